@@ -1,0 +1,71 @@
+# Helpers shared by every folder.
+#
+# orvik_add_library(NAME <target> [DEPENDS <libs...>] [PRIVATE_DEPENDS <libs...>] [QT])
+#   One static library per source folder: every .cpp below the calling folder
+#   (sub-folders that have their own CMakeLists.txt are left to them).
+#   The include root is the source tree root, so headers are included as
+#   "storage/DataChannel.h". QT turns on moc for the library.
+function(orvik_add_library)
+  cmake_parse_arguments(ARG "QT" "NAME" "DEPENDS;PRIVATE_DEPENDS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  # Leave nested libraries to their own CMakeLists.txt.
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(n ${nested})
+    get_filename_component(ndir ${n} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${ndir}/")
+  endforeach()
+  foreach(e ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${e}")
+  endforeach()
+  add_library(${ARG_NAME} STATIC ${srcs})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  if(ARG_QT)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+endfunction()
+
+# orvik_add_test(NAME <exe> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [QT])
+#   One GoogleTest executable; every test case becomes a CTest test.
+#   GUI tests run on the offscreen platform; every test gets its own
+#   settings/folder root so no test touches the real user's files.
+function(orvik_add_test)
+  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if(ARG_QT)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS "${labels}"
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVIK_TEST_ROOT=${CMAKE_BINARY_DIR}/testroot/${ARG_NAME};ORVIK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ORVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(NOT TARGET all_tests)
+    add_custom_target(all_tests)
+  endif()
+  add_dependencies(all_tests ${ARG_NAME})
+  if("concurrency" IN_LIST labels)
+    if(NOT TARGET concurrency_tests)
+      add_custom_target(concurrency_tests)
+    endif()
+    add_dependencies(concurrency_tests ${ARG_NAME})
+  endif()
+endfunction()
+
+# orvik_add_benchmark(NAME <exe> SOURCES <files...> LIBS <libs...>)
+function(orvik_add_benchmark)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/bench)
+endfunction()

@@ -1,0 +1,57 @@
+#include "platform/KnownFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Orvik::Platform {
+
+namespace {
+
+QString xdgFolder(const char* variable, const char* fallbackBelowHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    // The XDG rules ignore relative paths.
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackBelowHome));
+}
+
+} // namespace
+
+QString rootOverride()
+{
+    const QString root = qEnvironmentVariable(kRootOverrideVariable);
+    return root.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absolutePath());
+}
+
+QString executableFolder()
+{
+    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    return exe.exists() ? QFileInfo(exe.symLinkTarget()).absolutePath() : QDir::currentPath();
+}
+
+QString knownFolderPath(KnownFolder folder)
+{
+    const QString root = rootOverride();
+    if (!root.isEmpty()) {
+        switch (folder) {
+        case KnownFolder::LocalAppData: return root + QStringLiteral("/local");
+        case KnownFolder::RoamingAppData: return root + QStringLiteral("/roaming");
+        case KnownFolder::CommonAppData: return root + QStringLiteral("/common-appdata");
+        case KnownFolder::CommonDocuments: return root + QStringLiteral("/common-documents");
+        case KnownFolder::CommonProgramFiles: return root + QStringLiteral("/common-programfiles");
+        }
+    }
+    switch (folder) {
+    case KnownFolder::LocalAppData: return xdgFolder("XDG_DATA_HOME", ".local/share");
+    case KnownFolder::RoamingAppData: return xdgFolder("XDG_CONFIG_HOME", ".config");
+    case KnownFolder::CommonAppData:
+        return xdgFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/orvik-common");
+    case KnownFolder::CommonDocuments: return xdgFolder("XDG_STATE_HOME", ".local/state");
+    case KnownFolder::CommonProgramFiles:
+        return QDir::cleanPath(executableFolder() + QStringLiteral("/../lib"));
+    }
+    return QString();
+}
+
+} // namespace Orvik::Platform
