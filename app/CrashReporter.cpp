@@ -1,0 +1,4 @@
+#include "app/CrashReporter.h"
+
+CrashReporter::CrashReporter() = default;
+CrashReporter::~CrashReporter() = default;
