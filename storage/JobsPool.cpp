@@ -34,6 +34,9 @@ namespace {
 // thread waiting for a loop keeps the edge.
 constexpr int kBelowNormalNiceStep = 1;
 
+// Yields a waiting thread makes before it sleeps until a chunk finishes.
+constexpr int kWaitSpins = 64;
+
 std::mutex g_poolLock;
 std::atomic<JobsPool*> g_pool{nullptr};
 bool g_poolGone = false;  // guarded by g_poolLock
@@ -340,9 +343,15 @@ void JobsPool::wait(int group)
                 lock.lock();
                 continue;
             }
-            // The rest is running elsewhere; workers finish a running chunk
-            // even while the pool stops.
-            m_taskFinished.wait(lock);
+            // The rest is running elsewhere (workers finish a running chunk
+            // even while the pool stops). Chunks are short: look again for
+            // a moment before paying for a sleep and a wake-up.
+            lock.unlock();
+            for (int spin = 0; spin < kWaitSpins && g.pending.load() > 0; ++spin)
+                std::this_thread::yield();
+            lock.lock();
+            if (g.pending > 0 && g.firstQueued < 0)
+                m_taskFinished.wait(lock);
         }
         error = std::move(g.error);
         g.error = nullptr;

@@ -104,7 +104,7 @@ private:
         int nextInGroup = -1;
     };
     struct Group {
-        int pending = 0;
+        std::atomic<int> pending{0};  // changed under the mutex, peeked at without it
         std::exception_ptr error;
         std::atomic<bool> inUse{false};
         int firstQueued = -1;  // the group's queued tasks, oldest first
