@@ -52,11 +52,13 @@ TEST(ProductInfo, OpenUrlOpensOnlyWebPagesAndHelpFiles)
         opened << url;
         return true;
     });
+    ScopedTestRoot root;
     // Point the installation at the test root (unless an earlier test fixed it already).
     Platform::openRegistryStore(Platform::RegistryScope::Machine, QStringLiteral("ORVIK"), QStringLiteral("Quillmere"))
         ->setValue(QStringLiteral("Folder"), Platform::rootOverride() + QStringLiteral("/install"));
     const QString help = Locations::dirs(Locations::Kind::Help).value(0);
     ASSERT_FALSE(help.isEmpty());
+    const bool madeHelp = !QDir(help).exists();
     QDir().mkpath(help);
     const QString page = help + QStringLiteral("/howto_en.html");
     QFile(page).open(QIODevice::WriteOnly);
@@ -76,4 +78,7 @@ TEST(ProductInfo, OpenUrlOpensOnlyWebPagesAndHelpFiles)
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened[2], QUrl::fromLocalFile(page));
     outside.remove();
+    QFile::remove(page);
+    if (madeHelp)
+        QDir().rmdir(help);
 }

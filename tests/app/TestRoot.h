@@ -4,18 +4,23 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 // Moves every folder and settings store into a fresh folder for one test, so
-// tests that run side by side never share files.
+// tests that run side by side never share files. Without a usable folder the
+// test program stops: it must never fall back to the real user's folders.
 class ScopedTestRoot {
 public:
-    ScopedTestRoot()
-        : m_previous(qgetenv(Orvik::Platform::kRootOverrideVariable)),
-          m_dir((m_previous.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(m_previous))
-                + QStringLiteral("/case-XXXXXX"))
+    ScopedTestRoot() : m_previous(qgetenv(Orvik::Platform::kRootOverrideVariable)), m_dir(templatePath(m_previous))
     {
-        QDir().mkpath(QDir::cleanPath(m_dir.path() + QStringLiteral("/..")));
+        if (!m_dir.isValid() || m_dir.path().isEmpty()) {
+            std::fprintf(stderr, "ScopedTestRoot: cannot create a test folder\n");
+            std::abort();
+        }
         qputenv(Orvik::Platform::kRootOverrideVariable, QFile::encodeName(m_dir.path()));
     }
     ~ScopedTestRoot()
@@ -28,6 +33,13 @@ public:
     QString path() const { return m_dir.path(); }
 
 private:
+    static QString templatePath(const QByteArray& previous)
+    {
+        const QString parent = previous.isEmpty() ? QDir::tempPath() : QFile::decodeName(previous);
+        QDir().mkpath(parent);
+        return parent + QStringLiteral("/case-XXXXXX");
+    }
+
     QByteArray m_previous;
     QTemporaryDir m_dir;
 };
