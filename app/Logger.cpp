@@ -3,6 +3,7 @@
 #include "app/LogCategories.h"
 #include "app/Locations.h"
 #include "app/ProductInfo.h"
+#include "platform/CrashHandler.h"
 #include "platform/DebugOutput.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
@@ -89,6 +90,7 @@ void initLogFile(LoggerState& s)
         Platform::debugOutput("*** initLogFile() FAILED: can't open " + s.logPath.toUtf8() + "\n");
         return;
     }
+    Platform::setCrashLogDescriptor(s.fd);
     if (appended)
         writeFd(s.fd, "\n\n\n");
     writeFd(s.fd, s.header);

@@ -36,6 +36,7 @@ State g_state;
 std::atomic<bool> g_installed{false};
 std::atomic<bool> g_inHandler{false};
 std::atomic<int> g_crashNumber{-1};
+std::atomic<int> g_logFd{-1};
 
 thread_local void* t_altStack = nullptr;
 thread_local size_t t_altStackSize = 0;
@@ -157,6 +158,12 @@ void crashHandler(int sig, siginfo_t* info, void*)
         }
     }
     if (written) {
+        const int logFd = g_logFd.load();
+        if (logFd >= 0) {
+            writeText(logFd, "Crash dump saved:");
+            writeText(logFd, path);
+            writeText(logFd, "\n");
+        }
         writeText(STDERR_FILENO, "Unhandled exception! Crash dump saved.\nPlease send us the file ");
         writeText(STDERR_FILENO, path);
         writeText(STDERR_FILENO, " at ");
@@ -226,6 +233,11 @@ bool installCrashHandler(const CrashHandlerConfig& config)
     for (int i = 0; i < kSignalCount; ++i)
         ::sigaction(kSignals[i], &action, &g_state.previous[i]);
     return true;
+}
+
+void setCrashLogDescriptor(int fd)
+{
+    g_logFd.store(fd);
 }
 
 bool crashHandlerInstalled()

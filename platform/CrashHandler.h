@@ -29,6 +29,9 @@ void releaseAlternateStack();
 // -1 when it does not fit. Async-signal-safe.
 int formatCrashReportPath(char* out, int capacity, const char* stem, int crashNumber);
 
+// The open log file, where the handler notes the report's path (-1: none).
+void setCrashLogDescriptor(int fd);
+
 // Report kind bit that adds the module list.
 inline constexpr unsigned kReportModuleList = 0x80000;
 

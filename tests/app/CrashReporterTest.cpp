@@ -1,4 +1,6 @@
 #include "app/CrashReporter.h"
+#include "app/LogCategories.h"
+#include "app/Logger.h"
 #include "platform/CrashHandler.h"
 #include "platform/KnownFolders.h"
 
@@ -98,6 +100,8 @@ TEST(CrashReporter, CrashingChildWritesAReport)
 
     const int status = runChild([] {
         CrashReporter reporter;
+        Orvik::Logger::init();
+        qCWarning(Orvik::lcKernel, "before the crash");
         std::thread([] {
             CrashReporter worker;
             std::raise(SIGSEGV);
@@ -114,6 +118,9 @@ TEST(CrashReporter, CrashingChildWritesAReport)
     ASSERT_EQ(::stat(QFile::encodeName(report).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/crash1.dmp")));
+    // The log notes where the report is.
+    const QByteArray log = readAll(folder + QStringLiteral("/ORVIK.log"));
+    EXPECT_TRUE(log.contains("before the crash\nCrash dump saved:" + QFile::encodeName(report) + "\n")) << log.constData();
 }
 
 TEST(CrashReporter, AbortIsReportedAndAMissingFolderWritesNothing)
