@@ -176,12 +176,11 @@ void crashHandler(int sig, siginfo_t* info, void*)
                   formatNumber(num, info ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0, 16));
         writeText(STDERR_FILENO, "\n");
     }
-    // Hand the signal back to whoever had it before (the default action, or a
-    // sanitizer's handler): it is delivered again when this handler returns.
-    for (int i = 0; i < kSignalCount; ++i) {
-        if (kSignals[i] == sig)
-            ::sigaction(sig, &g_state.previous[i], nullptr);
-    }
+    // Hand every signal back to whoever had it before (the default action, or a
+    // sanitizer's handler): this one is delivered again when the handler
+    // returns, and an abort() on that path makes no second report.
+    for (int i = 0; i < kSignalCount; ++i)
+        ::sigaction(kSignals[i], &g_state.previous[i], nullptr);
     g_inHandler.store(false);
     errno = savedErrno;
     ::raise(sig);
