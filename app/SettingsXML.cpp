@@ -217,6 +217,11 @@ QByteArray SettingsXML::toXml(const QMap<QString, QVariant>& entries)
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         QStringList groups = it.key().split(QLatin1Char('/'));
         const QString name = groups.takeLast();
+        if (groups.contains(QString())) {
+            // An unnamed group element would stop every later read of the document.
+            qCWarning(lcKernel) << "SettingsXML: key with an empty group name not storable, skipped:" << it.key();
+            continue;
+        }
         int depth = 0;
         while (depth < open.size() && depth < groups.size() && open[depth] == groups[depth])
             ++depth;

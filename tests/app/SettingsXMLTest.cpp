@@ -345,8 +345,11 @@ TEST(SettingsXML, ValueNamesThatAreNoXmlNamesDoNotSpoilTheDocument)
         xml.setValue("G/1", 1);
         xml.setValue("G/bad name", 2);
         xml.setValue("G/good", 3);
+        xml.setValue("G//empty", 4);
+        xml.setValue("/lead", 5);
     }
     SettingsXML back(&bytes, true);
     EXPECT_EQ(back.status(), 0);
     EXPECT_EQ(back.value("G/good").toInt(), 3);
+    EXPECT_EQ(back.allKeys(), QStringList({"G/good"}));
 }
