@@ -178,7 +178,17 @@ bool readPlainVariant(QDataStream& in, QVariant& out, int depth)
     in >> rawId;
     if (in.status() != QDataStream::Ok)
         return false;
-    const int id = currentTypeId(rawId);
+    int id = currentTypeId(rawId);
+    if (id == QMetaType::User) {
+        // Types newer than the stream version travel by name; only plain ones are read.
+        QByteArray name;
+        in >> name;
+        if (in.status() != QDataStream::Ok || name.size() > 64)
+            return false;
+        id = QMetaType::type(name.constData());
+        if (id == QMetaType::UnknownType || !isPlainType(id))
+            return false;
+    }
     if (isPlainType(id)) {
         device->seek(start);
         in >> out;

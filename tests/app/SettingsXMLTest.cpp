@@ -13,7 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QDateTime>
+#include <QKeySequence>
+#include <QPointF>
 #include <QRect>
+#include <QUrl>
+#include <QUuid>
 
 #include <limits>
 #include <thread>
@@ -149,6 +154,9 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
         QVariant(std::numeric_limits<qulonglong>::max()), QVariant(uint(4000000000u)),
         QVariant(0.1 + 0.2), QVariant(1e-7), QVariant(-1e300), QVariant(1.0 / 3.0), QVariant(5e-324),
         QVariant(std::numeric_limits<double>::infinity()), QVariant(float(0.1f)),
+        QVariant::fromValue(short(-3)), QVariant::fromValue(quint8(200)), QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))),
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)), QVariant(QUrl("https://example.com/a b")),
+        QVariant(QPointF(0.5, -1.25)), QVariant(QChar(0x263A)),
     };
     for (const QVariant& v : values) {
         const QString text = SettingsValueCodec::encode(v);
@@ -177,6 +185,13 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
     ASSERT_EQ(back.status(), 0);
     EXPECT_EQ(back.allKeys().size(), map.size());
     EXPECT_EQ(back.value("G/v14").toString(), "a@b@c");
+}
+
+TEST(SettingsXML, KeySequencesAreStoredAsTheirText)
+{
+    const QString text = SettingsValueCodec::encode(QVariant(QKeySequence(QStringLiteral("Ctrl+S"))));
+    EXPECT_EQ(text, QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(SettingsValueCodec::decode(text).value<QKeySequence>(), QKeySequence(QStringLiteral("Ctrl+S")));
 }
 
 TEST(SettingsXML, DecodingTable)
