@@ -368,3 +368,19 @@ TEST(SettingsXML, ValueNamesThatAreNoXmlNamesDoNotSpoilTheDocument)
     EXPECT_EQ(back.value("G/good").toInt(), 3);
     EXPECT_EQ(back.allKeys(), QStringList({"G/good"}));
 }
+
+TEST(SettingsXML, DescriptorTypesAreRegisteredAsPairs)
+{
+    registerSettingsValueTypes();
+    EXPECT_EQ(QMetaType::type("AdobeEnumerated"), qMetaTypeId<AdobeEnumerated>());
+    EXPECT_EQ(QMetaType::type("AdobeUntF"), qMetaTypeId<AdobeUntF>());
+    const QVariant e = QVariant::fromValue(AdobeEnumerated(packFourCC("Ornt"), packFourCC("Hrzn")));
+    ASSERT_TRUE((e.canConvert<QPair<QVariant, QVariant>>()));
+    const QPair<QVariant, QVariant> pair = e.value<QPair<QVariant, QVariant>>();
+    EXPECT_EQ(pair.first.toUInt(), packFourCC("Ornt"));
+    EXPECT_EQ(unpackFourCC(pair.second.toUInt()), QStringLiteral("Hrzn"));
+    const QPair<QVariant, QVariant> unit = QVariant::fromValue(AdobeUntF(packFourCC("#Pxl"), 2.5)).value<QPair<QVariant, QVariant>>();
+    EXPECT_EQ(unit.second.toDouble(), 2.5);
+    EXPECT_EQ(packFourCC("ab"), 0x61620000u);
+    EXPECT_EQ(unpackFourCC(0x61620000u), QStringLiteral("ab"));
+}
