@@ -176,3 +176,31 @@ TEST(Logger, InitReadsEveryRuleSourceAndWritesTheLog)
     Logger::init(); // a second call changes nothing
     EXPECT_EQ(Logger::activeRules().size(), 7);
 }
+
+namespace {
+QList<QPair<QtMsgType, QString>> g_captured;
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_captured.append({type, QString::fromLatin1(context.category) + QLatin1Char(':') + message});
+}
+} // namespace
+
+TEST(Logger, MultithreadingSinkMapsLevelsToRecords)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    auto& mt = const_cast<QLoggingCategory&>(lcMt());
+    for (QtMsgType t : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+        mt.setEnabled(t, true);
+    for (int level : {0, 1, 2, 3, 4, 6})
+        mtLogSink(level, "m");
+    mt.setEnabled(QtDebugMsg, false);
+    mtLogSink(0, "hidden");
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_captured.size(), 5);
+    const QtMsgType expected[] = {QtDebugMsg, QtDebugMsg, QtCriticalMsg, QtInfoMsg, QtWarningMsg};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(g_captured[i].first, expected[i]);
+        EXPECT_EQ(g_captured[i].second, QStringLiteral("lib.mt:m"));
+    }
+    EXPECT_EQ(mtLogSinkHook, &mtLogSink);
+}
