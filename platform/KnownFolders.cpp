@@ -40,6 +40,8 @@ QString knownFolderPath(KnownFolder folder)
         case KnownFolder::CommonAppData: return root + QStringLiteral("/common-appdata");
         case KnownFolder::CommonDocuments: return root + QStringLiteral("/common-documents");
         case KnownFolder::CommonProgramFiles: return root + QStringLiteral("/common-programfiles");
+        case KnownFolder::ProgramFiles: return root + QStringLiteral("/programfiles");
+        case KnownFolder::ColorProfiles: return root + QStringLiteral("/color-profiles");
         }
     }
     switch (folder) {
@@ -50,6 +52,9 @@ QString knownFolderPath(KnownFolder folder)
     case KnownFolder::CommonDocuments: return xdgFolder("XDG_STATE_HOME", ".local/state");
     case KnownFolder::CommonProgramFiles:
         return QDir::cleanPath(executableFolder() + QStringLiteral("/../lib"));
+    case KnownFolder::ProgramFiles: return QStringLiteral("/opt");
+    case KnownFolder::ColorProfiles:
+        return xdgFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/icc");
     }
     return QString();
 }

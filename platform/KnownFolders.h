@@ -13,6 +13,8 @@ enum class KnownFolder {
     CommonAppData,      // $XDG_DATA_HOME/orvik-common
     CommonDocuments,    // $XDG_STATE_HOME (logs, crash reports, bridge log)
     CommonProgramFiles, // <executable folder>/../lib
+    ProgramFiles,       // /opt
+    ColorProfiles,      // $XDG_DATA_HOME/icc (the system's colour profile folder)
 };
 
 // Name of the environment variable that moves every folder and settings

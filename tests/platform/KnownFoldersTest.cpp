@@ -11,7 +11,8 @@ namespace {
 
 const KnownFolder kAll[] = {KnownFolder::LocalAppData, KnownFolder::RoamingAppData,
                             KnownFolder::CommonAppData, KnownFolder::CommonDocuments,
-                            KnownFolder::CommonProgramFiles};
+                            KnownFolder::CommonProgramFiles, KnownFolder::ProgramFiles,
+                            KnownFolder::ColorProfiles};
 
 struct EnvGuard {
     explicit EnvGuard(const char* name) : name(name), had(qEnvironmentVariableIsSet(name)), value(qgetenv(name)) {}

@@ -1,0 +1,386 @@
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
+#include "app/SettingsValueCodec.h"
+#include "app/SettingsXML.h"
+
+#include "app/TestRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QColor>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QDateTime>
+#include <QKeySequence>
+#include <QPointF>
+#include <QRect>
+#include <QUrl>
+#include <QUuid>
+
+#include <limits>
+#include <thread>
+
+using namespace Orvik;
+
+namespace {
+
+QByteArray documentOf(const QMap<QString, QVariant>& values)
+{
+    QByteArray bytes;
+    {
+        SettingsXML xml(&bytes, false);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            xml.setValue(it.key(), it.value());
+    }
+    return bytes;
+}
+
+QString loadError(const QByteArray& document)
+{
+    QByteArray bytes = document;
+    SettingsXML xml(&bytes, true);
+    EXPECT_EQ(xml.status(), 1);
+    return SettingsXML::lastError();
+}
+
+} // namespace
+
+TEST(SettingsMap, RemoveAndContainsWorkOnWholePathComponents)
+{
+    SettingsMap map;
+    map.setValue("A/B", 1);
+    map.setValue("A/B/C", 2);
+    map.setValue("A/BC", 3);
+    EXPECT_TRUE(map.contains("A"));
+    EXPECT_TRUE(map.contains("A/B/"));
+    EXPECT_FALSE(map.contains("A/BC/"));
+    EXPECT_FALSE(map.contains("A/X"));
+    map.remove("A/B");
+    EXPECT_EQ(map.allKeys(), QStringList({"A/BC"}));
+    map.remove("A/");
+    EXPECT_FALSE(map.hasKeys());
+
+    SettingsMap only;
+    only.setValue("A/B", 1);
+    EXPECT_FALSE(only.contains("A/BC"));
+    EXPECT_EQ(only.value("A/b", 9).toInt(), 9);
+    EXPECT_TRUE(only.isModified());
+    EXPECT_EQ(only.status(), 0);
+}
+
+TEST(SettingsXML, DocumentFormat)
+{
+    const QByteArray doc = documentOf({{"Tools/Brush/Size", 12}, {"Tools/Brush/Soft", true}, {"Top", 0.5}});
+    EXPECT_EQ(doc, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<Orvik>\n"
+                              "    <group name=\"Tools\">\n"
+                              "        <group name=\"Brush\">\n"
+                              "            <item Size=\"12\"/>\n"
+                              "            <item Soft=\"true\"/>\n"
+                              "        </group>\n"
+                              "    </group>\n"
+                              "    <item Top=\"0.5\"/>\n"
+                              "</Orvik>\n"));
+    QByteArray bytes = doc;
+    SettingsXML back(&bytes, true);
+    EXPECT_EQ(back.status(), 0);
+    EXPECT_FALSE(back.isModified());
+    EXPECT_EQ(back.value("Tools/Brush/Size"), QVariant(12));
+    EXPECT_EQ(back.value("Tools/Brush/Soft"), QVariant(true));
+    EXPECT_EQ(back.value("Top"), QVariant(0.5));
+    EXPECT_EQ(back.allKeys().size(), 3);
+}
+
+TEST(SettingsXML, EmptyGroupsSurviveARoundTrip)
+{
+    QByteArray bytes;
+    {
+        SettingsXML xml(&bytes, false);
+        xml.setValue("A/Empty/@{nil}@", QString());
+        xml.setValue("A/Value", 1);
+    }
+    EXPECT_TRUE(bytes.contains("<group name=\"Empty\"/>"));
+    SettingsXML back(&bytes, true);
+    EXPECT_TRUE(back.contains("A/Empty/@{nil}@"));
+    EXPECT_TRUE(SettingsGroupRO(&back, "A/Empty").exists());
+    EXPECT_EQ(back.value("A/Value").toInt(), 1);
+}
+
+TEST(SettingsXML, ValueEncodingTable)
+{
+    const struct {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {QVariant(2.0), "2.0"},
+        {QVariant(2), "2"},
+        {QVariant(0.25), "0.25"},
+        {QVariant(-7), "-7"},
+        {QVariant(false), "false"},
+        {QVariant(QStringLiteral("@home")), "@@home"},
+        {QVariant(QStringLiteral("plain text")), "plain text"},
+        {QVariant(QRect(10, 20, 30, 40)), "@Rect(10 20 30 40)"},
+        {QVariant(QSize(3, 4)), "@Size(3 4)"},
+        {QVariant(QPoint(-1, 2)), "@Point(-1 2)"},
+        {QVariant(), "@Invalid()"},
+        {QVariant::fromValue(AdobeEnumerated(packFourCC("Ornt"), packFourCC("Hrzn"))), "@Enum(Ornt Hrzn)"},
+        {QVariant::fromValue(AdobeUntF(packFourCC("#Prc"), 12.5)), "@UntF(#Prc 12.5)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsValueCodec::encode(c.value), QString::fromUtf8(c.text)) << c.text;
+    EXPECT_TRUE(SettingsValueCodec::encode(QColor(1, 2, 3)).startsWith("@Variant("));
+}
+
+TEST(SettingsXML, EveryStoredValueReadsBackEqual)
+{
+    const QVariant values[] = {
+        QVariant(2.0), QVariant(2), QVariant(true), QVariant(QStringLiteral("@home")),
+        QVariant(QRect(10, 20, 30, 40)), QVariant(QSize(3, 4)), QVariant(QPoint(5, -6)),
+        QVariant(QColor(10, 20, 30, 40)), QVariant(QStringList({"a", "b"})),
+        QVariant(QVariantMap({{"k", 1}, {"l", QVariantList({QStringLiteral("x"), 2.5})}})),
+        QVariant(QByteArray("\x00\x01zz", 4)), QVariant(QRectF(0.5, 1, 2, 3)),
+        QVariant::fromValue(AdobeEnumerated(packFourCC("Ornt"), packFourCC("Hrzn"))),
+        QVariant::fromValue(AdobeUntF(packFourCC("#Ang"), 0.1 + 0.2)),
+        // Texts that would read as another type, big integers and exact doubles.
+        QVariant(QStringLiteral("a@b@c")), QVariant(QStringLiteral("@a@b")), QVariant(QStringLiteral("t")),
+        QVariant(QStringLiteral("true")), QVariant(QStringLiteral("f")), QVariant(QStringLiteral("007")),
+        QVariant(QStringLiteral("1.5")), QVariant(QStringLiteral("@Rect(1 2 3 4)")),
+        QVariant(QStringLiteral("@@ize(1 2)")), QVariant(QStringLiteral("")), QVariant(QStringLiteral("-")),
+        QVariant(QStringLiteral("1-2")), QVariant(QStringLiteral("99999999999999999999999")),
+        QVariant(qlonglong(1) << 40), QVariant(std::numeric_limits<qlonglong>::min()),
+        QVariant(std::numeric_limits<qulonglong>::max()), QVariant(uint(4000000000u)),
+        QVariant(0.1 + 0.2), QVariant(1e-7), QVariant(-1e300), QVariant(1.0 / 3.0), QVariant(5e-324),
+        QVariant(std::numeric_limits<double>::infinity()), QVariant(float(0.1f)),
+        QVariant::fromValue(short(-3)), QVariant::fromValue(quint8(200)), QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))),
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)), QVariant(QUrl("https://example.com/a b")),
+        QVariant(QPointF(0.5, -1.25)), QVariant(QChar(0x263A)),
+    };
+    for (const QVariant& v : values) {
+        const QString text = SettingsValueCodec::encode(v);
+        const QVariant back = SettingsValueCodec::decode(text);
+        if (v.userType() == QMetaType::Double || v.userType() == QMetaType::Float) {
+            EXPECT_EQ(back.userType(), int(QMetaType::Double)) << text.toStdString();
+            EXPECT_EQ(back.toDouble(), v.toDouble()) << text.toStdString();
+        } else if (v.userType() == qMetaTypeId<AdobeUntF>()) {
+            EXPECT_EQ(back.value<AdobeUntF>(), v.value<AdobeUntF>()) << text.toStdString();
+        } else if (v.userType() == qMetaTypeId<AdobeEnumerated>()) {
+            EXPECT_EQ(back.value<AdobeEnumerated>(), v.value<AdobeEnumerated>()) << text.toStdString();
+        } else if (v.userType() == QMetaType::QString) {
+            EXPECT_EQ(back.userType(), int(QMetaType::QString)) << text.toStdString();
+            EXPECT_EQ(back.toString(), v.toString()) << text.toStdString();
+        } else {
+            EXPECT_EQ(back, v) << text.toStdString();
+        }
+    }
+    // A whole document keeps them too.
+    QMap<QString, QVariant> map;
+    int i = 0;
+    for (const QVariant& v : values)
+        map.insert(QStringLiteral("G/v%1").arg(i++), v);
+    QByteArray bytes = documentOf(map);
+    SettingsXML back(&bytes, true);
+    ASSERT_EQ(back.status(), 0);
+    EXPECT_EQ(back.allKeys().size(), map.size());
+    EXPECT_EQ(back.value("G/v14").toString(), "a@b@c");
+}
+
+TEST(SettingsXML, KeySequencesAreStoredAsTheirText)
+{
+    const QString text = SettingsValueCodec::encode(QVariant(QKeySequence(QStringLiteral("Ctrl+S"))));
+    EXPECT_EQ(text, QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(SettingsValueCodec::decode(text).value<QKeySequence>(), QKeySequence(QStringLiteral("Ctrl+S")));
+}
+
+TEST(SettingsXML, DecodingTable)
+{
+    EXPECT_EQ(SettingsValueCodec::decode("@Invalid()"), QVariant(QStringLiteral("@Invalid()")));
+    EXPECT_EQ(SettingsValueCodec::decode("true"), QVariant(true));
+    EXPECT_EQ(SettingsValueCodec::decode("trueish"), QVariant(QStringLiteral("trueish")));
+    EXPECT_EQ(SettingsValueCodec::decode("-12"), QVariant(-12));
+    EXPECT_EQ(SettingsValueCodec::decode("1.25"), QVariant(1.25));
+    EXPECT_EQ(SettingsValueCodec::decode("1.2.3"), QVariant(QStringLiteral("1.2.3")));
+    EXPECT_EQ(SettingsValueCodec::decode("@Rect(1 2 3)"), QVariant(QStringLiteral("@Rect(1 2 3)")));
+    EXPECT_EQ(SettingsValueCodec::decode("@Size(1 2)"), QVariant(QSize(1, 2)));
+    EXPECT_EQ(SettingsValueCodec::decode("#fff"), QVariant(QStringLiteral("#fff")));
+}
+
+TEST(SettingsXML, DataStreamFormReadsOnlyPlainValues)
+{
+    const auto streamText = [](const QByteArray& bytes) {
+        return QStringLiteral("@Variant(") + QString::fromLatin1(bytes.toBase64()) + ')';
+    };
+    // A picture is not a settings value: the text is kept as it is.
+    QByteArray image;
+    {
+        QDataStream out(&image, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0);
+        out << QVariant(QImage(4, 4, QImage::Format_RGB32));
+    }
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(image)).userType(), int(QMetaType::QString));
+    // A list claiming four billion elements is refused without allocating them.
+    QByteArray list;
+    {
+        QDataStream out(&list, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0);
+        out << quint32(QMetaType::QVariantList) << quint32(0xfffffff0u);
+    }
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(list)).userType(), int(QMetaType::QString));
+    // A user type by name is refused too.
+    QByteArray user;
+    {
+        QDataStream out(&user, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0);
+        out << quint32(127) << QByteArray("AdobeUntF");
+    }
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(user)).userType(), int(QMetaType::QString));
+    // Truncated data is refused.
+    QByteArray cut = QByteArray::fromBase64(SettingsValueCodec::encode(QColor(1, 2, 3)).mid(9).toLatin1());
+    cut.chop(3);
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(cut)).userType(), int(QMetaType::QString));
+    // Oversized text is not decoded.
+    const QString huge = "@Variant(" + QString(SettingsValueCodec::kMaxStreamBytes / 3 * 4 + 100, 'A') + ')';
+    EXPECT_EQ(SettingsValueCodec::decode(huge).userType(), int(QMetaType::QString));
+}
+
+TEST(SettingsXML, ReadErrors)
+{
+    const struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"<aitem idx=\"1\" v=\"2\"/>", "Invalid Array item"},
+        {"<array name=\"L\" size=\"0\"/>", "Invalid Array Size"},
+        {"<array size=\"2\"/>", "Expectied Array Name"},
+        {"<group/>", "Expectied Attributes"},
+        {"<group other=\"x\"/>", "Expectied Group Name"},
+        {"<array name=\"L\" size=\"2\"><aitem idx=\"1\" v=\"2\"/></array><array name=\"M\" size=\"1\"/>",
+         "Invalid Array Size"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray doc = QByteArray("<?xml version=\"1.0\"?>\n<Orvik>") + c.body + "</Orvik>";
+        const QString error = loadError(doc);
+        EXPECT_TRUE(error.startsWith("Error[2]: " + QString::fromLatin1(c.message) + " (L: 2, C: "))
+            << error.toStdString();
+    }
+    EXPECT_TRUE(loadError("<Orvik><item a=\"1\"></Orvik>").startsWith("Error[")) << "malformed XML";
+
+    // Values read before the error stay; arrays give numbered keys.
+    QByteArray doc("<Orvik><array name=\"L\" size=\"2\"><aitem idx=\"1\" v=\"7\"/><aitem idx=\"2\" v=\"8\"/>"
+                   "</array><group/></Orvik>");
+    SettingsXML xml(&doc, true);
+    EXPECT_EQ(xml.status(), 1);
+    EXPECT_EQ(xml.value("L/1/v").toInt(), 7);
+    EXPECT_EQ(xml.value("L/2/v").toInt(), 8);
+    EXPECT_FALSE(xml.isModified());
+
+    QByteArray good("<Orvik><item a=\"1\"/></Orvik>");
+    SettingsXML ok(&good, true);
+    EXPECT_EQ(ok.status(), 0);
+    EXPECT_TRUE(SettingsXML::lastError().isEmpty());
+    // The last error belongs to the thread that read.
+    std::thread([] { EXPECT_TRUE(SettingsXML::lastError().isEmpty()); }).join();
+}
+
+TEST(SettingsXML, SyncWritesOnlyChangesAndReplacesTheWholeTarget)
+{
+    QByteArray bytes(4096, 'x');
+    {
+        SettingsXML xml(&bytes, false);
+        xml.sync(); // nothing changed: nothing written
+        EXPECT_EQ(bytes, QByteArray(4096, 'x'));
+        xml.setValue("K", 1);
+        xml.sync();
+        EXPECT_FALSE(xml.isModified());
+    }
+    EXPECT_EQ(bytes, documentOf({{"K", 1}}));
+}
+
+TEST(SettingsXML, FileWritesAreAtomicAndFailuresReported)
+{
+    ScopedTestRoot root;
+    const QString path = root.path() + "/deep/folder/params.xml";
+    {
+        SettingsXML xml(path, true); // missing file: status 1, nothing else
+        EXPECT_EQ(xml.status(), 1);
+        xml.setValue("A/B", QStringLiteral("t"));
+    }
+    {
+        SettingsXML back(path, true);
+        EXPECT_EQ(back.status(), 0);
+        EXPECT_EQ(back.value("A/B"), QVariant(QStringLiteral("t")));
+    }
+    // A target that cannot be written: the failure shows in the status and the
+    // store still knows it has unsaved changes.
+    const QString blocked = root.path() + "/blocked.xml";
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    {
+        SettingsXML xml(blocked, false);
+        xml.setValue("A/C", 2);
+        xml.sync();
+        EXPECT_EQ(xml.status(), 1);
+        EXPECT_TRUE(xml.isModified());
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+        xml.sync();
+        EXPECT_EQ(xml.status(), 0);
+        EXPECT_FALSE(xml.isModified());
+    }
+    SettingsXML back(blocked, true);
+    EXPECT_EQ(back.value("A/C").toInt(), 2);
+
+    // A write that fails part-way leaves the previous document whole.
+    const QString folder = root.path() + "/deep/folder";
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    QFile probe(folder + "/probe");
+    const bool privileged = probe.open(QIODevice::WriteOnly);
+    if (!privileged) {
+        QFile before(path);
+        before.open(QIODevice::ReadOnly);
+        const QByteArray good = before.readAll();
+        {
+            SettingsXML xml(path, true);
+            xml.setValue("A/D", 3);
+            xml.sync();
+            EXPECT_EQ(xml.status(), 1);
+            QFile after(path);
+            after.open(QIODevice::ReadOnly);
+            EXPECT_EQ(after.readAll(), good);
+        }
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(SettingsXML, ValueNamesThatAreNoXmlNamesDoNotSpoilTheDocument)
+{
+    QByteArray bytes;
+    {
+        SettingsXML xml(&bytes, false);
+        xml.setValue("G/1", 1);
+        xml.setValue("G/bad name", 2);
+        xml.setValue("G/good", 3);
+        xml.setValue("G//empty", 4);
+        xml.setValue("/lead", 5);
+    }
+    SettingsXML back(&bytes, true);
+    EXPECT_EQ(back.status(), 0);
+    EXPECT_EQ(back.value("G/good").toInt(), 3);
+    EXPECT_EQ(back.allKeys(), QStringList({"G/good"}));
+}
+
+TEST(SettingsXML, DescriptorTypesAreRegisteredAsPairs)
+{
+    registerSettingsValueTypes();
+    EXPECT_EQ(QMetaType::type("AdobeEnumerated"), qMetaTypeId<AdobeEnumerated>());
+    EXPECT_EQ(QMetaType::type("AdobeUntF"), qMetaTypeId<AdobeUntF>());
+    const QVariant e = QVariant::fromValue(AdobeEnumerated(packFourCC("Ornt"), packFourCC("Hrzn")));
+    ASSERT_TRUE((e.canConvert<QPair<QVariant, QVariant>>()));
+    const QPair<QVariant, QVariant> pair = e.value<QPair<QVariant, QVariant>>();
+    EXPECT_EQ(pair.first.toUInt(), packFourCC("Ornt"));
+    EXPECT_EQ(unpackFourCC(pair.second.toUInt()), QStringLiteral("Hrzn"));
+    const QPair<QVariant, QVariant> unit = QVariant::fromValue(AdobeUntF(packFourCC("#Pxl"), 2.5)).value<QPair<QVariant, QVariant>>();
+    EXPECT_EQ(unit.second.toDouble(), 2.5);
+    EXPECT_EQ(packFourCC("ab"), 0x61620000u);
+    EXPECT_EQ(unpackFourCC(0x61620000u), QStringLiteral("ab"));
+}

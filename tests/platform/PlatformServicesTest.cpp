@@ -1,0 +1,35 @@
+#include "platform/KnownFolders.h"
+#include "platform/Registry.h"
+#include "platform/SystemInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+using namespace Orvik::Platform;
+
+TEST(Registry, StoresFollowTheRootAndKeepScopesApart)
+{
+    const QByteArray saved = qgetenv(kRootOverrideVariable);
+    qputenv(kRootOverrideVariable, "/tmp/orvik-root");
+    EXPECT_EQ(registryStorePath(RegistryScope::User, "ORVIK", "Merrowlight"),
+              QStringLiteral("/tmp/orvik-root/registry-user/ORVIK/Merrowlight.ini"));
+    EXPECT_EQ(registryStorePath(RegistryScope::Machine, "ORVIK", "Quillmere"),
+              QStringLiteral("/tmp/orvik-root/registry-machine/ORVIK/Quillmere.ini"));
+    EXPECT_EQ(registryStorePath(RegistryScope::Machine, "ORVIK", ""),
+              QStringLiteral("/tmp/orvik-root/registry-machine/ORVIK.ini"));
+    qunsetenv(kRootOverrideVariable);
+    EXPECT_EQ(registryStorePath(RegistryScope::Machine, "ORVIK", "Quillmere"), QStringLiteral("/etc/xdg/ORVIK/Quillmere.ini"));
+    EXPECT_TRUE(registryStorePath(RegistryScope::User, "ORVIK", "Q").endsWith(QLatin1String("/ORVIK/Q.ini")));
+    saved.isEmpty() ? qunsetenv(kRootOverrideVariable) : qputenv(kRootOverrideVariable, saved);
+}
+
+TEST(SystemInfo, MemoryLine)
+{
+    const unsigned long long gib = 1ull << 30;
+    EXPECT_EQ(formatMemoryDescription(4 * gib, 16 * gib, gib / 2, 2 * gib),
+              QStringLiteral("Free 25%, Phys: 4.0/16.0, Swap: 0.5/2.0"));
+    EXPECT_EQ(formatMemoryDescription(0, 0, 0, 0), QStringLiteral("Free 100%, Phys: 0.0/0.0, Swap: 0.0/0.0"));
+    EXPECT_FALSE(osDescription().isEmpty());
+    EXPECT_NE(currentThreadId(), 0ul);
+}
