@@ -172,10 +172,12 @@ void DataChannel::fillTile(int n, const void* value) {
 }
 
 void DataChannel::shareTile(int n, const DataChannel& src, int sn) {
-    if (n < 0 || n >= tileCount() || sn < 0 || sn >= src.tileCount() || src.elementSize_ != elementSize_)
-        return;
     TileRef old;
     SpinLockPairGuard g(lock_, src.lock_);
+    // Checked under both locks: a concurrent swap may change either grid.
+    if (n < 0 || n >= int(tiles_.size()) || sn < 0 || sn >= int(src.tiles_.size()) ||
+        src.elementSize_ != elementSize_)
+        return;
     src.lazyFoldLocked(sn);
     old = tiles_[std::size_t(n)];
     tiles_[std::size_t(n)] = src.tiles_[std::size_t(sn)];
@@ -409,23 +411,21 @@ void DataChannel::copyRects(const DataChannel& src, const std::vector<IRect>& re
 void DataChannel::addDifferences(const DataChannel& a, const DataChannel& b, Region& region) {
     if (&a == &b)
         return;
-    if (a.size() != b.size()) {
+    SpinLockPairGuard g(a.lock_, b.lock_);
+    if (a.width_ != b.width_ || a.height_ != b.height_) {
         region.add(a.rect());
         return;
     }
     if (region.rects().size() == 1 && region.rects().front() == a.rect())
         return;
-    {
-        SpinLockPairGuard g(a.lock_, b.lock_);
-        for (int r = 0; r < a.tilesY_; ++r)
-            for (int c = 0; c < a.tilesX_; ++c) {
-                const int n = a.tileNumber(c, r);
-                a.lazyFoldLocked(n);
-                b.lazyFoldLocked(n);
-                if (a.tiles_[std::size_t(n)] != b.tiles_[std::size_t(n)])
-                    region.add(a.tileRect(n));
-            }
-    }
+    for (int r = 0; r < a.tilesY_; ++r)
+        for (int c = 0; c < a.tilesX_; ++c) {
+            const int n = a.tileNumber(c, r);
+            a.lazyFoldLocked(n);
+            b.lazyFoldLocked(n);
+            if (a.tiles_[std::size_t(n)] != b.tiles_[std::size_t(n)])
+                region.add(a.tileRect(n));
+        }
     region.clip(a.rect());
 }
 
