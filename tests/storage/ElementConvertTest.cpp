@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QtGlobal>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -169,4 +172,21 @@ TEST(ElementConvert, BlockFormMatchesRunAndHonoursSteps) {
     ASSERT_TRUE(convertElements(out3, in3, 3, 3, 2, 2, 3, 3, 6, 6));
     EXPECT_EQ(std::memcmp(in3, out3, 12), 0);
     EXPECT_TRUE(convertElements(out3, in3, -1, -2, 0, 5, 1, 2, 0, 0));
+}
+
+namespace {
+QString lastCritical;
+void captureCritical(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+    if (type == QtCriticalMsg && QLatin1String(ctx.category) == QLatin1String("lib.ds"))
+        lastCritical = msg;
+}
+} // namespace
+
+TEST(ElementConvert, RefusalIsLoggedWithSourceThenDestinationType) {
+    lastCritical.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&captureCritical);
+    std::uint8_t v = 1, out = 0;
+    EXPECT_FALSE(convertElements(&out, &v, 1, -1, 1));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(lastCritical, QStringLiteral("can't convert memory for src type: -1, dst type: 1\n"));
 }
