@@ -15,27 +15,43 @@ namespace {
 
 constexpr int kMaxElementBytes = 256;
 
-int tilesFor(int n) { return (n + kTileSize - 1) >> kTileShift; }
+int tilesFor(int n)
+{
+    return (n + kTileSize - 1) >> kTileShift;
+}
 
-std::size_t elementOffset(int x, int y, int elementSize) {
-    return (std::size_t(y & (kTileSize - 1)) * kTileSize + std::size_t(x & (kTileSize - 1))) * std::size_t(elementSize);
+std::size_t elementOffset(int x, int y, int elementSize)
+{
+    return (std::size_t(y & (kTileSize - 1)) * kTileSize + std::size_t(x & (kTileSize - 1))) *
+           std::size_t(elementSize);
 }
 
 // Inclusive tile index range covered by [a, b).
-inline int firstTile(int a) { return a >> kTileShift; }
-inline int lastTile(int b) { return (b - 1) >> kTileShift; }
+inline int firstTile(int a)
+{
+    return a >> kTileShift;
+}
+inline int lastTile(int b)
+{
+    return (b - 1) >> kTileShift;
+}
 
 } // namespace
 
-DataChannel::DataChannel() { init({0, 0}, kTypeUInt8); }
+DataChannel::DataChannel()
+{
+    init({0, 0}, kTypeUInt8);
+}
 
-DataChannel::DataChannel(ISize size, int type) {
+DataChannel::DataChannel(ISize size, int type)
+{
     if (type == 0)
         throw std::runtime_error("DataChannel with element size = 0");
     init(size, type);
 }
 
-void DataChannel::init(ISize size, int type) {
+void DataChannel::init(ISize size, int type)
+{
     type_ = type;
     elementSize_ = DataStorage::elementSize(type);
     if (elementSize_ > 255 || elementSize_ <= 0)
@@ -56,8 +72,9 @@ void DataChannel::init(ISize size, int type) {
 }
 
 DataChannel::DataChannel(const DataChannel& o)
-    : RefCounted(o), Tagged(o), type_(o.type_), elementSize_(o.elementSize_), width_(o.width_), height_(o.height_),
-      tilesX_(o.tilesX_), tilesY_(o.tilesY_) {
+    : RefCounted(o), Tagged(o), type_(o.type_), elementSize_(o.elementSize_), width_(o.width_),
+      height_(o.height_), tilesX_(o.tilesX_), tilesY_(o.tilesY_)
+{
     SpinLockGuard g(o.lock_);
     tiles_.reserve(o.tiles_.size());
     for (std::size_t i = 0; i < o.tiles_.size(); ++i) {
@@ -66,7 +83,8 @@ DataChannel::DataChannel(const DataChannel& o)
     }
 }
 
-DataChannel::DataChannel(const DataChannel& o, int type) : DataChannel(o) {
+DataChannel::DataChannel(const DataChannel& o, int type) : DataChannel(o)
+{
     if (type == 0)
         throw std::runtime_error("DataChannel with element size = 0");
     if (type == o.type_)
@@ -99,11 +117,15 @@ DataChannel::DataChannel(const DataChannel& o, int type) : DataChannel(o) {
     }
 }
 
-DataChannel::DataChannel(DataChannel&& o) noexcept : DataChannel() { swap(o); }
+DataChannel::DataChannel(DataChannel&& o) noexcept : DataChannel()
+{
+    swap(o);
+}
 
 DataChannel::~DataChannel() = default;
 
-DataChannel& DataChannel::operator=(const DataChannel& o) {
+DataChannel& DataChannel::operator=(const DataChannel& o)
+{
     if (this != &o) {
         DataChannel copy(o);
         swap(copy);
@@ -111,12 +133,14 @@ DataChannel& DataChannel::operator=(const DataChannel& o) {
     return *this;
 }
 
-DataChannel& DataChannel::operator=(DataChannel&& o) noexcept {
+DataChannel& DataChannel::operator=(DataChannel&& o) noexcept
+{
     swap(o);
     return *this;
 }
 
-void DataChannel::swap(DataChannel& o) noexcept {
+void DataChannel::swap(DataChannel& o) noexcept
+{
     if (this == &o)
         return;
     SpinLockPairGuard g(lock_, o.lock_);
@@ -129,24 +153,28 @@ void DataChannel::swap(DataChannel& o) noexcept {
     tiles_.swap(o.tiles_);
 }
 
-IRect DataChannel::tileRect(int n) const {
+IRect DataChannel::tileRect(int n) const
+{
     const int c = n % tilesX_;
     const int r = n / tilesX_;
     return {c * kTileSize, r * kTileSize, c * kTileSize + kTileSize, r * kTileSize + kTileSize};
 }
 
-const Tile* DataChannel::tileRecord(int n) const {
+const Tile* DataChannel::tileRecord(int n) const
+{
     SpinLockGuard g(lock_);
     return n >= 0 && n < int(tiles_.size()) ? tiles_[std::size_t(n)].get() : nullptr;
 }
 
-void DataChannel::lazyFoldLocked(int n) const {
+void DataChannel::lazyFoldLocked(int n) const
+{
     TileRef& slot = tiles_[std::size_t(n)];
     if (slot->testCandidate() == Tile::JustUniform)
         TileCache::instance().shareUniform(slot, elementSize_);
 }
 
-void DataChannel::resize(ISize size, bool keepContent) {
+void DataChannel::resize(ISize size, bool keepContent)
+{
     DataChannel fresh(size, type_);
     if (keepContent) {
         SpinLockGuard g(lock_);
@@ -161,7 +189,8 @@ void DataChannel::resize(ISize size, bool keepContent) {
     swap(fresh);
 }
 
-void DataChannel::fillTile(int n, const void* value) {
+void DataChannel::fillTile(int n, const void* value)
+{
     if (n < 0 || n >= tileCount())
         return;
     TileRef uniform;
@@ -171,7 +200,8 @@ void DataChannel::fillTile(int n, const void* value) {
     // uniform now holds the old tile and releases it after the lock
 }
 
-void DataChannel::shareTile(int n, const DataChannel& src, int sn) {
+void DataChannel::shareTile(int n, const DataChannel& src, int sn)
+{
     TileRef old;
     SpinLockPairGuard g(lock_, src.lock_);
     // Checked under both locks: a concurrent swap may change either grid.
@@ -183,7 +213,8 @@ void DataChannel::shareTile(int n, const DataChannel& src, int sn) {
     tiles_[std::size_t(n)] = src.tiles_[std::size_t(sn)];
 }
 
-void DataChannel::getTileValue(int n, void* out) const {
+void DataChannel::getTileValue(int n, void* out) const
+{
     if (n < 0 || n >= tileCount())
         return;
     SpinLockGuard g(lock_);
@@ -191,7 +222,8 @@ void DataChannel::getTileValue(int n, void* out) const {
     tiles_[std::size_t(n)]->getValue(out);
 }
 
-bool DataChannel::isTileUniform(int n) const {
+bool DataChannel::isTileUniform(int n) const
+{
     if (n < 0 || n >= tileCount())
         return false;
     SpinLockGuard g(lock_);
@@ -199,7 +231,8 @@ bool DataChannel::isTileUniform(int n) const {
     return tiles_[std::size_t(n)]->state() == Tile::Uniform;
 }
 
-void DataChannel::fillRect(const IRect& rect0, const void* value) {
+void DataChannel::fillRect(const IRect& rect0, const void* value)
+{
     std::uint8_t zero[kMaxElementBytes] = {};
     if (!value)
         value = zero;
@@ -226,12 +259,13 @@ void DataChannel::fillRect(const IRect& rect0, const void* value) {
             }
             const IRect part = IRect::intersected(extent, rect);
             TileReadWrite w(this, n, 0);
-            fillElements(w.data() + elementOffset(part.left, part.top, elementSize_), value, elementSize_, part.width(),
-                         part.height(), std::ptrdiff_t(kTileSize) * elementSize_);
+            fillElements(w.data() + elementOffset(part.left, part.top, elementSize_), value, elementSize_,
+                         part.width(), part.height(), std::ptrdiff_t(kTileSize) * elementSize_);
         }
 }
 
-void DataChannel::fillRectMax(const IRect& rect) {
+void DataChannel::fillRectMax(const IRect& rect)
+{
     switch (type_) {
     case kTypeUInt8: {
         const std::uint8_t v = 255;
@@ -253,15 +287,18 @@ void DataChannel::fillRectMax(const IRect& rect) {
         fillRect(rect, &v);
         return;
     }
-    default: throw std::logic_error("fillRectMax() for user channel type called");
+    default:
+        throw std::logic_error("fillRectMax() for user channel type called");
     }
 }
 
 namespace {
 
-bool equalElement(const std::uint8_t* a, const std::uint8_t* b, int es) {
+bool equalElement(const std::uint8_t* a, const std::uint8_t* b, int es)
+{
     switch (es) {
-    case 1: return *a == *b;
+    case 1:
+        return *a == *b;
     case 2: {
         std::uint16_t x, y;
         std::memcpy(&x, a, 2);
@@ -274,13 +311,15 @@ bool equalElement(const std::uint8_t* a, const std::uint8_t* b, int es) {
         std::memcpy(&y, b, 4);
         return x == y;
     }
-    default: return std::memcmp(a, b, std::size_t(es)) == 0;
+    default:
+        return std::memcmp(a, b, std::size_t(es)) == 0;
     }
 }
 
 } // namespace
 
-bool DataChannel::isUniform(const IRect& rect0, void* out) const {
+bool DataChannel::isUniform(const IRect& rect0, void* out) const
+{
     const IRect rect = IRect::intersected(rect0, this->rect());
     std::uint8_t reference[kMaxElementBytes];
     std::uint8_t value[kMaxElementBytes];
@@ -323,7 +362,8 @@ bool DataChannel::isUniform(const IRect& rect0, void* out) const {
     return true;
 }
 
-void DataChannel::copyPiece(const DataChannel& src, int dn, const IRect& piece, int dx, int dy) {
+void DataChannel::copyPiece(const DataChannel& src, int dn, const IRect& piece, int dx, int dy)
+{
     const int sx = piece.left - dx;
     const int sy = piece.top - dy;
     const int sn = src.tileNumber(sx >> kTileShift, sy >> kTileShift);
@@ -358,42 +398,40 @@ void DataChannel::copyPiece(const DataChannel& src, int dn, const IRect& piece, 
         fillElements(dst, fill, elementSize_, piece.width(), piece.height(), dRow);
         return;
     }
-    convertElements(dst, st->data() + elementOffset(sx, sy, src.elementSize_), type_, src.type_, piece.width(),
-                    piece.height(), elementSize_, src.elementSize_, dRow, sRow);
+    convertElements(dst, st->data() + elementOffset(sx, sy, src.elementSize_), type_, src.type_,
+                    piece.width(), piece.height(), elementSize_, src.elementSize_, dRow, sRow);
     st->unpin(Tile::ReadPin);
 }
 
-void DataChannel::copyRect(const DataChannel& src, const IRect& srcRect, const IPoint& dstPoint) {
-    if (&src == this) {
-        const IRect s = IRect::intersected(srcRect, rect());
-        const IRect d = s.translated(dstPoint.x - srcRect.left, dstPoint.y - srcRect.top);
-        if (!s.isEmpty() && s.intersects(d)) {
-            // Overlapping copy within one channel: read from a snapshot, which shares the tiles.
-            const DataChannel snapshot(*this);
-            copyRect(snapshot, srcRect, dstPoint);
-            return;
-        }
-    }
-    if (src.type_ != type_ && !convertElements(nullptr, nullptr, type_, src.type_, 0))
-        return;
+void DataChannel::copyRect(const DataChannel& src, const IRect& srcRect, const IPoint& dstPoint)
+{
     IRect s = IRect::intersected(srcRect, src.rect());
     if (s.isEmpty())
         return;
     const std::int64_t dx64 = std::int64_t(dstPoint.x) - srcRect.left;
     const std::int64_t dy64 = std::int64_t(dstPoint.y) - srcRect.top;
-    // Offsets beyond the channel sizes cannot land anywhere.
-    if (dx64 <= -std::int64_t(src.width_) - 1 || dx64 >= width_ || dy64 <= -std::int64_t(src.height_) - 1 ||
+    // Offsets beyond the channel sizes cannot land anywhere (and would overflow below).
+    if (dx64 <= -std::int64_t(src.width_) || dx64 >= width_ || dy64 <= -std::int64_t(src.height_) ||
         dy64 >= height_)
         return;
     const int dx = int(dx64);
     const int dy = int(dy64);
+    if (&src == this && s.intersects(s.translated(dx, dy))) {
+        // Overlapping copy within one channel: read from a snapshot, which shares the tiles.
+        const DataChannel snapshot(*this);
+        copyRect(snapshot, srcRect, dstPoint);
+        return;
+    }
+    if (src.type_ != type_ && !convertElements(nullptr, nullptr, type_, src.type_, 0))
+        return;
     const IRect d = IRect::intersected(s.translated(dx, dy), rect());
     if (d.isEmpty())
         return;
     s = d.translated(-dx, -dy);
     for (int sr = firstTile(s.top); sr <= lastTile(s.bottom); ++sr)
         for (int sc = firstTile(s.left); sc <= lastTile(s.right); ++sc) {
-            const IRect sTile{sc * kTileSize, sr * kTileSize, sc * kTileSize + kTileSize, sr * kTileSize + kTileSize};
+            const IRect sTile{sc * kTileSize, sr * kTileSize, sc * kTileSize + kTileSize,
+                              sr * kTileSize + kTileSize};
             const IRect dPart = IRect::intersected(sTile, s).translated(dx, dy);
             for (int dr = firstTile(dPart.top); dr <= lastTile(dPart.bottom); ++dr)
                 for (int dc = firstTile(dPart.left); dc <= lastTile(dPart.right); ++dc) {
@@ -403,12 +441,14 @@ void DataChannel::copyRect(const DataChannel& src, const IRect& srcRect, const I
         }
 }
 
-void DataChannel::copyRects(const DataChannel& src, const std::vector<IRect>& rects, const IPoint& offset) {
+void DataChannel::copyRects(const DataChannel& src, const std::vector<IRect>& rects, const IPoint& offset)
+{
     for (const IRect& r : rects)
         copyRect(src, r, {r.left + offset.x, r.top + offset.y});
 }
 
-void DataChannel::addDifferences(const DataChannel& a, const DataChannel& b, Region& region) {
+void DataChannel::addDifferences(const DataChannel& a, const DataChannel& b, Region& region)
+{
     if (&a == &b)
         return;
     SpinLockPairGuard g(a.lock_, b.lock_);

@@ -110,8 +110,7 @@ public:
     const DataChannel* channel() const { return channel_; }
     int tileNum() const { return tileNum_; }
     const std::uint8_t* data() const { return data_; }
-    template <class T>
-    const T* dataAs() const { return reinterpret_cast<const T*>(data_); }
+    template <class T> const T* dataAs() const { return reinterpret_cast<const T*>(data_); }
     const Tile* tile() const { return tile_; }
     // The tile's value (meaningful when uniform).
     void value(void* out) const;
@@ -144,8 +143,7 @@ public:
     DataChannel* channel() const { return channel_; }
     int tileNum() const { return tileNum_; }
     std::uint8_t* data() const { return data_; }
-    template <class T>
-    T* dataAs() const { return reinterpret_cast<T*>(data_); }
+    template <class T> T* dataAs() const { return reinterpret_cast<T*>(data_); }
     const Tile* tile() const { return tile_; }
     int verifyOnRelease() const { return verifyOnRelease_; }
 
@@ -160,12 +158,12 @@ private:
 };
 
 // An accessor that walks a channel tile by tile; user is the caller's own field.
-template <class Access, class Channel>
-class TileIteratorT {
+template <class Access, class Channel> class TileIteratorT {
 public:
     explicit TileIteratorT(Channel* channel) : tile(channel, -1), channel_(channel) {}
     void moveTo(int column, int row) { tile.switchTo(row * channel_->tilesX() + column); }
-    void reset(Channel* channel) {
+    void reset(Channel* channel)
+    {
         tile = Access(channel, -1);
         channel_ = channel;
     }

@@ -15,10 +15,14 @@ enum ElementType : std::int32_t {
     kTypeDouble = -4,
 };
 
-constexpr int elementSize(int type) {
+constexpr int elementSize(int type)
+{
     return type < 0 ? (1 << ((~type) & 31)) : type;
 }
-constexpr bool isNumericType(int type) { return type >= kTypeDouble && type <= kTypeUInt8; }
+constexpr bool isNumericType(int type)
+{
+    return type >= kTypeDouble && type <= kTypeUInt8;
+}
 
 enum ChannelId : std::int32_t {
     kChNone = 0,
@@ -60,7 +64,8 @@ public:
     public:
         constexpr Iterator(std::uint32_t set, int index) : set_(set), index_(index) {}
         constexpr int operator*() const { return index_; }
-        Iterator& operator++() {
+        Iterator& operator++()
+        {
             const std::uint32_t rest = index_ >= 31 ? 0u : (set_ >> (index_ + 1)) << (index_ + 1);
             index_ = rest ? __builtin_ctz(rest) : 32;
             return *this;
@@ -79,9 +84,9 @@ private:
     std::uint32_t bits_;
 };
 
-constexpr std::uint32_t kColorGroupMask = 0x1FFE;  // ids 1 to 12
-constexpr std::uint32_t kAuxGroupsMask = 0x3E000;  // ids 13 to 17
-constexpr std::uint32_t kTrackedMask = 0x3FFFE;    // ids 1 to 17
+constexpr std::uint32_t kColorGroupMask = 0x1FFE; // ids 1 to 12
+constexpr std::uint32_t kAuxGroupsMask = 0x3E000; // ids 13 to 17
+constexpr std::uint32_t kTrackedMask = 0x3FFFE;   // ids 1 to 17
 constexpr std::uint32_t kAllChannelsMask = 0x7FFFFFFE;
 
 // Storage colour models: 1 Gray, 2 RGB, 3 CMYK, 4 Lab, 5 Indexed, 0 none.

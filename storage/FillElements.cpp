@@ -7,8 +7,8 @@ namespace Orvik::DataStorage {
 
 namespace {
 
-template <class T>
-void fillRun(void* dst, const void* value, std::size_t count) {
+template <class T> void fillRun(void* dst, const void* value, std::size_t count)
+{
     T v;
     std::memcpy(&v, value, sizeof v);
     T* d = static_cast<T*>(dst);
@@ -18,7 +18,8 @@ void fillRun(void* dst, const void* value, std::size_t count) {
 
 template <class T>
 void fillStrided(std::uint8_t* dst, const void* value, int width, int rows, std::ptrdiff_t step,
-                 std::ptrdiff_t stride) {
+                 std::ptrdiff_t stride)
+{
     T v;
     std::memcpy(&v, value, sizeof v);
     for (int r = 0; r < rows; ++r, dst += stride) {
@@ -30,14 +31,23 @@ void fillStrided(std::uint8_t* dst, const void* value, int width, int rows, std:
 
 } // namespace
 
-void fillElements(void* dst, const void* value, int elementSize, std::size_t count) {
+void fillElements(void* dst, const void* value, int elementSize, std::size_t count)
+{
     if (count == 0)
         return;
     switch (elementSize) {
-    case 1: std::memset(dst, *static_cast<const std::uint8_t*>(value), count); return;
-    case 2: fillRun<std::uint16_t>(dst, value, count); return;
-    case 4: fillRun<std::uint32_t>(dst, value, count); return;
-    case 8: fillRun<std::uint64_t>(dst, value, count); return;
+    case 1:
+        std::memset(dst, *static_cast<const std::uint8_t*>(value), count);
+        return;
+    case 2:
+        fillRun<std::uint16_t>(dst, value, count);
+        return;
+    case 4:
+        fillRun<std::uint32_t>(dst, value, count);
+        return;
+    case 8:
+        fillRun<std::uint64_t>(dst, value, count);
+        return;
     default: {
         auto* d = static_cast<std::uint8_t*>(dst);
         for (std::size_t i = 0; i < count; ++i, d += elementSize)
@@ -46,7 +56,9 @@ void fillElements(void* dst, const void* value, int elementSize, std::size_t cou
     }
 }
 
-void fillElements(void* dst, const void* value, int elementSize, int width, int rows, std::ptrdiff_t rowStride) {
+void fillElements(void* dst, const void* value, int elementSize, int width, int rows,
+                  std::ptrdiff_t rowStride)
+{
     if (width <= 0 || rows <= 0)
         return;
     const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * elementSize;
@@ -59,8 +71,9 @@ void fillElements(void* dst, const void* value, int elementSize, int width, int 
         fillElements(d, value, elementSize, std::size_t(width));
 }
 
-void fillElements(void* dst, const void* value, int elementSize, int width, int rows, std::ptrdiff_t elementStep,
-                  std::ptrdiff_t rowStride) {
+void fillElements(void* dst, const void* value, int elementSize, int width, int rows,
+                  std::ptrdiff_t elementStep, std::ptrdiff_t rowStride)
+{
     if (width <= 0 || rows <= 0)
         return;
     if (elementStep == elementSize) {
@@ -69,10 +82,18 @@ void fillElements(void* dst, const void* value, int elementSize, int width, int 
     }
     auto* d = static_cast<std::uint8_t*>(dst);
     switch (elementSize) {
-    case 1: fillStrided<std::uint8_t>(d, value, width, rows, elementStep, rowStride); return;
-    case 2: fillStrided<std::uint16_t>(d, value, width, rows, elementStep, rowStride); return;
-    case 4: fillStrided<std::uint32_t>(d, value, width, rows, elementStep, rowStride); return;
-    case 8: fillStrided<std::uint64_t>(d, value, width, rows, elementStep, rowStride); return;
+    case 1:
+        fillStrided<std::uint8_t>(d, value, width, rows, elementStep, rowStride);
+        return;
+    case 2:
+        fillStrided<std::uint16_t>(d, value, width, rows, elementStep, rowStride);
+        return;
+    case 4:
+        fillStrided<std::uint32_t>(d, value, width, rows, elementStep, rowStride);
+        return;
+    case 8:
+        fillStrided<std::uint64_t>(d, value, width, rows, elementStep, rowStride);
+        return;
     default:
         for (int r = 0; r < rows; ++r, d += rowStride) {
             std::uint8_t* p = d;

@@ -5,11 +5,18 @@
 
 namespace Orvik::DataStorage {
 
-PixelFormat::PixelFormat() { std::fill(std::begin(idIndex_), std::end(idIndex_), std::int8_t(-1)); }
+PixelFormat::PixelFormat()
+{
+    std::fill(std::begin(idIndex_), std::end(idIndex_), std::int8_t(-1));
+}
 
-PixelFormat::PixelFormat(const Entry* pairs) : PixelFormat() { appendList(pairs); }
+PixelFormat::PixelFormat(const Entry* pairs) : PixelFormat()
+{
+    appendList(pairs);
+}
 
-PixelFormat::PixelFormat(const int* ids, int type) : PixelFormat() {
+PixelFormat::PixelFormat(const int* ids, int type) : PixelFormat()
+{
     if (!ids)
         return;
     for (; *ids != -1 && count_ < kMaxEntries; ++ids)
@@ -17,7 +24,8 @@ PixelFormat::PixelFormat(const int* ids, int type) : PixelFormat() {
     update();
 }
 
-PixelFormat::PixelFormat(const std::vector<int>& ids, int type) : PixelFormat() {
+PixelFormat::PixelFormat(const std::vector<int>& ids, int type) : PixelFormat()
+{
     for (int id : ids) {
         if (count_ == kMaxEntries)
             break;
@@ -26,7 +34,8 @@ PixelFormat::PixelFormat(const std::vector<int>& ids, int type) : PixelFormat() 
     update();
 }
 
-PixelFormat::PixelFormat(ChannelSet set, int type) : PixelFormat() {
+PixelFormat::PixelFormat(ChannelSet set, int type) : PixelFormat()
+{
     for (int id : set) {
         if (count_ == kMaxEntries)
             break;
@@ -35,19 +44,22 @@ PixelFormat::PixelFormat(ChannelSet set, int type) : PixelFormat() {
     update();
 }
 
-PixelFormat PixelFormat::argb32() {
-    static const Entry pairs[] = {{kChBlue, kTypeUInt8}, {kChGreen, kTypeUInt8}, {kChRed, kTypeUInt8},
-                                  {kChAlpha, kTypeUInt8}, {-1, 0}};
+PixelFormat PixelFormat::argb32()
+{
+    static const Entry pairs[] = {
+        {kChBlue, kTypeUInt8}, {kChGreen, kTypeUInt8}, {kChRed, kTypeUInt8}, {kChAlpha, kTypeUInt8}, {-1, 0}};
     return PixelFormat(pairs);
 }
 
-bool operator==(const PixelFormat& a, const PixelFormat& b) {
+bool operator==(const PixelFormat& a, const PixelFormat& b)
+{
     if (a.count_ != b.count_ || a.pixelSize_ != b.pixelSize_)
         return false;
     return std::equal(a.entries_, a.entries_ + a.count_, b.entries_);
 }
 
-void PixelFormat::append(int id, int type) {
+void PixelFormat::append(int id, int type)
+{
     if (count_ >= kMaxEntries)
         return;
     entries_[count_] = {id, type};
@@ -63,7 +75,8 @@ void PixelFormat::append(int id, int type) {
     ++count_;
 }
 
-void PixelFormat::appendList(const Entry* pairs) {
+void PixelFormat::appendList(const Entry* pairs)
+{
     if (!pairs)
         return;
     for (; pairs->id != -1 && count_ < kMaxEntries; ++pairs)
@@ -71,7 +84,8 @@ void PixelFormat::appendList(const Entry* pairs) {
     update();
 }
 
-void PixelFormat::update() {
+void PixelFormat::update()
+{
     std::fill(std::begin(idIndex_), std::end(idIndex_), std::int8_t(-1));
     pixelSize_ = 0;
     commonType_ = count_ > 0 ? entries_[0].type : 0;
@@ -86,7 +100,8 @@ void PixelFormat::update() {
     }
 }
 
-ChannelSet PixelFormat::getChannels() const {
+ChannelSet PixelFormat::getChannels() const
+{
     std::uint32_t bits = 0;
     for (int i = 0; i < count_; ++i)
         if (entries_[i].id >= 0 && entries_[i].id < 32)
@@ -94,14 +109,16 @@ ChannelSet PixelFormat::getChannels() const {
     return bits;
 }
 
-void PixelFormat::clear() {
+void PixelFormat::clear()
+{
     count_ = 0;
     pixelSize_ = 0;
     commonType_ = 0;
     std::fill(std::begin(idIndex_), std::end(idIndex_), std::int8_t(-1));
 }
 
-void PixelFormat::removeChannel(int id) {
+void PixelFormat::removeChannel(int id)
+{
     const int i = indexOf(id);
     if (i < 0)
         return;
@@ -110,7 +127,8 @@ void PixelFormat::removeChannel(int id) {
     update();
 }
 
-PixelFormat PixelFormat::masked(ChannelSet set) const {
+PixelFormat PixelFormat::masked(ChannelSet set) const
+{
     PixelFormat f = *this;
     for (int i = 0; i < f.count_; ++i)
         if (set.contains(f.entries_[i].id))
@@ -119,7 +137,8 @@ PixelFormat PixelFormat::masked(ChannelSet set) const {
     return f;
 }
 
-PixelFormat PixelFormat::compacted() const {
+PixelFormat PixelFormat::compacted() const
+{
     PixelFormat f;
     for (int i = 0; i < count_; ++i)
         if (entries_[i].id != 0)

@@ -60,7 +60,7 @@ private:
     std::int32_t commonType_ = 0;
 };
 
-extern const PixelFormat formatLabFloat;   // L, A, B as 32-bit floats
-extern const PixelFormat formatRGBAFloat;  // Red, Green, Blue, Alpha as 32-bit floats
+extern const PixelFormat formatLabFloat;  // L, A, B as 32-bit floats
+extern const PixelFormat formatRGBAFloat; // Red, Green, Blue, Alpha as 32-bit floats
 
 } // namespace Orvik::DataStorage

@@ -21,8 +21,7 @@ struct MultiThreadedLocks {
     static std::int32_t load(const Counter& c) noexcept { return c.load(std::memory_order_acquire); }
 };
 
-template <class Locks>
-class RefCounted {
+template <class Locks> class RefCounted {
 public:
     RefCounted() noexcept : refs_(0) {}
     // A copy is a new object: it starts unreferenced.
@@ -32,7 +31,8 @@ public:
 
     void addRef() const noexcept { Locks::increment(refs_); }
     // Deletes the object when this was the last reference.
-    void release() const noexcept {
+    void release() const noexcept
+    {
         if (Locks::decrement(refs_))
             delete this;
     }
@@ -43,17 +43,16 @@ private:
     mutable typename Locks::Counter refs_;
 };
 
-template <class T>
-struct CloneViaCopyConstructor {
+template <class T> struct CloneViaCopyConstructor {
     static T* clone(const T& src) { return new T(src); }
 };
 
-template <class T, class ClonePolicy = CloneViaCopyConstructor<T>>
-class SharedPtr {
+template <class T, class ClonePolicy = CloneViaCopyConstructor<T>> class SharedPtr {
 public:
     SharedPtr() noexcept = default;
     // Takes a reference to p (which may already be held elsewhere).
-    explicit SharedPtr(T* p) noexcept : p_(p) {
+    explicit SharedPtr(T* p) noexcept : p_(p)
+    {
         if (p_)
             p_->addRef();
     }
@@ -61,21 +60,24 @@ public:
     SharedPtr(SharedPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     ~SharedPtr() { reset(); }
 
-    SharedPtr& operator=(const SharedPtr& o) noexcept {
+    SharedPtr& operator=(const SharedPtr& o) noexcept
+    {
         SharedPtr(o).swap(*this);
         return *this;
     }
-    SharedPtr& operator=(SharedPtr&& o) noexcept {
+    SharedPtr& operator=(SharedPtr&& o) noexcept
+    {
         SharedPtr(std::move(o)).swap(*this);
         return *this;
     }
 
-    template <class... Args>
-    static SharedPtr make(Args&&... args) {
+    template <class... Args> static SharedPtr make(Args&&... args)
+    {
         return SharedPtr(new T(std::forward<Args>(args)...));
     }
 
-    void reset() noexcept {
+    void reset() noexcept
+    {
         if (T* p = std::exchange(p_, nullptr))
             p->release();
     }
@@ -89,7 +91,8 @@ public:
     bool isShared() const noexcept { return p_ && p_->isShared(); }
 
     // The object for writing: cloned first when another pointer shares it.
-    T* detach() {
+    T* detach()
+    {
         if (p_ && p_->isShared()) {
             SharedPtr copy(ClonePolicy::clone(*p_));
             swap(copy);

@@ -5,20 +5,23 @@
 
 namespace Orvik::DataStorage {
 
-Region::Region(const IRect& r) {
+Region::Region(const IRect& r)
+{
     if (!r.isEmpty()) {
         rects_.push_back(r);
         bounds_ = r;
     }
 }
 
-void Region::swap(Region& o) noexcept {
+void Region::swap(Region& o) noexcept
+{
     rects_.swap(o.rects_);
     std::swap(bounds_, o.bounds_);
     std::swap(boundsDirty_, o.boundsDirty_);
 }
 
-const IRect& Region::boundingRect() {
+const IRect& Region::boundingRect()
+{
     if (boundsDirty_) {
         bounds_ = static_cast<const Region*>(this)->boundingRect();
         boundsDirty_ = false;
@@ -26,7 +29,8 @@ const IRect& Region::boundingRect() {
     return bounds_;
 }
 
-IRect Region::boundingRect() const {
+IRect Region::boundingRect() const
+{
     if (!boundsDirty_)
         return bounds_;
     if (rects_.empty())
@@ -37,7 +41,8 @@ IRect Region::boundingRect() const {
     return b;
 }
 
-bool Region::add(const IRect& n0) {
+bool Region::add(const IRect& n0)
+{
     if (n0.isEmpty())
         return false;
     if (rects_.empty()) {
@@ -64,8 +69,10 @@ bool Region::add(const IRect& n0) {
                 changed |= add(pieces[k]);
             return changed;
         }
-        const bool sameRows = s.top == n.top && s.bottom == n.bottom && (s.right == n.left || s.left == n.right);
-        const bool sameCols = s.left == n.left && s.right == n.right && (s.bottom == n.top || s.top == n.bottom);
+        const bool sameRows =
+            s.top == n.top && s.bottom == n.bottom && (s.right == n.left || s.left == n.right);
+        const bool sameCols =
+            s.left == n.left && s.right == n.right && (s.bottom == n.top || s.top == n.bottom);
         if (sameRows || sameCols) {
             rects_.erase(rects_.begin() + std::ptrdiff_t(i));
             n |= s;
@@ -78,7 +85,8 @@ bool Region::add(const IRect& n0) {
     return true;
 }
 
-bool Region::unite(const Region& other) {
+bool Region::unite(const Region& other)
+{
     if (other.rects_.empty() || &other == this)
         return false;
     if (rects_.empty()) {
@@ -93,7 +101,8 @@ bool Region::unite(const Region& other) {
     return changed;
 }
 
-bool Region::subtract(const IRect& r) {
+bool Region::subtract(const IRect& r)
+{
     if (rects_.empty() || r.isEmpty())
         return false;
     bool changed = false;
@@ -117,7 +126,8 @@ bool Region::subtract(const IRect& r) {
     return changed;
 }
 
-bool Region::subtract(const Region& other) {
+bool Region::subtract(const Region& other)
+{
     if (rects_.empty() || other.rects_.empty())
         return false;
     if (&other == this) {
@@ -130,7 +140,8 @@ bool Region::subtract(const Region& other) {
     return changed;
 }
 
-void Region::set(const IRect& r) {
+void Region::set(const IRect& r)
+{
     rects_.clear();
     if (r.isEmpty()) {
         bounds_ = {};
@@ -141,9 +152,13 @@ void Region::set(const IRect& r) {
     boundsDirty_ = false;
 }
 
-void Region::clear() { set({}); }
+void Region::clear()
+{
+    set({});
+}
 
-void Region::clip(const IRect& k) {
+void Region::clip(const IRect& k)
+{
     if (rects_.empty())
         return;
     if (k.isEmpty()) {
@@ -158,7 +173,8 @@ void Region::clip(const IRect& k) {
     swap(out);
 }
 
-void Region::adjust(int dl, int dt, int dr, int db) {
+void Region::adjust(int dl, int dt, int dr, int db)
+{
     if (rects_.empty())
         return;
     if (rects_.size() == 1) {
@@ -187,7 +203,8 @@ void Region::adjust(int dl, int dt, int dr, int db) {
     }
 }
 
-void Region::snap(int g, bool clipToBounds) {
+void Region::snap(int g, bool clipToBounds)
+{
     if (rects_.empty())
         return;
     const IRect bounds = boundingRect();
@@ -204,7 +221,8 @@ void Region::snap(int g, bool clipToBounds) {
     }
 }
 
-bool sameArea(const Region& a, const Region& b) {
+bool sameArea(const Region& a, const Region& b)
+{
     Region x = a;
     x.subtract(b);
     Region y = b;
@@ -212,7 +230,8 @@ bool sameArea(const Region& a, const Region& b) {
     return x.isEmpty() && y.isEmpty();
 }
 
-const Region& ChannelRegion::region(int id) const {
+const Region& ChannelRegion::region(int id) const
+{
     static const Region empty;
     if (id >= 1 && id <= 12)
         return colorRegion_;
@@ -221,7 +240,8 @@ const Region& ChannelRegion::region(int id) const {
     return empty;
 }
 
-bool ChannelRegion::add(ChannelSet set, const IRect& r) {
+bool ChannelRegion::add(ChannelSet set, const IRect& r)
+{
     if (r.isEmpty() || set.isEmpty())
         return false;
     channels_ = channels_ | set;
@@ -234,7 +254,8 @@ bool ChannelRegion::add(ChannelSet set, const IRect& r) {
     return changed;
 }
 
-void ChannelRegion::set(ChannelSet set, const IRect& r) {
+void ChannelRegion::set(ChannelSet set, const IRect& r)
+{
     if (!r.isEmpty()) {
         channels_ = set;
         if (set & kColorGroupMask)
@@ -260,7 +281,8 @@ void ChannelRegion::set(ChannelSet set, const IRect& r) {
     channels_ = bits;
 }
 
-void ChannelRegion::clear() {
+void ChannelRegion::clear()
+{
     channels_ = 0;
     colorRegion_.clear();
     for (Region& r : auxRegions_)
@@ -269,23 +291,29 @@ void ChannelRegion::clear() {
 
 namespace {
 
-int clampInt(std::int64_t v) { return int(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN), INT_MAX)); }
+int clampInt(std::int64_t v)
+{
+    return int(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN), INT_MAX));
+}
 
 // A source's bounds in destination coordinates.
-IRect shiftedBack(const IRect& b, IPoint off) {
+IRect shiftedBack(const IRect& b, IPoint off)
+{
     return {clampInt(std::int64_t(b.left) - off.x), clampInt(std::int64_t(b.top) - off.y),
             clampInt(std::int64_t(b.right) - off.x), clampInt(std::int64_t(b.bottom) - off.y)};
 }
 
 // p cut to the source tile (source = destination + off) holding p's top-left corner.
-IRect cutToSourceTile(const IRect& p, IPoint off) {
+IRect cutToSourceTile(const IRect& p, IPoint off)
+{
     const std::int64_t tx = (std::int64_t(p.left) + off.x) & ~std::int64_t(63);
     const std::int64_t ty = (std::int64_t(p.top) + off.y) & ~std::int64_t(63);
     return {p.left, p.top, clampInt(std::min<std::int64_t>(p.right, tx + 64 - off.x)),
             clampInt(std::min<std::int64_t>(p.bottom, ty + 64 - off.y))};
 }
 
-void splitTiles(const IRect& q, std::vector<IRect>& out, IPoint offset1, IPoint offset2) {
+void splitTiles(const IRect& q, std::vector<IRect>& out, IPoint offset1, IPoint offset2)
+{
     if (q.isEmpty())
         return;
     const IRect p = cutToSourceTile(cutToSourceTile(q, offset1), offset2);
@@ -301,7 +329,8 @@ void splitTiles(const IRect& q, std::vector<IRect>& out, IPoint offset1, IPoint 
 // The area is first cut to the clip and both sources' bounds, so a corner
 // outside one source cannot hide the parts of r that lie inside it.
 void splitAtSourceTiles(const IRect& r, std::vector<IRect>& out, const IRect& clip, const IRect& bounds1,
-                        const IRect& bounds2, IPoint offset1, IPoint offset2) {
+                        const IRect& bounds2, IPoint offset1, IPoint offset2)
+{
     IRect q = IRect::intersected(r, clip);
     q = IRect::intersected(q, shiftedBack(bounds1, offset1));
     q = IRect::intersected(q, shiftedBack(bounds2, offset2));

@@ -11,7 +11,8 @@ namespace Orvik::DataStorage {
 
 class SpinLock {
 public:
-    void lock() noexcept {
+    void lock() noexcept
+    {
         while (v_.exchange(1, std::memory_order_acquire) == 1) {
             int spins = 0;
             while (v_.load(std::memory_order_relaxed) == 1) {
@@ -48,12 +49,15 @@ private:
 class SpinLockPairGuard {
 public:
     SpinLockPairGuard(SpinLock& a, SpinLock& b) noexcept
-        : first_(std::less<SpinLock*>()(&b, &a) ? &b : &a), second_(&a == &b ? nullptr : (first_ == &a ? &b : &a)) {
+        : first_(std::less<SpinLock*>()(&b, &a) ? &b : &a),
+          second_(&a == &b ? nullptr : (first_ == &a ? &b : &a))
+    {
         first_->lock();
         if (second_)
             second_->lock();
     }
-    ~SpinLockPairGuard() {
+    ~SpinLockPairGuard()
+    {
         if (second_)
             second_->unlock();
         first_->unlock();

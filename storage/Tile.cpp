@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::align_val_t kTileAlign{64};
 
-bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first) {
+bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first)
+{
     for (std::size_t i = 0; i < words; ++i) {
         std::uint32_t w;
         std::memcpy(&w, data + 4 * i, 4);
@@ -23,44 +24,60 @@ bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first
 
 Tile::Tile(int elementSize)
     : data_(static_cast<std::uint8_t*>(::operator new(std::size_t(kTileElements) * elementSize, kTileAlign))),
-      elementSize_(static_cast<std::uint8_t>(elementSize)) {}
+      elementSize_(static_cast<std::uint8_t>(elementSize))
+{
+}
 
-Tile::~Tile() { ::operator delete(data_, kTileAlign); }
+Tile::~Tile()
+{
+    ::operator delete(data_, kTileAlign);
+}
 
-TileRef makeTile(int elementSize) { return TileRef(new Tile(elementSize)); }
+TileRef makeTile(int elementSize)
+{
+    return TileRef(new Tile(elementSize));
+}
 
-void Tile::dropHold() const {
+void Tile::dropHold() const
+{
     if (holds_.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete this;
 }
 
-void Tile::addOwner() const {
+void Tile::addOwner() const
+{
     addHold();
     owners_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Tile::releaseOwner() const {
+void Tile::releaseOwner() const
+{
     owners_.fetch_sub(1, std::memory_order_acq_rel);
     dropHold();
 }
 
-void Tile::pin(int kind) const {
+void Tile::pin(int kind) const
+{
     addHold();
     (kind == WritePin ? writePins_ : readPins_).fetch_add(1, std::memory_order_acq_rel);
 }
 
-void Tile::unpin(int kind) const {
+void Tile::unpin(int kind) const
+{
     (kind == WritePin ? writePins_ : readPins_).fetch_sub(1, std::memory_order_acq_rel);
     dropHold();
 }
 
-void Tile::getValue(void* out) const {
+void Tile::getValue(void* out) const
+{
     const std::uint32_t w = uniformWord();
     switch (elementSize_) {
     case 1:
     case 2:
     case 3:
-    case 4: std::memcpy(out, &w, elementSize_); return;
+    case 4:
+        std::memcpy(out, &w, elementSize_);
+        return;
     default:
         pin(ReadPin);
         std::memcpy(out, data_, elementSize_);
@@ -68,7 +85,8 @@ void Tile::getValue(void* out) const {
     }
 }
 
-void Tile::setState(int flag) {
+void Tile::setState(int flag)
+{
     if (flag != Written && elementSize_ <= 4) {
         std::uint32_t w;
         std::memcpy(&w, data_, 4);
@@ -77,7 +95,8 @@ void Tile::setState(int flag) {
     state_.store(flag, std::memory_order_release);
 }
 
-bool Tile::allElementsEqual() const {
+bool Tile::allElementsEqual() const
+{
     const std::uint8_t* d = data_;
     std::uint32_t first;
     std::memcpy(&first, d, 4);
@@ -90,7 +109,8 @@ bool Tile::allElementsEqual() const {
         if ((first & 0xFFFF) != (first >> 16))
             return false;
         return equalWords(d, kTileElements / 2, first);
-    case 4: return equalWords(d, kTileElements, first);
+    case 4:
+        return equalWords(d, kTileElements, first);
     default: {
         const std::size_t n = elementSize_;
         for (std::size_t i = 1; i < std::size_t(kTileElements); ++i)
@@ -101,7 +121,8 @@ bool Tile::allElementsEqual() const {
     }
 }
 
-int Tile::testCandidate() {
+int Tile::testCandidate()
+{
     int s = state();
     if (s != Candidate)
         return s;
@@ -124,7 +145,8 @@ int Tile::testCandidate() {
     return JustUniform;
 }
 
-bool Tile::isUniform() {
+bool Tile::isUniform()
+{
     const int s = state();
     if (s != Candidate)
         return s == Uniform;
@@ -134,7 +156,8 @@ bool Tile::isUniform() {
     return true;
 }
 
-bool Tile::isUniformIn(const IRect& rect) const {
+bool Tile::isUniformIn(const IRect& rect) const
+{
     if (state() == Uniform)
         return true;
     const int x0 = rect.left & (kTileSize - 1);

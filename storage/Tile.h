@@ -84,22 +84,26 @@ private:
 class TileRef {
 public:
     TileRef() noexcept = default;
-    explicit TileRef(Tile* t) noexcept : t_(t) {
+    explicit TileRef(Tile* t) noexcept : t_(t)
+    {
         if (t_)
             t_->addOwner();
     }
     TileRef(const TileRef& o) noexcept : TileRef(o.t_) {}
     TileRef(TileRef&& o) noexcept : t_(std::exchange(o.t_, nullptr)) {}
     ~TileRef() { reset(); }
-    TileRef& operator=(const TileRef& o) noexcept {
+    TileRef& operator=(const TileRef& o) noexcept
+    {
         TileRef(o).swap(*this);
         return *this;
     }
-    TileRef& operator=(TileRef&& o) noexcept {
+    TileRef& operator=(TileRef&& o) noexcept
+    {
         TileRef(std::move(o)).swap(*this);
         return *this;
     }
-    void reset() noexcept {
+    void reset() noexcept
+    {
         if (Tile* t = std::exchange(t_, nullptr))
             t->releaseOwner();
     }

@@ -11,10 +11,14 @@ namespace Orvik::DataStorage {
 
 namespace {
 
-bool insideGrid(const DataChannel* ch, int n) { return ch && n >= 0 && n < ch->tileCount(); }
+bool insideGrid(const DataChannel* ch, int n)
+{
+    return ch && n >= 0 && n < ch->tileCount();
+}
 
 // Checks a switch target; an out-of-grid number other than -1 is logged and becomes -1.
-int checkedTarget(const DataChannel* ch, int oldNum, int n, const char* text) {
+int checkedTarget(const DataChannel* ch, int oldNum, int n, const char* text)
+{
     if (n == -1 || insideGrid(ch, n))
         return n;
     qCDebug(lcDataStorage, text, oldNum, n, long(ch ? ch->tileCount() : 0));
@@ -22,7 +26,8 @@ int checkedTarget(const DataChannel* ch, int oldNum, int n, const char* text) {
 }
 
 // Quick probe of a released tile: a few elements at both ends agree.
-bool quickProbe(const Tile& t) {
+bool quickProbe(const Tile& t)
+{
     const std::uint8_t* d = t.data();
     const std::size_t es = std::size_t(t.elementSize());
     const std::size_t bytes = t.byteSize();
@@ -55,18 +60,21 @@ bool quickProbe(const Tile& t) {
 
 // ---- TileReadOnly ----
 
-DataChannel::TileReadOnly::TileReadOnly(const DataChannel* channel, int tileNum) : channel_(channel) {
+DataChannel::TileReadOnly::TileReadOnly(const DataChannel* channel, int tileNum) : channel_(channel)
+{
     if (insideGrid(channel, tileNum))
         attach(tileNum);
 }
 
 DataChannel::TileReadOnly::TileReadOnly(const TileReadOnly& o)
-    : channel_(o.channel_), tileNum_(o.tileNum_), data_(o.data_), tile_(o.tile_) {
+    : channel_(o.channel_), tileNum_(o.tileNum_), data_(o.data_), tile_(o.tile_)
+{
     if (tile_)
         tile_->pin(Tile::ReadPin);
 }
 
-DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOnly& o) {
+DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOnly& o)
+{
     if (o.tile_)
         o.tile_->pin(Tile::ReadPin);
     Tile* old = tile_;
@@ -79,9 +87,13 @@ DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOn
     return *this;
 }
 
-DataChannel::TileReadOnly::~TileReadOnly() { detach(); }
+DataChannel::TileReadOnly::~TileReadOnly()
+{
+    detach();
+}
 
-void DataChannel::TileReadOnly::detach() {
+void DataChannel::TileReadOnly::detach()
+{
     if (Tile* t = tile_) {
         tile_ = nullptr;
         data_ = nullptr;
@@ -89,7 +101,8 @@ void DataChannel::TileReadOnly::detach() {
     }
 }
 
-void DataChannel::TileReadOnly::attach(int n) {
+void DataChannel::TileReadOnly::attach(int n)
+{
     tileNum_ = n;
     const DataChannel& ch = *channel_;
     SpinLockGuard g(ch.lock_);
@@ -100,17 +113,20 @@ void DataChannel::TileReadOnly::attach(int n) {
     data_ = t->data();
 }
 
-void DataChannel::TileReadOnly::switchTo(int n) {
+void DataChannel::TileReadOnly::switchTo(int n)
+{
     if (n == tileNum_)
         return;
     detach();
-    n = checkedTarget(channel_, tileNum_, n, "DataChannel::TileReadOnly::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n");
+    n = checkedTarget(channel_, tileNum_, n,
+                      "DataChannel::TileReadOnly::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n");
     tileNum_ = n;
     if (n >= 0)
         attach(n);
 }
 
-void DataChannel::TileReadOnly::value(void* out) const {
+void DataChannel::TileReadOnly::value(void* out) const
+{
     if (tile_)
         tile_->getValue(out);
 }
@@ -118,18 +134,22 @@ void DataChannel::TileReadOnly::value(void* out) const {
 // ---- TileReadWrite ----
 
 DataChannel::TileReadWrite::TileReadWrite(DataChannel* channel, int tileNum, int verifyOnRelease)
-    : channel_(channel), verifyOnRelease_(verifyOnRelease) {
+    : channel_(channel), verifyOnRelease_(verifyOnRelease)
+{
     if (insideGrid(channel, tileNum))
         attach(tileNum);
 }
 
 DataChannel::TileReadWrite::TileReadWrite(const TileReadWrite& o)
-    : channel_(o.channel_), tileNum_(o.tileNum_), data_(o.data_), tile_(o.tile_), verifyOnRelease_(o.verifyOnRelease_) {
+    : channel_(o.channel_), tileNum_(o.tileNum_), data_(o.data_), tile_(o.tile_),
+      verifyOnRelease_(o.verifyOnRelease_)
+{
     if (tile_)
         tile_->pin(Tile::WritePin);
 }
 
-DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileReadWrite& o) {
+DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileReadWrite& o)
+{
     if (this == &o)
         return *this;
     if (o.tile_)
@@ -145,15 +165,19 @@ DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileRead
     data_ = o.data_;
     tile_ = o.tile_;
     verifyOnRelease_ = o.verifyOnRelease_;
-    return *this;  // old runs the release procedure
+    return *this; // old runs the release procedure
 }
 
-DataChannel::TileReadWrite::~TileReadWrite() { release(); }
+DataChannel::TileReadWrite::~TileReadWrite()
+{
+    release();
+}
 
-void DataChannel::TileReadWrite::attach(int n) {
+void DataChannel::TileReadWrite::attach(int n)
+{
     tileNum_ = n;
     DataChannel& ch = *channel_;
-    TileRef hold;  // keeps a shared tile alive until its copy is made; dropped after unlocking
+    TileRef hold; // keeps a shared tile alive until its copy is made; dropped after unlocking
     SpinLockGuard g(ch.lock_);
     TileRef& slot = ch.tiles_[std::size_t(n)];
     Tile* t = slot.get();
@@ -172,17 +196,20 @@ void DataChannel::TileReadWrite::attach(int n) {
     data_ = t->data();
 }
 
-void DataChannel::TileReadWrite::switchTo(int n) {
+void DataChannel::TileReadWrite::switchTo(int n)
+{
     if (n == tileNum_)
         return;
     release();
-    n = checkedTarget(channel_, tileNum_, n, "DataChannel::TileReadWrite::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n");
+    n = checkedTarget(channel_, tileNum_, n,
+                      "DataChannel::TileReadWrite::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n");
     tileNum_ = n;
     if (n >= 0)
         attach(n);
 }
 
-void DataChannel::TileReadWrite::release() {
+void DataChannel::TileReadWrite::release()
+{
     Tile* t = tile_;
     if (!t)
         return;
@@ -198,7 +225,8 @@ void DataChannel::TileReadWrite::release() {
     // when the slot still holds this tile and no writer attached meanwhile.
     const std::uint32_t generation = t->writeGeneration();
     auto stillAlone = [&] {
-        return ch.tiles_[std::size_t(n)].get() == t && t->writePins() == 1 && t->writeGeneration() == generation;
+        return std::size_t(n) < ch.tiles_.size() && ch.tiles_[std::size_t(n)].get() == t &&
+               t->writePins() == 1 && t->writeGeneration() == generation;
     };
     const int column = n % ch.tilesX_;
     const int row = n / ch.tilesX_;
@@ -248,9 +276,12 @@ void DataChannel::TileReadWrite::release() {
 
 TileNeighbourhood::TileNeighbourhood(const DataChannel* channel)
     : centre(channel, -1), above(channel, -1), left(channel, -1), right(channel, -1), below(channel, -1),
-      channel_(channel) {}
+      channel_(channel)
+{
+}
 
-void TileNeighbourhood::moveTo(int c, int r) {
+void TileNeighbourhood::moveTo(int c, int r)
+{
     const int tx = channel_->tilesX();
     const int ty = channel_->tilesY();
     auto num = [&](bool ok, int cc, int rr) { return ok ? rr * tx + cc : -1; };

@@ -11,15 +11,18 @@ namespace {
 constexpr int kMaxElementSize = 255;
 }
 
-TileCache& TileCache::instance() {
+TileCache& TileCache::instance()
+{
     static TileCache cache;
     return cache;
 }
 
-std::uint32_t TileCache::keyOf(const void* value, int elementSize) {
+std::uint32_t TileCache::keyOf(const void* value, int elementSize)
+{
     const auto* v = static_cast<const std::uint8_t*>(value);
     switch (elementSize) {
-    case 1: return std::uint32_t(v[0]) * 256u + 1u;
+    case 1:
+        return std::uint32_t(v[0]) * 256u + 1u;
     case 2: {
         std::uint16_t x;
         std::memcpy(&x, v, 2);
@@ -38,14 +41,15 @@ std::uint32_t TileCache::keyOf(const void* value, int elementSize) {
     }
 }
 
-bool TileCache::findLocked(const void* value, int elementSize, std::uint32_t key, TileRef& ref) const {
+bool TileCache::findLocked(const void* value, int elementSize, std::uint32_t key, TileRef& ref) const
+{
     for (auto it = map_.lower_bound(key); it != map_.end() && it->first == key; ++it) {
         const Entry& e = it->second;
         if (e.elementSize != elementSize)
             continue;
         bool hit;
         if (elementSize <= 2) {
-            hit = true;  // the key is the value
+            hit = true; // the key is the value
         } else if (elementSize <= 4) {
             const std::uint32_t w = e.tile->uniformWord();
             hit = std::memcmp(&w, value, elementSize) == 0;
@@ -60,7 +64,8 @@ bool TileCache::findLocked(const void* value, int elementSize, std::uint32_t key
     return false;
 }
 
-bool TileCache::find(const void* value, int elementSize, TileRef& ref, std::uint32_t* key) {
+bool TileCache::find(const void* value, int elementSize, TileRef& ref, std::uint32_t* key)
+{
     const std::uint32_t k = keyOf(value, elementSize);
     if (key)
         *key = k;
@@ -68,7 +73,8 @@ bool TileCache::find(const void* value, int elementSize, TileRef& ref, std::uint
     return findLocked(value, elementSize, k, ref);
 }
 
-int TileCache::pruneLocked() {
+int TileCache::pruneLocked()
+{
     // Collected outside the map walk: releasing may free tiles, never touch the map.
     std::vector<TileRef> dropped;
     for (auto it = map_.begin(); it != map_.end();) {
@@ -82,24 +88,28 @@ int TileCache::pruneLocked() {
     return int(dropped.size());
 }
 
-void TileCache::insertLocked(std::uint32_t key, int elementSize, const TileRef& tile) {
+void TileCache::insertLocked(std::uint32_t key, int elementSize, const TileRef& tile)
+{
     // Every insert path prunes, so tiles nobody uses cannot pile up.
     if (map_.size() > kPruneThreshold)
         pruneLocked();
     map_.emplace(key, Entry{elementSize, tile});
 }
 
-int TileCache::prune() {
+int TileCache::prune()
+{
     std::lock_guard<std::mutex> g(mutex_);
     return pruneLocked();
 }
 
-std::size_t TileCache::size() const {
+std::size_t TileCache::size() const
+{
     std::lock_guard<std::mutex> g(mutex_);
     return map_.size();
 }
 
-void TileCache::shareUniform(TileRef& slot, int elementSize) {
+void TileCache::shareUniform(TileRef& slot, int elementSize)
+{
     std::uint8_t value[kMaxElementSize];
     slot->getValue(value);
     const std::uint32_t key = keyOf(value, elementSize);
@@ -116,7 +126,8 @@ void TileCache::shareUniform(TileRef& slot, int elementSize) {
     insertLocked(key, elementSize, slot);
 }
 
-void TileCache::uniformTile(TileRef& ref, int elementSize, const void* value) {
+void TileCache::uniformTile(TileRef& ref, int elementSize, const void* value)
+{
     std::uint8_t zero[kMaxElementSize] = {};
     if (!value)
         value = zero;

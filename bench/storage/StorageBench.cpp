@@ -14,10 +14,11 @@ using namespace Orvik::DataStorage;
 
 namespace {
 
-constexpr int kElements = 1 << 22;  // 4M elements per conversion run
-constexpr int kSide = 8192;         // channel benchmarks
+constexpr int kElements = 1 << 22; // 4M elements per conversion run
+constexpr int kSide = 8192;        // channel benchmarks
 
-void BM_memcpy(benchmark::State& state) {
+void BM_memcpy(benchmark::State& state)
+{
     const std::size_t bytes = std::size_t(state.range(0));
     std::vector<std::uint8_t> a(bytes, 1), b(bytes);
     for (auto _ : state) {
@@ -27,9 +28,10 @@ void BM_memcpy(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
 }
-BENCHMARK(BM_memcpy)->Arg(kElements)->Arg(2 * kElements)->Arg(4 * kElements)->Arg(kSide * kSide);
+BENCHMARK(BM_memcpy)->Arg(kElements)->Arg(2 * kElements)->Arg(4 * kElements)->Arg(kSide* kSide);
 
-void BM_convert(benchmark::State& state) {
+void BM_convert(benchmark::State& state)
+{
     const int dstType = int(state.range(0));
     const int srcType = int(state.range(1));
     const std::size_t sBytes = std::size_t(kElements) * std::size_t(elementSize(srcType));
@@ -47,14 +49,16 @@ void BM_convert(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(sBytes + dBytes));
 }
-void convertPairs(benchmark::internal::Benchmark* b) {
+void convertPairs(benchmark::internal::Benchmark* b)
+{
     for (int d = -1; d >= -4; --d)
         for (int s = -1; s >= -4; --s)
             b->Args({d, s});
 }
 BENCHMARK(BM_convert)->Apply(convertPairs)->ArgNames({"dst", "src"});
 
-void pattern(DataChannel& ch) {
+void pattern(DataChannel& ch)
+{
     for (int n = 0; n < ch.tileCount(); ++n) {
         DataChannel::TileReadWrite w(&ch, n);
         for (int i = 0; i < kTileElements * ch.elementSize(); ++i)
@@ -65,7 +69,8 @@ void pattern(DataChannel& ch) {
 const std::int64_t kChannelBytes = std::int64_t(kSide) * kSide;
 
 // Filling a whole channel shares cached tiles: no data written.
-void BM_channelFillWhole(benchmark::State& state) {
+void BM_channelFillWhole(benchmark::State& state)
+{
     DataChannel ch({kSide, kSide}, kTypeUInt8);
     std::uint8_t v = 0;
     for (auto _ : state) {
@@ -77,7 +82,8 @@ void BM_channelFillWhole(benchmark::State& state) {
 BENCHMARK(BM_channelFillWhole)->Unit(benchmark::kMillisecond);
 
 // Written tiles: the fill writes every element of every tile.
-void BM_channelFillWritten(benchmark::State& state) {
+void BM_channelFillWritten(benchmark::State& state)
+{
     DataChannel ch({kSide, kSide}, kTypeUInt8);
     pattern(ch);
     std::uint8_t v = 0;
@@ -92,7 +98,8 @@ void BM_channelFillWritten(benchmark::State& state) {
 BENCHMARK(BM_channelFillWritten)->Unit(benchmark::kMillisecond);
 
 // Copy with an offset of one element: every tile is copied element-wise.
-void BM_channelCopyShifted(benchmark::State& state) {
+void BM_channelCopyShifted(benchmark::State& state)
+{
     DataChannel src({kSide, kSide}, kTypeUInt8);
     pattern(src);
     DataChannel dst({kSide, kSide}, kTypeUInt8);
@@ -104,7 +111,8 @@ void BM_channelCopyShifted(benchmark::State& state) {
 BENCHMARK(BM_channelCopyShifted)->Unit(benchmark::kMillisecond);
 
 // Aligned copy between channels of one element size: tiles are shared.
-void BM_channelCopyAligned(benchmark::State& state) {
+void BM_channelCopyAligned(benchmark::State& state)
+{
     DataChannel src({kSide, kSide}, kTypeUInt8);
     pattern(src);
     DataChannel dst({kSide, kSide}, kTypeUInt8);
@@ -115,7 +123,8 @@ void BM_channelCopyAligned(benchmark::State& state) {
 BENCHMARK(BM_channelCopyAligned)->Unit(benchmark::kMillisecond);
 
 // Copy with conversion to float: every element converted.
-void BM_channelCopyToFloat(benchmark::State& state) {
+void BM_channelCopyToFloat(benchmark::State& state)
+{
     DataChannel src({kSide, kSide}, kTypeUInt8);
     pattern(src);
     DataChannel dst({kSide, kSide}, kTypeFloat);
@@ -126,7 +135,8 @@ void BM_channelCopyToFloat(benchmark::State& state) {
 BENCHMARK(BM_channelCopyToFloat)->Unit(benchmark::kMillisecond);
 
 // Reading every tile into a row-major buffer, as a bulk read does.
-void BM_channelRead(benchmark::State& state) {
+void BM_channelRead(benchmark::State& state)
+{
     DataChannel ch({kSide, kSide}, kTypeUInt8);
     pattern(ch);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(kChannelBytes), 0);
@@ -136,7 +146,8 @@ void BM_channelRead(benchmark::State& state) {
             for (int tx = 0; tx < ch.tilesX(); ++tx) {
                 r.switchTo(ch.tileNumber(tx, ty));
                 for (int y = 0; y < kTileSize; ++y)
-                    std::memcpy(out.data() + std::size_t(ty * kTileSize + y) * kSide + std::size_t(tx) * kTileSize,
+                    std::memcpy(out.data() + std::size_t(ty * kTileSize + y) * kSide +
+                                    std::size_t(tx) * kTileSize,
                                 r.data() + y * kTileSize, kTileSize);
             }
         benchmark::DoNotOptimize(out.data());

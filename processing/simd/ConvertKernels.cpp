@@ -2,37 +2,42 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <emmintrin.h>
+#include <type_traits>
 
 namespace Orvik::DataStorage::Simd {
 
 namespace {
 
-inline bool aligned16(const void* a, const void* b) {
+inline bool aligned16(const void* a, const void* b)
+{
     return ((reinterpret_cast<std::uintptr_t>(a) | reinterpret_cast<std::uintptr_t>(b)) & 15u) == 0;
 }
 
-template <bool Stream>
-inline void store(void* p, __m128i v) {
+template <bool Stream> inline void store(void* p, __m128i v)
+{
     if (Stream)
         _mm_stream_si128(static_cast<__m128i*>(p), v);
     else
         _mm_storeu_si128(static_cast<__m128i*>(p), v);
 }
-template <bool Stream>
-inline void storePs(float* p, __m128 v) {
+template <bool Stream> inline void storePs(float* p, __m128 v)
+{
     if (Stream)
         _mm_stream_ps(p, v);
     else
         _mm_storeu_ps(p, v);
 }
 
-inline __m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline __m128i load(const void* p)
+{
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
 
 // Rounds x * scale to the nearest integer (ties to even) after clamping it
 // to [0, maxValue]; NaN becomes 0 (maxps answers its second operand for NaN).
-inline __m128i scaledToInt(__m128 x, __m128 scale, __m128 maxValue) {
+inline __m128i scaledToInt(__m128 x, __m128 scale, __m128 maxValue)
+{
     __m128 v = _mm_mul_ps(x, scale);
     v = _mm_max_ps(v, _mm_setzero_ps());
     v = _mm_min_ps(v, maxValue);
@@ -40,8 +45,8 @@ inline __m128i scaledToInt(__m128 x, __m128 scale, __m128 maxValue) {
 }
 
 // Runs body over blocks of 16 with streaming stores when both ends are aligned.
-template <class Body>
-inline int blocks(int count, const void* dst, const void* src, Body body) {
+template <class Body> inline int blocks(int count, const void* dst, const void* src, Body body)
+{
     const int n = count & ~15;
     if (n <= 0)
         return 0;
@@ -58,7 +63,8 @@ inline int blocks(int count, const void* dst, const void* src, Body body) {
 
 } // namespace
 
-int convertKernel(int count, std::uint8_t* dst, const std::uint16_t* src) {
+int convertKernel(int count, std::uint8_t* dst, const std::uint16_t* src)
+{
     const __m128i bias = _mm_set1_epi16(127);
     const __m128i mul = _mm_set1_epi16(static_cast<short>(65281));
     return blocks(count, dst, src, [&](int i, auto stream) {
@@ -70,7 +76,8 @@ int convertKernel(int count, std::uint8_t* dst, const std::uint16_t* src) {
     });
 }
 
-int convertKernel(int count, std::uint8_t* dst, const float* src) {
+int convertKernel(int count, std::uint8_t* dst, const float* src)
+{
     const __m128 scale = _mm_set1_ps(255.0f);
     const __m128 maxValue = _mm_set1_ps(255.0f);
     return blocks(count, dst, src, [&](int i, auto stream) {
@@ -84,7 +91,8 @@ int convertKernel(int count, std::uint8_t* dst, const float* src) {
     });
 }
 
-int convertKernel(int count, std::uint16_t* dst, const std::uint8_t* src) {
+int convertKernel(int count, std::uint16_t* dst, const std::uint8_t* src)
+{
     return blocks(count, dst, src, [&](int i, auto stream) {
         const __m128i v = load(src + i);
         // Interleaving a byte with itself gives v * 257.
@@ -93,7 +101,8 @@ int convertKernel(int count, std::uint16_t* dst, const std::uint8_t* src) {
     });
 }
 
-int convertKernel(int count, std::uint16_t* dst, const float* src) {
+int convertKernel(int count, std::uint16_t* dst, const float* src)
+{
     const __m128 scale = _mm_set1_ps(65535.0f);
     const __m128 maxValue = _mm_set1_ps(65535.0f);
     const __m128i bias32 = _mm_set1_epi32(32768);
@@ -112,7 +121,8 @@ int convertKernel(int count, std::uint16_t* dst, const float* src) {
     });
 }
 
-int convertKernel(int count, float* dst, const std::uint8_t* src) {
+int convertKernel(int count, float* dst, const std::uint8_t* src)
+{
     const __m128 scale = _mm_set1_ps(kInv255f);
     const __m128i zero = _mm_setzero_si128();
     return blocks(count, dst, src, [&](int i, auto stream) {
@@ -127,7 +137,8 @@ int convertKernel(int count, float* dst, const std::uint8_t* src) {
     });
 }
 
-int convertKernel(int count, float* dst, const std::uint16_t* src) {
+int convertKernel(int count, float* dst, const std::uint16_t* src)
+{
     const __m128 scale = _mm_set1_ps(kInv65535f);
     const __m128i zero = _mm_setzero_si128();
     return blocks(count, dst, src, [&](int i, auto stream) {

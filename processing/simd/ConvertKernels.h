@@ -9,12 +9,12 @@
 
 namespace Orvik::DataStorage::Simd {
 
-int convertKernel(int count, std::uint8_t* dst, const std::uint16_t* src);   // (v + 127) / 257
-int convertKernel(int count, std::uint8_t* dst, const float* src);           // x * 255
-int convertKernel(int count, std::uint16_t* dst, const std::uint8_t* src);   // v * 257
-int convertKernel(int count, std::uint16_t* dst, const float* src);          // x * 65535
-int convertKernel(int count, float* dst, const std::uint8_t* src);           // v * (1/255)
-int convertKernel(int count, float* dst, const std::uint16_t* src);          // v * (1/65535)
+int convertKernel(int count, std::uint8_t* dst, const std::uint16_t* src); // (v + 127) / 257
+int convertKernel(int count, std::uint8_t* dst, const float* src);         // x * 255
+int convertKernel(int count, std::uint16_t* dst, const std::uint8_t* src); // v * 257
+int convertKernel(int count, std::uint16_t* dst, const float* src);        // x * 65535
+int convertKernel(int count, float* dst, const std::uint8_t* src);         // v * (1/255)
+int convertKernel(int count, float* dst, const std::uint16_t* src);        // v * (1/65535)
 
 // The single-precision factors both the kernels and the scalar rules use.
 constexpr float kInv255f = 1.0f / 255.0f;

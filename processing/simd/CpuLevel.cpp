@@ -17,7 +17,8 @@ constexpr std::uint32_t kSse2 = 1u << 26;
 constexpr std::uint32_t kRequired = kFpu | kCmov | kMmx | kFxsr | kSse | kSse2;
 } // namespace
 
-bool queryProcessor(std::uint32_t leaf, CpuIdRegs& r) {
+bool queryProcessor(std::uint32_t leaf, CpuIdRegs& r)
+{
     unsigned a, b, c, d;
     if (!__get_cpuid(leaf, &a, &b, &c, &d))
         return false;
@@ -25,14 +26,16 @@ bool queryProcessor(std::uint32_t leaf, CpuIdRegs& r) {
     return true;
 }
 
-int evaluateCpuLevel(ProcessorQuery query) {
+int evaluateCpuLevel(ProcessorQuery query)
+{
     CpuIdRegs r;
     if (!query || !query(1, r))
         return 0;
     return (r.edx & kRequired) == kRequired ? 1 : 0;
 }
 
-int cpuLevel() {
+int cpuLevel()
+{
     const int o = levelOverride.load(std::memory_order_relaxed);
     if (o >= 0)
         return o;
@@ -40,6 +43,9 @@ int cpuLevel() {
     return level;
 }
 
-void setCpuLevelOverride(int level) { levelOverride.store(level < 0 ? -1 : level, std::memory_order_relaxed); }
+void setCpuLevelOverride(int level)
+{
+    levelOverride.store(level < 0 ? -1 : level, std::memory_order_relaxed);
+}
 
 } // namespace Orvik::DataStorage::Simd

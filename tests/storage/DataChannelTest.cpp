@@ -15,23 +15,30 @@ using Orvik::ISize;
 
 namespace {
 
-int tileOf(const DataChannel& ch, int x, int y) { return (y >> 6) * ch.tilesX() + (x >> 6); }
-std::size_t at(int x, int y) { return std::size_t((y & 63) * 64 + (x & 63)); }
+int tileOf(const DataChannel& ch, int x, int y)
+{
+    return (y >> 6) * ch.tilesX() + (x >> 6);
+}
+std::size_t at(int x, int y)
+{
+    return std::size_t((y & 63) * 64 + (x & 63));
+}
 
-template <class T>
-void put(DataChannel& ch, int x, int y, T v) {
+template <class T> void put(DataChannel& ch, int x, int y, T v)
+{
     DataChannel::TileReadWrite w(&ch, tileOf(ch, x, y));
     w.dataAs<T>()[at(x, y)] = v;
 }
 
-template <class T>
-T get(const DataChannel& ch, int x, int y) {
+template <class T> T get(const DataChannel& ch, int x, int y)
+{
     DataChannel::TileReadOnly r(&ch, tileOf(ch, x, y));
     return r.dataAs<T>()[at(x, y)];
 }
 
 // Distinct content everywhere, written tile by tile.
-void pattern(DataChannel& ch, int seed) {
+void pattern(DataChannel& ch, int seed)
+{
     for (int n = 0; n < ch.tileCount(); ++n) {
         DataChannel::TileReadWrite w(&ch, n);
         const IRect t = ch.tileRect(n);
@@ -40,11 +47,15 @@ void pattern(DataChannel& ch, int seed) {
                 w.data()[y * 64 + x] = std::uint8_t((t.left + x) * 3 + (t.top + y) * 7 + seed);
     }
 }
-std::uint8_t patternAt(int x, int y, int seed) { return std::uint8_t(x * 3 + y * 7 + seed); }
+std::uint8_t patternAt(int x, int y, int seed)
+{
+    return std::uint8_t(x * 3 + y * 7 + seed);
+}
 
 } // namespace
 
-TEST(DataChannel, NewChannelSharesTheZeroTile) {
+TEST(DataChannel, NewChannelSharesTheZeroTile)
+{
     DataChannel ch({100, 70}, -1);
     ASSERT_EQ(ch.tilesX(), 2);
     ASSERT_EQ(ch.tilesY(), 2);
@@ -59,7 +70,8 @@ TEST(DataChannel, NewChannelSharesTheZeroTile) {
     EXPECT_TRUE(empty.isUniform(nullptr));
 }
 
-TEST(DataChannel, FillSharesCachedTilesAcrossChannels) {
+TEST(DataChannel, FillSharesCachedTilesAcrossChannels)
+{
     const std::uint8_t seven = 7;
     DataChannel a({200, 130}, -1), b({64, 64}, -1);
     a.fillRect(a.rect(), &seven);
@@ -88,7 +100,8 @@ TEST(DataChannel, FillSharesCachedTilesAcrossChannels) {
     EXPECT_EQ(one, 1.0f);
 }
 
-TEST(DataChannel, CopyOnWriteCopiesOneTile) {
+TEST(DataChannel, CopyOnWriteCopiesOneTile)
+{
     DataChannel a({256, 128}, -1);
     pattern(a, 1);
     DataChannel b(a);
@@ -109,7 +122,8 @@ TEST(DataChannel, CopyOnWriteCopiesOneTile) {
     EXPECT_TRUE(none.isEmpty());
 }
 
-TEST(DataChannel, WrittenUniformTilesFoldLazily) {
+TEST(DataChannel, WrittenUniformTilesFoldLazily)
+{
     DataChannel a({128, 64}, -2);
     {
         DataChannel::TileReadWrite w(&a, 0);
@@ -128,7 +142,7 @@ TEST(DataChannel, WrittenUniformTilesFoldLazily) {
         DataChannel::TileReadWrite w(&e, 1, 1);
         std::memset(w.data(), 0, 64 * 64);
         for (int y = 0; y < 64; ++y)
-            std::memset(w.data() + y * 64, 33, 36);  // valid part: 36 columns
+            std::memset(w.data() + y * 64, 33, 36); // valid part: 36 columns
     }
     std::uint8_t got = 0;
     EXPECT_TRUE(e.isTileUniform(1));
@@ -137,7 +151,8 @@ TEST(DataChannel, WrittenUniformTilesFoldLazily) {
     EXPECT_TRUE(e.isUniform({64, 0, 100, 64}, &got));
 }
 
-TEST(DataChannel, CopyRectSharesWholeTilesAndConverts) {
+TEST(DataChannel, CopyRectSharesWholeTilesAndConverts)
+{
     DataChannel src({128, 128}, -1);
     pattern(src, 3);
     DataChannel dst({200, 128}, -1);
@@ -170,11 +185,14 @@ TEST(DataChannel, CopyRectSharesWholeTilesAndConverts) {
     EXPECT_EQ(v3[0], 0);
 }
 
-TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary) {
+TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary)
+{
     const struct {
         IRect rect;
         IPoint to;
-    } cases[] = {{{0, 0, 150, 150}, {3, 5}}, {{3, 5, 150, 150}, {0, 0}}, {{0, 0, 128, 128}, {64, 64}},
+    } cases[] = {{{0, 0, 150, 150}, {3, 5}},
+                 {{3, 5, 150, 150}, {0, 0}},
+                 {{0, 0, 128, 128}, {64, 64}},
                  {{10, 0, 140, 140}, {0, 70}}};
     for (const auto& c : cases) {
         DataChannel ch({200, 200}, -1);
@@ -189,7 +207,8 @@ TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary) {
     }
 }
 
-TEST(DataChannel, ConvertingCopyAndResize) {
+TEST(DataChannel, ConvertingCopyAndResize)
+{
     DataChannel a({100, 100}, -1);
     pattern(a, 11);
     const std::uint8_t v = 128;
@@ -215,7 +234,8 @@ TEST(DataChannel, ConvertingCopyAndResize) {
     EXPECT_EQ(z, 0);
 }
 
-TEST(DataChannel, UniformQueries) {
+TEST(DataChannel, UniformQueries)
+{
     DataChannel ch({130, 70}, -1);
     const std::uint8_t v = 4;
     ch.fillRect({0, 0, 130, 70}, &v);
@@ -229,7 +249,8 @@ TEST(DataChannel, UniformQueries) {
     EXPECT_TRUE(ch.isUniform({500, 500, 600, 600}, nullptr));
 }
 
-TEST(DataChannel, SwapMoveAndAccessorsOutsideTheGrid) {
+TEST(DataChannel, SwapMoveAndAccessorsOutsideTheGrid)
+{
     DataChannel a({64, 64}, -1), b({128, 10}, -3);
     const auto ta = a.tag(), tb = b.tag();
     a.swap(b);
@@ -243,7 +264,7 @@ TEST(DataChannel, SwapMoveAndAccessorsOutsideTheGrid) {
 
     DataChannel::TileReadOnly r(&m, 0);
     EXPECT_TRUE(r.isAttached());
-    r.switchTo(m.tileCount());  // outside: detached, logged
+    r.switchTo(m.tileCount()); // outside: detached, logged
     EXPECT_FALSE(r.isAttached());
     DataChannel::TileReadWrite w(&m, 99);
     EXPECT_FALSE(w.isAttached());

@@ -23,8 +23,8 @@ struct LevelScope {
     ~LevelScope() { Simd::setCpuLevelOverride(-1); }
 };
 
-template <class D, class S>
-D one(S v, int dstType, int srcType) {
+template <class D, class S> D one(S v, int dstType, int srcType)
+{
     D d{};
     EXPECT_TRUE(convertElements(&d, &v, dstType, srcType, 1));
     return d;
@@ -32,7 +32,8 @@ D one(S v, int dstType, int srcType) {
 
 } // namespace
 
-TEST(ElementConvert, RuleTable) {
+TEST(ElementConvert, RuleTable)
+{
     EXPECT_EQ(one<float>(std::uint8_t(255), -3, -1), 1.0f);
     EXPECT_EQ(one<float>(std::uint8_t(128), -3, -1), 0.501960813999176f);
     EXPECT_EQ(one<float>(std::uint16_t(65535), -3, -2), 1.0f);
@@ -41,7 +42,7 @@ TEST(ElementConvert, RuleTable) {
     EXPECT_EQ(one<double>(std::uint16_t(65535), -4, -2), 1.0);
     EXPECT_EQ(one<std::uint8_t>(0.5f, -1, -3), 128);
     EXPECT_EQ(one<std::uint8_t>(1.0f, -1, -3), 255);
-    EXPECT_EQ(one<std::uint8_t>(2.5f / 255.0f, -1, -3), 3);  // the element rule takes a half upward
+    EXPECT_EQ(one<std::uint8_t>(2.5f / 255.0f, -1, -3), 3); // the element rule takes a half upward
     EXPECT_EQ(one<std::uint16_t>(0.5, -2, -4), 32768);
     EXPECT_EQ(one<std::uint16_t>(1.0, -2, -4), 65535);
     EXPECT_EQ(one<std::uint8_t>(0.5, -1, -4), 128);
@@ -55,15 +56,15 @@ TEST(ElementConvert, RuleTable) {
         ASSERT_EQ(one<std::uint8_t>(one<std::uint16_t>(std::uint8_t(v), -2, -1), -1, -2), v);
 }
 
-TEST(ElementConvert, FloatToIntegerSaturatesInEveryPath) {
+TEST(ElementConvert, FloatToIntegerSaturatesInEveryPath)
+{
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float x;
         int u8, u16;
-    } cases[] = {{1.002f, 255, 65535}, {1.5f, 255, 65535}, {200.0f, 255, 65535}, {-0.1f, 0, 0},
-                 {nan, 0, 0},          {inf, 255, 65535}, {-inf, 0, 0},      {3e9f, 255, 65535},
-                 {-3e9f, 0, 0}};
+    } cases[] = {{1.002f, 255, 65535}, {1.5f, 255, 65535}, {200.0f, 255, 65535}, {-0.1f, 0, 0}, {nan, 0, 0},
+                 {inf, 255, 65535},    {-inf, 0, 0},       {3e9f, 255, 65535},   {-3e9f, 0, 0}};
     for (int level : {0, 1}) {
         LevelScope scope(level);
         for (const auto& c : cases) {
@@ -84,7 +85,8 @@ TEST(ElementConvert, FloatToIntegerSaturatesInEveryPath) {
     }
 }
 
-TEST(ElementConvert, KernelTakesTiesToEvenOnTheFirstBlocksOnly) {
+TEST(ElementConvert, KernelTakesTiesToEvenOnTheFirstBlocksOnly)
+{
     LevelScope scope(1);
     std::vector<float> in(20, 2.5f / 255.0f);
     ASSERT_EQ(in[0] * 255.0f, 2.5f);
@@ -96,7 +98,8 @@ TEST(ElementConvert, KernelTakesTiesToEvenOnTheFirstBlocksOnly) {
         EXPECT_EQ(out[std::size_t(i)], 3) << i;
 }
 
-TEST(ElementConvert, VectorPathEqualsScalarForEveryIntegerInput) {
+TEST(ElementConvert, VectorPathEqualsScalarForEveryIntegerInput)
+{
     std::vector<std::uint8_t> u8(256);
     for (int i = 0; i < 256; ++i)
         u8[std::size_t(i)] = std::uint8_t(i);
@@ -134,7 +137,8 @@ TEST(ElementConvert, VectorPathEqualsScalarForEveryIntegerInput) {
         ASSERT_EQ(c16[std::size_t(i)], i);
 }
 
-TEST(ElementConvert, RefusedPairsWriteNothing) {
+TEST(ElementConvert, RefusedPairsWriteNothing)
+{
     std::uint8_t src[4] = {1, 2, 3, 4};
     std::uint8_t dst[4] = {9, 9, 9, 9};
     EXPECT_FALSE(convertElements(dst, src, 1, -1, 4));
@@ -149,7 +153,8 @@ TEST(ElementConvert, RefusedPairsWriteNothing) {
     EXPECT_EQ(std::memcmp(out, three, 6), 0);
 }
 
-TEST(ElementConvert, BlockFormMatchesRunAndHonoursSteps) {
+TEST(ElementConvert, BlockFormMatchesRunAndHonoursSteps)
+{
     std::vector<std::uint8_t> src(64 * 3);
     for (std::size_t i = 0; i < src.size(); ++i)
         src[i] = std::uint8_t(i * 7);
@@ -176,13 +181,15 @@ TEST(ElementConvert, BlockFormMatchesRunAndHonoursSteps) {
 
 namespace {
 QString lastCritical;
-void captureCritical(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+void captureCritical(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
     if (type == QtCriticalMsg && QLatin1String(ctx.category) == QLatin1String("lib.ds"))
         lastCritical = msg;
 }
 } // namespace
 
-TEST(ElementConvert, RefusalIsLoggedWithSourceThenDestinationType) {
+TEST(ElementConvert, RefusalIsLoggedWithSourceThenDestinationType)
+{
     lastCritical.clear();
     const QtMessageHandler previous = qInstallMessageHandler(&captureCritical);
     std::uint8_t v = 1, out = 0;

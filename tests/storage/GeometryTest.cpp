@@ -4,7 +4,8 @@
 
 using Orvik::IRect;
 
-TEST(RectT, SubtractGivesBandsInOrder) {
+TEST(RectT, SubtractGivesBandsInOrder)
+{
     IRect out[4];
     // Hole in the middle: top, left, right, bottom.
     ASSERT_EQ(IRect::subtract({0, 0, 10, 10}, {3, 4, 6, 8}, out), 4);
@@ -21,11 +22,12 @@ TEST(RectT, SubtractGivesBandsInOrder) {
     EXPECT_EQ(IRect::subtract({2, 2, 4, 4}, {0, 0, 10, 10}, out), 0);
 }
 
-TEST(RectT, UnionAndIntersection) {
+TEST(RectT, UnionAndIntersection)
+{
     IRect a{0, 0, 0, 0};
     a |= IRect(5, 5, 10, 10);
     EXPECT_EQ(a, IRect(5, 5, 10, 10));
-    a |= IRect(3, 3, 3, 3);  // empty operand
+    a |= IRect(3, 3, 3, 3); // empty operand
     EXPECT_EQ(a, IRect(5, 5, 10, 10));
     a |= IRect(0, 7, 6, 20);
     EXPECT_EQ(a, IRect(0, 5, 10, 20));
@@ -34,13 +36,14 @@ TEST(RectT, UnionAndIntersection) {
     EXPECT_EQ(IRect::intersected({3, 3, 3, 9}, {0, 0, 20, 20}), IRect(3, 3, 3, 9));
 }
 
-TEST(Matrix3x3, MapsRowVectorsAndDividesWhenProjective) {
+TEST(Matrix3x3, MapsRowVectorsAndDividesWhenProjective)
+{
     using Orvik::Detail::Matrix3x3;
     const Matrix3x3 t = Matrix3x3::translation(2, 3);
     EXPECT_TRUE(t.isTranslation());
     EXPECT_EQ(t.map({1, 1}), (Orvik::DPoint{3, 4}));
     Matrix3x3 p;
-    p(0, 2) = 1;  // w = x + 1
+    p(0, 2) = 1; // w = x + 1
     EXPECT_FALSE(p.isTranslation());
     EXPECT_EQ(p.map({1, 4}), (Orvik::DPoint{0.5, 2}));
     EXPECT_EQ((Matrix3x3::scaling(2, 2) * t).map({1, 1}), (Orvik::DPoint{4, 5}));

@@ -5,7 +5,8 @@
 using namespace Orvik::DataStorage;
 using Entry = PixelFormat::Entry;
 
-TEST(PixelFormat, Argb32AndMixedTypes) {
+TEST(PixelFormat, Argb32AndMixedTypes)
+{
     const PixelFormat f = PixelFormat::argb32();
     EXPECT_EQ(f.pixelSize(), 4);
     EXPECT_EQ(f.commonType(), -1);
@@ -24,7 +25,8 @@ TEST(PixelFormat, Argb32AndMixedTypes) {
     EXPECT_EQ(PixelFormat(nullptr, -1).count(), 0);
 }
 
-TEST(PixelFormat, MaskedCompactedRemoved) {
+TEST(PixelFormat, MaskedCompactedRemoved)
+{
     const PixelFormat f = PixelFormat::argb32();
     const PixelFormat m = f.masked(ChannelSet::of(kChAlpha));
     EXPECT_EQ(m.pixelSize(), 4);
@@ -48,7 +50,8 @@ TEST(PixelFormat, MaskedCompactedRemoved) {
     EXPECT_EQ(r.indexOf(kChRed), -1);
 }
 
-TEST(PixelFormat, ListsAreCutAtSixteenAndConstructorsAgree) {
+TEST(PixelFormat, ListsAreCutAtSixteenAndConstructorsAgree)
+{
     Entry many[20];
     for (int i = 0; i < 19; ++i)
         many[i] = {1 + i, -1};
@@ -73,11 +76,12 @@ TEST(PixelFormat, ListsAreCutAtSixteenAndConstructorsAgree) {
     EXPECT_NE(a, formatLabFloat);
 }
 
-TEST(PixelFormat, AppendOfSkipEntryLeavesCommonTypeToRecomputation) {
+TEST(PixelFormat, AppendOfSkipEntryLeavesCommonTypeToRecomputation)
+{
     PixelFormat f;
     f.append(0, -1);
     f.append(kChRed, -1);
-    EXPECT_EQ(f.commonType(), 0);  // incremental: the skip entry set nothing and Red was not first
+    EXPECT_EQ(f.commonType(), 0); // incremental: the skip entry set nothing and Red was not first
     EXPECT_EQ(f.indexOf(kChNone), -1);
     f.update();
     EXPECT_EQ(f.commonType(), -1);

@@ -17,28 +17,30 @@ using Ptr = Orvik::SharedPtr<Counted, Orvik::CloneViaCopyConstructor<Counted>>;
 
 } // namespace
 
-TEST(SharedPtr, DetachClonesOnlyWhenShared) {
+TEST(SharedPtr, DetachClonesOnlyWhenShared)
+{
     int alive = 0;
     {
         Ptr a = Ptr::make(1, &alive);
         EXPECT_EQ(a->refCount(), 1);
-        Counted* before = a.detach();  // sole holder: no clone
+        Counted* before = a.detach(); // sole holder: no clone
         EXPECT_EQ(before, a.get());
         Ptr b = a;
         EXPECT_TRUE(a.isShared());
-        b.detach()->value = 2;  // shared: b gets its own object
+        b.detach()->value = 2; // shared: b gets its own object
         EXPECT_EQ(alive, 2);
         EXPECT_EQ(a->value, 1);
         EXPECT_EQ(b->value, 2);
         EXPECT_NE(a->tag(), b->tag());
         EXPECT_FALSE(a.isShared());
-        b = a;  // drops the clone
+        b = a; // drops the clone
         EXPECT_EQ(alive, 1);
     }
     EXPECT_EQ(alive, 0);
 }
 
-TEST(Tagged, EveryConstructionTakesANewTagAssignmentKeepsIt) {
+TEST(Tagged, EveryConstructionTakesANewTagAssignmentKeepsIt)
+{
     std::set<std::uint32_t> tags;
     Orvik::Tagged a, b;
     Orvik::Tagged c(a);

@@ -6,22 +6,24 @@
 #include <vector>
 
 using namespace Orvik::DataStorage;
-using Orvik::IRect;
 using Orvik::IPoint;
+using Orvik::IRect;
 
 namespace {
 
 // A bitmap of a small grid, the oracle of the region operations.
 struct Bitmap {
     static constexpr int N = 32;
-    static constexpr int O = 4;  // grid spans -4 .. 27
+    static constexpr int O = 4; // grid spans -4 .. 27
     bool bits[N][N] = {};
-    void set(const IRect& r, bool v) {
+    void set(const IRect& r, bool v)
+    {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 bits[y + O][x + O] = v;
     }
-    void clip(const IRect& r) {
+    void clip(const IRect& r)
+    {
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x)
                 if (!(x - O >= r.left && x - O < r.right && y - O >= r.top && y - O < r.bottom))
@@ -29,14 +31,16 @@ struct Bitmap {
     }
 };
 
-Bitmap rasterise(const Region& reg) {
+Bitmap rasterise(const Region& reg)
+{
     Bitmap b;
     for (const IRect& r : reg.rects())
         b.set(r, true);
     return b;
 }
 
-void expectValid(Region& reg) {
+void expectValid(Region& reg)
+{
     const auto& rs = reg.rects();
     IRect bounds;
     for (std::size_t i = 0; i < rs.size(); ++i) {
@@ -48,7 +52,8 @@ void expectValid(Region& reg) {
     EXPECT_EQ(reg.boundingRect(), bounds);
 }
 
-bool same(const Bitmap& a, const Bitmap& b) {
+bool same(const Bitmap& a, const Bitmap& b)
+{
     for (int y = 0; y < Bitmap::N; ++y)
         for (int x = 0; x < Bitmap::N; ++x)
             if (a.bits[y][x] != b.bits[y][x])
@@ -56,7 +61,8 @@ bool same(const Bitmap& a, const Bitmap& b) {
     return true;
 }
 
-IRect randomRect(std::mt19937& rng) {
+IRect randomRect(std::mt19937& rng)
+{
     std::uniform_int_distribution<int> d(0, 16);
     int l = d(rng), t = d(rng);
     return {l, t, l + 1 + d(rng) / 3, t + 1 + d(rng) / 3};
@@ -64,7 +70,8 @@ IRect randomRect(std::mt19937& rng) {
 
 } // namespace
 
-TEST(Region, OperationsAgainstBitmapOracle) {
+TEST(Region, OperationsAgainstBitmapOracle)
+{
     std::mt19937 rng(1234);
     for (int round = 0; round < 300; ++round) {
         Region reg;
@@ -108,18 +115,20 @@ TEST(Region, OperationsAgainstBitmapOracle) {
     }
 }
 
-TEST(Region, AddAnswersChangeAndMergesNeighbours) {
+TEST(Region, AddAnswersChangeAndMergesNeighbours)
+{
     Region r;
     EXPECT_TRUE(r.add({0, 0, 10, 10}));
     EXPECT_FALSE(r.add({2, 2, 5, 5}));
     EXPECT_FALSE(r.add({}));
-    EXPECT_TRUE(r.add({10, 0, 20, 10}));  // same rows, touching: merged
+    EXPECT_TRUE(r.add({10, 0, 20, 10})); // same rows, touching: merged
     ASSERT_EQ(r.rects().size(), 1u);
     EXPECT_EQ(r.rects()[0], IRect(0, 0, 20, 10));
     EXPECT_FALSE(r.unite(r));
 }
 
-TEST(Region, ClipMergesHalvesAndEmptyClipEmpties) {
+TEST(Region, ClipMergesHalvesAndEmptyClipEmpties)
+{
     Region r(IRect{0, 0, 64, 64});
     r.add({64, 0, 128, 64});
     r.add({0, 100, 10, 110});
@@ -132,7 +141,8 @@ TEST(Region, ClipMergesHalvesAndEmptyClipEmpties) {
     EXPECT_EQ(copy.boundingRect(), IRect());
 }
 
-TEST(Region, AdjustMovesOuterEdges) {
+TEST(Region, AdjustMovesOuterEdges)
+{
     Region grow(IRect{0, 0, 10, 10});
     grow.add({20, 0, 30, 10});
     Region shrink = grow;
@@ -145,7 +155,8 @@ TEST(Region, AdjustMovesOuterEdges) {
     EXPECT_EQ(one.boundingRect(), IRect(1, 1, 11, 11));
 }
 
-TEST(Region, SnapToTiles) {
+TEST(Region, SnapToTiles)
+{
     Region r(IRect{10, 10, 20, 20});
     r.add({70, 5, 80, 6});
     r.snap(64, false);
@@ -155,7 +166,8 @@ TEST(Region, SnapToTiles) {
     EXPECT_EQ(c.rects(), (std::vector<IRect>{{10, 10, 20, 20}}));
 }
 
-TEST(Region, SubtractRegion) {
+TEST(Region, SubtractRegion)
+{
     Region r(IRect{0, 0, 10, 10});
     EXPECT_FALSE(r.subtract(Region()));
     EXPECT_TRUE(r.subtract(r));
@@ -171,7 +183,8 @@ TEST(Region, SubtractRegion) {
     EXPECT_TRUE(r.isEmpty());
 }
 
-TEST(ChannelRegion, GroupsAndSet) {
+TEST(ChannelRegion, GroupsAndSet)
+{
     ChannelRegion cr;
     EXPECT_FALSE(cr.add(0, {0, 0, 5, 5}));
     EXPECT_TRUE(cr.add((1u << 13) | (1u << 14), {0, 0, 5, 5}));
@@ -181,11 +194,11 @@ TEST(ChannelRegion, GroupsAndSet) {
     EXPECT_TRUE(cr.region(15).isEmpty());
     EXPECT_TRUE(cr.region(20).isEmpty());
     EXPECT_TRUE(cr.add(1u << 2, {0, 0, 5, 5}));
-    EXPECT_FALSE(cr.region(3).isEmpty());  // whole colour group
+    EXPECT_FALSE(cr.region(3).isEmpty()); // whole colour group
 
     ChannelRegion s;
     s.set((1u << 2) | (1u << 3) | (1u << 13), {0, 0, 8, 8});
-    s.set(1u << 1, {});  // id 1 is not in channels: nothing
+    s.set(1u << 1, {}); // id 1 is not in channels: nothing
     EXPECT_EQ(s.channels(), ChannelSet((1u << 2) | (1u << 3) | (1u << 13)));
     s.set(1u << 2, {});
     EXPECT_EQ(s.channels(), ChannelSet(1u << 13));
@@ -196,7 +209,8 @@ TEST(ChannelRegion, GroupsAndSet) {
     EXPECT_TRUE(s.region(13).isEmpty());
 }
 
-TEST(SplitAtSourceTiles, PiecesLieInOneTileOfEachSourceAndCoverTheArea) {
+TEST(SplitAtSourceTiles, PiecesLieInOneTileOfEachSourceAndCoverTheArea)
+{
     const IRect big{-1000, -1000, 1000, 1000};
     std::vector<IRect> out;
     splitAtSourceTiles({0, 0, 64, 64}, out, big, big, big, {32, 0}, {0, 0});

@@ -16,12 +16,16 @@ using Orvik::IRect;
 
 namespace {
 
-std::uint8_t valueAt(int n, int i, int round) { return std::uint8_t(n * 31 + i * 7 + round); }
+std::uint8_t valueAt(int n, int i, int round)
+{
+    return std::uint8_t(n * 31 + i * 7 + round);
+}
 
 // Lets two threads start each round together.
 class Rendezvous {
 public:
-    void arrive(int round) {
+    void arrive(int round)
+    {
         arrived_.fetch_add(1);
         while (arrived_.load() < 2 * (round + 1))
             std::this_thread::yield();
@@ -33,12 +37,13 @@ private:
 
 } // namespace
 
-TEST(StorageConcurrency, ManyThreadsWriteDifferentTilesOfOneSharedChannel) {
+TEST(StorageConcurrency, ManyThreadsWriteDifferentTilesOfOneSharedChannel)
+{
     constexpr int kThreads = 8;
-    DataChannel a({512, 300}, -1);  // 8 x 5 tiles, the last row an edge row
+    DataChannel a({512, 300}, -1); // 8 x 5 tiles, the last row an edge row
     const std::uint8_t three = 3;
     a.fillRect(a.rect(), &three);
-    const DataChannel before(a);  // shares every tile with a
+    const DataChannel before(a); // shares every tile with a
     std::atomic<bool> stop{false};
     std::thread watcher([&] {
         // Copies, compares and queries the channel while it is written.
@@ -57,7 +62,7 @@ TEST(StorageConcurrency, ManyThreadsWriteDifferentTilesOfOneSharedChannel) {
                 for (int n = t; n < a.tileCount(); n += kThreads) {
                     DataChannel::TileReadWrite w(&a, n, round & 1);
                     if (n % 3 == 0) {
-                        std::memset(w.data(), valueAt(n, 0, round), kTileElements);  // uniform: folds
+                        std::memset(w.data(), valueAt(n, 0, round), kTileElements); // uniform: folds
                     } else {
                         for (int i = 0; i < kTileElements; ++i)
                             w.data()[i] = valueAt(n, i, round);
@@ -84,7 +89,8 @@ TEST(StorageConcurrency, ManyThreadsWriteDifferentTilesOfOneSharedChannel) {
     EXPECT_TRUE(a.isTileUniform(0));
 }
 
-TEST(StorageConcurrency, LastOwnerAndLastPinOnTwoThreadsFreeOnce) {
+TEST(StorageConcurrency, LastOwnerAndLastPinOnTwoThreadsFreeOnce)
+{
     constexpr int kRounds = 20000;
     std::vector<TileRef> refs(kRounds);
     std::vector<Tile*> tiles(kRounds);
@@ -111,7 +117,8 @@ TEST(StorageConcurrency, LastOwnerAndLastPinOnTwoThreadsFreeOnce) {
     // A double free or a leak is reported by the sanitizers.
 }
 
-TEST(StorageConcurrency, ReadersPinTilesWhileSlotsAreReplaced) {
+TEST(StorageConcurrency, ReadersPinTilesWhileSlotsAreReplaced)
+{
     DataChannel a({256, 256}, -2);
     std::atomic<bool> stop{false};
     std::thread writer([&] {
@@ -137,7 +144,8 @@ TEST(StorageConcurrency, ReadersPinTilesWhileSlotsAreReplaced) {
     writer.join();
 }
 
-TEST(StorageConcurrency, TwoChannelOperationsInOppositeDirectionsDoNotDeadlock) {
+TEST(StorageConcurrency, TwoChannelOperationsInOppositeDirectionsDoNotDeadlock)
+{
     DataChannel a({128, 128}, -1), b({128, 128}, -1);
     const std::uint8_t one = 1;
     b.fillRect({0, 0, 64, 64}, &one);
@@ -156,7 +164,8 @@ TEST(StorageConcurrency, TwoChannelOperationsInOppositeDirectionsDoNotDeadlock) 
     t2.join();
 }
 
-TEST(StorageConcurrency, ReleasingWriterRechecksBeforeFolding) {
+TEST(StorageConcurrency, ReleasingWriterRechecksBeforeFolding)
+{
     // An edge tile written uniform, whose slot another party replaced before
     // the writer let go: the writer must not put its old value back.
     DataChannel e({100, 64}, -1);
@@ -175,7 +184,7 @@ TEST(StorageConcurrency, ReleasingWriterRechecksBeforeFolding) {
         auto* first = new DataChannel::TileReadWrite(&c, 0, 1);
         std::memset(first->data(), 5, kTileElements);
         DataChannel::TileReadWrite second(&c, 0, 1);
-        delete first;  // not the last writer: no fold
+        delete first; // not the last writer: no fold
         second.data()[100] = 6;
     }
     EXPECT_FALSE(c.isTileUniform(0));

@@ -1,6 +1,6 @@
+#include "storage/TileCache.h"
 #include "storage/FillElements.h"
 #include "storage/Tile.h"
-#include "storage/TileCache.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ using namespace Orvik::DataStorage;
 
 namespace {
 
-TileRef filledTile(int size, const void* value, int state) {
+TileRef filledTile(int size, const void* value, int state)
+{
     TileRef t = makeTile(size);
     fillElements(t->data(), value, size, std::size_t(kTileElements));
     t->setState(state);
@@ -20,18 +21,20 @@ TileRef filledTile(int size, const void* value, int state) {
 
 } // namespace
 
-TEST(TileCache, KeysPerSize) {
+TEST(TileCache, KeysPerSize)
+{
     const std::uint8_t b = 7;
     const std::uint16_t w = 7;
     const std::uint32_t a = 0x01000007u, c = 0x02000007u;
     EXPECT_EQ(TileCache::keyOf(&b, 1), 7u * 256 + 1);
     EXPECT_EQ(TileCache::keyOf(&w, 2), 7u * 256 + 2);
-    EXPECT_EQ(TileCache::keyOf(&a, 4), TileCache::keyOf(&c, 4));  // top byte falls off
+    EXPECT_EQ(TileCache::keyOf(&a, 4), TileCache::keyOf(&c, 4)); // top byte falls off
     const std::uint8_t three[3] = {1, 2, 3};
     EXPECT_EQ(TileCache::keyOf(three, 3), 3u | (0x030201u << 8));
 }
 
-TEST(TileCache, OneRecordPerSizeAndValue) {
+TEST(TileCache, OneRecordPerSizeAndValue)
+{
     TileCache cache;
     const std::uint8_t b = 7;
     const std::uint16_t w = 7;
@@ -69,20 +72,22 @@ TEST(TileCache, OneRecordPerSizeAndValue) {
     EXPECT_EQ(g1, g2);
 }
 
-TEST(TileCache, ShareUniformReplacesByCachedOrEntersTile) {
+TEST(TileCache, ShareUniformReplacesByCachedOrEntersTile)
+{
     TileCache cache;
     const std::uint8_t v = 9;
     TileRef slot = filledTile(1, &v, Tile::Uniform);
     Tile* own = slot.get();
-    cache.shareUniform(slot, 1);  // miss: the tile itself becomes the cached one
+    cache.shareUniform(slot, 1); // miss: the tile itself becomes the cached one
     EXPECT_EQ(slot.get(), own);
     EXPECT_EQ(own->owners(), 2);
     TileRef other = filledTile(1, &v, Tile::Uniform);
-    cache.shareUniform(other, 1);  // hit: replaced
+    cache.shareUniform(other, 1); // hit: replaced
     EXPECT_EQ(other.get(), own);
 }
 
-TEST(TileCache, PrunesOnlyAboveThresholdAndOnlyUnheldTiles) {
+TEST(TileCache, PrunesOnlyAboveThresholdAndOnlyUnheldTiles)
+{
     TileCache cache;
     std::vector<TileRef> held;
     // 100 entries, of which 50 still held by someone.
@@ -95,11 +100,11 @@ TEST(TileCache, PrunesOnlyAboveThresholdAndOnlyUnheldTiles) {
     EXPECT_EQ(cache.size(), 100u);
     std::uint32_t v = 1000;
     TileRef s = filledTile(4, &v, Tile::Uniform);
-    cache.shareUniform(s, 4);  // 100 entries: no pruning
+    cache.shareUniform(s, 4); // 100 entries: no pruning
     EXPECT_EQ(cache.size(), 101u);
     v = 1001;
     TileRef s2 = filledTile(4, &v, Tile::Uniform);
-    cache.shareUniform(s2, 4);  // 101 entries: the 50 unheld go first
+    cache.shareUniform(s2, 4); // 101 entries: the 50 unheld go first
     EXPECT_EQ(cache.size(), 52u);
     // Every insert path prunes: grow again through uniformTile.
     for (std::uint32_t i = 2000; i < 2100; ++i) {
@@ -114,7 +119,8 @@ TEST(TileCache, PrunesOnlyAboveThresholdAndOnlyUnheldTiles) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
-TEST(Tile, LazyTestSettlesCandidates) {
+TEST(Tile, LazyTestSettlesCandidates)
+{
     const std::uint16_t v = 0x1234;
     TileRef t = filledTile(2, &v, Tile::Candidate);
     EXPECT_EQ(t->testCandidate(), Tile::JustUniform);
@@ -125,42 +131,47 @@ TEST(Tile, LazyTestSettlesCandidates) {
     EXPECT_EQ(got, v);
 
     TileRef u = filledTile(2, &v, Tile::Candidate);
-    reinterpret_cast<std::uint16_t*>(u->data())[kTileElements - 1] = 1;  // last element differs
+    reinterpret_cast<std::uint16_t*>(u->data())[kTileElements - 1] = 1; // last element differs
     EXPECT_EQ(u->testCandidate(), 0);
     EXPECT_EQ(u->state(), Tile::Written);
 }
 
-TEST(Tile, UniformInSubRectangle) {
+TEST(Tile, UniformInSubRectangle)
+{
     const std::uint8_t v = 3;
     TileRef t = filledTile(1, &v, Tile::Written);
     t->data()[63 * 64 + 63] = 4;
     EXPECT_FALSE(t->isUniformIn({0, 0, 64, 64}));
-    EXPECT_TRUE(t->isUniformIn({64, 128, 64 + 63, 128 + 64}));  // channel coordinates, modulo 64
+    EXPECT_TRUE(t->isUniformIn({64, 128, 64 + 63, 128 + 64})); // channel coordinates, modulo 64
 }
 
-TEST(Tile, PinKeepsReleasedTileAlive) {
+TEST(Tile, PinKeepsReleasedTileAlive)
+{
     TileRef t = makeTile(1);
     Tile* raw = t.get();
     raw->pin(Tile::ReadPin);
-    t.reset();  // last owner gone, the pin still holds it
+    t.reset(); // last owner gone, the pin still holds it
     EXPECT_EQ(raw->owners(), 0);
-    raw->data()[0] = 1;  // still valid memory (ASan would report otherwise)
+    raw->data()[0] = 1; // still valid memory (ASan would report otherwise)
     raw->unpin(Tile::ReadPin);
 }
 
-TEST(FillElements, AllOverloadsAndSizes) {
+TEST(FillElements, AllOverloadsAndSizes)
+{
     for (int size : {1, 2, 3, 4, 8}) {
         std::vector<std::uint8_t> value(static_cast<std::size_t>(size), 0);
         for (int i = 0; i < size; ++i)
             value[std::size_t(i)] = std::uint8_t(0xA0 + i);
         std::vector<std::uint8_t> buf(std::size_t(size) * 10 * 4, 0);
         // 3 elements per row, 2 elements apart, 4 rows, row stride 10 elements.
-        fillElements(buf.data(), value.data(), size, 3, 4, std::ptrdiff_t(2 * size), std::ptrdiff_t(10 * size));
+        fillElements(buf.data(), value.data(), size, 3, 4, std::ptrdiff_t(2 * size),
+                     std::ptrdiff_t(10 * size));
         for (int r = 0; r < 4; ++r)
             for (int e = 0; e < 10; ++e) {
                 const bool filled = e < 6 && e % 2 == 0;
                 const std::uint8_t* p = buf.data() + (r * 10 + e) * size;
-                EXPECT_EQ(std::memcmp(p, value.data(), std::size_t(size)) == 0, filled) << size << " " << r << " " << e;
+                EXPECT_EQ(std::memcmp(p, value.data(), std::size_t(size)) == 0, filled)
+                    << size << " " << r << " " << e;
             }
         std::fill(buf.begin(), buf.end(), 0);
         fillElements(buf.data(), value.data(), size, 4, 2, std::ptrdiff_t(10 * size));

@@ -11,9 +11,10 @@ using namespace Orvik::DataStorage::Simd;
 
 namespace {
 
-constexpr int kCount = 1 << 20;  // 1M elements: in cache for the small types
+constexpr int kCount = 1 << 20; // 1M elements: in cache for the small types
 
-void BM_memcpy(benchmark::State& state) {
+void BM_memcpy(benchmark::State& state)
+{
     const std::size_t bytes = std::size_t(state.range(0));
     std::vector<std::uint8_t> a(bytes, 1), b(bytes);
     for (auto _ : state) {
@@ -25,8 +26,8 @@ void BM_memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_memcpy)->Arg(kCount)->Arg(2 * kCount)->Arg(4 * kCount);
 
-template <class D, class S>
-void BM_kernel(benchmark::State& state) {
+template <class D, class S> void BM_kernel(benchmark::State& state)
+{
     std::vector<S> src(kCount, S(1));
     std::vector<D> dst(kCount);
     for (auto _ : state) {

@@ -13,8 +13,8 @@ namespace {
 
 // The kernel rules written plainly: float to integer rounds ties to even
 // after saturating to the range, NaN gives 0.
-template <int Max>
-int roundSaturated(float x, float scale) {
+template <int Max> int roundSaturated(float x, float scale)
+{
     const float v = x * scale;
     if (!(v > 0.0f))
         return 0;
@@ -24,8 +24,8 @@ int roundSaturated(float x, float scale) {
 }
 
 // Offsets 0 and 1 exercise the aligned (streaming) and unaligned stores.
-template <class D, class S, class Rule>
-void checkAll(const std::vector<S>& in, Rule rule) {
+template <class D, class S, class Rule> void checkAll(const std::vector<S>& in, Rule rule)
+{
     for (int shift : {0, 1}) {
         std::vector<D> out(in.size() + 1, D(0x5A));
         const int n = int(in.size()) - shift;
@@ -44,7 +44,8 @@ void checkAll(const std::vector<S>& in, Rule rule) {
 
 } // namespace
 
-TEST(ConvertKernels, IntegerInputsExhaustively) {
+TEST(ConvertKernels, IntegerInputsExhaustively)
+{
     std::vector<std::uint8_t> u8(256 + 16);
     for (std::size_t i = 0; i < u8.size(); ++i)
         u8[i] = std::uint8_t(i);
@@ -57,11 +58,30 @@ TEST(ConvertKernels, IntegerInputsExhaustively) {
     checkAll<float>(u16, [](std::uint16_t v) { return float(v) * kInv65535f; });
 }
 
-TEST(ConvertKernels, FloatInputsRoundTiesToEvenAndSaturate) {
+TEST(ConvertKernels, FloatInputsRoundTiesToEvenAndSaturate)
+{
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    std::vector<float> in = {0.0f, 1.0f, 0.5f, 2.5f / 255.0f, 1.002f, 1.5f, -0.1f, 200.0f, nan, -nan, inf, -inf,
-                             3e9f, -3e9f, 1e-30f, -0.0f, 0.999f, 254.5f / 255.0f, 0.5f / 65535.0f, 1.0000001f};
+    std::vector<float> in = {0.0f,
+                             1.0f,
+                             0.5f,
+                             2.5f / 255.0f,
+                             1.002f,
+                             1.5f,
+                             -0.1f,
+                             200.0f,
+                             nan,
+                             -nan,
+                             inf,
+                             -inf,
+                             3e9f,
+                             -3e9f,
+                             1e-30f,
+                             -0.0f,
+                             0.999f,
+                             254.5f / 255.0f,
+                             0.5f / 65535.0f,
+                             1.0000001f};
     for (int i = 0; i <= 4096; ++i)
         in.push_back(float(i) / 4096.0f);
     checkAll<std::uint8_t>(in, [](float x) { return std::uint8_t(roundSaturated<255>(x, 255.0f)); });

@@ -6,16 +6,21 @@ using namespace Orvik::DataStorage::Simd;
 
 namespace {
 std::uint32_t fakeEdx = 0;
-bool fakeQuery(std::uint32_t leaf, CpuIdRegs& r) {
+bool fakeQuery(std::uint32_t leaf, CpuIdRegs& r)
+{
     if (leaf != 1)
         return false;
     r.edx = fakeEdx;
     return true;
 }
-bool noLeaf(std::uint32_t, CpuIdRegs&) { return false; }
+bool noLeaf(std::uint32_t, CpuIdRegs&)
+{
+    return false;
+}
 } // namespace
 
-TEST(CpuLevel, NeedsEveryBaselineFeature) {
+TEST(CpuLevel, NeedsEveryBaselineFeature)
+{
     const std::uint32_t all = (1u << 0) | (1u << 15) | (1u << 23) | (1u << 24) | (1u << 25) | (1u << 26);
     fakeEdx = all;
     EXPECT_EQ(evaluateCpuLevel(&fakeQuery), 1);
@@ -27,7 +32,8 @@ TEST(CpuLevel, NeedsEveryBaselineFeature) {
     EXPECT_EQ(evaluateCpuLevel(nullptr), 0);
 }
 
-TEST(CpuLevel, CachedAndOverridable) {
+TEST(CpuLevel, CachedAndOverridable)
+{
     // Every x86-64 processor has the baseline.
     EXPECT_EQ(cpuLevel(), 1);
     setCpuLevelOverride(0);
