@@ -111,9 +111,10 @@ DataChannel::DataChannel(const DataChannel& o, int type) : DataChannel(o)
             TileCache::instance().uniformTile(tiles_[j], elementSize_, converted);
             continue;
         }
-        TileRef t = makeTile(elementSize_);
-        convertElements(t->data(), st->data(), type_, src.type_, kTileElements);
-        tiles_[j] = std::move(t);
+        tiles_[j] = makeTile(elementSize_);
+        // Through a writer, so a tile that converts to one value is flagged as a candidate.
+        TileReadWrite w(this, int(j), 0);
+        convertElements(w.data(), st->data(), type_, src.type_, kTileElements);
     }
 }
 

@@ -219,6 +219,15 @@ TEST(DataChannel, ConvertingCopyAndResize)
     EXPECT_EQ(get<std::uint16_t>(b, 90, 90), 128 * 257);
     EXPECT_TRUE(b.isTileUniform(3));
     EXPECT_THROW(DataChannel(a, 0), std::runtime_error);
+    // Different 16-bit values that all become 0 in 8 bits: the converted tile folds.
+    DataChannel w({64, 64}, -2);
+    {
+        DataChannel::TileReadWrite t(&w, 0);
+        for (int i = 0; i < kTileElements; ++i)
+            t.dataAs<std::uint16_t>()[i] = std::uint16_t(i % 100);
+    }
+    const DataChannel narrow(w, -1);
+    EXPECT_TRUE(narrow.isTileUniform(0));
     EXPECT_THROW(DataChannel(a, 4), std::logic_error);
 
     const Tile* t0 = a.tileRecord(0);
