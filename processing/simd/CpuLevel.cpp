@@ -1,0 +1,51 @@
+#include "processing/simd/CpuLevel.h"
+
+#include <atomic>
+#include <cpuid.h>
+
+namespace Orvik::DataStorage::Simd {
+
+namespace {
+std::atomic<int> levelOverride{-1};
+
+constexpr std::uint32_t kFpu = 1u << 0;
+constexpr std::uint32_t kCmov = 1u << 15;
+constexpr std::uint32_t kMmx = 1u << 23;
+constexpr std::uint32_t kFxsr = 1u << 24;
+constexpr std::uint32_t kSse = 1u << 25;
+constexpr std::uint32_t kSse2 = 1u << 26;
+constexpr std::uint32_t kRequired = kFpu | kCmov | kMmx | kFxsr | kSse | kSse2;
+} // namespace
+
+bool queryProcessor(std::uint32_t leaf, CpuIdRegs& r)
+{
+    unsigned a, b, c, d;
+    if (!__get_cpuid(leaf, &a, &b, &c, &d))
+        return false;
+    r = {a, b, c, d};
+    return true;
+}
+
+int evaluateCpuLevel(ProcessorQuery query)
+{
+    CpuIdRegs r;
+    if (!query || !query(1, r))
+        return 0;
+    return (r.edx & kRequired) == kRequired ? 1 : 0;
+}
+
+int cpuLevel()
+{
+    const int o = levelOverride.load(std::memory_order_relaxed);
+    if (o >= 0)
+        return o;
+    static const int level = evaluateCpuLevel(&queryProcessor);
+    return level;
+}
+
+void setCpuLevelOverride(int level)
+{
+    levelOverride.store(level < 0 ? -1 : level, std::memory_order_relaxed);
+}
+
+} // namespace Orvik::DataStorage::Simd

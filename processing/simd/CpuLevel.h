@@ -1,0 +1,28 @@
+#pragma once
+// The processor test that gates every vector kernel.
+
+#include <cstdint>
+
+namespace Orvik::DataStorage::Simd {
+
+// Registers of one processor identification leaf.
+struct CpuIdRegs {
+    std::uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
+};
+// Fills regs for leaf; false when the leaf does not exist.
+using ProcessorQuery = bool (*)(std::uint32_t leaf, CpuIdRegs& regs);
+
+// The real processor's identification.
+bool queryProcessor(std::uint32_t leaf, CpuIdRegs& regs);
+
+// 1 when the basic leaf reports FPU, MMX, CMOV, FXSR, SSE and SSE2, else 0.
+int evaluateCpuLevel(ProcessorQuery query);
+
+// The level of this processor, worked out once and cached. A test override
+// (setCpuLevelOverride) wins while set.
+int cpuLevel();
+
+// Forces cpuLevel() to answer level; a negative level removes the override.
+void setCpuLevelOverride(int level);
+
+} // namespace Orvik::DataStorage::Simd

@@ -1,0 +1,185 @@
+#pragma once
+// Geometry shared by every subsystem: integer and double rectangles with
+// exclusive right/bottom edges, points, sizes and a 3x3 projective matrix.
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvik {
+
+struct IPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const IPoint& a, const IPoint& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(const IPoint& a, const IPoint& b) { return !(a == b); }
+};
+
+struct DPoint {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(const DPoint& a, const DPoint& b) { return !(a == b); }
+};
+
+struct ISize {
+    int width = 0;
+    int height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const ISize& a, const ISize& b)
+    {
+        return a.width == b.width && a.height == b.height;
+    }
+    friend bool operator!=(const ISize& a, const ISize& b) { return !(a == b); }
+};
+
+namespace Detail {
+
+// left, top, right, bottom; right and bottom are exclusive. Empty when
+// left >= right or top >= bottom; empty rectangles may be inverted.
+template <class T> struct RectT {
+    T left = 0;
+    T top = 0;
+    T right = 0;
+    T bottom = 0;
+
+    constexpr RectT() = default;
+    constexpr RectT(T l, T t, T r, T b) : left(l), top(t), right(r), bottom(b) {}
+
+    bool isEmpty() const { return !(left < right) || !(top < bottom); }
+    T width() const { return right - left; }
+    T height() const { return bottom - top; }
+
+    bool contains(const RectT& r) const
+    {
+        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    }
+    bool intersects(const RectT& r) const
+    {
+        return std::max(left, r.left) < std::min(right, r.right) &&
+               std::max(top, r.top) < std::min(bottom, r.bottom);
+    }
+    RectT translated(T dx, T dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+
+    // Not normalised: a miss may come out inverted. An empty a is returned as is.
+    static RectT intersected(const RectT& a, const RectT& b)
+    {
+        if (a.isEmpty())
+            return a;
+        return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+    }
+    RectT intersected(const RectT& b) const { return intersected(*this, b); }
+
+    RectT& operator|=(const RectT& r)
+    {
+        if (r.isEmpty())
+            return *this;
+        if (isEmpty()) {
+            *this = r;
+            return *this;
+        }
+        left = std::min(left, r.left);
+        top = std::min(top, r.top);
+        right = std::max(right, r.right);
+        bottom = std::max(bottom, r.bottom);
+        return *this;
+    }
+
+    // a minus b as up to four rectangles: top band, left piece, right piece,
+    // bottom band. 0 when either is empty or they are equal; a itself when
+    // they do not meet.
+    static int subtract(const RectT& a, const RectT& b, RectT out[4])
+    {
+        if (a.isEmpty() || b.isEmpty() || a == b)
+            return 0;
+        const RectT i = intersected(a, b);
+        if (i.isEmpty()) {
+            out[0] = a;
+            return 1;
+        }
+        int n = 0;
+        auto put = [&](const RectT& r) {
+            if (!r.isEmpty())
+                out[n++] = r;
+        };
+        put({a.left, a.top, a.right, i.top});
+        put({a.left, i.top, i.left, i.bottom});
+        put({i.right, i.top, a.right, i.bottom});
+        put({a.left, i.bottom, a.right, a.bottom});
+        return n;
+    }
+
+    friend bool operator==(const RectT& a, const RectT& b)
+    {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+    friend bool operator!=(const RectT& a, const RectT& b) { return !(a == b); }
+};
+
+// A projective transform acting on row vectors (x, y, 1); stored row by row.
+class Matrix3x3 {
+public:
+    Matrix3x3() : m_{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}} {}
+    Matrix3x3(double m00, double m01, double m02, double m10, double m11, double m12, double m20, double m21,
+              double m22)
+        : m_{{m00, m01, m02}, {m10, m11, m12}, {m20, m21, m22}}
+    {
+    }
+
+    static Matrix3x3 translation(double dx, double dy) { return {1, 0, 0, 0, 1, 0, dx, dy, 1}; }
+    static Matrix3x3 scaling(double sx, double sy) { return {sx, 0, 0, 0, sy, 0, 0, 0, 1}; }
+
+    double& operator()(int r, int c) { return m_[r][c]; }
+    double operator()(int r, int c) const { return m_[r][c]; }
+
+    bool isTranslation() const
+    {
+        return m_[0][0] == 1 && m_[1][1] == 1 && m_[2][2] == 1 && m_[0][1] == 0 && m_[0][2] == 0 &&
+               m_[1][0] == 0 && m_[1][2] == 0;
+    }
+    bool isAffine() const
+    {
+        constexpr double eps = 9.999999974752427e-7;
+        return std::fabs(m_[0][2]) <= eps && std::fabs(m_[1][2]) <= eps && std::fabs(m_[2][2] - 1) <= eps;
+    }
+
+    DPoint map(const DPoint& p) const
+    {
+        double x = p.x * m_[0][0] + p.y * m_[1][0] + m_[2][0];
+        double y = p.x * m_[0][1] + p.y * m_[1][1] + m_[2][1];
+        if (!isAffine()) {
+            const double w = p.x * m_[0][2] + p.y * m_[1][2] + m_[2][2];
+            x /= w;
+            y /= w;
+        }
+        return {x, y};
+    }
+
+    // this first, then o (row-vector convention).
+    Matrix3x3 operator*(const Matrix3x3& o) const
+    {
+        Matrix3x3 r;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                r.m_[i][j] = m_[i][0] * o.m_[0][j] + m_[i][1] * o.m_[1][j] + m_[i][2] * o.m_[2][j];
+        return r;
+    }
+    friend bool operator==(const Matrix3x3& a, const Matrix3x3& b)
+    {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (a.m_[i][j] != b.m_[i][j])
+                    return false;
+        return true;
+    }
+
+private:
+    double m_[3][3];
+};
+
+} // namespace Detail
+
+using IRect = Detail::RectT<int>;
+using DRect = Detail::RectT<double>;
+
+} // namespace Orvik

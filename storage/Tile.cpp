@@ -1,0 +1,180 @@
+#include "storage/Tile.h"
+
+#include <cstring>
+#include <new>
+
+namespace Orvik::DataStorage {
+
+namespace {
+
+constexpr std::align_val_t kTileAlign{64};
+
+bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first)
+{
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint32_t w;
+        std::memcpy(&w, data + 4 * i, 4);
+        if (w != first)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Tile::Tile(int elementSize)
+    : data_(static_cast<std::uint8_t*>(::operator new(std::size_t(kTileElements) * elementSize, kTileAlign))),
+      elementSize_(static_cast<std::uint8_t>(elementSize))
+{
+}
+
+Tile::~Tile()
+{
+    ::operator delete(data_, kTileAlign);
+}
+
+TileRef makeTile(int elementSize)
+{
+    return TileRef(new Tile(elementSize));
+}
+
+void Tile::dropHold() const
+{
+    if (holds_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+void Tile::addOwner() const
+{
+    addHold();
+    owners_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Tile::releaseOwner() const
+{
+    owners_.fetch_sub(1, std::memory_order_acq_rel);
+    dropHold();
+}
+
+void Tile::pin(int kind) const
+{
+    addHold();
+    (kind == WritePin ? writePins_ : readPins_).fetch_add(1, std::memory_order_acq_rel);
+}
+
+void Tile::unpin(int kind) const
+{
+    (kind == WritePin ? writePins_ : readPins_).fetch_sub(1, std::memory_order_acq_rel);
+    dropHold();
+}
+
+void Tile::getValue(void* out) const
+{
+    const std::uint32_t w = uniformWord();
+    switch (elementSize_) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        std::memcpy(out, &w, elementSize_);
+        return;
+    default:
+        pin(ReadPin);
+        std::memcpy(out, data_, elementSize_);
+        unpin(ReadPin);
+    }
+}
+
+void Tile::setState(int flag)
+{
+    if (flag != Written && elementSize_ <= 4) {
+        std::uint32_t w;
+        std::memcpy(&w, data_, 4);
+        uniformWord_.store(w, std::memory_order_relaxed);
+    }
+    state_.store(flag, std::memory_order_release);
+}
+
+bool Tile::allElementsEqual() const
+{
+    const std::uint8_t* d = data_;
+    std::uint32_t first;
+    std::memcpy(&first, d, 4);
+    switch (elementSize_) {
+    case 1:
+        if (d[0] != d[1] || d[0] != d[2] || d[0] != d[3])
+            return false;
+        return equalWords(d, kTileElements / 4, first);
+    case 2:
+        if ((first & 0xFFFF) != (first >> 16))
+            return false;
+        return equalWords(d, kTileElements / 2, first);
+    case 4:
+        return equalWords(d, kTileElements, first);
+    default: {
+        const std::size_t n = elementSize_;
+        for (std::size_t i = 1; i < std::size_t(kTileElements); ++i)
+            if (std::memcmp(d, d + i * n, n) != 0)
+                return false;
+        return true;
+    }
+    }
+}
+
+int Tile::testCandidate()
+{
+    int s = state();
+    if (s != Candidate)
+        return s;
+    // A writer still holds the tile: its data may yet change, so no verdict now.
+    if (writePins() > 0)
+        return Written;
+    pin(ReadPin);
+    s = state();
+    if (s != Candidate) {
+        unpin(ReadPin);
+        return s;
+    }
+    if (!allElementsEqual()) {
+        state_.store(Written, std::memory_order_release);
+        unpin(ReadPin);
+        return Written;
+    }
+    setState(Uniform);
+    unpin(ReadPin);
+    return JustUniform;
+}
+
+bool Tile::isUniform()
+{
+    const int s = state();
+    if (s != Candidate)
+        return s == Uniform;
+    if (!allElementsEqual())
+        return false;
+    setState(Uniform);
+    return true;
+}
+
+bool Tile::isUniformIn(const IRect& rect) const
+{
+    if (state() == Uniform)
+        return true;
+    const int x0 = rect.left & (kTileSize - 1);
+    const int y0 = rect.top & (kTileSize - 1);
+    const int w = rect.width();
+    const int h = rect.height();
+    if (w <= 0 || h <= 0)
+        return true;
+    const std::size_t n = elementSize_;
+    const std::uint8_t* first = data_ + (std::size_t(y0) * kTileSize + x0) * n;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = data_ + (std::size_t(y0 + y) * kTileSize + x0) * n;
+        for (int x = 0; x < w; ++x)
+            if (std::memcmp(first, row + x * n, n) != 0)
+                return false;
+    }
+    return true;
+}
+
+} // namespace Orvik::DataStorage

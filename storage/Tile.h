@@ -1,0 +1,124 @@
+#pragma once
+// A 64x64 block of elements shared between channels, and the reference
+// that holds it.
+//
+// Three counts keep a tile alive: owners (references from channel slots,
+// the tile cache and temporary holders), readPins and writePins (accessors
+// looking at or changing the data). They also feed one combined count that
+// alone decides the end of the record, so the last owner and the last pin
+// dropped on two threads at once free the tile exactly once.
+
+#include "storage/Geometry.h"
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+namespace Orvik::DataStorage {
+
+constexpr int kTileSize = 64;
+constexpr int kTileShift = 6;
+constexpr int kTileElements = kTileSize * kTileSize;
+
+class Tile {
+public:
+    enum State : std::int32_t { Written = 0, Uniform = 1, Candidate = 2 };
+    enum PinKind : int { ReadPin = 0, WritePin = 1 };
+    // Answer of testCandidate when the tile has just been found uniform.
+    static constexpr int JustUniform = 3;
+
+    explicit Tile(int elementSize);
+    Tile(const Tile&) = delete;
+    Tile& operator=(const Tile&) = delete;
+
+    int elementSize() const { return elementSize_; }
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t byteSize() const { return std::size_t(kTileElements) * elementSize_; }
+
+    int owners() const { return owners_.load(std::memory_order_acquire); }
+    int readPins() const { return readPins_.load(std::memory_order_acquire); }
+    int writePins() const { return writePins_.load(std::memory_order_acquire); }
+    int state() const { return state_.load(std::memory_order_acquire); }
+    std::uint32_t uniformWord() const { return uniformWord_.load(std::memory_order_relaxed); }
+    // Bumped each time a writer attaches; a releasing writer compares it to
+    // know nobody attached while it tested the data.
+    std::uint32_t writeGeneration() const { return writeGeneration_.load(std::memory_order_acquire); }
+    void bumpWriteGeneration() { writeGeneration_.fetch_add(1, std::memory_order_acq_rel); }
+
+    void addOwner() const;
+    void releaseOwner() const;
+    void pin(int kind) const;
+    void unpin(int kind) const;
+
+    // One element of a uniform tile.
+    void getValue(void* out) const;
+    void setState(int flag);
+
+    // Lazy uniformity test of a candidate: answers 0, 1 or JustUniform.
+    int testCandidate();
+    // Full test (no pinning): state 1 answers true; a candidate is compared whole.
+    bool isUniform();
+    // True when every element of rect (tile-relative after modulo 64) is equal.
+    bool isUniformIn(const IRect& rect) const;
+    // Every element of the whole tile equals the first.
+    bool allElementsEqual() const;
+
+private:
+    ~Tile();
+    void addHold() const { holds_.fetch_add(1, std::memory_order_relaxed); }
+    void dropHold() const;
+
+    mutable std::atomic<std::int32_t> owners_{0};
+    mutable std::atomic<std::int32_t> readPins_{0};
+    mutable std::atomic<std::int32_t> writePins_{0};
+    mutable std::atomic<std::int32_t> holds_{0};
+    std::atomic<std::uint32_t> writeGeneration_{0};
+    std::atomic<std::uint32_t> uniformWord_{0};
+    std::uint8_t* data_;
+    std::atomic<std::int32_t> state_{Written};
+    std::uint8_t elementSize_;
+};
+
+// A pointer that holds one owner count of its tile.
+class TileRef {
+public:
+    TileRef() noexcept = default;
+    explicit TileRef(Tile* t) noexcept : t_(t)
+    {
+        if (t_)
+            t_->addOwner();
+    }
+    TileRef(const TileRef& o) noexcept : TileRef(o.t_) {}
+    TileRef(TileRef&& o) noexcept : t_(std::exchange(o.t_, nullptr)) {}
+    ~TileRef() { reset(); }
+    TileRef& operator=(const TileRef& o) noexcept
+    {
+        TileRef(o).swap(*this);
+        return *this;
+    }
+    TileRef& operator=(TileRef&& o) noexcept
+    {
+        TileRef(std::move(o)).swap(*this);
+        return *this;
+    }
+    void reset() noexcept
+    {
+        if (Tile* t = std::exchange(t_, nullptr))
+            t->releaseOwner();
+    }
+    void swap(TileRef& o) noexcept { std::swap(t_, o.t_); }
+    Tile* get() const noexcept { return t_; }
+    Tile* operator->() const noexcept { return t_; }
+    explicit operator bool() const noexcept { return t_ != nullptr; }
+    friend bool operator==(const TileRef& a, const TileRef& b) { return a.t_ == b.t_; }
+    friend bool operator!=(const TileRef& a, const TileRef& b) { return a.t_ != b.t_; }
+
+private:
+    Tile* t_ = nullptr;
+};
+
+// A new tile held by one fresh reference.
+TileRef makeTile(int elementSize);
+
+} // namespace Orvik::DataStorage

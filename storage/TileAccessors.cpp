@@ -1,0 +1,297 @@
+// The read and write accessors of DataChannel, the walkers and the neighbourhood.
+
+#include "storage/DataChannel.h"
+
+#include "storage/StorageLog.h"
+#include "storage/TileCache.h"
+
+#include <cstring>
+
+namespace Orvik::DataStorage {
+
+namespace {
+
+bool insideGrid(const DataChannel* ch, int n)
+{
+    return ch && n >= 0 && n < ch->tileCount();
+}
+
+// Checks a switch target; an out-of-grid number other than -1 is logged and becomes -1.
+int checkedTarget(const DataChannel* ch, int oldNum, int n, const char* text)
+{
+    if (n == -1 || insideGrid(ch, n))
+        return n;
+    qCDebug(lcDataStorage, text, oldNum, n, long(ch ? ch->tileCount() : 0));
+    return -1;
+}
+
+// Quick probe of a released tile: a few elements at both ends agree.
+bool quickProbe(const Tile& t)
+{
+    const std::uint8_t* d = t.data();
+    const std::size_t es = std::size_t(t.elementSize());
+    const std::size_t bytes = t.byteSize();
+    if (es <= 4 && es != 3) {
+        const std::uint8_t* last = d + bytes - 64;
+        std::uint32_t w;
+        std::memcpy(&w, last, 4);
+        if (es == 1 && (last[0] != last[1] || last[0] != last[2] || last[0] != last[3]))
+            return false;
+        if (es == 2 && (w & 0xFFFF) != (w >> 16))
+            return false;
+        for (int i = 0; i < 16; ++i) {
+            std::uint32_t a, b;
+            std::memcpy(&a, last + 4 * i, 4);
+            std::memcpy(&b, d + 4 * i, 4);
+            if (a != w || b != w)
+                return false;
+        }
+        return true;
+    }
+    const std::size_t n = std::max<std::size_t>(64 / es, 3);
+    const std::uint8_t* tail = d + bytes - n * es;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::memcmp(tail, tail + i * es, es) != 0 || std::memcmp(tail, d + i * es, es) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- TileReadOnly ----
+
+DataChannel::TileReadOnly::TileReadOnly(const DataChannel* channel, int tileNum) : channel_(channel)
+{
+    if (insideGrid(channel, tileNum))
+        attach(tileNum);
+}
+
+DataChannel::TileReadOnly::TileReadOnly(const TileReadOnly& o)
+    : channel_(o.channel_), tileNum_(o.tileNum_), data_(o.data_), tile_(o.tile_)
+{
+    if (tile_)
+        tile_->pin(Tile::ReadPin);
+}
+
+DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOnly& o)
+{
+    if (o.tile_)
+        o.tile_->pin(Tile::ReadPin);
+    Tile* old = tile_;
+    channel_ = o.channel_;
+    tileNum_ = o.tileNum_;
+    data_ = o.data_;
+    tile_ = o.tile_;
+    if (old)
+        old->unpin(Tile::ReadPin);
+    return *this;
+}
+
+DataChannel::TileReadOnly::~TileReadOnly()
+{
+    detach();
+}
+
+void DataChannel::TileReadOnly::detach()
+{
+    if (Tile* t = tile_) {
+        tile_ = nullptr;
+        data_ = nullptr;
+        t->unpin(Tile::ReadPin);
+    }
+}
+
+void DataChannel::TileReadOnly::attach(int n)
+{
+    tileNum_ = n;
+    const DataChannel& ch = *channel_;
+    SpinLockGuard g(ch.lock_);
+    ch.lazyFoldLocked(n);
+    Tile* t = ch.tiles_[std::size_t(n)].get();
+    t->pin(Tile::ReadPin);
+    tile_ = t;
+    data_ = t->data();
+}
+
+void DataChannel::TileReadOnly::switchTo(int n)
+{
+    if (n == tileNum_)
+        return;
+    detach();
+    n = checkedTarget(channel_, tileNum_, n,
+                      "DataChannel::TileReadOnly::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n");
+    tileNum_ = n;
+    if (n >= 0)
+        attach(n);
+}
+
+void DataChannel::TileReadOnly::value(void* out) const
+{
+    if (tile_)
+        tile_->getValue(out);
+}
+
+// ---- TileReadWrite ----
+
+DataChannel::TileReadWrite::TileReadWrite(DataChannel* channel, int tileNum, int verifyOnRelease)
+    : channel_(channel), verifyOnRelease_(verifyOnRelease)
+{
+    if (insideGrid(channel, tileNum))
+        attach(tileNum);
+}
+
+DataChannel::TileReadWrite::TileReadWrite(const TileReadWrite& o)
+    : channel_(o.channel_), tileNum_(o.tileNum_), data_(o.data_), tile_(o.tile_),
+      verifyOnRelease_(o.verifyOnRelease_)
+{
+    if (tile_)
+        tile_->pin(Tile::WritePin);
+}
+
+DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileReadWrite& o)
+{
+    if (this == &o)
+        return *this;
+    if (o.tile_)
+        o.tile_->pin(Tile::WritePin);
+    TileReadWrite old;
+    old.channel_ = channel_;
+    old.tileNum_ = tileNum_;
+    old.data_ = data_;
+    old.tile_ = tile_;
+    old.verifyOnRelease_ = verifyOnRelease_;
+    channel_ = o.channel_;
+    tileNum_ = o.tileNum_;
+    data_ = o.data_;
+    tile_ = o.tile_;
+    verifyOnRelease_ = o.verifyOnRelease_;
+    return *this; // old runs the release procedure
+}
+
+DataChannel::TileReadWrite::~TileReadWrite()
+{
+    release();
+}
+
+void DataChannel::TileReadWrite::attach(int n)
+{
+    tileNum_ = n;
+    DataChannel& ch = *channel_;
+    TileRef hold; // keeps a shared tile alive until its copy is made; dropped after unlocking
+    SpinLockGuard g(ch.lock_);
+    TileRef& slot = ch.tiles_[std::size_t(n)];
+    Tile* t = slot.get();
+    t->pin(Tile::WritePin);
+    if (t->owners() > 1) {
+        hold = slot;
+        slot = makeTile(ch.elementSize_);
+        slot->pin(Tile::WritePin);
+        std::memcpy(slot->data(), t->data(), t->byteSize());
+        t->unpin(Tile::WritePin);
+        t = slot.get();
+    }
+    t->setState(Tile::Written);
+    t->bumpWriteGeneration();
+    tile_ = t;
+    data_ = t->data();
+}
+
+void DataChannel::TileReadWrite::switchTo(int n)
+{
+    if (n == tileNum_)
+        return;
+    release();
+    n = checkedTarget(channel_, tileNum_, n,
+                      "DataChannel::TileReadWrite::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n");
+    tileNum_ = n;
+    if (n >= 0)
+        attach(n);
+}
+
+void DataChannel::TileReadWrite::release()
+{
+    Tile* t = tile_;
+    if (!t)
+        return;
+    tile_ = nullptr;
+    data_ = nullptr;
+    DataChannel& ch = *channel_;
+    const int n = tileNum_;
+    if (t->writePins() != 1) {
+        t->unpin(Tile::WritePin);
+        return;
+    }
+    // Every verdict below is re-checked under the lock: the fold happens only
+    // when the slot still holds this tile and no writer attached meanwhile.
+    const std::uint32_t generation = t->writeGeneration();
+    auto stillAlone = [&] {
+        return std::size_t(n) < ch.tiles_.size() && ch.tiles_[std::size_t(n)].get() == t &&
+               t->writePins() == 1 && t->writeGeneration() == generation;
+    };
+    const int column = n % ch.tilesX_;
+    const int row = n / ch.tilesX_;
+    const bool edge = (column == ch.tilesX_ - 1 && (ch.width_ & (kTileSize - 1))) ||
+                      (row == ch.tilesY_ - 1 && (ch.height_ & (kTileSize - 1)));
+    if (edge) {
+        const IRect valid = IRect::intersected(ch.tileRect(n), ch.rect());
+        if (!t->isUniformIn(valid)) {
+            t->unpin(Tile::WritePin);
+            return;
+        }
+        std::uint8_t value[256];
+        std::memcpy(value, t->data(), std::size_t(ch.elementSize_));
+        TileRef uniform;
+        TileCache::instance().uniformTile(uniform, ch.elementSize_, value);
+        TileRef old;
+        SpinLockGuard g(ch.lock_);
+        if (stillAlone()) {
+            old = std::move(ch.tiles_[std::size_t(n)]);
+            ch.tiles_[std::size_t(n)] = std::move(uniform);
+        }
+        t->unpin(Tile::WritePin);
+        return;
+    }
+    if (verifyOnRelease_) {
+        t->setState(Tile::Candidate);
+        const bool uniform = t->isUniform();
+        SpinLockGuard g(ch.lock_);
+        if (!stillAlone()) {
+            t->setState(Tile::Written);
+            t->unpin(Tile::WritePin);
+            return;
+        }
+        t->unpin(Tile::WritePin);
+        if (uniform)
+            TileCache::instance().shareUniform(ch.tiles_[std::size_t(n)], ch.elementSize_);
+        return;
+    }
+    const bool candidate = quickProbe(*t);
+    SpinLockGuard g(ch.lock_);
+    if (candidate && stillAlone())
+        t->setState(Tile::Candidate);
+    t->unpin(Tile::WritePin);
+}
+
+// ---- TileNeighbourhood ----
+
+TileNeighbourhood::TileNeighbourhood(const DataChannel* channel)
+    : centre(channel, -1), above(channel, -1), left(channel, -1), right(channel, -1), below(channel, -1),
+      channel_(channel)
+{
+}
+
+void TileNeighbourhood::moveTo(int c, int r)
+{
+    const int tx = channel_->tilesX();
+    const int ty = channel_->tilesY();
+    auto num = [&](bool ok, int cc, int rr) { return ok ? rr * tx + cc : -1; };
+    centre.switchTo(num(c < tx && r < ty, c, r));
+    above.switchTo(num(c < tx && r > 0, c, r - 1));
+    left.switchTo(num(c > 0 && r < ty, c - 1, r));
+    right.switchTo(num(c + 1 < tx && r < ty, c + 1, r));
+    below.switchTo(num(c < tx && r + 1 < ty, c, r + 1));
+    column = c;
+    row = r;
+}
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,43 @@
+#include "processing/simd/CpuLevel.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvik::DataStorage::Simd;
+
+namespace {
+std::uint32_t fakeEdx = 0;
+bool fakeQuery(std::uint32_t leaf, CpuIdRegs& r)
+{
+    if (leaf != 1)
+        return false;
+    r.edx = fakeEdx;
+    return true;
+}
+bool noLeaf(std::uint32_t, CpuIdRegs&)
+{
+    return false;
+}
+} // namespace
+
+TEST(CpuLevel, NeedsEveryBaselineFeature)
+{
+    const std::uint32_t all = (1u << 0) | (1u << 15) | (1u << 23) | (1u << 24) | (1u << 25) | (1u << 26);
+    fakeEdx = all;
+    EXPECT_EQ(evaluateCpuLevel(&fakeQuery), 1);
+    for (int bit : {0, 15, 23, 24, 25, 26}) {
+        fakeEdx = all & ~(1u << bit);
+        EXPECT_EQ(evaluateCpuLevel(&fakeQuery), 0) << bit;
+    }
+    EXPECT_EQ(evaluateCpuLevel(&noLeaf), 0);
+    EXPECT_EQ(evaluateCpuLevel(nullptr), 0);
+}
+
+TEST(CpuLevel, CachedAndOverridable)
+{
+    // Every x86-64 processor has the baseline.
+    EXPECT_EQ(cpuLevel(), 1);
+    setCpuLevelOverride(0);
+    EXPECT_EQ(cpuLevel(), 0);
+    setCpuLevelOverride(-1);
+    EXPECT_EQ(cpuLevel(), 1);
+}

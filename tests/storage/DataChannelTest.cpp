@@ -1,0 +1,293 @@
+#include "storage/DataChannel.h"
+#include "storage/Region.h"
+#include "storage/TileCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+using namespace Orvik::DataStorage;
+using Orvik::IPoint;
+using Orvik::IRect;
+using Orvik::ISize;
+
+namespace {
+
+int tileOf(const DataChannel& ch, int x, int y)
+{
+    return (y >> 6) * ch.tilesX() + (x >> 6);
+}
+std::size_t at(int x, int y)
+{
+    return std::size_t((y & 63) * 64 + (x & 63));
+}
+
+template <class T> void put(DataChannel& ch, int x, int y, T v)
+{
+    DataChannel::TileReadWrite w(&ch, tileOf(ch, x, y));
+    w.dataAs<T>()[at(x, y)] = v;
+}
+
+template <class T> T get(const DataChannel& ch, int x, int y)
+{
+    DataChannel::TileReadOnly r(&ch, tileOf(ch, x, y));
+    return r.dataAs<T>()[at(x, y)];
+}
+
+// Distinct content everywhere, written tile by tile.
+void pattern(DataChannel& ch, int seed)
+{
+    for (int n = 0; n < ch.tileCount(); ++n) {
+        DataChannel::TileReadWrite w(&ch, n);
+        const IRect t = ch.tileRect(n);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                w.data()[y * 64 + x] = std::uint8_t((t.left + x) * 3 + (t.top + y) * 7 + seed);
+    }
+}
+std::uint8_t patternAt(int x, int y, int seed)
+{
+    return std::uint8_t(x * 3 + y * 7 + seed);
+}
+
+} // namespace
+
+TEST(DataChannel, NewChannelSharesTheZeroTile)
+{
+    DataChannel ch({100, 70}, -1);
+    ASSERT_EQ(ch.tilesX(), 2);
+    ASSERT_EQ(ch.tilesY(), 2);
+    for (int n = 1; n < 4; ++n)
+        EXPECT_EQ(ch.tileRecord(n), ch.tileRecord(0));
+    std::uint8_t v = 9;
+    EXPECT_TRUE(ch.isUniform(&v));
+    EXPECT_EQ(v, 0);
+    EXPECT_THROW(DataChannel({10, 10}, 0), std::runtime_error);
+    DataChannel empty;
+    EXPECT_EQ(empty.tileCount(), 0);
+    EXPECT_TRUE(empty.isUniform(nullptr));
+}
+
+TEST(DataChannel, FillSharesCachedTilesAcrossChannels)
+{
+    const std::uint8_t seven = 7;
+    DataChannel a({200, 130}, -1), b({64, 64}, -1);
+    a.fillRect(a.rect(), &seven);
+    b.fillRect(b.rect(), &seven);
+    for (int n = 0; n < a.tileCount(); ++n)
+        EXPECT_EQ(a.tileRecord(n), b.tileRecord(0));
+    // A partial fill of an edge tile whose extent the rectangle covers is a whole-tile fill.
+    DataChannel c({100, 64}, -1);
+    c.fillRect({64, 0, 200, 64}, &seven);
+    EXPECT_EQ(c.tileRecord(1), b.tileRecord(0));
+    EXPECT_NE(c.tileRecord(0), b.tileRecord(0));
+    // A part of a tile is written, the rest stays.
+    c.fillRect({10, 10, 20, 20}, &seven);
+    EXPECT_EQ(get<std::uint8_t>(c, 10, 10), 7);
+    EXPECT_EQ(get<std::uint8_t>(c, 9, 10), 0);
+    EXPECT_FALSE(c.isUniform(nullptr));
+    // Clipped: partly and wholly outside.
+    c.fillRect({-50, -50, 5, 5}, &seven);
+    EXPECT_EQ(get<std::uint8_t>(c, 0, 0), 7);
+    c.fillRect({1000, 1000, 2000, 2000}, &seven);
+    EXPECT_THROW(DataChannel({8, 8}, 3).fillRectMax({0, 0, 8, 8}), std::logic_error);
+    DataChannel f({70, 70}, -3);
+    f.fillRectMax(f.rect());
+    float one = 0;
+    EXPECT_TRUE(f.isUniform({0, 0, 70, 70}, &one));
+    EXPECT_EQ(one, 1.0f);
+}
+
+TEST(DataChannel, CopyOnWriteCopiesOneTile)
+{
+    DataChannel a({256, 128}, -1);
+    pattern(a, 1);
+    DataChannel b(a);
+    for (int n = 0; n < a.tileCount(); ++n)
+        EXPECT_EQ(a.tileRecord(n), b.tileRecord(n));
+    put<std::uint8_t>(b, 70, 5, 200);
+    EXPECT_EQ(get<std::uint8_t>(b, 70, 5), 200);
+    EXPECT_EQ(get<std::uint8_t>(a, 70, 5), patternAt(70, 5, 1));
+    for (int n = 0; n < a.tileCount(); ++n)
+        EXPECT_EQ(a.tileRecord(n) == b.tileRecord(n), n != 1) << n;
+    EXPECT_NE(a.tag(), b.tag());
+
+    Region diff;
+    DataChannel::addDifferences(a, b, diff);
+    EXPECT_EQ(diff.rects(), (std::vector<IRect>{{64, 0, 128, 64}}));
+    Region none;
+    DataChannel::addDifferences(a, DataChannel(a), none);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(DataChannel, WrittenUniformTilesFoldLazily)
+{
+    DataChannel a({128, 64}, -2);
+    {
+        DataChannel::TileReadWrite w(&a, 0);
+        for (int i = 0; i < kTileElements; ++i)
+            w.dataAs<std::uint16_t>()[i] = 500;
+    }
+    // The writer only flagged a candidate; the next use folds it into the cache.
+    EXPECT_TRUE(a.isTileUniform(0));
+    TileRef cached;
+    const std::uint16_t v = 500;
+    ASSERT_TRUE(TileCache::instance().find(&v, 2, cached));
+    EXPECT_EQ(a.tileRecord(0), cached.get());
+    // A full-test writer folds at once; an edge tile with a uniform valid part too.
+    DataChannel e({100, 64}, -1);
+    {
+        DataChannel::TileReadWrite w(&e, 1, 1);
+        std::memset(w.data(), 0, 64 * 64);
+        for (int y = 0; y < 64; ++y)
+            std::memset(w.data() + y * 64, 33, 36); // valid part: 36 columns
+    }
+    std::uint8_t got = 0;
+    EXPECT_TRUE(e.isTileUniform(1));
+    e.getTileValue(1, &got);
+    EXPECT_EQ(got, 33);
+    EXPECT_TRUE(e.isUniform({64, 0, 100, 64}, &got));
+}
+
+TEST(DataChannel, CopyRectSharesWholeTilesAndConverts)
+{
+    DataChannel src({128, 128}, -1);
+    pattern(src, 3);
+    DataChannel dst({200, 128}, -1);
+    dst.copyRect(src, {0, 0, 64, 64}, {64, 0});
+    EXPECT_EQ(dst.tileRecord(1), src.tileRecord(0));
+    dst.copyRect(src, {0, 0, 64, 64}, {1, 64});
+    EXPECT_NE(dst.tileRecord(2), src.tileRecord(0));
+    for (int y = 0; y < 64; y += 9)
+        for (int x = 0; x < 64; x += 5)
+            ASSERT_EQ(get<std::uint8_t>(dst, x + 1, y + 64), patternAt(x, y, 3));
+    EXPECT_EQ(get<std::uint8_t>(dst, 0, 64), 0);
+
+    // To float: every element converted; a uniform tile converts its one value.
+    const std::uint8_t full = 255;
+    src.fillRect({64, 64, 128, 128}, &full);
+    DataChannel f({128, 128}, -3);
+    f.copyRect(src, {10, 10, 128, 128}, {10, 10});
+    EXPECT_EQ(get<float>(f, 100, 100), 1.0f);
+    EXPECT_EQ(get<float>(f, 20, 30), float(patternAt(20, 30, 3)) * (1.0f / 255.0f));
+    EXPECT_EQ(get<float>(f, 5, 5), 0.0f);
+    // Clipped on both sides, never outside.
+    f.copyRect(src, {-100, -100, 300, 300}, {0, 0});
+    EXPECT_EQ(get<float>(f, 127, 127), float(patternAt(27, 27, 3)) * (1.0f / 255.0f));
+    f.copyRect(src, {0, 0, 10, 10}, {5000, -5000});
+    // Incompatible types: nothing written.
+    DataChannel opaque({64, 64}, 3);
+    opaque.copyRect(src, {0, 0, 64, 64}, {0, 0});
+    std::uint8_t v3[3] = {1, 1, 1};
+    EXPECT_TRUE(opaque.isUniform(v3));
+    EXPECT_EQ(v3[0], 0);
+}
+
+TEST(DataChannel, OverlappingCopyWithinOneChannelActsLikeATemporary)
+{
+    const struct {
+        IRect rect;
+        IPoint to;
+    } cases[] = {{{0, 0, 150, 150}, {3, 5}},
+                 {{3, 5, 150, 150}, {0, 0}},
+                 {{0, 0, 128, 128}, {64, 64}},
+                 {{10, 0, 140, 140}, {0, 70}}};
+    for (const auto& c : cases) {
+        DataChannel ch({200, 200}, -1);
+        pattern(ch, 5);
+        DataChannel expect(ch);
+        const DataChannel temp(ch);
+        expect.copyRect(temp, c.rect, c.to);
+        ch.copyRect(ch, c.rect, c.to);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(get<std::uint8_t>(ch, x, y), get<std::uint8_t>(expect, x, y)) << x << "," << y;
+    }
+}
+
+TEST(DataChannel, ConvertingCopyAndResize)
+{
+    DataChannel a({100, 100}, -1);
+    pattern(a, 11);
+    const std::uint8_t v = 128;
+    a.fillRect({64, 64, 100, 100}, &v);
+    DataChannel b(a, -2);
+    EXPECT_EQ(b.type(), -2);
+    EXPECT_EQ(get<std::uint16_t>(b, 10, 20), patternAt(10, 20, 11) * 257);
+    EXPECT_EQ(get<std::uint16_t>(b, 90, 90), 128 * 257);
+    EXPECT_TRUE(b.isTileUniform(3));
+    EXPECT_THROW(DataChannel(a, 0), std::runtime_error);
+    // Different 16-bit values that all become 0 in 8 bits: the converted tile folds.
+    DataChannel w({64, 64}, -2);
+    {
+        DataChannel::TileReadWrite t(&w, 0);
+        for (int i = 0; i < kTileElements; ++i)
+            t.dataAs<std::uint16_t>()[i] = std::uint16_t(i % 100);
+    }
+    const DataChannel narrow(w, -1);
+    EXPECT_TRUE(narrow.isTileUniform(0));
+    EXPECT_THROW(DataChannel(a, 4), std::logic_error);
+
+    const Tile* t0 = a.tileRecord(0);
+    const Tile* t1 = a.tileRecord(1);
+    const auto tag = a.tag();
+    a.resize({200, 50}, true);
+    EXPECT_EQ(a.tag(), tag);
+    ASSERT_EQ(a.tilesX(), 4);
+    EXPECT_EQ(a.tileRecord(0), t0);
+    EXPECT_EQ(a.tileRecord(1), t1);
+    std::uint8_t z = 1;
+    EXPECT_TRUE(a.isUniform({128, 0, 200, 50}, &z));
+    EXPECT_EQ(z, 0);
+}
+
+TEST(DataChannel, UniformQueries)
+{
+    DataChannel ch({130, 70}, -1);
+    const std::uint8_t v = 4;
+    ch.fillRect({0, 0, 130, 70}, &v);
+    put<std::uint8_t>(ch, 1, 1, 5);
+    std::uint8_t got = 0;
+    EXPECT_FALSE(ch.isUniform(&got));
+    EXPECT_TRUE(ch.isUniform({2, 0, 130, 70}, &got));
+    EXPECT_EQ(got, 4);
+    EXPECT_TRUE(ch.isUniform({1, 1, 2, 2}, &got));
+    EXPECT_EQ(got, 5);
+    EXPECT_TRUE(ch.isUniform({500, 500, 600, 600}, nullptr));
+}
+
+TEST(DataChannel, SwapMoveAndAccessorsOutsideTheGrid)
+{
+    DataChannel a({64, 64}, -1), b({128, 10}, -3);
+    const auto ta = a.tag(), tb = b.tag();
+    a.swap(b);
+    EXPECT_EQ(a.type(), -3);
+    EXPECT_EQ(a.width(), 128);
+    EXPECT_EQ(a.tag(), ta);
+    EXPECT_EQ(b.tag(), tb);
+    DataChannel m(std::move(a));
+    EXPECT_EQ(a.tileCount(), 0);
+    EXPECT_EQ(m.width(), 128);
+
+    DataChannel::TileReadOnly r(&m, 0);
+    EXPECT_TRUE(r.isAttached());
+    r.switchTo(m.tileCount()); // outside: detached, logged
+    EXPECT_FALSE(r.isAttached());
+    DataChannel::TileReadWrite w(&m, 99);
+    EXPECT_FALSE(w.isAttached());
+    w.switchTo(1);
+    EXPECT_TRUE(w.isAttached());
+
+    TileIterator it(&m);
+    it.moveTo(1, 0);
+    EXPECT_EQ(it.tile.tileNum(), 1);
+    TileNeighbourhood nb(&m);
+    nb.moveTo(0, 0);
+    EXPECT_TRUE(nb.centre.isAttached());
+    EXPECT_TRUE(nb.right.isAttached());
+    EXPECT_FALSE(nb.left.isAttached());
+    EXPECT_FALSE(nb.above.isAttached());
+    EXPECT_FALSE(nb.below.isAttached());
+}

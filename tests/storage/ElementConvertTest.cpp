@@ -1,0 +1,199 @@
+#include "storage/ElementConvert.h"
+
+#include "processing/simd/CpuLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace Orvik::DataStorage;
+namespace Simd = Orvik::DataStorage::Simd;
+
+namespace {
+
+// Runs a test body with the vector path on or off.
+struct LevelScope {
+    explicit LevelScope(int level) { Simd::setCpuLevelOverride(level); }
+    ~LevelScope() { Simd::setCpuLevelOverride(-1); }
+};
+
+template <class D, class S> D one(S v, int dstType, int srcType)
+{
+    D d{};
+    EXPECT_TRUE(convertElements(&d, &v, dstType, srcType, 1));
+    return d;
+}
+
+} // namespace
+
+TEST(ElementConvert, RuleTable)
+{
+    EXPECT_EQ(one<float>(std::uint8_t(255), -3, -1), 1.0f);
+    EXPECT_EQ(one<float>(std::uint8_t(128), -3, -1), 0.501960813999176f);
+    EXPECT_EQ(one<float>(std::uint16_t(65535), -3, -2), 1.0f);
+    EXPECT_EQ(one<float>(std::uint16_t(32768), -3, -2), 0.5000076293945312f);
+    EXPECT_EQ(one<double>(std::uint8_t(255), -4, -1), 1.0);
+    EXPECT_EQ(one<double>(std::uint16_t(65535), -4, -2), 1.0);
+    EXPECT_EQ(one<std::uint8_t>(0.5f, -1, -3), 128);
+    EXPECT_EQ(one<std::uint8_t>(1.0f, -1, -3), 255);
+    EXPECT_EQ(one<std::uint8_t>(2.5f / 255.0f, -1, -3), 3); // the element rule takes a half upward
+    EXPECT_EQ(one<std::uint16_t>(0.5, -2, -4), 32768);
+    EXPECT_EQ(one<std::uint16_t>(1.0, -2, -4), 65535);
+    EXPECT_EQ(one<std::uint8_t>(0.5, -1, -4), 128);
+    EXPECT_EQ(one<double>(0.25f, -4, -3), 0.25);
+    EXPECT_EQ(one<float>(0.1, -3, -4), 0.1f);
+    for (int v = 0; v < 65536; ++v) {
+        const int expect = v <= 129 ? 0 : v <= 386 ? 1 : v >= 65408 ? 255 : (v + 127) / 257;
+        ASSERT_EQ(one<std::uint8_t>(std::uint16_t(v), -1, -2), expect) << v;
+    }
+    for (int v = 0; v < 256; ++v)
+        ASSERT_EQ(one<std::uint8_t>(one<std::uint16_t>(std::uint8_t(v), -2, -1), -1, -2), v);
+}
+
+TEST(ElementConvert, FloatToIntegerSaturatesInEveryPath)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x;
+        int u8, u16;
+    } cases[] = {{1.002f, 255, 65535}, {1.5f, 255, 65535}, {200.0f, 255, 65535}, {-0.1f, 0, 0}, {nan, 0, 0},
+                 {inf, 255, 65535},    {-inf, 0, 0},       {3e9f, 255, 65535},   {-3e9f, 0, 0}};
+    for (int level : {0, 1}) {
+        LevelScope scope(level);
+        for (const auto& c : cases) {
+            // 32 copies: the first 16 go through the kernel when it is on.
+            std::vector<float> in(32, c.x);
+            std::vector<std::uint8_t> o8(32);
+            std::vector<std::uint16_t> o16(32);
+            ASSERT_TRUE(convertElements(o8.data(), in.data(), -1, -3, 32));
+            ASSERT_TRUE(convertElements(o16.data(), in.data(), -2, -3, 32));
+            for (int i = 0; i < 32; ++i) {
+                EXPECT_EQ(o8[std::size_t(i)], c.u8) << c.x << " level " << level << " at " << i;
+                EXPECT_EQ(o16[std::size_t(i)], c.u16) << c.x << " level " << level << " at " << i;
+            }
+            const double d = c.x;
+            EXPECT_EQ(one<std::uint8_t>(d, -1, -4), c.u8) << d;
+            EXPECT_EQ(one<std::uint16_t>(d, -2, -4), c.u16) << d;
+        }
+    }
+}
+
+TEST(ElementConvert, KernelTakesTiesToEvenOnTheFirstBlocksOnly)
+{
+    LevelScope scope(1);
+    std::vector<float> in(20, 2.5f / 255.0f);
+    ASSERT_EQ(in[0] * 255.0f, 2.5f);
+    std::vector<std::uint8_t> out(20);
+    ASSERT_TRUE(convertElements(out.data(), in.data(), -1, -3, 20));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(out[std::size_t(i)], 2) << i;
+    for (int i = 16; i < 20; ++i)
+        EXPECT_EQ(out[std::size_t(i)], 3) << i;
+}
+
+TEST(ElementConvert, VectorPathEqualsScalarForEveryIntegerInput)
+{
+    std::vector<std::uint8_t> u8(256);
+    for (int i = 0; i < 256; ++i)
+        u8[std::size_t(i)] = std::uint8_t(i);
+    std::vector<std::uint16_t> u16(65536);
+    for (int i = 0; i < 65536; ++i)
+        u16[std::size_t(i)] = std::uint16_t(i);
+
+    auto both = [](auto& dst0, auto& dst1, const void* src, int dt, int st, int n) {
+        {
+            LevelScope s(0);
+            ASSERT_TRUE(convertElements(dst0.data(), src, dt, st, n));
+        }
+        {
+            LevelScope s(1);
+            ASSERT_TRUE(convertElements(dst1.data(), src, dt, st, n));
+        }
+        ASSERT_EQ(std::memcmp(dst0.data(), dst1.data(), dst0.size() * sizeof(dst0[0])), 0) << dt << " " << st;
+    };
+    std::vector<std::uint16_t> a16(256), b16(256);
+    both(a16, b16, u8.data(), -2, -1, 256);
+    std::vector<float> af(65536), bf(65536);
+    both(af, bf, u8.data(), -3, -1, 256);
+    both(af, bf, u16.data(), -3, -2, 65536);
+    std::vector<std::uint8_t> a8(65536), b8(65536);
+    both(a8, b8, u16.data(), -1, -2, 65536);
+    // Floats made from every 8-bit input convert back identically through both paths.
+    std::vector<float> f8(256), g8(256);
+    both(f8, g8, u8.data(), -3, -1, 256);
+    std::vector<std::uint8_t> r8(256), s8(256);
+    both(r8, s8, f8.data(), -1, -3, 256);
+    EXPECT_EQ(r8, u8);
+    std::vector<std::uint16_t> c16(65536), d16(65536);
+    both(c16, d16, af.data(), -2, -3, 65536);
+    for (int i = 0; i < 65536; ++i)
+        ASSERT_EQ(c16[std::size_t(i)], i);
+}
+
+TEST(ElementConvert, RefusedPairsWriteNothing)
+{
+    std::uint8_t src[4] = {1, 2, 3, 4};
+    std::uint8_t dst[4] = {9, 9, 9, 9};
+    EXPECT_FALSE(convertElements(dst, src, 1, -1, 4));
+    EXPECT_FALSE(convertElements(dst, src, 3, 2, 1));
+    EXPECT_FALSE(convertElements(dst, src, 0, 0, 1));
+    EXPECT_FALSE(convertElements(dst, src, -5, -1, 1));
+    EXPECT_EQ(dst[0], 9);
+    EXPECT_TRUE(convertElements(dst, src, -4, -2, 0));
+    std::uint8_t three[6] = {1, 2, 3, 4, 5, 6};
+    std::uint8_t out[6] = {};
+    EXPECT_TRUE(convertElements(out, three, 3, 3, 2));
+    EXPECT_EQ(std::memcmp(out, three, 6), 0);
+}
+
+TEST(ElementConvert, BlockFormMatchesRunAndHonoursSteps)
+{
+    std::vector<std::uint8_t> src(64 * 3);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = std::uint8_t(i * 7);
+    std::vector<float> run(src.size()), block(src.size());
+    ASSERT_TRUE(convertElements(run.data(), src.data(), -3, -1, int(src.size())));
+    ASSERT_TRUE(convertElements(block.data(), src.data(), -3, -1, 64, 3, 4, 1, 256, 64));
+    EXPECT_EQ(run, block);
+    // Interleave into every other float of a padded buffer.
+    std::vector<float> wide(2 * 70 * 3, -1.0f);
+    ASSERT_TRUE(convertElements(wide.data(), src.data(), -3, -1, 64, 3, 8, 1, 70 * 8, 64));
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; i < 64; ++i) {
+            EXPECT_EQ(wide[std::size_t(r * 140 + 2 * i)], run[std::size_t(r * 64 + i)]);
+            EXPECT_EQ(wide[std::size_t(r * 140 + 2 * i + 1)], -1.0f);
+        }
+    // Same type, strided, opaque 3-byte elements.
+    std::uint8_t in3[2 * 3 * 2], out3[2 * 3 * 2] = {};
+    for (int i = 0; i < 12; ++i)
+        in3[i] = std::uint8_t(i + 1);
+    ASSERT_TRUE(convertElements(out3, in3, 3, 3, 2, 2, 3, 3, 6, 6));
+    EXPECT_EQ(std::memcmp(in3, out3, 12), 0);
+    EXPECT_TRUE(convertElements(out3, in3, -1, -2, 0, 5, 1, 2, 0, 0));
+}
+
+namespace {
+QString lastCritical;
+void captureCritical(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (type == QtCriticalMsg && QLatin1String(ctx.category) == QLatin1String("lib.ds"))
+        lastCritical = msg;
+}
+} // namespace
+
+TEST(ElementConvert, RefusalIsLoggedWithSourceThenDestinationType)
+{
+    lastCritical.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&captureCritical);
+    std::uint8_t v = 1, out = 0;
+    EXPECT_FALSE(convertElements(&out, &v, 1, -1, 1));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(lastCritical, QStringLiteral("can't convert memory for src type: -1, dst type: 1\n"));
+}

@@ -1,0 +1,245 @@
+#include "storage/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace Orvik::DataStorage;
+using Orvik::IPoint;
+using Orvik::IRect;
+
+namespace {
+
+// A bitmap of a small grid, the oracle of the region operations.
+struct Bitmap {
+    static constexpr int N = 32;
+    static constexpr int O = 4; // grid spans -4 .. 27
+    bool bits[N][N] = {};
+    void set(const IRect& r, bool v)
+    {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                bits[y + O][x + O] = v;
+    }
+    void clip(const IRect& r)
+    {
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x)
+                if (!(x - O >= r.left && x - O < r.right && y - O >= r.top && y - O < r.bottom))
+                    bits[y][x] = false;
+    }
+};
+
+Bitmap rasterise(const Region& reg)
+{
+    Bitmap b;
+    for (const IRect& r : reg.rects())
+        b.set(r, true);
+    return b;
+}
+
+void expectValid(Region& reg)
+{
+    const auto& rs = reg.rects();
+    IRect bounds;
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+        EXPECT_FALSE(rs[i].isEmpty());
+        bounds |= rs[i];
+        for (std::size_t j = i + 1; j < rs.size(); ++j)
+            EXPECT_FALSE(rs[i].intersects(rs[j]));
+    }
+    EXPECT_EQ(reg.boundingRect(), bounds);
+}
+
+bool same(const Bitmap& a, const Bitmap& b)
+{
+    for (int y = 0; y < Bitmap::N; ++y)
+        for (int x = 0; x < Bitmap::N; ++x)
+            if (a.bits[y][x] != b.bits[y][x])
+                return false;
+    return true;
+}
+
+IRect randomRect(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> d(0, 16);
+    int l = d(rng), t = d(rng);
+    return {l, t, l + 1 + d(rng) / 3, t + 1 + d(rng) / 3};
+}
+
+} // namespace
+
+TEST(Region, OperationsAgainstBitmapOracle)
+{
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 300; ++round) {
+        Region reg;
+        Bitmap oracle;
+        for (int step = 0; step < 12; ++step) {
+            const IRect r = randomRect(rng);
+            switch (rng() % 5) {
+            case 0:
+            case 1:
+                reg.add(r);
+                oracle.set(r, true);
+                break;
+            case 2:
+                reg.subtract(r);
+                oracle.set(r, false);
+                break;
+            case 3: {
+                Region other(r);
+                other.add(randomRect(rng));
+                for (const IRect& o : other.rects())
+                    oracle.set(o, true);
+                reg.unite(other);
+                break;
+            }
+            case 4: {
+                Region other(r);
+                for (const IRect& o : other.rects())
+                    oracle.set(o, false);
+                reg.subtract(other);
+                break;
+            }
+            }
+            ASSERT_TRUE(same(rasterise(reg), oracle)) << "round " << round << " step " << step;
+            expectValid(reg);
+        }
+        const IRect k = randomRect(rng);
+        reg.clip(k);
+        oracle.clip(k);
+        ASSERT_TRUE(same(rasterise(reg), oracle));
+        expectValid(reg);
+    }
+}
+
+TEST(Region, AddAnswersChangeAndMergesNeighbours)
+{
+    Region r;
+    EXPECT_TRUE(r.add({0, 0, 10, 10}));
+    EXPECT_FALSE(r.add({2, 2, 5, 5}));
+    EXPECT_FALSE(r.add({}));
+    EXPECT_TRUE(r.add({10, 0, 20, 10})); // same rows, touching: merged
+    ASSERT_EQ(r.rects().size(), 1u);
+    EXPECT_EQ(r.rects()[0], IRect(0, 0, 20, 10));
+    EXPECT_FALSE(r.unite(r));
+}
+
+TEST(Region, ClipMergesHalvesAndEmptyClipEmpties)
+{
+    Region r(IRect{0, 0, 64, 64});
+    r.add({64, 0, 128, 64});
+    r.add({0, 100, 10, 110});
+    Region copy = r;
+    r.clip({32, 0, 96, 64});
+    ASSERT_EQ(r.rects().size(), 1u);
+    EXPECT_EQ(r.rects()[0], IRect(32, 0, 96, 64));
+    copy.clip({5, 5, 5, 5});
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(copy.boundingRect(), IRect());
+}
+
+TEST(Region, AdjustMovesOuterEdges)
+{
+    Region grow(IRect{0, 0, 10, 10});
+    grow.add({20, 0, 30, 10});
+    Region shrink = grow;
+    grow.adjust(-2, -2, 2, 2);
+    EXPECT_EQ(grow.rects(), (std::vector<IRect>{{-2, -2, 12, 12}, {18, -2, 32, 12}}));
+    shrink.adjust(2, 2, -2, -2);
+    EXPECT_EQ(shrink.rects(), (std::vector<IRect>{{2, 2, 10, 8}, {20, 2, 28, 8}}));
+    Region one(IRect{0, 0, 10, 10});
+    one.adjust(1, 1, 1, 1);
+    EXPECT_EQ(one.boundingRect(), IRect(1, 1, 11, 11));
+}
+
+TEST(Region, SnapToTiles)
+{
+    Region r(IRect{10, 10, 20, 20});
+    r.add({70, 5, 80, 6});
+    r.snap(64, false);
+    EXPECT_EQ(r.rects(), (std::vector<IRect>{{0, 0, 128, 64}}));
+    Region c(IRect{10, 10, 20, 20});
+    c.snap(64, true);
+    EXPECT_EQ(c.rects(), (std::vector<IRect>{{10, 10, 20, 20}}));
+}
+
+TEST(Region, SubtractRegion)
+{
+    Region r(IRect{0, 0, 10, 10});
+    EXPECT_FALSE(r.subtract(Region()));
+    EXPECT_TRUE(r.subtract(r));
+    EXPECT_TRUE(r.isEmpty());
+    EXPECT_EQ(r.boundingRect(), IRect());
+    r.set({0, 0, 10, 10});
+    Region hole(IRect{2, 2, 4, 4});
+    EXPECT_TRUE(r.subtract(hole));
+    Region expect(IRect{0, 0, 10, 10});
+    expect.subtract(IRect{2, 2, 4, 4});
+    EXPECT_TRUE(sameArea(r, expect));
+    r.set({});
+    EXPECT_TRUE(r.isEmpty());
+}
+
+TEST(ChannelRegion, GroupsAndSet)
+{
+    ChannelRegion cr;
+    EXPECT_FALSE(cr.add(0, {0, 0, 5, 5}));
+    EXPECT_TRUE(cr.add((1u << 13) | (1u << 14), {0, 0, 5, 5}));
+    EXPECT_TRUE(cr.colorRegion().isEmpty());
+    EXPECT_FALSE(cr.region(13).isEmpty());
+    EXPECT_FALSE(cr.region(14).isEmpty());
+    EXPECT_TRUE(cr.region(15).isEmpty());
+    EXPECT_TRUE(cr.region(20).isEmpty());
+    EXPECT_TRUE(cr.add(1u << 2, {0, 0, 5, 5}));
+    EXPECT_FALSE(cr.region(3).isEmpty()); // whole colour group
+
+    ChannelRegion s;
+    s.set((1u << 2) | (1u << 3) | (1u << 13), {0, 0, 8, 8});
+    s.set(1u << 1, {}); // id 1 is not in channels: nothing
+    EXPECT_EQ(s.channels(), ChannelSet((1u << 2) | (1u << 3) | (1u << 13)));
+    s.set(1u << 2, {});
+    EXPECT_EQ(s.channels(), ChannelSet(1u << 13));
+    EXPECT_TRUE(s.colorRegion().isEmpty());
+    EXPECT_FALSE(s.region(13).isEmpty());
+    s.clear();
+    EXPECT_EQ(s.channels(), ChannelSet(0));
+    EXPECT_TRUE(s.region(13).isEmpty());
+}
+
+TEST(SplitAtSourceTiles, PiecesLieInOneTileOfEachSourceAndCoverTheArea)
+{
+    const IRect big{-1000, -1000, 1000, 1000};
+    std::vector<IRect> out;
+    splitAtSourceTiles({0, 0, 64, 64}, out, big, big, big, {32, 0}, {0, 0});
+    EXPECT_EQ(out, (std::vector<IRect>{{0, 0, 32, 64}, {32, 0, 64, 64}}));
+
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> d(-80, 80);
+    for (int round = 0; round < 200; ++round) {
+        const IPoint o1{d(rng), d(rng)}, o2{d(rng), d(rng)};
+        const IRect b1{d(rng) - 100, d(rng) - 100, d(rng) + 120, d(rng) + 120};
+        const IRect b2{d(rng) - 100, d(rng) - 100, d(rng) + 120, d(rng) + 120};
+        const IRect r{d(rng) / 2, d(rng) / 2, d(rng) / 2 + 64, d(rng) / 2 + 64};
+        const IRect clip{-60, -60, 60, 60};
+        out.clear();
+        splitAtSourceTiles(r, out, clip, b1, b2, o1, o2);
+        long area = 0;
+        for (const IRect& p : out) {
+            if (p.isEmpty())
+                continue;
+            area += long(p.width()) * p.height();
+            EXPECT_EQ((p.left + o1.x) >> 6, (p.right - 1 + o1.x) >> 6);
+            EXPECT_EQ((p.top + o1.y) >> 6, (p.bottom - 1 + o1.y) >> 6);
+            EXPECT_EQ((p.left + o2.x) >> 6, (p.right - 1 + o2.x) >> 6);
+            EXPECT_EQ((p.top + o2.y) >> 6, (p.bottom - 1 + o2.y) >> 6);
+        }
+        IRect expect = IRect::intersected(r, clip);
+        expect = IRect::intersected(expect, b1.translated(-o1.x, -o1.y));
+        expect = IRect::intersected(expect, b2.translated(-o2.x, -o2.y));
+        const long want = expect.isEmpty() ? 0 : long(expect.width()) * expect.height();
+        EXPECT_EQ(area, want) << round;
+    }
+}
