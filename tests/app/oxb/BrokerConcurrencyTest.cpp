@@ -225,9 +225,10 @@ TEST(BrokerLink, ASilentHostEndsTheWorkerWaitWithTimeoutOrFatalError)
     for (bool fatal : {false, true}) {
         TestLink link;
         std::string error;
+        const auto limit = std::chrono::milliseconds(200);
         auto worker = [&] {
             try {
-                Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+                Broker slave(link.name, false, std::string(), TestLink::fastOptions(limit));
             } catch (const std::runtime_error& e) {
                 error = e.what();
             }
@@ -256,7 +257,7 @@ TEST(BrokerLink, ASilentWorkerFailsTheHostsSendWithItsTimeoutAndTheHandshake)
     }
     {
         TestLink link;
-        BrokerOptions o = TestLink::fastOptions();
+        BrokerOptions o = TestLink::fastOptions(std::chrono::milliseconds(200));
         o.startChild = [](const std::string&, const std::string&) -> std::int64_t { return ::getpid(); };
         try {
             Broker master(link.name, true, std::string(), o);
