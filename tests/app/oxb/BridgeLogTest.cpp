@@ -87,3 +87,13 @@ TEST(BrokerNames, TheMappingNameDropsEveryFolderPart)
     EXPECT_EQ(Broker::mappingName("a\\b/c\\pad"), "pad");
     EXPECT_EQ(Broker::mappingName("a/b\\"), "");
 }
+
+TEST_F(BridgeLog, ABrokenInvariantIsLoggedThenEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must keep this test's log folder
+    EXPECT_DEATH(rpc_assert_failed("OXBBroker", 12, "Orvik::OXB::Broker::send_message",
+                                   "msg_in_range( id, master() )"),
+                 "");
+    EXPECT_EQ(contents(), "[S]: ASSERTION FAILED: OXBBroker:12, Orvik::OXB::Broker::send_message: "
+                          "msg_in_range( id, master() )\n");
+}
