@@ -40,7 +40,8 @@ std::optional<std::uint32_t> parseId(const std::string& text)
 DoneMessage parseDone(const std::uint8_t* data, std::uint32_t size)
 {
     if (size < 16)
-        throw std::runtime_error("S2M_Done: message of " + std::to_string(size) + " bytes, at least 16 expected");
+        throw std::runtime_error("S2M_Done: message of " + std::to_string(size) +
+                                 " bytes, at least 16 expected");
     const std::uint32_t errorLength = readU32(data + 8);
     const std::uint32_t parameterLength = readU32(data + 12);
     if (std::uint64_t(errorLength) + parameterLength > size - 16u)

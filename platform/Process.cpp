@@ -24,7 +24,10 @@ namespace {
 std::mutex reapedMutex;
 std::map<ProcessId, ExitStatus> reapedChildren;
 
-bool validPid(ProcessId pid) { return pid > 0 && pid <= INT_MAX; }
+bool validPid(ProcessId pid)
+{
+    return pid > 0 && pid <= INT_MAX;
+}
 
 ExitStatus statusFrom(int raw)
 {

@@ -47,10 +47,22 @@ bool ensureFolder(const std::string& folder)
 
 } // namespace
 
-bool rpcLogEnabled() { return logEnabled.load(std::memory_order_relaxed); }
-void setRpcLogEnabled(bool enabled) { logEnabled.store(enabled, std::memory_order_relaxed); }
-char rpcSideLetter() { return sideLetter.load(std::memory_order_relaxed); }
-void setRpcSideLetter(char side) { sideLetter.store(side, std::memory_order_relaxed); }
+bool rpcLogEnabled()
+{
+    return logEnabled.load(std::memory_order_relaxed);
+}
+void setRpcLogEnabled(bool enabled)
+{
+    logEnabled.store(enabled, std::memory_order_relaxed);
+}
+char rpcSideLetter()
+{
+    return sideLetter.load(std::memory_order_relaxed);
+}
+void setRpcSideLetter(char side)
+{
+    sideLetter.store(side, std::memory_order_relaxed);
+}
 
 std::string rpcLogPath()
 {

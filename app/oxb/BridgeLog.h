@@ -34,8 +34,8 @@ void rpc_log_write(const char* text);
 
 } // namespace Orvik::OXB
 
-#define OXB_ASSERT(condition, source, function)                                                         \
-    do {                                                                                                 \
-        if (!(condition))                                                                                \
-            ::Orvik::OXB::rpc_assert_failed(source, __LINE__, function, #condition);                     \
+#define OXB_ASSERT(condition, source, function)                                                              \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            ::Orvik::OXB::rpc_assert_failed(source, __LINE__, function, #condition);                         \
     } while (false)

@@ -30,13 +30,11 @@ constexpr std::size_t kPadPageSize = 0x4001000; // the pad rounded up to whole p
 // Header fields are shared with the other process; they are read and
 // written atomically so neither side sees a torn or stale value. The data
 // area is plain memory, ordered by the semaphore post and wait.
-template <class T>
-T load(const T* field)
+template <class T> T load(const T* field)
 {
     return __atomic_load_n(field, __ATOMIC_ACQUIRE);
 }
-template <class T>
-void store(T* field, T value)
+template <class T> void store(T* field, T value)
 {
     __atomic_store_n(field, value, __ATOMIC_RELEASE);
 }

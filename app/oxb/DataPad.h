@@ -33,11 +33,11 @@ constexpr bool msg_in_range(std::uint32_t id, bool master)
 }
 
 struct OXBDataPad {
-    static constexpr std::uint32_t MaxDataSize = 0x4000C00;             // one message or stream block
-    static constexpr std::uint64_t MaxDataStreamSize = 0x40000000;      // one data stream
-    static constexpr std::uint32_t Magic1 = 0x3142584F;                 // "OXB1"
-    static constexpr std::uint32_t Magic2 = 0x3242584F;                 // "OXB2"
-    static constexpr std::uint32_t Magic3 = 0x3342584F;                 // "OXB3"
+    static constexpr std::uint32_t MaxDataSize = 0x4000C00;        // one message or stream block
+    static constexpr std::uint64_t MaxDataStreamSize = 0x40000000; // one data stream
+    static constexpr std::uint32_t Magic1 = 0x3142584F;            // "OXB1"
+    static constexpr std::uint32_t Magic2 = 0x3242584F;            // "OXB2"
+    static constexpr std::uint32_t Magic3 = 0x3342584F;            // "OXB3"
 
     std::uint32_t magic1;
     std::uint32_t masterSemaphore; // the master waits on it, the slave posts it

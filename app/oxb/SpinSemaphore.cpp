@@ -39,8 +39,7 @@ bool semaphoreTryWait(std::uint32_t* counter)
 {
     std::uint32_t value = __atomic_load_n(counter, __ATOMIC_RELAXED);
     while (value > 0) {
-        if (__atomic_compare_exchange_n(counter, &value, value - 1, true, __ATOMIC_ACQUIRE,
-                                        __ATOMIC_RELAXED))
+        if (__atomic_compare_exchange_n(counter, &value, value - 1, true, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
             return true;
     }
     return false;

@@ -138,15 +138,19 @@ TEST(HostSession, CommandLine)
     EXPECT_EQ(p.options.sendId, 260u);
 
     EXPECT_TRUE(parseArguments({"--help"}).help);
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--worker", "w"}, {"--quit-after-handshake"}, {"--worker", "w", "--send", "-1"},
-          {"--worker", "w", "--send", "4294967296"}, {"--worker", "w", "--send"}, {"--bogus"}})
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--worker", "w"},
+                                                {"--quit-after-handshake"},
+                                                {"--worker", "w", "--send", "-1"},
+                                                {"--worker", "w", "--send", "4294967296"},
+                                                {"--worker", "w", "--send"},
+                                                {"--bogus"}})
         EXPECT_NE(parseArguments(bad).error, "");
 }
 
 TEST(HostSession, DoneMessagesAreReadWithinTheirSize)
 {
-    const std::uint8_t done[] = {2, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 'b', 'o', 'o', 'm', 'a', '=', '1'};
+    const std::uint8_t done[] = {2, 0, 0, 0, 0,   0,   0,   0,   4,   0,   0,  0,
+                                 3, 0, 0, 0, 'b', 'o', 'o', 'm', 'a', '=', '1'};
     const HostSim::DoneMessage m = HostSim::parseDone(done, sizeof done);
     EXPECT_EQ(m.resultCode, 2u);
     EXPECT_EQ(m.errorText, "boom");

@@ -21,7 +21,8 @@ protected:
     {
         savedRoot = qgetenv("ORVIK_TEST_ROOT");
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString root = QDir::tempPath() + "/oxb-log-" + QString::number(::getpid()) + "-" + info->name();
+        const QString root =
+            QDir::tempPath() + "/oxb-log-" + QString::number(::getpid()) + "-" + info->name();
         QDir(root).removeRecursively();
         qputenv("ORVIK_TEST_ROOT", root.toLocal8Bit());
         wasEnabled = rpcLogEnabled();

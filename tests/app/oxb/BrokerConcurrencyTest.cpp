@@ -19,16 +19,14 @@ using namespace Orvik::OXB;
 
 namespace {
 
-template <class T>
-T rawField(const void* pad, std::size_t offset)
+template <class T> T rawField(const void* pad, std::size_t offset)
 {
     T value;
     std::memcpy(&value, static_cast<const char*>(pad) + offset, sizeof value);
     return value;
 }
 
-template <class T>
-void rawStore(void* pad, std::size_t offset, T value)
+template <class T> void rawStore(void* pad, std::size_t offset, T value)
 {
     __atomic_store_n(reinterpret_cast<T*>(static_cast<char*>(pad) + offset), value, __ATOMIC_RELEASE);
 }
@@ -74,8 +72,8 @@ TEST(BrokerLink, HandshakeAndQuitEndTheWorkerWithZeroAndLayOutThePadAsAgreed)
         EXPECT_EQ(rawField<std::uint32_t>(pad, 56), 0u);
         EXPECT_EQ(rawField<std::uint32_t>(pad, 60), OXBDataPad::Magic2);
         EXPECT_EQ(rawField<std::uint32_t>(pad, 0x4000C40), OXBDataPad::Magic3);
-        EXPECT_EQ(static_cast<const void*>(master.data()), static_cast<const char*>(
-                                                               static_cast<const void*>(master.pad())) + 64);
+        EXPECT_EQ(static_cast<const void*>(master.data()),
+                  static_cast<const char*>(static_cast<const void*>(master.pad())) + 64);
     }
     link.join();
     EXPECT_EQ(code, 0);
@@ -104,8 +102,8 @@ TEST(BrokerLink, StreamsTravelInFullBlocksWithOneClearToSendBetweenTwo)
         std::size_t size;
         std::vector<std::uint32_t> blockSizes;
     };
-    for (const Case& c : {Case{5, {5}}, Case{full, {std::uint32_t(full)}},
-                          Case{full + 1, {std::uint32_t(full), 1}}}) {
+    for (const Case& c :
+         {Case{5, {5}}, Case{full, {std::uint32_t(full)}}, Case{full + 1, {std::uint32_t(full), 1}}}) {
         SCOPED_TRACE(c.size);
         std::vector<std::uint8_t> source(c.size);
         for (std::size_t i = 0; i < c.size; ++i)

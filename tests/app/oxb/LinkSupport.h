@@ -25,7 +25,8 @@ public:
     // Options with the protocol's time-outs cut short. The answer limit stays
     // long enough for a slow sanitizer build copying a full data area; tests
     // of the time-out itself shorten it further.
-    static Orvik::OXB::BrokerOptions fastOptions(std::chrono::milliseconds answerLimit = std::chrono::seconds(20))
+    static Orvik::OXB::BrokerOptions
+    fastOptions(std::chrono::milliseconds answerLimit = std::chrono::seconds(20))
     {
         Orvik::OXB::BrokerOptions o;
         o.livenessStep = std::chrono::milliseconds(20);

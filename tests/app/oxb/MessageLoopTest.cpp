@@ -1,5 +1,5 @@
-#include "app/oxb/Broker.h"
 #include "app/oxb/MessageLoop.h"
+#include "app/oxb/Broker.h"
 
 #include <gtest/gtest.h>
 
