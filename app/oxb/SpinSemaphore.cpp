@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <ctime>
 
 #include <emmintrin.h>
 #include <linux/futex.h>
@@ -18,13 +17,18 @@ namespace {
 // wake the futex.
 constexpr auto kSleepSlice = std::chrono::milliseconds(2);
 
+// The kernel's relative time-out for FUTEX_WAIT on x86-64: seconds and
+// nanoseconds, both 64-bit.
+struct FutexTimeout {
+    std::int64_t seconds;
+    std::int64_t nanoseconds;
+};
+
 void futexWait(std::uint32_t* counter, std::chrono::nanoseconds timeout)
 {
-    timespec ts;
-    ts.tv_sec = time_t(timeout.count() / 1000000000);
-    ts.tv_nsec = long(timeout.count() % 1000000000);
+    const FutexTimeout t{timeout.count() / 1000000000, timeout.count() % 1000000000};
     // Shared (not private) futex: the waiter and the poster are different processes.
-    ::syscall(SYS_futex, counter, FUTEX_WAIT, 0, &ts, nullptr, 0);
+    ::syscall(SYS_futex, counter, FUTEX_WAIT, 0, &t, nullptr, 0);
 }
 
 } // namespace
