@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <system_error>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace Orvik::Platform;
 
@@ -34,6 +39,32 @@ TEST(Process, LivenessOfProcessesThatAreNotOurChildren)
     for (ProcessId bad : {ProcessId(0), ProcessId(-1), ProcessId(1) << 40})
         EXPECT_FALSE(processIsRunning(bad)) << bad;
     EXPECT_FALSE(waitForChild(1, std::chrono::milliseconds(0)));
+}
+
+TEST(Process, AZombieThatIsNotOurChildIsDead)
+{
+    // The shell's background child ends; its parent becomes sleep, which
+    // never reaps it, so it stays a zombie of a process that is not us.
+    const std::string pidFile = "/tmp/orvik-zombie-" + std::to_string(::getpid());
+    const ProcessId parent =
+        startProcess("/bin/sh", {"-c", "true & echo $! > " + pidFile + "; exec sleep 30"});
+    ProcessId zombie = 0;
+    for (int i = 0; i < 500 && zombie == 0; ++i) {
+        std::ifstream in(pidFile);
+        if (!(in >> zombie))
+            zombie = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(zombie, 0);
+    bool dead = false;
+    for (int i = 0; i < 500 && !dead; ++i) {
+        dead = !processIsRunning(zombie);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(dead);
+    EXPECT_TRUE(processIsRunning(parent));
+    killChild(parent);
+    std::remove(pidFile.c_str());
 }
 
 TEST(Process, AMissingProgramIsAnError)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <boost/interprocess/mapped_region.hpp>
+#include <sys/stat.h>
 
 using namespace Orvik::OXB;
 
@@ -44,6 +45,12 @@ TEST(BrokerLink, HandshakeAndQuitEndTheWorkerWithZeroAndLayOutThePadAsAgreed)
 {
     TestLink link;
     int code = -1;
+    {
+        // A name left behind by a crashed host does not stop a new one.
+        namespace bip = boost::interprocess;
+        bip::shared_memory_object stale(bip::create_only, link.name.c_str(), bip::read_write);
+        stale.truncate(10);
+    }
     // The worker gets the name with folder parts of both kinds in front.
     const std::string workerName = "C:\\pads/x\\" + link.name;
     {
@@ -58,6 +65,9 @@ TEST(BrokerLink, HandshakeAndQuitEndTheWorkerWithZeroAndLayOutThePadAsAgreed)
         bip::shared_memory_object shm(bip::open_only, link.name.c_str(), bip::read_only);
         bip::mapped_region region(shm, bip::read_only);
         EXPECT_EQ(region.get_size(), 67112008u);
+        struct stat st;
+        ASSERT_EQ(::stat(("/dev/shm/" + link.name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u); // the pad is the user's alone
         const void* pad = region.get_address();
         EXPECT_EQ(rawField<std::uint32_t>(pad, 0), OXBDataPad::Magic1);
         EXPECT_EQ(rawField<std::uint32_t>(pad, 4), 0u); // both semaphores taken
