@@ -49,13 +49,21 @@ function(orvik_add_test)
   if(NOT labels)
     set(labels unit)
   endif()
+  # The environment goes through env(1) as the test launcher: the discovery
+  # script spreads a list-valued ENVIRONMENT property over several
+  # properties and would set only the first variable.
+  set(env "/usr/bin/env;QT_QPA_PLATFORM=offscreen;ORVIK_TEST_ROOT=${CMAKE_BINARY_DIR}/testroot/${ARG_NAME};ORVIK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ORVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ORVIK_SANITIZE STREQUAL "address")
+    # Known leaks of Qt itself; the processes the tests start inherit it.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+  endif()
+  set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${env}")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${labels}"
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVIK_TEST_ROOT=${CMAKE_BINARY_DIR}/testroot/${ARG_NAME};ORVIK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ORVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      TIMEOUT 300)
   if(NOT TARGET all_tests)
     add_custom_target(all_tests)
   endif()

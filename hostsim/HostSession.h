@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/oxb/Broker.h"
+#include "platform/Process.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The stand-in host: plays the host editor's plug-in module on the master
+// side of the bridge. Kept as a library so tests drive it in-process.
+namespace Orvik::HostSim {
+
+struct HostOptions {
+    std::string workerPath;
+    // Send M2S_Quit right after the handshake.
+    bool quitAfterHandshake = false;
+    // Send this raw message id (no payload) after the handshake, then quit.
+    std::optional<std::uint32_t> sendId;
+    // Empty: a name unique to this process.
+    std::string linkName;
+    OXB::BrokerOptions broker;
+    // How long to wait for the worker to end after the quit.
+    std::chrono::milliseconds exitWait{10000};
+};
+
+// The worker's S2M_Done.
+struct DoneMessage {
+    std::uint32_t resultCode = 0;
+    std::string errorText;
+    std::string parameterText;
+};
+
+struct HostReport {
+    bool handshake = false;
+    std::optional<std::uint32_t> answerId; // the worker's answer to the sent id
+    std::optional<DoneMessage> done;
+    std::optional<Platform::ExitStatus> workerExit;
+    bool workerKilled = false; // it did not end by itself and was killed
+    std::string error;         // what went wrong on the host's side
+    bool ok = false;           // the exchange went as the protocol says
+};
+
+// Reads S2M_Done from its payload; throws std::runtime_error when its
+// lengths do not fit the message.
+DoneMessage parseDone(const std::uint8_t* data, std::uint32_t size);
+
+// A link name unique to this process: "oxbhost-<pid>-<n>".
+std::string uniqueLinkName();
+
+HostReport runHost(const HostOptions& options);
+
+struct ParsedArguments {
+    HostOptions options;
+    bool help = false;
+    std::string error; // non-empty: the command line was not understood
+};
+ParsedArguments parseArguments(const std::vector<std::string>& arguments);
+std::string usage();
+
+// The whole program: parses, runs, prints the report; returns the exit code.
+int oxbhostMain(int argc, char** argv);
+
+} // namespace Orvik::HostSim

@@ -1,0 +1,100 @@
+#include "app/oxb/BridgeLog.h"
+#include "app/oxb/Broker.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <QDir>
+#include <sys/stat.h>
+
+using namespace Orvik::OXB;
+
+namespace {
+
+// Every test writes to a log of its own under the test root.
+class BridgeLog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedRoot = qgetenv("ORVIK_TEST_ROOT");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString root =
+            QDir::tempPath() + "/oxb-log-" + QString::number(::getpid()) + "-" + info->name();
+        QDir(root).removeRecursively();
+        qputenv("ORVIK_TEST_ROOT", root.toLocal8Bit());
+        wasEnabled = rpcLogEnabled();
+    }
+    void TearDown() override
+    {
+        setRpcLogEnabled(wasEnabled);
+        QDir(qEnvironmentVariable("ORVIK_TEST_ROOT")).removeRecursively();
+        qputenv("ORVIK_TEST_ROOT", savedRoot);
+    }
+    static std::string contents()
+    {
+        std::ifstream in(rpcLogPath());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    QByteArray savedRoot;
+    bool wasEnabled = false;
+};
+
+} // namespace
+
+TEST_F(BridgeLog, TraceLinesOnlyWhenEnabledErrorsAlways)
+{
+    setRpcLogEnabled(false);
+    rpc_log("received msg %d [%d]\n", 259, 0);
+    rpc_error("OXB_REVISION == %d, pad->revision_ == %d\n", 4, 3);
+    setRpcLogEnabled(true);
+    rpc_log("received msg %d [%d]\n", 259, 0);
+    EXPECT_EQ(contents(), "[S]: OXB_REVISION == 4, pad->revision_ == 3\n[S]: received msg 259 [0]\n");
+}
+
+TEST_F(BridgeLog, ErrorBoxAppendsItsTextWithALineEndAndNeverBlocksHeadless)
+{
+    setRpcLogEnabled(false);
+    rpc_error_box("Please don't run this file directly");
+    EXPECT_EQ(contents(), "Please don't run this file directly\n");
+}
+
+TEST_F(BridgeLog, LongTextsAreCutAndTheFileIsPrivate)
+{
+    const std::string longText(5000, 'x');
+    rpc_error("%s\n", longText.c_str());
+    const std::string written = contents();
+    EXPECT_EQ(written.size(), 4095u);
+    EXPECT_EQ(written.compare(0, 5, "[S]: "), 0);
+
+    struct stat file, folder;
+    ASSERT_EQ(::stat(rpcLogPath().c_str(), &file), 0);
+    const std::string dir = rpcLogPath().substr(0, rpcLogPath().rfind('/'));
+    ASSERT_EQ(::stat(dir.c_str(), &folder), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(dir.substr(dir.rfind('/')), "/ORVIK");
+}
+
+TEST(BrokerNames, TheMappingNameDropsEveryFolderPart)
+{
+    EXPECT_EQ(Broker::mappingName("pad"), "pad");
+    EXPECT_EQ(Broker::mappingName("/dev/shm/pad"), "pad");
+    EXPECT_EQ(Broker::mappingName("C:\\temp\\pad"), "pad");
+    EXPECT_EQ(Broker::mappingName("a\\b/c\\pad"), "pad");
+    EXPECT_EQ(Broker::mappingName("a/b\\"), "");
+}
+
+TEST_F(BridgeLog, ABrokenInvariantIsLoggedThenEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must keep this test's log folder
+    EXPECT_DEATH(rpc_assert_failed("OXBBroker", 12, "Orvik::OXB::Broker::send_message",
+                                   "msg_in_range( id, master() )"),
+                 "");
+    EXPECT_EQ(contents(), "[S]: ASSERTION FAILED: OXBBroker:12, Orvik::OXB::Broker::send_message: "
+                          "msg_in_range( id, master() )\n");
+}

@@ -1,0 +1,320 @@
+// The bridge with both ends in one process: the test plays the host, a
+// thread plays the worker. Time-outs are cut to milliseconds.
+#include "LinkSupport.h"
+
+#include "app/oxb/Broker.h"
+#include "app/oxb/Exceptions.h"
+#include "app/oxb/MessageLoop.h"
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <future>
+#include <vector>
+
+#include <boost/interprocess/mapped_region.hpp>
+#include <sys/stat.h>
+
+using namespace Orvik::OXB;
+
+namespace {
+
+template <class T> T rawField(const void* pad, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, static_cast<const char*>(pad) + offset, sizeof value);
+    return value;
+}
+
+template <class T> void rawStore(void* pad, std::size_t offset, T value)
+{
+    __atomic_store_n(reinterpret_cast<T*>(static_cast<char*>(pad) + offset), value, __ATOMIC_RELEASE);
+}
+
+std::int64_t deadPid()
+{
+    const auto pid = Orvik::Platform::startProcess("/bin/true", {});
+    Orvik::Platform::waitForChild(pid, std::chrono::seconds(10));
+    return pid;
+}
+
+} // namespace
+
+TEST(BrokerLink, HandshakeAndQuitEndTheWorkerWithZeroAndLayOutThePadAsAgreed)
+{
+    TestLink link;
+    int code = -1;
+    {
+        // A name left behind by a crashed host does not stop a new one.
+        namespace bip = boost::interprocess;
+        bip::shared_memory_object stale(bip::create_only, link.name.c_str(), bip::read_write);
+        stale.truncate(10);
+    }
+    // The worker gets the name with folder parts of both kinds in front.
+    const std::string workerName = "C:\\pads/x\\" + link.name;
+    {
+        Broker master(link.name, true, std::string(),
+                      link.masterOptions([&] { code = serveHost(workerName, TestLink::fastOptions()); }));
+        EXPECT_EQ(link.linkArgument, "--master-link=" + link.name);
+        ASSERT_EQ(master.msg_id(), S2M_Started);
+
+        // Both sides must agree on these offsets with the host's module; read
+        // them raw so a fault shared by both ends cannot hide.
+        namespace bip = boost::interprocess;
+        bip::shared_memory_object shm(bip::open_only, link.name.c_str(), bip::read_only);
+        bip::mapped_region region(shm, bip::read_only);
+        EXPECT_EQ(region.get_size(), 67112008u);
+        struct stat st;
+        ASSERT_EQ(::stat(("/dev/shm/" + link.name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u); // the pad is the user's alone
+        const void* pad = region.get_address();
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 0), OXBDataPad::Magic1);
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 4), 0u); // both semaphores taken
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 8), 0u);
+        EXPECT_EQ(rawField<std::uint64_t>(pad, 16), std::uint64_t(::getpid()));
+        EXPECT_EQ(rawField<std::uint64_t>(pad, 24), std::uint64_t(::getpid()));
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 32), 4u);
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 36), 0x4000C00u);
+        EXPECT_EQ(rawField<std::uint8_t>(pad, 40), 0u);
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 44), 513u);
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 48), 0u);
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 56), 0u);
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 60), OXBDataPad::Magic2);
+        EXPECT_EQ(rawField<std::uint32_t>(pad, 0x4000C40), OXBDataPad::Magic3);
+        EXPECT_EQ(static_cast<const void*>(master.data()),
+                  static_cast<const char*>(static_cast<const void*>(master.pad())) + 64);
+    }
+    link.join();
+    EXPECT_EQ(code, 0);
+}
+
+TEST(BrokerLink, AnIdTheWorkerDoesNotHandleEndsItWithTwo)
+{
+    for (std::uint32_t id : {257u, 259u, 260u, 263u}) {
+        TestLink link;
+        int code = -1;
+        {
+            Broker master(link.name, true, std::string(),
+                          link.masterOptions([&] { code = serveHost(link.name, TestLink::fastOptions()); }));
+            ASSERT_TRUE(master.send_prepared_message(id, 0));
+            EXPECT_EQ(master.msg_id(), S2M_Quit) << id; // the worker's endpoint says goodbye
+        }
+        link.join();
+        EXPECT_EQ(code, 2) << id;
+    }
+}
+
+TEST(BrokerLink, StreamsTravelInFullBlocksWithOneClearToSendBetweenTwo)
+{
+    const std::size_t full = OXBDataPad::MaxDataSize;
+    struct Case {
+        std::size_t size;
+        std::vector<std::uint32_t> blockSizes;
+    };
+    for (const Case& c :
+         {Case{5, {5}}, Case{full, {std::uint32_t(full)}}, Case{full + 1, {std::uint32_t(full), 1}}}) {
+        SCOPED_TRACE(c.size);
+        std::vector<std::uint8_t> source(c.size);
+        for (std::size_t i = 0; i < c.size; ++i)
+            source[i] = std::uint8_t(i * 131 + (i >> 12));
+
+        TestLink link;
+        std::vector<std::uint32_t> workerBlocks, hostBlocks;
+        std::vector<std::uint32_t> workerBlockNumbers;
+        int workerClearToSend = 0, hostClearToSend = 0;
+        bool workerReceived = false, workerSent = false;
+        std::vector<std::uint8_t> echoed(c.size);
+
+        auto worker = [&] {
+            BrokerOptions o = TestLink::fastOptions();
+            o.onSend = [&](std::uint32_t id, std::uint32_t size, std::uint32_t block) {
+                workerClearToSend += id == S2M_ClearToSend;
+                if (id == S2M_DataStream) {
+                    workerBlocks.push_back(size);
+                    workerBlockNumbers.push_back(block);
+                }
+            };
+            Broker slave(link.name, false, std::string(), o);
+            std::vector<std::uint8_t> received(c.size);
+            workerReceived = slave.receive_data_block(received.data(), c.size);
+            const std::uint8_t band[20] = {1, 2, 3};
+            if (!slave.send_message(S2M_PutChannel, band, sizeof band))
+                return;
+            workerSent = slave.send_data_block(received.data(), c.size);
+        };
+        BrokerOptions o = link.masterOptions(worker);
+        o.onSend = [&](std::uint32_t id, std::uint32_t size, std::uint32_t) {
+            hostClearToSend += id == M2S_ClearToSend;
+            if (id == M2S_DataStream)
+                hostBlocks.push_back(size);
+        };
+        {
+            Broker master(link.name, true, std::string(), o);
+            ASSERT_TRUE(master.send_data_block(source.data(), c.size));
+            ASSERT_EQ(master.msg_id(), S2M_PutChannel);
+            ASSERT_EQ(master.msg_size(), 20u);
+            EXPECT_EQ(master.data()[1], 2);
+            // The host's answer to the put announcement asks for the data.
+            ASSERT_TRUE(master.send_message(M2S_ClearToSend));
+            const int askedBeforeStream = hostClearToSend;
+            ASSERT_TRUE(master.receive_data_block(echoed.data(), c.size));
+            hostClearToSend -= askedBeforeStream;
+        }
+        link.join();
+        EXPECT_TRUE(workerReceived);
+        EXPECT_TRUE(workerSent);
+        EXPECT_EQ(hostBlocks, c.blockSizes);
+        EXPECT_EQ(workerBlocks, c.blockSizes);
+        EXPECT_EQ(workerClearToSend, int(c.blockSizes.size()) - 1);
+        EXPECT_EQ(hostClearToSend, int(c.blockSizes.size()) - 1);
+        for (std::size_t i = 0; i < workerBlockNumbers.size(); ++i)
+            EXPECT_EQ(workerBlockNumbers[i], i);
+        EXPECT_TRUE(echoed == source);
+    }
+}
+
+TEST(BrokerLink, AnEmptyStreamSendsNothingAndReceivingNothingFails)
+{
+    TestLink link;
+    int sentAfterHandshake = 0;
+    bool handshakeDone = false;
+    BrokerOptions o = link.masterOptions([&] { serveHost(link.name, TestLink::fastOptions()); });
+    o.onSend = [&](std::uint32_t, std::uint32_t, std::uint32_t) { sentAfterHandshake += handshakeDone; };
+    Broker master(link.name, true, std::string(), o);
+    handshakeDone = true;
+    std::uint8_t byte = 0;
+    EXPECT_TRUE(master.send_data_block(&byte, 0));
+    EXPECT_FALSE(master.send_data_block(nullptr, 0));
+    EXPECT_FALSE(master.receive_data_block(&byte, 0));
+    EXPECT_EQ(sentAfterHandshake, 0);
+    EXPECT_EQ(master.msg_id(), S2M_Started);
+}
+
+TEST(BrokerLink, BadStreamHeadersFromThePeerAreErrorsNotOverruns)
+{
+    struct Case {
+        std::uint32_t id, size, block;
+        const char* text;
+    };
+    const Case cases[] = {
+        {M2S_DataStream, 10, 1, "block number 1, expected 0"},
+        {M2S_DataStream, 0, 0, "block size 0 outside the data area"},
+        {M2S_DataStream, 0x4000C01, 0, "block size 67111937 outside the data area"},
+        {M2S_DataStream, 200, 0, "expected 100 bytes of 100, block_size 200"},
+        {M2S_Run, 10, 0, "message 259 instead of block 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestLink link;
+        std::string error;
+        auto worker = [&] {
+            Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+            std::vector<std::uint8_t> into(100);
+            try {
+                slave.receive_data_block(into.data(), into.size());
+            } catch (const std::runtime_error& e) {
+                error = e.what();
+            }
+        };
+        {
+            Broker master(link.name, true, std::string(), link.masterOptions(worker));
+            rawStore<std::uint32_t>(master.pad(), 52, c.block);
+            EXPECT_TRUE(master.send_prepared_message(c.id, c.size));
+            EXPECT_EQ(master.msg_id(), S2M_Quit);
+        }
+        link.join();
+        EXPECT_NE(error.find(c.text), std::string::npos) << error;
+    }
+}
+
+TEST(BrokerLink, ASilentHostEndsTheWorkerWaitWithTimeoutOrFatalError)
+{
+    for (bool fatal : {false, true}) {
+        TestLink link;
+        std::string error;
+        const auto limit = std::chrono::milliseconds(200);
+        auto worker = [&] {
+            try {
+                Broker slave(link.name, false, std::string(), TestLink::fastOptions(limit));
+            } catch (const std::runtime_error& e) {
+                error = e.what();
+            }
+        };
+        Broker master(link.name, true, std::string(), link.masterOptions(worker));
+        if (fatal)
+            rawStore<std::uint32_t>(master.pad(), 56, 1);
+        link.join(); // the host stays silent until the worker gives up
+        EXPECT_EQ(error, fatal ? "Fatal error in host process\nCan't continue" : "Broker: Timeout");
+    }
+}
+
+TEST(BrokerLink, ASilentWorkerFailsTheHostsSendWithItsTimeoutAndTheHandshake)
+{
+    {
+        TestLink link;
+        std::promise<void> release;
+        auto worker = [&] {
+            Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+            release.get_future().wait(); // alive, but never answers M2S_Run
+        };
+        Broker master(link.name, true, std::string(), link.masterOptions(worker));
+        EXPECT_FALSE(master.send_message(M2S_Run, nullptr, 0, std::chrono::milliseconds(60)));
+        release.set_value();
+        link.join();
+    }
+    {
+        TestLink link;
+        BrokerOptions o = TestLink::fastOptions(std::chrono::milliseconds(200));
+        o.startChild = [](const std::string&, const std::string&) -> std::int64_t { return ::getpid(); };
+        try {
+            Broker master(link.name, true, std::string(), o);
+            ADD_FAILURE() << "no worker answered, yet the handshake passed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "connectToChild failed");
+        }
+    }
+}
+
+TEST(BrokerLink, TheWorkerTellsAVanishedHostFromAnOrderlyShutdown)
+{
+    struct Case {
+        bool hostDies;
+        bool quitPending;
+        bool shutdown;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {true, false, false, "gone 1"},
+        {true, true, false, "gone 0"},
+        {true, false, true, "silent"}, // the flag wins over the dead pid
+        {false, false, true, "silent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        TestLink link;
+        std::string outcome;
+        auto worker = [&] {
+            try {
+                Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+                outcome = "answered";
+            } catch (const host_gone_exception& e) {
+                outcome = "gone " + std::to_string(e.exitCode());
+            } catch (const silent_exception&) {
+                outcome = "silent";
+            } catch (const std::exception& e) {
+                outcome = e.what();
+            }
+        };
+        Broker master(link.name, true, std::string(), link.masterOptions(worker));
+        // The worker now waits for the host's next message.
+        if (c.quitPending)
+            __atomic_store_n(&master.pad()->msgId, std::uint32_t(M2S_Quit), __ATOMIC_SEQ_CST);
+        if (c.shutdown)
+            rawStore<std::uint8_t>(master.pad(), 40, 1);
+        if (c.hostDies)
+            rawStore<std::uint64_t>(master.pad(), 16, std::uint64_t(deadPid()));
+        link.join();
+        EXPECT_EQ(outcome, c.outcome);
+    }
+}

@@ -1,0 +1,160 @@
+// The stand-in host and the worker as real processes.
+#include "hostsim/HostSession.h"
+
+#include "app/oxb/Broker.h"
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <QProcess>
+#include <boost/interprocess/shared_memory_object.hpp>
+#include <unistd.h>
+
+using namespace Orvik;
+
+namespace {
+
+QString binary(const char* name)
+{
+    return qEnvironmentVariable("ORVIK_BIN_DIR") + QLatin1Char('/') + QLatin1String(name);
+}
+
+// A mapping name unique to this test, removed whatever happens.
+struct UniqueLink {
+    UniqueLink()
+        : name("oxbhosttest-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)))
+    {
+    }
+    ~UniqueLink() { boost::interprocess::shared_memory_object::remove(name.c_str()); }
+    static inline std::atomic<unsigned> counter{0};
+    const std::string name;
+};
+
+HostSim::HostOptions hostOptions(const UniqueLink& link)
+{
+    HostSim::HostOptions o;
+    o.workerPath = binary("quillmere").toStdString();
+    o.linkName = link.name;
+    return o;
+}
+
+} // namespace
+
+TEST(HostSession, ARealWorkerAnswersTheHandshakeAndQuitsWithZero)
+{
+    UniqueLink link;
+    HostSim::HostOptions o = hostOptions(link);
+    o.quitAfterHandshake = true;
+    const HostSim::HostReport report = HostSim::runHost(o);
+    EXPECT_TRUE(report.handshake);
+    EXPECT_EQ(report.error, "");
+    ASSERT_TRUE(report.workerExit);
+    EXPECT_FALSE(report.workerExit->signalled);
+    EXPECT_EQ(report.workerExit->code, 0);
+    EXPECT_TRUE(report.ok);
+}
+
+TEST(HostSession, RawIdsSentToARealWorker)
+{
+    struct Case {
+        std::uint32_t id;
+        std::optional<std::uint32_t> answer;
+        int exitCode;
+    };
+    // 258 quits; 260 is unexpected; 600 lies in neither range, so the
+    // worker's handshake itself fails and it leaves without a word.
+    for (const Case& c : {Case{258, 514u, 0}, Case{260, 514u, 2}, Case{600, std::nullopt, 2}}) {
+        SCOPED_TRACE(c.id);
+        UniqueLink link;
+        HostSim::HostOptions o = hostOptions(link);
+        o.sendId = c.id;
+        o.broker.livenessStep = std::chrono::milliseconds(50); // notice the ended worker soon
+        const HostSim::HostReport report = HostSim::runHost(o);
+        EXPECT_TRUE(report.handshake);
+        EXPECT_EQ(report.answerId, c.answer);
+        ASSERT_TRUE(report.workerExit);
+        EXPECT_EQ(report.workerExit->code, c.exitCode);
+        EXPECT_TRUE(report.ok) << report.error;
+    }
+}
+
+TEST(HostSession, TheOxbhostProgramDrivesTheWorkerProgram)
+{
+    QProcess host;
+    host.start(binary("oxbhost"), {"--worker", binary("quillmere"), "--quit-after-handshake"});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(host.readAllStandardOutput());
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("handshake: OK")) << out.toStdString();
+    EXPECT_TRUE(out.contains("worker exit code: 0")) << out.toStdString();
+}
+
+TEST(HostSession, TheWorkerStartedWithoutALinkRefusesWithOne)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--master-link"}}) {
+        QProcess worker;
+        worker.start(binary("quillmere"), arguments);
+        ASSERT_TRUE(worker.waitForFinished(60000));
+        EXPECT_EQ(worker.exitCode(), 1);
+        EXPECT_TRUE(worker.readAllStandardError().contains("Please don't run this file directly"));
+    }
+}
+
+TEST(HostSession, ARealWorkerWhoseHostVanishesEndsWithOne)
+{
+    UniqueLink link;
+    std::int64_t workerPid = 0;
+    {
+        OXB::BrokerOptions o;
+        o.quitPause = std::chrono::milliseconds(1);
+        OXB::Broker host(link.name, true, binary("quillmere").toStdString(), o);
+        workerPid = host.child_pid();
+        ASSERT_EQ(host.msg_id(), OXB::S2M_Started);
+        // The worker waits for the next message; make its host a dead process.
+        const auto dead = Platform::startProcess("/bin/true", {});
+        Platform::waitForChild(dead, std::chrono::seconds(10));
+        __atomic_store_n(&host.pad()->masterPid, std::uint64_t(dead), __ATOMIC_RELEASE);
+        // It checks its host once per liveness step (10 s in the worker).
+        const auto status = Platform::waitForChild(workerPid, std::chrono::seconds(60));
+        ASSERT_TRUE(status);
+        EXPECT_FALSE(status->signalled);
+        EXPECT_EQ(status->code, 1);
+    }
+}
+
+TEST(HostSession, CommandLine)
+{
+    using HostSim::parseArguments;
+    auto p = parseArguments({"--worker", "w", "--quit-after-handshake"});
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.options.workerPath, "w");
+    EXPECT_TRUE(p.options.quitAfterHandshake);
+
+    p = parseArguments({"--worker=w", "--send", "0x104"});
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.options.sendId, 260u);
+
+    EXPECT_TRUE(parseArguments({"--help"}).help);
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--worker", "w"},
+                                                {"--quit-after-handshake"},
+                                                {"--worker", "w", "--send", "-1"},
+                                                {"--worker", "w", "--send", "4294967296"},
+                                                {"--worker", "w", "--send"},
+                                                {"--bogus"}})
+        EXPECT_NE(parseArguments(bad).error, "");
+}
+
+TEST(HostSession, DoneMessagesAreReadWithinTheirSize)
+{
+    const std::uint8_t done[] = {2, 0, 0, 0, 0,   0,   0,   0,   4,   0,   0,  0,
+                                 3, 0, 0, 0, 'b', 'o', 'o', 'm', 'a', '=', '1'};
+    const HostSim::DoneMessage m = HostSim::parseDone(done, sizeof done);
+    EXPECT_EQ(m.resultCode, 2u);
+    EXPECT_EQ(m.errorText, "boom");
+    EXPECT_EQ(m.parameterText, "a=1");
+    EXPECT_THROW(HostSim::parseDone(done, sizeof done - 1), std::runtime_error);
+    EXPECT_THROW(HostSim::parseDone(done, 15), std::runtime_error);
+}
