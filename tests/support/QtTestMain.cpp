@@ -1,18 +1,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Qt 5.15's offscreen platform never frees its screen objects at exit; keep
-// LeakSanitizer quiet about exactly those, wherever the binary is started.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QObject::QObject\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
-}
-
 // Tests that need widgets, timers or queued signals run inside one
 // QApplication; the offscreen platform keeps them headless.
 int main(int argc, char** argv)
