@@ -11,6 +11,7 @@ namespace Orvik::DataStorage {
 namespace {
 
 constexpr double kEps = kPathEpsilon;
+constexpr double kMinFlattenTolerance = 1e-3;
 
 bool fuzzyEqual(const DPoint& a, const DPoint& b)
 {
@@ -158,9 +159,11 @@ void flattenNodes(const std::vector<VPath::Node>& nodes, std::vector<VPath::Poly
                   double tolerance, Map map)
 {
     out.clear();
-    // Tolerance 0 (or NaN) would split every curve to the bottom of the stack.
-    if (!(tolerance >= kEps))
-        tolerance = kEps;
+    // Short pieces stop splitting once their control points lie within the
+    // tolerance, so a curve gives about length / tolerance points: tolerance
+    // 0 (or NaN) would split every curve to the bottom of the stack.
+    if (!(tolerance >= kMinFlattenTolerance))
+        tolerance = kMinFlattenTolerance;
     VPath::Polygon poly;
     const std::size_t n = nodes.size();
     for (std::size_t i = 0; i < n; ++i) {

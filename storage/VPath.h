@@ -84,7 +84,8 @@ public:
     bool contains(const DPoint& p) const;
 
     // Polygons of at least two points, one per subpath. maxPoints > 1 stops the
-    // walk once a polygon holds that many points.
+    // walk once a polygon holds that many points. Tolerances below 0.001
+    // (0 and NaN included) are taken as 0.001.
     void flatten(std::vector<Polygon>& out, int maxPoints, double tolerance) const;
     void flattenTransformed(std::vector<Polygon>& out, const Detail::Matrix3x3& m, int maxPoints,
                             double tolerance) const;
