@@ -228,6 +228,12 @@ void buildPainterPath(const std::vector<VPath::Node>& nodes, QPainterPath& path)
 
 } // namespace
 
+void settleLazyBounds(const QPainterPath& path)
+{
+    path.boundingRect();
+    path.controlPointRect();
+}
+
 std::int32_t nextPathCacheStamp()
 {
     static std::atomic<std::uint32_t> counter{0};
@@ -544,6 +550,7 @@ VPath::CachePtr VPath::cache() const
     c->stamp = nextPathCacheStamp();
     c->path.setFillRule((flags_ & WindingFill) ? Qt::WindingFill : Qt::OddEvenFill);
     buildPainterPath(nodes_, c->path);
+    settleLazyBounds(c->path);
     SpinLockGuard g(lazyLock_);
     if (!cache_) // another reader may have won the race; keep one cache
         cache_ = built;
@@ -576,8 +583,11 @@ void VPath::translate(const DPoint& offset)
         return;
     }
     bounds_ = bounds_.translated(offset.x, offset.y);
-    if (cache_)
-        detachCache()->path.translate(offset.x, offset.y);
+    if (cache_) {
+        QPainterPath& path = detachCache()->path;
+        path.translate(offset.x, offset.y);
+        settleLazyBounds(path);
+    }
 }
 
 void VPath::transform(const Detail::Matrix3x3& m, bool clearName)
@@ -606,6 +616,7 @@ void VPath::transform(const Detail::Matrix3x3& m, bool clearName)
         c->path = QPainterPath();
         c->path.setFillRule(rule);
         buildPainterPath(nodes_, c->path);
+        settleLazyBounds(c->path);
     }
 }
 

@@ -21,6 +21,10 @@ struct VPaths::sCache : RefCounted<MultiThreadedLocks> {
     DRect bounds;
 };
 
+// Computes the toolkit path's lazily kept bounds, so that threads sharing a
+// published cache only read it.
+void settleLazyBounds(const QPainterPath& path);
+
 // The next value of the process-wide cache stamp counter (atomic; skips 0).
 std::int32_t nextPathCacheStamp();
 

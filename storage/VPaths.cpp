@@ -109,6 +109,7 @@ VPaths::CachePtr VPaths::cache() const
     const QRectF br = r.boundingRect();
     c->bounds = {br.left(), br.top(), br.right(), br.bottom()};
     c->path = std::move(r);
+    settleLazyBounds(c->path);
     SpinLockGuard g(lazyLock_);
     cache_ = built;
     return built;
@@ -191,6 +192,7 @@ void VPaths::translate(const DPoint& offset)
         c->stamps[i] = paths_[i] ? paths_[i]->cacheStamp() : 0;
     c->bounds = c->bounds.translated(offset.x, offset.y);
     c->path.translate(offset.x, offset.y);
+    settleLazyBounds(c->path);
 }
 
 } // namespace Orvik::DataStorage
