@@ -582,7 +582,9 @@ void VPath::translate(const DPoint& offset)
         dropCache();
         return;
     }
-    bounds_ = bounds_.translated(offset.x, offset.y);
+    // A point's or line's one-ulp extent can round away when moved far.
+    const DRect moved = bounds_.translated(offset.x, offset.y);
+    bounds_ = moved.isEmpty() && !bounds_.isEmpty() ? computeBounds() : moved;
     if (cache_) {
         QPainterPath& path = detachCache()->path;
         path.translate(offset.x, offset.y);

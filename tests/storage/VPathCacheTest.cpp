@@ -147,6 +147,13 @@ TEST(VPathCacheTest, TranslateKeepsBoundsAndCacheCurrent)
     EXPECT_EQ(p.cacheStamp(), s2);
     EXPECT_EQ(p.nodes()[0].point(), (DPoint{3, -2}));
 
+    // A point keeps an extent, and so its node, when moved far.
+    VPath point;
+    point.moveTo(5, 5);
+    point.boundingRect();
+    point.translate({1000, 1000});
+    EXPECT_TRUE(point.contains({1005, 1005}));
+
     // Without current bounds the cache is dropped instead.
     p.setBoundsDirty(true);
     p.cache();
