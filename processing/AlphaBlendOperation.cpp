@@ -96,6 +96,8 @@ public:
         const auto* b = static_cast<const TC*>(s2);
         const int tileCase = tileCase_;
         tileCase_ = General;
+        if (size.isEmpty())
+            return;
         // The opacity is used clamped everywhere; out-of-range values would
         // push results outside the element's range.
         const float o = clampedOpacity_;
