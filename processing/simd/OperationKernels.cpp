@@ -97,6 +97,19 @@ void alphaBlendScaled(int width, int height, int step, float opacity, D* dst, co
     }
 }
 
+template <class D, class S1, class S2>
+void lerpConst(int width, int height, int step, WorkingType<S1, S2> k, D* dst, const S1* a, const S2* b)
+{
+    using P = WorkingType<S1, S2>;
+    static_assert(!isFloat<P>, "the constant-weight mix works in an integer type");
+    const std::uint32_t wk = k, wa = Limits<P>::max - wk;
+    forBlock(width, height, step, dst, [&](long i) {
+        const std::uint32_t x = convert<P, S1, true>(a[i]);
+        const std::uint32_t y = convert<P, S2, true>(b[i]);
+        return convert<D, P, true>(P((x * wa + y * wk + Limits<P>::half) / Limits<P>::max));
+    });
+}
+
 #define ORVIK_KERNELS_3(D, S1, S2)                                                                            \
     template void mul<D, S1, S2>(int, int, int, D*, const S1*, const S2*);                                    \
     template void invertMul<D, S1, S2>(int, int, int, D*, const S1*, const S2*);                              \
@@ -105,6 +118,16 @@ void alphaBlendScaled(int width, int height, int step, float opacity, D* dst, co
 #define ORVIK_KERNELS_2(D, S2) ORVIK_KERNELS_3(D, S2, u8) ORVIK_KERNELS_3(D, S2, u16) ORVIK_KERNELS_3(D, S2, float) \
     template void alphaBlendScaled<D, S2>(int, int, int, float, D*, const S2*);
 #define ORVIK_KERNELS_1(D) ORVIK_KERNELS_2(D, u8) ORVIK_KERNELS_2(D, u16) ORVIK_KERNELS_2(D, float)
+
+#define ORVIK_LERP(D, S1, S2) \
+    template void lerpConst<D, S1, S2>(int, int, int, WorkingType<S1, S2>, D*, const S1*, const S2*);
+#define ORVIK_LERPS(D)                                                                                         \
+    ORVIK_LERP(D, u8, u8) ORVIK_LERP(D, u8, u16) ORVIK_LERP(D, u8, float) ORVIK_LERP(D, u16, u8)             \
+        ORVIK_LERP(D, u16, u16) ORVIK_LERP(D, u16, float) ORVIK_LERP(D, float, u8) ORVIK_LERP(D, float, u16)
+
+ORVIK_LERPS(u8)
+ORVIK_LERPS(u16)
+ORVIK_LERPS(float)
 
 ORVIK_KERNELS_1(u8)
 ORVIK_KERNELS_1(u16)

@@ -11,7 +11,10 @@
 // what the operations call today and the oracle the SSE2 kernels are
 // checked against.
 //
-// Instantiated for every combination of std::uint8_t, std::uint16_t and float.
+// Instantiated for every combination of std::uint8_t, std::uint16_t and float
+// (lerpConst: those whose two sources are not both float).
+
+#include "processing/simd/PixelRules.h"
 
 namespace Orvik::DataStorage::Simd::Plain {
 
@@ -36,5 +39,11 @@ void alphaBlend(int width, int height, int step, float opacity, D* dst, const S1
 // (ties to even), t = (k * v + half) / max, then converted to D.
 template <class D, class S2>
 void alphaBlendScaled(int width, int height, int step, float opacity, D* dst, const S2* src2);
+
+// Mix of a and b under one weight k given in the pair working type P of the
+// sources (8-bit or 16-bit): sources brought to P (floats rounded ties to
+// even), r = (a * (max - k) + b * k + half) / max, converted to D.
+template <class D, class S1, class S2>
+void lerpConst(int width, int height, int step, Rules::WorkingType<S1, S2> k, D* dst, const S1* a, const S2* b);
 
 } // namespace Orvik::DataStorage::Simd::Plain
