@@ -2,6 +2,7 @@
 
 #include "storage/ElementConvert.h"
 #include "storage/FillElements.h"
+#include "storage/InterleaveKernels.h"
 #include "storage/ParallelFor.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
@@ -153,6 +154,20 @@ template <bool Read>
 bool swizzleFast(u8* buf, std::size_t stride, const int* offsets, u8* const* tiles, int n, int es, int width,
                  int rows, int pixelSize)
 {
+    // Four samples filling the pixel in any order: the vector kernels.
+    if (n == 4 && pixelSize == 4 * es && (es == 1 || es == 2 || es == 4)) {
+        u8* slots[4] = {};
+        for (int i = 0; i < 4; ++i)
+            if (offsets[i] % es == 0 && offsets[i] / es < 4)
+                slots[offsets[i] / es] = tiles[i];
+        if (slots[0] && slots[1] && slots[2] && slots[3]) {
+            if constexpr (Read)
+                Detail::interleave4(es, buf, stride, slots, width, rows);
+            else
+                Detail::deinterleave4(es, buf, stride, slots, width, rows);
+            return true;
+        }
+    }
 #define ORVIK_SWIZZLE(T, N) swizzle<T, N, Read>(buf, stride, offsets, tiles, width, rows, pixelSize)
     switch (n * 16 + es) {
     case 3 * 16 + 1: ORVIK_SWIZZLE(std::uint8_t, 3); return true;

@@ -86,6 +86,32 @@ template <class T> void roundTrip(int type)
         }
     // The channels hold the samples at their own positions.
     EXPECT_EQ(at<T>(*plane.getChannel(kChRed), 0, 0), sampleValue<T>(10, 3, 2));
+
+    // Four samples filling the pixel take the vector path; it agrees with
+    // the per-sample path above, also on partial tiles.
+    const PixelFormat::Entry packed[] = {{kChBlue, type}, {kChRed, type}, {kChGreen, type}, {kChAlpha, type}, {-1, 0}};
+    const PixelFormat four(packed);
+    const IRect inner{3, 1, 141, 70};
+    const int iw = inner.width(), ih = inner.height();
+    std::vector<T> px(std::size_t(iw * ih * 4));
+    tGetData(plane, inner, px.data(), 0, four);
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < iw; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int bx = x + inner.left - rect.left, by = y + inner.top - rect.top;
+                const int from = c == 0 ? 0 : c + 1; // skip sits at 1 in the first layout
+                ASSERT_EQ(px[std::size_t((y * iw + x) * 4 + c)], in[std::size_t((by * w + bx) * 5 + from)]);
+            }
+    for (T& v : px)
+        v = T(v / T(2));
+    tSetData(plane, inner, px.data(), 0, four);
+    std::vector<T> check(std::size_t(iw * ih * 4));
+    tGetData(plane, inner, check.data(), 0, PixelFormat(kRGBA, type));
+    for (int i = 0; i < iw * ih; ++i) {
+        ASSERT_EQ(check[std::size_t(i * 4 + 0)], px[std::size_t(i * 4 + 1)]); // red
+        ASSERT_EQ(check[std::size_t(i * 4 + 2)], px[std::size_t(i * 4 + 0)]); // blue
+        ASSERT_EQ(check[std::size_t(i * 4 + 3)], px[std::size_t(i * 4 + 3)]); // alpha
+    }
 }
 
 TEST(PixelTransfer, InterleavedRoundTrip)
