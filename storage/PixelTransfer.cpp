@@ -197,7 +197,8 @@ void tGetData(const Plane& plane, const IRect& rect, void* dst, unsigned stride,
         const DataChannel* ch = plane.getChannel(s.id);
         if (ch) {
             s.chType = ch->type();
-            if (!canConvertElements(s.type, s.chType))
+            // Uniform values pass through a 256-byte stack buffer.
+            if (!canConvertElements(s.type, s.chType) || elementSize(s.chType) > 256)
                 cannotConvert(s.type, s.chType);
         }
         channels.push_back(ch);
