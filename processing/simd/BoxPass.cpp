@@ -61,35 +61,45 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
     const int r = k.radius;
     const __m128 outer = _mm_set1_ps(k.outer), innerOnly = _mm_set1_ps(k.innerOnly);
     const int begin = band * 64, end = std::min(begin + 64, count);
-    auto at = [&](int q) { return std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
-    auto stepAt = [&](int p, __m128 s, int lane) {
-        const __m128 a = _mm_sub_ps(_mm_loadu_ps(in + at(p + r) + lane), _mm_loadu_ps(in + at(p - r - 1) + lane));
-        const __m128 c = _mm_sub_ps(_mm_loadu_ps(in + at(p + r - 1) + lane), _mm_loadu_ps(in + at(p - r) + lane));
+    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
+    // The four input rows one position reads: p + r, p - r - 1, p + r - 1, p - r.
+    struct Rows {
+        const float *add, *drop, *addInner, *dropInner;
+    };
+    auto rowsAt = [&](int p) { return Rows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
+    auto step = [&](const Rows& q, int lane, __m128 s) {
+        const __m128 a = _mm_sub_ps(_mm_loadu_ps(q.add + lane), _mm_loadu_ps(q.drop + lane));
+        const __m128 c = _mm_sub_ps(_mm_loadu_ps(q.addInner + lane), _mm_loadu_ps(q.dropInner + lane));
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
     };
-    for (int lane = 0; lane < lanes; lane += 4) {
-        __m128 s = _mm_loadu_ps(sums + lane);
-        if (!transposed) {
-            for (int p = begin; p < end; ++p) {
-                s = stepAt(p, s, lane);
-                _mm_storeu_ps(out + std::size_t(p) * outStride + lane, s);
-            }
-        } else {
-            for (int p = begin; p < end; p += 4) {
-                __m128 s0 = stepAt(p, s, lane);
-                __m128 s1 = stepAt(p + 1, s0, lane);
-                __m128 s2 = stepAt(p + 2, s1, lane);
-                __m128 s3 = stepAt(p + 3, s2, lane);
-                s = s3;
-                _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-                float* o = out + std::size_t(lane) * outStride + p;
-                _mm_storeu_ps(o, s0);
-                _mm_storeu_ps(o + outStride, s1);
-                _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
-                _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
+    // Positions outermost, so every row of the band is read once, in order.
+    if (!transposed) {
+        for (int p = begin; p < end; ++p) {
+            const Rows q = rowsAt(p);
+            float* o = out + std::size_t(p) * outStride;
+            for (int lane = 0; lane < lanes; lane += 4) {
+                const __m128 v = step(q, lane, _mm_loadu_ps(sums + lane));
+                _mm_storeu_ps(sums + lane, v);
+                _mm_storeu_ps(o + lane, v);
             }
         }
-        _mm_storeu_ps(sums + lane, s);
+        return;
+    }
+    for (int p = begin; p < end; p += 4) {
+        const Rows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
+        for (int lane = 0; lane < lanes; lane += 4) {
+            __m128 s0 = step(q0, lane, _mm_loadu_ps(sums + lane));
+            __m128 s1 = step(q1, lane, s0);
+            __m128 s2 = step(q2, lane, s1);
+            __m128 s3 = step(q3, lane, s2);
+            _mm_storeu_ps(sums + lane, s3);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            float* o = out + std::size_t(lane) * outStride + p;
+            _mm_storeu_ps(o, s0);
+            _mm_storeu_ps(o + outStride, s1);
+            _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
+            _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
+        }
     }
 }
 
