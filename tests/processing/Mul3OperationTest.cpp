@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 using namespace Orvik;
@@ -110,4 +111,36 @@ TEST(Mul3Operation, DriverWithOffsetsAndInPlace)
     // A source of the wrong type in argument 3.
     DataChannel wrong(size, -1);
     EXPECT_THROW(applyProcessing(*op, d, SrcArg{&s1}, SrcArg{&s2}, SrcArg{&wrong}), std::logic_error);
+}
+
+TEST(Mul3Operation, VectorPathMatchesScalarLoop)
+{
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> level(0, 65535);
+    for (int d : kCodes)
+        for (int a : kCodes)
+            for (int b : kCodes)
+                for (int c : kCodes) {
+                    Block s1(a), s2(b), s3(c), vec(d), sca(d);
+                    auto value = [&](int type) {
+                        const int v = level(rng);
+                        return type == -1 ? v % 256 : type == -2 ? v : v / 65535.0;
+                    };
+                    for (int i = 0; i < 4096; ++i) {
+                        s1.set(i, value(a));
+                        s2.set(i, value(b));
+                        s3.set(i, value(c));
+                    }
+                    ProcessingPtr op = createProcessing_mul3(d, a, b, c);
+                    for (Block* out : {&vec, &sca}) {
+                        CpuLevelScope cpu(out == &vec ? 1 : 0);
+                        op->process4(out->data(), s1.data(), s2.data(), s3.data(), ISize{4096, 1}, 0);
+                    }
+                    // Floats rounded into integers may differ by one unit (ties to even).
+                    const bool rounded = a == -3 || b == -3 || c == -3 || d != -3;
+                    const bool allFloat = a == -3 && b == -3 && c == -3;
+                    const double unit = d == -3 ? (allFloat ? 0 : 1.0 / 255 + 1e-6) : rounded ? 1 : 0;
+                    for (int i = 0; i < 4096; ++i)
+                        ASSERT_NEAR(vec.get(i), sca.get(i), unit) << d << a << b << c << " at " << i;
+                }
 }
