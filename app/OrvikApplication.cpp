@@ -353,10 +353,14 @@ void OrvikApplication::do_in_gui_thread_internal()
 
 QWidget* OrvikApplication::find_dialog_parent()
 {
+    return find_dialog_parent(QApplication::topLevelWidgets());
+}
+
+QWidget* OrvikApplication::find_dialog_parent(const QList<QWidget*>& widgets)
+{
     QWidget* candidate = nullptr;
     int maxWidth = 0;
     int maxHeight = 0;
-    const QWidgetList widgets = QApplication::topLevelWidgets();
     for (QWidget* w : widgets) {
         if (!w->isVisible())
             continue;

@@ -72,6 +72,8 @@ public:
     void do_in_gui_thread(std::function<void()> fn);
     // The widest or tallest visible top-level widget, or null.
     static QWidget* find_dialog_parent();
+    // The same choice among the given widgets, in their order.
+    static QWidget* find_dialog_parent(const QList<QWidget*>& widgets);
 
     static Qt::MouseButtons mouseButtons();
 

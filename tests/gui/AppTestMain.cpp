@@ -1,0 +1,60 @@
+#include "AppTestMain.h"
+
+#include "app/ApplicationHooks.h"
+#include "app/OrvikApplication.h"
+#include "gui/GuiHooks.h"
+#include "app/TestRoot.h"
+
+#include <gtest/gtest.h>
+
+// Qt 5.15's offscreen platform never frees its screen objects at exit; keep
+// LeakSanitizer quiet about exactly those.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QObject::QObject\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+}
+
+namespace {
+QStringList g_log;
+Orvik::ApplicationHooks g_real;
+
+void record(const QString& what)
+{
+    const OrvikApplication* app = OrvikApplication::instance();
+    g_log << what + QStringLiteral(" lang=") + (app ? app->language() : QStringLiteral("?"));
+}
+} // namespace
+
+QStringList startupHookLog()
+{
+    return g_log;
+}
+
+// The tests of this folder run inside the real application object, built the
+// way the worker's main builds it: widget-library hooks first (wrapped here so
+// the start-up order can be checked), then the application.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Stores of this process only: test processes run side by side.
+    ScopedTestRoot root;
+    Orvik::GUI::registerApplicationHooks();
+    g_real = Orvik::applicationHooks();
+    Orvik::ApplicationHooks hooks = g_real;
+    hooks.initLibraryResources = [] { record(QStringLiteral("initLibraryResources")); g_real.initLibraryResources(); };
+    hooks.resolveStyleName = [](const QString& s) { record(QStringLiteral("resolveStyleName")); return g_real.resolveStyleName(s); };
+    hooks.createStyle = [](const QString& s) { record(QStringLiteral("createStyle ") + s); return g_real.createStyle(s); };
+    hooks.autoScale = [] { record(QStringLiteral("autoScale")); return g_real.autoScale(); };
+    hooks.applyStyleScale = [](QStyle* style, double scale) { record(QStringLiteral("applyStyleScale")); g_real.applyStyleScale(style, scale); };
+    Orvik::setApplicationHooks(hooks);
+
+    OrvikApplication app(argc, argv, QStringLiteral("Merrowlight"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
