@@ -3,6 +3,9 @@
 #include "app/ApplicationHooks.h"
 #include "app/OrvikApplication.h"
 #include "gui/GuiHooks.h"
+#include "platform/Registry.h"
+
+#include <QSettings>
 #include "app/TestRoot.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Stores of this process only: test processes run side by side.
     ScopedTestRoot root;
+    {
+        // What a returning user left in the store: a language number, an older
+        // style name and a scale. The start-up test checks how they are read.
+        const auto store = Orvik::Platform::openRegistryStore(Orvik::Platform::RegistryScope::User,
+                                                              QStringLiteral("ORVIK"), QStringLiteral("Merrowlight"));
+        store->setValue(QStringLiteral("LangNo"), QStringLiteral("3"));
+        store->setValue(QStringLiteral("Style"), QStringLiteral("MidStyle"));
+        store->setValue(QStringLiteral("UIScale"), QStringLiteral("1.5"));
+        store->sync();
+    }
     Orvik::GUI::registerApplicationHooks();
     g_real = Orvik::applicationHooks();
     Orvik::ApplicationHooks hooks = g_real;

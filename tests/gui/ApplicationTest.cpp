@@ -58,9 +58,9 @@ TEST(OrvikApplication, StartupOrderAndState)
     // Resources before the language is chosen; the style after it, resolved
     // before creation, its automatic scale before it is applied.
     EXPECT_EQ(log[0], QStringLiteral("initLibraryResources lang="));
-    EXPECT_TRUE(log[1].startsWith(QStringLiteral("resolveStyleName lang=")));
-    EXPECT_NE(log[1], QStringLiteral("resolveStyleName lang="));
-    EXPECT_TRUE(log[2].startsWith(QStringLiteral("createStyle ModernDarkShadow "))) << log[2].toStdString();
+    // The stored language number 3 was installed as "es" before the style was made.
+    EXPECT_EQ(log[1], QStringLiteral("resolveStyleName lang=es"));
+    EXPECT_EQ(log[2], QStringLiteral("createStyle ModernMidShadow lang=es"));
     EXPECT_TRUE(log[3].startsWith(QStringLiteral("autoScale ")));
     EXPECT_TRUE(log[4].startsWith(QStringLiteral("applyStyleScale ")));
 
@@ -69,12 +69,13 @@ TEST(OrvikApplication, StartupOrderAndState)
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     EXPECT_EQ(app().languageList(), QStringLiteral("en de fr es it pt jp cn ru")); // from lang.txt
     EXPECT_EQ(app().property("language").toString(), app().language());
-    EXPECT_EQ(storedLangNo(), app().language());
+    EXPECT_EQ(app().language(), QStringLiteral("es"));
+    EXPECT_EQ(storedLangNo(), QStringLiteral("es")); // the number is rewritten as a code
 
     auto* style = qobject_cast<OrvikStyle*>(QApplication::style());
     ASSERT_NE(style, nullptr);
-    EXPECT_EQ(style->name(), QStringLiteral("ModernDarkShadow"));
-    EXPECT_GE(app().styleScale(), 1.0);
+    EXPECT_EQ(style->name(), QStringLiteral("ModernMidShadow"));
+    EXPECT_EQ(app().styleScale(), 1.5);
     EXPECT_EQ(app().styleScale(), style->scale());
     // The whole command line, as the process was started.
     ASSERT_FALSE(app().commandArguments().isEmpty());
