@@ -299,17 +299,28 @@ void OrvikApplication::buildIcon()
     const QDir folder(QStringLiteral(":/appicon/Resources"));
     const QStringList files = folder.entryList({QStringLiteral("*_*x*.png")}, QDir::Files);
     for (const QString& name : files) {
-        const int underscore = name.indexOf(QLatin1Char('_'));
-        if (name.left(underscore).compare(base, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString size = name.mid(underscore + 1, name.size() - underscore - 1 - 4);
-        const int x = size.indexOf(QLatin1Char('x'));
-        bool okW = false, okH = false;
-        const int w = size.left(x).toInt(&okW);
-        const int h = size.mid(x + 1).toInt(&okH);
-        if (okW && okH && w == h)
-            m_icon.addFile(folder.filePath(name), QSize(w, h), QIcon::Normal, QIcon::Off);
+        const QSize size = iconFileSize(name, base);
+        if (size.isValid())
+            m_icon.addFile(folder.filePath(name), size, QIcon::Normal, QIcon::Off);
     }
+}
+
+QSize OrvikApplication::iconFileSize(const QString& fileName, const QString& base)
+{
+    const int underscore = fileName.indexOf(QLatin1Char('_'));
+    if (underscore < 0 || !fileName.endsWith(QLatin1String(".png")) ||
+        fileName.left(underscore).compare(base, Qt::CaseInsensitive) != 0)
+        return QSize();
+    const QString size = fileName.mid(underscore + 1, fileName.size() - underscore - 1 - 4);
+    const int x = size.indexOf(QLatin1Char('x'));
+    if (x < 0)
+        return QSize();
+    bool okW = false, okH = false;
+    const int w = size.left(x).toInt(&okW);
+    const int h = size.mid(x + 1).toInt(&okH);
+    if (!okW || !okH || w != h || w <= 0)
+        return QSize();
+    return QSize(w, h);
 }
 
 bool OrvikApplication::event(QEvent* e)

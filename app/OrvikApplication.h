@@ -77,6 +77,10 @@ public:
 
     static Qt::MouseButtons mouseButtons();
 
+    // The size an icon file "<base>_<w>x<h>.png" stands for, or an invalid
+    // size when the base differs (ignoring case) or w and h are not one number.
+    static QSize iconFileSize(const QString& fileName, const QString& base);
+
 signals:
     void languageChanged(QString language);
     void styleScaleChanged(double scale);

@@ -55,6 +55,9 @@ int main(int argc, char** argv)
         store->setValue(QStringLiteral("LangNo"), QStringLiteral("3"));
         store->setValue(QStringLiteral("Style"), QStringLiteral("MidStyle"));
         store->setValue(QStringLiteral("UIScale"), QStringLiteral("1.5"));
+#ifdef ORVIK_TEST_NO_INTERNET
+        store->setValue(QStringLiteral("NoInternet"), QStringLiteral("true"));
+#endif
         store->sync();
     }
     Orvik::GUI::registerApplicationHooks();

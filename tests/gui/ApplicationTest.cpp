@@ -223,3 +223,13 @@ TEST(OrvikApplication, NetworkBecomesReady)
     }
     EXPECT_TRUE(app().networkIsReady());
 }
+
+TEST(OrvikApplication, IconFileSizes)
+{
+    const QString base = QStringLiteral("Quillmere");
+    EXPECT_EQ(OrvikApplication::iconFileSize(QStringLiteral("Quillmere_16x16.png"), base), QSize(16, 16));
+    EXPECT_EQ(OrvikApplication::iconFileSize(QStringLiteral("quillmere_512x512.png"), base), QSize(512, 512));
+    for (const char* skipped : {"Quillmere_16x24.png", "Quillmere_ax16.png", "Quillmere_16.png",
+                                "Other_16x16.png", "Quillmere_x.png"})
+        EXPECT_FALSE(OrvikApplication::iconFileSize(QString::fromLatin1(skipped), base).isValid()) << skipped;
+}
