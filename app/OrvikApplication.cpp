@@ -23,6 +23,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -50,6 +53,33 @@ std::function<void()>& parkedFunction()
 {
     static std::function<void()> fn;
     return fn;
+}
+
+std::mutex& parkedMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+// Calls handed to the GUI thread and waited for. The hand-over uses standard
+// primitives only, so whatever the GUI thread did is visible to the caller
+// when it wakes (and race checkers can follow it); the queued event itself
+// carries no data.
+struct PendingCall {
+    std::function<void()> fn;
+    bool finished = false;
+};
+
+struct PendingCalls {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::deque<std::shared_ptr<PendingCall>> queue;
+};
+
+PendingCalls& pendingCalls()
+{
+    static PendingCalls calls;
+    return calls;
 }
 
 QString readLanguageListResource()
@@ -135,6 +165,8 @@ OrvikApplication::~OrvikApplication()
     qCDebug(lcKernel(), "OrvikApplication dtor.0\n");
     // The TLS task must not outlive the object it reports to.
     m_networkWatcher.waitForFinished();
+    // Callers still waiting for the GUI thread are let go; their work is not run.
+    releasePendingCalls();
     removeTranslator(&m_productTranslator);
     removeTranslator(&m_libraryTranslator);
     removeTranslator(&m_toolkitTranslator);
@@ -351,15 +383,67 @@ void OrvikApplication::do_in_gui_thread(std::function<void()> fn)
         return;
     }
     std::lock_guard<std::mutex> lock(guiCallMutex());
-    parkedFunction() = std::move(fn);
-    QMetaObject::invokeMethod(this, "do_in_gui_thread_internal", Qt::BlockingQueuedConnection);
+    {
+        std::lock_guard<std::mutex> park(parkedMutex());
+        parkedFunction() = std::move(fn);
+    }
+    runBlocking([this] { do_in_gui_thread_internal(); });
+    std::lock_guard<std::mutex> park(parkedMutex());
     parkedFunction() = nullptr;
+}
+
+void OrvikApplication::runBlocking(std::function<void()> fn)
+{
+    PendingCalls& calls = pendingCalls();
+    auto call = std::make_shared<PendingCall>();
+    call->fn = std::move(fn);
+    {
+        std::lock_guard<std::mutex> lock(calls.mutex);
+        calls.queue.push_back(call);
+    }
+    QMetaObject::invokeMethod(this, "runPendingCalls", Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(calls.mutex);
+    calls.done.wait(lock, [&] { return call->finished; });
+}
+
+void OrvikApplication::runPendingCalls()
+{
+    PendingCalls& calls = pendingCalls();
+    for (;;) {
+        std::shared_ptr<PendingCall> call;
+        {
+            std::lock_guard<std::mutex> lock(calls.mutex);
+            if (calls.queue.empty())
+                return;
+            call = calls.queue.front();
+            calls.queue.pop_front();
+        }
+        call->fn();
+        std::lock_guard<std::mutex> lock(calls.mutex);
+        call->finished = true;
+        calls.done.notify_all();
+    }
+}
+
+void OrvikApplication::releasePendingCalls()
+{
+    PendingCalls& calls = pendingCalls();
+    std::lock_guard<std::mutex> lock(calls.mutex);
+    for (const auto& call : calls.queue)
+        call->finished = true;
+    calls.queue.clear();
+    calls.done.notify_all();
 }
 
 void OrvikApplication::do_in_gui_thread_internal()
 {
-    if (parkedFunction())
-        parkedFunction()();
+    std::function<void()> fn;
+    {
+        std::lock_guard<std::mutex> park(parkedMutex());
+        fn = parkedFunction();
+    }
+    if (fn)
+        fn();
 }
 
 QWidget* OrvikApplication::find_dialog_parent()
@@ -388,8 +472,7 @@ void OrvikApplication::show_dialog(QString title, QString msg, QMessageBox::Stan
                                    QMessageBox::Icon ico, int* pRes)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [=] { show_dialog(title, msg, buttons, ico, pRes); }, Qt::BlockingQueuedConnection);
+        runBlocking([=] { show_dialog(title, msg, buttons, ico, pRes); });
         return;
     }
     QWidget* parent = find_dialog_parent();

@@ -102,6 +102,7 @@ protected:
 private slots:
     void OnNetInit();
     void do_in_gui_thread_internal();
+    void runPendingCalls();
 
 private:
     void buildIcon();
@@ -109,6 +110,9 @@ private:
     void loadTranslation(QTranslator& translator, const QString& file);
     void onSslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
     void applyStartupStyle();
+    // Runs fn on the GUI thread and waits until it ran (a blocking queued call).
+    void runBlocking(std::function<void()> fn);
+    void releasePendingCalls();
 
     QString m_languageList;
     QString m_forcedLanguage;

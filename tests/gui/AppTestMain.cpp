@@ -5,6 +5,8 @@
 #include "gui/GuiHooks.h"
 #include "platform/Registry.h"
 
+#include <QFile>
+#include <QLibraryInfo>
 #include <QSettings>
 #include "app/TestRoot.h"
 
@@ -20,6 +22,17 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:QWindowSystemInterface::handleScreenAdded\n"
            "leak:QObject::QObject\n"
            "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+}
+
+// Qt is not built for ThreadSanitizer: its locks are invisible to it, so the
+// memory Qt itself allocates, copies and frees when it hands an event to
+// another thread looks unsynchronised. Ignore only what Qt's own code does.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt5Core.so.5\n"
+           "called_from_lib:libQt5Gui.so.5\n"
+           "called_from_lib:libQt5Widgets.so.5\n"
+           "called_from_lib:libglib-2.0.so.0\n";
 }
 
 namespace {
@@ -45,6 +58,15 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ORVIK_TEST_QUIET_PLUGINS
+    // Only the platform plugin: the network bearer plugins start threads of
+    // their own (D-Bus) whose uninstrumented work ThreadSanitizer cannot follow.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH")) {
+        const QString platforms = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+        qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QFile::encodeName(platforms));
+    }
+    QCoreApplication::setLibraryPaths({});
+#endif
     // Stores of this process only: test processes run side by side.
     ScopedTestRoot root;
     {
