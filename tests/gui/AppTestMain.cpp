@@ -39,7 +39,7 @@ namespace {
 QStringList g_log;
 Orvik::ApplicationHooks g_real;
 
-void record(const QString& what)
+[[maybe_unused]] void record(const QString& what)
 {
     const OrvikApplication* app = OrvikApplication::instance();
     g_log << what + QStringLiteral(" lang=") + (app ? app->language() : QStringLiteral("?"));
@@ -82,6 +82,7 @@ int main(int argc, char** argv)
 #endif
         store->sync();
     }
+#ifndef ORVIK_TEST_NO_HOOKS
     Orvik::GUI::registerApplicationHooks();
     g_real = Orvik::applicationHooks();
     Orvik::ApplicationHooks hooks = g_real;
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     hooks.autoScale = [] { record(QStringLiteral("autoScale")); return g_real.autoScale(); };
     hooks.applyStyleScale = [](QStyle* style, double scale) { record(QStringLiteral("applyStyleScale")); g_real.applyStyleScale(style, scale); };
     Orvik::setApplicationHooks(hooks);
+#endif
 
     OrvikApplication app(argc, argv, QStringLiteral("Merrowlight"));
     ::testing::InitGoogleTest(&argc, argv);
