@@ -142,3 +142,16 @@ function(orvik_add_folder_benchmarks)
     orvik_add_benchmark(NAME ${ARG_NAME} SOURCES ${srcs} LIBS ${ARG_LIBS} benchmark::benchmark_main)
   endif()
 endfunction()
+
+# orvik_write_qrc(<qrc file> <prefix> <files...>)
+#   Writes a resource collection that embeds the given files (source or
+#   generated, absolute paths) under one prefix by their file names.
+function(orvik_write_qrc qrc prefix)
+  set(body "<RCC>\n  <qresource prefix=\"${prefix}\">\n")
+  foreach(f ${ARGN})
+    get_filename_component(name ${f} NAME)
+    string(APPEND body "    <file alias=\"${name}\">${f}</file>\n")
+  endforeach()
+  string(APPEND body "  </qresource>\n</RCC>\n")
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "${body}" @ONLY)
+endfunction()
