@@ -12,6 +12,7 @@
 #include "storage/JobsPool.h"
 
 #include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -57,16 +58,11 @@ DataChannel makeChannel(int type, int seed)
     return ch;
 }
 
-// Copies the channel's bytes once: the least a whole-channel pass costs.
+// Copies the channel's bytes once (read plus write): the least a
+// whole-channel pass costs. Every figure below counts bytes read plus written.
 void BM_memcpy(benchmark::State& state)
 {
-    const std::size_t bytes = std::size_t(channelBytes(int(state.range(0))));
-    std::vector<std::uint8_t> a(bytes, 1), b(bytes);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
+    Orvik::Bench::memcpyBaseline(state, std::size_t(channelBytes(int(state.range(0)))));
 }
 
 // Runs the bulk copies inline (no pool chunks) while alive.
@@ -98,7 +94,7 @@ void BM_blur(benchmark::State& state)
             blurChannel<float>(src, dst, radius, dst.rect());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * channelBytes(type));
+    state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
 }
 
 void BM_interpolation(benchmark::State& state)
@@ -115,7 +111,8 @@ void BM_interpolation(benchmark::State& state)
         applyProcessing(*op, d, {&a, 0, 0}, {&b, 0, 0}, {&w, 0, 0});
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * channelBytes(-1));
+    // Three sources read, one destination written.
+    state.SetBytesProcessed(state.iterations() * 4 * channelBytes(-1));
 }
 
 void blurArgs(benchmark::internal::Benchmark* b)
