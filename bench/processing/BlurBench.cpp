@@ -60,7 +60,7 @@ DataChannel makeChannel(int type, int seed)
 
 // Copies the channel's bytes once (read plus write): the least a
 // whole-channel pass costs. Every figure below counts bytes read plus written.
-void BM_memcpy(benchmark::State& state)
+void BM_memcpyChannel(benchmark::State& state)
 {
     Orvik::Bench::memcpyBaseline(state, std::size_t(channelBytes(int(state.range(0)))));
 }
@@ -125,6 +125,6 @@ void blurArgs(benchmark::internal::Benchmark* b)
 
 } // namespace
 
-BENCHMARK(BM_memcpy)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memcpyChannel)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_interpolation)->ArgName("fullOpacity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -16,12 +16,16 @@ namespace Orvik::DataStorage {
 ExtendedBoxKernel::ExtendedBoxKernel(float sigma, int n)
 {
     passes = std::max(n, 1);
+    // Widths stay within int range; callers bound sigma by the image size long before.
+    if (!(std::fabs(sigma) <= 1.0e6f))
+        sigma = std::isnan(sigma) ? 0.0f : 1.0e6f;
     const float b = (sigma * 12.0f * sigma) / float(passes) + 1.0f;
     const float c = std::sqrt(b);
     const int t = int(c);
     const int wl = (t & 1) ? t : t - 1;
     const int wu = wl + 2;
-    const float g = (float(wu * wu) - b) / float(wu * wu - wl * wl);
+    const std::int64_t wu2 = std::int64_t(wu) * wu, wl2 = std::int64_t(wl) * wl;
+    const float g = (float(wu2) - b) / float(wu2 - wl2);
     radius = (wl + 1) / 2;
     innerOnly = g / float(wl);
     outer = (1.0f - g) / float(wu);

@@ -13,7 +13,7 @@ namespace Orvik::DataStorage {
 
 struct ExtendedBoxKernel {
     ExtendedBoxKernel() : ExtendedBoxKernel(0.0f, 3) {}
-    // sigma must be finite and not negative; n passes (at least 1).
+    // n passes (at least 1). A NaN sigma counts as 0, a larger |sigma| than 10^6 as 10^6.
     ExtendedBoxKernel(float sigma, int n);
 
     int radius;           // distance of the outermost taps

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -39,6 +40,14 @@ TEST(BoxPass, KernelWidthsAndWeights)
         EXPECT_NEAR(2 * k.outer + (2 * k.radius - 1) * k.inner, 1.0, 1e-5) << sigma;
         EXPECT_EQ(k.allPassTileReach, 3 * sigma / 64 + 1);
     }
+}
+
+TEST(BoxPass, KernelOfUnusableSigmas)
+{
+    EXPECT_EQ(ExtendedBoxKernel(std::nanf(""), 3).radius, 1);
+    const ExtendedBoxKernel huge(1.0e30f, 3);
+    EXPECT_EQ(huge.radius, ExtendedBoxKernel(1.0e6f, 3).radius);
+    EXPECT_GT(huge.radius, 900000);
 }
 
 TEST(BoxPass, VectorPassIsBitIdenticalToScalar)
