@@ -87,11 +87,16 @@ void BM_blur(benchmark::State& state)
     const SingleThreaded single(state.range(2) != 0);
     const DataChannel src = makeChannel(type, 3);
     DataChannel dst({side(), side()}, type);
-    for (auto _ : state) {
+    auto blur = [&] {
         if (type == -1)
             blurChannel<std::uint8_t>(src, dst, radius, dst.rect());
         else
             blurChannel<float>(src, dst, radius, dst.rect());
+    };
+    // Once before timing, so the destination's tiles are its own.
+    blur();
+    for (auto _ : state) {
+        blur();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
