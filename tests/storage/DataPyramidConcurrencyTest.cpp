@@ -1,0 +1,61 @@
+#include "storage/DataPyramid.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Orvik::DataStorage;
+using Orvik::IRect;
+
+namespace {
+
+// Event loops need an application object; it lives for one test only.
+std::unique_ptr<QCoreApplication> scopedApp()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return {};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
+
+// A receiver on another thread gets the changed area with the signal, even
+// though the pyramid clears its pending region as soon as the emission returns.
+TEST(DataPyramidConcurrency, QueuedReceiverGetsTheArea)
+{
+    const auto app = scopedApp();
+    QThread thread;
+    thread.start();
+    QObject receiver;
+    receiver.moveToThread(&thread);
+    QSemaphore delivered;
+    Region seen;
+    int transaction = 0;
+
+    DataPyramid p(ChannelSet(1u << kChGray), kTypeUInt8, {300, 300}, {});
+    p.flushUpdates();
+    QObject::connect(
+        &p, &DataPyramid::Updated, &receiver,
+        [&](int t, const Region& area) {
+            seen = area;
+            transaction = t;
+            delivered.release();
+        },
+        Qt::QueuedConnection);
+    DataChannel dot({1, 1}, kTypeUInt8);
+    p.copyData(dot, kChGray, dot.rect(), {200, 10});
+    p.flushUpdates();
+    EXPECT_TRUE(p.pendingRegion().isEmpty());
+    delivered.acquire();
+    EXPECT_NE(transaction, 0);
+    ASSERT_EQ(seen.rects().size(), 1u);
+    EXPECT_EQ(seen.rects()[0], (IRect{192, 0, 256, 64}));
+    thread.quit();
+    thread.wait();
+}
