@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace Orvik::DataStorage {
@@ -140,19 +141,27 @@ bool imageFromPlane(QImage& out, const ProfileRef& profile, const PixelPlane& pl
         }
     }
 
-    QImage image(plane.width(), plane.height(), format);
+    // Re-rendering into an image of the same shape reuses its memory.
+    QImage image;
+    if (out.width() == plane.width() && out.height() == plane.height() && out.format() == format)
+        image = std::move(out);
+    else
+        image = QImage(plane.width(), plane.height(), format);
     if (image.isNull())
         throw std::bad_alloc();
     PixelFormat target;
     if (format == QImage::Format_Indexed8) {
+        // The sample is the source's first id, which the plane always has.
         target.append(source.count() ? source.entry(0).id : kChGray, kTypeUInt8);
         target.update();
         image.setColorTable(indexed ? paletteTable(plane.palette()) : greyRamp());
-        image.fill(0);
     } else {
         target = PixelFormat::argb32();
-        // Samples the plane has no channel for stay black, never stale memory.
-        image.fill(0xFF000000u);
+        // Samples the plane has no channel for stay black, never stale
+        // memory (a missing Alpha is written opaque by the transfer).
+        const ChannelSet present = plane.getChannels(kAllChannelsMask);
+        if (!present.contains(kChRed) || !present.contains(kChGreen) || !present.contains(kChBlue))
+            image.fill(0xFF000000u);
     }
     const TransformRef xform =
         getColorXForm(source, plane.profile().get(), target, profile.get());
