@@ -346,6 +346,14 @@ void DataPyramid::Level::readIndexed(const IRect& rect, std::uint32_t* buffer, u
         for (int col = r.left >> kTileShift; col < tilesFor(r.right); ++col) {
             const int n = ch->tileNumber(col, row);
             const IRect part = IRect::intersected(ch->tileRect(n), r);
+            if (ch->isTileUniform(n)) {
+                std::uint8_t index = 0;
+                ch->getTileValue(n, &index);
+                const std::uint32_t color = palette.colors[index];
+                fillElements(base + (part.top - rect.top) * rowStep + (part.left - rect.left) * 4, &color, 4,
+                             part.width(), part.height(), rowStep);
+                continue;
+            }
             DataChannel::TileReadOnly t(ch, n);
             for (int y = part.top; y < part.bottom; ++y) {
                 auto* out = reinterpret_cast<std::uint32_t*>(base + (y - rect.top) * rowStep) + (part.left - rect.left);

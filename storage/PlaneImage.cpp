@@ -176,11 +176,12 @@ bool imageFromPlane(QImage& out, const ProfileRef& profile, const PixelPlane& pl
 
 bool planeToImage(QImage& out, const PixelPlane& plane, int n)
 {
+    n = std::max(n, 1);
     const ChannelSet ids = plane.getChannels(kAllChannelsMask);
     if (__builtin_popcount(ids) == 1)
         return channelToImage(out, *plane.getChannel(lowestChannel(ids)), QColor(Qt::white), n);
     const int longer = std::max(plane.width(), plane.height());
-    if (n >= longer)
+    if (n >= longer || plane.width() < 1 || plane.height() < 1)
         return imageFromPlane(out, {}, plane, true);
     const QSize thumb = thumbnailSize(plane.width(), plane.height(), n);
     QImage image;
@@ -207,6 +208,11 @@ bool planeToImage(QImage& out, const PixelPlane& plane, int n)
 
 bool channelToImage(QImage& out, const DataChannel& channel, const QColor& color, int n)
 {
+    n = std::max(n, 1);
+    if (channel.width() < 1 || channel.height() < 1) {
+        out = QImage();
+        return true;
+    }
     const int longer = std::max(channel.width(), channel.height());
     const QColor black(Qt::black);
     if (n >= longer) {

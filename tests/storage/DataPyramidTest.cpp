@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 using namespace Orvik::DataStorage;
@@ -148,6 +149,18 @@ TEST(DataPyramid, IndexedSamplesAndFinerLevelsEnlarge)
     const DataChannel ref = halvedChannel(*planeFromLevel(p.level(0)).getChannel(kChIndexed), false);
     EXPECT_EQ(read<std::uint8_t>(*l1.getChannel(kChIndexed)), read<std::uint8_t>(ref));
 
+    // Indices through the palette, uniform tiles included.
+    palette.detach()->colors[0] = 0xFF102030u;
+    palette.detach()->colors[pattern(3, 1, kChIndexed)] = 0xFFABCDEFu;
+    std::vector<std::uint32_t> argb(std::size_t(10 * 10), 0);
+    p.level(0).readIndexed({0, 95, 10, 105}, argb.data(), 0, *palette);
+    EXPECT_EQ(argb[std::size_t(0 * 10 + 3)], palette->colors[pattern(3, 95, kChIndexed)]);
+    // The whole-channel path took all of src, also below the marked rows.
+    EXPECT_EQ(argb[std::size_t(9 * 10 + 0)], palette->colors[pattern(0, 104, kChIndexed)]);
+    DataPyramid blank(palette, {64, 64}, {});
+    blank.level(0).readIndexed({0, 0, 10, 10}, argb.data(), 0, *palette);
+    EXPECT_EQ(argb[55], 0xFF102030u); // a uniform tile of index 0
+
     // With level 1 current, level 0 is level 1 enlarged by nearest element.
     p.setCurrentLevel(1, false);
     DataChannel small({64, 64}, kTypeUInt8);
@@ -282,4 +295,38 @@ TEST(DataPyramid, TransactionNumbersSkipZero)
         EXPECT_NE(t, previous);
         previous = t;
     }
+}
+
+TEST(DataPyramid, FillSwitchLevelsAndCopyOut)
+{
+    DataPyramid p(kRgba, kTypeUInt8, {256, 128}, {});
+    PixelFormat f;
+    f.append(kChRed, kTypeUInt16);
+    f.append(kChAlpha, kTypeFloat);
+    f.update();
+    ASSERT_EQ(f.pixelSize(), 6); // packed: 16-bit red, then the float
+    std::uint8_t pixel[6];
+    const std::uint16_t red = 65535;
+    const float alpha = 0.5f;
+    std::memcpy(pixel, &red, 2);
+    std::memcpy(pixel + 2, &alpha, 4);
+    p.fill(Region(IRect{10, 10, 200, 100}), pixel, f);
+    const PixelPlane l0 = planeFromPyramid(p);
+    EXPECT_EQ(read<std::uint8_t>(*l0.getChannel(kChRed), {10, 10, 11, 11})[0], 255);
+    EXPECT_EQ(read<std::uint8_t>(*l0.getChannel(kChAlpha), {199, 99, 200, 100})[0], 128);
+    EXPECT_EQ(read<std::uint8_t>(*l0.getChannel(kChRed), {9, 10, 10, 11})[0], 0);
+
+    // Computing the new current level now keeps the old one valid.
+    p.setCurrentLevel(1, true);
+    EXPECT_EQ(p.currentLevel(), 1);
+    EXPECT_TRUE(sameRects(p.pendingRegion(), {{0, 0, 256, 128}}));
+    for (std::uint32_t mask : p.level(0).validityMasks())
+        EXPECT_EQ(mask, std::uint32_t(kRgba));
+    const PixelPlane again = planeFromLevel(p.level(0));
+    EXPECT_EQ(read<std::uint8_t>(*again.getChannel(kChRed)), read<std::uint8_t>(*l0.getChannel(kChRed)));
+
+    // The bulk copy out of a pyramid reads its finest level.
+    PixelPlane out(kRgba, kTypeUInt8, {20, 20});
+    copyData(out, p, IRect{5, 5, 25, 25}, {0, 0});
+    EXPECT_EQ(read<std::uint8_t>(*out.getChannel(kChRed), {4, 5, 6, 6}), (std::vector<std::uint8_t>{0, 255}));
 }
