@@ -1,11 +1,12 @@
 #include "storage/DataPyramid.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <utility>
 
 using namespace Orvik::DataStorage;
 using Orvik::IRect;
@@ -34,25 +35,20 @@ TEST(DataPyramidConcurrency, QueuedReceiverGetsTheArea)
     thread.start();
     QObject receiver;
     receiver.moveToThread(&thread);
-    QSemaphore delivered;
-    Region seen;
-    int transaction = 0;
+    std::promise<std::pair<int, Region>> delivered;
+    std::future<std::pair<int, Region>> result = delivered.get_future();
 
     DataPyramid p(ChannelSet(1u << kChGray), kTypeUInt8, {300, 300}, {});
     p.flushUpdates();
     QObject::connect(
         &p, &DataPyramid::Updated, &receiver,
-        [&](int t, const Region& area) {
-            seen = area;
-            transaction = t;
-            delivered.release();
-        },
+        [&](int t, const Region& area) { delivered.set_value({t, area}); },
         Qt::QueuedConnection);
     DataChannel dot({1, 1}, kTypeUInt8);
     p.copyData(dot, kChGray, dot.rect(), {200, 10});
     p.flushUpdates();
     EXPECT_TRUE(p.pendingRegion().isEmpty());
-    delivered.acquire();
+    const auto [transaction, seen] = result.get();
     EXPECT_NE(transaction, 0);
     ASSERT_EQ(seen.rects().size(), 1u);
     EXPECT_EQ(seen.rects()[0], (IRect{192, 0, 256, 64}));
