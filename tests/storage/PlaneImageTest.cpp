@@ -224,3 +224,80 @@ TEST(PlaneImage, PlaneFromImage)
     EXPECT_EQ(existing.size(), (ISize{3, 2}));
     EXPECT_EQ(read<std::uint8_t>(*existing.getChannel(kChBlue)), std::vector<std::uint8_t>(6, 3));
 }
+
+namespace {
+
+// Gray to 32-bit ARGB as (g, 0, 255 - g), so a converted image is recognisable.
+struct GrayToArgb : ColorTransform {
+    void convert(const void* src, void* dst, int n) const override
+    {
+        const auto* s = static_cast<const std::uint8_t*>(src);
+        auto* d = static_cast<std::uint32_t*>(dst);
+        for (int i = n - 1; i >= 0; --i)
+            d[i] = qRgba(s[i], 0, 255 - s[i], 255);
+    }
+    std::uint32_t inputColorFormat() const override { return 1 | (1 << 3); }
+    std::uint32_t outputColorFormat() const override { return 1 | (3 << 3) | (1 << 7); }
+    PixelFormat inputFormat() const override { return PixelFormat(ChannelSet::of(kChGray), kTypeUInt8); }
+    PixelFormat outputFormat() const override { return PixelFormat::argb32(); }
+};
+
+// ARGB to ARGB with red and blue exchanged.
+struct SwapRedBlue : ColorTransform {
+    void convert(const void* src, void* dst, int n) const override
+    {
+        const auto* s = static_cast<const std::uint32_t*>(src);
+        auto* d = static_cast<std::uint32_t*>(dst);
+        for (int i = 0; i < n; ++i)
+            d[i] = qRgba(qBlue(s[i]), qGreen(s[i]), qRed(s[i]), qAlpha(s[i]));
+    }
+    std::uint32_t inputColorFormat() const override { return 1 | (3 << 3) | (1 << 7); }
+    std::uint32_t outputColorFormat() const override { return 1 | (3 << 3) | (1 << 7); }
+    PixelFormat inputFormat() const override { return PixelFormat::argb32(); }
+    PixelFormat outputFormat() const override { return PixelFormat::argb32(); }
+};
+
+struct TestProfile : ColorProfileHandle {
+    std::uint32_t colorSpaceSignature() const override { return kSigRgbData; }
+};
+
+GrayToArgb* g_grayToArgb = nullptr;
+SwapRedBlue* g_swap = nullptr;
+
+TransformRef provide(const PixelFormat& s, const ColorProfileHandle*, const PixelFormat& d, const ColorProfileHandle*)
+{
+    if (s.getChannels() == ChannelSet::of(kChGray) && d == PixelFormat::argb32())
+        return TransformRef(g_grayToArgb);
+    if (s == PixelFormat::argb32() && d == PixelFormat::argb32())
+        return TransformRef(g_swap);
+    return {};
+}
+
+} // namespace
+
+TEST(PlaneImage, ColourTransformsWhenTheEngineHasOne)
+{
+    GrayToArgb grayToArgb;
+    SwapRedBlue swap;
+    grayToArgb.addRef();
+    swap.addRef();
+    g_grayToArgb = &grayToArgb;
+    g_swap = &swap;
+    setColorTransformProvider(&provide);
+
+    PixelPlane gray = planeOf({kChGray}, {3, 2});
+    fillChannel(gray, kChGray, 40);
+    QImage image;
+    imageFromPlane(image, {}, gray, true);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(image.pixel(2, 1), qRgb(40, 0, 215));
+
+    const ProfileRef target(new TestProfile);
+    convertImageProfile(image, target);
+    EXPECT_EQ(image.pixel(2, 1), qRgb(215, 0, 40));
+
+    setColorTransformProvider(nullptr);
+    // Without an engine nothing changes.
+    convertImageProfile(image, target);
+    EXPECT_EQ(image.pixel(2, 1), qRgb(215, 0, 40));
+}
