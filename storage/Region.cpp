@@ -240,6 +240,15 @@ const Region& ChannelRegion::region(int id) const
     return empty;
 }
 
+Region* ChannelRegion::mutableRegion(int id)
+{
+    if (id >= 1 && id <= 12)
+        return &colorRegion_;
+    if (id >= 13 && id <= 17)
+        return &auxRegions_[id - 13];
+    return nullptr;
+}
+
 bool ChannelRegion::add(ChannelSet set, const IRect& r)
 {
     if (r.isEmpty() || set.isEmpty())

@@ -47,6 +47,10 @@ public:
     // an empty region otherwise.
     const Region& region(int id) const;
     const Region& colorRegion() const { return colorRegion_; }
+    // Writable forms for owners that keep per-group records in step (level
+    // caches); mutableRegion answers null for ids outside 1..17.
+    Region* mutableRegion(int id);
+    void setChannels(ChannelSet set) { channels_ = set; }
 
     bool add(ChannelSet set, const IRect& r);
     void set(ChannelSet set, const IRect& r);

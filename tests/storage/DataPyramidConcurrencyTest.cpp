@@ -1,0 +1,67 @@
+#include "storage/DataPyramid.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <utility>
+
+using namespace Orvik::DataStorage;
+using Orvik::IRect;
+
+// Qt is not built for ThreadSanitizer: the locks with which it hands a
+// queued call to another thread are invisible to it, so the call's argument
+// copies (made by Qt's meta-type helper, read by the receiver) look
+// unsynchronised. Ignore what Qt itself does and those copies.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt5Core.so.5\n"
+           "called_from_lib:libglib-2.0.so.0\n"
+           "race:QtMetaTypePrivate::QMetaTypeFunctionHelper\n";
+}
+
+namespace {
+
+// Event loops need an application object; it lives for one test only.
+std::unique_ptr<QCoreApplication> scopedApp()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return {};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
+
+// A receiver on another thread gets the changed area with the signal, even
+// though the pyramid clears its pending region as soon as the emission returns.
+TEST(DataPyramidConcurrency, QueuedReceiverGetsTheArea)
+{
+    const auto app = scopedApp();
+    DataPyramid p(ChannelSet(1u << kChGray), kTypeUInt8, {300, 300}, {});
+    p.flushUpdates();
+    std::promise<std::pair<int, Region>> delivered;
+    std::future<std::pair<int, Region>> result = delivered.get_future();
+    QThread thread;
+    QObject receiver;
+    receiver.moveToThread(&thread);
+    QObject::connect(
+        &p, &DataPyramid::Updated, &receiver,
+        [&](int t, const Region& area) { delivered.set_value({t, area}); },
+        Qt::QueuedConnection);
+    thread.start();
+    DataChannel dot({1, 1}, kTypeUInt8);
+    p.copyData(dot, kChGray, dot.rect(), {200, 10});
+    p.flushUpdates();
+    EXPECT_TRUE(p.pendingRegion().isEmpty());
+    const auto [transaction, seen] = result.get();
+    thread.quit();
+    thread.wait();
+    EXPECT_NE(transaction, 0);
+    ASSERT_EQ(seen.rects().size(), 1u);
+    EXPECT_EQ(seen.rects()[0], (IRect{192, 0, 256, 64}));
+}

@@ -1,0 +1,125 @@
+#include "storage/PlaneCache.h"
+
+#include "storage/PixelFormat.h"
+
+#include "PlaneTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvik::DataStorage;
+using namespace PlaneTestUtil;
+using Orvik::IRect;
+using Orvik::ISize;
+
+namespace {
+
+PixelFormat grayAlpha()
+{
+    PixelFormat f;
+    f.append(kChGray, kTypeUInt8);
+    f.append(kChAlpha, kTypeUInt8);
+    f.update();
+    return f;
+}
+
+bool allClean(const PlaneCache& c)
+{
+    for (int i = 0; i < c.levelCount(); ++i)
+        if (!c.level(i).dirty().channels().isEmpty() || !c.level(i).dirty().colorRegion().isEmpty() ||
+            !c.level(i).dirty().region(kChAlpha).isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(PlaneCache, Levels)
+{
+    const PlaneCache c(grayAlpha(), {1000, 600}, {}, 0);
+    const ISize sizes[] = {{1000, 600}, {500, 300}, {250, 150}, {125, 75}, {63, 38}};
+    ASSERT_EQ(c.levelCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(c.level(i).plane().size(), sizes[i]);
+        EXPECT_EQ(c.level(i).index(), i);
+        EXPECT_EQ(c.level(i).dirty().channels(), ChannelSet((1u << kChGray) | (1u << kChAlpha)));
+    }
+    EXPECT_EQ(PlaneCache(grayAlpha(), {1000, 600}, {}, 256).levelCount(), 3);
+    const PlaneCache empty(grayAlpha(), {0, 0}, {}, 0);
+    ASSERT_EQ(empty.levelCount(), 1);
+    EXPECT_EQ(empty.level(0).plane().size(), (ISize{64, 64}));
+
+    // Copies keep working after the original is gone.
+    PlaneCache copy;
+    {
+        PlaneCache original(grayAlpha(), {300, 200}, {}, 0);
+        copy = original;
+    }
+    copy.plane(copy.levelCount() - 1);
+    EXPECT_TRUE(allClean(copy));
+}
+
+TEST(PlaneCache, InvalidationCascade)
+{
+    PlaneCache c(grayAlpha(), {1000, 600}, {}, 0);
+    c.plane(c.levelCount() - 1);
+    ASSERT_TRUE(allClean(c)); // level 0 cleaned through the recursion too
+
+    c.invalidate(Region(IRect{10, 10, 20, 20}), ChannelSet(1u << kChAlpha), false);
+    for (int i = 0; i < c.levelCount(); ++i) {
+        const int e = 64 >> i;
+        const Region& r = c.level(i).dirty().region(kChAlpha);
+        ASSERT_EQ(r.rects().size(), 1u) << i;
+        EXPECT_EQ(r.rects()[0], (IRect{0, 0, e, e})) << i;
+        EXPECT_TRUE(c.level(i).dirty().colorRegion().isEmpty());
+        EXPECT_EQ(c.level(i).dirty().channels(), ChannelSet(1u << kChAlpha));
+    }
+    // Already dirty on level 0: nothing changes further down.
+    c.invalidate(Region(IRect{10, 10, 20, 20}), ChannelSet(1u << kChAlpha), false);
+    for (int i = 0; i < c.levelCount(); ++i)
+        EXPECT_EQ(c.level(i).dirty().region(kChAlpha).rects().size(), 1u) << i;
+
+    // levelZeroDone: level 0 clean, the coarser levels record the area.
+    c.invalidate(Region(IRect{100, 100, 300, 130}), ChannelSet(1u << kChGray), true);
+    EXPECT_TRUE(c.level(0).dirty().channels().isEmpty());
+    ASSERT_EQ(c.level(1).dirty().colorRegion().rects().size(), 1u);
+    EXPECT_EQ(c.level(1).dirty().colorRegion().rects()[0], (IRect{32, 32, 160, 96}));
+    EXPECT_TRUE(c.level(1).dirty().channels().contains(kChGray));
+
+    // The per-group form.
+    ChannelRegion area;
+    area.add(ChannelSet(1u << kChAlpha), {500, 500, 510, 510});
+    c.invalidate(area, false);
+    EXPECT_EQ(c.level(0).dirty().region(kChAlpha).rects().back(), (IRect{448, 448, 512, 512}));
+    EXPECT_EQ(c.level(2).dirty().region(kChAlpha).rects().back(), (IRect{112, 112, 128, 128}));
+}
+
+TEST(PlaneCache, RebuildEqualsReferenceHalving)
+{
+    for (bool palette : {false, true}) {
+        PlaneCache c(grayAlpha(), {300, 200}, {}, 0);
+        if (palette)
+            for (int i = 0; i < c.levelCount(); ++i)
+                c.level(i).plane().setPalette(PaletteRef::make());
+        c.plane(c.levelCount() - 1);
+        PixelPlane& l0 = c.level(0).plane();
+        fillPattern(*l0.getWritableChannel(kChGray), kChGray);
+        fillPattern(*l0.getWritableChannel(kChAlpha), kChAlpha);
+        c.invalidate(Region(l0.rect()), ChannelSet((1u << kChGray) | (1u << kChAlpha)), true);
+        const PixelPlane& l2 = c.plane(2);
+        for (int id : {int(kChGray), int(kChAlpha)}) {
+            const DataChannel ref = halvedChannel(halvedChannel(*l0.getChannel(id), !palette), !palette);
+            EXPECT_EQ(read<std::uint8_t>(*l2.getChannel(id)), read<std::uint8_t>(ref)) << id << palette;
+        }
+        EXPECT_TRUE(c.level(1).dirty().channels().isEmpty());
+        EXPECT_TRUE(c.level(2).dirty().channels().isEmpty());
+        EXPECT_FALSE(c.level(3).dirty().channels().isEmpty());
+
+        // A small change rebuilds only where asked.
+        const std::uint8_t v = 9;
+        l0.getWritableChannel(kChGray)->fillRect({0, 0, 10, 10}, &v);
+        c.invalidate(Region(IRect{0, 0, 10, 10}), ChannelSet(1u << kChGray), true);
+        c.level(2).update(IRect{0, 0, 16, 16}, ChannelSet(1u << kChGray));
+        const DataChannel ref = halvedChannel(halvedChannel(*l0.getChannel(kChGray), !palette), !palette);
+        EXPECT_EQ(read<std::uint8_t>(*c.level(2).plane().getChannel(kChGray)), read<std::uint8_t>(ref));
+    }
+}
