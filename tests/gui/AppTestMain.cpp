@@ -12,29 +12,6 @@
 
 #include <gtest/gtest.h>
 
-// Qt 5.15's offscreen platform never frees its screen objects at exit; keep
-// LeakSanitizer quiet about exactly those.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QObject::QObject\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
-}
-
-// Qt is not built for ThreadSanitizer: its locks are invisible to it, so the
-// memory Qt itself allocates, copies and frees when it hands an event to
-// another thread looks unsynchronised. Ignore only what Qt's own code does.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "called_from_lib:libQt5Core.so.5\n"
-           "called_from_lib:libQt5Gui.so.5\n"
-           "called_from_lib:libQt5Widgets.so.5\n"
-           "called_from_lib:libglib-2.0.so.0\n";
-}
-
 namespace {
 QStringList g_log;
 Orvik::ApplicationHooks g_real;

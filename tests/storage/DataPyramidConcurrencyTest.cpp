@@ -11,17 +11,6 @@
 using namespace Orvik::DataStorage;
 using Orvik::IRect;
 
-// Qt is not built for ThreadSanitizer: the locks with which it hands a
-// queued call to another thread are invisible to it, so the call's argument
-// copies (made by Qt's meta-type helper, read by the receiver) look
-// unsynchronised. Ignore what Qt itself does and those copies.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "called_from_lib:libQt5Core.so.5\n"
-           "called_from_lib:libglib-2.0.so.0\n"
-           "race:QtMetaTypePrivate::QMetaTypeFunctionHelper\n";
-}
-
 namespace {
 
 // Event loops need an application object; it lives for one test only.
