@@ -19,6 +19,7 @@
 
 namespace Orvik::DataStorage {
 
+class ProgressData;
 class Region;
 
 class DataChannel : public RefCounted<MultiThreadedLocks>, public Tagged {
@@ -75,6 +76,26 @@ public:
 
     // Adds to region the tiles in which a and b hold different tile records.
     static void addDifferences(const DataChannel& a, const DataChannel& b, Region& region);
+
+    // Scaling of srcRect of src into dstRect here (ChannelResample.cpp).
+    // Both channels of one numeric type; false when the types do not allow
+    // it or the progress record was cancelled (tiles done stay written).
+    bool resampleNearest(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                         ProgressData* progress = nullptr);
+    bool resampleBilinear(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                          ProgressData* progress = nullptr);
+    bool resampleBicubic(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                         ProgressData* progress = nullptr);
+    // Block means when shrinking by whole factors; nearest when enlarging.
+    bool reduceAverage(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                       ProgressData* progress = nullptr);
+
+    // Half-size copy of srcRect (left and top even) into dstRect, which
+    // must be (l / 2, t / 2, (r + 1) / 2, (b + 1) / 2) (ChannelHalve.cpp).
+    bool halveAverage(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                      ProgressData* progress = nullptr);
+    bool halveSample(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                     ProgressData* progress = nullptr);
 
 private:
     friend class TileReadOnly;

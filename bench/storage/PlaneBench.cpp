@@ -1,0 +1,192 @@
+// Plane <-> interleaved transfers, channel resampling and halving, each
+// beside a memcpy of the same bytes in this binary. Bytes count as moved
+// (read plus written), for memcpy too. Argument "threads": 1 runs every
+// loop on the calling thread, 0 lets the worker pool take its share.
+//
+// Resampling and halving run on the caller's thread by design; their pool
+// figures split the destination into 64-row bands run by parallel_for,
+// which is how a caller spreads them (bands of an enlargement clamp at
+// their own top edge, which does not change the cost).
+
+#include "storage/DataChannel.h"
+#include "storage/ParallelFor.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace Orvik::DataStorage;
+using Orvik::IRect;
+
+namespace {
+
+constexpr int kImage = 8192;
+const ChannelSet kRGBA((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue) | (1u << kChAlpha));
+
+// Limits the loops to the calling thread for the scope when threads is 1.
+class ThreadScope {
+public:
+    explicit ThreadScope(std::int64_t threads) : saved_(Orvik::hardwareThreads)
+    {
+        if (threads == 1)
+            Orvik::hardwareThreads = 1;
+    }
+    ~ThreadScope() { Orvik::hardwareThreads = saved_; }
+
+private:
+    int saved_;
+};
+
+void BM_memcpy(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(state.range(0));
+    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+}
+// Sizes of the figures below: RGBA 8192^2 at 1, 2, 4 bytes; 4096^2 and 1024^2 bytes.
+BENCHMARK(BM_memcpy)
+    ->Arg(std::int64_t(kImage) * kImage * 4)
+    ->Arg(std::int64_t(kImage) * kImage * 8)
+    ->Arg(std::int64_t(kImage) * kImage * 16)
+    ->Arg(4096 * 4096)
+    ->Arg(1024 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_memcpyPool(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(kImage) * kImage * 4;
+    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 0);
+    const std::uint32_t chunks = 256;
+    for (auto _ : state) {
+        Orvik::parallel_for(0, chunks, [&](std::uint32_t from, std::uint32_t to) {
+            const std::size_t step = bytes / chunks;
+            std::memcpy(b.data() + from * step, a.data() + from * step, (to - from) * step);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+}
+BENCHMARK(BM_memcpyPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_planeTransfer(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const bool get = state.range(1) != 0;
+    ThreadScope scope(state.range(2));
+    PixelPlane plane(kRGBA, type, {kImage, kImage});
+    const PixelFormat format(kRGBA, type);
+    const std::size_t bytes = std::size_t(kImage) * kImage * std::size_t(format.pixelSize());
+    std::vector<std::uint8_t> buf(bytes, 0x33);
+    tSetData(plane, plane.rect(), buf.data(), 0, format); // make every tile private
+    for (auto _ : state) {
+        if (get)
+            tGetData(plane, plane.rect(), buf.data(), 0, format);
+        else
+            tSetData(plane, plane.rect(), buf.data(), 0, format);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+}
+void transferArgs(benchmark::internal::Benchmark* b)
+{
+    for (int type : {kTypeUInt8, kTypeUInt16, kTypeFloat})
+        for (int get : {1, 0})
+            for (int threads : {1, 0})
+                b->Args({type, get, threads});
+}
+BENCHMARK(BM_planeTransfer)
+    ->Apply(transferArgs)
+    ->ArgNames({"type", "get", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void pattern(DataChannel& ch)
+{
+    std::vector<std::uint8_t> row(std::size_t(ch.width()));
+    for (int y = 0; y < ch.height(); ++y) {
+        for (int x = 0; x < ch.width(); ++x)
+            row[std::size_t(x)] = std::uint8_t(x * 7 + y * 3);
+        setData(ch, {0, y, ch.width(), y + 1}, row.data(), 0);
+    }
+}
+
+enum Filter { Nearest, Bilinear, Bicubic, Average };
+
+bool runFilter(int filter, DataChannel& dst, const DataChannel& src, const IRect& d, const IRect& s)
+{
+    switch (filter) {
+    case Nearest: return dst.resampleNearest(src, d, s);
+    case Bilinear: return dst.resampleBilinear(src, d, s);
+    case Bicubic: return dst.resampleBicubic(src, d, s);
+    default: return dst.reduceAverage(src, d, s);
+    }
+}
+
+void BM_resample(benchmark::State& state)
+{
+    const int filter = int(state.range(0));
+    const bool shrink = state.range(1) != 0;
+    const std::int64_t threads = state.range(2);
+    const int from = shrink ? 4096 : 1024, to = shrink ? 1024 : 4096;
+    DataChannel src({from, from}, kTypeUInt8), dst({to, to}, kTypeUInt8);
+    pattern(src);
+    for (auto _ : state) {
+        if (threads == 1) {
+            runFilter(filter, dst, src, dst.rect(), src.rect());
+        } else {
+            // 64-row destination bands; the ratio is a power of two, so band edges map exactly.
+            Orvik::parallel_for(0, std::uint32_t(to / 64), [&](std::uint32_t b0, std::uint32_t b1) {
+                for (std::uint32_t b = b0; b < b1; ++b) {
+                    const IRect d{0, int(b) * 64, to, int(b + 1) * 64};
+                    const IRect s{0, d.top * from / to, from, d.bottom * from / to};
+                    runFilter(filter, dst, src, d, s);
+                }
+            });
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * (std::int64_t(from) * from + std::int64_t(to) * to));
+}
+void resampleArgs(benchmark::internal::Benchmark* b)
+{
+    for (int f : {Nearest, Bilinear, Bicubic, Average})
+        for (int shrink : {1, 0})
+            for (int threads : {1, 0})
+                b->Args({f, shrink, threads});
+}
+BENCHMARK(BM_resample)
+    ->Apply(resampleArgs)
+    ->ArgNames({"filter", "shrink", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_halve(benchmark::State& state)
+{
+    const std::int64_t threads = state.range(0);
+    constexpr int kSrc = 8192, kDst = 4096;
+    DataChannel src({kSrc, kSrc}, kTypeUInt8), dst({kDst, kDst}, kTypeUInt8);
+    pattern(src);
+    for (auto _ : state) {
+        const std::uint32_t bands = threads == 1 ? 1u : std::uint32_t(kSrc / 128);
+        Orvik::parallel_for(0, bands, [&](std::uint32_t b0, std::uint32_t b1) {
+            const int rows = kSrc / int(bands);
+            const IRect s{0, int(b0) * rows, kSrc, int(b1) * rows};
+            dst.halveAverage(src, {0, s.top / 2, kDst, s.bottom / 2}, s);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * (std::int64_t(kSrc) * kSrc + std::int64_t(kDst) * kDst));
+}
+BENCHMARK(BM_halve)->Arg(1)->Arg(0)->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

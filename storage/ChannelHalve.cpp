@@ -1,0 +1,150 @@
+// Halving of a channel rectangle: the step from one pyramid level to the next.
+#include "storage/DataChannel.h"
+#include "storage/ProgressData.h"
+
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace Orvik::DataStorage {
+
+namespace {
+
+// Means: integers round a half upward; floats add in a fixed order.
+template <class T> struct Average {
+    static T block(T tl, T tr, T bl, T br)
+    {
+        if constexpr (std::is_integral_v<T>)
+            return T((unsigned(tl) + unsigned(tr) + unsigned(bl) + unsigned(br) + 2u) >> 2);
+        else
+            return (tr + tl + bl + br) * T(0.25);
+    }
+    static T pair(T a, T b)
+    {
+        if constexpr (std::is_integral_v<T>)
+            return T((unsigned(a) + unsigned(b) + 1u) >> 1);
+        else
+            return (a + b) * T(0.5);
+    }
+};
+
+// The value truncated toward zero, saturated (NaN gives 0), low 32 bits.
+template <class T> std::uint32_t low32(T v)
+{
+    if constexpr (std::is_integral_v<T>) {
+        return std::uint32_t(v);
+    } else {
+        if (!(v == v))
+            return 0;
+        constexpr T lim = T(9.2e18);
+        const std::int64_t t = v >= lim ? std::numeric_limits<std::int64_t>::max()
+                               : v <= -lim ? std::numeric_limits<std::int64_t>::min()
+                                           : std::int64_t(v);
+        return std::uint32_t(std::uint64_t(t));
+    }
+}
+
+// One element of each block, chosen by a hash of the values, so a pyramid
+// of an indexed or hard-edged image never invents values.
+template <class T> struct Sample {
+    static constexpr std::uint32_t kSalt = 0x29E2C0;
+    static T block(T tl, T tr, T bl, T br)
+    {
+        const T e[4] = {tl, tr, bl, br};
+        return e[((low32(tl) ^ low32(tr) ^ low32(bl) ^ low32(br) ^ kSalt) >> 16) & 3];
+    }
+    static T pair(T a, T b) { return ((low32(a) ^ low32(b) ^ kSalt) >> 16) & 1 ? b : a; }
+};
+
+template <class T, template <class> class Rule>
+bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, ProgressData* progress)
+{
+    const IRect srcRect = srcRect0.intersected(src.rect());
+    const int c0 = srcRect0.left >> kTileShift, r0 = srcRect0.top >> kTileShift;
+    const int c1 = std::max(c0 + 1, (srcRect0.right + kTileSize - 1) >> kTileShift);
+    const int r1 = std::max(r0 + 1, (srcRect0.bottom + kTileSize - 1) >> kTileShift);
+    ProgressStageGuard stage = ProgressData::scopedStage(progress);
+    if (progress)
+        progress->setStepCount((c1 - c0) * (r1 - r0));
+    DataChannel::TileReadWrite out(&dst, -1);
+    DataChannel::TileReadOnly in(&src, -1);
+    for (int ty = r0; ty < r1; ++ty) {
+        for (int tx = c0; tx < c1; ++tx) {
+            const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift};
+            const IRect p = tile.intersected(srcRect);
+            // Parts outside either channel are skipped, never written through a wrong tile.
+            if (!p.isEmpty() && (tx >> 1) < dst.tilesX() && (ty >> 1) < dst.tilesY()) {
+                out.switchTo(dst.tileNumber(tx >> 1, ty >> 1));
+                const int n = src.tileNumber(tx, ty);
+                if (out.isAttached()) {
+                    T* d = out.dataAs<T>();
+                    auto put = [d](int x, int y, T v) { d[(((y >> 1) & 63) << kTileShift) + ((x >> 1) & 63)] = v; };
+                    if (src.isTileUniform(n)) {
+                        T v;
+                        src.getTileValue(n, &v);
+                        for (int y = p.top; y < p.bottom; y += 2)
+                            for (int x = p.left; x < p.right; x += 2)
+                                put(x, y, v);
+                    } else {
+                        in.switchTo(n);
+                        const T* s = in.dataAs<T>();
+                        auto v = [s](int x, int y) { return s[((y & 63) << kTileShift) + (x & 63)]; };
+                        int y = p.top;
+                        for (; y + 1 < p.bottom; y += 2) {
+                            int x = p.left;
+                            for (; x + 1 < p.right; x += 2)
+                                put(x, y, Rule<T>::block(v(x, y), v(x + 1, y), v(x, y + 1), v(x + 1, y + 1)));
+                            if (x < p.right)
+                                put(x, y, Rule<T>::pair(v(x, y), v(x, y + 1)));
+                        }
+                        if (y < p.bottom) {
+                            int x = p.left;
+                            for (; x + 1 < p.right; x += 2)
+                                put(x, y, Rule<T>::pair(v(x, y), v(x + 1, y)));
+                            if (x < p.right)
+                                put(x, y, v(x, y));
+                        }
+                    }
+                }
+            }
+            if (progress) {
+                if (progress->isCancelled())
+                    return false;
+                progress->step();
+            }
+        }
+    }
+    return true;
+}
+
+template <template <class> class Rule>
+bool halveDispatch(DataChannel& dst, const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                   ProgressData* progress)
+{
+    const IRect halved{srcRect.left / 2, srcRect.top / 2, (srcRect.right + 1) / 2, (srcRect.bottom + 1) / 2};
+    if (dstRect != halved || dst.type() != src.type())
+        return false;
+    switch (src.type()) {
+    case kTypeUInt8: return halve<std::uint8_t, Rule>(dst, src, srcRect, progress);
+    case kTypeUInt16: return halve<std::uint16_t, Rule>(dst, src, srcRect, progress);
+    case kTypeFloat: return halve<float, Rule>(dst, src, srcRect, progress);
+    case kTypeDouble: return halve<double, Rule>(dst, src, srcRect, progress);
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool DataChannel::halveAverage(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                               ProgressData* progress)
+{
+    return halveDispatch<Average>(*this, src, dstRect, srcRect, progress);
+}
+
+bool DataChannel::halveSample(const DataChannel& src, const IRect& dstRect, const IRect& srcRect,
+                              ProgressData* progress)
+{
+    return halveDispatch<Sample>(*this, src, dstRect, srcRect, progress);
+}
+
+} // namespace Orvik::DataStorage

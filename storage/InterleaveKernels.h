@@ -1,0 +1,17 @@
+#pragma once
+// SSE2 gather and scatter between four tile rows and interleaved pixels of
+// four samples of 1, 2 or 4 bytes (pixel = 4 samples, sample k at k * size).
+// Tile rows are 64 elements apart; buffer rows stride bytes apart. The
+// scalar loops in PixelTransfer.cpp are the reference.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Orvik::DataStorage::Detail {
+
+void interleave4(int sampleSize, std::uint8_t* dst, std::size_t stride, const std::uint8_t* const src[4], int width,
+                 int rows);
+void deinterleave4(int sampleSize, const std::uint8_t* src, std::size_t stride, std::uint8_t* const dst[4], int width,
+                   int rows);
+
+} // namespace Orvik::DataStorage::Detail

@@ -1,0 +1,113 @@
+#include "storage/DataChannel.h"
+#include "storage/PixelTransfer.h"
+#include "storage/ProgressData.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Orvik::DataStorage;
+using Orvik::IRect;
+using Orvik::ISize;
+
+namespace {
+
+template <class T> std::vector<T> read(const DataChannel& ch)
+{
+    std::vector<T> v(std::size_t(ch.width() * ch.height()));
+    getData(ch, ch.rect(), v.data(), 0);
+    return v;
+}
+
+template <class T> DataChannel channelOf(int w, int h, int type, const std::vector<T>& values)
+{
+    DataChannel ch({w, h}, type);
+    setData(ch, ch.rect(), values.data(), 0);
+    return ch;
+}
+
+} // namespace
+
+TEST(ChannelHalve, ValueTable)
+{
+    struct Case {
+        std::vector<std::uint8_t> block; // tl, tr, bl, br
+        std::uint8_t average, sample;
+    };
+    const Case cases[] = {{{1, 2, 2, 2}, 2, 2}, {{0, 0, 0, 1}, 0, 0}, {{10, 20, 30, 40}, 25, 20}};
+    for (const Case& c : cases) {
+        const DataChannel src = channelOf<std::uint8_t>(2, 2, kTypeUInt8, c.block);
+        DataChannel a({1, 1}, kTypeUInt8), s({1, 1}, kTypeUInt8);
+        ASSERT_TRUE(a.halveAverage(src, {0, 0, 1, 1}, src.rect()));
+        ASSERT_TRUE(s.halveSample(src, {0, 0, 1, 1}, src.rect()));
+        EXPECT_EQ(read<std::uint8_t>(a)[0], c.average);
+        EXPECT_EQ(read<std::uint8_t>(s)[0], c.sample);
+    }
+    // A horizontal pair rounds its half upward.
+    const DataChannel pair = channelOf<std::uint8_t>(2, 1, kTypeUInt8, {1, 2});
+    DataChannel p({1, 1}, kTypeUInt8);
+    ASSERT_TRUE(p.halveAverage(pair, {0, 0, 1, 1}, pair.rect()));
+    EXPECT_EQ(read<std::uint8_t>(p)[0], 2);
+
+    const DataChannel f = channelOf<float>(2, 2, kTypeFloat, {0.2f, 0.4f, 0.6f, 0.8f});
+    DataChannel fa({1, 1}, kTypeFloat), fs({1, 1}, kTypeFloat);
+    ASSERT_TRUE(fa.halveAverage(f, {0, 0, 1, 1}, f.rect()));
+    ASSERT_TRUE(fs.halveSample(f, {0, 0, 1, 1}, f.rect()));
+    EXPECT_FLOAT_EQ(read<float>(fa)[0], 0.5f);
+    EXPECT_EQ(read<float>(fs)[0], 0.4f);
+
+    // Floats far outside any integer range pick an element without undefined behaviour.
+    const DataChannel huge = channelOf<float>(2, 2, kTypeFloat, {1e30f, -1e30f, 0.0f / 0.0f, 3.0f});
+    DataChannel hs({1, 1}, kTypeFloat);
+    EXPECT_TRUE(hs.halveSample(huge, {0, 0, 1, 1}, huge.rect()));
+}
+
+TEST(ChannelHalve, OddSizeEdges)
+{
+    std::vector<std::uint16_t> v(65 * 65);
+    for (int y = 0; y < 65; ++y)
+        for (int x = 0; x < 65; ++x)
+            v[std::size_t(y * 65 + x)] = std::uint16_t(x * 1000 + y * 7);
+    const DataChannel src = channelOf<std::uint16_t>(65, 65, kTypeUInt16, v);
+    DataChannel dst({33, 33}, kTypeUInt16);
+    ASSERT_TRUE(dst.halveAverage(src, {0, 0, 33, 33}, src.rect()));
+    const std::vector<std::uint16_t> out = read<std::uint16_t>(dst);
+    auto s = [&](int x, int y) { return unsigned(v[std::size_t(y * 65 + x)]); };
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 33; ++x) {
+            unsigned want;
+            if (x < 32 && y < 32)
+                want = (s(2 * x, 2 * y) + s(2 * x + 1, 2 * y) + s(2 * x, 2 * y + 1) + s(2 * x + 1, 2 * y + 1) + 2) >> 2;
+            else if (x == 32 && y < 32)
+                want = (s(64, 2 * y) + s(64, 2 * y + 1) + 1) >> 1;
+            else if (y == 32 && x < 32)
+                want = (s(2 * x, 64) + s(2 * x + 1, 64) + 1) >> 1;
+            else
+                want = s(64, 64);
+            ASSERT_EQ(out[std::size_t(y * 33 + x)], want) << x << "," << y;
+        }
+
+    // Wrong destination rectangle: refused, nothing written.
+    DataChannel untouched({33, 33}, kTypeUInt16);
+    EXPECT_FALSE(untouched.halveAverage(src, {0, 0, 32, 33}, src.rect()));
+    EXPECT_EQ(read<std::uint16_t>(untouched)[0], 0);
+    DataChannel opaque({33, 33}, 3);
+    DataChannel opaqueSrc({65, 65}, 3);
+    EXPECT_FALSE(opaque.halveAverage(opaqueSrc, {0, 0, 33, 33}, opaqueSrc.rect()));
+}
+
+TEST(ChannelHalve, UniformTileFillsItsQuarterAndCancelStops)
+{
+    DataChannel src({100, 200}, kTypeUInt8);
+    const std::uint8_t v = 77;
+    src.fillRect(src.rect(), &v);
+    DataChannel dst({50, 100}, kTypeUInt8);
+    ASSERT_TRUE(dst.halveAverage(src, {0, 0, 50, 100}, src.rect()));
+    for (std::uint8_t e : read<std::uint8_t>(dst))
+        ASSERT_EQ(e, 77);
+
+    ProgressData progress;
+    progress.cancel();
+    DataChannel d2({50, 100}, kTypeUInt8);
+    EXPECT_FALSE(d2.halveSample(src, {0, 0, 50, 100}, src.rect(), &progress));
+}

@@ -1,0 +1,239 @@
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Orvik::DataStorage;
+using Orvik::IPoint;
+using Orvik::IRect;
+using Orvik::ISize;
+
+namespace {
+
+template <class T> void put(DataChannel& ch, int x, int y, T v)
+{
+    DataChannel::TileReadWrite w(&ch, (y >> 6) * ch.tilesX() + (x >> 6));
+    w.dataAs<T>()[(y & 63) * 64 + (x & 63)] = v;
+}
+
+template <class T> T get(const DataChannel& ch, int x, int y)
+{
+    DataChannel::TileReadOnly r(&ch, (y >> 6) * ch.tilesX() + (x >> 6));
+    return r.dataAs<T>()[(y & 63) * 64 + (x & 63)];
+}
+
+struct FakeProfile : ColorProfileHandle {
+    explicit FakeProfile(std::uint32_t s) : sig(s) {}
+    std::uint32_t colorSpaceSignature() const override { return sig; }
+    std::uint32_t sig;
+};
+
+const ChannelSet kRGB((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue));
+const ChannelSet kRGBA(kRGB.bits() | (1u << kChAlpha));
+
+} // namespace
+
+TEST(PixelPlane, ConstructionAndTags)
+{
+    PixelPlane empty;
+    EXPECT_EQ(empty.channelCount(), 0);
+    EXPECT_EQ(empty.tilesX(), 0);
+
+    PixelPlane p(kRGBA, kTypeUInt8, {130, 65});
+    EXPECT_EQ(p.channelCount(), 4);
+    EXPECT_EQ(p.tilesX(), 3);
+    EXPECT_EQ(p.tilesY(), 2);
+    EXPECT_EQ(p.defaultType(), kTypeUInt8);
+    EXPECT_EQ(p.getChannels(), kRGBA);
+    EXPECT_NE(p.tag(), empty.tag());
+
+    // An empty set keeps the given type but makes no channel.
+    PixelPlane none(ChannelSet(0), kTypeUInt16, {10, 10});
+    EXPECT_EQ(none.channelCount(), 0);
+    EXPECT_EQ(none.defaultType(), kTypeUInt16);
+    EXPECT_EQ(none.getChannelType(0), kTypeUInt16);
+
+    // Format constructor: entries in order, skip entries ignored.
+    const PixelFormat::Entry pairs[] = {{kChAlpha, kTypeFloat}, {0, kTypeUInt8}, {kChGray, kTypeUInt16}, {-1, 0}};
+    PixelPlane f(PixelFormat(pairs), {5, 5});
+    EXPECT_EQ(f.channelCount(), 2);
+    EXPECT_EQ(f.getChannelType(kChAlpha), kTypeFloat);
+    EXPECT_EQ(f.getChannelType(kChGray), kTypeUInt16);
+    EXPECT_EQ(f.defaultType(), 0);
+
+    EXPECT_THROW(PixelPlane(ChannelSet::of(kChGray), 0, {4, 4}), std::runtime_error);
+    EXPECT_EQ(lowestChannel(ChannelSet(0)), 32);
+    EXPECT_EQ(lowestChannel(kRGBA), kChRed);
+
+    const std::uint32_t tag = p.tag();
+    PixelPlane moved(std::move(p));
+    EXPECT_EQ(p.channelCount(), 0);
+    EXPECT_EQ(moved.channelCount(), 4);
+    p = moved;
+    EXPECT_EQ(p.tag(), tag);
+    EXPECT_EQ(p.getChannel(kChRed), moved.getChannel(kChRed));
+}
+
+TEST(PixelPlane, CopyOnWrite)
+{
+    PixelPlane a(kRGB, kTypeUInt8, {100, 100});
+    put<std::uint8_t>(*a.getWritableChannel(kChRed), 5, 5, 7);
+    const DataChannel* before = a.getChannel(kChRed);
+    // A channel held once is written in place.
+    EXPECT_EQ(a.getWritableChannel(kChRed), before);
+
+    PixelPlane b(a);
+    EXPECT_EQ(b.getChannel(kChRed), before);
+    DataChannel* mine = b.getWritableChannel(kChRed);
+    EXPECT_NE(mine, before);
+    put<std::uint8_t>(*mine, 5, 5, 9);
+    EXPECT_EQ(a.getChannel(kChRed), before);
+    EXPECT_EQ(get<std::uint8_t>(*a.getChannel(kChRed), 5, 5), 7);
+    EXPECT_EQ(get<std::uint8_t>(*b.getChannel(kChRed), 5, 5), 9);
+
+    // Overwrite gives a fresh zero channel when shared.
+    PixelPlane c(a);
+    DataChannel* fresh = c.getChannelForOverwrite(kChRed);
+    EXPECT_NE(fresh, before);
+    EXPECT_EQ(fresh->type(), kTypeUInt8);
+    EXPECT_EQ(fresh->size(), (ISize{100, 100}));
+    EXPECT_EQ(get<std::uint8_t>(*fresh, 5, 5), 0);
+    EXPECT_EQ(c.getChannelForOverwrite(kChAlpha), nullptr);
+
+    // setChannel stores a copy: later writes to the caller's channel stay out.
+    DataChannel mask({100, 100}, kTypeUInt8);
+    c.setChannel(kChMask, mask);
+    put<std::uint8_t>(mask, 1, 1, 200);
+    EXPECT_EQ(get<std::uint8_t>(*c.getChannel(kChMask), 1, 1), 0);
+}
+
+TEST(PixelPlane, DefaultTypeBookkeeping)
+{
+    PixelPlane p(kRGB, kTypeUInt8, {10, 10});
+    put<std::uint8_t>(*p.getWritableChannel(kChRed), 2, 2, 255);
+    p.addChannel(kChRed, kTypeUInt8); // same type: nothing
+    EXPECT_EQ(p.defaultType(), kTypeUInt8);
+    p.addChannel(kChAlpha, kTypeUInt16);
+    EXPECT_EQ(p.defaultType(), 0);
+    EXPECT_EQ(p.getColorType(), kTypeUInt8);
+    p.removeChannel(kChAlpha);
+    EXPECT_EQ(p.defaultType(), kTypeUInt8);
+    p.addChannel(kChRed, kTypeUInt16); // converts the content
+    EXPECT_EQ(get<std::uint16_t>(*p.getChannel(kChRed), 2, 2), 65535);
+    EXPECT_EQ(p.defaultType(), 0);
+    EXPECT_EQ(p.getColorType(), 0);
+    p.removeChannel(kChRed);
+    p.removeChannel(kChGreen);
+    p.removeChannel(kChBlue);
+    EXPECT_EQ(p.channelCount(), 0);
+    EXPECT_EQ(p.defaultType(), 0);
+    EXPECT_EQ(p.getChannelType(kChRed), 0);
+
+    PixelPlane q(kRGB, kTypeFloat, {70, 70});
+    const PixelFormat f = q.getPixelFormat(kRGBA);
+    EXPECT_EQ(f.count(), 3);
+    EXPECT_EQ(f.pixelSize(), 12);
+    EXPECT_EQ(f.commonType(), kTypeFloat);
+}
+
+TEST(PixelPlane, ExchangeAndResize)
+{
+    PixelPlane a(kRGB, kTypeUInt8, {70, 70});
+    PixelPlane b(ChannelSet::of(kChGray), kTypeUInt8, {70, 70});
+    const DataChannel* red = a.getChannel(kChRed);
+    a.exchangeChannel(kChRed, b, kChAlpha);
+    EXPECT_EQ(a.channelCount(), 3);
+    EXPECT_EQ(b.channelCount(), 1);
+    EXPECT_EQ(b.getChannel(kChAlpha), red);
+    EXPECT_FALSE(a.hasChannel(kChRed));
+
+    PixelPlane c(kRGB, kTypeUInt8, {70, 70});
+    put<std::uint8_t>(*c.getWritableChannel(kChGreen), 3, 3, 42);
+    const DataChannel* green = c.getChannel(kChGreen);
+    c.resize({70, 70}, true);
+    EXPECT_EQ(c.getChannel(kChGreen), green);
+    c.resize({140, 20}, true);
+    EXPECT_EQ(c.width(), 140);
+    EXPECT_EQ(c.tilesX(), 3);
+    EXPECT_EQ(c.getChannel(kChGreen)->size(), (ISize{140, 20}));
+    EXPECT_EQ(get<std::uint8_t>(*c.getChannel(kChGreen), 3, 3), 42);
+    c.resize({10, 10}, false);
+    EXPECT_EQ(get<std::uint8_t>(*c.getChannel(kChGreen), 3, 3), 0);
+}
+
+TEST(PixelPlane, ProfileCompatibility)
+{
+    ProfileRef ref(new FakeProfile(kSigRgbData));
+    const ColorProfileHandle* rgb = ref.get();
+    FakeProfile gray(kSigGrayData);
+    gray.addRef(); // lives on the stack; keep the count from reaching zero
+
+    EXPECT_TRUE(PixelPlane().isProfileCompatible(rgb));
+    PixelPlane p(kRGBA, kTypeUInt8, {4, 4});
+    EXPECT_TRUE(p.isProfileCompatible(nullptr));
+    EXPECT_TRUE(p.isProfileCompatible(rgb));
+    EXPECT_FALSE(p.isProfileCompatible(&gray));
+    PixelPlane alphaOnly(ChannelSet::of(kChAlpha), kTypeUInt8, {4, 4});
+    EXPECT_FALSE(alphaOnly.isProfileCompatible(rgb));
+    EXPECT_TRUE(alphaOnly.isProfileCompatible(nullptr));
+    PixelPlane indexed(ChannelSet::of(kChIndexed), kTypeUInt8, {4, 4});
+    EXPECT_TRUE(indexed.isProfileCompatible(rgb));
+
+    p.setProfile(ref);
+    EXPECT_EQ(p.profile().get(), rgb);
+    PixelPlane copy(p);
+    EXPECT_EQ(copy.profile().get(), rgb);
+    EXPECT_EQ(rgb->refCount(), 3);
+}
+
+TEST(PixelPlane, ChannelCopiesNeverAddChannels)
+{
+    PixelPlane src(kRGBA, kTypeUInt8, {100, 100});
+    put<std::uint8_t>(*src.getWritableChannel(kChRed), 10, 10, 99);
+    put<std::uint8_t>(*src.getWritableChannel(kChAlpha), 10, 10, 98);
+    PixelPlane dst(kRGB, kTypeUInt8, {100, 100});
+
+    copyChannels(dst, src, kRGBA, IRect{0, 0, 20, 20}, IPoint{50, 50});
+    EXPECT_FALSE(dst.hasChannel(kChAlpha));
+    EXPECT_EQ(get<std::uint8_t>(*dst.getChannel(kChRed), 60, 60), 99);
+    EXPECT_EQ(get<std::uint8_t>(*src.getChannel(kChRed), 60, 60), 0);
+
+    // Whole-plane fast path shares the channels.
+    PixelPlane same(kRGBA, kTypeUInt8, {100, 100});
+    copyChannels(same, src, kRGBA, src.rect(), IPoint{0, 0});
+    EXPECT_EQ(same.getChannel(kChRed), src.getChannel(kChRed));
+
+    // Region, destination coordinates, and single-channel forms.
+    PixelPlane d2(kRGB, kTypeUInt8, {100, 100});
+    Region r(IRect{0, 0, 64, 64});
+    updateChannels(d2, r, src, kRGB, IPoint{-5, -5});
+    EXPECT_EQ(get<std::uint8_t>(*d2.getChannel(kChRed), 5, 5), 99); // read from R - offset
+    DataChannel out({100, 100}, kTypeUInt8);
+    copyChannelTo(out, src, kChAlpha, IRect{10, 10, 11, 11}, IPoint{0, 0});
+    EXPECT_EQ(get<std::uint8_t>(out, 0, 0), 98);
+    d2.copyChannelFrom(out, kChGreen, out.rect(), IPoint{1, 1});
+    EXPECT_EQ(get<std::uint8_t>(*d2.getChannel(kChGreen), 1, 1), 98);
+}
+
+TEST(PixelPlane, Fills)
+{
+    PixelPlane p(kRGBA, kTypeUInt8, {100, 100});
+    const PixelFormat f16(kRGBA, kTypeUInt16);
+    const std::uint16_t v[4] = {65535, 257, 0, 514};
+    p.fillRect({0, 0, 100, 100}, v, f16);
+    EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChRed), 99, 99), 255);
+    EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChGreen), 0, 0), 1);
+    EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChAlpha), 50, 50), 2);
+    p.fillRect({10, 10, 20, 20}, nullptr, f16);
+    EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChRed), 15, 15), 0);
+    EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChRed), 25, 25), 255);
+
+    ChannelRegion cr;
+    cr.add(ChannelSet::of(kChAlpha), IRect{0, 0, 5, 5});
+    const std::uint16_t w[4] = {0, 0, 0, 65535};
+    p.fillRegion(cr, w, f16);
+    EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChAlpha), 1, 1), 255);
+    EXPECT_EQ(get<std::uint8_t>(*p.getChannel(kChRed), 1, 1), 255);
+}

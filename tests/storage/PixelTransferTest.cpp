@@ -1,0 +1,270 @@
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+#include "storage/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+using namespace Orvik::DataStorage;
+using Orvik::IPoint;
+using Orvik::IRect;
+using Orvik::ISize;
+
+namespace {
+
+const ChannelSet kRGB((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue));
+const ChannelSet kRGBA(kRGB.bits() | (1u << kChAlpha));
+
+template <class T> T sampleValue(int x, int y, int c)
+{
+    const int v = (x * 7 + y * 13 + c * 31) % 251;
+    if constexpr (sizeof(T) == 4)
+        return T(v) / T(251);
+    else if constexpr (sizeof(T) == 2)
+        return T(v * 257);
+    else
+        return T(v);
+}
+
+// RGB to gray as the mean, 8-bit in and out.
+struct MeanGray : ColorTransform {
+    void convert(const void* src, void* dst, int n) const override
+    {
+        const auto* s = static_cast<const std::uint8_t*>(src);
+        auto* d = static_cast<std::uint8_t*>(dst);
+        for (int i = 0; i < n; ++i)
+            d[i] = std::uint8_t((s[3 * i] + s[3 * i + 1] + s[3 * i + 2]) / 3);
+        ++calls;
+    }
+    std::uint32_t inputColorFormat() const override { return 1 | (3 << 3); }
+    std::uint32_t outputColorFormat() const override { return 1 | (1 << 3); }
+    PixelFormat inputFormat() const override { return PixelFormat(kRGB, kTypeUInt8); }
+    PixelFormat outputFormat() const override { return PixelFormat(ChannelSet::of(kChGray), kTypeUInt8); }
+    mutable int calls = 0;
+};
+
+template <class T> T at(const DataChannel& ch, int x, int y)
+{
+    T v{};
+    getData(ch, {x, y, x + 1, y + 1}, &v, sizeof(T));
+    return v;
+}
+
+} // namespace
+
+// Interleaved buffers through a plane and back, for each sample type, with
+// a skip entry and a rectangle that sticks out of the plane.
+template <class T> void roundTrip(int type)
+{
+    const ISize size{150, 70};
+    PixelPlane plane(kRGBA, type, size);
+    const PixelFormat::Entry pairs[] = {{kChBlue, type}, {0, type}, {kChRed, type},
+                                        {kChGreen, type}, {kChAlpha, type}, {-1, 0}};
+    const PixelFormat fmt(pairs);
+    const IRect rect{-10, -3, 160, 75};
+    const int w = rect.width(), h = rect.height();
+    std::vector<T> in(std::size_t(w * h * 5));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 5; ++c)
+                in[std::size_t((y * w + x) * 5 + c)] = sampleValue<T>(x, y, c);
+    tSetData(plane, rect, in.data(), 0, fmt);
+    std::vector<T> out(in.size(), T(3));
+    tGetData(plane, rect, out.data(), 0, fmt);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x + rect.left >= 0 && x + rect.left < size.width && y + rect.top >= 0 &&
+                                y + rect.top < size.height;
+            for (int c = 0; c < 5; ++c) {
+                const T got = out[std::size_t((y * w + x) * 5 + c)];
+                const T want = inside && c != 1 ? in[std::size_t((y * w + x) * 5 + c)] : T(3);
+                ASSERT_EQ(got, want) << "x " << x << " y " << y << " c " << c;
+            }
+        }
+    // The channels hold the samples at their own positions.
+    EXPECT_EQ(at<T>(*plane.getChannel(kChRed), 0, 0), sampleValue<T>(10, 3, 2));
+
+    // Four samples filling the pixel take the vector path; it agrees with
+    // the per-sample path above, also on partial tiles.
+    const PixelFormat::Entry packed[] = {{kChBlue, type}, {kChRed, type}, {kChGreen, type}, {kChAlpha, type}, {-1, 0}};
+    const PixelFormat four(packed);
+    const IRect inner{3, 1, 141, 70};
+    const int iw = inner.width(), ih = inner.height();
+    std::vector<T> px(std::size_t(iw * ih * 4));
+    tGetData(plane, inner, px.data(), 0, four);
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < iw; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int bx = x + inner.left - rect.left, by = y + inner.top - rect.top;
+                const int from = c == 0 ? 0 : c + 1; // skip sits at 1 in the first layout
+                ASSERT_EQ(px[std::size_t((y * iw + x) * 4 + c)], in[std::size_t((by * w + bx) * 5 + from)]);
+            }
+    for (T& v : px)
+        v = T(v / T(2));
+    tSetData(plane, inner, px.data(), 0, four);
+    std::vector<T> check(std::size_t(iw * ih * 4));
+    tGetData(plane, inner, check.data(), 0, PixelFormat(kRGBA, type));
+    for (int i = 0; i < iw * ih; ++i) {
+        ASSERT_EQ(check[std::size_t(i * 4 + 0)], px[std::size_t(i * 4 + 1)]); // red
+        ASSERT_EQ(check[std::size_t(i * 4 + 2)], px[std::size_t(i * 4 + 0)]); // blue
+        ASSERT_EQ(check[std::size_t(i * 4 + 3)], px[std::size_t(i * 4 + 3)]); // alpha
+    }
+}
+
+TEST(PixelTransfer, InterleavedRoundTrip)
+{
+    roundTrip<std::uint8_t>(kTypeUInt8);
+    roundTrip<std::uint16_t>(kTypeUInt16);
+    roundTrip<float>(kTypeFloat);
+}
+
+TEST(PixelTransfer, ConvertsTypesAndReadsMissingAlphaAsOpaque)
+{
+    PixelPlane plane(kRGB, kTypeUInt8, {100, 100});
+    const std::uint8_t red = 255;
+    plane.getWritableChannel(kChRed)->fillRect({0, 0, 100, 100}, &red); // uniform tiles
+    std::vector<std::uint16_t> px(4 * 30 * 30, 1);
+    tGetData(plane, {50, 50, 80, 80}, px.data(), 0, PixelFormat(kRGBA, kTypeUInt16));
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        ASSERT_EQ(px[i], 65535);
+        ASSERT_EQ(px[i + 1], 0);
+        ASSERT_EQ(px[i + 3], 65535);
+    }
+    std::vector<float> fl(4 * 4, 0.5f);
+    tGetData(plane, {0, 0, 2, 2}, fl.data(), 0, PixelFormat(kRGBA, kTypeFloat));
+    EXPECT_EQ(fl[3], 1.0f);
+    EXPECT_EQ(fl[0], 1.0f);
+
+    // 16-bit samples written into 8-bit channels convert on the way.
+    const std::uint16_t v[4] = {257, 514, 771, 1028};
+    tSetData(plane, {3, 3, 4, 4}, v, 0, PixelFormat(kRGBA, kTypeUInt16));
+    EXPECT_EQ(at<std::uint8_t>(*plane.getChannel(kChGreen), 3, 3), 2);
+    EXPECT_FALSE(plane.hasChannel(kChAlpha)); // no channel created
+}
+
+TEST(PixelTransfer, WritesLeaveCopiesAlone)
+{
+    PixelPlane a(kRGB, kTypeUInt8, {64, 64});
+    PixelPlane b(a);
+    std::vector<std::uint8_t> px(3 * 64 * 64, 77);
+    tSetData(a, a.rect(), px.data(), 0, PixelFormat(kRGB, kTypeUInt8));
+    EXPECT_EQ(at<std::uint8_t>(*a.getChannel(kChBlue), 10, 10), 77);
+    EXPECT_EQ(at<std::uint8_t>(*b.getChannel(kChBlue), 10, 10), 0);
+}
+
+TEST(PixelTransfer, ChannelGetSetClipAndStride)
+{
+    DataChannel ch({130, 66}, kTypeUInt16);
+    const IRect r{120, 60, 140, 70}; // sticks out right and bottom
+    const unsigned stride = 20 * 2 + 6;
+    std::vector<std::uint8_t> buf(stride * 10);
+    for (std::size_t i = 0; i < buf.size(); ++i)
+        buf[i] = std::uint8_t(i);
+    setData(ch, r, buf.data(), stride);
+    std::vector<std::uint8_t> back(buf.size(), 0xEE);
+    getData(ch, r, back.data(), stride);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = r.left + x < 130 && r.top + y < 66;
+            for (int b = 0; b < 2; ++b) {
+                const std::size_t i = std::size_t(y) * stride + std::size_t(x * 2 + b);
+                ASSERT_EQ(back[i], inside ? buf[i] : 0xEE);
+            }
+        }
+}
+
+TEST(PixelTransfer, ScratchBuffersGrowOnly)
+{
+    std::uint8_t* a = threadScratchBuffer(100);
+    std::uint8_t* b = threadScratchBuffer(200000, true);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b[199999], 0);
+    EXPECT_EQ(threadScratchBuffer(100), b);
+    EXPECT_NE(threadConvertBuffer(10), b);
+}
+
+TEST(PixelTransfer, ConvertedTransfersAndCopies)
+{
+    PixelPlane rgb(kRGBA, kTypeUInt8, {130, 130});
+    std::vector<std::uint8_t> px(3 * 130 * 130);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = std::uint8_t(i % 200);
+    tSetData(rgb, {0, 0, 64, 130}, px.data(), 130 * 3, PixelFormat(kRGB, kTypeUInt8));
+    const std::uint8_t alpha = 9;
+    rgb.getWritableChannel(kChAlpha)->fillRect(rgb.rect(), &alpha);
+    const std::uint8_t ten = 30, twenty = 60, thirty = 90;
+    // Tiles right of column 64 stay uniform: (30 + 60 + 90) / 3 = 60.
+    rgb.getWritableChannel(kChRed)->fillRect({64, 0, 130, 130}, &ten);
+    rgb.getWritableChannel(kChGreen)->fillRect({64, 0, 130, 130}, &twenty);
+    rgb.getWritableChannel(kChBlue)->fillRect({64, 0, 130, 130}, &thirty);
+
+    MeanGray xform;
+    xform.addRef();
+    std::vector<std::uint8_t> gray(130 * 130, 0);
+    rgb.getConvertedData(rgb.rect(), gray.data(), 0, xform);
+    EXPECT_EQ(gray[5], std::uint8_t((px[15] + px[16] + px[17]) / 3));
+    EXPECT_EQ(gray[129 * 130 + 129], 60);
+
+    PixelPlane g(ChannelSet::of(kChGray) | ChannelSet::of(kChAlpha), kTypeUInt8, {130, 130});
+    copyData(g, rgb, xform, {0, 0, 130, 130}, {7, 3}); // unaligned
+    EXPECT_EQ(at<std::uint8_t>(*g.getChannel(kChGray), 7 + 5, 3), gray[5]);
+    EXPECT_EQ(at<std::uint8_t>(*g.getChannel(kChGray), 7 + 100, 3 + 100), 60);
+    EXPECT_EQ(at<std::uint8_t>(*g.getChannel(kChGray), 3, 1), 0);
+
+    // Aligned copy of uniform source tiles leaves uniform destination tiles.
+    PixelPlane g2(ChannelSet::of(kChGray), kTypeUInt8, {130, 130});
+    copyData(g2, rgb, xform, {64, 0, 128, 64}, {64, 64});
+    EXPECT_TRUE(g2.getChannel(kChGray)->isTileUniform(g2.getChannel(kChGray)->tileNumber(1, 1)));
+    EXPECT_EQ(at<std::uint8_t>(*g2.getChannel(kChGray), 70, 70), 60);
+
+    // Setting through the transform writes the gray channel.
+    PixelPlane g3(ChannelSet::of(kChGray), kTypeUInt8, {10, 10});
+    const std::uint8_t one[3] = {3, 6, 9};
+    g3.setConvertedData({2, 2, 3, 3}, one, 0, xform);
+    EXPECT_EQ(at<std::uint8_t>(*g3.getChannel(kChGray), 2, 2), 6);
+
+    // A plane without the channels the transform names is refused.
+    EXPECT_THROW(g3.getConvertedData(g3.rect(), gray.data(), 0, xform), std::runtime_error);
+    EXPECT_THROW(copyData(rgb, g3, xform, g3.rect(), {0, 0}), std::runtime_error);
+}
+
+namespace {
+MeanGray* g_meanGray = nullptr;
+TransformRef provideMeanGray(const PixelFormat& s, const ColorProfileHandle*, const PixelFormat& d,
+                             const ColorProfileHandle*)
+{
+    if (s.getChannels() == kRGB && d.getChannels() == ChannelSet::of(kChGray))
+        return TransformRef(g_meanGray);
+    return {};
+}
+} // namespace
+
+TEST(PixelTransfer, PlaneCopyAsksTheProviderAndCopiesOtherChannels)
+{
+    PixelPlane rgb(kRGBA, kTypeUInt8, {70, 70});
+    const std::uint8_t v[4] = {10, 20, 30, 40};
+    rgb.fillRect(rgb.rect(), v, PixelFormat(kRGBA, kTypeUInt8));
+    PixelPlane g(ChannelSet::of(kChGray) | ChannelSet::of(kChAlpha), kTypeUInt8, {70, 70});
+
+    copyData(g, rgb, rgb.rect(), {0, 0}); // no provider: nothing to convert with
+    EXPECT_EQ(at<std::uint8_t>(*g.getChannel(kChGray), 1, 1), 0);
+    EXPECT_EQ(at<std::uint8_t>(*g.getChannel(kChAlpha), 1, 1), 40);
+
+    MeanGray meanGray;
+    meanGray.addRef(); // on the stack: the count never reaches zero
+    g_meanGray = &meanGray;
+    setColorTransformProvider(&provideMeanGray);
+    Region region(IRect{0, 0, 70, 70});
+    copyData(g, rgb, region, {0, 0});
+    setColorTransformProvider(nullptr);
+    EXPECT_EQ(at<std::uint8_t>(*g.getChannel(kChGray), 69, 69), 20);
+    EXPECT_EQ(at<std::uint8_t>(*g.getChannel(kChAlpha), 69, 69), 40);
+
+    // Same channels, same (null) profile: a plain copy, tiles shared when aligned.
+    PixelPlane same(kRGBA, kTypeUInt8, {70, 70});
+    copyData(same, rgb, rgb.rect(), {0, 0});
+    EXPECT_EQ(same.getChannel(kChRed), rgb.getChannel(kChRed));
+}
