@@ -84,6 +84,18 @@ function(orvik_add_benchmark)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/bench)
 endfunction()
 
+# Drops from the list variable <var> the files of sub-folders that have
+# their own CMakeLists.txt: those folders build their own targets.
+function(orvik_drop_nested var)
+  set(files ${${var}})
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(n ${nested})
+    get_filename_component(ndir ${n} DIRECTORY)
+    list(FILTER files EXCLUDE REGEX "^${ndir}/")
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
 # orvik_add_folder_tests(NAME <exe> LIBS <libs...> [QT] [DEPENDS <targets...>])
 #   The usual shape of tests/<folder>/CMakeLists.txt: every *Test.cpp of the
 #   folder goes into one executable; files named *ConcurrencyTest.cpp go into
@@ -93,6 +105,7 @@ endfunction()
 function(orvik_add_folder_tests)
   cmake_parse_arguments(ARG "QT" "NAME" "LIBS;DEPENDS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  orvik_drop_nested(all)
   set(conc ${all})
   list(FILTER conc INCLUDE REGEX "ConcurrencyTest\\.cpp$")
   set(unit ${all})
@@ -124,7 +137,21 @@ endfunction()
 function(orvik_add_folder_benchmarks)
   cmake_parse_arguments(ARG "" "NAME" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  orvik_drop_nested(srcs)
   if(srcs)
     orvik_add_benchmark(NAME ${ARG_NAME} SOURCES ${srcs} LIBS ${ARG_LIBS} benchmark::benchmark_main)
   endif()
+endfunction()
+
+# orvik_write_qrc(<qrc file> <prefix> <files...>)
+#   Writes a resource collection that embeds the given files (source or
+#   generated, absolute paths) under one prefix by their file names.
+function(orvik_write_qrc qrc prefix)
+  set(body "<RCC>\n  <qresource prefix=\"${prefix}\">\n")
+  foreach(f ${ARGN})
+    get_filename_component(name ${f} NAME)
+    string(APPEND body "    <file alias=\"${name}\">${f}</file>\n")
+  endforeach()
+  string(APPEND body "  </qresource>\n</RCC>\n")
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "${body}" @ONLY)
 endfunction()

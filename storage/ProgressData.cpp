@@ -49,7 +49,7 @@ void ProgressData::updateFraction()
     m_fraction.compare_exchange_strong(old, value);
 }
 
-void ProgressData::setStepCount(int n)
+void BaseProgressData::setStepCount(int n)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_stepCount = n;

@@ -21,6 +21,8 @@ public:
     virtual ~BaseProgressData();
 
     int stepCount() const { return m_stepCount; }
+    // Under the lock: the current stage's step total becomes n, no step done.
+    void setStepCount(int n);
     int stepsDone() const { return m_stepsDone.load(std::memory_order_relaxed); }
 
     // Set by the controlling thread; the job polls it after its steps. The
@@ -54,7 +56,6 @@ public:
     double fraction() const { return m_fraction.load(); }
     bool isFlat() const { return m_flat; }
 
-    void setStepCount(int n);
     // Enters the next phase of the current stage: finished steps are folded
     // into the completed part, and the phase covers w of the stage (cut to
     // what is left of it).

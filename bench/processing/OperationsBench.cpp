@@ -1,0 +1,117 @@
+// Multiply and alpha union over one channel, single-threaded, beside a
+// memcpy of the same bytes (read from both sources, written once), and the
+// cost of a uniform tile that the constant check resolves.
+//
+// Default size 8192 x 8192; ORVIK_BENCH_SIDE overrides it.
+
+#include "processing/ApplyProcessing.h"
+#include "processing/OperationFactories.h"
+#include "storage/DataChannel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+
+namespace {
+
+int side()
+{
+    const char* s = std::getenv("ORVIK_BENCH_SIDE");
+    const int v = s ? std::atoi(s) : 0;
+    return v > 0 ? v : 8192;
+}
+
+// A non-uniform channel: every tile written with a ramp.
+DataChannel makeChannel(int type, int seed)
+{
+    const int n = side();
+    DataChannel ch({n, n}, type);
+    for (int t = 0; t < ch.tileCount(); ++t) {
+        DataChannel::TileReadWrite pin(&ch, t);
+        for (int i = 0; i < 4096; ++i) {
+            const int v = (i * 7 + t + seed) % 251 + 2;
+            if (type == -1)
+                pin.data()[i] = std::uint8_t(v);
+            else
+                pin.dataAs<float>()[i] = float(v) / 255.0f;
+        }
+    }
+    return ch;
+}
+
+std::int64_t channelBytes(int type)
+{
+    return std::int64_t(side()) * side() * (type == -1 ? 1 : 4);
+}
+
+void BM_memcpy(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(channelBytes(int(state.range(0))));
+    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2), c(bytes);
+    for (auto _ : state) {
+        std::memcpy(c.data(), a.data(), bytes / 2);
+        std::memcpy(c.data() + bytes / 2, b.data(), bytes - bytes / 2);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
+}
+
+void runOperation(benchmark::State& state, ProcessingPtr (*entry)(int, int, int), float opacity)
+{
+    const int type = int(state.range(0));
+    DataChannel s1 = makeChannel(type, 1), s2 = makeChannel(type, 5);
+    DataChannel dst({side(), side()}, type);
+    ProcessingPtr op = entry(type, type, type);
+    op->setOpacity(opacity);
+    DstArg d;
+    d.channel = &dst;
+    d.region = Region(dst.rect());
+    // Once before timing, so the destination's tiles are its own.
+    applyProcessing(*op, d, {&s1, 0, 0}, {&s2, 0, 0});
+    for (auto _ : state) {
+        applyProcessing(*op, d, {&s1, 0, 0}, {&s2, 0, 0});
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * channelBytes(type));
+}
+
+void BM_mul(benchmark::State& state)
+{
+    runOperation(state, &createProcessing_mul, 0.0f);
+}
+
+void BM_alphaUnion(benchmark::State& state)
+{
+    runOperation(state, &createProcessing_alpha_blend, 0.6f);
+}
+
+// Both sources uniform: one computed element and a shared tile per tile.
+void BM_uniformTile(benchmark::State& state)
+{
+    const int n = 1024;
+    DataChannel s1({n, n}, -1), s2({n, n}, -1), dst({n, n}, -1);
+    const std::uint8_t a = 100, b = 200;
+    s1.fillRect(s1.rect(), &a);
+    s2.fillRect(s2.rect(), &b);
+    ProcessingPtr op = state.range(0) ? createProcessing_alpha_blend(-1, -1, -1) : createProcessing_mul(-1, -1, -1);
+    op->setOpacity(0.6f);
+    DstArg d;
+    d.channel = &dst;
+    d.region = Region(dst.rect());
+    for (auto _ : state)
+        applyProcessing(*op, d, {&s1, 0, 0}, {&s2, 0, 0});
+    state.SetItemsProcessed(state.iterations() * dst.tileCount());
+    state.SetLabel("items = tiles");
+}
+
+} // namespace
+
+BENCHMARK(BM_memcpy)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mul)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_alphaUnion)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_uniformTile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

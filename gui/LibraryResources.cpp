@@ -1,0 +1,36 @@
+#include "gui/LibraryResources.h"
+
+#include <QtGlobal>
+
+#include <mutex>
+
+// Q_INIT_RESOURCE and Q_CLEANUP_RESOURCE must be used outside any namespace.
+static std::mutex g_resourceMutex;
+static bool g_registered = false;
+
+static void initTranslationTree() { Q_INIT_RESOURCE(gui_translations); }
+static void cleanupTranslationTree() { Q_CLEANUP_RESOURCE(gui_translations); }
+
+namespace Orvik::GUI {
+
+int initLibraryResources()
+{
+    std::lock_guard<std::mutex> lock(g_resourceMutex);
+    if (!g_registered) {
+        initTranslationTree();
+        g_registered = true;
+    }
+    return 1;
+}
+
+int cleanupLibraryResources()
+{
+    std::lock_guard<std::mutex> lock(g_resourceMutex);
+    if (g_registered) {
+        cleanupTranslationTree();
+        g_registered = false;
+    }
+    return 1;
+}
+
+} // namespace Orvik::GUI

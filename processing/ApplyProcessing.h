@@ -1,0 +1,43 @@
+#pragma once
+// The drivers that run a pixel operation over a region of a destination
+// channel, tile by tile, with its sources placed at offsets.
+//
+// A driver checks every argument's element type against the operation
+// (a mismatch logs a critical record and throws std::logic_error before any
+// element is written), clips the region to what every argument covers, cuts
+// each destination tile into pieces that lie in one tile of every source,
+// offers pieces with uniform source tiles to the operation's constant check
+// (keep, fill, take a source, process) and otherwise lets the operation
+// compute them. Runs in the calling thread; steps progress once per
+// destination tile and stops after the tile on which it sees a cancel.
+
+#include "processing/BaseDataProcessing.h"
+
+namespace Orvik::DataStorage {
+
+class BaseProgressData;
+
+void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
+                     BaseProgressData* progress = nullptr);
+
+namespace Detail {
+
+// Most sources any driver passes.
+constexpr int kMaxSources = 5;
+// Most pieces one block can be cut into: (sources + 1)^2.
+constexpr int kMaxPieces = (kMaxSources + 1) * (kMaxSources + 1);
+
+// The one driver body behind every applyProcessing: count sources (1 to 5)
+// in argument order.
+void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,
+                      BaseProgressData* progress);
+
+// Appends to out (advancing count) pieces covering block of which each lies
+// in one tile of every source. sourceRects[j]: the readable area of source j
+// in its coordinates; translations[j]: destination to source j; bounds
+// limits every piece. Pieces come row by row, left to right.
+void splitRectByTiles(const IRect& block, IRect* out, int& count, const IRect& bounds, const IRect* sourceRects,
+                      const IPoint* translations, int sources);
+
+} // namespace Detail
+} // namespace Orvik::DataStorage

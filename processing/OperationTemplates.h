@@ -1,0 +1,97 @@
+#pragma once
+// Private to the operation families' .cpp files: element types by type
+// code, the shared three-argument base and the factory table. Include only
+// from a family's source file, which instantiates its templates there.
+
+#include "processing/BaseDataProcessing.h"
+#include "processing/simd/CpuLevel.h"
+#include "processing/simd/PixelRules.h"
+#include "storage/StorageLog.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace Orvik::DataStorage {
+
+template <int Code> struct ElementOf;
+template <> struct ElementOf<-1> { using type = std::uint8_t; };
+template <> struct ElementOf<-2> { using type = std::uint16_t; };
+template <> struct ElementOf<-3> { using type = float; };
+template <int Code> using ElementT = typename ElementOf<Code>::type;
+
+namespace Simd {
+// The gate every vector path passes: more than one element, a capable
+// processor, and whole 16-element steps. The height is not looked at.
+inline bool vectorGate(int width)
+{
+    return width > 1 && cpuLevel() >= 1 && (width & 15) == 0;
+}
+} // namespace Simd
+
+namespace Detail {
+
+// A three-argument operation whose arguments have the type codes A, B, C.
+template <int A, int B, int C> class Operation3 : public BaseDataProcessing {
+public:
+    using TA = ElementT<A>;
+    using TB = ElementT<B>;
+    using TC = ElementT<C>;
+    int getArgType(int i) const override
+    {
+        switch (i) {
+        case 0:
+            return A;
+        case 1:
+            return B;
+        case 2:
+            return C;
+        default:
+            return 0;
+        }
+    }
+
+protected:
+    explicit Operation3(float opacity = 0.0f) : BaseDataProcessing(opacity) {}
+};
+
+inline int codeIndex(int code)
+{
+    return code == -1 ? 0 : code == -2 ? 1 : code == -3 ? 2 : -1;
+}
+constexpr int codeOf(int index)
+{
+    return -1 - index;
+}
+
+void logUnsupportedTypes(int a, int b, int c);
+
+template <template <int, int, int> class Family, std::size_t I, class... Args>
+BaseDataProcessing* makeInstance3(Args... args)
+{
+    return new Family<codeOf(int(I) / 9), codeOf(int(I) / 3 % 3), codeOf(int(I) % 3)>(args...);
+}
+
+template <template <int, int, int> class Family, class... Args, std::size_t... I>
+ProcessingPtr createFrom3(int a, int b, int c, std::index_sequence<I...>, Args... args)
+{
+    using Maker = BaseDataProcessing* (*)(Args...);
+    static constexpr Maker makers[] = {&makeInstance3<Family, I, Args...>...};
+    const int ia = codeIndex(a), ib = codeIndex(b), ic = codeIndex(c);
+    if (ia < 0 || ib < 0 || ic < 0) {
+        logUnsupportedTypes(a, b, c);
+        return {};
+    }
+    return ProcessingPtr(makers[ia * 9 + ib * 3 + ic](args...));
+}
+
+// Builds Family<A,B,C>(args...) for the codes A, B, C; an empty pointer (and
+// one critical record) for a code other than -1, -2, -3.
+template <template <int, int, int> class Family, class... Args>
+ProcessingPtr createFrom3(int a, int b, int c, Args... args)
+{
+    return createFrom3<Family, Args...>(a, b, c, std::make_index_sequence<27>(), args...);
+}
+
+} // namespace Detail
+} // namespace Orvik::DataStorage

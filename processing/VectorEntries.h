@@ -1,0 +1,84 @@
+#pragma once
+// Private to the operation families' .cpp files: the entries of the vector
+// kernels (one line each, inserting the 16-element step after the size) and
+// the dispatch entries that gate them.
+
+#include "processing/OperationTemplates.h"
+#include "processing/simd/OperationKernels.h"
+
+#include <type_traits>
+
+namespace Orvik::DataStorage::Simd {
+
+constexpr int kVectorStep = 16;
+
+template <class D, class S1, class S2> inline void mul(const ISize& s, D* dst, const S1* a, const S2* b)
+{
+    Plain::mul(s.width, s.height, kVectorStep, dst, a, b);
+}
+
+template <class D, class S1, class S2> inline void invertMul(const ISize& s, D* dst, const S1* a, const S2* b)
+{
+    Plain::invertMul(s.width, s.height, kVectorStep, dst, a, b);
+}
+
+// Full opacity.
+template <class D, class S1, class S2> inline void alphaBlend(const ISize& s, D* dst, const S1* a, const S2* b)
+{
+    Plain::alphaBlend(s.width, s.height, kVectorStep, dst, a, b);
+}
+
+// With opacity.
+template <class D, class S1, class S2>
+inline void alphaBlend(const ISize& s, float opacity, D* dst, const S1* a, const S2* b)
+{
+    Plain::alphaBlend(s.width, s.height, kVectorStep, opacity, dst, a, b);
+}
+
+// Source 2 scaled by the opacity.
+template <class D, class S2> inline void alphaBlendScaled(const ISize& s, float opacity, D* dst, const S2* b)
+{
+    Plain::alphaBlendScaled(s.width, s.height, kVectorStep, opacity, dst, b);
+}
+
+// Constant-weight mix; k in the sources' integer working type.
+template <class D, class S1, class S2>
+inline void lerpConst(const ISize& s, Rules::WorkingType<S1, S2> k, D* dst, const S1* a, const S2* b)
+{
+    Plain::lerpConst(s.width, s.height, kVectorStep, k, dst, a, b);
+}
+
+// Alpha union with opacity: true when the kernel did the whole block.
+template <class D, class S1, class S2>
+inline bool dispatch(const ISize& s, float opacity, D* dst, const S1* a, const S2* b)
+{
+    if (!vectorGate(s.width))
+        return false;
+    alphaBlend(s, opacity, dst, a, b);
+    return true;
+}
+
+// Alpha union, source 2 scaled by the clamped opacity.
+template <class D, class S2> inline bool dispatch(const ISize& s, float opacity, D* dst, const S2* b)
+{
+    if (!vectorGate(s.width))
+        return false;
+    alphaBlendScaled(s, opacity, dst, b);
+    return true;
+}
+
+// Interpolation under a uniform weight (8-bit weight when the sources work
+// in 8 bits, 16-bit when either is 16-bit); sources both float have no entry.
+// The weight's type follows from the sources (never deduced from k).
+template <class D, class S1, class S2>
+inline bool dispatch(const ISize& s,
+                     std::enable_if_t<!Rules::isFloat<Rules::WorkingType<S1, S2>>, Rules::WorkingType<S1, S2>> k,
+                     D* dst, const S1* a, const S2* b)
+{
+    if (!vectorGate(s.width))
+        return false;
+    lerpConst(s, k, dst, a, b);
+    return true;
+}
+
+} // namespace Orvik::DataStorage::Simd

@@ -1,0 +1,100 @@
+#include "AppTestMain.h"
+
+#include "app/ApplicationHooks.h"
+#include "app/OrvikApplication.h"
+#include "gui/GuiHooks.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+#include <QLibraryInfo>
+#include <QSettings>
+#include "app/TestRoot.h"
+
+#include <gtest/gtest.h>
+
+// Qt 5.15's offscreen platform never frees its screen objects at exit; keep
+// LeakSanitizer quiet about exactly those.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QObject::QObject\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+}
+
+// Qt is not built for ThreadSanitizer: its locks are invisible to it, so the
+// memory Qt itself allocates, copies and frees when it hands an event to
+// another thread looks unsynchronised. Ignore only what Qt's own code does.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libQt5Core.so.5\n"
+           "called_from_lib:libQt5Gui.so.5\n"
+           "called_from_lib:libQt5Widgets.so.5\n"
+           "called_from_lib:libglib-2.0.so.0\n";
+}
+
+namespace {
+QStringList g_log;
+Orvik::ApplicationHooks g_real;
+
+[[maybe_unused]] void record(const QString& what)
+{
+    const OrvikApplication* app = OrvikApplication::instance();
+    g_log << what + QStringLiteral(" lang=") + (app ? app->language() : QStringLiteral("?"));
+}
+} // namespace
+
+QStringList startupHookLog()
+{
+    return g_log;
+}
+
+// The tests of this folder run inside the real application object, built the
+// way the worker's main builds it: widget-library hooks first (wrapped here so
+// the start-up order can be checked), then the application.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ORVIK_TEST_QUIET_PLUGINS
+    // Only the platform plugin: the network bearer plugins start threads of
+    // their own (D-Bus) whose uninstrumented work ThreadSanitizer cannot follow.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH")) {
+        const QString platforms = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+        qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QFile::encodeName(platforms));
+    }
+    QCoreApplication::setLibraryPaths({});
+#endif
+    // Stores of this process only: test processes run side by side.
+    ScopedTestRoot root;
+    {
+        // What a returning user left in the store: a language number, an older
+        // style name and a scale. The start-up test checks how they are read.
+        const auto store = Orvik::Platform::openRegistryStore(Orvik::Platform::RegistryScope::User,
+                                                              QStringLiteral("ORVIK"), QStringLiteral("Merrowlight"));
+        store->setValue(QStringLiteral("LangNo"), QStringLiteral("3"));
+        store->setValue(QStringLiteral("Style"), QStringLiteral("MidStyle"));
+        store->setValue(QStringLiteral("UIScale"), QStringLiteral("1.5"));
+#ifdef ORVIK_TEST_NO_INTERNET
+        store->setValue(QStringLiteral("NoInternet"), QStringLiteral("true"));
+#endif
+        store->sync();
+    }
+#ifndef ORVIK_TEST_NO_HOOKS
+    Orvik::GUI::registerApplicationHooks();
+    g_real = Orvik::applicationHooks();
+    Orvik::ApplicationHooks hooks = g_real;
+    hooks.initLibraryResources = [] { record(QStringLiteral("initLibraryResources")); g_real.initLibraryResources(); };
+    hooks.resolveStyleName = [](const QString& s) { record(QStringLiteral("resolveStyleName")); return g_real.resolveStyleName(s); };
+    hooks.createStyle = [](const QString& s) { record(QStringLiteral("createStyle ") + s); return g_real.createStyle(s); };
+    hooks.autoScale = [] { record(QStringLiteral("autoScale")); return g_real.autoScale(); };
+    hooks.applyStyleScale = [](QStyle* style, double scale) { record(QStringLiteral("applyStyleScale")); g_real.applyStyleScale(style, scale); };
+    Orvik::setApplicationHooks(hooks);
+#endif
+
+    OrvikApplication app(argc, argv, QStringLiteral("Merrowlight"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
