@@ -1,10 +1,10 @@
 #include "app/CrashReporter.h"
+#include "app/OrvikApplication.h"
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Broker.h"
 #include "app/oxb/MessageLoop.h"
+#include "gui/GuiHooks.h"
 #include "mainwindow/PluginHooks.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -16,14 +16,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Merrowlight"));
-    application.setQuitOnLastWindowClosed(false);
+    Orvik::GUI::registerApplicationHooks();
+    OrvikApplication application(argc, argv, QStringLiteral("Merrowlight"));
 
     const std::optional<std::string> link = linkNameFromArguments(argc, argv);
     if (!link) {
         rpc_error_box("Please don't run this file directly");
         return 1;
     }
-    return serveHost(*link, BrokerOptions(), Orvik::MainWindow::pluginHooks());
+    WorkerHooks hooks = Orvik::MainWindow::pluginHooks();
+    hooks.setSettingsRoot = [&application](const QString& root) { application.setSettingsRoot(root); };
+    return serveHost(*link, BrokerOptions(), hooks);
 }
