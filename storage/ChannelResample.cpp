@@ -353,12 +353,18 @@ bool reduceWholeChannel(DataChannel& dst, const DataChannel& src, int fx, int fy
                     any = true;
                     in.switchTo(sn);
                     const T* s = in.dataAs<T>();
+                    // Destination column of each source column, divided once per tile.
+                    int colEntry[kTileSize];
+                    for (int X = part.left; X < part.right; ++X)
+                        colEntry[X - part.left] = X / fx - (tx << kTileShift);
                     for (int Y = part.top; Y < part.bottom; ++Y) {
                         const int row = (Y / fy - (ty << kTileShift)) << kTileShift;
-                        for (int X = part.left; X < part.right; ++X) {
-                            const int e = row + X / fx - (tx << kTileShift);
-                            ++count[std::size_t(e)];
-                            sum[std::size_t(e)] += SumOf<T>(s[elementAt(X, Y)]);
+                        const T* srow = s + elementAt(part.left, Y);
+                        std::int32_t* crow = count.data() + row;
+                        SumOf<T>* sumRow = sum.data() + row;
+                        for (int i = 0; i < part.width(); ++i) {
+                            ++crow[colEntry[i]];
+                            sumRow[colEntry[i]] += SumOf<T>(srow[i]);
                         }
                     }
                 }
@@ -381,6 +387,12 @@ bool reduceWholeChannel(DataChannel& dst, const DataChannel& src, int fx, int fy
     return true;
 }
 
+std::vector<int>& columnScratch()
+{
+    thread_local std::vector<int> v;
+    return v;
+}
+
 template <class T>
 void reduceTile(DataChannel& dst, const DataChannel& src, const Walk& w, const IRect& p, int fx, int fy,
                 std::vector<std::int32_t>& count, std::vector<SumOf<T>>& sum, std::vector<T>& buf)
@@ -395,12 +407,16 @@ void reduceTile(DataChannel& dst, const DataChannel& src, const Walk& w, const I
     std::fill(count.begin(), count.end(), 0);
     std::fill(sum.begin(), sum.end(), SumOf<T>(0));
     const T* s = buf.data();
+    std::vector<int>& colEntry = columnScratch();
+    colEntry.resize(std::size_t(block.width()));
+    for (int X = block.left; X < block.right; ++X)
+        colEntry[std::size_t(X - block.left)] = (X - blockLeft) / fx;
     for (int Y = block.top; Y < block.bottom; ++Y) {
         const int row = ((Y - blockTop) / fy) << kTileShift;
-        for (int X = block.left; X < block.right; ++X, ++s) {
-            const int e = row + (X - blockLeft) / fx;
-            ++count[std::size_t(e)];
-            sum[std::size_t(e)] += SumOf<T>(*s);
+        for (int i = 0; i < block.width(); ++i, ++s) {
+            const std::size_t e = std::size_t(row + colEntry[std::size_t(i)]);
+            ++count[e];
+            sum[e] += SumOf<T>(*s);
         }
     }
     DataChannel::TileReadWrite out(&dst, dst.tileNumber(p.left >> kTileShift, p.top >> kTileShift));

@@ -15,6 +15,7 @@
 #include "storage/PixelTransfer.h"
 
 #include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
 
 #include <cstring>
 #include <vector>
@@ -43,13 +44,7 @@ private:
 
 void BM_memcpy(benchmark::State& state)
 {
-    const std::size_t bytes = std::size_t(state.range(0));
-    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 0);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+    Orvik::Bench::memcpyBaseline(state, std::size_t(state.range(0)));
 }
 // Sizes of the figures below: RGBA 8192^2 at 1, 2, 4 bytes; 4096^2 and 1024^2 bytes.
 BENCHMARK(BM_memcpy)

@@ -6,6 +6,7 @@
 #include "storage/ElementConvert.h"
 
 #include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
 
 #include <cstring>
 #include <vector>
@@ -19,14 +20,7 @@ constexpr int kSide = 8192;        // channel benchmarks
 
 void BM_memcpy(benchmark::State& state)
 {
-    const std::size_t bytes = std::size_t(state.range(0));
-    std::vector<std::uint8_t> a(bytes, 1), b(bytes);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), bytes);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+    Orvik::Bench::memcpyBaseline(state, std::size_t(state.range(0)));
 }
 BENCHMARK(BM_memcpy)->Arg(kElements)->Arg(2 * kElements)->Arg(4 * kElements)->Arg(kSide* kSide);
 

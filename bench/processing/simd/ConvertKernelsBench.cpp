@@ -3,6 +3,7 @@
 #include "processing/simd/ConvertKernels.h"
 
 #include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
 
 #include <cstring>
 #include <vector>
@@ -15,14 +16,7 @@ constexpr int kCount = 1 << 20; // 1M elements: in cache for the small types
 
 void BM_memcpy(benchmark::State& state)
 {
-    const std::size_t bytes = std::size_t(state.range(0));
-    std::vector<std::uint8_t> a(bytes, 1), b(bytes);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), bytes);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+    Orvik::Bench::memcpyBaseline(state, std::size_t(state.range(0)));
 }
 BENCHMARK(BM_memcpy)->Arg(kCount)->Arg(2 * kCount)->Arg(4 * kCount);
 
