@@ -130,6 +130,8 @@ void serveImageRuns(OXB::Broker& broker, const HostOptions& options, HostImage& 
                 breakNext = false;
             } else if (id == OXB::S2M_PutChannel) {
                 servePut(broker, image, report);
+            } else if (id == OXB::S2M_Quit) {
+                throw std::runtime_error("the worker ended the link during the run");
             } else {
                 throw std::runtime_error("unexpected message " + std::to_string(id) + " during a run");
             }
