@@ -49,9 +49,11 @@ private:
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<PluginUI*>(w);
-            if (!window || !window->isVisible() || window == last_ || pressed_ >= int(presses_.size()))
+            // Marked on the window itself: the next run's window may reuse the address.
+            if (!window || !window->isVisible() || window->property("pressed").toBool() ||
+                pressed_ >= int(presses_.size()))
                 continue;
-            last_ = window;
+            window->setProperty("pressed", true);
             const char* name = presses_[pressed_++] == Press::Apply ? "applyButton" : "cancelButton";
             auto* button = window->findChild<QPushButton*>(QLatin1String(name));
             ASSERT_NE(button, nullptr);
@@ -60,7 +62,6 @@ private:
     }
     std::vector<Press> presses_;
     int pressed_ = 0;
-    QWidget* last_ = nullptr;
     QTimer timer_;
 };
 
