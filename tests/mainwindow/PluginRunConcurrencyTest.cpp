@@ -8,6 +8,8 @@
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 
+#include <QDir>
+#include <QImage>
 #include <QMessageBox>
 
 #include <cstring>
@@ -54,7 +56,10 @@ TEST(PluginRun, ApplyReturnsA16BitImageWithAlphaBitExact)
     const HostImage original = image16(150, 90); // more than one tile each way
     User user({Press::Apply});
     int exitCode = -1;
-    const HostSim::HostReport report = run(optionsFor(original), MainWindow::pluginHooks(), &exitCode);
+    HostSim::HostOptions o = optionsFor(original);
+    o.outPath = qEnvironmentVariable("ORVIK_TEST_ROOT").toStdString() + "/applied.png";
+    QDir().mkpath(qEnvironmentVariable("ORVIK_TEST_ROOT"));
+    const HostSim::HostReport report = run(o, MainWindow::pluginHooks(), &exitCode);
     EXPECT_EQ(user.pressed(), 1);
     EXPECT_TRUE(report.ok) << report.error;
     ASSERT_EQ(report.runs.size(), 1u);
@@ -64,6 +69,17 @@ TEST(PluginRun, ApplyReturnsA16BitImageWithAlphaBitExact)
     ASSERT_TRUE(report.image);
     EXPECT_TRUE(report.image->channels == original.channels);
     EXPECT_EQ(exitCode, 0);
+    // The host writes what came back as a 16-bit picture with its alpha.
+    const QImage written = QImage(QString::fromStdString(o.outPath)).convertToFormat(QImage::Format_RGBA64);
+    ASSERT_EQ(written.size(), QSize(150, 90));
+    auto sample = [&](int id, int x, int y) {
+        std::uint16_t v;
+        std::memcpy(&v, &original.channels.at(id)[(std::size_t(y) * 150 + x) * 2], 2);
+        return v;
+    };
+    const QRgba64 pixel = reinterpret_cast<const QRgba64*>(written.constScanLine(89))[149];
+    EXPECT_EQ(pixel.red(), sample(HostSim::kHostRed, 149, 89));
+    EXPECT_EQ(pixel.alpha(), sample(HostSim::kHostAlpha, 149, 89));
 }
 
 TEST(PluginRun, CancelAndParametersAndManyRunsOnOneLink)
