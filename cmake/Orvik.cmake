@@ -56,6 +56,8 @@ function(orvik_add_test)
   if(ORVIK_SANITIZE STREQUAL "address")
     # Known leaks of Qt itself; the processes the tests start inherit it.
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+  elseif(ORVIK_SANITIZE STREQUAL "thread")
+    list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
   endif()
   set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${env}")
   gtest_discover_tests(${ARG_NAME}

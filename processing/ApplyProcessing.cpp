@@ -108,6 +108,20 @@ void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& sr
     Detail::applyProcessingN(op, dst, srcs, 2, progress);
 }
 
+void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
+                     const SrcArg& src3, BaseProgressData* progress)
+{
+    const SrcArg* srcs[] = {&src1, &src2, &src3};
+    Detail::applyProcessingN(op, dst, srcs, 3, progress);
+}
+
+void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
+                     const SrcArg& src3, const SrcArg& src4, const SrcArg& src5, BaseProgressData* progress)
+{
+    const SrcArg* srcs[] = {&src1, &src2, &src3, &src4, &src5};
+    Detail::applyProcessingN(op, dst, srcs, 5, progress);
+}
+
 namespace Detail {
 
 void splitRectByTiles(const IRect& block, IRect* out, int& count, const IRect& bounds, const IRect* sourceRects,

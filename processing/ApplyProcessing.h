@@ -20,6 +20,12 @@ class BaseProgressData;
 void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
                      BaseProgressData* progress = nullptr);
 
+void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
+                     const SrcArg& src3, BaseProgressData* progress = nullptr);
+void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
+                     const SrcArg& src3, const SrcArg& src4, const SrcArg& src5,
+                     BaseProgressData* progress = nullptr);
+
 namespace Detail {
 
 // Most sources any driver passes.

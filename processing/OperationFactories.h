@@ -20,4 +20,14 @@ ProcessingPtr createProcessing_invert_mul(int dstType, int src1Type, int src2Typ
 // Argument 1 times argument 2.
 ProcessingPtr createProcessing_mul(int dstType, int src1Type, int src2Type);
 
+// Two-way interpolation: (1 - t) * argument 1 + t * argument 2, t = argument 3
+// (the weight) scaled by the opacity (setOpacity, 1 at start).
+ProcessingPtr createProcessing_ipol3(int dstType, int src1Type, int src2Type, int weightType);
+// Argument 1 times argument 2 times argument 3.
+ProcessingPtr createProcessing_mul3(int dstType, int src1Type, int src2Type, int src3Type);
+// Premultiplied mix of colour 1 (argument 1, alpha argument 2) and colour 2
+// (argument 3, alpha argument 4) under a weight (argument 5) scaled by the
+// opacity; writes colour only.
+ProcessingPtr createProcessing_ipol5(int dstType, int side1Type, int side2Type, int weightType);
+
 } // namespace Orvik::DataStorage

@@ -55,6 +55,33 @@ protected:
     explicit Operation3(float opacity = 0.0f) : BaseDataProcessing(opacity) {}
 };
 
+// A four-argument operation whose arguments have the type codes A, B, C, D.
+template <int A, int B, int C, int D> class Operation4 : public BaseDataProcessing {
+public:
+    using TA = ElementT<A>;
+    using TB = ElementT<B>;
+    using TC = ElementT<C>;
+    using TD = ElementT<D>;
+    int getArgType(int i) const override
+    {
+        switch (i) {
+        case 0:
+            return A;
+        case 1:
+            return B;
+        case 2:
+            return C;
+        case 3:
+            return D;
+        default:
+            return 0;
+        }
+    }
+
+protected:
+    explicit Operation4(float opacity = 0.0f) : BaseDataProcessing(opacity) {}
+};
+
 inline int codeIndex(int code)
 {
     return code == -1 ? 0 : code == -2 ? 1 : code == -3 ? 2 : -1;
@@ -91,6 +118,31 @@ template <template <int, int, int> class Family, class... Args>
 ProcessingPtr createFrom3(int a, int b, int c, Args... args)
 {
     return createFrom3<Family, Args...>(a, b, c, std::make_index_sequence<27>(), args...);
+}
+
+template <template <int, int, int, int> class Family, std::size_t I> BaseDataProcessing* makeInstance4()
+{
+    return new Family<codeOf(int(I) / 27), codeOf(int(I) / 9 % 3), codeOf(int(I) / 3 % 3), codeOf(int(I) % 3)>();
+}
+
+template <template <int, int, int, int> class Family, std::size_t... I>
+ProcessingPtr createFrom4(int a, int b, int c, int d, std::index_sequence<I...>)
+{
+    using Maker = BaseDataProcessing* (*)();
+    static constexpr Maker makers[] = {&makeInstance4<Family, I>...};
+    const int ia = codeIndex(a), ib = codeIndex(b), ic = codeIndex(c), id = codeIndex(d);
+    if (ia < 0 || ib < 0 || ic < 0 || id < 0) {
+        // The record names the first three codes only.
+        logUnsupportedTypes(a, b, c);
+        return {};
+    }
+    return ProcessingPtr(makers[ia * 27 + ib * 9 + ic * 3 + id]());
+}
+
+// Builds Family<A,B,C,D>() for the codes A, B, C, D; refusal as createFrom3.
+template <template <int, int, int, int> class Family> ProcessingPtr createFrom4(int a, int b, int c, int d)
+{
+    return createFrom4<Family>(a, b, c, d, std::make_index_sequence<81>());
 }
 
 } // namespace Detail

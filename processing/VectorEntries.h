@@ -4,6 +4,7 @@
 // the dispatch entries that gate them.
 
 #include "processing/OperationTemplates.h"
+#include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
 
 #include <type_traits>
@@ -46,6 +47,34 @@ template <class D, class S1, class S2>
 inline void lerpConst(const ISize& s, Rules::WorkingType<S1, S2> k, D* dst, const S1* a, const S2* b)
 {
     Plain::lerpConst(s.width, s.height, kVectorStep, k, dst, a, b);
+}
+
+// Two-way interpolation at full opacity (weight in the pair working type).
+template <class D, class S1, class S2, class W>
+inline void lerp(const ISize& s, D* dst, const S1* a, const S2* b, const W* w)
+{
+    Plain::lerp(s.width, s.height, kVectorStep, dst, a, b, w);
+}
+
+// Two-way interpolation, weight scaled by the stored opacity o.
+template <class D, class S1, class S2, class W>
+inline void lerpScaled(const ISize& s, Rules::WorkingType<S1, S2, W> o, D* dst, const S1* a, const S2* b,
+                       const W* w)
+{
+    Plain::lerpScaled(s.width, s.height, kVectorStep, o, dst, a, b, w);
+}
+
+// Constant-weight mix of two float sources.
+template <class D> inline void lerpConstFloat(const ISize& s, float k, D* dst, const float* a, const float* b)
+{
+    Plain::lerpConstFloat(s.width, s.height, kVectorStep, k, dst, a, b);
+}
+
+// Three-plane multiplication.
+template <class D, class S1, class S2, class S3>
+inline void mul3(const ISize& s, D* dst, const S1* a, const S2* b, const S3* c)
+{
+    Plain::mul3(s.width, s.height, kVectorStep, dst, a, b, c);
 }
 
 // Alpha union with opacity: true when the kernel did the whole block.

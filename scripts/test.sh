@@ -53,7 +53,7 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   if cmake --build build-tsan --target help | grep -q '^concurrency_tests'; then
     cmake --build build-tsan -j "$jobs" --target concurrency_tests
     echo "== TSan build: $(( $(date +%s) - start )) s"
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -L concurrency
+    run_ctest build-tsan -L concurrency
   fi
 fi
 

@@ -1,0 +1,135 @@
+// The tiled blur of a whole channel at several radii (the time should not
+// grow with the radius), single-threaded and with the worker pool for the
+// bulk copies, and the two-way interpolation; each beside a memcpy of the
+// channel's bytes in this binary.
+//
+// Default size 8192 x 8192; ORVIK_BENCH_SIDE overrides it.
+
+#include "processing/ApplyProcessing.h"
+#include "processing/ChannelBlur.h"
+#include "processing/OperationFactories.h"
+#include "storage/DataChannel.h"
+#include "storage/JobsPool.h"
+
+#include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+
+namespace {
+
+int side()
+{
+    const char* s = std::getenv("ORVIK_BENCH_SIDE");
+    const int v = s ? std::atoi(s) : 0;
+    return v > 0 ? v : 8192;
+}
+
+int elementSize(int type)
+{
+    return type == -1 ? 1 : type == -2 ? 2 : 4;
+}
+
+std::int64_t channelBytes(int type)
+{
+    return std::int64_t(side()) * side() * elementSize(type);
+}
+
+// Every tile written with a ramp, so no tile is uniform.
+DataChannel makeChannel(int type, int seed)
+{
+    const int n = side();
+    DataChannel ch({n, n}, type);
+    for (int t = 0; t < ch.tileCount(); ++t) {
+        DataChannel::TileReadWrite pin(&ch, t);
+        for (int i = 0; i < 4096; ++i) {
+            const int v = (i * 7 + t + seed) % 251 + 2;
+            if (type == -1)
+                pin.data()[i] = std::uint8_t(v);
+            else
+                pin.dataAs<float>()[i] = float(v) / 255.0f;
+        }
+    }
+    return ch;
+}
+
+// Copies the channel's bytes once (read plus write): the least a
+// whole-channel pass costs. Every figure below counts bytes read plus written.
+void BM_memcpyChannel(benchmark::State& state)
+{
+    Orvik::Bench::memcpyBaseline(state, std::size_t(channelBytes(int(state.range(0)))));
+}
+
+// Runs the bulk copies inline (no pool chunks) while alive.
+class SingleThreaded {
+public:
+    explicit SingleThreaded(bool on) : saved_(hardwareThreads)
+    {
+        if (on)
+            hardwareThreads = 1;
+    }
+    ~SingleThreaded() { hardwareThreads = saved_; }
+
+private:
+    int saved_;
+};
+
+// Arguments: type code, radius, 1 for single-threaded.
+void BM_blur(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const float radius = float(state.range(1));
+    const SingleThreaded single(state.range(2) != 0);
+    const DataChannel src = makeChannel(type, 3);
+    DataChannel dst({side(), side()}, type);
+    auto blur = [&] {
+        if (type == -1)
+            blurChannel<std::uint8_t>(src, dst, radius, dst.rect());
+        else
+            blurChannel<float>(src, dst, radius, dst.rect());
+    };
+    // Once before timing, so the destination's tiles are its own.
+    blur();
+    for (auto _ : state) {
+        blur();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
+}
+
+void BM_interpolation(benchmark::State& state)
+{
+    DataChannel a = makeChannel(-1, 1), b = makeChannel(-1, 5), w = makeChannel(-1, 9);
+    DataChannel dst({side(), side()}, -1);
+    ProcessingPtr op = createProcessing_ipol3(-1, -1, -1, -1);
+    op->setOpacity(state.range(0) ? 1.0f : 0.6f);
+    DstArg d;
+    d.channel = &dst;
+    d.region = Region(dst.rect());
+    applyProcessing(*op, d, {&a, 0, 0}, {&b, 0, 0}, {&w, 0, 0});
+    for (auto _ : state) {
+        applyProcessing(*op, d, {&a, 0, 0}, {&b, 0, 0}, {&w, 0, 0});
+        benchmark::ClobberMemory();
+    }
+    // Three sources read, one destination written.
+    state.SetBytesProcessed(state.iterations() * 4 * channelBytes(-1));
+}
+
+void blurArgs(benchmark::internal::Benchmark* b)
+{
+    for (int type : {-1, -3})
+        for (int single : {1, 0})
+            for (int radius : {1, 5, 25, 100})
+                b->Args({type, radius, single});
+}
+
+} // namespace
+
+BENCHMARK(BM_memcpyChannel)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_interpolation)->ArgName("fullOpacity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

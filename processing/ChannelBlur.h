@@ -1,0 +1,62 @@
+#pragma once
+// Gaussian-like blur of tiled channels: per axis three passes of an
+// extended box filter with running sums (cost independent of the radius),
+// over 64-element tile columns. The vertical direction goes transposed into
+// a float intermediate, the horizontal one transposed back. Tiles whose
+// whole neighbourhood is uniform are neither loaded nor computed.
+//
+// Radii are standard deviations in pixels; a non-finite or negative radius
+// counts as 0 and a radius is bounded by the image size. 8-bit and 16-bit
+// results are rounded half away from zero and saturate; clamp limits float
+// results to 0..1. Source and destination may be one channel. Runs in the
+// calling thread (bulk copies use the worker pool); progress may be null and
+// its cancel flag stops the work (tiles already stored stay).
+//
+// Instances: T = std::uint8_t (type -1), std::uint16_t (-2), float (-3).
+// Channels of another element type, or of sizes that do not cover the
+// bounds, throw std::invalid_argument.
+
+#include "processing/BlurBuffers.h"
+#include "storage/Geometry.h"
+
+namespace Orvik::DataStorage {
+
+class DataChannel;
+class ProgressData;
+struct ExtendedBoxKernel2D;
+
+// x = y = radius over the destination's whole area as bounds.
+template <class T>
+void blurChannel(const DataChannel& src, DataChannel& dst, float radius, const IRect& rect,
+                 ProgressData* progress = nullptr, bool clamp = false);
+
+// The core. Only rect ∩ bounds of the destination is written; bounds start at (0, 0).
+template <class T>
+void blurChannel(const DataChannel& src, DataChannel& dst, float radiusX, float radiusY, const IRect& rect,
+                 const IRect& bounds, ProgressData* progress = nullptr, bool clamp = false);
+
+// The two directions with a caller-built intermediate (float, width = the
+// loaded area's height, height = its width) and working record. loadWeight
+// (type T, the source's size) multiplies every source value as it is loaded;
+// divideWeight (float, the destination's size) divides every result where
+// it exceeds 0.000001 in magnitude.
+template <class T>
+void blurAxes(const DataChannel& src, DataChannel& dst, const DataChannel* loadWeight,
+              const DataChannel* divideWeight, DataChannel& intermediate, const ExtendedBoxKernel2D& kernel,
+              BlurBuffers<T>& buffers, const IRect& output, const IRect& bounds, ProgressData* progress,
+              bool clamp);
+
+// The geometry a core call uses: the source area S of an output rectangle
+// widened by three kernel radii within bounds, its tile rectangle and the
+// loaded area (whole tiles within bounds).
+struct BlurGeometry {
+    IRect sourceArea;
+    IRect tileRect;
+    IRect loadedArea;
+};
+BlurGeometry blurGeometry(const IRect& output, const IRect& bounds, const ExtendedBoxKernel2D& kernel);
+
+// A radius as the blur uses it: non-finite or negative gives 0, at most limit.
+float sanitizeBlurRadius(float radius, int limit);
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,145 @@
+#include "processing/simd/BoxPass.h"
+
+#include "processing/simd/CpuLevel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORVIK_BOX_SSE 1
+#endif
+
+namespace Orvik::DataStorage {
+
+ExtendedBoxKernel::ExtendedBoxKernel(float sigma, int n)
+{
+    passes = std::max(n, 1);
+    // Widths stay within int range; callers bound sigma by the image size long before.
+    if (!(std::fabs(sigma) <= 1.0e6f))
+        sigma = std::isnan(sigma) ? 0.0f : 1.0e6f;
+    const float b = (sigma * 12.0f * sigma) / float(passes) + 1.0f;
+    const float c = std::sqrt(b);
+    const int t = int(c);
+    const int wl = (t & 1) ? t : t - 1;
+    const int wu = wl + 2;
+    const std::int64_t wu2 = std::int64_t(wu) * wu, wl2 = std::int64_t(wl) * wl;
+    const float g = (float(wu2) - b) / float(wu2 - wl2);
+    radius = (wl + 1) / 2;
+    innerOnly = g / float(wl);
+    outer = (1.0f - g) / float(wu);
+    inner = innerOnly + outer;
+    tileReach = radius / 64 + 1;
+    allPassTileReach = radius * passes / 64 + 1;
+    zero = std::fabs(sigma) <= 0.000001f ? 1 : 0;
+}
+
+void extendedBoxPassRows(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
+                         int count, int lanes, int inStride, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    const float outer = k.outer, innerOnly = k.innerOnly;
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    auto at = [&](int q) { return std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
+    for (int lane = 0; lane < lanes; ++lane) {
+        float s = sums[lane];
+        for (int p = begin; p < end; ++p) {
+            const float a = in[at(p + r) + lane] - in[at(p - r - 1) + lane];
+            const float c = in[at(p + r - 1) + lane] - in[at(p - r) + lane];
+            s = (a * outer + s) + c * innerOnly;
+            if (transposed)
+                out[std::size_t(lane) * outStride + p] = s;
+            else
+                out[std::size_t(p) * outStride + lane] = s;
+        }
+        sums[lane] = s;
+    }
+}
+
+#ifdef ORVIK_BOX_SSE
+
+void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
+                            int count, int lanes, int inStride, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    const __m128 outer = _mm_set1_ps(k.outer), innerOnly = _mm_set1_ps(k.innerOnly);
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
+    // The four input rows one position reads: p + r, p - r - 1, p + r - 1, p - r.
+    struct Rows {
+        const float *add, *drop, *addInner, *dropInner;
+    };
+    auto rowsAt = [&](int p) { return Rows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
+    auto step = [&](const Rows& q, int lane, __m128 s) {
+        const __m128 a = _mm_sub_ps(_mm_loadu_ps(q.add + lane), _mm_loadu_ps(q.drop + lane));
+        const __m128 c = _mm_sub_ps(_mm_loadu_ps(q.addInner + lane), _mm_loadu_ps(q.dropInner + lane));
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
+    };
+    // Positions outermost, so every row of the band is read once, in order.
+    if (!transposed) {
+        for (int p = begin; p < end; ++p) {
+            const Rows q = rowsAt(p);
+            float* o = out + std::size_t(p) * outStride;
+            for (int lane = 0; lane < lanes; lane += 4) {
+                const __m128 v = step(q, lane, _mm_loadu_ps(sums + lane));
+                _mm_storeu_ps(sums + lane, v);
+                _mm_storeu_ps(o + lane, v);
+            }
+        }
+        return;
+    }
+    for (int p = begin; p < end; p += 4) {
+        const Rows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
+        for (int lane = 0; lane < lanes; lane += 4) {
+            __m128 s0 = step(q0, lane, _mm_loadu_ps(sums + lane));
+            __m128 s1 = step(q1, lane, s0);
+            __m128 s2 = step(q2, lane, s1);
+            __m128 s3 = step(q3, lane, s2);
+            _mm_storeu_ps(sums + lane, s3);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            float* o = out + std::size_t(lane) * outStride + p;
+            _mm_storeu_ps(o, s0);
+            _mm_storeu_ps(o + outStride, s1);
+            _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
+            _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
+        }
+    }
+}
+
+#else
+
+void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
+                            int count, int lanes, int inStride, int outStride, bool transposed)
+{
+    extendedBoxPassRows(in, out, sums, k, band, count, lanes, inStride, outStride, transposed);
+}
+
+#endif
+
+namespace {
+std::atomic<int> sseOverride{-1};
+}
+
+bool hasSSE()
+{
+    const int forced = sseOverride.load(std::memory_order_relaxed);
+    if (forced >= 0)
+        return forced != 0;
+#ifdef ORVIK_BOX_SSE
+    static const bool present = [] {
+        Simd::CpuIdRegs regs;
+        return Simd::queryProcessor(1, regs) && (regs.edx & (1u << 25)) != 0;
+    }();
+    return present;
+#else
+    return false;
+#endif
+}
+
+void setSSEOverride(int on)
+{
+    sseOverride.store(on, std::memory_order_relaxed);
+}
+
+} // namespace Orvik::DataStorage

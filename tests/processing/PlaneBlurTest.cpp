@@ -1,0 +1,148 @@
+// The plane blur: alpha weighting keeps transparent colour out, the alpha
+// channel's own handling, copies, skipped channels and refused sizes.
+
+#include "ChannelHelpers.h"
+
+#include "processing/ChannelBlur.h"
+#include "processing/PlaneBlur.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/ProgressData.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+using namespace Orvik::DataStorage::TestHelpers;
+
+namespace {
+
+constexpr int kRed = 1;
+constexpr int kGreen = 2;
+
+ChannelSet setOf(std::initializer_list<int> ids)
+{
+    std::uint32_t bits = 0;
+    for (int id : ids)
+        bits |= 1u << id;
+    return ChannelSet(bits);
+}
+
+// Red 100 where opaque (x >= 70), a bright 255 under full transparency.
+PixelPlane makePlane(ISize size)
+{
+    PixelPlane plane(setOf({kRed, kGreen, kChAlpha}), -1, size);
+    fillAll(*plane.getWritableChannel(kRed), [](int x, int) { return x < 70 ? 255 : 100; });
+    fillAll(*plane.getWritableChannel(kGreen), [](int x, int y) { return (x * 3 + y) % 256; });
+    fillAll(*plane.getWritableChannel(kChAlpha), [](int x, int) { return x < 70 ? 0 : 255; });
+    return plane;
+}
+
+} // namespace
+
+TEST(PlaneBlur, AlphaWeightingKeepsTransparentColourOut)
+{
+    const ISize size{160, 100};
+    const PixelPlane src = makePlane(size);
+    PixelPlane weighted(src), plain(src);
+    blurPlane<std::uint8_t>(src, weighted, 4.0f, 4.0f, weighted.rect(), setOf({kRed, kChAlpha}), weighted.rect(),
+                            nullptr, false, true);
+    blurPlane<std::uint8_t>(src, plain, 4.0f, 4.0f, plain.rect(), setOf({kRed}), plain.rect(), nullptr, false, false);
+    const DataChannel& red = *weighted.getChannel(kRed);
+    for (int y = 0; y < size.height; y += 5)
+        for (int x = 0; x < size.width; ++x) {
+            if (x < 40) {
+                ASSERT_EQ(elementAt(red, x, y), 0) << x; // blurred alpha 0: premultiplied 0
+            } else if (x >= 60) {
+                ASSERT_NEAR(elementAt(red, x, y), 100, 1) << x;
+            }
+        }
+    // Without weighting the bright colour bleeds in.
+    EXPECT_GT(elementAt(*plain.getChannel(kRed), 72, 50), 120);
+
+    // The destination alpha is the plain float blur of the source alpha.
+    DataChannel alpha(*src.getChannel(kChAlpha), -3);
+    blurChannel<float>(alpha, alpha, 4.0f, alpha.rect());
+    DataChannel expected(size, -1);
+    expected.copyRect(alpha, alpha.rect(), IPoint{0, 0});
+    for (int y = 0; y < size.height; y += 3)
+        for (int x = 0; x < size.width; ++x)
+            ASSERT_EQ(elementAt(*weighted.getChannel(kChAlpha), x, y), elementAt(expected, x, y)) << x << "," << y;
+    // Green was not in the set.
+    EXPECT_EQ(weighted.getChannel(kGreen)->tileRecord(0), src.getChannel(kGreen)->tileRecord(0));
+}
+
+TEST(PlaneBlur, UniformAlphaAndAlphaOnly)
+{
+    const ISize size{130, 90};
+    PixelPlane src = makePlane(size);
+    const std::uint8_t opaque = 200;
+    src.getWritableChannel(kChAlpha)->fillRect(src.rect(), &opaque);
+    // Weighting asked for, alpha uniform: colour blurred plainly, alpha copied.
+    PixelPlane dst(setOf({kRed, kGreen, kChAlpha}), -1, size);
+    blurPlane<std::uint8_t>(src, dst, 3.0f, 3.0f, dst.rect(), setOf({kRed, kChAlpha}), dst.rect(), nullptr, false,
+                            true);
+    DataChannel red(size, -1);
+    blurChannel<std::uint8_t>(*src.getChannel(kRed), red, 3.0f, red.rect());
+    std::uint8_t v = 0;
+    EXPECT_TRUE(dst.getChannel(kChAlpha)->isUniform(&v));
+    EXPECT_EQ(v, 200);
+    for (int x = 0; x < size.width; ++x)
+        ASSERT_EQ(elementAt(*dst.getChannel(kRed), x, 40), elementAt(red, x, 40));
+
+    // The set {alpha}: alpha blurred like any channel.
+    const PixelPlane varying = makePlane(size);
+    PixelPlane only(varying);
+    blurPlane<std::uint8_t>(varying, only, 3.0f, 3.0f, only.rect(), setOf({kChAlpha}), only.rect(), nullptr, false,
+                            true);
+    DataChannel alpha(size, -1);
+    blurChannel<std::uint8_t>(*varying.getChannel(kChAlpha), alpha, 3.0f, alpha.rect());
+    for (int x = 0; x < size.width; ++x)
+        ASSERT_EQ(elementAt(*only.getChannel(kChAlpha), x, 40), elementAt(alpha, x, 40));
+}
+
+TEST(PlaneBlur, CopiesSkipsAndRefuses)
+{
+    const ISize size{100, 80};
+    const PixelPlane src = makePlane(size);
+    // No radius: the set is copied over the rectangle.
+    PixelPlane copy(setOf({kRed, kGreen}), -1, size);
+    blurPlane<std::uint8_t>(src, copy, 0.0f, -1.0f, IRect(10, 10, 50, 50), setOf({kRed, kGreen}), copy.rect(),
+                            nullptr, false, true);
+    EXPECT_EQ(elementAt(*copy.getChannel(kGreen), 20, 20), elementAt(*src.getChannel(kGreen), 20, 20));
+    EXPECT_EQ(elementAt(*copy.getChannel(kGreen), 60, 20), 0);
+
+    // A channel missing from the destination is skipped; progress still ends.
+    PixelPlane onlyRed(setOf({kRed}), -1, size);
+    ProgressData progress;
+    blurPlane<std::uint8_t>(src, onlyRed, 2.0f, 2.0f, onlyRed.rect(), setOf({kRed, kGreen}), onlyRed.rect(),
+                            &progress, false, false);
+    EXPECT_FALSE(onlyRed.hasChannel(kGreen));
+    EXPECT_NE(elementAt(*onlyRed.getChannel(kRed), 69, 10), 0);
+
+    // Planes of different sizes, channels of another type.
+    PixelPlane smaller(setOf({kRed}), -1, ISize{50, 80});
+    EXPECT_THROW(blurPlane<std::uint8_t>(src, smaller, 2.0f, 2.0f, smaller.rect(), setOf({kRed}), smaller.rect(),
+                                         nullptr, false, false),
+                 std::invalid_argument);
+    PixelPlane wide(setOf({kRed}), -2, size);
+    EXPECT_THROW(blurPlane<std::uint8_t>(src, wide, 2.0f, 2.0f, wide.rect(), setOf({kRed}), wide.rect(), nullptr,
+                                         false, false),
+                 std::invalid_argument);
+}
+
+TEST(PlaneBlur, WholePlaneSixteenBitEntry)
+{
+    const ISize size{90, 70};
+    PixelPlane src(setOf({kRed, kChAlpha}), -2, size);
+    fillAll(*src.getWritableChannel(kRed), [](int x, int) { return x < 45 ? 65535 : 0; });
+    const std::uint16_t opaque = 65535;
+    src.getWritableChannel(kChAlpha)->fillRect(src.rect(), &opaque);
+    PixelPlane dst(src);
+    blurPlane(src, dst, 3.0f, nullptr, true, true);
+    EXPECT_GT(elementAt(*dst.getChannel(kRed), 45, 30), 0);
+    EXPECT_LT(elementAt(*dst.getChannel(kRed), 44, 30), 65535);
+    EXPECT_EQ(elementAt(*dst.getChannel(kChAlpha), 44, 30), 65535);
+}

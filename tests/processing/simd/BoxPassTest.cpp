@@ -1,0 +1,96 @@
+// The extended box kernel's widths and weights, and the vector pass
+// against the scalar one (bit for bit, both layouts, ragged ends).
+
+#include "processing/simd/BoxPass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace Orvik::DataStorage;
+
+TEST(BoxPass, KernelWidthsAndWeights)
+{
+    const ExtendedBoxKernel identity(0.0f, 3);
+    EXPECT_EQ(identity.radius, 1);
+    EXPECT_EQ(identity.outer, 0.0f);
+    EXPECT_EQ(identity.inner, 1.0f);
+    EXPECT_EQ(identity.innerOnly, 1.0f);
+    EXPECT_EQ(identity.zero, 1);
+
+    const ExtendedBoxKernel two(2.0f, 3);
+    EXPECT_EQ(two.radius, 2);
+    EXPECT_FLOAT_EQ(two.inner, 0.26666668f);
+    EXPECT_FLOAT_EQ(two.outer, 0.1f);
+    EXPECT_EQ(two.tileReach, 1);
+    EXPECT_EQ(two.allPassTileReach, 1);
+
+    const ExtendedBoxKernel half(0.5f, 3);
+    EXPECT_EQ(half.radius, 1);
+    EXPECT_FLOAT_EQ(half.inner, 0.9166667f);
+    EXPECT_FLOAT_EQ(half.outer, 0.041666668f);
+
+    for (int sigma : {1, 3, 10, 25, 100}) {
+        const ExtendedBoxKernel k(float(sigma), 3);
+        EXPECT_EQ(k.radius, sigma);
+        // Total weight 1: 2 outer taps and 2r - 1 inner taps.
+        EXPECT_NEAR(2 * k.outer + (2 * k.radius - 1) * k.inner, 1.0, 1e-5) << sigma;
+        EXPECT_EQ(k.allPassTileReach, 3 * sigma / 64 + 1);
+    }
+}
+
+TEST(BoxPass, KernelOfUnusableSigmas)
+{
+    EXPECT_EQ(ExtendedBoxKernel(std::nanf(""), 3).radius, 1);
+    const ExtendedBoxKernel huge(1.0e30f, 3);
+    EXPECT_EQ(huge.radius, ExtendedBoxKernel(1.0e6f, 3).radius);
+    EXPECT_GT(huge.radius, 900000);
+}
+
+TEST(BoxPass, VectorPassIsBitIdenticalToScalar)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    for (float sigma : {0.0f, 0.7f, 2.0f, 9.5f, 40.0f})
+        for (int count : {1, 5, 64, 67, 130, 255})
+            for (int lanes : {1, 3, 4, 37, 64})
+                for (bool transposed : {false, true}) {
+                    const ExtendedBoxKernel k(sigma, 3);
+                    const int rounded = (count + 3) / 4 * 4;
+                    std::vector<float> in(std::size_t(rounded) * 64);
+                    for (float& v : in)
+                        v = value(rng);
+                    const int outStride = transposed ? rounded : 64;
+                    std::vector<float> a(std::size_t(rounded) * 64 + 64, -1.0f), b(a);
+                    std::vector<float> sa(64), sb(64);
+                    for (int i = 0; i < 64; ++i)
+                        sa[std::size_t(i)] = sb[std::size_t(i)] = value(rng);
+                    for (int band = 0; band * 64 < count; ++band) {
+                        extendedBoxPassRows(in.data(), a.data(), sa.data(), k, band, count, lanes, 64, outStride,
+                                            transposed);
+                        extendedBoxPassRowsSSE(in.data(), b.data(), sb.data(), k, band, count, lanes, 64, outStride,
+                                               transposed);
+                    }
+                    for (int lane = 0; lane < lanes; ++lane)
+                        for (int p = 0; p < count; ++p) {
+                            const std::size_t i = transposed ? std::size_t(lane) * outStride + p
+                                                             : std::size_t(p) * 64 + lane;
+                            ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(float)), 0)
+                                << sigma << " count " << count << " lanes " << lanes << " at " << lane << "," << p;
+                        }
+                }
+}
+
+TEST(BoxPass, ScalarPassFollowsTheRecurrence)
+{
+    // A constant input with the window sum of that constant stays constant.
+    const ExtendedBoxKernel k(3.0f, 3);
+    std::vector<float> in(64 * 64, 5.0f), out(64 * 64, 0.0f);
+    std::vector<float> sums(64, 5.0f);
+    extendedBoxPassRows(in.data(), out.data(), sums.data(), k, 0, 64, 64, 64, 64, false);
+    for (float v : out)
+        EXPECT_NEAR(v, 5.0f, 1e-5f);
+}
