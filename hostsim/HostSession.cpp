@@ -2,6 +2,11 @@
 
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Exceptions.h"
+#include "hostsim/HostRun.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 
 #include <atomic>
 #include <cstdio>
@@ -33,6 +38,31 @@ std::optional<std::uint32_t> parseId(const std::string& text)
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+QImage readPicture(const std::string& path, const char* what)
+{
+    QImageReader reader(QString::fromStdString(path));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw std::runtime_error(std::string("cannot read the ") + what + " " + path + ": " +
+                                 reader.errorString().toStdString());
+    return image;
+}
+
+// The image of the runs: the one given, else the picture read from inPath.
+std::optional<HostImage> runImage(const HostOptions& options)
+{
+    if (options.image)
+        return options.image;
+    if (options.inPath.empty())
+        return std::nullopt;
+    HostImage image = hostImageFromQImage(readPicture(options.inPath, "image"), options.mode, options.depth / 8,
+                                          options.alpha);
+    image.alphaLocked = options.alphaLocked;
+    if (!options.selectionPath.empty())
+        setSelectionFromQImage(image, readPicture(options.selectionPath, "selection"));
+    return image;
 }
 
 } // namespace
@@ -74,9 +104,13 @@ HostReport runHost(const HostOptions& options)
     };
 
     try {
+        std::optional<HostImage> image = runImage(options);
         OXB::Broker broker(link, true, options.workerPath, brokerOptions);
         report.handshake = true;
-        if (options.sendId) {
+        if (image) {
+            report.image = std::move(image);
+            serveImageRuns(broker, options, *report.image, report);
+        } else if (options.sendId) {
             if (broker.send_prepared_message(*options.sendId, 0)) {
                 report.answerId = broker.msg_id();
                 if (*report.answerId == OXB::S2M_Done)
@@ -88,7 +122,19 @@ HostReport runHost(const HostOptions& options)
         report.error = e.what();
     }
 
-    if (workerPid > 0) {
+    if (report.error.empty() && !options.outPath.empty() && report.image && !report.runs.empty() &&
+        report.runs.back().resultCode == 0) {
+        try {
+            QImageWriter writer(QString::fromStdString(options.outPath));
+            if (!writer.write(hostImageToQImage(*report.image)))
+                report.error = "cannot write " + options.outPath + ": " + writer.errorString().toStdString();
+        } catch (const std::exception& e) {
+            report.error = "cannot write " + options.outPath + ": " + e.what();
+        }
+    }
+
+    // A worker on a thread of this process (tests) is not ours to reap.
+    if (workerPid > 0 && workerPid != ::getpid()) {
         report.workerExit = Platform::waitForChild(workerPid, options.exitWait);
         if (!report.workerExit) {
             report.workerKilled = true;
@@ -98,16 +144,20 @@ HostReport runHost(const HostOptions& options)
         }
     }
 
-    const bool ended = report.workerExit && !report.workerExit->signalled && !report.workerKilled;
+    const bool inProcess = workerPid == ::getpid();
+    const bool ended = inProcess || (report.workerExit && !report.workerExit->signalled && !report.workerKilled);
     report.ok = report.handshake && report.error.empty() && ended;
-    if (options.quitAfterHandshake && !options.sendId)
-        report.ok = report.ok && report.workerExit->code == 0;
+    const bool imageRuns = options.image || !options.inPath.empty();
+    if (imageRuns)
+        report.ok = report.ok && int(report.runs.size()) == options.runs;
+    if ((options.quitAfterHandshake && !options.sendId) || imageRuns)
+        report.ok = report.ok && (inProcess || report.workerExit->code == 0);
     return report;
 }
 
 std::string usage()
 {
-    return "Usage: oxbhost --worker PATH (--quit-after-handshake | --send ID)\n"
+    return "Usage: oxbhost --worker PATH (--quit-after-handshake | --send ID | --in IMAGE [image options])\n"
            "\n"
            "Plays the host editor's plug-in module: creates the shared-memory pad,\n"
            "starts the worker with --master-link=NAME and sends the handshake.\n"
@@ -123,15 +173,34 @@ std::string usage()
            "                          worker answered the handshake and ended by itself\n"
            "  -h, --help              show this text\n"
            "\n"
-           "Prints the worker's answer and exit code. ORVIK_RPC_LOG turns on the bridge\n"
-           "log of both processes.\n";
+           "Image runs (the worker opens its window on the image):\n"
+           "  --in IMAGE              the document, read with Qt's image reader\n"
+           "  --mode rgb|lab|gray|cmyk  the document's colour mode (default rgb)\n"
+           "  --depth 8|16|32         bits per sample; 32 is float (default 8)\n"
+           "  --alpha, --no-alpha     with (default) or without an alpha channel\n"
+           "  --alpha-locked          the worker must not write the alpha channel\n"
+           "  --selection MASK        a selection: the gray levels of MASK (same size)\n"
+           "  --params TEXT           the run's parameter text (INFO format)\n"
+           "  --product NAME          the product the request is for (default Quillmere)\n"
+           "  --runs N                send N run requests one after the other (default 1)\n"
+           "  --out IMAGE             write the returned image, alpha included, after\n"
+           "                          an applied run\n"
+           "\n"
+           "Prints the worker's answers (for each run its S2M_Done: result code, error\n"
+           "text, parameter text) and exit code; exits 0 when every run was answered and\n"
+           "the worker ended with exit code 0. ORVIK_RPC_LOG turns on the bridge log of\n"
+           "both processes.\n";
 }
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments)
 {
     ParsedArguments parsed;
+    HostOptions& o = parsed.options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
+        auto is = [&](const char* name) {
+            return a == name || a.rfind(std::string(name) + "=", 0) == 0;
+        };
         auto value = [&](const char* name) -> std::optional<std::string> {
             const std::string prefix = std::string(name) + "=";
             if (a.compare(0, prefix.size(), prefix) == 0)
@@ -140,23 +209,67 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
                 return arguments[++i];
             return std::nullopt;
         };
+        auto text = [&](const char* name, std::string& out, bool allowEmpty) {
+            const auto v = value(name);
+            if (!v || (!allowEmpty && v->empty()))
+                parsed.error = std::string(name) + " needs a value";
+            else
+                out = *v;
+        };
         if (a == "-h" || a == "--help") {
             parsed.help = true;
         } else if (a == "--quit-after-handshake") {
-            parsed.options.quitAfterHandshake = true;
-        } else if (a == "--worker" || a.rfind("--worker=", 0) == 0) {
-            const auto path = value("--worker");
-            if (!path || path->empty())
-                parsed.error = "--worker needs a path";
-            else
-                parsed.options.workerPath = *path;
-        } else if (a == "--send" || a.rfind("--send=", 0) == 0) {
-            const auto text = value("--send");
-            const auto id = text ? parseId(*text) : std::nullopt;
+            o.quitAfterHandshake = true;
+        } else if (is("--worker")) {
+            text("--worker", o.workerPath, false);
+        } else if (is("--send")) {
+            const auto t = value("--send");
+            const auto id = t ? parseId(*t) : std::nullopt;
             if (!id)
                 parsed.error = "--send needs a message id from 0 to 4294967295";
             else
-                parsed.options.sendId = id;
+                o.sendId = id;
+        } else if (is("--in")) {
+            text("--in", o.inPath, false);
+        } else if (is("--out")) {
+            text("--out", o.outPath, false);
+        } else if (is("--selection")) {
+            text("--selection", o.selectionPath, false);
+        } else if (is("--params")) {
+            text("--params", o.params, true);
+        } else if (is("--product")) {
+            text("--product", o.product, true);
+        } else if (is("--mode")) {
+            const auto v = value("--mode");
+            if (v == "rgb")
+                o.mode = HostMode::RGB;
+            else if (v == "lab")
+                o.mode = HostMode::Lab;
+            else if (v == "gray")
+                o.mode = HostMode::Gray;
+            else if (v == "cmyk")
+                o.mode = HostMode::CMYK;
+            else
+                parsed.error = "--mode needs rgb, lab, gray or cmyk";
+        } else if (is("--depth")) {
+            const auto v = value("--depth");
+            if (v == "8" || v == "16" || v == "32")
+                o.depth = std::stoi(*v);
+            else
+                parsed.error = "--depth needs 8, 16 or 32";
+        } else if (is("--runs")) {
+            const auto v = value("--runs");
+            const auto n = v ? parseId(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > 1000000)
+                parsed.error = "--runs needs a count from 1 to 1000000";
+            else
+                o.runs = int(*n);
+        } else if (a == "--alpha") {
+            o.alpha = true;
+        } else if (a == "--no-alpha") {
+            o.alpha = false;
+        } else if (a == "--alpha-locked") {
+            o.alphaLocked = true;
         } else {
             parsed.error = "unknown option: " + a;
         }
@@ -165,10 +278,15 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
     }
     if (parsed.help)
         return parsed;
-    if (parsed.options.workerPath.empty())
+    const int actions = int(o.quitAfterHandshake) + int(bool(o.sendId)) + int(!o.inPath.empty());
+    if (o.workerPath.empty())
         parsed.error = "--worker PATH is required";
-    else if (!parsed.options.quitAfterHandshake && !parsed.options.sendId)
-        parsed.error = "nothing to do: give --quit-after-handshake or --send ID";
+    else if (actions == 0)
+        parsed.error = "nothing to do: give --quit-after-handshake, --send ID or --in IMAGE";
+    else if (actions > 1)
+        parsed.error = "give only one of --quit-after-handshake, --send ID and --in IMAGE";
+    else if (o.inPath.empty() && (!o.outPath.empty() || !o.selectionPath.empty()))
+        parsed.error = "--out and --selection need --in IMAGE";
     return parsed;
 }
 
@@ -185,15 +303,22 @@ int oxbhostMain(int argc, char** argv)
         return 2;
     }
 
-    const HostReport report = runHost(parsed.options);
+    HostReport report = runHost(parsed.options);
     std::printf("handshake: %s\n", report.handshake ? "OK" : "failed");
     if (report.answerId)
         std::printf("answer: %u\n", *report.answerId);
-    if (report.done) {
-        std::printf("result code: %u\n", report.done->resultCode);
-        std::printf("error text: %s\n", report.done->errorText.c_str());
-        std::printf("parameter text: %s\n", report.done->parameterText.c_str());
+    if (report.runs.empty() && report.done)
+        report.runs.push_back(*report.done);
+    for (std::size_t i = 0; i < report.runs.size(); ++i) {
+        const DoneMessage& done = report.runs[i];
+        if (report.runs.size() > 1)
+            std::printf("run %zu:\n", i + 1);
+        std::printf("result code: %u\n", done.resultCode);
+        std::printf("error text: %s\n", done.errorText.c_str());
+        std::printf("parameter text: %s\n", done.parameterText.c_str());
     }
+    if (report.image)
+        std::printf("bands sent: %d, bands received: %d\n", report.channelsSent, report.channelsReceived);
     if (report.workerExit) {
         if (report.workerExit->signalled)
             std::printf("worker ended by signal %d%s\n", report.workerExit->code,

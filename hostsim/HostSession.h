@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/oxb/Broker.h"
+#include "hostsim/HostImage.h"
 #include "platform/Process.h"
 
 #include <chrono>
@@ -19,6 +20,23 @@ struct HostOptions {
     bool quitAfterHandshake = false;
     // Send this raw message id (no payload) after the handshake, then quit.
     std::optional<std::uint32_t> sendId;
+    // Image runs: given an image (or a path to read one from) the host sends
+    // M2S_Run `runs` times and serves the worker's channel requests.
+    std::optional<HostImage> image;
+    std::string inPath;
+    HostMode mode = HostMode::RGB;
+    int depth = 8; // bits per sample: 8, 16 or 32 (float)
+    bool alpha = true;
+    bool alphaLocked = false;
+    std::string selectionPath;
+    std::string params;
+    std::string product = "Quillmere";
+    std::string profile; // ICC bytes sent with each run
+    int runs = 1;
+    std::string outPath; // the image after the last applied run
+    // Tests: the first channel request is answered with a stream of the
+    // wrong length.
+    bool breakFirstTransfer = false;
     // Empty: a name unique to this process.
     std::string linkName;
     OXB::BrokerOptions broker;
@@ -36,7 +54,12 @@ struct DoneMessage {
 struct HostReport {
     bool handshake = false;
     std::optional<std::uint32_t> answerId; // the worker's answer to the sent id
-    std::optional<DoneMessage> done;
+    std::optional<DoneMessage> done; // the last one
+    std::vector<DoneMessage> runs;   // every run's S2M_Done, in order
+    std::optional<HostImage> image;  // the host's image after the runs
+    int channelsSent = 0;            // bands served to S2M_GetChannel
+    int channelsReceived = 0;        // bands taken from S2M_PutChannel
+    std::vector<int> bandRows;       // rows of every band served, in order
     std::optional<Platform::ExitStatus> workerExit;
     bool workerKilled = false; // it did not end by itself and was killed
     std::string error;         // what went wrong on the host's side

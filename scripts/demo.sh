@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the worker and the stand-in host, and runs
-# the stand-in host on the sample photograph.
+# one editing run on the sample photograph: the worker's window opens on it;
+# Apply writes samples/chelsea-result.png (the image with its alpha channel),
+# Cancel writes nothing. Extra arguments go to oxbhost (see oxbhost --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target quillmere oxbhost
-exec build/bin/oxbhost --worker build/bin/quillmere --quit-after-handshake "$@"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  cat >&2 <<'TEXT'
+demo: no display. The worker's window waits for you to press Apply or Cancel,
+so the demo needs a desktop session (or ssh -X). Without one, the same run is
+driven end to end, buttons pressed by the test, with:
+    ctest --test-dir build -R PluginRun --output-on-failure
+TEXT
+  exit 2
+fi
+exec build/bin/oxbhost --worker build/bin/quillmere \
+  --in samples/chelsea.png --out samples/chelsea-result.png "$@"

@@ -280,6 +280,16 @@ bool Broker::send_message(std::uint32_t id, const void* buff, std::uint32_t buff
 
 bool Broker::send_prepared_message(std::uint32_t id, std::uint32_t size, std::chrono::milliseconds timeout)
 {
+    return post(id, size, timeout, false);
+}
+
+bool Broker::send_final_message(std::uint32_t id, std::uint32_t size)
+{
+    return post(id, size, {}, true);
+}
+
+bool Broker::post(std::uint32_t id, std::uint32_t size, std::chrono::milliseconds timeout, bool idle)
+{
     OXBDataPad* pad = this->pad();
     rpc_log("send_prepared_message() - start\n");
     check_marks("send_prepared_message 1");
@@ -294,12 +304,12 @@ bool Broker::send_prepared_message(std::uint32_t id, std::uint32_t size, std::ch
     Detail::semaphorePost(p->master ? &pad->slaveSemaphore : &pad->masterSemaphore);
     rpc_log("send_prepared_message() - after s_other.post()\n");
     check_marks("send_prepared_message 3");
-    const bool answered = waitAnswer(Clock::now(), timeout);
+    const bool answered = waitAnswer(Clock::now(), timeout, idle);
     check_marks("send_prepared_message end");
     return answered;
 }
 
-bool Broker::waitAnswer(Clock::time_point start, std::chrono::milliseconds timeout)
+bool Broker::waitAnswer(Clock::time_point start, std::chrono::milliseconds timeout, bool idle)
 {
     OXBDataPad* pad = this->pad();
     const bool isMaster = p->master;
@@ -337,7 +347,7 @@ bool Broker::waitAnswer(Clock::time_point start, std::chrono::milliseconds timeo
                 throwShutdown();
             if (load(&pad->hostFatal))
                 throw std::runtime_error("Fatal error in host process\nCan't continue");
-            if (waited > options_.answerLimit)
+            if (!idle && waited > options_.answerLimit)
                 throw std::runtime_error("Broker: Timeout");
             continue;
         }

@@ -62,6 +62,10 @@ public:
                       std::chrono::milliseconds timeout = {});
     // The same for a payload already written to data().
     bool send_prepared_message(std::uint32_t id, std::uint32_t size, std::chrono::milliseconds timeout = {});
+    // The same for the message that closes an exchange (S2M_Done): the next
+    // request may come at any time, so the wait has no limit while the
+    // other process lives.
+    bool send_final_message(std::uint32_t id, std::uint32_t size);
 
     // Receives a stream of exactly size bytes whose first block is the
     // answer already in the pad.
@@ -82,7 +86,8 @@ private:
     bool initChild(const std::string& childPath);
     bool connectToChild();
     void disconnectFromChild() noexcept;
-    bool waitAnswer(std::chrono::steady_clock::time_point start, std::chrono::milliseconds timeout);
+    bool waitAnswer(std::chrono::steady_clock::time_point start, std::chrono::milliseconds timeout, bool idle);
+    bool post(std::uint32_t id, std::uint32_t size, std::chrono::milliseconds timeout, bool idle);
     [[noreturn]] void throwShutdown() const;
 
     std::unique_ptr<BrokerBase> p;

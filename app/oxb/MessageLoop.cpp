@@ -3,7 +3,20 @@
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Broker.h"
 #include "app/oxb/Exceptions.h"
+#include "app/oxb/ParameterText.h"
+#include "app/oxb/RunRecord.h"
+#include "app/ApplicationSettings.h"
+#include "app/ProductInfo.h"
 
+#include <boost/property_tree/ptree.hpp>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,6 +25,99 @@ namespace Orvik::OXB {
 namespace {
 
 Broker* current = nullptr;
+std::exception_ptr runError;
+
+// Ends the run's event loop once its window has really closed (a close the
+// window refuses leaves it visible and the loop running).
+class CloseWatcher : public QObject {
+public:
+    explicit CloseWatcher(QWidget* window) : window_(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Close) {
+            QPointer<QWidget> window = window_;
+            QMetaObject::invokeMethod(
+                this,
+                [window] {
+                    if (!window || !window->isVisible())
+                        QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+void setSettingsRoot(const WorkerHooks& hooks, const QString& root)
+{
+    if (hooks.setSettingsRoot)
+        hooks.setSettingsRoot(root);
+}
+
+// One M2S_Run: the run's own errors are answered in S2M_Done; a request for
+// another product, a parameter text that does not parse and a failed reply
+// end the worker.
+void serveRun(Broker& broker, const WorkerHooks& hooks)
+{
+    rpc_log("Received M2S_Run\n");
+    std::uint32_t result = 2;
+    std::string errorText;
+    std::string parameters;
+    RunRequest request;
+    bool readable = true;
+    try {
+        request = parseRunRequest(broker.data(), broker.msg_size());
+    } catch (const std::runtime_error& e) {
+        // A record that does not fit its message is that run's failure only.
+        rpc_error("%s\n", e.what());
+        errorText = e.what();
+        readable = false;
+    }
+    if (readable) {
+        const RunRecord& record = request.record;
+        setCurrentRun(record, request.fileName, request.profile);
+        if (!request.fileName.empty())
+            rpc_log("   filename = %s\n", request.fileName.c_str());
+        if (!request.profile.empty())
+            rpc_log("   profile size = %d\n", int(request.profile.size()));
+        if (!request.parameters.empty()) {
+            rpc_log("   param_bytes = %d\n", int(request.parameters.size()));
+            rpc_log("   params = %s\n", request.parameters.c_str());
+        }
+        if (record.product() != ProductInfo::builtinProductName().toStdString())
+            throw std::runtime_error("request mismatch");
+        const boost::property_tree::ptree tree = readParameterText(request.parameters);
+        rpc_log("Before processImage()\n");
+        try {
+            if (hooks.runStarting)
+                hooks.runStarting();
+            setSettingsRoot(hooks, ApplicationSettings::runSettingsRoot());
+            result = std::uint32_t(processImage(record, request.fileName, request.profile, tree, hooks));
+            setSettingsRoot(hooks, QString());
+            rpc_log("processImage() return %d\n", int(result));
+        } catch (const silent_exception&) {
+            rpc_log("Silent exception\n");
+            result = 1;
+        } catch (const std::exception& e) {
+            rpc_error("std::exception: %s\n", e.what());
+            result = 2;
+            errorText = e.what();
+        }
+        if (result == 0 && !tree.empty()) {
+            parameters = writeParameterText(tree);
+            rpc_log("  Returned param_bytes = %d\n", int(parameters.size()));
+        }
+    }
+    const std::uint32_t capacity = std::min(Broker::capacity(), broker.pad()->max_data_size_);
+    const std::uint32_t size = writeDone(broker.data(), capacity, result, errorText, parameters);
+    // The host may take its time before the next request; only its death ends the wait.
+    if (!broker.send_final_message(S2M_Done, size))
+        throw std::runtime_error("Failed to send S2M_Done");
+}
 
 // Publishes the endpoint for the length of the loop.
 class CurrentBroker {
@@ -22,7 +128,7 @@ public:
     CurrentBroker& operator=(const CurrentBroker&) = delete;
 };
 
-int messageLoop(const std::string& linkName, const BrokerOptions& options)
+int messageLoop(const std::string& linkName, const BrokerOptions& options, const WorkerHooks& hooks)
 {
     rpc_log("[S] Master link = %s\n", linkName.c_str());
     Broker broker(linkName, false, std::string(), options);
@@ -38,9 +144,9 @@ int messageLoop(const std::string& linkName, const BrokerOptions& options)
             rpc_log("Received M2S_Quit\n");
             break;
         }
-        // M2S_Run is served once the image exchange exists; until then a run
-        // request is as unexpected as any other id.
-        throw std::runtime_error("Unexpected message");
+        if (mid != M2S_Run)
+            throw std::runtime_error("Unexpected message");
+        serveRun(broker, hooks);
     }
     return 0;
 }
@@ -67,11 +173,45 @@ std::optional<std::string> linkNameFromArguments(int argc, char** argv)
     return link;
 }
 
-int serveHost(const std::string& linkName, const BrokerOptions& options)
+int processImage(const RunRecord& record, const std::string& fileName, const std::string& profile,
+                 const boost::property_tree::ptree& parameters, const WorkerHooks& hooks)
+{
+    (void)parameters; // the window reads the run's settings, not the tree
+    setCurrentRun(record, fileName, profile);
+    if (!hooks.createWindow || !QCoreApplication::instance())
+        throw std::runtime_error("No window to edit the image in");
+    runError = nullptr;
+    std::uint16_t code = 0;
+    std::unique_ptr<QWidget> window = hooks.createWindow(&code);
+    {
+        CloseWatcher watcher(window.get());
+        qWarning("UI8.0\n");
+        window->show();
+        qWarning("UI8.1\n");
+        QCoreApplication::exec();
+        qWarning("UI8.2\n");
+    }
+    window.reset();
+    if (runError) {
+        std::exception_ptr error = runError;
+        runError = nullptr;
+        std::rethrow_exception(error);
+    }
+    return code == 0 ? 0 : code == kRunCancelled ? 1 : 2;
+}
+
+void endRunWithException(std::exception_ptr error)
+{
+    if (!runError)
+        runError = error;
+    QCoreApplication::exit(0);
+}
+
+int serveHost(const std::string& linkName, const BrokerOptions& options, const WorkerHooks& hooks)
 {
     // The endpoint is destroyed (announcing S2M_Quit) before any handler runs.
     try {
-        return messageLoop(linkName, options);
+        return messageLoop(linkName, options, hooks);
     } catch (const host_gone_exception& e) {
         return e.exitCode();
     } catch (const silent_exception&) {

@@ -12,4 +12,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Error saving image data back to host application</source>
+        <translation>将图像数据保存回主机应用程序时出错</translation>
+    </message>
+</context>
 </TS>

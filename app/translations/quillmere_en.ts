@@ -12,4 +12,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error saving image data back to host application</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

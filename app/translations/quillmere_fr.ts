@@ -12,4 +12,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Error saving image data back to host application</source>
+        <translation>Erreur lors du renvoi des données d’image à l’application hôte</translation>
+    </message>
+</context>
 </TS>

@@ -12,4 +12,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Error saving image data back to host application</source>
+        <translation>ホストアプリケーションへの画像データの保存中にエラーが発生しました</translation>
+    </message>
+</context>
 </TS>

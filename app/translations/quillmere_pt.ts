@@ -12,4 +12,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Error saving image data back to host application</source>
+        <translation>Erro ao salvar os dados da imagem de volta no aplicativo host</translation>
+    </message>
+</context>
 </TS>

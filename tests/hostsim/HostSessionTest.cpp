@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include <QImage>
 #include <QProcess>
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <unistd.h>
@@ -157,4 +158,106 @@ TEST(HostSession, DoneMessagesAreReadWithinTheirSize)
     EXPECT_EQ(m.parameterText, "a=1");
     EXPECT_THROW(HostSim::parseDone(done, sizeof done - 1), std::runtime_error);
     EXPECT_THROW(HostSim::parseDone(done, 15), std::runtime_error);
+}
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+HostRun runOxbhost(const QStringList& extra)
+{
+    QProcess host;
+    QStringList arguments{"--worker", binary("quillmere"), "--in",
+                          qEnvironmentVariable("ORVIK_SOURCE_DIR") + "/samples/chelsea.png"};
+    host.start(binary("oxbhost"), arguments + extra);
+    HostRun r;
+    if (!host.waitForFinished(120000)) {
+        host.kill();
+        host.waitForFinished();
+    }
+    r.exitCode = host.exitCode();
+    r.out = QString::fromLocal8Bit(host.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(host.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+TEST(HostSession, RealProcessesAnswerRunsTheWindowRefuses)
+{
+    // No alpha: the worker answers each run with the error and stays for the next.
+    const HostRun noAlpha = runOxbhost({"--no-alpha", "--runs", "2", "--depth", "16", "--params", "a 1\n"});
+    EXPECT_EQ(noAlpha.exitCode, 0) << noAlpha.err.toStdString();
+    EXPECT_EQ(noAlpha.out.count("result code: 2\nerror text: Source image has no alpha channel\nparameter text: \n"), 2)
+        << noAlpha.out.toStdString();
+    EXPECT_TRUE(noAlpha.out.contains("worker exit code: 0")) << noAlpha.out.toStdString();
+
+    const HostRun locked = runOxbhost({"--alpha-locked", "--mode", "lab"});
+    EXPECT_TRUE(locked.out.contains("error text: Source image has read-only alpha channel")) << locked.out.toStdString();
+}
+
+TEST(HostSession, RealProcessesARequestForAnotherProductEndsTheWorker)
+{
+    const HostRun other = runOxbhost({"--product", "Otherware"});
+    EXPECT_NE(other.exitCode, 0);
+    EXPECT_TRUE(other.out.contains("worker exit code: 2")) << other.out.toStdString();
+    EXPECT_TRUE(other.err.contains("request mismatch")) << other.err.toStdString();
+}
+
+TEST(HostSession, ImageOptions)
+{
+    using HostSim::parseArguments;
+    auto p = parseArguments({"--worker", "w", "--in", "a.png", "--mode", "cmyk", "--depth=32", "--no-alpha",
+                             "--alpha-locked", "--selection", "m.png", "--params", "k 1", "--product", "P",
+                             "--runs", "3", "--out", "b.png"});
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.options.inPath, "a.png");
+    EXPECT_EQ(p.options.mode, HostSim::HostMode::CMYK);
+    EXPECT_EQ(p.options.depth, 32);
+    EXPECT_FALSE(p.options.alpha);
+    EXPECT_TRUE(p.options.alphaLocked);
+    EXPECT_EQ(p.options.selectionPath, "m.png");
+    EXPECT_EQ(p.options.params, "k 1");
+    EXPECT_EQ(p.options.product, "P");
+    EXPECT_EQ(p.options.runs, 3);
+    EXPECT_EQ(p.options.outPath, "b.png");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--worker", "w", "--in", "a", "--mode", "hsv"},
+          {"--worker", "w", "--in", "a", "--depth", "12"},
+          {"--worker", "w", "--in", "a", "--runs", "0"},
+          {"--worker", "w", "--out", "b.png", "--quit-after-handshake"},
+          {"--worker", "w", "--in", "a", "--send", "258"}})
+        EXPECT_NE(parseArguments(bad).error, "");
+}
+
+TEST(HostSession, PicturesBecomeHostImagesAndBack)
+{
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(200, 100, 50, 128));
+    picture.setPixel(2, 1, qRgba(0, 255, 10, 255));
+    for (int depth : {1, 2, 4}) {
+        SCOPED_TRACE(depth);
+        const HostSim::HostImage rgb = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, depth, true);
+        EXPECT_EQ(rgb.channels.size(), 4u);
+        const QImage back = HostSim::hostImageToQImage(rgb).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(back.pixel(0, 0), picture.pixel(0, 0));
+        EXPECT_EQ(back.pixel(2, 1), picture.pixel(2, 1));
+        // Lab and CMYK come back close (8-bit Lab loses a few levels of saturated colours).
+        for (HostSim::HostMode mode : {HostSim::HostMode::Lab, HostSim::HostMode::CMYK}) {
+            const QImage round =
+                HostSim::hostImageToQImage(HostSim::hostImageFromQImage(picture, mode, depth, true))
+                    .convertToFormat(QImage::Format_ARGB32);
+            const QRgb a = round.pixel(2, 1), b = picture.pixel(2, 1);
+            EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)),
+                      depth == 1 ? 12 : 3);
+        }
+    }
+    QImage mask(3, 3, QImage::Format_Grayscale8);
+    HostSim::HostImage image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::Gray, 1, false);
+    EXPECT_FALSE(image.hasAlpha());
+    EXPECT_THROW(HostSim::setSelectionFromQImage(image, mask), std::runtime_error);
 }

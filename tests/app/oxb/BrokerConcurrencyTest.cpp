@@ -91,7 +91,7 @@ TEST(BrokerLink, HandshakeAndQuitEndTheWorkerWithZeroAndLayOutThePadAsAgreed)
 
 TEST(BrokerLink, AnIdTheWorkerDoesNotHandleEndsItWithTwo)
 {
-    for (std::uint32_t id : {257u, 259u, 260u, 263u}) {
+    for (std::uint32_t id : {257u, 260u, 263u}) {
         TestLink link;
         int code = -1;
         {

@@ -1,0 +1,99 @@
+#pragma once
+// One run end to end inside the test process: the stand-in host on a
+// thread, the worker's message loop on the main thread with the real
+// window, whose buttons are pressed the way a user would.
+
+#include "app/oxb/Broker.h"
+#include "app/oxb/MessageLoop.h"
+#include "hostsim/HostSession.h"
+#include "mainwindow/PluginHooks.h"
+#include "mainwindow/PluginUI.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <boost/interprocess/shared_memory_object.hpp>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace EndToEnd {
+
+enum class Press { Apply, Cancel };
+
+inline Orvik::OXB::BrokerOptions fastOptions()
+{
+    Orvik::OXB::BrokerOptions o;
+    o.livenessStep = std::chrono::milliseconds(20);
+    o.answerLimit = std::chrono::seconds(60);
+    o.quitPause = std::chrono::milliseconds(1);
+    return o;
+}
+
+// Presses the buttons of each run's window in turn once it is shown.
+class User : public QObject {
+public:
+    explicit User(std::vector<Press> presses) : presses_(std::move(presses))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
+        timer_.start();
+    }
+    int pressed() const { return pressed_; }
+
+private:
+    void look()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<PluginUI*>(w);
+            // Marked on the window itself: the next run's window may reuse the address.
+            if (!window || !window->isVisible() || window->property("pressed").toBool() ||
+                pressed_ >= int(presses_.size()))
+                continue;
+            window->setProperty("pressed", true);
+            const char* name = presses_[pressed_++] == Press::Apply ? "applyButton" : "cancelButton";
+            auto* button = window->findChild<QPushButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+    std::vector<Press> presses_;
+    int pressed_ = 0;
+    QTimer timer_;
+};
+
+// Runs the host with options on a thread and the worker here; returns the
+// host's report and sets workerExit to the loop's exit code.
+inline Orvik::HostSim::HostReport run(Orvik::HostSim::HostOptions options, const Orvik::OXB::WorkerHooks& hooks,
+                                      int* workerExit = nullptr)
+{
+    static std::atomic<unsigned> counter{0};
+    options.linkName = "e2etest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    options.broker = fastOptions();
+    std::promise<bool> padReady;
+    bool announced = false;
+    options.broker.startChild = [&](const std::string&, const std::string&) -> std::int64_t {
+        announced = true;
+        padReady.set_value(true);
+        return ::getpid();
+    };
+    Orvik::HostSim::HostReport report;
+    std::thread host([&] {
+        report = Orvik::HostSim::runHost(options);
+        if (!announced)
+            padReady.set_value(false);
+    });
+    int code = -1;
+    if (padReady.get_future().get())
+        code = Orvik::OXB::serveHost(options.linkName, fastOptions(), hooks);
+    host.join();
+    boost::interprocess::shared_memory_object::remove(options.linkName.c_str());
+    if (workerExit)
+        *workerExit = code;
+    return report;
+}
+
+} // namespace EndToEnd

@@ -1,0 +1,257 @@
+// The host image exchange against the stand-in host, from inside a run.
+#include "EndToEndSupport.h"
+
+#include "app/oxb/RunRecord.h"
+#include "mainwindow/HostImage.h"
+#include "storage/DataChannel.h"
+#include "storage/ElementTypes.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+using namespace EndToEnd;
+using HostSim::HostImage;
+
+namespace {
+
+HostImage grayImage(int width, int height, int sampleSize, bool alpha)
+{
+    HostImage image;
+    image.width = width;
+    image.height = height;
+    image.mode = HostSim::HostMode::Gray;
+    image.sampleSize = sampleSize;
+    std::vector<std::uint8_t>& gray = image.channels[HostSim::kHostGray];
+    gray.resize(std::size_t(width) * height * sampleSize);
+    for (std::size_t i = 0; i < gray.size(); ++i)
+        gray[i] = std::uint8_t(i * 7 + i / 4093);
+    if (alpha)
+        image.channels[HostSim::kHostAlpha].assign(gray.size(), 0x40);
+    return image;
+}
+
+// Runs probe inside a run's window, which then applies.
+HostSim::HostReport probeRun(HostSim::HostOptions options, std::function<void()> probe)
+{
+    OXB::WorkerHooks hooks = MainWindow::pluginHooks();
+    hooks.createWindow = [probe](std::uint16_t* code) -> std::unique_ptr<QWidget> {
+        *code = OXB::kRunCancelled;
+        probe();
+        auto window = std::make_unique<QWidget>();
+        QWidget* w = window.get();
+        QTimer::singleShot(0, w, [w, code] {
+            *code = 0;
+            w->close();
+        });
+        return window;
+    };
+    return run(std::move(options), hooks);
+}
+
+HostSim::HostOptions withImage(HostImage image)
+{
+    HostSim::HostOptions o;
+    o.image = std::move(image);
+    return o;
+}
+
+template <class T> T sampleAt(const DataChannel& channel, int x, int y)
+{
+    T value{};
+    getData(channel, IRect{x, y, x + 1, y + 1}, &value, sizeof value);
+    return value;
+}
+
+} // namespace
+
+TEST(HostImage, BandsOfAboutOneDataAreaInWholeTileRows)
+{
+    EXPECT_EQ(OXB::bandRows(1000, 70000), 67136);
+    EXPECT_EQ(OXB::bandRows(160000, 100000), 448); // 40,000 floats a row
+    EXPECT_EQ(OXB::bandRows(std::size_t(1) << 30, 100), 64);
+    EXPECT_EQ(OXB::bandRows(10, 5), 5);
+
+    const HostImage tall = grayImage(1000, 70000, 1, false);
+    bool read = false;
+    const HostSim::HostReport report = probeRun(withImage(tall), [&] {
+        DataChannel channel;
+        read = OXB::getChannel(channel, kChGray, OXB::hostImageRect());
+        ASSERT_EQ(channel.size(), (ISize{1000, 70000}));
+        for (auto [x, y] : {std::pair{0, 0}, {999, 67135}, {3, 67136}, {999, 69999}})
+            EXPECT_EQ(sampleAt<std::uint8_t>(channel, x, y),
+                      tall.channels.at(HostSim::kHostGray)[std::size_t(y) * 1000 + x]);
+    });
+    EXPECT_TRUE(read);
+    EXPECT_EQ(report.bandRows, (std::vector<int>{67136, 2864}));
+}
+
+TEST(HostImage, ChannelsOutsideTheImageOrWithoutAlpha)
+{
+    for (int sampleSize : {1, 2, 4}) {
+        SCOPED_TRACE(sampleSize);
+        const HostSim::HostReport report = probeRun(withImage(grayImage(70, 5, sampleSize, false)), [&] {
+            DataChannel alpha(ISize{3, 3}, kTypeUInt8);
+            EXPECT_TRUE(OXB::getChannel(alpha, kChAlpha, {10, 0, 30, 5}));
+            EXPECT_EQ(alpha.type(), OXB::dsChannelType());
+            EXPECT_EQ(alpha.size(), (ISize{20, 5}));
+            if (sampleSize == 1)
+                EXPECT_EQ(sampleAt<std::uint8_t>(alpha, 19, 4), 255);
+            else if (sampleSize == 2)
+                EXPECT_EQ(sampleAt<std::uint16_t>(alpha, 19, 4), 65535);
+            else
+                EXPECT_EQ(sampleAt<float>(alpha, 19, 4), 1.0f);
+            DataChannel none;
+            EXPECT_FALSE(OXB::getChannel(none, kChGray, {70, 0, 90, 5}));
+            EXPECT_FALSE(OXB::getChannel(none, kChGray, {5, 5, 4, 4}));
+            // Clipped to the image, converted to the destination's type.
+            DataChannel eight(ISize{1, 1}, kTypeUInt8);
+            EXPECT_TRUE(OXB::getChannel(eight, kChGray, {-5, -5, 3, 2}));
+            EXPECT_EQ(eight.size(), (ISize{3, 2}));
+            EXPECT_EQ(eight.type(), kTypeUInt8);
+        });
+        EXPECT_EQ(report.channelsSent, 1); // only the clipped gray read travels
+    }
+}
+
+TEST(HostImage, ReadingAndWritingPlanesAndLockedAlpha)
+{
+    HostImage image = grayImage(130, 70, 2, true);
+    image.alphaLocked = true;
+    HostSim::HostOptions o = withImage(image);
+    const HostSim::HostReport report = probeRun(o, [&] {
+        PixelPlane plane;
+        ASSERT_TRUE(OXB::readHostImage(plane, true));
+        EXPECT_EQ(plane.getChannels(), ChannelSet((1u << kChGray) | (1u << kChAlpha)));
+        DataChannel changed(*plane.getChannel(kChGray));
+        const std::uint16_t white = 65535;
+        changed.fillRect({0, 0, 130, 70}, &white);
+        EXPECT_TRUE(OXB::putChannel(changed, kChGray, {100, 60, 200, 200})); // clipped to 30 x 10
+        EXPECT_TRUE(OXB::putChannel(changed, kChMask, OXB::hostImageRect())); // locked: nothing sent
+        EXPECT_FALSE(OXB::putChannel(changed, kChGray, {130, 0, 140, 10}));
+    });
+    EXPECT_EQ(report.channelsReceived, 1);
+    const auto& gray = report.image->channels.at(HostSim::kHostGray);
+    auto at = [&](int x, int y) {
+        std::uint16_t v;
+        std::memcpy(&v, &gray[(std::size_t(y) * 130 + x) * 2], 2);
+        return v;
+    };
+    EXPECT_EQ(at(100, 60), 65535);
+    EXPECT_EQ(at(129, 69), 65535);
+    EXPECT_NE(at(99, 69), 65535);
+    EXPECT_TRUE(report.image->channels.at(HostSim::kHostAlpha) == image.channels.at(HostSim::kHostAlpha));
+}
+
+TEST(HostImage, SelectionsAndTheirBoundingBoxes)
+{
+    struct Case {
+        int sampleSize;
+        std::vector<std::pair<int, int>> set; // non-zero samples
+        OXB::RectT<int> box;
+    };
+    const Case cases[] = {
+        {1, {}, {0, 0, 0, 0}},
+        {1, {{100, 37}}, {100, 37, 101, 38}},
+        {2, {{100, 37}, {3, 150}}, {3, 37, 101, 151}},
+        {4, {{199, 199}, {64, 64}}, {64, 64, 200, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.right);
+        HostImage image = grayImage(200, 200, c.sampleSize, true);
+        std::vector<std::uint8_t>& selection = image.channels[HostSim::kHostSelection];
+        selection.assign(std::size_t(200) * 200 * c.sampleSize, 0);
+        for (auto [x, y] : c.set)
+            selection[(std::size_t(y) * 200 + x) * c.sampleSize + c.sampleSize - 1] = 0x3f;
+        probeRun(withImage(image), [&] {
+            DataChannel mask;
+            OXB::RectT<int> box;
+            ASSERT_TRUE(OXB::getMask(mask, OXB::hostImageRect(), box, true));
+            EXPECT_EQ(box.left, c.box.left);
+            EXPECT_EQ(box.top, c.box.top);
+            EXPECT_EQ(box.right, c.box.right);
+            EXPECT_EQ(box.bottom, c.box.bottom);
+            EXPECT_EQ(mask.size(), (ISize{box.width(), box.height()}));
+        });
+    }
+    probeRun(withImage(grayImage(10, 10, 1, true)), [] {
+        DataChannel mask;
+        OXB::RectT<int> box;
+        EXPECT_FALSE(OXB::getMask(mask, OXB::hostImageRect(), box, false)); // no selection
+    });
+}
+
+TEST(HostImage, BoundBoxCountsNaNAndNotNegativeZero)
+{
+    DataChannel channel(ISize{100, 100}, kTypeFloat);
+    const float negativeZero = -0.0f, nan = std::nanf("");
+    channel.fillRect({0, 0, 100, 100}, &negativeZero);
+    setData(channel, IRect{70, 5, 71, 6}, &nan, 4);
+    const OXB::RectT<int> box = OXB::boundBox(channel, {0, 0, 100, 100}, {100, 100, 0, 0});
+    EXPECT_EQ(box.left, 70);
+    EXPECT_EQ(box.top, 5);
+    EXPECT_EQ(box.right, 71);
+    EXPECT_EQ(box.bottom, 6);
+    DataChannel doubles(ISize{4, 4}, kTypeDouble);
+    EXPECT_THROW(OXB::boundBox(doubles, {0, 0, 4, 4}, {}), std::runtime_error);
+}
+
+TEST(HostImage, TheDocumentProfileBelongsToItsRun)
+{
+    // A minimal ICC header of the given colour space.
+    auto profile = [](const char* space) {
+        std::string bytes(128, '\0');
+        bytes[3] = char(128);
+        std::memcpy(&bytes[16], space, 4);
+        std::memcpy(&bytes[36], "acsp", 4);
+        return bytes;
+    };
+    struct Case {
+        HostSim::HostMode mode;
+        std::string bytes;
+        std::uint32_t signature; // 0: no profile
+    };
+    const Case cases[] = {
+        {HostSim::HostMode::RGB, "", 0},
+        {HostSim::HostMode::Gray, profile("RGB "), kSigGrayData},
+        {HostSim::HostMode::RGB, profile("RGB "), kSigRgbData},
+        {HostSim::HostMode::RGB, "", 0}, // nothing of the run before
+        {HostSim::HostMode::CMYK, "short", kSigCmykData},
+    };
+    for (const Case& c : cases) {
+        HostImage image = grayImage(4, 4, 1, true);
+        image.mode = c.mode;
+        HostSim::HostOptions o = withImage(image);
+        o.profile = c.bytes;
+        probeRun(o, [&] {
+            const ProfileRef p = OXB::DocumentProfile();
+            EXPECT_EQ(p ? p->colorSpaceSignature() : 0u, c.signature);
+            EXPECT_EQ(OXB::DocumentProfile().get(), p.get()); // cached for the run
+        });
+    }
+}
+
+TEST(HostImage, TablesOfTheHost)
+{
+    const int table[][2] = {{1, 10}, {2, 4},  {3, 5},  {4, 6},   {5, 11},  {6, 12}, {7, 13}, {8, 14},
+                            {9, 7},  {10, 8}, {11, 9}, {13, 1},  {14, 2},  {15, 3}, {12, 0}, {99, 0}};
+    for (const auto& row : table)
+        EXPECT_EQ(OXB::channel_ds2oxb(row[0]), row[1]) << row[0];
+    OXB::RunRecord r;
+    r.colorMode = 4;
+    r.sampleSize = 2;
+    OXB::setCurrentRun(r, "f\xc3\xbc.psd", "");
+    EXPECT_EQ(OXB::hostFileName(), QString::fromUtf8("fü.psd"));
+    EXPECT_EQ(OXB::hostPixelFormat(false).count(), 4);
+    EXPECT_EQ(OXB::hostPixelFormat(true).count(), 5);
+    EXPECT_EQ(OXB::hostPixelFormat(true).commonType(), kTypeUInt16);
+    r.colorMode = 9;
+    OXB::setCurrentRun(r, "", "");
+    EXPECT_EQ(OXB::hostPixelFormat(true).count(), 0);
+    PixelPlane plane;
+    EXPECT_FALSE(OXB::readHostImage(plane, true));
+}
