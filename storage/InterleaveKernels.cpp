@@ -1,7 +1,9 @@
 #include "storage/InterleaveKernels.h"
 
+#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace Orvik::DataStorage::Detail {
 
@@ -17,19 +19,32 @@ inline void storeTo(u8* p, __m128i v)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
+// Streaming store for aligned destinations of large transfers: the written
+// lines are not read first and do not evict the source from the caches.
+inline void streamTo(u8* p, __m128i v)
+{
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+}
+template <bool Stream> inline void put(u8* p, __m128i v)
+{
+    if constexpr (Stream)
+        streamTo(p, v);
+    else
+        storeTo(p, v);
+}
 
 // 16 pixels of 4 bytes.
-inline void gather8(u8* d, __m128i a, __m128i b, __m128i c, __m128i e)
+template <bool Stream> inline void gather8(u8* d, __m128i a, __m128i b, __m128i c, __m128i e)
 {
     const __m128i abLo = _mm_unpacklo_epi8(a, b), abHi = _mm_unpackhi_epi8(a, b);
     const __m128i ceLo = _mm_unpacklo_epi8(c, e), ceHi = _mm_unpackhi_epi8(c, e);
-    storeTo(d, _mm_unpacklo_epi16(abLo, ceLo));
-    storeTo(d + 16, _mm_unpackhi_epi16(abLo, ceLo));
-    storeTo(d + 32, _mm_unpacklo_epi16(abHi, ceHi));
-    storeTo(d + 48, _mm_unpackhi_epi16(abHi, ceHi));
+    put<Stream>(d, _mm_unpacklo_epi16(abLo, ceLo));
+    put<Stream>(d + 16, _mm_unpackhi_epi16(abLo, ceLo));
+    put<Stream>(d + 32, _mm_unpacklo_epi16(abHi, ceHi));
+    put<Stream>(d + 48, _mm_unpackhi_epi16(abHi, ceHi));
 }
 
-inline void scatter8(const u8* s, u8* const out[4], int x)
+template <bool Stream> inline void scatter8(const u8* s, u8* const out[4], int x)
 {
     __m128i p0 = load(s), p1 = load(s + 16), p2 = load(s + 32), p3 = load(s + 48);
     // Three rounds of byte unpacking sort the samples by kind, 8 per half.
@@ -42,24 +57,24 @@ inline void scatter8(const u8* s, u8* const out[4], int x)
         p3 = t3;
     }
     // p0: k0 of pixels 0-7, k1 of 0-7; p1: k2, k3 of 0-7; p2, p3 likewise for 8-15.
-    storeTo(out[0] + x, _mm_unpacklo_epi64(p0, p2));
-    storeTo(out[1] + x, _mm_unpackhi_epi64(p0, p2));
-    storeTo(out[2] + x, _mm_unpacklo_epi64(p1, p3));
-    storeTo(out[3] + x, _mm_unpackhi_epi64(p1, p3));
+    put<Stream>(out[0] + x, _mm_unpacklo_epi64(p0, p2));
+    put<Stream>(out[1] + x, _mm_unpackhi_epi64(p0, p2));
+    put<Stream>(out[2] + x, _mm_unpacklo_epi64(p1, p3));
+    put<Stream>(out[3] + x, _mm_unpackhi_epi64(p1, p3));
 }
 
 // 8 pixels of 4 x 16 bits.
-inline void gather16(u8* d, __m128i a, __m128i b, __m128i c, __m128i e)
+template <bool Stream> inline void gather16(u8* d, __m128i a, __m128i b, __m128i c, __m128i e)
 {
     const __m128i abLo = _mm_unpacklo_epi16(a, b), abHi = _mm_unpackhi_epi16(a, b);
     const __m128i ceLo = _mm_unpacklo_epi16(c, e), ceHi = _mm_unpackhi_epi16(c, e);
-    storeTo(d, _mm_unpacklo_epi32(abLo, ceLo));
-    storeTo(d + 16, _mm_unpackhi_epi32(abLo, ceLo));
-    storeTo(d + 32, _mm_unpacklo_epi32(abHi, ceHi));
-    storeTo(d + 48, _mm_unpackhi_epi32(abHi, ceHi));
+    put<Stream>(d, _mm_unpacklo_epi32(abLo, ceLo));
+    put<Stream>(d + 16, _mm_unpackhi_epi32(abLo, ceLo));
+    put<Stream>(d + 32, _mm_unpacklo_epi32(abHi, ceHi));
+    put<Stream>(d + 48, _mm_unpackhi_epi32(abHi, ceHi));
 }
 
-inline void scatter16(const u8* s, u8* const out[4], int xBytes)
+template <bool Stream> inline void scatter16(const u8* s, u8* const out[4], int xBytes)
 {
     __m128i p0 = load(s), p1 = load(s + 16), p2 = load(s + 32), p3 = load(s + 48);
     for (int round = 0; round < 2; ++round) {
@@ -70,10 +85,10 @@ inline void scatter16(const u8* s, u8* const out[4], int xBytes)
         p2 = t2;
         p3 = t3;
     }
-    storeTo(out[0] + xBytes, _mm_unpacklo_epi64(p0, p2));
-    storeTo(out[1] + xBytes, _mm_unpackhi_epi64(p0, p2));
-    storeTo(out[2] + xBytes, _mm_unpacklo_epi64(p1, p3));
-    storeTo(out[3] + xBytes, _mm_unpackhi_epi64(p1, p3));
+    put<Stream>(out[0] + xBytes, _mm_unpacklo_epi64(p0, p2));
+    put<Stream>(out[1] + xBytes, _mm_unpackhi_epi64(p0, p2));
+    put<Stream>(out[2] + xBytes, _mm_unpacklo_epi64(p1, p3));
+    put<Stream>(out[3] + xBytes, _mm_unpackhi_epi64(p1, p3));
 }
 
 // 4 x 4 transpose of 32-bit samples.
@@ -101,73 +116,128 @@ template <int Size> void scatterTail(const u8* s, u8* const dst[4], int x0, int 
             std::memcpy(dst[k] + x * Size, s + (x * 4 + k) * Size, Size);
 }
 
-} // namespace
+// Buffer rows lie a stride apart, each in pages of its own for large
+// images: the hardware prefetchers see a few lines per page and never ramp
+// up, so the rows ahead are fetched by hand.
+constexpr int kAhead = 8;
 
-void interleave4(int size, u8* dst, std::size_t stride, const u8* const src0[4], int width, int rows)
+inline void prefetchRange(const u8* p, std::size_t bytes)
 {
-    const std::size_t tileRow = std::size_t(64 * size);
+    for (std::size_t o = 0; o < bytes; o += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(p + o), _MM_HINT_T0);
+}
+
+template <int Size, bool Stream>
+void interleaveRows(u8* dst, std::size_t stride, const u8* const src0[4], int width, int rows)
+{
+    constexpr std::size_t tileRow = std::size_t(64 * Size);
+    constexpr int step = 16 / Size; // pixels per block
     for (int r = 0; r < rows; ++r, dst += stride) {
         const u8* src[4];
         for (int k = 0; k < 4; ++k)
             src[k] = src0[k] + std::size_t(r) * tileRow;
-        const int step = 16 / size; // pixels per block
         int x = 0;
         for (; x + step <= width; x += step) {
-            const int o = x * size;
+            const int o = x * Size;
             __m128i a = load(src[0] + o), b = load(src[1] + o), c = load(src[2] + o), e = load(src[3] + o);
-            u8* d = dst + std::size_t(x) * 4 * std::size_t(size);
-            if (size == 1) {
-                gather8(d, a, b, c, e);
-            } else if (size == 2) {
-                gather16(d, a, b, c, e);
+            u8* d = dst + std::size_t(x) * 4 * Size;
+            if constexpr (Size == 1) {
+                gather8<Stream>(d, a, b, c, e);
+            } else if constexpr (Size == 2) {
+                gather16<Stream>(d, a, b, c, e);
             } else {
                 transpose32(a, b, c, e);
-                storeTo(d, a);
-                storeTo(d + 16, b);
-                storeTo(d + 32, c);
-                storeTo(d + 48, e);
+                put<Stream>(d, a);
+                put<Stream>(d + 16, b);
+                put<Stream>(d + 32, c);
+                put<Stream>(d + 48, e);
             }
         }
-        if (size == 1)
-            gatherTail<1>(dst, src, x, width);
-        else if (size == 2)
-            gatherTail<2>(dst, src, x, width);
-        else
-            gatherTail<4>(dst, src, x, width);
+        gatherTail<Size>(dst, src, x, width);
     }
 }
 
-void deinterleave4(int size, const u8* src, std::size_t stride, u8* const dst0[4], int width, int rows)
+template <int Size, bool Stream>
+void deinterleaveRows(const u8* src, std::size_t stride, u8* const dst0[4], int width, int rows)
 {
-    const std::size_t tileRow = std::size_t(64 * size);
+    constexpr std::size_t tileRow = std::size_t(64 * Size);
+    constexpr int step = 16 / Size;
+    const std::size_t rowBytes = std::size_t(width) * 4 * Size;
+    for (int r = 0; r < std::min(rows, kAhead); ++r)
+        prefetchRange(src + std::size_t(r) * stride, rowBytes);
     for (int r = 0; r < rows; ++r, src += stride) {
+        if (r + kAhead < rows)
+            prefetchRange(src + std::size_t(kAhead) * stride, rowBytes);
         u8* dst[4];
         for (int k = 0; k < 4; ++k)
             dst[k] = dst0[k] + std::size_t(r) * tileRow;
-        const int step = 16 / size;
         int x = 0;
         for (; x + step <= width; x += step) {
-            const u8* s = src + std::size_t(x) * 4 * std::size_t(size);
-            if (size == 1) {
-                scatter8(s, dst, x);
-            } else if (size == 2) {
-                scatter16(s, dst, x * 2);
+            const u8* s = src + std::size_t(x) * 4 * Size;
+            if constexpr (Size == 1) {
+                scatter8<Stream>(s, dst, x);
+            } else if constexpr (Size == 2) {
+                scatter16<Stream>(s, dst, x * 2);
             } else {
                 __m128i a = load(s), b = load(s + 16), c = load(s + 32), e = load(s + 48);
                 transpose32(a, b, c, e);
-                storeTo(dst[0] + x * 4, a);
-                storeTo(dst[1] + x * 4, b);
-                storeTo(dst[2] + x * 4, c);
-                storeTo(dst[3] + x * 4, e);
+                put<Stream>(dst[0] + x * 4, a);
+                put<Stream>(dst[1] + x * 4, b);
+                put<Stream>(dst[2] + x * 4, c);
+                put<Stream>(dst[3] + x * 4, e);
             }
         }
-        if (size == 1)
-            scatterTail<1>(src, dst, x, width);
-        else if (size == 2)
-            scatterTail<2>(src, dst, x, width);
-        else
-            scatterTail<4>(src, dst, x, width);
+        scatterTail<Size>(src, dst, x, width);
     }
+}
+
+bool aligned16(const void* p)
+{
+    return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
+}
+
+} // namespace
+
+void interleave4(int size, u8* dst, std::size_t stride, const u8* const src[4], int width, int rows, bool stream)
+{
+    // Every vector store of a row lands at a multiple of 64 bytes from its start.
+    if (stream && aligned16(dst) && (rows <= 1 || stride % 16 == 0)) {
+        if (size == 1)
+            interleaveRows<1, true>(dst, stride, src, width, rows);
+        else if (size == 2)
+            interleaveRows<2, true>(dst, stride, src, width, rows);
+        else
+            interleaveRows<4, true>(dst, stride, src, width, rows);
+        _mm_sfence();
+        return;
+    }
+    if (size == 1)
+        interleaveRows<1, false>(dst, stride, src, width, rows);
+    else if (size == 2)
+        interleaveRows<2, false>(dst, stride, src, width, rows);
+    else
+        interleaveRows<4, false>(dst, stride, src, width, rows);
+}
+
+void deinterleave4(int size, const u8* src, std::size_t stride, u8* const dst[4], int width, int rows, bool stream)
+{
+    // Tile rows are 64 elements apart, so the first row's alignment holds for all.
+    if (stream && aligned16(dst[0]) && aligned16(dst[1]) && aligned16(dst[2]) && aligned16(dst[3])) {
+        if (size == 1)
+            deinterleaveRows<1, true>(src, stride, dst, width, rows);
+        else if (size == 2)
+            deinterleaveRows<2, true>(src, stride, dst, width, rows);
+        else
+            deinterleaveRows<4, true>(src, stride, dst, width, rows);
+        _mm_sfence();
+        return;
+    }
+    if (size == 1)
+        deinterleaveRows<1, false>(src, stride, dst, width, rows);
+    else if (size == 2)
+        deinterleaveRows<2, false>(src, stride, dst, width, rows);
+    else
+        deinterleaveRows<4, false>(src, stride, dst, width, rows);
 }
 
 } // namespace Orvik::DataStorage::Detail

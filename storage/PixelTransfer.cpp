@@ -150,9 +150,13 @@ void swizzle(u8* buf, std::size_t stride, const int* offsets, u8* const* tiles, 
     }
 }
 
+// Transfers writing more than this bypass the caches with their vector
+// stores: the destination would only evict the source before it is read.
+constexpr std::size_t kStreamBytes = std::size_t(16) << 20;
+
 template <bool Read>
 bool swizzleFast(u8* buf, std::size_t stride, const int* offsets, u8* const* tiles, int n, int es, int width,
-                 int rows, int pixelSize)
+                 int rows, int pixelSize, bool stream)
 {
     // Four samples filling the pixel in any order: the vector kernels.
     if (n == 4 && pixelSize == 4 * es && (es == 1 || es == 2 || es == 4)) {
@@ -162,9 +166,9 @@ bool swizzleFast(u8* buf, std::size_t stride, const int* offsets, u8* const* til
                 slots[offsets[i] / es] = tiles[i];
         if (slots[0] && slots[1] && slots[2] && slots[3]) {
             if constexpr (Read)
-                Detail::interleave4(es, buf, stride, slots, width, rows);
+                Detail::interleave4(es, buf, stride, slots, width, rows, stream);
             else
-                Detail::deinterleave4(es, buf, stride, slots, width, rows);
+                Detail::deinterleave4(es, buf, stride, slots, width, rows, stream);
             return true;
         }
     }
@@ -208,6 +212,7 @@ void tGetData(const Plane& plane, const IRect& rect, void* dst, unsigned stride,
     for (const Sample& s : samples)
         direct = direct && s.chType == s.type && elementSize(s.type) == elementSize(samples[0].type);
     auto* buf = static_cast<u8*>(dst);
+    const bool stream = std::size_t(clip.width()) * std::size_t(clip.height()) * std::size_t(pixelSize) > kStreamBytes;
     const int row0 = clip.top >> kTileShift;
     const int row1 = (clip.bottom + kTileSize - 1) >> kTileShift;
 
@@ -259,7 +264,7 @@ void tGetData(const Plane& plane, const IRect& rect, void* dst, unsigned stride,
                                     pixelSize, ces, std::ptrdiff_t(st), std::ptrdiff_t(kTileSize * ces));
                 }
                 if (direct)
-                    swizzleFast<true>(p, st, offsets, tiles, n, elementSize(samples[0].type), w, h, pixelSize);
+                    swizzleFast<true>(p, st, offsets, tiles, n, elementSize(samples[0].type), w, h, pixelSize, stream);
             }
         }
     });
@@ -294,6 +299,7 @@ void tSetData(Plane& plane, const IRect& rect, const void* src, unsigned stride,
     for (const Sample& s : samples)
         direct = direct && s.chType == s.type && elementSize(s.type) == elementSize(samples[0].type);
     const auto* buf = static_cast<const u8*>(src);
+    const bool stream = std::size_t(clip.width()) * std::size_t(clip.height()) * std::size_t(pixelSize) > kStreamBytes;
     const int row0 = clip.top >> kTileShift;
     const int row1 = (clip.bottom + kTileSize - 1) >> kTileShift;
 
@@ -325,7 +331,7 @@ void tSetData(Plane& plane, const IRect& rect, const void* src, unsigned stride,
                 }
                 if (direct)
                     swizzleFast<false>(const_cast<u8*>(p), st, offsets, tiles, n, elementSize(samples[0].type), w,
-                                       h, pixelSize);
+                                       h, pixelSize, stream);
             }
         }
     });

@@ -80,7 +80,11 @@ void BM_planeTransfer(benchmark::State& state)
     PixelPlane plane(kRGBA, type, {kImage, kImage});
     const PixelFormat format(kRGBA, type);
     const std::size_t bytes = std::size_t(kImage) * kImage * std::size_t(format.pixelSize());
-    std::vector<std::uint8_t> buf(bytes, 0x33);
+    // Varied samples: uniform tiles would fold into one shared tile and the
+    // reads would come from the cache.
+    std::vector<std::uint8_t> buf(bytes);
+    for (std::size_t i = 0; i < bytes; ++i)
+        buf[i] = std::uint8_t(i * 7 + (i >> 12));
     tSetData(plane, plane.rect(), buf.data(), 0, format); // make every tile private
     for (auto _ : state) {
         if (get)

@@ -1,3 +1,4 @@
+#include "storage/InterleaveKernels.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
@@ -172,6 +173,87 @@ TEST(PixelTransfer, ChannelGetSetClipAndStride)
             for (int b = 0; b < 2; ++b) {
                 const std::size_t i = std::size_t(y) * stride + std::size_t(x * 2 + b);
                 ASSERT_EQ(back[i], inside ? buf[i] : 0xEE);
+            }
+        }
+}
+
+// The SSE2 gather and scatter, with and without streaming stores, against
+// the per-sample reference: every sample size, widths with tails, and
+// destinations off the 16-byte grid (which fall back to ordinary stores).
+TEST(PixelTransfer, VectorKernelsMatchScalar)
+{
+    const int rows = 5;
+    for (int size : {1, 2, 4})
+        for (bool stream : {false, true})
+            for (int width : {1, 15, 16, 37, 64})
+                for (int shift : {0, 4}) {
+                    SCOPED_TRACE(testing::Message() << "size " << size << " stream " << stream << " width "
+                                                    << width << " shift " << shift);
+                    const std::size_t tileBytes = std::size_t(64 * size * rows);
+                    std::vector<std::uint8_t> tiles[4];
+                    const std::uint8_t* src[4];
+                    for (int k = 0; k < 4; ++k) {
+                        tiles[k].resize(tileBytes + 16);
+                        for (std::size_t i = 0; i < tiles[k].size(); ++i)
+                            tiles[k][i] = std::uint8_t(i * 13 + std::size_t(k) * 71 + 5);
+                        src[k] = tiles[k].data();
+                    }
+                    const std::size_t stride = std::size_t(width * 4 * size) + 48;
+                    std::vector<std::uint8_t> buf(stride * rows + 32, 0xA5);
+                    std::vector<std::uint8_t> want = buf;
+                    for (int r = 0; r < rows; ++r)
+                        for (int x = 0; x < width; ++x)
+                            for (int k = 0; k < 4; ++k)
+                                std::memcpy(&want[std::size_t(shift) + std::size_t(r) * stride +
+                                                  std::size_t((x * 4 + k) * size)],
+                                            src[k] + std::size_t(r * 64 * size + x * size), std::size_t(size));
+                    Detail::interleave4(size, buf.data() + shift, stride, src, width, rows, stream);
+                    ASSERT_EQ(buf, want);
+
+                    std::vector<std::uint8_t> back[4];
+                    std::uint8_t* dst[4];
+                    for (int k = 0; k < 4; ++k) {
+                        back[k].assign(tileBytes + 16, 0x5A);
+                        dst[k] = back[k].data() + shift;
+                    }
+                    Detail::deinterleave4(size, buf.data() + shift, stride, dst, width, rows, stream);
+                    for (int k = 0; k < 4; ++k)
+                        for (std::size_t i = 0; i < back[k].size(); ++i) {
+                            const std::size_t at = i - std::size_t(shift);
+                            const bool written = i >= std::size_t(shift) &&
+                                                 int(at / std::size_t(64 * size)) < rows &&
+                                                 int(at % std::size_t(64 * size)) < width * size;
+                            ASSERT_EQ(back[k][i], written ? tiles[k][at] : 0x5A) << "k " << k << " i " << i;
+                        }
+                }
+}
+
+// Transfers larger than the caches take the streaming stores; they agree
+// with the per-sample path of a layout with a skip entry.
+TEST(PixelTransfer, LargeTransfersMatchPerSamplePath)
+{
+    const ISize size{1100, 1000}; // 17.6 MB of float RGBA
+    PixelPlane plane(kRGBA, kTypeFloat, size);
+    const IRect rect{-3, 0, 1100, 1001};
+    const int w = rect.width(), h = rect.height();
+    std::vector<float> px(std::size_t(w) * std::size_t(h) * 4);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = float(i % 1021) / 7.0f;
+    tSetData(plane, rect, px.data(), 0, PixelFormat(kRGBA, kTypeFloat));
+    const PixelFormat::Entry five[] = {{kChRed, kTypeFloat},  {0, kTypeFloat},       {kChGreen, kTypeFloat},
+                                       {kChBlue, kTypeFloat}, {kChAlpha, kTypeFloat}, {-1, 0}};
+    std::vector<float> slow(std::size_t(w) * std::size_t(h) * 5, -1.0f);
+    tGetData(plane, rect, slow.data(), 0, PixelFormat(five));
+    std::vector<float> fast(px.size(), -1.0f);
+    tGetData(plane, rect, fast.data(), 0, PixelFormat(kRGBA, kTypeFloat));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t p = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            const bool inside = x + rect.left >= 0 && y + rect.top < size.height;
+            for (int c = 0; c < 4; ++c) {
+                const float want = inside ? px[p * 4 + std::size_t(c)] : -1.0f;
+                ASSERT_EQ(fast[p * 4 + std::size_t(c)], want) << x << "," << y << " c " << c;
+                ASSERT_EQ(slow[p * 5 + std::size_t(c == 0 ? 0 : c + 1)], want) << x << "," << y << " c " << c;
             }
         }
 }
