@@ -110,7 +110,7 @@ public:
                 bo = b[0] * o;
             else
                 bo = float(scaledValue<TC>(scaledOpacity<TC>(o), b[0])) * Limits<TC>::recip;
-            forBlock(size, d, [&](long i) {
+            Detail::fillBlock(size, d, [&](long i) {
                 const float av = normalise(a[i]);
                 return storeUnit<TA>((bo + av) - bo * av);
             });
@@ -121,7 +121,7 @@ public:
                 Simd::alphaBlend(size, d, a, b);
                 return;
             }
-            forBlock(size, d, [&](long i) {
+            Detail::fillBlock(size, d, [&](long i) {
                 const float av = normalise(a[i]);
                 const float bv = normalise(b[i]);
                 return storeUnit<TA>((av + bv) - av * bv);
@@ -129,18 +129,18 @@ public:
             return;
         case OneValue: {
             const TA value = unionOfZero(o, b[0]);
-            forBlock(size, d, [&](long) { return value; });
+            Detail::fillBlock(size, d, [&](long) { return value; });
             return;
         }
         case Source2Only:
             if (Simd::dispatch(size, o, d, b))
                 return;
-            forBlock(size, d, [&](long i) { return unionOfZero(o, b[i]); });
+            Detail::fillBlock(size, d, [&](long i) { return unionOfZero(o, b[i]); });
             return;
         default:
             if (Simd::dispatch(size, o, d, a, b))
                 return;
-            forBlock(size, d, [&](long i) {
+            Detail::fillBlock(size, d, [&](long i) {
                 const float av = normalise(a[i]);
                 const float bv = normalise(b[i]) * o;
                 return storeUnit<TA>((bv + av) - bv * av);
@@ -150,13 +150,6 @@ public:
     }
 
 private:
-    template <class F> static void forBlock(const ISize& size, TA* d, F f)
-    {
-        for (int r = 0; r < size.height; ++r)
-            for (long i = long(r) * 64, e = i + size.width; i < e; ++i)
-                d[i] = f(i);
-    }
-
     // Source 2 scaled by the opacity, in source 2's type.
     static TC sourceTwoScaled(float c, TC v)
     {

@@ -81,9 +81,7 @@ public:
         const auto* a2 = static_cast<const TC*>(s4);
         const auto* w = static_cast<const TD*>(s5);
         const std::uint32_t o = floatToIntHalfUp<u16>(this->opacity_);
-        for (int r = 0; r < size.height; ++r)
-            for (long i = long(r) * 64, e = i + size.width; i < e; ++i)
-                d[i] = element(c1[i], a1[i], c2[i], a2[i], w[i], o);
+        Detail::fillBlock(size, d, [&](long i) { return element(c1[i], a1[i], c2[i], a2[i], w[i], o); });
     }
 
 private:

@@ -75,7 +75,7 @@ public:
                 Simd::lerp(size, d, a, b, w);
                 return;
             }
-            forBlock(size, d, [&](long i) {
+            Detail::fillBlock(size, d, [&](long i) {
                 return convert<TA, P>(mixByWeight<P>(convert<P, TB>(a[i]), convert<P, TC>(b[i]), convert<P, TD>(w[i])));
             });
             return;
@@ -84,7 +84,7 @@ public:
             const P kp = convert<P, M>(k);
             if (uniformWeightKernel(size, k, kp, d, a, b))
                 return;
-            forBlock(size, d, [&](long i) {
+            Detail::fillBlock(size, d, [&](long i) {
                 return convert<TA, P>(mixByWeight<P>(convert<P, TB>(a[i]), convert<P, TC>(b[i]), kp));
             });
             return;
@@ -94,7 +94,7 @@ public:
                 Simd::lerpScaled(size, stored_, d, a, b, w);
                 return;
             }
-            forBlock(size, d, [&](long i) {
+            Detail::fillBlock(size, d, [&](long i) {
                 const M t = scaleWeight<M>(stored_, convert<M, TD>(w[i]));
                 return convert<TA, M>(mixByWeight<M>(convert<M, TB>(a[i]), convert<M, TC>(b[i]), t));
             });
@@ -103,13 +103,6 @@ public:
     }
 
 private:
-    template <class F> static void forBlock(const ISize& size, TA* d, F f)
-    {
-        for (int r = 0; r < size.height; ++r)
-            for (long i = long(r) * 64, e = i + size.width; i < e; ++i)
-                d[i] = f(i);
-    }
-
     // The vector path of the uniform-weight case; false when the scalar loop runs.
     static bool uniformWeightKernel(const ISize& size, M k, P kp, TA* d, const TB* a, const TC* b)
     {

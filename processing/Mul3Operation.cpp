@@ -49,10 +49,10 @@ public:
             Simd::mul3(size, d, a, b, c);
             return;
         }
-        for (int r = 0; r < size.height; ++r)
-            for (long i = long(r) * 64, e = i + size.width; i < e; ++i)
-                d[i] = convert<TA, W>(
-                    productOfThree<W>(convert<W, TB>(a[i]), convert<W, TC>(b[i]), convert<W, TD>(c[i])));
+        Detail::fillBlock(size, d, [&](long i) {
+            return convert<TA, W>(
+                productOfThree<W>(convert<W, TB>(a[i]), convert<W, TC>(b[i]), convert<W, TD>(c[i])));
+        });
     }
 };
 

@@ -47,9 +47,9 @@ public:
             Simd::mul(size, d, a, b);
             return;
         }
-        for (int r = 0; r < size.height; ++r)
-            for (long i = long(r) * 64, e = i + size.width; i < e; ++i)
-                d[i] = convert<TA, W>(product<W>(convert<W, TB>(a[i]), convert<W, TC>(b[i])));
+        Detail::fillBlock(size, d, [&](long i) {
+            return convert<TA, W>(product<W>(convert<W, TB>(a[i]), convert<W, TC>(b[i])));
+        });
     }
 };
 
@@ -82,10 +82,9 @@ public:
             return;
         }
         // The complement is taken in argument 2's own type, before conversion.
-        for (int r = 0; r < size.height; ++r)
-            for (long i = long(r) * 64, e = i + size.width; i < e; ++i)
-                d[i] = convert<TA, W>(
-                    product<W>(convert<W, TB>(a[i]), convert<W, TC>(TC(fullValue<TC>() - b[i]))));
+        Detail::fillBlock(size, d, [&](long i) {
+            return convert<TA, W>(product<W>(convert<W, TB>(a[i]), convert<W, TC>(TC(fullValue<TC>() - b[i]))));
+        });
     }
 };
 

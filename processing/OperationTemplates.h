@@ -7,6 +7,7 @@
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/PixelRules.h"
 #include "storage/StorageLog.h"
+#include "storage/Tile.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -30,6 +31,15 @@ inline bool vectorGate(int width)
 } // namespace Simd
 
 namespace Detail {
+
+// Writes d[i] = f(i) for every element of a block; blocks lie in tiles, so
+// rows are kTileSize elements apart.
+template <class T, class F> inline void fillBlock(const ISize& size, T* d, F f)
+{
+    for (int r = 0; r < size.height; ++r)
+        for (long i = long(r) * kTileSize, e = i + size.width; i < e; ++i)
+            d[i] = f(i);
+}
 
 // A three-argument operation whose arguments have the type codes A, B, C.
 template <int A, int B, int C> class Operation3 : public BaseDataProcessing {

@@ -2,6 +2,7 @@
 // starting values and refusals.
 
 #include "processing/OperationFactories.h"
+#include "support/LogCapture.h"
 
 #include <QLoggingCategory>
 #include <QString>
@@ -16,23 +17,6 @@ using namespace Orvik;
 using namespace Orvik::DataStorage;
 
 namespace {
-
-QStringList records;
-
-void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-{
-    if (type == QtCriticalMsg)
-        records << QString::fromLatin1(ctx.category) + ": " + msg;
-}
-
-class LogCapture {
-public:
-    LogCapture() : old_(qInstallMessageHandler(capture)) { records.clear(); }
-    ~LogCapture() { qInstallMessageHandler(old_); }
-
-private:
-    QtMessageHandler old_;
-};
 
 using Entry = ProcessingPtr (*)(int, int, int, int);
 constexpr int kCodes[] = {-1, -2, -3};
@@ -73,14 +57,14 @@ TEST(FourCodeFactories, EveryCodeQuadrupleBuildsItsOwnInstance)
 
 TEST(FourCodeFactories, RefusedCodesLogTheFirstThree)
 {
-    LogCapture log;
+    Orvik::Test::CriticalLogCapture log;
     EXPECT_FALSE(createProcessing_ipol3(-1, -1, -1, 0));
     EXPECT_FALSE(createProcessing_mul3(-4, -1, -2, -3));
     EXPECT_FALSE(createProcessing_ipol5(-1, 2, -1, -1));
-    ASSERT_EQ(records.size(), 3);
-    EXPECT_EQ(records[0], "lib.ds: ( -1, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(records[1], "lib.ds: ( -4, -1, -2 ) unsupported parameters type\n");
-    EXPECT_EQ(records[2], "lib.ds: ( -1, 2, -1 ) unsupported parameters type\n");
+    ASSERT_EQ(log.records().size(), 3);
+    EXPECT_EQ(log.records()[0], "lib.ds: ( -1, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(log.records()[1], "lib.ds: ( -4, -1, -2 ) unsupported parameters type\n");
+    EXPECT_EQ(log.records()[2], "lib.ds: ( -1, 2, -1 ) unsupported parameters type\n");
 }
 
 TEST(FourCodeFactories, InterpolationStartsAtFullStoredOpacity)

@@ -1,6 +1,7 @@
 // The factory entries: code checks, refusal records, argument types, references.
 
 #include "processing/OperationFactories.h"
+#include "support/LogCapture.h"
 
 #include <QLoggingCategory>
 #include <QString>
@@ -14,23 +15,6 @@ using namespace Orvik;
 using namespace Orvik::DataStorage;
 
 namespace {
-
-QStringList records;
-
-void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-{
-    if (type == QtCriticalMsg)
-        records << QString::fromLatin1(ctx.category) + ": " + msg;
-}
-
-class LogCapture {
-public:
-    LogCapture() : old_(qInstallMessageHandler(capture)) { records.clear(); }
-    ~LogCapture() { qInstallMessageHandler(old_); }
-
-private:
-    QtMessageHandler old_;
-};
 
 using Entry = ProcessingPtr (*)(int, int, int);
 ProcessingPtr maskUnion(int a, int b, int c)
@@ -69,14 +53,14 @@ TEST(OperationFactories, EveryCodeTripleBuildsItsOwnInstance)
 
 TEST(OperationFactories, RefusedCodesLogOnceAndGiveNothing)
 {
-    LogCapture log;
+    Orvik::Test::CriticalLogCapture log;
     EXPECT_FALSE(createProcessing_alpha_blend(-1, -1, -4));
     EXPECT_FALSE(createProcessing_mul(0, -1, -1));
     EXPECT_FALSE(createProcessing_ApplyMaskToSelection(2, -1, 3, -1));
-    ASSERT_EQ(records.size(), 3);
-    EXPECT_EQ(records[0], "lib.ds: ( -1, -1, -4 ) unsupported parameters type\n");
-    EXPECT_EQ(records[1], "lib.ds: ( 0, -1, -1 ) unsupported parameters type\n");
-    EXPECT_EQ(records[2], "lib.ds: ( -1, 3, -1 ) unsupported parameters type\n");
+    ASSERT_EQ(log.records().size(), 3);
+    EXPECT_EQ(log.records()[0], "lib.ds: ( -1, -1, -4 ) unsupported parameters type\n");
+    EXPECT_EQ(log.records()[1], "lib.ds: ( 0, -1, -1 ) unsupported parameters type\n");
+    EXPECT_EQ(log.records()[2], "lib.ds: ( -1, 3, -1 ) unsupported parameters type\n");
 }
 
 TEST(OperationFactories, SharedPointerReleasesTheOperation)
