@@ -12,6 +12,7 @@
 #include "storage/JobsPool.h"
 
 #include <benchmark/benchmark.h>
+#include "support/RampChannel.h"
 #include "support/MemcpyBaseline.h"
 
 #include <cstdlib>
@@ -23,13 +24,6 @@ using namespace Orvik::DataStorage;
 
 namespace {
 
-int side()
-{
-    const char* s = std::getenv("ORVIK_BENCH_SIDE");
-    const int v = s ? std::atoi(s) : 0;
-    return v > 0 ? v : 8192;
-}
-
 int elementSize(int type)
 {
     return type == -1 ? 1 : type == -2 ? 2 : 4;
@@ -37,25 +31,7 @@ int elementSize(int type)
 
 std::int64_t channelBytes(int type)
 {
-    return std::int64_t(side()) * side() * elementSize(type);
-}
-
-// Every tile written with a ramp, so no tile is uniform.
-DataChannel makeChannel(int type, int seed)
-{
-    const int n = side();
-    DataChannel ch({n, n}, type);
-    for (int t = 0; t < ch.tileCount(); ++t) {
-        DataChannel::TileReadWrite pin(&ch, t);
-        for (int i = 0; i < 4096; ++i) {
-            const int v = (i * 7 + t + seed) % 251 + 2;
-            if (type == -1)
-                pin.data()[i] = std::uint8_t(v);
-            else
-                pin.dataAs<float>()[i] = float(v) / 255.0f;
-        }
-    }
-    return ch;
+    return std::int64_t(Orvik::Bench::benchSide()) * Orvik::Bench::benchSide() * elementSize(type);
 }
 
 // Copies the channel's bytes once (read plus write): the least a
@@ -85,8 +61,8 @@ void BM_blur(benchmark::State& state)
     const int type = int(state.range(0));
     const float radius = float(state.range(1));
     const SingleThreaded single(state.range(2) != 0);
-    const DataChannel src = makeChannel(type, 3);
-    DataChannel dst({side(), side()}, type);
+    const DataChannel src = Orvik::Bench::rampChannel(type, 3);
+    DataChannel dst({Orvik::Bench::benchSide(), Orvik::Bench::benchSide()}, type);
     auto blur = [&] {
         if (type == -1)
             blurChannel<std::uint8_t>(src, dst, radius, dst.rect());
@@ -104,8 +80,8 @@ void BM_blur(benchmark::State& state)
 
 void BM_interpolation(benchmark::State& state)
 {
-    DataChannel a = makeChannel(-1, 1), b = makeChannel(-1, 5), w = makeChannel(-1, 9);
-    DataChannel dst({side(), side()}, -1);
+    DataChannel a = Orvik::Bench::rampChannel(-1, 1), b = Orvik::Bench::rampChannel(-1, 5), w = Orvik::Bench::rampChannel(-1, 9);
+    DataChannel dst({Orvik::Bench::benchSide(), Orvik::Bench::benchSide()}, -1);
     ProcessingPtr op = createProcessing_ipol3(-1, -1, -1, -1);
     op->setOpacity(state.range(0) ? 1.0f : 0.6f);
     DstArg d;

@@ -9,6 +9,7 @@
 #include "storage/DataChannel.h"
 
 #include <benchmark/benchmark.h>
+#include "support/RampChannel.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,34 +20,9 @@ using namespace Orvik::DataStorage;
 
 namespace {
 
-int side()
-{
-    const char* s = std::getenv("ORVIK_BENCH_SIDE");
-    const int v = s ? std::atoi(s) : 0;
-    return v > 0 ? v : 8192;
-}
-
-// A non-uniform channel: every tile written with a ramp.
-DataChannel makeChannel(int type, int seed)
-{
-    const int n = side();
-    DataChannel ch({n, n}, type);
-    for (int t = 0; t < ch.tileCount(); ++t) {
-        DataChannel::TileReadWrite pin(&ch, t);
-        for (int i = 0; i < 4096; ++i) {
-            const int v = (i * 7 + t + seed) % 251 + 2;
-            if (type == -1)
-                pin.data()[i] = std::uint8_t(v);
-            else
-                pin.dataAs<float>()[i] = float(v) / 255.0f;
-        }
-    }
-    return ch;
-}
-
 std::int64_t channelBytes(int type)
 {
-    return std::int64_t(side()) * side() * (type == -1 ? 1 : 4);
+    return std::int64_t(Orvik::Bench::benchSide()) * Orvik::Bench::benchSide() * (type == -1 ? 1 : 4);
 }
 
 void BM_memcpy(benchmark::State& state)
@@ -64,8 +40,8 @@ void BM_memcpy(benchmark::State& state)
 void runOperation(benchmark::State& state, ProcessingPtr (*entry)(int, int, int), float opacity)
 {
     const int type = int(state.range(0));
-    DataChannel s1 = makeChannel(type, 1), s2 = makeChannel(type, 5);
-    DataChannel dst({side(), side()}, type);
+    DataChannel s1 = Orvik::Bench::rampChannel(type, 1), s2 = Orvik::Bench::rampChannel(type, 5);
+    DataChannel dst({Orvik::Bench::benchSide(), Orvik::Bench::benchSide()}, type);
     ProcessingPtr op = entry(type, type, type);
     op->setOpacity(opacity);
     DstArg d;
