@@ -3,10 +3,8 @@
 #include "app/ApplicationHooks.h"
 #include "gui/LibraryResources.h"
 #include "gui/OrvikMessageBox.h"
-#include "gui/OrvikStyle.h"
-#include "gui/StyleFactory.h"
-
-#include <QApplication>
+#include "gui/style/StyleScaling.h"
+#include "gui/style/StyleServices.h"
 
 namespace Orvik::GUI {
 
@@ -17,16 +15,6 @@ int runMessageBox(QMessageBox::Icon icon, const QString& title, const QString& t
     OrvikMessageBox box(icon, title, text, buttons, parent);
     return box.exec();
 }
-
-void applyStyleScale(QStyle* style, double scale)
-{
-    if (auto* orvik = qobject_cast<OrvikStyle*>(style)) {
-        orvik->setScale(scale);
-        return;
-    }
-    if (style)
-        QApplication::setStyle(style);
-}
 } // namespace
 
 void registerApplicationHooks()
@@ -34,10 +22,10 @@ void registerApplicationHooks()
     ApplicationHooks hooks;
     hooks.initLibraryResources = [] { initLibraryResources(); };
     hooks.cleanupLibraryResources = [] { cleanupLibraryResources(); };
-    hooks.resolveStyleName = &Style::resolveStyleName;
+    hooks.resolveStyleName = &Style::validStyleName;
     hooks.createStyle = &Style::createStyle;
     hooks.autoScale = &Style::autoScale;
-    hooks.applyStyleScale = &applyStyleScale;
+    hooks.applyStyleScale = &Style::setScale;
     hooks.runMessageBox = &runMessageBox;
     setApplicationHooks(hooks);
 }

@@ -1,5 +1,7 @@
 #include "gui/LibraryResources.h"
 
+#include "gui/style/StyleResources.h"
+
 #include <QtGlobal>
 
 #include <mutex>
@@ -18,6 +20,7 @@ int initLibraryResources()
     std::lock_guard<std::mutex> lock(g_resourceMutex);
     if (!g_registered) {
         initTranslationTree();
+        Orvik::Style::registerStyleBundle();
         g_registered = true;
     }
     return 1;
@@ -28,6 +31,7 @@ int cleanupLibraryResources()
     std::lock_guard<std::mutex> lock(g_resourceMutex);
     if (g_registered) {
         cleanupTranslationTree();
+        Orvik::Style::unregisterStyleBundle();
         g_registered = false;
     }
     return 1;

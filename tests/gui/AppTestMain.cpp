@@ -1,4 +1,5 @@
 #include "AppTestMain.h"
+#include "StyleTestSupport.h"
 
 #include "app/ApplicationHooks.h"
 #include "app/OrvikApplication.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         store->sync();
     }
 #ifndef ORVIK_TEST_NO_HOOKS
+    InjectedScreen::useTestDesktop();
     Orvik::GUI::registerApplicationHooks();
     g_real = Orvik::applicationHooks();
     Orvik::ApplicationHooks hooks = g_real;

@@ -3,7 +3,8 @@
 #include "app/ApplicationSettings.h"
 #include "app/OrvikApplication.h"
 #include "app/ProductInfo.h"
-#include "gui/OrvikStyle.h"
+#include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleScaling.h"
 #include "platform/Registry.h"
 
 #include <QComboBox>
@@ -72,11 +73,15 @@ TEST(OrvikApplication, StartupOrderAndState)
     EXPECT_EQ(app().language(), QStringLiteral("es"));
     EXPECT_EQ(storedLangNo(), QStringLiteral("es")); // the number is rewritten as a code
 
-    auto* style = qobject_cast<OrvikStyle*>(QApplication::style());
+    // The stored "MidStyle" was installed as its Modern successor, with its
+    // palette, at the stored scale (the test desktop allows up to 2).
+    auto* style = qobject_cast<Orvik::Style::OrvikStyle*>(QApplication::style());
     ASSERT_NE(style, nullptr);
-    EXPECT_EQ(style->name(), QStringLiteral("ModernMidShadow"));
+    EXPECT_EQ(style->objectName(), QStringLiteral("ModernMidShadow"));
     EXPECT_EQ(app().styleScale(), 1.5);
-    EXPECT_EQ(app().styleScale(), style->scale());
+    EXPECT_EQ(app().styleScale(), style->scaleFactor());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(65, 65, 65));
+    EXPECT_EQ(QApplication::font().pixelSize(), 18);
     // The whole command line, as the process was started.
     ASSERT_FALSE(app().commandArguments().isEmpty());
     EXPECT_EQ(app().commandArguments().first(), QCoreApplication::arguments().first());
@@ -157,16 +162,14 @@ TEST(OrvikApplication, StyleScaleEmitsOnlyOnChange)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0][0].toDouble(), current + 0.5);
 
-    // The style's own scale operation reports to the application and emits styleChanged.
+    // Installing a scale reports to the application and emits styleChanged.
     QSignalSpy styleSpy(&app(), &OrvikApplication::styleChanged);
-    auto* style = qobject_cast<OrvikStyle*>(QApplication::style());
-    ASSERT_NE(style, nullptr);
-    style->setScale(2.0);
-    EXPECT_EQ(app().styleScale(), 2.0);
+    Orvik::Style::setScale(QApplication::style(), 1.25);
+    EXPECT_EQ(app().styleScale(), 1.25);
     EXPECT_EQ(styleSpy.count(), 1);
-    style->setScale(100.0);
-    EXPECT_EQ(app().styleScale(), OrvikStyle::maxScale());
-    style->setScale(1.0);
+    Orvik::Style::setScale(QApplication::style(), 100.0);
+    EXPECT_EQ(app().styleScale(), Orvik::Style::maxScale());
+    Orvik::Style::setScale(QApplication::style(), 1.0);
 }
 
 TEST(OrvikApplication, DialogParentIsTheWidestOrTallestVisibleWindow)

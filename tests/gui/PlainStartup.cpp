@@ -1,5 +1,5 @@
 #include "app/OrvikApplication.h"
-#include "gui/OrvikStyle.h"
+#include "gui/style/OrvikStyle.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -17,7 +17,7 @@ TEST(OrvikApplicationWithoutHooks, StartsWithPlainQt)
     OrvikApplication* app = OrvikApplication::instance();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->language(), QStringLiteral("es"));
-    EXPECT_EQ(qobject_cast<OrvikStyle*>(QApplication::style()), nullptr);
+    EXPECT_EQ(qobject_cast<Orvik::Style::OrvikStyle*>(QApplication::style()), nullptr);
     EXPECT_EQ(QApplication::style()->objectName().toLower(), QStringLiteral("fusion"));
     EXPECT_EQ(app->styleScale(), 1.5);
     // No widget-library resources were registered.

@@ -1,0 +1,215 @@
+#include "gui/style/OrvikStyle.h"
+
+#include "gui/style/StyleIcons.h"
+#include "gui/style/StylePalette.h"
+#include "gui/style/StyleResources.h"
+#include "gui/style/StyleScaling.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QImage>
+#include <QPixmapCache>
+#include <QStyleFactory>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Orvik::Style {
+
+OrvikStyle::OrvikStyle() : m_fallback(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+    setObjectName(QStringLiteral("OrvikStyle"));
+    setProperty("ResourcePath", QStringLiteral(":/Styles/OrvikStyle/"));
+    registerStyleBundle();
+}
+
+OrvikStyle::~OrvikStyle() = default;
+
+QString OrvikStyle::resourcePath() const
+{
+    return property("ResourcePath").toString();
+}
+
+const ExtendedPalette& OrvikStyle::extendedPalette() const
+{
+    if (m_extendedPalette)
+        return *m_extendedPalette;
+    m_extendedPalette = std::make_unique<ExtendedPalette>();
+    const QString path = resourcePath() + QStringLiteral("Extended.palette");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // The records name the "standard" file for the extended one as well.
+        qDebug() << "Can not find standard palette file:" << path;
+        return *m_extendedPalette;
+    }
+    QXmlStreamReader reader(&file);
+    try {
+        *m_extendedPalette = readExtendedPalette(reader, ExtendedPalette());
+    } catch (const std::exception&) {
+        qDebug() << "Can not parse standard palette file:" << path;
+        m_extendedPalette->clear();
+    }
+    return *m_extendedPalette;
+}
+
+QColor OrvikStyle::extendedColor(int role, const QColor& fallback) const
+{
+    const ExtendedPalette& table = extendedPalette();
+    const auto it = table.constFind(role);
+    return it == table.constEnd() ? fallback : QColor::fromRgba(*it);
+}
+
+QPalette OrvikStyle::standardPalette() const
+{
+    if (!m_standardPalette) {
+        m_standardPalette = std::make_unique<QPalette>();
+        const QString path = resourcePath() + QStringLiteral("Standard.palette");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qDebug() << "Can not find standard palette file:" << path;
+        } else {
+            QXmlStreamReader reader(&file);
+            try {
+                *m_standardPalette = readStandardPalette(reader, *m_standardPalette);
+            } catch (const std::exception&) {
+                qDebug() << "Can not parse standard palette file:" << path;
+            }
+        }
+    }
+    return *m_standardPalette;
+}
+
+bool OrvikStyle::cachedPixmap(const char* name, QPixmap& out) const
+{
+    const QString relative = QString::fromUtf8(name);
+    const QString key = resourcePath() + relative;
+    if (QPixmapCache::find(key, &out))
+        return true;
+    if (!loadPixmap(out, key)) {
+        const QString app = QApplication::style() ? QApplication::style()->objectName() : QString();
+        const bool darkFamily = app == QLatin1String("ModernGray") || app == QLatin1String("MidStyle") ||
+                                app == QLatin1String("ModernDarkShadow");
+        if (!(darkFamily && loadPixmap(out, QStringLiteral(":/Styles/DarkStyle/") + relative)) &&
+            !loadPixmap(out, QStringLiteral(":/Styles/OrvikStyle/") + relative))
+            return false;
+    }
+    QPixmapCache::insert(key, out);
+    return true;
+}
+
+QPixmap OrvikStyle::emptyPattern(int cellSize) const
+{
+    const QString key = resourcePath() + QStringLiteral("emptyPattern_") + QString::number(cellSize);
+    QPixmap pattern;
+    if (QPixmapCache::find(key, &pattern))
+        return pattern;
+    if (cellSize < 1)
+        cellSize = int(std::lround(m_scale * 3.0));
+    cellSize = std::max(cellSize, 1);
+    QImage image(2 * cellSize, 2 * cellSize, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = (((y / cellSize) ^ (x / cellSize)) & 1) ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
+    }
+    pattern = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, pattern);
+    return pattern;
+}
+
+void OrvikStyle::polish(QApplication* app)
+{
+    m_fallback->polish(app);
+    applyFontScale(app);
+}
+
+void OrvikStyle::unpolish(QApplication* app)
+{
+    m_fallback->unpolish(app);
+}
+
+// Until the style's own painters exist, the rest goes to Fusion.
+
+void OrvikStyle::polish(QWidget* widget)
+{
+    m_fallback->polish(widget);
+}
+
+void OrvikStyle::unpolish(QWidget* widget)
+{
+    m_fallback->unpolish(widget);
+}
+
+void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const
+{
+    m_fallback->drawPrimitive(pe, opt, p, w);
+}
+
+void OrvikStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const
+{
+    m_fallback->drawControl(ce, opt, p, w);
+}
+
+void OrvikStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                                    const QWidget* w) const
+{
+    m_fallback->drawComplexControl(cc, opt, p, w);
+}
+
+QRect OrvikStyle::subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const
+{
+    return m_fallback->subElementRect(se, opt, w);
+}
+
+QRect OrvikStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                                 const QWidget* w) const
+{
+    return m_fallback->subControlRect(cc, opt, sc, w);
+}
+
+QStyle::SubControl OrvikStyle::hitTestComplexControl(ComplexControl cc, const QStyleOptionComplex* opt,
+                                                     const QPoint& pt, const QWidget* w) const
+{
+    return m_fallback->hitTestComplexControl(cc, opt, pt, w);
+}
+
+int OrvikStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const
+{
+    return m_fallback->pixelMetric(m, opt, w);
+}
+
+QSize OrvikStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
+                                   const QWidget* w) const
+{
+    return m_fallback->sizeFromContents(ct, opt, size, w);
+}
+
+int OrvikStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const
+{
+    return m_fallback->styleHint(sh, opt, w, ret);
+}
+
+QPixmap OrvikStyle::standardPixmap(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const
+{
+    return m_fallback->standardPixmap(sp, opt, w);
+}
+
+QIcon OrvikStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const
+{
+    return m_fallback->standardIcon(sp, opt, w);
+}
+
+QPixmap OrvikStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* opt) const
+{
+    return m_fallback->generatedIconPixmap(mode, pixmap, opt);
+}
+
+int OrvikStyle::layoutSpacing(QSizePolicy::ControlType c1, QSizePolicy::ControlType c2, Qt::Orientation o,
+                              const QStyleOption* opt, const QWidget* w) const
+{
+    return m_fallback->layoutSpacing(c1, c2, o, opt, w);
+}
+
+} // namespace Orvik::Style

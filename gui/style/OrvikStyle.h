@@ -1,0 +1,87 @@
+#pragma once
+
+#include "gui/style/BaseStyle.h"
+
+#include <QMap>
+#include <QPalette>
+#include <QPixmap>
+#include <QRgb>
+
+#include <memory>
+
+namespace Orvik::Style {
+
+// Extended colours by role number (1 to 128, see StylePalette.h) as ARGB.
+using ExtendedPalette = QMap<int, QRgb>;
+
+void setScale(QStyle* style, double factor);
+
+// What the program's styles share: the interface scale, the resource folder
+// (the dynamic property "ResourcePath", so a style can be re-pointed), the two
+// palettes read from that folder on first use, the pixmap loader with its
+// fallback folders and the "no colour" pattern. Its own drawing has not been
+// written yet: every element, metric and widget polish goes to a private
+// Fusion style, so windows keep the toolkit's look in the style's colours.
+class OrvikStyle : public BaseStyle {
+    Q_OBJECT
+
+public:
+    OrvikStyle();
+    ~OrvikStyle() override;
+
+    bool isModern() const override { return false; }
+    // Built from resourcePath() + "Extended.palette" on first use; a missing or
+    // unreadable file leaves it empty (debug record only).
+    virtual const ExtendedPalette& extendedPalette() const;
+    virtual QString resourcePath() const;
+    // A picture of the resource folder through the pixmap cache, falling back to
+    // the DarkStyle (for the dark styles) and OrvikStyle folders.
+    virtual bool cachedPixmap(const char* name, QPixmap& out) const;
+    // The checkerboard that stands for "no colour"; cellSize < 1 derives the
+    // cell from the scale.
+    virtual QPixmap emptyPattern(int cellSize) const;
+
+    double scaleFactor() const { return m_scale; }
+    double scaled(double v) const { return v * m_scale; }
+    QColor extendedColor(int role, const QColor& fallback) const;
+
+    QPalette standardPalette() const override;
+    void polish(QApplication* app) override;
+    void unpolish(QApplication* app) override;
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w = nullptr) const override;
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w = nullptr) const override;
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w = nullptr) const override;
+    QRect subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w = nullptr) const override;
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w = nullptr) const override;
+    SubControl hitTestComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, const QPoint& pt,
+                                     const QWidget* w = nullptr) const override;
+    int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr, const QWidget* w = nullptr) const override;
+    QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w = nullptr) const override;
+    int styleHint(StyleHint sh, const QStyleOption* opt = nullptr, const QWidget* w = nullptr,
+                  QStyleHintReturn* ret = nullptr) const override;
+    QPixmap standardPixmap(StandardPixmap sp, const QStyleOption* opt = nullptr,
+                           const QWidget* w = nullptr) const override;
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr,
+                       const QWidget* w = nullptr) const override;
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* opt) const override;
+    int layoutSpacing(QSizePolicy::ControlType c1, QSizePolicy::ControlType c2, Qt::Orientation o,
+                      const QStyleOption* opt = nullptr, const QWidget* w = nullptr) const override;
+
+private:
+    friend void setScale(QStyle* style, double factor);
+
+    mutable std::unique_ptr<QPalette> m_standardPalette;
+    mutable std::unique_ptr<ExtendedPalette> m_extendedPalette;
+    double m_scale = 1.0;
+    std::unique_ptr<QStyle> m_fallback; // draws until the style's own painters exist
+};
+
+} // namespace Orvik::Style

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QRegion>
+
+class QPainter;
+class QPalette;
+class QPoint;
+class QRect;
+
+// Small drawing helpers every painter of the styles uses.
+namespace Orvik::Style {
+
+// Puts the painter back when it ends: the whole state (fullSave), or only pen,
+// brush and clip.
+class PainterStateSaver {
+public:
+    PainterStateSaver(QPainter* painter, bool fullSave);
+    ~PainterStateSaver();
+    PainterStateSaver(const PainterStateSaver&) = delete;
+    PainterStateSaver& operator=(const PainterStateSaver&) = delete;
+
+private:
+    QPainter* m_painter;
+    QPen m_pen;
+    QBrush m_brush;
+    QRegion m_clip;
+    bool m_clipping = false;
+    bool m_fullSave;
+};
+
+// first's red, green and blue become (second × (100 − percent) + first × percent) / 100;
+// alpha and colour spec of first.
+QColor mixColors(const QColor& first, const QColor& second, int percent);
+// A solid arrow of lineCount one-pixel lines with the current pen; direction
+// 0 left, 1 up, 2 right, 3 down; the tip lies offset pixels from point.
+void drawArrow(QPainter* painter, const QPoint& point, int lineCount, int offset, int direction);
+inline void drawLineArrow(QPainter* painter, const QPoint& point, int lineCount, int offset, int direction)
+{
+    drawArrow(painter, point, lineCount, offset, direction);
+}
+// The handle of a slider-like control.
+void drawGripHandle(QPainter* painter, const QPalette& palette, const QRect& rect, bool enabled, bool hovered,
+                    bool pressed);
+
+} // namespace Orvik::Style
