@@ -192,6 +192,31 @@ TEST(StyleDrawing, ArrowLinesFormATriangle)
     EXPECT_EQ(column(14), (std::pair{-1, -1}));
 }
 
+TEST(StyleDrawing, GripHandle)
+{
+    InstalledStyle installed("ModernDarkShadow", 1.0);
+    QImage image(30, 12, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(100, 100, 100));
+    palette.setColor(QPalette::Active, QPalette::Midlight, QColor(0, 0, 255));
+    {
+        QPainter painter(&image);
+        drawGripHandle(&painter, palette, QRect(0, 0, 20, 10), true, false, false);
+    }
+    // The outline in the style's SliderFrame colour covers the rectangle; grip
+    // lines at x = 10 and 10 ± 2 from y 1 to 8.
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(102, 102, 102));
+    EXPECT_EQ(image.pixelColor(19, 9), QColor(102, 102, 102));
+    EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(5, 4), QColor(100, 100, 100).lighter(120));
+    for (const int x : {8, 10, 12}) {
+        EXPECT_EQ(image.pixelColor(x, 1), QColor(0, 0, 255)) << x;
+        EXPECT_EQ(image.pixelColor(x, 7), QColor(0, 0, 255)) << x;
+    }
+    EXPECT_EQ(image.pixelColor(9, 4), QColor(100, 100, 100).lighter(120));
+}
+
 TEST(StyleDrawing, PainterStateSaverPutsPenBrushAndClipBack)
 {
     QImage image(10, 10, QImage::Format_RGB32);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 using namespace Orvik::Style;
 
@@ -154,6 +155,21 @@ TEST(StyleScaling, IgnoreScaleAndRowListsOfAnotherLength)
     scaleWidget(&v.top, 2.0, true);
     EXPECT_EQ(v.grid->rowMinimumHeight(0), 11);
     EXPECT_EQ(v.grid->columnMinimumWidth(1), 26);
+
+    // A layout that sets the minimum size itself keeps the widget's minimum
+    // unscaled; one that sets both keeps the maximum too.
+    for (const auto& [constraint, minScaled, maxScaled] :
+         {std::tuple{QLayout::SetMinimumSize, false, true}, std::tuple{QLayout::SetMinAndMaxSize, true, false},
+          std::tuple{QLayout::SetMaximumSize, false, false}}) {
+        QWidget constrained;
+        constrained.setMinimumSize(10, 10);
+        constrained.setMaximumSize(100, 100);
+        (new QVBoxLayout(&constrained))->setSizeConstraint(constraint);
+        constrained.layout()->setEnabled(false); // keep the layout from resetting the sizes itself
+        scaleWidget(&constrained, 2.0, false);
+        EXPECT_EQ(constrained.property("MinSizeScaled").isValid(), minScaled) << constraint;
+        EXPECT_EQ(constrained.property("MaxSizeScaled").isValid(), maxScaled) << constraint;
+    }
 
     QFrame line;
     line.setFrameShape(QFrame::HLine);
