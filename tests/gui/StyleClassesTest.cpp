@@ -144,6 +144,18 @@ TEST(StyleClasses, EmptyPatternCellsFollowTheScale)
     EXPECT_EQ(style->emptyPattern(2).size(), QSize(4, 4));
 }
 
+TEST(StyleClasses, EmptyPatternAtATinyScaleKeepsOnePixelCells)
+{
+    // 0.1 × 3 rounds to 0: the cell would divide by zero.
+    InstalledStyle installed("ModernDarkShadow", 0.1);
+    const auto* style = qobject_cast<const OrvikStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->scaleFactor(), 0.1);
+    const QImage image = style->emptyPattern(0).toImage();
+    ASSERT_EQ(image.size(), QSize(2, 2));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(204, 204, 204));
+}
+
 TEST(StyleDrawing, MixColors)
 {
     struct Case {
