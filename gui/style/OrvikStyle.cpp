@@ -142,7 +142,8 @@ void OrvikStyle::unpolish(QWidget* widget)
     m_fallback->unpolish(widget);
 }
 
-void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const
+void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                               const QWidget* w) const
 {
     m_fallback->drawPrimitive(pe, opt, p, w);
 }
@@ -186,7 +187,8 @@ QSize OrvikStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, con
     return m_fallback->sizeFromContents(ct, opt, size, w);
 }
 
-int OrvikStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const
+int OrvikStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w,
+                          QStyleHintReturn* ret) const
 {
     return m_fallback->styleHint(sh, opt, w, ret);
 }
@@ -201,7 +203,8 @@ QIcon OrvikStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, const
     return m_fallback->standardIcon(sp, opt, w);
 }
 
-QPixmap OrvikStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* opt) const
+QPixmap OrvikStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
+                                        const QStyleOption* opt) const
 {
     return m_fallback->generatedIconPixmap(mode, pixmap, opt);
 }

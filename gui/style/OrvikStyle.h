@@ -62,7 +62,8 @@ public:
                          const QWidget* w = nullptr) const override;
     SubControl hitTestComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, const QPoint& pt,
                                      const QWidget* w = nullptr) const override;
-    int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr, const QWidget* w = nullptr) const override;
+    int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr,
+                    const QWidget* w = nullptr) const override;
     QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
                            const QWidget* w = nullptr) const override;
     int styleHint(StyleHint sh, const QStyleOption* opt = nullptr, const QWidget* w = nullptr,
@@ -71,7 +72,8 @@ public:
                            const QWidget* w = nullptr) const override;
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr,
                        const QWidget* w = nullptr) const override;
-    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* opt) const override;
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
+                                const QStyleOption* opt) const override;
     int layoutSpacing(QSizePolicy::ControlType c1, QSizePolicy::ControlType c2, Qt::Orientation o,
                       const QStyleOption* opt = nullptr, const QWidget* w = nullptr) const override;
 

@@ -8,7 +8,8 @@
 
 namespace Orvik::Style {
 
-PainterStateSaver::PainterStateSaver(QPainter* painter, bool fullSave) : m_painter(painter), m_fullSave(fullSave)
+PainterStateSaver::PainterStateSaver(QPainter* painter, bool fullSave)
+    : m_painter(painter), m_fullSave(fullSave)
 {
     if (m_fullSave) {
         m_painter->save();
@@ -55,11 +56,21 @@ void drawArrow(QPainter* painter, const QPoint& point, int lineCount, int offset
     // Line k crosses the axis k pixels behind the tip and reaches k to either side.
     for (int k = 0; k < lineCount; ++k) {
         switch (direction) {
-        case 0: painter->drawLine(tx + k, ty - k, tx + k, ty + k); break;
-        case 1: painter->drawLine(tx - k, ty + k, tx + k, ty + k); break;
-        case 2: painter->drawLine(tx - k, ty + k, tx - k, ty - k); break;
-        case 3: painter->drawLine(tx + k, ty - k, tx - k, ty - k); break;
-        default: painter->drawLine(tx, ty, tx, ty); break;
+        case 0:
+            painter->drawLine(tx + k, ty - k, tx + k, ty + k);
+            break;
+        case 1:
+            painter->drawLine(tx - k, ty + k, tx + k, ty + k);
+            break;
+        case 2:
+            painter->drawLine(tx - k, ty + k, tx - k, ty - k);
+            break;
+        case 3:
+            painter->drawLine(tx + k, ty - k, tx - k, ty - k);
+            break;
+        default:
+            painter->drawLine(tx, ty, tx, ty);
+            break;
         }
     }
 }

@@ -13,13 +13,34 @@ void name(QObject* style, const char* objectName)
 }
 } // namespace
 
-DarkStyle::DarkStyle() { name(this, "DarkStyle"); }
-MidStyle::MidStyle() { name(this, "MidStyle"); }
-ModernStyle::ModernStyle() { name(this, "ModernStyle"); }
-ModernGray::ModernGray() { name(this, "ModernGray"); }
-ModernDarkShadow::ModernDarkShadow() { name(this, "ModernDarkShadow"); }
-ModernLightShadow::ModernLightShadow() { name(this, "ModernLightShadow"); }
-ModernMidShadow::ModernMidShadow() { name(this, "ModernMidShadow"); }
+DarkStyle::DarkStyle()
+{
+    name(this, "DarkStyle");
+}
+MidStyle::MidStyle()
+{
+    name(this, "MidStyle");
+}
+ModernStyle::ModernStyle()
+{
+    name(this, "ModernStyle");
+}
+ModernGray::ModernGray()
+{
+    name(this, "ModernGray");
+}
+ModernDarkShadow::ModernDarkShadow()
+{
+    name(this, "ModernDarkShadow");
+}
+ModernLightShadow::ModernLightShadow()
+{
+    name(this, "ModernLightShadow");
+}
+ModernMidShadow::ModernMidShadow()
+{
+    name(this, "ModernMidShadow");
+}
 
 OrvikOldStyle::OrvikOldStyle()
 {

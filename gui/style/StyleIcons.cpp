@@ -126,8 +126,8 @@ QIcon loadIconForEngine(const QString& name, const QSize& size)
     QIcon result = iconByPrefixAbs(applicationFolder() + name, size, false);
     const auto tryFolder = [&](const char* style) {
         if (result.isNull())
-            result = iconByPrefixAbs(QStringLiteral(":/Styles/") + QLatin1String(style) + QLatin1Char('/') + name,
-                                     size, false);
+            result = iconByPrefixAbs(
+                QStringLiteral(":/Styles/") + QLatin1String(style) + QLatin1Char('/') + name, size, false);
     };
     QString s = applicationStyleName();
     // Each style's pictures fall back to its relatives': the dark Modern styles
@@ -189,7 +189,8 @@ QIcon iconByPrefixAbs(const QString& prefix, const QSize& size, bool warn)
     const QPixmap normal = load("-normal.png");
     if (normal.isNull()) {
         if (warn)
-            qWarning("Style::iconByPrefixAbs('%s') is failed\n", (prefix + QStringLiteral("-normal.*")).toLocal8Bit().constData());
+            qWarning("Style::iconByPrefixAbs('%s') is failed\n",
+                     (prefix + QStringLiteral("-normal.*")).toLocal8Bit().constData());
         return QIcon();
     }
     QPixmap hovered = load("-normal-hovered.png");

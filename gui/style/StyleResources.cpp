@@ -8,8 +8,14 @@
 static std::mutex g_bundleMutex;
 static bool g_bundleRegistered = false;
 
-static void initBundle() { Q_INIT_RESOURCE(style_bundle); }
-static void cleanupBundle() { Q_CLEANUP_RESOURCE(style_bundle); }
+static void initBundle()
+{
+    Q_INIT_RESOURCE(style_bundle);
+}
+static void cleanupBundle()
+{
+    Q_CLEANUP_RESOURCE(style_bundle);
+}
 
 namespace Orvik::Style {
 

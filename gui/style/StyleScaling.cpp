@@ -178,7 +178,8 @@ void scaleWidget(QWidget* widget, double f, bool recursive)
         return;
     if (!widget->property("IgnoreScale").isValid()) {
         const QLayout* layout = widget->layout();
-        const QLayout::SizeConstraint constraint = layout ? layout->sizeConstraint() : QLayout::SetDefaultConstraint;
+        const QLayout::SizeConstraint constraint =
+            layout ? layout->sizeConstraint() : QLayout::SetDefaultConstraint;
         if (constraint != QLayout::SetMinimumSize && constraint != QLayout::SetMaximumSize) {
             const QVariant stored = widget->property("MinSizeScaled");
             QSize s = stored.isValid() ? stored.toSize() : widget->minimumSize();
@@ -223,29 +224,36 @@ void scaleLayout(QLayout* layout, double f)
             const QMargins m = layout->contentsMargins();
             if (!m.isNull()) {
                 layout->setProperty("MarginsScaled", QRect(m.left(), m.top(), m.right(), m.bottom()));
-                layout->setContentsMargins(scaledInt(m.left(), f), scaledInt(m.top(), f), scaledInt(m.right(), f),
-                                           scaledInt(m.bottom(), f));
+                layout->setContentsMargins(scaledInt(m.left(), f), scaledInt(m.top(), f),
+                                           scaledInt(m.right(), f), scaledInt(m.bottom(), f));
             }
         }
         if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-            scaleSpacing(grid, "VSpacingScaled", f, false, [grid] { return grid->verticalSpacing(); },
-                         [grid](int v) { grid->setVerticalSpacing(v); });
-            scaleSpacing(grid, "HSpacingScaled", f, false, [grid] { return grid->horizontalSpacing(); },
-                         [grid](int v) { grid->setHorizontalSpacing(v); });
-            scaleGridLines(grid, "MinRowScaled", grid->rowCount(), f,
-                           [grid](int i) { return grid->rowMinimumHeight(i); },
-                           [grid](int i, int v) { grid->setRowMinimumHeight(i, v); });
-            scaleGridLines(grid, "MinColumnScaled", grid->columnCount(), f,
-                           [grid](int i) { return grid->columnMinimumWidth(i); },
-                           [grid](int i, int v) { grid->setColumnMinimumWidth(i, v); });
+            scaleSpacing(
+                grid, "VSpacingScaled", f, false, [grid] { return grid->verticalSpacing(); },
+                [grid](int v) { grid->setVerticalSpacing(v); });
+            scaleSpacing(
+                grid, "HSpacingScaled", f, false, [grid] { return grid->horizontalSpacing(); },
+                [grid](int v) { grid->setHorizontalSpacing(v); });
+            scaleGridLines(
+                grid, "MinRowScaled", grid->rowCount(), f,
+                [grid](int i) { return grid->rowMinimumHeight(i); },
+                [grid](int i, int v) { grid->setRowMinimumHeight(i, v); });
+            scaleGridLines(
+                grid, "MinColumnScaled", grid->columnCount(), f,
+                [grid](int i) { return grid->columnMinimumWidth(i); },
+                [grid](int i, int v) { grid->setColumnMinimumWidth(i, v); });
         } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
-            scaleSpacing(form, "VSpacingScaled", f, false, [form] { return form->verticalSpacing(); },
-                         [form](int v) { form->setVerticalSpacing(v); });
-            scaleSpacing(form, "HSpacingScaled", f, false, [form] { return form->horizontalSpacing(); },
-                         [form](int v) { form->setHorizontalSpacing(v); });
+            scaleSpacing(
+                form, "VSpacingScaled", f, false, [form] { return form->verticalSpacing(); },
+                [form](int v) { form->setVerticalSpacing(v); });
+            scaleSpacing(
+                form, "HSpacingScaled", f, false, [form] { return form->horizontalSpacing(); },
+                [form](int v) { form->setHorizontalSpacing(v); });
         } else {
-            scaleSpacing(layout, "SpacingScaled", f, true, [layout] { return layout->spacing(); },
-                         [layout](int v) { layout->setSpacing(v); });
+            scaleSpacing(
+                layout, "SpacingScaled", f, true, [layout] { return layout->spacing(); },
+                [layout](int v) { layout->setSpacing(v); });
         }
     }
     for (QObject* child : layout->children()) {

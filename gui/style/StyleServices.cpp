@@ -26,8 +26,7 @@ struct StyleEntry {
     bool listed; // among styleNames()
 };
 
-template <class T>
-QStyle* make()
+template <class T> QStyle* make()
 {
     return new T;
 }

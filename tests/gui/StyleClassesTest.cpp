@@ -112,7 +112,8 @@ TEST(StyleSelection, StyleComboOffersTheThreeShadowStyles)
 {
     QComboBox combo;
     combo.addItem(QStringLiteral("stale"));
-    for (const auto& [installedName, selected] : {std::pair{"ModernMidShadow", 2}, std::pair{"OrvikStyle", 1}}) {
+    for (const auto& [installedName, selected] :
+         {std::pair{"ModernMidShadow", 2}, std::pair{"OrvikStyle", 1}}) {
         InstalledStyle installed(installedName, 1.0);
         fillStyleCombo(&combo);
         ASSERT_EQ(combo.count(), 3);

@@ -39,12 +39,9 @@ TEST(StyleIcons, FallbackChainFollowsTheStyle)
     };
     const Case cases[] = {
         {"ModernLightShadow", "probe/chain", kGreen}, // never ModernGray's
-        {"ModernDarkShadow", "probe/chain", kBlue},
-        {"ModernMidShadow", "probe/chain", kBlue},
-        {"ModernStyle", "probe/chain", kGreen},
-        {"OrvikStyle", "probe/chain", kRed},
-        {"DarkStyle", "probe/chain", kRed},
-        {"ModernLightShadow", "probe/last", kRed},
+        {"ModernDarkShadow", "probe/chain", kBlue},   {"ModernMidShadow", "probe/chain", kBlue},
+        {"ModernStyle", "probe/chain", kGreen},       {"OrvikStyle", "probe/chain", kRed},
+        {"DarkStyle", "probe/chain", kRed},           {"ModernLightShadow", "probe/last", kRed},
         {"ModernDarkShadow", "probe/last", kRed},
     };
     for (const Case& c : cases) {
@@ -113,10 +110,11 @@ TEST(StyleIcons, PngSets)
     const QIcon n = iconByPrefixAbs(newer, QSize(16, 16));
     ASSERT_FALSE(n.isNull());
     EXPECT_EQ(n.pixmap(QSize(512, 512)).size(), QSize(24, 24));
-    EXPECT_EQ(iconColour(n, QIcon::Active), kRed);   // hovered = normal
+    EXPECT_EQ(iconColour(n, QIcon::Active), kRed); // hovered = normal
     EXPECT_EQ(iconColour(n, QIcon::Selected), kBlue);
     EXPECT_EQ(iconColour(n, QIcon::Normal, QIcon::On), kGreen);
-    EXPECT_EQ(iconColour(n, QIcon::Selected, QIcon::On), kGreen); // checked-clicked = checked-hovered = checked
+    EXPECT_EQ(iconColour(n, QIcon::Selected, QIcon::On),
+              kGreen); // checked-clicked = checked-hovered = checked
 
     const QIcon o = iconByPrefixAbs(older, QSize());
     ASSERT_FALSE(o.isNull());
@@ -151,13 +149,15 @@ TEST(StyleIcons, NamesAndResourcePaths)
     for (const char* relative : {"#a", "a", "components/cancel", ""})
         EXPECT_FALSE(isAbsoluteName(QString::fromLatin1(relative))) << relative;
     InstalledStyle installed("ModernMidShadow", 1.0);
-    EXPECT_EQ(resourceFilePath(QStringLiteral("skin/x.svg")), QStringLiteral(":/Styles/ModernMidShadow/skin/x.svg"));
+    EXPECT_EQ(resourceFilePath(QStringLiteral("skin/x.svg")),
+              QStringLiteral(":/Styles/ModernMidShadow/skin/x.svg"));
     EXPECT_EQ(resourceFilePath(QStringLiteral(":/x.svg")), QStringLiteral(":/x.svg"));
 }
 
 TEST(StyleIcons, CachedPixmapFallsBackByStyle)
 {
-    for (const auto& [name, found] : {std::pair{"ModernDarkShadow", true}, std::pair{"ModernLightShadow", false}}) {
+    for (const auto& [name, found] :
+         {std::pair{"ModernDarkShadow", true}, std::pair{"ModernLightShadow", false}}) {
         InstalledStyle installed(name, 1.0);
         const auto* style = qobject_cast<const OrvikStyle*>(QApplication::style());
         QPixmap p;
@@ -172,9 +172,12 @@ TEST(StyleIcons, CachedPixmapFallsBackByStyle)
 TEST(StyleIcons, BundleCaptionButtonsAndCursor)
 {
     for (const QString& name : styleNames()) {
-        for (const char* base : {"top-icon-minw", "top-icon-maxw", "top-icon-restoresize", "top-icon-closew"}) {
-            const QString prefix = QStringLiteral(":/Styles/") + name + QStringLiteral("/skin/") + QLatin1String(base);
-            EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("-normal-disabled.svg"))) << prefix.toStdString();
+        for (const char* base :
+             {"top-icon-minw", "top-icon-maxw", "top-icon-restoresize", "top-icon-closew"}) {
+            const QString prefix =
+                QStringLiteral(":/Styles/") + name + QStringLiteral("/skin/") + QLatin1String(base);
+            EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("-normal-disabled.svg")))
+                << prefix.toStdString();
             EXPECT_FALSE(iconByPrefixAbs(prefix, QSize(16, 16)).isNull()) << prefix.toStdString();
         }
     }
@@ -182,7 +185,7 @@ TEST(StyleIcons, BundleCaptionButtonsAndCursor)
     InstalledStyle installed("ModernDarkShadow", 1.5);
     const QCursor natural = loadCursor("slider_cursor.svg", 18, 6);
     EXPECT_EQ(natural.pixmap().size(), QSize(48, 48)); // 32 × 1.5
-    EXPECT_EQ(natural.hotSpot(), QPoint(18, 6));        // the caller scales it
+    EXPECT_EQ(natural.hotSpot(), QPoint(18, 6));       // the caller scales it
     const QCursor sized = loadCursor("slider_cursor.svg", -1, -1, QSize(16, 16));
     EXPECT_EQ(sized.pixmap().size(), QSize(16, 16));
     EXPECT_EQ(sized.hotSpot(), QPoint(8, 8));

@@ -54,7 +54,8 @@ TEST(StylePalette, StandardDocument)
     EXPECT_EQ(p.color(QPalette::Active, QPalette::Base), defaults.color(QPalette::Active, QPalette::Base));
     // Groups with a malformed value keep what they had.
     EXPECT_EQ(p.color(QPalette::Active, QPalette::Text), defaults.color(QPalette::Active, QPalette::Text));
-    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Text), defaults.color(QPalette::Inactive, QPalette::Text));
+    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Text),
+              defaults.color(QPalette::Inactive, QPalette::Text));
     EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Text), QColor(7, 8, 9));
 }
 
@@ -94,8 +95,9 @@ TEST(StylePalette, TruncatedOrForeignDocuments)
     EXPECT_EQ(readExtended(truncated, extendedDefaults), extendedDefaults);
     EXPECT_EQ(readExtended("", extendedDefaults), extendedDefaults);
 
-    for (const char* foreign : {R"(<!DOCTYPE notapalette><notapalette/>)",
-                                R"(<!DOCTYPE html><palette><color name="TabBorder" active="1;1;1"/></palette>)"}) {
+    for (const char* foreign :
+         {R"(<!DOCTYPE notapalette><notapalette/>)",
+          R"(<!DOCTYPE html><palette><color name="TabBorder" active="1;1;1"/></palette>)"}) {
         try {
             readExtended(foreign);
             ADD_FAILURE() << foreign;
@@ -192,5 +194,6 @@ TEST(StylePalette, BundlePalettesReadBack)
     EXPECT_EQ(color(Orvik::Style::SliderRightColor, Qt::green), QColor(30, 30, 30));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(47, 47, 47));
     std::unique_ptr<QStyle> gray(createStyle(QStringLiteral("ModernGray")));
-    EXPECT_EQ(qobject_cast<OrvikStyle*>(gray.get())->extendedColor(WindowBorder, Qt::green), QColor(96, 96, 96));
+    EXPECT_EQ(qobject_cast<OrvikStyle*>(gray.get())->extendedColor(WindowBorder, Qt::green),
+              QColor(96, 96, 96));
 }

@@ -25,9 +25,9 @@ TEST(StyleScaling, ScreenBoundsAndAutomaticFactor)
         double max, automatic;
     };
     const Case cases[] = {
-        {1920, 1080, 96, 2.0, 1.0},  {1920, 1080, 144, 2.0, 1.5}, {1920, 1080, 240, 2.0, 2.0},
-        {1366, 768, 96, 1.5, 1.0},   {3840, 2160, 288, 3.0, 3.0}, {5000, 5000, 500, 3.0, 3.0},
-        {800, 600, 200, 1.0, 1.0},   {1920, 1080, 72, 2.0, 1.0},  {2560, 1200, 120, 2.5, 1.25},
+        {1920, 1080, 96, 2.0, 1.0}, {1920, 1080, 144, 2.0, 1.5}, {1920, 1080, 240, 2.0, 2.0},
+        {1366, 768, 96, 1.5, 1.0},  {3840, 2160, 288, 3.0, 3.0}, {5000, 5000, 500, 3.0, 3.0},
+        {800, 600, 200, 1.0, 1.0},  {1920, 1080, 72, 2.0, 1.0},  {2560, 1200, 120, 2.5, 1.25},
     };
     for (const Case& c : cases) {
         InjectedScreen screen(c.width, c.height, c.dpi);
@@ -99,13 +99,27 @@ struct ScaledWindow {
     std::vector<int> sizes() const
     {
         const QMargins m = box->contentsMargins();
-        return {top.minimumWidth(),     top.minimumHeight(),        top.maximumWidth(),
-                top.maximumHeight(),    child->minimumWidth(),      child->minimumHeight(),
-                child->maximumWidth(),  child->maximumHeight(),     ignored->minimumWidth(),
-                m.left(),               m.top(),                    m.right(),
-                m.bottom(),             box->spacing(),             grid->verticalSpacing(),
-                grid->horizontalSpacing(), grid->rowMinimumHeight(0), grid->rowMinimumHeight(1),
-                grid->columnMinimumWidth(1), form->verticalSpacing(), form->horizontalSpacing()};
+        return {top.minimumWidth(),
+                top.minimumHeight(),
+                top.maximumWidth(),
+                top.maximumHeight(),
+                child->minimumWidth(),
+                child->minimumHeight(),
+                child->maximumWidth(),
+                child->maximumHeight(),
+                ignored->minimumWidth(),
+                m.left(),
+                m.top(),
+                m.right(),
+                m.bottom(),
+                box->spacing(),
+                grid->verticalSpacing(),
+                grid->horizontalSpacing(),
+                grid->rowMinimumHeight(0),
+                grid->rowMinimumHeight(1),
+                grid->columnMinimumWidth(1),
+                form->verticalSpacing(),
+                form->horizontalSpacing()};
     }
 };
 
@@ -120,8 +134,8 @@ TEST(StyleScaling, ScalingThereAndBackRestoresEverySize)
     EXPECT_FALSE(w.box->property("MarginsScaled").isValid());
 
     scaleWidget(&w.top, 1.5, true);
-    const std::vector<int> enlarged = {150, 75, 600, QWIDGETSIZE_MAX, 15, 31, 45, 61, 30, 6, 9, 12, 15, 7, 4, 10,
-                                       16, 0, 19, 3, 13};
+    const std::vector<int> enlarged = {
+        150, 75, 600, QWIDGETSIZE_MAX, 15, 31, 45, 61, 30, 6, 9, 12, 15, 7, 4, 10, 16, 0, 19, 3, 13};
     EXPECT_EQ(w.sizes(), enlarged);
     scaleWidget(&w.top, 1.25, true); // from the designed sizes, not the enlarged ones
     EXPECT_EQ(w.top.minimumWidth(), 125);
@@ -159,7 +173,8 @@ TEST(StyleScaling, IgnoreScaleAndRowListsOfAnotherLength)
     // A layout that sets the minimum size itself keeps the widget's minimum
     // unscaled; one that sets both keeps the maximum too.
     for (const auto& [constraint, minScaled, maxScaled] :
-         {std::tuple{QLayout::SetMinimumSize, false, true}, std::tuple{QLayout::SetMinAndMaxSize, true, false},
+         {std::tuple{QLayout::SetMinimumSize, false, true},
+          std::tuple{QLayout::SetMinAndMaxSize, true, false},
           std::tuple{QLayout::SetMaximumSize, false, false}}) {
         QWidget constrained;
         constrained.setMinimumSize(10, 10);
@@ -216,8 +231,8 @@ TEST(StyleScaling, InstallingAStyleRescalesWindowsAndReports)
 TEST(StyleScaling, FactorsThatAreNoPositiveNumberMeanAutomatic)
 {
     InjectedScreen screen(1920, 1080, 144); // automatic 1.5
-    for (const double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         InstalledStyle installed("ModernDarkShadow", bad);
         EXPECT_EQ(scale(), 1.5) << bad;
     }

@@ -45,13 +45,14 @@ TEST(FakeDisabled, WalksUpToTheWindow)
     EXPECT_TRUE(isFakeDisabled(f.button));          // disabled only because the panel is
     EXPECT_FALSE(isFakeDisabled(f.disabledButton)); // disabled in its own right
     EXPECT_FALSE(isFakeDisabled(&f.window));
-    EXPECT_FALSE(isFakeDisabled(f.dialogButton));   // the walk ends at the dialog
+    EXPECT_FALSE(isFakeDisabled(f.dialogButton)); // the walk ends at the dialog
     EXPECT_TRUE(isFakeDisabled(f.dialogButton, true));
 
     // The marked panel's disabled colours are its active ones; the truly
     // disabled button keeps the standard palette.
     const QPalette fake = f.button->palette();
-    EXPECT_EQ(fake.color(QPalette::Disabled, QPalette::ButtonText), fake.color(QPalette::Active, QPalette::ButtonText));
+    EXPECT_EQ(fake.color(QPalette::Disabled, QPalette::ButtonText),
+              fake.color(QPalette::Active, QPalette::ButtonText));
     EXPECT_EQ(f.disabledButton->property("FakePalette").toInt(), 1);
     const QPalette standard = QApplication::style()->standardPalette();
     EXPECT_EQ(f.disabledButton->palette().color(QPalette::Disabled, QPalette::ButtonText),
@@ -130,7 +131,8 @@ TEST(StyleServices, ShapesAndWindowFlags)
 TEST(StyleServices, ListPalette)
 {
     // The dark-shadow styles (the light one is one of them) keep the list's Base.
-    for (const auto& [name, baseIsWindow] : {std::pair{"OrvikStyle", true}, std::pair{"ModernLightShadow", false}}) {
+    for (const auto& [name, baseIsWindow] :
+         {std::pair{"OrvikStyle", true}, std::pair{"ModernLightShadow", false}}) {
         InstalledStyle installed(name, 1.0);
         QFrame frame;
         frame.setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -143,6 +145,7 @@ TEST(StyleServices, ListPalette)
         EXPECT_EQ(p.color(QPalette::Inactive, QPalette::Base),
                   baseIsWindow ? standard.color(QPalette::Inactive, QPalette::Window) : base)
             << name;
-        EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight), standard.color(QPalette::Active, QPalette::Mid));
+        EXPECT_EQ(p.color(QPalette::Active, QPalette::Highlight),
+                  standard.color(QPalette::Active, QPalette::Mid));
     }
 }
