@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QMutexLocker>
 
 namespace Orvik::Document {
 
@@ -31,12 +30,15 @@ WorkJobContext::~WorkJobContext()
         qCCritical(lcDoc()) << "WorkJobContext destroyed on its own work thread";
         m_thread->m_enabled = false;
         m_thread->m_stop = true;
-        QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        m_thread->m_orphanRelay = m_relay;
+        QMetaObject::invokeMethod(m_thread, "ReleaseOrphan", Qt::QueuedConnection);
         m_thread = nullptr;
+        m_relay = nullptr;
         return;
     }
     if (m_thread->isRunning())
         StopAndWait();
+    delete m_relay;
     delete m_thread;
 }
 
@@ -46,16 +48,19 @@ void WorkJobContext::Start(QObject* receiver, const char* member, bool enabled, 
         m_thread = new WorkThread(this);
         m_thread->m_enabled = enabled;
         if (receiver && member) {
-            m_receiverThread = receiver->thread();
+            // The relay makes the call blocking and queued; the signal itself
+            // is emitted on the receiver's thread.
+            m_relay = new WorkReportRelay(m_thread);
+            m_relay->moveToThread(receiver->thread());
             QObject::connect(m_thread, SIGNAL(SignalToGUI(int, const void*)), receiver, member,
-                             Qt::BlockingQueuedConnection);
+                             Qt::DirectConnection);
         }
     } else if (m_thread->m_enabled != enabled) {
-        QMutexLocker lock(&m_thread->m_mutex);
+        std::lock_guard<std::mutex> lock(m_thread->m_mutex);
         m_thread->m_enabled = enabled;
         if (enabled) {
             m_thread->m_signalled = true;
-            m_thread->m_wake.wakeAll();
+            m_thread->m_wake.notify_all();
         }
     }
     if (!m_thread->isRunning()) {
@@ -69,11 +74,11 @@ void WorkJobContext::SetRunning(bool enable)
     if (!m_thread || m_thread->m_enabled == enable)
         return;
     {
-        QMutexLocker lock(&m_thread->m_mutex);
+        std::lock_guard<std::mutex> lock(m_thread->m_mutex);
         m_thread->m_enabled = enable;
         if (enable)
             m_thread->m_signalled = true;
-        m_thread->m_wake.wakeAll();
+        m_thread->m_wake.notify_all();
     }
     if (enable || OnWorkThread())
         return;
@@ -84,12 +89,12 @@ void WorkJobContext::RunLocked(const void* request)
 {
     if (!m_thread || m_posting)
         return;
-    QMutexLocker lock(&m_thread->m_mutex);
+    std::lock_guard<std::mutex> lock(m_thread->m_mutex);
     m_posting = true;
     AcceptRequest(request);
     m_posting = false;
     m_thread->m_signalled = true;
-    m_thread->m_wake.wakeAll();
+    m_thread->m_wake.notify_all();
 }
 
 bool WorkJobContext::IsEnabled() const
@@ -125,22 +130,22 @@ void WorkJobContext::Stop()
     StopAndWait();
 }
 
-QMutex* WorkJobContext::GetMutex() const
+std::mutex* WorkJobContext::GetMutex() const
 {
     return m_thread ? &m_thread->m_mutex : nullptr;
 }
 
 void WorkJobContext::SignalToGUI(int tag, const void* data)
 {
-    if (!m_thread)
+    if (!m_thread || !m_relay)
         return;
-    if (m_receiverThread && QThread::currentThread() == m_receiverThread) {
+    if (QThread::currentThread() == m_relay->thread()) {
         // A blocking queued call into the calling thread never returns.
         qCCritical(lcDoc()) << "WorkJobContext::SignalToGUI called on the receiver's thread; report" << tag
                             << "dropped";
         return;
     }
-    emit m_thread->SignalToGUI(tag, data);
+    m_relay->Send(tag, data);
 }
 
 QThread* WorkJobContext::Thread() const
@@ -169,14 +174,15 @@ void WorkJobContext::PollWhile(bool (WorkJobContext::*condition)() const, QEvent
 void WorkJobContext::StopAndWait()
 {
     {
-        QMutexLocker lock(&m_thread->m_mutex);
+        std::lock_guard<std::mutex> lock(m_thread->m_mutex);
         m_thread->m_stop = true;
         m_thread->m_enabled = false;
-        m_thread->m_wake.wakeAll();
+        m_thread->m_wake.notify_all();
     }
     PollWhile(&WorkJobContext::IsRunning, QEventLoop::ExcludeUserInputEvents);
     // isRunning turns false before the thread has fully left run.
     m_thread->wait();
+    std::lock_guard<std::mutex> joined(m_thread->m_mutex);
 }
 
 } // namespace Orvik::Document

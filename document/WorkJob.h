@@ -14,19 +14,22 @@
 #include <QEventLoop>
 
 #include <atomic>
+#include <mutex>
 
-class QMutex;
 class QObject;
 class QThread;
 
 namespace Orvik::Document {
 
 class WorkThread;
+class WorkReportRelay;
 
 class WorkJobContext {
 public:
     WorkJobContext();
-    // Stops the thread, waits for it and deletes it.
+    // Stops the thread, waits for it and deletes it. The thread calls the
+    // derived class's overrides, so a derived class calls Stop in its own
+    // destructor, before its members go.
     virtual ~WorkJobContext();
     WorkJobContext(const WorkJobContext&) = delete;
     WorkJobContext& operator=(const WorkJobContext&) = delete;
@@ -48,7 +51,9 @@ public:
     void WaitIdle(QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
     // Ends the thread and waits for it; a later Start runs it again.
     void Stop();
-    QMutex* GetMutex() const;
+    // The thread's mutex (null without a thread), for clients that touch
+    // the stored requests themselves.
+    std::mutex* GetMutex() const;
     // From the work thread only: returns after the receiver has handled it.
     void SignalToGUI(int tag, const void* data);
 
@@ -77,7 +82,7 @@ private:
     void StopAndWait();
 
     WorkThread* m_thread = nullptr;
-    QThread* m_receiverThread = nullptr;
+    WorkReportRelay* m_relay = nullptr; // lives in the receiver's thread
     std::atomic<bool> m_posting{false};
     DataStorage::ProgressData m_progress;
     int m_pollMs = 10;

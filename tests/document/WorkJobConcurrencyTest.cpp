@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 using Orvik::Document::WorkJobContext;
@@ -37,6 +38,8 @@ public:
 // A job over ints: requests are queued, each batch processed by `work`.
 class IntJob : public WorkJobContext {
 public:
+    ~IntJob() override { Stop(); }
+
     std::function<void(IntJob&, int)> work = [](IntJob&, int) {};
     std::function<void(IntJob&)> onAccept = [](IntJob&) {};
     std::atomic<int> takes{0};
@@ -95,10 +98,21 @@ struct Gate {
     bool arrived = false;
 };
 
-void post(IntJob& job, int v)
+void post(WorkJobContext& job, int v)
 {
     job.RunLocked(&v);
 }
+
+// Destroys itself from its own job: nothing of it may be touched after.
+class SelfDeletingJob : public WorkJobContext {
+protected:
+    void AcceptRequest(const void*) override { pending = true; }
+    bool TakeWork() override { return std::exchange(pending, false); }
+    void DoWork() override { delete this; }
+
+private:
+    bool pending = false;
+};
 
 } // namespace
 
@@ -259,8 +273,7 @@ TEST(WorkJobConcurrency, SelfWaitsAreRefused)
     EXPECT_TRUE(receiver.values.empty());
 
     // A job deleting itself: the thread ends and its object goes later.
-    auto* doomed = new IntJob;
-    doomed->work = [](IntJob& self, int) { delete &self; };
+    auto* doomed = new SelfDeletingJob;
     doomed->Start(nullptr, nullptr, true, QThread::LowPriority);
     QPointer<QThread> thread = doomed->Thread();
     post(*doomed, 1);
