@@ -248,7 +248,7 @@ bool UndoRedoTree::SetPositionAcross(int nodeId, int position)
         UndoRedo* left = p[i + 1];
         const int parentId = p[i]->id;
         const int restored = left->savedPosition;
-        UndoRedo::ptr_t keepAlive = a.root;
+        UndoRedo::ptr_t dropped = a.root; // holds `left` until its fields are cleared
         a.root = left->savedTree;
         left->savedTree.reset();
         left->savedPosition = -1;
@@ -533,18 +533,19 @@ void UndoRedoTree::EndIsolationGroup(int groupId, bool keep, bool dropNested)
     UndoRedo* parent = p[g - 1];
     const int parentId = parent->id;
     const int restored = group->savedPosition;
+    const int groupKind = group->kind;
     UndoRedo::ptr_t saved = group->savedTree;
     group->savedTree.reset();
     group->savedPosition = -1;
     if (!saved)
         brokenPosition("UndoRedoTree::EndIsolationGroup", parentId, restored);
-    Active().root = saved;
+    Active().root = saved; // drops the group with every change made inside it
     Active().currentId = parentId;
     UndoRedo* restoredParent = Active().root.data()->FindNode(parentId);
     if (!restoredParent || !restoredParent->isValidPosition(restored))
         brokenPosition("UndoRedoTree::EndIsolationGroup", parentId, restored);
     restoredParent->position = restored;
-    if (group->kind == 3)
+    if (groupKind == 3)
         Other() = Active();
 }
 

@@ -246,3 +246,40 @@ TEST(UndoRedoTree, PositionsInsideAGroup)
     EXPECT_EQ(h.tree.CurrentNode(), h.tree.ActiveRoot());
     EXPECT_EQ(h.tree.ActiveRoot()->position, 0);
 }
+
+TEST(UndoRedoTree, EndingAGroup)
+{
+    // root [Open, G{x, y}], positioned on y inside the group.
+    auto build = [](History& h) {
+        h.run("commit G");
+        UndoRedo::ptr_t group(new UndoRedo);
+        group.data()->id = 4;
+        group.data()->base = h.tree.ActiveRoot()->states[1].document;
+        for (const char* n : {"x", "y"}) {
+            UndoRedo::sState s;
+            s.document = FakeUndoDocument::make(n);
+            s.name = n;
+            group.data()->states.push_back(s);
+        }
+        h.tree.ActiveRoot()->states[1].nested = group;
+        h.tree.SetPosition(4, 1, false);
+    };
+    {
+        // Kept: the holding state takes the group's current document.
+        History h;
+        build(h);
+        h.tree.EndIsolationGroup(4, true, false);
+        EXPECT_EQ(h.tree.CurrentNode(), h.tree.ActiveRoot());
+        EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "y");
+        EXPECT_EQ(h.tree.FlipText().toStdString(), "Undo - End Group");
+    }
+    {
+        // Dropped: the tree as it was entered comes back.
+        History h;
+        build(h);
+        h.tree.EndIsolationGroup(4, false, false);
+        EXPECT_EQ(h.tree.CurrentNode(), h.tree.ActiveRoot());
+        EXPECT_EQ(h.tree.ActiveRoot()->position, 1);
+        EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "G");
+    }
+}
