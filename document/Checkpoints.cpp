@@ -92,8 +92,8 @@ void UndoRedoTree::GetCheckpoints(snapshots_t& list) const
             currentPair = int(list.documents.size());
         // An automatic-save checkpoint keeps its marker name so that loading
         // makes it one again.
-        const QString name = s.kind == UndoRedo::AutoSaveCheckpoint ? QString::fromLatin1(kAutoSaveCheckpointName)
-                                                                    : s.name;
+        const QString name =
+            s.kind == UndoRedo::AutoSaveCheckpoint ? QString::fromLatin1(kAutoSaveCheckpointName) : s.name;
         list.documents.emplace_back(s.document, name);
     }
     if (currentPair >= 0)

@@ -94,7 +94,8 @@ QString UndoRedoTree::DisplayText(const QString& name)
     QString result = translated(context, text);
     QString argContext, argText;
     if (result.contains(QStringLiteral("%1")) && ParseUndoName(shown, argContext, argText, 1))
-        result.replace(QStringLiteral("%1"), argContext.isEmpty() ? argText : translated(argContext, argText));
+        result.replace(QStringLiteral("%1"),
+                       argContext.isEmpty() ? argText : translated(argContext, argText));
     return result;
 }
 

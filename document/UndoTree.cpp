@@ -19,8 +19,8 @@ const QLoggingCategory& lcDoc()
 
 [[noreturn]] void brokenPosition(const char* where, int nodeId, int position)
 {
-    throw std::runtime_error(std::string(where) + ": Invalid position( " + std::to_string(nodeId) + "["
-                             + std::to_string(position) + "] )");
+    throw std::runtime_error(std::string(where) + ": Invalid position( " + std::to_string(nodeId) + "[" +
+                             std::to_string(position) + "] )");
 }
 
 bool skippedByUndoRedo(const UndoRedo::sState& s)
@@ -362,7 +362,8 @@ QString UndoRedoTree::FlipText() const
 
 bool UndoRedoTree::IsProtected(const UndoRedo::sState& s, bool brushSourceCounts) const
 {
-    return s.kind != UndoRedo::Plain || (brushSourceCounts && s.document && s.document->IsHistoryBrushSource());
+    return s.kind != UndoRedo::Plain ||
+           (brushSourceCounts && s.document && s.document->IsHistoryBrushSource());
 }
 
 void UndoRedoTree::RemoveStates(UndoRedo* node, int first, int last, bool keepProtected)
@@ -520,8 +521,8 @@ void UndoRedoTree::EndIsolationGroup(int groupId, bool keep, bool dropNested)
         // A group of kind 3 that ends back at a fresh root folds into the
         // opening state.
         UndoRedo* root = ActiveRoot();
-        if (group->kind == 3 && Active().currentId == root->id && root->states.size() == 2
-            && root->states[0].kind == UndoRedo::Opening) {
+        if (group->kind == 3 && Active().currentId == root->id && root->states.size() == 2 &&
+            root->states[0].kind == UndoRedo::Opening) {
             root->states[0].document = root->states[1].document;
             root->states.erase(root->states.begin() + 1);
             root->base = root->states[0].document;

@@ -27,7 +27,7 @@ public:
         DocumentPtr document; // after the change; never null in a node
         QString name;         // untranslated, in the name markup
         QString icon;
-        ptr_t nested;         // the isolation group opened here
+        ptr_t nested; // the isolation group opened here
         std::int32_t kind = Plain;
 
         bool isCheckpoint() const { return kind >= Checkpoint; }
@@ -55,7 +55,7 @@ public:
     DocumentPtr base;           // the document at position -1
     std::vector<sState> states; // oldest first
     std::int32_t position = -1;
-    ptr_t savedTree;            // nested node: the whole tree as it was entered
+    ptr_t savedTree; // nested node: the whole tree as it was entered
     std::int32_t savedPosition = -1;
 };
 

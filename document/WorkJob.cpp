@@ -163,7 +163,8 @@ bool WorkJobContext::IsRunning() const
     return m_thread && m_thread->isRunning();
 }
 
-void WorkJobContext::PollWhile(bool (WorkJobContext::*condition)() const, QEventLoop::ProcessEventsFlags flags)
+void WorkJobContext::PollWhile(bool (WorkJobContext::*condition)() const,
+                               QEventLoop::ProcessEventsFlags flags)
 {
     while (m_thread && m_thread->isRunning() && (this->*condition)()) {
         QThread::msleep(unsigned(m_pollMs));

@@ -62,7 +62,9 @@ void WorkThread::ReleaseOrphan()
     wait();
     std::lock_guard<std::mutex> joined(m_mutex);
     if (m_orphanRelay) {
-        { std::lock_guard<std::mutex> lastReport(m_orphanRelay->m_mutex); }
+        {
+            std::lock_guard<std::mutex> lastReport(m_orphanRelay->m_mutex);
+        }
         delete m_orphanRelay;
         m_orphanRelay = nullptr;
     }

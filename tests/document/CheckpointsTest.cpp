@@ -6,9 +6,9 @@
 
 #include <QDateTime>
 
+using Orvik::Document::snapshots_t;
 using Orvik::Document::UndoRedo;
 using Orvik::Document::UndoRedoTree;
-using Orvik::Document::snapshots_t;
 using Orvik::Test::FakeUndoDocument;
 using DocumentPtr = UndoRedoTree::DocumentPtr;
 
@@ -137,7 +137,8 @@ TEST(Checkpoints, Rename)
 {
     UndoRedoTree tree;
     snapshots_t list;
-    list.documents = {{FakeUndoDocument::make("d1"), "K"}, {FakeUndoDocument::make("d2"), "$AUTO_SAVE$"},
+    list.documents = {{FakeUndoDocument::make("d1"), "K"},
+                      {FakeUndoDocument::make("d2"), "$AUTO_SAVE$"},
                       {FakeUndoDocument::make("d3"), QString()}};
     tree.InitFromCheckpoints(list);
     struct {

@@ -14,7 +14,10 @@ namespace {
 
 class RecordingView : public ProgressBarView {
 public:
-    void SetBarRange(int minimum, int maximum) override { calls << QStringLiteral("range %1..%2").arg(minimum).arg(maximum); }
+    void SetBarRange(int minimum, int maximum) override
+    {
+        calls << QStringLiteral("range %1..%2").arg(minimum).arg(maximum);
+    }
     void SetBarValue(int value) override { calls << QStringLiteral("value %1").arg(value); }
     void SetButtonsVisible(bool cancel, bool commit) override
     {

@@ -36,7 +36,8 @@ TEST(StateNames, MarkupTable)
         {"Brush{UT}#12", "[UndoRedo]Brush"},
         {"Brush{TC}Tools{UT}#12", "[Tools]Brush"},
         {"%1{TT1}Blur{/TT1}", "[UndoRedo][UndoRedo]Blur"},
-        {"Edit Smart Filter ( %1 ){TT1}Blur{TC1}Filters{/TT1}", "[UndoRedo]Edit Smart Filter ( [Filters]Blur )"},
+        {"Edit Smart Filter ( %1 ){TT1}Blur{TC1}Filters{/TT1}",
+         "[UndoRedo]Edit Smart Filter ( [Filters]Blur )"},
         // An argument with an empty context is shown as written.
         {"%1{TT1}Blur{TC1}{/TT1}", "[UndoRedo]Blur"},
         // Without its closing tag there is no argument.

@@ -8,9 +8,9 @@
 
 #include <string>
 
+using Orvik::Document::snapshots_t;
 using Orvik::Document::UndoRedo;
 using Orvik::Document::UndoRedoTree;
-using Orvik::Document::snapshots_t;
 using Orvik::Test::FakeUndoDocument;
 using DocumentPtr = UndoRedoTree::DocumentPtr;
 
@@ -106,7 +106,8 @@ TEST(UndoRedoTree, OperationTable)
         {"commit A; same B", "Open:1 A:0", 1, "Undo - A", true},
         // A commit in mid-history drops the redo states; checkpoints move in
         // front of the opening state, the history-brush source keeps its place.
-        {"commit A; commit B; cp K; commit C; undo; undo; commit D", "K:2 Open:1 A:0 D:0", 3, "Undo - D", true},
+        {"commit A; commit B; cp K; commit C; undo; undo; commit D", "K:2 Open:1 A:0 D:0", 3, "Undo - D",
+         true},
         {"commit A; commit B; cp K; commit C; brush 4; undo; undo; commit D", "K:2 Open:1 A:0 C:0 D:0", 4,
          "Undo - D", true},
         // The limit counts plain states only.
