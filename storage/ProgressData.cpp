@@ -1,6 +1,7 @@
 #include "storage/ProgressData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 namespace Orvik::DataStorage {
@@ -124,6 +125,11 @@ void ProgressData::reset()
     m_weight = 1.0;
     m_scale = 1.0;
     m_stages.clear();
+}
+
+int ProgressData::displayValue() const
+{
+    return int(std::lround(double(displayRange()) * fraction())) + displayOffset();
 }
 
 ProgressStageGuard ProgressData::scopedStage(ProgressData* progress)

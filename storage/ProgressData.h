@@ -79,6 +79,23 @@ public:
     static void popTileStage(ProgressData* progress);
     static int tileCount(int left, int top, int right, int bottom);
 
+    // What a progress widget shows: the fraction scaled to the display
+    // range (rounded, halves away from zero) plus the display offset. The
+    // widget sets both; a reset keeps them.
+    void setDisplayRange(int offset, int range)
+    {
+        m_displayOffset.store(offset);
+        m_displayRange.store(range);
+    }
+    int displayOffset() const { return m_displayOffset.load(); }
+    int displayRange() const { return m_displayRange.load(); }
+    int displayValue() const;
+
+    // Set by a job that cannot tell how far it is; a widget then shows a
+    // busy indicator.
+    void setIndeterminate(bool on) { m_indeterminate.store(on); }
+    bool isIndeterminate() const { return m_indeterminate.load(); }
+
     // Saved with every stage and restored when the stage ends.
     std::uint8_t stageFlag() const { return m_stageFlag; }
     void setStageFlag(std::uint8_t flag) { m_stageFlag = flag; }
@@ -103,6 +120,9 @@ private:
     std::vector<Stage> m_stages;
     bool m_flat;
     std::uint8_t m_stageFlag = 0;
+    std::atomic<int> m_displayOffset{0};
+    std::atomic<int> m_displayRange{100};
+    std::atomic<bool> m_indeterminate{false};
 };
 
 // Ends the stage begun by ProgressData::scopedStage on every way out.

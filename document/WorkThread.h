@@ -1,0 +1,74 @@
+#pragma once
+// The one thread of a work job. It takes requests under its mutex and
+// works without it; the flags are atomic so the GUI thread may read them
+// without the mutex, and every waker sets them with the mutex held so that
+// no wake-up falls between the thread's last check and its wait. The mutex
+// and the condition are the standard library's, which ThreadSanitizer sees.
+
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace Orvik::Document {
+
+class WorkJobContext;
+
+class WorkThread : public QThread {
+    Q_OBJECT
+public:
+    explicit WorkThread(WorkJobContext* context);
+    ~WorkThread() override;
+
+    // Queued to the thread object's own (GUI) thread by a context destroyed
+    // on its work thread: waits for the run to end, then goes.
+    Q_INVOKABLE void ReleaseOrphan();
+
+signals:
+    void SignalToGUI(int tag, const void* data);
+
+protected:
+    void run() override;
+
+private:
+    friend class WorkJobContext;
+    friend class WorkReportRelay;
+
+    WorkJobContext* m_context;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_waiting{false};
+    std::atomic<bool> m_signalled{false};
+    std::atomic<bool> m_enabled{false};
+    std::atomic<bool> m_busy{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    class WorkReportRelay* m_orphanRelay = nullptr;
+};
+
+// Carries a report from the work thread to the receiver's thread and
+// blocks until the receiver has handled it. The report itself crosses
+// under a mutex of ours rather than as queued-call arguments, so the
+// hand-off is visible to ThreadSanitizer, whose view ends at Qt's own
+// (uninstrumented) event queue.
+class WorkReportRelay : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkReportRelay(WorkThread* thread) : m_thread(thread) {}
+    // On the work thread.
+    void Send(int tag, const void* data);
+
+public slots:
+    // On the receiver's thread: emits the thread's SignalToGUI.
+    void Deliver();
+
+private:
+    friend class WorkThread;
+
+    WorkThread* m_thread;
+    std::mutex m_mutex;
+    int m_tag = 0;
+    const void* m_data = nullptr;
+};
+
+} // namespace Orvik::Document
