@@ -153,9 +153,10 @@ bool cProfile::loadFromFile(const QString& path)
 
 bool cProfile::loadFromMemory(const void* bytes, qint64 length)
 {
-    if (!bytes || length <= 0 || length > std::numeric_limits<int>::max())
-        return false;
-    const QByteArray data = QByteArray::fromRawData(static_cast<const char*>(bytes), int(length));
+    // An empty block parses as one: it is refused with the header message.
+    const bool usable = bytes && length > 0 && length <= std::numeric_limits<int>::max();
+    const QByteArray data =
+        usable ? QByteArray::fromRawData(static_cast<const char*>(bytes), int(length)) : QByteArray();
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);

@@ -94,16 +94,36 @@ void cToneCurve::BuildParametric(int count, int t, const float* p)
     checksum = Checksum();
 }
 
+namespace {
+
+// Eight steps of the division with zero data bits, from the top byte t:
+// the carries depend on the register's top byte only, so a byte step is
+// (reg << 8 | byte) ^ table[reg >> 24].
+struct CrcTable {
+    std::uint32_t v[256];
+    CrcTable()
+    {
+        for (std::uint32_t t = 0; t < 256; ++t) {
+            std::uint32_t reg = t << 24;
+            for (int bit = 0; bit < 8; ++bit) {
+                const bool carry = reg & 0x80000000u;
+                reg <<= 1;
+                if (carry)
+                    reg ^= 0x04C11DB7u;
+            }
+            v[t] = reg;
+        }
+    }
+};
+
+} // namespace
+
 std::uint32_t CurveCRC(std::uint32_t reg, const void* bytes, std::size_t length)
 {
+    static const CrcTable table;
     const auto* b = static_cast<const std::uint8_t*>(bytes);
     for (std::size_t i = 0; i < length; ++i)
-        for (int bit = 7; bit >= 0; --bit) {
-            const bool carry = reg & 0x80000000u;
-            reg = (reg << 1) | ((b[i] >> bit) & 1u);
-            if (carry)
-                reg ^= 0x04C11DB7u;
-        }
+        reg = ((reg << 8) | b[i]) ^ table.v[reg >> 24];
     return reg;
 }
 

@@ -137,6 +137,17 @@ TEST(ToneCurve, ChecksumFollowsTheContents)
     const std::uint8_t one = 0x01, zero = 0;
     EXPECT_EQ(CurveCRC(0, &one, 1), 1u);
     EXPECT_EQ(CurveCRC(0x01000000u, &zero, 1), 0x04C11DB7u);
+    // Against the division bit by bit.
+    const std::uint8_t data[] = {0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0xFF, 0x80};
+    std::uint32_t reg = 0xFFFFFFFFu;
+    for (std::uint8_t byte : data)
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool carry = reg & 0x80000000u;
+            reg = (reg << 1) | ((byte >> bit) & 1u);
+            if (carry)
+                reg ^= 0x04C11DB7u;
+        }
+    EXPECT_EQ(CurveCRC(0xFFFFFFFFu, data, sizeof data), reg);
 }
 
 TEST(ToneCurve, UnsupportedTypeThrowsInsteadOfEndingTheProcess)
