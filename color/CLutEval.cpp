@@ -15,9 +15,10 @@ inline std::int32_t toFixedDomain(std::int32_t v)
     return v + (v + 32767) / 65535;
 }
 
-inline std::uint16_t fromFixedDomain(std::int32_t r)
+// In 64 bits: matrices and offsets from files may be anything.
+inline std::uint16_t fromFixedDomain(std::int64_t r)
 {
-    const std::int32_t v = r - ((r + 32767) >> 16);
+    const std::int64_t v = r - ((r + 32767) >> 16);
     return std::uint16_t(v < 0 ? 0 : (v > 65535 ? 65535 : v));
 }
 
@@ -33,7 +34,7 @@ inline void applyMatrix(const sMatrix3Fixed& m, const std::int32_t* offset, std:
     std::int32_t out[3];
     mulMatrixFixed(m, in, out);
     for (int i = 0; i < 3; ++i)
-        v[i] = fromFixedDomain(offset ? out[i] + offset[i] : out[i]);
+        v[i] = fromFixedDomain(offset ? std::int64_t(out[i]) + offset[i] : std::int64_t(out[i]));
 }
 
 template <int NI, int NO> void evalCopyT(const cLUT& lut, const std::uint16_t* in, std::uint16_t* out)
