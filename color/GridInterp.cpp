@@ -32,14 +32,70 @@ inline Axis axis(std::uint16_t u, std::int32_t domain, std::int32_t stride)
     return {cell * stride, up * stride, f & 0xFFFF};
 }
 
-// k inputs (4..8): two (k-1)-input evaluations blended along the first axis.
+// The tetrahedron of a cell: corner offsets along the walk from the low
+// corner (largest fraction first) and the fractions in that order.
+struct Tetra {
+    std::int32_t c0, c1, c2, c3;
+    std::int64_t r1, r2, r3;
+};
+
+[[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
+{
+    const Axis a[3] = {axis(in[0], p.domain, p.stride[2]), axis(in[1], p.domain, p.stride[1]),
+                       axis(in[2], p.domain, p.stride[0])};
+    // The order of the three fractions, without branches: index bits
+    // rx >= ry, ry >= rz, rx >= rz (two combinations cannot occur).
+    static constexpr std::uint8_t kOrder[8][3] = {{2, 1, 0}, {2, 1, 0}, {1, 2, 0}, {1, 0, 2},
+                                                  {2, 0, 1}, {0, 2, 1}, {0, 1, 2}, {0, 1, 2}};
+    const int index = int(a[0].r >= a[1].r) << 2 | int(a[1].r >= a[2].r) << 1 | int(a[0].r >= a[2].r);
+    const std::uint8_t* o = kOrder[index];
+    Tetra t;
+    t.c0 = a[0].lo + a[1].lo + a[2].lo;
+    t.c1 = t.c0 + a[o[0]].hi - a[o[0]].lo;
+    t.c2 = t.c1 + a[o[1]].hi - a[o[1]].lo;
+    t.c3 = t.c2 + a[o[2]].hi - a[o[2]].lo;
+    t.r1 = a[o[0]].r;
+    t.r2 = a[o[1]].r;
+    t.r3 = a[o[2]].r;
+    return t;
+}
+
+// NO outputs fixed at compile time (0: p.outputs).
+template <int NO>
+inline void tetraEval(const Tetra& t, const std::uint16_t* table, std::uint16_t* out, int outputs)
+{
+    const int n = NO ? NO : outputs;
+    const std::uint16_t* p0 = table + t.c0;
+    const std::uint16_t* p1 = table + t.c1;
+    const std::uint16_t* p2 = table + t.c2;
+    const std::uint16_t* p3 = table + t.c3;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t v0 = p0[i], v1 = p1[i], v2 = p2[i], v3 = p3[i];
+        const std::int64_t sum = (v1 - v0) * t.r1 + (v2 - v1) * t.r2 + (v3 - v2) * t.r3;
+        out[i] = std::uint16_t(v0 + (sum + 0x7FFF) / 0xFFFF);
+    }
+}
+
+template <int NO> void fourInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    const Axis a = axis(in[0], p.domain, p.stride[3]);
+    const Tetra sub = tetraSetup(p, in + 1);
+    std::uint16_t lo[kMaxChannels], hi[kMaxChannels];
+    tetraEval<NO>(sub, t + a.lo, lo, p.outputs);
+    tetraEval<NO>(sub, t + a.hi, hi, p.outputs);
+    const int n = NO ? NO : p.outputs;
+    for (int i = 0; i < n; ++i)
+        out[i] = blend(lo[i], hi[i], a.r);
+}
+
+// k inputs (5..8): two (k-1)-input evaluations blended along the first axis.
 template <int K> void interpN(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
 {
     const Axis a = axis(in[0], p.domain, p.stride[K - 1]);
     std::uint16_t lo[kMaxChannels], hi[kMaxChannels];
-    if constexpr (K == 4) {
-        interpTetrahedral(p, in + 1, lo, t + a.lo);
-        interpTetrahedral(p, in + 1, hi, t + a.hi);
+    if constexpr (K == 5) {
+        fourInputs<0>(p, in + 1, lo, t + a.lo);
+        fourInputs<0>(p, in + 1, hi, t + a.hi);
     } else {
         interpN<K - 1>(p, in + 1, lo, t + a.lo);
         interpN<K - 1>(p, in + 1, hi, t + a.hi);
@@ -138,36 +194,21 @@ void interpTrilinear(const sGridParams& p, const std::uint16_t* in, std::uint16_
 
 void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
 {
-    const Axis x = axis(in[0], p.domain, p.stride[2]);
-    const Axis y = axis(in[1], p.domain, p.stride[1]);
-    const Axis z = axis(in[2], p.domain, p.stride[0]);
-    // The walk from the low corner: the axis with the largest fraction first.
-    const Axis* order[3] = {&x, &y, &z};
-    if (order[0]->r < order[1]->r)
-        std::swap(order[0], order[1]);
-    if (order[1]->r < order[2]->r)
-        std::swap(order[1], order[2]);
-    if (order[0]->r < order[1]->r)
-        std::swap(order[0], order[1]);
-    const std::int32_t c0 = x.lo + y.lo + z.lo;
-    const std::int32_t c1 = c0 + order[0]->hi - order[0]->lo;
-    const std::int32_t c2 = c1 + order[1]->hi - order[1]->lo;
-    const std::int32_t c3 = c2 + order[2]->hi - order[2]->lo;
-    const std::int64_t r1 = order[0]->r, r2 = order[1]->r, r3 = order[2]->r;
-    const std::uint16_t* p0 = t + c0;
-    const std::uint16_t* p1 = t + c1;
-    const std::uint16_t* p2 = t + c2;
-    const std::uint16_t* p3 = t + c3;
-    for (int i = 0; i < p.outputs; ++i) {
-        const std::int64_t v0 = p0[i], v1 = p1[i], v2 = p2[i], v3 = p3[i];
-        const std::int64_t sum = (v1 - v0) * r1 + (v2 - v1) * r2 + (v3 - v2) * r3;
-        out[i] = std::uint16_t(v0 + (sum + 0x7FFF) / 0xFFFF);
-    }
+    const Tetra tetra = tetraSetup(p, in);
+    if (p.outputs == 3)
+        tetraEval<3>(tetra, t, out, 3);
+    else
+        tetraEval<0>(tetra, t, out, p.outputs);
 }
 
 void interpFourInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
 {
-    interpN<4>(p, in, out, t);
+    if (p.outputs == 3)
+        fourInputs<3>(p, in, out, t);
+    else if (p.outputs == 4)
+        fourInputs<4>(p, in, out, t);
+    else
+        fourInputs<0>(p, in, out, t);
 }
 void interpFiveInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
 {
