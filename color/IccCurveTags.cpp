@@ -46,8 +46,7 @@ std::optional<cToneCurve> readCurve(QDataStream& s, qint64 available)
                 return std::nullopt;
             }
             c.table.resize(n);
-            for (std::uint16_t& v : c.table)
-                s >> v;
+            readSamples(s, c.table.data(), n, false);
         }
     } else if (type == kPara) {
         std::uint16_t f = 0, reserved = 0;

@@ -52,15 +52,7 @@ void readTables(QDataStream& s, cLUT& lut, int kind, int count, int entries, boo
     cToneCurve curves[kMaxChannels];
     for (int i = 0; i < count; ++i) {
         curves[i].table.resize(std::size_t(entries));
-        for (std::uint16_t& v : curves[i].table) {
-            if (eightBit) {
-                std::uint8_t b = 0;
-                s >> b;
-                v = std::uint16_t(b * 257);
-            } else {
-                s >> v;
-            }
-        }
+        readSamples(s, curves[i].table.data(), curves[i].table.size(), eightBit);
         curves[i].checksum = curves[i].Checksum();
     }
     bool identity = true;
@@ -134,15 +126,7 @@ std::optional<cLUT> readLut16or8(const sTagContext& ctx, std::uint32_t size, std
     lut.Resize(points, inputs, outputs);
     if (inEntries > 0)
         readTables(s, lut, cLUT::InputCurves, inputs, inEntries, eight);
-    for (std::uint16_t& v : lut.table) {
-        if (eight) {
-            std::uint8_t b = 0;
-            s >> b;
-            v = std::uint16_t(b * 257);
-        } else {
-            s >> v;
-        }
-    }
+    readSamples(s, lut.table.data(), lut.table.size(), eight);
     if (outEntries > 0)
         readTables(s, lut, cLUT::OutputCurves, outputs, outEntries, eight);
     if (!ok(s))
@@ -264,15 +248,7 @@ bool readClutElement(const sTagContext& ctx, std::uint32_t size, std::uint32_t o
     }
     lut.precision = precision;
     lut.Resize(points, inputs, outputs);
-    for (std::uint16_t& v : lut.table) {
-        if (precision == 1) {
-            std::uint8_t b = 0;
-            s >> b;
-            v = std::uint16_t(b * 257);
-        } else {
-            s >> v;
-        }
-    }
+    readSamples(s, lut.table.data(), lut.table.size(), precision == 1);
     return ok(s);
 }
 

@@ -39,6 +39,9 @@ void badType(QDataStream& s, std::uint32_t type);
 bool pad4(QDataStream& s, qint64 origin);
 bool skip4(QDataStream& s, qint64 origin);
 std::int32_t readS15(QDataStream& s);
+// n big-endian 16-bit samples, or n bytes scaled by 257, read in one go;
+// a short read sets the stream's past-end status.
+void readSamples(QDataStream& s, std::uint16_t* dst, std::size_t n, bool eightBit);
 void writeS15(QDataStream& s, float v);
 
 // A curve tag ("curv" or "para") at the stream's position, at most

@@ -10,7 +10,9 @@
 #include "platform/CodePage.h"
 
 #include <QTextCodec>
+#include <QtEndian>
 
+#include <limits>
 #include <stdexcept>
 
 namespace Orvik::CMM {
@@ -67,6 +69,31 @@ std::int32_t readS15(QDataStream& s)
     std::int32_t v = 0;
     s >> v;
     return v;
+}
+
+void readSamples(QDataStream& s, std::uint16_t* dst, std::size_t n, bool eightBit)
+{
+    if (!ok(s) || n == 0)
+        return;
+    const std::size_t bytes = n * (eightBit ? 1 : 2);
+    if (bytes > std::size_t(std::numeric_limits<int>::max())) {
+        s.setStatus(QDataStream::ReadPastEnd);
+        return;
+    }
+    auto* raw = reinterpret_cast<char*>(dst);
+    if (s.readRawData(raw, int(bytes)) != int(bytes)) {
+        s.setStatus(QDataStream::ReadPastEnd);
+        return;
+    }
+    if (eightBit) {
+        // Widen in place from the back: byte k lands at word k.
+        const auto* b = reinterpret_cast<const std::uint8_t*>(raw);
+        for (std::size_t k = n; k-- > 0;)
+            dst[k] = std::uint16_t(b[k] * 257);
+    } else {
+        for (std::size_t k = 0; k < n; ++k)
+            dst[k] = qFromBigEndian(dst[k]);
+    }
 }
 
 void writeS15(QDataStream& s, float v)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace Orvik::CMM {
@@ -110,10 +111,22 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
         }
     }
 
+    // Tags sharing their bytes (the three curves of a gray-balanced RGB
+    // profile) are parsed once; LUTs depend on their signature and are not shared.
+    std::map<std::tuple<std::uint32_t, std::uint32_t, int>, TagValue> parsed;
     for (const sIccTagEntry& e : entries) {
         // A block cut short before a tag's start: the tags before it stay.
         if (available >= 0 && qint64(e.offset) >= available)
             break;
+        const TagFamily family = tagTypeHandler::family(e.signature);
+        const auto key = std::make_tuple(e.offset, e.size, int(family));
+        if (family != TagFamily::Lut) {
+            const auto same = parsed.find(key);
+            if (same != parsed.end()) {
+                fresh.tags[std::int32_t(e.signature)] = same->second;
+                continue;
+            }
+        }
         if (!device->seek(origin + e.offset))
             break;
         QByteArray bytes(int(e.size), '\0');
@@ -128,6 +141,8 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
                 markCorrupt(stream);
             return structureFailure();
         }
+        if (family != TagFamily::Lut)
+            parsed.emplace(key, *value);
         fresh.tags[std::int32_t(e.signature)] = std::move(*value);
     }
     fresh.updateCachedPoints(0);
