@@ -110,8 +110,11 @@ double correlatedTemperature(const sCIExyY& white)
     for (int i = 0; i < 31; ++i) {
         const IsoTemperature& l = kRobertson[i];
         const double d = ((v - l.v) - l.t * (u - l.u)) / std::sqrt(1.0 + l.t * l.t);
-        if (i >= 1 && prev / d < 0.0)
-            return 1e6 / (kRobertson[i - 1].mired + prev / (prev - d) * (l.mired - kRobertson[i - 1].mired));
+        if (i >= 1 && prev / d < 0.0) {
+            const double mired = kRobertson[i - 1].mired + prev / (prev - d) * (l.mired - kRobertson[i - 1].mired);
+            // On the zero-mired line itself the temperature is infinite: no answer.
+            return mired > 0.0 ? 1e6 / mired : -1.0;
+        }
         prev = d;
     }
     return -1.0;
@@ -145,7 +148,7 @@ QString whitePointName(const sCIExyY& white)
             return QString::fromLatin1(e.name);
     }
     const double t = correlatedTemperature(white);
-    if (t > 0)
+    if (t > 0 && t < 2e9)
         return QStringLiteral("%1K").arg(int(t + 0.5));
     return {};
 }
