@@ -49,10 +49,15 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
     QIODevice* device = stream.device();
     if (!device)
         return false;
+    // Tags are read at their offsets: the source must allow seeking.
+    if (device->isSequential()) {
+        qCCritical(cmmLog).noquote().nospace() << "Profile source '" << sourceName << "' cannot be read at random\n";
+        return false;
+    }
     const qint64 origin = device->pos();
-    // Bytes the source holds from the profile's first byte: no count or
-    // offset may reach past them.
-    const qint64 available = device->isSequential() ? -1 : device->size() - origin;
+    // Bytes the source holds from the profile's first byte: no count,
+    // offset or size may reach past them.
+    const qint64 available = device->size() - origin;
 
     cProfile fresh; // published only when the whole profile was read
     sIccHeader h;
@@ -93,7 +98,7 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
         return structureFailure();
     const qint64 directoryEnd = qint64(kIccHeaderSize) + 4 + 12 * qint64(count);
     if (qint64(kIccHeaderSize) + 12 * qint64(count) > qint64(h.size) ||
-        (available >= 0 && directoryEnd > available))
+        directoryEnd > available)
         return structureFailure();
 
     std::vector<sIccTagEntry> entries(static_cast<std::size_t>(count));
@@ -115,9 +120,13 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
     // profile) are parsed once; LUTs depend on their signature and are not shared.
     std::map<std::tuple<std::uint32_t, std::uint32_t, int>, TagValue> parsed;
     for (const sIccTagEntry& e : entries) {
-        // A block cut short before a tag's start: the tags before it stay.
-        if (available >= 0 && qint64(e.offset) >= available)
+        // A block cut short before a tag's start: the tags before it stay;
+        // a tag cut short is a structure error (and no allocation of its
+        // declared size).
+        if (qint64(e.offset) >= available)
             break;
+        if (qint64(e.offset) + e.size > available || e.size > std::uint32_t(std::numeric_limits<int>::max()))
+            return structureFailure();
         const TagFamily family = tagTypeHandler::family(e.signature);
         const auto key = std::make_tuple(e.offset, e.size, int(family));
         if (family != TagFamily::Lut) {

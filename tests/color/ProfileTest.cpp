@@ -168,6 +168,16 @@ TEST(Profile, ShortBlockKeepsTheTagsBeforeItAndDuplicatesKeepTheLast)
     cProfile p;
     ASSERT_TRUE(p.loadFromMemory(cut.constData(), cut.size()));
     EXPECT_EQ(p.tags.size(), 3u);
+    // A tag cut short by the block's end is an error, whatever its declared size.
+    QByteArray straddle = b.left(int(lastOffset) + 4);
+    put32(straddle, 0, 0x7FFFFFF0);
+    put32(straddle, 140 + 12 * 3, 0x7FFFFFF0 - lastOffset);
+    {
+        Orvik::Test::CriticalLogCapture log;
+        cProfile q;
+        EXPECT_FALSE(q.loadFromMemory(straddle.constData(), straddle.size()));
+        EXPECT_EQ(log.records().value(0), "lib.cmm: Corrupted 'MemoryBlock' profile structure\n");
+    }
 
     // Two entries of one signature: the later one stays.
     cProfile two;
