@@ -12,6 +12,8 @@ packages=(
   libfmt-dev libcpuinfo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
+  # ICC profiles the colour engine's tests read in place (test input only)
+  icc-profiles-free colord-data argyll-ref libgs-common
 )
 
 missing=()

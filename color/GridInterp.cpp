@@ -1,0 +1,329 @@
+#include "color/GridInterp.h"
+
+#include "color/CmmLog.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Orvik::CMM {
+
+namespace {
+
+inline std::uint32_t toDomain(std::uint32_t x)
+{
+    return x + (x + 0x7FFF) / 0xFFFF;
+}
+
+inline std::uint16_t blend(std::int32_t a, std::int32_t b, std::uint32_t r)
+{
+    return std::uint16_t(a + std::int32_t((std::int64_t(b - a) * std::int64_t(r) + 0x8000) >> 16));
+}
+
+struct Axis {
+    std::int32_t lo, hi; // table offsets of the two neighbours
+    std::uint32_t r;     // 16-bit fraction
+};
+
+inline Axis axis(std::uint16_t u, std::int32_t domain, std::int32_t stride)
+{
+    const std::uint32_t f = toDomain(std::uint32_t(u) * std::uint32_t(domain));
+    const std::int32_t cell = std::int32_t(f >> 16);
+    const std::int32_t up = u == 0xFFFF ? cell : cell + 1;
+    return {cell * stride, up * stride, f & 0xFFFF};
+}
+
+// The tetrahedron of a cell: corner offsets along the walk from the low
+// corner (largest fraction first) and the fractions in that order.
+struct Tetra {
+    std::int32_t c0, c1, c2, c3;
+    std::int64_t r1, r2, r3;
+};
+
+[[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
+{
+    const Axis a[3] = {axis(in[0], p.domain, p.stride[2]), axis(in[1], p.domain, p.stride[1]),
+                       axis(in[2], p.domain, p.stride[0])};
+    // The order of the three fractions, without branches: index bits
+    // rx >= ry, ry >= rz, rx >= rz (two combinations cannot occur).
+    static constexpr std::uint8_t kOrder[8][3] = {{2, 1, 0}, {2, 1, 0}, {1, 2, 0}, {1, 0, 2},
+                                                  {2, 0, 1}, {0, 2, 1}, {0, 1, 2}, {0, 1, 2}};
+    const int index = int(a[0].r >= a[1].r) << 2 | int(a[1].r >= a[2].r) << 1 | int(a[0].r >= a[2].r);
+    const std::uint8_t* o = kOrder[index];
+    Tetra t;
+    t.c0 = a[0].lo + a[1].lo + a[2].lo;
+    t.c1 = t.c0 + a[o[0]].hi - a[o[0]].lo;
+    t.c2 = t.c1 + a[o[1]].hi - a[o[1]].lo;
+    t.c3 = t.c2 + a[o[2]].hi - a[o[2]].lo;
+    t.r1 = a[o[0]].r;
+    t.r2 = a[o[1]].r;
+    t.r3 = a[o[2]].r;
+    return t;
+}
+
+// NO outputs fixed at compile time (0: p.outputs).
+template <int NO>
+inline void tetraEval(const Tetra& t, const std::uint16_t* table, std::uint16_t* out, int outputs)
+{
+    const int n = NO ? NO : outputs;
+    const std::uint16_t* p0 = table + t.c0;
+    const std::uint16_t* p1 = table + t.c1;
+    const std::uint16_t* p2 = table + t.c2;
+    const std::uint16_t* p3 = table + t.c3;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t v0 = p0[i], v1 = p1[i], v2 = p2[i], v3 = p3[i];
+        const std::int64_t sum = (v1 - v0) * t.r1 + (v2 - v1) * t.r2 + (v3 - v2) * t.r3;
+        out[i] = std::uint16_t(v0 + (sum + 0x7FFF) / 0xFFFF);
+    }
+}
+
+template <int NO> void fourInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    const Axis a = axis(in[0], p.domain, p.stride[3]);
+    const Tetra sub = tetraSetup(p, in + 1);
+    std::uint16_t lo[kMaxChannels], hi[kMaxChannels];
+    tetraEval<NO>(sub, t + a.lo, lo, p.outputs);
+    tetraEval<NO>(sub, t + a.hi, hi, p.outputs);
+    const int n = NO ? NO : p.outputs;
+    for (int i = 0; i < n; ++i)
+        out[i] = blend(lo[i], hi[i], a.r);
+}
+
+// k inputs (5..8): two (k-1)-input evaluations blended along the first axis.
+template <int K> void interpN(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    const Axis a = axis(in[0], p.domain, p.stride[K - 1]);
+    std::uint16_t lo[kMaxChannels], hi[kMaxChannels];
+    if constexpr (K == 5) {
+        fourInputs<0>(p, in + 1, lo, t + a.lo);
+        fourInputs<0>(p, in + 1, hi, t + a.hi);
+    } else {
+        interpN<K - 1>(p, in + 1, lo, t + a.lo);
+        interpN<K - 1>(p, in + 1, hi, t + a.hi);
+    }
+    for (int i = 0; i < p.outputs; ++i)
+        out[i] = blend(lo[i], hi[i], a.r);
+}
+
+} // namespace
+
+void sGridParams::init(int s, int in, int out, bool tetra)
+{
+    clear();
+    samples = s;
+    inputs = in;
+    outputs = out;
+    domain = s > 0 ? s - 1 : 0;
+    tetrahedral = tetra;
+    std::int64_t st = out;
+    for (int k = 0; k < kMaxGridInputs && k < in; ++k) {
+        if (st > 0x7FFFFFFF)
+            break;
+        stride[k] = std::int32_t(st);
+        st *= s;
+    }
+}
+
+void sGridParams::swap(sGridParams& o) noexcept
+{
+    std::swap(*this, o);
+}
+
+InterpFn sGridParams::selectInterpolator() const
+{
+    switch (inputs) {
+    case 1:
+        return interpOneInput;
+    case 3:
+        return tetrahedral ? interpTetrahedral : interpTrilinear;
+    case 4:
+        return interpFourInputs;
+    case 5:
+        return interpFiveInputs;
+    case 6:
+        return interpSixInputs;
+    case 7:
+        return interpSevenInputs;
+    case 8:
+        return interpEightInputs;
+    default:
+        qCCritical(cmmLog, "Unsupported restoration (%d channels)\n", int(inputs));
+        return nullptr;
+    }
+}
+
+int PatchLUT(const sGridParams& p, const std::uint16_t* at, int inputs)
+{
+    if (inputs != 1 && inputs != 3 && inputs != 4) {
+        qCCritical(cmmLog) << "(internal)" << inputs << "Channels are not supported on PatchLUT\n";
+        return -1;
+    }
+    int index = 0;
+    for (int k = 0; k < inputs; ++k) {
+        const float pk = float(at[k]) * float(p.domain) * (1.0f / 65535.0f);
+        const int xk = int(pk);
+        if (float(xk) != pk)
+            return -1;
+        index += xk * p.stride[inputs - 1 - k];
+    }
+    return index;
+}
+
+void interpOneInput(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    const Axis a = axis(in[0], p.domain, p.stride[0]);
+    for (int i = 0; i < p.outputs; ++i)
+        out[i] = blend(t[a.lo + i], t[a.hi + i], a.r);
+}
+
+void interpTrilinear(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    const Axis x = axis(in[0], p.domain, p.stride[2]);
+    const Axis y = axis(in[1], p.domain, p.stride[1]);
+    const Axis z = axis(in[2], p.domain, p.stride[0]);
+    for (int i = 0; i < p.outputs; ++i) {
+        auto c = [&](std::int32_t xo, std::int32_t yo, std::int32_t zo) { return t[xo + yo + zo + i]; };
+        const std::uint16_t d00 = blend(c(x.lo, y.lo, z.lo), c(x.hi, y.lo, z.lo), x.r);
+        const std::uint16_t d10 = blend(c(x.lo, y.hi, z.lo), c(x.hi, y.hi, z.lo), x.r);
+        const std::uint16_t d01 = blend(c(x.lo, y.lo, z.hi), c(x.hi, y.lo, z.hi), x.r);
+        const std::uint16_t d11 = blend(c(x.lo, y.hi, z.hi), c(x.hi, y.hi, z.hi), x.r);
+        const std::uint16_t e0 = blend(d00, d10, y.r);
+        const std::uint16_t e1 = blend(d01, d11, y.r);
+        out[i] = blend(e0, e1, z.r);
+    }
+}
+
+void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    const Tetra tetra = tetraSetup(p, in);
+    if (p.outputs == 3)
+        tetraEval<3>(tetra, t, out, 3);
+    else
+        tetraEval<0>(tetra, t, out, p.outputs);
+}
+
+void interpFourInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    if (p.outputs == 3)
+        fourInputs<3>(p, in, out, t);
+    else if (p.outputs == 4)
+        fourInputs<4>(p, in, out, t);
+    else
+        fourInputs<0>(p, in, out, t);
+}
+void interpFiveInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    interpN<5>(p, in, out, t);
+}
+void interpSixInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    interpN<6>(p, in, out, t);
+}
+void interpSevenInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    interpN<7>(p, in, out, t);
+}
+void interpEightInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    interpN<8>(p, in, out, t);
+}
+
+namespace {
+
+// The blend of the two entries around value, before truncation to 16 bits.
+inline std::int32_t curveBlend(const sCurveParams& c, std::uint16_t value, const std::uint16_t* t)
+{
+    if (c.domain < 1)
+        return c.n > 0 ? t[0] : 0;
+    if (value == 0xFFFF)
+        return t[c.domain];
+    const std::uint32_t f = toDomain(std::uint32_t(value) * std::uint32_t(c.domain));
+    const std::uint32_t i = f >> 16;
+    const std::int32_t a = t[i], b = t[i + 1];
+    return a + std::int32_t((std::int64_t(b - a) * std::int64_t(f & 0xFFFF) + 0x8000) >> 16);
+}
+
+} // namespace
+
+std::uint16_t interpCurve16(const sCurveParams& c, std::uint16_t value, const std::uint16_t* table)
+{
+    return std::uint16_t(curveBlend(c, value, table));
+}
+
+std::int32_t interpCurveWide(const sCurveParams& c, std::uint16_t value, const std::uint16_t* table)
+{
+    return curveBlend(c, value, table);
+}
+
+std::uint16_t reverseInterpCurve16(const sCurveParams& c, std::uint16_t v, const std::uint16_t* t)
+{
+    const std::int32_t domain = c.domain;
+    if (domain < 1)
+        return 0;
+    std::int32_t zeros = 0;
+    while (zeros < domain && t[zeros] == 0)
+        ++zeros;
+    std::int32_t poles = 0;
+    while (poles < domain && t[domain - poles] == 0xFFFF)
+        ++poles;
+    if (zeros == 0 && v == 0)
+        return 0;
+    std::int32_t lo = 1, hi = 0x10000, m = 1;
+    bool search = true;
+    if (zeros > 1 || poles > 1) {
+        if (v == 0)
+            return 0;
+        if (zeros > 1)
+            lo = std::int32_t((std::int64_t(zeros) * 0xFFFF - 0xFFFF) / domain - 1);
+        if (poles > 1)
+            hi = std::int32_t(std::int64_t(domain - poles) * 0xFFFF / domain + 1);
+        if (hi <= lo) {
+            m = 1;
+            search = false;
+        }
+    }
+    if (search) {
+        m = lo;
+        while (hi > lo) {
+            m = (lo + hi) / 2;
+            const std::uint16_t at = std::uint16_t(m - 1 < 0 ? 0 : m - 1);
+            const std::uint16_t y = interpCurve16(c, at, t);
+            if (y == v)
+                return at;
+            if (y > v)
+                hi = m - 1;
+            else
+                lo = m + 1;
+        }
+    }
+    if (m < 1)
+        m = 1;
+    if (m > 0xFFFF)
+        m = 0xFFFF;
+    const float tt = float(m - 1) * (1.0f / 65535.0f) * float(domain);
+    const std::int32_t c0 = std::int32_t(std::floor(tt)), c1 = std::int32_t(std::ceil(tt));
+    if (c0 == c1)
+        return std::uint16_t(m);
+    const float x0 = float(c0) * 65535.0f / float(domain);
+    const float x1 = float(c1) * 65535.0f / float(domain);
+    const float a = (float(t[c1]) - float(t[c0])) / (x1 - x0);
+    if (std::fabs(a) < 0.01f)
+        return std::uint16_t(m);
+    const float x = (float(v) - (float(t[c0]) - a * x0)) / a;
+    if (!(x > 0.0f))
+        return 0;
+    if (x >= 65535.0f)
+        return 0xFFFF;
+    return std::uint16_t(x + 0.5f);
+}
+
+void mulMatrixFixed(const sMatrix3Fixed& m, const std::int32_t in[3], std::int32_t out[3])
+{
+    for (int r = 0; r < 3; ++r) {
+        const std::int64_t s = std::int64_t(m.m[r * 3]) * in[0] + std::int64_t(m.m[r * 3 + 1]) * in[1] +
+                               std::int64_t(m.m[r * 3 + 2]) * in[2];
+        // Inputs are at most 17 bits wide: the sum cannot overflow.
+        out[r] = std::int32_t(std::uint32_t(std::uint64_t((s + 0x8000) >> 16)));
+    }
+}
+
+} // namespace Orvik::CMM

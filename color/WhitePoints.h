@@ -1,0 +1,37 @@
+#pragma once
+// White points and chromatic adaptation: RGB-to-XYZ matrices from
+// primaries, Bradford adaptation, correlated colour temperature
+// (Robertson) and display names of white points.
+
+#include "color/ColorTypes.h"
+
+#include <QString>
+
+namespace Orvik::CMM {
+
+struct sNamedWhitePoint {
+    char name[32];
+    float x, y, Y;
+};
+
+// The three fixed entries and the daylight series D40..D149.
+constexpr int kNamedWhitePointCount = 3 + 110;
+
+sMatrix3 bradfordMatrix();
+
+// result = M^-1 x diag(M dst / M src) x M, M the cone matrix (Bradford
+// when null); false when M cannot be inverted.
+bool coneAdaptationMatrix(sMatrix3& result, const sCIEXYZ& sourceWhite, const sCIEXYZ& destinationWhite,
+                          const sMatrix3* cone = nullptr);
+bool adaptXYZ(sCIEXYZ& result, const sCIEXYZ& sourceWhite, const sCIEXYZ& destinationWhite, const sCIEXYZ& value);
+// matrix := Bradford(white -> D50) x matrix.
+bool adaptMatrixToD50(sMatrix3& matrix, const sCIExyY& white);
+// Linear RGB to XYZ with the white at Y = 1; false for collinear primaries.
+bool primariesToXYZMatrix(sMatrix3& result, const sCIExyY& white, const sCIExyY primaries[3]);
+// Kelvin, or -1 outside Robertson's table.
+double correlatedTemperature(const sCIExyY& white);
+QString whitePointName(const sCIExyY& white);
+// Fills table[0..109] with D40..D149; returns 110.
+int fillDaylightSeries(sNamedWhitePoint* table);
+
+} // namespace Orvik::CMM

@@ -1,0 +1,464 @@
+#include "color/IccTagTypes.h"
+
+#include "support/LogCapture.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Orvik::CMM;
+
+namespace {
+
+constexpr std::uint32_t kV2 = 0x02100000, kV4 = 0x04200000;
+constexpr std::uint32_t kRGB = makeSignature("RGB "), kXYZ = makeSignature("XYZ "), kLab = makeSignature("Lab ");
+
+// Tag bytes written through a big-endian stream.
+QByteArray bytes(const std::function<void(QDataStream&)>& fill)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    fill(s);
+    return b;
+}
+
+void head(QDataStream& s, const char (&type)[5])
+{
+    s << makeSignature(type) << std::uint32_t(0);
+}
+
+struct Read {
+    std::optional<TagValue> value;
+    QDataStream::Status status;
+};
+
+// size: the directory's size of the tag, its byte count unless given.
+Read readTag(std::uint32_t sig, QByteArray data, std::uint32_t version = kV2, std::uint32_t space = kRGB,
+             std::uint32_t pcs = kXYZ, std::int64_t size = -1)
+{
+    QBuffer buf(&data);
+    buf.open(QIODevice::ReadOnly);
+    QDataStream s(&buf);
+    sTagContext ctx;
+    ctx.stream = &s;
+    ctx.signature = sig;
+    ctx.version = version;
+    ctx.colorSpace = space;
+    ctx.pcs = pcs;
+    Read r{tagTypeHandler::read(ctx, std::uint32_t(size < 0 ? data.size() : size)), QDataStream::Ok};
+    r.status = s.status();
+    return r;
+}
+
+QByteArray writeTag(std::uint32_t sig, const TagValue& v, std::uint32_t version = kV2, std::uint32_t space = kRGB,
+                    std::uint32_t pcs = kXYZ)
+{
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    QDataStream s(&buf);
+    sTagContext ctx;
+    ctx.stream = &s;
+    ctx.signature = sig;
+    ctx.version = version;
+    ctx.colorSpace = space;
+    ctx.pcs = pcs;
+    EXPECT_TRUE(tagTypeHandler::write(ctx, v));
+    return buf.data();
+}
+
+std::uint32_t typeOf(const QByteArray& tag)
+{
+    return std::uint32_t(std::uint8_t(tag[0])) << 24 | std::uint32_t(std::uint8_t(tag[1])) << 16 |
+           std::uint32_t(std::uint8_t(tag[2])) << 8 | std::uint8_t(tag[3]);
+}
+
+QByteArray mluc(const std::vector<std::pair<const char*, QString>>& records)
+{
+    return bytes([&](QDataStream& s) {
+        head(s, "mluc");
+        s << std::uint32_t(records.size()) << std::uint32_t(12);
+        std::uint32_t offset = 16 + 12 * std::uint32_t(records.size());
+        for (const auto& [locale, text] : records) {
+            s.writeRawData(locale, 4);
+            s << std::uint32_t(2 * text.size()) << offset;
+            offset += 2 * std::uint32_t(text.size());
+        }
+        for (const auto& r : records)
+            for (QChar c : r.second)
+                s << std::uint16_t(c.unicode());
+    });
+}
+
+} // namespace
+
+TEST(IccTagTypes, CurvesReadAndWriteBack)
+{
+    const Read empty = readTag(makeSignature("rTRC"), bytes([](QDataStream& s) {
+                                   head(s, "curv");
+                                   s << std::uint32_t(0);
+                               }));
+    ASSERT_TRUE(empty.value);
+    EXPECT_EQ(std::get<cToneCurve>(*empty.value).table, (std::vector<std::uint16_t>{0, 65535}));
+
+    const QByteArray gamma = bytes([](QDataStream& s) {
+        head(s, "curv");
+        s << std::uint32_t(1) << std::uint16_t(0x0233);
+    });
+    const Read g = readTag(makeSignature("gTRC"), gamma);
+    ASSERT_TRUE(g.value);
+    const cToneCurve& c = std::get<cToneCurve>(*g.value);
+    EXPECT_EQ(c.type, 1);
+    EXPECT_FLOAT_EQ(c.params[0], 563.0f / 256.0f);
+    EXPECT_EQ(c.table.size(), 4096u);
+    EXPECT_EQ(writeTag(makeSignature("gTRC"), c, kV4), gamma);
+
+    // "para" function 1 (type 2): a v2 profile gets the table, a v4 "para" again.
+    const QByteArray para = bytes([](QDataStream& s) {
+        head(s, "para");
+        s << std::uint16_t(1) << std::uint16_t(0) << std::int32_t(0x23333) << std::int32_t(0xF000) << std::int32_t(0x1000);
+    });
+    const Read p = readTag(makeSignature("bTRC"), para);
+    ASSERT_TRUE(p.value);
+    const cToneCurve& pc = std::get<cToneCurve>(*p.value);
+    EXPECT_EQ(pc.type, 2);
+    const QByteArray v2 = writeTag(makeSignature("bTRC"), pc, kV2);
+    EXPECT_EQ(typeOf(v2), makeSignature("curv"));
+    EXPECT_EQ(v2.size(), 12 + 2 * 4096);
+    EXPECT_EQ(writeTag(makeSignature("bTRC"), pc, kV4), para);
+    // A "para" gamma that 8.8 bits do not hold stays "para" (not rounded).
+    const QByteArray para18 = bytes([](QDataStream& s) {
+        head(s, "para");
+        s << std::uint16_t(0) << std::uint16_t(0) << std::int32_t(0x1CCCD);
+    });
+    const Read p18 = readTag(makeSignature("kTRC"), para18);
+    ASSERT_TRUE(p18.value);
+    EXPECT_EQ(writeTag(makeSignature("kTRC"), *p18.value, kV4), para18);
+}
+
+TEST(IccTagTypes, XyzNormalisesPercentages)
+{
+    struct Case {
+        std::int32_t in[3];
+        float out[3];
+    } cases[] = {
+        {{int(96.42 * 65536), 100 * 65536, int(82.49 * 65536)}, {0.9642f, 1.0f, 0.8249f}},
+        {{int(0.9642 * 65536), 65536, int(0.8249 * 65536)}, {0.9642f, 1.0f, 0.8249f}},
+        {{3 * 65536, 65536, 3 * 65536}, {3.0f, 1.0f, 3.0f}},
+    };
+    for (const Case& c : cases) {
+        const Read r = readTag(makeSignature("wtpt"), bytes([&](QDataStream& s) {
+                                   head(s, "XYZ ");
+                                   s << c.in[0] << c.in[1] << c.in[2];
+                               }));
+        ASSERT_TRUE(r.value);
+        const sCIEXYZ& v = std::get<sCIEXYZ>(*r.value);
+        EXPECT_NEAR(v.X, c.out[0], 1e-4f);
+        EXPECT_NEAR(v.Y, c.out[1], 1e-4f);
+        EXPECT_NEAR(v.Z, c.out[2], 1e-4f);
+    }
+}
+
+TEST(IccTagTypes, TextsByVersionAndLocale)
+{
+    struct Case {
+        QByteArray tag;
+        const char* expect;
+    } cases[] = {
+        {mluc({{"deDE", "Farbe"}, {"enGB", "Colour"}, {"enUS", "Color"}}), "Color"},
+        {mluc({{"deDE", "Farbe"}, {"frFR", "Couleur"}}), "Farbe"},
+        {mluc({{"frUS", "Couleur US"}, {"enGB", "Colour"}}), "Couleur US"},
+        {mluc({{"enUS", "First"}, {"deDE", "Zweite"}}), "First"},
+        {bytes([](QDataStream& s) { head(s, "text"); }), ""},
+        {bytes([](QDataStream& s) {
+             head(s, "text");
+             s.writeRawData("Caf\xE9\0junk", 9);
+         }),
+         "Caf\xC3\xA9"}, // Windows-1252
+        {bytes([](QDataStream& s) {
+             head(s, "desc");
+             s << std::uint32_t(4);
+             s.writeRawData("sRGB", 4);
+         }),
+         "sRGB"},
+    };
+    for (const Case& c : cases) {
+        const Read r = readTag(makeSignature("desc"), c.tag);
+        ASSERT_TRUE(r.value);
+        EXPECT_EQ(std::get<QString>(*r.value), QString::fromUtf8(c.expect));
+    }
+    // Version 4 writes "mluc", except "targ"; version 2 "desc", except "cprt" and "targ".
+    struct W {
+        const char* sig;
+        std::uint32_t version;
+        const char* type;
+    } writes[] = {{"desc", kV4, "mluc"}, {"cprt", kV4, "mluc"}, {"targ", kV4, "text"},
+                  {"desc", kV2, "desc"}, {"cprt", kV2, "text"}, {"targ", kV2, "text"}};
+    const QString text = QString::fromUtf8("Profil \xC2\xA9 2026");
+    for (const W& w : writes) {
+        const std::uint32_t sig = makeSignature(*reinterpret_cast<const char(*)[5]>(w.sig));
+        const QByteArray tag = writeTag(sig, text, w.version);
+        EXPECT_EQ(typeOf(tag), makeSignature(*reinterpret_cast<const char(*)[5]>(w.type))) << w.sig;
+        const Read back = readTag(sig, tag, w.version);
+        ASSERT_TRUE(back.value) << w.sig;
+        EXPECT_EQ(std::get<QString>(*back.value), text) << w.sig;
+    }
+}
+
+TEST(IccTagTypes, ValuesSurviveWriteAndRead)
+{
+    sMatrix3 chad;
+    chad.m[1] = 0.25f;
+    chad.m[8] = 0.75f;
+    sChromaticities chrm;
+    chrm.primaries[0] = {0.64f, 0.33f, 1};
+    chrm.primaries[1] = {0.3f, 0.6f, 1};
+    chrm.primaries[2] = {0.15f, 0.06f, 1};
+    const QDateTime when(QDate(2026, 12, 17), QTime(3, 4, 5), Qt::LocalTime);
+    cToneCurve sampled;
+    sampled.table = {0, 100, 30000, 65535};
+    sampled.checksum = sampled.Checksum();
+    const std::pair<const char*, TagValue> values[] = {
+        {"chad", chad},       {"chrm", chrm}, {"calt", when}, {"rTRC", sampled},
+        {"bXYZ", sCIEXYZ{0.25f, 0.5f, 0.75f}}, {"zzzz", sRawTag{QByteArray("zzzz\0\0\0\0abc", 11)}},
+    };
+    for (const auto& [name, value] : values) {
+        const std::uint32_t sig = makeSignature(*reinterpret_cast<const char(*)[5]>(name));
+        const QByteArray tag = writeTag(sig, value, kV4);
+        const Read back = readTag(sig, tag, kV4);
+        ASSERT_TRUE(back.value) << name;
+        ASSERT_EQ(back.value->index(), value.index()) << name;
+        EXPECT_EQ(writeTag(sig, *back.value, kV4), tag) << name; // byte for byte
+    }
+    const Read raw = readTag(makeSignature("zzzz"), QByteArray("abcd\0\0\0\0xy", 10));
+    ASSERT_TRUE(raw.value);
+    EXPECT_EQ(std::get<sRawTag>(*raw.value).bytes, QByteArray("abcd\0\0\0\0xy", 10));
+    EXPECT_THROW(tagTypeHandler::create(makeSignature("zzzz"), 0), std::invalid_argument);
+}
+
+TEST(IccTagTypes, LutsReadAsLaidOutAndWriteBack)
+{
+    // lut16: identity input tables within 3 are dropped; written back with 2 entries.
+    const QByteArray lut16 = bytes([](QDataStream& s) {
+        head(s, "mft2");
+        s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
+        for (int i = 0; i < 9; ++i)
+            s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+        s << std::uint16_t(3) << std::uint16_t(2);
+        for (int c = 0; c < 3; ++c)
+            s << std::uint16_t(2) << std::uint16_t(32766) << std::uint16_t(65535);
+        for (int n = 0; n < 8; ++n)
+            for (int o = 0; o < 3; ++o)
+                s << std::uint16_t((n >> (2 - o)) & 1 ? 65535 : 0);
+        for (int c = 0; c < 3; ++c)
+            s << std::uint16_t(65535) << std::uint16_t(0);
+    });
+    const Read r = readTag(makeSignature("A2B0"), lut16);
+    ASSERT_TRUE(r.value);
+    const cLUT& lut = std::get<cLUT>(*r.value);
+    EXPECT_TRUE(lut.isValid());
+    EXPECT_EQ(lut.flags, cLUT::HasGrid | cLUT::HasOutputCurves);
+    const std::uint16_t in[3] = {65535, 0, 65535};
+    std::uint16_t out[3];
+    lut.Eval(in, out);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 65535);
+    const QByteArray written = writeTag(makeSignature("A2B0"), lut);
+    EXPECT_EQ(std::uint8_t(written[48]), 0);
+    EXPECT_EQ(std::uint8_t(written[49]), 2) << "input entries";
+    const Read again = readTag(makeSignature("A2B0"), written);
+    ASSERT_TRUE(again.value);
+    EXPECT_EQ(std::get<cLUT>(*again.value).table, lut.table);
+
+    // lut8: 20 inputs in the header are read as 16 (no grid here).
+    const QByteArray lut8 = bytes([](QDataStream& s) {
+        head(s, "mft1");
+        s << std::uint8_t(20) << std::uint8_t(1) << std::uint8_t(0) << std::uint8_t(0);
+        for (int i = 0; i < 9; ++i)
+            s << std::int32_t(0);
+        for (int t = 0; t < 17 * 256; ++t)
+            s << std::uint8_t(t);
+    });
+    const Read r8 = readTag(makeSignature("A2B0"), lut8);
+    ASSERT_TRUE(r8.value);
+    EXPECT_EQ(std::get<cLUT>(*r8.value).inputChannels, 16);
+
+    // lutAtoB: B curves right after the 32-byte head, 0 for absent elements.
+    cLUT ab(3, 3, 3);
+    ab.tagType = makeSignature("mAB ");
+    cToneCurve curves[3];
+    for (cToneCurve& c : curves)
+        c.table = {0, 20000, 65535};
+    ab.SetCurves(cLUT::OutputCurves, curves);
+    for (std::size_t i = 0; i < ab.table.size(); ++i)
+        ab.table[i] = std::uint16_t(i * 997);
+    const QByteArray abBytes = writeTag(makeSignature("A2B1"), ab);
+    const QByteArray offsets = abBytes.mid(12, 20);
+    EXPECT_EQ(offsets, bytes([&](QDataStream& s) {
+                  s << std::uint32_t(32) << std::uint32_t(0) << std::uint32_t(0)
+                    << std::uint32_t(32 + 3 * 20) << std::uint32_t(0);
+              }));
+    const Read abBack = readTag(makeSignature("A2B1"), abBytes, kV4, kRGB, kLab);
+    ASSERT_TRUE(abBack.value);
+    const cLUT& abLut = std::get<cLUT>(*abBack.value);
+    EXPECT_EQ(abLut.table, ab.table);
+    EXPECT_EQ(abLut.flags, ab.flags | cLUT::OutputToLabV2) << "version 4 Lab connection";
+    QByteArray baBytes = abBytes;
+    baBytes.replace(0, 4, "mBA ");
+    const Read baBack = readTag(makeSignature("B2A1"), baBytes, kV4, kRGB, kLab);
+    ASSERT_TRUE(baBack.value);
+    EXPECT_EQ(std::get<cLUT>(*baBack.value).flags,
+              cLUT::HasGrid | cLUT::HasInputCurves | cLUT::InputFromLabV2 | cLUT::OutputToLabV2);
+}
+
+TEST(IccTagTypes, MalformedTagsAreErrorsWithTheirMessage)
+{
+    struct Case {
+        const char* name;
+        const char* sig;
+        QByteArray tag;
+        const char* message; // null: refused without a record of its own
+    } cases[] = {
+        {"zero type", "wtpt", bytes([](QDataStream& s) { s << std::uint32_t(0) << std::uint32_t(0); }),
+         "Bad icTagBase\n"},
+        {"wrong type", "wtpt", bytes([](QDataStream& s) { head(s, "text"); }), "Bad tag signature 74657874 found\n"},
+        {"desc count", "desc",
+         bytes([](QDataStream& s) {
+             head(s, "desc");
+             s << std::uint32_t(100);
+             s.writeRawData("abcd", 4);
+         }),
+         "Invalid TextDescriptionType structure\n"},
+        {"sf32 of 60 bytes", "chad",
+         bytes([](QDataStream& s) {
+             head(s, "sf32");
+             for (int i = 0; i < 13; ++i)
+                 s << std::int32_t(0);
+         }),
+         "Bad array size of 5 entries.\n"},
+        {"chrm channels", "chrm",
+         bytes([](QDataStream& s) {
+             head(s, "chrm");
+             s << std::uint16_t(4) << std::uint16_t(0);
+         }),
+         "Bad channels count 4.\n"},
+        {"curve too large", "rTRC",
+         bytes([](QDataStream& s) {
+             head(s, "curv");
+             s << std::uint32_t(65536);
+         }),
+         "Too large curve table: 65536 items.\n"},
+        {"curve longer than its tag", "rTRC",
+         bytes([](QDataStream& s) {
+             head(s, "curv");
+             s << std::uint32_t(30000) << std::uint16_t(0);
+         }),
+         nullptr},
+        {"para type", "rTRC",
+         bytes([](QDataStream& s) {
+             head(s, "para");
+             s << std::uint16_t(5) << std::uint16_t(0);
+         }),
+         "Unknown parametric curve type '5' found.\n"},
+        {"lut16 with 17 inputs", "A2B0",
+         bytes([](QDataStream& s) {
+             head(s, "mft2");
+             s << std::uint8_t(17) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
+             for (int i = 0; i < 11; ++i)
+                 s << std::int32_t(0);
+         }),
+         "Invalid LUT dimensions: 17 inputs, 3 outputs, 2 grid points\n"},
+        {"lut16 grid of one point", "A2B0",
+         bytes([](QDataStream& s) {
+             head(s, "mft2");
+             s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(1) << std::uint8_t(0);
+             for (int i = 0; i < 11; ++i)
+                 s << std::int32_t(0);
+         }),
+         "Invalid LUT dimensions: 3 inputs, 3 outputs, 1 grid points\n"},
+        {"lut16 grid larger than the tag", "A2B0",
+         bytes([](QDataStream& s) {
+             head(s, "mft2");
+             s << std::uint8_t(8) << std::uint8_t(16) << std::uint8_t(255) << std::uint8_t(0);
+             for (int i = 0; i < 9; ++i)
+                 s << std::int32_t(0);
+             s << std::uint16_t(0) << std::uint16_t(0);
+         }),
+         "Invalid LUT dimensions: 8 inputs, 16 outputs, 255 grid points\n"},
+    };
+    for (const Case& c : cases) {
+        Orvik::Test::CriticalLogCapture log;
+        const Read r = readTag(makeSignature(*reinterpret_cast<const char(*)[5]>(c.sig)), c.tag);
+        EXPECT_FALSE(r.value) << c.name;
+        EXPECT_NE(r.status, QDataStream::Ok) << c.name;
+        if (c.message) {
+            EXPECT_EQ(r.status, QDataStream::ReadCorruptData) << c.name;
+            EXPECT_EQ(log.records().value(0), QStringLiteral("lib.cmm: ") + QString::fromLatin1(c.message)) << c.name;
+        }
+    }
+}
+
+TEST(IccTagTypes, TextShorterThanItsDirectorySize)
+{
+    Orvik::Test::CriticalLogCapture log;
+    const Read r = readTag(makeSignature("cprt"), QByteArray("text\0\0\0\0abcd", 12), kV2, kRGB, kXYZ, 20);
+    EXPECT_FALSE(r.value);
+    EXPECT_EQ(r.status, QDataStream::ReadCorruptData);
+    EXPECT_EQ(log.records().value(0), "lib.cmm: Invalid plane text structure\n");
+}
+
+TEST(IccTagTypes, ClutElementChecks)
+{
+    auto mab = [](std::function<void(QDataStream&)> clut) {
+        return bytes([&](QDataStream& s) {
+            head(s, "mAB ");
+            s << std::uint8_t(3) << std::uint8_t(3) << std::uint16_t(0);
+            s << std::uint32_t(0) << std::uint32_t(0) << std::uint32_t(0) << std::uint32_t(32) << std::uint32_t(0);
+            clut(s);
+        });
+    };
+    auto gridHead = [](QDataStream& s, std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t precision) {
+        std::uint8_t g[16] = {a, b, c};
+        s.writeRawData(reinterpret_cast<const char*>(g), 16);
+        s << precision << std::uint8_t(0) << std::uint16_t(0);
+    };
+    struct Case {
+        const char* name;
+        QByteArray tag;
+        const char* message;
+    } cases[] = {
+        {"short head", mab([](QDataStream& s) { s << std::uint32_t(0); }), "Invalid CLUT structure\n"},
+        {"precision 3", mab([&](QDataStream& s) { gridHead(s, 2, 2, 2, 3); }), "Unknow CLUT precission of 3"},
+        {"points per input differ", mab([&](QDataStream& s) { gridHead(s, 2, 3, 2, 2); }),
+         "Invalid CLUT structure: grid points differ per input\n"},
+        {"grid past the tag", mab([&](QDataStream& s) { gridHead(s, 200, 200, 200, 2); }),
+         "Invalid LUT dimensions: 3 inputs, 3 outputs, 200 grid points\n"},
+    };
+    for (const Case& c : cases) {
+        Orvik::Test::CriticalLogCapture log;
+        const Read r = readTag(makeSignature("A2B0"), c.tag);
+        EXPECT_FALSE(r.value) << c.name;
+        EXPECT_EQ(log.records().value(0), QStringLiteral("lib.cmm: ") + QString::fromLatin1(c.message)) << c.name;
+    }
+    // An element past the tag's end fails the tag without a message of its own.
+    Orvik::Test::CriticalLogCapture log;
+    QByteArray tag = mab([](QDataStream&) {});
+    EXPECT_FALSE(readTag(makeSignature("A2B0"), tag).value);
+    EXPECT_TRUE(log.records().isEmpty());
+}
+
+TEST(IccTagTypes, HugeRecordCountIsBoundedByTheTag)
+{
+    const QByteArray tag = bytes([](QDataStream& s) {
+        head(s, "mluc");
+        s << std::uint32_t(0xFFFFFFFF) << std::uint32_t(12);
+        s.writeRawData("deDE", 4);
+        s << std::uint32_t(4) << std::uint32_t(28) << std::uint16_t('A') << std::uint16_t('B');
+    });
+    // The count is bounded by the records the tag holds.
+    const Read r = readTag(makeSignature("desc"), tag);
+    ASSERT_TRUE(r.value);
+    EXPECT_EQ(std::get<QString>(*r.value), QStringLiteral("AB"));
+}
