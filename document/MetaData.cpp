@@ -13,6 +13,11 @@ unsigned char fold(unsigned char c)
     return c;
 }
 
+bool hasEmptyComponent(const QByteArray& normalisedPath)
+{
+    return normalisedPath.contains("//");
+}
+
 bool isBlankOrSlash(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '/';
@@ -41,8 +46,8 @@ bool splitPath(const QByteArray& path, std::vector<QByteArray>& parts)
         if (end < 0)
             end = path.size();
         if (end == start) {
-            // From the '/' that opens the empty component on.
-            qCWarning(lcDocument, "Invalid section path %s", path.mid(start - 1).constData());
+            // From the second '/' of the pair on.
+            qCWarning(lcDocument, "Invalid section path %s", path.mid(start).constData());
             return false;
         }
         parts.push_back(path.mid(start, end - start));
@@ -111,7 +116,7 @@ const MetaDataSection::ptr_t& MetaDataSection::FindSubsection(const char* path) 
         if (end < 0)
             end = p.size();
         if (end == start) {
-            qCWarning(lcDocument, "Invalid section path %s", p.mid(start - 1).constData());
+            qCWarning(lcDocument, "Invalid section path %s", p.mid(start).constData());
             return nullSlot<ptr_t>();
         }
         const int i = childIndex(section->subsections_, p.mid(start, end - start));
@@ -262,8 +267,12 @@ const MetaDataSection::ptr_t& MetaData::GetSection(const char* path) const
 
 MetaDataSection::ptr_t& MetaData::SectionForEdit(const char* path)
 {
+    const QByteArray p = normalised(path);
+    // An invalid path is refused (and reported) before the root is detached.
+    if (hasEmptyComponent(p))
+        return root_.data()->SubsectionForEdit(path);
     root_.detach();
-    if (normalised(path).isEmpty())
+    if (p.isEmpty())
         return root_;
     return root_.data()->SubsectionForEdit(path);
 }
@@ -277,8 +286,11 @@ bool MetaData::HasSection(const char* path) const
 
 bool MetaData::RemoveSection(const char* path)
 {
-    if (normalised(path).isEmpty())
+    const QByteArray p = normalised(path);
+    if (p.isEmpty())
         return false;
+    if (hasEmptyComponent(p))
+        return root_.data()->RemoveSubsection(path);
     root_.detach();
     return root_.data()->RemoveSubsection(path);
 }
