@@ -81,8 +81,12 @@ bool SmartObjectLayer::HasEnabledFilter() const
 
 void SmartObjectLayer::SetSourcePlane(const PlanePtr& plane)
 {
+    // Untransformed: the source is shown as it is, at the object's origin.
     sourcePlane_ = plane;
     transformedPlane_ = plane;
+    pixels_ = plane;
+    transformedOrigin_ = offset_;
+    objectFlags_ |= TransformedBoundsDirty;
     MarkPositionChanged();
 }
 

@@ -73,6 +73,7 @@ public:
     const QString& LinkPath() const { return linkPath_; }
     void SetLinkPath(const QString& path) { linkPath_ = path; }
     const PlanePtr& SourcePlane() const { return sourcePlane_; }
+    // The content until a transform is applied.
     void SetSourcePlane(const PlanePtr& plane);
     const PlanePtr& TransformedPlane() const { return transformedPlane_; }
     const std::vector<SmartFilter>& Filters() const { return filters_; }
