@@ -68,6 +68,7 @@ public:
     Layer(const Layer& o);
     ~Layer() override;
 
+    Layer* Clone() const override = 0;
     virtual int GetKind() const = 0;
     virtual void GetCapabilities(std::uint32_t& caps) const = 0;
     // Flag 0x1 and at least one blend channel.

@@ -48,6 +48,7 @@ public:
 
     LayerEffect();
     LayerEffect(const LayerEffect& o);
+    LayerEffect* Clone() const override = 0;
     virtual int GetPlacement() const = 0;
     const LayerCombiner::ptr_t& GetCombiner() const { return combiner_; }
     void SetCombiner(const LayerCombiner::ptr_t& c) { combiner_ = c; }
@@ -64,6 +65,7 @@ public:
 
     Adjustment();
     Adjustment(const Adjustment& o);
+    Adjustment* Clone() const override = 0;
     // Whether the adjustment applies to documents of colour model 0 to 5.
     virtual bool IsSupported(int colorModel) const;
     // Restores the default parameters.
