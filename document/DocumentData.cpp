@@ -382,11 +382,31 @@ std::uint32_t DocumentData::AddLayer(Layer::ptr_t& layer, std::uint32_t parentId
     return id;
 }
 
+namespace {
+
+// The ids of the tree below group, as FnMakeLayerId collects them, without
+// the visitor's double dispatch: every insert asks for a new id, so this
+// walk runs once per layer added.
+void collectIds(const LayerGroup& group, std::vector<std::uint32_t>& ids)
+{
+    for (const Layer::ptr_t& child : group.Children()) {
+        if (!child)
+            continue;
+        if (child->GetId() != 0)
+            ids.push_back(child->GetId());
+        if (child->IsGroup())
+            collectIds(static_cast<const LayerGroup&>(*child), ids);
+    }
+}
+
+} // namespace
+
 std::uint32_t DocumentData::MakeLayerId() const
 {
-    FnMakeLayerId walk;
-    root_.data()->Accept(walk);
-    return walk.NextId();
+    FnMakeLayerId ids;
+    ids.ids.reserve(RootGroup()->Children().size());
+    collectIds(*RootGroup(), ids.ids);
+    return ids.NextId();
 }
 
 std::uint32_t DocumentData::AddSelection(Selection::ptr_t& selection, std::uint32_t siblingId, int placement)

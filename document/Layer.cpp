@@ -46,7 +46,7 @@ constexpr std::uint32_t kVMaskBit = 1u << DataStorage::kChVMask;
 Layer::Layer() = default;
 
 Layer::Layer(const Layer& o)
-    : Scriptable(o), id_(o.id_), name_(o.name_), flags_(o.flags_), locks_(o.locks_), offset_(o.offset_),
+    : Scriptable(o), isGroup_(o.isGroup_), id_(o.id_), name_(o.name_), flags_(o.flags_), locks_(o.locks_), offset_(o.offset_),
       bounds_(o.bounds_), maskOffset_(o.maskOffset_), maskBounds_(o.maskBounds_), mask_(o.mask_),
       vectorMask_(o.vectorMask_), combiner_(o.combiner_), blendChannels_(o.blendChannels_),
       combinerFilter_(o.combinerFilter_), effects_(o.effects_), contentThumbnails_(o.contentThumbnails_),

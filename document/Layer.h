@@ -93,6 +93,8 @@ public:
     virtual const ptr_t& FindLayer(std::uint32_t id) const;
     virtual ptr_t& FindLayerForEdit(std::uint32_t id);
     virtual void Accept(LayerVisitor& visitor);
+    // True for groups; a plain field so that tree walks need no cast.
+    bool IsGroup() const { return isGroup_; }
 
     std::uint32_t GetId() const { return id_; }
     void SetId(std::uint32_t id) { id_ = id; }
@@ -168,6 +170,7 @@ protected:
     // the geometry holds.
     void fitContent(const DocumentData& document, bool crop, bool forceNew);
 
+    bool isGroup_ = false;
     std::uint32_t id_ = 0;
     QString name_;
     std::uint32_t flags_ = DefaultFlags;

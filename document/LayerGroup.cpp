@@ -7,6 +7,7 @@ namespace Orvik::Document {
 
 LayerGroup::LayerGroup()
 {
+    isGroup_ = true;
     setObjectName(QStringLiteral("LayerGroup"));
 }
 

@@ -116,10 +116,10 @@ void FnMakeLayerId::VisitLayer(Layer* layer)
 std::uint32_t FnMakeLayerId::NextId() const
 {
     // The answer is at most count + 1: mark which of 1..count are taken.
-    std::vector<bool> taken(ids.size() + 2, false);
+    std::vector<std::uint8_t> taken(ids.size() + 2, 0);
     for (std::uint32_t id : ids)
         if (id < taken.size())
-            taken[id] = true;
+            taken[id] = 1;
     std::uint32_t id = 1;
     while (taken[id])
         ++id;
