@@ -30,7 +30,7 @@ void DocPath::UpdateData()
     bounds = HasContent() ? data->paths->boundingRect(true) : DRect();
 }
 
-void DocPath::Validate(const DocumentData& document, bool force)
+void DocPath::Validate(const DocumentData& document, bool force) const
 {
     thumbnails.renewKey(force, [&] { return makeThumbnailKey(document.tag(), tag(), id); });
 }

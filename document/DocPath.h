@@ -43,8 +43,9 @@ public:
     void UpdateData();
     void SetThumbnail(const QImage& image, const QString& key) const { thumbnails.set(image, key); }
     bool GetThumbnail(QImage& out, int size) const { return thumbnails.get(out, size); }
-    // Renews the thumbnail key when forced or missing.
-    void Validate(const DocumentData& document, bool force);
+    // Renews the thumbnail key when forced or missing (the key list is a
+    // cache beside the path's value).
+    void Validate(const DocumentData& document, bool force) const;
 
     std::int32_t id = 0;
     QString name;

@@ -350,7 +350,7 @@ void Layer::validateBase(const DocumentData& document, std::uint32_t flags)
     contentThumbnails_.renewKey(flags & 2, [&] { return makeThumbnailKey(document.tag(), tag(), id_); });
 
     if (vectorMask_)
-        vectorMask_.detach()->Validate(document, true);
+        vectorMask_->Validate(document, flags & 2);
 }
 
 void Layer::fitContent(const DocumentData& document, bool crop, bool forceNew)

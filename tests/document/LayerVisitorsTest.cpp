@@ -1,5 +1,5 @@
 // Walk order and stop, parent search, locks, default and duplicate names,
-// hidden layers and layer bounds.
+// hidden layers, layer bounds and the first validation.
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -7,9 +7,12 @@
 
 #include "DocumentTestSupport.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace Orvik;
 using namespace Orvik::Document;
@@ -247,4 +250,46 @@ TEST(LayerVisitors, BoundsClippedToMask)
     LayersBounds none(true, false, &excluded);
     root.data()->Accept(none);
     EXPECT_TRUE(none.rects.empty());
+}
+
+TEST(LayerVisitors, InitValidations)
+{
+    class Requests : public ThumbnailRequests {
+    public:
+        bool ThumbnailsEnabled() const override { return true; }
+        void RequestThumbnail(const DocumentData*, int kind, std::uint32_t id) override
+        {
+            asked.push_back({kind, id});
+        }
+        std::vector<std::pair<int, std::uint32_t>> asked;
+    } requests;
+
+    DocumentData doc;
+    doc.SetSize(64, 64);
+    Layer::ptr_t named = rasterLayer(0, QStringLiteral("Layer 1"));
+    Layer::ptr_t unnamed = rasterLayer(0);
+    Layer::ptr_t so(new SmartObjectLayer);
+    static_cast<SmartObjectLayer*>(so.data())->SetLinkPath(QStringLiteral("/tmp/linked.psd"));
+    so.data()->SetName(QStringLiteral("linked"));
+    doc.AddLayer(named, 0, 0, 1);
+    doc.AddLayer(unnamed, 0, 0, 1);
+    doc.AddLayer(so, 0, 0, 1);
+    Selection::ptr_t sel(new Selection);
+    doc.AddSelection(sel, 0, 1);
+    // A layer that already has its thumbnail asks for none.
+    doc.SetThumbnail(0, 1, QImage(4, 4, QImage::Format_ARGB32), QStringLiteral("k"));
+
+    InitValidations walk(doc, &requests);
+    doc.RootForEdit().detach()->Accept(walk);
+    EXPECT_TRUE(walk.linkedSmartObject);
+    ASSERT_EQ(walk.unnamed.size(), 1u);
+    EXPECT_EQ(walk.unnamed[0]->GetId(), 2u);
+    const std::vector<std::pair<int, std::uint32_t>> expected{{0, 0}, {3, 1}, {0, 3}, {0, 2}};
+    EXPECT_EQ(requests.asked, expected);
+    // Every layer was validated: blend channels follow the document.
+    EXPECT_EQ(doc.FindLayer(2)->GetBlendChannels().bits(), 0x2000u);
+
+    InitValidations quiet(doc, nullptr);
+    doc.RootForEdit().data()->Accept(quiet);
+    EXPECT_EQ(quiet.unnamed.size(), 1u);
 }
