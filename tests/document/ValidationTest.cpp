@@ -327,3 +327,22 @@ TEST(Thumbnails, DeliveredToTheDocument)
     doc.data()->SetThumbnail(0, 77, image(8, 8), QStringLiteral("none")); // skipped
     doc.data()->SetThumbnail(4, 1, image(8, 8), QStringLiteral("none"));
 }
+
+TEST(Validation, DocumentProfileGoesOnAPrivatePlane)
+{
+    class RgbProfile : public DataStorage::ColorProfileHandle {
+    public:
+        std::uint32_t colorSpaceSignature() const override { return DataStorage::kSigRgbData; }
+    };
+    DocumentData::ptr_t doc = document(64, 64);
+    doc.data()->SetProfile(DataStorage::ProfileRef(new RgbProfile));
+    RasterLayer layer;
+    PlanePtr shared = rgbaPlane(64, 64, {0, 0, 64, 64});
+    layer.SetPixels(shared);
+    layer.Validate(*doc, 0);
+    EXPECT_EQ(layer.GetPixels()->profile(), doc->GetProfile());
+    // The plane another holder shares was not changed under it.
+    EXPECT_FALSE(shared->profile());
+    EXPECT_EQ(layer.GetPixels()->getChannel(DataStorage::kChAlpha)->tileRecord(0),
+              shared->getChannel(DataStorage::kChAlpha)->tileRecord(0));
+}
