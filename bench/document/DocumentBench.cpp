@@ -10,7 +10,10 @@
 #include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <limits>
 #include <random>
 
 using namespace Orvik;
@@ -118,6 +121,18 @@ void BM_validateMovedByPixel(benchmark::State& state)
     validateMoved(state, 1);
 }
 BENCHMARK(BM_validateMovedByPixel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with freed memory kept in the process: the copy into pages
+// already faulted in, as in a session that has been editing for a while.
+// (Fresh pages cost a fault each, which on this machine outweighs the
+// copy; the cold figure above includes them.)
+void BM_validateMovedByPixelWarm(benchmark::State& state)
+{
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max());
+    validateMoved(state, 1);
+}
+BENCHMARK(BM_validateMovedByPixelWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_memcpy(benchmark::State& state)
 {
