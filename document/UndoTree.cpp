@@ -1,5 +1,7 @@
 #include "document/UndoTree.h"
 
+#include "document/DocumentLog.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
@@ -11,11 +13,6 @@ namespace Orvik::Document {
 
 namespace {
 
-const QLoggingCategory& lcDoc()
-{
-    static const QLoggingCategory category("lib.doc", QtDebugMsg);
-    return category;
-}
 
 [[noreturn]] void brokenPosition(const char* where, int nodeId, int position)
 {
@@ -217,7 +214,7 @@ bool UndoRedoTree::SetPosition(int nodeId, int position, bool recordFlip)
         if (position != c->position && !c->isValidPosition(position)) {
             // Refused before the flip record is made: the flip still returns
             // to the history as it was.
-            qCWarning(lcDoc()) << "UndoRedoTree::SetPosition: Invalid position(" << nodeId << "[" << position
+            qCWarning(lcDocument()) << "UndoRedoTree::SetPosition: Invalid position(" << nodeId << "[" << position
                                << "] )";
             return false;
         }

@@ -1,21 +1,12 @@
 #include "document/WorkJob.h"
 
+#include "document/DocumentLog.h"
 #include "document/WorkThread.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace Orvik::Document {
-
-namespace {
-
-const QLoggingCategory& lcDoc()
-{
-    static const QLoggingCategory category("lib.doc", QtDebugMsg);
-    return category;
-}
-
-} // namespace
 
 WorkJobContext::WorkJobContext() = default;
 
@@ -27,7 +18,7 @@ WorkJobContext::~WorkJobContext()
         // Waiting here would wait for this very call. The thread ends after
         // the current pass without touching this context again and deletes
         // its object once finished.
-        qCCritical(lcDoc()) << "WorkJobContext destroyed on its own work thread";
+        qCCritical(lcDocument()) << "WorkJobContext destroyed on its own work thread";
         m_thread->m_enabled = false;
         m_thread->m_stop = true;
         m_thread->m_orphanRelay = m_relay;
@@ -124,7 +115,7 @@ void WorkJobContext::Stop()
         return;
     if (OnWorkThread()) {
         // The thread cannot wait for its own end.
-        qCCritical(lcDoc()) << "WorkJobContext::Stop called on its own work thread";
+        qCCritical(lcDocument()) << "WorkJobContext::Stop called on its own work thread";
         return;
     }
     StopAndWait();
@@ -141,7 +132,7 @@ void WorkJobContext::SignalToGUI(int tag, const void* data)
         return;
     if (QThread::currentThread() == m_relay->thread()) {
         // A blocking queued call into the calling thread never returns.
-        qCCritical(lcDoc()) << "WorkJobContext::SignalToGUI called on the receiver's thread; report" << tag
+        qCCritical(lcDocument()) << "WorkJobContext::SignalToGUI called on the receiver's thread; report" << tag
                             << "dropped";
         return;
     }

@@ -74,6 +74,11 @@ public:
     void copyRect(const DataChannel& src, const IRect& srcRect, const IPoint& dstPoint);
     void copyRects(const DataChannel& src, const std::vector<IRect>& rects, const IPoint& offset);
 
+    // The tight box of the non-zero elements of rect (clipped to the
+    // channel); empty when there are none. Float NaN counts as non-zero,
+    // -0.0 as zero; opaque elements are non-zero when any byte is.
+    static IRect dataBounds(const DataChannel& channel, const IRect& rect);
+
     // Adds to region the tiles in which a and b hold different tile records.
     static void addDifferences(const DataChannel& a, const DataChannel& b, Region& region);
 

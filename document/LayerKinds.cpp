@@ -1,0 +1,257 @@
+#include "document/LayerKinds.h"
+
+#include "document/DocumentData.h"
+#include "document/LayerVisitor.h"
+#include "document/StorageFit.h"
+
+#include <atomic>
+
+namespace Orvik::Document {
+
+using DataStorage::kChAlpha;
+
+AdjustLayer::AdjustLayer()
+{
+    setObjectName(QStringLiteral("AdjustLayer"));
+}
+
+AdjustLayer::AdjustLayer(const AdjustLayer& o) : Layer(o), adjustment_(o.adjustment_) {}
+
+AdjustLayer* AdjustLayer::Clone() const
+{
+    return new AdjustLayer(*this);
+}
+
+void AdjustLayer::CalcBounds(const IRect* area)
+{
+    UpdateBounds(nullptr, area);
+}
+
+void AdjustLayer::Validate(const DocumentData& document, std::uint32_t flags)
+{
+    validateBase(document, flags);
+    if (flags & 1)
+        return;
+    if (adjustment_ && !adjustment_->IsSupported(document.ColorModel()))
+        adjustment_.detach()->Reset();
+}
+
+void AdjustLayer::Accept(LayerVisitor& visitor)
+{
+    visitor.VisitAdjustLayer(this);
+}
+
+SmartObjectLayer::SmartObjectLayer()
+{
+    setObjectName(QStringLiteral("SmartObjectLayer"));
+}
+
+SmartObjectLayer::SmartObjectLayer(const SmartObjectLayer& o)
+    : RasterLayer(o), sourcePlane_(o.sourcePlane_), transformedPlane_(o.transformedPlane_),
+      transformedOrigin_(o.transformedOrigin_), transformedBounds_(o.transformedBounds_),
+      objectFlags_(o.objectFlags_), placement_(o.placement_), linkPath_(o.linkPath_), filters_(o.filters_)
+{
+}
+
+SmartObjectLayer* SmartObjectLayer::Clone() const
+{
+    return new SmartObjectLayer(*this);
+}
+
+void SmartObjectLayer::SetRasterised(bool on)
+{
+    objectFlags_ = on ? (objectFlags_ | Rasterised) : (objectFlags_ & ~std::uint32_t(Rasterised));
+}
+
+void SmartObjectLayer::MarkFiltersChanged()
+{
+    flags_ |= ContentToFit;
+    objectFlags_ |= FiltersChanged;
+}
+
+bool SmartObjectLayer::HasEnabledFilter() const
+{
+    if (objectFlags_ & FiltersOff)
+        return false;
+    for (const SmartFilter& f : filters_)
+        if (!f.disabled)
+            return true;
+    return false;
+}
+
+void SmartObjectLayer::SetSourcePlane(const PlanePtr& plane)
+{
+    // Untransformed: the source is shown as it is, at the object's origin.
+    sourcePlane_ = plane;
+    transformedPlane_ = plane;
+    pixels_ = plane;
+    transformedOrigin_ = offset_;
+    objectFlags_ |= TransformedBoundsDirty;
+    MarkPositionChanged();
+}
+
+void SmartObjectLayer::takeTransformedPlane()
+{
+    pixels_ = transformedPlane_;
+    offset_ = transformedOrigin_;
+    if ((objectFlags_ & TransformedBoundsDirty) && transformedPlane_) {
+        const DataStorage::DataChannel* alpha = transformedPlane_->getChannel(kChAlpha);
+        transformedBounds_ = alpha ? DataStorage::DataChannel::dataBounds(*alpha, alpha->rect()) : IRect();
+        objectFlags_ &= ~std::uint32_t(TransformedBoundsDirty);
+    }
+    SetBounds(transformedBounds_, true);
+}
+
+namespace {
+
+std::uint32_t nextFilterSerial()
+{
+    static std::atomic<std::uint32_t> serial{0};
+    return serial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool formatDiffers(const DataStorage::PixelPlane& plane, const DocumentData& document)
+{
+    return plane.defaultType() != document.GetElementType() ||
+           (plane.getChannels(DataStorage::kTrackedMask).bits() & DataStorage::kTrackedMask) !=
+               (document.GetChannels().bits() & DataStorage::kTrackedMask) ||
+           plane.profile() != document.GetProfile();
+}
+
+// A plane without a profile takes the document's when it fits.
+void adoptProfile(PlanePtr& plane, const DocumentData& document)
+{
+    const DataStorage::ProfileRef& profile = document.GetProfile();
+    if (plane && profile && !plane->profile() && plane->channelCount() > 0 &&
+        plane->isProfileCompatible(profile.get()))
+        plane.detach()->setProfile(profile);
+}
+
+PlanePtr converted(const DataStorage::PixelPlane& plane, const DocumentData& document)
+{
+    PlanePtr out =
+        PlanePtr::make(document.GetChannels(), document.GetElementType(), plane.size(), document.GetProfile());
+    DataStorage::copyData(*out.data(), plane, plane.rect(), {0, 0});
+    return out;
+}
+
+} // namespace
+
+void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flags)
+{
+    validateBase(document, flags);
+    for (SmartFilter& f : filters_) {
+        if (f.serial == 0)
+            f.serial = nextFilterSerial();
+        if (!f.mask)
+            continue;
+        Selection* mask = f.mask.detach();
+        if ((mask->GetId() & 0xFFFFFFu) != id_)
+            mask->SetId(DocumentData::MakeSmartFilterId(*this));
+        mask->Validate(document, flags);
+    }
+    if ((flags & 1) && !(flags_ & ContentToFit))
+        return;
+    const bool crop = flags_ & CropToDocument;
+    flags_ &= ~std::uint32_t(ContentToFit | CropToDocument);
+
+    const bool untransformed = transformedPlane_ == sourcePlane_;
+    bool sourceConverted = false;
+    adoptProfile(sourcePlane_, document);
+    if (sourcePlane_ && formatDiffers(*sourcePlane_, document)) {
+        sourcePlane_ = converted(*sourcePlane_, document);
+        sourceConverted = true;
+    }
+    if (untransformed) {
+        const bool wasContent = pixels_ == transformedPlane_;
+        transformedPlane_ = sourcePlane_;
+        if (wasContent)
+            pixels_ = transformedPlane_;
+    } else {
+        const bool wasContent = pixels_ == transformedPlane_;
+        adoptProfile(transformedPlane_, document);
+        if (sourceConverted && transformedPlane_)
+            transformedPlane_ = converted(*transformedPlane_, document);
+        if (wasContent)
+            pixels_ = transformedPlane_;
+    }
+    // The filter stack is rendered by the smart-filter cache; until it runs,
+    // FiltersChanged stays set and the content stays as it is.
+    if (pixels_ && pixels_ == transformedPlane_) {
+        takeTransformedPlane();
+        return;
+    }
+    fitContent(document, crop, sourceConverted);
+}
+
+void SmartObjectLayer::Accept(LayerVisitor& visitor)
+{
+    visitor.VisitSmartObjectLayer(this);
+}
+
+GeneratedLayer::GeneratedLayer() = default;
+
+GeneratedLayer::GeneratedLayer(const GeneratedLayer& o) : Layer(o), rendered(o.rendered) {}
+
+const PlanePtr& GeneratedLayer::GetPixels() const
+{
+    return rendered ? rendered : Layer::GetPixels();
+}
+
+void GeneratedLayer::CalcBounds(const IRect* area)
+{
+    UpdateBounds(rendered ? rendered->getChannel(kChAlpha) : nullptr, area);
+}
+
+TextLayer::TextLayer()
+{
+    setObjectName(QStringLiteral("TextLayer"));
+}
+
+TextLayer::TextLayer(const TextLayer& o) : GeneratedLayer(o), textData(o.textData) {}
+
+TextLayer* TextLayer::Clone() const
+{
+    return new TextLayer(*this);
+}
+
+void TextLayer::Accept(LayerVisitor& visitor)
+{
+    visitor.VisitTextLayer(this);
+}
+
+ShapesLayer::ShapesLayer()
+{
+    setObjectName(QStringLiteral("ShapesLayer"));
+}
+
+ShapesLayer::ShapesLayer(const ShapesLayer& o) : GeneratedLayer(o), shapeData(o.shapeData) {}
+
+ShapesLayer* ShapesLayer::Clone() const
+{
+    return new ShapesLayer(*this);
+}
+
+void ShapesLayer::Accept(LayerVisitor& visitor)
+{
+    visitor.VisitShapesLayer(this);
+}
+
+TextOnPathLayer::TextOnPathLayer()
+{
+    setObjectName(QStringLiteral("TextOnPathLayer"));
+}
+
+TextOnPathLayer::TextOnPathLayer(const TextOnPathLayer& o) : GeneratedLayer(o), textData(o.textData), path(o.path) {}
+
+TextOnPathLayer* TextOnPathLayer::Clone() const
+{
+    return new TextOnPathLayer(*this);
+}
+
+void TextOnPathLayer::Accept(LayerVisitor& visitor)
+{
+    visitor.VisitTextOnPathLayer(this);
+}
+
+} // namespace Orvik::Document

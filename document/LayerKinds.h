@@ -1,0 +1,170 @@
+#pragma once
+// The layer kinds besides groups and raster layers, as far as the document
+// model reaches them: the adjustment layer's adjustment, the smart object's
+// planes, placement and filter records, and the generated-content layers
+// (text, shapes, text on a path) with their data holders. Rendering and
+// transforms of the generated kinds come with the layer library.
+
+#include "document/DocPath.h"
+#include "document/Layer.h"
+#include "document/RasterLayer.h"
+#include "document/Selection.h"
+#include "document/TransformRecord.h"
+
+namespace Orvik::Document {
+
+class AdjustLayer : public Layer {
+    Q_OBJECT
+public:
+    using ptr_t = Ptr<AdjustLayer>;
+
+    AdjustLayer();
+    AdjustLayer(const AdjustLayer& o);
+    AdjustLayer* Clone() const override;
+
+    int GetKind() const override { return KindAdjust; }
+    void GetCapabilities(std::uint32_t& caps) const override { caps = 0; }
+    void CalcBounds(const IRect* area) override;
+    // Resets an adjustment the document's colour model does not support.
+    void Validate(const DocumentData& document, std::uint32_t flags) override;
+    void Accept(LayerVisitor& visitor) override;
+
+    const Adjustment::ptr_t& GetAdjustment() const { return adjustment_; }
+    void SetAdjustment(const Adjustment::ptr_t& a) { adjustment_ = a; }
+
+private:
+    Adjustment::ptr_t adjustment_;
+};
+
+// The raster content of a smart object is its source plane placed through
+// its transform, optionally run through its smart filters.
+class SmartObjectLayer : public RasterLayer {
+    Q_OBJECT
+public:
+    using ptr_t = Ptr<SmartObjectLayer>;
+    enum ObjectFlag : std::uint32_t {
+        TransformedBoundsDirty = 0x1,
+        FiltersChanged = 0x2,
+        FiltersOff = 0x4,
+        Rasterised = 0x8,
+    };
+    // One entry of the filter stack as far as the document keeps it.
+    struct SmartFilter {
+        Selection::ptr_t mask;
+        std::uint32_t serial = 0;
+        bool disabled = false;
+    };
+
+    SmartObjectLayer();
+    SmartObjectLayer(const SmartObjectLayer& o);
+    SmartObjectLayer* Clone() const override;
+
+    // Raster (1) while a bound filter shows the object as raster.
+    int GetKind() const override { return (objectFlags_ & Rasterised) ? KindRaster : KindSmartObject; }
+    void GetCapabilities(std::uint32_t& caps) const override { caps = kGenerated; }
+    void Validate(const DocumentData& document, std::uint32_t flags) override;
+    void Accept(LayerVisitor& visitor) override;
+
+    void SetRasterised(bool on);
+    void MarkFiltersChanged();
+    bool HasEnabledFilter() const;
+
+    std::uint32_t objectFlags() const { return objectFlags_; }
+    const QString& LinkPath() const { return linkPath_; }
+    void SetLinkPath(const QString& path) { linkPath_ = path; }
+    const PlanePtr& SourcePlane() const { return sourcePlane_; }
+    // The content until a transform is applied.
+    void SetSourcePlane(const PlanePtr& plane);
+    const PlanePtr& TransformedPlane() const { return transformedPlane_; }
+    const std::vector<SmartFilter>& Filters() const { return filters_; }
+    std::vector<SmartFilter>& FiltersForEdit() { return filters_; }
+    const XFormUtils::TransformRecord& Placement() const { return placement_; }
+
+private:
+    // The transformed plane becomes the raster content.
+    void takeTransformedPlane();
+
+    PlanePtr sourcePlane_;
+    PlanePtr transformedPlane_;
+    DPoint transformedOrigin_;
+    IRect transformedBounds_;
+    std::uint32_t objectFlags_ = 0;
+    XFormUtils::TransformRecord placement_;
+    QString linkPath_;
+    std::vector<SmartFilter> filters_;
+};
+
+// What text layers share of their text between copies.
+struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
+    QString text;
+};
+
+// Shape outlines with their placement and the plane rendered from them.
+struct ShapesData : RefCounted<MultiThreadedLocks>, Tagged {
+    SharedPtr<DataStorage::VPaths> paths;
+    XFormUtils::TransformRecord placement;
+    DPoint position;
+    PlanePtr plane;
+};
+
+// The generated kinds keep the plane they rendered last as their pixels;
+// they validate as the base does (their content is rendered, not fitted).
+class GeneratedLayer : public Layer {
+    Q_OBJECT
+public:
+    GeneratedLayer();
+    GeneratedLayer(const GeneratedLayer& o);
+    const PlanePtr& GetPixels() const override;
+    void CalcBounds(const IRect* area) override;
+
+    PlanePtr rendered;
+
+protected:
+    PlanePtr* contentSlot() override { return &rendered; }
+};
+
+class TextLayer : public GeneratedLayer {
+    Q_OBJECT
+public:
+    using ptr_t = Ptr<TextLayer>;
+    TextLayer();
+    TextLayer(const TextLayer& o);
+    TextLayer* Clone() const override;
+    int GetKind() const override { return KindText; }
+    void GetCapabilities(std::uint32_t& caps) const override { caps = 0x16; }
+    void Accept(LayerVisitor& visitor) override;
+
+    SharedPtr<TextData> textData;
+};
+
+class ShapesLayer : public GeneratedLayer {
+    Q_OBJECT
+public:
+    using ptr_t = Ptr<ShapesLayer>;
+    using sDataHolder = ShapesData;
+    ShapesLayer();
+    ShapesLayer(const ShapesLayer& o);
+    ShapesLayer* Clone() const override;
+    int GetKind() const override { return KindShapes; }
+    void GetCapabilities(std::uint32_t& caps) const override { caps = 0x26; }
+    void Accept(LayerVisitor& visitor) override;
+
+    SharedPtr<ShapesData> shapeData;
+};
+
+class TextOnPathLayer : public GeneratedLayer {
+    Q_OBJECT
+public:
+    using ptr_t = Ptr<TextOnPathLayer>;
+    TextOnPathLayer();
+    TextOnPathLayer(const TextOnPathLayer& o);
+    TextOnPathLayer* Clone() const override;
+    int GetKind() const override { return KindTextOnPath; }
+    void GetCapabilities(std::uint32_t& caps) const override { caps = 0x36; }
+    void Accept(LayerVisitor& visitor) override;
+
+    SharedPtr<TextData> textData;
+    DocPath::ptr_t path; // the path the text follows
+};
+
+} // namespace Orvik::Document

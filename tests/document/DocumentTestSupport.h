@@ -1,0 +1,91 @@
+#pragma once
+// Small builders shared by the document tests: layers with pixels, and a
+// capture of the records logged while a test runs.
+
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "storage/PixelPlane.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdint>
+
+namespace Orvik::Document::TestSupport {
+
+// An RGBA 8-bit plane of size w x h whose alpha is value over rect.
+inline PlanePtr rgbaPlane(int w, int h, const IRect& rect, std::uint8_t value = 255)
+{
+    PlanePtr plane = PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, ISize{w, h});
+    plane.data()->getWritableChannel(DataStorage::kChAlpha)->fillRect(rect, &value);
+    return plane;
+}
+
+inline Layer::ptr_t rasterLayer(std::uint32_t id, const QString& name = QString())
+{
+    auto* layer = new RasterLayer;
+    layer->SetId(id);
+    layer->SetName(name);
+    return Layer::ptr_t(layer);
+}
+
+inline Layer::ptr_t group(std::uint32_t id, const QString& name = QString())
+{
+    auto* g = new LayerGroup;
+    g->SetId(id);
+    g->SetName(name);
+    return Layer::ptr_t(g);
+}
+
+inline LayerGroup* asGroup(const Layer::ptr_t& p)
+{
+    return static_cast<LayerGroup*>(p.data());
+}
+
+// Every record of level type or above logged while it lives, each as
+// "category: message".
+class LogCapture {
+public:
+    explicit LogCapture(QtMsgType least = QtWarningMsg)
+        : previous_(qInstallMessageHandler(&capture))
+    {
+        least_() = least;
+        records_().clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const QStringList& records() const { return records_(); }
+
+private:
+    static QStringList& records_()
+    {
+        static QStringList list;
+        return list;
+    }
+    static QtMsgType& least_()
+    {
+        static QtMsgType t = QtWarningMsg;
+        return t;
+    }
+    static int rank(QtMsgType t)
+    {
+        switch (t) {
+        case QtDebugMsg: return 0;
+        case QtInfoMsg: return 1;
+        case QtWarningMsg: return 2;
+        case QtCriticalMsg: return 3;
+        default: return 4;
+        }
+    }
+    static void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+    {
+        if (rank(type) >= rank(least_()))
+            records_() << QString::fromLatin1(ctx.category) + QStringLiteral(": ") + msg;
+    }
+
+    QtMessageHandler previous_;
+};
+
+} // namespace Orvik::Document::TestSupport
