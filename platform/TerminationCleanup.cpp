@@ -17,6 +17,7 @@ namespace {
 char names[2][256];
 std::atomic<int> currentName{-1};
 std::atomic<pid_t> child{0};
+std::atomic<bool> installed{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
 
 extern "C" void onTermination(int signal)
@@ -44,10 +45,14 @@ void installTerminationCleanup()
     action.sa_flags = SA_RESETHAND;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    installed.store(true);
 }
 
 void setTerminationCleanup(const std::string& sharedMemoryName, std::int64_t childPid)
 {
+    // Without the handler nobody reads these (tests run hosts on threads).
+    if (!installed.load())
+        return;
     child.store(0);
     if (sharedMemoryName.empty() || sharedMemoryName.size() + 2 > sizeof names[0]) {
         currentName.store(-1);

@@ -12,7 +12,7 @@ namespace Orvik::Platform {
 void installTerminationCleanup();
 
 // What the handler cleans up; empty name and pid 0 clear it. Without the
-// handler installed these only record.
+// handler installed this does nothing. One thread sets it.
 void setTerminationCleanup(const std::string& sharedMemoryName, std::int64_t childPid);
 
 } // namespace Orvik::Platform

@@ -37,15 +37,12 @@ public:
     LinkWatchdog(const LinkWatchdog&) = delete;
     LinkWatchdog& operator=(const LinkWatchdog&) = delete;
 
-    bool fired() const { return fired_; }
-
 private:
     void watch(std::chrono::milliseconds limit)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (wake_.wait_for(lock, limit, [this] { return done_; }))
             return;
-        fired_ = true;
         ADD_FAILURE() << "link " << name_ << ": no answer within " << limit.count()
                       << " ms; the link is shut down";
         namespace bip = boost::interprocess;
@@ -64,6 +61,5 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool done_ = false;
-    bool fired_ = false;
     std::thread thread_;
 };
