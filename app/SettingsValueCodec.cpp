@@ -289,10 +289,14 @@ QVariant decodePrefixed(int which, const QString& text)
     int v[4];
     switch (which) {
     case 0:
-        // The right and bottom corners must be ints too.
-        if (readInts(t, 4, v) && qint64(v[0]) + v[2] - 1 >= INT_MIN && qint64(v[0]) + v[2] - 1 <= INT_MAX &&
-            qint64(v[1]) + v[3] - 1 >= INT_MIN && qint64(v[1]) + v[3] - 1 <= INT_MAX)
-            return QRect(v[0], v[1], v[2], v[3]);
+        if (readInts(t, 4, v)) {
+            // The right and bottom corners must be ints too; QRect's own
+            // (x, y, w, h) form overflows on the way even when they are.
+            const qint64 right = qint64(v[0]) + v[2] - 1;
+            const qint64 bottom = qint64(v[1]) + v[3] - 1;
+            if (right >= INT_MIN && right <= INT_MAX && bottom >= INT_MIN && bottom <= INT_MAX)
+                return QRect(QPoint(v[0], v[1]), QPoint(int(right), int(bottom)));
+        }
         break;
     case 1:
         if (readInts(t, 2, v))

@@ -235,7 +235,8 @@ TEST(SettingsXML, DecodingTable)
     EXPECT_EQ(SettingsValueCodec::decode("-2147483648").userType(), int(QMetaType::Int));
     EXPECT_EQ(SettingsValueCodec::decode("-2147483648"), QVariant(INT_MIN));
     EXPECT_EQ(SettingsValueCodec::decode("2147483648"), QVariant(qlonglong(2147483648LL)));
-    EXPECT_EQ(SettingsValueCodec::decode("@Rect(2147483647 0 1 1)"), QVariant(QRect(INT_MAX, 0, 1, 1)));
+    EXPECT_EQ(SettingsValueCodec::decode("@Rect(2147483647 0 1 1)"),
+              QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))));
     // Integers a rectangle, size or point cannot hold keep the text as it is.
     for (const char* text : {"@Rect(2147483647 0 10 10)", "@Rect(0 -2147483648 1 -1)", "@Rect(0 0 2147483648 1)",
                              "@Rect(0 0 x 1)", "@Size(99999999999 1)", "@Point(1 -2147483649)", "@Point(1 y)"})
