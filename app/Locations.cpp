@@ -190,7 +190,8 @@ QString writable(Kind kind)
     const QStringList folders = dirs(kind);
     if (folders.isEmpty() || folders.first().isEmpty())
         return QString();
-    QDir().mkpath(folders.first());
+    // Per user on this platform: what the product writes is the user's alone.
+    Platform::makeUserFolder(folders.first());
     return folders.first();
 }
 

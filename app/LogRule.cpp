@@ -48,7 +48,8 @@ bool LogRule::parse(const QString& piece, LogRule& out)
     const int eq = piece.indexOf(QLatin1Char('='));
     const QString category = piece.left(eq).trimmed();
     const QString levelText = piece.mid(eq + 1).trimmed();
-    if (category.isEmpty() || levelText.isEmpty())
+    // A NUL would end the pattern early once it is passed on as a C text.
+    if (category.isEmpty() || levelText.isEmpty() || category.contains(QChar(0)))
         return false;
     LogRule rule;
     if (!levelFromWord(levelText, rule.level))

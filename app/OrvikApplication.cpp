@@ -32,7 +32,10 @@
 static void registerProductResources()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Q_INIT_RESOURCE(app_resources); });
+    std::call_once(once, [] {
+        Q_INIT_RESOURCE(app_resources);
+        Q_INIT_RESOURCE(product_resources);
+    });
 }
 
 namespace {

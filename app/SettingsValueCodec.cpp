@@ -57,8 +57,7 @@ namespace SettingsValueCodec {
 
 namespace {
 
-// The Part of the format that names doubles: 6 decimals, trailing zeros
-// dropped down to one.
+// Doubles are written with 6 decimals, trailing zeros dropped down to one.
 QString shortDouble(double d)
 {
     QString text = QString::number(d, 'f', 6);
@@ -270,21 +269,42 @@ QStringList tokens(const QString& text)
     return text.mid(open + 1, text.size() - open - 2).split(QLatin1Char(' '));
 }
 
+// The integers of a rectangle, size or point; false when one is no int.
+bool readInts(const QStringList& t, int count, int* out)
+{
+    if (t.size() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        bool ok = false;
+        out[i] = t[i].toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 QVariant decodePrefixed(int which, const QString& text)
 {
     const QStringList t = tokens(text);
+    int v[4];
     switch (which) {
     case 0:
-        if (t.size() == 4)
-            return QRect(t[0].toInt(), t[1].toInt(), t[2].toInt(), t[3].toInt());
+        if (readInts(t, 4, v)) {
+            // The right and bottom corners must be ints too; QRect's own
+            // (x, y, w, h) form overflows on the way even when they are.
+            const qint64 right = qint64(v[0]) + v[2] - 1;
+            const qint64 bottom = qint64(v[1]) + v[3] - 1;
+            if (right >= INT_MIN && right <= INT_MAX && bottom >= INT_MIN && bottom <= INT_MAX)
+                return QRect(QPoint(v[0], v[1]), QPoint(int(right), int(bottom)));
+        }
         break;
     case 1:
-        if (t.size() == 2)
-            return QSize(t[0].toInt(), t[1].toInt());
+        if (readInts(t, 2, v))
+            return QSize(v[0], v[1]);
         break;
     case 2:
-        if (t.size() == 2)
-            return QPoint(t[0].toInt(), t[1].toInt());
+        if (readInts(t, 2, v))
+            return QPoint(v[0], v[1]);
         break;
     case 3:
         if (t.size() == 2)
@@ -347,8 +367,14 @@ QString encode(const QVariant& value)
         return exactDouble(d);
     }
     case QMetaType::QRect: {
+        // QRect's width and height overflow for far-apart corners: work from
+        // the corners, and keep a rectangle whose sides are no int exactly.
         const QRect r = value.toRect();
-        return QStringLiteral("@Rect(%1 %2 %3 %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        const qint64 w = qint64(r.right()) - r.left() + 1;
+        const qint64 h = qint64(r.bottom()) - r.top() + 1;
+        if (w < INT_MIN || w > INT_MAX || h < INT_MIN || h > INT_MAX)
+            return streamForm(value);
+        return QStringLiteral("@Rect(%1 %2 %3 %4)").arg(r.left()).arg(r.top()).arg(w).arg(h);
     }
     case QMetaType::QSize: {
         const QSize s = value.toSize();
@@ -382,6 +408,8 @@ QVariant decode(const QString& text)
     // A doubled '@' marks a text that began with '@'.
     if (text.startsWith(QLatin1String("@@")))
         return text.mid(1);
+    if (text == QLatin1String("@Invalid()"))
+        return QVariant();
 
     static const char* const kPrefixes[] = {"@Rect(", "@Size(", "@Point(", "@Enum(", "@UntF(", "@Variant("};
     constexpr int kPrefixCount = 6;

@@ -262,7 +262,10 @@ void SettingsXML::sync()
     const QFileInfo info(m_fileName);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(m_fileName);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit();
+    // commit() does not notice a failure of the final flush of its buffer and
+    // would rename a cut document over the old one: flush first and check.
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.flush() &&
+                    file.commit();
     if (!ok) {
         m_status = 1;
         qCWarning(lcKernel).noquote()

@@ -1,5 +1,7 @@
 #include "hostsim/HostSession.h"
 
+#include "platform/TerminationCleanup.h"
+
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Exceptions.h"
 #include "hostsim/HostRun.h"
@@ -98,10 +100,15 @@ HostReport runHost(const HostOptions& options)
     std::int64_t workerPid = 0;
     OXB::BrokerOptions brokerOptions = options.broker;
     const auto starter = brokerOptions.startChild;
+    const std::string pad = OXB::Broker::mappingName(link);
     brokerOptions.startChild = [&](const std::string& path, const std::string& argument) {
         workerPid = starter ? starter(path, argument) : Platform::startProcess(path, {argument});
+        if (workerPid != ::getpid())
+            Platform::setTerminationCleanup(pad, workerPid);
         return workerPid;
     };
+    // Stopped by a signal from here on, oxbhost removes its pad (and ends its worker).
+    Platform::setTerminationCleanup(pad, 0);
 
     try {
         std::optional<HostImage> image = runImage(options);
@@ -143,6 +150,8 @@ HostReport runHost(const HostOptions& options)
                 report.error = "the worker did not end after M2S_Quit";
         }
     }
+
+    Platform::setTerminationCleanup(std::string(), 0);
 
     const bool inProcess = workerPid == ::getpid();
     const bool ended = inProcess || (report.workerExit && !report.workerExit->signalled && !report.workerKilled);
@@ -293,6 +302,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
 int oxbhostMain(int argc, char** argv)
 {
     OXB::setRpcSideLetter('M');
+    Platform::installTerminationCleanup();
     const ParsedArguments parsed = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
         std::fputs(usage().c_str(), stdout);

@@ -1,7 +1,12 @@
 #include "platform/KnownFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace Orvik::Platform {
 
@@ -22,6 +27,22 @@ QString rootOverride()
 {
     const QString root = qEnvironmentVariable(kRootOverrideVariable);
     return root.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absolutePath());
+}
+
+bool makeUserFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
+    // Each component in turn, from the root down.
+    for (int slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? native : native.left(slash);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            break;
+    }
+    return QFileInfo(path).isDir();
 }
 
 QString executableFolder()

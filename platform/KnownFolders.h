@@ -29,6 +29,11 @@ QString rootOverride();
 // is not created.
 QString knownFolderPath(KnownFolder folder);
 
+// Creates path and any missing parent, each new folder readable and
+// writable by the user only (0700); folders already there keep their mode.
+// True when path is a folder afterwards.
+bool makeUserFolder(const QString& path);
+
 // Folder of the running executable.
 QString executableFolder();
 

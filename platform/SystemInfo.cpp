@@ -36,6 +36,15 @@ QString memoryDescription()
                                    info.freeswap * unit, info.totalswap * unit);
 }
 
+unsigned long long physicalMemoryBytes()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+}
+
 QString gpuDescription()
 {
     return QString();

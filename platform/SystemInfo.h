@@ -13,6 +13,9 @@ QString gpuDescription();    // graphics adapters; empty on this platform
 QString formatMemoryDescription(unsigned long long availPhys, unsigned long long totalPhys,
                                 unsigned long long availSwap, unsigned long long totalSwap);
 
+// Bytes of physical memory; 0 when unknown.
+unsigned long long physicalMemoryBytes();
+
 // The system's id of the calling thread.
 unsigned long currentThreadId();
 

@@ -340,8 +340,12 @@ bool DataChannel::isUniform(const IRect& rect0, void* out) const
                     }
                     continue;
                 }
-                const IRect extent = IRect::intersected(tileRect(n), this->rect());
-                if (rect.contains(extent))
+                const IRect whole = tileRect(n);
+                const IRect extent = IRect::intersected(whole, this->rect());
+                // A written whole tile is known to differ somewhere. An edge
+                // tile (one kept by resize, say) may differ only outside the
+                // channel: read its part.
+                if (extent == whole && rect.contains(extent))
                     return false;
                 const IRect part = IRect::intersected(extent, rect);
                 TileReadOnly reader(this, n);

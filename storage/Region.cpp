@@ -178,10 +178,9 @@ void Region::adjust(int dl, int dt, int dr, int db)
     if (rects_.empty())
         return;
     if (rects_.size() == 1) {
-        IRect& r = rects_.front();
-        r = {r.left + dl, r.top + dt, r.right + dr, r.bottom + db};
-        bounds_ = r;
-        boundsDirty_ = false;
+        const IRect& r = rects_.front();
+        // Moved past its opposite edge the rectangle is gone, not inverted.
+        set({r.left + dl, r.top + dt, r.right + dr, r.bottom + db});
         return;
     }
     if (dl > 0 || dt > 0 || dr < 0 || db < 0) {

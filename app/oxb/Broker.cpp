@@ -236,10 +236,41 @@ void Broker::check_marks(const char* label) const
         rpc_log("check_marks() failed at %s\n", label);
 }
 
+void Broker::removePad() const
+{
+    // Removing the name does not unmap anyone; a host that is still there
+    // removes it in vain later.
+    bip::shared_memory_object::remove(p->mapping.c_str());
+}
+
 void Broker::throwShutdown() const
 {
     rpc_log("### pad()->shutdown\n ###");
+    // The link is over: a host that shuts it down and dies leaves the pad
+    // to the worker.
+    if (!p->master)
+        removePad();
     throw silent_exception();
+}
+
+void Broker::hostVanished() const
+{
+    rpc_log("### Slave: host is not running anymore\n");
+    // The host cannot remove its pad any more; nobody else will.
+    removePad();
+    if (msg_id() == M2S_Quit)
+        throw host_gone_exception(0);
+    rpc_error_box("Slave: host is not running anymore");
+    throw host_gone_exception(1);
+}
+
+void Broker::checkHostWhileIdle()
+{
+    OXB_ASSERT(!master(), "OXBBroker", "Orvik::OXB::Broker::checkHostWhileIdle");
+    if (load(&pad()->shutdown))
+        throwShutdown();
+    if (!other_side_still_running())
+        hostVanished();
 }
 
 bool Broker::other_side_still_running() const
@@ -323,13 +354,7 @@ bool Broker::waitAnswer(Clock::time_point start, std::chrono::milliseconds timeo
                 rpc_log("Broker: child is not running anymore\n");
                 return false;
             }
-            rpc_log("### Slave: host is not running anymore\n");
-            // The host cannot remove its pad any more; nobody else will.
-            bip::shared_memory_object::remove(p->mapping.c_str());
-            if (msg_id() == M2S_Quit)
-                throw host_gone_exception(0);
-            rpc_error_box("Slave: host is not running anymore");
-            throw host_gone_exception(1);
+            hostVanished();
         }
         rpc_log("other_side_still_running()\n");
         check_marks("send_prepared_message 4");
@@ -345,8 +370,11 @@ bool Broker::waitAnswer(Clock::time_point start, std::chrono::milliseconds timeo
                 continue;
             if (load(&pad->shutdown))
                 throwShutdown();
-            if (load(&pad->hostFatal))
+            if (load(&pad->hostFatal)) {
+                // The host is dying: its pad would outlive it.
+                removePad();
                 throw std::runtime_error("Fatal error in host process\nCan't continue");
+            }
             if (!idle && waited > options_.answerLimit)
                 throw std::runtime_error("Broker: Timeout");
             continue;

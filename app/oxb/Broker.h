@@ -74,6 +74,12 @@ public:
     bool send_data_block(const void* data, std::size_t size);
 
     bool other_side_still_running() const;
+    // Slave only, between waits (while the run's window is open): throws what
+    // a wait throws when the host has shut the link down (silent_exception)
+    // or has gone (host_gone_exception, pad removed); else returns.
+    void checkHostWhileIdle();
+    // The interval at which a waiting side checks the other's liveness.
+    std::chrono::milliseconds livenessStep() const { return options_.livenessStep; }
     void check_marks(const char* label) const;
 
     // The slave's process id as the pad holds it (0 before it started).
@@ -89,6 +95,8 @@ private:
     bool waitAnswer(std::chrono::steady_clock::time_point start, std::chrono::milliseconds timeout, bool idle);
     bool post(std::uint32_t id, std::uint32_t size, std::chrono::milliseconds timeout, bool idle);
     [[noreturn]] void throwShutdown() const;
+    [[noreturn]] void hostVanished() const;
+    void removePad() const;
 
     std::unique_ptr<BrokerBase> p;
     BrokerOptions options_;

@@ -7,6 +7,7 @@
 #include "app/oxb/RunRecord.h"
 #include "app/ApplicationSettings.h"
 #include "app/ProductInfo.h"
+#include "platform/SystemInfo.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -14,9 +15,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -58,6 +61,11 @@ void setSettingsRoot(const WorkerHooks& hooks, const QString& root)
         hooks.setSettingsRoot(root);
 }
 
+std::uint64_t physicalMemory(const WorkerHooks& hooks)
+{
+    return hooks.physicalMemory ? hooks.physicalMemory() : Platform::physicalMemoryBytes();
+}
+
 // One M2S_Run: the run's own errors are answered in S2M_Done; a request for
 // another product, a parameter text that does not parse and a failed reply
 // end the worker.
@@ -68,16 +76,14 @@ void serveRun(Broker& broker, const WorkerHooks& hooks)
     std::string errorText;
     std::string parameters;
     RunRequest request;
-    bool readable = true;
+    // A request this run cannot serve is that run's failure only.
+    std::string refused;
     try {
         request = parseRunRequest(broker.data(), broker.msg_size());
     } catch (const std::runtime_error& e) {
-        // A record that does not fit its message is that run's failure only.
-        rpc_error("%s\n", e.what());
-        errorText = e.what();
-        readable = false;
+        refused = e.what();
     }
-    if (readable) {
+    if (refused.empty()) {
         const RunRecord& record = request.record;
         setCurrentRun(record, request.fileName, request.profile);
         if (!request.fileName.empty())
@@ -90,6 +96,19 @@ void serveRun(Broker& broker, const WorkerHooks& hooks)
         }
         if (record.product() != ProductInfo::builtinProductName().toStdString())
             throw std::runtime_error("request mismatch");
+        // Both are checked before anything is allocated or parsed.
+        try {
+            checkImageFits(record, physicalMemory(hooks));
+            checkParameterTextLimits(request.parameters);
+        } catch (const std::runtime_error& e) {
+            refused = e.what();
+        }
+    }
+    if (!refused.empty()) {
+        rpc_error("%s\n", refused.c_str());
+        errorText = refused;
+    } else {
+        const RunRecord& record = request.record;
         const boost::property_tree::ptree tree = readParameterText(request.parameters);
         rpc_log("Before processImage()\n");
         try {
@@ -185,6 +204,20 @@ int processImage(const RunRecord& record, const std::string& fileName, const std
     std::unique_ptr<QWidget> window = hooks.createWindow(&code);
     {
         CloseWatcher watcher(window.get());
+        // The bridge is idle while the window is open: watch the host here.
+        QTimer liveness;
+        if (Broker* broker = currentBroker()) {
+            liveness.setInterval(int(std::min<std::int64_t>(broker->livenessStep().count(), INT_MAX)));
+            QObject::connect(&liveness, &QTimer::timeout, [broker, &liveness] {
+                try {
+                    broker->checkHostWhileIdle();
+                } catch (...) {
+                    liveness.stop();
+                    endRunWithException(std::current_exception());
+                }
+            });
+            liveness.start();
+        }
         qWarning("UI8.0\n");
         window->show();
         qWarning("UI8.1\n");

@@ -31,6 +31,9 @@ struct WorkerHooks {
     std::function<void(const QString& root)> setSettingsRoot;
     // A run starts: drop whatever the previous run left behind.
     std::function<void()> runStarting;
+    // Bytes of physical memory, which bound the host image a run may claim.
+    // Empty: the machine's own.
+    std::function<std::uint64_t()> physicalMemory;
 };
 
 // The worker's endpoint while the message loop runs, null outside it. Only
@@ -44,7 +47,9 @@ std::optional<std::string> linkNameFromArguments(int argc, char** argv);
 // One editing run: publishes the run's profile and file name, shows the
 // window and runs the event loop until the window has closed. Returns 0
 // (applied), 1 (cancelled) or 2 (anything else). An exception handed to
-// endRunWithException is thrown from here once the loop has ended.
+// endRunWithException is thrown from here once the loop has ended. While
+// the window is open the host's liveness is checked at the bridge's step;
+// a host that has gone ends the run as it ends a wait of the bridge.
 int processImage(const RunRecord& record, const std::string& fileName, const std::string& profile,
                  const boost::property_tree::ptree& parameters, const WorkerHooks& hooks);
 

@@ -57,6 +57,27 @@ RunRequest parseRunRequest(const std::uint8_t* data, std::uint32_t size)
     return request;
 }
 
+std::uint64_t hostImageBytes(const RunRecord& r)
+{
+    const std::uint64_t width = std::uint64_t(std::max(r.width, 0));
+    const std::uint64_t height = std::uint64_t(std::max(r.height, 0));
+    const std::uint64_t colour = r.colorMode == HostGray ? 1 : r.colorMode == HostRGB || r.colorMode == HostLab ? 3 : 4;
+    const std::uint64_t channels = colour + (r.hasAlpha ? 1 : 0) + (r.hasSelection ? 1 : 0);
+    const std::uint64_t sample = r.sampleSize == 1 || r.sampleSize == 2 ? std::uint64_t(r.sampleSize) : 4;
+    // Whole 64 x 64 tiles, and one pointer per tile in each channel's table.
+    const std::uint64_t tilesX = (width + 63) / 64;
+    const std::uint64_t tilesY = (height + 63) / 64;
+    const std::uint64_t perChannel = tilesX * tilesY * (64 * 64 * sample + sizeof(void*));
+    return perChannel * channels;
+}
+
+void checkImageFits(const RunRecord& record, std::uint64_t physicalMemory)
+{
+    if (physicalMemory != 0 && hostImageBytes(record) > physicalMemory / 2)
+        throw std::runtime_error("image too large: " + std::to_string(record.width) + " \u00d7 " +
+                                 std::to_string(record.height));
+}
+
 std::uint32_t writeDone(std::uint8_t* data, std::uint32_t capacity, std::uint32_t resultCode,
                         const std::string& errorText, const std::string& parameters)
 {

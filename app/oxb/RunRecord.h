@@ -59,6 +59,16 @@ struct RunRequest {
 // std::runtime_error with the reason.
 RunRequest parseRunRequest(const std::uint8_t* data, std::uint32_t size);
 
+// What the worker sets aside for the host image of a record: the elements of
+// every channel (colour, alpha, selection) and their tile tables. An unknown
+// mode or sample size counts as the largest.
+std::uint64_t hostImageBytes(const RunRecord& record);
+
+// The host image may take at most half of the machine's memory; a larger
+// claim throws std::runtime_error "image too large: W × H" before anything
+// is allocated. physicalMemory 0 (unknown) sets no bound.
+void checkImageFits(const RunRecord& record, std::uint64_t physicalMemory);
+
 // The payload of S2M_Done written to data, never more than capacity bytes;
 // returns its size. An error text that does not fit is cut; parameters that
 // do not fit throw std::runtime_error.

@@ -133,7 +133,8 @@ TEST(CrashReporter, AbortIsReportedAndAMissingFolderWritesNothing)
         CrashReporter reporter;
         std::abort();
     });
-    EXPECT_TRUE(WIFSIGNALED(status) || WIFEXITED(status));
+    // Without a report the process still ends by the signal itself.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/crash.dmp")));
 
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -141,6 +142,6 @@ TEST(CrashReporter, AbortIsReportedAndAMissingFolderWritesNothing)
         CrashReporter reporter;
         std::abort();
     });
-    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     EXPECT_TRUE(readAll(folder + QStringLiteral("/crash.dmp")).contains("Signal   : SIGABRT (6)"));
 }

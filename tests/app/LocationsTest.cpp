@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +89,17 @@ TEST(Locations, WritableCreatesTheFolderAndRefusesReadOnlyKinds)
     ASSERT_FALSE(QFileInfo::exists(log));
     EXPECT_EQ(Locations::writable(Kind::Log), log);
     EXPECT_TRUE(QFileInfo(log).isDir());
+    // The log and what else lies in the vendor folder are the user's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A folder that is there already keeps its mode.
+    const QString user = Locations::dirs(Kind::UserData).value(0);
+    ASSERT_TRUE(QDir().mkpath(user));
+    ::chmod(QFile::encodeName(user).constData(), 0750);
+    EXPECT_EQ(Locations::writable(Kind::UserData), user);
+    ASSERT_EQ(::stat(QFile::encodeName(user).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
     try {
         Locations::writable(Kind::Binaries);
         FAIL() << "no exception";

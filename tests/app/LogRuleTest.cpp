@@ -61,6 +61,12 @@ TEST(LogRule, ParserTable)
         EXPECT_EQ(texts(rules), QString::fromUtf8(c.rules)) << c.text;
         EXPECT_EQ(errors, c.errors) << c.text;
     }
+    // A NUL would cut the rule's text short of its pattern.
+    for (const QString& piece : {QStringLiteral("lib.") + QChar(0) + QStringLiteral("x=debug"),
+                                 QStringLiteral("lib.") + QChar(0) + QStringLiteral("*=info")}) {
+        LogRule rule;
+        EXPECT_FALSE(LogRule::parse(piece, rule));
+    }
 }
 
 TEST(LogRule, NormalisationDropsOverriddenAndRepeatedRules)

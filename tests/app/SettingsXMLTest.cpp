@@ -20,8 +20,12 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <climits>
+#include <csignal>
 #include <limits>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace Orvik;
 
@@ -37,6 +41,31 @@ QByteArray documentOf(const QMap<QString, QVariant>& values)
     }
     return bytes;
 }
+
+// Files may not grow beyond bytes while it lives; a write past the limit
+// fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 
 QString loadError(const QByteArray& document)
 {
@@ -157,6 +186,10 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
         QVariant::fromValue(short(-3)), QVariant::fromValue(quint8(200)), QVariant(QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))),
         QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)), QVariant(QUrl("https://example.com/a b")),
         QVariant(QPointF(0.5, -1.25)), QVariant(QChar(0x263A)),
+        // Corners at the ends of the integer range: width and height beyond it.
+        QVariant(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))),
+        QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))), QVariant(QRect(INT_MIN, 0, 5, 5)),
+        QVariant(QVariantList({QVariant(QRect(QPoint(-1, INT_MIN), QPoint(INT_MAX, 2)))})), QVariant(),
     };
     for (const QVariant& v : values) {
         const QString text = SettingsValueCodec::encode(v);
@@ -172,6 +205,7 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
             EXPECT_EQ(back.userType(), int(QMetaType::QString)) << text.toStdString();
             EXPECT_EQ(back.toString(), v.toString()) << text.toStdString();
         } else {
+            EXPECT_EQ(back.isValid(), v.isValid()) << text.toStdString();
             EXPECT_EQ(back, v) << text.toStdString();
         }
     }
@@ -196,7 +230,17 @@ TEST(SettingsXML, KeySequencesAreStoredAsTheirText)
 
 TEST(SettingsXML, DecodingTable)
 {
-    EXPECT_EQ(SettingsValueCodec::decode("@Invalid()"), QVariant(QStringLiteral("@Invalid()")));
+    EXPECT_FALSE(SettingsValueCodec::decode("@Invalid()").isValid());
+    EXPECT_EQ(SettingsValueCodec::decode("@@Invalid()"), QVariant(QStringLiteral("@Invalid()")));
+    EXPECT_EQ(SettingsValueCodec::decode("-2147483648").userType(), int(QMetaType::Int));
+    EXPECT_EQ(SettingsValueCodec::decode("-2147483648"), QVariant(INT_MIN));
+    EXPECT_EQ(SettingsValueCodec::decode("2147483648"), QVariant(qlonglong(2147483648LL)));
+    EXPECT_EQ(SettingsValueCodec::decode("@Rect(2147483647 0 1 1)"),
+              QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))));
+    // Integers a rectangle, size or point cannot hold keep the text as it is.
+    for (const char* text : {"@Rect(2147483647 0 10 10)", "@Rect(0 -2147483648 1 -1)", "@Rect(0 0 2147483648 1)",
+                             "@Rect(0 0 x 1)", "@Size(99999999999 1)", "@Point(1 -2147483649)", "@Point(1 y)"})
+        EXPECT_EQ(SettingsValueCodec::decode(text), QVariant(QString::fromLatin1(text))) << text;
     EXPECT_EQ(SettingsValueCodec::decode("true"), QVariant(true));
     EXPECT_EQ(SettingsValueCodec::decode("trueish"), QVariant(QStringLiteral("trueish")));
     EXPECT_EQ(SettingsValueCodec::decode("-12"), QVariant(-12));
@@ -240,6 +284,18 @@ TEST(SettingsXML, DataStreamFormReadsOnlyPlainValues)
     QByteArray cut = QByteArray::fromBase64(SettingsValueCodec::encode(QColor(1, 2, 3)).mid(9).toLatin1());
     cut.chop(3);
     EXPECT_EQ(SettingsValueCodec::decode(streamText(cut)).userType(), int(QMetaType::QString));
+    // Lists nested deeper than the limit are refused; the limit itself is read.
+    const auto nested = [](int depth) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_0);
+        for (int i = 0; i < depth; ++i)
+            out << quint32(QMetaType::QVariantList) << quint32(1);
+        out << QVariant(7);
+        return bytes;
+    };
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(nested(16))).userType(), int(QMetaType::QVariantList));
+    EXPECT_EQ(SettingsValueCodec::decode(streamText(nested(17))).userType(), int(QMetaType::QString));
     // Oversized text is not decoded.
     const QString huge = "@Variant(" + QString(SettingsValueCodec::kMaxStreamBytes / 3 * 4 + 100, 'A') + ')';
     EXPECT_EQ(SettingsValueCodec::decode(huge).userType(), int(QMetaType::QString));
@@ -330,26 +386,26 @@ TEST(SettingsXML, FileWritesAreAtomicAndFailuresReported)
     SettingsXML back(blocked, true);
     EXPECT_EQ(back.value("A/C").toInt(), 2);
 
-    // A write that fails part-way leaves the previous document whole.
-    const QString folder = root.path() + "/deep/folder";
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    QFile probe(folder + "/probe");
-    const bool privileged = probe.open(QIODevice::WriteOnly);
-    if (!privileged) {
-        QFile before(path);
-        before.open(QIODevice::ReadOnly);
-        const QByteArray good = before.readAll();
+    // A write that fails part-way leaves the previous document whole. A file
+    // size limit stops the write for every user, root included.
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray good = before.readAll();
+    before.close();
+    {
+        SettingsXML xml(path, true);
+        xml.setValue("A/D", QString(4096, 'd'));
         {
-            SettingsXML xml(path, true);
-            xml.setValue("A/D", 3);
+            FileSizeLimit limit(good.size() + 16);
             xml.sync();
-            EXPECT_EQ(xml.status(), 1);
-            QFile after(path);
-            after.open(QIODevice::ReadOnly);
-            EXPECT_EQ(after.readAll(), good);
         }
+        EXPECT_EQ(xml.status(), 1);
+        EXPECT_TRUE(xml.isModified());
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), good);
+        EXPECT_EQ(QDir(root.path() + "/deep/folder").entryList(QDir::Files), QStringList({"params.xml"}));
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(SettingsXML, ValueNamesThatAreNoXmlNamesDoNotSpoilTheDocument)

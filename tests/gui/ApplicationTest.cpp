@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -104,6 +105,45 @@ TEST(OrvikApplication, SwitchLanguageTable)
     // The current code again changes nothing and emits nothing.
     app().switchLanguage(QStringLiteral("es"));
     EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(OrvikApplication, TheProductsPicturesAreEmbedded)
+{
+    const struct {
+        const char* path;
+        QSize size;
+    } pictures[] = {
+        {":/images/Resources/about.png", {480, 240}},
+        {":/images/Resources/product_name.png", {240, 48}},
+        {":/png/Resources/click_me-normal.png", {120, 32}},
+        {":/png/Resources/click_me-normal-hovered.png", {120, 32}},
+        {":/png/Resources/click_me-normal-clicked.png", {120, 32}},
+        {":/cursors/Resources/EyeDropInner_32x32.png", {32, 32}},
+        {":/translate/Translations/e.png", {1, 1}},
+        {":/translate/Translations/video.png", {29, 24}},
+        {":/translate/Translations/learn_move.svg", {}},
+        {":/translate/Translations/learn_book.svg", {}},
+    };
+    for (const auto& p : pictures) {
+        const QString path = QLatin1String(p.path);
+        ASSERT_TRUE(QFile::exists(path)) << p.path;
+        if (p.size.isValid())
+            EXPECT_EQ(QImage(path).size(), p.size) << p.path;
+    }
+    // The splash is WebP, whose reader is a plug-in the machine may lack: check its header.
+    QFile splash(QStringLiteral(":/images/Resources/product_splash.webp"));
+    ASSERT_TRUE(splash.open(QIODevice::ReadOnly));
+    const QByteArray head = splash.read(16);
+    EXPECT_TRUE(head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
+
+    // The application icon has every size the product carries, each file square.
+    const QList<QSize> sizes = app().windowIcon().availableSizes();
+    for (int side : {16, 24, 32, 48, 64, 96, 128, 256, 512}) {
+        const QString path = QStringLiteral(":/appicon/Resources/Quillmere_%1x%1.png").arg(side);
+        EXPECT_EQ(QImage(path).size(), QSize(side, side)) << path.toStdString();
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    }
+    EXPECT_EQ(sizes.size(), 9);
 }
 
 TEST(OrvikApplication, TranslationsAreEmbeddedAndInstalled)

@@ -8,9 +8,13 @@
 
 #include <atomic>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 using namespace Orvik;
@@ -168,9 +172,10 @@ struct HostRun {
     QString err;
 };
 
-HostRun runOxbhost(const QStringList& extra)
+HostRun runOxbhost(const QStringList& extra, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess host;
+    host.setProcessEnvironment(environment);
     QStringList arguments{"--worker", binary("quillmere"), "--in",
                           qEnvironmentVariable("ORVIK_SOURCE_DIR") + "/samples/chelsea.png"};
     host.start(binary("oxbhost"), arguments + extra);
@@ -198,6 +203,64 @@ TEST(HostSession, RealProcessesAnswerRunsTheWindowRefuses)
 
     const HostRun locked = runOxbhost({"--alpha-locked", "--mode", "lab"});
     EXPECT_TRUE(locked.out.contains("error text: Source image has read-only alpha channel")) << locked.out.toStdString();
+}
+
+TEST(HostSession, AWorkerWithoutADisplayRunsOffscreen)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    const HostRun run = runOxbhost({"--no-alpha"}, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("error text: Source image has no alpha channel")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("worker exit code: 0")) << run.out.toStdString();
+}
+
+TEST(HostSession, OxbhostStoppedBySignalRemovesItsPadAndEndsItsWorker)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const auto host = Platform::startProcess(
+            binary("oxbhost").toStdString(),
+            {"--worker", binary("quillmere").toStdString(), "--in",
+             (qEnvironmentVariable("ORVIK_SOURCE_DIR") + "/samples/chelsea.png").toStdString()});
+        const std::string pad = "oxbhost-" + std::to_string(host) + "-0";
+        // Wait (bounded) for the worker to have started and opened its window:
+        // it has then asked for the image, so the pad holds a later message than the handshake.
+        std::int64_t worker = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            try {
+                namespace bip = boost::interprocess;
+                bip::shared_memory_object shm(bip::open_only, pad.c_str(), bip::read_only);
+                bip::mapped_region region(shm, bip::read_only);
+                const auto* base = static_cast<const std::uint8_t*>(region.get_address());
+                const std::uint32_t id = __atomic_load_n(reinterpret_cast<const std::uint32_t*>(base + 44), __ATOMIC_ACQUIRE);
+                if (id == OXB::M2S_DataStream || id == OXB::M2S_ClearToSend) {
+                    worker = std::int64_t(__atomic_load_n(reinterpret_cast<const std::uint64_t*>(base + 24), __ATOMIC_ACQUIRE));
+                    break;
+                }
+            } catch (const boost::interprocess::interprocess_exception&) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_GT(worker, 0) << "the worker did not start within 60 s";
+        ASSERT_TRUE(Platform::processIsRunning(worker));
+        ::kill(pid_t(host), signal);
+        const auto status = Platform::waitForChild(host, std::chrono::seconds(60));
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->signalled);
+        EXPECT_EQ(status->code, signal);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString("/dev/shm/" + pad)));
+        bool workerEnded = false;
+        for (int i = 0; i < 3000 && !workerEnded; ++i) {
+            workerEnded = !Platform::processIsRunning(worker);
+            if (!workerEnded)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(workerEnded);
+        boost::interprocess::shared_memory_object::remove(pad.c_str());
+    }
 }
 
 TEST(HostSession, RealProcessesARequestForAnotherProductEndsTheWorker)

@@ -8,6 +8,7 @@
 #include "hostsim/HostSession.h"
 #include "mainwindow/PluginHooks.h"
 #include "mainwindow/PluginUI.h"
+#include "support/LinkWatchdog.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -72,6 +73,7 @@ inline Orvik::HostSim::HostReport run(Orvik::HostSim::HostOptions options, const
 {
     static std::atomic<unsigned> counter{0};
     options.linkName = "e2etest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    LinkWatchdog watchdog(options.linkName);
     options.broker = fastOptions();
     std::promise<bool> padReady;
     bool announced = false;

@@ -75,6 +75,9 @@ TEST(HostImage, BandsOfAboutOneDataAreaInWholeTileRows)
     EXPECT_EQ(OXB::bandRows(160000, 100000), 448); // 40,000 floats a row
     EXPECT_EQ(OXB::bandRows(std::size_t(1) << 30, 100), 64);
     EXPECT_EQ(OXB::bandRows(10, 5), 5);
+    // 0x4000C00 / 166 is 404,288 rows, a whole number of tile rows already.
+    EXPECT_EQ(OXB::bandRows(166, 1000000), 404288);
+    EXPECT_EQ(OXB::bandRows(166, 404289), 404288);
 
     const HostImage tall = grayImage(1000, 70000, 1, false);
     bool read = false;
@@ -94,7 +97,8 @@ TEST(HostImage, ChannelsOutsideTheImageOrWithoutAlpha)
 {
     for (int sampleSize : {1, 2, 4}) {
         SCOPED_TRACE(sampleSize);
-        const HostSim::HostReport report = probeRun(withImage(grayImage(70, 5, sampleSize, false)), [&] {
+        const HostImage source = grayImage(70, 5, sampleSize, false);
+        const HostSim::HostReport report = probeRun(withImage(source), [&] {
             DataChannel alpha(ISize{3, 3}, kTypeUInt8);
             EXPECT_TRUE(OXB::getChannel(alpha, kChAlpha, {10, 0, 30, 5}));
             EXPECT_EQ(alpha.type(), OXB::dsChannelType());
@@ -113,8 +117,26 @@ TEST(HostImage, ChannelsOutsideTheImageOrWithoutAlpha)
             EXPECT_TRUE(OXB::getChannel(eight, kChGray, {-5, -5, 3, 2}));
             EXPECT_EQ(eight.size(), (ISize{3, 2}));
             EXPECT_EQ(eight.type(), kTypeUInt8);
+            // The host's mask without alpha is opaque too, and never asked for.
+            DataChannel mask;
+            EXPECT_TRUE(OXB::getChannel(mask, kChMask, {0, 0, 70, 5}));
+            EXPECT_EQ(mask.size(), (ISize{70, 5}));
+            std::uint8_t opaque[4] = {};
+            EXPECT_TRUE(mask.isUniform(opaque));
+            EXPECT_EQ(opaque[sampleSize - 1], sampleSize == 4 ? 0x3f : 0xff);
+            // A rectangle below row 0 and right of column 0 reads its own samples.
+            DataChannel part(ISize{1, 1}, OXB::dsChannelType());
+            EXPECT_TRUE(OXB::getChannel(part, kChGray, {5, 3, 60, 5}));
+            ASSERT_EQ(part.size(), (ISize{55, 2}));
+            const std::vector<std::uint8_t>& gray = source.channels.at(HostSim::kHostGray);
+            for (auto [x, y] : {std::pair{0, 0}, {54, 1}, {7, 1}}) {
+                std::uint8_t got[4] = {};
+                getData(part, IRect{x, y, x + 1, y + 1}, got, unsigned(sampleSize));
+                EXPECT_EQ(std::memcmp(got, &gray[(std::size_t(y + 3) * 70 + x + 5) * sampleSize], std::size_t(sampleSize)), 0)
+                    << x << ',' << y;
+            }
         });
-        EXPECT_EQ(report.channelsSent, 1); // only the clipped gray read travels
+        EXPECT_EQ(report.channelsSent, 2); // the clipped and the offset gray reads; alpha and mask never travel
     }
 }
 

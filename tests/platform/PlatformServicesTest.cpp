@@ -32,4 +32,7 @@ TEST(SystemInfo, MemoryLine)
     EXPECT_EQ(formatMemoryDescription(0, 0, 0, 0), QStringLiteral("Free 100%, Phys: 0.0/0.0, Swap: 0.0/0.0"));
     EXPECT_FALSE(osDescription().isEmpty());
     EXPECT_NE(currentThreadId(), 0ul);
+    // Any machine this runs on has more than 64 MiB and less than 64 TiB.
+    EXPECT_GT(physicalMemoryBytes(), 64ull << 20);
+    EXPECT_LT(physicalMemoryBytes(), 64ull << 40);
 }

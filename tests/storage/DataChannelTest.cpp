@@ -256,6 +256,30 @@ TEST(DataChannel, UniformQueries)
     EXPECT_TRUE(ch.isUniform({1, 1, 2, 2}, &got));
     EXPECT_EQ(got, 5);
     EXPECT_TRUE(ch.isUniform({500, 500, 600, 600}, nullptr));
+
+    // A tile kept by resize becomes an edge tile: only its part inside the
+    // channel counts, though it was written as a whole.
+    DataChannel kept({100, 64}, -1);
+    const std::uint8_t five = 5, nine = 9;
+    kept.fillRect({0, 0, 100, 64}, &nine);
+    kept.fillRect({64, 0, 74, 64}, &five);
+    EXPECT_FALSE(kept.isTileUniform(1));
+    kept.resize({74, 64}, true);
+    got = 0;
+    EXPECT_TRUE(kept.isUniform({64, 0, 74, 64}, &got));
+    EXPECT_EQ(got, 5);
+    EXPECT_FALSE(kept.isUniform(&got));
+}
+
+TEST(DataChannel, AGridBeyondTheTileLimitIsRefused)
+{
+    // 2^15 x (2^15 + 1) tiles: one row more than the limit allows.
+    try {
+        DataChannel huge({64 << 15, (64 << 15) + 1}, -1);
+        ADD_FAILURE() << "a channel of more than 2^30 tiles was made";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "DataChannel too large");
+    }
 }
 
 TEST(DataChannel, SwapMoveAndAccessorsOutsideTheGrid)

@@ -48,6 +48,8 @@ TEST(ElementConvert, RuleTable)
     EXPECT_EQ(one<std::uint8_t>(0.5, -1, -4), 128);
     EXPECT_EQ(one<double>(0.25f, -4, -3), 0.25);
     EXPECT_EQ(one<float>(0.1, -3, -4), 0.1f);
+    EXPECT_EQ(one<double>(0.1, -4, -4), 0.1);
+    EXPECT_EQ(one<float>(0.1f, -3, -3), 0.1f);
     for (int v = 0; v < 65536; ++v) {
         const int expect = v <= 129 ? 0 : v <= 386 ? 1 : v >= 65408 ? 255 : (v + 127) / 257;
         ASSERT_EQ(one<std::uint8_t>(std::uint16_t(v), -1, -2), expect) << v;
@@ -177,6 +179,24 @@ TEST(ElementConvert, BlockFormMatchesRunAndHonoursSteps)
     ASSERT_TRUE(convertElements(out3, in3, 3, 3, 2, 2, 3, 3, 6, 6));
     EXPECT_EQ(std::memcmp(in3, out3, 12), 0);
     EXPECT_TRUE(convertElements(out3, in3, -1, -2, 0, 5, 1, 2, 0, 0));
+    // Same type from tight rows into padded rows: every row starts at the
+    // destination's own stride and the padding stays as it was.
+    for (int type : {-1, -2, -3, -4}) {
+        SCOPED_TRACE(type);
+        const int es = type == -1 ? 1 : type == -2 ? 2 : type == -3 ? 4 : 8;
+        const int width = 5, rows = 4, dstRow = 8 * es;
+        std::vector<std::uint8_t> tight(std::size_t(width * rows * es));
+        for (std::size_t i = 0; i < tight.size(); ++i)
+            tight[i] = std::uint8_t(i + 1);
+        std::vector<std::uint8_t> padded(std::size_t(dstRow * rows), 0xEE);
+        ASSERT_TRUE(convertElements(padded.data(), tight.data(), type, type, width, rows, es, es, dstRow,
+                                    width * es));
+        for (int r = 0; r < rows; ++r)
+            for (int b = 0; b < dstRow; ++b) {
+                const std::uint8_t expect = b < width * es ? tight[std::size_t(r * width * es + b)] : 0xEE;
+                ASSERT_EQ(padded[std::size_t(r * dstRow + b)], expect) << r << ',' << b;
+            }
+    }
 }
 
 namespace {

@@ -124,7 +124,19 @@ TEST(Region, AddAnswersChangeAndMergesNeighbours)
     EXPECT_TRUE(r.add({10, 0, 20, 10})); // same rows, touching: merged
     ASSERT_EQ(r.rects().size(), 1u);
     EXPECT_EQ(r.rects()[0], IRect(0, 0, 20, 10));
+    EXPECT_FALSE(r.add({0, 0, 20, 10})); // already present
+    EXPECT_TRUE(r.add({-10, 0, 0, 10})); // a left-hand neighbour merges too
+    EXPECT_EQ(r.rects(), (std::vector<IRect>{{-10, 0, 20, 10}}));
     EXPECT_FALSE(r.unite(r));
+
+    // Overlapping: only the pieces outside are added, and that is growth.
+    Region o(IRect{0, 0, 10, 10});
+    EXPECT_TRUE(o.add({5, 5, 15, 15}));
+    Region expect(IRect{0, 0, 10, 10});
+    expect.add({10, 5, 15, 15});
+    expect.add({5, 10, 10, 15});
+    EXPECT_TRUE(sameArea(o, expect));
+    expectValid(o);
 }
 
 TEST(Region, ClipMergesHalvesAndEmptyClipEmpties)
@@ -153,6 +165,22 @@ TEST(Region, AdjustMovesOuterEdges)
     Region one(IRect{0, 0, 10, 10});
     one.adjust(1, 1, 1, 1);
     EXPECT_EQ(one.boundingRect(), IRect(1, 1, 11, 11));
+
+    // One edge of several rectangles: only that side moves.
+    Region right(IRect{0, 0, 10, 10});
+    right.add({20, 0, 30, 10});
+    right.adjust(0, 0, -2, 0);
+    EXPECT_EQ(right.rects(), (std::vector<IRect>{{0, 0, 10, 10}, {20, 0, 28, 10}}));
+
+    // Moved past its opposite edge, a single rectangle leaves nothing behind.
+    for (const IRect& delta : {IRect{11, 0, 0, 0}, IRect{0, 0, -10, 0}, IRect{0, 5, 0, -5}}) {
+        Region gone(IRect{0, 0, 10, 10});
+        gone.adjust(delta.left, delta.top, delta.right, delta.bottom);
+        EXPECT_TRUE(gone.isEmpty()) << delta.left << ' ' << delta.top << ' ' << delta.right << ' ' << delta.bottom;
+        EXPECT_EQ(gone.boundingRect(), IRect());
+        EXPECT_TRUE(gone.add({50, 50, 60, 60}));
+        EXPECT_EQ(gone.rects(), (std::vector<IRect>{{50, 50, 60, 60}}));
+    }
 }
 
 TEST(Region, SnapToTiles)
@@ -164,6 +192,10 @@ TEST(Region, SnapToTiles)
     Region c(IRect{10, 10, 20, 20});
     c.snap(64, true);
     EXPECT_EQ(c.rects(), (std::vector<IRect>{{10, 10, 20, 20}}));
+    // Edges already on the grid stay where they are.
+    Region on(IRect{64, 10, 128, 64});
+    on.snap(64, false);
+    EXPECT_EQ(on.rects(), (std::vector<IRect>{{64, 0, 128, 64}}));
 }
 
 TEST(Region, SubtractRegion)
@@ -195,6 +227,9 @@ TEST(ChannelRegion, GroupsAndSet)
     EXPECT_TRUE(cr.region(20).isEmpty());
     EXPECT_TRUE(cr.add(1u << 2, {0, 0, 5, 5}));
     EXPECT_FALSE(cr.region(3).isEmpty()); // whole colour group
+    EXPECT_EQ(&cr.region(12), &cr.colorRegion());
+    EXPECT_EQ(cr.mutableRegion(12), &cr.colorRegion());
+    EXPECT_EQ(cr.mutableRegion(18), nullptr);
 
     ChannelRegion s;
     s.set((1u << 2) | (1u << 3) | (1u << 13), {0, 0, 8, 8});
@@ -204,6 +239,10 @@ TEST(ChannelRegion, GroupsAndSet)
     EXPECT_EQ(s.channels(), ChannelSet(1u << 13));
     EXPECT_TRUE(s.colorRegion().isEmpty());
     EXPECT_FALSE(s.region(13).isEmpty());
+    ChannelRegion aux = s;
+    aux.set(1u << 13, {}); // an auxiliary id is cleared as the colour group is
+    EXPECT_EQ(aux.channels(), ChannelSet(0));
+    EXPECT_TRUE(aux.region(13).isEmpty());
     s.clear();
     EXPECT_EQ(s.channels(), ChannelSet(0));
     EXPECT_TRUE(s.region(13).isEmpty());

@@ -7,6 +7,7 @@
 #include "app/oxb/MessageLoop.h"
 #include "platform/Process.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -194,15 +195,20 @@ TEST(BrokerLink, AnEmptyStreamSendsNothingAndReceivingNothingFails)
 TEST(BrokerLink, BadStreamHeadersFromThePeerAreErrorsNotOverruns)
 {
     struct Case {
+        bool second; // the bad header follows a good first block of 60 bytes
         std::uint32_t id, size, block;
         const char* text;
     };
     const Case cases[] = {
-        {M2S_DataStream, 10, 1, "block number 1, expected 0"},
-        {M2S_DataStream, 0, 0, "block size 0 outside the data area"},
-        {M2S_DataStream, 0x4000C01, 0, "block size 67111937 outside the data area"},
-        {M2S_DataStream, 200, 0, "expected 100 bytes of 100, block_size 200"},
-        {M2S_Run, 10, 0, "message 259 instead of block 0"},
+        {false, M2S_DataStream, 10, 1, "block number 1, expected 0"},
+        {false, M2S_DataStream, 0, 0, "block size 0 outside the data area"},
+        {false, M2S_DataStream, 0x4000C01, 0, "block size 67111937 outside the data area"},
+        {false, M2S_DataStream, 200, 0, "expected 100 bytes of 100, block_size 200"},
+        {false, M2S_Run, 10, 0, "message 259 instead of block 0"},
+        {true, M2S_DataStream, 41, 1, "expected 40 bytes of 100, block_size 41"},
+        {true, M2S_DataStream, 40, 0, "block number 0, expected 1"},
+        {true, M2S_DataStream, 0x4000C01, 1, "block size 67111937 outside the data area"},
+        {true, M2S_ClearToSend, 40, 1, "message 262 instead of block 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -219,12 +225,115 @@ TEST(BrokerLink, BadStreamHeadersFromThePeerAreErrorsNotOverruns)
         };
         {
             Broker master(link.name, true, std::string(), link.masterOptions(worker));
+            if (c.second) {
+                rawStore<std::uint32_t>(master.pad(), 52, 0);
+                ASSERT_TRUE(master.send_prepared_message(M2S_DataStream, 60));
+                ASSERT_EQ(master.msg_id(), S2M_ClearToSend);
+            }
             rawStore<std::uint32_t>(master.pad(), 52, c.block);
             EXPECT_TRUE(master.send_prepared_message(c.id, c.size));
             EXPECT_EQ(master.msg_id(), S2M_Quit);
         }
         link.join();
         EXPECT_NE(error.find(c.text), std::string::npos) << error;
+    }
+}
+
+TEST(BrokerLink, ASenderStopsAtAnAnswerOtherThanClearToSend)
+{
+    TestLink link;
+    std::string error;
+    auto worker = [&] {
+        Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+        std::vector<std::uint8_t> two(std::size_t(OXBDataPad::MaxDataSize) + 1, 7);
+        try {
+            slave.send_data_block(two.data(), two.size());
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+    };
+    {
+        Broker master(link.name, true, std::string(), link.masterOptions(worker));
+        ASSERT_TRUE(master.send_message(M2S_ClearToSend)); // ends the worker's handshake
+        ASSERT_EQ(master.msg_id(), S2M_DataStream);
+        ASSERT_TRUE(master.send_message(M2S_Run)); // not M2S_ClearToSend
+        EXPECT_EQ(master.msg_id(), S2M_Quit);
+    }
+    link.join();
+    EXPECT_NE(error.find("message 259 where a clear-to-send was expected"), std::string::npos) << error;
+}
+
+TEST(BrokerLink, HostWrittenSizesAndIdsAreCheckedBeforeUse)
+{
+    TestLink link;
+    std::string tooLarge, tooLargeStream, tooLargeBlock;
+    bool fitting = false;
+    std::promise<void> shrunk;
+    auto worker = [&] {
+        Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+        shrunk.get_future().wait();
+        std::uint8_t bytes[40] = {};
+        try {
+            slave.send_message(S2M_PutChannel, bytes, 33);
+        } catch (const std::runtime_error& e) {
+            tooLarge = e.what();
+        }
+        fitting = slave.send_message(S2M_PutChannel, bytes, 32);
+        // The host's next block is larger than the area it set.
+        try {
+            slave.receive_data_block(bytes, sizeof bytes);
+        } catch (const std::runtime_error& e) {
+            tooLargeBlock = e.what();
+        }
+    };
+    {
+        Broker master(link.name, true, std::string(), link.masterOptions(worker));
+        // A message size beyond the data area is refused, one within it read.
+        rawStore<std::uint32_t>(master.pad(), 48, 0x4000C01);
+        EXPECT_THROW(master.msg_size(), std::runtime_error);
+        rawStore<std::uint32_t>(master.pad(), 48, 0x4000C00);
+        EXPECT_EQ(master.msg_size(), 0x4000C00u);
+        // Process ids keep all 32 bits, whatever lies above them.
+        rawStore<std::uint64_t>(master.pad(), 24, (std::uint64_t(0xdead) << 32) | 70000u);
+        EXPECT_EQ(master.child_pid(), 70000);
+        rawStore<std::uint64_t>(master.pad(), 24, std::uint64_t(::getpid()));
+        // A stream beyond the stream cap is refused before a byte is read.
+        std::uint8_t byte = 0;
+        try {
+            master.receive_data_block(&byte, std::size_t(OXBDataPad::MaxDataStreamSize) + 1);
+        } catch (const std::runtime_error& e) {
+            tooLargeStream = e.what();
+        }
+        // The host shrinks the data area.
+        rawStore<std::uint32_t>(master.pad(), 36, 32);
+        shrunk.set_value();
+        ASSERT_TRUE(master.send_prepared_message(M2S_ClearToSend, 0, std::chrono::seconds(60)));
+        ASSERT_EQ(master.msg_id(), S2M_PutChannel);
+        EXPECT_EQ(master.msg_size(), 32u);
+        rawStore<std::uint32_t>(master.pad(), 52, 0);
+        EXPECT_TRUE(master.send_prepared_message(M2S_DataStream, 33));
+        EXPECT_EQ(master.msg_id(), S2M_Quit);
+    }
+    link.join();
+    EXPECT_NE(tooLarge.find("payload of 33 bytes exceeds the data area"), std::string::npos) << tooLarge;
+    EXPECT_TRUE(fitting);
+    EXPECT_NE(tooLargeBlock.find("block size 33 outside the data area"), std::string::npos) << tooLargeBlock;
+    EXPECT_EQ(tooLargeStream, "Broker: data size > OXBDataPad::MaxDataStreamSize");
+}
+
+TEST(BrokerLink, AWorkerRefusesAPadShorterThanTheLayout)
+{
+    TestLink link;
+    namespace bip = boost::interprocess;
+    {
+        bip::shared_memory_object shm(bip::create_only, link.name.c_str(), bip::read_write);
+        shm.truncate(4096);
+    }
+    try {
+        Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+        ADD_FAILURE() << "a short pad was mapped";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "BrokerBase: OXBDataPad size mismatch");
     }
 }
 
@@ -246,6 +355,8 @@ TEST(BrokerLink, ASilentHostEndsTheWorkerWaitWithTimeoutOrFatalError)
             rawStore<std::uint32_t>(master.pad(), 56, 1);
         link.join(); // the host stays silent until the worker gives up
         EXPECT_EQ(error, fatal ? "Fatal error in host process\nCan't continue" : "Broker: Timeout");
+        // A host that says it is failing will not remove its pad: the worker does.
+        EXPECT_EQ(TestLink::padExists(link.name), !fatal);
     }
 }
 
@@ -316,5 +427,32 @@ TEST(BrokerLink, TheWorkerTellsAVanishedHostFromAnOrderlyShutdown)
             rawStore<std::uint64_t>(master.pad(), 16, std::uint64_t(deadPid()));
         link.join();
         EXPECT_EQ(outcome, c.outcome);
+        // Gone or shut down, the link is over and its pad with it.
+        EXPECT_FALSE(TestLink::padExists(link.name));
     }
+}
+
+namespace {
+
+// A worker that never answers the host's message.
+void hostWaitingForever()
+{
+    TestLink link(std::chrono::milliseconds(300));
+    std::promise<void> release;
+    auto worker = [&] {
+        Broker slave(link.name, false, std::string(), TestLink::fastOptions());
+        release.get_future().wait();
+    };
+    {
+        Broker master(link.name, true, std::string(), link.masterOptions(worker));
+        EXPECT_THROW(master.send_message(M2S_Run), silent_exception);
+        release.set_value();
+    }
+}
+
+} // namespace
+
+TEST(TestLinkBound, AnAnswerThatNeverComesFailsTheTestWithAMessage)
+{
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(hostWaitingForever(), "no answer within 300 ms");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/oxb/Broker.h"
+#include "support/LinkWatchdog.h"
 
 #include <atomic>
 #include <functional>
@@ -12,14 +13,29 @@
 #include <unistd.h>
 
 // One bridge link inside a test process: a unique mapping name (removed at
-// the end whatever happens) and a thread that plays the worker.
+// the end whatever happens), a thread that plays the worker, and a bound on
+// the time the link may wait.
 class TestLink {
 public:
-    TestLink() : name("oxbtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++)) {}
+    explicit TestLink(std::chrono::milliseconds limit = LinkWatchdog::kLimit)
+        : name("oxbtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++)), watchdog_(name, limit)
+    {
+    }
     ~TestLink()
     {
         join();
         boost::interprocess::shared_memory_object::remove(name.c_str());
+    }
+
+    static bool padExists(const std::string& name)
+    {
+        try {
+            boost::interprocess::shared_memory_object shm(boost::interprocess::open_only, name.c_str(),
+                                                          boost::interprocess::read_only);
+            return true;
+        } catch (const boost::interprocess::interprocess_exception&) {
+            return false;
+        }
     }
 
     // Options with the protocol's time-outs cut short. The answer limit stays
@@ -70,5 +86,6 @@ private:
         static std::atomic<unsigned> c{0};
         return c;
     }
+    LinkWatchdog watchdog_;
     std::thread thread;
 };

@@ -5,6 +5,8 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sstream>
 #include <vector>
 
 using namespace Orvik::OXB;
@@ -28,6 +30,109 @@ TEST(ParameterText, DirectivesAreRefusedWhereverTheParserWouldSeeThem)
     EXPECT_EQ(readParameterText("a \"#include x\"\n").get<std::string>("a"), "#include x");
 }
 
+TEST(ParameterText, LimitsOfSizeAndDepth)
+{
+    const auto nested = [](int depth, const std::string& open) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "k" + open;
+        for (int i = 0; i < depth; ++i)
+            text += "}";
+        return text;
+    };
+    EXPECT_NO_THROW(checkParameterTextLimits(nested(kMaxParameterDepth, "{")));
+    EXPECT_THROW(checkParameterTextLimits(nested(kMaxParameterDepth + 1, "{")), std::runtime_error);
+    // Closed blocks do not add up.
+    std::string siblings;
+    for (int i = 0; i < 1000; ++i)
+        siblings += "k { a 1 }\n";
+    EXPECT_NO_THROW(checkParameterTextLimits(siblings));
+    // Braces in quoted texts (escapes included) and in comments open nothing.
+    EXPECT_NO_THROW(checkParameterTextLimits("a \"\\\"" + std::string(100, '{') + "\"\n; " + std::string(100, '{')));
+    EXPECT_THROW(checkParameterTextLimits(std::string(kMaxParameterBytes + 1, 'a')), std::runtime_error);
+    EXPECT_NO_THROW(checkParameterTextLimits(std::string(kMaxParameterBytes, 'a')));
+}
+
+TEST(ParameterText, WhatIsWrittenReadsBackEqual)
+{
+    boost::property_tree::ptree tree;
+    tree.put("plain", "1");
+    tree.add_child("#hash", boost::property_tree::ptree("#v"));
+    tree.add_child("two words", boost::property_tree::ptree("a \"b\"\n;c{}"));
+    tree.push_back(std::make_pair(std::string(), boost::property_tree::ptree()));
+    tree.put_child("outer.#inner", boost::property_tree::ptree("x"));
+    tree.put("outer.tab\tkey", "\\");
+    tree.put("outer.back\\slash", "a\\b");
+    const std::string text = writeParameterText(tree);
+    EXPECT_EQ(text.find("\n#"), std::string::npos) << text;
+    EXPECT_EQ(readParameterText(text), tree) << text;
+    // What Boost writes for trees without such keys, byte for byte.
+    const auto plain = readParameterText("a 1\nb \"x y\"\nc\n{\n d \"\"\n}\n");
+    std::ostringstream boostText;
+    boost::property_tree::write_info(boostText, plain, boost::property_tree::info_writer_make_settings(' ', 4));
+    EXPECT_EQ(writeParameterText(plain), boostText.str());
+}
+
+TEST(RunRecord, SidesUpToTwoToTheTwentieth)
+{
+    constexpr int kSide = 1 << 20;
+    const struct {
+        int width, height;
+        bool accepted;
+    } cases[] = {{kSide, 1, true}, {1, kSide, true}, {kSide, kSide, true}, {kSide + 1, 1, false}, {1, kSide + 1, false}};
+    for (const auto& c : cases) {
+        RunRecord r;
+        r.width = c.width;
+        r.height = c.height;
+        std::vector<std::uint8_t> bytes(sizeof r);
+        std::memcpy(bytes.data(), &r, sizeof r);
+        if (c.accepted)
+            EXPECT_EQ(parseRunRequest(bytes.data(), std::uint32_t(bytes.size())).record.height, c.height);
+        else
+            EXPECT_THROW(parseRunRequest(bytes.data(), std::uint32_t(bytes.size())), std::runtime_error);
+    }
+}
+
+TEST(RunRecord, ProductNamesStayTerminated)
+{
+    RunRecord r;
+    std::memset(r.productName, 'z', sizeof r.productName);
+    r.setProduct(std::string(60, 'q'));
+    EXPECT_EQ(r.product(), std::string(43, 'q'));
+    EXPECT_EQ(r.productName[43], 0);
+    r.setProduct("Quillmere");
+    EXPECT_EQ(r.product(), "Quillmere");
+    EXPECT_EQ(r.productName[9], 0);
+    EXPECT_EQ(r.productName[43], 0);
+}
+
+TEST(RunRecord, ImageSizeAgainstMemory)
+{
+    RunRecord r;
+    r.width = 64;
+    r.height = 64;
+    r.colorMode = HostRGB;
+    r.sampleSize = 2;
+    const std::uint64_t tile = 64 * 64 * 2 + sizeof(void*);
+    EXPECT_EQ(hostImageBytes(r), 3 * tile);
+    r.hasAlpha = 1;
+    r.hasSelection = 1;
+    EXPECT_EQ(hostImageBytes(r), 5 * tile);
+    r.width = 65; // a second column of tiles
+    EXPECT_EQ(hostImageBytes(r), 10 * tile);
+    r.sampleSize = 3; // no such size: counted as the largest
+    r.colorMode = 9;
+    EXPECT_EQ(hostImageBytes(r), 2 * 6 * (64 * 64 * 4 + sizeof(void*)));
+    EXPECT_NO_THROW(checkImageFits(r, 2 * hostImageBytes(r)));
+    try {
+        checkImageFits(r, 2 * hostImageBytes(r) - 1);
+        ADD_FAILURE() << "an image over half the memory was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "image too large: 65 \u00d7 64");
+    }
+    EXPECT_NO_THROW(checkImageFits(r, 0)); // memory unknown
+}
+
 TEST(DoneMessage, NeverWritesPastTheDataArea)
 {
     std::vector<std::uint8_t> area(64, 0xAA);
@@ -38,4 +143,25 @@ TEST(DoneMessage, NeverWritesPastTheDataArea)
     EXPECT_THROW(writeDone(area.data(), 40, 0, std::string(), std::string(25, 'p')), std::runtime_error);
     EXPECT_EQ(writeDone(area.data(), 40, 0, "ab", "xyz"), 21u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(area.data() + 16), 5), "abxyz");
+
+    // A long error and parameters together: the error is cut to leave room.
+    for (std::uint32_t capacity : {12u, 13u, 14u, 15u})
+        EXPECT_THROW(writeDone(area.data(), capacity, 2, std::string(50, 'e'), "p"), std::runtime_error) << capacity;
+    std::fill(area.begin(), area.end(), 0xAA);
+    EXPECT_EQ(writeDone(area.data(), 20, 2, std::string(50, 'e'), "pp"), 20u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(area.data() + 16), 4), "eepp");
+    EXPECT_EQ(area[8], 2);
+    EXPECT_EQ(area[12], 2);
+    EXPECT_EQ(area[20], 0xAA);
+    EXPECT_EQ(writeDone(area.data(), 16, 1, std::string(50, 'e'), std::string()), 16u);
+    EXPECT_EQ(area[8], 0);
+
+    // Every field is four bytes, little-endian, whatever its size.
+    std::vector<std::uint8_t> big(16 + 70000 + 65537);
+    const std::uint32_t size = writeDone(big.data(), std::uint32_t(big.size()), 0x01020304u, std::string(70000, 'e'),
+                                         std::string(65537, 'p'));
+    EXPECT_EQ(size, big.size());
+    const std::uint8_t head[16] = {4, 3, 2, 1, 0, 0, 0, 0, 0x70, 0x11, 0x01, 0, 0x01, 0, 0x01, 0};
+    EXPECT_EQ(std::memcmp(big.data(), head, 16), 0);
+    EXPECT_EQ(big[16 + 70000], 'p');
 }

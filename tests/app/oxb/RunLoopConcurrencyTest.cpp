@@ -4,6 +4,10 @@
 
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Exceptions.h"
+#include "app/oxb/ParameterText.h"
+#include "platform/Process.h"
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +23,7 @@ using namespace RunSupport;
 
 namespace {
 
-enum class Action { Apply, Cancel, RefuseThenApply, FailInHandler, SilentInHandler };
+enum class Action { Apply, Cancel, RefuseThenApply, FailInHandler, SilentInHandler, StayOpen };
 
 // Does what a user would, once the event loop runs.
 class StandInWindow : public QWidget {
@@ -61,6 +65,11 @@ private:
         case Action::SilentInHandler:
             endRunWithException(std::make_exception_ptr(silent_exception()));
             break;
+        case Action::StayOpen:
+            // Only something outside the window ends the run; past a bound the
+            // window gives up, so a fault fails the test instead of hanging it.
+            QTimer::singleShot(60000, this, [this] { close(); });
+            break;
         }
     }
     std::uint16_t* code_;
@@ -79,6 +88,13 @@ WorkerHooks hooksFor(Action action, int* windows = nullptr)
 }
 
 const RunRecord kImage = record(4, 3, 1, 2, true);
+
+std::int64_t deadPid()
+{
+    const auto pid = Orvik::Platform::startProcess("/bin/true", {});
+    Orvik::Platform::waitForChild(pid, std::chrono::seconds(10));
+    return pid;
+}
 
 } // namespace
 
@@ -184,8 +200,11 @@ TEST(RunLoop, ABadRecordEndsOnlyThatRun)
     huge.height = -5;
     RunRecord unterminated = kImage;
     std::memset(unterminated.productName, 'Q', sizeof unterminated.productName);
+    RunRecord wide = kImage;
+    wide.width = (1 << 20) + 1;
     const std::vector<std::uint8_t> bad[] = {tooLong, payload(huge), payload(unterminated),
-                                             std::vector<std::uint8_t>(79, 0)};
+                                             std::vector<std::uint8_t>(79, 0), payload(wide)};
+    const std::size_t badCount = sizeof bad / sizeof bad[0];
     int windows = 0;
     std::vector<Done> answers;
     EXPECT_EQ(runLink(
@@ -194,18 +213,140 @@ TEST(RunLoop, ABadRecordEndsOnlyThatRun)
                           ASSERT_TRUE(master.send_message(M2S_Run, bytes.data(), std::uint32_t(bytes.size())));
                           answers.push_back(readDone(master));
                       }
+                      // A message size beyond the data area.
+                      ASSERT_TRUE(master.send_prepared_message(M2S_Run, 0x4000C01));
+                      answers.push_back(readDone(master));
                       ASSERT_TRUE(sendRun(master, payload(kImage)));
                       answers.push_back(readDone(master));
                   },
                   hooksFor(Action::Apply, &windows)),
               0);
-    ASSERT_EQ(answers.size(), 5u);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(answers.size(), badCount + 2);
+    for (std::size_t i = 0; i <= badCount; ++i) {
         EXPECT_EQ(answers[i].result, 2u) << i;
         EXPECT_NE(answers[i].error, "") << i;
     }
-    EXPECT_EQ(answers[4].result, 0u);
+    EXPECT_EQ(answers[badCount].error, "Broker: message size 67111937 exceeds the data area");
+    EXPECT_EQ(answers[badCount + 1].result, 0u);
     EXPECT_EQ(windows, 1);
+}
+
+TEST(RunLoop, ImagesAndParametersBeyondTheLimitsEndOnlyThatRun)
+{
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "k\n{\n";
+        text += "leaf 1\n";
+        for (int i = 0; i < depth; ++i)
+            text += "}\n";
+        return text;
+    };
+    struct Case {
+        RunRecord record;
+        std::string params;
+        std::uint32_t result;
+        std::string error;
+    };
+    // 64 MiB of memory: an image may take 32 MiB.
+    const Case cases[] = {
+        {record(4096, 4096, 1, 4, true), "", 2, "image too large: 4096 \u00d7 4096"},
+        {record(1 << 20, 1 << 20, 1, 4, true), "", 2, "image too large: 1048576 \u00d7 1048576"},
+        // Four float channels in 64 x 64 tiles: 512 tiles are just over, 496 under.
+        {record(2048, 1024, 1, 4, true), "", 2, "image too large: 2048 \u00d7 1024"},
+        {record(1984, 1024, 1, 4, true), "", 0, ""},
+        {record(4, 3, 1, 2, true), nested(kMaxParameterDepth + 1), 2, "run parameters nested deeper than 64 levels"},
+        {record(4, 3, 1, 2, true), "k " + std::string(kMaxParameterBytes, 'v') + "\n", 2,
+         "run parameters of 1048579 bytes exceed the limit of 1048576"},
+        {record(4, 3, 1, 2, true), nested(kMaxParameterDepth), 0, ""},
+        // Braces in quotes and comments open no block.
+        {record(4, 3, 1, 2, true), "k \"" + std::string(100, '{') + "\" ; " + std::string(100, '{') + "\n", 0, ""},
+    };
+    WorkerHooks hooks = hooksFor(Action::Apply);
+    hooks.physicalMemory = [] { return std::uint64_t(64) << 20; };
+    std::vector<Done> answers;
+    EXPECT_EQ(runLink(
+                  [&](Broker& master) {
+                      for (const Case& c : cases) {
+                          ASSERT_TRUE(sendRun(master, payload(c.record, c.params)));
+                          answers.push_back(readDone(master));
+                      }
+                  },
+                  hooks),
+              0);
+    ASSERT_EQ(answers.size(), sizeof cases / sizeof cases[0]);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        EXPECT_EQ(answers[i].result, cases[i].result) << i;
+        EXPECT_EQ(answers[i].error, cases[i].error) << i;
+    }
+    // The deepest text allowed comes back as it was read.
+    EXPECT_EQ(readParameterText(answers[6].parameters), readParameterText(nested(kMaxParameterDepth)));
+}
+
+TEST(RunLoop, ParametersTheWorkerReturnsAreReadBackByIt)
+{
+    // Keys the host may send quoted, which would start a line with '#' unquoted.
+    const std::string params = "\"#key\" 1\nouter\n{\n  \"#inner\" \"#value\"\n}\n";
+    std::vector<Done> answers;
+    EXPECT_EQ(runLink(
+                  [&](Broker& master) {
+                      ASSERT_TRUE(sendRun(master, payload(kImage, params)));
+                      answers.push_back(readDone(master));
+                      // A host that echoes the returned text back.
+                      ASSERT_TRUE(sendRun(master, payload(kImage, answers.back().parameters)));
+                      answers.push_back(readDone(master));
+                  },
+                  hooksFor(Action::Apply)),
+              0);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].result, 0u);
+    EXPECT_EQ(answers[1].result, 0u);
+    EXPECT_EQ(answers[1].parameters, answers[0].parameters);
+    EXPECT_EQ(readParameterText(answers[0].parameters), readParameterText(params));
+}
+
+TEST(RunLoop, AHostThatDiesWhileTheWindowIsOpenEndsTheWorker)
+{
+    std::string linkName;
+    bool padLeft = true;
+    std::uint32_t answer = 0;
+    WorkerHooks hooks = hooksFor(Action::StayOpen);
+    const auto create = hooks.createWindow;
+    hooks.createWindow = [&](std::uint16_t* code) {
+        // The host dies once the window is up.
+        __atomic_store_n(&currentBroker()->pad()->masterPid, std::uint64_t(deadPid()), __ATOMIC_SEQ_CST);
+        return create(code);
+    };
+    EXPECT_EQ(runLink(
+                  [&](Broker& master) {
+                      ASSERT_TRUE(sendRun(master, payload(kImage)));
+                      answer = master.msg_id();
+                      padLeft = TestLink::padExists(currentLinkName());
+                  },
+                  hooks),
+              1);
+    EXPECT_EQ(answer, S2M_Quit); // no S2M_Done: the worker ended
+    EXPECT_FALSE(padLeft);
+}
+
+TEST(RunLoop, AnAreaShrunkByTheHostCutsTheErrorText)
+{
+    WorkerHooks hooks = hooksFor(Action::FailInHandler);
+    const auto create = hooks.createWindow;
+    hooks.createWindow = [&](std::uint16_t* code) {
+        __atomic_store_n(&currentBroker()->pad()->max_data_size_, 20u, __ATOMIC_SEQ_CST);
+        return create(code);
+    };
+    Done done;
+    EXPECT_EQ(runLink(
+                  [&](Broker& master) {
+                      ASSERT_TRUE(sendRun(master, payload(kImage)));
+                      done = readDone(master);
+                  },
+                  hooks),
+              0);
+    EXPECT_EQ(done.result, 2u);
+    EXPECT_EQ(done.error, "late");
 }
 
 TEST(RunLoop, RequestsTheWorkerRefusesEndIt)

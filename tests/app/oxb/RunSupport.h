@@ -74,11 +74,19 @@ inline bool sendRun(Orvik::OXB::Broker& master, const std::vector<std::uint8_t>&
     return master.send_message(Orvik::OXB::M2S_Run, bytes.data(), std::uint32_t(bytes.size()));
 }
 
+// The mapping name of the link runLink is serving.
+inline std::string& currentLinkName()
+{
+    static std::string name;
+    return name;
+}
+
 // Plays host on a thread and returns the worker's exit code.
 inline int runLink(const std::function<void(Orvik::OXB::Broker&)>& host, const Orvik::OXB::WorkerHooks& hooks,
                    Orvik::OXB::BrokerOptions workerOptions = TestLink::fastOptions())
 {
     TestLink link;
+    currentLinkName() = link.name;
     std::promise<bool> padReady;
     std::thread hostThread([&] {
         bool announced = false;
