@@ -34,8 +34,12 @@ void reduceChannel(int bx, int by, int w, int h, T* buffer, std::vector<Acc>& ac
     for (int y = 0; y < h; ++y) {
         Acc* row = acc.data() + std::size_t(y / by) * std::size_t(rw);
         const T* in = buffer + std::size_t(y) * std::size_t(w) * std::size_t(m) + std::size_t(k);
-        for (int x = 0; x < w; ++x)
-            row[x / bx] += Acc(in[std::size_t(x) * std::size_t(m)]);
+        for (int c = 0, x = 0; c < rw; ++c) {
+            Acc sum = 0;
+            for (const int end = std::min(w, x + bx); x < end; ++x)
+                sum += Acc(in[std::size_t(x) * std::size_t(m)]);
+            row[c] += sum;
+        }
     }
     for (int r = 0; r < rh; ++r)
         for (int c = 0; c < rw; ++c) {
@@ -62,10 +66,15 @@ void reduceWeighted(int bx, int by, int w, int h, T* buffer, std::vector<float>&
         const std::size_t rowBase = std::size_t(y / by) * std::size_t(rw);
         const T* in = buffer + std::size_t(y) * std::size_t(w) * std::size_t(m) + std::size_t(k);
         const T* a = alpha + std::size_t(y) * std::size_t(w);
-        for (int x = 0; x < w; ++x) {
-            const float al = Elem<T>::unit(a[x]);
-            vs[rowBase + std::size_t(x / bx)] += float(in[std::size_t(x) * std::size_t(m)]) * al;
-            as[rowBase + std::size_t(x / bx)] += al;
+        for (int c = 0, x = 0; c < rw; ++c) {
+            float v = 0, wsum = 0;
+            for (const int end = std::min(w, x + bx); x < end; ++x) {
+                const float al = Elem<T>::unit(a[x]);
+                v += float(in[std::size_t(x) * std::size_t(m)]) * al;
+                wsum += al;
+            }
+            vs[rowBase + std::size_t(c)] += v;
+            as[rowBase + std::size_t(c)] += wsum;
         }
     }
     for (int r = 0; r < rh; ++r)

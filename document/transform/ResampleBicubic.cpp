@@ -96,34 +96,19 @@ public:
         const std::size_t rowStride = std::size_t(w) * std::size_t(n);
 
         if (tp.opaque && tp.part.width() > 2 && tp.part.height() > 2 && rw >= 4 && rh >= 4) {
-            forEachPosition(tp.part, job.toSource, !box_.projective, [&](int x, int y, double X, double Y) {
-                const float px = float((X - L) / bx), py = float((Y - Tp) / by);
-                if (!(px > -1e9f && px < 1e9f && py > -1e9f && py < 1e9f))
-                    return;
-                int i = int(px), j = int(py);
-                float wx[4], wy[4];
-                cubicWeights(px - float(i), wx);
-                cubicWeights(py - float(j), wy);
-                // The fetch margin keeps the taps inside; the clamp only
-                // guards against rounding at the far edge.
-                i = std::clamp(i, 1, rw - 3);
-                j = std::clamp(j, 1, rh - 3);
-                std::fill(acc_.begin(), acc_.end(), 0.0f);
-                const T* base =
-                    s + (std::size_t(j - 1) * std::size_t(w) + std::size_t(i - 1)) * std::size_t(n);
-                for (int r = 0; r < 4; ++r) {
-                    const T* row = base + std::size_t(r) * rowStride;
-                    for (int c = 0; c < 4; ++c) {
-                        const float wt = wx[c] * wy[r];
-                        const T* px4 = row + std::size_t(c) * std::size_t(n);
-                        for (int k = 0; k < n; ++k)
-                            acc_[std::size_t(k)] += float(px4[k]) * wt;
-                    }
-                }
-                const int o = tp.offset(x, y);
-                for (int k = 0; k < n; ++k)
-                    out_[std::size_t(k)][o] = storeClamped<T>(acc_[std::size_t(k)]);
-            });
+            switch (n) {
+            case 1:
+                fastPath<1>(job, tp, n, w, rw, rh);
+                break;
+            case 3:
+                fastPath<3>(job, tp, n, w, rw, rh);
+                break;
+            case 4:
+                fastPath<4>(job, tp, n, w, rw, rh);
+                break;
+            default:
+                fastPath<0>(job, tp, n, w, rw, rh);
+            }
             return;
         }
 
@@ -184,6 +169,47 @@ public:
                     }
                 }
             }
+    }
+
+    // Opaque parts: no alpha, no coverage, positions stepped when affine.
+    // N is the channel count when known at compile time (0: n at run time),
+    // so the common layouts keep their accumulators in registers.
+    template <int N> void fastPath(const PlaneJob<T>& job, const TilePart& tp, int n, int w, int rw, int rh)
+    {
+        const int nc = N ? N : n;
+        const double L = tp.fetch.left, Tp = tp.fetch.top, bx = box_.bx, by = box_.by;
+        const T* s = samples_.data();
+        const std::size_t rowStride = std::size_t(w) * std::size_t(nc);
+        float local[N ? N : 1];
+        float* acc = N ? local : acc_.data();
+        forEachPosition(tp.part, job.toSource, !box_.projective, [&](int x, int y, double X, double Y) {
+            const float px = float((X - L) / bx), py = float((Y - Tp) / by);
+            if (!(px > -1e9f && px < 1e9f && py > -1e9f && py < 1e9f))
+                return;
+            int i = int(px), j = int(py);
+            float wx[4], wy[4];
+            cubicWeights(px - float(i), wx);
+            cubicWeights(py - float(j), wy);
+            // The fetch margin keeps the taps inside; the clamp only guards
+            // against rounding at the far edge.
+            i = std::clamp(i, 1, rw - 3);
+            j = std::clamp(j, 1, rh - 3);
+            for (int k = 0; k < nc; ++k)
+                acc[k] = 0.0f;
+            const T* base = s + (std::size_t(j - 1) * std::size_t(w) + std::size_t(i - 1)) * std::size_t(nc);
+            for (int r = 0; r < 4; ++r) {
+                const T* row = base + std::size_t(r) * rowStride;
+                for (int c = 0; c < 4; ++c) {
+                    const float wt = wx[c] * wy[r];
+                    const T* tap = row + std::size_t(c) * std::size_t(nc);
+                    for (int k = 0; k < nc; ++k)
+                        acc[k] += float(tap[k]) * wt;
+                }
+            }
+            const int o = tp.offset(x, y);
+            for (int k = 0; k < nc; ++k)
+                out_[std::size_t(k)][o] = storeClamped<T>(acc[k]);
+        });
     }
 
     void computeChannelTile(const DataChannel& source, DataChannel::TileReadWrite& writer, const TilePart& tp,
