@@ -183,3 +183,38 @@ TEST(TransformPlane, AreaMissingTheSourceKeepsThePreFill)
         EXPECT_EQ(progress.stepCount(), 0);
     }
 }
+
+// Identity through every family for the wider element types: straight
+// alpha and colour come back where alpha is not 0.
+template <class T> void identityRoundTrip()
+{
+    const std::vector<int> ids{kChRed, kChGreen, kChBlue, kChAlpha};
+    PixelPlane src = makePlane<T>({96, 80}, ids);
+    std::mt19937 rng(8);
+    auto sample = [&](bool alpha) {
+        if constexpr (std::is_floating_point_v<T>)
+            return T(rng() % 1000 + (alpha ? 1 : 0)) / T(1000);
+        else
+            return T(rng() % 65535 + (alpha ? 1 : 0));
+    };
+    for (int id : ids)
+        fillChannel<T>(src, id, [&](int, int) { return sample(id == kChAlpha); });
+    for (int code : {0, 1, 2}) {
+        SCOPED_TRACE(code);
+        PixelPlane dst = makePlane<T>({96, 80}, ids);
+        ASSERT_TRUE(transformPlane(src, dst, dst.rect(), Matrix3x3(), Interpolation(code), nullptr, nullptr));
+        for (int id : ids) {
+            const auto want = readPlane<T>(src, id, src.rect());
+            const auto got = readPlane<T>(dst, id, dst.rect());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                ASSERT_NEAR(double(got[i]), double(want[i]), std::is_floating_point_v<T> ? 1e-6 : 1.0)
+                    << "channel " << id << " at " << i;
+        }
+    }
+}
+
+TEST(TransformPlane, IdentityForSixteenBitAndFloat)
+{
+    identityRoundTrip<std::uint16_t>();
+    identityRoundTrip<float>();
+}
