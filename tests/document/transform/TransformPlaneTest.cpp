@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -217,4 +218,21 @@ TEST(TransformPlane, IdentityForSixteenBitAndFloat)
 {
     identityRoundTrip<std::uint16_t>();
     identityRoundTrip<float>();
+}
+
+// A perspective whose horizon crosses the destination: positions there are
+// infinite or behind the viewer. Every family must finish and stay inside
+// its buffers; the pixels left of the horizon are computed.
+TEST(TransformPlane, HorizonInsideTheDestination)
+{
+    const PixelPlane src = randomRgb({128, 128}, 9, true);
+    Matrix3x3 toSource;
+    toSource(0, 2) = -0.01; // w = 0 at x = 100
+    for (int code : {0, 1, 2}) {
+        SCOPED_TRACE(code);
+        PixelPlane dst = makePlane<std::uint8_t>({256, 128}, {kChRed, kChGreen, kChBlue, kChAlpha});
+        EXPECT_TRUE(transformPlane(src, dst, dst.rect(), toSource, Interpolation(code), nullptr, nullptr));
+        const auto alpha = readPlane<std::uint8_t>(dst, kChAlpha, {0, 0, 256, 128});
+        EXPECT_GT(std::count_if(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; }), 1000);
+    }
 }
