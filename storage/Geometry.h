@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Orvik {
 
@@ -59,6 +60,22 @@ template <class T> struct RectT {
                std::max(top, r.top) < std::min(bottom, r.bottom);
     }
     RectT translated(T dx, T dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+
+    // Grows a half-open rectangle of doubles so that it holds (x, y): an
+    // empty one becomes one representable step wide and high at the point.
+    void include(T x, T y)
+    {
+        const T nx = std::nextafter(x, std::numeric_limits<T>::infinity());
+        const T ny = std::nextafter(y, std::numeric_limits<T>::infinity());
+        if (isEmpty()) {
+            *this = {x, y, nx, ny};
+            return;
+        }
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, nx);
+        bottom = std::max(bottom, ny);
+    }
 
     // Not normalised: a miss may come out inverted. An empty a is returned as is.
     static RectT intersected(const RectT& a, const RectT& b)
@@ -137,10 +154,53 @@ public:
         return m_[0][0] == 1 && m_[1][1] == 1 && m_[2][2] == 1 && m_[0][1] == 0 && m_[0][2] == 0 &&
                m_[1][0] == 0 && m_[1][2] == 0;
     }
+    // The single-precision 1e-6 widened to double.
+    static constexpr double kEpsilon = 9.999999974752427e-7;
+
     bool isAffine() const
     {
-        constexpr double eps = 9.999999974752427e-7;
+        constexpr double eps = kEpsilon;
         return std::fabs(m_[0][2]) <= eps && std::fabs(m_[1][2]) <= eps && std::fabs(m_[2][2] - 1) <= eps;
+    }
+    bool isProjective() const { return !isAffine(); }
+
+    double determinant() const
+    {
+        return m_[0][0] * (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) -
+               m_[0][1] * (m_[1][0] * m_[2][2] - m_[1][2] * m_[2][0]) +
+               m_[0][2] * (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]);
+    }
+    bool isFinite() const
+    {
+        for (const auto& row : m_)
+            for (double v : row)
+                if (!std::isfinite(v))
+                    return false;
+        return true;
+    }
+
+    // Adjugate over the determinant; a singular matrix gives non-finite
+    // elements, which callers test for.
+    Matrix3x3 inverted() const
+    {
+        const double r = 1.0 / determinant();
+        const auto& m = m_;
+        return {(m[1][1] * m[2][2] - m[1][2] * m[2][1]) * r, (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * r,
+                (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * r, (m[1][2] * m[2][0] - m[1][0] * m[2][2]) * r,
+                (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * r, (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * r,
+                (m[1][0] * m[2][1] - m[1][1] * m[2][0]) * r, (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * r,
+                (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * r};
+    }
+
+    // M becomes other x M: other applies to a point first.
+    void multiply(const Matrix3x3& other) { *this = other * *this; }
+
+    // Prepends a rotation, clockwise on screen (y down) for positive degrees.
+    void rotate(double degrees)
+    {
+        const double a = degrees * 0.017453292519943295;
+        const double c = std::cos(a), s = std::sin(a);
+        multiply({c, s, 0, -s, c, 0, 0, 0, 1});
     }
 
     DPoint map(const DPoint& p) const
@@ -153,6 +213,28 @@ public:
             y /= w;
         }
         return {x, y};
+    }
+
+    // Bounding box of the four mapped corners of a rectangle.
+    RectT<double> mapRect(const RectT<double>& r) const
+    {
+        const DPoint p[4] = {map({r.left, r.top}), map({r.right, r.top}), map({r.right, r.bottom}),
+                             map({r.left, r.bottom})};
+        RectT<double> b{p[0].x, p[0].y, p[0].x, p[0].y};
+        for (const DPoint& q : p) {
+            b.left = std::min(b.left, q.x);
+            b.top = std::min(b.top, q.y);
+            b.right = std::max(b.right, q.x);
+            b.bottom = std::max(b.bottom, q.y);
+        }
+        return b;
+    }
+
+    // Lengths of the images of the unit vectors (horizontal, vertical).
+    DPoint scaleFactors() const
+    {
+        const DPoint o = map({0, 0}), x = map({1, 0}), y = map({0, 1});
+        return {std::hypot(x.x - o.x, x.y - o.y), std::hypot(y.x - o.x, y.y - o.y)};
     }
 
     // this first, then o (row-vector convention).
@@ -176,6 +258,28 @@ public:
 private:
     double m_[3][3];
 };
+
+// True unless two corners lie on opposite sides of an edge; degenerate
+// quadrilaterals (zero cross products) count as convex.
+inline bool isConvexQuad(const DPoint& p0, const DPoint& p1, const DPoint& p2, const DPoint& p3)
+{
+    const DPoint p[4] = {p0, p1, p2, p3};
+    for (int i = 0; i < 4; ++i) {
+        const DPoint a = p[i], b = p[(i + 1) % 4];
+        double s = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (k == i || k == (i + 1) % 4)
+                continue;
+            const DPoint q = p[k];
+            const double c = (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+            if (s == 0)
+                s = c;
+            else if (c * s < 0)
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace Detail
 

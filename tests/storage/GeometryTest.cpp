@@ -48,3 +48,49 @@ TEST(Matrix3x3, MapsRowVectorsAndDividesWhenProjective)
     EXPECT_EQ(p.map({1, 4}), (Orvik::DPoint{0.5, 2}));
     EXPECT_EQ((Matrix3x3::scaling(2, 2) * t).map({1, 1}), (Orvik::DPoint{4, 5}));
 }
+
+TEST(Matrix3x3, InvertMultiplyRotateAndScaleFactors)
+{
+    using Orvik::Detail::Matrix3x3;
+    Matrix3x3 m = Matrix3x3::translation(5, -3);
+    m.rotate(30);                           // rotation first, then the translation
+    m.multiply(Matrix3x3::scaling(2, 0.5)); // scaling applies before both
+    m(0, 2) = 0.001;                        // and some perspective
+    const Orvik::DPoint p{7, 11};
+    const Orvik::DPoint q = m.inverted().map(m.map(p));
+    EXPECT_NEAR(q.x, p.x, 1e-9);
+    EXPECT_NEAR(q.y, p.y, 1e-9);
+
+    Matrix3x3 r;
+    r.rotate(90); // x' = -y, y' = x
+    const Orvik::DPoint e = r.map({1, 0});
+    EXPECT_NEAR(e.x, 0, 1e-12);
+    EXPECT_NEAR(e.y, 1, 1e-12);
+
+    Matrix3x3 turn;
+    turn.rotate(40);
+    const Matrix3x3 s = Matrix3x3::scaling(-3, 0.25) * turn; // mirrored, then turned: never negative
+    EXPECT_NEAR(s.scaleFactors().x, 3, 1e-12);
+    EXPECT_NEAR(s.scaleFactors().y, 0.25, 1e-12);
+    EXPECT_FALSE(std::isfinite(Matrix3x3::scaling(0, 1).inverted()(0, 0)));
+}
+
+TEST(Geometry, ConvexQuadAndInclude)
+{
+    using Orvik::DPoint;
+    using Orvik::Detail::isConvexQuad;
+    const DPoint a{0, 0}, b{10, 0}, c{10, 10}, d{0, 10};
+    EXPECT_TRUE(isConvexQuad(a, b, c, d));
+    EXPECT_FALSE(isConvexQuad(a, c, b, d));     // bow tie
+    EXPECT_TRUE(isConvexQuad(a, {5, 0}, b, c)); // three collinear corners
+
+    Orvik::DRect r; // empty: one representable step wide and high
+    r.include(2, 3);
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.right, std::nextafter(2.0, 3.0));
+    EXPECT_EQ(r.bottom, std::nextafter(3.0, 4.0));
+    r.include(-1, 5);
+    EXPECT_EQ(r.left, -1);
+    EXPECT_EQ(r.bottom, std::nextafter(5.0, 6.0));
+    EXPECT_EQ(r.right, std::nextafter(2.0, 3.0));
+}

@@ -1,0 +1,81 @@
+#include "document/layers/ProjectedBounds.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using Orvik::DRect;
+using Orvik::Detail::Matrix3x3;
+using Orvik::Detail::ProjectedAABB;
+
+namespace {
+double next(double v)
+{
+    return std::nextafter(v, 1e300);
+}
+} // namespace
+
+TEST(ProjectedBounds, IdentityCutsTheSourceWithTheDestination)
+{
+    Orvik::Test::CriticalLogCapture log;
+    DRect r;
+    ProjectedAABB(Matrix3x3(), Matrix3x3(), {50, 50, 150, 150}, {0, 0, 100, 100}, r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right, next(100));
+    EXPECT_EQ(r.bottom, next(100));
+    EXPECT_TRUE(log.records().isEmpty());
+}
+
+TEST(ProjectedBounds, ZeroWidthSourceInsideTheDestination)
+{
+    DRect r;
+    ProjectedAABB(Matrix3x3(), Matrix3x3(), {0, 0, 100, 100}, {10, 10, 10, 50}, r);
+    EXPECT_EQ(r, DRect(10, 10, next(10), next(50)));
+}
+
+TEST(ProjectedBounds, PerspectiveMapsThePiecesBack)
+{
+    // Source to destination with perspective; the result is the source part
+    // seen through the destination's left half.
+    Matrix3x3 toDest;
+    toDest(0, 2) = 0.004;
+    const Matrix3x3 toSource = toDest.inverted();
+    const DRect source{0, 0, 100, 100};
+    DRect r;
+    ProjectedAABB(toSource, toDest, {0, 0, 30, 200}, source, r);
+    // Destination x = 30 is source x = 30 / (1 - 0.12) = 34.09...
+    EXPECT_NEAR(r.left, 0, 1e-9);
+    EXPECT_NEAR(r.top, 0, 1e-9);
+    EXPECT_NEAR(r.right, 30 / (1 - 0.004 * 30), 1e-9);
+    EXPECT_NEAR(r.bottom, 100, 1e-9);
+}
+
+TEST(ProjectedBounds, FailuresGiveTheEmptyRectangleAndACriticalRecord)
+{
+    struct Case {
+        const char* name;
+        Matrix3x3 toDest;
+        DRect dest;
+        const char* record;
+    };
+    Matrix3x3 fold; // w changes sign inside the source: the quadrilateral folds over
+    fold(0, 2) = -0.02;
+    const Case cases[] = {
+        {"outside",
+         Matrix3x3::translation(500, 0),
+         {0, 0, 100, 100},
+         "default: ProjectedAABB ABBB isEmpty\n"},
+        {"folded", fold, {0, 0, 100, 100}, "default: ProjectedAABB not Convex\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvik::Test::CriticalLogCapture log;
+        DRect r{1, 2, 3, 4};
+        ProjectedAABB(c.toDest.inverted(), c.toDest, c.dest, {0, 0, 100, 100}, r);
+        EXPECT_EQ(r, DRect(0, 0, 0, 0));
+        ASSERT_EQ(log.records().size(), 1);
+        EXPECT_EQ(log.records().front().toStdString(), c.record);
+    }
+}
