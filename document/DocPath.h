@@ -6,7 +6,7 @@
 
 #include "document/Scriptable.h"
 #include "document/Thumbnails.h"
-#include "document/TransformRecord.h"
+#include "document/layers/TransformRecord.h"
 #include "storage/DataChannel.h"
 #include "storage/VPaths.h"
 
@@ -26,7 +26,7 @@ public:
     struct sDataHolder : RefCounted<MultiThreadedLocks>, Tagged {
         SharedPtr<DataStorage::VPaths> paths;
         SharedPtr<DataStorage::DataChannel> mask;
-        XFormUtils::TransformRecord placement;
+        XFormUtils::sXForm placement;
         DPoint position;
         std::uint8_t flags = 0;
     };

@@ -3,7 +3,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerVisitor.h"
 #include "document/StorageFit.h"
-#include "document/TransformRecord.h"
+#include "document/layers/TransformRecord.h"
 
 #include <QImage>
 
@@ -61,17 +61,17 @@ bool Layer::IsVisible() const
     return (flags_ & Visible) && !blendChannels_.isEmpty();
 }
 
-void Layer::GetTransform(XFormUtils::TransformRecord& record) const
+void Layer::GetTransform(XFormUtils::sXForm& record) const
 {
     record.Reset();
     const PlanePtr& pixels = GetPixels();
     if (pixels && pixels->width() > 0 && pixels->height() > 0)
-        record.Set(offset_, DPoint{double(pixels->width()), double(pixels->height())});
+        record.SetGeometry(offset_, DPoint{double(pixels->width()), double(pixels->height())});
 }
 
 void Layer::MoveBy(double, double) {}
 
-void Layer::ApplyTransform(const Layer*, const XFormUtils::TransformRecord&, ISize,
+void Layer::ApplyTransform(const Layer*, const XFormUtils::sXForm&, ISize,
                            DataStorage::tBufferMgr<DataStorage::PixelPlane>*, std::uint32_t,
                            DataStorage::ProgressData*)
 {

@@ -28,7 +28,7 @@ namespace Orvik::Document {
 class DocumentData;
 class LayerVisitor;
 namespace XFormUtils {
-struct TransformRecord;
+struct sXForm;
 }
 
 using ChannelPtr = SharedPtr<DataStorage::DataChannel>;
@@ -73,9 +73,9 @@ public:
     virtual void GetCapabilities(std::uint32_t& caps) const = 0;
     // Flag 0x1 and at least one blend channel.
     virtual bool IsVisible() const;
-    virtual void GetTransform(XFormUtils::TransformRecord& record) const;
+    virtual void GetTransform(XFormUtils::sXForm& record) const;
     virtual void MoveBy(double dx, double dy);
-    virtual void ApplyTransform(const Layer* source, const XFormUtils::TransformRecord& record, ISize documentSize,
+    virtual void ApplyTransform(const Layer* source, const XFormUtils::sXForm& record, ISize documentSize,
                                 DataStorage::tBufferMgr<DataStorage::PixelPlane>* buffers, std::uint32_t flags,
                                 DataStorage::ProgressData* progress);
     // Recomputes the content bounds (see UpdateBounds); area may be null.

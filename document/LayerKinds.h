@@ -9,7 +9,7 @@
 #include "document/Layer.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
-#include "document/TransformRecord.h"
+#include "document/layers/TransformRecord.h"
 
 namespace Orvik::Document {
 
@@ -78,7 +78,7 @@ public:
     const PlanePtr& TransformedPlane() const { return transformedPlane_; }
     const std::vector<SmartFilter>& Filters() const { return filters_; }
     std::vector<SmartFilter>& FiltersForEdit() { return filters_; }
-    const XFormUtils::TransformRecord& Placement() const { return placement_; }
+    const XFormUtils::sXForm& Placement() const { return placement_; }
 
 private:
     // The transformed plane becomes the raster content.
@@ -89,7 +89,7 @@ private:
     DPoint transformedOrigin_;
     IRect transformedBounds_;
     std::uint32_t objectFlags_ = 0;
-    XFormUtils::TransformRecord placement_;
+    XFormUtils::sXForm placement_;
     QString linkPath_;
     std::vector<SmartFilter> filters_;
 };
@@ -102,7 +102,7 @@ struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
 // Shape outlines with their placement and the plane rendered from them.
 struct ShapesData : RefCounted<MultiThreadedLocks>, Tagged {
     SharedPtr<DataStorage::VPaths> paths;
-    XFormUtils::TransformRecord placement;
+    XFormUtils::sXForm placement;
     DPoint position;
     PlanePtr plane;
 };

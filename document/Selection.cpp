@@ -2,7 +2,7 @@
 
 #include "document/DocumentData.h"
 #include "document/StorageFit.h"
-#include "document/TransformRecord.h"
+#include "document/layers/TransformRecord.h"
 
 namespace Orvik::Document {
 
@@ -84,11 +84,11 @@ IRect Selection::CurrentBounds() const
     return {};
 }
 
-void Selection::GetTransform(XFormUtils::TransformRecord& record) const
+void Selection::GetTransform(XFormUtils::sXForm& record) const
 {
     record.Reset();
     if (channel_ && channel_->width() > 0 && channel_->height() > 0)
-        record.Set(offset_, DPoint{double(channel_->width()), double(channel_->height())});
+        record.SetGeometry(offset_, DPoint{double(channel_->width()), double(channel_->height())});
 }
 
 int Selection::ClipRect(IRect& rect)

@@ -48,7 +48,7 @@ public:
     const IRect& GetBounds();
     // The bounds without touching the cache (for shared selections).
     IRect CurrentBounds() const;
-    void GetTransform(XFormUtils::TransformRecord& record) const;
+    void GetTransform(XFormUtils::sXForm& record) const;
     // 0: the rectangle lies within the bounds (unchanged); 2: cut to them;
     // 1: no overlap, or either is empty (the rectangle becomes all zero).
     int ClipRect(IRect& rect);

@@ -1,7 +1,7 @@
 // The layer base: defaults, setters and their flag marks, the incremental
 // bounds, masks, effects.
 #include "document/LayerKinds.h"
-#include "document/TransformRecord.h"
+#include "document/layers/TransformRecord.h"
 
 #include "DocumentTestSupport.h"
 
@@ -133,7 +133,7 @@ TEST(Layer, EffectsCountAndInsert)
 TEST(Layer, TransformOfPixels)
 {
     RasterLayer layer;
-    XFormUtils::TransformRecord record;
+    XFormUtils::sXForm record;
     layer.GetTransform(record);
     EXPECT_EQ(record.size.x, 0.0);
     layer.SetPixels(rgbaPlane(40, 20, {}));
