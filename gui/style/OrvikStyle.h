@@ -54,7 +54,7 @@ public:
     // Milliseconds since the first busy progress bar showed, in 40 ms steps.
     int animationStep() const { return m_animateStep; }
     bool isAnimating(const QObject* bar) const { return m_animations.contains(const_cast<QObject*>(bar)); }
-    bool animationTimerRunning() const { return m_animateTimer != 0; }
+    int animationTimerId() const { return m_animateTimer; } // 0 when no bar is animated
 
     QPalette standardPalette() const override;
     void polish(QApplication* app) override;
