@@ -67,4 +67,12 @@ void ModernDarkShadow::drawItemText(QPainter* painter, const QRect& rect, int fl
     OrvikStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
 }
 
+bool isInFloatingDock(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->inherits("Orvik::GUI::FloatingDock"))
+            return true;
+    return false;
+}
+
 } // namespace Orvik::Style

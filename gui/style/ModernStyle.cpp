@@ -80,14 +80,14 @@ QString shapeOf(const QWidget* w)
 
 bool isVerticalTab(QTabBar::Shape shape)
 {
-    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest ||
-           shape == QTabBar::TriangularEast;
+    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast ||
+           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
 }
 
 bool isRoundedTab(QTabBar::Shape shape)
 {
-    return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth || shape == QTabBar::RoundedWest ||
-           shape == QTabBar::RoundedEast;
+    return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth ||
+           shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast;
 }
 
 const QStyleOptionTab* tabOption(const QStyleOption* opt)
@@ -191,7 +191,8 @@ int ModernStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidg
         if (!slider)
             return 0;
         const int length = pixelMetric(PM_SliderLength, opt, w);
-        return (slider->orientation == Qt::Horizontal ? slider->rect.width() : slider->rect.height()) - length;
+        return (slider->orientation == Qt::Horizontal ? slider->rect.width() : slider->rect.height()) -
+               length;
     }
     case PM_DockWidgetSeparatorExtent:
     case PM_ToolBarHandleExtent:
@@ -298,7 +299,8 @@ int ModernStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidg
     return OrvikStyle::pixelMetric(m, opt, w);
 }
 
-int ModernStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const
+int ModernStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w,
+                           QStyleHintReturn* ret) const
 {
     switch (sh) {
     case SH_ScrollBar_MiddleClickAbsolutePosition:
@@ -381,8 +383,9 @@ void ModernStyle::tabLayout(const QStyleOptionTab* opt, const QWidget* widget, Q
             const int small = pixelMetric(PM_SmallIconSize);
             wanted = QSize(small, small);
         }
-        const QSize size = opt->icon.actualSize(wanted, opt->state & State_Enabled ? QIcon::Normal : QIcon::Disabled,
-                                                opt->state & State_Selected ? QIcon::On : QIcon::Off);
+        const QSize size =
+            opt->icon.actualSize(wanted, opt->state & State_Enabled ? QIcon::Normal : QIcon::Disabled,
+                                 opt->state & State_Selected ? QIcon::On : QIcon::Off);
         const int top = (tr.top() + tr.bottom()) / 2 - size.height() / 2 + 1;
         const bool atLeft = widget && widget->parentWidget() &&
                             widget->parentWidget()->property("leftTabHeaderIcon").toBool();
@@ -412,8 +415,8 @@ void ModernStyle::drawFocusFrame(const QStyleOption* opt, QPainter* painter) con
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     painter->setOpacity(0.7);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(QBrush(extendedColor(OnKeyBoardFocusColor, QColor())), 2.0, Qt::SolidLine, Qt::SquareCap,
-                         Qt::BevelJoin));
+    painter->setPen(QPen(QBrush(extendedColor(OnKeyBoardFocusColor, QColor())), 2.0, Qt::SolidLine,
+                         Qt::SquareCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
     const QRectF r(opt->rect.x() + 1, opt->rect.y() + 1, opt->rect.width() - 2, opt->rect.height() - 2);
     painter->drawRoundedRect(r, scaled(4), scaled(4), Qt::AbsoluteSize);
@@ -433,7 +436,8 @@ bool ModernStyle::cachePixmap(const QString& path)
     return true;
 }
 
-void ModernStyle::drawLightenedPixmap(QPainter* painter, const QString& path, const QPointF& centre, int factor)
+void ModernStyle::drawLightenedPixmap(QPainter* painter, const QString& path, const QPointF& centre,
+                                      int factor)
 {
     QPixmap pixmap;
     if (!QPixmapCache::find(path, &pixmap) && !(cachePixmap(path) && QPixmapCache::find(path, &pixmap)))

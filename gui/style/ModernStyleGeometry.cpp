@@ -331,9 +331,9 @@ QRect ModernStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* 
                 return horizontal ? QRect(o.left(), o.top(), o.width(), thick)
                                   : QRect(o.left(), o.top(), thick, o.height());
             if (sc == SC_SliderHandle) {
-                const int pos = sliderPositionFromValue(slider->minimum, slider->maximum, slider->sliderPosition,
-                                                        pixelMetric(PM_SliderSpaceAvailable, opt, w),
-                                                        slider->upsideDown);
+                const int pos =
+                    sliderPositionFromValue(slider->minimum, slider->maximum, slider->sliderPosition,
+                                            pixelMetric(PM_SliderSpaceAvailable, opt, w), slider->upsideDown);
                 return horizontal ? QRect(o.left() + pos, o.top() + off, len, len)
                                   : QRect(o.left() + off, o.top() + pos, len, len);
             }

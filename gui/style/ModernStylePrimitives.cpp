@@ -84,7 +84,8 @@ QString indicatorVariant(QStyle::State state)
 
 } // namespace
 
-void ModernStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const
+void ModernStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                                const QWidget* w) const
 {
     FakeEnabled fake(opt, w);
     drawModernPrimitive(pe, opt, p, w);
@@ -112,7 +113,7 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
             qDrawPlainRect(p, rect, pal.color(QPalette::Midlight), lw, nullptr);
             return;
         }
-        const int shadow = opt->state & State_Sunken  ? QFrame::Sunken
+        const int shadow = opt->state & State_Sunken   ? QFrame::Sunken
                            : opt->state & State_Raised ? QFrame::Raised
                                                        : QFrame::Plain;
         QBrush fill;
@@ -138,10 +139,12 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
         p->setBrush(pal.brush(QPalette::Base));
         if (flag(w, "qlineEditModernStyle")) {
             p->setRenderHint(QPainter::Antialiasing, true);
-            p->setPen(standardPen(extendedColor(focused ? OnKeyBoardFocusColor : ComboBoxFrameColor, QColor()),
-                                  focused ? 2.0 : 1.0));
-            const QRectF r = focused ? QRectF(rect.x() + 1.5, rect.y() + 1.5, rect.width() - 3, rect.height() - 3)
-                                     : QRectF(rect.x() + 0.5, rect.y() + 0.5, rect.width() - 1, rect.height() - 1);
+            p->setPen(
+                standardPen(extendedColor(focused ? OnKeyBoardFocusColor : ComboBoxFrameColor, QColor()),
+                            focused ? 2.0 : 1.0));
+            const QRectF r =
+                focused ? QRectF(rect.x() + 1.5, rect.y() + 1.5, rect.width() - 3, rect.height() - 3)
+                        : QRectF(rect.x() + 0.5, rect.y() + 0.5, rect.width() - 1, rect.height() - 1);
             p->drawRoundedRect(r, 4.0, 4.0);
             p->setRenderHint(QPainter::Antialiasing, false);
         } else {
@@ -278,7 +281,8 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
                 percent -= 20;
             p->setBrush(mixColors(extendedColor(ButtonNormalColor, QColor()),
                                   extendedColor(ToolButtonHighlight, pal.color(QPalette::Dark)), percent));
-            p->drawRect(inclusive(rect.left() + k, rect.top() + k, rect.right() - k - 1, rect.bottom() - k - 1));
+            p->drawRect(
+                inclusive(rect.left() + k, rect.top() + k, rect.right() - k - 1, rect.bottom() - k - 1));
             return;
         }
         if ((enabled && (opt->state & State_MouseOver)) || (opt->state & State_On)) {
@@ -286,7 +290,8 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
             const QColor c1 = extendedColor(ToolButtonHighlight, QColor());
             const QColor c77 = extendedColor(TooLButtonBorder, pal.color(QPalette::Dark));
             const bool rectangular = flag(w, "RectangularPushButton");
-            const QRect inset = inclusive(rect.left() + k, rect.top() + k, rect.right() - k - 1, rect.bottom() - k - 1);
+            const QRect inset =
+                inclusive(rect.left() + k, rect.top() + k, rect.right() - k - 1, rect.bottom() - k - 1);
             if (opt->state & State_On) {
                 p->setPen(c77);
                 p->setBrush(c1);
@@ -312,9 +317,9 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
                 p->drawRect(r);
             } else {
                 QPainterPath inner;
-                inner.addRoundedRect(QRectF(rect.x() + k, rect.y() + k, rect.width() - 2 * k - 1,
-                                            rect.height() - 2 * k - 1),
-                                     4.0, 4.0);
+                inner.addRoundedRect(
+                    QRectF(rect.x() + k, rect.y() + k, rect.width() - 2 * k - 1, rect.height() - 2 * k - 1),
+                    4.0, 4.0);
                 p->fillPath(inner, c1);
                 p->drawPath(inner);
             }
@@ -322,8 +327,8 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
         } else {
             p->fillRect(rect, extendedColor(ButtonNormalColor, QColor()));
         }
-        if (shape != QLatin1String("ToolType") && shape != QLatin1String("ToolBar") && !(opt->state & State_On) &&
-            !(opt->state & State_AutoRaise)) {
+        if (shape != QLatin1String("ToolType") && shape != QLatin1String("ToolBar") &&
+            !(opt->state & State_On) && !(opt->state & State_AutoRaise)) {
             PainterStateSaver saver(p, false);
             const int f = pixelMetric(PM_DefaultFrameWidth) / 2;
             QPen pen(pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Midlight));
@@ -339,15 +344,17 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
         return;
     }
     case PE_IndicatorCheckBox: {
-        const char* kind = opt->state & State_NoChange ? "partial" : opt->state & State_On ? "checked" : "normal";
+        const char* kind = opt->state & State_NoChange ? "partial"
+                           : opt->state & State_On     ? "checked"
+                                                       : "normal";
         QPixmap pixmap;
-        const QString name = QStringLiteral("skin/checkbox-") + QLatin1String(kind) + indicatorVariant(opt->state) +
-                             QStringLiteral(".svg");
+        const QString name = QStringLiteral("skin/checkbox-") + QLatin1String(kind) +
+                             indicatorVariant(opt->state) + QStringLiteral(".svg");
         cachedPixmap(name.toUtf8().constData(), pixmap);
         p->drawPixmap(rect.topLeft(), pixmap);
         if (focused) {
-            p->setPen(QPen(QBrush(extendedColor(OnKeyBoardFocusColor, QColor())), 2.0, Qt::SolidLine, Qt::RoundCap,
-                           Qt::RoundJoin));
+            p->setPen(QPen(QBrush(extendedColor(OnKeyBoardFocusColor, QColor())), 2.0, Qt::SolidLine,
+                           Qt::RoundCap, Qt::RoundJoin));
             p->drawRect(inclusive(rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.bottom() - 1));
         }
         return;
@@ -438,8 +445,9 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
             p->setPen(color(ComboBoxFrameColor, QColor()));
             p->setRenderHint(QPainter::Antialiasing, true);
             const qreal t = qRound(scaled(1));
-            p->drawRoundedRect(QRectF(rect.x() + t / 2, rect.y() + t / 2, rect.width() - t, rect.height() - t),
-                               scaled(4), scaled(4));
+            p->drawRoundedRect(
+                QRectF(rect.x() + t / 2, rect.y() + t / 2, rect.width() - t, rect.height() - t), scaled(4),
+                scaled(4));
             p->setRenderHint(QPainter::Antialiasing, false);
             return;
         }
@@ -449,8 +457,8 @@ void ModernStyle::drawModernPrimitive(PrimitiveElement pe, const QStyleOption* o
             QColor c = color(MenuItemHighlight, QColor());
             c.setAlpha(128);
             QPainterPath path;
-            path.addRoundedRect(QRectF(rect.x() + 1, rect.y() + 1, rect.width() - 2, rect.height() - 2), scaled(4),
-                                scaled(4));
+            path.addRoundedRect(QRectF(rect.x() + 1, rect.y() + 1, rect.width() - 2, rect.height() - 2),
+                                scaled(4), scaled(4));
             p->fillPath(path, c);
             return;
         }

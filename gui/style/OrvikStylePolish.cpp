@@ -184,7 +184,8 @@ QIcon OrvikStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, const
     return QCommonStyle::standardIcon(sp, opt, w);
 }
 
-QPixmap OrvikStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* opt) const
+QPixmap OrvikStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
+                                        const QStyleOption* opt) const
 {
     // A palette without a distinct disabled text colour leaves icons ungreyed.
     if (mode == QIcon::Disabled && opt &&
@@ -196,14 +197,15 @@ QPixmap OrvikStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
 
 // ---- text and spacing ---------------------------------------------------------
 
-void OrvikStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
-                              const QString& text, QPalette::ColorRole textRole) const
+void OrvikStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal,
+                              bool enabled, const QString& text, QPalette::ColorRole textRole) const
 {
     if (text.isEmpty())
         return;
     const QPen savedPen = painter->pen();
     if (textRole != QPalette::NoRole)
-        painter->setPen(QPen(pal.brush(textRole), savedPen.widthF(), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setPen(
+            QPen(pal.brush(textRole), savedPen.widthF(), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const QPen textPen = painter->pen();
     // All text of the style sits one pixel higher than the common style's.
     const QRect r = rect.adjusted(0, -1, 0, 0);

@@ -7,8 +7,8 @@
 #include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
-#include <qdrawutil.h>
 #include <QPalette>
+#include <qdrawutil.h>
 
 namespace Orvik::Style {
 

@@ -56,12 +56,14 @@ public:
     // The keyboard-focus frame of complex controls (only with State_HasFocus).
     void drawFocusFrame(const QStyleOption* opt, QPainter* painter) const;
     // A picture file centred on a point, every pixel QColor::lighter(factor).
-    static void drawLightenedPixmap(QPainter* painter, const QString& path, const QPointF& centre, int factor);
+    static void drawLightenedPixmap(QPainter* painter, const QString& path, const QPointF& centre,
+                                    int factor);
     // Loads a file at the interface scale into the pixmap cache under its path.
     static bool cachePixmap(const QString& path);
 
 private:
-    void drawModernPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawModernPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                             const QWidget* w) const;
 };
 
 class ModernGray : public ModernStyle {
@@ -96,6 +98,10 @@ class ModernMidShadow : public ModernDarkShadow {
 public:
     ModernMidShadow();
 };
+
+// Whether the widget or an ancestor is a floating dock panel (known by class
+// name: the dock lives in a higher layer). False for null.
+bool isInFloatingDock(const QWidget* widget);
 
 // The old skin: a proxy over the platform's default style, not an OrvikStyle
 // (scale 1, no extended colours). No meta-object of its own.

@@ -66,7 +66,10 @@ TEST(ModernStylePrimitives, FakeDisabledButtonsDrawEnabledAndTheOptionComesBack)
     opt.state |= QStyle::State_MouseOver;
     ASSERT_FALSE(opt.state & QStyle::State_Enabled);
     const auto frameAt = [&] {
-        return drawn(60, 24, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, button); })
+        return drawn(60, 24,
+                     [&](QPainter& p) {
+                         style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, button);
+                     })
             .pixel(30, 0);
     };
     EXPECT_EQ(frameAt(), extended(ComboBoxFrameColor)); // disabled: the idle frame
@@ -110,7 +113,9 @@ TEST(ModernStylePrimitives, FramesAndFocus)
     button.state = QStyle::State_Enabled | QStyle::State_HasFocus;
     QPushButton widget;
     const auto buttonImage = [&] {
-        return drawn(60, 24, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p, &widget); });
+        return drawn(60, 24, [&](QPainter& p) {
+            style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p, &widget);
+        });
     };
     const QImage focused = buttonImage();
     EXPECT_EQ(focused.pixel(0, 12), extended(OnKeyBoardFocusColor));
@@ -141,11 +146,12 @@ TEST(ModernStylePrimitives, CheckBoxPicturesByState)
         QStyleOptionButton opt;
         opt.rect = QRect(2, 3, 14, 14);
         opt.state = c.state;
-        const QPixmap picture =
-            loadScaledPixmap(QStringLiteral(":/Styles/ModernDarkShadow/skin/") + QLatin1String(c.file), QSize(), 1.0);
+        const QPixmap picture = loadScaledPixmap(
+            QStringLiteral(":/Styles/ModernDarkShadow/skin/") + QLatin1String(c.file), QSize(), 1.0);
         ASSERT_FALSE(picture.isNull()) << c.file;
-        EXPECT_EQ(drawn(20, 20, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p); }),
-                  drawn(20, 20, [&](QPainter& p) { p.drawPixmap(2, 3, picture); }))
+        EXPECT_EQ(
+            drawn(20, 20, [&](QPainter& p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p); }),
+            drawn(20, 20, [&](QPainter& p) { p.drawPixmap(2, 3, picture); }))
             << c.file;
     }
 }
@@ -198,13 +204,39 @@ TEST(ModernStylePrimitives, DropDownArrowIsLightenedInModernGrayOnly)
         const QString path = QStringLiteral(":/Styles/") + QLatin1String(name) +
                              QStringLiteral("/components/arrow_down-normal.svg");
         const QImage image = drawn(40, 20, [&](QPainter& p) {
-            QApplication::style()->drawPrimitive(QStyle::PrimitiveElement(QStyle::PE_CustomBase + 5), &opt, &p);
+            QApplication::style()->drawPrimitive(QStyle::PrimitiveElement(QStyle::PE_CustomBase + 5), &opt,
+                                                 &p);
         });
         const auto at = [&](int factor) {
-            return drawn(40, 20, [&](QPainter& p) { ModernStyle::drawLightenedPixmap(&p, path, QPointF(15, 7), factor); });
+            return drawn(40, 20, [&](QPainter& p) {
+                ModernStyle::drawLightenedPixmap(&p, path, QPointF(15, 7), factor);
+            });
         };
         const bool gray = QLatin1String(name) == QLatin1String("ModernGray");
         EXPECT_EQ(image, at(gray ? 150 : 100)) << name;
         EXPECT_NE(image, at(gray ? 100 : 150)) << name;
     }
+}
+
+TEST(ModernStylePrimitives, FocusFrameOnlyWithFocus)
+{
+    const InstalledStyle installed("ModernDarkShadow", 1.0);
+    auto* style = qobject_cast<ModernStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    QStyleOption opt;
+    opt.rect = QRect(0, 0, 40, 20);
+    const auto frame = [&] {
+        return drawn(40, 20, [&](QPainter& p) {
+            style->drawFocusFrame(&opt, &p);
+            EXPECT_EQ(p.opacity(), 1.0);
+            EXPECT_FALSE(p.testRenderHint(QPainter::Antialiasing));
+        });
+    };
+    EXPECT_EQ(frame(), drawn(40, 20, [](QPainter&) {}));
+    opt.state = QStyle::State_HasFocus;
+    const QColor edge = frame().pixelColor(20, 1);
+    const QColor focus = QColor::fromRgb(extended(OnKeyBoardFocusColor));
+    // Colour 115 at opacity 0.7 over the background.
+    EXPECT_NEAR(edge.blue(), 0.7 * focus.blue() + 0.3 * kBack.blue(), 3);
+    EXPECT_NEAR(edge.green(), 0.7 * focus.green() + 0.3 * kBack.green(), 3);
 }

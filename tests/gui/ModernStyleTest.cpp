@@ -48,7 +48,8 @@ TEST(ModernStyleMetrics, ScaledMetricsAtThreeScales)
     QFont font = large.font();
     font.setPixelSize(60);
     large.setFont(font);
-    EXPECT_EQ(style.pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &large), large.fontMetrics().lineSpacing());
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &large),
+              large.fontMetrics().lineSpacing());
     QStyleOptionTab tab;
     tab.shape = QTabBar::TriangularNorth;
     EXPECT_EQ(style.pixelMetric(QStyle::PM_TabBarTabOverlap, &tab), 1);
@@ -84,18 +85,20 @@ TEST(ModernStyleMetrics, StyleHints)
         QStyle::StyleHint hint;
         int value;
     };
-    for (const Row& r : {Row{QStyle::SH_ToolButton_PopupDelay, 400}, Row{QStyle::SH_DialogButtonLayout, 2},
-                         Row{QStyle::SH_MessageBox_TextInteractionFlags, 5}, Row{QStyle::SH_FormLayoutFormAlignment, 33},
-                         Row{QStyle::SH_FormLayoutLabelAlignment, 2}, Row{QStyle::SH_MainWindow_SpaceBelowMenuBar, 0},
-                         Row{QStyle::SH_Slider_PageSetButtons, 1}, Row{QStyle::SH_FormLayoutWrapPolicy, 0}})
+    for (const Row& r :
+         {Row{QStyle::SH_ToolButton_PopupDelay, 400}, Row{QStyle::SH_DialogButtonLayout, 2},
+          Row{QStyle::SH_MessageBox_TextInteractionFlags, 5}, Row{QStyle::SH_FormLayoutFormAlignment, 33},
+          Row{QStyle::SH_FormLayoutLabelAlignment, 2}, Row{QStyle::SH_MainWindow_SpaceBelowMenuBar, 0},
+          Row{QStyle::SH_Slider_PageSetButtons, 1}, Row{QStyle::SH_FormLayoutWrapPolicy, 0}})
         EXPECT_EQ(style.styleHint(r.hint), r.value) << r.hint;
 
     // Hints outside the table are the common style's, not the classic style's.
     QCommonStyle common;
     OrvikStyle classic;
     bool differs = false;
-    for (const auto hint : {QStyle::SH_EtchDisabledText, QStyle::SH_DitherDisabledText, QStyle::SH_Menu_SubMenuPopupDelay,
-                            QStyle::SH_ItemView_ActivateItemOnSingleClick, QStyle::SH_Widget_Animation_Duration}) {
+    for (const auto hint :
+         {QStyle::SH_EtchDisabledText, QStyle::SH_DitherDisabledText, QStyle::SH_Menu_SubMenuPopupDelay,
+          QStyle::SH_ItemView_ActivateItemOnSingleClick, QStyle::SH_Widget_Animation_Duration}) {
         EXPECT_EQ(style.styleHint(hint), common.styleHint(hint)) << hint;
         differs = differs || classic.styleHint(hint) != common.styleHint(hint);
     }
@@ -112,7 +115,8 @@ TEST(ModernStyleGeometry, SizesAndRectangles)
     QStyleOptionButton button;
     EXPECT_EQ(style->sizeFromContents(QStyle::CT_PushButton, &button, QSize(40, 20), &left), QSize(76, 25));
     left.setText(QStringLiteral("Go"));
-    EXPECT_EQ(style->sizeFromContents(QStyle::CT_PushButton, &button, QSize(80, 20), &left).width(), 80 + 10 + 1 + 10);
+    EXPECT_EQ(style->sizeFromContents(QStyle::CT_PushButton, &button, QSize(80, 20), &left).width(),
+              80 + 10 + 1 + 10);
 
     QComboBox combo;
     QStyleOptionComboBox comboOpt;

@@ -21,7 +21,8 @@ void installFromSettings(const QVariant& stored)
     OrvikApplication* app = OrvikApplication::instance();
     app->settingsGroup().setValue(QStringLiteral("Style"), stored);
     const Orvik::ApplicationHooks& hooks = Orvik::applicationHooks();
-    const QString name = hooks.resolveStyleName(app->settingsGroup().value(QStringLiteral("Style")).toString());
+    const QString name =
+        hooks.resolveStyleName(app->settingsGroup().value(QStringLiteral("Style")).toString());
     hooks.applyStyleScale(hooks.createStyle(name), 1.0);
 }
 
@@ -50,7 +51,8 @@ TEST(ShadowStyles, InstalledFromTheStyleSetting)
         EXPECT_EQ(style->property("ResourcePath").toString(),
                   QStringLiteral(":/Styles/") + QLatin1String(c.name) + QLatin1Char('/'));
     }
-    OrvikApplication::instance()->settingsGroup().setValue(QStringLiteral("Style"), QStringLiteral("MidStyle"));
+    OrvikApplication::instance()->settingsGroup().setValue(QStringLiteral("Style"),
+                                                           QStringLiteral("MidStyle"));
 }
 
 TEST(ShadowStyles, StandardPalettesOfTheVariants)
@@ -94,7 +96,8 @@ TEST(ShadowStyles, MissingStandardPaletteGivesTheDefaultAndIsNotRetried)
     EXPECT_EQ(style.standardPalette(), QPalette());
 
     // The file appearing later is not read: the first answer is kept.
-    QFile::copy(QStringLiteral(":/Styles/ModernDarkShadow/Standard.palette"), dir.filePath(QStringLiteral("Standard.palette")));
+    QFile::copy(QStringLiteral(":/Styles/ModernDarkShadow/Standard.palette"),
+                dir.filePath(QStringLiteral("Standard.palette")));
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Standard.palette"))));
     EXPECT_EQ(style.standardPalette(), QPalette());
     ModernDarkShadow fresh;

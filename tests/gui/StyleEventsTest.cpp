@@ -105,8 +105,9 @@ struct SliderModeFixture {
     void mouse(QEvent::Type type, int x, Qt::MouseButtons buttons)
     {
         const QPoint at(x, edit->height() / 2);
-        QMouseEvent event(type, at, edit->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          buttons, Qt::ControlModifier);
+        QMouseEvent event(type, at, edit->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::ControlModifier);
         QCoreApplication::sendEvent(edit, &event);
     }
     ~SliderModeFixture()

@@ -71,7 +71,8 @@ TEST(StylePolish, TopBarGetsItsBackgroundAndLosesItsFrame)
         EXPECT_EQ(bar.frameStyle(), QFrame::NoFrame | QFrame::Plain) << name;
         EXPECT_EQ(bar.contentsMargins(), QMargins(0, 0, 0, 0)) << name;
         EXPECT_TRUE(bar.autoFillBackground());
-        const QRgb expected = static_cast<OrvikStyle*>(style.get())->extendedColor(TopBarBackground, Qt::red).rgb();
+        const QRgb expected =
+            static_cast<OrvikStyle*>(style.get())->extendedColor(TopBarBackground, Qt::red).rgb();
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             EXPECT_EQ(bar.palette().color(group, QPalette::Window).rgb(), expected) << name << group;
     }
@@ -91,8 +92,8 @@ TEST(StylePolish, ModernFontsAreBoldUnlessUnboldAndComeBackOnUnpolish)
     QPushButton unbold;
     unbold.setProperty("unBoldFont", true);
     QToolButton tool;
-    for (QWidget* w : {static_cast<QWidget*>(&combo), static_cast<QWidget*>(&tree), static_cast<QWidget*>(&unbold),
-                       static_cast<QWidget*>(&tool)})
+    for (QWidget* w : {static_cast<QWidget*>(&combo), static_cast<QWidget*>(&tree),
+                       static_cast<QWidget*>(&unbold), static_cast<QWidget*>(&tool)})
         style.polish(w);
     EXPECT_EQ(combo.font().weight(), QFont::Bold);
     EXPECT_EQ(tree.font().weight(), QFont::Bold);

@@ -13,7 +13,8 @@ namespace {
 // A classic style whose hints ask for etched disabled text.
 class EtchingStyle : public OrvikStyle {
 public:
-    int styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override
+    int styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w,
+                  QStyleHintReturn* ret) const override
     {
         if (sh == SH_EtchDisabledText)
             return 1;
@@ -53,7 +54,7 @@ TEST(StyleText, DisabledTextIsEtchedByTheScale)
         double offset;
     };
     const Case cases[] = {
-        {1.0, QColor(40, 40, 40), Qt::red, 1.0},                // dark text: the palette's Light
+        {1.0, QColor(40, 40, 40), Qt::red, 1.0}, // dark text: the palette's Light
         {2.0, QColor(40, 40, 40), Qt::red, 1.5},
         {1.0, QColor(200, 200, 200), QColor(180, 180, 180), 1.0}, // light text: grey 180
     };
@@ -67,7 +68,8 @@ TEST(StyleText, DisabledTextIsEtchedByTheScale)
         palette.setColor(QPalette::Inactive, QPalette::WindowText, c.inactiveText);
         palette.setColor(QPalette::Active, QPalette::WindowText, Qt::transparent); // shows the etch alone
         const QImage drawn = paint([&](QPainter& p) {
-            style->drawItemText(&p, kTextRect, kFlags, palette, false, QStringLiteral("Etch"), QPalette::WindowText);
+            style->drawItemText(&p, kTextRect, kFlags, palette, false, QStringLiteral("Etch"),
+                                QPalette::WindowText);
         });
         const QImage expected = paint([&](QPainter& p) {
             p.setPen(c.etch);
@@ -85,13 +87,15 @@ TEST(StyleText, TextSitsOnePixelAboveTheCommonStyles)
     QPalette palette;
     palette.setColor(QPalette::WindowText, Qt::black);
     QCommonStyle common;
-    for (QStyle* style : {static_cast<QStyle*>(QApplication::style()), static_cast<QStyle*>(new EtchingStyle)}) {
+    for (QStyle* style :
+         {static_cast<QStyle*>(QApplication::style()), static_cast<QStyle*>(new EtchingStyle)}) {
         const QImage ours = paint([&](QPainter& p) {
-            style->drawItemText(&p, kTextRect, kFlags, palette, true, QStringLiteral("Text"), QPalette::WindowText);
+            style->drawItemText(&p, kTextRect, kFlags, palette, true, QStringLiteral("Text"),
+                                QPalette::WindowText);
         });
         const QImage raised = paint([&](QPainter& p) {
-            common.drawItemText(&p, kTextRect.translated(0, -1), kFlags, palette, true, QStringLiteral("Text"),
-                                QPalette::WindowText);
+            common.drawItemText(&p, kTextRect.translated(0, -1), kFlags, palette, true,
+                                QStringLiteral("Text"), QPalette::WindowText);
         });
         EXPECT_EQ(ours, raised) << style->objectName().toStdString();
         if (style != QApplication::style())
@@ -99,7 +103,8 @@ TEST(StyleText, TextSitsOnePixelAboveTheCommonStyles)
     }
     // Empty text paints nothing, whatever the flags.
     const QImage empty = paint([&](QPainter& p) {
-        QApplication::style()->drawItemText(&p, kTextRect, kFlags, palette, false, QString(), QPalette::WindowText);
+        QApplication::style()->drawItemText(&p, kTextRect, kFlags, palette, false, QString(),
+                                            QPalette::WindowText);
     });
     EXPECT_EQ(empty, canvas());
 }
