@@ -46,10 +46,10 @@ TEST(StyleEvents, ProgressBarShownTwiceLeavesOnOneHide)
 
     // A destroyed bar leaves as well.
     auto* gone = new QProgressBar;
+    gone->installEventFilter(&style);
     style.eventFilter(gone, &show);
+    ASSERT_NE(style.animationTimerId(), 0);
     delete gone;
-    QEvent destroy(QEvent::Destroy);
-    style.eventFilter(gone, &destroy);
     EXPECT_EQ(style.animationTimerId(), 0);
 }
 
