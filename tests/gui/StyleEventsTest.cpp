@@ -58,23 +58,34 @@ TEST(StyleEvents, OnlyBusyBarsAreRepaintedByTheAnimation)
     const InstalledStyle installed("ModernDarkShadow", 1.0);
     auto* style = qobject_cast<OrvikStyle*>(QApplication::style());
     ASSERT_NE(style, nullptr);
-    CountingBar busy;
-    busy.setRange(0, 0);
-    CountingBar ranged;
-    ranged.setRange(0, 100);
-    ranged.setValue(30);
-    busy.show();
-    ranged.show();
-    QApplication::processEvents();
-    ASSERT_TRUE(style->isAnimating(&busy));
-    ASSERT_TRUE(style->isAnimating(&ranged));
-    const int busyBefore = busy.paints;
-    const int rangedBefore = ranged.paints;
+    QWidget window;
+    auto* busy = new CountingBar;
+    busy->setParent(&window);
+    busy->setRange(0, 0);
+    busy->setGeometry(0, 0, 100, 20);
+    auto* ranged = new CountingBar;
+    ranged->setParent(&window);
+    ranged->setGeometry(0, 40, 100, 20);
+    window.resize(120, 80);
+    ranged->setRange(0, 100);
+    ranged->setValue(30);
+    window.show();
+    // Let showing settle: exposure and the style change repaint more than once.
+    for (int calm = 0, last = -1, round = 0; calm < 3 && round < 1000; ++round) {
+        QApplication::processEvents();
+        const int now = busy->paints + ranged->paints;
+        calm = now == last ? calm + 1 : 0;
+        last = now;
+    }
+    ASSERT_TRUE(style->isAnimating(busy));
+    ASSERT_TRUE(style->isAnimating(ranged));
+    const int busyBefore = busy->paints;
+    const int rangedBefore = ranged->paints;
     QTimerEvent tick(style->animationTimerId());
     QCoreApplication::sendEvent(style, &tick);
     QApplication::processEvents();
-    EXPECT_GT(busy.paints, busyBefore);
-    EXPECT_EQ(ranged.paints, rangedBefore);
+    EXPECT_GT(busy->paints, busyBefore);
+    EXPECT_EQ(ranged->paints, rangedBefore);
 }
 
 namespace {
