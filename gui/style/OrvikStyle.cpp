@@ -23,6 +23,7 @@ OrvikStyle::OrvikStyle() : m_fallback(QStyleFactory::create(QStringLiteral("Fusi
     setObjectName(QStringLiteral("OrvikStyle"));
     setProperty("ResourcePath", QStringLiteral(":/Styles/OrvikStyle/"));
     registerStyleBundle();
+    registerStyleFonts();
 }
 
 OrvikStyle::~OrvikStyle() = default;
@@ -119,28 +120,7 @@ QPixmap OrvikStyle::emptyPattern(int cellSize) const
     return pattern;
 }
 
-void OrvikStyle::polish(QApplication* app)
-{
-    m_fallback->polish(app);
-    applyFontScale(app);
-}
-
-void OrvikStyle::unpolish(QApplication* app)
-{
-    m_fallback->unpolish(app);
-}
-
-// Until the style's own painters exist, the rest goes to Fusion.
-
-void OrvikStyle::polish(QWidget* widget)
-{
-    m_fallback->polish(widget);
-}
-
-void OrvikStyle::unpolish(QWidget* widget)
-{
-    m_fallback->unpolish(widget);
-}
+// Until the style's own painters exist, drawing and measuring go to Fusion.
 
 void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                                const QWidget* w) const
@@ -191,28 +171,6 @@ int OrvikStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* 
                           QStyleHintReturn* ret) const
 {
     return m_fallback->styleHint(sh, opt, w, ret);
-}
-
-QPixmap OrvikStyle::standardPixmap(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const
-{
-    return m_fallback->standardPixmap(sp, opt, w);
-}
-
-QIcon OrvikStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const
-{
-    return m_fallback->standardIcon(sp, opt, w);
-}
-
-QPixmap OrvikStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
-                                        const QStyleOption* opt) const
-{
-    return m_fallback->generatedIconPixmap(mode, pixmap, opt);
-}
-
-int OrvikStyle::layoutSpacing(QSizePolicy::ControlType c1, QSizePolicy::ControlType c2, Qt::Orientation o,
-                              const QStyleOption* opt, const QWidget* w) const
-{
-    return m_fallback->layoutSpacing(c1, c2, o, opt, w);
 }
 
 } // namespace Orvik::Style

@@ -2,12 +2,16 @@
 
 #include "gui/style/BaseStyle.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QMap>
 #include <QPalette>
 #include <QPixmap>
 #include <QRgb>
 
 #include <memory>
+
+class QAbstractButton;
 
 namespace Orvik::Style {
 
@@ -19,9 +23,11 @@ void setScale(QStyle* style, double factor);
 // What the program's styles share: the interface scale, the resource folder
 // (the dynamic property "ResourcePath", so a style can be re-pointed), the two
 // palettes read from that folder on first use, the pixmap loader with its
-// fallback folders and the "no colour" pattern. Its own drawing has not been
-// written yet: every element, metric and widget polish goes to a private
-// Fusion style, so windows keep the toolkit's look in the style's colours.
+// fallback folders and the "no colour" pattern. It polishes widgets, supplies
+// the standard icons, paints item text, animates busy progress bars and runs
+// the global slider mode; its own painters have not been written yet: every
+// element and metric goes to a private Fusion style, so windows keep the
+// toolkit's look in the style's colours.
 class OrvikStyle : public BaseStyle {
     Q_OBJECT
 
@@ -44,6 +50,11 @@ public:
     double scaleFactor() const { return m_scale; }
     double scaled(double v) const { return v * m_scale; }
     QColor extendedColor(int role, const QColor& fallback) const;
+
+    // Milliseconds since the first busy progress bar showed, in 40 ms steps.
+    int animationStep() const { return m_animateStep; }
+    bool isAnimating(const QObject* bar) const { return m_animations.contains(const_cast<QObject*>(bar)); }
+    int animationTimerId() const { return m_animateTimer; } // 0 when no bar is animated
 
     QPalette standardPalette() const override;
     void polish(QApplication* app) override;
@@ -76,6 +87,21 @@ public:
                                 const QStyleOption* opt) const override;
     int layoutSpacing(QSizePolicy::ControlType c1, QSizePolicy::ControlType c2, Qt::Orientation o,
                       const QStyleOption* opt = nullptr, const QWidget* w = nullptr) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    // The window kinds whose frames the style keeps up to date; a frameless
+    // dialog without a title keeps the filter on unpolish.
+    static bool isFramedWindow(const QWidget* widget);
+    // "TopBar": no margins or frame, the extended top-bar colour as background.
+    void polishTopBar(QWidget* widget, bool whiteText) const;
+    // "orvikIcon" gives a button without an icon the style icon; with a shape
+    // its icon size follows "orvikIconSize" or the icon.
+    static void polishButtonIcon(QAbstractButton* button);
 
 private:
     friend void setScale(QStyle* style, double factor);
@@ -84,6 +110,10 @@ private:
     mutable std::unique_ptr<ExtendedPalette> m_extendedPalette;
     double m_scale = 1.0;
     std::unique_ptr<QStyle> m_fallback; // draws until the style's own painters exist
+    QList<QObject*> m_animations;       // shown progress bars; each leaves on hide or destroy
+    int m_animateTimer = 0;
+    QElapsedTimer m_animateClock;
+    int m_animateStep = 0;
 };
 
 } // namespace Orvik::Style

@@ -3,8 +3,12 @@
 #include "gui/style/StylePalette.h"
 #include "gui/style/StyleScaling.h"
 
+#include <QDebug>
+#include <QFrame>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <qdrawutil.h>
 
 namespace Orvik::Style {
 
@@ -34,6 +38,96 @@ PainterStateSaver::~PainterStateSaver()
         m_painter->setClipRegion(m_clip, Qt::ReplaceClip);
     else
         m_painter->setClipping(false);
+}
+
+PainterSaveCounter::~PainterSaveCounter()
+{
+    while (m_count-- > 0)
+        m_painter->restore();
+}
+
+void PainterSaveCounter::save()
+{
+    m_painter->save();
+    ++m_count;
+}
+
+void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palette, int shadow, int lineWidth,
+                     double radius, const QBrush* fill)
+{
+    if (rect.width() == 0 || rect.height() == 0)
+        return;
+    if (radius == 0.0) {
+        if (shadow == QFrame::Plain)
+            qDrawPlainRect(painter, rect, palette.color(QPalette::Midlight), lineWidth, fill);
+        else
+            qDrawShadePanel(painter, rect, palette, shadow == QFrame::Sunken, lineWidth, fill);
+        return;
+    }
+    if (rect.width() < 0 || rect.height() < 0 || lineWidth < 0)
+        qWarning("qDrawStylePanel: Invalid parameters");
+
+    PainterSaveCounter saves(painter);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    int lw = lineWidth;
+    if (!qFuzzyCompare(ratio, 1.0)) {
+        // Lines keep their device width on high-density devices.
+        saves.save();
+        painter->scale(1.0 / ratio, 1.0 / ratio);
+        lw = qRound(lw * ratio);
+    }
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    const QPainter::RenderHints hints = painter->renderHints();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+
+    const QRectF r(rect.x() + lw / 2.0, rect.y() + lw / 2.0, rect.width() - lw, rect.height() - lw);
+    painter->setBrush(fill ? *fill : QBrush(Qt::NoBrush));
+    const auto standardPen = [lw](const QBrush& b) {
+        return QPen(b, lw, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    };
+    if (shadow != QFrame::Raised && shadow != QFrame::Sunken) {
+        painter->setPen(standardPen(palette.color(QPalette::Midlight)));
+        painter->drawRoundedRect(r, radius, radius);
+    } else {
+        QColor a = palette.color(QPalette::Dark);
+        QColor b = palette.color(QPalette::Light);
+        if (shadow == QFrame::Raised)
+            std::swap(a, b);
+        if (fill) {
+            painter->setPen(QPen());
+            painter->drawRoundedRect(r, radius, radius);
+            painter->setBrush(Qt::NoBrush);
+        }
+        const int R = int(radius);
+        const qreal left = r.left();
+        const qreal top = r.top();
+        const qreal right = r.left() + r.width();
+        const qreal bottom = r.top() + r.height();
+        const qreal d = 2 * radius;
+        painter->setPen(standardPen(a));
+        painter->drawLine(QPointF(left + R, top), QPointF(right - R, top));
+        painter->drawLine(QPointF(left, top + R), QPointF(left, bottom - R));
+        painter->drawArc(QRectF(left, top, d, d), 90 * 16, 90 * 16);
+        painter->setPen(standardPen(b));
+        painter->drawLine(QPointF(left + R, bottom), QPointF(right - R, bottom));
+        painter->drawLine(QPointF(right, top + R), QPointF(right, bottom - R));
+        painter->drawArc(QRectF(right - d, bottom - d, d, d), -90 * 16, 90 * 16);
+        QLinearGradient topRight(QPointF(right - R, top), QPointF(right, top + R));
+        topRight.setColorAt(0, a);
+        topRight.setColorAt(1, b);
+        painter->setPen(standardPen(topRight));
+        painter->drawArc(QRectF(right - d, top, d, d), 0, 90 * 16);
+        QLinearGradient bottomLeft(QPointF(left, bottom - R), QPointF(left + R, bottom));
+        bottomLeft.setColorAt(0, a);
+        bottomLeft.setColorAt(1, b);
+        painter->setPen(standardPen(bottomLeft));
+        painter->drawArc(QRectF(left, bottom - d, d, d), 180 * 16, 90 * 16);
+    }
+    painter->setRenderHints(hints, true);
+    painter->setRenderHint(QPainter::Antialiasing, hints.testFlag(QPainter::Antialiasing));
+    painter->setPen(pen);
+    painter->setBrush(brush);
 }
 
 QColor mixColors(const QColor& first, const QColor& second, int percent)

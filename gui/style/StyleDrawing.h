@@ -31,6 +31,26 @@ private:
     bool m_fullSave;
 };
 
+// Counts QPainter::save calls made while drawing and restores as many when it ends.
+class PainterSaveCounter {
+public:
+    explicit PainterSaveCounter(QPainter* painter) : m_painter(painter) {}
+    ~PainterSaveCounter();
+    PainterSaveCounter(const PainterSaveCounter&) = delete;
+    PainterSaveCounter& operator=(const PainterSaveCounter&) = delete;
+    void save();
+
+private:
+    QPainter* m_painter;
+    int m_count = 0;
+};
+
+// A panel with corners rounded on radius and a two-coloured bevel (shadow is
+// a QFrame::Shadow: Plain, Raised or Sunken); radius 0 gives the toolkit's
+// square panels. A zero-sized rectangle draws nothing; fill may be null.
+void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palette, int shadow, int lineWidth,
+                     double radius, const QBrush* fill);
+
 // first's red, green and blue become (second × (100 − percent) + first × percent) / 100;
 // alpha and colour spec of first.
 QColor mixColors(const QColor& first, const QColor& second, int percent);

@@ -4,6 +4,8 @@
 
 #include <QProxyStyle>
 
+class QStyleOptionTab;
+
 // The named styles of the family. Each differs from its base by its object
 // name and its resource folder ":/Styles/<name>/"; their own drawing comes
 // later and until then they draw like OrvikStyle.
@@ -21,12 +23,47 @@ public:
     MidStyle();
 };
 
-// The flat Modern family.
+// The flat Modern family. Frame, metrics and hints in ModernStyle.cpp,
+// geometry in ModernStyleGeometry.cpp, primitives in ModernStylePrimitives.cpp.
 class ModernStyle : public OrvikStyle {
     Q_OBJECT
 public:
     ModernStyle();
     bool isModern() const override { return true; }
+
+    void polish(QApplication* app) override;
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    using OrvikStyle::polish;
+    using OrvikStyle::unpolish;
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w = nullptr) const override;
+    QRect subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w = nullptr) const override;
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w = nullptr) const override;
+    int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr,
+                    const QWidget* w = nullptr) const override;
+    QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w = nullptr) const override;
+    int styleHint(StyleHint sh, const QStyleOption* opt = nullptr, const QWidget* w = nullptr,
+                  QStyleHintReturn* ret = nullptr) const override;
+
+    // Lays out a tab's text and icon; the rectangles are left alone where
+    // there is nothing to place (iconRect without an icon).
+    virtual void tabLayout(const QStyleOptionTab* opt, const QWidget* widget, QRect* textRect,
+                           QRect* iconRect) const;
+    // The keyboard-focus frame of complex controls (only with State_HasFocus).
+    void drawFocusFrame(const QStyleOption* opt, QPainter* painter) const;
+    // A picture file centred on a point, every pixel QColor::lighter(factor).
+    static void drawLightenedPixmap(QPainter* painter, const QString& path, const QPointF& centre,
+                                    int factor);
+    // Loads a file at the interface scale into the pixmap cache under its path.
+    static bool cachePixmap(const QString& path);
+
+private:
+    void drawModernPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                             const QWidget* w) const;
 };
 
 class ModernGray : public ModernStyle {
@@ -40,6 +77,14 @@ class ModernDarkShadow : public ModernStyle {
     Q_OBJECT
 public:
     ModernDarkShadow();
+
+    void polish(QApplication* app) override;
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    using ModernStyle::polish;
+    using ModernStyle::unpolish;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
 class ModernLightShadow : public ModernDarkShadow {
@@ -53,6 +98,10 @@ class ModernMidShadow : public ModernDarkShadow {
 public:
     ModernMidShadow();
 };
+
+// Whether the widget or an ancestor is a floating dock panel (known by class
+// name: the dock lives in a higher layer). False for null.
+bool isInFloatingDock(const QWidget* widget);
 
 // The old skin: a proxy over the platform's default style, not an OrvikStyle
 // (scale 1, no extended colours). No meta-object of its own.

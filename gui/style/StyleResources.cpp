@@ -1,7 +1,10 @@
 #include "gui/style/StyleResources.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <mutex>
 
 // Q_INIT_RESOURCE and Q_CLEANUP_RESOURCE must be used outside any namespace.
@@ -15,6 +18,10 @@ static void initBundle()
 static void cleanupBundle()
 {
     Q_CLEANUP_RESOURCE(style_bundle);
+}
+static void initFonts()
+{
+    Q_INIT_RESOURCE(style_fonts);
 }
 
 namespace Orvik::Style {
@@ -37,6 +44,19 @@ int unregisterStyleBundle()
         g_bundleRegistered = false;
     }
     return 1;
+}
+
+int registerStyleFonts()
+{
+    static int added = -1;
+    if (added >= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return std::max(added, 0);
+    initFonts();
+    added = 0;
+    for (const char* file : {":/fonts/Roboto-Regular.ttf", ":/fonts/Roboto-Medium.ttf"})
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0)
+            ++added;
+    return added;
 }
 
 } // namespace Orvik::Style

@@ -7,5 +7,8 @@ namespace Orvik::Style {
 int registerStyleBundle();
 // Unregisters it again. Returns 1.
 int unregisterStyleBundle();
+// Adds the embedded Roboto Regular and Medium to the application's fonts
+// (once, and only when a GUI application exists). Returns how many were added.
+int registerStyleFonts();
 
 } // namespace Orvik::Style

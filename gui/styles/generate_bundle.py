@@ -330,6 +330,83 @@ def caption_variants(master, glyph, hover, pressed):
         yield suffix, text
 
 
+def hexcolour(c):
+    return '#%02x%02x%02x' % tuple(c[:3])
+
+
+def fill(master, values):
+    for key, value in values.items():
+        master = master.replace('@%s@' % key, value)
+    return master
+
+
+def master_text(name):
+    with open(os.path.join(MASTERS, name), encoding='utf-8') as f:
+        return f.read()
+
+
+MODERN_FOLDERS = ['ModernStyle', 'ModernGray', 'ModernDarkShadow', 'ModernLightShadow', 'ModernMidShadow']
+SHADOW_FOLDERS = ['ModernDarkShadow', 'ModernLightShadow', 'ModernMidShadow']
+STD_ICONS = ['MessageBoxInformation', 'MessageBoxWarning', 'MessageBoxCritical', 'MessageBoxQuestion',
+             'to_parent', 'new_folder', 'view_detail', 'view_thumb', 'view_list', 'arrow_back', 'arrow_forward']
+TICK = '<polyline points="3.5,7 6,9.5 10.5,4.5" fill="none" stroke="%s" stroke-width="1.75"/>'
+DASH = '<rect x="3.5" y="6.25" width="7" height="1.5" fill="%s"/>'
+DOT = '<circle cx="7" cy="7" r="3.25" fill="%s"/>'
+
+
+def indicator_variants(style):
+    """Check-box and radio-button pictures: kind and state suffix -> file text."""
+    standard, extended = STYLES[style]
+    base = hexcolour(standard['Base'][0])
+    frame = hexcolour(extended['ComboBoxFrameColor'])
+    accent = hexcolour(extended['OnKeyBoardFocusColor'])
+    hover = hexcolour(extended['ButtonHoveredFrame'])
+    pressed = hexcolour(extended['ButtonClickedFrame'])
+    states = {'': ('1', frame), '-hovered': ('1', hover), '-clicked': ('1', pressed), '-disabled': ('0.4', frame)}
+    check, radio = master_text(os.path.join('skin', 'checkbox.svg')), master_text(os.path.join('skin', 'radiobutton.svg'))
+    for suffix, (opacity, border) in states.items():
+        on_back = pressed if suffix == '-clicked' else accent
+        yield 'checkbox-normal' + suffix, fill(check, {'OPACITY': opacity, 'BOX': base, 'FRAME': border, 'GLYPH': ''})
+        yield 'checkbox-checked' + suffix, fill(check, {'OPACITY': opacity, 'BOX': on_back, 'FRAME': on_back,
+                                                        'GLYPH': TICK % '#ffffff'})
+        yield 'checkbox-partial' + suffix, fill(check, {'OPACITY': opacity, 'BOX': on_back, 'FRAME': on_back,
+                                                        'GLYPH': DASH % '#ffffff'})
+        yield 'radiobutton-normal' + suffix, fill(radio, {'OPACITY': opacity, 'BOX': base, 'FRAME': border,
+                                                          'GLYPH': ''})
+        yield 'radiobutton-checked' + suffix, fill(radio, {'OPACITY': opacity, 'BOX': base, 'FRAME': on_back,
+                                                           'GLYPH': DOT % on_back})
+
+
+def arrow_variants(style):
+    extended = STYLES[style][1]
+    arrow = master_text(os.path.join('components', 'arrow_down.svg'))
+    colours = {'normal': extended['IndicatorArrowBase'], 'checked': extended['OnKeyBoardFocusColor'],
+               'disabled': extended['IndicatorArrowDisabled']}
+    for state, colour in colours.items():
+        yield 'arrow_down-' + state, fill(arrow, {'ARROW': hexcolour(colour)})
+
+
+def std_variants(style):
+    glyph = hexcolour(STYLES[style][0]['WindowText'][0])
+    for name in STD_ICONS:
+        master = master_text(os.path.join('std', name + '.svg'))
+        yield name + '-normal', fill(master, {'OPACITY': '1', 'GLYPH': glyph})
+        yield name + '-normal-disabled', fill(master, {'OPACITY': '0.35', 'GLYPH': glyph})
+
+
+def drawn_pictures(style):
+    """Pictures drawn from the masters, as (path in the style folder, text)."""
+    for name, text in std_variants(style):
+        yield os.path.join('std', name + '.svg'), text
+    if style in MODERN_FOLDERS:
+        for name, text in indicator_variants(style):
+            yield os.path.join('skin', name + '.svg'), text
+        for name, text in arrow_variants(style):
+            yield os.path.join('components', name + '.svg'), text
+            if style in SHADOW_FOLDERS:
+                yield os.path.join('topbar', name + '.svg'), text
+
+
 def main():
     if os.path.isdir(OUT):
         shutil.rmtree(OUT)
@@ -347,6 +424,10 @@ def main():
                 name = os.path.join(folder, 'skin', '%s-%s.svg' % (base, suffix))
                 write(os.path.join(OUT, name), text)
                 files.append(name)
+        for relative, text in drawn_pictures(style):
+            name = os.path.join(folder, relative)
+            write(os.path.join(OUT, name), text)
+            files.append(name)
     cursor = os.path.join('cursors', 'slider_cursor.svg')
     os.makedirs(os.path.join(OUT, 'cursors'), exist_ok=True)
     shutil.copyfile(os.path.join(MASTERS, 'slider_cursor.svg'), os.path.join(OUT, cursor))
