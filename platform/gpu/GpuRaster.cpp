@@ -471,56 +471,84 @@ struct Rasteriser {
         }
     }
 
-    // An axis-aligned quad with one point-sampled 32-bit texture and the
-    // texel as colour: the image tiles. Same coverage, coordinates and
-    // arithmetic as triangle(), without the per-pixel state walk.
-    bool fastTile(const SV* q)
+    // An axis-aligned quad with point-sampled 32-bit textures: the image
+    // tiles, alone (one stage, the texel as colour) or over a pattern (two
+    // stages, the tile blended over the pattern by its alpha). Same
+    // coverage, coordinates and arithmetic as triangle(), without the
+    // per-pixel state walk.
+    bool stageIs(int s, std::uint32_t colorOp, std::uint32_t colorArg1, std::uint32_t colorArg2, std::uint32_t alphaOp,
+                 std::uint32_t alphaArg1) const
     {
-        if (activeStages != 1 || depthTest || writeMask != 15)
-            return false;
-        const auto& st = d.tss_[0];
-        if (st[TSS::ColorOp] != std::uint32_t(TOp::SelectArg1) || st[TSS::ColorArg1] != std::uint32_t(TA::Texture) ||
-            st[TSS::AlphaOp] != std::uint32_t(TOp::SelectArg1) || st[TSS::AlphaArg1] != std::uint32_t(TA::Texture))
-            return false;
-        const Texture* t = d.textures_[0];
+        const auto& st = d.tss_[std::size_t(s)];
+        return st[TSS::ColorOp] == colorOp && st[TSS::ColorArg1] == colorArg1 &&
+               (colorOp != std::uint32_t(TOp::BlendTextureAlpha) || st[TSS::ColorArg2] == colorArg2) &&
+               st[TSS::AlphaOp] == alphaOp && st[TSS::AlphaArg1] == alphaArg1;
+    }
+
+    bool fastStage(const SV* q, int s, int x0, int x1, std::vector<int>& cols, bool& contiguous) const
+    {
+        const Texture* t = d.textures_[std::size_t(s)];
         if (!t || (t->format_ != Fmt::A8R8G8B8 && t->format_ != Fmt::X8R8G8B8))
             return false;
-        const auto& sm = d.samp_[0];
+        const auto& sm = d.samp_[std::size_t(s)];
         if (sm[Samp::MinFilter] != std::uint32_t(TexF::Point) || sm[Samp::MagFilter] != std::uint32_t(TexF::Point))
             return false;
-        if (blend && !(srcBlend == Blend::SrcAlpha && dstBlend == Blend::InvSrcAlpha))
+        if (q[0].tc[s][0] != q[2].tc[s][0] || q[1].tc[s][0] != q[3].tc[s][0] || q[0].tc[s][1] != q[1].tc[s][1] ||
+            q[2].tc[s][1] != q[3].tc[s][1])
             return false;
-        if (blend && t->format_ == Fmt::X8R8G8B8)
+        const Texture::Level& l = t->levels_.front();
+        const double du = (q[1].tc[s][0] - q[0].tc[s][0]) / (q[1].x - q[0].x);
+        cols.resize(std::size_t(std::max(0, x1 - x0)));
+        contiguous = true;
+        for (int x = x0; x < x1; ++x) {
+            const double u = q[0].tc[s][0] + (x - q[0].x) * du;
+            cols[std::size_t(x - x0)] = addressTexel(long(std::floor(u * l.width)), l.width, sm[Samp::AddressU]);
+            if (x > x0 && cols[std::size_t(x - x0)] != cols[std::size_t(x - x0 - 1)] + 1)
+                contiguous = false;
+        }
+        return true;
+    }
+
+    const std::uint32_t* fastRow(const SV* q, int s, int y) const
+    {
+        const Texture* t = d.textures_[std::size_t(s)];
+        const Texture::Level& l = t->levels_.front();
+        const double dv = (q[2].tc[s][1] - q[0].tc[s][1]) / (q[2].y - q[0].y);
+        const double v = q[0].tc[s][1] + (y - q[0].y) * dv;
+        const int row = addressTexel(long(std::floor(v * l.height)), l.height, d.samp_[std::size_t(s)][Samp::AddressV]);
+        return reinterpret_cast<const std::uint32_t*>(l.bytes.data() + std::size_t(row) * std::size_t(l.pitch));
+    }
+
+    bool fastTile(const SV* q)
+    {
+        if (depthTest || writeMask != 15 || activeStages < 1 || activeStages > 2)
+            return false;
+        const bool overPattern = activeStages == 2;
+        if (!stageIs(0, TOp::SelectArg1, TA::Texture, 0, TOp::SelectArg1, TA::Texture))
+            return false;
+        if (overPattern && !stageIs(1, TOp::BlendTextureAlpha, TA::Texture, TA::Current, TOp::SelectArg1, TA::Current))
+            return false;
+        if (blend && !(srcBlend == Blend::SrcAlpha && dstBlend == Blend::InvSrcAlpha))
             return false;
         // q: top-left, top-right, bottom-left, bottom-right.
         if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x || !(q[0].x < q[1].x) ||
             !(q[0].y < q[2].y))
             return false;
-        if (q[0].tc[0][0] != q[2].tc[0][0] || q[1].tc[0][0] != q[3].tc[0][0] || q[0].tc[0][1] != q[1].tc[0][1] ||
-            q[2].tc[0][1] != q[3].tc[0][1])
-            return false;
         const int x0 = std::max(vx0, int(std::ceil(q[0].x))), x1 = std::min(vx1, int(std::ceil(q[1].x)));
         const int y0 = std::max(vy0, int(std::ceil(q[0].y))), y1 = std::min(vy1, int(std::ceil(q[2].y)));
+        bool contiguous = true, contiguous1 = true;
+        if (!fastStage(q, 0, x0, x1, cols_, contiguous))
+            return false;
+        if (overPattern && !fastStage(q, 1, x0, x1, cols1_, contiguous1))
+            return false;
         if (x0 >= x1 || y0 >= y1)
             return true;
-        const Texture::Level& l = t->levels_.front();
-        const double du = (q[1].tc[0][0] - q[0].tc[0][0]) / (q[1].x - q[0].x);
-        const double dv = (q[2].tc[0][1] - q[0].tc[0][1]) / (q[2].y - q[0].y);
-        cols_.resize(std::size_t(x1 - x0));
-        bool contiguous = true;
-        for (int x = x0; x < x1; ++x) {
-            const double u = q[0].tc[0][0] + (x - q[0].x) * du;
-            cols_[std::size_t(x - x0)] = addressTexel(long(std::floor(u * l.width)), l.width, sm[Samp::AddressU]);
-            if (x > x0 && cols_[std::size_t(x - x0)] != cols_[std::size_t(x - x0 - 1)] + 1)
-                contiguous = false;
-        }
-        const bool opaqueCopy = !blend && !alphaTest;
-        const bool xrgb = t->format_ == Fmt::X8R8G8B8;
+        const bool xrgb0 = d.textures_[0]->format_ == Fmt::X8R8G8B8;
+        const bool xrgb1 = overPattern && d.textures_[1]->format_ == Fmt::X8R8G8B8;
+        const bool opaqueCopy = !overPattern && !blend && !alphaTest;
         const int n = x1 - x0;
         for (int y = y0; y < y1; ++y) {
-            const double v = q[0].tc[0][1] + (y - q[0].y) * dv;
-            const int row = addressTexel(long(std::floor(v * l.height)), l.height, sm[Samp::AddressV]);
-            const auto* src = reinterpret_cast<const std::uint32_t*>(l.bytes.data() + std::size_t(row) * std::size_t(l.pitch));
+            const std::uint32_t* src = fastRow(q, 0, y);
             auto* dst = reinterpret_cast<std::uint32_t*>(d.back_.scanLine(y)) + x0;
             if (opaqueCopy) {
                 // The back buffer keeps no alpha.
@@ -534,10 +562,21 @@ struct Rasteriser {
                 }
                 continue;
             }
+            const std::uint32_t* tile = overPattern ? fastRow(q, 1, y) : nullptr;
             for (int i = 0; i < n; ++i) {
                 std::uint32_t s = src[cols_[std::size_t(i)]];
-                if (xrgb)
+                if (xrgb0)
                     s |= 0xFF000000u;
+                if (overPattern) {
+                    std::uint32_t t = tile[cols1_[std::size_t(i)]];
+                    if (xrgb1)
+                        t |= 0xFF000000u;
+                    const std::uint32_t ta = t >> 24;
+                    if (ta == 255)
+                        s = (t & 0x00FFFFFFu) | (s & 0xFF000000u);
+                    else if (ta != 0)
+                        s = (lerpByAlpha(t, s, ta) & 0x00FFFFFFu) | (s & 0xFF000000u);
+                }
                 if (alphaTest && !compare(afunc, double(s >> 24), double(aref)))
                     continue;
                 dst[i] = blend ? blendOver(s, dst[i]) : (s | 0xFF000000u);
@@ -546,7 +585,7 @@ struct Rasteriser {
         return true;
     }
 
-    std::vector<int> cols_;
+    std::vector<int> cols_, cols1_;
 };
 
 Result Device::clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color, float z,

@@ -235,10 +235,11 @@ TEST(GpuDevice, BlendTextureAlphaOverTheFirstStage)
 TEST(GpuDevice, FastTilesEqualTheGenericPath)
 {
     // Tiles of a 128-texel texture at zoom 1, 0.73 and 2.5, opaque, with
-    // the alpha test and blended, on an odd background.
+    // the alpha test, blended, and over a wrapped pattern on a second stage,
+    // on an odd background.
     auto texel = [](int x, int y) { return std::uint32_t((x * 7 + y * 3) & 0xFF) << 24 | std::uint32_t(x * 0x020103 + y * 0x010305); };
     for (double zoom : {1.0, 0.73, 2.5})
-        for (int mode = 0; mode < 3; ++mode) {
+        for (int mode = 0; mode < 4; ++mode) {
             QImage results[2];
             for (int fast = 0; fast < 2; ++fast) {
                 DeviceFixture f(160, 120);
@@ -251,7 +252,22 @@ TEST(GpuDevice, FastTilesEqualTheGenericPath)
                 f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
                 f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
                 f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
-                f.dev->setRenderState(RS::AlphaTestEnable, mode >= 1);
+                Texture* pattern = nullptr;
+                if (mode == 3) {
+                    pattern = f.argbTexture(8, 8, [](int x, int y) { return ((x ^ y) & 2) ? 0xFFFFFFFFu : 0xFF808080u; });
+                    f.dev->setTexture(1, t);
+                    f.dev->setTexture(0, pattern);
+                    f.dev->setSamplerState(0, Samp::AddressU, TAddress::Wrap);
+                    f.dev->setSamplerState(0, Samp::AddressV, TAddress::Wrap);
+                    f.dev->setSamplerState(1, Samp::AddressU, TAddress::Clamp);
+                    f.dev->setSamplerState(1, Samp::AddressV, TAddress::Clamp);
+                    f.dev->setTextureStageState(1, TSS::ColorOp, TOp::BlendTextureAlpha);
+                    f.dev->setTextureStageState(1, TSS::ColorArg1, TA::Texture);
+                    f.dev->setTextureStageState(1, TSS::ColorArg2, TA::Current);
+                    f.dev->setTextureStageState(1, TSS::AlphaOp, TOp::SelectArg1);
+                    f.dev->setTextureStageState(1, TSS::AlphaArg1, TA::Current);
+                }
+                f.dev->setRenderState(RS::AlphaTestEnable, mode == 1 || mode == 2);
                 f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
                 f.dev->setRenderState(RS::AlphaRef, 40);
                 f.dev->setRenderState(RS::AlphaBlendEnable, mode == 2);
@@ -265,6 +281,8 @@ TEST(GpuDevice, FastTilesEqualTheGenericPath)
                 EXPECT_EQ(f.dev->counters().fastTiles, fast);
                 results[fast] = f.dev->backBuffer().copy();
                 t->release();
+                if (pattern)
+                    pattern->release();
             }
             EXPECT_TRUE(results[0] == results[1]) << "zoom " << zoom << " mode " << mode;
         }
