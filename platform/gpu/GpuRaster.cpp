@@ -113,12 +113,29 @@ std::uint32_t modulate(std::uint32_t a, std::uint32_t b)
 
 std::uint32_t lerpByAlpha(std::uint32_t a1, std::uint32_t a2, std::uint32_t t)
 {
-    std::uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        std::uint32_t x = channel(a1, s) * t + channel(a2, s) * (255u - t) + 128u;
-        out |= (((x + (x >> 8)) >> 8) & 0xFFu) << s;
+    return lerp255(a1, a2, t);
+}
+
+bool compareInt(int func, int a, int b)
+{
+    switch (func) {
+    case Cmp::Never:
+        return false;
+    case Cmp::Less:
+        return a < b;
+    case Cmp::Equal:
+        return a == b;
+    case Cmp::LessEqual:
+        return a <= b;
+    case Cmp::Greater:
+        return a > b;
+    case Cmp::NotEqual:
+        return a != b;
+    case Cmp::GreaterEqual:
+        return a >= b;
+    default:
+        return true;
     }
-    return out;
 }
 
 std::uint32_t blendFactor(int f, std::uint32_t src, std::uint32_t dst, int shift)
@@ -519,6 +536,30 @@ struct Rasteriser {
         return reinterpret_cast<const std::uint32_t*>(l.bytes.data() + std::size_t(row) * std::size_t(l.pitch));
     }
 
+    // One row of a fast tile, the per-draw choices made at compile time.
+    template <bool Over, bool Blend, bool AlphaTest>
+    void span(std::uint32_t* dst, int n, const std::uint32_t* src, const std::uint32_t* tile, bool xrgb0,
+              bool xrgb1) const
+    {
+        const std::uint32_t force0 = xrgb0 ? 0xFF000000u : 0u, force1 = xrgb1 ? 0xFF000000u : 0u;
+        const int* c0 = cols_.data();
+        const int* c1 = cols1_.data();
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t s = src[c0[i]] | force0;
+            if (Over) {
+                const std::uint32_t t = tile[c1[i]] | force1;
+                const std::uint32_t ta = t >> 24;
+                if (ta == 255)
+                    s = (t & 0x00FFFFFFu) | (s & 0xFF000000u);
+                else if (ta != 0)
+                    s = (lerp255(t, s, ta) & 0x00FFFFFFu) | (s & 0xFF000000u);
+            }
+            if (AlphaTest && !compareInt(afunc, int(s >> 24), aref))
+                continue;
+            dst[i] = Blend ? blendOver(s, dst[i]) : (s | 0xFF000000u);
+        }
+    }
+
     bool fastTile(const SV* q)
     {
         if (depthTest || writeMask != 15 || activeStages < 1 || activeStages > 2)
@@ -562,24 +603,21 @@ struct Rasteriser {
                 }
                 continue;
             }
+            if (blend && !alphaTest && !overPattern && !xrgb0 && contiguous) {
+                blendOverSpan(dst, src + cols_[0], n);
+                continue;
+            }
             const std::uint32_t* tile = overPattern ? fastRow(q, 1, y) : nullptr;
-            for (int i = 0; i < n; ++i) {
-                std::uint32_t s = src[cols_[std::size_t(i)]];
-                if (xrgb0)
-                    s |= 0xFF000000u;
-                if (overPattern) {
-                    std::uint32_t t = tile[cols1_[std::size_t(i)]];
-                    if (xrgb1)
-                        t |= 0xFF000000u;
-                    const std::uint32_t ta = t >> 24;
-                    if (ta == 255)
-                        s = (t & 0x00FFFFFFu) | (s & 0xFF000000u);
-                    else if (ta != 0)
-                        s = (lerpByAlpha(t, s, ta) & 0x00FFFFFFu) | (s & 0xFF000000u);
-                }
-                if (alphaTest && !compare(afunc, double(s >> 24), double(aref)))
-                    continue;
-                dst[i] = blend ? blendOver(s, dst[i]) : (s | 0xFF000000u);
+            const int sel = (overPattern ? 4 : 0) | (blend ? 2 : 0) | (alphaTest ? 1 : 0);
+            switch (sel) {
+            case 0: span<false, false, false>(dst, n, src, tile, xrgb0, xrgb1); break;
+            case 1: span<false, false, true>(dst, n, src, tile, xrgb0, xrgb1); break;
+            case 2: span<false, true, false>(dst, n, src, tile, xrgb0, xrgb1); break;
+            case 3: span<false, true, true>(dst, n, src, tile, xrgb0, xrgb1); break;
+            case 4: span<true, false, false>(dst, n, src, tile, xrgb0, xrgb1); break;
+            case 5: span<true, false, true>(dst, n, src, tile, xrgb0, xrgb1); break;
+            case 6: span<true, true, false>(dst, n, src, tile, xrgb0, xrgb1); break;
+            default: span<true, true, true>(dst, n, src, tile, xrgb0, xrgb1); break;
             }
         }
         return true;

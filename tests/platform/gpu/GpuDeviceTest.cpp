@@ -100,6 +100,18 @@ TEST(GpuPixel, ProductsRoundToNearestAndSumsSaturate)
     // Half of white over black is 128 (127.5 rounds up), over white stays white.
     EXPECT_EQ(Pixel::blendOver(0x80FFFFFFu, 0xFF000000u), 0xFF808080u);
     EXPECT_EQ(Pixel::blendOver(0x80FFFFFFu, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    // The row version gives the same bits, vector body and tail alike.
+    std::vector<std::uint32_t> src(1027), dst(1027), want(1027);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        src[i] = seed ^ (i % 5 == 0 ? 0xFF000000u : 0u);
+        seed = seed * 1103515245u + 12345u;
+        dst[i] = seed | 0xFF000000u;
+        want[i] = Pixel::blendOver(src[i], dst[i]);
+    }
+    Pixel::blendOverSpan(dst.data(), src.data(), int(dst.size()));
+    EXPECT_EQ(dst, want);
 }
 
 TEST(GpuDevice, ResetFailsWhileDefaultPoolObjectsLiveAndFollowsTheScriptedStates)
