@@ -409,6 +409,9 @@ struct Rasteriser {
             const double dv = (b.tc[st][1] - a.tc[st][1]) * (t ? t->height() : 1);
             minify[st] = len > 0 && std::sqrt(du * du + dv * dv) > len * 1.000001;
         }
+        const std::uint32_t* table = d.fastPaths_ ? stippleTable(a, b) : nullptr;
+        if (table)
+            ++d.counters_.fastLines;
         for (long m = s; m != end; m += step) {
             const double t = std::clamp((double(m) - major0) / dMajor, 0.0, 1.0);
             const double minor = xMajor ? a.y + t * dy : a.x + t * dx;
@@ -416,6 +419,13 @@ struct Rasteriser {
             const int x = int(xMajor ? m : n), y = int(xMajor ? n : m);
             if (x < vx0 || y < vy0 || x >= vx1 || y >= vy1)
                 continue;
+            if (table) {
+                const double u = a.tc[0][0] + t * (b.tc[0][0] - a.tc[0][0]);
+                const Texture* tex = d.textures_[0];
+                output(x, y, a.z + t * (b.z - a.z),
+                       table[addressTexel(long(std::floor(u * tex->width())), tex->width(), d.samp_[0][Samp::AddressU])]);
+                continue;
+            }
             double tc[kStages][2];
             for (int st = 0; st < kStages; ++st)
                 for (int c = 0; c < 2; ++c)
@@ -424,6 +434,37 @@ struct Rasteriser {
             output(x, y, a.z + t * (b.z - a.z), shade(diffuse, tc, minify));
         }
     }
+
+    // Stippled lines: one stage over a one-row, point-sampled texture with a
+    // flat colour. Each pixel's colour then depends on its texel alone, so
+    // it is shaded once per texel, by the generic rule.
+    const std::uint32_t* stippleTable(const SV& a, const SV& b)
+    {
+        const Texture* t = d.textures_[0];
+        if (activeStages != 1 || !t || t->height() != 1 || t->width() > 4096)
+            return nullptr;
+        const auto& sm = d.samp_[0];
+        if (sm[Samp::MinFilter] != std::uint32_t(TexF::Point) || sm[Samp::MagFilter] != std::uint32_t(TexF::Point))
+            return nullptr;
+        if (!flat && a.diffuse != b.diffuse)
+            return nullptr;
+        if (tableTexture_ == t && tableDiffuse_ == a.diffuse)
+            return table_.data();
+        const int w = t->width();
+        table_.resize(std::size_t(w));
+        const bool point[kStages] = {false, false};
+        for (int k = 0; k < w; ++k) {
+            double tc[kStages][2] = {{(k + 0.5) / w, 0.5}, {0.0, 0.0}};
+            table_[std::size_t(k)] = shade(a.diffuse, tc, point);
+        }
+        tableTexture_ = t;
+        tableDiffuse_ = a.diffuse;
+        return table_.data();
+    }
+
+    std::vector<std::uint32_t> table_;
+    const Texture* tableTexture_ = nullptr;
+    std::uint32_t tableDiffuse_ = 0;
 
     void triangle(SV a, SV b, SV c, std::uint32_t flatColor)
     {

@@ -330,3 +330,44 @@ TEST(GpuDevice, ResultNames)
     EXPECT_STREQ(resultName(Res::Ok), "S_OK");
     EXPECT_STREQ(resultName(0x12345), "Unknown");
 }
+
+TEST(GpuDevice, FastStippledLinesAndClearsEqualTheGenericPath)
+{
+    QImage results[2];
+    for (int fast = 0; fast < 2; ++fast) {
+        DeviceFixture f(64, 64);
+        f.dev->setFastPaths(fast == 1);
+        Texture* stipple = f.argbTexture(256, 1, [](int x, int) { return (x % 6) < 3 ? 0xFFFFFFFFu : 0u; });
+        f.dev->setTexture(0, stipple);
+        f.dev->setRenderState(RS::TextureFactor, 0xFF20C040u);
+        f.dev->setRenderState(RS::ShadeMode, Misc::ShadeFlat);
+        f.dev->setRenderState(RS::AlphaTestEnable, 1);
+        f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
+        f.dev->setSamplerState(0, Samp::AddressV, TAddress::Clamp);
+        f.dev->setTextureStageState(0, TSS::ColorOp, TOp::Modulate);
+        f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+        f.dev->setTextureStageState(0, TSS::ColorArg2, TA::TFactor);
+        f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+        f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+        auto lv = [](float x, float y, float len) { return Vertex{x, y, 0, 0xFFFFFFFFu, float((len + 0.5) / 256), 0, 0, 0}; };
+        f.draw(Prim::LineList,
+               {lv(1, 2, 0), lv(60, 2, 59), lv(3, 5, 0), lv(50, 61, std::hypot(47.f, 56.f)), lv(62, 4, 0),
+                lv(10, 40, std::hypot(52.f, 36.f))},
+               3);
+        EXPECT_EQ(f.dev->counters().fastLines, fast ? 3 : 0);
+        // A clear of a rectangle equals a quad drawn over it.
+        const Rect r{5, 44, 30, 60};
+        if (fast) {
+            f.dev->clear(1, &r, ClearFlag::Target, 0xFF123456u, 1.0f, 0);
+        } else {
+            f.dev->setTexture(0, nullptr);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::Disable);
+            f.dev->setRenderState(RS::AlphaTestEnable, 0);
+            f.draw(Prim::TriangleStrip, quad(4.5f, 43.5f, 29.5f, 59.5f, 0xFF123456u), 2);
+        }
+        results[fast] = f.dev->backBuffer().copy();
+        stipple->release();
+    }
+    EXPECT_TRUE(results[0] == results[1]);
+    EXPECT_NE(results[1].pixel(2, 2), 0xFF000000u);
+}
