@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Orvik::GPU::D3D {
@@ -53,6 +54,11 @@ G::System* Initialize()
     if (!h.made) {
         h.made = true;
         h.system = G::System::create();
+        static const bool registered = [] {
+            std::atexit(&Shutdown);
+            return true;
+        }();
+        (void)registered;
     }
     if (!h.system && !h.reported) {
         h.reported = true;
@@ -157,6 +163,7 @@ Context::~Context()
             }
     }
     // Our own objects hold device references: they go before the device.
+    streamSource = nullptr;
     vertexRing.Release();
     monotoneCache.clear();
     stippleCache.clear();
@@ -205,6 +212,8 @@ void Context::EndScene(bool present)
 
 void Context::ReleaseResources(bool onlyVideoMemory)
 {
+    // A ring made again later may reuse the address: forget the binding.
+    streamSource = nullptr;
     vertexRing.Release();
     if (onlyVideoMemory)
         return;
