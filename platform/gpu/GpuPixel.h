@@ -94,4 +94,18 @@ inline void blendOverSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
         dst[i] = blendOver(src[i], dst[i]);
 }
 
+// dst[i] = src[i] with the alpha byte set: an opaque copy into the back buffer.
+inline void copyOpaqueSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), opaque));
+#endif
+    for (; i < n; ++i)
+        dst[i] = src[i] | 0xFF000000u;
+}
+
 } // namespace Orvik::Platform::Gpu::Pixel

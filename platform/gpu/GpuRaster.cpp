@@ -178,8 +178,15 @@ struct Rasteriser {
     int activeStages = 0;
     bool flat;
 
+    std::uint8_t* backBits;
+    std::size_t backStride;
+    std::uint8_t* rowOf(int y) const { return backBits + std::size_t(y) * backStride; }
+
     explicit Rasteriser(Device& dev) : d(dev)
     {
+        // Detached once per draw rather than at every row.
+        backBits = d.back_.bits();
+        backStride = std::size_t(d.back_.bytesPerLine());
         const Viewport& vp = d.viewport_;
         vx0 = int(vp.x);
         vy0 = int(vp.y);
@@ -355,7 +362,7 @@ struct Rasteriser {
             if (depthWrite)
                 stored = zf;
         }
-        auto* row = reinterpret_cast<std::uint32_t*>(d.back_.scanLine(y));
+        auto* row = reinterpret_cast<std::uint32_t*>(rowOf(y));
         const std::uint32_t dst = row[x];
         std::uint32_t out = src;
         if (blend) {
@@ -631,13 +638,11 @@ struct Rasteriser {
         const int n = x1 - x0;
         for (int y = y0; y < y1; ++y) {
             const std::uint32_t* src = fastRow(q, 0, y);
-            auto* dst = reinterpret_cast<std::uint32_t*>(d.back_.scanLine(y)) + x0;
+            auto* dst = reinterpret_cast<std::uint32_t*>(rowOf(y)) + x0;
             if (opaqueCopy) {
                 // The back buffer keeps no alpha.
                 if (contiguous) {
-                    const std::uint32_t* s = src + cols_[0];
-                    for (int i = 0; i < n; ++i)
-                        dst[i] = s[i] | 0xFF000000u;
+                    copyOpaqueSpan(dst, src + cols_[0], n);
                 } else {
                     for (int i = 0; i < n; ++i)
                         dst[i] = src[cols_[std::size_t(i)]] | 0xFF000000u;
@@ -683,10 +688,20 @@ Result Device::clear(std::uint32_t count, const Rect* rects, std::uint32_t flags
         y0 = std::max(y0, vy0);
         x1 = std::min(x1, vx1);
         y1 = std::min(y1, vy1);
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        const std::size_t rowBytes = std::size_t(x1 - x0) * 4;
+        const std::uint32_t* first = nullptr;
         for (int y = y0; y < y1; ++y) {
-            if (flags & ClearFlag::Target)
-                std::fill_n(reinterpret_cast<std::uint32_t*>(back_.scanLine(y)) + x0, std::max(0, x1 - x0),
-                            color | 0xFF000000u);
+            if (flags & ClearFlag::Target) {
+                // One row filled, the others copied from it: the copy runs at memcpy speed.
+                auto* row = reinterpret_cast<std::uint32_t*>(back_.scanLine(y)) + x0;
+                if (first)
+                    std::memcpy(row, first, rowBytes);
+                else
+                    std::fill_n(row, x1 - x0, color | 0xFF000000u);
+                first = row;
+            }
             if (flags & ClearFlag::ZBuffer)
                 std::fill_n(depth_.begin() + std::ptrdiff_t(y) * back_.width() + x0, std::max(0, x1 - x0), z);
         }
