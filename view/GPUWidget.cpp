@@ -353,7 +353,7 @@ bool GPUWidget::CheckVideoCard()
                        "into Safe Mode (only limited services and drivers).\n");
         else
             user += tr("\n\nPlease send the log file \"ORVIK.log\" to %1.\n")
-                        .arg(QStringLiteral("support@orvik.example"));
+                        .arg(ProductInfo::crashReportContact());
     }
     r->SetError(user, -1);
     qCCritical(lcDv()).noquote() << log;
