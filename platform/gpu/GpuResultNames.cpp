@@ -1,0 +1,68 @@
+#include "platform/gpu/GpuCodes.h"
+
+namespace Orvik::Platform::Gpu {
+
+namespace {
+struct NamedResult {
+    std::uint32_t code;
+    const char* name;
+};
+
+// Our own table of the results a graphics call can give, by their usual
+// symbolic names, for the log.
+constexpr NamedResult kNames[] = {
+    {0x00000000u, "S_OK"},
+    {0x00000001u, "S_FALSE"},
+    {0x80004001u, "E_NOTIMPL"},
+    {0x80004002u, "E_NOINTERFACE"},
+    {0x80004003u, "E_POINTER"},
+    {0x80004004u, "E_ABORT"},
+    {0x80004005u, "E_FAIL"},
+    {0x8000FFFFu, "E_UNEXPECTED"},
+    {0x80070005u, "E_ACCESSDENIED"},
+    {0x80070006u, "E_HANDLE"},
+    {0x8007000Eu, "E_OUTOFMEMORY"},
+    {0x80070057u, "E_INVALIDARG"},
+    {0x0876086Fu, "D3DOK_NOAUTOGEN"},
+    {0x8876017Cu, "D3DERR_OUTOFVIDEOMEMORY"},
+    {0x8876021Cu, "D3DERR_WASSTILLDRAWING"},
+    {0x88760818u, "D3DERR_WRONGTEXTUREFORMAT"},
+    {0x88760819u, "D3DERR_UNSUPPORTEDCOLOROPERATION"},
+    {0x8876081Au, "D3DERR_UNSUPPORTEDCOLORARG"},
+    {0x8876081Bu, "D3DERR_UNSUPPORTEDALPHAOPERATION"},
+    {0x8876081Cu, "D3DERR_UNSUPPORTEDALPHAARG"},
+    {0x8876081Du, "D3DERR_TOOMANYOPERATIONS"},
+    {0x8876081Eu, "D3DERR_CONFLICTINGTEXTUREFILTER"},
+    {0x8876081Fu, "D3DERR_UNSUPPORTEDFACTORVALUE"},
+    {0x88760822u, "D3DERR_CONFLICTINGRENDERSTATE"},
+    {0x88760823u, "D3DERR_UNSUPPORTEDTEXTUREFILTER"},
+    {0x88760826u, "D3DERR_CONFLICTINGTEXTUREPALETTE"},
+    {0x88760827u, "D3DERR_DRIVERINTERNALERROR"},
+    {0x88760866u, "D3DERR_NOTFOUND"},
+    {0x88760867u, "D3DERR_MOREDATA"},
+    {0x88760868u, "D3DERR_DEVICELOST"},
+    {0x88760869u, "D3DERR_DEVICENOTRESET"},
+    {0x8876086Au, "D3DERR_NOTAVAILABLE"},
+    {0x8876086Bu, "D3DERR_INVALIDDEVICE"},
+    {0x8876086Cu, "D3DERR_INVALIDCALL"},
+    {0x8876086Du, "D3DERR_DRIVERINVALIDCALL"},
+    {0x88760870u, "D3DERR_DEVICEREMOVED"},
+    {0x88760874u, "D3DERR_DEVICEHUNG"},
+    {0x887A0001u, "DXGI_ERROR_INVALID_CALL"},
+    {0x887A0002u, "DXGI_ERROR_NOT_FOUND"},
+    {0x887A0005u, "DXGI_ERROR_DEVICE_REMOVED"},
+    {0x887A0006u, "DXGI_ERROR_DEVICE_HUNG"},
+    {0x887A0007u, "DXGI_ERROR_DEVICE_RESET"},
+    {0x887A0020u, "DXGI_ERROR_DRIVER_INTERNAL_ERROR"},
+};
+} // namespace
+
+const char* resultName(Result r)
+{
+    for (const auto& n : kNames)
+        if (n.code == std::uint32_t(r))
+            return n.name;
+    return "Unknown";
+}
+
+} // namespace Orvik::Platform::Gpu

@@ -1,0 +1,373 @@
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuPixel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using namespace Orvik::Platform::Gpu;
+
+namespace {
+
+// A device over a w×h back buffer whose projection maps vertex x, y to pixels.
+struct DeviceFixture {
+    System* sys = nullptr;
+    Device* dev = nullptr;
+    VertexBuffer* vb = nullptr;
+    int w, h;
+
+    DeviceFixture(int width, int height, bool depth = false) : w(width), h(height)
+    {
+        System::config() = AdapterConfig::capable();
+        sys = System::create();
+        PresentParameters pp;
+        pp.backBufferWidth = std::uint32_t(w);
+        pp.backBufferHeight = std::uint32_t(h);
+        pp.backBufferFormat = Fmt::X8R8G8B8;
+        pp.windowed = true;
+        pp.enableAutoDepthStencil = depth;
+        pp.autoDepthStencilFormat = depth ? Fmt::D24X8 : 0;
+        EXPECT_EQ(sys->createDevice(0, Misc::DevTypeHal, nullptr, 0, &pp, &dev), Res::Ok);
+        Matrix p = Matrix::identity();
+        p.m[0][0] = 2.0f / float(w);
+        p.m[1][1] = -2.0f / float(h);
+        p.m[3][0] = -1.0f;
+        p.m[3][1] = 1.0f;
+        dev->setTransform(Xform::Projection, p);
+        dev->setRenderState(RS::ZEnable, 0);
+        dev->setRenderState(RS::LastPixel, 0);
+        dev->setTextureStageState(0, TSS::ColorOp, TOp::Disable);
+        dev->setTextureStageState(0, TSS::AlphaOp, TOp::Disable);
+        dev->createVertexBuffer(4096 * 32, Usage::Dynamic | Usage::WriteOnly, Misc::VertexFormat, Pool::Default, &vb);
+        dev->setStreamSource(0, vb, 0, 32);
+        dev->setFvf(Misc::VertexFormat);
+        dev->clear(0, nullptr, ClearFlag::Target, 0, 1.0f, 0);
+        dev->beginScene();
+    }
+    ~DeviceFixture()
+    {
+        dev->endScene();
+        vb->release();
+        dev->release();
+        sys->release();
+    }
+    void draw(int type, std::vector<Vertex> v, int prims)
+    {
+        void* bits = nullptr;
+        ASSERT_EQ(vb->lock(0, std::uint32_t(v.size() * 32), &bits, Lock::Discard), Res::Ok);
+        std::memcpy(bits, v.data(), v.size() * 32);
+        vb->unlock();
+        ASSERT_EQ(dev->drawPrimitive(type, 0, std::uint32_t(prims)), Res::Ok);
+    }
+    std::uint32_t px(int x, int y) const { return dev->backBuffer().pixel(x, y); }
+    Texture* argbTexture(int tw, int th, const std::function<std::uint32_t(int, int)>& f, int format = Fmt::A8R8G8B8)
+    {
+        Texture* t = nullptr;
+        EXPECT_EQ(dev->createTexture(std::uint32_t(tw), std::uint32_t(th), 1, 0, format, Pool::Managed, &t), Res::Ok);
+        int pitch = 0;
+        void* bits = nullptr;
+        t->lockRect(0, &pitch, &bits, nullptr, 0);
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) {
+                const std::uint32_t v = f(x, y);
+                std::memcpy(static_cast<std::uint8_t*>(bits) + y * pitch + x * 4, &v, 4);
+            }
+        t->unlockRect(0);
+        return t;
+    }
+};
+
+Vertex vtx(float x, float y, std::uint32_t c, float u = 0, float v = 0)
+{
+    return Vertex{x, y, 0.0f, c, u, v, u, v};
+}
+
+std::vector<Vertex> quad(float l, float t, float r, float b, std::uint32_t c, float u0 = 0, float v0 = 0,
+                         float u1 = 1, float v1 = 1)
+{
+    return {vtx(l, t, c, u0, v0), vtx(r, t, c, u1, v0), vtx(l, b, c, u0, v1), vtx(r, b, c, u1, v1)};
+}
+
+} // namespace
+
+TEST(GpuPixel, ProductsRoundToNearestAndSumsSaturate)
+{
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t b = 0; b < 256; ++b)
+            ASSERT_EQ(Pixel::mul255(a, b), std::uint32_t(std::floor(double(a * b) / 255.0 + 0.5))) << a << "*" << b;
+    // Half of white over black is 128 (127.5 rounds up), over white stays white.
+    EXPECT_EQ(Pixel::blendOver(0x80FFFFFFu, 0xFF000000u), 0xFF808080u);
+    EXPECT_EQ(Pixel::blendOver(0x80FFFFFFu, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    // The row version gives the same bits, vector body and tail alike.
+    std::vector<std::uint32_t> src(1027), dst(1027), want(1027);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        src[i] = seed ^ (i % 5 == 0 ? 0xFF000000u : 0u);
+        seed = seed * 1103515245u + 12345u;
+        dst[i] = seed | 0xFF000000u;
+        want[i] = Pixel::blendOver(src[i], dst[i]);
+    }
+    Pixel::blendOverSpan(dst.data(), src.data(), int(dst.size()));
+    EXPECT_EQ(dst, want);
+}
+
+TEST(GpuDevice, ResetFailsWhileDefaultPoolObjectsLiveAndFollowsTheScriptedStates)
+{
+    DeviceFixture f(8, 8);
+    f.dev->endScene();
+    f.dev->scriptCooperativeLevel({Res::DeviceLost, Res::DeviceNotReset});
+    PresentParameters pp = f.dev->presentParameters();
+    pp.backBufferWidth = 16;
+    EXPECT_EQ(f.dev->testCooperativeLevel(), Res::DeviceLost);
+    EXPECT_EQ(f.dev->reset(&pp), Res::DeviceLost);
+    EXPECT_EQ(f.dev->testCooperativeLevel(), Res::DeviceNotReset);
+    EXPECT_EQ(f.dev->reset(&pp), Res::InvalidCall); // the vertex buffer is still there
+    f.dev->setStreamSource(0, nullptr, 0, 0);
+    f.vb->release();
+    EXPECT_EQ(f.dev->reset(&pp), Res::Ok);
+    EXPECT_EQ(f.dev->testCooperativeLevel(), Res::Ok);
+    EXPECT_EQ(f.dev->backBuffer().width(), 16);
+    f.dev->createVertexBuffer(64, 0, Misc::VertexFormat, Pool::Default, &f.vb);
+    f.dev->beginScene();
+}
+
+TEST(GpuDevice, TrianglesFollowTheTopLeftRuleWithCentresOnIntegers)
+{
+    // Two quads sharing the edge x = 1.5, drawn additively: every covered
+    // pixel is hit exactly once, and -0.5 offsets cover whole pixels.
+    DeviceFixture f(6, 4);
+    f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+    f.dev->setRenderState(RS::SrcBlend, Blend::One);
+    f.dev->setRenderState(RS::DestBlend, Blend::One);
+    f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 1.5f, 2.5f, 0xFF101010u), 2);
+    f.draw(Prim::TriangleStrip, quad(1.5f, -0.5f, 4.5f, 2.5f, 0xFF101010u), 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(f.px(x, y), (x < 5 && y < 3) ? 0xFF101010u : 0xFF000000u) << x << "," << y;
+}
+
+TEST(GpuDevice, LinesAndPointsDrawOnePixelWithoutTheLastOne)
+{
+    DeviceFixture f(8, 8);
+    f.draw(Prim::LineStrip, {vtx(1, 1, 0xFFFF0000u), vtx(5, 1, 0xFFFF0000u), vtx(5, 4, 0xFFFF0000u)}, 2);
+    f.draw(Prim::PointList, {vtx(7, 7, 0xFF00FF00u)}, 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint32_t want = 0xFF000000u;
+            if ((y == 1 && x >= 1 && x <= 5) || (x == 5 && y >= 1 && y < 4))
+                want = 0xFFFF0000u;
+            if (x == 7 && y == 7)
+                want = 0xFF00FF00u;
+            EXPECT_EQ(f.px(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(GpuDevice, StageOperationsAndArguments)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        std::function<std::uint32_t(std::uint32_t tex, std::uint32_t diffuse, std::uint32_t factor)> expect;
+    };
+    const std::uint32_t factor = 0x80C04020u;
+    using namespace Pixel;
+    auto mod = [](std::uint32_t a, std::uint32_t b) {
+        return pack(mul255(a >> 24, b >> 24), mul255(channel(a, 16), channel(b, 16)),
+                    mul255(channel(a, 8), channel(b, 8)), mul255(channel(a, 0), channel(b, 0)));
+    };
+    const Case cases[] = {
+        {"texture", TOp::SelectArg1, TA::Texture, TA::Diffuse, TOp::SelectArg1, TA::Texture, TA::Diffuse,
+         [](auto t, auto, auto) { return t; }},
+        {"complement", TOp::SelectArg1, TA::Texture | TA::Complement, TA::Diffuse, TOp::SelectArg1, TA::Texture,
+         TA::Diffuse, [](auto t, auto, auto) { return (~t & 0x00FFFFFFu) | (t & 0xFF000000u); }},
+        {"alpha as grey", TOp::SelectArg1, TA::Texture | TA::AlphaReplicate, TA::Diffuse, TOp::SelectArg1,
+         TA::TFactor, TA::Diffuse, [](auto t, auto, auto f) { return (f & 0xFF000000u) | (t >> 24) * 0x010101u; }},
+        {"texture x factor", TOp::Modulate, TA::Texture, TA::TFactor, TOp::Modulate, TA::Texture, TA::TFactor,
+         [&](auto t, auto, auto f) { return mod(t, f); }},
+        {"factor, mask alpha", TOp::SelectArg1, TA::TFactor, TA::Diffuse, TOp::Modulate,
+         TA::Texture | TA::Complement, TA::TFactor,
+         [&](auto t, auto, auto f) { return (f & 0x00FFFFFFu) | (mul255(255 - (t >> 24), f >> 24) << 24); }},
+    };
+    for (const Case& c : cases) {
+        DeviceFixture f(4, 4);
+        auto texel = [](int x, int y) { return std::uint32_t(0x10 + 0x30 * x) << 24 | std::uint32_t(0x203040 * (y + 1)); };
+        Texture* t = f.argbTexture(4, 4, texel);
+        f.dev->setTexture(0, t);
+        f.dev->setRenderState(RS::TextureFactor, factor);
+        f.dev->setTextureStageState(0, TSS::ColorOp, c.colorOp);
+        f.dev->setTextureStageState(0, TSS::ColorArg1, c.colorArg1);
+        f.dev->setTextureStageState(0, TSS::ColorArg2, c.colorArg2);
+        f.dev->setTextureStageState(0, TSS::AlphaOp, c.alphaOp);
+        f.dev->setTextureStageState(0, TSS::AlphaArg1, c.alphaArg1);
+        f.dev->setTextureStageState(0, TSS::AlphaArg2, c.alphaArg2);
+        // Blending with the result's alpha over black shows alpha too.
+        f.dev->setRenderState(RS::AlphaBlendEnable, 1);
+        f.dev->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
+        f.dev->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
+        f.dev->setFastPaths(false);
+        f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFFu), 2);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(f.px(x, y), blendOver(c.expect(texel(x, y), 0xFFFFFFFFu, factor), 0xFF000000u))
+                    << c.name << " " << x << "," << y;
+        t->release();
+    }
+}
+
+TEST(GpuDevice, BlendTextureAlphaOverTheFirstStage)
+{
+    DeviceFixture f(4, 1);
+    Texture* pattern = f.argbTexture(4, 1, [](int x, int) { return x % 2 ? 0xFFFFFFFFu : 0xFFC0C0C0u; });
+    Texture* tile = f.argbTexture(4, 1, [](int x, int) { return std::uint32_t(x * 85) << 24 | 0x00FF0000u; });
+    f.dev->setTexture(0, pattern);
+    f.dev->setTexture(1, tile);
+    f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+    f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+    f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+    f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+    f.dev->setTextureStageState(1, TSS::ColorOp, TOp::BlendTextureAlpha);
+    f.dev->setTextureStageState(1, TSS::ColorArg1, TA::Texture);
+    f.dev->setTextureStageState(1, TSS::ColorArg2, TA::Current);
+    f.dev->setTextureStageState(1, TSS::AlphaOp, TOp::SelectArg1);
+    f.dev->setTextureStageState(1, TSS::AlphaArg1, TA::Current);
+    f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 3.5f, 0.5f, 0xFFFFFFFFu), 2);
+    for (int x = 0; x < 4; ++x) {
+        const std::uint32_t a = std::uint32_t(x * 85), under = x % 2 ? 255u : 0xC0u;
+        const std::uint32_t r = (255u * a + under * (255u - a) + 128u), g = under * (255u - a) + 128u;
+        auto rnd = [](std::uint32_t t) { return (t + (t >> 8)) >> 8; };
+        EXPECT_EQ(f.px(x, 0), Pixel::pack(255, rnd(r), rnd(g), rnd(g))) << x;
+    }
+    pattern->release();
+    tile->release();
+}
+
+TEST(GpuDevice, FastTilesEqualTheGenericPath)
+{
+    // Tiles of a 128-texel texture at zoom 1, 0.73 and 2.5, opaque, with
+    // the alpha test, blended, and over a wrapped pattern on a second stage,
+    // on an odd background.
+    auto texel = [](int x, int y) { return std::uint32_t((x * 7 + y * 3) & 0xFF) << 24 | std::uint32_t(x * 0x020103 + y * 0x010305); };
+    for (double zoom : {1.0, 0.73, 2.5})
+        for (int mode = 0; mode < 4; ++mode) {
+            QImage results[2];
+            for (int fast = 0; fast < 2; ++fast) {
+                DeviceFixture f(160, 120);
+                f.dev->clear(0, nullptr, ClearFlag::Target, 0xFF336699u, 1.0f, 0);
+                Texture* t = f.argbTexture(128, 128, texel);
+                f.dev->setTexture(0, t);
+                f.dev->setSamplerState(0, Samp::AddressU, TAddress::Clamp);
+                f.dev->setSamplerState(0, Samp::AddressV, TAddress::Clamp);
+                f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+                f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+                f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+                f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+                Texture* pattern = nullptr;
+                if (mode == 3) {
+                    pattern = f.argbTexture(8, 8, [](int x, int y) { return ((x ^ y) & 2) ? 0xFFFFFFFFu : 0xFF808080u; });
+                    f.dev->setTexture(1, t);
+                    f.dev->setTexture(0, pattern);
+                    f.dev->setSamplerState(0, Samp::AddressU, TAddress::Wrap);
+                    f.dev->setSamplerState(0, Samp::AddressV, TAddress::Wrap);
+                    f.dev->setSamplerState(1, Samp::AddressU, TAddress::Clamp);
+                    f.dev->setSamplerState(1, Samp::AddressV, TAddress::Clamp);
+                    f.dev->setTextureStageState(1, TSS::ColorOp, TOp::BlendTextureAlpha);
+                    f.dev->setTextureStageState(1, TSS::ColorArg1, TA::Texture);
+                    f.dev->setTextureStageState(1, TSS::ColorArg2, TA::Current);
+                    f.dev->setTextureStageState(1, TSS::AlphaOp, TOp::SelectArg1);
+                    f.dev->setTextureStageState(1, TSS::AlphaArg1, TA::Current);
+                }
+                f.dev->setRenderState(RS::AlphaTestEnable, mode == 1 || mode == 2);
+                f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
+                f.dev->setRenderState(RS::AlphaRef, 40);
+                f.dev->setRenderState(RS::AlphaBlendEnable, mode == 2);
+                f.dev->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
+                f.dev->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
+                f.dev->setFastPaths(fast == 1);
+                const float ox = 3.25f, oy = 2.5f, size = float(100 * zoom);
+                const float b = -0.0005f / 128;
+                f.draw(Prim::TriangleStrip, quad(ox - 0.5f, oy - 0.5f, ox + size - 0.5f, oy + size - 0.5f, 0xFFFFFFFFu,
+                                                 b, b, 100.0f / 128 + b, 100.0f / 128 + b), 2);
+                EXPECT_EQ(f.dev->counters().fastTiles, fast);
+                results[fast] = f.dev->backBuffer().copy();
+                t->release();
+                if (pattern)
+                    pattern->release();
+            }
+            EXPECT_TRUE(results[0] == results[1]) << "zoom " << zoom << " mode " << mode;
+        }
+}
+
+TEST(GpuDevice, DepthTestMasksLaterDrawing)
+{
+    DeviceFixture f(6, 6, true);
+    f.dev->clear(0, nullptr, ClearFlag::ZBuffer, 0, 0.0f, 0);
+    f.dev->setRenderState(RS::ZEnable, 1);
+    f.dev->setRenderState(RS::ZWriteEnable, 1);
+    f.dev->setRenderState(RS::ZFunc, Cmp::NotEqual);
+    f.dev->setRenderState(RS::ColorWriteEnable, 0);
+    auto q = quad(1.5f, 1.5f, 3.5f, 4.5f, 0);
+    for (auto& v : q)
+        v.z = 1.0f;
+    f.draw(Prim::TriangleStrip, q, 2);
+    f.dev->setRenderState(RS::ZFunc, Cmp::Equal);
+    f.dev->setRenderState(RS::ColorWriteEnable, 15);
+    f.dev->setRenderState(RS::ZWriteEnable, 0);
+    f.draw(Prim::TriangleStrip, quad(-0.5f, -0.5f, 5.5f, 5.5f, 0xFFFFFFFFu), 2);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool marked = x >= 2 && x < 4 && y >= 2 && y < 5;
+            EXPECT_EQ(f.px(x, y), marked ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+        }
+}
+
+TEST(GpuDevice, ResultNames)
+{
+    EXPECT_STREQ(resultName(Res::DeviceLost), "D3DERR_DEVICELOST");
+    EXPECT_STREQ(resultName(Res::InvalidCall), "D3DERR_INVALIDCALL");
+    EXPECT_STREQ(resultName(Res::Ok), "S_OK");
+    EXPECT_STREQ(resultName(0x12345), "Unknown");
+}
+
+TEST(GpuDevice, FastStippledLinesAndClearsEqualTheGenericPath)
+{
+    QImage results[2];
+    for (int fast = 0; fast < 2; ++fast) {
+        DeviceFixture f(64, 64);
+        f.dev->setFastPaths(fast == 1);
+        Texture* stipple = f.argbTexture(256, 1, [](int x, int) { return (x % 6) < 3 ? 0xFFFFFFFFu : 0u; });
+        f.dev->setTexture(0, stipple);
+        f.dev->setRenderState(RS::TextureFactor, 0xFF20C040u);
+        f.dev->setRenderState(RS::ShadeMode, Misc::ShadeFlat);
+        f.dev->setRenderState(RS::AlphaTestEnable, 1);
+        f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
+        f.dev->setSamplerState(0, Samp::AddressV, TAddress::Clamp);
+        f.dev->setTextureStageState(0, TSS::ColorOp, TOp::Modulate);
+        f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+        f.dev->setTextureStageState(0, TSS::ColorArg2, TA::TFactor);
+        f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+        f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+        auto lv = [](float x, float y, float len) { return Vertex{x, y, 0, 0xFFFFFFFFu, float((len + 0.5) / 256), 0, 0, 0}; };
+        f.draw(Prim::LineList,
+               {lv(1, 2, 0), lv(60, 2, 59), lv(3, 5, 0), lv(50, 61, std::hypot(47.f, 56.f)), lv(62, 4, 0),
+                lv(10, 40, std::hypot(52.f, 36.f))},
+               3);
+        EXPECT_EQ(f.dev->counters().fastLines, fast ? 3 : 0);
+        // A clear of a rectangle equals a quad drawn over it.
+        const Rect r{5, 44, 30, 60};
+        if (fast) {
+            f.dev->clear(1, &r, ClearFlag::Target, 0xFF123456u, 1.0f, 0);
+        } else {
+            f.dev->setTexture(0, nullptr);
+            f.dev->setTextureStageState(0, TSS::ColorOp, TOp::Disable);
+            f.dev->setRenderState(RS::AlphaTestEnable, 0);
+            f.draw(Prim::TriangleStrip, quad(4.5f, 43.5f, 29.5f, 59.5f, 0xFF123456u), 2);
+        }
+        results[fast] = f.dev->backBuffer().copy();
+        stipple->release();
+    }
+    EXPECT_TRUE(results[0] == results[1]);
+    EXPECT_NE(results[1].pixel(2, 2), 0xFF000000u);
+}
