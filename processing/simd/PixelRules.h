@@ -44,15 +44,18 @@ template <class I> inline I floatToIntHalfUp(float f)
     return I(v);
 }
 
-// v * max to nearest, ties to even, saturated.
+// v * max to nearest, ties to even, saturated. Adding and taking away 2^23
+// rounds as the processor does (to nearest even by default), like
+// nearbyint, but inline, so the loops around it vectorise; v < 2^23 here.
 template <class I> inline I floatToIntNearestEven(float f)
 {
+    constexpr float kShift = 8388608.0f;
     const float v = f * float(Limits<I>::max);
     if (!(v >= 0.0f))
         return 0;
     if (v >= float(Limits<I>::max))
         return I(Limits<I>::max);
-    return I(std::nearbyint(v));
+    return I((v + kShift) - kShift);
 }
 
 // Integer to integer and integer to float; the float to integer rounding is
