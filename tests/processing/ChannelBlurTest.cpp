@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -264,13 +265,16 @@ TEST(ChannelBlur, ProgressAndCancel)
     const ISize size{200, 200};
     const DataChannel src = randomChannel(size, -3, 4);
     // The fraction rises steadily to the end of the blur's stage.
+    // Steps come from the pool's threads.
     struct Watch : ProgressData {
         void step() override
         {
+            std::lock_guard<std::mutex> lock(mutex);
             ProgressData::step();
             rising = rising && fraction() >= last;
             last = fraction();
         }
+        std::mutex mutex;
         double last = 0.0;
         bool rising = true;
     } progress;
