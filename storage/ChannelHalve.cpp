@@ -66,6 +66,12 @@ template <class T, template <class> class Rule> void halveTile(T* d, const T* s,
     const bool oddWidth = ((p.right - p.left) & 1) != 0;
     auto out = [&](int y) { return d + (((y >> 1) & 63) << kTileShift) + ((p.left >> 1) & 63); };
     auto row = [&](int y) { return s + ((y & 63) << kTileShift) + (p.left & 63); };
+    // Ask for every line of the rows at once: a tile is its own page, and
+    // line by line the reads would wait on memory one after another.
+    const auto* first = reinterpret_cast<const char*>(row(p.top));
+    const auto* end = reinterpret_cast<const char*>(row(p.bottom - 1) + (p.right - p.left));
+    for (const char* c = first; c < end; c += 64)
+        __builtin_prefetch(c);
     int y = p.top;
     for (; y + 1 < p.bottom; y += 2) {
         T* o = out(y);
