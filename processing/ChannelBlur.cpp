@@ -106,8 +106,8 @@ void initialiseSums(const float* in, float* sums, const ExtendedBoxKernel& k, in
 }
 
 // Working records for the pool's share of a blur, kept between calls so
-// a blur neither allocates nor faults in its bands each time (at most as
-// many as the pool can run at once).
+// a blur neither allocates nor faults in its bands each time (at most
+// 64 MiB of them per element type; larger blurs allocate the rest).
 template <class T> class BufferLease {
 public:
     BufferLease(ISize boundsSize, const IRect& tileRect)
@@ -118,6 +118,7 @@ public:
             if (!s.free.empty()) {
                 held_ = std::move(s.free.back());
                 s.free.pop_back();
+                s.kept -= byteSize(*held_);
             }
         }
         if (held_)
@@ -127,10 +128,14 @@ public:
     }
     ~BufferLease()
     {
+        constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
         Stock& s = stock();
+        const std::size_t bytes = byteSize(*held_);
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (int(s.free.size()) < JobsPool::kMaxThreads)
+        if (s.kept + bytes <= kKeptBytes) {
+            s.kept += bytes;
             s.free.push_back(std::move(held_));
+        }
     }
     BufferLease(const BufferLease&) = delete;
     BufferLease& operator=(const BufferLease&) = delete;
@@ -141,7 +146,14 @@ private:
     struct Stock {
         std::mutex mutex;
         std::vector<std::unique_ptr<BlurBuffers<T>>> free;
+        std::size_t kept = 0;
     };
+    static std::size_t byteSize(const BlurBuffers<T>& b)
+    {
+        return (b.bandA.capacity() + b.bandB.capacity() + b.sums.capacity() + b.tileValues.capacity()) *
+                   sizeof(float) +
+               (b.elementBand1.capacity() + b.elementBand2.capacity()) * sizeof(T);
+    }
     static Stock& stock()
     {
         static Stock s;
