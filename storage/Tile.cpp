@@ -28,7 +28,12 @@ bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first
 // faulting fresh pages in. Bounded; the rest goes back to the allocator.
 class TileMemory {
 public:
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer must see every freed tile to catch late uses.
+    static constexpr std::size_t kKeptBytes = 0;
+#else
     static constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
+#endif
 
     void* take(std::size_t bytes)
     {
