@@ -582,7 +582,7 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
                     dst->halveAverage(*src, tiles[i], sources[i]);
             }
         },
-        8);
+        64);
 }
 
 void DataPyramid::setCurrentLevel(int index, bool computeNow)
