@@ -64,7 +64,7 @@ TEST(DataPyramidConcurrency, QueuedReceiverGetsTheArea)
 TEST(DataPyramidConcurrency, LevelsBuiltOnThePoolAreTheHalvings)
 {
     const ChannelSet set((1u << kChRed) | (1u << kChAlpha));
-    const PixelPlane plane = patternPlane(set, {1100, 900});
+    const PixelPlane plane = patternPlane(set, {2100, 1700}); // level 1: 238 tiles, several chunks
     DataPyramid p(plane);
     const DataPyramid::Level& last = p.level(p.levelCount() - 1);
     for (int id : set)
