@@ -25,6 +25,9 @@ template <class T> class BlurBuffers {
 public:
     // boundsSize: the bounds of the blur; tileRect: the tile rectangle of the source area.
     BlurBuffers(ISize boundsSize, const IRect& tileRect);
+    // Sizes and zeroes everything as the constructor does, keeping the
+    // storage already held where it is large enough.
+    void reset(ISize boundsSize, const IRect& tileRect);
 
     AlignedVector<float> bandA;
     AlignedVector<float> bandB;

@@ -2,14 +2,19 @@
 
 #include "processing/simd/BoxPass.h"
 #include "storage/DataChannel.h"
+#include "storage/ParallelFor.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 namespace Orvik::DataStorage {
@@ -100,18 +105,79 @@ void initialiseSums(const float* in, float* sums, const ExtendedBoxKernel& k, in
     }
 }
 
+// Working records for the pool's share of a blur, kept between calls so
+// a blur neither allocates nor faults in its bands each time (at most
+// 64 MiB of them per element type; larger blurs allocate the rest).
+template <class T> class BufferLease {
+public:
+    BufferLease(ISize boundsSize, const IRect& tileRect)
+    {
+        Stock& s = stock();
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (!s.free.empty()) {
+                held_ = std::move(s.free.back());
+                s.free.pop_back();
+                s.kept -= byteSize(*held_);
+            }
+        }
+        if (held_)
+            held_->reset(boundsSize, tileRect);
+        else
+            held_ = std::make_unique<BlurBuffers<T>>(boundsSize, tileRect);
+    }
+    ~BufferLease()
+    {
+        constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+        Stock& s = stock();
+        const std::size_t bytes = byteSize(*held_);
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.kept + bytes <= kKeptBytes) {
+            s.kept += bytes;
+            s.free.push_back(std::move(held_));
+        }
+    }
+    BufferLease(const BufferLease&) = delete;
+    BufferLease& operator=(const BufferLease&) = delete;
+
+    BlurBuffers<T>& buffers() { return *held_; }
+
+private:
+    struct Stock {
+        std::mutex mutex;
+        std::vector<std::unique_ptr<BlurBuffers<T>>> free;
+        std::size_t kept = 0;
+    };
+    static std::size_t byteSize(const BlurBuffers<T>& b)
+    {
+        return (b.bandA.capacity() + b.bandB.capacity() + b.sums.capacity() + b.tileValues.capacity()) *
+                   sizeof(float) +
+               (b.elementBand1.capacity() + b.elementBand2.capacity()) * sizeof(T);
+    }
+    static Stock& stock()
+    {
+        static Stock s;
+        return s;
+    }
+
+    std::unique_ptr<BlurBuffers<T>> held_;
+};
+
 // One direction: passes down the tile columns of src, written transposed into out.
 template <class TS, class TO, class T> class ColumnBlur {
 public:
     ColumnBlur(const DataChannel& src, DataChannel& out, const DataChannel* loadWeight,
                const DataChannel* divideWeight, const ExtendedBoxKernel& kernel, BlurBuffers<T>& buffers,
                const IRect& sourceArea, const IRect& output, const IRect& bounds, int fx, int fy, bool clamp)
-        : src_(src), out_(out), loadWeight_(loadWeight), divideWeight_(divideWeight), k_(kernel), b_(buffers),
+        : src_(src), out_(out), loadWeight_(loadWeight), divideWeight_(divideWeight), k_(kernel), b_(&buffers),
           q_(output), bounds_(bounds), tiles_(tileRectOf(sourceArea)), fx_(fx / 64), fy_(fy / 64), clamp_(clamp),
           hr_(((bounds.height() - 1) / 4) * 4 + 4)
     {
     }
 
+    // Tile columns are independent: chunks of them run on the worker pool,
+    // the calling thread's with the caller's record, the others with records
+    // lent by the stock.
     void run(ProgressData* progress)
     {
         ProgressStageGuard guard = ProgressData::scopedStage(progress);
@@ -119,30 +185,46 @@ public:
             return;
         if (progress)
             progress->setStepCount(k_.passes * tiles_.width() * tiles_.height());
+        const std::thread::id caller = std::this_thread::get_id();
+        Orvik::parallel_for(std::uint32_t(tiles_.left), std::uint32_t(tiles_.right),
+                            [this, progress, caller](std::uint32_t first, std::uint32_t last) {
+                                ColumnBlur worker(*this);
+                                std::optional<BufferLease<T>> lease;
+                                if (std::this_thread::get_id() != caller) {
+                                    lease.emplace(b_->boundsSize, b_->tileRect);
+                                    worker.b_ = &lease->buffers();
+                                }
+                                worker.columns(int(first), int(last), progress);
+                            });
+    }
+
+private:
+    void columns(int first, int last, ProgressData* progress)
+    {
         const auto pass = hasSSE() ? &extendedBoxPassRowsSSE : &extendedBoxPassRows;
         const int rows = tiles_.height();
-        for (int c = tiles_.left; c < tiles_.right; ++c) {
+        for (int c = first; c < last; ++c) {
             const IRect column =
                 IRect::intersected(IRect(64 * c, 64 * tiles_.top, 64 * c + 64, 64 * tiles_.bottom), bounds_);
             const int lanes = column.width(), count = column.height();
             loadColumn(c, column);
-            float* bands[2] = {b_.bandA.data(), b_.bandB.data()};
+            float* bands[2] = {b_->bandA.data(), b_->bandB.data()};
             for (int j = 0; j < k_.passes; ++j) {
                 const float* in = bands[j & 1];
                 float* outBand = bands[(j + 1) & 1];
                 const bool last = j == k_.passes - 1;
                 bool initialised = false;
                 for (int t = 0; t < rows; ++t) {
-                    if (!b_.settled[t]) {
+                    if (!b_->settled[t]) {
                         if (!initialised) {
-                            initialiseSums(in, b_.sums.data(), k_, 64 * t, count, (lanes + 3) & ~3);
+                            initialiseSums(in, b_->sums.data(), k_, 64 * t, count, (lanes + 3) & ~3);
                             initialised = true;
                         }
-                        pass(in, outBand, b_.sums.data(), k_, t, count, lanes, 64, last ? hr_ : 64, last);
-                    } else if (!last && !b_.unread[t]) {
+                        pass(in, outBand, b_->sums.data(), k_, t, count, lanes, 64, last ? hr_ : 64, last);
+                    } else if (!last && !b_->unread[t]) {
                         const int end = std::min(64 * t + 64, count);
                         std::fill(outBand + std::size_t(64 * t) * 64, outBand + std::size_t(end) * 64,
-                                  b_.tileValues[t]);
+                                  b_->tileValues[t]);
                     }
                     if (cancelled(progress))
                         return;
@@ -154,7 +236,6 @@ public:
         }
     }
 
-private:
     void loadColumn(int c, const IRect& column)
     {
         const int rows = tiles_.height();
@@ -183,32 +264,32 @@ private:
                 if (previousUniform && std::fabs(candidate - previous) > kTolerance) {
                     uniform = false;
                 } else {
-                    b_.tileValues[l] = candidate;
+                    b_->tileValues[l] = candidate;
                     previous = candidate;
                 }
             }
-            b_.uniform[l] = uniform;
+            b_->uniform[l] = uniform;
             previousUniform = uniform;
             any = any || uniform;
         }
         if (!any) {
-            std::fill(b_.settled.begin(), b_.settled.end(), false);
-            std::fill(b_.unread.begin(), b_.unread.end(), false);
+            std::fill(b_->settled.begin(), b_->settled.end(), false);
+            std::fill(b_->unread.begin(), b_->unread.end(), false);
             loadBand(column, 0);
             return;
         }
-        erodeTileFlags(b_.settled, b_.uniform, rows, k_.allPassTileReach);
-        erodeTileFlags(b_.unread, b_.settled, rows, k_.tileReach);
+        erodeTileFlags(b_->settled, b_->uniform, rows, k_.allPassTileReach);
+        erodeTileFlags(b_->unread, b_->settled, rows, k_.tileReach);
         for (int l = 0; l < rows; ++l) {
             const int i = tiles_.top + l;
             const IRect r = IRect::intersected(IRect(64 * c, 64 * i, 64 * c + 64, 64 * i + 64), bounds_);
             const std::size_t o = std::size_t(4096) * l;
-            if (!b_.uniform[l]) {
+            if (!b_->uniform[l]) {
                 loadBand(r, o);
-            } else if (!b_.unread[l]) {
+            } else if (!b_->unread[l]) {
                 for (int y = 0; y < r.height(); ++y) {
-                    float* row = b_.bandA.data() + o + std::size_t(64) * y;
-                    std::fill(row, row + r.width(), b_.tileValues[l]);
+                    float* row = b_->bandA.data() + o + std::size_t(64) * y;
+                    std::fill(row, row + r.width(), b_->tileValues[l]);
                 }
             }
         }
@@ -218,20 +299,20 @@ private:
     {
         if (r.isEmpty())
             return;
-        float* a = b_.bandA.data() + o;
+        float* a = b_->bandA.data() + o;
         if constexpr (std::is_same_v<TS, float>) {
             getData(src_, r, a, 64 * sizeof(float));
             if (loadWeight_) {
-                float* w = b_.bandB.data() + o;
+                float* w = b_->bandB.data() + o;
                 getData(*loadWeight_, r, w, 64 * sizeof(float));
                 forBand(r, 64, [&](std::size_t i) { a[i] = BlurElement<float>::load(a[i], w[i]); });
             }
         } else {
             static_assert(std::is_same_v<TS, T>, "integer sources load through the element bands");
-            T* v = b_.elementBand1.data() + o;
+            T* v = b_->elementBand1.data() + o;
             getData(src_, r, v, 64 * sizeof(T));
             if (loadWeight_) {
-                T* w = b_.elementBand2.data() + o;
+                T* w = b_->elementBand2.data() + o;
                 getData(*loadWeight_, r, w, 64 * sizeof(T));
                 forBand(r, 64, [&](std::size_t i) { a[i] = BlurElement<T>::load(v[i], w[i]); });
             } else {
@@ -251,15 +332,15 @@ private:
             if (rq.isEmpty())
                 continue;
             const std::size_t o = std::size_t(64) * m + std::size_t(rq.top - r.top) * hr_ + std::size_t(rq.left - r.left);
-            if (!b_.settled[m]) {
+            if (!b_->settled[m]) {
                 storeBand(rq, o);
                 continue;
             }
-            float v = b_.tileValues[m];
+            float v = b_->tileValues[m];
             const int n = out_.tileNumber(col, row);
             if (divideWeight_) {
                 if (!divideWeight_->isTileUniform(n)) {
-                    float* band = b_.bandB.data() + o;
+                    float* band = b_->bandB.data() + o;
                     forBand(rq, hr_, [&](std::size_t e) { band[e] = v; });
                     storeBand(rq, o);
                     continue;
@@ -279,9 +360,9 @@ private:
 
     void storeBand(const IRect& r, std::size_t o)
     {
-        float* result = b_.bandB.data() + o;
+        float* result = b_->bandB.data() + o;
         if (divideWeight_) {
-            float* w = b_.bandA.data() + o;
+            float* w = b_->bandA.data() + o;
             getData(*divideWeight_, r, w, unsigned(hr_ * sizeof(float)));
             forBand(r, hr_, [&](std::size_t i) {
                 if (std::fabs(w[i]) > kTolerance)
@@ -294,7 +375,7 @@ private:
             setData(out_, r, result, unsigned(hr_ * sizeof(float)));
         } else {
             static_assert(std::is_same_v<TO, T>, "integer outputs store through the element bands");
-            T* e = b_.elementBand1.data() + o;
+            T* e = b_->elementBand1.data() + o;
             forBand(r, hr_, [&](std::size_t i) { e[i] = storeElement<T>(result[i], clamp_); });
             setData(out_, r, e, unsigned(hr_ * sizeof(T)));
         }
@@ -312,7 +393,7 @@ private:
     const DataChannel* loadWeight_;
     const DataChannel* divideWeight_;
     const ExtendedBoxKernel& k_;
-    BlurBuffers<T>& b_;
+    BlurBuffers<T>* b_;
     IRect q_;
     IRect bounds_;
     IRect tiles_;
@@ -345,8 +426,15 @@ void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int co
     }
 }
 
-template <class T> BlurBuffers<T>::BlurBuffers(ISize size, const IRect& tiles) : boundsSize(size), tileRect(tiles)
+template <class T> BlurBuffers<T>::BlurBuffers(ISize size, const IRect& tiles)
 {
+    reset(size, tiles);
+}
+
+template <class T> void BlurBuffers<T>::reset(ISize size, const IRect& tiles)
+{
+    boundsSize = size;
+    tileRect = tiles;
     const int longest = std::max({size.width, size.height, 1});
     const std::size_t length = std::size_t(256) * std::size_t((longest - 1) / 4 + 1);
     bandA.assign(length, 0.0f);

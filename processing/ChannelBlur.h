@@ -8,9 +8,10 @@
 // Radii are standard deviations in pixels; a non-finite or negative radius
 // counts as 0 and a radius is bounded by the image size. 8-bit and 16-bit
 // results are rounded half away from zero and saturate; clamp limits float
-// results to 0..1. Source and destination may be one channel. Runs in the
-// calling thread (bulk copies use the worker pool); progress may be null and
-// its cancel flag stops the work (tiles already stored stay).
+// results to 0..1. Source and destination may be one channel. The tile
+// columns of each direction are spread over the worker pool (results do not
+// depend on the split); progress may be null, is stepped from the pool's
+// threads, and its cancel flag stops the work (tiles already stored stay).
 //
 // Instances: T = std::uint8_t (type -1), std::uint16_t (-2), float (-3).
 // Channels of another element type, or of sizes that do not cover the

@@ -2,6 +2,7 @@
 
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
+#include "storage/StorageLog.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -35,9 +36,13 @@ StripCache::StripCache(ISize size, int windowRows, const DataChannel& channel, D
 
 StripCache::~StripCache()
 {
+    // A destructor cannot throw: a failed write-back is logged, never lost silently.
     try {
         flushAll();
+    } catch (const std::exception& e) {
+        qCCritical(lcDataStorage, "StripCache: rows not written back: %s", e.what());
     } catch (...) {
+        qCCritical(lcDataStorage, "StripCache: rows not written back");
     }
 }
 

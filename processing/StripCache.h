@@ -31,8 +31,8 @@ public:
     StripCache(ISize size, int windowRows, DataChannel& channel);
     StripCache(const StripCache&) = delete;
     StripCache& operator=(const StripCache&) = delete;
-    // Writes every dirty entry back (errors there are swallowed: call
-    // flushAll first where they matter).
+    // Writes every dirty entry back; a failure there is logged at critical
+    // level (call flushAll first to get it as an exception).
     ~StripCache();
 
     // The entry holding the strip of row y, loaded when needed.

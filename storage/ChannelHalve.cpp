@@ -2,6 +2,7 @@
 #include "storage/DataChannel.h"
 #include "storage/ProgressData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -56,6 +57,41 @@ template <class T> struct Sample {
     static T pair(T a, T b) { return ((low32(a) ^ low32(b) ^ kSalt) >> 16) & 1 ? b : a; }
 };
 
+// The 2x2 blocks of p (inside one source tile s) into their places in the
+// destination tile d. Rows are walked with plain pointers so the block
+// loop vectorises; pairs start at p.left, also when it is odd.
+template <class T, template <class> class Rule> void halveTile(T* d, const T* s, const IRect& p)
+{
+    const int pairs = (p.right - p.left) >> 1;
+    const bool oddWidth = ((p.right - p.left) & 1) != 0;
+    auto out = [&](int y) { return d + (((y >> 1) & 63) << kTileShift) + ((p.left >> 1) & 63); };
+    auto row = [&](int y) { return s + ((y & 63) << kTileShift) + (p.left & 63); };
+    // Ask for every line of the rows at once: a tile is its own page, and
+    // line by line the reads would wait on memory one after another.
+    const auto* first = reinterpret_cast<const char*>(row(p.top));
+    const auto* end = reinterpret_cast<const char*>(row(p.bottom - 1) + (p.right - p.left));
+    for (const char* c = first; c < end; c += 64)
+        __builtin_prefetch(c);
+    int y = p.top;
+    for (; y + 1 < p.bottom; y += 2) {
+        T* o = out(y);
+        const T* a = row(y);
+        const T* b = row(y + 1);
+        for (int i = 0; i < pairs; ++i)
+            o[i] = Rule<T>::block(a[2 * i], a[2 * i + 1], b[2 * i], b[2 * i + 1]);
+        if (oddWidth)
+            o[pairs] = Rule<T>::pair(a[2 * pairs], b[2 * pairs]);
+    }
+    if (y < p.bottom) {
+        T* o = out(y);
+        const T* a = row(y);
+        for (int i = 0; i < pairs; ++i)
+            o[i] = Rule<T>::pair(a[2 * i], a[2 * i + 1]);
+        if (oddWidth)
+            o[pairs] = a[2 * pairs];
+    }
+}
+
 template <class T, template <class> class Rule>
 bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, ProgressData* progress)
 {
@@ -78,32 +114,17 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
                 const int n = src.tileNumber(tx, ty);
                 if (out.isAttached()) {
                     T* d = out.dataAs<T>();
-                    auto put = [d](int x, int y, T v) { d[(((y >> 1) & 63) << kTileShift) + ((x >> 1) & 63)] = v; };
                     if (src.isTileUniform(n)) {
                         T v;
                         src.getTileValue(n, &v);
-                        for (int y = p.top; y < p.bottom; y += 2)
-                            for (int x = p.left; x < p.right; x += 2)
-                                put(x, y, v);
+                        const int count = (p.right - p.left + 1) >> 1;
+                        for (int y = p.top; y < p.bottom; y += 2) {
+                            T* o = d + (((y >> 1) & 63) << kTileShift) + ((p.left >> 1) & 63);
+                            std::fill(o, o + count, v);
+                        }
                     } else {
                         in.switchTo(n);
-                        const T* s = in.dataAs<T>();
-                        auto v = [s](int x, int y) { return s[((y & 63) << kTileShift) + (x & 63)]; };
-                        int y = p.top;
-                        for (; y + 1 < p.bottom; y += 2) {
-                            int x = p.left;
-                            for (; x + 1 < p.right; x += 2)
-                                put(x, y, Rule<T>::block(v(x, y), v(x + 1, y), v(x, y + 1), v(x + 1, y + 1)));
-                            if (x < p.right)
-                                put(x, y, Rule<T>::pair(v(x, y), v(x, y + 1)));
-                        }
-                        if (y < p.bottom) {
-                            int x = p.left;
-                            for (; x + 1 < p.right; x += 2)
-                                put(x, y, Rule<T>::pair(v(x, y), v(x + 1, y)));
-                            if (x < p.right)
-                                put(x, y, v(x, y));
-                        }
+                        halveTile<T, Rule>(d, in.dataAs<T>(), p);
                     }
                 }
             }

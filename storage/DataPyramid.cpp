@@ -4,6 +4,7 @@
 
 #include "storage/ElementConvert.h"
 #include "storage/FillElements.h"
+#include "storage/ParallelFor.h"
 #include "storage/PixelPlane.h"
 
 #include <fmt/format.h>
@@ -523,40 +524,65 @@ const DataChannel* DataPyramid::getChannel(int id) const
 
 void DataPyramid::rebuildLevels(int index, const IRect& rect, int id)
 {
+    rebuildTiles(index, std::vector<IRect>{rect}, id);
+}
+
+// Brings the tiles of rects up to date: first every tile they need one
+// level nearer the current one, then the tiles themselves, spread over
+// the worker pool (each writes its own destination tile).
+void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int id)
+{
     Level& l = levels_[std::size_t(index)];
-    const IRect aligned = alignToTiles(rect);
-    l.dirty_.subtract(aligned);
-    if (index == current_)
-        return;
-    const IRect r = clipped(aligned, l.rect());
-    if (r.isEmpty())
-        return;
     const std::uint32_t bit = 1u << id;
+    std::vector<IRect> tiles;
+    for (const IRect& rect : rects) {
+        const IRect aligned = alignToTiles(rect);
+        l.dirty_.subtract(aligned);
+        if (index == current_)
+            continue;
+        const IRect r = clipped(aligned, l.rect());
+        if (r.isEmpty())
+            continue;
+        for (int row = r.top >> kTileShift; row < tilesFor(r.bottom); ++row)
+            for (int col = r.left >> kTileShift; col < tilesFor(r.right); ++col) {
+                std::uint32_t& mask = l.masks_[std::size_t(row) * std::size_t(l.tilesX_) + std::size_t(col)];
+                if (mask & bit)
+                    continue;
+                mask |= bit;
+                tiles.push_back(clipped(
+                    {col * kTileSize, row * kTileSize, (col + 1) * kTileSize, (row + 1) * kTileSize}, l.rect()));
+            }
+    }
+    if (tiles.empty())
+        return;
     const bool coarser = index > current_;
-    for (int row = r.top >> kTileShift; row < tilesFor(r.bottom); ++row)
-        for (int col = r.left >> kTileShift; col < tilesFor(r.right); ++col) {
-            std::uint32_t& mask = l.masks_[std::size_t(row) * std::size_t(l.tilesX_) + std::size_t(col)];
-            if (mask & bit)
-                continue;
-            const IRect t = clipped({col * kTileSize, row * kTileSize, (col + 1) * kTileSize, (row + 1) * kTileSize},
-                                    l.rect());
-            Level& from = levels_[std::size_t(coarser ? index - 1 : index + 1)];
-            const IRect s = clipped(coarser ? doubled(t) : halved(t), from.rect());
-            rebuildLevels(from.index_, s, id);
-            mask |= bit;
-            SpinLockGuard g1(l.lock_);
-            SpinLockGuard g2(from.lock_);
-            DataChannel* dst = l.channels_[id].detach();
-            const DataChannel* src = from.channels_[id].get();
-            if (!dst || !src)
-                continue;
-            if (!coarser)
-                dst->resampleNearest(*src, t, s);
-            else if (palette_ || smooth_ == 0)
-                dst->halveSample(*src, t, s);
-            else
-                dst->halveAverage(*src, t, s);
-        }
+    Level& from = levels_[std::size_t(coarser ? index - 1 : index + 1)];
+    std::vector<IRect> sources;
+    sources.reserve(tiles.size());
+    for (const IRect& t : tiles)
+        sources.push_back(clipped(coarser ? doubled(t) : halved(t), from.rect()));
+    rebuildTiles(from.index_, sources, id);
+
+    SpinLockGuard g1(l.lock_);
+    SpinLockGuard g2(from.lock_);
+    DataChannel* dst = l.channels_[id].detach();
+    const DataChannel* src = from.channels_[id].get();
+    if (!dst || !src)
+        return;
+    const bool sample = palette_ || smooth_ == 0;
+    Orvik::parallel_for(
+        0, std::uint32_t(tiles.size()),
+        [&](std::uint32_t first, std::uint32_t last) {
+            for (std::uint32_t i = first; i < last; ++i) {
+                if (!coarser)
+                    dst->resampleNearest(*src, tiles[i], sources[i]);
+                else if (sample)
+                    dst->halveSample(*src, tiles[i], sources[i]);
+                else
+                    dst->halveAverage(*src, tiles[i], sources[i]);
+            }
+        },
+        64);
 }
 
 void DataPyramid::setCurrentLevel(int index, bool computeNow)

@@ -167,6 +167,7 @@ private:
     void init(ISize size, const PixelFormat& format, const PaletteRef& palette, const ProfileRef& profile,
               bool shareLevelZero);
     void rebuildLevels(int level, const IRect& rect, int id);
+    void rebuildTiles(int level, const std::vector<IRect>& rects, int id);
     void announce(const PaletteRef& palette, const ProfileRef& profile);
     void emitUpdated();
     void repointLevels();

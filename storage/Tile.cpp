@@ -1,7 +1,9 @@
 #include "storage/Tile.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace Orvik::DataStorage {
 
@@ -20,17 +22,82 @@ bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first
     return true;
 }
 
+// Tile memory freed recently, kept for the next tiles of the same size:
+// operations that build whole channels (a blur's intermediate, pyramid
+// levels) would otherwise spend most of their time in the allocator and
+// faulting fresh pages in. Bounded; the rest goes back to the allocator.
+class TileMemory {
+public:
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer must see every freed tile to catch late uses.
+    static constexpr std::size_t kKeptBytes = 0;
+#else
+    static constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
+#endif
+
+    void* take(std::size_t bytes)
+    {
+        if (std::vector<void*>* list = listFor(bytes)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!list->empty()) {
+                void* p = list->back();
+                list->pop_back();
+                kept_ -= bytes;
+                return p;
+            }
+        }
+        return ::operator new(bytes, kTileAlign);
+    }
+
+    void give(void* p, std::size_t bytes)
+    {
+        if (std::vector<void*>* list = listFor(bytes)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (kept_ + bytes <= kKeptBytes) {
+                list->push_back(p);
+                kept_ += bytes;
+                return;
+            }
+        }
+        ::operator delete(p, kTileAlign);
+    }
+
+    // Never destroyed: tiles of static channels may be freed after exit began.
+    static TileMemory& instance()
+    {
+        static TileMemory* memory = new TileMemory;
+        return *memory;
+    }
+
+private:
+    // Element sizes 1, 2, 4 and 8 are kept; others are rare.
+    std::vector<void*>* listFor(std::size_t bytes)
+    {
+        switch (bytes / std::size_t(kTileElements)) {
+        case 1: return &lists_[0];
+        case 2: return &lists_[1];
+        case 4: return &lists_[2];
+        case 8: return &lists_[3];
+        default: return nullptr;
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<void*> lists_[4];
+    std::size_t kept_ = 0;
+};
+
 } // namespace
 
 Tile::Tile(int elementSize)
-    : data_(static_cast<std::uint8_t*>(::operator new(std::size_t(kTileElements) * elementSize, kTileAlign))),
+    : data_(static_cast<std::uint8_t*>(TileMemory::instance().take(std::size_t(kTileElements) * elementSize))),
       elementSize_(static_cast<std::uint8_t>(elementSize))
 {
 }
 
 Tile::~Tile()
 {
-    ::operator delete(data_, kTileAlign);
+    TileMemory::instance().give(data_, byteSize());
 }
 
 TileRef makeTile(int elementSize)

@@ -1,7 +1,7 @@
 // The tiled blur of a whole channel at several radii (the time should not
-// grow with the radius), single-threaded and with the worker pool for the
-// bulk copies, and the two-way interpolation; each beside a memcpy of the
-// channel's bytes in this binary.
+// grow with the radius), single-threaded and on the worker pool, and the
+// two-way interpolation; each beside a memcpy of the channel's bytes in
+// this binary (BlurReferenceBench.cpp holds the outside reference).
 //
 // Default size 8192 x 8192; ORVIK_BENCH_SIDE overrides it.
 
@@ -107,5 +107,5 @@ void blurArgs(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_memcpyChannel)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_interpolation)->ArgName("fullOpacity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Multiply and alpha union over one channel, single-threaded, beside a
-// memcpy of the same bytes (read from both sources, written once), and the
-// cost of a uniform tile that the constant check resolves.
+// memcpy of the same bytes, and the cost of a uniform tile that the
+// constant check resolves. Bytes are read plus written: two sources and
+// the destination for an operation, 1.5 channels copied for the memcpy.
 //
 // Default size 8192 x 8192; ORVIK_BENCH_SIDE overrides it.
 
@@ -9,6 +10,7 @@
 #include "storage/DataChannel.h"
 
 #include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
 #include "support/RampChannel.h"
 
 #include <cstdlib>
@@ -27,14 +29,7 @@ std::int64_t channelBytes(int type)
 
 void BM_memcpy(benchmark::State& state)
 {
-    const std::size_t bytes = std::size_t(channelBytes(int(state.range(0))));
-    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2), c(bytes);
-    for (auto _ : state) {
-        std::memcpy(c.data(), a.data(), bytes / 2);
-        std::memcpy(c.data() + bytes / 2, b.data(), bytes - bytes / 2);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
+    Orvik::Bench::memcpyBaseline(state, std::size_t(channelBytes(int(state.range(0))) * 3 / 2));
 }
 
 void runOperation(benchmark::State& state, ProcessingPtr (*entry)(int, int, int), float opacity)
@@ -53,7 +48,7 @@ void runOperation(benchmark::State& state, ProcessingPtr (*entry)(int, int, int)
         applyProcessing(*op, d, {&s1, 0, 0}, {&s2, 0, 0});
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * channelBytes(type));
+    state.SetBytesProcessed(state.iterations() * 3 * channelBytes(type));
 }
 
 void BM_mul(benchmark::State& state)

@@ -1,13 +1,14 @@
 #include "storage/ParallelFor.h"
 
 #include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
 
 #include <cstring>
 #include <vector>
 
 // The pool's cost is seen against memcpy of the same bytes: a 64 KiB copy
 // (one tile-sized job, where the loop's overhead shows) and a 64 MiB copy
-// (where the pool should scale with its threads).
+// (where the pool should scale with its threads). Bytes are read plus written.
 
 namespace {
 
@@ -22,13 +23,7 @@ struct Buffers {
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const auto bytes = std::size_t(state.range(0));
-    Buffers b(bytes);
-    for (auto _ : state) {
-        std::memcpy(b.dst.data(), b.src.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+    Orvik::Bench::memcpyBaseline(state, std::size_t(state.range(0)));
 }
 
 // Copies in 64 blocks; range(1) is the loop's thread limit (0: all).
@@ -45,7 +40,7 @@ void BM_ParallelForMemcpy(benchmark::State& state)
         }, 1, limit);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
     state.counters["threads"] = double(limit == 0 ? Orvik::hardwareThreads : int(limit));
 }
 

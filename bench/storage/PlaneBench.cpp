@@ -16,6 +16,12 @@
 
 #include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+#include "support/OpenCVReference.h"
+#include "support/RampChannel.h"
+
+#ifdef ORVIK_BENCH_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include <cstring>
 #include <vector>
@@ -169,12 +175,15 @@ BENCHMARK(BM_resample)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Arguments: type code (-1 or -3), threads. 8192^2 ramp into 4096^2.
 void BM_halve(benchmark::State& state)
 {
-    const std::int64_t threads = state.range(0);
-    constexpr int kSrc = 8192, kDst = 4096;
-    DataChannel src({kSrc, kSrc}, kTypeUInt8), dst({kDst, kDst}, kTypeUInt8);
-    pattern(src);
+    const int type = int(state.range(0));
+    const std::int64_t threads = state.range(1);
+    const DataChannel src = Orvik::Bench::rampChannel(type, 3);
+    const int kSrc = src.width(), kDst = (kSrc + 1) / 2;
+    DataChannel dst({kDst, kDst}, type);
+    dst.halveAverage(src, dst.rect(), src.rect()); // the destination's tiles become its own
     for (auto _ : state) {
         const std::uint32_t bands = threads == 1 ? 1u : std::uint32_t(kSrc / 128);
         Orvik::parallel_for(0, bands, [&](std::uint32_t b0, std::uint32_t b1) {
@@ -184,8 +193,36 @@ void BM_halve(benchmark::State& state)
         });
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * (std::int64_t(kSrc) * kSrc + std::int64_t(kDst) * kDst));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * (std::int64_t(kSrc) * kSrc + std::int64_t(kDst) * kDst) *
+                            (type == -1 ? 1 : 4));
 }
-BENCHMARK(BM_halve)->Arg(1)->Arg(0)->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_halve)
+    ->ArgsProduct({{-1, -3}, {1, 0}})
+    ->ArgNames({"type", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#ifdef ORVIK_BENCH_OPENCV
+// The outside reference: OpenCV's area resize of the same data to half size.
+void BM_cvResizeArea(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const Orvik::Bench::OpenCVThreads cvThreads(state.range(1) == 1);
+    const cv::Mat src = Orvik::Bench::matOf(Orvik::Bench::rampChannel(type, 3));
+    cv::Mat dst;
+    for (auto _ : state) {
+        cv::resize(src, dst, cv::Size((src.cols + 1) / 2, (src.rows + 1) / 2), 0, 0, cv::INTER_AREA);
+        benchmark::DoNotOptimize(dst.data);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) *
+                            std::int64_t(src.total() * src.elemSize() + dst.total() * dst.elemSize()));
+}
+BENCHMARK(BM_cvResizeArea)
+    ->ArgsProduct({{-1, -3}, {1, 0}})
+    ->ArgNames({"type", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
 
 } // namespace

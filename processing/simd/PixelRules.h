@@ -44,15 +44,19 @@ template <class I> inline I floatToIntHalfUp(float f)
     return I(v);
 }
 
-// v * max to nearest, ties to even, saturated.
+// v * max to nearest, ties to even, saturated. Adding and taking away 2^23
+// rounds as the processor does (to nearest even by default), like
+// nearbyint, but inline and without branches, so the loops around it
+// vectorise; the value is first limited to 0..max (NaN gives 0).
 template <class I> inline I floatToIntNearestEven(float f)
 {
-    const float v = f * float(Limits<I>::max);
-    if (!(v >= 0.0f))
-        return 0;
-    if (v >= float(Limits<I>::max))
-        return I(Limits<I>::max);
-    return I(std::nearbyint(v));
+    constexpr float kShift = 8388608.0f;
+    constexpr float kMax = float(Limits<I>::max);
+    const float v = f * kMax;
+    // Written as the processor's max and min order their operands.
+    const float low = 0.0f < v ? v : 0.0f;
+    const float c = low < kMax ? low : kMax;
+    return I((c + kShift) - kShift);
 }
 
 // Integer to integer and integer to float; the float to integer rounding is

@@ -48,10 +48,15 @@ TEST(AlphaBlendOperation, EveryTypeCombinationIsTheUnion)
 
 TEST(AlphaBlendOperation, WorkedValues)
 {
-    EXPECT_EQ(runOnce(*alphaBlend(-1, -1, -1, 0.5f), 3, 128, 64), 144);
-    EXPECT_EQ(runOnce(*alphaBlend(-2, -2, -2, 0.5f), 3, 32768, 16384), 36864);
-    EXPECT_EQ(runOnce(*alphaBlend(-1, -2, -2, 0.5f), 3, 32768, 16384), 143);
-    EXPECT_FLOAT_EQ(float(runOnce(*alphaBlend(-3, -3, -3, 0.5f), 3, 0.5, 0.25)), 0.5625f);
+    // Width 3 runs the scalar loop, width 16 the kernel.
+    for (int width : {3, 16}) {
+        EXPECT_EQ(runOnce(*alphaBlend(-1, -1, -1, 0.5f), width, 128, 64), 144) << width;
+        EXPECT_EQ(runOnce(*alphaBlend(-1, -1, -1, 1.0f), width, 200, 100), 222) << width;
+        EXPECT_EQ(runOnce(*alphaBlend(-1, -1, -1, 1.0f), width, 0, 255), 255) << width;
+        EXPECT_EQ(runOnce(*alphaBlend(-2, -2, -2, 0.5f), width, 32768, 16384), 36864) << width;
+        EXPECT_EQ(runOnce(*alphaBlend(-1, -2, -2, 0.5f), width, 32768, 16384), 143) << width;
+        EXPECT_FLOAT_EQ(float(runOnce(*alphaBlend(-3, -3, -3, 0.5f), width, 0.5, 0.25)), 0.5625f) << width;
+    }
 
     // Full opacity: the check picks the formula without opacity.
     ProcessingPtr full = alphaBlend(-1, -1, -1, 1.0f);

@@ -325,3 +325,117 @@ TEST(ApplyProcessing, ProgressCountsTilesAndCancelStops)
     Recorder wrong(-3, -3, -3);
     EXPECT_NO_THROW(applyProcessing(wrong, dstArg(dst2, {0, 0, 200, 100}), {&s1, 0, 0}, {&s2, 0, 0}, &cancel));
 }
+
+TEST(ApplyProcessing, FullWidthPiecesShorterThanATileKeepTheOtherRows)
+{
+    // A 64-wide piece of rows 10..19 of tile 0, by every path that writes.
+    DataChannel s1({128, 128}, -1), s2({128, 128}, -1), uniform({128, 128}, -1);
+    fillAll(s1, pattern);
+    fillAll(s2, [](int x, int) { return x % 7; });
+    const std::uint8_t nine = 9;
+    uniform.fillRect(uniform.rect(), &nine);
+    struct Case {
+        int check;
+        const DataChannel* first;
+        const char* what;
+    } cases[] = {
+        {Recorder::kNoFixed, &s1, "process"},
+        {kCheckFill, &uniform, "fill"},
+        {1, &s1, "take"},
+        {1, &uniform, "take uniform"},
+    };
+    for (const Case& c : cases) {
+        DataChannel dst({128, 128}, -1);
+        fillAll(dst, [](int, int) { return 200; });
+        Recorder op;
+        op.shortcut = c.check != Recorder::kNoFixed;
+        op.fixedCheck = c.check;
+        applyProcessing(op, dstArg(dst, {0, 10, 64, 20}), {c.first, 0, 0}, {&s2, 0, 0});
+        for (int y : {0, 9, 10, 19, 20, 63, 64})
+            for (int x : {0, 63}) {
+                const bool inside = y >= 10 && y < 20;
+                double expected = 200;
+                if (inside) {
+                    const double a = elementAt(*c.first, x, y);
+                    expected = c.check == 1 ? a : std::uint8_t(a + (c.check == kCheckFill ? 0 : x % 7));
+                }
+                EXPECT_EQ(elementAt(dst, x, y), expected) << c.what << " " << x << "," << y;
+            }
+    }
+}
+
+TEST(ApplyProcessing, RegionOneRowIntoTheNextTileRowAndOffsetInYOnly)
+{
+    DataChannel dst({100, 130}, -1), s1({100, 130}, -1), s2({100, 130}, -1);
+    fillAll(s1, pattern);
+    fillAll(s2, [](int x, int y) { return (x + 2 * y) % 9; });
+    Recorder op;
+    applyProcessing(op, dstArg(dst, {0, 0, 100, 65}), {&s1, 0, 0}, {&s2, 0, 0});
+    for (int x : {0, 63, 64, 99}) {
+        EXPECT_EQ(elementAt(dst, x, 64), std::uint8_t(pattern(x, 64) + (x + 128) % 9)) << x;
+        EXPECT_EQ(elementAt(dst, x, 65), 0) << x;
+    }
+
+    // Source 1 placed 10 rows down: destination row y reads its row y - 10.
+    DataChannel shifted({100, 130}, -1);
+    applyProcessing(op, dstArg(shifted, shifted.rect()), {&s1, 0, 10}, {&s2, 0, 0});
+    for (int y : {0, 9, 10, 53, 54, 63, 64, 73, 74, 129})
+        for (int x : {0, 50, 99}) {
+            const double expected = y < 10 ? 0 : std::uint8_t(pattern(x, y - 10) + (x + 2 * y) % 9);
+            EXPECT_EQ(elementAt(shifted, x, y), expected) << x << "," << y;
+        }
+}
+
+TEST(ApplyProcessing, TakenTilesConvertEveryTypePair)
+{
+    // Worked values: 16-bit 1000 is 8-bit 4; 8-bit 51 is float 0.2.
+    DataChannel u16({64, 64}, -2), u8({64, 64}, -1), varied({64, 64}, -1), other({64, 64}, -1);
+    const std::uint16_t thousand = 1000;
+    const std::uint8_t fiftyOne = 51;
+    u16.fillRect(u16.rect(), &thousand);
+    u8.fillRect(u8.rect(), &fiftyOne);
+    fillAll(varied, [](int x, int y) { return x == 5 && y == 6 ? 51 : 255; });
+
+    DataChannel to8({64, 64}, -1);
+    Recorder into8(-1, -2, -1);
+    into8.shortcut = true;
+    into8.fixedCheck = 1;
+    applyProcessing(into8, dstArg(to8, to8.rect()), {&u16, 0, 0}, {&other, 0, 0});
+    EXPECT_EQ(elementAt(to8, 7, 7), 4);
+
+    Recorder intoFloat(-3, -1, -1);
+    intoFloat.shortcut = true;
+    intoFloat.fixedCheck = 1;
+    for (const DataChannel* src : {&u8, &varied}) {
+        DataChannel toFloat({64, 64}, -3);
+        applyProcessing(intoFloat, dstArg(toFloat, toFloat.rect()), {src, 0, 0}, {&other, 0, 0});
+        EXPECT_EQ(float(elementAt(toFloat, 5, 6)), 51.0f * (1.0f / 255.0f));
+        EXPECT_EQ(float(elementAt(toFloat, 5, 7)), src == &u8 ? 51.0f * (1.0f / 255.0f) : 1.0f);
+    }
+}
+
+TEST(ApplyProcessing, TakingTheLastSourceSharesItsTile)
+{
+    DataChannel dst({128, 64}, -1), s1({128, 64}, -1), s2({128, 64}, -1);
+    fillAll(s1, pattern);
+    fillAll(s2, [](int x, int y) { return (x * 3 + y) % 250; });
+    Recorder op;
+    op.shortcut = true;
+    op.fixedCheck = 2;
+    applyProcessing(op, dstArg(dst, dst.rect()), {&s1, 0, 0}, {&s2, 0, 0});
+    EXPECT_EQ(dst.tileRecord(0), s2.tileRecord(0));
+    EXPECT_EQ(dst.tileRecord(1), s2.tileRecord(1));
+    EXPECT_EQ(elementAt(dst, 100, 10), (100 * 3 + 10) % 250);
+}
+
+TEST(ApplyProcessing, SourceCountsOutsideOneToFiveAreRefused)
+{
+    DataChannel dst({64, 64}, -1), s({64, 64}, -1);
+    const SrcArg arg{&s, 0, 0};
+    const SrcArg* six[] = {&arg, &arg, &arg, &arg, &arg, &arg};
+    Recorder op;
+    for (int count : {0, 6})
+        EXPECT_THROW(DataStorage::Detail::applyProcessingN(op, dstArg(dst, dst.rect()), six, count, nullptr),
+                     std::logic_error)
+            << count;
+}

@@ -5,6 +5,7 @@
 
 #include "processing/BoxMean.h"
 #include "processing/StripCache.h"
+#include "support/LogCapture.h"
 #include "storage/DataChannel.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
@@ -138,4 +139,17 @@ TEST(StripCache, ReusesEntriesInTurnAndWritesBack)
     const DataChannel& readOnly = ch;
     StripCache ro(size, 1, readOnly);
     EXPECT_THROW(ro.strip(400), std::out_of_range);
+}
+
+TEST(StripCache, LostWriteBackIsLoggedOnDestruction)
+{
+    const ISize size{70, 100};
+    const DataChannel ch = randomFloat(size, 6);
+    Orvik::Test::CriticalLogCapture log;
+    {
+        StripCache ro(size, 1, ch);
+        ro.strip(10).dirty = true; // cannot be written back: read-only
+    }
+    ASSERT_EQ(log.records().size(), 1);
+    EXPECT_TRUE(log.records().front().contains(QStringLiteral("not written back"))) << log.records().front().toStdString();
 }

@@ -4,6 +4,7 @@
 
 #include "ChannelHelpers.h"
 
+#include "processing/BlurBuffers.h"
 #include "processing/ChannelBlur.h"
 #include "processing/simd/BoxPass.h"
 #include "storage/DataChannel.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -48,20 +50,29 @@ void referenceLine(float* v, int n, std::size_t stride, const ExtendedBoxKernel&
         v[std::size_t(i) * stride] = x[std::size_t(i)];
 }
 
-// The whole-image reference: vertical, then horizontal.
-std::vector<float> reference(const DataChannel& ch, float rx, float ry)
+// The whole-image reference of w x h values (row by row): vertical, then horizontal.
+std::vector<float> reference(std::vector<float> img, int w, int h, float rx, float ry)
 {
-    const int w = ch.width(), h = ch.height();
-    std::vector<float> img(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img[std::size_t(y) * w + x] = float(elementAt(ch, x, y));
     const ExtendedBoxKernel2D k(rx, ry, 3);
     for (int x = 0; x < w; ++x)
         referenceLine(img.data() + x, h, std::size_t(w), k.y);
     for (int y = 0; y < h; ++y)
         referenceLine(img.data() + std::size_t(y) * w, w, 1, k.x);
     return img;
+}
+
+std::vector<float> valuesOf(const DataChannel& ch)
+{
+    std::vector<float> img(std::size_t(ch.width()) * std::size_t(ch.height()));
+    for (int y = 0; y < ch.height(); ++y)
+        for (int x = 0; x < ch.width(); ++x)
+            img[std::size_t(y) * ch.width() + x] = float(elementAt(ch, x, y));
+    return img;
+}
+
+std::vector<float> reference(const DataChannel& ch, float rx, float ry)
+{
+    return reference(valuesOf(ch), ch.width(), ch.height(), rx, ry);
 }
 
 DataChannel randomChannel(ISize size, int type, unsigned seed)
@@ -138,7 +149,9 @@ TEST(ChannelBlur, CloseToADirectConvolution)
         }
     EXPECT_NEAR(sum, 1.0, 1e-4);
     EXPECT_NEAR(var / sum, 16.0, 0.6);
-    EXPECT_NEAR(elementAt(dst, 64, 64), elementAt(dst, 64, 64), 0);
+    const std::vector<float> ref = reference(src, 4.0f, 4.0f);
+    for (int x : {56, 60, 64, 68, 72})
+        EXPECT_NEAR(elementAt(dst, x, 64), ref[std::size_t(64) * size.width + x], 1e-7) << x;
     EXPECT_NEAR(elementAt(dst, 60, 64), elementAt(dst, 68, 64), 1e-6);
 }
 
@@ -252,13 +265,16 @@ TEST(ChannelBlur, ProgressAndCancel)
     const ISize size{200, 200};
     const DataChannel src = randomChannel(size, -3, 4);
     // The fraction rises steadily to the end of the blur's stage.
+    // Steps come from the pool's threads.
     struct Watch : ProgressData {
         void step() override
         {
+            std::lock_guard<std::mutex> lock(mutex);
             ProgressData::step();
             rising = rising && fraction() >= last;
             last = fraction();
         }
+        std::mutex mutex;
         double last = 0.0;
         bool rising = true;
     } progress;
@@ -274,4 +290,95 @@ TEST(ChannelBlur, ProgressAndCancel)
     float v = 1.0f;
     EXPECT_TRUE(untouched.isUniform(&v));
     EXPECT_EQ(v, 0.0f);
+}
+
+TEST(ChannelBlur, LoadAndDivideWeights)
+{
+    // Rows 0..191 hold a uniform 100 (settled tiles), the rest detail.
+    const ISize size{200, 300};
+    DataChannel src(size, -1), weight(size, -1);
+    fillAll(src, [](int x, int y) { return y < 192 ? 100 : (x * 37 + y * 11) % 256; });
+    const std::uint8_t half = 128;
+    weight.fillRect(weight.rect(), &half);
+    std::vector<float> weighted = valuesOf(src);
+    for (float& v : weighted)
+        v = 128.0f * v * 0.003921569f;
+    const std::vector<float> ref = reference(weighted, size.width, size.height, 4.0f, 4.0f);
+
+    for (float divisor : {0.25f, 0.0f}) {
+        DataChannel divide(size, -3), dst(size, -1);
+        divide.fillRect(divide.rect(), &divisor);
+        const ExtendedBoxKernel2D kernel(4.0f, 4.0f, 3);
+        const BlurGeometry g = blurGeometry(dst.rect(), dst.rect(), kernel);
+        DataChannel intermediate(ISize{g.loadedArea.height(), g.loadedArea.width()}, -3);
+        BlurBuffers<std::uint8_t> buffers(size, g.tileRect);
+        blurAxes<std::uint8_t>(src, dst, &weight, &divide, intermediate, kernel, buffers, dst.rect(), dst.rect(),
+                               nullptr, false);
+        // A weight of 0 divides nothing.
+        const float f = divisor > 0.0f ? 1.0f / divisor : 1.0f;
+        for (int y = 0; y < size.height; y += 3)
+            for (int x = 0; x < size.width; x += 3) {
+                const double expected = std::min(255.0, roundStore(ref[std::size_t(y) * size.width + x] * f, -1));
+                ASSERT_NEAR(elementAt(dst, x, y), expected, 1.0) << divisor << " at " << x << "," << y;
+            }
+        // The settled top: 100 * 128 / 255 = 50.2, divided by 0.25.
+        EXPECT_EQ(elementAt(dst, 100, 20), divisor > 0.0f ? 201 : 50) << divisor;
+    }
+}
+
+TEST(ChannelBlur, ClampLimitsFloatsToOne)
+{
+    const ISize size{130, 70};
+    DataChannel src(size, -3);
+    fillAll(src, [](int x, int y) { return ((x * 7 + y * 5) % 40) / 10.0 - 1.0; }); // -1 .. 2.9
+    const std::vector<float> ref = reference(src, 3.0f, 3.0f);
+    DataChannel clamped(size, -3), open(size, -3);
+    blurChannel<float>(src, clamped, 3.0f, clamped.rect(), nullptr, true);
+    blurChannel<float>(src, open, 3.0f, open.rect(), nullptr, false);
+    bool anyAbove = false;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const float r = ref[std::size_t(y) * size.width + x];
+            anyAbove = anyAbove || r > 1.0f;
+            ASSERT_EQ(float(elementAt(clamped, x, y)), std::min(std::max(r, 0.0f), 1.0f)) << x << "," << y;
+            ASSERT_EQ(float(elementAt(open, x, y)), r) << x << "," << y;
+        }
+    EXPECT_TRUE(anyAbove);
+}
+
+TEST(ChannelBlur, HugeRadiiStopAtTheImageSize)
+{
+    EXPECT_EQ(sanitizeBlurRadius(1e30f, 90), 90.0f);
+    EXPECT_EQ(sanitizeBlurRadius(40.0f, 90), 40.0f);
+    EXPECT_EQ(sanitizeBlurRadius(5.0f, 0), 1.0f);
+    // Each axis is bounded by its own dimension.
+    const ISize size{100, 90};
+    const DataChannel src = randomChannel(size, -3, 8);
+    DataChannel huge(size, -3), limit(size, -3);
+    blurChannel<float>(src, huge, 1e30f, huge.rect());
+    blurChannel<float>(src, limit, 100.0f, 90.0f, limit.rect(), limit.rect());
+    for (int y = 0; y < size.height; y += 5)
+        for (int x = 0; x < size.width; x += 5)
+            ASSERT_EQ(elementAt(huge, x, y), elementAt(limit, x, y)) << x << "," << y;
+}
+
+TEST(ChannelBlur, ErodeTileFlagsAtTheColumnEnds)
+{
+    // Positions outside the column count as set; m <= 0 copies.
+    struct Case {
+        std::vector<bool> src;
+        int m;
+        std::vector<bool> expected;
+    } cases[] = {
+        {{true, true, true, false, true, true}, 1, {true, true, false, false, false, true}},
+        {{true, true, true, true, true, false}, 2, {true, true, true, false, false, false}},
+        {{false, true, true, true, true, true}, 2, {false, false, false, true, true, true}},
+        {{true, false, true}, 0, {true, false, true}},
+        {{true, true}, 5, {true, true}},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> dst(c.src.size(), false);
+        erodeTileFlags(dst, c.src, int(c.src.size()), c.m);
+        EXPECT_EQ(dst, c.expected) << c.m;
+    }
 }

@@ -85,19 +85,3 @@ TEST(ProgressStageScope, NestsAndRestoresTheEnclosingStage)
     auto none = ProgressData::scopedStage(nullptr);
     (void)none;
 }
-
-TEST(VectorGate, WidthsAndProcessorLevels)
-{
-    struct Case {
-        int width;
-        bool level1;
-    } cases[] = {{-16, false}, {0, false}, {1, false}, {2, false},   {15, false},  {16, true},
-                 {24, false},  {32, true}, {48, true}, {63, false}, {64, true}, {4096, true}};
-    for (const Case& c : cases) {
-        Simd::setCpuLevelOverride(1);
-        EXPECT_EQ(Simd::vectorGate(c.width), c.level1) << c.width;
-        Simd::setCpuLevelOverride(0);
-        EXPECT_FALSE(Simd::vectorGate(c.width)) << c.width;
-    }
-    Simd::setCpuLevelOverride(-1);
-}

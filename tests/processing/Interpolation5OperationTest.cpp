@@ -46,6 +46,20 @@ TEST(Interpolation5Operation, WorkedValues)
     }
 }
 
+TEST(Interpolation5Operation, OpacityJustAboveOneSaturates)
+{
+    // 1.00001 scales to the full 16-bit opacity, so it mixes exactly as 1.
+    ProcessingPtr over = createProcessing_ipol5(-1, -1, -1, -1);
+    over->setOpacity(1.00001f);
+    for (int width : {1, 16}) {
+        EXPECT_EQ(runSources(*over, width, {200, 255, 100, 255, 128}), 150) << width;
+        EXPECT_EQ(runSources(*over, width, {200, 255, 100, 255, 255}), 100) << width;
+    }
+    ProcessingPtr over16 = createProcessing_ipol5(-2, -2, -2, -2);
+    over16->setOpacity(1.00001f);
+    EXPECT_EQ(runSources(*over16, 16, {50000, 65535, 10000, 32768, 32768}), 36666);
+}
+
 TEST(Interpolation5Operation, TinyFloatAlphasMixTheColours)
 {
     // Both alphas non-zero but below the 16-bit scale: the mixed alpha is 0.

@@ -126,3 +126,19 @@ TEST(InterpolationOperation, VectorPathMatchesScalarLoop)
                     }
                 }
 }
+
+TEST(InterpolationOperation, OpacityJustAboveOneSaturates)
+{
+    // 1.00001 acts as full opacity: t = w, and a full weight takes source 2.
+    for (int d : {-1, -2}) {
+        ProcessingPtr over = createProcessing_ipol3(-1, -1, -1, d);
+        over->setOpacity(1.00001f);
+        EXPECT_TRUE(over->hasShortcut());
+        const double full = d == -1 ? 255 : 65535;
+        EXPECT_EQ(over->checkConstant4(nullptr, nullptr, nullptr), kCheckProcess);
+        for (int width : {1, 16}) {
+            EXPECT_EQ(runCase(*over, width, 10, 250, d == -1 ? 128 : 32896, false), 130) << d << " " << width;
+            EXPECT_EQ(runCase(*over, width, 10, 250, full, false), 250) << d << " " << width;
+        }
+    }
+}

@@ -75,17 +75,22 @@ TEST(MulOperations, WorkedValues)
         {-1, -1, -1, 1, 1, 0},       {-1, -1, -1, 200, 100, 78},    {-3, -1, -1, 255, 255, 1.0},
         {-2, -2, -2, 65535, 65535, 65535}, {-2, -2, -2, 32768, 32768, 16384}, {-2, -2, -2, 65535, 1, 1},
         {-2, -1, -1, 128, 128, 16448}, {-1, -2, -2, 65535, 32768, 127}, {-1, -1, -3, 255, 0.5, 128},
+        {-2, -2, -2, 40003, 31624, 19303}, // the product is 32767 past a multiple of 65535
     };
-    for (const Case& k : cases) {
-        ProcessingPtr op = createProcessing_mul(k.a, k.b, k.c);
-        EXPECT_EQ(runOnce(*op, 1, k.v1, k.v2), k.expected) << k.a << k.b << k.c << " " << k.v1 << "x" << k.v2;
-    }
+    // Width 1 runs the scalar loop, width 16 the kernel.
+    for (int width : {1, 16})
+        for (const Case& k : cases) {
+            ProcessingPtr op = createProcessing_mul(k.a, k.b, k.c);
+            EXPECT_EQ(runOnce(*op, width, k.v1, k.v2), k.expected)
+                << k.a << k.b << k.c << " " << k.v1 << "x" << k.v2 << " width " << width;
+        }
     struct InvCase {
         double v1, v2, expected;
     } inv[] = {{200, 0, 200}, {200, 255, 0}, {255, 128, 127}};
     ProcessingPtr op = createProcessing_invert_mul(-1, -1, -1);
-    for (const InvCase& k : inv)
-        EXPECT_EQ(runOnce(*op, 3, k.v1, k.v2), k.expected);
+    for (int width : {3, 16})
+        for (const InvCase& k : inv)
+            EXPECT_EQ(runOnce(*op, width, k.v1, k.v2), k.expected) << width;
 }
 
 TEST(MulOperations, VectorPathRoundsTiesToEven)

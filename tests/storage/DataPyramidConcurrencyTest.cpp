@@ -1,4 +1,7 @@
 #include "storage/DataPyramid.h"
+#include "storage/PixelPlane.h"
+
+#include "PlaneTestUtil.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -9,6 +12,7 @@
 #include <utility>
 
 using namespace Orvik::DataStorage;
+using namespace PlaneTestUtil;
 using Orvik::IRect;
 
 namespace {
@@ -53,4 +57,24 @@ TEST(DataPyramidConcurrency, QueuedReceiverGetsTheArea)
     EXPECT_NE(transaction, 0);
     ASSERT_EQ(seen.rects().size(), 1u);
     EXPECT_EQ(seen.rects()[0], (IRect{192, 0, 256, 64}));
+}
+
+// Levels are built on the worker pool, tile chunks at once: every level
+// equals the halving of the one before, done on one thread.
+TEST(DataPyramidConcurrency, LevelsBuiltOnThePoolAreTheHalvings)
+{
+    const ChannelSet set((1u << kChRed) | (1u << kChAlpha));
+    const PixelPlane plane = patternPlane(set, {2100, 1700}); // level 1: 238 tiles, several chunks
+    DataPyramid p(plane);
+    const DataPyramid::Level& last = p.level(p.levelCount() - 1);
+    for (int id : set)
+        ASSERT_NE(last.channelForRead(last.rect(), id), nullptr);
+    for (int id : set) {
+        DataChannel expected(*plane.getChannel(id));
+        for (int i = 1; i < p.levelCount(); ++i) {
+            expected = halvedChannel(expected, true);
+            const DataChannel* got = p.level(i).channelForRead(p.level(i).rect(), id);
+            ASSERT_EQ(read<std::uint8_t>(*got), read<std::uint8_t>(expected)) << id << " level " << i;
+        }
+    }
 }

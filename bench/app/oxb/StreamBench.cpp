@@ -1,12 +1,13 @@
 // Data streams through the bridge, host to worker, both ends in this
 // process: every byte is copied into the pad and out again, so the figure to
-// compare with memcpy of the same bytes is about one half.
+// compare with memcpy of the same bytes is about one half. Bytes are the
+// source read plus the target written, as for memcpy.
 #include "app/oxb/Broker.h"
 
 #include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -48,20 +49,13 @@ void BM_BridgeStream(benchmark::State& state)
     }
     worker.join();
     boost::interprocess::shared_memory_object::remove(name.c_str());
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * size));
 }
 BENCHMARK(BM_BridgeStream)->Arg(kDefaultBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const auto size = std::size_t(state.range(0));
-    std::vector<std::uint8_t> source(size, 7), target(size);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), size);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
+    Orvik::Bench::memcpyBaseline(state, std::size_t(state.range(0)));
 }
 BENCHMARK(BM_Memcpy)->Arg(kDefaultBytes)->Unit(benchmark::kMillisecond);
 

@@ -31,6 +31,37 @@ TEST(OperationKernels, FloatToIntegerRoundsTiesToEvenAndSaturates)
     EXPECT_EQ(floatToIntHalfUp<std::uint8_t>(0.5f), 128);
 }
 
+TEST(OperationKernels, NearestEvenEqualsTheLibraryRounding)
+{
+    using Rules::floatToIntNearestEven;
+    // Worked ties: 2.5 -> 2, 253.5 -> 254, 65534.5 -> 65534.
+    EXPECT_EQ(floatToIntNearestEven<std::uint8_t>(2.5f / 255.0f), 2);
+    EXPECT_EQ(floatToIntNearestEven<std::uint8_t>(253.5f / 255.0f), 254);
+    EXPECT_EQ(floatToIntNearestEven<std::uint16_t>(65534.5f / 65535.0f), 65534);
+    EXPECT_EQ(floatToIntNearestEven<std::uint8_t>(-0.0f), 0);
+    // Every half step and the floats just beside it, against nearbyint.
+    for (int i = 0; i <= 2 * 65535; ++i) {
+        const float h = float(i) * 0.5f / 65535.0f;
+        for (float f : {h, std::nextafter(h, 0.0f), std::nextafter(h, 2.0f)}) {
+            const float v = f * 65535.0f;
+            const auto expected = v >= 65535.0f ? 65535 : std::uint16_t(std::nearbyint(v));
+            ASSERT_EQ(floatToIntNearestEven<std::uint16_t>(f), expected) << i;
+        }
+    }
+}
+
+TEST(OperationKernels, SixteenBitProductRoundsJustBelowAHalfDown)
+{
+    // 40003 * 31624 = 19303 * 65535 + 32767: a hair below 19303.5.
+    EXPECT_EQ(Rules::product<std::uint16_t>(40003, 31624), 19303);
+    EXPECT_EQ(Rules::product<std::uint16_t>(65535, 65535), 65535);
+    EXPECT_EQ(Rules::product<std::uint16_t>(32768, 32768), 16384);
+    EXPECT_EQ(Rules::product<std::uint8_t>(128, 128), 64);
+    std::vector<std::uint16_t> dst(16), a(16, 40003), b(16, 31624);
+    Plain::mul(16, 1, 16, dst.data(), a.data(), b.data());
+    EXPECT_EQ(dst[0], 19303);
+}
+
 TEST(OperationKernels, WalkRowsSixtyFourApartAndLeaveTheRest)
 {
     std::vector<std::uint8_t> dst(64 * 3, 7), a(64 * 3, 255), b(64 * 3, 128);

@@ -1,12 +1,15 @@
-#include "processing/simd/MixKernels.h"
+#pragma once
+// The bodies of the mix kernels, private to the three files that instantiate
+// them by result type (one file would take a minute to compile).
 
+#include "processing/simd/MixKernels.h"
 #include "processing/simd/MixRules.h"
 
 namespace Orvik::DataStorage::Simd::Plain {
 
 using namespace Rules;
 
-namespace {
+namespace MixDetail {
 
 constexpr int kRowStep = 64;
 
@@ -20,13 +23,13 @@ template <class D, class F> inline void forBlock(int width, int height, int step
     }
 }
 
-} // namespace
+} // namespace MixDetail
 
 template <class D, class S1, class S2, class W>
 void lerp(int width, int height, int step, D* dst, const S1* a, const S2* b, const W* w)
 {
     using P = WorkingType<S1, S2>;
-    forBlock(width, height, step, dst, [&](long i) {
+    MixDetail::forBlock(width, height, step, dst, [&](long i) {
         const P t = convert<P, W, true>(w[i]);
         return convert<D, P, true>(mixByWeight<P>(convert<P, S1, true>(a[i]), convert<P, S2, true>(b[i]), t));
     });
@@ -37,7 +40,7 @@ void lerpScaled(int width, int height, int step, WorkingType<S1, S2, W> o, D* ds
                 const W* w)
 {
     using M = WorkingType<S1, S2, W>;
-    forBlock(width, height, step, dst, [&](long i) {
+    MixDetail::forBlock(width, height, step, dst, [&](long i) {
         const M t = scaleWeight<M>(o, convert<M, W, true>(w[i]));
         return convert<D, M, true>(mixByWeight<M>(convert<M, S1, true>(a[i]), convert<M, S2, true>(b[i]), t));
     });
@@ -46,14 +49,14 @@ void lerpScaled(int width, int height, int step, WorkingType<S1, S2, W> o, D* ds
 template <class D>
 void lerpConstFloat(int width, int height, int step, float k, D* dst, const float* a, const float* b)
 {
-    forBlock(width, height, step, dst, [&](long i) { return convert<D, float, true>(mixByWeight(a[i], b[i], k)); });
+    MixDetail::forBlock(width, height, step, dst, [&](long i) { return convert<D, float, true>(mixByWeight(a[i], b[i], k)); });
 }
 
 template <class D, class S1, class S2, class S3>
 void mul3(int width, int height, int step, D* dst, const S1* s1, const S2* s2, const S3* s3)
 {
     using C = WorkingType<S1, S2, S3>;
-    forBlock(width, height, step, dst, [&](long i) {
+    MixDetail::forBlock(width, height, step, dst, [&](long i) {
         return convert<D, C, true>(productOfThree<C>(convert<C, S1, true>(s1[i]), convert<C, S2, true>(s2[i]),
                                                      convert<C, S3, true>(s3[i])));
     });
@@ -69,9 +72,5 @@ void mul3(int width, int height, int step, D* dst, const S1* s1, const S2* s2, c
 #define ORVIK_MIX_1(D)                                                                                         \
     ORVIK_MIX_2(D, u8) ORVIK_MIX_2(D, u16) ORVIK_MIX_2(D, float)                                               \
     template void lerpConstFloat<D>(int, int, int, float, D*, const float*, const float*);
-
-ORVIK_MIX_1(u8)
-ORVIK_MIX_1(u16)
-ORVIK_MIX_1(float)
 
 } // namespace Orvik::DataStorage::Simd::Plain
