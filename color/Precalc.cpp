@@ -97,7 +97,7 @@ void cXForm::precalculate(const cXForm& t, cLUT& grid, std::uint32_t flags)
 {
     grid = cLUT();
     const int cin = channelCountOfSpace(t.inputSpace), cout = channelCountOfSpace(t.outputSpace);
-    if (cin < 1 || cout < 1 || !t.inputStage || !t.pixelFn)
+    if (cin < 1 || cout < 1 || !t.pixelFn)
         return;
     // The gamut table takes no part in sampling.
     cXForm& mutableT = const_cast<cXForm&>(t);
