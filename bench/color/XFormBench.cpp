@@ -3,6 +3,7 @@
 // written) and the stage-by-stage path of the same transform; and the
 // build time of each kind of transform.
 
+#include "color/BuiltinProfiles.h"
 #include "color/Profile.h"
 #include "color/XForm.h"
 
@@ -32,7 +33,7 @@ std::shared_ptr<cProfile> load(const char* path)
 
 const std::shared_ptr<cProfile>& srgb()
 {
-    static const auto p = load("/usr/share/color/icc/colord/sRGB.icc");
+    static const auto p = std::make_shared<cProfile>(*BuildSRGBProfile());
     return p;
 }
 const std::shared_ptr<cProfile>& clay()
