@@ -1,6 +1,8 @@
 // How a transform assembles its path: the stages of each side, device
 // links, and the conversions between the two sides' connection spaces.
 
+#include "color/BlackPoint.h"
+#include "color/BuiltinProfiles.h"
 #include "color/CmmLog.h"
 #include "color/ColorMath.h"
 #include "color/Profile.h"
@@ -213,13 +215,25 @@ bool cXForm::selectStages(const cProfile& input, std::uint32_t inputTag, const c
 
 void cXForm::setupConversions(const cProfile& input, const cProfile& output, bool compensateBlack)
 {
-    // Without a detected black point of each side, compensation would map
-    // the media black tags, which many profiles leave at zero or omit:
-    // it stays off until black-point detection exists.
-    (void)compensateBlack;
+    // A smelted stage goes device to device: there is no PCS to bridge.
     if (pixelFn == nullptr || smeltedStage.isValid())
         return;
-    setupPCSConversion(conversion1, endOf(input, inputPhase), endOf(output, outputPhase), intent == 3, false);
+    sPCSEnd from = endOf(input, inputPhase), to = endOf(output, outputPhase);
+    bool bpc = compensateBlack;
+    if ((intent == 0 || intent == 2) && (inputIsV4 || outputIsV4))
+        bpc = true;
+    const std::uint32_t link = makeSignature("link");
+    if (intent == 3 || input.deviceClass == link || output.deviceClass == link)
+        bpc = false;
+    if (bpc) {
+        const sCIExyY d50 = xyzToChromaticity(kD50);
+        const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+        findBlackPoint(from.black, input, intent, false, *lab);
+        findBlackPoint(to.black, output, intent, false, *lab);
+        if (from.black.X == to.black.X && from.black.Y == to.black.Y && from.black.Z == to.black.Z)
+            bpc = false;
+    }
+    setupPCSConversion(conversion1, from, to, intent == 3, bpc);
 }
 
 void cXForm::setupDeviceLink(const cProfile& link, const cProfile* output, const cProfile* proof)

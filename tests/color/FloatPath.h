@@ -110,4 +110,16 @@ inline void floatFromPcs(const FloatSide& s, const sCIEXYZ& xyz, float* device)
         device[c] = curveInverse(s.curves[c], std::min(std::max(v[c], 0.0f), 1.0f));
 }
 
+// The matrix and offset of a PCS conversion (absolute or black-point
+// compensated) applied to XYZ in floats.
+inline sCIEXYZ applyConversion(const sMatrix3Fixed& m, const std::int32_t o[3], const sCIEXYZ& v)
+{
+    const float x[3] = {v.X, v.Y, v.Z};
+    float r[3];
+    for (int i = 0; i < 3; ++i)
+        r[i] = (float(m.m[i * 3]) * x[0] + float(m.m[i * 3 + 1]) * x[1] + float(m.m[i * 3 + 2]) * x[2] + float(o[i])) /
+               65536.0f;
+    return {r[0], r[1], r[2]};
+}
+
 } // namespace Orvik::Test

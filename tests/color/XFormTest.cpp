@@ -126,7 +126,10 @@ TEST_P(XFormAccuracy, GridMatchesFloatPath)
             f[i] = float(px[i]) / 65535.0f;
         }
         t.apply(px, got);
-        Orvik::Test::floatFromPcs(outSide, Orvik::Test::floatToPcs(inSide, f), ref);
+        sCIEXYZ pcs = Orvik::Test::floatToPcs(inSide, f);
+        if (t.conversion1.function)
+            pcs = Orvik::Test::applyConversion(t.conversion1.matrix, t.conversion1.offset, pcs);
+        Orvik::Test::floatFromPcs(outSide, pcs, ref);
         for (int i = 0; i < nOut; ++i)
             gotF[i] = float(got[i]) / 65535.0f;
         const sCIELab a = xyzToLab(Orvik::Test::floatToPcs(outForward, ref));
