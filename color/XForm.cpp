@@ -1,6 +1,8 @@
 #include "color/XForm.h"
 
+#include "color/BuiltinProfiles.h"
 #include "color/CmmLog.h"
+#include "color/ColorMath.h"
 #include "color/Processing.h"
 #include "color/Profile.h"
 #include "storage/PixelFormat.h"
@@ -200,7 +202,14 @@ cXForm::cXForm(const cProfile* input, std::uint32_t inputFormat, const cProfile*
         return;
 
     cLUT grid;
-    precalculate(*this, grid, flags);
+    const std::uint32_t cmyk = makeSignature("CMYK");
+    if (inputSpace == cmyk && outputSpace == cmyk && (flags & (KeepPureBlack | KeepBlackChannel))) {
+        const sCIExyY d50 = xyzToChromaticity(kD50);
+        const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+        buildBlackPreserving(*this, grid, *input, *output, *lab, flags);
+    }
+    if (!grid.isValid())
+        precalculate(*this, grid, flags);
     if (!grid.isValid()) {
         pixelFn = nullptr;
         qCCritical(cmmLog, "Cannot precalculate %d->%d channels transform!\n", inFmt.channels(), outFmt.channels());

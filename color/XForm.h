@@ -10,6 +10,7 @@
 #include "color/CLut.h"
 #include "color/ColorFormat.h"
 #include "color/ShaperMatrix.h"
+#include "color/ToneCurve.h"
 #include "storage/ColorHandles.h"
 
 #include <cstdint>
@@ -129,6 +130,13 @@ public:
     // Samples the transform into grid (left empty on failure).
     static void precalculate(const cXForm& t, cLUT& grid, std::uint32_t flags);
     static bool fixWhite(cXForm& t, const cProfile* proof);
+    // CMYK to CMYK keeping pure black (KeepPureBlack) or the black plane
+    // (KeepBlackChannel); the grid stays empty when it cannot be built.
+    static void buildBlackPreserving(const cXForm& t, cLUT& grid, const cProfile& input, const cProfile& output,
+                                     const cProfile& lab, std::uint32_t flags);
+    // Input K to output K at equal lightness; empty when not monotonic.
+    static cToneCurve buildBlackToneCurve(const cXForm& t, const cProfile& input, const cProfile& output,
+                                          const cProfile& lab, int points);
 
 private:
     bool selectStages(const cProfile& input, std::uint32_t inputTag, const cProfile& output,
@@ -149,5 +157,8 @@ void deriveGridInputCurves(cLUT& grid, const cInternalProcessing* const* convert
 // Whether a profile can serve an intent: direction 0 input, 1 output, 2 proofing.
 bool supportsIntent(const cProfile& profile, int intent, int direction);
 bool hasMatrixShaperTags(const cProfile& profile);
+// 0xFFFF - L* of pure K ramps through the profile; empty when unusable.
+cToneCurve buildKLightnessCurve(const cProfile& profile, int points, int intent, std::uint32_t flags,
+                                const cProfile& lab);
 
 } // namespace Orvik::CMM

@@ -108,4 +108,15 @@ void BM_build(benchmark::State& state)
 }
 BENCHMARK(BM_build)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// CMYK to CMYK keeping the black plane (the costliest grid to build).
+void BM_buildBlackPreserving(benchmark::State& state)
+{
+    static const auto other = load("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+    for (auto _ : state) {
+        const cXForm t(cmyk().get(), kCmyk8.code(), other.get(), kCmyk8.code(), 0, cXForm::KeepBlackChannel);
+        benchmark::DoNotOptimize(t.pixelFn);
+    }
+}
+BENCHMARK(BM_buildBlackPreserving)->Unit(benchmark::kMillisecond);
+
 } // namespace
