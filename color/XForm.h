@@ -14,6 +14,7 @@
 #include "storage/ColorHandles.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Orvik::CMM {
 
@@ -105,6 +106,10 @@ public:
     // caller has none.
     cXForm(const cProfile* input, std::uint32_t inputFormat, const cProfile* output, std::uint32_t outputFormat,
            int intent, std::uint32_t flags, const cProfile* proof = nullptr, int proofIntent = 3);
+    // A transform through an ordered list of profiles, sampled into one
+    // grid; fewer than two usable profiles leave it without pixelFn.
+    cXForm(const std::vector<const cProfile*>& profiles, std::uint32_t inputFormat, std::uint32_t outputFormat,
+           int intent, std::uint32_t flags);
     ~cXForm() override;
 
     void swap(cXForm& other) noexcept;

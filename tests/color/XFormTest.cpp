@@ -4,6 +4,7 @@
 
 #include "color/XForm.h"
 
+#include "color/BuiltinProfiles.h"
 #include "color/ColorMath.h"
 #include "color/Profile.h"
 #include "color/ToneCurve.h"
@@ -392,4 +393,34 @@ TEST(XFormTest, SwapExchangesValidity)
     copy.apply(in, a);
     empty.apply(in, b);
     EXPECT_EQ(std::vector<int>(a, a + 3), std::vector<int>(b, b + 3));
+}
+
+TEST(XFormTest, ProfileLists)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay);
+    ASSERT_TRUE(srgb && clay);
+    const sCIExyY d50 = xyzToChromaticity(kD50);
+    const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+    const std::uint32_t fmt = kRgb16.code();
+    {
+        CriticalLogCapture log;
+        EXPECT_FALSE(cXForm({srgb.get(), lab.get()}, fmt, kLab16.code(), 1, 0).isValid());
+        EXPECT_FALSE(cXForm({srgb.get()}, fmt, fmt, 1, 0).isValid());
+        EXPECT_TRUE(log.records().isEmpty());
+    }
+    EXPECT_TRUE(cXForm({srgb.get(), clay.get()}, fmt, fmt, 1, 0).isValid());
+    // Through an abstract Lab identity in the middle: the pair's result.
+    const cXForm pair(srgb.get(), fmt, clay.get(), fmt, 1, 0);
+    const cXForm chain({srgb.get(), lab.get(), clay.get()}, fmt, fmt, 1, 0);
+    ASSERT_TRUE(chain.isValid());
+    EXPECT_EQ(chain.linkTable.gridParams.samples, 33);
+    std::mt19937 rng(2);
+    for (int i = 0; i < 1000; ++i) {
+        std::uint16_t in[16] = {std::uint16_t(rng()), std::uint16_t(rng()), std::uint16_t(rng())}, a[16], b[16];
+        pair.apply(in, a);
+        chain.apply(in, b);
+        for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(a[c], b[c], 400) << in[0] << " " << in[1] << " " << in[2];
+    }
+    EXPECT_THROW(cXForm({srgb.get(), nullptr, clay.get()}, fmt, fmt, 1, 0), std::invalid_argument);
 }
