@@ -169,12 +169,10 @@ cXForm::cXForm(const cProfile* input, std::uint32_t inputFormat, const cProfile*
         inputTag = intent != 0 && input->hasTag(kTagTable[0][0]) ? kTagTable[0][0] : 0;
     std::uint32_t outputTag = kTagTable[1][intent];
 
-    if (proof) {
-        // Soft proofing and gamut checks need the proof profile's preview
-        // and gamut tables, which this engine does not build yet: the
-        // proof profile is dropped as one without previewing capability.
-        qCCritical(cmmLog, "Sorry, the proof profile has not previewing capabilities\n");
-    }
+    const sCIExyY d50 = xyzToChromaticity(kD50);
+    const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+    if (proof)
+        setupProofing(proof, outputTag, *lab);
 
     if (flags & InputShaperOnly)
         inputTag = 0;
@@ -189,11 +187,11 @@ cXForm::cXForm(const cProfile* input, std::uint32_t inputFormat, const cProfile*
     }
 
     pixelFn = evalStages;
-    if (!selectStages(*input, inputTag, *output, outputTag)) {
+    if (!selectStages(*input, inputTag, *output, outputTag, proof != nullptr)) {
         pixelFn = nullptr;
         return;
     }
-    setupConversions(*input, *output, flags & CompensateBlack);
+    setupConversions(*input, *output, proof, flags & CompensateBlack);
     if (!packersUsable()) {
         pixelFn = nullptr;
         return;
@@ -203,13 +201,12 @@ cXForm::cXForm(const cProfile* input, std::uint32_t inputFormat, const cProfile*
 
     cLUT grid;
     const std::uint32_t cmyk = makeSignature("CMYK");
-    if (inputSpace == cmyk && outputSpace == cmyk && (flags & (KeepPureBlack | KeepBlackChannel))) {
-        const sCIExyY d50 = xyzToChromaticity(kD50);
-        const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+    if (inputSpace == cmyk && outputSpace == cmyk && (flags & (KeepPureBlack | KeepBlackChannel)))
         buildBlackPreserving(*this, grid, *input, *output, *lab, flags);
-    }
     if (!grid.isValid())
         precalculate(*this, grid, flags);
+    if (proof && (flags & GamutAlarm))
+        buildGamutTable(inputGamutTable, input, *proof, intent, *lab);
     if (!grid.isValid()) {
         pixelFn = nullptr;
         qCCritical(cmmLog, "Cannot precalculate %d->%d channels transform!\n", inFmt.channels(), outFmt.channels());
@@ -219,7 +216,7 @@ cXForm::cXForm(const cProfile* input, std::uint32_t inputFormat, const cProfile*
         grid.SetTetrahedral(true);
     linkTable.Swap(grid);
     if (intent != 3 && !(flags & KeepGridWhite))
-        fixWhite(*this, nullptr);
+        fixWhite(*this, proof);
     selectPixelFn();
 }
 

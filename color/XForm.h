@@ -145,15 +145,25 @@ public:
 
 private:
     bool selectStages(const cProfile& input, std::uint32_t inputTag, const cProfile& output,
-                      std::uint32_t outputTag);
+                      std::uint32_t outputTag, bool proofing);
+    // May replace the output tag; drops the proof profile (sets it null)
+    // when it can neither preview nor be previewed through a table.
+    void setupProofing(const cProfile*& proof, std::uint32_t& outputTag, const cProfile& lab);
     void setupDeviceLink(const cProfile& link, const cProfile* output, const cProfile* proof);
-    void setupConversions(const cProfile& input, const cProfile& output, bool compensateBlack);
+    void setupConversions(const cProfile& input, const cProfile& output, const cProfile* proof,
+                          bool compensateBlack);
     bool packersUsable() const;
     void setOutputWhite(std::uint32_t space);
 
     Unpacker unpack_ = nullptr;
     Packer pack_ = nullptr;
 };
+
+// One output: 0 in gamut, growing with the round-trip error through the
+// gamut profile. Without an input profile the grid is indexed by Lab.
+void buildGamutTable(cLUT& target, const cProfile* input, const cProfile& gamut, int intent, const cProfile& lab);
+// Lab to Lab through the proof device.
+void buildPreviewTable(cLUT& target, const cProfile& proof, int intent, const cProfile& lab);
 
 class cInternalProcessing;
 // Sets the grid's input curves (set 1) from converters that convert in turn.

@@ -162,10 +162,10 @@ void setupPCSConversion(sPCSConversion& c, const sPCSEnd& from, const sPCSEnd& t
 }
 
 bool cXForm::selectStages(const cProfile& input, std::uint32_t inputTag, const cProfile& output,
-                          std::uint32_t outputTag)
+                          std::uint32_t outputTag, bool proofing)
 {
     const std::uint32_t rgb = makeSignature("RGB ");
-    if (inputTag == 0 && outputTag == 0 && intent != 3 && inputSpace == rgb && outputSpace == rgb &&
+    if (inputTag == 0 && outputTag == 0 && !proofing && intent != 3 && inputSpace == rgb && outputSpace == rgb &&
         !(flags & CompensateBlack)) {
         pixelFn = evalSmelted;
         smeltedStage = buildSmeltedShaper(input, output);
@@ -213,12 +213,29 @@ bool cXForm::selectStages(const cProfile& input, std::uint32_t inputTag, const c
     return true;
 }
 
-void cXForm::setupConversions(const cProfile& input, const cProfile& output, bool compensateBlack)
+void cXForm::setupConversions(const cProfile& input, const cProfile& output, const cProfile* proof,
+                              bool compensateBlack)
 {
     // A smelted stage goes device to device: there is no PCS to bridge.
     if (pixelFn == nullptr || smeltedStage.isValid())
         return;
     sPCSEnd from = endOf(input, inputPhase), to = endOf(output, outputPhase);
+    if (proof && (proofPreviewTable.isValid() || proofGamutTable.isValid())) {
+        sPCSEnd mid = endOf(*proof, proofPhase);
+        bool bpc = compensateBlack;
+        if (bpc) {
+            const sCIExyY d50 = xyzToChromaticity(kD50);
+            const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+            findBlackPoint(mid.black, *proof, intent, false, *lab);
+            findBlackPoint(from.black, input, intent, false, *lab);
+            findBlackPoint(to.black, output, intent, false, *lab);
+            if (from.black.X == mid.black.X && from.black.Y == mid.black.Y && from.black.Z == mid.black.Z)
+                bpc = false;
+        }
+        setupPCSConversion(conversion1, from, mid, intent == 3, bpc);
+        setupPCSConversion(conversion2, mid, to, proofIntent == 3, false);
+        return;
+    }
     bool bpc = compensateBlack;
     if ((intent == 0 || intent == 2) && (inputIsV4 || outputIsV4))
         bpc = true;
