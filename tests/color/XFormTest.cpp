@@ -424,3 +424,23 @@ TEST(XFormTest, ProfileLists)
     }
     EXPECT_THROW(cXForm({srgb.get(), nullptr, clay.get()}, fmt, fmt, 1, 0), std::invalid_argument);
 }
+
+TEST(XFormTest, WhiteFixForcesPaperWhite)
+{
+    const auto srgb = load(kSrgb), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && cmyk);
+    const std::uint16_t white[16] = {0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint16_t out[16] = {};
+    const cXForm fixed(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 0, cXForm::NoGridCurves);
+    fixed.apply(white, out);
+    EXPECT_EQ(std::vector<int>(out, out + 4), (std::vector<int>{0, 0, 0, 0}));
+    cXForm kept(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 0,
+                cXForm::NoGridCurves | cXForm::KeepGridWhite);
+    EXPECT_TRUE(cXForm::fixWhite(kept, nullptr));
+    kept.apply(white, out);
+    EXPECT_EQ(std::vector<int>(out, out + 4), (std::vector<int>{0, 0, 0, 0}));
+    cXForm absolute(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 3, 0);
+    EXPECT_FALSE(cXForm::fixWhite(absolute, nullptr));
+    cXForm stages(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 0, cXForm::StageByStage);
+    EXPECT_FALSE(cXForm::fixWhite(stages, nullptr)); // no grid to fix
+}
