@@ -6,6 +6,7 @@
 #include "color/ToneCurve.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 

@@ -64,7 +64,7 @@ cXForm::cXForm(const cXForm& o)
       proofPreviewTable(o.proofPreviewTable), linkTable(o.linkTable), inputGamutTable(o.inputGamutTable),
       inputShaperStage(o.inputShaperStage), outputShaperStage(o.outputShaperStage), smeltedStage(o.smeltedStage),
       inputPhase(o.inputPhase), proofPhase(o.proofPhase), outputPhase(o.outputPhase),
-      observerAdaptation(o.observerAdaptation), unpack_(o.unpack_), pack_(o.pack_)
+      observerAdaptation(o.observerAdaptation)
 {
     std::memcpy(outputWhite, o.outputWhite, sizeof outputWhite);
 }
@@ -110,8 +110,6 @@ void cXForm::swap(cXForm& o) noexcept
     std::swap(proofPhase, o.proofPhase);
     std::swap(outputPhase, o.outputPhase);
     std::swap(observerAdaptation, o.observerAdaptation);
-    std::swap(unpack_, o.unpack_);
-    std::swap(pack_, o.pack_);
 }
 
 cXForm& cXForm::rebuild(cXForm& target, const cProfile* input, std::uint32_t inputFormat, const cProfile* output,

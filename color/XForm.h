@@ -154,9 +154,6 @@ private:
                           bool compensateBlack);
     bool packersUsable() const;
     void setOutputWhite(std::uint32_t space);
-
-    Unpacker unpack_ = nullptr;
-    Packer pack_ = nullptr;
 };
 
 // One output: 0 in gamut, growing with the round-trip error through the
