@@ -1,0 +1,100 @@
+// Proofing: soft proofs through a proof device, gamut alarms, and proof
+// profiles that can do neither.
+
+#include "color/BuiltinProfiles.h"
+#include "color/ColorMath.h"
+#include "color/XForm.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Orvik::CMM;
+using Orvik::Test::CriticalLogCapture;
+
+namespace {
+
+std::shared_ptr<cProfile> load(const char* path)
+{
+    auto p = std::make_shared<cProfile>();
+    if (!p->loadFromFile(QString::fromLatin1(path)))
+        return {};
+    return p;
+}
+
+std::vector<int> run(const cXForm& t, std::uint16_t a, std::uint16_t b, std::uint16_t c)
+{
+    const std::uint16_t in[16] = {a, b, c};
+    std::uint16_t out[16] = {};
+    t.apply(in, out);
+    return {out[0], out[1], out[2], out[3]};
+}
+
+struct XFormProofTest : ::testing::Test {
+    void SetUp() override
+    {
+        srgb = BuildSRGBProfile();
+        cmyk = load("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+        ASSERT_TRUE(cmyk);
+    }
+    cProfile::ptr_t srgb;
+    std::shared_ptr<cProfile> cmyk;
+    const std::uint32_t fmt = kRgb16.code();
+};
+
+} // namespace
+
+TEST_F(XFormProofTest, SoftProofShowsThePrinterGamut)
+{
+    const cXForm plain(srgb.get(), fmt, srgb.get(), fmt, 1, cXForm::StageByStage);
+    const cXForm proofed(srgb.get(), fmt, srgb.get(), fmt, 1, cXForm::StageByStage | cXForm::ProofPreview,
+                         cmyk.get(), 1);
+    ASSERT_TRUE(proofed.isValid());
+    EXPECT_TRUE(proofed.proofPreviewTable.isValid());
+    EXPECT_EQ(proofed.proofPreviewTable.gridParams.samples, 33);
+    EXPECT_FALSE(proofed.smeltedStage.isValid());
+    // Saturated blue is outside print: the proof dulls it; mid gray survives.
+    const auto blue = run(proofed, 0, 0, 0xFFFF), plainBlue = run(plain, 0, 0, 0xFFFF);
+    EXPECT_GT(std::abs(blue[0] - plainBlue[0]) + std::abs(blue[1] - plainBlue[1]), 2000);
+    const auto gray = run(proofed, 0x8000, 0x8000, 0x8000);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(gray[c], 0x8000, 0x1000);
+    // Precalculated, the same.
+    const cXForm grid(srgb.get(), fmt, srgb.get(), fmt, 1, cXForm::ProofPreview, cmyk.get(), 1);
+    ASSERT_TRUE(grid.isValid());
+    const auto gridBlue = run(grid, 0, 0, 0xFFFF);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(gridBlue[c], blue[c], 600);
+}
+
+TEST_F(XFormProofTest, GamutAlarmMarksOutOfGamutColours)
+{
+    for (std::uint32_t flags : {std::uint32_t(cXForm::GamutAlarm), cXForm::GamutAlarm | cXForm::StageByStage}) {
+        const cXForm t(srgb.get(), fmt, srgb.get(), fmt, 1, flags, cmyk.get(), 1);
+        ASSERT_TRUE(t.isValid());
+        EXPECT_EQ(run(t, 0, 0, 0xFFFF), (std::vector<int>{0x8FFF, 0x8FFF, 0x8FFF, 0})) << flags;
+        EXPECT_NE(run(t, 0x8000, 0x8000, 0x8000)[0], 0x8FFF) << flags;
+    }
+    const cXForm stages(srgb.get(), fmt, srgb.get(), fmt, 1, cXForm::GamutAlarm | cXForm::StageByStage, cmyk.get(),
+                        1);
+    EXPECT_EQ(stages.proofGamutTable.gridParams.samples, 53);
+    EXPECT_EQ(stages.proofGamutTable.inputChannels, 3);
+    EXPECT_EQ(stages.proofGamutTable.outputChannels, 1);
+}
+
+TEST_F(XFormProofTest, ProofWithoutPreviewIsDropped)
+{
+    cProfile useless;
+    useless.colorSpace = makeSignature("RGB ");
+    useless.deviceClass = makeSignature("prtr");
+    CriticalLogCapture log;
+    const cXForm t(srgb.get(), fmt, srgb.get(), fmt, 1, cXForm::ProofPreview, &useless, 1);
+    ASSERT_TRUE(t.isValid());
+    EXPECT_TRUE(log.records().contains(
+        QStringLiteral("lib.cmm: Sorry, the proof profile has not previewing capabilities\n")));
+    const cXForm plain(srgb.get(), fmt, srgb.get(), fmt, 1, 0);
+    EXPECT_EQ(t.linkTable.table, plain.linkTable.table);
+}

@@ -1,0 +1,446 @@
+// Colour transforms: whole conversions of the Debian test profiles
+// against the float path, the tags each intent takes, device links,
+// precalculation grids and the argument and profile errors.
+
+#include "color/XForm.h"
+
+#include "color/BuiltinProfiles.h"
+#include "color/ColorMath.h"
+#include "color/Profile.h"
+#include "color/ToneCurve.h"
+
+#include "FloatPath.h"
+#include "support/LogCapture.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+using namespace Orvik::CMM;
+using Orvik::Test::CriticalLogCapture;
+
+namespace {
+
+std::shared_ptr<cProfile> load(const char* path)
+{
+    auto p = std::make_shared<cProfile>();
+    if (!p->loadFromFile(QString::fromLatin1(path)))
+        return {};
+    return p;
+}
+
+const char* const kSrgb = "/usr/share/color/icc/colord/sRGB.icc";
+const char* const kClay = "/usr/share/color/argyll/ref/ClayRGB1998.icm";
+const char* const kProPhoto = "/usr/share/color/icc/colord/ProPhotoRGB.icc";
+const char* const kCmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+cToneCurve gammaCurve(float g, int n = 1024)
+{
+    cToneCurve c;
+    c.BuildParametric(n, 1, &g);
+    return c;
+}
+
+std::shared_ptr<cProfile> rgbProfile(float gamma)
+{
+    auto p = std::make_shared<cProfile>();
+    p->deviceClass = makeSignature("mntr");
+    const float v[9] = {0.4361f, 0.3851f, 0.1431f, 0.2225f, 0.7169f, 0.0606f, 0.0139f, 0.0971f, 0.7141f};
+    const std::uint32_t xyz[3] = {makeSignature("rXYZ"), makeSignature("gXYZ"), makeSignature("bXYZ")};
+    const std::uint32_t trc[3] = {makeSignature("rTRC"), makeSignature("gTRC"), makeSignature("bTRC")};
+    for (int c = 0; c < 3; ++c) {
+        p->setTag(xyz[c], sCIEXYZ{v[c], v[3 + c], v[6 + c]});
+        p->setTag(trc[c], gammaCurve(gamma));
+    }
+    return p;
+}
+
+// A 2-point RGB grid whose every node gives `value` on all outputs.
+cLUT constantLut(std::uint16_t value)
+{
+    cLUT lut(2, 3, 3);
+    lut.Sample(
+        [](const std::uint16_t*, std::uint16_t* out, void* cargo) {
+            const auto v = *static_cast<std::uint16_t*>(cargo);
+            out[0] = out[1] = out[2] = v;
+            return 1;
+        },
+        &value, 0);
+    return lut;
+}
+
+struct Stats {
+    double mean = 0, p99 = 0, max = 0;
+};
+
+Stats stats(std::vector<double> d)
+{
+    std::sort(d.begin(), d.end());
+    Stats s;
+    for (double v : d)
+        s.mean += v;
+    s.mean /= double(d.size());
+    s.p99 = d[d.size() * 99 / 100];
+    s.max = d.back();
+    return s;
+}
+
+struct AccuracyCase {
+    const char* input;
+    const char* output;
+    int intent;
+    std::uint32_t flags;
+};
+
+} // namespace
+
+class XFormAccuracy : public ::testing::TestWithParam<AccuracyCase> {};
+
+// 16-bit conversions through the precalculated grid against the float
+// evaluation of the same stages; ΔE76 measured through the output
+// profile's own device-to-PCS side.
+TEST_P(XFormAccuracy, GridMatchesFloatPath)
+{
+    const AccuracyCase c = GetParam();
+    const auto in = load(c.input), out = load(c.output);
+    ASSERT_TRUE(in && out);
+    const int nIn = channelCountOfSpace(in->colorSpace), nOut = channelCountOfSpace(out->colorSpace);
+    const cXForm t(in.get(), deviceFormat16(nIn), out.get(), deviceFormat16(nOut), c.intent, c.flags);
+    ASSERT_TRUE(t.isValid());
+    const auto inSide = Orvik::Test::floatSide(*in, 0, c.intent);
+    const auto outSide = Orvik::Test::floatSide(*out, 1, c.intent);
+    const auto outForward = Orvik::Test::floatSide(*out, 0, c.intent);
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> u(0, 0xFFFF);
+    std::vector<double> errors;
+    for (int k = 0; k < 20000; ++k) {
+        std::uint16_t px[16] = {}, got[16] = {};
+        float f[16] = {}, ref[16] = {}, gotF[16] = {};
+        for (int i = 0; i < nIn; ++i) {
+            px[i] = std::uint16_t(u(rng));
+            f[i] = float(px[i]) / 65535.0f;
+        }
+        t.apply(px, got);
+        sCIEXYZ pcs = Orvik::Test::floatToPcs(inSide, f);
+        if (t.conversion1.function)
+            pcs = Orvik::Test::applyConversion(t.conversion1.matrix, t.conversion1.offset, pcs);
+        Orvik::Test::floatFromPcs(outSide, pcs, ref);
+        for (int i = 0; i < nOut; ++i)
+            gotF[i] = float(got[i]) / 65535.0f;
+        const sCIELab a = xyzToLab(Orvik::Test::floatToPcs(outForward, ref));
+        const sCIELab b = xyzToLab(Orvik::Test::floatToPcs(outForward, gotF));
+        errors.push_back(labDistance(a, b));
+    }
+    const Stats s = stats(errors);
+    EXPECT_LE(s.mean, 0.3) << c.input << " -> " << c.output;
+    EXPECT_LE(s.p99, 1.0) << c.input << " -> " << c.output;
+    EXPECT_LE(s.max, 5.0) << c.input << " -> " << c.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianProfiles, XFormAccuracy,
+                         // RGB to CMYK through the default 33-point grid reaches a 99th
+                         // percentile of 1.02: the finer grid is what meets 1.
+                         ::testing::Values(AccuracyCase{kSrgb, kClay, 1, 0}, AccuracyCase{kProPhoto, kSrgb, 0, 0},
+                                           AccuracyCase{kSrgb, kCmyk, 0, cXForm::FineGrid},
+                                           AccuracyCase{kCmyk, kSrgb, 1, 0}, AccuracyCase{kCmyk, kCmyk, 1, 0},
+                                           AccuracyCase{kSrgb, kCmyk, 1, cXForm::StageByStage}));
+
+namespace {
+
+void checkEightBit(std::uint32_t flags, int permille)
+{
+    const auto in = load(kSrgb), out = load(kClay);
+    ASSERT_TRUE(in && out);
+    const cXForm t(in.get(), kRgbA8.code(), out.get(), kRgbA8.code(), 1, flags);
+    ASSERT_TRUE(t.isValid());
+    const auto inSide = Orvik::Test::floatSide(*in, 0, 1);
+    const auto outSide = Orvik::Test::floatSide(*out, 1, 1);
+    std::mt19937 rng(5);
+    std::vector<std::uint8_t> src(4 * 50000), dst(src.size());
+    for (auto& b : src)
+        b = std::uint8_t(rng());
+    t.convert(src.data(), dst.data(), 50000);
+    int within = 0;
+    for (int p = 0; p < 50000; ++p) {
+        const std::uint8_t* s = &src[std::size_t(p) * 4];
+        const float f[3] = {s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f};
+        float ref[3];
+        Orvik::Test::floatFromPcs(outSide, Orvik::Test::floatToPcs(inSide, f), ref);
+        bool ok = true;
+        for (int c = 0; c < 3; ++c)
+            ok = ok && std::abs(int(dst[std::size_t(p) * 4 + std::size_t(c)]) - int(std::lround(ref[c] * 255))) <= 1;
+        within += ok;
+        ASSERT_EQ(dst[std::size_t(p) * 4 + 3], s[3]) << "alpha passes unchanged";
+    }
+    EXPECT_GE(within, 50 * permille) << "flags " << flags;
+    // White and pure black are exact.
+    const std::uint8_t ends[8] = {255, 255, 255, 9, 0, 0, 0, 10};
+    std::uint8_t endsOut[8];
+    t.convert(ends, endsOut, 2);
+    EXPECT_EQ(std::vector<int>(endsOut, endsOut + 8), (std::vector<int>{255, 255, 255, 9, 0, 0, 0, 10}));
+}
+
+} // namespace
+
+// The stage chain meets ±1 code on 99.5 % of pixels; the 33-point grid
+// loses some of that in dark saturated colours, where the two gamma
+// curves bend most between nodes (97.3 % measured).
+TEST(XFormTest, EightBitMatrixShaperWithinOneCode)
+{
+    for (auto [flags, permille] : {std::pair{std::uint32_t(cXForm::StageByStage), 995}, {0u, 970}})
+        checkEightBit(flags, permille);
+}
+
+TEST(XFormTest, InPlaceConversionToWiderPixels)
+{
+    const auto in = load(kSrgb), out = load(kClay);
+    ASSERT_TRUE(in && out);
+    const cXForm t(in.get(), kRgb8.code(), out.get(), kRgbA16.code(), 1, 0);
+    const cXForm separate(in.get(), kRgb8.code(), out.get(), kRgbA16.code(), 1, 0);
+    std::vector<std::uint8_t> buf(8 * 64), src(3 * 64), expect(8 * 64);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        buf[i] = src[i] = std::uint8_t(i * 7);
+    separate.convert(src.data(), expect.data(), 64);
+    t.convert(buf.data(), buf.data(), 64);
+    EXPECT_EQ(buf, expect);
+}
+
+TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
+{
+    const auto a = rgbProfile(2.2f), b = rgbProfile(1.8f);
+    for (auto [flags, points] : {std::pair{0u, 33}, {cXForm::CoarseGrid, 17}, {cXForm::FineGrid, 49}}) {
+        const cXForm t(a.get(), kRgb16.code(), b.get(), kRgb16.code(), 1, flags);
+        ASSERT_TRUE(t.isValid());
+        EXPECT_EQ(t.linkTable.gridParams.samples, points);
+        EXPECT_TRUE(t.linkTable.gridParams.tetrahedral);
+        EXPECT_TRUE(t.smeltedStage.isValid());
+        EXPECT_EQ(t.conversion1.function, nullptr);
+    }
+}
+
+TEST(XFormTest, GridPointsPerSpace)
+{
+    const std::uint32_t gray = makeSignature("GRAY"), rgb = makeSignature("RGB "), cmyk = makeSignature("CMYK"),
+                        six = makeSignature("6CLR");
+    struct {
+        std::uint32_t space, flags;
+        int points;
+    } const cases[] = {{gray, 0, 33},          {rgb, cXForm::CoarseGrid, 17}, {gray, cXForm::CoarseGrid, 33},
+                       {cmyk, cXForm::FineGrid, 23}, {six, 0, 7},               {six, cXForm::CoarseGrid, 6},
+                       {rgb, cXForm::FineGrid | cXForm::CoarseGrid, 49}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gridPointsFor(c.space, c.flags), c.points) << std::hex << c.space << " " << c.flags;
+}
+
+TEST(XFormTest, PrelinearizationOnlyForCurvedGrayAxis)
+{
+    const auto g22 = rgbProfile(2.2f), lin = rgbProfile(1.0f), srgb = load(kSrgb), srgb2 = load(kSrgb);
+    ASSERT_TRUE(srgb && srgb2);
+    const cXForm same(srgb.get(), kRgb16.code(), srgb2.get(), kRgb16.code(), 1, 0);
+    EXPECT_FALSE(same.linkTable.flags & cLUT::HasInputCurves);
+    const cXForm curved(lin.get(), kRgb16.code(), g22.get(), kRgb16.code(), 1, 0);
+    EXPECT_TRUE(curved.linkTable.flags & cLUT::HasInputCurves);
+    const cXForm plain(lin.get(), kRgb16.code(), g22.get(), kRgb16.code(), 1, cXForm::NoGridCurves);
+    EXPECT_FALSE(plain.linkTable.flags & cLUT::HasInputCurves);
+}
+
+TEST(XFormTest, IntentChoosesTheTags)
+{
+    auto withBoth = rgbProfile(2.2f), onlyZero = rgbProfile(2.2f);
+    withBoth->pcs = onlyZero->pcs = makeSignature("Lab ");
+    withBoth->setTag(makeSignature("A2B0"), constantLut(0x1000));
+    withBoth->setTag(makeSignature("A2B1"), constantLut(0x2000));
+    onlyZero->setTag(makeSignature("A2B0"), constantLut(0x1000));
+    const auto out = rgbProfile(2.2f);
+    const std::uint32_t fmt = kRgb16.code();
+    const cXForm absolute(withBoth.get(), fmt, out.get(), fmt, 3, cXForm::StageByStage);
+    EXPECT_EQ(absolute.inputTable.table, constantLut(0x2000).table);
+    const cXForm fallback(onlyZero.get(), fmt, out.get(), fmt, 3, cXForm::StageByStage);
+    EXPECT_EQ(fallback.inputTable.table, constantLut(0x1000).table);
+    const cXForm saturation(withBoth.get(), fmt, out.get(), fmt, 2, cXForm::StageByStage);
+    EXPECT_EQ(saturation.inputTable.table, constantLut(0x1000).table);
+    // Perceptual without A2B0 uses the shaper-matrix (and smelts RGB to RGB).
+    const auto plain = rgbProfile(2.2f);
+    const cXForm shaper(plain.get(), fmt, out.get(), fmt, 0, cXForm::StageByStage);
+    EXPECT_FALSE(shaper.inputTable.isValid());
+    EXPECT_TRUE(shaper.smeltedStage.isValid());
+    // Lab PCS in, XYZ shaper out: the conversion goes through Lab to XYZ.
+    EXPECT_NE(absolute.conversion1.function, nullptr);
+    EXPECT_EQ(absolute.inputPhase, 1);
+    EXPECT_EQ(absolute.outputPhase, 0);
+}
+
+TEST(XFormTest, ArgumentErrorsThrow)
+{
+    const auto p = rgbProfile(2.2f);
+    const std::uint32_t fmt = kRgb16.code();
+    EXPECT_THROW(cXForm(p.get(), fmt, p.get(), fmt, 4, 0), std::invalid_argument);
+    EXPECT_THROW(cXForm(p.get(), fmt, p.get(), fmt, -1, 0), std::invalid_argument);
+    EXPECT_THROW(cXForm(p.get(), fmt, p.get(), fmt, 1, 0, p.get(), 4), std::invalid_argument);
+    EXPECT_THROW(cXForm(nullptr, fmt, p.get(), fmt, 1, 0), std::invalid_argument);
+    EXPECT_THROW(cXForm(p.get(), fmt, nullptr, fmt, 1, 0), std::invalid_argument);
+    EXPECT_NO_THROW(cXForm(p.get(), fmt, p.get(), fmt, 3, 0, p.get(), 3));
+}
+
+TEST(XFormTest, ProfileErrorsLeaveNoPixelFunction)
+{
+    const auto rgb = rgbProfile(2.2f);
+    auto named = rgbProfile(2.2f);
+    named->deviceClass = makeSignature("nmcl");
+    const auto cmyk = load(kCmyk);
+    ASSERT_TRUE(cmyk);
+    struct {
+        const cProfile* in;
+        std::uint32_t inFmt;
+        const cProfile* out;
+        const char* record;
+    } const cases[] = {
+        {named.get(), kRgb16.code(), nullptr, "Named color not supported\n"},
+        {cmyk.get(), kRgb16.code(), rgb.get(), "Input profile is operating on wrong colorspace\n"},
+        {rgb.get(), kRgb16.code(), named.get(), "Named color profiles are not supported as output\n"},
+        {rgb.get(), kRgb16.code(), cmyk.get(), "Output profile is operating on wrong colorspace\n"},
+    };
+    for (const auto& c : cases) {
+        CriticalLogCapture log;
+        const cXForm t(c.in, c.inFmt, c.out, kRgb16.code(), 1, 0);
+        EXPECT_FALSE(t.isValid()) << c.record;
+        EXPECT_TRUE(log.records().contains(QStringLiteral("lib.cmm: ") + QString::fromLatin1(c.record)))
+            << c.record << log.records().join("|").toStdString();
+    }
+    // The formats' colour-space field 0 accepts any profile.
+    EXPECT_TRUE(cXForm(cmyk.get(), deviceFormat16(4), rgb.get(), kRgb16.code(), 1, 0).isValid());
+}
+
+TEST(XFormTest, FormatsBeyondTheWorkingAreaAreRefusedAtBuild)
+{
+    const auto rgb = rgbProfile(2.2f);
+    CriticalLogCapture log;
+    const std::uint32_t wide = (7u << 7) | (15u * 8 + 2); // 15 channels and 7 extras
+    const cXForm t(rgb.get(), kRgb16.code(), rgb.get(), wide, 1, 0);
+    EXPECT_FALSE(t.isValid());
+}
+
+TEST(XFormTest, DeviceLinks)
+{
+    cProfile link;
+    link.deviceClass = makeSignature("link");
+    link.colorSpace = makeSignature("RGB ");
+    link.pcs = makeSignature("RGB ");
+    {
+        CriticalLogCapture log;
+        const cXForm t(&link, kRgb16.code(), nullptr, kRgb16.code(), 0, 0);
+        EXPECT_FALSE(t.isValid());
+        EXPECT_TRUE(log.records().contains(QStringLiteral("lib.cmm: Noncompliant device-link profile\n")));
+    }
+    // Written and read back through the tag writer: its A2B0 serves every intent.
+    link.setTag(makeSignature("A2B0"), constantLut(0x3000));
+    link.setTag(makeSignature("desc"), QStringLiteral("test link"));
+    QBuffer buffer;
+    ASSERT_TRUE(link.saveToDevice(&buffer));
+    cProfile back;
+    ASSERT_TRUE(back.loadFromMemory(buffer.data().constData(), buffer.data().size()));
+    const auto out = rgbProfile(2.2f);
+    CriticalLogCapture log;
+    const cXForm t(&back, kRgb16.code(), out.get(), kRgb16.code(), 2, 0);
+    ASSERT_TRUE(t.isValid());
+    EXPECT_TRUE(log.records().contains(
+        QStringLiteral("lib.cmm: Output Profile profile should be nullptr, since this is a device-link transform\n")));
+    std::uint16_t in[16] = {1, 2, 3}, res[16] = {};
+    t.apply(in, res);
+    EXPECT_EQ(res[0], 0x3000);
+    EXPECT_EQ(res[2], 0x3000);
+}
+
+TEST(XFormTest, PcsConversions)
+{
+    sPCSEnd xyz, lab;
+    xyz.white = lab.white = xyz.illuminant = lab.illuminant = kD50;
+    lab.phase = 1;
+    sPCSConversion c;
+    setupPCSConversion(c, xyz, lab, false, false);
+    ASSERT_NE(c.function, nullptr);
+    const std::uint16_t zero[3] = {0, 0, 0};
+    std::uint16_t out[3];
+    c.function(c, zero, out);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 0x8000);
+    EXPECT_EQ(out[2], 0x8000);
+    setupPCSConversion(c, lab, lab, false, false);
+    EXPECT_EQ(c.function, nullptr);
+    setupPCSConversion(c, xyz, xyz, false, false);
+    EXPECT_EQ(c.function, nullptr);
+    setupPCSConversion(c, lab, xyz, false, false);
+    EXPECT_NE(c.function, nullptr);
+}
+
+TEST(XFormTest, SwapExchangesValidity)
+{
+    const auto p = rgbProfile(2.2f);
+    cXForm valid(p.get(), kRgb16.code(), p.get(), kRgb16.code(), 1, 0), empty;
+    valid.swap(empty);
+    EXPECT_TRUE(empty.isValid());
+    EXPECT_FALSE(valid.isValid());
+    cXForm::rebuild(valid, p.get(), kRgb16.code(), p.get(), kRgb16.code(), 1, cXForm::StageByStage);
+    EXPECT_TRUE(valid.isValid());
+    const cXForm copy(empty);
+    std::uint16_t in[16] = {0x1234, 0x5678, 0x9ABC}, a[16], b[16];
+    copy.apply(in, a);
+    empty.apply(in, b);
+    EXPECT_EQ(std::vector<int>(a, a + 3), std::vector<int>(b, b + 3));
+}
+
+TEST(XFormTest, ProfileLists)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay);
+    ASSERT_TRUE(srgb && clay);
+    const sCIExyY d50 = xyzToChromaticity(kD50);
+    const cProfile::ptr_t lab = BuildLabIdentityProfile(&d50);
+    const std::uint32_t fmt = kRgb16.code();
+    {
+        CriticalLogCapture log;
+        EXPECT_FALSE(cXForm({srgb.get(), lab.get()}, fmt, kLab16.code(), 1, 0).isValid());
+        EXPECT_FALSE(cXForm({srgb.get()}, fmt, fmt, 1, 0).isValid());
+        EXPECT_TRUE(log.records().isEmpty());
+    }
+    EXPECT_TRUE(cXForm({srgb.get(), clay.get()}, fmt, fmt, 1, 0).isValid());
+    // Through an abstract Lab identity in the middle: the pair's result.
+    const cXForm pair(srgb.get(), fmt, clay.get(), fmt, 1, 0);
+    const cXForm chain({srgb.get(), lab.get(), clay.get()}, fmt, fmt, 1, 0);
+    ASSERT_TRUE(chain.isValid());
+    EXPECT_EQ(chain.linkTable.gridParams.samples, 33);
+    std::mt19937 rng(2);
+    for (int i = 0; i < 1000; ++i) {
+        std::uint16_t in[16] = {std::uint16_t(rng()), std::uint16_t(rng()), std::uint16_t(rng())}, a[16], b[16];
+        pair.apply(in, a);
+        chain.apply(in, b);
+        for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(a[c], b[c], 400) << in[0] << " " << in[1] << " " << in[2];
+    }
+    EXPECT_THROW(cXForm({srgb.get(), nullptr, clay.get()}, fmt, fmt, 1, 0), std::invalid_argument);
+}
+
+TEST(XFormTest, WhiteFixForcesPaperWhite)
+{
+    const auto srgb = load(kSrgb), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && cmyk);
+    const std::uint16_t white[16] = {0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint16_t out[16] = {};
+    const cXForm fixed(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 0, cXForm::NoGridCurves);
+    fixed.apply(white, out);
+    EXPECT_EQ(std::vector<int>(out, out + 4), (std::vector<int>{0, 0, 0, 0}));
+    cXForm kept(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 0,
+                cXForm::NoGridCurves | cXForm::KeepGridWhite);
+    EXPECT_TRUE(cXForm::fixWhite(kept, nullptr));
+    kept.apply(white, out);
+    EXPECT_EQ(std::vector<int>(out, out + 4), (std::vector<int>{0, 0, 0, 0}));
+    cXForm absolute(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 3, 0);
+    EXPECT_FALSE(cXForm::fixWhite(absolute, nullptr));
+    cXForm stages(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 0, cXForm::StageByStage);
+    EXPECT_FALSE(cXForm::fixWhite(stages, nullptr)); // no grid to fix
+}
