@@ -19,8 +19,15 @@
 
 namespace Orvik {
 
+// Reads the '#' and eight hex digits form too (see fourCCText).
 quint32 packFourCC(const QString& text)
 {
+    if (text.size() == 9 && text[0] == QLatin1Char('#')) {
+        bool ok = false;
+        const quint32 code = text.mid(1).toUInt(&ok, 16);
+        if (ok)
+            return code;
+    }
     const QByteArray bytes = text.toLatin1();
     quint32 code = 0;
     for (int i = 0; i < 4 && i < bytes.size(); ++i)
@@ -38,6 +45,18 @@ QString unpackFourCC(quint32 code)
         out += QLatin1Char(c);
     }
     return out;
+}
+
+// A code whose characters would not survive the text form (a blank, a
+// bracket, a control byte, an early zero) is written as '#' and eight hex
+// digits; no text form of a real code is that long, so reading is unambiguous.
+QString fourCCText(quint32 code)
+{
+    const QString text = unpackFourCC(code);
+    bool plain = !text.isEmpty() && packFourCC(text) == code;
+    for (const QChar c : text)
+        plain = plain && c.unicode() > 0x20 && c.unicode() < 0x7f && c != QLatin1Char('(') && c != QLatin1Char(')');
+    return plain ? text : QStringLiteral("#%1").arg(code, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 void registerSettingsValueTypes()
@@ -388,7 +407,7 @@ QString encode(const QVariant& value)
     }
     if (type == userTypeEnumerated()) {
         const auto e = value.value<AdobeEnumerated>();
-        return QStringLiteral("@Enum(") + unpackFourCC(e.first) + QLatin1Char(' ') + unpackFourCC(e.second)
+        return QStringLiteral("@Enum(") + fourCCText(e.first) + QLatin1Char(' ') + fourCCText(e.second)
                + QLatin1Char(')');
     }
     if (type == userTypeUntF()) {
@@ -396,7 +415,7 @@ QString encode(const QVariant& value)
         QString number = QString::number(u.second, 'f', 1);
         if (number.toDouble() != u.second)
             number = exactDouble(u.second);
-        return QStringLiteral("@UntF(") + unpackFourCC(u.first) + QLatin1Char(' ') + number + QLatin1Char(')');
+        return QStringLiteral("@UntF(") + fourCCText(u.first) + QLatin1Char(' ') + number + QLatin1Char(')');
     }
     if (type >= QMetaType::User)
         return QString();

@@ -222,6 +222,12 @@ QByteArray SettingsXML::toXml(const QMap<QString, QVariant>& entries)
             qCWarning(lcKernel) << "SettingsXML: key with an empty group name not storable, skipped:" << it.key();
             continue;
         }
+        if (name != kEmptyGroupKey && !isXmlName(name)) {
+            // As an attribute name it would make the whole document unreadable.
+            // Checked before its groups open: they would read back as empty groups.
+            qCWarning(lcKernel) << "SettingsXML: value name not storable, skipped:" << it.key();
+            continue;
+        }
         int depth = 0;
         while (depth < open.size() && depth < groups.size() && open[depth] == groups[depth])
             ++depth;
@@ -236,11 +242,6 @@ QByteArray SettingsXML::toXml(const QMap<QString, QVariant>& entries)
         }
         if (name == kEmptyGroupKey)
             continue;
-        if (!isXmlName(name)) {
-            // As an attribute name it would make the whole document unreadable.
-            qCWarning(lcKernel) << "SettingsXML: value name not storable, skipped:" << it.key();
-            continue;
-        }
         xml.writeEmptyElement(QStringLiteral("item"));
         xml.writeAttribute(name, SettingsValueCodec::encode(it.value()));
     }

@@ -33,13 +33,61 @@ function(orvik_add_library)
   endif()
 endfunction()
 
-# orvik_add_test(NAME <exe> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [QT])
+# Test sources per translation unit. Qt and GoogleTest headers dominate a
+# test file's compile time; a batch parses them once. 1 compiles each alone.
+set(ORVIK_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit (1: each alone)")
+
+# orvik_batch_sources(<var> <target> <sources...>)
+#   Sets <var> to the sources with the .cpp files below the source root
+#   replaced by batch files that include them. The batch files name their
+#   sources by the path below the source root, so they read the same in
+#   every checkout and the compiler cache serves them anywhere (CMake's own
+#   unity build writes absolute paths). A source with the property
+#   ORVIK_ALONE set is compiled on its own.
+function(orvik_batch_sources var target)
+  set(out)
+  set(body "")
+  set(count 0)
+  set(index 0)
+  foreach(src ${ARGN})
+    get_filename_component(abs ${src} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    get_source_file_property(alone ${abs} ORVIK_ALONE)
+    if(ORVIK_TEST_BATCH LESS 2 OR NOT abs MATCHES "\\.cpp$" OR rel MATCHES "^\\.\\." OR alone)
+      list(APPEND out ${src})
+      continue()
+    endif()
+    string(APPEND body "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL ORVIK_TEST_BATCH)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${body}" @ONLY)
+      list(APPEND out ${batch})
+      math(EXPR index "${index} + 1")
+      set(body "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${body}" @ONLY)
+    list(APPEND out ${batch})
+  endif()
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()
+
+# orvik_add_test(NAME <exe> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [QT] [NO_ASAN])
 #   One GoogleTest executable; every test case becomes a CTest test.
 #   GUI tests run on the offscreen platform; every test gets its own
 #   settings/folder root so no test touches the real user's files.
+#   The AddressSanitizer stage builds target asan_tests and runs the tests
+#   labelled "unit" or "concurrency": all but the suites marked NO_ASAN
+#   (labelled "widgets"), which exercise widgets and start-up settings only,
+#   no memory handling or threads of our own.
 function(orvik_add_test)
-  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "QT;NO_ASAN" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  orvik_batch_sources(sources ${ARG_NAME} ${ARG_SOURCES})
+  add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(ARG_QT)
@@ -48,6 +96,13 @@ function(orvik_add_test)
   set(labels ${ARG_LABELS})
   if(NOT labels)
     set(labels unit)
+  endif()
+  # One label per test: the discovery script splits a list into properties.
+  if(ARG_NO_ASAN)
+    if(NOT labels STREQUAL "unit")
+      message(FATAL_ERROR "${ARG_NAME}: NO_ASAN is for plain unit tests")
+    endif()
+    set(labels widgets)
   endif()
   # The environment goes through env(1) as the test launcher: the discovery
   # script spreads a list-valued ENVIRONMENT property over several
@@ -70,6 +125,12 @@ function(orvik_add_test)
     add_custom_target(all_tests)
   endif()
   add_dependencies(all_tests ${ARG_NAME})
+  if(NOT TARGET asan_tests)
+    add_custom_target(asan_tests)
+  endif()
+  if(NOT ARG_NO_ASAN)
+    add_dependencies(asan_tests ${ARG_NAME})
+  endif()
   if("concurrency" IN_LIST labels)
     if(NOT TARGET concurrency_tests)
       add_custom_target(concurrency_tests)

@@ -11,6 +11,7 @@ packages=(
   libraw-dev zlib1g-dev libminizip-dev libjpeg62-turbo-dev libwebp-dev
   libfmt-dev libcpuinfo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # ICC profiles the colour engine's tests read in place (test input only)
   icc-profiles-free colord-data argyll-ref libgs-common

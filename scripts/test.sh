@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   1. the optimised build,
-#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the concurrency tests built with ThreadSanitizer.
-# ORVIK_SANITIZERS=0 runs only the first.
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (all but the widget-only suites),
+#   3. the concurrency tests built with ThreadSanitizer,
+#   4. every fuzz target for ORVIK_FUZZ_SECONDS (default 30) each (scripts/fuzz.sh).
+# ORVIK_SANITIZERS=0 runs only the first; ORVIK_FUZZ_SECONDS=0 leaves out the fourth.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=${ORVIK_JOBS:-$(nproc)}
+begin=$(date +%s)
 export ORVIK_JOBS=$jobs
 logdir=$(mktemp -d)
 trap 'rm -rf "$logdir"' EXIT
@@ -38,14 +41,21 @@ run_ctest() { # build_dir label-args...
 start=$(date +%s)
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build: $(( $(date +%s) - start )) s"
+start=$(date +%s)
 run_ctest build
+echo "== tests: $(( $(date +%s) - start )) s"
 
 if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
+  # Every suite but the widget-only ones (labelled widgets).
   start=$(date +%s)
-  scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=address -DORVIK_BUILD_BENCH=OFF
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=address \
+        -DORVIK_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-asan -j "$jobs" --target asan_tests
   echo "== ASan/UBSan build: $(( $(date +%s) - start )) s"
+  start=$(date +%s)
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_ctest build-asan
+    run_ctest build-asan -L '^(unit|concurrency)$'
+  echo "== ASan/UBSan tests: $(( $(date +%s) - start )) s"
 
   start=$(date +%s)
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=thread \
@@ -53,9 +63,21 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   if cmake --build build-tsan --target help | grep -q '^concurrency_tests'; then
     cmake --build build-tsan -j "$jobs" --target concurrency_tests
     echo "== TSan build: $(( $(date +%s) - start )) s"
+    start=$(date +%s)
     run_ctest build-tsan -L concurrency
+    echo "== TSan tests: $(( $(date +%s) - start )) s"
+  fi
+
+  if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then
+    start=$(date +%s)
+    echo "== fuzz targets, ${ORVIK_FUZZ_SECONDS:-30} s each"
+    if ! scripts/fuzz.sh; then
+      status=1
+      echo "== fuzz: FAILED (reproducers in build-fuzz/findings/)"
+    fi
+    echo "== fuzz: $(( $(date +%s) - start )) s"
   fi
 fi
 
-echo "all builds: $passed passed, $failed failed"
+echo "all builds: $passed passed, $failed failed ($(( $(date +%s) - begin )) s)"
 exit $status

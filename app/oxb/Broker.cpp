@@ -61,6 +61,9 @@ public:
         }
     }
 
+    // A pad in the caller's memory: nothing to open or remove.
+    BrokerBase(OXBDataPad& memory, bool isMaster) : master(isMaster), pad(&memory) {}
+
     void open()
     {
         rpc_log("[%c] BrokerBase : name = %s\n", master ? 'M' : 'S', mapping.c_str());
@@ -172,6 +175,16 @@ Broker::Broker(const std::string& name, bool isMaster, const std::string& childP
     if (!send_message(S2M_Started))
         throw std::runtime_error("Broker ctor: handshake failed");
     check_marks("Broker ctor 6");
+}
+
+Broker::Broker(OXBDataPad& pad, bool isMaster, const BrokerOptions& options)
+    : p(std::make_unique<BrokerBase>(pad, isMaster)), options_(options)
+{
+}
+
+std::unique_ptr<Broker> Broker::overMemory(OXBDataPad& pad, bool isMaster, const BrokerOptions& options)
+{
+    return std::unique_ptr<Broker>(new Broker(pad, isMaster, options));
 }
 
 Broker::~Broker()

@@ -44,6 +44,12 @@ public:
            const BrokerOptions& options = BrokerOptions());
     // Announces the end of the link (M2S_Quit or S2M_Quit) and closes it.
     ~Broker();
+    // An endpoint over a pad in the caller's memory: no mapping, no start-up.
+    // The other side lives in the same thread and answers from
+    // options.onSend (writing its message into the pad and posting this
+    // side's semaphore), so tests and fuzz targets drive every check on what
+    // the other process writes from plain bytes. The pad must outlive it.
+    static std::unique_ptr<Broker> overMemory(OXBDataPad& pad, bool master, const BrokerOptions& options);
     Broker(const Broker&) = delete;
     Broker& operator=(const Broker&) = delete;
 
@@ -89,6 +95,7 @@ public:
     static std::string mappingName(const std::string& linkName);
 
 private:
+    Broker(OXBDataPad& pad, bool master, const BrokerOptions& options);
     bool initChild(const std::string& childPath);
     bool connectToChild();
     void disconnectFromChild() noexcept;

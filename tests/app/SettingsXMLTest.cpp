@@ -157,6 +157,9 @@ TEST(SettingsXML, ValueEncodingTable)
         {QVariant(), "@Invalid()"},
         {QVariant::fromValue(AdobeEnumerated(packFourCC("Ornt"), packFourCC("Hrzn"))), "@Enum(Ornt Hrzn)"},
         {QVariant::fromValue(AdobeUntF(packFourCC("#Prc"), 12.5)), "@UntF(#Prc 12.5)"},
+        // Codes the plain text cannot carry (a trailing blank, a bracket, an early zero).
+        {QVariant::fromValue(AdobeEnumerated(packFourCC("Clr "), packFourCC("Grn "))), "@Enum(#436C7220 #47726E20)"},
+        {QVariant::fromValue(AdobeEnumerated(0x00610000u, packFourCC("a)b"))), "@Enum(#00610000 #61296200)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SettingsValueCodec::encode(c.value), QString::fromUtf8(c.text)) << c.text;
@@ -173,6 +176,7 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
         QVariant(QByteArray("\x00\x01zz", 4)), QVariant(QRectF(0.5, 1, 2, 3)),
         QVariant::fromValue(AdobeEnumerated(packFourCC("Ornt"), packFourCC("Hrzn"))),
         QVariant::fromValue(AdobeUntF(packFourCC("#Ang"), 0.1 + 0.2)),
+        QVariant::fromValue(AdobeEnumerated(packFourCC("Clr "), 0)), QVariant::fromValue(AdobeUntF(0x00610000u, 9.5)),
         // Texts that would read as another type, big integers and exact doubles.
         QVariant(QStringLiteral("a@b@c")), QVariant(QStringLiteral("@a@b")), QVariant(QStringLiteral("t")),
         QVariant(QStringLiteral("true")), QVariant(QStringLiteral("f")), QVariant(QStringLiteral("007")),
@@ -218,7 +222,7 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
     SettingsXML back(&bytes, true);
     ASSERT_EQ(back.status(), 0);
     EXPECT_EQ(back.allKeys().size(), map.size());
-    EXPECT_EQ(back.value("G/v14").toString(), "a@b@c");
+    EXPECT_EQ(back.value("G/v16").toString(), "a@b@c");
 }
 
 TEST(SettingsXML, KeySequencesAreStoredAsTheirText)
@@ -439,4 +443,17 @@ TEST(SettingsXML, DescriptorTypesAreRegisteredAsPairs)
     EXPECT_EQ(unit.second.toDouble(), 2.5);
     EXPECT_EQ(packFourCC("ab"), 0x61620000u);
     EXPECT_EQ(unpackFourCC(0x61620000u), QStringLiteral("ab"));
+}
+
+TEST(SettingsXML, SkippedValueNamesLeaveNoEmptyGroupBehind)
+{
+    QByteArray bytes;
+    {
+        SettingsXML xml(&bytes, false);
+        xml.setValue("Recent/0/bad\x0bname", 1);
+        xml.setValue("Recent/1/file", 2);
+    }
+    SettingsXML back(&bytes, true);
+    EXPECT_EQ(back.status(), 0);
+    EXPECT_EQ(back.allKeys(), QStringList({"Recent/1/file"}));
 }

@@ -1,0 +1,99 @@
+// XML settings documents: any document is read or refused without fault, and
+// the entries read are written as a document that reads back as the same
+// entries. Entries the writer cannot hold (it warns and skips them) and the
+// empty-group markers of groups that have content are left out of the
+// comparison.
+
+#include "FuzzSupport.h"
+
+#include "app/SettingsValueCodec.h"
+#include "app/SettingsXML.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const QString kEmptyGroupKey = QStringLiteral("@{nil}@");
+
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty() || !(name[0].isLetter() || name[0] == QLatin1Char('_')))
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            return false;
+    }
+    return true;
+}
+
+QMap<QString, QVariant> storable(const QMap<QString, QVariant>& entries)
+{
+    QMap<QString, QVariant> out;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        QStringList groups = it.key().split(QLatin1Char('/'));
+        const QString name = groups.takeLast();
+        if (groups.contains(QString()))
+            continue;
+        if (name == kEmptyGroupKey) {
+            // The marker of a group that holds anything else is not written.
+            const QString prefix = it.key().left(it.key().size() - kEmptyGroupKey.size());
+            bool hasContent = false;
+            for (auto other = entries.lowerBound(prefix); other != entries.constEnd() && other.key().startsWith(prefix);
+                 ++other)
+                hasContent = hasContent || other.key() != it.key();
+            if (!hasContent)
+                out.insert(it.key(), it.value());
+            continue;
+        }
+        if (isXmlName(name))
+            out.insert(it.key(), it.value());
+    }
+    return out;
+}
+
+std::string show(const QString& key, const QVariant& v)
+{
+    return key.toStdString() + " = " + OrvikFuzz::describe(v);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    OrvikFuzz::quietQtMessages();
+    Orvik::registerSettingsValueTypes();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Orvik;
+    QByteArray document(reinterpret_cast<const char*>(data), int(size));
+    QMap<QString, QVariant> read;
+    {
+        SettingsXML store(&document, true);
+        if (store.status() != 0)
+            return 0;
+        read = store.entries();
+    }
+    const QMap<QString, QVariant> expected = storable(read);
+    QByteArray written = SettingsXML::toXml(read);
+    QMap<QString, QVariant> back;
+    {
+        SettingsXML store(&written, true);
+        OrvikFuzz::check(store.status() == 0, "the written document is refused: " +
+                                                  SettingsXML::lastError().toStdString() + "\n--- written:\n" +
+                                                  written.toStdString());
+        back = store.entries();
+    }
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+        OrvikFuzz::check(back.contains(it.key()), "entry lost: " + show(it.key(), it.value()));
+        OrvikFuzz::check(OrvikFuzz::sameValue(it.value(), back.value(it.key())),
+                         "entry reads back as another value: " + show(it.key(), it.value()) + " -> " +
+                             OrvikFuzz::describe(back.value(it.key())));
+    }
+    for (auto it = back.constBegin(); it != back.constEnd(); ++it)
+        OrvikFuzz::check(expected.contains(it.key()), "entry appeared: " + show(it.key(), it.value()));
+    return 0;
+}

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) in build-fuzz and
+# runs each for a fixed time, starting from its seed corpus fuzz/corpus/<name>/.
+#   scripts/fuzz.sh [target...]        (default: every target)
+# ORVIK_FUZZ_SECONDS: time per target (default 30). ORVIK_JOBS: targets run
+# side by side. A finding fails the run and leaves its reproducer in
+# build-fuzz/findings/<target>/; replay it with build-fuzz/bin/<target> <file>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+dir=build-fuzz
+seconds=${ORVIK_FUZZ_SECONDS:-30}
+jobs=${ORVIK_JOBS:-$(nproc)}
+
+if [[ ! -f "$dir/build.ninja" ]]; then
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_BUILD_FUZZ=ON \
+    -DORVIK_BUILD_TESTS=OFF -DORVIK_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$dir" -j "$jobs" --target fuzz_targets
+
+if (($# > 0)); then
+  targets=("$@")
+else
+  targets=()
+  for corpus in fuzz/corpus/*/; do
+    targets+=("$(basename "$corpus")")
+  done
+fi
+
+mkdir -p "$dir/logs"
+# One target: its own working corpus (kept between runs) beside the seeds.
+run_one() {
+  local t=$1
+  local findings="$root/$dir/findings/$t"
+  local work="$root/$dir/corpus/$t"
+  local log="$root/$dir/logs/$t.log"
+  rm -rf "$findings"
+  mkdir -p "$findings" "$work"
+  if [[ ! -x "$dir/bin/$t" ]]; then
+    echo "fuzz $t: FAILED, no such target"
+    return 1
+  fi
+  local rc=0
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$dir/bin/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$work" "$root/fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
+  if ((rc == 0)); then
+    local runs
+    runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -1)
+    echo "fuzz $t: ok, ${runs:-?} inputs in ${seconds} s"
+    return 0
+  fi
+  local reproducer
+  reproducer=$(sed -nE 's/.*Test unit written to (.*)$/\1/p' "$log" | tail -1)
+  echo "fuzz $t: FAILED (exit $rc), reproducer: ${reproducer:-none written}, log: $log"
+  grep -E 'FINDING|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error' "$log" | head -5 | sed 's/^/    /'
+  return 1
+}
+
+status=0
+running=0
+pids=()
+for t in "${targets[@]}"; do
+  run_one "$t" &
+  pids+=($!)
+  running=$((running + 1))
+  if ((running >= jobs)); then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+    running=$((running - 1))
+  fi
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
+exit $status
