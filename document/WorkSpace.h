@@ -62,6 +62,7 @@ public:
     const ActiveLayers& GetActiveLayers() const { return active_; }
     ActiveLayers& ActiveLayersForEdit() { return active_; }
     UndoRedoTree& UndoTree() { return undo_; }
+    const UndoRedoTree& UndoTree() const { return undo_; }
     Detail::cSceneGraph* SceneGraph() const { return sceneGraph_.get(); }
     bool HasLinkedSmartObject() const { return linkedSmartObject_; }
 
