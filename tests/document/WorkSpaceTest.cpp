@@ -24,8 +24,8 @@ namespace {
 
 // A workspace over a document with raster layers 1 and 2, recording every
 // WorkSpaceChanges emission and busy change.
-struct WorkSpaceFixture : ::testing::Test {
-    WorkSpaceFixture() : ws(3, true)
+struct WorkSpaceTest : ::testing::Test {
+    WorkSpaceTest() : ws(3, true)
     {
         DocumentData::ptr_t doc(new DocumentData);
         doc.data()->SetSize(256, 128);
@@ -136,7 +136,7 @@ TEST(WorkSpaceBusy, SuspendingGuardPutsTheModalCodeBackInPlace)
     EXPECT_EQ(ws.BusyStack(), (std::vector<int>{9, 18}));
 }
 
-TEST_F(WorkSpaceFixture, EditOutsideTransactionThrows)
+TEST_F(WorkSpaceTest, EditOutsideTransactionThrows)
 {
     try {
         ws.EditDocument();
@@ -151,7 +151,7 @@ TEST_F(WorkSpaceFixture, EditOutsideTransactionThrows)
     EXPECT_THROW(ws.AddLayer(layer, false, 0, 0, 1), std::runtime_error);
 }
 
-TEST_F(WorkSpaceFixture, NestedBeginTransactionIsRefused)
+TEST_F(WorkSpaceTest, NestedBeginTransactionIsRefused)
 {
     ws.BeginTransaction(QStringLiteral("Outer"), QString(), 5);
     Layer::ptr_t& slot = ws.EditLayer(ws.EditDocument(), 1, 0);
@@ -164,7 +164,7 @@ TEST_F(WorkSpaceFixture, NestedBeginTransactionIsRefused)
     EXPECT_EQ(ws.UndoTree().CurrentState().name, QStringLiteral("Outer"));
 }
 
-TEST_F(WorkSpaceFixture, UnchangedCommitRecordsNothingButPopsTheCode)
+TEST_F(WorkSpaceTest, UnchangedCommitRecordsNothingButPopsTheCode)
 {
     ws.BeginTransaction(QStringLiteral("Nothing"), QString(), 18);
     EXPECT_EQ(ws.BusyState(), 18);
@@ -175,7 +175,7 @@ TEST_F(WorkSpaceFixture, UnchangedCommitRecordsNothingButPopsTheCode)
     EXPECT_FALSE(ws.CanUndo());
 }
 
-TEST_F(WorkSpaceFixture, EditDetachesAndTheStagedVersionStays)
+TEST_F(WorkSpaceTest, EditDetachesAndTheStagedVersionStays)
 {
     const DocumentData* before = ws.GetDocument().get();
     const Layer* layerBefore = before->FindLayer(1).get();
@@ -196,7 +196,7 @@ TEST_F(WorkSpaceFixture, EditDetachesAndTheStagedVersionStays)
     EXPECT_TRUE(ws.CanUndo());
 }
 
-TEST_F(WorkSpaceFixture, OneEmissionPerTransactionCarryingEveryBit)
+TEST_F(WorkSpaceTest, OneEmissionPerTransactionCarryingEveryBit)
 {
     ws.BeginTransaction(QStringLiteral("Edit"), QString(), 5);
     ws.EditLayer(ws.EditDocument(), 1, 0).data()->SetName(QStringLiteral("x"));
@@ -211,7 +211,7 @@ TEST_F(WorkSpaceFixture, OneEmissionPerTransactionCarryingEveryBit)
     EXPECT_EQ(ws.PendingChangeBits(), 0);
 }
 
-TEST_F(WorkSpaceFixture, NotificationBitTable)
+TEST_F(WorkSpaceTest, NotificationBitTable)
 {
     struct Case {
         int in;
@@ -238,7 +238,7 @@ TEST_F(WorkSpaceFixture, NotificationBitTable)
     }
 }
 
-TEST_F(WorkSpaceFixture, ImmediateSceneWorkEmitsNothing)
+TEST_F(WorkSpaceTest, ImmediateSceneWorkEmitsNothing)
 {
     ws.BeginTransaction(QStringLiteral("Stroke"), QString(), 5);
     ws.NotifyChanges(0x400041);
@@ -249,7 +249,7 @@ TEST_F(WorkSpaceFixture, ImmediateSceneWorkEmitsNothing)
     EXPECT_TRUE(emitted.front() & 0x40);
 }
 
-TEST_F(WorkSpaceFixture, ToolAndFilterReceiveTheirBits)
+TEST_F(WorkSpaceTest, ToolAndFilterReceiveTheirBits)
 {
     auto tool = std::make_shared<RecordingClient>();
     auto filter = std::make_shared<RecordingClient>();
@@ -267,7 +267,7 @@ TEST_F(WorkSpaceFixture, ToolAndFilterReceiveTheirBits)
     EXPECT_EQ(ws.FilterRerunRequest(), 2);
 }
 
-TEST_F(WorkSpaceFixture, SmartFilterEditWrapsTheStateName)
+TEST_F(WorkSpaceTest, SmartFilterEditWrapsTheStateName)
 {
     auto filter = std::make_shared<RecordingClient>();
     ws.SetFilter(filter);
@@ -282,7 +282,7 @@ TEST_F(WorkSpaceFixture, SmartFilterEditWrapsTheStateName)
     EXPECT_EQ(commitRename(QStringLiteral("Blur")), QStringLiteral("Edit Smart Filter ( %1 ){TT1}Blur{/TT1}"));
 }
 
-TEST_F(WorkSpaceFixture, SaveFinishedMarksSavedOnlyWhenUnchangedSinceTheStart)
+TEST_F(WorkSpaceTest, SaveFinishedMarksSavedOnlyWhenUnchangedSinceTheStart)
 {
     ws.BeginTransaction(QStringLiteral("Edit"), QString(), 5);
     ws.EditLayer(ws.EditDocument(), 1, 0).data()->SetName(QStringLiteral("x"));
@@ -302,7 +302,7 @@ TEST_F(WorkSpaceFixture, SaveFinishedMarksSavedOnlyWhenUnchangedSinceTheStart)
     EXPECT_EQ(emitted.front() & 0x240000, 0x240000);
 }
 
-TEST_F(WorkSpaceFixture, WorkingChannelsTable)
+TEST_F(WorkSpaceTest, WorkingChannelsTable)
 {
     ws.SceneGraph()->Validate(0);
     emitted.clear();
@@ -318,7 +318,7 @@ TEST_F(WorkSpaceFixture, WorkingChannelsTable)
     EXPECT_EQ(emitted.back() & 0xC4, 0x4);
 }
 
-TEST_F(WorkSpaceFixture, InvalidateWithEmptyChannelsTouchesOnlyTheLayer)
+TEST_F(WorkSpaceTest, InvalidateWithEmptyChannelsTouchesOnlyTheLayer)
 {
     ws.SceneGraph()->Validate(0);
     ws.BeginTransaction(QStringLiteral("Edit"), QString(), 5);
