@@ -4,6 +4,7 @@
 #include "document/DocumentTypes.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
+#include "document/PathOverlay.h"
 #include "document/RasterLayer.h"
 #include "document/SceneGraph.h"
 #include "document/WorkSpaceHooks.h"
@@ -168,6 +169,8 @@ void WorkSpace::Commit()
     // What the user has selected travels with the version (undo puts it back).
     if (document_)
         document_.data()->ActiveLayersForEdit() = active_;
+    if (((pendingBits_ | 0x14000) & 0x1820) || (tool_ && tool_->PathOverlayFollows()))
+        UpdatePathOverlay();
     NotifyChanges(0x14000);
     if (sceneGraph_->GetRunState() == Detail::cSceneGraph::Idle)
         renderPendingThumbnails();
@@ -433,6 +436,24 @@ void WorkSpace::CollapseHistoryGroup(int nodeId)
 {
     undo_.CollapseGroup(nodeId);
     NotifyChanges(0x4000);
+}
+
+void WorkSpace::SetPathOverlay(std::unique_ptr<PathOverlay> overlay)
+{
+    pathOverlay_ = std::move(overlay);
+}
+
+void WorkSpace::UpdatePathOverlay()
+{
+    if (!pathOverlay_ || overlayFrozen_)
+        return;
+    PathOverlay::PathsPtr paths;
+    if (document_ && active_.activePath != 0) {
+        const PathTarget target = document_->GetPathTarget(active_.activePath, active_);
+        if (target.pathData)
+            paths = target.pathData->paths;
+    }
+    pathOverlay_->SetPaths(paths, active_.pathPointSelection, std::nullopt, false);
 }
 
 void WorkSpace::SetFilter(std::shared_ptr<WorkSpaceClient> filter)

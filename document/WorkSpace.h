@@ -28,6 +28,7 @@ class ChannelRegion;
 namespace Orvik::Document {
 
 class LayerGroup;
+class PathOverlay;
 class RasterLayer;
 class ShapesLayer;
 class SmartObjectLayer;
@@ -116,6 +117,13 @@ public:
     void SetTool(std::shared_ptr<WorkSpaceClient> tool) { tool_ = std::move(tool); }
     void SetFilter(std::shared_ptr<WorkSpaceClient> filter);
     void SetImageWindow(WorkSpaceWindow* window) { window_ = window; }
+    // The overlay of the active path, made by the view with its decorations.
+    void SetPathOverlay(std::unique_ptr<PathOverlay> overlay);
+    PathOverlay* GetPathOverlay() const { return pathOverlay_.get(); }
+    // While frozen the overlay is left as it is.
+    void SetPathOverlayFrozen(bool on) { overlayFrozen_ = on; }
+    // The overlay shows the active path of the document and its selected points.
+    void UpdatePathOverlay();
     // 0 none, 1 re-run, 2 re-run after a structural change; read by the filter's worker.
     int FilterRerunRequest() const { return filterRerun_.load(); }
     int TakeFilterRerunRequest() { return filterRerun_.exchange(0); }
@@ -194,6 +202,8 @@ private:
     std::uint32_t workingChannels_ = 0;
     int activeLayerViewKind_ = 8;
     int maskViewStyle_ = 4;
+    std::unique_ptr<PathOverlay> pathOverlay_;
+    bool overlayFrozen_ = false;
     std::shared_ptr<WorkSpaceClient> tool_;
     std::shared_ptr<WorkSpaceClient> filter_;
     std::atomic<int> filterRerun_{0};

@@ -193,6 +193,7 @@ void WorkSpace::SetWorkingChannels(DataStorage::ChannelSet channels)
     int bits = 0x4;
     if (active_.editTarget != target) {
         active_.editTarget = target;
+        UpdatePathOverlay();
         bits = 0xC4;
     }
     if (!IsInTransaction() || BusyState() == BusyPanel)

@@ -1,6 +1,8 @@
 // The path overlay: point-selection validity, anchors, marker drawing
 // through a recording decoration, and the projective painter-path map.
+#include "document/DocumentData.h"
 #include "document/PathOverlay.h"
+#include "document/WorkSpace.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
 
@@ -176,4 +178,32 @@ TEST(PathOverlayTransform, PainterPathThroughProjectiveMatrix)
     EXPECT_TRUE(out.elementAt(2).isCurveTo());
     EXPECT_DOUBLE_EQ(out.elementAt(4).y, 10.0);
     EXPECT_DOUBLE_EQ(out.elementAt(2).x, 5.0); // (10,5) -> (10/2, 5/2)
+}
+
+TEST(PathOverlayWorkSpace, CommitWithPathBitsShowsTheActivePath)
+{
+    DocumentData::ptr_t doc(new DocumentData);
+    doc.data()->SetSize(64, 64);
+    DocPath::ptr_t path(new DocPath);
+    path.data()->data = DocPath::DataPtr::make();
+    path.data()->data.data()->paths = twoPaths();
+    const std::int32_t pathId = doc.data()->AddPath(path, true, 0, 1);
+    WorkSpace ws(3, false);
+    ws.SetDocument(doc);
+    auto o = std::make_unique<RecordingDecoration>();
+    RecordingDecoration* outline = o.get();
+    ws.SetPathOverlay(std::make_unique<PathOverlay>(std::move(o), std::make_unique<RecordingDecoration>()));
+
+    ws.BeginTransaction(QStringLiteral("Select path"), QString(), 5);
+    ws.ActiveLayersForEdit().activePath = pathId;
+    ws.Commit(); // no path bits: the overlay stays empty
+    EXPECT_FALSE(ws.GetPathOverlay()->Paths());
+
+    ws.BeginTransaction(QStringLiteral("Select points"), QString(), 5);
+    ws.ActiveLayersForEdit().pathPointSelection = {{0, {1}}};
+    ws.NotifyChanges(0x1000);
+    ws.Commit();
+    EXPECT_EQ(ws.GetPathOverlay()->Paths().get(), path->data->paths.get());
+    EXPECT_EQ(ws.GetPathOverlay()->Selection(), (PathOverlay::PointSelection{{0, {1}}}));
+    EXPECT_TRUE(outline->visible);
 }
