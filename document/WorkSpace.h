@@ -96,6 +96,20 @@ public:
     std::uint32_t AddSelection(Selection::ptr_t& selection, bool makeCurrent);
     ChannelPtr* SelectionMaskForEdit(Selection::ptr_t& out, bool makeCurrent, bool keepContent);
     int ReleaseClippedLayers(DocPtr& document, LayerGroup& group, std::uint32_t layerId);
+    // Layers copied in from elsewhere: fresh ids from `nextId` on, one
+    // record per layer (kind, id before, id after).
+    struct sCopyRecord {
+        int kind = 0;
+        std::uint32_t oldId = 0;
+        std::uint32_t newId = 0;
+    };
+    struct sCopyState {
+        std::uint32_t nextId = 1;
+        std::vector<sCopyRecord> records;
+        bool rename = false;
+    };
+    // Every layer of the group's subtree gets a fresh id and is moved by the offset.
+    void RenumberSubtree(LayerGroup& group, sCopyState& state, const DPoint& offset);
 
     void StripUndoTail();
     void SyncWindowResolution();

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvik::Document {
 
@@ -218,6 +219,41 @@ int WorkSpace::ReleaseClippedLayers(DocPtr& document, LayerGroup& group, std::ui
         layer->SetFlags(layer->GetFlags() & ~std::uint32_t(Layer::Clipped));
     }
     return 0x40;
+}
+
+void WorkSpace::RenumberSubtree(LayerGroup& group, sCopyState& state, const DPoint& offset)
+{
+    const bool moves = std::fabs(offset.x) > 1e-6 || std::fabs(offset.y) > 1e-6;
+    for (Layer::ptr_t& slot : group.ChildrenForEdit()) {
+        if (!slot)
+            continue;
+        Layer* child = slot.detach();
+        const std::uint32_t id = state.nextId++;
+        state.records.push_back({child->GetKind(), child->GetId(), id});
+        child->SetId(id);
+        int thumbnails = 0;
+        if (moves) {
+            child->MoveBy(offset.x, offset.y);
+            if (child->GetMask())
+                child->MoveMaskBy(offset.x, offset.y);
+            if (child->GetVectorMask()) {
+                DocPath* mask = child->VectorMaskForEdit().detach();
+                if (mask->data && mask->data->paths)
+                    mask->data.detach()->paths.detach()->translate(offset);
+            }
+        }
+        if (const auto* so = qobject_cast<const SmartObjectLayer*>(child); so && !so->LinkPath().isEmpty())
+            linkedSmartObject_ = true;
+        if (!child->IsGroup() && child->GetEffects().empty())
+            thumbnails |= 4;
+        if (child->GetMask())
+            thumbnails |= 8;
+        if (child->GetVectorMask())
+            thumbnails |= 0x10;
+        sceneGraph_->RequestThumbnails(document_.get(), id, thumbnails);
+        if (child->IsGroup())
+            RenumberSubtree(static_cast<LayerGroup&>(*child), state, offset);
+    }
 }
 
 } // namespace Orvik::Document

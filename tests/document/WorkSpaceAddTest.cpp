@@ -222,3 +222,28 @@ TEST_F(WorkSpaceAdd, ReleaseClippedLayersTable)
         ws->Commit();
     }
 }
+
+TEST_F(WorkSpaceAdd, RenumberSubtreeGivesFreshIdsDepthFirstAndMoves)
+{
+    open({});
+    Layer::ptr_t outer = group(7);
+    Layer::ptr_t inner = group(8);
+    asGroup(inner)->InsertLayer(rasterLayer(9), 0, 1);
+    asGroup(outer)->InsertLayer(inner, 0, 1);
+    const Layer::ptr_t source = rasterLayer(3); // still held by the copy's source
+    asGroup(outer)->InsertLayer(source, 0, 1);
+    WorkSpace::sCopyState state;
+    state.nextId = 20;
+    ws->RenumberSubtree(*asGroup(outer), state, DPoint{64, 0});
+    ASSERT_EQ(state.records.size(), 3u);
+    EXPECT_EQ(state.records[0].oldId, 3u);
+    EXPECT_EQ(state.records[0].newId, 20u);
+    EXPECT_EQ(state.records[1].oldId, 8u);
+    EXPECT_EQ(state.records[2].oldId, 9u);
+    EXPECT_EQ(state.records[2].newId, 22u);
+    EXPECT_EQ(state.nextId, 23u);
+    EXPECT_EQ(asGroup(outer)->Children().front()->GetOffset(), (DPoint{64, 0}));
+    EXPECT_EQ(source->GetId(), 3u); // detached, not renumbered in place
+    EXPECT_EQ(source->GetOffset(), DPoint{});
+    ws->Commit();
+}
