@@ -351,3 +351,53 @@ TEST(DocumentHistoryFace, CheckpointCopyDropsTransientMetadataAndStampsTheDate)
     EXPECT_TRUE(doc->GetMetaSection("/TMP")); // the source keeps its own
     EXPECT_EQ(c->Root().get(), doc->Root().get());
 }
+
+namespace {
+
+class RecordingWindow : public WorkSpaceWindow {
+public:
+    DPoint GetResolution() const override { return resolution; }
+    void SetResolution(const DPoint& r) override
+    {
+        resolution = r;
+        calls << QStringLiteral("SetResolution");
+    }
+    void ReloadGuides() override { calls << QStringLiteral("ReloadGuides"); }
+    void ShowComposite(std::uint32_t format) override { calls << QStringLiteral("ShowComposite %1").arg(format, 0, 16); }
+    void ShowMaskView(int kind, int style, bool) override { calls << QStringLiteral("ShowMaskView %1 %2").arg(kind).arg(style); }
+    void ShowActiveLayerOverlay(bool show, int kind) override
+    {
+        calls << QStringLiteral("Overlay %1 %2").arg(show).arg(kind);
+    }
+
+    DPoint resolution{300, 300};
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(WorkSpaceTest, ViewRefreshWaitsForTheSceneGraph)
+{
+    RecordingWindow window;
+    ws.SetImageWindow(&window);
+    ws.NotifyChanges(0x3000000); // resolution and guides, consumed
+    EXPECT_EQ(window.calls, (QStringList{QStringLiteral("SetResolution"), QStringLiteral("ReloadGuides")}));
+    EXPECT_EQ(window.resolution, (DPoint{72, 72}));
+    EXPECT_TRUE(emitted.empty());
+
+    window.calls.clear();
+    ws.NotifyChanges(0x200005); // rebuild: the graph has work scheduled
+    const int idle = Orvik::Document::Detail::cSceneGraph::Idle;
+    EXPECT_NE(ws.SceneGraph()->GetRunState(), idle);
+    EXPECT_TRUE(window.calls.isEmpty());
+    EXPECT_EQ(ws.DeferredDisplayBits() & 0x1, 0x1);
+    ws.SceneGraph()->Validate(0);
+    EXPECT_EQ(ws.DeferredDisplayBits() & 0x3, 0);
+    EXPECT_EQ(window.calls, (QStringList{QStringLiteral("ShowComposite 201c"), QStringLiteral("Overlay 0 8")}));
+    EXPECT_EQ(ws.WorkingChannelsSnapshot(), 0x201Cu);
+
+    window.calls.clear();
+    ws.NotifyChanges(0x200004); // idle now: at once
+    EXPECT_EQ(window.calls.size(), 2);
+    ws.SetImageWindow(nullptr);
+}
