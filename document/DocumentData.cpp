@@ -5,6 +5,7 @@
 #include "document/LayerKinds.h"
 #include "document/LayerVisitors.h"
 
+#include <QDateTime>
 #include <QImage>
 
 #include <algorithm>
@@ -111,6 +112,30 @@ DocumentData::DocumentData(const DocumentData& o)
 }
 
 DocumentData::~DocumentData() = default;
+
+void DocumentData::SetActiveLayersRecord(const std::any& record)
+{
+    if (const auto* active = std::any_cast<ActiveLayers>(&record))
+        active_ = *active;
+}
+
+UndoTreeDocument::ptr_t DocumentData::CheckpointCopy(const QDateTime& created) const
+{
+    auto* copy = new DocumentData(*this);
+    UndoTreeDocument::ptr_t result(copy);
+    if (!copy->metadata_)
+        copy->metadata_ = MetaData::ptr_t::make();
+    else if (copy->metadata_->HasSection("/TMP"))
+        copy->RemoveMetaSection("/TMP");
+    if (auto& std = copy->MetaSectionForEdit("/STD"))
+        std.data()->SetValue("CreationDate", created);
+    return result;
+}
+
+DocumentData* DocumentData::FromHistory(const UndoTreeDocument::ptr_t& p)
+{
+    return dynamic_cast<DocumentData*>(p.data());
+}
 
 DocumentData* DocumentData::Clone() const
 {

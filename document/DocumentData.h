@@ -10,6 +10,7 @@
 #include "document/MetaData.h"
 #include "document/Scriptable.h"
 #include "document/Selection.h"
+#include "document/UndoTreeDocument.h"
 #include "storage/ColorHandles.h"
 #include "storage/ElementTypes.h"
 
@@ -36,7 +37,9 @@ struct PathTarget {
     SharedPtr<RefCounted<MultiThreadedLocks>, NoClone> shapeData; // ShapesData or TextData
 };
 
-class DocumentData : public Scriptable {
+// A document version is also what the undo history holds: the history's
+// interface forwards to this object's own count.
+class DocumentData : public Scriptable, public UndoTreeDocument {
     Q_OBJECT
 public:
     using ptr_t = Ptr<DocumentData>;
@@ -73,8 +76,20 @@ public:
     std::vector<Selection::ptr_t>& SelectionsForEdit() { return selections_; }
     const std::vector<DocPath::ptr_t>& Paths() const { return paths_; }
     std::vector<DocPath::ptr_t>& PathsForEdit() { return paths_; }
-    bool IsHistoryBrushSource() const { return historyBrushSource_; }
-    void SetHistoryBrushSource(bool on) { historyBrushSource_ = on; }
+    bool IsHistoryBrushSource() const override { return historyBrushSource_; }
+    void SetHistoryBrushSource(bool on) override { historyBrushSource_ = on; }
+
+    // The history's face of the document.
+    void addRef() const noexcept override { Scriptable::addRef(); }
+    void release() const noexcept override { Scriptable::release(); }
+    // The active-layers record as a whole, `ActiveLayers` in the any.
+    std::any ActiveLayersRecord() const override { return active_; }
+    void SetActiveLayersRecord(const std::any& record) override;
+    // Shares everything but the metadata, which loses "/TMP" and gets the
+    // "/STD" "CreationDate".
+    UndoTreeDocument::ptr_t CheckpointCopy(const QDateTime& created) const override;
+    // The document behind a history pointer (null for another kind).
+    static DocumentData* FromHistory(const UndoTreeDocument::ptr_t& p);
 
     // Active layers.
     const ActiveLayers& GetActiveLayers() const { return active_; }

@@ -82,6 +82,8 @@ public:
     virtual void CalcBounds(const IRect* area) = 0;
     // The content plane; a shared empty plane for kinds without pixels.
     virtual const PlanePtr& GetPixels() const;
+    // The content plane's slot for kinds that own one, else null.
+    PlanePtr* ContentForEdit() { return contentSlot(); }
     // Fits storage to the document and renews thumbnail keys. Flags: bit 0
     // only what is marked, bit 1 force new keys.
     virtual void Validate(const DocumentData& document, std::uint32_t flags);

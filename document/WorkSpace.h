@@ -1,0 +1,227 @@
+#pragma once
+// The open document as the rest of the worker sees it: the current
+// version, its undo history, the scene graph that renders it and what the
+// user has selected.
+//
+// Every change happens inside a transaction: BeginTransaction stages the
+// current version, the edit accessors detach what they hand out (so the
+// staged version stays as it was), Commit records the edited version as
+// one named undo state. Change bits collected during a transaction are
+// announced once, as WorkSpaceChanges, when it ends. GUI thread only.
+
+#include "document/ActiveLayers.h"
+#include "document/DocumentData.h"
+#include "document/UndoTree.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Orvik::DataStorage {
+class ChannelRegion;
+}
+
+namespace Orvik::Document {
+
+class LayerGroup;
+class PathOverlay;
+class RasterLayer;
+class ShapesLayer;
+class SmartObjectLayer;
+class TextOnPathLayer;
+class WorkSpaceClient;
+class WorkSpaceWindow;
+namespace Detail {
+class cSceneGraph;
+}
+
+class WorkSpace : public QObject, public RefCounted<MultiThreadedLocks>, public Tagged {
+    Q_OBJECT
+public:
+    using ptr_t = SharedPtr<WorkSpace>;
+    using DocPtr = DocumentData::ptr_t;
+
+    // Work-state codes of the busy stack.
+    enum BusyCode : int { BusyEdit = 5, BusyWorkThread = 6, BusyModal = 9, BusyPanel = 18 };
+    // Bit of a BeginTransaction code: merge with the previous state of the same name.
+    static constexpr int kMergeSameName = 0x20;
+
+    WorkSpace(int sceneGraphMode, bool withThumbnails, QObject* parent = nullptr);
+    ~WorkSpace() override;
+    WorkSpace(const WorkSpace&) = delete;
+    WorkSpace& operator=(const WorkSpace&) = delete;
+
+    // The current document; the history starts at it with "Open" when the
+    // workspace had none.
+    const DocPtr& GetDocument() const { return document_; }
+    void SetDocument(const DocPtr& document);
+    const QString& FilePath() const { return filePath_; }
+    const ActiveLayers& GetActiveLayers() const { return active_; }
+    ActiveLayers& ActiveLayersForEdit() { return active_; }
+    UndoRedoTree& UndoTree() { return undo_; }
+    const UndoRedoTree& UndoTree() const { return undo_; }
+    Detail::cSceneGraph* SceneGraph() const { return sceneGraph_.get(); }
+    bool HasLinkedSmartObject() const { return linkedSmartObject_; }
+
+    // Transactions. A second BeginTransaction while one is open throws
+    // std::logic_error: it would stage the half-edited version.
+    void BeginTransaction(const QString& name, const QString& icon, int code);
+    void Commit();
+    bool IsInTransaction() const { return undo_.IsTransactionOpen(); }
+
+    // Edit accessors: the writable slot after detaching every object on the
+    // way. Those that need a transaction throw std::runtime_error outside one.
+    DocPtr& EditDocument();
+    Layer::ptr_t& EditLayer(DocPtr& document, std::uint32_t layerId, int flags);
+    LayerGroup* EditLayerGroup(DocPtr& document, std::uint32_t layerId, int flags);
+    RasterLayer* EditRasterLayer(DocPtr& document, std::uint32_t layerId, int flags);
+    ShapesLayer* EditShapesLayer(DocPtr& document, std::uint32_t layerId, int flags);
+    SmartObjectLayer* EditSmartObjectLayer(DocPtr& document, std::uint32_t layerId, int flags);
+    TextOnPathLayer* EditTextOnPathLayer(DocPtr& document, std::uint32_t layerId, int flags);
+    Layer::ptr_t& EditParentGroup(DocPtr& document, std::uint32_t layerId, int flags);
+    Layer::ptr_t& EditRootGroup(DocPtr& document, int flags);
+    Selection::ptr_t& EditSelection(DocPtr& document, std::uint32_t selectionId, int flags);
+    LayerEffect* EditLayerEffect(std::uint32_t layerId, int index);
+    ChannelPtr* EditLayerMask(std::uint32_t layerId);
+    PlanePtr* EditLayerPixels(std::uint32_t layerId, int flags);
+    ChannelPtr* EditSelectionMask(std::uint32_t selectionId);
+
+    // Adding layers and selections (WorkSpaceAdd.cpp); all need a transaction.
+    std::uint32_t AddLayer(Layer::ptr_t& layer, bool makeCurrent, std::uint32_t parentId, std::uint32_t referenceId,
+                           int placement);
+    std::uint32_t AddSelection(Selection::ptr_t& selection, bool makeCurrent);
+    ChannelPtr* SelectionMaskForEdit(Selection::ptr_t& out, bool makeCurrent, bool keepContent);
+    int ReleaseClippedLayers(DocPtr& document, LayerGroup& group, std::uint32_t layerId);
+    // Layers copied in from elsewhere: fresh ids from `nextId` on, one
+    // record per layer (kind, id before, id after).
+    struct sCopyRecord {
+        int kind = 0;
+        std::uint32_t oldId = 0;
+        std::uint32_t newId = 0;
+    };
+    struct sCopyState {
+        std::uint32_t nextId = 1;
+        std::vector<sCopyRecord> records;
+        bool rename = false;
+    };
+    // Every layer of the group's subtree gets a fresh id and is moved by the offset.
+    void RenumberSubtree(LayerGroup& group, sCopyState& state, const DPoint& offset);
+
+    void StripUndoTail();
+    void SyncWindowResolution();
+
+    // Busy state: the first odd code from the bottom, else the top, else 0.
+    void ChangeBusyState(bool push, int code);
+    int BusyState() const;
+    const std::vector<int>& BusyStack() const { return busy_; }
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool IsModified() const;
+    void SaveStarted();
+    void SaveFinished(const QString& path);
+    int CreateSnapshot(const QString& name, int index, int flags);
+    void CollapseHistoryGroup(int nodeId);
+
+    // Bound tool and filter, and the image window (not owned).
+    void SetTool(std::shared_ptr<WorkSpaceClient> tool) { tool_ = std::move(tool); }
+    void SetFilter(std::shared_ptr<WorkSpaceClient> filter);
+    void SetImageWindow(WorkSpaceWindow* window) { window_ = window; }
+    // The overlay of the active path, made by the view with its decorations.
+    void SetPathOverlay(std::unique_ptr<PathOverlay> overlay);
+    PathOverlay* GetPathOverlay() const { return pathOverlay_.get(); }
+    // While frozen the overlay is left as it is.
+    void SetPathOverlayFrozen(bool on) { overlayFrozen_ = on; }
+    // The overlay shows the active path of the document and its selected points.
+    void UpdatePathOverlay();
+    // 0 none, 1 re-run, 2 re-run after a structural change; read by the filter's worker.
+    int FilterRerunRequest() const { return filterRerun_.load(); }
+    int TakeFilterRerunRequest() { return filterRerun_.exchange(0); }
+
+    // Change notification and the scene-graph hookup (WorkSpaceNotify.cpp).
+    void NotifyChanges(int bits);
+    void InvalidateLayer(std::uint32_t id, DataStorage::ChannelSet channels, bool touchLayer);
+    void InvalidateLayer(std::uint32_t id, bool touchLayer);
+    void InvalidateLayerRegion(std::uint32_t id, DataStorage::ChannelSet channels,
+                               const DataStorage::ChannelRegion& region, bool touchLayer);
+    void InvalidateLayerRegion(std::uint32_t id, const DataStorage::ChannelRegion& region, bool touchLayer);
+    void UpdateLayerNode(std::uint32_t id, int flags);
+    void UpdateLayerNode(std::uint32_t id, int flags, DataStorage::ChannelSet channels);
+    void InvalidateSelection(std::uint32_t id, bool touchSelection);
+    void InvalidateSelectionRegion(std::uint32_t id, const DataStorage::ChannelRegion& region, bool touchSelection);
+    void NotifyLayerEdited(std::uint32_t id, const Layer* layer, bool replaced, const DocPtr& document, int flags);
+    void SetWorkingChannels(DataStorage::ChannelSet channels);
+    void SetMaskViewStyle(int style);
+    void SetSelectionViewStyle(int style);
+    void GetSceneGraphFlags(int& flags) const;
+    const PlanePtr& GetCompositePlane(int level);
+    std::uint32_t WorkingChannelsSnapshot() const { return workingChannels_; }
+    int PendingChangeBits() const { return pendingBits_; }
+    int DeferredDisplayBits() const { return deferredDisplay_; }
+
+    // Over a workspace: long renders in the GUI thread show as modal work
+    // (code 9). The busy stack is exactly as before when it ends.
+    class ModalGuard {
+    public:
+        // suspend: lift a modal state while the scope lasts instead.
+        explicit ModalGuard(WorkSpace& ws, bool suspend = false);
+        ~ModalGuard();
+        ModalGuard(const ModalGuard&) = delete;
+        ModalGuard& operator=(const ModalGuard&) = delete;
+
+    private:
+        WorkSpace* ws_ = nullptr;
+        bool entered_ = false;
+        std::ptrdiff_t liftedAt_ = -1;
+    };
+
+signals:
+    void WorkSpaceBusyChanged();
+    void ThumbnailReady(int type, int id);
+    void WorkSpaceChanges(int changes);
+
+private slots:
+    void EmitRemove_NIG_Filter();
+    void SG_Validated(const Orvik::Document::DocumentData* forDoc);
+
+private:
+    void requireTransaction() const;
+    static UndoTreeDocument::ptr_t asHistory(const DocPtr& document);
+    Layer::ptr_t& editLayerIn(DocPtr& document, std::uint32_t layerId, int flags);
+    void updateMaskView();
+    void updateActiveLayerView();
+    void updateViewChannels(bool force);
+    void refreshBaseView();
+    void renderPendingThumbnails();
+
+    DocPtr document_;
+    std::uint32_t savedTag_ = 0;
+    std::uint32_t seenTag_ = 0;
+    std::uint32_t saveStartTag_ = 0;
+    QString filePath_;
+    bool linkedSmartObject_ = false;
+    ActiveLayers active_;
+    std::uint32_t previousLayerId_ = 0;
+    UndoRedoTree undo_;
+    std::int32_t announcedNode_ = 0;
+    std::vector<int> busy_;
+    bool filterSwitching_ = false;
+    int pendingBits_ = 0;
+    int deferredDisplay_ = 0;
+    WorkSpaceWindow* window_ = nullptr;
+    std::uint32_t workingChannels_ = 0;
+    int activeLayerViewKind_ = 8;
+    int maskViewStyle_ = 4;
+    std::unique_ptr<PathOverlay> pathOverlay_;
+    bool overlayFrozen_ = false;
+    std::shared_ptr<WorkSpaceClient> tool_;
+    std::shared_ptr<WorkSpaceClient> filter_;
+    std::atomic<int> filterRerun_{0};
+    std::unique_ptr<Detail::cSceneGraph> sceneGraph_;
+};
+
+} // namespace Orvik::Document

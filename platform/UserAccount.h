@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace Orvik::Platform {
+
+// The full name of the account running the process: the first item of its
+// GECOS field; empty when the account has none.
+QString userFullName();
+
+// The first comma-separated item of a GECOS field, trimmed; empty for null.
+QString fullNameFromGecos(const char* gecos);
+
+} // namespace Orvik::Platform
