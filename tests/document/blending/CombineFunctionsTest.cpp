@@ -222,6 +222,8 @@ TEST(CombineFunctions, ScratchPlanesAreKeyedByTypeAndFollowTheRequest)
     EXPECT_TRUE(cache.hasPlane("CmbFn_HSL_8bit"));
     cache.GetPlane("tmp_pp", -2, {8, 8}, setOf({1}), true);
     EXPECT_TRUE(cache.hasPlane("tmp_pp_16bit"));
+    cache.GetPlane("odd", -4, {8, 8}, ChannelSet(0), true);
+    EXPECT_TRUE(cache.hasPlane("odd"));
     EXPECT_EQ(f->getChannelType(2), -3);
 
     // Same size: kept channels keep their samples, others come and go.
