@@ -2,21 +2,6 @@
 
 namespace Orvik::Document {
 
-LayerCombiner::LayerCombiner()
-{
-    setObjectName(QStringLiteral("LayerCombiner"));
-}
-
-LayerCombiner::LayerCombiner(const LayerCombiner& o)
-    : Scriptable(o), mode(o.mode), opacity(o.opacity), fillOpacity(o.fillOpacity)
-{
-}
-
-LayerCombiner* LayerCombiner::Clone() const
-{
-    return new LayerCombiner(*this);
-}
-
 LayerCombinerFilter::LayerCombinerFilter()
 {
     setObjectName(QStringLiteral("LayerCombinerFilter"));

@@ -1,28 +1,14 @@
 #pragma once
 // What a layer holds of its blending: the combiner (mode and opacities) and
 // the blend-if filter. Layers hold them through shared pointers and replace
-// them; compositing itself belongs to the blending library.
+// them; the combiner and its compositing live in document/blending.
 
 #include "document/Scriptable.h"
+#include "document/blending/LayerCombiner.h"
 
 #include <cstdint>
 
 namespace Orvik::Document {
-
-class LayerCombiner : public Scriptable {
-    Q_OBJECT
-public:
-    using ptr_t = Ptr<LayerCombiner>;
-    static constexpr int kNormal = 2;
-
-    LayerCombiner();
-    LayerCombiner(const LayerCombiner& o);
-    LayerCombiner* Clone() const override;
-
-    int mode = kNormal;
-    double opacity = 1.0;
-    double fillOpacity = 1.0;
-};
 
 class LayerCombinerFilter : public Scriptable {
     Q_OBJECT

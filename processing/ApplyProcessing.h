@@ -17,11 +17,15 @@ namespace Orvik::DataStorage {
 
 class BaseProgressData;
 
+void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1,
+                     BaseProgressData* progress = nullptr);
 void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
                      BaseProgressData* progress = nullptr);
 
 void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
                      const SrcArg& src3, BaseProgressData* progress = nullptr);
+void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
+                     const SrcArg& src3, const SrcArg& src4, BaseProgressData* progress = nullptr);
 void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& src1, const SrcArg& src2,
                      const SrcArg& src3, const SrcArg& src4, const SrcArg& src5,
                      BaseProgressData* progress = nullptr);

@@ -5,6 +5,8 @@
 // code looks them up without creating them. A manager belongs to the one
 // thread that runs the transform, so the lookups take no lock.
 
+#include "storage/PixelPlane.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -44,6 +46,37 @@ public:
         return it == buffers_.end() ? nullptr : it->second;
     }
 
+    // The scratch plane cached under name plus "_8bit", "_16bit" or "_Float"
+    // (by type; another type adds nothing), created on first use, holding
+    // exactly the channels of set, each of the type. exact resizes to size
+    // whenever it differs, otherwise the plane only grows; a resize drops the
+    // content, while channels that stay keep theirs. The cache keeps the
+    // plane; use it only while the cache lives and until the next request
+    // under the same key.
+    Plane* GetPlane(const std::string& name, int type, const ISize& size, ChannelSet set, bool exact)
+    {
+        std::string key = name;
+        key += type == -3 ? "_Float" : type == -2 ? "_16bit" : type == -1 ? "_8bit" : "";
+        auto it = planes_.find(key);
+        if (it == planes_.end())
+            it = planes_.emplace(key, SharedPtr<Plane>::make(set, type, size)).first;
+        Plane& plane = *it->second.data();
+        const ISize now = plane.size();
+        ISize wanted = size;
+        if (!exact)
+            wanted = {std::max(now.width, size.width), std::max(now.height, size.height)};
+        if (wanted.width != now.width || wanted.height != now.height)
+            plane.resize(wanted, false);
+        for (int id : plane.getChannels(ChannelSet(kAllChannelsMask)))
+            if (!set.contains(id))
+                plane.removeChannel(id);
+        for (int id : set)
+            if (id >= 1 && id <= 30 && !plane.hasChannel(id))
+                plane.addChannel(id, type);
+        return &plane;
+    }
+    bool hasPlane(const std::string& key) const { return planes_.count(key) != 0; }
+
 private:
     void* lookup(const std::string& name, std::int64_t bytes, bool create)
     {
@@ -66,6 +99,7 @@ private:
     }
 
     std::map<std::string, std::shared_ptr<sBuffer>> buffers_;
+    std::map<std::string, SharedPtr<Plane>> planes_;
 };
 
 using BufferMgr = tBufferMgr<PixelPlane>;

@@ -1,0 +1,51 @@
+#pragma once
+// The blend operations the combine functions create, reached through one
+// replaceable factory so that tests can record which operation each mode
+// and backdrop asks for.
+
+#include "processing/BaseDataProcessing.h"
+
+namespace Orvik::DataStorage {
+class PixelPlane;
+}
+
+namespace Orvik::Document {
+
+enum class BlendOp : int {
+    Normal,
+    Darken,
+    Multiply,
+    ColorBurn,
+    LinearBurn,
+    Lighten,
+    Screen,
+    ColorDodge,
+    Plus,
+    PlusAb,
+    Overlay,
+    SoftLight,
+    HardLight,
+    LinearLight,
+    VividLight,
+    PinLight,
+    HardMix,
+    Difference,
+    Exclusion,
+    Subtract,
+    Divide,
+};
+
+// Creates the operation for the element types of result colour, backdrop
+// colour, backdrop alpha, layer colour and layer alpha.
+using BlendOpFactory = DataStorage::ProcessingPtr (*)(BlendOp op, int r, int b, int ba, int s, int sa);
+
+// The factories of the processing library.
+DataStorage::ProcessingPtr createBlendOp(BlendOp op, int r, int b, int ba, int s, int sa);
+// Replaces the factory (null restores createBlendOp); answers the previous one.
+BlendOpFactory setBlendOpFactory(BlendOpFactory factory);
+
+// True when the plane's colour channels (ids 1-12) are some of Cyan,
+// Magenta, Yellow and Black and nothing else.
+bool isCmykBackdrop(const DataStorage::PixelPlane& plane);
+
+} // namespace Orvik::Document

@@ -1,0 +1,60 @@
+#pragma once
+// The separable blend modes other than Normal: one factory per mode, each
+// taking the element type codes of result colour, backdrop colour, backdrop
+// alpha, layer colour and layer alpha. The backdrop colour and alpha must
+// share one type (a mismatch is logged and thrown as std::logic_error); a
+// code other than -1, -2, -3 gives an empty pointer and one critical record
+// in "lib.ds".
+//
+// Each operation carries a complement flag: on a CMYK backdrop some modes
+// blend the complements of the ink values. The modes' own blend values are
+// not built yet: every operation composites as the Normal blend does, for
+// which the complement changes nothing.
+
+#include "processing/BaseDataProcessing.h"
+
+namespace Orvik::DataStorage {
+
+// The base of the separable blend operations: five arguments, a complement flag.
+class DataProcessing_combiner_fn : public BaseDataProcessing {
+public:
+    void setComplement(bool on) { complemented_ = on; }
+    // The opacity clamped to 0..1 (NaN gives 0).
+    float clampedOpacity() const { return clamped_; }
+
+protected:
+    DataProcessing_combiner_fn() : BaseDataProcessing(1.0f) {}
+    void keepOpacity(float x)
+    {
+        opacity_ = x;
+        clamped_ = x > 1.0f ? 1.0f : x >= 0.0f ? x : 0.0f;
+    }
+
+private:
+    float clamped_ = 1.0f;
+};
+
+ProcessingPtr createProcessing_color_burn(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_darken(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_linear_burn(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_multiply(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_color_dodge(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_lighten(int r, int b, int ba, int s, int sa);
+// Linear Dodge.
+ProcessingPtr createProcessing_plus(int r, int b, int ba, int s, int sa);
+// The Lab a and b channels in place of the darkening and lightening modes.
+ProcessingPtr createProcessing_plus_ab(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_screen(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_difference(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_divide(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_exclusion(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_subtract(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_hard_light(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_hard_mix(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_linear_light(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_overlay(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_pin_light(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_soft_light(int r, int b, int ba, int s, int sa);
+ProcessingPtr createProcessing_vivid_light(int r, int b, int ba, int s, int sa);
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,140 @@
+// The combiner object: equality, modes, opacities, settings and Combine.
+
+#include "document/blending/CombineFunctions.h"
+#include "document/blending/LayerCombiner.h"
+
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
+#include "storage/BufferMgr.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+using namespace Orvik::Document;
+
+TEST(LayerCombiner, EqualityModesAndOpacities)
+{
+    LayerCombiner a, b;
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.GetCombineFunction(), &LayerCombiner::CmbFn_Normal);
+    b.SetOpacity(0.9999f);
+    EXPECT_FALSE(a == b);
+    b.SetOpacity(1.5f);
+    EXPECT_EQ(b.opacity, 1.0f);
+    b.SetFillOpacity(-0.2f);
+    EXPECT_EQ(b.fillOpacity, 0.0f);
+    LayerCombiner n1, n2;
+    n1.opacity = n2.opacity = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(n1 == n2);
+
+    a.SetMode(61);
+    EXPECT_EQ(a.GetCombineFunction(), &LayerCombiner::CmbFn_Normal);
+    a.SetMode(2);
+    EXPECT_EQ(a.mode, 2);
+    a.SetMode(1);
+    EXPECT_EQ(a.GetCombineFunction(), nullptr);
+    for (int code : {14, 24, 51, 54, 99})
+        EXPECT_EQ(LayerCombiner::GetCombineFunction(code), &LayerCombiner::CmbFn_Normal) << code;
+    EXPECT_EQ(LayerCombiner::GetCombineFunction(36), &LayerCombiner::CmbFn_HardMix);
+    EXPECT_EQ(LayerCombiner::GetCombineFunction(3), &LayerCombiner::CmbFn_Dissolve);
+
+    std::unique_ptr<LayerCombiner> c(b.Clone());
+    EXPECT_TRUE(*c == b);
+}
+
+TEST(LayerCombiner, SaveAndLoad)
+{
+    struct Case {
+        QVariant mode, opacity, fill;
+        int code;
+        float expectedOpacity, expectedFill;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {QStringLiteral("LighterColor"), 0.5, 0.25, 24, 0.5f, 0.25f},
+        {QStringLiteral("Lighter Color"), 1.0, 1.0, 2, 1.0f, 1.0f}, // stored with a blank
+        {QStringLiteral("PassThrough"), 1.7, -3.0, 1, 1.0f, 0.0f},   // clamped as read
+        {QStringLiteral("darken"), QVariant(double(nan)), QStringLiteral("x"), 2, 1.0f, 1.0f},
+        {QVariant(), QVariant(), QVariant(), 2, 1.0f, 1.0f},          // nothing stored
+    };
+    for (const Case& c : cases) {
+        SettingsMap store;
+        SettingsGroupRW root(&store, QStringLiteral("Layer"));
+        SettingsGroupRW sub(root, QStringLiteral("Combiner"));
+        if (c.mode.isValid())
+            sub.setValue(QStringLiteral("Mode"), c.mode);
+        if (c.opacity.isValid())
+            sub.setValue(QStringLiteral("OpacityCoeff"), c.opacity);
+        if (c.fill.isValid())
+            sub.setValue(QStringLiteral("FillOpacity"), c.fill);
+        LayerCombiner k;
+        k.SetMode(40);
+        k.Load(root);
+        EXPECT_EQ(k.mode, c.code) << c.mode.toString().toStdString();
+        EXPECT_EQ(k.GetCombineFunction(), LayerCombiner::GetCombineFunction(c.code));
+        EXPECT_EQ(k.opacity, c.expectedOpacity) << c.mode.toString().toStdString();
+        EXPECT_EQ(k.fillOpacity, c.expectedFill);
+    }
+
+    SettingsMap store;
+    SettingsGroupRW root(&store, QStringLiteral("Layer"));
+    LayerCombiner k;
+    k.SetMode(12);
+    k.SetOpacity(0.5f);
+    k.Save(root);
+    EXPECT_EQ(store.value(QStringLiteral("Layer/Combiner/Mode")).toString(), QStringLiteral("ColorBurn"));
+    EXPECT_EQ(store.value(QStringLiteral("Layer/Combiner/OpacityCoeff")).toFloat(), 0.5f);
+    k.SetMode(77);
+    k.Save(root);
+    EXPECT_EQ(store.value(QStringLiteral("Layer/Combiner/Mode")).toString(), QString());
+}
+
+namespace {
+
+int g_calls = 0;
+
+ProcessingPtr countingFactory(BlendOp op, int r, int b, int ba, int s, int sa)
+{
+    ++g_calls;
+    ProcessingPtr p = createBlendOp(op, r, b, ba, s, sa);
+    return p;
+}
+
+} // namespace
+
+TEST(LayerCombiner, CombineScalesByOpacityAndSkipsNothingToDo)
+{
+    PixelPlane result(ChannelSet((1u << 1) | (1u << 13)), -1, {16, 16});
+    PixelPlane layer(ChannelSet((1u << 1) | (1u << 13)), -1, {16, 16});
+    const std::uint8_t full = 255, grey = 200, zero = 0;
+    result.getWritableChannel(13)->fillRect({0, 0, 16, 16}, &full);
+    layer.getWritableChannel(13)->fillRect({0, 0, 16, 16}, &full);
+    layer.getWritableChannel(1)->fillRect({0, 0, 16, 16}, &grey);
+    result.getWritableChannel(1)->fillRect({0, 0, 16, 16}, &zero);
+    BufferMgr cache;
+    const Region region(IRect{0, 0, 16, 16});
+    const ChannelSet set((1u << 1) | (1u << 13));
+    setBlendOpFactory(&countingFactory);
+
+    LayerCombiner k;
+    k.SetOpacity(0.5f);
+    g_calls = 0;
+    k.Combine(result, region, set, layer, layer.getChannel(13), {0, 0}, false, cache, 0.0f, true);
+    EXPECT_EQ(g_calls, 0);
+    k.SetMode(1);
+    k.Combine(result, region, set, layer, layer.getChannel(13), {0, 0}, false, cache, 1.0f, true);
+    EXPECT_EQ(g_calls, 0);
+    k.SetMode(2);
+    // 0.5 * 0.5: a quarter of 200 over 0.
+    k.Combine(result, region, set, layer, layer.getChannel(13), {0, 0}, false, cache, 0.5f, true);
+    EXPECT_EQ(g_calls, 1);
+    DataChannel::TileReadOnly pin(result.getChannel(1), 0);
+    EXPECT_EQ(pin.dataAs<std::uint8_t>()[5], 50);
+    setBlendOpFactory(nullptr);
+}
