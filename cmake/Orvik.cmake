@@ -43,7 +43,7 @@ set(ORVIK_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one trans
 #   sources by the path below the source root, so they read the same in
 #   every checkout and the compiler cache serves them anywhere (CMake's own
 #   unity build writes absolute paths). A source with the property
-#   ORVIK_ALONE set is compiled on its own.
+#   ORVIK_ALONE set, or one that includes its own .moc, is compiled on its own.
 function(orvik_batch_sources var target)
   set(out)
   set(body "")
@@ -53,6 +53,14 @@ function(orvik_batch_sources var target)
     get_filename_component(abs ${src} ABSOLUTE)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
     get_source_file_property(alone ${abs} ORVIK_ALONE)
+    # automoc scans the batch file, not the sources it includes, so a file
+    # that includes its own .moc is compiled on its own.
+    if(abs MATCHES "\\.cpp$" AND NOT alone)
+      file(STRINGS ${abs} own_moc REGEX "^#include \"[^\"]*\\.moc\"")
+      if(own_moc)
+        set(alone ON)
+      endif()
+    endif()
     if(ORVIK_TEST_BATCH LESS 2 OR NOT abs MATCHES "\\.cpp$" OR rel MATCHES "^\\.\\." OR alone)
       list(APPEND out ${src})
       continue()
