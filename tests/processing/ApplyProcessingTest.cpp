@@ -52,20 +52,6 @@ private:
     int types_[3];
 };
 
-double pattern(int x, int y)
-{
-    return (x * 7 + y * 3) % 200 + 1;
-}
-
-DstArg dstArg(DataChannel& ch, const IRect& r, bool fillOutside = false, std::uint8_t fillValue = 0)
-{
-    DstArg d;
-    d.channel = &ch;
-    d.region = Region(r);
-    d.fillOutside = fillOutside;
-    d.fillValue = fillValue;
-    return d;
-}
 
 } // namespace
 

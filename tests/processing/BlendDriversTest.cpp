@@ -63,20 +63,6 @@ private:
     int dstType_;
 };
 
-double pattern(int x, int y)
-{
-    return (x * 7 + y * 3) % 200 + 1;
-}
-
-DstArg dstArg(DataChannel& ch, const IRect& r, bool fillOutside = false, std::uint8_t fillValue = 0)
-{
-    DstArg d;
-    d.channel = &ch;
-    d.region = Region(r);
-    d.fillOutside = fillOutside;
-    d.fillValue = fillValue;
-    return d;
-}
 
 int blocksInTile(const SumRecorder& op, int tile)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for building and reading channels element by element.
 
+#include "processing/BaseDataProcessing.h"
 #include "storage/DataChannel.h"
 
 #include <cstdint>
@@ -75,5 +76,22 @@ struct Value {
     }
     const void* get() const { return bytes; }
 };
+
+// A varied test pattern, 1..200, never uniform over a tile.
+inline double pattern(int x, int y)
+{
+    return (x * 7 + y * 3) % 200 + 1;
+}
+
+// The destination argument of a driver call writing ch inside r.
+inline DstArg dstArg(DataChannel& ch, const IRect& r, bool fillOutside = false, std::uint8_t fillValue = 0)
+{
+    DstArg d;
+    d.channel = &ch;
+    d.region = Region(r);
+    d.fillOutside = fillOutside;
+    d.fillValue = fillValue;
+    return d;
+}
 
 } // namespace Orvik::DataStorage::TestHelpers
