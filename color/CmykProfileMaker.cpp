@@ -257,14 +257,17 @@ std::vector<sCmykPatch> readCmykPatches(const QString& path)
         const QStringList v = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (v.size() != fields.size())
             return {};
+        float x[7];
+        for (int i = 0; i < 7; ++i) {
+            bool ok = false;
+            x[i] = v[col[i]].toFloat(&ok);
+            if (!ok || !std::isfinite(x[i]) || (i < 4 && (x[i] < 0.0f || x[i] > 100.0f)))
+                return {};
+        }
         sCmykPatch p;
-        bool ok = true;
         for (int i = 0; i < 4; ++i)
-            p.cmyk[i] = v[col[i]].toFloat(&ok) / 100.0f, ok = ok && p.cmyk[i] >= 0.0f && p.cmyk[i] <= 1.0f;
-        if (ok)
-            p.lab = {v[col[4]].toFloat(&ok), v[col[5]].toFloat(), v[col[6]].toFloat()};
-        if (!ok)
-            return {};
+            p.cmyk[i] = x[i] / 100.0f;
+        p.lab = {x[4], x[5], x[6]};
         out.push_back(p);
     }
     return out;

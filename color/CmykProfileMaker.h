@@ -35,7 +35,7 @@ sCIELab paperRelativeLab(const sCIELab& measured, const sCIELab& paper);
 // Black generation: K for a lightness, before the ink limit.
 float cmykBlackFor(float lightness);
 
-// Null without a paper (0, 0, 0, 0) patch or with too few patches (25).
+// Null without a paper (0, 0, 0, 0) patch or with fewer than 11 patches.
 cProfile::ptr_t makeCmykProfile(const std::vector<sCmykPatch>& patches, const sCmykProfileSettings& settings = {});
 // The ICC bytes of makeCmykProfile; empty on failure.
 QByteArray makeCmykProfileBytes(const std::vector<sCmykPatch>& patches, const sCmykProfileSettings& settings = {});

@@ -7,6 +7,7 @@
 #include "color/XForm.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,36 @@ TEST_F(CmykProfileTest, MoreInkNeverLightensMuch)
         }
     }
     EXPECT_LE(worst, 1.5f);
+}
+
+TEST(CmykPatchReaderTest, RefusesFilesItCannotFullyRead)
+{
+    const char* head = "CTI3\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n";
+    const struct {
+        const char* format;
+        const char* row;
+        std::size_t patches;
+    } cases[] = {
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B", "0 10 20 30 50.5 -1 2", 1},
+        {"SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B", "7 0 10 20 30 50.5 -1 2", 1},
+        {"CMYK_C CMYK_M CMYK_Y LAB_L LAB_A LAB_B", "0 10 20 50.5 -1 2", 0}, // no K field
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B", "0 10 20 30 50.5 x 2", 0},
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B", "0 10 20 130 50.5 -1 2", 0}, // ink above 100
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B", "0 10 20 30 50.5 -1", 0},   // short row
+    };
+    for (const auto& c : cases) {
+        QTemporaryFile f;
+        ASSERT_TRUE(f.open());
+        f.write(QByteArray(head) + c.format + "\nEND_DATA_FORMAT\nBEGIN_DATA\n" + c.row + "\r\nEND_DATA\n");
+        f.close();
+        const std::vector<sCmykPatch> got = readCmykPatches(f.fileName());
+        ASSERT_EQ(got.size(), c.patches) << c.format << " / " << c.row;
+        if (got.empty())
+            continue;
+        EXPECT_FLOAT_EQ(got[0].cmyk[3], 0.30f);
+        EXPECT_FLOAT_EQ(got[0].lab.L, 50.5f);
+        EXPECT_FLOAT_EQ(got[0].lab.a, -1.0f);
+    }
+    EXPECT_TRUE(readCmykPatches(QStringLiteral("/nonexistent.ti3")).empty());
+    EXPECT_TRUE(makeCmykProfileBytes({}).isEmpty());
 }
