@@ -4,7 +4,20 @@
 #include "color/ToneCurve.h"
 #include "color/WhitePoints.h"
 
+#include <QtGlobal>
+
+#include <mutex>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void initColorResources() { Q_INIT_RESOURCE(color_resources); }
+
 namespace Orvik::CMM {
+
+void registerColorResources()
+{
+    static std::once_flag once;
+    std::call_once(once, initColorResources);
+}
 
 namespace {
 
@@ -132,6 +145,22 @@ cProfile::ptr_t BuildSRGBProfile()
     cProfile::ptr_t p = BuildRGBProfile(&white, primaries, curves);
     if (p)
         setTexts(*p.data(), QStringLiteral("sRGB IEC61966-2.1"), QStringLiteral("sRGB built-in"));
+    return p;
+}
+
+cProfile::ptr_t BuildCMYKProfile()
+{
+    registerColorResources();
+    cProfile::ptr_t p(new cProfile);
+    cProfile& w = *p.data();
+    if (!w.loadFromFile(QStringLiteral(":/profile/cmyk.icc")))
+        return cProfile::ptr_t();
+    const QString* desc = w.tag<QString>(kDesc);
+    if (!desc || desc->isEmpty())
+        w.setTag(kDesc, QStringLiteral("CMYK virtual profile"));
+    const QString* dmnd = w.tag<QString>(kDmnd);
+    if (!dmnd || dmnd->isEmpty())
+        w.setTag(kDmnd, QStringLiteral("CMYK built-in"));
     return p;
 }
 
