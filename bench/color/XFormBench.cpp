@@ -43,7 +43,7 @@ const std::shared_ptr<cProfile>& clay()
 }
 const std::shared_ptr<cProfile>& cmyk()
 {
-    static const auto p = load("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+    static const auto p = std::make_shared<cProfile>(*BuildCMYKProfile());
     return p;
 }
 
@@ -108,10 +108,11 @@ void BM_build(benchmark::State& state)
 }
 BENCHMARK(BM_build)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// CMYK to CMYK keeping the black plane (the costliest grid to build).
+// CMYK to CMYK keeping the black plane (the costliest grid to build), from
+// the built-in profile to another press profile.
 void BM_buildBlackPreserving(benchmark::State& state)
 {
-    static const auto other = load("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+    static const auto other = load("/usr/share/color/icc/ghostscript/default_cmyk.icc");
     for (auto _ : state) {
         const cXForm t(cmyk().get(), kCmyk8.code(), other.get(), kCmyk8.code(), 0, cXForm::KeepBlackChannel);
         benchmark::DoNotOptimize(t.pixelFn);
