@@ -120,7 +120,7 @@ QPixmap OrvikStyle::emptyPattern(int cellSize) const
     return pattern;
 }
 
-// Until the style's own painters exist, drawing and measuring go to Fusion.
+// Until the style's own painters exist, drawing goes to Fusion.
 
 void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                                const QWidget* w) const
@@ -137,40 +137,6 @@ void OrvikStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
                                     const QWidget* w) const
 {
     m_fallback->drawComplexControl(cc, opt, p, w);
-}
-
-QRect OrvikStyle::subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const
-{
-    return m_fallback->subElementRect(se, opt, w);
-}
-
-QRect OrvikStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
-                                 const QWidget* w) const
-{
-    return m_fallback->subControlRect(cc, opt, sc, w);
-}
-
-QStyle::SubControl OrvikStyle::hitTestComplexControl(ComplexControl cc, const QStyleOptionComplex* opt,
-                                                     const QPoint& pt, const QWidget* w) const
-{
-    return m_fallback->hitTestComplexControl(cc, opt, pt, w);
-}
-
-int OrvikStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const
-{
-    return m_fallback->pixelMetric(m, opt, w);
-}
-
-QSize OrvikStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
-                                   const QWidget* w) const
-{
-    return m_fallback->sizeFromContents(ct, opt, size, w);
-}
-
-int OrvikStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w,
-                          QStyleHintReturn* ret) const
-{
-    return m_fallback->styleHint(sh, opt, w, ret);
 }
 
 } // namespace Orvik::Style

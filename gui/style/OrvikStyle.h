@@ -12,6 +12,11 @@
 #include <memory>
 
 class QAbstractButton;
+class QStyleOptionGroupBox;
+class QStyleOptionMenuItem;
+class QStyleOptionSlider;
+class QStyleOptionSpinBox;
+class QStyleOptionTab;
 
 namespace Orvik::Style {
 
@@ -25,8 +30,9 @@ void setScale(QStyle* style, double factor);
 // palettes read from that folder on first use, the pixmap loader with its
 // fallback folders and the "no colour" pattern. It polishes widgets, supplies
 // the standard icons, paints item text, animates busy progress bars and runs
-// the global slider mode; its own painters have not been written yet: every
-// element and metric goes to a private Fusion style, so windows keep the
+// the global slider mode. It measures with its own metrics and geometry
+// (OrvikStyleMetrics.cpp, OrvikStyleGeometry.cpp); its painters have not been
+// written yet: elements go to a private Fusion style, so windows keep the
 // toolkit's look in the style's colours.
 class OrvikStyle : public BaseStyle {
     Q_OBJECT
@@ -92,6 +98,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Lays out a tab's text and icon (tab options of version 3); the
+    // rectangles are left alone where there is nothing to place.
+    virtual void tabLayout(const QStyleOptionTab* opt, const QWidget* widget, QRect* textRect,
+                           QRect* iconRect) const;
+
 protected:
     void timerEvent(QTimerEvent* event) override;
     // The window kinds whose frames the style keeps up to date; a frameless
@@ -102,8 +113,19 @@ protected:
     // "orvikIcon" gives a button without an icon the style icon; with a shape
     // its icon size follows "orvikIconSize" or the icon.
     static void polishButtonIcon(QAbstractButton* button);
+    // A length at the style's scale, truncated; odd() also sets the lowest bit.
+    int sc(double v) const;
+    int odd(double v) const;
 
 private:
+    int customPixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const;
+    QSize menuItemSize(const QStyleOptionMenuItem* item, const QSize& size, const QWidget* w) const;
+    QSize spinBoxSize(const QStyleOptionSpinBox* spin, const QSize& size, const QWidget* w) const;
+    QRect scrollBarRect(const QStyleOptionSlider* bar, SubControl sc, const QWidget* w) const;
+    QRect sliderRect(const QStyleOptionSlider* slider, SubControl sc, const QWidget* w) const;
+    QRect groupBoxRect(const QStyleOptionGroupBox* group, SubControl part, const QWidget* w) const;
+    QRect tabButtonRect(const QStyleOptionTab* tab, bool left, const QWidget* w) const;
+
     friend void setScale(QStyle* style, double factor);
 
     mutable std::unique_ptr<QPalette> m_standardPalette;
