@@ -122,12 +122,6 @@ QPixmap OrvikStyle::emptyPattern(int cellSize) const
 
 // Until the style's own painters exist, drawing goes to Fusion.
 
-void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
-                               const QWidget* w) const
-{
-    m_fallback->drawPrimitive(pe, opt, p, w);
-}
-
 void OrvikStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const
 {
     m_fallback->drawControl(ce, opt, p, w);

@@ -17,6 +17,7 @@ class QStyleOptionMenuItem;
 class QStyleOptionSlider;
 class QStyleOptionSpinBox;
 class QStyleOptionTab;
+class QStyleOptionTabWidgetFrame;
 
 namespace Orvik::Style {
 
@@ -125,6 +126,14 @@ private:
     QRect sliderRect(const QStyleOptionSlider* slider, SubControl sc, const QWidget* w) const;
     QRect groupBoxRect(const QStyleOptionGroupBox* group, SubControl part, const QWidget* w) const;
     QRect tabButtonRect(const QStyleOptionTab* tab, bool left, const QWidget* w) const;
+    void drawOwnPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p) const;
+    void drawArrowIndicator(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawToolButtonPanel(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawBranch(const QStyleOption* opt, QPainter* p, const QColor& dotted) const;
+    void drawMenuCheckMark(const QStyleOptionMenuItem* item, QPainter* p, const QWidget* w) const;
+    void drawToolBarHandle(const QStyleOption* opt, QPainter* p, const QWidget* w, const QColor& backdrop) const;
+    void drawTriangularTabFrame(const QStyleOptionTabWidgetFrame* frame, QPainter* p, const QWidget* w) const;
+    void drawWindowFrame(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
 
     friend void setScale(QStyle* style, double factor);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPolygon>
 #include <QRect>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -52,6 +53,35 @@ constexpr QStyle::SubElement SE_ColorPairSmallBackground = customElement(7);
 constexpr QStyle::SubElement SE_ColorPairSmallDefaultForeground = customElement(8);
 constexpr QStyle::SubElement SE_ColorPairSmallDefaultBackground = customElement(9);
 constexpr QStyle::SubElement SE_ColorPairSmallCorner = customElement(10);
+
+// A tool-button option carrying the polygon of an arrow or corner mark to
+// paint; told from the toolkit's option by its version.
+class StyleOptionToolButtonPolygon : public QStyleOptionToolButton {
+public:
+    enum { Version = 1001 };
+    StyleOptionToolButtonPolygon() { version = Version; }
+    QPolygon polygon;
+};
+
+inline const StyleOptionToolButtonPolygon* toolButtonPolygon(const QStyleOption* opt)
+{
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(opt);
+    return tool && tool->version == StyleOptionToolButtonPolygon::Version
+               ? static_cast<const StyleOptionToolButtonPolygon*>(tool)
+               : nullptr;
+}
+
+constexpr QStyle::PrimitiveElement customPrimitive(int n)
+{
+    return QStyle::PrimitiveElement(QStyle::PE_CustomBase + n);
+}
+// The program's own primitive elements.
+constexpr QStyle::PrimitiveElement PE_ItemViewBase = customPrimitive(1);
+constexpr QStyle::PrimitiveElement PE_NewsItemBackground = customPrimitive(2);
+constexpr QStyle::PrimitiveElement PE_ToolButtonFrame = customPrimitive(3);
+constexpr QStyle::PrimitiveElement PE_ToolButtonHighlight = customPrimitive(4);
+constexpr QStyle::PrimitiveElement PE_CornerArrow = customPrimitive(5);
+constexpr QStyle::PrimitiveElement PE_WindowShadow = customPrimitive(6);
 
 // The dock lines' layouts ask for their margins with this option; the value
 // sits after five words the style does not read. Its own version tells it

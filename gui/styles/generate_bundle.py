@@ -424,10 +424,30 @@ def grip_picture(style):
     return png(width, height, rows)
 
 
+def indexed_png(rows, colours):
+    """A palette PNG (colour 0 transparent) from rows of colour indices."""
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    raw = b''.join(b'\0' + bytes(row) for row in rows)
+    header = struct.pack('>IIBBBBB', len(rows[0]), len(rows), 8, 3, 0, 0, 0)
+    palette = b''.join(bytes(c) for c in colours)
+    alpha = bytes([0] + [255] * (len(colours) - 1))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'PLTE', palette) + chunk(b'tRNS', alpha) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+# The tool bar's grip: one 3 x 3 dot per tile; the style recolours the
+# indices (1 shadow, 2 between, 3 light), so every style shares the picture.
+HANDLE_TILE = [[1, 2, 0], [2, 3, 0], [0, 0, 0]]
+
+
 def drawn_binaries(style):
     """Pixel pictures written by the script, as (path in the style folder, bytes)."""
     if style in CLASSIC_FOLDERS:
         yield os.path.join('skin', 'win', 'statusbar-resizeico.png'), grip_picture(style)
+    if style == 'OrvikStyle':
+        yield os.path.join('skin', 'toolbar-handle.png'), indexed_png(
+            HANDLE_TILE, [(0, 0, 0), (64, 64, 64), (128, 128, 128), (255, 255, 255)])
 
 
 def drawn_pictures(style):
