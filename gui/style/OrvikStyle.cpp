@@ -122,11 +122,6 @@ QPixmap OrvikStyle::emptyPattern(int cellSize) const
 
 // Until the style's own painters exist, drawing goes to Fusion.
 
-void OrvikStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const
-{
-    m_fallback->drawControl(ce, opt, p, w);
-}
-
 void OrvikStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                                     const QWidget* w) const
 {

@@ -12,7 +12,13 @@
 #include <memory>
 
 class QAbstractButton;
+class QStyleOptionButton;
+class QStyleOptionComboBox;
+class QStyleOptionFrame;
 class QStyleOptionGroupBox;
+class QStyleOptionProgressBar;
+class QStyleOptionToolBar;
+class QWindow;
 class QStyleOptionMenuItem;
 class QStyleOptionSlider;
 class QStyleOptionSpinBox;
@@ -35,6 +41,16 @@ void setScale(QStyle* style, double factor);
 // (OrvikStyleMetrics.cpp, OrvikStyleGeometry.cpp); its painters have not been
 // written yet: elements go to a private Fusion style, so windows keep the
 // toolkit's look in the style's colours.
+// The pixmap-cache key of a drawn picture: prefix, state, direction, active
+// parts of a complex option, palette and size.
+QString pixmapCacheKey(const QString& prefix, const QStyleOption* option, const QSize& size);
+// The platform window of the widget's top-level window (none without widget).
+QWindow* topLevelWindowHandle(const QWidget* widget);
+// Tiles the indexed "skin/toolbar-handle-simple.png" along rect in direction,
+// recoloured from the option's palette.
+void drawHandlePattern(QPainter* painter, const QStyleOption* option, const QRect& rect, Qt::Orientation direction,
+                       const QWidget* widget);
+
 class OrvikStyle : public BaseStyle {
     Q_OBJECT
 
@@ -134,6 +150,16 @@ private:
     void drawToolBarHandle(const QStyleOption* opt, QPainter* p, const QWidget* w, const QColor& backdrop) const;
     void drawTriangularTabFrame(const QStyleOptionTabWidgetFrame* frame, QPainter* p, const QWidget* w) const;
     void drawWindowFrame(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    bool drawMenuControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawMenuItem(const QStyleOptionMenuItem* item, QPainter* p, const QWidget* w) const;
+    void drawWrappedButtonLabel(const QStyleOptionButton* button, QPainter* p, const QWidget* w) const;
+    void drawTab(ControlElement ce, const QStyleOptionTab* tab, QPainter* p, const QWidget* w) const;
+    void drawProgressContents(const QStyleOptionProgressBar* bar, QPainter* p) const;
+    void drawProgressLabel(const QStyleOptionProgressBar* bar, QPainter* p) const;
+    void drawShapedFrame(const QStyleOptionFrame* frame, QPainter* p, const QWidget* w) const;
+    void drawScrollBarPart(ControlElement ce, const QStyleOptionSlider* bar, QPainter* p, const QWidget* w) const;
+    void drawComboLabel(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
+    void drawToolBar(const QStyleOptionToolBar* bar, QPainter* p, const QWidget* w, const QColor& corner) const;
 
     friend void setScale(QStyle* style, double factor);
 

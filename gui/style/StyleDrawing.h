@@ -70,6 +70,7 @@ public:
     ~FakeEnabledScope();
     FakeEnabledScope(const FakeEnabledScope&) = delete;
     FakeEnabledScope& operator=(const FakeEnabledScope&) = delete;
+    bool active() const { return m_option != nullptr; }
 
 private:
     QStyleOption* m_option = nullptr;

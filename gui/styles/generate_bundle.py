@@ -398,7 +398,8 @@ def std_variants(style):
 
 CLASSIC_FOLDERS = ['OrvikStyle', 'DarkStyle', 'MidStyle']
 # The status bar's size grip: 16 x 21 pixels, the top 5 rows left clear (the
-# style's grip size is the height less those rows), dots in a corner triangle.
+# style's grip size is the height less those rows), dots in a corner triangle;
+# the hover, clicked and disabled states differ in the dots' opacity.
 GRIP_SIZE = (16, 21)
 
 
@@ -411,8 +412,9 @@ def png(width, height, pixels):
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
-def grip_picture(style):
+def grip_picture(style, state=''):
     r, g, b = STYLES[style][0]['WindowText'][0][:3]
+    alpha = {'': 150, '-hover': 220, '-clicked': 255, '-disabled': 60}[state]
     width, height = GRIP_SIZE
     rows = [[(0, 0, 0, 0)] * width for _ in range(height)]
     for i in range(3):
@@ -420,7 +422,7 @@ def grip_picture(style):
             x, y = width - 4 - 4 * j, height - 4 - 4 * i
             for dx in range(2):
                 for dy in range(2):
-                    rows[y + dy][x + dx] = (r, g, b, 150)
+                    rows[y + dy][x + dx] = (r, g, b, alpha)
     return png(width, height, rows)
 
 
@@ -444,10 +446,14 @@ HANDLE_TILE = [[1, 2, 0], [2, 3, 0], [0, 0, 0]]
 def drawn_binaries(style):
     """Pixel pictures written by the script, as (path in the style folder, bytes)."""
     if style in CLASSIC_FOLDERS:
-        yield os.path.join('skin', 'win', 'statusbar-resizeico.png'), grip_picture(style)
+        for state in ('', '-hover', '-clicked', '-disabled'):
+            yield os.path.join('skin', 'win', 'statusbar-resizeico%s.png' % state), grip_picture(style, state)
     if style == 'OrvikStyle':
         yield os.path.join('skin', 'toolbar-handle.png'), indexed_png(
             HANDLE_TILE, [(0, 0, 0), (64, 64, 64), (128, 128, 128), (255, 255, 255)])
+        # The splitter's grip: the same dot, tiled with 2-pixel gaps by the style.
+        yield os.path.join('skin', 'toolbar-handle-simple.png'), indexed_png(
+            [[1, 2], [2, 3]], [(0, 0, 0), (64, 64, 64), (128, 128, 128), (255, 255, 255)])
 
 
 def drawn_pictures(style):
