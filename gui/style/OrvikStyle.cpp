@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmapCache>
-#include <QStyleFactory>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -18,7 +17,7 @@
 
 namespace Orvik::Style {
 
-OrvikStyle::OrvikStyle() : m_fallback(QStyleFactory::create(QStringLiteral("Fusion")))
+OrvikStyle::OrvikStyle()
 {
     setObjectName(QStringLiteral("OrvikStyle"));
     setProperty("ResourcePath", QStringLiteral(":/Styles/OrvikStyle/"));
@@ -118,14 +117,6 @@ QPixmap OrvikStyle::emptyPattern(int cellSize) const
     pattern = QPixmap::fromImage(image);
     QPixmapCache::insert(key, pattern);
     return pattern;
-}
-
-// Until the style's own painters exist, drawing goes to Fusion.
-
-void OrvikStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
-                                    const QWidget* w) const
-{
-    m_fallback->drawComplexControl(cc, opt, p, w);
 }
 
 } // namespace Orvik::Style

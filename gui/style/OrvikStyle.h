@@ -18,6 +18,7 @@ class QStyleOptionFrame;
 class QStyleOptionGroupBox;
 class QStyleOptionProgressBar;
 class QStyleOptionToolBar;
+class QStyleOptionToolButton;
 class QWindow;
 class QStyleOptionMenuItem;
 class QStyleOptionSlider;
@@ -37,10 +38,11 @@ void setScale(QStyle* style, double factor);
 // palettes read from that folder on first use, the pixmap loader with its
 // fallback folders and the "no colour" pattern. It polishes widgets, supplies
 // the standard icons, paints item text, animates busy progress bars and runs
-// the global slider mode. It measures with its own metrics and geometry
-// (OrvikStyleMetrics.cpp, OrvikStyleGeometry.cpp); its painters have not been
-// written yet: elements go to a private Fusion style, so windows keep the
-// toolkit's look in the style's colours.
+// the global slider mode. It measures (OrvikStyleMetrics.cpp,
+// OrvikStyleGeometry.cpp) and paints (OrvikStylePrimitives.cpp,
+// OrvikStyleControls.cpp, OrvikStyleBars.cpp, OrvikStyleComplex.cpp,
+// OrvikStyleToolButton.cpp, OrvikStyleOwnControls.cpp) for itself; what it
+// leaves goes to the common style.
 // The pixmap-cache key of a drawn picture: prefix, state, direction, active
 // parts of a complex option, palette and size.
 QString pixmapCacheKey(const QString& prefix, const QStyleOption* option, const QSize& size);
@@ -160,13 +162,22 @@ private:
     void drawScrollBarPart(ControlElement ce, const QStyleOptionSlider* bar, QPainter* p, const QWidget* w) const;
     void drawComboLabel(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
     void drawToolBar(const QStyleOptionToolBar* bar, QPainter* p, const QWidget* w, const QColor& corner) const;
+    void drawSpinBox(const QStyleOptionSpinBox* spin, QPainter* p, const QWidget* w) const;
+    void drawComboBox(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
+    void drawScrollBar(const QStyleOptionSlider* bar, QPainter* p, const QWidget* w) const;
+    void drawSlider(const QStyleOptionSlider* slider, QPainter* p, const QWidget* w) const;
+    void drawSliderTicks(const QStyleOptionSlider* slider, QPainter* p, const QWidget* w, const QRect& groove,
+                         int tickOffset) const;
+    void drawGroupBox(const QStyleOptionGroupBox* group, QPainter* p, const QWidget* w) const;
+    void drawToolButton(const QStyleOptionToolButton* tool, QPainter* p, const QWidget* w) const;
+    void drawTextGlow(const QStyleOptionToolButton* tool, QPainter* p, int lift, int flags) const;
+    void drawOwnComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
 
     friend void setScale(QStyle* style, double factor);
 
     mutable std::unique_ptr<QPalette> m_standardPalette;
     mutable std::unique_ptr<ExtendedPalette> m_extendedPalette;
     double m_scale = 1.0;
-    std::unique_ptr<QStyle> m_fallback; // draws until the style's own painters exist
     QList<QObject*> m_animations;       // shown progress bars; each leaves on hide or destroy
     int m_animateTimer = 0;
     QElapsedTimer m_animateClock;

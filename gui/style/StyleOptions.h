@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QBrush>
+#include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QPolygon>
 #include <QRect>
@@ -82,6 +85,101 @@ constexpr QStyle::PrimitiveElement PE_ToolButtonFrame = customPrimitive(3);
 constexpr QStyle::PrimitiveElement PE_ToolButtonHighlight = customPrimitive(4);
 constexpr QStyle::PrimitiveElement PE_CornerArrow = customPrimitive(5);
 constexpr QStyle::PrimitiveElement PE_WindowShadow = customPrimitive(6);
+
+// The program's own complex controls.
+constexpr QStyle::ComplexControl customControl(int n)
+{
+    return QStyle::ComplexControl(QStyle::CC_CustomBase + n);
+}
+constexpr QStyle::ComplexControl CC_IconButton = customControl(2);
+constexpr QStyle::ComplexControl CC_MainWindowSeparators = customControl(3);
+constexpr QStyle::ComplexControl CC_LineDockFrame = customControl(4);
+constexpr QStyle::ComplexControl CC_FloatingFrame = customControl(5);
+constexpr QStyle::ComplexControl CC_PanelHeader = customControl(6);
+constexpr QStyle::ComplexControl CC_ColorPair = customControl(7);
+constexpr QStyle::ComplexControl CC_ColorPairSmall = customControl(8);
+constexpr QStyle::ComplexControl CC_ColorSlider = customControl(9);
+constexpr QStyle::ComplexControl CC_DualSlider = customControl(10);
+
+// Their option records. Each carries a type of its own, so a painter never
+// reads members a plain complex option does not have.
+enum CustomOptionType {
+    SO_IconButton = QStyleOption::SO_ComplexCustomBase + 1,
+    SO_LineDockFrame,
+    SO_PanelHeader,
+    SO_ColorPair,
+    SO_ColorSlider,
+    SO_DualSlider,
+};
+
+template <int TypeNumber>
+class StyleOptionOwnComplex : public QStyleOptionComplex {
+public:
+    enum { Type = TypeNumber, Version = 1 };
+    StyleOptionOwnComplex() : QStyleOptionComplex(Version, Type) {}
+};
+
+class StyleOptionIconButton : public StyleOptionOwnComplex<SO_IconButton> {
+public:
+    QIcon icon;
+    bool on = false;
+    bool pressed = false;
+};
+
+class StyleOptionLineDockFrame : public StyleOptionOwnComplex<SO_LineDockFrame> {
+public:
+    int dockArea = Qt::NoDockWidgetArea;
+    int leftMargin = 0;
+    int topMargin = 0;
+    int rightMargin = 0;
+    int bottomMargin = 0;
+};
+
+class StyleOptionPanelHeader : public StyleOptionOwnComplex<SO_PanelHeader> {
+public:
+    int headerHeight = 0;
+    int titleMode = 0; // 1 shows the title
+    bool noBottomLine = false;
+    bool ownHeaderColor = false;
+    QString title;
+    QColor headerColor;
+};
+
+class StyleOptionColorPair : public StyleOptionOwnComplex<SO_ColorPair> {
+public:
+    QColor foreground;
+    QColor background;
+};
+
+class StyleOptionColorSlider : public StyleOptionOwnComplex<SO_ColorSlider> {
+public:
+    int markerPosition = 0;
+    int markerHalfSize = 0;
+    QBrush barBrush;
+};
+
+class StyleOptionDualSlider : public StyleOptionOwnComplex<SO_DualSlider> {
+public:
+    int firstHandleOffset = 0;
+    int secondHandleOffset = 0;
+    int middleTop = 0;
+    int firstPosition = 0;
+    int secondPosition = 0;
+    bool middleHovered = false;
+    bool middlePressed = false;
+    bool secondHovered = false;
+    bool secondPressed = false;
+    bool firstHovered = false;
+    bool firstPressed = false;
+    int handleWidth = 0;
+    int inset = 0;
+};
+
+template <class Option>
+const Option* ownOption(const QStyleOption* opt)
+{
+    return opt && opt->type == Option::Type && opt->version >= 1 ? static_cast<const Option*>(opt) : nullptr;
+}
 
 // The dock lines' layouts ask for their margins with this option; the value
 // sits after five words the style does not read. Its own version tells it

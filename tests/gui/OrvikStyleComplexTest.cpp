@@ -1,0 +1,129 @@
+#include "StyleTestSupport.h"
+
+#include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleOptions.h"
+
+#include <QPainter>
+#include <QStyleOption>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace Orvik::Style;
+
+namespace {
+
+QImage painted(const QSize& size, const std::function<void(QPainter*)>& paint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(&painter);
+    painter.end();
+    return image;
+}
+
+// Records the control elements a complex control hands on.
+class RecordingStyle : public OrvikStyle {
+public:
+    struct Call {
+        ControlElement element;
+        State state;
+        QRect rect;
+    };
+    mutable std::vector<Call> calls;
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        calls.push_back({ce, opt->state, opt->rect});
+        OrvikStyle::drawControl(ce, opt, p, w);
+    }
+};
+
+} // namespace
+
+TEST(OrvikStyleComplex, ScrollBarWithoutRangeIsDisabledButKeepsItsSlider)
+{
+    RecordingStyle style;
+    QStyleOptionSlider bar;
+    bar.rect = QRect(0, 0, 200, 15);
+    bar.orientation = Qt::Horizontal;
+    bar.state = QStyle::State_Enabled | QStyle::State_Horizontal | QStyle::State_MouseOver;
+    bar.subControls = QStyle::SC_All;
+    bar.minimum = bar.maximum = 5;
+    painted(QSize(200, 15), [&](QPainter* p) { style.drawComplexControl(QStyle::CC_ScrollBar, &bar, p); });
+    bool slider = false;
+    for (const auto& call : style.calls) {
+        EXPECT_FALSE(call.state & QStyle::State_Enabled) << call.element;
+        EXPECT_FALSE(call.state & QStyle::State_MouseOver) << call.element; // no part is active
+        slider = slider || (call.element == QStyle::CE_ScrollBarSlider && call.rect == QRect(15, 0, 170, 15));
+    }
+    EXPECT_TRUE(slider);
+}
+
+TEST(OrvikStyleComplex, SpinBoxAtItsMaximumHasADeadUpButton)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    auto* style = static_cast<OrvikStyle*>(QApplication::style());
+    QStyleOptionSpinBox spin;
+    spin.rect = QRect(0, 0, 60, 20);
+    spin.palette = style->standardPalette();
+    spin.state = QStyle::State_Enabled | QStyle::State_MouseOver;
+    spin.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    spin.activeSubControls = QStyle::SC_SpinBoxUp;
+    spin.stepEnabled = QAbstractSpinBox::StepDownEnabled;
+    const QImage image = painted(QSize(60, 20), [&](QPainter* p) { style->drawComplexControl(QStyle::CC_SpinBox, &spin, p); });
+    const QColor face = spin.palette.color(QPalette::Shadow);
+    // Up button columns 41 to 59, rows 0 to 9; away from its arrow.
+    EXPECT_EQ(image.pixelColor(43, 2).rgb(), face.darker(120).rgb());
+    EXPECT_EQ(image.pixelColor(43, 16).rgb(), face.rgb());
+}
+
+TEST(OrvikStyleComplex, OwnControls)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    auto* style = static_cast<OrvikStyle*>(QApplication::style());
+    const QColor midlight = style->standardPalette().color(QPalette::Active, QPalette::Midlight);
+
+    StyleOptionLineDockFrame dock;
+    dock.rect = QRect(0, 0, 30, 20);
+    dock.palette = style->standardPalette();
+    dock.dockArea = Qt::RightDockWidgetArea;
+    QImage image = painted(QSize(30, 20), [&](QPainter* p) { style->drawComplexControl(CC_LineDockFrame, &dock, p); });
+    EXPECT_EQ(image.pixelColor(15, 0), midlight);
+    EXPECT_EQ(image.pixelColor(15, 19), midlight);
+    EXPECT_EQ(qAlpha(image.pixel(0, 10)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(29, 10)), 0);
+
+    StyleOptionPanelHeader header;
+    header.rect = QRect(0, 0, 120, 30);
+    header.palette = style->standardPalette();
+    header.headerHeight = 24;
+    header.title = QStringLiteral("MMMMMMMM");
+    header.titleMode = 0;
+    const auto drawHeader = [&] {
+        return painted(QSize(120, 30), [&](QPainter* p) { style->drawComplexControl(CC_PanelHeader, &header, p); });
+    };
+    const QImage untitled = drawHeader();
+    header.titleMode = 1;
+    EXPECT_NE(drawHeader(), untitled);
+    header.titleMode = 0;
+    EXPECT_EQ(drawHeader(), untitled);
+
+    StyleOptionColorPair pair;
+    pair.rect = QRect(0, 0, 70, 64);
+    pair.foreground = QColor(200, 10, 10);
+    pair.background = QColor(10, 10, 200);
+    image = painted(QSize(70, 64), [&](QPainter* p) { style->drawComplexControl(CC_ColorPair, &pair, p); });
+    EXPECT_EQ(image.pixelColor(20, 20), pair.foreground);
+    EXPECT_EQ(image.pixelColor(50, 50), pair.background);
+    image = painted(QSize(70, 64), [&](QPainter* p) { style->drawComplexControl(CC_ColorPairSmall, &pair, p); });
+    EXPECT_EQ(image.pixelColor(10, 10), pair.foreground);
+    EXPECT_EQ(image.pixelColor(28, 28), pair.background);
+
+    // A plain complex option carries none of these records' members.
+    QStyleOptionComplex plain;
+    plain.rect = QRect(0, 0, 70, 64);
+    image = painted(QSize(70, 64), [&](QPainter* p) { style->drawComplexControl(CC_ColorPair, &plain, p); });
+    EXPECT_EQ(qAlpha(image.pixel(20, 20)), 0);
+}
