@@ -1,12 +1,14 @@
 #include "StyleTestSupport.h"
 
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleFamily.h"
 #include "gui/style/StyleOptions.h"
 
 #include <QPainter>
 #include <QStyleOption>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -126,4 +128,63 @@ TEST(OrvikStyleComplex, OwnControls)
     plain.rect = QRect(0, 0, 70, 64);
     image = painted(QSize(70, 64), [&](QPainter* p) { style->drawComplexControl(CC_ColorPair, &plain, p); });
     EXPECT_EQ(qAlpha(image.pixel(20, 20)), 0);
+}
+
+namespace {
+
+// A Modern style that records what reaches the classic painters beneath it.
+class RecordingModern : public ModernStyle {
+public:
+    mutable std::vector<ControlElement> controls;
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        controls.push_back(ce);
+        ModernStyle::drawControl(ce, opt, p, w);
+    }
+};
+
+} // namespace
+
+TEST(OrvikStyleComplex, ModernScrollBarsReachTheClassicParts)
+{
+    RecordingModern style;
+    QStyleOptionSlider bar;
+    bar.rect = QRect(0, 0, 15, 200);
+    bar.orientation = Qt::Vertical;
+    bar.state = QStyle::State_Enabled;
+    bar.subControls = QStyle::SC_All;
+    bar.maximum = 100;
+    bar.pageStep = 10;
+    painted(QSize(15, 200), [&](QPainter* p) { style.drawComplexControl(QStyle::CC_ScrollBar, &bar, p); });
+    EXPECT_NE(std::find(style.controls.begin(), style.controls.end(), QStyle::CE_ScrollBarSlider), style.controls.end());
+}
+
+TEST(OrvikStyleComplex, DenseTicksFallBackToThePageStep)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    auto* style = static_cast<OrvikStyle*>(QApplication::style());
+    QStyleOptionSlider slider;
+    slider.rect = QRect(0, 0, 226, 40);
+    slider.orientation = Qt::Horizontal;
+    slider.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+    slider.subControls = QStyle::SC_SliderTickmarks;
+    slider.tickPosition = QSlider::TicksAbove;
+    slider.minimum = 0;
+    slider.maximum = 200; // one step is one pixel over the 200 available
+    slider.singleStep = 1;
+    slider.pageStep = 50;
+    slider.tickInterval = 0;
+    slider.palette = style->standardPalette();
+    const QImage image = painted(QSize(226, 40), [&](QPainter* p) { style->drawComplexControl(QStyle::CC_Slider, &slider, p); });
+    // Ticks at 0, 50, ... sit at x = value + 13; the longest at the maximum.
+    int columns = 0;
+    for (int x = 0; x < 226; ++x) {
+        bool any = false;
+        for (int y = 0; y < 40; ++y)
+            any = any || qAlpha(image.pixel(x, y)) > 0;
+        columns += any ? 1 : 0;
+    }
+    EXPECT_LE(columns, 5);
+    EXPECT_GT(qAlpha(image.pixel(213, 12)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(13, 12)), 0); // the tick at the minimum has no length
 }
