@@ -5,6 +5,8 @@
 #include "gui/style/StyleOptions.h"
 
 #include <QPainter>
+#include <QTabBar>
+#include <QToolButton>
 #include <QStyleOption>
 #include <gtest/gtest.h>
 
@@ -187,4 +189,57 @@ TEST(OrvikStyleComplex, DenseTicksFallBackToThePageStep)
     EXPECT_LE(columns, 5);
     EXPECT_GT(qAlpha(image.pixel(213, 12)), 0);
     EXPECT_EQ(qAlpha(image.pixel(13, 12)), 0); // the tick at the minimum has no length
+}
+
+TEST(OrvikStyleComplex, RaisedTextGlowsOnlyWhileEnabledAndHovered)
+{
+    const InstalledStyle installed("DarkStyle", 1.0);
+    auto* style = static_cast<OrvikStyle*>(QApplication::style());
+    QToolButton button;
+    button.setProperty("orvikShape", QStringLiteral("None"));
+    button.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QStyleOptionToolButton tool;
+    tool.rect = QRect(10, 10, 60, 20);
+    tool.palette = style->standardPalette();
+    tool.palette.setColor(QPalette::BrightText, QColor(0, 255, 0));
+    tool.toolButtonStyle = Qt::ToolButtonTextOnly;
+    tool.text = QStringLiteral("Go");
+    tool.font = QApplication::font();
+    tool.subControls = QStyle::SC_ToolButton;
+    const auto greenPixels = [&] {
+        const QImage image = painted(QSize(80, 40), [&](QPainter* p) { style->drawComplexControl(QStyle::CC_ToolButton, &tool, p, &button); });
+        int count = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.alpha() > 0 && c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
+            }
+        return count;
+    };
+    tool.state = QStyle::State_Enabled;
+    EXPECT_EQ(greenPixels(), 0);
+    tool.state = QStyle::State_MouseOver;
+    EXPECT_EQ(greenPixels(), 0);
+    tool.state = QStyle::State_Enabled | QStyle::State_MouseOver;
+    EXPECT_GT(greenPixels(), 0);
+}
+
+TEST(OrvikStyleComplex, TabBarScrollButtonsLoseTheirFarEdges)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    auto* style = static_cast<OrvikStyle*>(QApplication::style());
+    QTabBar bar;
+    QToolButton* scroll = new QToolButton(&bar);
+    scroll->setArrowType(Qt::RightArrow);
+    QStyleOptionToolButton tool;
+    tool.rect = QRect(0, 0, 20, 16); // wider than tall: right − 2, bottom − 1
+    tool.palette = style->standardPalette();
+    tool.state = QStyle::State_Enabled;
+    const QImage image = painted(QSize(24, 20), [&](QPainter* p) { style->drawComplexControl(QStyle::CC_ToolButton, &tool, p, scroll); });
+    // The outline of (0, 0)–(17, 14) strokes one pixel beyond it.
+    const QRgb midlight = tool.palette.color(QPalette::Active, QPalette::Midlight).rgb();
+    EXPECT_EQ(image.pixel(18, 4), midlight);
+    EXPECT_EQ(qAlpha(image.pixel(19, 4)), 0);
+    EXPECT_EQ(image.pixel(4, 15), midlight);
+    EXPECT_EQ(qAlpha(image.pixel(4, 16)), 0);
 }
