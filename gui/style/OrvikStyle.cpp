@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmapCache>
-#include <QStyleFactory>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -18,7 +17,7 @@
 
 namespace Orvik::Style {
 
-OrvikStyle::OrvikStyle() : m_fallback(QStyleFactory::create(QStringLiteral("Fusion")))
+OrvikStyle::OrvikStyle()
 {
     setObjectName(QStringLiteral("OrvikStyle"));
     setProperty("ResourcePath", QStringLiteral(":/Styles/OrvikStyle/"));
@@ -118,59 +117,6 @@ QPixmap OrvikStyle::emptyPattern(int cellSize) const
     pattern = QPixmap::fromImage(image);
     QPixmapCache::insert(key, pattern);
     return pattern;
-}
-
-// Until the style's own painters exist, drawing and measuring go to Fusion.
-
-void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
-                               const QWidget* w) const
-{
-    m_fallback->drawPrimitive(pe, opt, p, w);
-}
-
-void OrvikStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const
-{
-    m_fallback->drawControl(ce, opt, p, w);
-}
-
-void OrvikStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
-                                    const QWidget* w) const
-{
-    m_fallback->drawComplexControl(cc, opt, p, w);
-}
-
-QRect OrvikStyle::subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const
-{
-    return m_fallback->subElementRect(se, opt, w);
-}
-
-QRect OrvikStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
-                                 const QWidget* w) const
-{
-    return m_fallback->subControlRect(cc, opt, sc, w);
-}
-
-QStyle::SubControl OrvikStyle::hitTestComplexControl(ComplexControl cc, const QStyleOptionComplex* opt,
-                                                     const QPoint& pt, const QWidget* w) const
-{
-    return m_fallback->hitTestComplexControl(cc, opt, pt, w);
-}
-
-int OrvikStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const
-{
-    return m_fallback->pixelMetric(m, opt, w);
-}
-
-QSize OrvikStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
-                                   const QWidget* w) const
-{
-    return m_fallback->sizeFromContents(ct, opt, size, w);
-}
-
-int OrvikStyle::styleHint(StyleHint sh, const QStyleOption* opt, const QWidget* w,
-                          QStyleHintReturn* ret) const
-{
-    return m_fallback->styleHint(sh, opt, w, ret);
 }
 
 } // namespace Orvik::Style

@@ -12,6 +12,19 @@
 #include <memory>
 
 class QAbstractButton;
+class QStyleOptionButton;
+class QStyleOptionComboBox;
+class QStyleOptionFrame;
+class QStyleOptionGroupBox;
+class QStyleOptionProgressBar;
+class QStyleOptionToolBar;
+class QStyleOptionToolButton;
+class QWindow;
+class QStyleOptionMenuItem;
+class QStyleOptionSlider;
+class QStyleOptionSpinBox;
+class QStyleOptionTab;
+class QStyleOptionTabWidgetFrame;
 
 namespace Orvik::Style {
 
@@ -25,9 +38,21 @@ void setScale(QStyle* style, double factor);
 // palettes read from that folder on first use, the pixmap loader with its
 // fallback folders and the "no colour" pattern. It polishes widgets, supplies
 // the standard icons, paints item text, animates busy progress bars and runs
-// the global slider mode; its own painters have not been written yet: every
-// element and metric goes to a private Fusion style, so windows keep the
-// toolkit's look in the style's colours.
+// the global slider mode. It measures (OrvikStyleMetrics.cpp,
+// OrvikStyleGeometry.cpp) and paints (OrvikStylePrimitives.cpp,
+// OrvikStyleControls.cpp, OrvikStyleBars.cpp, OrvikStyleComplex.cpp,
+// OrvikStyleToolButton.cpp, OrvikStyleOwnControls.cpp) for itself; what it
+// leaves goes to the common style.
+// The pixmap-cache key of a drawn picture: prefix, state, direction, active
+// parts of a complex option, palette and size.
+QString pixmapCacheKey(const QString& prefix, const QStyleOption* option, const QSize& size);
+// The platform window of the widget's top-level window (none without widget).
+QWindow* topLevelWindowHandle(const QWidget* widget);
+// Tiles the indexed "skin/toolbar-handle-simple.png" along rect in direction,
+// recoloured from the option's palette.
+void drawHandlePattern(QPainter* painter, const QStyleOption* option, const QRect& rect, Qt::Orientation direction,
+                       const QWidget* widget);
+
 class OrvikStyle : public BaseStyle {
     Q_OBJECT
 
@@ -92,6 +117,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Lays out a tab's text and icon (tab options of version 3); the
+    // rectangles are left alone where there is nothing to place.
+    virtual void tabLayout(const QStyleOptionTab* opt, const QWidget* widget, QRect* textRect,
+                           QRect* iconRect) const;
+
 protected:
     void timerEvent(QTimerEvent* event) override;
     // The window kinds whose frames the style keeps up to date; a frameless
@@ -102,14 +132,52 @@ protected:
     // "orvikIcon" gives a button without an icon the style icon; with a shape
     // its icon size follows "orvikIconSize" or the icon.
     static void polishButtonIcon(QAbstractButton* button);
+    // A length at the style's scale, truncated; odd() also sets the lowest bit.
+    int sc(double v) const;
+    int odd(double v) const;
 
 private:
+    int customPixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const;
+    QSize menuItemSize(const QStyleOptionMenuItem* item, const QSize& size, const QWidget* w) const;
+    QSize spinBoxSize(const QStyleOptionSpinBox* spin, const QSize& size, const QWidget* w) const;
+    QRect scrollBarRect(const QStyleOptionSlider* bar, SubControl sc, const QWidget* w) const;
+    QRect sliderRect(const QStyleOptionSlider* slider, SubControl sc, const QWidget* w) const;
+    QRect groupBoxRect(const QStyleOptionGroupBox* group, SubControl part, const QWidget* w) const;
+    QRect tabButtonRect(const QStyleOptionTab* tab, bool left, const QWidget* w) const;
+    void drawOwnPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p) const;
+    void drawArrowIndicator(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawToolButtonPanel(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawBranch(const QStyleOption* opt, QPainter* p, const QColor& dotted) const;
+    void drawMenuCheckMark(const QStyleOptionMenuItem* item, QPainter* p, const QWidget* w) const;
+    void drawToolBarHandle(const QStyleOption* opt, QPainter* p, const QWidget* w, const QColor& backdrop) const;
+    void drawTriangularTabFrame(const QStyleOptionTabWidgetFrame* frame, QPainter* p, const QWidget* w) const;
+    void drawWindowFrame(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    bool drawMenuControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawMenuItem(const QStyleOptionMenuItem* item, QPainter* p, const QWidget* w) const;
+    void drawWrappedButtonLabel(const QStyleOptionButton* button, QPainter* p, const QWidget* w) const;
+    void drawTab(ControlElement ce, const QStyleOptionTab* tab, QPainter* p, const QWidget* w) const;
+    void drawProgressContents(const QStyleOptionProgressBar* bar, QPainter* p) const;
+    void drawProgressLabel(const QStyleOptionProgressBar* bar, QPainter* p) const;
+    void drawShapedFrame(const QStyleOptionFrame* frame, QPainter* p, const QWidget* w) const;
+    void drawScrollBarPart(ControlElement ce, const QStyleOptionSlider* bar, QPainter* p, const QWidget* w) const;
+    void drawComboLabel(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
+    void drawToolBar(const QStyleOptionToolBar* bar, QPainter* p, const QWidget* w, const QColor& corner) const;
+    void drawSpinBox(const QStyleOptionSpinBox* spin, QPainter* p, const QWidget* w) const;
+    void drawComboBox(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
+    void drawScrollBar(const QStyleOptionSlider* bar, QPainter* p, const QWidget* w) const;
+    void drawSlider(const QStyleOptionSlider* slider, QPainter* p, const QWidget* w) const;
+    void drawSliderTicks(const QStyleOptionSlider* slider, QPainter* p, const QWidget* w, const QRect& groove,
+                         int tickOffset) const;
+    void drawGroupBox(const QStyleOptionGroupBox* group, QPainter* p, const QWidget* w) const;
+    void drawToolButton(const QStyleOptionToolButton* tool, QPainter* p, const QWidget* w) const;
+    void drawTextGlow(const QStyleOptionToolButton* tool, QPainter* p, int lift, int flags) const;
+    void drawOwnComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+
     friend void setScale(QStyle* style, double factor);
 
     mutable std::unique_ptr<QPalette> m_standardPalette;
     mutable std::unique_ptr<ExtendedPalette> m_extendedPalette;
     double m_scale = 1.0;
-    std::unique_ptr<QStyle> m_fallback; // draws until the style's own painters exist
     QList<QObject*> m_animations;       // shown progress bars; each leaves on hide or destroy
     int m_animateTimer = 0;
     QElapsedTimer m_animateClock;

@@ -99,13 +99,11 @@ void OrvikStyle::polish(QApplication* app)
     // Windows; here the style only watches the application.
     app->installEventFilter(this);
     applyFontScale(app);
-    m_fallback->polish(app);
 }
 
 void OrvikStyle::unpolish(QApplication* app)
 {
     app->removeEventFilter(this);
-    m_fallback->unpolish(app);
 }
 
 void OrvikStyle::polish(QWidget* widget)

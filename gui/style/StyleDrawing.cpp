@@ -2,12 +2,14 @@
 
 #include "gui/style/StylePalette.h"
 #include "gui/style/StyleScaling.h"
+#include "gui/style/StyleServices.h"
 
 #include <QDebug>
 #include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QStyleOption>
 #include <qdrawutil.h>
 
 namespace Orvik::Style {
@@ -128,6 +130,28 @@ void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palet
     painter->setRenderHint(QPainter::Antialiasing, hints.testFlag(QPainter::Antialiasing));
     painter->setPen(pen);
     painter->setBrush(brush);
+}
+
+FakeEnabledScope::FakeEnabledScope(const QStyleOption* option, const QWidget* widget)
+{
+    if (!option || !widget || (option->state & QStyle::State_Enabled) || !isFakeDisabled(widget))
+        return;
+    // The caller's option itself changes for the call, as the painters read it.
+    m_option = const_cast<QStyleOption*>(option);
+    m_option->state |= QStyle::State_Enabled;
+    if (m_option->palette.currentColorGroup() == QPalette::Disabled) {
+        m_option->palette.setCurrentColorGroup(QPalette::Active);
+        m_groupChanged = true;
+    }
+}
+
+FakeEnabledScope::~FakeEnabledScope()
+{
+    if (!m_option)
+        return;
+    m_option->state &= ~QStyle::State_Enabled;
+    if (m_groupChanged)
+        m_option->palette.setCurrentColorGroup(QPalette::Disabled);
 }
 
 QColor mixColors(const QColor& first, const QColor& second, int percent)

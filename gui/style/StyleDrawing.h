@@ -7,6 +7,8 @@
 
 class QPainter;
 class QPalette;
+class QStyleOption;
+class QWidget;
 class QPoint;
 class QRect;
 
@@ -54,6 +56,26 @@ void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palet
 // first's red, green and blue become (second × (100 − percent) + first × percent) / 100;
 // alpha and colour spec of first.
 QColor mixColors(const QColor& first, const QColor& second, int percent);
+inline QColor mixColor(const QColor& first, const QColor& second, int percent)
+{
+    return mixColors(first, second, percent);
+}
+
+// A disabled widget marked fake-disabled is painted as enabled: for the
+// scope's life the caller's option gains State_Enabled and a Disabled colour
+// group becomes Active; both are put back when the scope ends.
+class FakeEnabledScope {
+public:
+    FakeEnabledScope(const QStyleOption* option, const QWidget* widget);
+    ~FakeEnabledScope();
+    FakeEnabledScope(const FakeEnabledScope&) = delete;
+    FakeEnabledScope& operator=(const FakeEnabledScope&) = delete;
+    bool active() const { return m_option != nullptr; }
+
+private:
+    QStyleOption* m_option = nullptr;
+    bool m_groupChanged = false;
+};
 // A solid arrow of lineCount one-pixel lines with the current pen; direction
 // 0 left, 1 up, 2 right, 3 down; the tip lies offset pixels from point.
 void drawArrow(QPainter* painter, const QPoint& point, int lineCount, int offset, int direction);

@@ -49,10 +49,8 @@ public:
     int styleHint(StyleHint sh, const QStyleOption* opt = nullptr, const QWidget* w = nullptr,
                   QStyleHintReturn* ret = nullptr) const override;
 
-    // Lays out a tab's text and icon; the rectangles are left alone where
-    // there is nothing to place (iconRect without an icon).
-    virtual void tabLayout(const QStyleOptionTab* opt, const QWidget* widget, QRect* textRect,
-                           QRect* iconRect) const;
+    void tabLayout(const QStyleOptionTab* opt, const QWidget* widget, QRect* textRect,
+                   QRect* iconRect) const override;
     // The keyboard-focus frame of complex controls (only with State_HasFocus).
     void drawFocusFrame(const QStyleOption* opt, QPainter* painter) const;
     // A picture file centred on a point, every pixel QColor::lighter(factor).

@@ -12,6 +12,8 @@ colour table or a master drawing in masters/.
 
 import os
 import shutil
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'bundle')
@@ -394,13 +396,73 @@ def std_variants(style):
         yield name + '-normal-disabled', fill(master, {'OPACITY': '0.35', 'GLYPH': glyph})
 
 
+CLASSIC_FOLDERS = ['OrvikStyle', 'DarkStyle', 'MidStyle']
+# The status bar's size grip: 16 x 21 pixels, the top 5 rows left clear (the
+# style's grip size is the height less those rows), dots in a corner triangle;
+# the hover, clicked and disabled states differ in the dots' opacity.
+GRIP_SIZE = (16, 21)
+
+
+def png(width, height, pixels):
+    """A true-colour PNG with alpha from rows of (r, g, b, a)."""
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    raw = b''.join(b'\0' + bytes(v for px in row for v in px) for row in pixels)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def grip_picture(style, state=''):
+    r, g, b = STYLES[style][0]['WindowText'][0][:3]
+    alpha = {'': 150, '-hover': 220, '-clicked': 255, '-disabled': 60}[state]
+    width, height = GRIP_SIZE
+    rows = [[(0, 0, 0, 0)] * width for _ in range(height)]
+    for i in range(3):
+        for j in range(3 - i):
+            x, y = width - 4 - 4 * j, height - 4 - 4 * i
+            for dx in range(2):
+                for dy in range(2):
+                    rows[y + dy][x + dx] = (r, g, b, alpha)
+    return png(width, height, rows)
+
+
+def indexed_png(rows, colours):
+    """A palette PNG (colour 0 transparent) from rows of colour indices."""
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    raw = b''.join(b'\0' + bytes(row) for row in rows)
+    header = struct.pack('>IIBBBBB', len(rows[0]), len(rows), 8, 3, 0, 0, 0)
+    palette = b''.join(bytes(c) for c in colours)
+    alpha = bytes([0] + [255] * (len(colours) - 1))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'PLTE', palette) + chunk(b'tRNS', alpha) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+# The tool bar's grip: one 3 x 3 dot per tile; the style recolours the
+# indices (1 shadow, 2 between, 3 light), so every style shares the picture.
+HANDLE_TILE = [[1, 2, 0], [2, 3, 0], [0, 0, 0]]
+
+
+def drawn_binaries(style):
+    """Pixel pictures written by the script, as (path in the style folder, bytes)."""
+    if style in CLASSIC_FOLDERS:
+        for state in ('', '-hover', '-clicked', '-disabled'):
+            yield os.path.join('skin', 'win', 'statusbar-resizeico%s.png' % state), grip_picture(style, state)
+    if style == 'OrvikStyle':
+        yield os.path.join('skin', 'toolbar-handle.png'), indexed_png(
+            HANDLE_TILE, [(0, 0, 0), (64, 64, 64), (128, 128, 128), (255, 255, 255)])
+        # The splitter's grip: the same dot, tiled with 2-pixel gaps by the style.
+        yield os.path.join('skin', 'toolbar-handle-simple.png'), indexed_png(
+            [[1, 2], [2, 3]], [(0, 0, 0), (64, 64, 64), (128, 128, 128), (255, 255, 255)])
+
+
 def drawn_pictures(style):
     """Pictures drawn from the masters, as (path in the style folder, text)."""
     for name, text in std_variants(style):
         yield os.path.join('std', name + '.svg'), text
+    for name, text in indicator_variants(style):
+        yield os.path.join('skin', name + '.svg'), text
     if style in MODERN_FOLDERS:
-        for name, text in indicator_variants(style):
-            yield os.path.join('skin', name + '.svg'), text
         for name, text in arrow_variants(style):
             yield os.path.join('components', name + '.svg'), text
             if style in SHADOW_FOLDERS:
@@ -427,6 +489,12 @@ def main():
         for relative, text in drawn_pictures(style):
             name = os.path.join(folder, relative)
             write(os.path.join(OUT, name), text)
+            files.append(name)
+        for relative, data in drawn_binaries(style):
+            name = os.path.join(folder, relative)
+            os.makedirs(os.path.dirname(os.path.join(OUT, name)), exist_ok=True)
+            with open(os.path.join(OUT, name), 'wb') as f:
+                f.write(data)
             files.append(name)
     cursor = os.path.join('cursors', 'slider_cursor.svg')
     os.makedirs(os.path.join(OUT, 'cursors'), exist_ok=True)

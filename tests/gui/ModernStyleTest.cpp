@@ -92,17 +92,13 @@ TEST(ModernStyleMetrics, StyleHints)
           Row{QStyle::SH_Slider_PageSetButtons, 1}, Row{QStyle::SH_FormLayoutWrapPolicy, 0}})
         EXPECT_EQ(style.styleHint(r.hint), r.value) << r.hint;
 
-    // Hints outside the table are the common style's, not the classic style's.
+    // Hints outside the table are the common style's.
     QCommonStyle common;
-    OrvikStyle classic;
-    bool differs = false;
     for (const auto hint :
          {QStyle::SH_EtchDisabledText, QStyle::SH_DitherDisabledText, QStyle::SH_Menu_SubMenuPopupDelay,
           QStyle::SH_ItemView_ActivateItemOnSingleClick, QStyle::SH_Widget_Animation_Duration}) {
         EXPECT_EQ(style.styleHint(hint), common.styleHint(hint)) << hint;
-        differs = differs || classic.styleHint(hint) != common.styleHint(hint);
     }
-    EXPECT_TRUE(differs); // the rows above do tell the two apart
 }
 
 TEST(ModernStyleGeometry, SizesAndRectangles)

@@ -112,12 +112,14 @@ int distinctColours(const QImage& image)
 } // namespace
 
 // Screenshots for review by eye (build tree, "gallery/"): every widget kind in
-// its states, four styles, two scales. Checked only to be non-blank.
+// its states, the classic and Modern styles, two scales. Checked only to be
+// non-blank.
 TEST(StyleGallery, ScreenshotsOfEveryWidgetKind)
 {
     const QString folder = QStringLiteral(ORVIK_GALLERY_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const char* name : {"ModernDarkShadow", "ModernLightShadow", "ModernMidShadow", "ModernGray"}) {
+    for (const char* name : {"OrvikStyle", "DarkStyle", "MidStyle", "ModernDarkShadow", "ModernLightShadow",
+                             "ModernMidShadow", "ModernGray"}) {
         for (const double factor : {1.0, 1.5}) {
             const InstalledStyle installed(name, factor);
             std::unique_ptr<QWidget> page(buildGallery());

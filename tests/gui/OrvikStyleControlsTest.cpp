@@ -1,0 +1,186 @@
+#include "StyleTestSupport.h"
+
+#include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleDrawing.h"
+#include "gui/style/StylePalette.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Orvik::Style;
+
+namespace {
+
+QImage painted(const QSize& size, const std::function<void(QPainter*)>& paint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(&painter);
+    painter.end();
+    return image;
+}
+
+bool blank(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+    return true;
+}
+
+OrvikStyle* classic()
+{
+    return static_cast<OrvikStyle*>(QApplication::style());
+}
+
+} // namespace
+
+TEST(OrvikStyleControls, OnlyTriangularTabsGetAShape)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    QStyleOptionTab tab;
+    tab.rect = QRect(0, 0, 40, 20);
+    tab.palette = classic()->standardPalette();
+    tab.state = QStyle::State_Enabled;
+    tab.shape = QTabBar::RoundedNorth;
+    EXPECT_TRUE(blank(painted(QSize(40, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_TabBarTabShape, &tab, p); })));
+    tab.shape = QTabBar::TriangularNorth;
+    const QImage shaped = painted(QSize(40, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_TabBarTabShape, &tab, p); });
+    const QColor dark = tab.palette.color(QPalette::Dark);
+    // An unselected north tab: its fill, and the highlight line toward the pane (bottom, raised by one).
+    EXPECT_EQ(shaped.pixelColor(20, 10), classic()->extendedColor(TabShadow, tab.palette.color(QPalette::Mid)));
+    EXPECT_EQ(shaped.pixelColor(20, 18), classic()->extendedColor(TabLineHighlight, dark));
+    EXPECT_EQ(qAlpha(shaped.pixel(20, 19)), 0);
+}
+
+TEST(OrvikStyleControls, ProgressChunksAndTwoColouredLabel)
+{
+    const InstalledStyle installed("DarkStyle", 1.0);
+    QStyleOptionProgressBar bar;
+    bar.rect = QRect(0, 0, 100, 20);
+    bar.palette = classic()->standardPalette();
+    bar.palette.setColor(QPalette::Text, QColor(255, 0, 0));
+    bar.palette.setColor(QPalette::BrightText, QColor(0, 0, 255));
+    bar.state = QStyle::State_Enabled;
+    bar.minimum = 0;
+    bar.maximum = 100;
+    bar.progress = -1;
+    EXPECT_TRUE(blank(painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ProgressBarContents, &bar, p); })));
+    bar.progress = 50;
+    const QImage chunks = painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ProgressBarContents, &bar, p); });
+    // Free length 96 from x = 2: the run covers 48 pixels.
+    EXPECT_GT(qAlpha(chunks.pixel(3, 10)), 0);
+    EXPECT_EQ(qAlpha(chunks.pixel(60, 10)), 0);
+
+    bar.text = QStringLiteral("WWWWWWWWWWWWWW");
+    const QImage label = painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ProgressBarLabel, &bar, p); });
+    bool brightLeft = false;
+    bool textRight = false;
+    bool textLeft = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QColor c = label.pixelColor(x, y);
+            if (c.alpha() < 200)
+                continue;
+            if (x < 50) {
+                brightLeft = brightLeft || (c.blue() > 200 && c.red() < 50);
+                textLeft = textLeft || (c.red() > 200 && c.blue() < 50);
+            } else {
+                textRight = textRight || (c.red() > 200 && c.blue() < 50);
+            }
+        }
+    EXPECT_TRUE(brightLeft);
+    EXPECT_TRUE(textRight);
+    EXPECT_FALSE(textLeft);
+}
+
+TEST(OrvikStyleControls, SeparatorTitleLeavesItsWidthFree)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    QStyleOptionMenuItem item;
+    item.rect = QRect(0, 0, 200, 16);
+    item.palette = classic()->standardPalette();
+    item.state = QStyle::State_Enabled;
+    item.menuItemType = QStyleOptionMenuItem::Separator;
+    const QPalette& pal = item.palette;
+    const QColor line = mixColor(pal.color(QPalette::Disabled, QPalette::Window), pal.color(QPalette::Disabled, QPalette::WindowText), 50);
+    QImage image = painted(QSize(200, 16), [&](QPainter* p) { classic()->drawControl(QStyle::CE_MenuItem, &item, p); });
+    EXPECT_EQ(image.pixelColor(6, 8), line);
+    item.text = QStringLiteral("Title");
+    image = painted(QSize(200, 16), [&](QPainter* p) { classic()->drawControl(QStyle::CE_MenuItem, &item, p); });
+    const int start = 5 + 5 + item.fontMetrics.horizontalAdvance(item.text);
+    EXPECT_NE(image.pixelColor(start - 1, 8), line);
+    EXPECT_EQ(image.pixelColor(start, 8), line);
+    EXPECT_EQ(image.pixelColor(194, 8), line);
+}
+
+TEST(OrvikStyleControls, EditableComboIconCellIsBase)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    QStyleOptionComboBox combo;
+    combo.rect = QRect(0, 0, 120, 20);
+    combo.palette = classic()->standardPalette();
+    combo.palette.setColor(QPalette::Base, QColor(1, 2, 250));
+    combo.state = QStyle::State_Enabled;
+    combo.editable = true;
+    combo.iconSize = QSize(12, 12);
+    QPixmap red(12, 12);
+    red.fill(Qt::red);
+    combo.currentIcon = QIcon(red);
+    const QImage image = painted(QSize(120, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ComboBoxLabel, &combo, p); });
+    // Edit field from 2 (frame width), the cell 16 wide: icon in the middle, Base at its sides.
+    EXPECT_EQ(image.pixelColor(3, 10), QColor(1, 2, 250));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+    combo.editable = false;
+    const QImage plain = painted(QSize(120, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ComboBoxLabel, &combo, p); });
+    EXPECT_EQ(qAlpha(plain.pixel(3, 10)), 0);
+}
+
+TEST(OrvikStyleControls, ShapedFrameLinesFollowTheScale)
+{
+    const InstalledStyle installed("MidStyle", 2.0);
+    QFrame frame;
+    QStyleOptionFrame option;
+    option.rect = QRect(0, 0, 20, 20);
+    option.palette = classic()->standardPalette();
+    option.frameShape = QFrame::Box;
+    option.lineWidth = 1;
+    option.state = QStyle::State_Enabled;
+    const QColor plain = option.palette.color(QPalette::Active, QPalette::Midlight);
+    QImage image = painted(QSize(20, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ShapedFrame, &option, p, &frame); });
+    EXPECT_EQ(image.pixelColor(10, 1), plain);
+    EXPECT_EQ(qAlpha(image.pixel(10, 2)), 0);
+    frame.setProperty("IgnoreScale", true);
+    image = painted(QSize(20, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ShapedFrame, &option, p, &frame); });
+    EXPECT_EQ(image.pixelColor(10, 0), plain);
+    EXPECT_EQ(qAlpha(image.pixel(10, 1)), 0);
+}
+
+TEST(OrvikStyleControls, FakeDisabledHeaderLooksEnabled)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    QWidget window;
+    QWidget child(&window);
+    child.setEnabled(false);
+    setFakeDisabled(&child, 1, false);
+    QStyleOptionHeader header;
+    header.rect = QRect(0, 0, 40, 20);
+    header.palette = classic()->standardPalette();
+    header.palette.setCurrentColorGroup(QPalette::Disabled);
+    header.state = QStyle::State_Sunken;
+    const QImage fake = painted(QSize(40, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_HeaderSection, &header, p, &child); });
+    EXPECT_EQ(header.state, QStyle::State_Sunken);
+    EXPECT_EQ(header.palette.currentColorGroup(), QPalette::Disabled);
+    header.state |= QStyle::State_Enabled;
+    header.palette.setCurrentColorGroup(QPalette::Active);
+    const QImage enabled = painted(QSize(40, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_HeaderSection, &header, p, &child); });
+    EXPECT_EQ(fake, enabled);
+}
