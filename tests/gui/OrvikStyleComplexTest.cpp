@@ -18,15 +18,6 @@ using namespace Orvik::Style;
 
 namespace {
 
-QImage painted(const QSize& size, const std::function<void(QPainter*)>& paint)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paint(&painter);
-    painter.end();
-    return image;
-}
 
 // Records the control elements a complex control hands on.
 class RecordingStyle : public OrvikStyle {

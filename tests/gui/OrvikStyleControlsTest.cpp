@@ -17,15 +17,6 @@ using namespace Orvik::Style;
 
 namespace {
 
-QImage painted(const QSize& size, const std::function<void(QPainter*)>& paint)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paint(&painter);
-    painter.end();
-    return image;
-}
 
 bool blank(const QImage& image)
 {

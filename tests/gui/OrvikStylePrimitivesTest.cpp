@@ -25,15 +25,6 @@ OrvikStyle* installedClassic()
 }
 
 // Paints into a transparent image of the given size.
-QImage painted(const QSize& size, const std::function<void(QPainter*)>& paint)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paint(&painter);
-    painter.end();
-    return image;
-}
 
 bool blank(const QImage& image, const QRect& area)
 {

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QStyle>
+
+#include <functional>
 
 // Installs a style at a scale for one test and puts the previous style (by
 // name) and scale back afterwards.
@@ -47,4 +50,15 @@ inline QColor centreColour(const QPixmap& pixmap)
 {
     const QImage image = pixmap.toImage();
     return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// What paint draws on a transparent image of size.
+inline QImage painted(const QSize& size, const std::function<void(QPainter*)>& paint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(&painter);
+    painter.end();
+    return image;
 }
