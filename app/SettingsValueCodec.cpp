@@ -86,10 +86,18 @@ QString shortDouble(double d)
 }
 
 // Fixed-point digits that read back as exactly d.
+// Equal and of the same sign: a negative zero must read back negative.
+bool sameDouble(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
 QString exactDouble(double d)
 {
+    if (d == 0 && std::signbit(d))
+        return QStringLiteral("-0.0"); // the number formatter drops the sign of zero
     QString text = shortDouble(d);
-    if (text.toDouble() == d)
+    if (sameDouble(text.toDouble(), d))
         return text;
     text = QString::number(d, 'f', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.')))
@@ -413,7 +421,7 @@ QString encode(const QVariant& value)
     if (type == userTypeUntF()) {
         const auto u = value.value<AdobeUntF>();
         QString number = QString::number(u.second, 'f', 1);
-        if (number.toDouble() != u.second)
+        if (!sameDouble(number.toDouble(), u.second))
             number = exactDouble(u.second);
         return QStringLiteral("@UntF(") + fourCCText(u.first) + QLatin1Char(' ') + number + QLatin1Char(')');
     }

@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 dir=build-fuzz
 seconds=${ORVIK_FUZZ_SECONDS:-30}
+# A fixed seed makes a CI run repeatable; set ORVIK_FUZZ_SEED=0 for a random one when exploring.
+seed=${ORVIK_FUZZ_SEED:-1}
 jobs=${ORVIK_JOBS:-$(nproc)}
 
 if [[ ! -f "$dir/build.ninja" ]]; then
@@ -42,7 +44,7 @@ run_one() {
   fi
   local rc=0
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$dir/bin/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    "$dir/bin/$t" -max_total_time="$seconds" -seed="$seed" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "$root/fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
   if ((rc == 0)); then
     local runs

@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -456,4 +457,16 @@ TEST(SettingsXML, SkippedValueNamesLeaveNoEmptyGroupBehind)
     SettingsXML back(&bytes, true);
     EXPECT_EQ(back.status(), 0);
     EXPECT_EQ(back.allKeys(), QStringList({"Recent/1/file"}));
+}
+
+TEST(SettingsXML, NegativeZeroKeepsItsSign)
+{
+    const QVariant values[] = {QVariant(-0.0), QVariant::fromValue(AdobeUntF(packFourCC("#Ang"), -0.0))};
+    for (const QVariant& v : values) {
+        const QString text = SettingsValueCodec::encode(v);
+        const QVariant back = SettingsValueCodec::decode(text);
+        const double d = back.userType() == qMetaTypeId<AdobeUntF>() ? back.value<AdobeUntF>().second : back.toDouble();
+        EXPECT_EQ(d, 0.0) << text.toStdString();
+        EXPECT_TRUE(std::signbit(d)) << text.toStdString();
+    }
 }
