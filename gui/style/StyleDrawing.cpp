@@ -154,13 +154,34 @@ FakeEnabledScope::~FakeEnabledScope()
         m_option->palette.setCurrentColorGroup(QPalette::Disabled);
 }
 
+namespace {
+
+// value in the colour model of model (a colour converted to its own model is
+// itself, so the comparisons find the model).
+QColor inModelOf(const QColor& model, const QColor& value)
+{
+    if (!model.isValid())
+        return QColor();
+    if (model == model.toHsv())
+        return value.toHsv();
+    if (model == model.toHsl())
+        return value.toHsl();
+    if (model == model.toCmyk())
+        return value.toCmyk();
+    if (model == model.toExtendedRgb())
+        return value.toExtendedRgb();
+    return value.toRgb();
+}
+
+} // namespace
+
 QColor mixColors(const QColor& first, const QColor& second, int percent)
 {
     const auto mix = [percent](int a, int b) { return (b * (100 - percent) + a * percent) / 100; };
     QColor result = first;
     result.setRgb(mix(first.red(), second.red()), mix(first.green(), second.green()),
                   mix(first.blue(), second.blue()), first.alpha());
-    return result.convertTo(first.spec());
+    return inModelOf(first, result);
 }
 
 void drawArrow(QPainter* painter, const QPoint& point, int lineCount, int offset, int direction)

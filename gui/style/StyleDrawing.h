@@ -54,7 +54,7 @@ void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palet
                      double radius, const QBrush* fill);
 
 // first's red, green and blue become (second × (100 − percent) + first × percent) / 100;
-// alpha and colour spec of first.
+// alpha and colour model of first.
 QColor mixColors(const QColor& first, const QColor& second, int percent);
 inline QColor mixColor(const QColor& first, const QColor& second, int percent)
 {

@@ -172,8 +172,10 @@ TEST(StyleDrawing, MixColors)
     };
     for (const Case& c : cases)
         EXPECT_EQ(mixColors(c.first, c.second, c.percent).rgba(), c.expected.rgba()) << c.percent;
-    // The first colour's spec is kept.
-    EXPECT_EQ(mixColors(QColor::fromHsv(0, 255, 255), Qt::black, 50).spec(), QColor::Hsv);
+    // The first colour's model is kept.
+    const QColor mixed = mixColors(QColor::fromHsv(0, 255, 255), Qt::black, 50);
+    EXPECT_EQ(mixed, mixed.toHsv());
+    EXPECT_EQ(mixed.toRgb(), QColor(127, 0, 0));
 }
 
 TEST(StyleDrawing, ArrowLinesFormATriangle)
