@@ -1,6 +1,7 @@
 // ModernStyle's frame: widget polish, pixel metrics, hints, the tab layout and
 // the helpers its complex controls share.
 #include "gui/style/StyleDrawing.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleFamily.h"
 #include "gui/style/StyleIcons.h"
 #include "gui/style/StylePalette.h"
@@ -71,29 +72,6 @@ void setFontWeight(QWidget* w, int weight)
     QFont font = w->font();
     font.setWeight(weight);
     w->setFont(font);
-}
-
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
-
-bool isVerticalTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast ||
-           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
-}
-
-bool isRoundedTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth ||
-           shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast;
-}
-
-const QStyleOptionTab* tabOption(const QStyleOption* opt)
-{
-    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(opt);
-    return tab && tab->version >= 3 ? tab : nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // ModernStyle's geometry: control sizes, sub-element and sub-control rectangles.
 #include "gui/style/StyleFamily.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleScaling.h"
 
 #include <QPushButton>
@@ -11,11 +12,6 @@
 namespace Orvik::Style {
 
 namespace {
-
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
 
 bool flag(const QWidget* w, const char* name)
 {

@@ -1,5 +1,6 @@
 // ModernStyle's primitive elements.
 #include "gui/style/StyleDrawing.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleFamily.h"
 #include "gui/style/StyleOptions.h"
 #include "gui/style/StylePalette.h"
@@ -16,11 +17,6 @@
 namespace Orvik::Style {
 
 namespace {
-
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
 
 bool flag(const QWidget* w, const char* name)
 {

@@ -1,6 +1,7 @@
 // OrvikStyle's menus, menu bars, scroll-bar parts, combo-box labels and tool
 // bars.
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleDrawing.h"
 #include "gui/style/StylePalette.h"
 
@@ -13,11 +14,6 @@
 namespace Orvik::Style {
 
 namespace {
-
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
 
 QRect corners(int left, int top, int right, int bottom)
 {

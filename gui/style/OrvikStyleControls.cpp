@@ -4,6 +4,7 @@
 // labels and tool bars in OrvikStyleBars.cpp).
 // Everything else is the common style's.
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleDrawing.h"
 #include "gui/style/StyleIcons.h"
 #include "gui/style/StyleOptions.h"
@@ -25,20 +26,9 @@ namespace Orvik::Style {
 
 namespace {
 
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
-
 QRect corners(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-bool isTriangular(QTabBar::Shape shape)
-{
-    return shape == QTabBar::TriangularNorth || shape == QTabBar::TriangularSouth ||
-           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
 }
 
 bool isVertical(QTabBar::Shape shape)
@@ -303,7 +293,7 @@ void OrvikStyle::drawWrappedButtonLabel(const QStyleOptionButton* button, QPaint
 void OrvikStyle::drawTab(ControlElement ce, const QStyleOptionTab* tab, QPainter* p, const QWidget* w) const
 {
     if (ce == CE_TabBarTab) {
-        if ((tab->state & State_Selected) && isTriangular(tab->shape)) {
+        if ((tab->state & State_Selected) && isTriangularTab(tab->shape)) {
             const PainterStateSaver saver(p, true);
             QFont bold = p->font();
             bold.setWeight(75);
@@ -323,7 +313,7 @@ void OrvikStyle::drawTab(ControlElement ce, const QStyleOptionTab* tab, QPainter
         return;
     }
     if (ce == CE_TabBarTabShape) {
-        if (!isTriangular(tab->shape))
+        if (!isTriangularTab(tab->shape))
             return;
         const QPalette& pal = tab->palette;
         const QColor highlight = extendedColor(TabLineHighlight, pal.color(QPalette::Dark));

@@ -1,6 +1,7 @@
 // OrvikStyle's geometry: the parts of complex controls, sub-elements and the
 // tab layout, scaled with the style.
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleOptions.h"
 #include "gui/style/StyleScaling.h"
 
@@ -15,26 +16,9 @@ namespace Orvik::Style {
 
 namespace {
 
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
-
 QRect corners(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-bool isVerticalTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast ||
-           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
-}
-
-bool isRoundedTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth ||
-           shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast;
 }
 
 bool isSouthTab(QTabBar::Shape shape)

@@ -3,6 +3,7 @@
 // size grows with the style's scale; what is not handled here is the common
 // style's.
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleOptions.h"
 #include "gui/style/StyleScaling.h"
 
@@ -19,29 +20,6 @@
 namespace Orvik::Style {
 
 namespace {
-
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
-
-bool isRoundedTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth ||
-           shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast;
-}
-
-bool isTriangularTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::TriangularNorth || shape == QTabBar::TriangularSouth ||
-           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
-}
-
-const QStyleOptionTab* tabOption(const QStyleOption* opt)
-{
-    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(opt);
-    return tab && tab->version >= 3 ? tab : nullptr;
-}
 
 // Rectangles given by inclusive corners, as the geometry rules state them.
 QRect corners(int left, int top, int right, int bottom)

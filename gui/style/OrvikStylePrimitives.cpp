@@ -2,6 +2,7 @@
 // branches, tool-bar handles and separators, menu check marks and the
 // program's own elements. Everything else is the common style's.
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleDrawing.h"
 #include "gui/style/StyleIcons.h"
 #include "gui/style/StyleOptions.h"
@@ -22,20 +23,9 @@ namespace Orvik::Style {
 
 namespace {
 
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
-
 QRect corners(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-bool isTriangular(QTabBar::Shape shape)
-{
-    return shape == QTabBar::TriangularNorth || shape == QTabBar::TriangularSouth ||
-           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
 }
 
 } // namespace
@@ -111,7 +101,7 @@ void OrvikStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
         const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(opt);
         if (!frame || frame->version < 2)
             return;
-        if (isTriangular(frame->shape))
+        if (isTriangularTab(frame->shape))
             drawTriangularTabFrame(frame, p, w);
         else
             QCommonStyle::drawPrimitive(pe, opt, p, w);

@@ -2,6 +2,7 @@
 // shapes with their raised, glowing text, and the rest through the common
 // style.
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleDrawing.h"
 #include "gui/style/StylePalette.h"
 
@@ -16,11 +17,6 @@
 namespace Orvik::Style {
 
 namespace {
-
-QString shapeOf(const QWidget* w)
-{
-    return w ? w->property("orvikShape").toString() : QString();
-}
 
 // A ring of alpha around the text's pixels: nothing on the letters, a peak
 // half the radius away, nothing again at radius + 1.
