@@ -27,27 +27,38 @@ bool isXmlName(const QString& name)
     return true;
 }
 
+// A value entry the writer can hold: no empty group on its path, an XML name.
+bool storableValue(const QString& key)
+{
+    QStringList groups = key.split(QLatin1Char('/'));
+    const QString name = groups.takeLast();
+    return !groups.contains(QString()) && name != kEmptyGroupKey && isXmlName(name);
+}
+
+bool isMarker(const QString& key)
+{
+    return key.endsWith(QLatin1Char('/') + kEmptyGroupKey) && !key.split(QLatin1Char('/')).contains(QString());
+}
+
 QMap<QString, QVariant> storable(const QMap<QString, QVariant>& entries)
 {
     QMap<QString, QVariant> out;
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        QStringList groups = it.key().split(QLatin1Char('/'));
-        const QString name = groups.takeLast();
-        if (groups.contains(QString()))
-            continue;
-        if (name == kEmptyGroupKey) {
-            // The marker of a group that holds anything else is not written.
+        if (storableValue(it.key())) {
+            out.insert(it.key(), it.value());
+        } else if (isMarker(it.key())) {
+            // The marker of a group stays only while nothing the writer
+            // writes lies inside it: values it skips leave the group empty,
+            // a sub-group (even an empty one) does not.
             const QString prefix = it.key().left(it.key().size() - kEmptyGroupKey.size());
             bool hasContent = false;
             for (auto other = entries.lowerBound(prefix); other != entries.constEnd() && other.key().startsWith(prefix);
                  ++other)
-                hasContent = hasContent || other.key() != it.key();
+                hasContent = hasContent ||
+                             (other.key() != it.key() && (storableValue(other.key()) || isMarker(other.key())));
             if (!hasContent)
                 out.insert(it.key(), it.value());
-            continue;
         }
-        if (isXmlName(name))
-            out.insert(it.key(), it.value());
     }
     return out;
 }
