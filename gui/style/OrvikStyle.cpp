@@ -91,8 +91,8 @@ bool OrvikStyle::cachedPixmap(const char* name, QPixmap& out) const
         const QString app = QApplication::style() ? QApplication::style()->objectName() : QString();
         const bool darkFamily = app == QLatin1String("ModernGray") || app == QLatin1String("MidStyle") ||
                                 app == QLatin1String("ModernDarkShadow");
-        if (!(darkFamily && loadPixmap(out, QStringLiteral(":/Styles/DarkStyle/") + relative)) &&
-            !loadPixmap(out, QStringLiteral(":/Styles/OrvikStyle/") + relative))
+        if (!(darkFamily && loadPixmap(out, m_stylesRoot + QStringLiteral("DarkStyle/") + relative)) &&
+            !loadPixmap(out, m_stylesRoot + QStringLiteral("OrvikStyle/") + relative))
             return false;
     }
     QPixmapCache::insert(key, out);

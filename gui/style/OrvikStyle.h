@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QRgb>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -68,6 +70,10 @@ public:
     // A picture of the resource folder through the pixmap cache, falling back to
     // the DarkStyle (for the dark styles) and OrvikStyle folders.
     virtual bool cachedPixmap(const char* name, QPixmap& out) const;
+    // The folder that holds every style's folder, where the fallback chain
+    // looks (":/Styles/"); tests point it elsewhere to see a missing picture.
+    QString stylesRoot() const { return m_stylesRoot; }
+    void setStylesRoot(const QString& root) { m_stylesRoot = root; }
     // The checkerboard that stands for "no colour"; cellSize < 1 derives the
     // cell from the scale.
     virtual QPixmap emptyPattern(int cellSize) const;
@@ -78,6 +84,10 @@ public:
 
     // Milliseconds since the first busy progress bar showed, in 40 ms steps.
     int animationStep() const { return m_animateStep; }
+    // Milliseconds since the animation started; a wall clock unless a test
+    // hands in its own. Read on every tick of the animation timer.
+    using AnimationClock = std::function<std::int64_t()>;
+    void setAnimationClock(AnimationClock clock);
     bool isAnimating(const QObject* bar) const { return m_animations.contains(const_cast<QObject*>(bar)); }
     int animationTimerId() const { return m_animateTimer; } // 0 when no bar is animated
 
@@ -181,7 +191,9 @@ private:
     QList<QObject*> m_animations;       // shown progress bars; each leaves on hide or destroy
     int m_animateTimer = 0;
     QElapsedTimer m_animateClock;
+    AnimationClock m_animationClock;
     int m_animateStep = 0;
+    QString m_stylesRoot = QStringLiteral(":/Styles/");
 };
 
 } // namespace Orvik::Style

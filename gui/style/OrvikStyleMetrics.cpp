@@ -176,9 +176,11 @@ int OrvikStyle::pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidge
         return shape.isEmpty() ? sc(16) : sc(21);
     }
     case PM_SizeGripSize: {
-        QPixmap grip; // a missing picture counts as height 0
-        cachedPixmap("skin/win/statusbar-resizeico.png", grip);
-        return sc(grip.height() - 5);
+        // The picture's top rows are clear; a missing picture gives 0, never a negative size.
+        QPixmap grip;
+        if (!cachedPixmap("skin/win/statusbar-resizeico.png", grip))
+            return 0;
+        return sc(std::max(0, grip.height() - 5));
     }
     case PM_MessageBoxIconSize:
         return sc(32);
@@ -359,8 +361,9 @@ QSize OrvikStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, con
         return result;
     case CT_SizeGrip: {
         QPixmap grip;
-        cachedPixmap("skin/win/statusbar-resizeico.png", grip);
-        return QSize(grip.width(), grip.height() - 5);
+        if (!cachedPixmap("skin/win/statusbar-resizeico.png", grip))
+            return QSize(0, 0);
+        return QSize(grip.width(), std::max(0, grip.height() - 5));
     }
     default:
         return result;

@@ -1,5 +1,5 @@
-// OrvikStyle's own complex controls: icon buttons, dock-line and floating
-// frames, panel headers, the colour pairs, the colour slider and the range
+// OrvikStyle's own complex controls: icon buttons, the main window's
+// separators, dock-line and floating frames, panel headers, the colour pairs, the colour slider and the range
 // slider.
 #include "gui/style/OrvikStyle.h"
 #include "gui/style/StyleDrawing.h"
@@ -7,6 +7,7 @@
 #include "gui/style/StylePalette.h"
 #include "gui/style/StyleServices.h"
 
+#include <QLayoutItem>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -17,6 +18,27 @@ namespace {
 QRect corners(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Lines along a row item's top and bottom (a column item's left and right),
+// and across its ends where its widget has a margin there.
+void drawSeparators(QPainter* p, const QList<QLayoutItem*>& items, bool row)
+{
+    for (QLayoutItem* item : items) {
+        const auto* separated = dynamic_cast<const MainWindowSeparatorItem*>(item);
+        if (!separated || item->isEmpty())
+            continue;
+        const QRect g = item->geometry();
+        const QMargins m = separated->separatorMargins();
+        if (row || m.top() > 0)
+            p->drawLine(g.topLeft(), g.topRight());
+        if (row || m.bottom() > 0)
+            p->drawLine(g.bottomLeft(), g.bottomRight());
+        if (!row || m.left() > 0)
+            p->drawLine(g.topLeft(), g.bottomLeft());
+        if (!row || m.right() > 0)
+            p->drawLine(g.topRight(), g.bottomRight());
+    }
 }
 
 } // namespace
@@ -42,6 +64,16 @@ void OrvikStyle::drawOwnComplexControl(ComplexControl cc, const QStyleOptionComp
                                  : (opt->state & State_MouseOver)   ? QIcon::Active
                                                                     : QIcon::Normal;
         button->icon.paint(p, rect, Qt::AlignCenter, mode, button->on ? QIcon::On : QIcon::Off);
+    } else if (cc == CC_MainWindowSeparators) {
+        const auto* window = ownOption<StyleOptionMainWindowSeparators>(opt);
+        if (!window)
+            return;
+        // Every item of every list: a list longer than the first row still
+        // gets all of its lines.
+        drawSeparators(p, window->firstRow, true);
+        drawSeparators(p, window->secondRow, true);
+        drawSeparators(p, window->firstColumn, false);
+        drawSeparators(p, window->secondColumn, false);
     } else if (cc == CC_LineDockFrame) {
         const auto* dock = ownOption<StyleOptionLineDockFrame>(opt);
         if (!dock)
@@ -163,7 +195,6 @@ void OrvikStyle::drawOwnComplexControl(ComplexControl cc, const QStyleOptionComp
         drawGripHandle(p, copy, corners(second, top, second + dual->handleWidth - 1, low), live, dual->secondHovered,
                        dual->secondPressed);
     }
-    // CC_MainWindowSeparators: the main window's items are not known at this layer.
 }
 
 } // namespace Orvik::Style

@@ -33,6 +33,8 @@
 #include <QToolBox>
 #include <QToolButton>
 
+#include <utility>
+
 namespace Orvik::Style {
 
 namespace {
@@ -290,10 +292,16 @@ bool OrvikStyle::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void OrvikStyle::setAnimationClock(AnimationClock clock)
+{
+    m_animationClock = std::move(clock);
+}
+
 void OrvikStyle::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_animateTimer && m_animateTimer) {
-        m_animateStep = int(m_animateClock.elapsed() / 40);
+        const std::int64_t elapsed = m_animationClock ? m_animationClock() : m_animateClock.elapsed();
+        m_animateStep = int(elapsed / 40);
         for (QObject* object : qAsConst(m_animations)) {
             auto* bar = qobject_cast<QProgressBar*>(object);
             if (bar && bar->minimum() == 0 && bar->maximum() == 0)

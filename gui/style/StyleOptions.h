@@ -220,3 +220,35 @@ inline const StyleOptionLineDock* lineDockOption(const QStyleOption* opt)
 }
 
 } // namespace Orvik::Style
+
+#include <QMargins>
+
+class QLayoutItem;
+
+namespace Orvik::Style {
+
+// What the main window's separator painter reads of an item of the window's
+// layout, beside the item's QLayoutItem geometry and emptiness. The window's
+// items implement it together with QLayoutItem; other layout items get no lines.
+class MainWindowSeparatorItem {
+public:
+    virtual ~MainWindowSeparatorItem() = default;
+    // The contents margins of the item's widget: a side whose margin is above 0
+    // gets a line across the item's ends.
+    virtual QMargins separatorMargins() const = 0;
+};
+
+// Kept clear of the numbers above, which grow with new controls.
+constexpr int SO_MainWindowSeparators = QStyleOption::SO_ComplexCustomBase + 64;
+
+// The main window's rows and columns for CC_MainWindowSeparators. Row items
+// get lines along their top and bottom, column items along their left and right.
+class StyleOptionMainWindowSeparators : public StyleOptionOwnComplex<SO_MainWindowSeparators> {
+public:
+    QList<QLayoutItem*> firstRow;
+    QList<QLayoutItem*> secondRow;
+    QList<QLayoutItem*> firstColumn;
+    QList<QLayoutItem*> secondColumn;
+};
+
+} // namespace Orvik::Style

@@ -1,11 +1,16 @@
 #include "StyleTestSupport.h"
 
 #include "gui/style/OrvikStyle.h"
+#include "gui/style/StyleFamily.h"
 #include "gui/style/StyleOptions.h"
 
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QStyleOption>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Orvik::Style;
 
@@ -190,5 +195,151 @@ TEST(OrvikStyleGeometry, TabTextMargins)
         const QRect text = style.subElementRect(QStyle::SE_TabBarTabText, &tab);
         EXPECT_EQ(text.left(), c.left) << c.shape;
         EXPECT_EQ(text.right(), c.right) << c.shape;
+    }
+}
+
+TEST(OrvikStyleMetrics, MissingSkinPicturesGiveSizeZero)
+{
+    // Both styles look for their pictures in a folder that is not there, and
+    // so does the fallback chain.
+    const QString nowhere = QStringLiteral(":/NoSuchStyles/");
+    OrvikStyle classicStyle;
+    ModernStyle modernStyle;
+    for (OrvikStyle* style : {static_cast<OrvikStyle*>(&classicStyle), static_cast<OrvikStyle*>(&modernStyle)}) {
+        style->setProperty("ResourcePath", nowhere + QStringLiteral("Own/"));
+        style->setStylesRoot(nowhere);
+        QPixmap picture;
+        ASSERT_FALSE(style->cachedPixmap("skin/win/statusbar-resizeico.png", picture));
+        for (const QStyle::PixelMetric metric :
+             {QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight, QStyle::PM_ExclusiveIndicatorWidth,
+              QStyle::PM_ExclusiveIndicatorHeight, QStyle::PM_SizeGripSize})
+            EXPECT_EQ(style->pixelMetric(metric), 0) << style->metaObject()->className() << " " << metric;
+        QStyleOption option;
+        EXPECT_EQ(style->sizeFromContents(QStyle::CT_SizeGrip, &option, QSize(10, 10)), QSize(0, 0))
+            << style->metaObject()->className();
+        option.rect = QRect(0, 0, 16, 16);
+        option.state = QStyle::State_Enabled;
+        const QImage grip = painted(QSize(16, 16), [&](QPainter* p) { style->drawControl(QStyle::CE_SizeGrip, &option, p); });
+        EXPECT_EQ(grip, painted(QSize(16, 16), [](QPainter*) {})) << style->metaObject()->className();
+    }
+}
+
+TEST(OrvikStyleMetrics, SpinBoxSizeLeavesRoomForFourDigits)
+{
+    struct Case {
+        double scale;
+        int contents;
+        bool frame;
+        int button, frameWidth; // odd(18 × scale), and the frame width at the scale
+    };
+    const Case cases[] = {
+        {1.0, 200, true, 19, 1}, {1.0, 200, false, 19, 0}, {1.0, 0, true, 19, 1}, {2.0, 0, true, 37, 2}, {2.0, 200, true, 37, 2},
+    };
+    for (const Case& c : cases) {
+        const InstalledStyle installed("OrvikStyle", c.scale);
+        QStyleOptionSpinBox spin;
+        spin.frame = c.frame;
+        spin.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+        const int digits = spin.fontMetrics.horizontalAdvance(QStringLiteral("1000")) + 2;
+        // The contents with the frame on both sides and the buttons, or at
+        // least "1000" beside the buttons and the edit field's inset.
+        const int inset = c.frame ? c.frameWidth : 1;
+        const int width = std::max(c.contents + 2 * c.frameWidth + c.button, digits + c.button + inset);
+        EXPECT_EQ(QApplication::style()->sizeFromContents(QStyle::CT_SpinBox, &spin, QSize(c.contents, 10)),
+                  QSize(width, c.button))
+            << c.scale << " " << c.contents << " " << c.frame;
+    }
+}
+
+TEST(OrvikStyleMetrics, MenuItemSizes)
+{
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    const QIcon icon(square);
+    struct Case {
+        double scale;
+        QStyleOptionMenuItem::MenuItemType type;
+        const char* text;
+        bool withIcon;
+        const char* shape; // of the menu; nullptr: no widget
+        int maxIconWidth;
+    };
+    const Case cases[] = {
+        {1.0, QStyleOptionMenuItem::Separator, "", false, nullptr, 0},
+        {1.0, QStyleOptionMenuItem::Separator, "Title", false, nullptr, 0},
+        {1.0, QStyleOptionMenuItem::Normal, "Open", false, nullptr, 0},
+        {2.0, QStyleOptionMenuItem::Normal, "Open\tCtrl+O", false, nullptr, 0},
+        {1.0, QStyleOptionMenuItem::SubMenu, "Recent", false, nullptr, 20},
+        {1.0, QStyleOptionMenuItem::DefaultItem, "Open", false, nullptr, 0},
+        {2.0, QStyleOptionMenuItem::Normal, "Open", true, nullptr, 0},
+        {1.0, QStyleOptionMenuItem::Normal, "Open", false, "IconMenu", 0},
+        {1.0, QStyleOptionMenuItem::Normal, "", false, "ToolType", 40},
+    };
+    for (const Case& c : cases) {
+        const InstalledStyle installed("OrvikStyle", c.scale);
+        const auto s = [&](int v) { return int(v * c.scale); };
+        QWidget menu;
+        if (c.shape)
+            menu.setProperty("orvikShape", QString::fromLatin1(c.shape));
+        QStyleOptionMenuItem item;
+        item.menuItemType = c.type;
+        item.text = QString::fromLatin1(c.text);
+        item.maxIconWidth = c.maxIconWidth;
+        if (c.withIcon)
+            item.icon = icon;
+        const QFontMetrics& fm = item.fontMetrics;
+        int height = fm.height() + s(6);
+        if (c.type == QStyleOptionMenuItem::Separator)
+            height = item.text.isEmpty() ? 2 : fm.lineSpacing();
+        else if (c.withIcon)
+            height = std::max(height, 16 + 2 * s(2));
+        int width = 50;
+        if (item.text.contains(QLatin1Char('\t')))
+            width += s(12);
+        if (c.type == QStyleOptionMenuItem::DefaultItem) {
+            QFont bold = item.font;
+            bold.setBold(true);
+            width += QFontMetrics(bold).horizontalAdvance(item.text) - fm.horizontalAdvance(item.text);
+        }
+        if (c.type == QStyleOptionMenuItem::SubMenu)
+            width += (height - 4) / 2 + 8;
+        // The check column: the shaped menus' icon size (21 with a shape), else 14.
+        width += c.shape ? std::max(s(21), c.maxIconWidth - s(4)) : std::max(s(14), c.maxIconWidth);
+        if (!item.text.isEmpty())
+            width += s(6);
+        EXPECT_EQ(QApplication::style()->sizeFromContents(QStyle::CT_MenuItem, &item, QSize(50, 10), c.shape ? &menu : nullptr),
+                  QSize(width, height))
+            << c.scale << " " << c.type << " " << c.text;
+    }
+}
+
+TEST(OrvikStyleGeometry, TabButtonRectangles)
+{
+    OrvikStyle style;
+    struct Case {
+        QTabBar::Shape shape;
+        QRect tab;
+        Qt::LayoutDirection direction;
+        QRect left, right;
+    };
+    // Sixteen-pixel buttons four pixels in from the ends, centred across the tab.
+    const Case cases[] = {
+        {QTabBar::RoundedNorth, QRect(10, 0, 100, 24), Qt::LeftToRight, QRect(14, 4, 16, 16), QRect(89, 4, 16, 16)},
+        {QTabBar::TriangularSouth, QRect(10, 0, 100, 25), Qt::LeftToRight, QRect(14, 5, 16, 16), QRect(89, 5, 16, 16)},
+        {QTabBar::RoundedNorth, QRect(10, 0, 100, 24), Qt::RightToLeft, QRect(90, 4, 16, 16), QRect(15, 4, 16, 16)},
+        // Side tabs: the left button of a west tab and the right one of an east tab at the far end.
+        {QTabBar::RoundedWest, QRect(0, 10, 24, 100), Qt::LeftToRight, QRect(4, 90, 16, 16), QRect(4, 14, 16, 16)},
+        {QTabBar::RoundedEast, QRect(0, 10, 24, 100), Qt::LeftToRight, QRect(4, 14, 16, 16), QRect(4, 90, 16, 16)},
+    };
+    for (const Case& c : cases) {
+        QStyleOptionTab tab;
+        tab.shape = c.shape;
+        tab.rect = c.tab;
+        tab.direction = c.direction;
+        tab.state = QStyle::State_Enabled | QStyle::State_Selected;
+        tab.leftButtonSize = QSize(16, 16);
+        tab.rightButtonSize = QSize(16, 16);
+        EXPECT_EQ(style.subElementRect(QStyle::SE_TabBarTabLeftButton, &tab), c.left) << c.shape << " " << c.direction;
+        EXPECT_EQ(style.subElementRect(QStyle::SE_TabBarTabRightButton, &tab), c.right) << c.shape << " " << c.direction;
     }
 }
