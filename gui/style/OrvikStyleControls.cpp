@@ -454,7 +454,9 @@ void OrvikStyle::drawProgressContents(const QStyleOptionProgressBar* bar, QPaint
         return;
     p->setPen(Qt::NoPen);
     p->setBrush(color(ProgressBarItem, QColor(Qt::gray)));
-    p->setClipRect(QRect(start, y, length, h), Qt::IntersectClip);
+    // A busy block entering or leaving stays inside the free length, off the
+    // bar's frame and out of its neighbours.
+    p->setClipRect(QRect(start, y, length, h).intersected(QRect(x, y, free, h)), Qt::IntersectClip);
     for (int cx = start; cx < start + length; cx += h + g)
         p->drawRect(QRect(cx, y, h, h));
 }

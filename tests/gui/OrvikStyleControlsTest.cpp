@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Orvik::Style;
@@ -174,4 +177,49 @@ TEST(OrvikStyleControls, FakeDisabledHeaderLooksEnabled)
     header.palette.setCurrentColorGroup(QPalette::Active);
     const QImage enabled = painted(QSize(40, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_HeaderSection, &header, p, &child); });
     EXPECT_EQ(fake, enabled);
+}
+
+TEST(OrvikStyleControls, BusyBlockMovesWithTheAnimationStep)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    qint64 elapsed = 0;
+    classic()->setAnimationClock([&] { return elapsed; });
+    QProgressBar widget;
+    widget.setRange(0, 0);
+    widget.show();
+    ASSERT_TRUE(classic()->isAnimating(&widget));
+    ASSERT_NE(classic()->animationTimerId(), 0);
+    QStyleOptionProgressBar bar;
+    bar.rect = QRect(0, 0, 200, 20);
+    bar.palette = classic()->standardPalette();
+    bar.state = QStyle::State_Enabled;
+    bar.minimum = bar.maximum = 0;
+    struct Case {
+        qint64 milliseconds;
+        int step;
+        int first; // first painted column: 2 + step mod (196 + 82) − 82; below 2 nothing shows
+    };
+    // At step 0 the run ends before the free length starts; at step 270 it
+    // runs past its end (2 + 270 − 82 = 190 to 271): neither touches the frame.
+    const Case cases[] = {{0, 0, -80}, {4000, 100, 20}, {4039, 100, 20}, {16000, 400, 42}, {10800, 270, 190}};
+    for (const Case& c : cases) {
+        elapsed = c.milliseconds;
+        QTimerEvent tick(classic()->animationTimerId());
+        QCoreApplication::sendEvent(classic(), &tick);
+        EXPECT_EQ(classic()->animationStep(), c.step) << c.milliseconds;
+        const QImage image = painted(QSize(200, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ProgressBarContents, &bar, p); });
+        if (c.first < 2) {
+            EXPECT_TRUE(blank(image)) << c.milliseconds;
+            continue;
+        }
+        // Squares 16 wide with one-pixel gaps, the run 82 long.
+        EXPECT_EQ(qAlpha(image.pixel(c.first - 1, 10)), 0) << c.milliseconds;
+        EXPECT_GT(qAlpha(image.pixel(c.first, 10)), 0) << c.milliseconds;
+        EXPECT_EQ(qAlpha(image.pixel(c.first + 16, 10)), 0) << c.milliseconds;
+        const int last = std::min(c.first + 81, 197);
+        EXPECT_GT(qAlpha(image.pixel(last, 10)), 0) << c.milliseconds;
+        EXPECT_EQ(qAlpha(image.pixel(last + 1, 10)), 0) << c.milliseconds;
+    }
+    widget.hide();
+    EXPECT_EQ(classic()->animationTimerId(), 0);
 }
