@@ -62,3 +62,10 @@ inline QImage painted(const QSize& size, const std::function<void(QPainter*)>& p
     painter.end();
     return image;
 }
+
+// A colour as a painter stores it in the images of painted(): eight bits a
+// channel, premultiplied, so translucent colours compare as drawn.
+inline QRgb asPainted(const QColor& colour)
+{
+    return painted(QSize(1, 1), [&](QPainter* p) { p->fillRect(QRect(0, 0, 1, 1), colour); }).pixel(0, 0);
+}
