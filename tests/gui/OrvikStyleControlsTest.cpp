@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace Orvik::Style;
 
@@ -222,4 +223,92 @@ TEST(OrvikStyleControls, BusyBlockMovesWithTheAnimationStep)
     }
     widget.hide();
     EXPECT_EQ(classic()->animationTimerId(), 0);
+}
+
+TEST(OrvikStyleControls, SplitterGripSitsInTheMiddleStrip)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    const QPalette pal = classic()->standardPalette();
+    const QRgb light = asPainted(pal.color(QPalette::Light));
+    struct Case {
+        bool horizontal;
+        QSize size;
+        std::vector<QPoint> grip, clear; // the light corner of each 2 × 2 tile; gaps and outside
+    };
+    // A 6 × 60 handle: a 3-wide strip from x = 2, 20 high from y = 29 − 10,
+    // tiles every 4 pixels while they fit; turned for the other direction.
+    const Case cases[] = {
+        {true, {6, 60}, {{3, 20}, {3, 24}, {3, 36}}, {{3, 18}, {3, 22}, {3, 40}, {1, 20}, {4, 20}}},
+        {false, {60, 6}, {{20, 3}, {24, 3}, {36, 3}}, {{18, 3}, {22, 3}, {40, 3}, {20, 1}, {20, 4}}},
+    };
+    for (const Case& c : cases) {
+        QStyleOption option;
+        option.rect = QRect(QPoint(), c.size);
+        option.palette = pal;
+        option.state = QStyle::State_Enabled | (c.horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+        QImage image = painted(c.size, [&](QPainter* p) { classic()->drawControl(QStyle::CE_Splitter, &option, p); });
+        for (const QPoint& at : c.grip)
+            EXPECT_EQ(image.pixel(at), light) << c.horizontal << " " << at.x() << "," << at.y();
+        for (const QPoint& at : c.clear)
+            EXPECT_EQ(qAlpha(image.pixel(at)), 0) << c.horizontal << " " << at.x() << "," << at.y();
+        // Under the mouse the whole handle is tinted first.
+        option.state |= QStyle::State_MouseOver;
+        image = painted(c.size, [&](QPainter* p) { classic()->drawControl(QStyle::CE_Splitter, &option, p); });
+        EXPECT_EQ(image.pixel(0, 0), asPainted(classic()->extendedColor(Splitter1, QColor(255, 255, 255, 128))));
+        EXPECT_EQ(image.pixel(c.grip.front()), light);
+    }
+}
+
+TEST(OrvikStyleControls, ToolBoxTabShapeLinesMirror)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    QStyleOptionToolBox box;
+    box.rect = QRect(0, 0, 100, 20);
+    box.palette = classic()->standardPalette();
+    box.state = QStyle::State_Enabled;
+    const QColor border = box.palette.color(QPalette::Window).darker(178);
+    const QColor base = box.palette.color(QPalette::Base);
+    // Left to right: a low run (two rows above the bottom) from the right end to x = 89, a slope up to
+    // x = 71 and a top run to the left end; each with a Base line below.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        box.direction = direction;
+        const auto x = [&](int v) { return direction == Qt::LeftToRight ? v : 99 - v; };
+        const QImage image = painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ToolBoxTabShape, &box, p); });
+        EXPECT_EQ(image.pixel(x(95), 17), asPainted(border)) << direction;
+        EXPECT_EQ(image.pixel(x(95), 18), asPainted(base)) << direction;
+        EXPECT_EQ(image.pixel(x(30), 0), asPainted(border)) << direction;
+        EXPECT_EQ(image.pixel(x(30), 1), asPainted(base)) << direction;
+        EXPECT_EQ(qAlpha(image.pixel(x(95), 10)), 0) << direction;
+        EXPECT_EQ(qAlpha(image.pixel(x(95), 19)), 0) << direction;
+        EXPECT_EQ(qAlpha(image.pixel(x(30), 10)), 0) << direction;
+        bool slope = false;
+        for (int v = 72; v <= 88; ++v)
+            slope = slope || image.pixel(x(v), 9) == asPainted(border);
+        EXPECT_TRUE(slope) << direction;
+    }
+    // An option of the first version carries no shape.
+    QStyleOptionToolBox old;
+    old.version = 1;
+    old.rect = box.rect;
+    EXPECT_TRUE(blank(painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ToolBoxTabShape, &old, p); })));
+}
+
+TEST(OrvikStyleControls, SelectedViewItemsKeepTheirIconColours)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    QPixmap red(16, 16);
+    red.fill(QColor(250, 0, 0));
+    QStyleOptionViewItem item;
+    item.rect = QRect(0, 0, 100, 20);
+    item.palette = classic()->standardPalette();
+    item.palette.setColor(QPalette::Highlight, QColor(0, 0, 250));
+    item.state = QStyle::State_Enabled | QStyle::State_Selected | QStyle::State_Active;
+    item.features = QStyleOptionViewItem::HasDecoration;
+    item.icon = QIcon(red);
+    item.decorationSize = QSize(16, 16);
+    item.showDecorationSelected = true;
+    const QRect icon = classic()->subElementRect(QStyle::SE_ItemViewItemDecoration, &item);
+    ASSERT_FALSE(icon.isEmpty());
+    const QImage image = painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ItemViewItem, &item, p); });
+    EXPECT_EQ(image.pixelColor(icon.center()), QColor(250, 0, 0));
 }
