@@ -2,6 +2,7 @@
 
 #include "gui/style/OrvikStyle.h"
 #include "gui/style/StyleOptions.h"
+#include "gui/style/StyleDrawing.h"
 #include "gui/style/StylePalette.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Orvik::Style;
 
@@ -193,4 +195,86 @@ TEST(OrvikStylePrimitives, MenuMarksAndItemViewBase)
     wrongType.rect = view.rect;
     image = painted(QSize(10, 10), [&](QPainter* p) { style->drawPrimitive(PE_ItemViewBase, &wrongType, p); });
     EXPECT_TRUE(blank(image, image.rect()));
+}
+
+TEST(OrvikStylePrimitives, TreeBranchLinesAndTheExpander)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    const QPalette pal = installedClassic()->standardPalette();
+    const QRgb dotted = asPainted(mixColor(pal.color(QPalette::Window), pal.color(QPalette::Text), 50));
+    const auto dots = [&](const QImage& image, const QRect& segment) {
+        int count = 0;
+        for (int y = segment.top(); y <= segment.bottom(); ++y)
+            for (int x = segment.left(); x <= segment.right(); ++x)
+                count += image.pixel(x, y) == dotted ? 1 : 0;
+        return count;
+    };
+    // A 21-pixel cell: centre (10, 10).
+    const QRect right(10, 10, 11, 1), left(0, 10, 10, 1), below(10, 11, 1, 10), above(10, 0, 1, 7);
+    struct Case {
+        QStyle::State state;
+        Qt::LayoutDirection direction;
+        std::vector<QRect> lines, clear;
+    };
+    const Case cases[] = {
+        {QStyle::State_Item, Qt::LeftToRight, {right, above}, {left, below}},
+        {QStyle::State_Item, Qt::RightToLeft, {left, above}, {right, below}},
+        {QStyle::State_Sibling, Qt::LeftToRight, {below, above}, {left, right}},
+        {QStyle::State_Open, Qt::LeftToRight, {above}, {left, right, below}},
+        {QStyle::State_None, Qt::LeftToRight, {}, {left, right, below, above}},
+    };
+    QStyleOption option;
+    option.rect = QRect(0, 0, 21, 21);
+    option.palette = pal;
+    for (const Case& c : cases) {
+        option.state = c.state;
+        option.direction = c.direction;
+        const QImage image = painted(QSize(21, 21), [&](QPainter* p) { installedClassic()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, p); });
+        for (const QRect& line : c.lines)
+            EXPECT_GE(dots(image, line), line.width() * line.height() / 2 - 1) << int(c.state) << " " << c.direction;
+        for (const QRect& line : c.clear)
+            EXPECT_TRUE(blank(image, line)) << int(c.state) << " " << c.direction;
+    }
+    // The expander: a Base box from 7 to 14 with a minus, and a plus bar while closed.
+    const QRgb base = asPainted(pal.color(QPalette::Base));
+    for (const bool open : {false, true}) {
+        option.state = QStyle::State_Children | (open ? QStyle::State_Open : QStyle::State_None);
+        option.direction = Qt::LeftToRight;
+        const QImage image = painted(QSize(21, 21), [&](QPainter* p) { installedClassic()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, p); });
+        EXPECT_EQ(image.pixel(7, 10), dotted) << open;
+        EXPECT_EQ(image.pixel(8, 8), base) << open;
+        EXPECT_EQ(image.pixel(9, 11), dotted) << open;
+        EXPECT_EQ(image.pixel(13, 11), dotted) << open;
+        EXPECT_EQ(image.pixel(11, 9), open ? base : dotted) << open;
+    }
+}
+
+TEST(OrvikStylePrimitives, WindowFrameBelowTheTitle)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    QStyleOption option;
+    option.rect = QRect(0, 0, 100, 80);
+    option.palette = installedClassic()->standardPalette();
+    option.palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 120, 240));
+    option.palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(120, 120, 120));
+    const int title = installedClassic()->pixelMetric(QStyle::PM_TitleBarHeight, &option);
+    ASSERT_GT(title, 0);
+    for (const bool active : {true, false}) {
+        option.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
+        const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Disabled;
+        const QColor highlight = option.palette.color(group, QPalette::Highlight);
+        const QColor window = option.palette.color(group, QPalette::Window);
+        const QImage image = painted(QSize(100, 80), [&](QPainter* p) { installedClassic()->drawPrimitive(QStyle::PE_FrameWindow, &option, p); });
+        const QRgb outer = asPainted(mixColor(highlight, Qt::black, 50));
+        EXPECT_EQ(image.pixel(50, 79), outer) << active;
+        EXPECT_EQ(image.pixel(0, title + 5), outer) << active;
+        EXPECT_EQ(image.pixel(99, title + 5), outer) << active;
+        EXPECT_EQ(image.pixel(1, title + 5), asPainted(active ? mixColor(highlight, window, 50) : window.darker(120))) << active;
+        const QRgb inner = asPainted(active ? mixColor(highlight, window, 57) : window.darker(130));
+        EXPECT_EQ(image.pixel(98, title + 5), inner) << active;
+        EXPECT_EQ(image.pixel(50, 78), inner) << active;
+        // Nothing beside the title or inside the frame.
+        EXPECT_TRUE(blank(image, QRect(0, 0, 100, title))) << active;
+        EXPECT_TRUE(blank(image, QRect(2, title, 96, 78 - title))) << active;
+    }
 }
