@@ -234,3 +234,150 @@ TEST(OrvikStyleComplex, TabBarScrollButtonsLoseTheirFarEdges)
     EXPECT_EQ(image.pixel(4, 15), midlight);
     EXPECT_EQ(qAlpha(image.pixel(4, 16)), 0);
 }
+
+namespace {
+
+// Records the primitives, with the painter's clip, and the item texts a
+// complex control hands on.
+class PrimitiveRecorder : public OrvikStyle {
+public:
+    struct Primitive {
+        PrimitiveElement element;
+        QRect rect;
+        State state;
+        QRegion clip;
+    };
+    struct Text {
+        QRect rect;
+        int flags;
+        bool bold;
+        QString text;
+    };
+    mutable std::vector<Primitive> primitives;
+    mutable std::vector<Text> texts;
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        primitives.push_back({pe, opt->rect, opt->state, p->hasClipping() ? p->clipRegion() : QRegion()});
+        OrvikStyle::drawPrimitive(pe, opt, p, w);
+    }
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        texts.push_back({rect, flags, painter->font().weight() == 75, text});
+        OrvikStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+    }
+    const Primitive* find(PrimitiveElement pe) const
+    {
+        for (const Primitive& primitive : primitives)
+            if (primitive.element == pe)
+                return &primitive;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST(OrvikStyleComplex, GroupBoxFrameLeavesRoomForTitleAndCheckBox)
+{
+    struct Case {
+        bool text, check;
+        Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {
+        {true, false, Qt::LeftToRight}, {true, true, Qt::LeftToRight}, {true, true, Qt::RightToLeft}, {false, true, Qt::LeftToRight},
+    };
+    for (const Case& c : cases) {
+        PrimitiveRecorder style;
+        QStyleOptionGroupBox group;
+        group.rect = QRect(0, 0, 160, 80);
+        group.direction = c.direction;
+        group.state = QStyle::State_Enabled;
+        group.text = c.text ? QStringLiteral("Title") : QString();
+        group.textAlignment = Qt::AlignLeft;
+        group.lineWidth = 1;
+        group.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (c.check)
+            group.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QRect label = style.subControlRect(QStyle::CC_GroupBox, &group, QStyle::SC_GroupBoxLabel);
+        const QRect check = style.subControlRect(QStyle::CC_GroupBox, &group, QStyle::SC_GroupBoxCheckBox);
+        painted(QSize(160, 80), [&](QPainter* p) { style.drawComplexControl(QStyle::CC_GroupBox, &group, p); });
+        const auto* frame = style.find(QStyle::PE_FrameGroupBox);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->rect, style.subControlRect(QStyle::CC_GroupBox, &group, QStyle::SC_GroupBoxFrame));
+        EXPECT_TRUE(frame->clip.contains(QPoint(80, 79)));
+        EXPECT_EQ(frame->clip.contains(label.center()), !c.text);
+        if (c.check && c.text) {
+            // The gap takes the check box and 4 more pixels on its outer side.
+            EXPECT_FALSE(frame->clip.contains(check.center()));
+            const int outer = c.direction == Qt::LeftToRight ? check.left() - 4 : check.right() + 4;
+            const int beyond = c.direction == Qt::LeftToRight ? outer - 1 : outer + 1;
+            EXPECT_FALSE(frame->clip.contains(QPoint(outer, check.center().y())));
+            EXPECT_TRUE(frame->clip.contains(QPoint(beyond, check.center().y())));
+        }
+        const auto* box = style.find(QStyle::PE_IndicatorCheckBox);
+        EXPECT_EQ(box != nullptr, c.check);
+        if (box)
+            EXPECT_EQ(box->rect, check);
+        // The title in bold, centred horizontally, in its own rectangle.
+        ASSERT_EQ(style.texts.size(), c.text ? 1u : 0u);
+        if (c.text) {
+            EXPECT_EQ(style.texts[0].rect, label);
+            EXPECT_TRUE(style.texts[0].bold);
+            EXPECT_TRUE(style.texts[0].flags & Qt::AlignHCenter);
+            EXPECT_TRUE(style.texts[0].flags & Qt::TextShowMnemonic);
+        }
+    }
+}
+
+TEST(OrvikStyleComplex, ToolButtonMenuIndicators)
+{
+    const InstalledStyle installed("OrvikStyle", 1.0);
+    const QStyle::State autoRaise = QStyle::State_Enabled | QStyle::State_AutoRaise | QStyle::State_Raised;
+    struct Case {
+        const char* shape;
+        bool menuPart;                        // the button has a separate menu part
+        QStyle::State state;
+        QStyle::SubControls active;
+        bool panel;                           // a panel behind the menu part
+        bool arrow;
+    };
+    const Case cases[] = {
+        {"ToolType", true, autoRaise, QStyle::SC_None, false, true},                          // auto-raise not hovered: flat
+        {"ToolType", true, autoRaise | QStyle::State_MouseOver, QStyle::SC_None, true, true}, // hovered: raised
+        {"ToolType", true, QStyle::State_Enabled, QStyle::SC_ToolButtonMenu, true, true},     // its menu part pressed
+        {"ToolType", true, QStyle::State_Enabled, QStyle::SC_None, false, true},
+        {"ToolButton", false, QStyle::State_Enabled, QStyle::SC_None, false, true},           // a corner mark
+        {"None", false, QStyle::State_Enabled, QStyle::SC_None, false, false},
+    };
+    for (const Case& c : cases) {
+        PrimitiveRecorder style;
+        QToolButton button;
+        button.setProperty("orvikShape", QString::fromLatin1(c.shape));
+        QStyleOptionToolButton tool;
+        tool.rect = QRect(0, 0, 40, 30);
+        tool.palette = style.standardPalette();
+        tool.state = c.state;
+        tool.activeSubControls = c.active;
+        tool.features = QStyleOptionToolButton::HasMenu | (c.menuPart ? QStyleOptionToolButton::MenuButtonPopup : QStyleOptionToolButton::None);
+        tool.subControls = QStyle::SC_ToolButton | (c.menuPart ? QStyle::SC_ToolButtonMenu : QStyle::SC_None);
+        tool.toolButtonStyle = Qt::ToolButtonIconOnly;
+        painted(QSize(40, 30), [&](QPainter* p) { style.drawComplexControl(QStyle::CC_ToolButton, &tool, p, &button); });
+        QRect expected;
+        if (c.menuPart) {
+            expected = style.subControlRect(QStyle::CC_ToolButton, &tool, QStyle::SC_ToolButtonMenu, &button);
+            bool panel = false;
+            for (const auto& primitive : style.primitives)
+                panel = panel || (primitive.element == QStyle::PE_PanelButtonTool && primitive.rect == expected);
+            EXPECT_EQ(panel, c.panel) << c.shape << " " << int(c.state);
+            expected.adjust(1, 1, -1, 0);
+        } else {
+            // Bottom right: from (right + 6 − indicator + 1, height + 6 − indicator) to (right, height − 1).
+            const int indicator = style.pixelMetric(QStyle::PM_MenuButtonIndicator, &tool, &button);
+            expected = QRect(QPoint(39 + 6 - indicator + 1, 30 + 6 - indicator), QPoint(39, 29));
+        }
+        const auto* arrow = style.find(QStyle::PE_IndicatorArrowDown);
+        ASSERT_EQ(arrow != nullptr, c.arrow) << c.shape;
+        if (arrow)
+            EXPECT_EQ(arrow->rect, expected) << c.shape << " " << int(c.state);
+    }
+}
