@@ -83,8 +83,9 @@ TEST(OrvikStyleBars, MenuItemsBackgroundMarksAndText)
         const QImage image = painted(QSize(200, 22), [&](QPainter* p) { barsStyle()->drawControl(QStyle::CE_MenuItem, &item, p); });
         const QColor background = c.selectedLook ? highlight : plain;
         EXPECT_EQ(image.pixel(100, 1), asPainted(background)) << c.name;
-        if (!c.marked.isNull())
+        if (!c.marked.isNull()) {
             EXPECT_TRUE(marksIn(image, c.marked, background)) << c.name;
+        }
         EXPECT_FALSE(marksIn(image, c.clear, background)) << c.name;
     }
 

@@ -316,8 +316,9 @@ TEST(OrvikStyleComplex, GroupBoxFrameLeavesRoomForTitleAndCheckBox)
         }
         const auto* box = style.find(QStyle::PE_IndicatorCheckBox);
         EXPECT_EQ(box != nullptr, c.check);
-        if (box)
+        if (box) {
             EXPECT_EQ(box->rect, check);
+        }
         // The title in bold, centred horizontally, in its own rectangle.
         ASSERT_EQ(style.texts.size(), c.text ? 1u : 0u);
         if (c.text) {
@@ -377,7 +378,8 @@ TEST(OrvikStyleComplex, ToolButtonMenuIndicators)
         }
         const auto* arrow = style.find(QStyle::PE_IndicatorArrowDown);
         ASSERT_EQ(arrow != nullptr, c.arrow) << c.shape;
-        if (arrow)
+        if (arrow) {
             EXPECT_EQ(arrow->rect, expected) << c.shape << " " << int(c.state);
+        }
     }
 }
