@@ -45,6 +45,14 @@ template <class Box, class V>
 tOrvikSpinBox<Box, V>::~tOrvikSpinBox()
 {
     killTimer();
+    // The inner box outlives this part of the wrapper: its last focus loss
+    // must not reach the notifications of a half-destroyed wrapper.
+    if (m_box) {
+        m_box->disconnect(this);
+        m_box->removeEventFilter(this);
+        if (QLineEdit* edit = m_box->template findChild<QLineEdit*>())
+            edit->removeEventFilter(this);
+    }
 }
 
 template <class Box, class V>

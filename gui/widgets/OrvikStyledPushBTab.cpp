@@ -1,6 +1,7 @@
 #include "gui/widgets/OrvikStyledPushBTab.h"
 
 #include "gui/style/StyleOptions.h"
+#include "gui/style/StyleScaling.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,6 +12,7 @@ OrvikStyledPushBTab::OrvikStyledPushBTab(QWidget* parent) : QPushButton(parent)
     setPalette(QGuiApplication::palette());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(TabHeight);
+    Orvik::Style::setIgnoreScale(this, true, false);
     setFocusPolicy(Qt::NoFocus);
     setCheckable(true);
     setAutoExclusive(true);

@@ -79,6 +79,8 @@ OrvikSlider::OrvikSlider(Qt::Orientation orientation, QWidget* parent) : Skinned
 void OrvikSlider::init()
 {
     QApplication::style()->polish(this);
+    // Moves without a button must arrive, or a lost release is never seen.
+    setMouseTracking(true);
     m_wheelTimer.setInterval(WheelRestMs);
     m_wheelTimer.setSingleShot(true);
     connect(&m_wheelTimer, &QTimer::timeout, this, &OrvikSlider::calculateNowSignal);
