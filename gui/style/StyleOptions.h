@@ -243,6 +243,9 @@ class StyleOptionGradientSlider : public QStyleOptionSlider {
 public:
     enum { Version = 2 };
     StyleOptionGradientSlider() { version = Version; }
+    // The toolkit's copy resets the version; a copy stays what it copies.
+    StyleOptionGradientSlider(const StyleOptionGradientSlider& other) : StyleOptionGradientSlider() { *this = other; }
+    StyleOptionGradientSlider& operator=(const StyleOptionGradientSlider&) = default;
     QBrush grooveBrush;
 };
 
@@ -260,6 +263,11 @@ class StyleOptionDualSliderTracks : public StyleOptionDualSlider {
 public:
     enum { Version = 2 };
     StyleOptionDualSliderTracks() { version = Version; }
+    StyleOptionDualSliderTracks(const StyleOptionDualSliderTracks& other) : StyleOptionDualSliderTracks()
+    {
+        *this = other;
+    }
+    StyleOptionDualSliderTracks& operator=(const StyleOptionDualSliderTracks&) = default;
     QBrush lightTrack; // the track colours lightened (factor 150)
     QBrush track;
     int trackInset = 3;
