@@ -256,17 +256,14 @@ void OrvikDualParam::setRange(int min, int max, double floatMin, double floatMax
     withSignalsBlocked(m_ui->MaxValue, [&] { m_ui->MaxValue->setRange(min + m_minDistance, max); });
     withSignalsBlocked(slider, [&] { slider->setUserRange(min, max); });
     equaliseWidths();
-    double lower = floatMin;
-    double upper = floatMax;
-    double distance = m_minDistance;
-    if (floatMin == 0.0 && floatMax == 0.0) {
-        lower = min;
-        upper = max;
-    } else if (m_minDistance > 0) {
-        distance = slider->userToReal(min + m_minDistance) - slider->userToReal(min);
-    }
+    const bool plain = floatMin == 0.0 && floatMax == 0.0;
     withSignalsBlocked(slider, [&] {
-        slider->setRealRange(lower, upper);
+        slider->setRealRange(plain ? min : floatMin, plain ? max : floatMax);
+        // The distance in the new floating units: measured on the old floating
+        // range it could exceed the whole new one and pin both handles.
+        double distance = m_minDistance;
+        if (!plain && m_minDistance > 0)
+            distance = slider->userToReal(min + m_minDistance) - slider->userToReal(min);
         slider->setMinimumDistance(distance);
     });
     m_lastMin = slider->leftUserValue() - 1;
