@@ -145,3 +145,23 @@ TEST(OrvikSpinBoxDbl, FinalizesOnlyChangedValues)
     ASSERT_EQ(finals.count(), 1);
     EXPECT_DOUBLE_EQ(finals.at(0).at(0).toDouble(), 3.25);
 }
+
+TEST(OrvikSpinBox, DeletingAnEditedFocusedBoxReportsNothing)
+{
+    QWidget window;
+    auto* box = new OrvikSpinBox(&window);
+    box->setRange(0, 999);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int heard = 0;
+    QObject listener;
+    QObject::connect(box, &OrvikSpinBox::finalizedValue, &listener, [&heard] { ++heard; });
+    QObject::connect(box, &OrvikSpinBox::valueChanged, &listener, [&heard] { ++heard; });
+    box->spinBox()->selectAll();
+    QTest::keyClicks(box->spinBox(), QStringLiteral("42"));
+    // The inner box outlives the wrapper's own part and loses the focus last.
+    delete box;
+    EXPECT_EQ(heard, 0);
+}
