@@ -4,9 +4,12 @@
 #include "gui/widgets/RowSupport.h"
 #include "gui/widgets/SkinnedSlider.h"
 
+#include <QCursor>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +171,39 @@ TEST(StripUnitSuffix, CutsAtTheLastSeparator)
     };
     for (const auto& r : rows)
         EXPECT_EQ(Orvik::GUI::stripUnitSuffix(r.text), r.shown) << r.text.toStdString();
+}
+
+TEST(OrvikParam, SliderMoveUnderThePointerHandsTheFocusToTheSpinBox)
+{
+    QWidget window;
+    auto* integer = new OrvikParam(&window);
+    auto* floating = new OrvikParamDouble(&window);
+    integer->setGeometry(0, 0, 248, 50);
+    floating->setGeometry(0, 60, 248, 50);
+    integer->setRange(0, 100);
+    floating->setRange(0.0, 1.0, 2);
+    floating->setSliderRange(0, 100);
+    window.resize(260, 120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // The floating row hands over at once.
+    QCursor::setPos(floating->slider()->mapToGlobal(floating->slider()->rect().center()));
+    floating->slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(floating->spinBox()->hasFocus());
+    EXPECT_FALSE(floating->spinBox()->findChild<QLineEdit*>()->selectedText().isEmpty());
+
+    // The integer row on the next pass of the event loop.
+    QCursor::setPos(integer->slider()->mapToGlobal(integer->slider()->rect().center()));
+    integer->slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FALSE(integer->spinBox()->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(integer->spinBox()->hasFocus());
+    EXPECT_EQ(integer->spinBox()->findChild<QLineEdit*>()->selectedText(), QStringLiteral("1"));
+
+    // Away from the pointer nothing moves the focus.
+    QCursor::setPos(window.mapToGlobal(QPoint(250, 115)));
+    floating->slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(integer->spinBox()->hasFocus());
 }
