@@ -252,3 +252,67 @@ public:
 };
 
 } // namespace Orvik::Style
+
+// What the value widgets hand to the styles.
+#include <QStyleOptionSlider>
+
+namespace Orvik::Style {
+
+// A view tab of the image window: a tool-button option (its text left empty)
+// followed by the tab's facts.
+constexpr QStyle::ControlElement CE_ViewTab = QStyle::ControlElement(QStyle::CE_CustomBase + 4);
+class StyleOptionViewTab : public QStyleOptionToolButton {
+public:
+    bool flag = false;
+    bool checked = false;
+    bool enabled = false;
+    QString text;
+};
+
+// A slider whose groove shows a gradient; told from the toolkit's slider
+// option by version 2. A solid transparent brush asks for the ordinary groove.
+class StyleOptionGradientSlider : public QStyleOptionSlider {
+public:
+    enum { Version = 2 };
+    StyleOptionGradientSlider() { version = Version; }
+    // The toolkit's copy resets the version; a copy stays what it copies.
+    StyleOptionGradientSlider(const StyleOptionGradientSlider& other) : StyleOptionGradientSlider() { *this = other; }
+    StyleOptionGradientSlider& operator=(const StyleOptionGradientSlider&) = default;
+    QBrush grooveBrush;
+};
+
+inline const StyleOptionGradientSlider* gradientSliderOption(const QStyleOption* opt)
+{
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+    return slider && slider->version >= StyleOptionGradientSlider::Version
+               ? static_cast<const StyleOptionGradientSlider*>(slider)
+               : nullptr;
+}
+
+// The dual slider's record with its track brushes; told from the plain record
+// by version 2, so painters that read only the handles keep working.
+class StyleOptionDualSliderTracks : public StyleOptionDualSlider {
+public:
+    enum { Version = 2 };
+    StyleOptionDualSliderTracks() { version = Version; }
+    StyleOptionDualSliderTracks(const StyleOptionDualSliderTracks& other) : StyleOptionDualSliderTracks()
+    {
+        *this = other;
+    }
+    StyleOptionDualSliderTracks& operator=(const StyleOptionDualSliderTracks&) = default;
+    QBrush lightTrack; // the track colours lightened (factor 150)
+    QBrush track;
+    int trackInset = 3;
+    QBrush button;
+    QBrush midlight;
+};
+
+inline const StyleOptionDualSliderTracks* dualSliderTracks(const QStyleOption* opt)
+{
+    const auto* dual = ownOption<StyleOptionDualSlider>(opt);
+    return dual && dual->version >= StyleOptionDualSliderTracks::Version
+               ? static_cast<const StyleOptionDualSliderTracks*>(dual)
+               : nullptr;
+}
+
+} // namespace Orvik::Style

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QRgb>
+
+#include <functional>
+
+class QWidget;
+
+// Colours shown in gradients are converted for the screen that shows them.
+// The colour services install the conversion; until then (and on an sRGB
+// screen) it is the identity.
+namespace Orvik::GUI {
+
+// Converts count 32-bit ARGB pixels in place for the screen showing widget.
+using DisplayColorConversion = std::function<void(QRgb* pixels, int count, const QWidget* widget)>;
+
+// An empty function restores the identity.
+void setDisplayColorConversion(DisplayColorConversion conversion);
+void convertForDisplay(QRgb* pixels, int count, const QWidget* widget);
+
+} // namespace Orvik::GUI

@@ -1,0 +1,71 @@
+#include "gui/widgets/ParamRowForm.h"
+
+#include "gui/widgets/RowSupport.h"
+#include "gui/widgets/SkinnedSlider.h"
+#include "gui/widgets/WidgetMath.h"
+
+#include <QAbstractSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Orvik::GUI::Detail {
+
+void ParamRowForm::setupUi(QFrame* row, const QString& rowName, const QString& layoutName, QAbstractSpinBox* box)
+{
+    if (row->objectName().isEmpty())
+        row->setObjectName(rowName);
+    row->resize(248, 50);
+    vbox = new QVBoxLayout(row);
+    vbox->setObjectName(layoutName);
+    vbox->setSpacing(4);
+    vbox->setContentsMargins(0, 0, 0, 0);
+    hboxLayout = new QHBoxLayout();
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    hboxLayout->setSpacing(0);
+    label = new QLabel(QStringLiteral("TextLabel"), row);
+    label->setObjectName(QStringLiteral("label"));
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    hboxLayout->addWidget(label);
+    labelSuffix = new QLabel(QStringLiteral(", %"), row);
+    labelSuffix->setObjectName(QStringLiteral("labelSuffix"));
+    labelSuffix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    hboxLayout->addWidget(labelSuffix);
+    horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(4, -1, -1, -1);
+    box->setParent(row);
+    box->setObjectName(QStringLiteral("ParamBox"));
+    ParamBox = box;
+    horizontalLayout->addWidget(box);
+    hboxLayout->addLayout(horizontalLayout);
+    vbox->addLayout(hboxLayout);
+    ParamSlider = new OrvikSlider(row);
+    ParamSlider->setObjectName(QStringLiteral("ParamSlider"));
+    ParamSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ParamSlider->setFocusPolicy(Qt::NoFocus);
+    ParamSlider->setOrientation(Qt::Horizontal);
+    vbox->addWidget(ParamSlider);
+
+    label->setBuddy(box);
+    labelSuffix->clear();
+    box->setMinimumWidth(paramSpinBoxWidth(row));
+}
+
+QString generalText(double value)
+{
+    return QStringLiteral("%1").arg(value, 0, 'g', 6);
+}
+
+int snapToSteps(int a, int steps)
+{
+    if (steps <= 0)
+        return a;
+    return int(std::floor(float(a) / float(steps) + 0.5f)) * steps;
+}
+
+} // namespace Orvik::GUI::Detail

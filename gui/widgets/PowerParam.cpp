@@ -1,0 +1,209 @@
+#include "gui/widgets/PowerParam.h"
+
+#include "gui/widgets/BlockedCall.h"
+#include "gui/widgets/ParamRowForm.h"
+#include "gui/widgets/RowSupport.h"
+#include "gui/widgets/SkinnedSlider.h"
+
+#include <QLabel>
+#include <QSpinBox>
+
+#include <cmath>
+
+using Orvik::GUI::Detail::withSignalsBlocked;
+
+namespace {
+int roundedUp(float x)
+{
+    return int(std::floor(x + 0.5f));
+}
+} // namespace
+
+PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new Orvik::GUI::Detail::ParamRowForm)
+{
+    m_ui->setupUi(this, QStringLiteral("PowerParamClass"), QStringLiteral("vboxLayout"), new QSpinBox);
+    QSpinBox* box = spinBox();
+    m_sliderMaximum = box->maximum() - box->minimum();
+    m_lastValue = box->value();
+    m_ui->ParamSlider->setRange(0, m_sliderMaximum);
+    m_ui->ParamSlider->setValue(toSliderPosition(box->value()));
+    m_delayTimer.setSingleShot(true);
+    m_delayTimer.setInterval(DelayMs);
+    connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &PowerParam::sboxChanged);
+    connect(m_ui->ParamSlider, &QSlider::valueChanged, this, &PowerParam::lineChanged);
+    connect(box, &QSpinBox::editingFinished, this, &PowerParam::ParamBoxEndEditing);
+    connect(m_ui->ParamSlider, &OrvikSlider::calculateNowSignal, this, &PowerParam::ParamBoxEndEditing);
+    connect(&m_delayTimer, &QTimer::timeout, this, &PowerParam::ParamBoxEndEditing);
+}
+
+PowerParam::~PowerParam()
+{
+    delete m_ui;
+}
+
+OrvikSlider* PowerParam::slider() const
+{
+    return m_ui->ParamSlider;
+}
+
+QSpinBox* PowerParam::spinBox() const
+{
+    return static_cast<QSpinBox*>(m_ui->ParamBox);
+}
+
+int PowerParam::value() const
+{
+    return spinBox()->value();
+}
+
+void PowerParam::setText(const QString& text)
+{
+    m_ui->label->setText(Orvik::GUI::stripUnitSuffix(text));
+}
+
+QString PowerParam::text() const
+{
+    return m_ui->label->text();
+}
+
+void PowerParam::range(int* min, int* max, int* linearEnd) const
+{
+    if (min)
+        *min = spinBox()->minimum();
+    if (max)
+        *max = spinBox()->maximum();
+    if (linearEnd)
+        *linearEnd = spinBox()->minimum() + m_threshold;
+}
+
+bool PowerParam::mayReport() const
+{
+    return isEnabled() && !signalsBlocked();
+}
+
+int PowerParam::toSliderPosition(int v) const
+{
+    const float u = float(v - spinBox()->minimum());
+    const int T = m_threshold;
+    if (T <= 0)
+        return int(u);
+    if (u <= T)
+        return int(10 * u);
+    const float R = float(spinBox()->maximum() - spinBox()->minimum());
+    float hi = float(T);
+    float step = float(T);
+    float acc = float(T);
+    while (u > hi) {
+        hi = 2 * hi;
+        step = step / 2;
+        acc = acc + step;
+    }
+    const float lo = hi / 2;
+    const float accLo = acc - step;
+    if (hi >= R) {
+        hi = R;
+        acc = 2.0f * T;
+    }
+    return roundedUp(10 * (accLo + (u - lo) * (acc - accLo) / (hi - lo)));
+}
+
+int PowerParam::valueForPosition(int p) const
+{
+    const int min = spinBox()->minimum();
+    const int T = m_threshold;
+    if (T <= 0)
+        return min + p;
+    if (p <= 10 * T)
+        return min + (p + 5) / 10;
+    const float R = float(spinBox()->maximum() - min);
+    const float y = float(p) / 10;
+    float hi = float(T);
+    float step = float(T);
+    float acc = float(T);
+    while (y > acc && R > hi) {
+        step = step / 2;
+        hi = 2 * hi;
+        acc = acc + step;
+    }
+    const float lo = hi / 2;
+    const float accLo = acc - step;
+    if (hi >= R) {
+        hi = R;
+        acc = 2.0f * T;
+    }
+    return min + roundedUp(lo + (hi - lo) * (y - accLo) / (acc - accLo));
+}
+
+void PowerParam::setRange(int min, int max, int linearEnd)
+{
+    QSpinBox* box = spinBox();
+    const int current = box->value();
+    const int target = qBound(min, current, max);
+    int T = linearEnd - min;
+    if (T > 10 && T + 10 < max - linearEnd) {
+        m_sliderMaximum = 20 * T;
+    } else {
+        T = 0;
+        m_sliderMaximum = max - min;
+    }
+    m_threshold = T;
+    withSignalsBlocked(box, [&] { box->setRange(min, max); });
+    withSignalsBlocked(m_ui->ParamSlider, [&] { m_ui->ParamSlider->setRange(0, m_sliderMaximum); });
+    if (target == current)
+        return;
+    withSignalsBlocked(box, [&] { box->setValue(target); });
+    withSignalsBlocked(m_ui->ParamSlider, [&] { m_ui->ParamSlider->setValue(toSliderPosition(target)); });
+    m_lastValue = min - 1;
+}
+
+void PowerParam::setValue(int v)
+{
+    QSpinBox* box = spinBox();
+    v = qBound(box->minimum(), v, box->maximum());
+    if (v == box->value())
+        return;
+    withSignalsBlocked(box, [&] { box->setValue(v); });
+    withSignalsBlocked(m_ui->ParamSlider, [&] { m_ui->ParamSlider->setValue(toSliderPosition(v)); });
+    m_lastValue = v;
+    if (mayReport())
+        emit sliderChanged(box->value());
+}
+
+void PowerParam::sboxChanged(int v)
+{
+    withSignalsBlocked(m_ui->ParamSlider, [&] { m_ui->ParamSlider->setValue(toSliderPosition(v)); });
+    if (!mayReport())
+        return;
+    m_delayTimer.start();
+    emit sliderChanged(spinBox()->value());
+}
+
+void PowerParam::lineChanged(int position)
+{
+    QSpinBox* box = spinBox();
+    withSignalsBlocked(box, [&] { box->setValue(valueForPosition(position)); });
+    if (!mayReport())
+        return;
+    if (isVisible() && !box->hasFocus() && Orvik::GUI::Detail::pointerOver(m_ui->ParamSlider))
+        QTimer::singleShot(0, this, &PowerParam::setSpinBoxFocus);
+    m_delayTimer.start();
+    emit sliderChanged(box->value());
+}
+
+void PowerParam::ParamBoxEndEditing()
+{
+    const int v = spinBox()->value();
+    if (v == m_lastValue)
+        return;
+    m_lastValue = v;
+    if (!mayReport())
+        return;
+    m_delayTimer.stop();
+    emit valueChanged(v);
+}
+
+void PowerParam::setSpinBoxFocus()
+{
+    spinBox()->setFocus(Qt::OtherFocusReason);
+    spinBox()->selectAll();
+}
