@@ -117,6 +117,13 @@ class StyleOptionOwnComplex : public QStyleOptionComplex {
 public:
     enum { Type = TypeNumber, Version = 1 };
     StyleOptionOwnComplex() : QStyleOptionComplex(Version, Type) {}
+    // The toolkit's copy makes a plain complex option: a copy stays what it copies.
+    StyleOptionOwnComplex(const StyleOptionOwnComplex& other) : QStyleOptionComplex(other)
+    {
+        type = Type;
+        version = other.version;
+    }
+    StyleOptionOwnComplex& operator=(const StyleOptionOwnComplex&) = default;
 };
 
 class StyleOptionIconButton : public StyleOptionOwnComplex<SO_IconButton> {

@@ -180,3 +180,21 @@ TEST(OrvikStyleOwnControls, ColourSliderBarAndMarker)
     const QImage nothing = painted(QSize(100, 30), [&](QPainter* p) { style->drawComplexControl(CC_ColorSlider, &option, p); });
     EXPECT_EQ(qAlpha(nothing.pixel(50, middle)), 0);
 }
+
+// Painters copy options before changing them; a copy must still be found as
+// the own record it copies.
+TEST(OrvikStyleOwnControls, CopiedOwnRecordsKeepTheirType)
+{
+    StyleOptionIconButton button;
+    button.on = true;
+    const StyleOptionIconButton copy = button;
+    ASSERT_NE(ownOption<StyleOptionIconButton>(&copy), nullptr);
+    EXPECT_TRUE(ownOption<StyleOptionIconButton>(&copy)->on);
+
+    StyleOptionPanelHeader header;
+    header.version = 3;
+    StyleOptionPanelHeader assigned;
+    assigned = header;
+    EXPECT_EQ(StyleOptionPanelHeader(header).version, 3);
+    EXPECT_NE(ownOption<StyleOptionPanelHeader>(&assigned), nullptr);
+}
