@@ -1,8 +1,10 @@
 // Group search with detaching, the traversal order and its stop flag, and
 // the mask bake at fractional offsets.
 #include "document/LayerGroup.h"
+#include "document/LayerKinds.h"
 #include "document/LayerVisitor.h"
 #include "document/RasterLayer.h"
+#include "storage/Region.h"
 
 #include "DocumentTestSupport.h"
 
@@ -114,5 +116,72 @@ TEST(LayerTree, MaskBakeAtFractionalOffsets)
     layer.ApplyMask();
     const auto* alpha = layer.GetPixels()->getChannel(DataStorage::kChAlpha);
     EXPECT_EQ(DataStorage::DataChannel::dataBounds(*alpha, alpha->rect()), IRect(8, 2, 24, 18));
+    EXPECT_EQ(layer.GetFlags() & Layer::PositionChanged, std::uint32_t(Layer::PositionChanged));
+}
+
+namespace {
+
+// The simplest adjustment: inverts the colour channels it is asked for.
+class InvertAdjustment : public Adjustment {
+public:
+    InvertAdjustment* Clone() const override { return new InvertAdjustment(*this); }
+    bool IsEqual(const Adjustment& other) const override { return dynamic_cast<const InvertAdjustment*>(&other); }
+    void Apply(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination,
+               const DataStorage::ChannelRegion& dirty, int, DataStorage::ProgressData*) const override
+    {
+        for (int id : dirty.channels()) {
+            if (id > 12 || !source.getChannel(id) || !destination.getWritableChannel(id))
+                continue;
+            for (const IRect& r : dirty.region(id).rects())
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) {
+                        std::uint8_t v = 0;
+                        source.getChannel(id)->isUniform({x, y, x + 1, y + 1}, &v);
+                        v = std::uint8_t(255 - v);
+                        destination.getWritableChannel(id)->fillRect({x, y, x + 1, y + 1}, &v);
+                    }
+        }
+    }
+};
+
+} // namespace
+
+TEST(LayerTree, AdjustmentInterfaceDefaultsAndApply)
+{
+    InvertAdjustment a, b;
+    EXPECT_FALSE(a.AffectsAlpha());
+    EXPECT_TRUE(a.HasEffect());
+    EXPECT_TRUE(a.IsSupported(2));
+    EXPECT_TRUE(a.IsEqual(b));
+    DataStorage::ChannelSet set(0x1C);
+    int type = DataStorage::kTypeUInt8;
+    DataStorage::ProfileRef profile;
+    a.GetWorkingFormat(set, type, profile);
+    EXPECT_EQ(set, DataStorage::ChannelSet(0x1C));
+    EXPECT_EQ(type, DataStorage::kTypeUInt8);
+
+    const PlanePtr src = TestSupport::rgbaPlane(8, 8, {0, 0, 8, 8});
+    DataStorage::PixelPlane dst(*src);
+    DataStorage::ChannelRegion dirty;
+    dirty.add(DataStorage::ChannelSet(0x4), {2, 2, 4, 4});
+    a.Apply(*src, dst, dirty, 0, nullptr);
+    std::uint8_t v = 0;
+    EXPECT_TRUE(dst.getChannel(2)->isUniform({2, 2, 4, 4}, &v));
+    EXPECT_EQ(v, 255);
+    EXPECT_TRUE(dst.getChannel(2)->isUniform({0, 0, 2, 2}, &v));
+    EXPECT_EQ(v, 0);
+
+    AdjustLayer layer;
+    layer.SetAdjustment(Adjustment::ptr_t(new InvertAdjustment));
+    EXPECT_EQ(layer.CreateUI(), nullptr);
+}
+
+TEST(LayerTree, PlaneForEditMarksThePosition)
+{
+    RasterLayer layer;
+    layer.SetPixels(TestSupport::rgbaPlane(8, 8, {0, 0, 8, 8}));
+    layer.SetFlags(layer.GetFlags() & ~std::uint32_t(Layer::PositionChanged));
+    PlanePtr& slot = layer.PlaneForEdit();
+    EXPECT_EQ(slot.get(), layer.GetPixels().get());
     EXPECT_EQ(layer.GetFlags() & Layer::PositionChanged, std::uint32_t(Layer::PositionChanged));
 }

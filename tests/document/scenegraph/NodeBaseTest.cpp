@@ -10,19 +10,27 @@ using namespace Orvik::Document::TestSupport;
 
 namespace {
 
+// The test effect: a type, a placement, a stroke position, knockout and an opacity.
 class StyleEffect : public LayerEffect {
 public:
-    StyleEffect(int type, int placement) : type_(type), placement_(placement)
+    StyleEffect(int type, int placement, int position = NoPosition, bool knocksOut = false, float opacity = 1.0f)
+        : type_(type), placement_(placement), position_(position), knocksOut_(knocksOut)
     {
-        SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetOpacity(opacity);
+        SetCombiner(c);
     }
     StyleEffect* Clone() const override { return new StyleEffect(*this); }
     int GetPlacement() const override { return placement_; }
     int GetType() const override { return type_; }
+    int GetPosition() const override { return position_; }
+    bool LayerKnocksOut() const override { return knocksOut_; }
 
 private:
     int type_;
     int placement_;
+    int position_;
+    bool knocksOut_;
 };
 
 PlanePtr flatPlane(ISize size, std::uint8_t alpha)
@@ -173,4 +181,68 @@ TEST(NodeBase, DeadLayerIsHiddenAndEmpty)
     cBaseNodeSG* m = g2.add(fresh.data());
     g2.adoptAll(&g);
     EXPECT_EQ(m->pending.region(13).boundingRect(), m->levelRect());
+}
+
+TEST(NodeBase, EffectsInfoOfActiveEffects)
+{
+    using E = LayerEffect;
+    struct Case {
+        std::vector<StyleEffect*> effects;
+        bool any;
+        EffectsInfo want;
+    };
+    auto info = [](bool behind, bool onLayer, bool both, bool nonKnockout, bool outer, bool inner) {
+        EffectsInfo i;
+        i.behind = behind;
+        i.onLayer = onLayer;
+        i.both = both;
+        i.nonKnockout = nonKnockout;
+        i.strokeOuter = outer;
+        i.strokeInner = inner;
+        return i;
+    };
+    Case cases[] = {
+        {{}, false, info(false, false, false, false, false, false)},
+        // Opacity 0 hides an effect...
+        {{new StyleEffect(0, E::Behind, E::NoPosition, false, 0.0f)}, false, info(false, false, false, false, false, false)},
+        // ...but not a colour stroke.
+        {{new StyleEffect(E::TypeColorStroke, E::OnTop, E::Outside, true, 0.0f)}, true, info(false, true, false, false, true, false)},
+        {{new StyleEffect(E::TypeColorStroke, E::OnTop, E::Centre, true)}, true, info(false, true, false, false, true, true)},
+        {{new StyleEffect(E::TypeColorStroke, E::Both, E::Inside, true)}, true, info(false, false, true, false, false, true)},
+        {{new StyleEffect(0, E::Behind, E::NoPosition, false), new StyleEffect(3, E::Behind, E::NoPosition, true)},
+         true, info(true, false, false, true, false, false)},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        Layer::ptr_t layer(newRaster(1, flatPlane({64, 64}, 255), 0, 0));
+        for (StyleEffect* e : c.effects)
+            layer.data()->AddEffect(LayerEffect::ptr_t(e), -1);
+        NodeHarness g({1200, 800});
+        cBaseNodeSG* n = g.add(layer.data());
+        g.adoptAll();
+        g.prepare();
+        EffectsInfo got;
+        EXPECT_EQ(n->GetEffectsInfo(nullptr), c.any) << "case " << k;
+        n->GetEffectsInfo(&got);
+        EXPECT_EQ(got.behind, c.want.behind) << "case " << k;
+        EXPECT_EQ(got.onLayer, c.want.onLayer) << "case " << k;
+        EXPECT_EQ(got.both, c.want.both) << "case " << k;
+        EXPECT_EQ(got.nonKnockout, c.want.nonKnockout) << "case " << k;
+        EXPECT_EQ(got.strokeOuter, c.want.strokeOuter) << "case " << k;
+        EXPECT_EQ(got.strokeInner, c.want.strokeInner) << "case " << k;
+    }
+}
+
+TEST(NodeBase, RebindAndCommitMoveTheLayerReferences)
+{
+    Layer::ptr_t a(newRaster(1, flatPlane({64, 64}, 255), 0, 0));
+    Layer::ptr_t b(a->Clone());
+    cRasterLayerSG n;
+    n.layerId = 1;
+    n.previousLayer = a.data();
+    n.currentLayer = b.data();
+    n.CommitLayer();
+    EXPECT_EQ(n.previousLayer.data(), b.data());
+    EXPECT_EQ(n.FindNode(1), &n);
+    EXPECT_EQ(n.FindNode(2), nullptr);
 }

@@ -122,3 +122,20 @@ TEST(NodeChanges, ExtendByEffectsWithoutEnabledEffects)
     n->ExtendByEffects(0, q, q);
     EXPECT_EQ(q, IRect(-5, -5, 20, 20)) << "a level with nothing dirty is left alone";
 }
+
+TEST(NodeChanges, EffectsHiddenSwitchRendersTheOutputAnew)
+{
+    Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), 0, 0));
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    g.render(0);
+    n->levels.clearDirty();
+    layer.data()->SetEffectsDisabled(true);
+    const ChannelRegion dirty = g.prepare();
+    EXPECT_TRUE(n->effectsHidden);
+    EXPECT_EQ(dirty.channels(), n->OutputChannels());
+    EXPECT_EQ(dirty.region(13).boundingRect(), n->levelRect());
+    EXPECT_EQ(n->levels.level(0).dirty.region(2).boundingRect(), n->levelRect());
+}
