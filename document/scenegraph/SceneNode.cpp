@@ -433,9 +433,11 @@ void cBaseNodeSG::UpdateEffectNodes(const PixelFormat& format, ISize size, const
     };
     if (previous) {
         Layer* oldL = previous == this ? previousLayer.data() : previous->currentLayer.data();
-        if (oldL == newL && previous != this) {
-            for (int p = 0; p < 3; ++p)
-                effectNodes[p].swap(previous->effectNodes[p]);
+        if (oldL == newL) {
+            // The same layer: the lists stay (taken over from another node).
+            if (previous != this)
+                for (int p = 0; p < 3; ++p)
+                    effectNodes[p].swap(previous->effectNodes[p]);
             return;
         }
         if (oldL != newL) {
@@ -498,7 +500,7 @@ void cBaseNodeSG::UpdateEffectNodes(const PixelFormat& format, ISize size, const
             return;
         }
     }
-    // Without a previous node (or this node's own layer unchanged).
+    // Without a previous node.
     for (int p = 0; p < 3; ++p) {
         EffectNodeList built;
         BuildEffectNodes(p, built);
