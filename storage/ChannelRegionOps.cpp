@@ -26,11 +26,11 @@ void Region::intersect(const Region& other)
     }
     Region out;
     for (const IRect& k : other.rects_) {
-        Region piece = clipped(k);
+        Region cut = clipped(k);
         if (out.isEmpty())
-            out.swap(piece);
+            out.swap(cut);
         else
-            for (const IRect& r : piece.rects_)
+            for (const IRect& r : cut.rects_)
                 out.add(r);
     }
     swap(out);
