@@ -170,3 +170,26 @@ TEST(AnchorNode, SavesThenStartsFromTheSnapshot)
     EXPECT_FALSE(start);
     EXPECT_FALSE(a->snapshotValid);
 }
+
+// A container passing a coverage channel gets the union of what its
+// children covered, each at its composite strength.
+TEST(RasterNode, CoverageAccumulatesTheCompositedAlpha)
+{
+    Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 255), 64, 0));
+    LayerCombiner::ptr_t comb(new LayerCombiner);
+    comb.data()->SetOpacity(0.5f);
+    layer.data()->SetCombiner(comb);
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    PlaneRegionList::Level& l = g.composite.level(0);
+    DataChannel coverage(l.plane.size(), DataStorage::kTypeUInt8);
+    const std::uint8_t quarter = 64;
+    coverage.fillRect({0, 0, 128, 128}, &quarter);
+    IRect changed;
+    n->Render(l, l.dirty, true, changed, g.cancel, g.aux, &coverage);
+    EXPECT_NEAR(sampleAt(coverage, 150, 10), 128, 1); // 0.5 alone
+    EXPECT_EQ(sampleAt(coverage, 10, 10), 64); // untouched outside the layer
+    EXPECT_NEAR(sampleAt(coverage, 100, 10), 160, 1); // 0.25 united with 0.5
+}
