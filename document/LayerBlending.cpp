@@ -35,8 +35,8 @@ bool LayerCombinerFilter::operator==(const LayerCombinerFilter& o) const
     return std::memcmp(thisLayer, o.thisLayer, 4) == 0 && std::memcmp(underlying, o.underlying, 4) == 0;
 }
 
-void LayerCombinerFilter::Apply(DataStorage::DataChannel&, const DataStorage::Region&, const DataStorage::PixelPlane&,
-                                const DataStorage::PixelPlane&) const
+void LayerCombinerFilter::Apply(DataStorage::DataChannel&, const DataStorage::Region&,
+                                const DataStorage::PixelPlane&, const DataStorage::PixelPlane&) const
 {
 }
 
@@ -119,8 +119,8 @@ bool Adjustment::IsEqual(const Adjustment& other) const
 
 void Adjustment::GetWorkingFormat(DataStorage::ChannelSet&, int&, DataStorage::ProfileRef&) const {}
 
-void Adjustment::Apply(const DataStorage::PixelPlane&, DataStorage::PixelPlane&, const DataStorage::ChannelRegion&, int,
-                       DataStorage::ProgressData*) const
+void Adjustment::Apply(const DataStorage::PixelPlane&, DataStorage::PixelPlane&,
+                       const DataStorage::ChannelRegion&, int, DataStorage::ProgressData*) const
 {
 }
 

@@ -20,7 +20,6 @@ class ProgressData;
 
 namespace Orvik::Document {
 
-
 class LayerCombinerFilter : public Scriptable {
     Q_OBJECT
 public:
@@ -109,10 +108,12 @@ public:
     // Parameter equality with another adjustment of the same kind.
     virtual bool IsEqual(const Adjustment& other) const;
     // The format the adjustment runs in; unchanged by default.
-    virtual void GetWorkingFormat(DataStorage::ChannelSet& channels, int& type, DataStorage::ProfileRef& profile) const;
+    virtual void GetWorkingFormat(DataStorage::ChannelSet& channels, int& type,
+                                  DataStorage::ProfileRef& profile) const;
     // source to destination over dirty at a pyramid level.
     virtual void Apply(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination,
-                       const DataStorage::ChannelRegion& dirty, int level, DataStorage::ProgressData* progress) const;
+                       const DataStorage::ChannelRegion& dirty, int level,
+                       DataStorage::ProgressData* progress) const;
 };
 
 } // namespace Orvik::Document

@@ -43,10 +43,14 @@ private:
 template <int A> ProcessingPtr makeDissolve(int srcType, unsigned seed)
 {
     switch (srcType) {
-    case kTypeUInt8: return ProcessingPtr(new DataProcessing_alpha_dissolve<A, kTypeUInt8>(seed));
-    case kTypeUInt16: return ProcessingPtr(new DataProcessing_alpha_dissolve<A, kTypeUInt16>(seed));
-    case kTypeFloat: return ProcessingPtr(new DataProcessing_alpha_dissolve<A, kTypeFloat>(seed));
-    default: return {};
+    case kTypeUInt8:
+        return ProcessingPtr(new DataProcessing_alpha_dissolve<A, kTypeUInt8>(seed));
+    case kTypeUInt16:
+        return ProcessingPtr(new DataProcessing_alpha_dissolve<A, kTypeUInt16>(seed));
+    case kTypeFloat:
+        return ProcessingPtr(new DataProcessing_alpha_dissolve<A, kTypeFloat>(seed));
+    default:
+        return {};
     }
 }
 
@@ -56,10 +60,17 @@ ProcessingPtr createProcessing_alpha_dissolve(int dstType, int srcType, unsigned
 {
     ProcessingPtr p;
     switch (dstType) {
-    case kTypeUInt8: p = makeDissolve<kTypeUInt8>(srcType, seed); break;
-    case kTypeUInt16: p = makeDissolve<kTypeUInt16>(srcType, seed); break;
-    case kTypeFloat: p = makeDissolve<kTypeFloat>(srcType, seed); break;
-    default: break;
+    case kTypeUInt8:
+        p = makeDissolve<kTypeUInt8>(srcType, seed);
+        break;
+    case kTypeUInt16:
+        p = makeDissolve<kTypeUInt16>(srcType, seed);
+        break;
+    case kTypeFloat:
+        p = makeDissolve<kTypeFloat>(srcType, seed);
+        break;
+    default:
+        break;
     }
     if (!p)
         Detail::logUnsupportedTypes(dstType, srcType, 0);

@@ -70,7 +70,8 @@ void PlaneRegionList::repoint() noexcept
         l.owner_ = this;
 }
 
-void PlaneRegionList::build(ISize size, const PixelFormat& format, const ProfileRef& profile, int minLevelSide)
+void PlaneRegionList::build(ISize size, const PixelFormat& format, const ProfileRef& profile,
+                            int minLevelSide)
 {
     int n = DataPyramid::levelCount(size);
     if (n <= 0) {

@@ -12,8 +12,8 @@
 #include "storage/JobsPool.h"
 #include "storage/PixelFormat.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+#include <benchmark/benchmark.h>
 
 using namespace Orvik;
 using namespace Orvik::Document;
@@ -36,7 +36,8 @@ void paintTiles(DataChannel& ch, int seed)
 
 Layer::ptr_t makeLayer()
 {
-    PlanePtr plane = PlanePtr::make(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8, ISize{kSide, kSide});
+    PlanePtr plane =
+        PlanePtr::make(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8, ISize{kSide, kSide});
     for (int id : {2, 3, 4, 13})
         paintTiles(*plane.data()->getWritableChannel(id), id);
     auto* l = new RasterLayer;
@@ -114,7 +115,12 @@ void BM_RasterNodeFirstRender(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * levelBytes(level));
 }
-BENCHMARK(BM_RasterNodeFirstRender)->Arg(0)->Arg(2)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RasterNodeFirstRender)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A 256x256 change of the layer's pixels, reported to the node and rendered.
 void BM_RasterNodeAfterChange(benchmark::State& state)
@@ -138,7 +144,12 @@ void BM_RasterNodeAfterChange(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 256 * 256 * 4 * 2 >> (2 * level));
 }
-BENCHMARK(BM_RasterNodeAfterChange)->Arg(0)->Arg(2)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RasterNodeAfterChange)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Tiles of the node's cache that are not the layer's own: copied bytes.
 void BM_RasterNodePrepareCopiedBytes(benchmark::State& state)

@@ -166,7 +166,8 @@ void cBaseNodeSG::UpdateContent(const PixelPlane& pixels, ChannelRegion& changes
     PixelPlane& cache = contentCache.level(0).plane();
     const IRect old = contentBounds;
     const IPoint off = l ? nodeFloor(l->GetOffset()) : IPoint{};
-    const IRect fresh = l ? IRect::intersected(l->GetBounds().translated(off.x, off.y), cache.rect()) : IRect();
+    const IRect fresh =
+        l ? IRect::intersected(l->GetBounds().translated(off.x, off.y), cache.rect()) : IRect();
     ChannelRegion a = pending;
     if (!old.isEmpty()) {
         Region u(old);
@@ -197,9 +198,10 @@ void cBaseNodeSG::UpdateContent(const PixelPlane& pixels, ChannelRegion& changes
         } else {
             for (const IRect& r : pending.colorRegion().rects())
                 DataStorage::copyData(cache, pixels, *xform, r.translated(-off.x, -off.y), {r.left, r.top});
-            const Region rest = pending.unitedRegion(DataStorage::kAllChannelsMask & ~DataStorage::kColorGroupMask);
-            DataStorage::updateChannels(cache, rest, pixels, DataStorage::kAllChannelsMask & ~DataStorage::kColorGroupMask,
-                                        off);
+            const Region rest =
+                pending.unitedRegion(DataStorage::kAllChannelsMask & ~DataStorage::kColorGroupMask);
+            DataStorage::updateChannels(cache, rest, pixels,
+                                        DataStorage::kAllChannelsMask & ~DataStorage::kColorGroupMask, off);
         }
     }
     pending.clear();
@@ -257,7 +259,8 @@ int cBaseNodeSG::CollectChanges(ChannelRegion& parentDirty, ChannelRegion& chang
         for (const EffectNodeList& list : effectNodes)
             for (const cEffectNodeSG::ptr_t& np : list) {
                 cEffectNodeSG* n = np.data();
-                if (n->effectIndex < 0 || n->effectIndex >= int(effects.size()) || !effects[std::size_t(n->effectIndex)])
+                if (n->effectIndex < 0 || n->effectIndex >= int(effects.size()) ||
+                    !effects[std::size_t(n->effectIndex)])
                     continue;
                 const LayerEffect::ptr_t& e = effects[std::size_t(n->effectIndex)];
                 if (n->disabled != e->disabled) {

@@ -36,7 +36,8 @@ void AccumulateCoverage(DataChannel& coverage, const DataChannel& source, float 
 {
     if (area.isEmpty())
         return;
-    ProcessingPtr op = DataStorage::createProcessing_alpha_blend(coverage.type(), coverage.type(), source.type());
+    ProcessingPtr op =
+        DataStorage::createProcessing_alpha_blend(coverage.type(), coverage.type(), source.type());
     if (!op)
         return;
     op->setOpacity(opacity);
@@ -48,8 +49,8 @@ void AccumulateCoverage(DataChannel& coverage, const DataChannel& source, float 
 
 // ---- raster-like nodes ----
 
-void cRasterLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
-                           int)
+void cRasterLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
+                           cBaseNodeSG* previous, int)
 {
     UpdateEffectNodes(format, size, profile, previous);
     if (!previous) {
@@ -73,8 +74,9 @@ void cRasterLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, boo
     CollectChanges(parentDirty, changes, parentVisible);
 }
 
-void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool, IRect& changedBounds,
-                            const CancelWord& cancel, DataStorage::BufferMgr& aux, DataChannel* coverage)
+void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool,
+                            IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                            DataChannel* coverage)
 {
     if (!visible || contentCache.levelCount() == 0)
         return;
@@ -104,10 +106,11 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         p4.clearChannel(kChExtra);
         if (!a13.isEmpty() && (m || vm)) {
             p4.clearChannel(kChAlpha);
-            const DataChannel* k14 = m ? maskCache.level(i).update(a13, ChannelSet::of(kChMask)).getChannel(kChMask)
-                                       : nullptr;
+            const DataChannel* k14 =
+                m ? maskCache.level(i).update(a13, ChannelSet::of(kChMask)).getChannel(kChMask) : nullptr;
             const DataChannel* k17 =
-                vm ? vectorMaskCache.level(i).update(a13, ChannelSet::of(kChVMask)).getChannel(kChVMask) : nullptr;
+                vm ? vectorMaskCache.level(i).update(a13, ChannelSet::of(kChVMask)).getChannel(kChVMask)
+                   : nullptr;
             DataChannel* na = n.getWritableChannel(kChAlpha);
             const DataChannel* ca = cn.getChannel(kChAlpha);
             if (na && ca) {
@@ -115,7 +118,8 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
                 dst.channel = na;
                 dst.region = a13;
                 if (k14 && k17) {
-                    ProcessingPtr op = DataStorage::createProcessing_mul3(na->type(), ca->type(), k14->type(), k17->type());
+                    ProcessingPtr op =
+                        DataStorage::createProcessing_mul3(na->type(), ca->type(), k14->type(), k17->type());
                     if (op)
                         applyProcessing(*op, dst, SrcArg{ca, 0, 0}, SrcArg{k14, 0, 0}, SrcArg{k17, 0, 0});
                 } else if (const DataChannel* k = k14 ? k14 : k17) {
@@ -146,7 +150,8 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         }
         if (combinerFilter) {
             if (DataChannel* na = n.getWritableChannel(kChAlpha))
-                combinerFilter->Apply(*na, p4.unitedRegion(DataStorage::kColorGroupMask), n, destination.plane);
+                combinerFilter->Apply(*na, p4.unitedRegion(DataStorage::kColorGroupMask), n,
+                                      destination.plane);
             if (cancelled(cancel))
                 return;
         }
@@ -172,8 +177,8 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
 
 // ---- anchor ----
 
-void cAnchorBgrSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
-                         int positionShift)
+void cAnchorBgrSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
+                         cBaseNodeSG* previous, int positionShift)
 {
     if (!previous) {
         ResetLevels(format, size, profile);
@@ -237,8 +242,8 @@ void cAnchorBgrSG::Render(PlaneRegionList::Level& destination, const ChannelRegi
     ChannelRegion r = lv.dirty;
     r.intersect(dirty);
     const Region area = r.totalRegion();
-    DataStorage::copyChannels(lv.plane, destination.plane, lv.plane.getChannels(DataStorage::kAllChannelsMask), area,
-                              {0, 0});
+    DataStorage::copyChannels(lv.plane, destination.plane,
+                              lv.plane.getChannels(DataStorage::kAllChannelsMask), area, {0, 0});
     lv.dirty.subtract(r);
 }
 

@@ -17,8 +17,9 @@ public:
     void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
     // Layer effects are drawn by the render steps of the effects path;
     // this node composites the layer's own pixels.
-    void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first, IRect& changedBounds,
-                const CancelWord& cancel, DataStorage::BufferMgr& aux, DataStorage::DataChannel* coverage) override;
+    void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
+                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                DataStorage::DataChannel* coverage) override;
 };
 
 class cTextLayerSG : public cRasterLayerSG {
@@ -46,14 +47,15 @@ public:
                int positionShift) override;
     void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
     void Swap(cBaseNodeSG& other) override;
-    void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first, IRect& changedBounds,
-                const CancelWord& cancel, DataStorage::BufferMgr& aux, DataStorage::DataChannel* coverage) override;
+    void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
+                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                DataStorage::DataChannel* coverage) override;
 
     bool snapshotValid = false;
 };
 
 // Coverage accumulation: coverage becomes the union of itself and opacity x source over area.
-void AccumulateCoverage(DataStorage::DataChannel& coverage, const DataStorage::DataChannel& source, float opacity,
-                        const Region& area);
+void AccumulateCoverage(DataStorage::DataChannel& coverage, const DataStorage::DataChannel& source,
+                        float opacity, const Region& area);
 
 } // namespace Orvik::Document::Detail

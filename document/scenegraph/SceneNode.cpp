@@ -104,7 +104,9 @@ cBaseNodeSG* cBaseNodeSG::FindNode(std::uint32_t id)
 
 void cBaseNodeSG::AddChanges(ChannelSet channels, int kind)
 {
-    ChannelSet& target = kind == kRecomposite ? recompositeChanges : kind == kRederive ? rederiveChanges : fullChanges;
+    ChannelSet& target = kind == kRecomposite ? recompositeChanges
+                         : kind == kRederive  ? rederiveChanges
+                                              : fullChanges;
     target = target | channels;
 }
 
@@ -305,8 +307,8 @@ int cBaseNodeSG::CompareLayers(cBaseNodeSG* previous, bool masksOnly)
 
     const auto& oe = oldL->GetEffects();
     const auto& ne = newL->GetEffects();
-    bool effectsDiffer = oe.size() != ne.size() ||
-                         bool(oldL->GetFlags() & Layer::EffectsDisabled) != bool(newL->GetFlags() & Layer::EffectsDisabled);
+    bool effectsDiffer = oe.size() != ne.size() || bool(oldL->GetFlags() & Layer::EffectsDisabled) !=
+                                                       bool(newL->GetFlags() & Layer::EffectsDisabled);
     for (std::size_t i = 0; !effectsDiffer && i < ne.size(); ++i) {
         const LayerEffect* a = oe[i].get();
         const LayerEffect* b = ne[i].get();
@@ -369,9 +371,10 @@ void cBaseNodeSG::BuildEffectNodes(int placement, EffectNodeList& list) const
         n->effectIndex = int(i);
         n->disabled = e->disabled;
     }
-    std::stable_sort(list.begin(), list.end(), [](const cEffectNodeSG::ptr_t& a, const cEffectNodeSG::ptr_t& b) {
-        return LayerEffect::StackingOrder(a->effectType) < LayerEffect::StackingOrder(b->effectType);
-    });
+    std::stable_sort(
+        list.begin(), list.end(), [](const cEffectNodeSG::ptr_t& a, const cEffectNodeSG::ptr_t& b) {
+            return LayerEffect::StackingOrder(a->effectType) < LayerEffect::StackingOrder(b->effectType);
+        });
 }
 
 int cBaseNodeSG::CompareEffects(const Layer* a, const Layer* b, int placement)

@@ -107,8 +107,8 @@ public:
     virtual void CommitLayer();
     virtual void Rebind(const DocumentData& document);
     // Takes over previous (the old graph's node of this layer and kind) or builds fresh levels.
-    virtual void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
-                       int positionShift) = 0;
+    virtual void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
+                       cBaseNodeSG* previous, int positionShift) = 0;
     // Refreshes the caches and moves pending changes into the levels and into parentDirty.
     virtual void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) = 0;
     virtual void ExtendByEffects(int level, const IRect& requested, IRect& rect);
@@ -128,7 +128,8 @@ public:
     // -1 nothing to do, 0 compared, 1 everything marked.
     int CompareLayers(cBaseNodeSG* previous, bool masksOnly);
     void CompareContent(cBaseNodeSG* previous);
-    void UpdateEffectNodes(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous);
+    void UpdateEffectNodes(const PixelFormat& format, ISize size, const ProfileRef& profile,
+                           cBaseNodeSG* previous);
     void BuildEffectNodes(int placement, EffectNodeList& list) const;
     static int CompareEffects(const Layer* a, const Layer* b, int placement);
     bool GetEffectsInfo(EffectsInfo* info) const;

@@ -79,10 +79,14 @@ TEST(LayerTree, AcceptOrderAndStopFlag)
         bool stopOnEntry;
         std::vector<std::string> want;
     } cases[] = {
-        {true, 0, false,
+        {true,
+         0,
+         false,
          {"enter 1", "enter 2", "enter 3", "visit 4", "leave 3", "visit 5", "leave 2", "enter 6", "visit 7",
           "leave 6", "leave 1"}},
-        {false, 0, false,
+        {false,
+         0,
+         false,
          {"enter 1", "enter 6", "visit 7", "leave 6", "enter 2", "visit 5", "enter 3", "visit 4", "leave 3",
           "leave 2", "leave 1"}},
         // A child that stops: later children are skipped, every open group is left.
@@ -125,7 +129,10 @@ namespace {
 class InvertAdjustment : public Adjustment {
 public:
     InvertAdjustment* Clone() const override { return new InvertAdjustment(*this); }
-    bool IsEqual(const Adjustment& other) const override { return dynamic_cast<const InvertAdjustment*>(&other); }
+    bool IsEqual(const Adjustment& other) const override
+    {
+        return dynamic_cast<const InvertAdjustment*>(&other);
+    }
     void Apply(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination,
                const DataStorage::ChannelRegion& dirty, int, DataStorage::ProgressData*) const override
     {

@@ -95,7 +95,8 @@ TEST(ChannelRegionOps, RegionIntersectEdgeCases)
 TEST(ChannelRegionOps, GroupOperationsMatchTheBitmap)
 {
     // One colour layout throughout: intersect keeps only the colour bits common to both.
-    const ChannelSet sets[] = {0x1C | (1u << 13), (1u << 13) | (1u << 14), 0x1C, (1u << 17), 0x1C | (1u << 16)};
+    const ChannelSet sets[] = {0x1C | (1u << 13), (1u << 13) | (1u << 14), 0x1C, (1u << 17),
+                               0x1C | (1u << 16)};
     std::mt19937 rng(11);
     for (int round = 0; round < 200; ++round) {
         const ChannelSet sa = sets[round % 5], sb = sets[(round / 5) % 5];
@@ -103,26 +104,37 @@ TEST(ChannelRegionOps, GroupOperationsMatchTheBitmap)
         const ChannelRegion a(ra, sa), b(rb, sb);
         auto expectGroups = [&](const ChannelRegion& got, auto combine, const char* what) {
             for (int id : {2, 13, 14, 16, 17}) {
-                const OpsBits x = sa.contains(id) || (id == 2 && (sa & kColorGroupMask)) ? opsBits(ra) : OpsBits();
-                const OpsBits y = sb.contains(id) || (id == 2 && (sb & kColorGroupMask)) ? opsBits(rb) : OpsBits();
+                const OpsBits x =
+                    sa.contains(id) || (id == 2 && (sa & kColorGroupMask)) ? opsBits(ra) : OpsBits();
+                const OpsBits y =
+                    sb.contains(id) || (id == 2 && (sb & kColorGroupMask)) ? opsBits(rb) : OpsBits();
                 const OpsBits want = combine(x, y);
                 EXPECT_EQ(opsBits(got.region(id)), want) << what << " id " << id << " round " << round;
-                const bool bit = id == 2 ? bool(got.channels() & kColorGroupMask) : got.channels().contains(id);
+                const bool bit =
+                    id == 2 ? bool(got.channels() & kColorGroupMask) : got.channels().contains(id);
                 EXPECT_EQ(bit, want.any()) << what << " id " << id << " round " << round;
             }
         };
         ChannelRegion u = a;
         u.unite(b);
-        expectGroups(u, [](OpsBits x, OpsBits y) { return x | y; }, "unite");
+        expectGroups(
+            u, [](OpsBits x, OpsBits y) { return x | y; }, "unite");
         ChannelRegion i = a;
         i.intersect(b);
-        expectGroups(i, [](OpsBits x, OpsBits y) { return x & y; }, "intersect");
+        expectGroups(
+            i, [](OpsBits x, OpsBits y) { return x & y; }, "intersect");
         ChannelRegion s = a;
         s.subtract(b);
-        expectGroups(s, [](OpsBits x, OpsBits y) { return x & ~y; }, "subtract");
+        expectGroups(
+            s, [](OpsBits x, OpsBits y) { return x & ~y; }, "subtract");
         ChannelRegion k = a;
         k.clip({4, 4, 12, 20});
-        expectGroups(k, [](OpsBits x, OpsBits) { return x & opsBits(IRect{4, 4, 12, 20}); }, "clip");
+        expectGroups(
+            k,
+            [](OpsBits x, OpsBits) {
+                return x & opsBits(IRect{4, 4, 12, 20});
+            },
+            "clip");
         EXPECT_EQ(opsBits(u.totalRegion()), opsBits(ra) | opsBits(rb));
     }
 }

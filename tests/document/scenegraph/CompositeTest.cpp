@@ -14,7 +14,8 @@ namespace {
 
 std::uint32_t compositeHash(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
 {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du ^ d * 0x27D4EB2Fu;
+    std::uint32_t h =
+        a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du ^ d * 0x27D4EB2Fu;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -78,13 +79,14 @@ Rgba referencePixel(const std::vector<CompositeLayer>& layers, int x, int y)
     Rgba d;
     for (const CompositeLayer& l : layers) {
         const BlockSource& s = l.content;
-        if (x < s.origin.x || y < s.origin.y || x >= s.origin.x + s.size.width || y >= s.origin.y + s.size.height)
+        if (x < s.origin.x || y < s.origin.y || x >= s.origin.x + s.size.width ||
+            y >= s.origin.y + s.size.height)
             continue;
         double alpha = s.value(13, x, y);
         if (l.masked) {
             const BlockSource& m = l.mask;
-            const bool inside =
-                x >= m.origin.x && y >= m.origin.y && x < m.origin.x + m.size.width && y < m.origin.y + m.size.height;
+            const bool inside = x >= m.origin.x && y >= m.origin.y && x < m.origin.x + m.size.width &&
+                                y < m.origin.y + m.size.height;
             alpha = inside ? std::round(alpha * m.value(14, x, y) / 255.0) : 0.0;
         }
         const double a = alpha / 255.0 * l.opacity * l.fill;
@@ -96,7 +98,8 @@ Rgba referencePixel(const std::vector<CompositeLayer>& layers, int x, int y)
 
 PlanePtr blockPlane(const BlockSource& s)
 {
-    return planeFrom(s.size, [&](int id, int x, int y) { return s.value(id, x + s.origin.x, y + s.origin.y); });
+    return planeFrom(s.size,
+                     [&](int id, int x, int y) { return s.value(id, x + s.origin.x, y + s.origin.y); });
 }
 
 } // namespace
@@ -106,7 +109,14 @@ TEST(NodeComposite, FourLayersMatchTheReferenceAtLevelsZeroAndTwo)
     const ISize doc{1100, 700};
     std::vector<CompositeLayer> layers = {
         {{1, {36, 20}, {600, 400}}, {36.5, 20.2}, 1.0f, 1.0f, false, {}, {}, {}},
-        {{2, {400, 100}, {500, 500}}, {400.0, 100.9}, 0.8f, 0.9f, true, {3, {420, 150}, {300, 300}}, {420.3, 150.7}, {}},
+        {{2, {400, 100}, {500, 500}},
+         {400.0, 100.9},
+         0.8f,
+         0.9f,
+         true,
+         {3, {420, 150}, {300, 300}},
+         {420.3, 150.7},
+         {}},
         {{4, {-41, 500}, {300, 300}}, {-40.7, 500.5}, 1.0f, 0.7f, false, {}, {}, {}},
         {{5, {768, 384}, {256, 256}}, {768.0, 384.0}, 0.6f, 1.0f, false, {}, {}, {}},
     };
@@ -154,10 +164,11 @@ TEST(NodeComposite, FourLayersMatchTheReferenceAtLevelsZeroAndTwo)
                 ++checked;
                 const double wc[3] = {want.r, want.g, want.b};
                 for (int k = 0; k < 3; ++k)
-                    worst = std::max(worst, std::abs(int(sampleAt(*out.getChannel(2 + k), x, y)) - int(wc[k])));
+                    worst =
+                        std::max(worst, std::abs(int(sampleAt(*out.getChannel(2 + k), x, y)) - int(wc[k])));
                 if (worst > 1) {
-                    ADD_FAILURE() << "level " << level << " at " << x << "," << y << ": alpha " << gotA << " want "
-                                  << wantA;
+                    ADD_FAILURE() << "level " << level << " at " << x << "," << y << ": alpha " << gotA
+                                  << " want " << wantA;
                     return;
                 }
             }

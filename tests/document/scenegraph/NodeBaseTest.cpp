@@ -13,7 +13,8 @@ namespace {
 // The test effect: a type, a placement, a stroke position, knockout and an opacity.
 class StyleEffect : public LayerEffect {
 public:
-    StyleEffect(int type, int placement, int position = NoPosition, bool knocksOut = false, float opacity = 1.0f)
+    StyleEffect(int type, int placement, int position = NoPosition, bool knocksOut = false,
+                float opacity = 1.0f)
         : type_(type), placement_(placement), position_(position), knocksOut_(knocksOut)
     {
         LayerCombiner::ptr_t c(new LayerCombiner);
@@ -204,13 +205,23 @@ TEST(NodeBase, EffectsInfoOfActiveEffects)
     Case cases[] = {
         {{}, false, info(false, false, false, false, false, false)},
         // Opacity 0 hides an effect...
-        {{new StyleEffect(0, E::Behind, E::NoPosition, false, 0.0f)}, false, info(false, false, false, false, false, false)},
+        {{new StyleEffect(0, E::Behind, E::NoPosition, false, 0.0f)},
+         false,
+         info(false, false, false, false, false, false)},
         // ...but not a colour stroke.
-        {{new StyleEffect(E::TypeColorStroke, E::OnTop, E::Outside, true, 0.0f)}, true, info(false, true, false, false, true, false)},
-        {{new StyleEffect(E::TypeColorStroke, E::OnTop, E::Centre, true)}, true, info(false, true, false, false, true, true)},
-        {{new StyleEffect(E::TypeColorStroke, E::Both, E::Inside, true)}, true, info(false, false, true, false, false, true)},
-        {{new StyleEffect(0, E::Behind, E::NoPosition, false), new StyleEffect(3, E::Behind, E::NoPosition, true)},
-         true, info(true, false, false, true, false, false)},
+        {{new StyleEffect(E::TypeColorStroke, E::OnTop, E::Outside, true, 0.0f)},
+         true,
+         info(false, true, false, false, true, false)},
+        {{new StyleEffect(E::TypeColorStroke, E::OnTop, E::Centre, true)},
+         true,
+         info(false, true, false, false, true, true)},
+        {{new StyleEffect(E::TypeColorStroke, E::Both, E::Inside, true)},
+         true,
+         info(false, false, true, false, false, true)},
+        {{new StyleEffect(0, E::Behind, E::NoPosition, false),
+          new StyleEffect(3, E::Behind, E::NoPosition, true)},
+         true,
+         info(true, false, false, true, false, false)},
     };
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];

@@ -15,7 +15,8 @@ PlanePtr changesPlane(ISize size, std::uint8_t colour, const IRect& opaque)
     return planeFrom(size, [&](int id, int x, int y) {
         if (id != 13)
             return colour;
-        return std::uint8_t(x >= opaque.left && x < opaque.right && y >= opaque.top && y < opaque.bottom ? 255 : 0);
+        return std::uint8_t(x >= opaque.left && x < opaque.right && y >= opaque.top && y < opaque.bottom ? 255
+                                                                                                         : 0);
     });
 }
 

@@ -56,7 +56,8 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         g.prepare();
         g.render(0);
         const DataChannel* alpha = n->levels.level(0).plane.getChannel(13);
-        EXPECT_NEAR(sampleAt(*alpha, 10, 10), c.want, 1) << c.mask << c.vectorMask << c.maskOn << c.vectorMaskOn;
+        EXPECT_NEAR(sampleAt(*alpha, 10, 10), c.want, 1)
+            << c.mask << c.vectorMask << c.maskOn << c.vectorMaskOn;
         EXPECT_NEAR(sampleAt(*g.composite.level(0).plane.getChannel(13), 10, 10), c.want, 1);
         EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(3), 10, 10), 90);
     }
@@ -79,7 +80,8 @@ TEST(RasterNode, OpacityAndFillOpacity)
         g.adoptAll();
         g.prepare();
         const IRect changed = g.render(0);
-        EXPECT_NEAR(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), c.want, 1) << c.opacity << " " << c.fill;
+        EXPECT_NEAR(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), c.want, 1)
+            << c.opacity << " " << c.fill;
         EXPECT_EQ(changed, IRect(0, 0, 128, 128));
     }
 }
@@ -158,8 +160,8 @@ TEST(AnchorNode, SavesThenStartsFromTheSnapshot)
     EXPECT_TRUE(a->snapshotValid);
     g.composite.level(0).plane.fillRegion(Region(IRect{0, 0, 128, 128}), nullptr, g.format);
     IRect changed;
-    a->Render(g.composite.level(0), ChannelRegion(Region(IRect{0, 0, 128, 128}), ChannelSet(kRgba)), true, changed,
-              g.cancel, g.aux, nullptr);
+    a->Render(g.composite.level(0), ChannelRegion(Region(IRect{0, 0, 128, 128}), ChannelSet(kRgba)), true,
+              changed, g.cancel, g.aux, nullptr);
     EXPECT_EQ(changed, IRect(0, 0, 128, 128));
     EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), 255);
 
@@ -190,6 +192,6 @@ TEST(RasterNode, CoverageAccumulatesTheCompositedAlpha)
     IRect changed;
     n->Render(l, l.dirty, true, changed, g.cancel, g.aux, &coverage);
     EXPECT_NEAR(sampleAt(coverage, 150, 10), 128, 1); // 0.5 alone
-    EXPECT_EQ(sampleAt(coverage, 10, 10), 64); // untouched outside the layer
+    EXPECT_EQ(sampleAt(coverage, 10, 10), 64);        // untouched outside the layer
     EXPECT_NEAR(sampleAt(coverage, 100, 10), 160, 1); // 0.25 united with 0.5
 }
