@@ -1,3 +1,4 @@
+#include "storage/PlaneCache.h"
 #include "storage/PlaneRegionList.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +157,32 @@ TEST(PlaneRegionList, CompareCopyAndProfile)
     EXPECT_EQ(l.level(0).dirty.channels(), kRgbA);
     l.clear();
     EXPECT_EQ(l.levelCount(), 0);
+}
+
+namespace {
+
+class PrlTestProfile : public ColorProfileHandle {
+public:
+    std::uint32_t colorSpaceSignature() const override { return 0x52474220; } // 'RGB '
+};
+
+} // namespace
+
+// The cache is kept when it fits, re-tagged for another profile, rebuilt otherwise.
+TEST(PlaneRegionList, PlaneCacheEnsure)
+{
+    const PixelFormat f(kRgbA, kTypeUInt8);
+    PlaneCache c;
+    EXPECT_EQ(c.ensure(f, {600, 600}, {}, 512), 1);
+    EXPECT_EQ(c.levelCount(), 2);
+    c.level(0).plane().getWritableChannel(13)->fillRectMax({0, 0, 64, 64});
+    const DataChannel* kept = c.level(0).plane().getChannel(13);
+    EXPECT_EQ(c.ensure(f, {600, 600}, {}, 512), 0);
+    EXPECT_EQ(c.level(0).plane().getChannel(13), kept);
+    const ProfileRef p(new PrlTestProfile);
+    EXPECT_EQ(c.ensure(f, {600, 600}, p, 512), -1);
+    EXPECT_EQ(c.level(0).plane().profile().get(), p.get());
+    EXPECT_EQ(c.level(0).plane().getChannel(13), kept);
+    EXPECT_EQ(c.ensure(f, {601, 600}, p, 512), 1);
+    EXPECT_EQ(c.ensure(PixelFormat(ChannelSet(1u << 13), kTypeUInt8), {601, 600}, p, 512), 1);
 }
