@@ -97,6 +97,8 @@ TEST(NodeBase, OneTilePixelChangeMarksThatTileOnly)
     g1.add(before.data());
     g1.adoptAll();
     g1.prepare();
+    g1.render(0);
+    g1.render(1);
 
     Layer::ptr_t after(before->Clone());
     PlanePtr* slot = after.data()->ContentForEdit();
@@ -108,6 +110,11 @@ TEST(NodeBase, OneTilePixelChangeMarksThatTileOnly)
     EXPECT_EQ(n->pending.channels(), ChannelSet::of(3));
     ASSERT_EQ(n->pending.colorRegion().rects().size(), 1u);
     EXPECT_EQ(n->pending.colorRegion().rects()[0], IRect(64 + 64, 64 + 128, 128 + 64, 128 + 128));
+    // Prepared, the change reaches the parent's record and the node's levels as that tile alone.
+    const ChannelRegion dirty = g2.prepare();
+    EXPECT_EQ(dirty.channels(), ChannelSet::of(3));
+    EXPECT_TRUE(sameArea(dirty.colorRegion(), Region(IRect(128, 192, 192, 256))));
+    EXPECT_TRUE(sameArea(n->levels.level(1).dirty.colorRegion(), Region(IRect(64, 96, 96, 128))));
 
     // The same plane object: nothing recorded.
     Layer::ptr_t same(before->Clone());
