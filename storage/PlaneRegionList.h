@@ -1,5 +1,5 @@
 #pragma once
-// A render cache: one image at scales 1/2^i, each level with the parts that
+// A render cache: one image at scales 1/2^i, each level with the areas that
 // are out of date per channel group. Owners render into the levels and
 // subtract what they rendered; the adds here only mark. Dirty areas live on
 // the 64-pixel tile grid and coarsen when they fragment. No lock: the owner

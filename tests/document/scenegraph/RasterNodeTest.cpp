@@ -36,7 +36,7 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         {true, false, true, false, 100}, // 200 x 128
         {false, true, false, true, 78},  // 200 x 100
         {true, true, false, false, 200}, // masks switched off in the blend channels
-        {true, false, true, true, 100},  // a vector mask enabled but absent takes no part
+        {true, false, true, true, 100},  // a vector mask enabled but absent is left out
     };
     for (const Case& c : cases) {
         Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 200), 0, 0));
