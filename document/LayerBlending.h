@@ -5,8 +5,18 @@
 
 #include "document/Scriptable.h"
 #include "document/blending/LayerCombiner.h"
+#include "storage/ColorHandles.h"
 
+#include <atomic>
 #include <cstdint>
+
+namespace Orvik::DataStorage {
+class ChannelRegion;
+class DataChannel;
+class PixelPlane;
+class PixelFormat;
+class ProgressData;
+} // namespace Orvik::DataStorage
 
 namespace Orvik::Document {
 
@@ -22,6 +32,16 @@ public:
     // low begin, low end, high begin, high end
     std::uint8_t thisLayer[4] = {0, 0, 255, 255};
     std::uint8_t underlying[4] = {0, 0, 255, 255};
+
+    // True while both ranges are 0, 0, 255, 255: the filter removes nothing.
+    bool IsNeutral() const;
+    bool operator==(const LayerCombinerFilter& o) const;
+    bool operator!=(const LayerCombinerFilter& o) const { return !(*this == o); }
+    // Reduces alpha over region by the ranges of layer and of the
+    // underlying plane. The ranges take effect with the blend modes; until
+    // then the alpha is left as it is.
+    virtual void Apply(DataStorage::DataChannel& alpha, const DataStorage::Region& region,
+                       const DataStorage::PixelPlane& layer, const DataStorage::PixelPlane& underlying) const;
 };
 
 // The base of every layer style. The styles themselves live with the
@@ -32,12 +52,39 @@ public:
     using ptr_t = Ptr<LayerEffect>;
     enum Placement { Behind = 0, OnTop = 1, Both = 2 };
 
+    // Type ids the scene graph tells apart.
+    enum Type { TypeDropShadow = 0, TypeColorStroke = 7 };
+    // Stroke positions.
+    enum Position { Inside = 0, Centre = 1, Outside = 2, NoPosition = 3 };
+
     LayerEffect();
     LayerEffect(const LayerEffect& o);
     LayerEffect* Clone() const override = 0;
     virtual int GetPlacement() const = 0;
+    virtual int GetType() const;
+    virtual int GetPosition() const;
+    // Parameter equality with another effect.
+    virtual bool IsEqual(const LayerEffect& other) const;
+    // Whether the effect is hidden where the layer covers it.
+    virtual bool LayerKnocksOut() const;
+    // Grows a dirty record (level-0 coordinates, inside levelRect) by the reach of the effect.
+    virtual void ExtendRegion(const IRect& levelRect, DataStorage::ChannelSet channels,
+                              DataStorage::ChannelRegion& region) const;
+    // The area the effect covers for a requested rectangle at a scale; empty: none.
+    virtual IRect GetBounds(const IRect& requested, double scale) const;
+    // Renders the effect into its level plane over dirty.
+    virtual void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel* layerAlpha,
+                        double scale, DataStorage::PixelPlane& level, const IRect& bounds,
+                        const std::atomic<int>* cancel) const;
     const LayerCombiner::ptr_t& GetCombiner() const { return combiner_; }
     void SetCombiner(const LayerCombiner::ptr_t& c) { combiner_ = c; }
+    // The emboss family's second colour; null for the others.
+    virtual const LayerCombiner::ptr_t& GetSecondCombiner() const;
+    // Drawing rank of an effect type (drop shadow lowest).
+    static int StackingOrder(int type);
+
+    // Shown in the layer's styles but not drawn.
+    bool disabled = false;
 
 private:
     LayerCombiner::ptr_t combiner_;
@@ -56,6 +103,17 @@ public:
     virtual bool IsSupported(int colorModel) const;
     // Restores the default parameters.
     virtual void Reset();
+    virtual bool AffectsAlpha() const;
+    virtual bool HasEffect() const;
+    // Parameter equality with another adjustment of the same kind.
+    virtual bool IsEqual(const Adjustment& other) const;
+    // The format the adjustment runs in; unchanged by default.
+    virtual void GetWorkingFormat(DataStorage::ChannelSet& channels, int& type,
+                                  DataStorage::ProfileRef& profile) const;
+    // source to destination over dirty at a pyramid level.
+    virtual void Apply(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination,
+                       const DataStorage::ChannelRegion& dirty, int level,
+                       DataStorage::ProgressData* progress) const;
 };
 
 } // namespace Orvik::Document

@@ -19,6 +19,13 @@ public:
     const PlanePtr& GetPixels() const override;
     // Drops a plane without area; marks the position changed.
     void SetPixels(const PlanePtr& plane);
+    // The plane slot, with the position marked changed; the caller detaches
+    // the plane before writing.
+    PlanePtr& PlaneForEdit()
+    {
+        MarkPositionChanged();
+        return pixels_;
+    }
     // Bounds of the transparency channel.
     void CalcBounds(const IRect* area) override;
     void MoveBy(double dx, double dy) override;

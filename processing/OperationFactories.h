@@ -17,6 +17,10 @@ ProcessingPtr createProcessing_alpha_blend(int dstType, int src1Type, int src2Ty
 ProcessingPtr createProcessing_copy_not_zero(int dstType, int src1Type, int src2Type);
 // Argument 1 times the complement of argument 2.
 ProcessingPtr createProcessing_invert_mul(int dstType, int src1Type, int src2Type);
+// The dissolve of a coverage channel (destination, source). Until the
+// dissolve pattern lands it copies the source; seed 0 keeps the default
+// seed, and the strength (setOpacity) starts at full.
+ProcessingPtr createProcessing_alpha_dissolve(int dstType, int srcType, unsigned seed);
 // Argument 1 times argument 2.
 ProcessingPtr createProcessing_mul(int dstType, int src1Type, int src2Type);
 

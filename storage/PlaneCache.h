@@ -64,6 +64,10 @@ public:
     const Level& level(int i) const { return levels_[std::size_t(i)]; }
 
     void setProfile(const ProfileRef& profile);
+    // Keeps the cache when level 0 already has format and size (0, or -1
+    // after taking the profile when it was another object); otherwise
+    // rebuilds it wholly dirty (1).
+    int ensure(const PixelFormat& format, ISize size, const ProfileRef& profile, int minLevelSize);
     // Records an area (level-0 coordinates) of the channel groups of set as
     // out of date on every level. levelZeroDone: the owner has already
     // rendered level 0, only the coarser levels need rebuilding.

@@ -30,6 +30,10 @@ public:
     void clip(const IRect& k);
     void adjust(int dl, int dt, int dr, int db);
     void snap(int alignment, bool clipToBounds);
+    // Keeps what also lies in other.
+    void intersect(const Region& other);
+    // A copy with every rectangle clipped to k.
+    Region clipped(const IRect& k) const;
 
     // Area equality, independent of how it is cut (for tests and callers comparing areas).
     friend bool sameArea(const Region& a, const Region& b);
@@ -42,6 +46,10 @@ private:
 
 class ChannelRegion {
 public:
+    ChannelRegion() = default;
+    // region for every group of set (nothing for an empty region).
+    ChannelRegion(const Region& region, ChannelSet set);
+
     ChannelSet channels() const { return channels_; }
     // The region of a channel id: the colour group for 1..12, its own for 13..17,
     // an empty region otherwise.
@@ -55,6 +63,23 @@ public:
     bool add(ChannelSet set, const IRect& r);
     void set(ChannelSet set, const IRect& r);
     void clear();
+    bool isEmpty() const { return channels_.isEmpty(); }
+
+    // Group by group; each answers whether any region changed. A group
+    // whose region empties loses its bits (all colour bits for colour).
+    bool addRegion(ChannelSet set, const Region& region);
+    bool unite(const ChannelRegion& other);
+    void intersect(const ChannelRegion& other);
+    void clip(const IRect& k);
+    bool subtract(ChannelSet set, const Region& region);
+    bool subtract(const ChannelRegion& other);
+    bool subtractChannel(int id, const Region& region);
+    // Empties the group of id (the whole colour group for 1..12).
+    void clearChannel(int id);
+    // The union of the groups of set that are present.
+    Region unitedRegion(ChannelSet set) const;
+    // The union of all six regions, whatever the set.
+    Region totalRegion() const;
 
 private:
     ChannelSet channels_;

@@ -1,0 +1,22 @@
+#pragma once
+// Private to the scene-graph nodes' sources.
+
+#include "document/scenegraph/SceneNode.h"
+
+namespace Orvik::Document::Detail {
+
+// A region moved by an offset.
+Region movedRegion(const Region& region, IPoint by);
+
+// A layer's vector mask as the node reads it: its rasterised channel and
+// position when it has one. A path without a rasterised mask hides nothing.
+struct VectorMaskSource {
+    bool present = false;
+    const DocPath* path = nullptr;
+    const DataStorage::DataChannel* channel = nullptr;
+    IPoint position;
+    IRect bounds; // document coordinates
+};
+VectorMaskSource vectorMaskOf(const Layer* layer);
+
+} // namespace Orvik::Document::Detail

@@ -1,0 +1,250 @@
+#include "document/scenegraph/RasterNode.h"
+
+#include "document/scenegraph/NodeSupport.h"
+#include "processing/ApplyProcessing.h"
+#include "processing/OperationFactories.h"
+
+namespace Orvik::Document::Detail {
+
+using DataStorage::applyProcessing;
+using DataStorage::DataChannel;
+using DataStorage::DstArg;
+using DataStorage::kChAlpha;
+using DataStorage::kChExtra;
+using DataStorage::kChMask;
+using DataStorage::kChVMask;
+using DataStorage::ProcessingPtr;
+using DataStorage::SrcArg;
+
+namespace {
+
+bool cancelled(const CancelWord& c)
+{
+    return c.load(std::memory_order_relaxed) != 0;
+}
+
+IRect fromLevelRect(const IRect& r, int level)
+{
+    if (level == 0 || r.isEmpty())
+        return r;
+    return {r.left << level, r.top << level, r.right << level, r.bottom << level};
+}
+
+} // namespace
+
+void AccumulateCoverage(DataChannel& coverage, const DataChannel& source, float opacity, const Region& area)
+{
+    if (area.isEmpty())
+        return;
+    ProcessingPtr op =
+        DataStorage::createProcessing_alpha_blend(coverage.type(), coverage.type(), source.type());
+    if (!op)
+        return;
+    op->setOpacity(opacity);
+    DstArg dst;
+    dst.channel = &coverage;
+    dst.region = area;
+    applyProcessing(*op, dst, SrcArg{&coverage, 0, 0}, SrcArg{&source, 0, 0});
+}
+
+// ---- raster-like nodes ----
+
+void cRasterLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
+                           cBaseNodeSG* previous, int)
+{
+    UpdateEffectNodes(format, size, profile, previous);
+    if (!previous) {
+        ResetLevels(format, size, profile);
+        return;
+    }
+    if (previous != this)
+        Swap(*previous);
+    CompareContent(previous);
+}
+
+void cRasterLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool, bool&)
+{
+    Layer* l = layer();
+    readBlendState(l);
+    ChannelRegion changes;
+    UpdateMasks(changes);
+    // A layer that no longer exists has no pixels: its cached area is reported and dropped.
+    static const PixelPlane none;
+    UpdateContent(l ? *l->GetPixels() : none, changes);
+    CollectChanges(parentDirty, changes, parentVisible);
+}
+
+void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool,
+                            IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                            DataChannel* coverage)
+{
+    if (!visible || contentCache.levelCount() == 0)
+        return;
+    const int i = destination.index();
+    if (i < 0 || i >= levels.levelCount() || i >= contentCache.levelCount())
+        return;
+    const float o = combiner ? combiner->opacity : 1.0f;
+    const IRect mb = toLevelRect(maskBounds, i);
+    const IRect vb = toLevelRect(vectorMaskBounds, i);
+    IRect bounds = toLevelRect(contentBounds, i);
+
+    PlaneRegionList::Level& lv = levels.level(i);
+    PixelPlane& n = lv.plane;
+    ChannelRegion p4 = lv.dirty;
+    p4.intersect(dirty);
+    const PixelPlane& cn = contentCache.level(i).update(p4);
+    const Region a13 = p4.region(kChAlpha);
+    const bool m = maskEnabled && !mb.isEmpty() && maskCache.levelCount() > i;
+    const bool vm = vectorMaskEnabled && !vb.isEmpty() && vectorMaskCache.levelCount() > i;
+    if (m)
+        bounds = IRect::intersected(bounds, mb);
+    if (vm)
+        bounds = IRect::intersected(bounds, vb);
+
+    if (!p4.isEmpty()) {
+        const ChannelRegion rendered = p4;
+        p4.clearChannel(kChExtra);
+        if (!a13.isEmpty() && (m || vm)) {
+            p4.clearChannel(kChAlpha);
+            const DataChannel* k14 =
+                m ? maskCache.level(i).update(a13, ChannelSet::of(kChMask)).getChannel(kChMask) : nullptr;
+            const DataChannel* k17 =
+                vm ? vectorMaskCache.level(i).update(a13, ChannelSet::of(kChVMask)).getChannel(kChVMask)
+                   : nullptr;
+            DataChannel* na = n.getWritableChannel(kChAlpha);
+            const DataChannel* ca = cn.getChannel(kChAlpha);
+            if (na && ca) {
+                DstArg dst;
+                dst.channel = na;
+                dst.region = a13;
+                if (k14 && k17) {
+                    ProcessingPtr op =
+                        DataStorage::createProcessing_mul3(na->type(), ca->type(), k14->type(), k17->type());
+                    if (op)
+                        applyProcessing(*op, dst, SrcArg{ca, 0, 0}, SrcArg{k14, 0, 0}, SrcArg{k17, 0, 0});
+                } else if (const DataChannel* k = k14 ? k14 : k17) {
+                    ProcessingPtr op = DataStorage::createProcessing_mul(na->type(), ca->type(), k->type());
+                    if (op)
+                        applyProcessing(*op, dst, SrcArg{ca, 0, 0}, SrcArg{k, 0, 0});
+                }
+            }
+        }
+        DataStorage::updateChannels(n, p4, cn, {0, 0});
+        if (cancelled(cancel))
+            return;
+        if (combiner && combiner->mode == LayerCombiner::kDissolve && !a13.isEmpty()) {
+            if (DataChannel* na = n.getWritableChannel(kChAlpha)) {
+                ProcessingPtr op = DataStorage::createProcessing_alpha_dissolve(na->type(), na->type(), 0);
+                if (op) {
+                    // Every operation starts at full strength; the layer's
+                    // opacity is applied by the composite.
+                    op->setOpacity(1.0f);
+                    DstArg dst;
+                    dst.channel = na;
+                    dst.region = a13;
+                    applyProcessing(*op, dst, SrcArg{na, 0, 0});
+                }
+            }
+            if (cancelled(cancel))
+                return;
+        }
+        if (combinerFilter) {
+            if (DataChannel* na = n.getWritableChannel(kChAlpha))
+                combinerFilter->Apply(*na, p4.unitedRegion(DataStorage::kColorGroupMask), n,
+                                      destination.plane);
+            if (cancelled(cancel))
+                return;
+        }
+        // The level plane is current over what was asked: later passes need not redo it.
+        lv.dirty.subtract(rendered);
+    }
+
+    if (combiner) {
+        const Region r = dirty.totalRegion().clipped(bounds);
+        const ChannelSet t = dirty.channels() & blendChannels;
+        const float v = combiner->fillOpacity * o;
+        if (!r.isEmpty() && !t.isEmpty() && v > 0.0f) {
+            const DataChannel* na = n.getChannel(kChAlpha);
+            combiner.data()->Combine(destination.plane, r, t, n, na, {0, 0}, false, aux, v, false);
+            if (coverage && na)
+                AccumulateCoverage(*coverage, *na, v, r);
+        }
+        if (cancelled(cancel))
+            return;
+    }
+    changedBounds |= bounds;
+}
+
+// ---- anchor ----
+
+void cAnchorBgrSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
+                         cBaseNodeSG* previous, int positionShift)
+{
+    if (!previous) {
+        ResetLevels(format, size, profile);
+        return;
+    }
+    if (previous != this)
+        Swap(*previous);
+    if (positionShift != 0)
+        MarkAllDirty();
+}
+
+void cAnchorBgrSG::Swap(cBaseNodeSG& other)
+{
+    auto& o = static_cast<cAnchorBgrSG&>(other);
+    levels.swap(o.levels);
+    std::swap(pending, o.pending);
+    std::swap(visible, o.visible);
+    std::swap(contentBounds, o.contentBounds);
+    std::swap(snapshotValid, o.snapshotValid);
+}
+
+void cAnchorBgrSG::Prepare(ChannelRegion& parentDirty, bool v, bool, bool& startHere)
+{
+    snapshotValid = false;
+    if (v != visible) {
+        visible = v;
+        if (!v) {
+            if (!parentDirty.isEmpty())
+                levels.addDirty(parentDirty);
+            return;
+        }
+    }
+    if (!visible)
+        return;
+    if (!pending.isEmpty()) {
+        parentDirty.unite(pending);
+        pending.clear();
+    } else {
+        startHere = snapshotValid = parentDirty.isEmpty();
+    }
+    levels.addDirty(parentDirty);
+}
+
+void cAnchorBgrSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
+                          IRect& changedBounds, const CancelWord&, DataStorage::BufferMgr&, DataChannel*)
+{
+    if (!visible)
+        return;
+    const int i = destination.index();
+    if (i < 0 || i >= levels.levelCount())
+        return;
+    PlaneRegionList::Level& lv = levels.level(i);
+    if (snapshotValid && first) {
+        changedBounds = toLevelRect(contentBounds, i);
+        DataStorage::updateChannels(destination.plane, dirty, lv.plane, {0, 0});
+        return;
+    }
+    contentBounds = fromLevelRect(changedBounds, i);
+    if (!contentBounds.isEmpty())
+        contentBounds = IRect::intersected(contentBounds, levelRect());
+    ChannelRegion r = lv.dirty;
+    r.intersect(dirty);
+    const Region area = r.totalRegion();
+    DataStorage::copyChannels(lv.plane, destination.plane,
+                              lv.plane.getChannels(DataStorage::kAllChannelsMask), area, {0, 0});
+    lv.dirty.subtract(r);
+}
+
+} // namespace Orvik::Document::Detail

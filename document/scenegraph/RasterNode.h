@@ -1,0 +1,61 @@
+#pragma once
+// The node kinds that render a layer's own pixels, and the anchor node that
+// keeps a snapshot of the composite below it per level.
+
+#include "document/scenegraph/SceneNode.h"
+
+namespace Orvik::Document::Detail {
+
+// Raster layers; the generated kinds expose their rendered pixels the same
+// way and differ only in the kind code.
+class cRasterLayerSG : public cBaseNodeSG {
+public:
+    cRasterLayerSG() { kind = KindRaster; }
+
+    void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
+               int positionShift) override;
+    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    // Layer effects are drawn by the render steps of the effects path;
+    // this node composites the layer's own pixels.
+    void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
+                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                DataStorage::DataChannel* coverage) override;
+};
+
+class cTextLayerSG : public cRasterLayerSG {
+public:
+    cTextLayerSG() { kind = KindText; }
+};
+class cShapesLayerSG : public cRasterLayerSG {
+public:
+    cShapesLayerSG() { kind = KindShapes; }
+};
+class cTextOnPathLayerSG : public cRasterLayerSG {
+public:
+    cTextOnPathLayerSG() { kind = KindTextOnPath; }
+};
+class cSmartObjectSG : public cRasterLayerSG {
+public:
+    cSmartObjectSG() { kind = KindSmartObject; }
+};
+
+class cAnchorBgrSG : public cBaseNodeSG {
+public:
+    cAnchorBgrSG() { kind = KindAnchor; }
+
+    void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
+               int positionShift) override;
+    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    void Swap(cBaseNodeSG& other) override;
+    void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
+                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                DataStorage::DataChannel* coverage) override;
+
+    bool snapshotValid = false;
+};
+
+// Coverage accumulation: coverage becomes the union of itself and opacity x source over area.
+void AccumulateCoverage(DataStorage::DataChannel& coverage, const DataStorage::DataChannel& source,
+                        float opacity, const Region& area);
+
+} // namespace Orvik::Document::Detail

@@ -1,0 +1,142 @@
+// Cache refresh and change collection: shrinking bounds, tile snapping
+// and sharing, and the mask rectangle rules.
+#include "NodeHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvik;
+using namespace Orvik::Document;
+using namespace Orvik::Document::TestSupport;
+
+namespace {
+
+PlanePtr changesPlane(ISize size, std::uint8_t colour, const IRect& opaque)
+{
+    return planeFrom(size, [&](int id, int x, int y) {
+        if (id != 13)
+            return colour;
+        return std::uint8_t(x >= opaque.left && x < opaque.right && y >= opaque.top && y < opaque.bottom ? 255
+                                                                                                         : 0);
+    });
+}
+
+} // namespace
+
+TEST(NodeChanges, ShrinkingBoundsClearsTheUncoveredAlpha)
+{
+    Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 50, {0, 0, 128, 128}), 64, 0));
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    EXPECT_EQ(n->contentBounds, IRect(64, 0, 192, 128));
+
+    Layer::ptr_t smaller(layer->Clone());
+    static_cast<RasterLayer*>(smaller.data())->SetPixels(changesPlane({128, 128}, 50, {0, 0, 64, 64}));
+    smaller.data()->CalcBounds(nullptr);
+    NodeHarness g2({1200, 800});
+    cBaseNodeSG* m = g2.add(smaller.data());
+    g2.adoptAll(&g);
+    const ChannelRegion dirty = g2.prepare();
+    EXPECT_EQ(m->contentBounds, IRect(64, 0, 128, 64));
+    Region uncovered(IRect(64, 0, 192, 128));
+    uncovered.subtract(IRect(64, 0, 128, 64));
+    const DataChannel* alpha = m->contentCache.level(0).plane().getChannel(13);
+    for (const IRect& r : uncovered.rects()) {
+        std::uint8_t v = 1;
+        EXPECT_TRUE(alpha->isUniform(r, &v));
+        EXPECT_EQ(v, 0);
+    }
+    Region reported = dirty.region(13);
+    reported.intersect(uncovered);
+    EXPECT_TRUE(sameArea(reported, uncovered));
+}
+
+// Reported areas are copied as whole tiles only when the layer sits on the
+// tile grid; there the cache shares the layer's tiles.
+TEST(NodeChanges, SnappingOnlyAtTileAlignedOffsets)
+{
+    struct Case {
+        double x, y;
+        bool snapped;
+    } cases[] = {{64, 128, true}, {65, 128, false}, {0, 0, true}, {64.9, 0, true}};
+    for (const Case& c : cases) {
+        Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), c.x, c.y));
+        NodeHarness g({1200, 800});
+        cBaseNodeSG* n = g.add(layer.data());
+        g.adoptAll();
+        g.prepare();
+        const IPoint o = nodeFloor(layer->GetOffset());
+        const DataChannel* cached = n->contentCache.level(0).plane().getChannel(3);
+        const DataChannel* own = layer->GetPixels()->getChannel(3);
+        const int docTile = cached->tileNumber((o.x + 64) / 64, (o.y + 64) / 64);
+        EXPECT_EQ(cached->tileRecord(docTile) == own->tileRecord(own->tileNumber(1, 1)), c.snapped)
+            << "tiles shared at " << c.x << "," << c.y;
+
+        // Rewrite the whole plane but report one pixel.
+        const std::uint8_t v = 100;
+        layer.data()->ContentForEdit()->detach()->getWritableChannel(3)->fillRect({0, 0, 128, 128}, &v);
+        n->AddDirtyRect(ChannelSet::of(3), {o.x + 10, o.y + 10, o.x + 11, o.y + 11});
+        g.prepare();
+        const DataChannel* now = n->contentCache.level(0).plane().getChannel(3);
+        EXPECT_EQ(sampleAt(*now, o.x + 10, o.y + 10), 100);
+        EXPECT_EQ(sampleAt(*now, o.x + 40, o.y + 40), c.snapped ? 100 : 200) << c.x << "," << c.y;
+    }
+}
+
+TEST(NodeChanges, MaskRectanglesAndHiddenLayers)
+{
+    Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), 0, 0));
+    // A mask without any non-zero sample still has a one-pixel rectangle.
+    layer.data()->SetMask(ChannelPtr::make(ISize{64, 64}, int(DataStorage::kTypeUInt8)));
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    EXPECT_EQ(n->maskBounds, IRect(0, 0, 1, 1));
+    EXPECT_EQ(n->maskCache.levelCount(), n->levels.levelCount());
+
+    // Hiding the layer with nothing pending reports its content bounds to
+    // the parent but adds nothing to its own levels.
+    g.render(0);
+    n->levels.clearDirty();
+    layer.data()->SetVisible(false);
+    const ChannelRegion dirty = g.prepare();
+    EXPECT_TRUE(sameArea(dirty.region(13), Region(IRect(0, 0, 128, 128))));
+    EXPECT_TRUE(n->levels.level(0).dirty.isEmpty());
+    EXPECT_FALSE(n->visible);
+}
+
+TEST(NodeChanges, ExtendByEffectsWithoutEnabledEffects)
+{
+    Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), 0, 0));
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    IRect r{10, 10, 50, 50};
+    n->ExtendByEffects(0, r, r);
+    EXPECT_EQ(r, IRect(10, 10, 50, 50));
+    EXPECT_TRUE(n->effectsMargin.isEmpty());
+    n->levels.clearDirty();
+    IRect q{-5, -5, 20, 20};
+    n->ExtendByEffects(0, q, q);
+    EXPECT_EQ(q, IRect(-5, -5, 20, 20)) << "a level with nothing dirty is left alone";
+}
+
+TEST(NodeChanges, EffectsHiddenSwitchRendersTheOutputAnew)
+{
+    Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), 0, 0));
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    g.render(0);
+    n->levels.clearDirty();
+    layer.data()->SetEffectsDisabled(true);
+    const ChannelRegion dirty = g.prepare();
+    EXPECT_TRUE(n->effectsHidden);
+    EXPECT_EQ(dirty.channels(), n->OutputChannels());
+    EXPECT_EQ(dirty.region(13).boundingRect(), n->levelRect());
+    EXPECT_EQ(n->levels.level(0).dirty.region(2).boundingRect(), n->levelRect());
+}

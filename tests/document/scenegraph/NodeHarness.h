@@ -1,0 +1,118 @@
+#pragma once
+// Drives scene-graph nodes without a graph or a work thread: adopt,
+// prepare, then render onto one level of a composite.
+
+#include "document/RasterLayer.h"
+#include "document/scenegraph/RasterNode.h"
+#include "storage/PixelFormat.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace Orvik::Document::TestSupport {
+
+using namespace Orvik::Document::Detail;
+using DataStorage::DataChannel;
+
+constexpr std::uint32_t kRgba = 0x201C;
+
+// An 8-bit RGBA plane with every sample of every channel from fn(channel id, x, y).
+template <class Fn> PlanePtr planeFrom(ISize size, Fn fn)
+{
+    PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8, size);
+    for (int id : {2, 3, 4, 13}) {
+        DataChannel* ch = p.data()->getWritableChannel(id);
+        for (int t = 0; t < ch->tileCount(); ++t) {
+            const IRect r = ch->tileRect(t);
+            DataChannel::TileReadWrite w(ch, t);
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    w.data()[(y - r.top) * 64 + (x - r.left)] = fn(id, x, y);
+        }
+    }
+    return p;
+}
+
+inline std::uint8_t sampleAt(const DataChannel& ch, int x, int y)
+{
+    std::uint8_t v = 0;
+    ch.isUniform({x, y, x + 1, y + 1}, &v);
+    return v;
+}
+
+inline RasterLayer* newRaster(std::uint32_t id, const PlanePtr& pixels, double x, double y)
+{
+    auto* l = new RasterLayer;
+    l->SetId(id);
+    l->SetPixels(pixels);
+    l->SetOffset(x, y);
+    l->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
+    l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    l->CalcBounds(nullptr);
+    return l;
+}
+
+struct NodeHarness {
+    explicit NodeHarness(ISize docSize)
+        : size(docSize), format(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8),
+          composite(format, size, {}, kNodeMinLevelSide)
+    {
+    }
+
+    cBaseNodeSG* add(Layer* layer, cBaseNodeSG* node = nullptr)
+    {
+        if (!node)
+            node = new cRasterLayerSG;
+        node->layerId = layer ? layer->GetId() : 0;
+        node->previousLayer = layer;
+        node->currentLayer = layer;
+        nodes.push_back(cBaseNodeSG::ptr_t(node));
+        return node;
+    }
+    void adoptAll(NodeHarness* previousGraph = nullptr)
+    {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            cBaseNodeSG* prev = previousGraph ? previousGraph->nodes[i].data() : nullptr;
+            nodes[i].data()->Adopt(format, size, {}, prev, 0);
+        }
+    }
+    // Every node's Prepare, bottom first; the collected record spreads over the composite.
+    ChannelRegion prepare()
+    {
+        ChannelRegion dirty;
+        bool first = true;
+        for (cBaseNodeSG::ptr_t& n : nodes) {
+            bool startHere = false;
+            n.data()->Prepare(dirty, true, first, startHere);
+            first = false;
+        }
+        composite.addDirty(dirty);
+        return dirty;
+    }
+    // Renders the composite's dirty area of a level from a transparent backdrop.
+    IRect render(int level)
+    {
+        PlaneRegionList::Level& l = composite.level(level);
+        const ChannelRegion want = l.dirty;
+        l.plane.fillRegion(want, nullptr, format);
+        IRect changed;
+        bool first = true;
+        for (cBaseNodeSG::ptr_t& n : nodes) {
+            n.data()->Render(l, want, first, changed, cancel, aux, nullptr);
+            first = false;
+        }
+        if (!cancel.load())
+            l.dirty.subtract(want);
+        return changed;
+    }
+
+    ISize size;
+    PixelFormat format;
+    PlaneRegionList composite;
+    NodeList nodes;
+    DataStorage::BufferMgr aux;
+    CancelWord cancel{0};
+};
+
+} // namespace Orvik::Document::TestSupport

@@ -1,0 +1,197 @@
+// The raster node's own plane (masks, opacities, cancelling) and the anchor node.
+#include "NodeHarness.h"
+
+#include "processing/OperationFactories.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvik;
+using namespace Orvik::Document;
+using namespace Orvik::Document::TestSupport;
+
+namespace {
+
+PlanePtr rasterPlane(ISize size, std::uint8_t colour, std::uint8_t alpha)
+{
+    return planeFrom(size, [&](int id, int, int) { return id == 13 ? alpha : colour; });
+}
+
+ChannelPtr rasterMask(ISize size, std::uint8_t v)
+{
+    ChannelPtr m = ChannelPtr::make(size, int(DataStorage::kTypeUInt8));
+    m.data()->fillRect({0, 0, size.width, size.height}, &v);
+    return m;
+}
+
+} // namespace
+
+TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
+{
+    struct Case {
+        bool mask, vectorMask;
+        bool maskOn, vectorMaskOn;
+        int want;
+    } cases[] = {
+        {true, true, true, true, 39},    // 200 x 128 x 100
+        {true, false, true, false, 100}, // 200 x 128
+        {false, true, false, true, 78},  // 200 x 100
+        {true, true, false, false, 200}, // masks switched off in the blend channels
+        {true, false, true, true, 100},  // a vector mask enabled but absent is left out
+    };
+    for (const Case& c : cases) {
+        Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 200), 0, 0));
+        if (c.mask)
+            layer.data()->SetMask(rasterMask({128, 128}, 128));
+        if (c.vectorMask) {
+            DocPath::ptr_t path(new DocPath);
+            path.data()->data = DocPath::DataPtr(new DocPath::sDataHolder);
+            path.data()->data.data()->mask = rasterMask({128, 128}, 100);
+            layer.data()->SetVectorMask(path);
+        }
+        std::uint32_t blend = kRgba | (c.maskOn ? 1u << 14 : 0u) | (c.vectorMaskOn ? 1u << 17 : 0u);
+        layer.data()->SetBlendChannels(blend);
+        NodeHarness g({1200, 800});
+        cBaseNodeSG* n = g.add(layer.data());
+        g.adoptAll();
+        g.prepare();
+        g.render(0);
+        const DataChannel* alpha = n->levels.level(0).plane.getChannel(13);
+        EXPECT_NEAR(sampleAt(*alpha, 10, 10), c.want, 1)
+            << c.mask << c.vectorMask << c.maskOn << c.vectorMaskOn;
+        EXPECT_NEAR(sampleAt(*g.composite.level(0).plane.getChannel(13), 10, 10), c.want, 1);
+        EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(3), 10, 10), 90);
+    }
+}
+
+TEST(RasterNode, OpacityAndFillOpacity)
+{
+    struct Case {
+        float opacity, fill;
+        int want;
+    } cases[] = {{1, 1, 255}, {0.5f, 1, 128}, {1, 0.5f, 128}, {0.5f, 0.5f, 64}, {1, 0, 0}};
+    for (const Case& c : cases) {
+        Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 255), 0, 0));
+        LayerCombiner::ptr_t comb(new LayerCombiner);
+        comb.data()->SetOpacity(c.opacity);
+        comb.data()->SetFillOpacity(c.fill);
+        layer.data()->SetCombiner(comb);
+        NodeHarness g({1200, 800});
+        g.add(layer.data());
+        g.adoptAll();
+        g.prepare();
+        const IRect changed = g.render(0);
+        EXPECT_NEAR(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), c.want, 1)
+            << c.opacity << " " << c.fill;
+        EXPECT_EQ(changed, IRect(0, 0, 128, 128));
+    }
+}
+
+TEST(RasterNode, CancelKeepsTheDirtyRecords)
+{
+    Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 255), 0, 0));
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    const ChannelRegion before = n->levels.level(0).dirty;
+    const ChannelRegion composite = g.composite.level(0).dirty;
+    g.cancel = 1;
+    g.render(0);
+    EXPECT_EQ(n->levels.level(0).dirty.channels(), before.channels());
+    EXPECT_TRUE(sameArea(n->levels.level(0).dirty.region(13), before.region(13)));
+    EXPECT_TRUE(sameArea(g.composite.level(0).dirty.region(13), composite.region(13)));
+    EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), 0);
+    g.cancel = 0;
+    g.render(0);
+    EXPECT_TRUE(n->levels.level(0).dirty.region(13).clipped({0, 0, 128, 128}).isEmpty());
+    EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), 255);
+}
+
+TEST(RasterNode, DissolveStartsAtFullStrengthAndShowsAsNormal)
+{
+    DataStorage::ProcessingPtr op =
+        DataStorage::createProcessing_alpha_dissolve(DataStorage::kTypeUInt8, DataStorage::kTypeUInt8, 0);
+    ASSERT_TRUE(op);
+    EXPECT_EQ(op->opacity(), 1.0f);
+    Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 180), 0, 0));
+    LayerCombiner::ptr_t comb(new LayerCombiner);
+    comb.data()->SetMode(LayerCombiner::kDissolve);
+    layer.data()->SetCombiner(comb);
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    g.render(0);
+    EXPECT_EQ(sampleAt(*n->levels.level(0).plane.getChannel(13), 3, 3), 180);
+}
+
+TEST(AnchorNode, RestoresItsRectangleAtLevelTwo)
+{
+    NodeHarness g({1200, 800});
+    auto* a = new cAnchorBgrSG;
+    g.add(nullptr, a);
+    g.adoptAll();
+    ASSERT_GE(a->levels.levelCount(), 3);
+    a->contentBounds = {64, 64, 130, 130};
+    a->snapshotValid = true;
+    IRect changed;
+    a->Render(g.composite.level(2), g.composite.level(2).dirty, true, changed, g.cancel, g.aux, nullptr);
+    EXPECT_EQ(changed, IRect(16, 16, 33, 33));
+}
+
+TEST(AnchorNode, SavesThenStartsFromTheSnapshot)
+{
+    NodeHarness g({1200, 800});
+    Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 255), 0, 0));
+    g.add(layer.data());
+    auto* a = new cAnchorBgrSG;
+    g.add(nullptr, a);
+    g.adoptAll();
+    g.prepare();
+    g.render(0);
+    EXPECT_EQ(a->contentBounds, IRect(0, 0, 128, 128));
+    EXPECT_EQ(sampleAt(*a->levels.level(0).plane.getChannel(13), 5, 5), 255);
+
+    // Nothing changed below: the next pass may start at the anchor.
+    ChannelRegion below;
+    bool start = false;
+    a->Prepare(below, true, false, start);
+    EXPECT_TRUE(start);
+    EXPECT_TRUE(a->snapshotValid);
+    g.composite.level(0).plane.fillRegion(Region(IRect{0, 0, 128, 128}), nullptr, g.format);
+    IRect changed;
+    a->Render(g.composite.level(0), ChannelRegion(Region(IRect{0, 0, 128, 128}), ChannelSet(kRgba)), true,
+              changed, g.cancel, g.aux, nullptr);
+    EXPECT_EQ(changed, IRect(0, 0, 128, 128));
+    EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), 255);
+
+    // Pending changes of its own keep it from being a start.
+    a->AddDirtyRect(ChannelSet(kRgba), {0, 0, 10, 10});
+    start = false;
+    a->Prepare(below, true, false, start);
+    EXPECT_FALSE(start);
+    EXPECT_FALSE(a->snapshotValid);
+}
+
+// A container passing a coverage channel gets the union of what its
+// children covered, each at its composite strength.
+TEST(RasterNode, CoverageAccumulatesTheCompositedAlpha)
+{
+    Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 255), 64, 0));
+    LayerCombiner::ptr_t comb(new LayerCombiner);
+    comb.data()->SetOpacity(0.5f);
+    layer.data()->SetCombiner(comb);
+    NodeHarness g({1200, 800});
+    cBaseNodeSG* n = g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    PlaneRegionList::Level& l = g.composite.level(0);
+    DataChannel coverage(l.plane.size(), DataStorage::kTypeUInt8);
+    const std::uint8_t quarter = 64;
+    coverage.fillRect({0, 0, 128, 128}, &quarter);
+    IRect changed;
+    n->Render(l, l.dirty, true, changed, g.cancel, g.aux, &coverage);
+    EXPECT_NEAR(sampleAt(coverage, 150, 10), 128, 1); // 0.5 alone
+    EXPECT_EQ(sampleAt(coverage, 10, 10), 64);        // untouched outside the layer
+    EXPECT_NEAR(sampleAt(coverage, 100, 10), 160, 1); // 0.25 united with 0.5
+}
