@@ -5,6 +5,7 @@
 #include "app/SettingsGroup.h"
 #include "app/SettingsXML.h"
 #include "color/BuiltinProfiles.h"
+#include "color/ColorExchange.h"
 #include "color/CmmLog.h"
 #include "color/ColorMath.h"
 #include "color/ManagerLock.h"
@@ -61,6 +62,7 @@ void registerColorMetaTypes()
         qRegisterMetaType<CMM::sCIELab>("Orvik::CMM::sCIELab");
         qRegisterMetaType<cProfile::ptr_t>("Orvik::CMM::cProfile::ptr_t");
         qRegisterMetaType<CMM::cXForm::ptr_t>("Orvik::CMM::cXForm::ptr_t");
+        qRegisterMetaType<ColorExchange>("Orvik::DataStorage::ColorExchange");
         return true;
     }();
     (void)once;

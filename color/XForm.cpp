@@ -1,5 +1,7 @@
 #include "color/XForm.h"
 
+#include "color/ColorFormatCodes.h"
+
 #include "color/BuiltinProfiles.h"
 #include "color/CmmLog.h"
 #include "color/ColorMath.h"
@@ -306,12 +308,12 @@ void cXForm::convert(const void* src, void* dst, int n) const
 
 DataStorage::PixelFormat cXForm::inputFormat() const
 {
-    return DataStorage::PixelFormat();
+    return DataStorage::pixelFormatFromColorFormat(inputFormat_);
 }
 
 DataStorage::PixelFormat cXForm::outputFormat() const
 {
-    return DataStorage::PixelFormat();
+    return DataStorage::pixelFormatFromColorFormat(outputFormat_);
 }
 
 bool supportsIntent(const cProfile& p, int intent, int direction)
