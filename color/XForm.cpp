@@ -303,7 +303,7 @@ void cXForm::convert(const void* src, void* dst, int n) const
             src = copy.data();
         }
     }
-    cInternalProcessing(this, inputFormat_, outputFormat_).process(src, dst, std::uint32_t(n));
+    cInternalProcessing(this, inputFormat_, outputFormat_).process(src, dst, n);
 }
 
 DataStorage::PixelFormat cXForm::inputFormat() const
