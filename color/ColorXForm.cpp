@@ -1,12 +1,12 @@
 #include "color/ColorXForm.h"
 
 #include "color/ColorFormatCodes.h"
+#include "color/ProcessingFactory.h"
 #include "color/ProfileManager.h"
 #include "color/XFormManager.h"
 #include "storage/ColorHandles.h"
 
 #include <exception>
-#include <stdexcept>
 
 namespace Orvik::DataStorage {
 
@@ -41,12 +41,7 @@ cProcessing::ptr_t getColorXForm(const PixelFormat& srcFormat, cProfile::ptr_t s
         std::move(options));
     if (!transform || !transform->isValid())
         return {};
-    try {
-        return cProcessing::ptr_t(new CMM::cInternalProcessing(transform.get(), transform->inputFormat_,
-                                                               transform->outputFormat_, transform));
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
+    return createCMMProcessing(transform);
 }
 
 namespace {
