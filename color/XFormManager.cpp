@@ -5,9 +5,12 @@
 #include "color/CmmLog.h"
 #include "color/ManagerLock.h"
 
-#include <QTime>
+#include <QDateTime>
 
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <limits>
 
 namespace Orvik::DataStorage {
 
@@ -40,9 +43,22 @@ bool interchangeable(const cProfile& a, const cProfile& b)
     return a.deviceClass == b.deviceClass && a.colorSpace == b.colorSpace;
 }
 
+// Local time of day from the system clock and the local UTC offset. The
+// offset is read again at most once a minute: reading it goes through the
+// time-zone files, far too slow for every cache hit.
 int wallClockMs()
 {
-    return QTime::currentTime().msecsSinceStartOfDay();
+    using namespace std::chrono;
+    static std::atomic<long long> offsetMs{0};
+    static std::atomic<long long> offsetReadAt{std::numeric_limits<long long>::min()};
+    const long long utc = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const long long readAt = offsetReadAt.load(std::memory_order_relaxed);
+    if (readAt == std::numeric_limits<long long>::min() || utc - readAt > 60000 || utc < readAt) {
+        offsetMs.store(QDateTime::currentDateTime().offsetFromUtc() * 1000LL, std::memory_order_relaxed);
+        offsetReadAt.store(utc, std::memory_order_relaxed);
+    }
+    const long long day = cManagerCMM_XForm::kDayMs;
+    return int(((utc + offsetMs.load(std::memory_order_relaxed)) % day + day) % day);
 }
 
 } // namespace
