@@ -70,8 +70,10 @@ void registerColorMetaTypes()
 
 cManagerCMM_Profile* cManagerCMM_Profile::instance()
 {
+    // The mutex first: statics are destroyed in reverse, so it outlives the manager.
+    std::recursive_mutex& mutex = colorManagersMutex();
     static Holder holder;
-    const std::lock_guard<std::recursive_mutex> lock(colorManagersMutex());
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     if (g_destroyed)
         return nullptr;
     if (!holder.manager) {
