@@ -55,7 +55,6 @@ public:
     // settings ("Profiles"), or from the given group.
     void loadSettings();
     void loadSettings(const SettingsGroupRO& profiles);
-    bool displayProfilesRead() const { return displaysRead_; }
 
 public slots:
     // Reads each screen's profile again (GUI thread).
