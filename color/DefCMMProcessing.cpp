@@ -122,8 +122,9 @@ CMM::Packer sOutputConv::selectStep(std::uint32_t code)
 
 namespace {
 
-// The transform's input code, once the pair is known to fit the slots.
-std::uint32_t checkedInputCode(const CMM::cProcessing::xform_ptr& t)
+// One of the transform's codes, once the pair is known to fit the slots
+// (either may be asked first).
+std::uint32_t checkedCode(const CMM::cProcessing::xform_ptr& t, bool input)
 {
     if (!t)
         throw std::invalid_argument("A run converter needs a transform");
@@ -131,13 +132,13 @@ std::uint32_t checkedInputCode(const CMM::cProcessing::xform_ptr& t)
         throw std::invalid_argument("Colour formats need more than 16 working slots: " +
                                     std::to_string(t->inputColorFormat()) + " -> " +
                                     std::to_string(t->outputColorFormat()));
-    return t->inputColorFormat();
+    return input ? t->inputColorFormat() : t->outputColorFormat();
 }
 
 } // namespace
 
 cDefCMMProcessing::cDefCMMProcessing(const xform_ptr& transform)
-    : cProcessing(transform), tDynamicProcessor(checkedInputCode(transform), transform->outputColorFormat())
+    : cProcessing(transform), tDynamicProcessor(checkedCode(transform, true), checkedCode(transform, false))
 {
 }
 

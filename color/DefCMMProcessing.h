@@ -16,7 +16,6 @@
 #include "color/Processing.h"
 #include "color/XForm.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace Orvik::DataStorage::Detail {

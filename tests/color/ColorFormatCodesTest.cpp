@@ -97,6 +97,9 @@ TEST(ColorFormatCodes, PixelFormatToCode)
         {{R, G, B}, kTypeDouble, 0},
         {{kChIndexed}, kTypeUInt8, 0},
         {{R, G}, kTypeUInt8, 0},
+        // Seven extra channels fill bits 7..9; eight have no code.
+        {{kChGray, 13, 14, 15, 16, 17, 18, 19}, kTypeUInt8, 327689 | 7u << 7},
+        {{kChGray, 13, 14, 15, 16, 17, 18, 19, 20}, kTypeUInt8, 0},
         {{R, G, B, kChGray}, kTypeUInt8, 0},
     };
     Orvik::Test::CriticalLogCapture log;

@@ -366,6 +366,7 @@ TEST(DefCMMProcessing, FormatsBeyondTheWorkingSlotsAreRefused)
         ASSERT_EQ(log.records().size(), 1);
         EXPECT_EQ(log.records()[0], "lib.cmm: Pixel format not supported\n");
     }
+    EXPECT_THROW(cDefCMMProcessing{cProcessing::xform_ptr()}, std::invalid_argument);
     // Sixteen slots exactly still convert.
     const std::uint32_t full = 14u << 3 | 2u << 7 | 1u;
     EXPECT_TRUE(createCMMProcessing(fakeTransform(full, full, &Orvik::Test::scramble)));
