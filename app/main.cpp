@@ -3,6 +3,7 @@
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Broker.h"
 #include "app/oxb/MessageLoop.h"
+#include "color/ColorXForm.h"
 #include "gui/GuiHooks.h"
 #include "mainwindow/PluginHooks.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Orvik::GUI::registerApplicationHooks();
+    Orvik::DataStorage::registerColorServices();
     OrvikApplication application(argc, argv, QStringLiteral("Merrowlight"));
 
     const std::optional<std::string> link = linkNameFromArguments(argc, argv);

@@ -12,6 +12,8 @@ cProcessing::cProcessing(const cXForm* transform, xform_ptr owned) : transform_(
 {
 }
 
+cProcessing::cProcessing(xform_ptr owned) : transform_(nullptr), owned_(std::move(owned)) {}
+
 cProcessing::~cProcessing() = default;
 
 namespace {
@@ -43,9 +45,9 @@ cInternalProcessing::cInternalProcessing(const cXForm* transform, std::uint32_t 
                                     std::to_string(destinationFormat));
 }
 
-void cInternalProcessing::process(const void* src, void* dst, std::uint32_t count) const
+void cInternalProcessing::process(const void* src, void* dst, std::int32_t count) const
 {
-    if (count == 0)
+    if (count <= 0)
         return;
     const int nIn = source_.channels(), eIn = source_.extra();
     const int nOut = destination_.channels(), eOut = destination_.extra();
@@ -61,7 +63,7 @@ void cInternalProcessing::process(const void* src, void* dst, std::uint32_t coun
     const PixelFn fn = transform_->pixelFn;
     const auto* s = static_cast<const std::uint8_t*>(src);
     auto* d = static_cast<std::uint8_t*>(dst);
-    for (std::uint32_t p = 0; p < count; ++p) {
+    for (std::int32_t p = 0; p < count; ++p) {
         s = unpack_(s, in, nIn + eIn);
         fn(*transform_, in, out);
         for (int e = 0; e < eOut; ++e)

@@ -22,9 +22,13 @@ public:
 
     // Borrows the transform; `owned` (may be null) is kept alive.
     explicit cProcessing(const cXForm* transform, xform_ptr owned = xform_ptr());
+    // Holds the transform and borrows none: what the colour services build.
+    explicit cProcessing(xform_ptr owned);
     ~cProcessing() override;
-    virtual void process(const void* src, void* dst, std::uint32_t count) const = 0;
+    // count pixels from src to dst; a count of 0 or less does nothing.
+    virtual void process(const void* src, void* dst, std::int32_t count) const = 0;
     const cXForm* transform() const { return transform_; }
+    const xform_ptr& ownedTransform() const { return owned_; }
 
 protected:
     const cXForm* transform_;
@@ -37,7 +41,7 @@ public:
     // whose working pixel exceeds a half of the working area.
     cInternalProcessing(const cXForm* transform, std::uint32_t sourceFormat, std::uint32_t destinationFormat,
                         xform_ptr owned = xform_ptr());
-    void process(const void* src, void* dst, std::uint32_t count) const override;
+    void process(const void* src, void* dst, std::int32_t count) const override;
 
     std::uint32_t sourceFormat() const { return source_.code(); }
     std::uint32_t destinationFormat() const { return destination_.code(); }

@@ -1,5 +1,7 @@
 #include "color/XForm.h"
 
+#include "color/ColorFormatCodes.h"
+
 #include "color/BuiltinProfiles.h"
 #include "color/CmmLog.h"
 #include "color/ColorMath.h"
@@ -301,17 +303,17 @@ void cXForm::convert(const void* src, void* dst, int n) const
             src = copy.data();
         }
     }
-    cInternalProcessing(this, inputFormat_, outputFormat_).process(src, dst, std::uint32_t(n));
+    cInternalProcessing(this, inputFormat_, outputFormat_).process(src, dst, n);
 }
 
 DataStorage::PixelFormat cXForm::inputFormat() const
 {
-    return DataStorage::PixelFormat();
+    return DataStorage::pixelFormatFromColorFormat(inputFormat_);
 }
 
 DataStorage::PixelFormat cXForm::outputFormat() const
 {
-    return DataStorage::PixelFormat();
+    return DataStorage::pixelFormatFromColorFormat(outputFormat_);
 }
 
 bool supportsIntent(const cProfile& p, int intent, int direction)

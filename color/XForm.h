@@ -125,7 +125,7 @@ public:
     void convert(const void* src, void* dst, int n) const override;
     std::uint32_t inputColorFormat() const override { return inputFormat_; }
     std::uint32_t outputColorFormat() const override { return outputFormat_; }
-    // Empty until the colour services map codes to pixel formats.
+    // The pixel formats of the two codes (empty for codes without one).
     DataStorage::PixelFormat inputFormat() const override;
     DataStorage::PixelFormat outputFormat() const override;
 

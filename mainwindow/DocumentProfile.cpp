@@ -1,70 +1,30 @@
-// The host document's colour profile. The colour engine is not part of the
-// worker yet: a profile is known by its ICC header (colour-space signature)
-// and the working profiles are stand-ins of each space that the engine
-// will replace with its own.
+// The host document's colour profile: the colour engine's profile read from
+// the host's ICC bytes, or the working profile of the document's colour
+// space when the host sent none, sent one of another space, or sent bytes
+// that do not parse (then with a log record: the run goes on).
 #include "mainwindow/HostImage.h"
 
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/RunRecord.h"
+#include "color/CmmLog.h"
+#include "color/ColorFormatCodes.h"
+#include "color/ProfileManager.h"
 
-#include <cstring>
 #include <string>
 
 namespace Orvik::OXB {
 
 using namespace DataStorage;
+using CMM::cProfile;
 
 namespace {
 
-class HostProfile : public ColorProfileHandle {
-public:
-    explicit HostProfile(std::uint32_t signature, std::string bytes = std::string())
-        : signature_(signature), bytes_(std::move(bytes))
-    {
-    }
-    std::uint32_t colorSpaceSignature() const override { return signature_; }
-
-    // An ICC profile's header: its size, the "acsp" mark and the colour space.
-    static bool readHeader(const std::string& bytes, std::uint32_t& signature)
-    {
-        if (bytes.size() < 128)
-            return false;
-        auto be32 = [&](std::size_t at) {
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
-            return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-        };
-        if (be32(36) != 0x61637370 || be32(0) > bytes.size())
-            return false;
-        signature = be32(16);
-        return true;
-    }
-
-private:
-    std::uint32_t signature_;
-    std::string bytes_;
-};
-
 ProfileRef cache;
 
-// The colour-space codes: 1 Gray, 2 RGB, 3 CMYK, 4 Lab.
-int colorSpaceFromSignature(std::uint32_t signature)
+cProfile::ptr_t workingProfile(ColorSpaceType space)
 {
-    switch (signature) {
-    case kSigGrayData: return 1;
-    case kSigRgbData: return 2;
-    case kSigCmykData: return 3;
-    case kSigLabData: return 4;
-    default: return 0;
-    }
-}
-
-ProfileRef workingProfile(int space)
-{
-    static const std::uint32_t signatures[5] = {0, kSigGrayData, kSigRgbData, kSigCmykData, kSigLabData};
-    static ProfileRef profiles[5];
-    if (!profiles[space])
-        profiles[space] = ProfileRef(new HostProfile(signatures[space]));
-    return profiles[space];
+    cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
+    return m ? m->getProfile(m->workingProfileName(space)) : cProfile::ptr_t();
 }
 
 } // namespace
@@ -74,24 +34,32 @@ ProfileRef DocumentProfile()
     rpc_log("DocumentProfile()\n");
     if (cache)
         return cache;
-    const std::string& bytes = hostProfileBytes();
-    if (!bytes.empty()) {
-        std::uint32_t signature = 0;
-        if (HostProfile::readHeader(bytes, signature))
-            cache = ProfileRef(new HostProfile(signature, bytes));
-    }
-    int wanted = 0;
+    ColorSpaceType wanted = ColorSpace_Unknown;
     switch (runRecord().colorMode) {
-    case HostRGB: wanted = 2; break;
-    case HostLab: wanted = 4; break;
-    case HostGray: wanted = 1; break;
-    case HostCMYK: wanted = 3; break;
+    case HostRGB: wanted = ColorSpace_RGB; break;
+    case HostLab: wanted = ColorSpace_LAB; break;
+    case HostGray: wanted = ColorSpace_Gray; break;
+    case HostCMYK: wanted = ColorSpace_CMYK; break;
     default: break;
     }
-    if (!cache && wanted == 2)
-        return ProfileRef();
-    if (wanted != 0 && (!cache || colorSpaceFromSignature(cache->colorSpaceSignature()) != wanted))
-        cache = workingProfile(wanted);
+    const std::string& bytes = hostProfileBytes();
+    cProfile::ptr_t profile;
+    bool unreadable = false;
+    if (!bytes.empty()) {
+        cProfile::ptr_t loaded(new cProfile);
+        if (loaded.data()->loadFromMemory(bytes.data(), qint64(bytes.size())))
+            profile = loaded;
+        else
+            unreadable = true;
+    }
+    if (!profile && !unreadable && wanted == ColorSpace_RGB)
+        return ProfileRef(); // no profile: the working RGB profile wherever it is used
+    if (wanted != ColorSpace_Unknown && (!profile || colorSpaceFromSignature(profile->colorSpace) != wanted))
+        profile = workingProfile(wanted);
+    if (unreadable)
+        qCWarning(CMM::cmmLog, "The host's colour profile (%zu bytes) is not readable: using the working profile\n",
+                  bytes.size());
+    cache = toProfileRef(profile);
     return cache;
 }
 

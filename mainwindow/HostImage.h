@@ -34,8 +34,10 @@ int dsChannelType();
 // one) in the host element type; empty for an unknown colour mode.
 DataStorage::PixelFormat hostPixelFormat(bool withAlpha);
 
-// The document's colour profile, cached for the run; null for an RGB
-// document without a usable profile.
+// The document's colour profile, cached for the run: the host's profile,
+// else the working profile of the document's space (also when the host's
+// bytes do not parse, with a log record); null for an RGB document the
+// host sent no profile for.
 DataStorage::ProfileRef DocumentProfile();
 // Forgets the cached profile; a new run starts with its own.
 void clearDocumentProfile();

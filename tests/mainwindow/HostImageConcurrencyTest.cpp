@@ -2,12 +2,16 @@
 #include "EndToEndSupport.h"
 
 #include "app/oxb/RunRecord.h"
+#include "color/ColorFormatCodes.h"
+#include "color/ProfileManager.h"
 #include "mainwindow/HostImage.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+
+#include <QFile>
 
 #include <cmath>
 #include <cstring>
@@ -59,6 +63,27 @@ HostSim::HostOptions withImage(HostImage image)
     o.image = std::move(image);
     return o;
 }
+
+// Counts the warning records of "lib.cmm" that contain a text while it lives.
+class WarningCapture {
+public:
+    WarningCapture() : previous_(qInstallMessageHandler(&capture)) { records().clear(); }
+    ~WarningCapture() { qInstallMessageHandler(previous_); }
+    int count(const QString& text) const { return int(records().filter(text).size()); }
+
+private:
+    static QStringList& records()
+    {
+        static QStringList list;
+        return list;
+    }
+    static void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+    {
+        if (type == QtWarningMsg && QLatin1String(ctx.category) == QLatin1String("lib.cmm"))
+            records() << msg;
+    }
+    QtMessageHandler previous_;
+};
 
 template <class T> T sampleAt(const DataChannel& channel, int x, int y)
 {
@@ -224,36 +249,60 @@ TEST(HostImage, BoundBoxCountsNaNAndNotNegativeZero)
 
 TEST(HostImage, TheDocumentProfileBelongsToItsRun)
 {
-    // A minimal ICC header of the given colour space.
-    auto profile = [](const char* space) {
+    // A minimal ICC header of the given colour space: no tags, so it does not parse.
+    auto header = [](const char* space) {
         std::string bytes(128, '\0');
         bytes[3] = char(128);
         std::memcpy(&bytes[16], space, 4);
         std::memcpy(&bytes[36], "acsp", 4);
         return bytes;
     };
+    std::string adobe;
+    {
+        QFile file(QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        adobe = file.readAll().toStdString();
+    }
+    auto* manager = DataStorage::cManagerCMM_Profile::instance();
+    auto working = [manager](DataStorage::ColorSpaceType space) {
+        return manager->getProfile(manager->workingProfileName(space)).get();
+    };
+    enum Kind { None, Host, Working };
     struct Case {
         HostSim::HostMode mode;
         std::string bytes;
         std::uint32_t signature; // 0: no profile
+        Kind kind;
+        const CMM::cProfile* workingOne;
+        bool unreadable;
     };
     const Case cases[] = {
-        {HostSim::HostMode::RGB, "", 0},
-        {HostSim::HostMode::Gray, profile("RGB "), kSigGrayData},
-        {HostSim::HostMode::RGB, profile("RGB "), kSigRgbData},
-        {HostSim::HostMode::RGB, "", 0}, // nothing of the run before
-        {HostSim::HostMode::CMYK, "short", kSigCmykData},
+        {HostSim::HostMode::RGB, "", 0, None, nullptr, false},
+        {HostSim::HostMode::RGB, adobe, kSigRgbData, Host, nullptr, false},
+        {HostSim::HostMode::Gray, adobe, kSigGrayData, Working, working(DataStorage::ColorSpace_Gray), false},
+        {HostSim::HostMode::RGB, "", 0, None, nullptr, false}, // nothing of the run before
+        {HostSim::HostMode::RGB, header("RGB "), kSigRgbData, Working, working(DataStorage::ColorSpace_RGB), true},
+        {HostSim::HostMode::CMYK, "short", kSigCmykData, Working, working(DataStorage::ColorSpace_CMYK), true},
+        {HostSim::HostMode::Lab, "", kSigLabData, Working, working(DataStorage::ColorSpace_LAB), false},
     };
     for (const Case& c : cases) {
         HostImage image = grayImage(4, 4, 1, true);
         image.mode = c.mode;
         HostSim::HostOptions o = withImage(image);
         o.profile = c.bytes;
+        WarningCapture warnings;
         probeRun(o, [&] {
             const ProfileRef p = OXB::DocumentProfile();
             EXPECT_EQ(p ? p->colorSpaceSignature() : 0u, c.signature);
             EXPECT_EQ(OXB::DocumentProfile().get(), p.get()); // cached for the run
+            const auto* engine = dynamic_cast<const CMM::cProfile*>(p.get());
+            EXPECT_EQ(engine != nullptr, c.kind != None);
+            if (c.kind == Working)
+                EXPECT_EQ(engine, c.workingOne);
+            if (c.kind == Host)
+                EXPECT_TRUE(engine->getDescription().contains(QLatin1String("Adobe RGB (1998)")));
         });
+        EXPECT_EQ(warnings.count(QStringLiteral("is not readable")), c.unreadable ? 1 : 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "EndToEndSupport.h"
 
 #include "app/oxb/RunRecord.h"
+#include "color/ColorXForm.h"
 #include "mainwindow/HostImage.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
@@ -174,4 +175,19 @@ TEST(PluginRun, AFailedWriteShowsTheErrorAndStaysOpen)
     ASSERT_EQ(report.runs.size(), 1u);
     EXPECT_EQ(report.runs[0].resultCode, 1u);
     EXPECT_EQ(report.channelsReceived, 0);
+}
+
+TEST(PluginRun, ACorruptHostProfileStillRunsOnTheWorkingProfile)
+{
+    DataStorage::registerColorServices(); // as the worker's main does
+    const HostImage original = image16(70, 40);
+    HostSim::HostOptions o = optionsFor(original);
+    o.profile = std::string(300, '\x5a'); // not an ICC profile
+    User user({Press::Apply});
+    const HostSim::HostReport report = run(o, MainWindow::pluginHooks());
+    EXPECT_TRUE(report.ok) << report.error;
+    ASSERT_EQ(report.runs.size(), 1u);
+    EXPECT_EQ(report.runs[0].resultCode, 0u);
+    ASSERT_TRUE(report.image);
+    EXPECT_TRUE(report.image->channels == original.channels); // read and sent back in the working profile
 }

@@ -1,0 +1,9 @@
+// Compile-time run converters from 8-bit gray.
+#include "color/StaticProcessingImpl.h"
+
+namespace Orvik::DataStorage::Detail {
+
+template CMM::cProcessing* createStaticProcessing<327689>(std::uint32_t, const CMM::cProcessing::xform_ptr&);
+template CMM::cProcessing* createStaticProcessing<327817>(std::uint32_t, const CMM::cProcessing::xform_ptr&);
+
+} // namespace Orvik::DataStorage::Detail
