@@ -5,6 +5,7 @@
 #include "app/oxb/MessageLoop.h"
 #include "color/ColorXForm.h"
 #include "gui/GuiHooks.h"
+#include "gui/widgets/DisplayColors.h"
 #include "mainwindow/PluginHooks.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Orvik::GUI::registerApplicationHooks();
     Orvik::DataStorage::registerColorServices();
+    Orvik::GUI::installScreenColorConversion();
     OrvikApplication application(argc, argv, QStringLiteral("Merrowlight"));
 
     const std::optional<std::string> link = linkNameFromArguments(argc, argv);
