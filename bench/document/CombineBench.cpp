@@ -1,5 +1,5 @@
 // Compositing one RGBA layer with the Normal combine function, one thread,
-// 8-bit and 16-bit, over three kinds of content and at opacities 1 and
+// 8-bit, 16-bit and float, over three kinds of content and at opacities 1 and
 // 0.5, with the vector gate closed (level 0) and as the processor allows;
 // each beside a memcpy of the same bytes.
 //
@@ -34,7 +34,7 @@ int side()
 
 int elementSize(int type)
 {
-    return type == -1 ? 1 : 2;
+    return type == -1 ? 1 : type == -2 ? 2 : 4;
 }
 
 // Colour: 3 x (4 read + 1 written); alpha: 2 read + 1 written.
@@ -49,7 +49,7 @@ std::int64_t traffic(int type)
 // becomes a uniform tile, as painted documents have them.
 void paint(DataChannel& ch, const std::function<double(int, int)>& f)
 {
-    const double full = ch.type() == -1 ? 255 : 65535;
+    const double full = ch.type() == -1 ? 255 : ch.type() == -2 ? 65535 : 1;
     for (int ty = 0; ty * 64 < ch.height(); ++ty)
         for (int tx = 0; tx * 64 < ch.width(); ++tx) {
             const double first = f(tx * 64, ty * 64);
@@ -61,17 +61,23 @@ void paint(DataChannel& ch, const std::function<double(int, int)>& f)
             if (constant) {
                 const std::uint16_t v16 = std::uint16_t(first * full + 0.5);
                 const std::uint8_t v8 = std::uint8_t(first * full + 0.5);
-                ch.fillTile(t, ch.type() == -1 ? static_cast<const void*>(&v8) : &v16);
+                const float f32 = float(first);
+                ch.fillTile(t, ch.type() == -1   ? static_cast<const void*>(&v8)
+                               : ch.type() == -2 ? static_cast<const void*>(&v16)
+                                                 : &f32);
                 continue;
             }
             DataChannel::TileReadWrite pin(&ch, t);
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64; ++x) {
-                    const double v = f(tx * 64 + x, ty * 64 + y) * full + 0.5;
+                    const double u = f(tx * 64 + x, ty * 64 + y);
+                    const double v = u * full + 0.5;
                     if (ch.type() == -1)
                         pin.dataAs<std::uint8_t>()[y * 64 + x] = std::uint8_t(v);
-                    else
+                    else if (ch.type() == -2)
                         pin.dataAs<std::uint16_t>()[y * 64 + x] = std::uint16_t(v);
+                    else
+                        pin.dataAs<float>()[y * 64 + x] = float(u);
                 }
         }
 }
@@ -125,7 +131,7 @@ void BM_combineNormal(benchmark::State& state)
 
 void combineArgs(benchmark::internal::Benchmark* b)
 {
-    for (int type : {-1, -2})
+    for (int type : {-1, -2, -3})
         for (int scene : {0, 1, 2})
             for (int opacity : {100, 50})
                 for (int gated : {0, 1})
@@ -134,5 +140,5 @@ void combineArgs(benchmark::internal::Benchmark* b)
 
 } // namespace
 
-BENCHMARK(BM_memcpyCombine)->Arg(-1)->Arg(-2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memcpyCombine)->Arg(-1)->Arg(-2)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_combineNormal)->Apply(combineArgs)->Unit(benchmark::kMillisecond);
