@@ -9,6 +9,7 @@
 
 #include "document/blending/LayerCombiner.h"
 #include "processing/simd/CpuLevel.h"
+#include "processing/simd/VectorKernels.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
@@ -89,7 +90,8 @@ void BM_memcpyCombine(benchmark::State& state)
 
 // Arguments: type code; scene (0 varied alpha over an opaque backdrop, 1
 // varied over varied backdrop alpha, 2 uniform areas with a soft band);
-// opacity in percent; 0 for level 0, 1 for the gated path.
+// opacity in percent; 0 for level 0, 1 for the gated path, 2 for the gated
+// path writing aligned blocks with plain stores instead of streaming ones.
 void BM_combineNormal(benchmark::State& state)
 {
     const int type = int(state.range(0));
@@ -112,6 +114,7 @@ void BM_combineNormal(benchmark::State& state)
     paint(*layer.getWritableChannel(13), scene == 2 ? std::function<double(int, int)>(band) : varied);
 
     Simd::setCpuLevelOverride(state.range(3) ? -1 : 0);
+    Simd::setStreamingStores(state.range(3) != 2);
     const LayerCombiner::CmbFn fn = LayerCombiner::GetCombineFunction(LayerCombiner::kNormal);
     const Region region(IRect{0, 0, n, n});
     BufferMgr cache;
@@ -124,6 +127,7 @@ void BM_combineNormal(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     Simd::setCpuLevelOverride(-1);
+    Simd::setStreamingStores(true);
     state.SetItemsProcessed(state.iterations() * std::int64_t(n) * n);
     state.SetBytesProcessed(state.iterations() * traffic(type));
     state.SetLabel("items = pixels");
@@ -134,7 +138,7 @@ void combineArgs(benchmark::internal::Benchmark* b)
     for (int type : {-1, -2, -3})
         for (int scene : {0, 1, 2})
             for (int opacity : {100, 50})
-                for (int gated : {0, 1})
+                for (int gated : {0, 1, 2})
                     b->Args({type, scene, opacity, gated});
 }
 

@@ -43,6 +43,7 @@ inline __m128i loadRaw(const void* p)
 template <class T> inline Lanes<T> loadLanes(const T* p)
 {
     Lanes<T> l;
+    #pragma GCC unroll 4
     for (int k = 0; k < int(sizeof(T)); ++k)
         l.v[k] = loadRaw(p + k * kPerRegister<T>);
     return l;
@@ -50,6 +51,7 @@ template <class T> inline Lanes<T> loadLanes(const T* p)
 
 template <bool Stream, class T> inline void store(T* p, const Lanes<T>& l)
 {
+    #pragma GCC unroll 4
     for (int k = 0; k < int(sizeof(T)); ++k) {
         auto* q = reinterpret_cast<__m128i*>(p + k * kPerRegister<T>);
         if constexpr (Stream)
@@ -81,6 +83,7 @@ template <class T> inline Quad loadUnit(const T* p)
         q.g[2] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(b, z)), k);
         q.g[3] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(b, z)), k);
     } else {
+        #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
             q.g[g] = _mm_loadu_ps(p + 4 * g);
     }
@@ -127,6 +130,7 @@ template <class D> inline Lanes<D> narrow(const Quad& q)
         l.v[0] = packWords(scaledInt<u16>(q.g[0]), scaledInt<u16>(q.g[1]));
         l.v[1] = packWords(scaledInt<u16>(q.g[2]), scaledInt<u16>(q.g[3]));
     } else {
+        #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
             l.v[g] = _mm_castps_si128(q.g[g]);
     }
@@ -138,6 +142,7 @@ template <class D> inline Lanes<D> maskFor(const Quad& m)
 {
     Lanes<D> l;
     __m128i i[4];
+    #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g)
         i[g] = _mm_castps_si128(m.g[g]);
     if constexpr (std::is_same_v<D, u8>) {
@@ -146,6 +151,7 @@ template <class D> inline Lanes<D> maskFor(const Quad& m)
         l.v[0] = _mm_packs_epi32(i[0], i[1]);
         l.v[1] = _mm_packs_epi32(i[2], i[3]);
     } else {
+        #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
             l.v[g] = i[g];
     }
@@ -156,6 +162,7 @@ template <class D> inline Lanes<D> maskFor(const Quad& m)
 template <class D> inline Lanes<D> select(const Lanes<D>& mask, const Lanes<D>& a, const Lanes<D>& b)
 {
     Lanes<D> l;
+    #pragma GCC unroll 4
     for (int k = 0; k < int(sizeof(D)); ++k)
         l.v[k] = _mm_or_si128(_mm_and_si128(mask.v[k], a.v[k]), _mm_andnot_si128(mask.v[k], b.v[k]));
     return l;

@@ -94,6 +94,7 @@ template <class S1, class S2, class W> struct LerpFn {
             const __m128 one = _mm_set1_ps(1.0f);
             const Frame::Quad x = Frame::loadUnit(a), y = Frame::loadUnit(b), t = Frame::loadUnit(w);
             Frame::Quad m;
+            #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g)
                 m.g[g] = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, t.g[g]), x.g[g]), _mm_mul_ps(t.g[g], y.g[g]));
             r = Frame::narrow<u8>(m);

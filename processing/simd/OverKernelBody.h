@@ -18,6 +18,7 @@ template <class D, class B, class C, class L, bool Scaled> struct OverFn {
         const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
         const Frame::Quad abn = Frame::loadUnit(ab);
         Frame::Quad as = Frame::loadUnit(la), ar, kept;
+        #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
             if constexpr (Scaled)
                 as.g[g] = _mm_mul_ps(as.g[g], opacity);
@@ -33,6 +34,7 @@ template <class D, class B, class C, class L, bool Scaled> struct OverFn {
         }
         const Frame::Quad sn = Frame::loadUnit(s);
         Frame::Quad q;
+        #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
             const __m128 co = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(bn.g[g], abn.g[g]), _mm_sub_ps(one, as.g[g])),
                                          _mm_mul_ps(sn.g[g], as.g[g]));

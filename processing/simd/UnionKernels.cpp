@@ -11,6 +11,7 @@ template <class D, class S1, class S2> struct UnionFn {
     {
         const Frame::Quad x = Frame::loadUnit(a), y = Frame::loadUnit(b);
         Frame::Quad u;
+        #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
             u.g[g] = _mm_sub_ps(_mm_add_ps(x.g[g], y.g[g]), _mm_mul_ps(x.g[g], y.g[g]));
         Frame::store<Stream>(d, Frame::narrow<D>(u));
