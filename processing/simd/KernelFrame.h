@@ -13,6 +13,7 @@
 #include "processing/simd/VectorKernels.h"
 
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
 
@@ -88,6 +89,24 @@ template <class T> inline Quad loadUnit(const T* p)
             q.g[g] = _mm_loadu_ps(p + 4 * g);
     }
     return q;
+}
+
+// Group g (elements 4g to 4g + 3) of loadUnit(p) on its own, for steps
+// that would otherwise hold more groups than there are registers.
+template <class T> inline __m128 loadGroup(const T* p, int g)
+{
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (std::is_same_v<T, u8>) {
+        std::int32_t bytes;
+        std::memcpy(&bytes, p + 4 * g, 4);
+        const __m128i x = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), z), z);
+        return _mm_mul_ps(_mm_cvtepi32_ps(x), _mm_set1_ps(Rules::Limits<u8>::recip));
+    } else if constexpr (std::is_same_v<T, u16>) {
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4 * g));
+        return _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(x, z)), _mm_set1_ps(Rules::Limits<u16>::recip));
+    } else {
+        return _mm_loadu_ps(p + 4 * g);
+    }
 }
 
 // x * full scale limited to 0..full (max answers 0 for NaN), then rounded

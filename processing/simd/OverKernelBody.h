@@ -13,43 +13,53 @@ namespace OverDetail {
 template <class D, class B, class C, class L, bool Scaled> struct OverFn {
     __m128 opacity;
 
+    // The effective layer alpha and the backdrop alpha of group g.
+    inline void alphas(const B* ab, const L* la, int g, __m128& as, __m128& abn) const
+    {
+        as = Frame::loadGroup(la, g);
+        if constexpr (Scaled)
+            as = _mm_mul_ps(as, opacity);
+        abn = Frame::loadGroup(ab, g);
+    }
+
+    // Group by group, so a step never holds more than a few groups: first
+    // the result alphas and the lanes that keep the backdrop, then the colours.
     template <bool Stream> void step(D* r, const B* b, const B* ab, const C* s, const L* la) const
     {
         const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-        const Frame::Quad abn = Frame::loadUnit(ab);
-        Frame::Quad as = Frame::loadUnit(la), ar, kept;
-        #pragma GCC unroll 4
+        Frame::Quad kept;
+        __m128 all = _mm_cmpeq_ps(zero, zero), any = zero;
+#pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
-            if constexpr (Scaled)
-                as.g[g] = _mm_mul_ps(as.g[g], opacity);
-            ar.g[g] = _mm_sub_ps(_mm_add_ps(as.g[g], abn.g[g]), _mm_mul_ps(as.g[g], abn.g[g]));
-            kept.g[g] = _mm_cmpeq_ps(ar.g[g], zero);
+            __m128 as, abn;
+            alphas(ab, la, g, as, abn);
+            const __m128 ar = _mm_sub_ps(_mm_add_ps(as, abn), _mm_mul_ps(as, abn));
+            kept.g[g] = _mm_cmpeq_ps(ar, zero);
+            all = _mm_and_ps(all, kept.g[g]);
+            any = _mm_or_ps(any, kept.g[g]);
         }
-        const Frame::Quad bn = Frame::loadUnit(b);
-        const int all = _mm_movemask_ps(
-            _mm_and_ps(_mm_and_ps(kept.g[0], kept.g[1]), _mm_and_ps(kept.g[2], kept.g[3])));
-        if (all == 15) {
-            Frame::store<Stream>(r, Frame::convertElements<D>(b, bn));
+        if (_mm_movemask_ps(all) == 15) {
+            Frame::store<Stream>(r, Frame::convertElements<D>(b, Frame::loadUnit(b)));
             return;
         }
-        const Frame::Quad sn = Frame::loadUnit(s);
         Frame::Quad q;
-        #pragma GCC unroll 4
+#pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
-            const __m128 co = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(bn.g[g], abn.g[g]), _mm_sub_ps(one, as.g[g])),
-                                         _mm_mul_ps(sn.g[g], as.g[g]));
+            __m128 as, abn;
+            alphas(ab, la, g, as, abn);
+            const __m128 ar = _mm_sub_ps(_mm_add_ps(as, abn), _mm_mul_ps(as, abn));
+            const __m128 bn = Frame::loadGroup(b, g), sn = Frame::loadGroup(s, g);
+            const __m128 co = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(bn, abn), _mm_sub_ps(one, as)), _mm_mul_ps(sn, as));
             // Not below ar: exactly 1.0, so rounding never lifts a colour past full scale.
-            const __m128 full = _mm_cmpge_ps(co, ar.g[g]);
+            const __m128 full = _mm_cmpge_ps(co, ar);
             if (_mm_movemask_ps(full) == 15)
                 q.g[g] = one;
             else
-                q.g[g] = _mm_or_ps(_mm_and_ps(full, one), _mm_andnot_ps(full, _mm_div_ps(co, ar.g[g])));
+                q.g[g] = _mm_or_ps(_mm_and_ps(full, one), _mm_andnot_ps(full, _mm_div_ps(co, ar)));
         }
         Frame::Lanes<D> res = Frame::narrow<D>(q);
-        const int any = _mm_movemask_ps(
-            _mm_or_ps(_mm_or_ps(kept.g[0], kept.g[1]), _mm_or_ps(kept.g[2], kept.g[3])));
-        if (any)
-            res = Frame::select(Frame::maskFor<D>(kept), Frame::convertElements<D>(b, bn), res);
+        if (_mm_movemask_ps(any))
+            res = Frame::select(Frame::maskFor<D>(kept), Frame::convertElements<D>(b, Frame::loadUnit(b)), res);
         Frame::store<Stream>(r, res);
     }
 };

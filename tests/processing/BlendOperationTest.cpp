@@ -1,6 +1,7 @@
 // The Normal blend: the constant check, the opacity forms, the factory, the
 // block function's six cases for 8-bit, 16-bit and float results, the vector
-// path against the scalar loop, and whole channels against a double reference.
+// path against the scalar loop, each member reaching the kernel of its own
+// types, and whole channels against a double reference.
 
 #include "ChannelHelpers.h"
 #include "OperationHarness.h"
@@ -8,6 +9,7 @@
 
 #include "processing/ApplyProcessing.h"
 #include "processing/BlendOperation.h"
+#include "processing/simd/VectorKernels.h"
 #include "storage/DataChannel.h"
 
 #include <gtest/gtest.h>
@@ -399,4 +401,70 @@ TEST(BlendOperation, VectorAndScalarDifferOnlyWherePredictedAndLeaveTheControlWo
             }
         }
     EXPECT_EQ(_mm_getcsr() & ~kFlags, controlWord);
+}
+
+namespace {
+
+template <class F> void forElementTypes(F f)
+{
+    f(std::uint8_t{}, -1);
+    f(std::uint16_t{}, -2);
+    f(float{}, -3);
+}
+
+} // namespace
+
+TEST(BlendOperation, EachMemberReachesTheKernelOfItsOwnTypes)
+{
+    // Different data per plane, so a kernel of other types would give other values.
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> level8(0, 255);
+    CpuLevelScope capable(1);
+    forElementTypes([&](auto r, int a) {
+        using R = decltype(r);
+        forElementTypes([&](auto bt, int b) {
+            using Bt = decltype(bt);
+            forElementTypes([&](auto ct, int c) {
+                using Ct = decltype(ct);
+                forElementTypes([&](auto dt, int d) {
+                    using Dt = decltype(dt);
+                    Block bb(b), ab(b), s(c), la(d);
+                    for (int i = 0; i < 4096; ++i) {
+                        bb.set(i, level(b, level8(rng)));
+                        ab.set(i, level(b, i % 7 ? level8(rng) : 0));
+                        s.set(i, level(c, level8(rng)));
+                        la.set(i, level(d, i % 5 ? level8(rng) : 0));
+                    }
+                    const auto* pb = static_cast<const Bt*>(bb.data());
+                    const auto* pab = static_cast<const Bt*>(ab.data());
+                    const auto* ps = static_cast<const Ct*>(s.data());
+                    const auto* pla = static_cast<const Dt*>(la.data());
+                    for (int tileCase : {0, 2, 3}) {
+                        if (tileCase != 2 && a != -1)
+                            continue;
+                        Block viaOperation(a), direct(a);
+                        ProcessingPtr op = createProcessing_blend(a, b, b, c, d);
+                        op->setOpacity(tileCase == 0 ? 0.6f : 1.0f);
+                        state(op).setTileCase(tileCase);
+                        op->process5(viaOperation.data(), bb.data(), ab.data(), s.data(), la.data(), ISize{64, 64},
+                                     0);
+                        auto* out = static_cast<R*>(direct.data());
+                        if (tileCase == 2)
+                            Simd::blendOverFullKernel(64, 64, 16, out, pb, pab, ps, pla);
+                        if constexpr (std::is_same_v<R, std::uint8_t>) {
+                            if (tileCase == 0)
+                                Simd::blendOverKernel(64, 64, 16, 0.6f, out, pb, pab, ps, pla);
+                            else if (tileCase == 3)
+                                Simd::lerpKernel(64, 64, 16, out, pb, ps, pla);
+                        }
+                        for (int i = 0; i < 4096; ++i) {
+                            const double x = viaOperation.get(i), y = direct.get(i);
+                            ASSERT_TRUE(x == y || (std::isnan(x) && std::isnan(y)))
+                                << a << b << c << d << " case " << tileCase << " at " << i;
+                        }
+                    }
+                });
+            });
+        });
+    });
 }
