@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <sys/mman.h>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -442,4 +443,25 @@ TEST(VectorKernels, EdgeRows)
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.expected) << r.what;
     EXPECT_TRUE(std::isnan(unionStep<float>(kNaN, 0.5f)));
+}
+
+TEST(VectorKernels, TransparentStepsNeverReadTheLayerColour)
+{
+    // The layer colour lies on a page that cannot be read: steps whose 16
+    // result alphas are all 0 must copy the backdrop without touching it.
+    const std::size_t pageBytes = 64 * 64 * sizeof(float);
+    void* page = mmap(nullptr, pageBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    Plane<u16> b, ab;
+    Plane<u8> la, out;
+    for (long i = 0; i < 4096; ++i) {
+        b[i] = u16(i * 31);
+        ab[i] = 0;
+        la[i] = 0;
+    }
+    blendOverFullKernel(64, 64, 16, out.data(), b.data(), ab.data(), static_cast<const float*>(page), la.data());
+    blendOverKernel(64, 64, 16, 0.5f, out.data(), b.data(), ab.data(), static_cast<const float*>(page), la.data());
+    for (long i = 0; i < 4096; ++i)
+        ASSERT_EQ(out[i], u8((u16(i * 31) + 127u) / 257u)) << i;
+    munmap(page, pageBytes);
 }
