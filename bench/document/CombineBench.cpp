@@ -91,7 +91,7 @@ void BM_memcpyCombine(benchmark::State& state)
 // Arguments: type code; scene (0 varied alpha over an opaque backdrop, 1
 // varied over varied backdrop alpha, 2 uniform areas with a soft band);
 // opacity in percent; 0 for level 0, 1 for the gated path, 2 for the gated
-// path writing aligned blocks with plain stores instead of streaming ones.
+// path writing aligned blocks with streaming stores instead of plain ones.
 void BM_combineNormal(benchmark::State& state)
 {
     const int type = int(state.range(0));
@@ -114,7 +114,7 @@ void BM_combineNormal(benchmark::State& state)
     paint(*layer.getWritableChannel(13), scene == 2 ? std::function<double(int, int)>(band) : varied);
 
     Simd::setCpuLevelOverride(state.range(3) ? -1 : 0);
-    Simd::setStreamingStores(state.range(3) != 2);
+    Simd::setStreamingStores(state.range(3) == 2);
     const LayerCombiner::CmbFn fn = LayerCombiner::GetCombineFunction(LayerCombiner::kNormal);
     const Region region(IRect{0, 0, n, n});
     BufferMgr cache;
@@ -127,7 +127,7 @@ void BM_combineNormal(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     Simd::setCpuLevelOverride(-1);
-    Simd::setStreamingStores(true);
+    Simd::setStreamingStores(false);
     state.SetItemsProcessed(state.iterations() * std::int64_t(n) * n);
     state.SetBytesProcessed(state.iterations() * traffic(type));
     state.SetLabel("items = pixels");

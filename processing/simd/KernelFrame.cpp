@@ -5,7 +5,10 @@
 namespace Orvik::DataStorage::Simd {
 
 namespace {
-std::atomic<bool> streaming{true};
+// Plain stores measured faster in whole composites: a block's result is
+// read again soon (the tile's uniformity check, the next operation), and
+// streaming stores push it out of the cache first.
+std::atomic<bool> streaming{false};
 }
 
 bool streamingStores()

@@ -5,9 +5,10 @@
 // before it writes, and gives exactly the values of its portable form in
 // Plain. Loads widen any element type to four groups of normalised floats;
 // stores narrow them back clamped in float first (NaN gives 0, ties to
-// even), so out-of-range floats saturate instead of wrapping. When every
-// plane is 16-byte aligned the results go out as streaming stores, ended by
-// one fence so a thread that takes the block over sees them.
+// even), so out-of-range floats saturate instead of wrapping. Stores are
+// plain; with streamingStores() on, aligned blocks go out as streaming
+// stores instead, ended by one fence so a thread that takes the block over
+// sees them.
 
 #include "processing/simd/PixelRules.h"
 #include "processing/simd/VectorKernels.h"

@@ -32,8 +32,9 @@ void blendOverKernel(int width, int height, int step, float opacity, D* dst, con
 template <class D, class S1, class S2, class W>
 void lerpKernel(int width, int height, int step, D* dst, const S1* a, const S2* b, const W* w);
 
-// Whether aligned blocks are written with streaming stores (the default);
-// plain stores give the same values. For measuring the two.
+// Whether aligned blocks are written with streaming stores (off by
+// default: plain stores measured faster); both give the same values. For
+// measuring the two.
 bool streamingStores();
 void setStreamingStores(bool on);
 

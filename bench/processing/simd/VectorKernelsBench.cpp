@@ -1,8 +1,9 @@
 // The SSE2 tile kernels beside their portable forms and memcpy, one thread.
 // Each figure runs over `tiles` 64x64 blocks (1: cache-resident; 256: from
 // memory). Modes: 0 the portable form, 1 the kernel with aligned planes
-// (streaming stores), 2 the same with plain stores, 3 the kernel with every
-// plane shifted by one element (unaligned path). Bytes are read plus written.
+// and streaming stores, 2 the same with plain stores (the default), 3 the
+// kernel with every plane shifted by one element (unaligned path). Bytes
+// are read plus written.
 
 #include "processing/simd/BlendKernels.h"
 #include "processing/simd/MixKernels.h"
@@ -48,13 +49,13 @@ template <class F> void runTiles(benchmark::State& state, std::int64_t bytesPerE
 {
     const int tiles = int(state.range(0));
     const int mode = int(state.range(1));
-    setStreamingStores(mode != 2);
+    setStreamingStores(mode == 1);
     for (auto _ : state) {
         for (int t = 0; t < tiles; ++t)
             call(long(t) * kTile, mode);
         benchmark::ClobberMemory();
     }
-    setStreamingStores(true);
+    setStreamingStores(false);
     const std::int64_t elements = std::int64_t(state.iterations()) * tiles * kTile;
     state.SetItemsProcessed(elements);
     state.SetBytesProcessed(elements * bytesPerElement);

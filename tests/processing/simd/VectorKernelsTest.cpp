@@ -355,11 +355,11 @@ TEST(VectorKernels, StreamingAndPlainStoresGiveTheSameValues)
     fillRandom(ab, rng, true);
     fillRandom(s, rng, false);
     fillRandom(la, rng, true);
-    ASSERT_TRUE(streamingStores());
-    blendOverKernel(64, 64, 16, 0.7f, streamed.data(), b.data(), ab.data(), s.data(), la.data());
-    setStreamingStores(false);
+    ASSERT_FALSE(streamingStores());
     blendOverKernel(64, 64, 16, 0.7f, plain.data(), b.data(), ab.data(), s.data(), la.data());
     setStreamingStores(true);
+    blendOverKernel(64, 64, 16, 0.7f, streamed.data(), b.data(), ab.data(), s.data(), la.data());
+    setStreamingStores(false);
     expectSamePlanes(streamed, plain, "stores");
 }
 
