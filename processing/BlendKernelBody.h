@@ -15,7 +15,10 @@ namespace Simd {
 template <class D, class B, class C, class L>
 inline void blendOver(const ISize& s, float o, D* r, const B* b, const B* ab, const C* c, const L* la)
 {
-    Plain::blendOver(s.width, s.height, kVectorStep, o, r, b, ab, c, la);
+    if constexpr (std::is_same_v<D, Rules::u8>)
+        blendOverKernel(s.width, s.height, kVectorStep, o, r, b, ab, c, la);
+    else
+        Plain::blendOver(s.width, s.height, kVectorStep, o, r, b, ab, c, la);
 }
 
 template <class D, class B, class C, class L>
@@ -27,7 +30,7 @@ inline void blendOverUniform(const ISize& s, float as, D* r, const B* b, const B
 template <class D, class B, class C, class L>
 inline void blendOverFull(const ISize& s, D* r, const B* b, const B* ab, const C* c, const L* la)
 {
-    Plain::blendOverFull(s.width, s.height, kVectorStep, r, b, ab, c, la);
+    blendOverFullKernel(s.width, s.height, kVectorStep, r, b, ab, c, la);
 }
 
 } // namespace Simd

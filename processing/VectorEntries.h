@@ -6,6 +6,7 @@
 #include "processing/OperationTemplates.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
+#include "processing/simd/VectorKernels.h"
 
 #include <type_traits>
 
@@ -26,7 +27,7 @@ template <class D, class S1, class S2> inline void invertMul(const ISize& s, D* 
 // Full opacity.
 template <class D, class S1, class S2> inline void alphaBlend(const ISize& s, D* dst, const S1* a, const S2* b)
 {
-    Plain::alphaBlend(s.width, s.height, kVectorStep, dst, a, b);
+    alphaBlendKernel(s.width, s.height, kVectorStep, dst, a, b);
 }
 
 // With opacity.
@@ -53,7 +54,10 @@ inline void lerpConst(const ISize& s, Rules::WorkingType<S1, S2> k, D* dst, cons
 template <class D, class S1, class S2, class W>
 inline void lerp(const ISize& s, D* dst, const S1* a, const S2* b, const W* w)
 {
-    Plain::lerp(s.width, s.height, kVectorStep, dst, a, b, w);
+    if constexpr (std::is_same_v<D, Rules::u8>)
+        lerpKernel(s.width, s.height, kVectorStep, dst, a, b, w);
+    else
+        Plain::lerp(s.width, s.height, kVectorStep, dst, a, b, w);
 }
 
 // Two-way interpolation, weight scaled by the stored opacity o.

@@ -1,5 +1,5 @@
 // Compositing one RGBA layer with the Normal combine function, one thread,
-// 8-bit and 16-bit, over three kinds of content and at opacities 1 and
+// 8-bit, 16-bit and float, over three kinds of content and at opacities 1 and
 // 0.5, with the vector gate closed (level 0) and as the processor allows;
 // each beside a memcpy of the same bytes.
 //
@@ -9,6 +9,7 @@
 
 #include "document/blending/LayerCombiner.h"
 #include "processing/simd/CpuLevel.h"
+#include "processing/simd/VectorKernels.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
@@ -34,7 +35,7 @@ int side()
 
 int elementSize(int type)
 {
-    return type == -1 ? 1 : 2;
+    return type == -1 ? 1 : type == -2 ? 2 : 4;
 }
 
 // Colour: 3 x (4 read + 1 written); alpha: 2 read + 1 written.
@@ -49,7 +50,7 @@ std::int64_t traffic(int type)
 // becomes a uniform tile, as painted documents have them.
 void paint(DataChannel& ch, const std::function<double(int, int)>& f)
 {
-    const double full = ch.type() == -1 ? 255 : 65535;
+    const double full = ch.type() == -1 ? 255 : ch.type() == -2 ? 65535 : 1;
     for (int ty = 0; ty * 64 < ch.height(); ++ty)
         for (int tx = 0; tx * 64 < ch.width(); ++tx) {
             const double first = f(tx * 64, ty * 64);
@@ -61,17 +62,23 @@ void paint(DataChannel& ch, const std::function<double(int, int)>& f)
             if (constant) {
                 const std::uint16_t v16 = std::uint16_t(first * full + 0.5);
                 const std::uint8_t v8 = std::uint8_t(first * full + 0.5);
-                ch.fillTile(t, ch.type() == -1 ? static_cast<const void*>(&v8) : &v16);
+                const float f32 = float(first);
+                ch.fillTile(t, ch.type() == -1   ? static_cast<const void*>(&v8)
+                               : ch.type() == -2 ? static_cast<const void*>(&v16)
+                                                 : &f32);
                 continue;
             }
             DataChannel::TileReadWrite pin(&ch, t);
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64; ++x) {
-                    const double v = f(tx * 64 + x, ty * 64 + y) * full + 0.5;
+                    const double u = f(tx * 64 + x, ty * 64 + y);
+                    const double v = u * full + 0.5;
                     if (ch.type() == -1)
                         pin.dataAs<std::uint8_t>()[y * 64 + x] = std::uint8_t(v);
-                    else
+                    else if (ch.type() == -2)
                         pin.dataAs<std::uint16_t>()[y * 64 + x] = std::uint16_t(v);
+                    else
+                        pin.dataAs<float>()[y * 64 + x] = float(u);
                 }
         }
 }
@@ -83,7 +90,8 @@ void BM_memcpyCombine(benchmark::State& state)
 
 // Arguments: type code; scene (0 varied alpha over an opaque backdrop, 1
 // varied over varied backdrop alpha, 2 uniform areas with a soft band);
-// opacity in percent; 0 for level 0, 1 for the gated path.
+// opacity in percent; 0 for level 0, 1 for the gated path, 2 for the gated
+// path writing aligned blocks with streaming stores instead of plain ones.
 void BM_combineNormal(benchmark::State& state)
 {
     const int type = int(state.range(0));
@@ -106,6 +114,7 @@ void BM_combineNormal(benchmark::State& state)
     paint(*layer.getWritableChannel(13), scene == 2 ? std::function<double(int, int)>(band) : varied);
 
     Simd::setCpuLevelOverride(state.range(3) ? -1 : 0);
+    Simd::setStreamingStores(state.range(3) == 2);
     const LayerCombiner::CmbFn fn = LayerCombiner::GetCombineFunction(LayerCombiner::kNormal);
     const Region region(IRect{0, 0, n, n});
     BufferMgr cache;
@@ -118,6 +127,7 @@ void BM_combineNormal(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     Simd::setCpuLevelOverride(-1);
+    Simd::setStreamingStores(false);
     state.SetItemsProcessed(state.iterations() * std::int64_t(n) * n);
     state.SetBytesProcessed(state.iterations() * traffic(type));
     state.SetLabel("items = pixels");
@@ -125,14 +135,14 @@ void BM_combineNormal(benchmark::State& state)
 
 void combineArgs(benchmark::internal::Benchmark* b)
 {
-    for (int type : {-1, -2})
+    for (int type : {-1, -2, -3})
         for (int scene : {0, 1, 2})
             for (int opacity : {100, 50})
-                for (int gated : {0, 1})
+                for (int gated : {0, 1, 2})
                     b->Args({type, scene, opacity, gated});
 }
 
 } // namespace
 
-BENCHMARK(BM_memcpyCombine)->Arg(-1)->Arg(-2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memcpyCombine)->Arg(-1)->Arg(-2)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_combineNormal)->Apply(combineArgs)->Unit(benchmark::kMillisecond);

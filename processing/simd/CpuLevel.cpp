@@ -29,7 +29,10 @@ bool queryProcessor(std::uint32_t leaf, CpuIdRegs& r)
 int evaluateCpuLevel(ProcessorQuery query)
 {
     CpuIdRegs r;
-    if (!query || !query(1, r))
+    // Leaf 0 names the highest basic leaf; without leaf 1 there are no flags to read.
+    if (!query || !query(0, r) || r.eax == 0)
+        return 0;
+    if (!query(1, r))
         return 0;
     return (r.edx & kRequired) == kRequired ? 1 : 0;
 }

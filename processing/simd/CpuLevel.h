@@ -15,7 +15,8 @@ using ProcessorQuery = bool (*)(std::uint32_t leaf, CpuIdRegs& regs);
 // The real processor's identification.
 bool queryProcessor(std::uint32_t leaf, CpuIdRegs& regs);
 
-// 1 when the basic leaf reports FPU, MMX, CMOV, FXSR, SSE and SSE2, else 0.
+// 1 when leaf 0 reports a leaf 1 and leaf 1 reports FPU, MMX, CMOV, FXSR,
+// SSE and SSE2, else 0. Later extensions never raise it.
 int evaluateCpuLevel(ProcessorQuery query);
 
 // The level of this processor, worked out once and cached. A test override

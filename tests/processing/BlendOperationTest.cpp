@@ -1,6 +1,7 @@
 // The Normal blend: the constant check, the opacity forms, the factory, the
-// block function's six cases for 8-bit and 16-bit results, the vector path
-// against the scalar loop, and whole channels against a double reference.
+// block function's six cases for 8-bit, 16-bit and float results, the vector
+// path against the scalar loop, each member reaching the kernel of its own
+// types, and whole channels against a double reference.
 
 #include "ChannelHelpers.h"
 #include "OperationHarness.h"
@@ -8,12 +9,15 @@
 
 #include "processing/ApplyProcessing.h"
 #include "processing/BlendOperation.h"
+#include "processing/simd/VectorKernels.h"
 #include "storage/DataChannel.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <emmintrin.h>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -312,4 +316,155 @@ TEST(BlendOperation, ChannelsMatchADoubleReferenceWithinOneStep)
                 }
         }
     }
+}
+
+TEST(BlendOperation, FloatResultCases)
+{
+    const float k8 = 1.0f / 255.0f;
+    struct Row {
+        KernelCase k;
+        int width;
+    };
+    const Row rows[] = {
+        // Result alpha 0 keeps the backdrop, normalised or as stored.
+        {{{-3, -1, -1, -1}, 0, 0.6f, 100, 0, 200, 0, double(100 * k8)}, 1},
+        {{{-3, -1, -1, -1}, 0, 0.6f, 100, 0, 200, 0, double(100 * k8)}, 16},
+        {{{-3, -3, -1, -1}, 0, 1.0f, 0.25, 0, 200, 0, 0.25}, 1},
+        {{{-3, -3, -1, -1}, 0, 1.0f, 0.25, 0, 200, 0, 0.25}, 32},
+        {{{-3, -3, -3, -3}, 2, 1.0f, 0.5, 0.0, 1.0, 0.5, 1.0}, 1},
+        {{{-3, -3, -3, -3}, 2, 1.0f, 0.5, 0.0, 1.0, 0.5, 1.0}, 16},
+        // Opaque backdrop: 8-bit interpolation, scaled back.
+        {{{-3, -1, -1, -1}, 3, 1.0f, 0, 255, 255, 128, double(128 * k8)}, 1},
+        {{{-3, -1, -1, -1}, 3, 1.0f, 0, 255, 255, 128, double(128 * k8)}, 16},
+        {{{-3, -3, -3, -3}, 5, 0.5f, 0.0, 1.0, 1.0, 0.5, 0.25}, 15},
+        {{{-3, -3, -3, -3}, 5, 0.5f, 0.0, 1.0, 1.0, 0.5, 0.25}, 16},
+        // Float colours under an 8-bit alpha: case 4 mixes in float, case 5 in 8 bits.
+        {{{-3, -3, -3, -1}, 4, 0.5f, 0.0, 1.0, 0.3, 128, double(0.3f * (64 * k8))}, 1},
+        {{{-3, -3, -3, -1}, 4, 0.5f, 0.0, 1.0, 0.3, 128, double(0.3f * (64 * k8))}, 16},
+        {{{-3, -3, -3, -1}, 5, 0.5f, 0.0, 1.0, 0.3, 128, double(19 * k8)}, 1},
+        {{{-3, -3, -3, -1}, 5, 0.5f, 0.0, 1.0, 0.3, 128, double(19 * k8)}, 16},
+        // Above 1.0: the scalar loop keeps the quotient, the vector path stores exactly 1.0.
+        {{{-3, -3, -3, -3}, 2, 1.0f, 0.0, 0.0, 1.5, 1.0, 1.5}, 1},
+        {{{-3, -3, -3, -3}, 2, 1.0f, 0.0, 0.0, 1.5, 1.0, 1.0}, 16},
+        {{{-3, -3, -3, -3}, 3, 1.0f, 0.0, 1.0, 1.5, 1.0, 1.5}, 16},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(runCase(r.k, r.width), r.k.expected)
+            << r.k.types[1] << r.k.types[2] << r.k.types[3] << " case " << r.k.tileCase << " width " << r.width;
+}
+
+TEST(BlendOperation, VectorAndScalarDifferOnlyWherePredictedAndLeaveTheControlWord)
+{
+    // Float planes with out-of-range values and specials. Allowed
+    // differences: halfway values rounded to even (in cases 0 to 2 only the
+    // integer result, one step; in cases 3 to 5 an operand and the weight,
+    // one step of the working scale each), or the vector path's exact full
+    // scale where the colour is not below the result alpha.
+    const float picks[] = {0.0f, -0.0f, 1e-40f, 0.5f, 1.0f, 1.0000001f, 1.5f, -0.002f, 1e10f, 0.3f,
+                           std::numeric_limits<float>::infinity(), kNaN, 127.5f / 255, 0.5f / 65535};
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto sample = [&](int i) { return i % 5 == 0 ? picks[std::size_t(rng() % std::size(picks))] : unit(rng); };
+    // The control bits (rounding, masks, flush and denormal modes), not the sticky flags.
+    constexpr unsigned kFlags = 0x3F;
+    const unsigned controlWord = _mm_getcsr() & ~kFlags;
+    for (int a : kCodes)
+        for (int c : kCodes) {
+            const Types t{a, -3, c, -3};
+            Block bb(-3), ab(-3), s(c), la(-3);
+            for (int i = 0; i < 4096; ++i) {
+                bb.set(i, sample(i));
+                ab.set(i, i % 3 ? sample(i) : 0.0);
+                s.set(i, c == -3 ? sample(i) : level(c, int(rng() % 256)));
+                la.set(i, (i / 16) % 4 == 0 ? 0.0 : sample(i));
+            }
+            const double full = a == -1 ? 255 : a == -2 ? 65535 : 1;
+            // Normalised: two steps of an 8-bit working scale, one of the result's.
+            const double mixSteps = 2.0 / 255 + 1e-6, resultSteps = a == -3 ? 0 : 1 / full;
+            for (int tileCase = 0; tileCase <= 5; ++tileCase) {
+                Block out[2] = {Block(a), Block(a)};
+                for (int lvl : {0, 1}) {
+                    CpuLevelScope scope(lvl);
+                    ProcessingPtr op = blend(t);
+                    op->setOpacity(0.6f);
+                    state(op).setTileCase(tileCase);
+                    op->process5(out[lvl].data(), bb.data(), ab.data(), s.data(), la.data(), ISize{64, 64}, 0);
+                }
+                for (int i = 0; i < 4096; ++i) {
+                    const double x = out[0].get(i), v = out[1].get(i);
+                    const bool same = x == v || (std::isnan(x) && std::isnan(v));
+                    const bool tie = std::abs(x - v) / full <= (tileCase >= 3 ? mixSteps : resultSteps);
+                    const bool capped = tileCase <= 2 && v == full;
+                    ASSERT_TRUE(same || tie || capped)
+                        << a << c << " case " << tileCase << " at " << i << ": scalar " << x << " vector " << v;
+                }
+            }
+        }
+    EXPECT_EQ(_mm_getcsr() & ~kFlags, controlWord);
+}
+
+namespace {
+
+template <class F> void forElementTypes(F f)
+{
+    f(std::uint8_t{}, -1);
+    f(std::uint16_t{}, -2);
+    f(float{}, -3);
+}
+
+} // namespace
+
+TEST(BlendOperation, EachMemberReachesTheKernelOfItsOwnTypes)
+{
+    // Different data per plane, so a kernel of other types would give other values.
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> level8(0, 255);
+    CpuLevelScope capable(1);
+    forElementTypes([&](auto r, int a) {
+        using R = decltype(r);
+        forElementTypes([&](auto bt, int b) {
+            using Bt = decltype(bt);
+            forElementTypes([&](auto ct, int c) {
+                using Ct = decltype(ct);
+                forElementTypes([&](auto dt, int d) {
+                    using Dt = decltype(dt);
+                    Block bb(b), ab(b), s(c), la(d);
+                    for (int i = 0; i < 4096; ++i) {
+                        bb.set(i, level(b, level8(rng)));
+                        ab.set(i, level(b, i % 7 ? level8(rng) : 0));
+                        s.set(i, level(c, level8(rng)));
+                        la.set(i, level(d, i % 5 ? level8(rng) : 0));
+                    }
+                    const auto* pb = static_cast<const Bt*>(bb.data());
+                    const auto* pab = static_cast<const Bt*>(ab.data());
+                    const auto* ps = static_cast<const Ct*>(s.data());
+                    const auto* pla = static_cast<const Dt*>(la.data());
+                    for (int tileCase : {0, 2, 3}) {
+                        if (tileCase != 2 && a != -1)
+                            continue;
+                        Block viaOperation(a), direct(a);
+                        ProcessingPtr op = createProcessing_blend(a, b, b, c, d);
+                        op->setOpacity(tileCase == 0 ? 0.6f : 1.0f);
+                        state(op).setTileCase(tileCase);
+                        op->process5(viaOperation.data(), bb.data(), ab.data(), s.data(), la.data(), ISize{64, 64},
+                                     0);
+                        auto* out = static_cast<R*>(direct.data());
+                        if (tileCase == 2)
+                            Simd::blendOverFullKernel(64, 64, 16, out, pb, pab, ps, pla);
+                        if constexpr (std::is_same_v<R, std::uint8_t>) {
+                            if (tileCase == 0)
+                                Simd::blendOverKernel(64, 64, 16, 0.6f, out, pb, pab, ps, pla);
+                            else if (tileCase == 3)
+                                Simd::lerpKernel(64, 64, 16, out, pb, ps, pla);
+                        }
+                        for (int i = 0; i < 4096; ++i) {
+                            const double x = viaOperation.get(i), y = direct.get(i);
+                            ASSERT_TRUE(x == y || (std::isnan(x) && std::isnan(y)))
+                                << a << b << c << d << " case " << tileCase << " at " << i;
+                        }
+                    }
+                });
+            });
+        });
+    });
 }

@@ -1,5 +1,5 @@
-// The dispatch entries: the gate over widths and processor levels, and the
-// constant-weight mix they hand blocks to.
+// The dispatch entries: the gate over widths and processor levels, the
+// constant-weight mix they hand blocks to, and the alpha union entries.
 
 #include "OperationHarness.h"
 
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 using namespace Orvik;
@@ -59,4 +61,39 @@ TEST(VectorDispatch, ConstantWeightMix)
     std::vector<std::uint16_t> w16(16, 0), d16(16);
     Simd::lerpConst(ISize{16, 1}, std::uint16_t(32768), d16.data(), b.data(), w16.data());
     EXPECT_EQ(d16[0], (65535u * 32767u + 32767u) / 65535u);
+}
+
+TEST(VectorDispatch, AlphaUnionEntriesReachTheKernelOfTheirOwnTypes)
+{
+    std::vector<std::uint8_t> a8(4096), b8(4096);
+    std::vector<std::uint16_t> a16(4096), b16(4096);
+    std::vector<float> af(4096), bf(4096);
+    for (int i = 0; i < 4096; ++i) {
+        a8[std::size_t(i)] = std::uint8_t(i * 7);
+        b8[std::size_t(i)] = std::uint8_t(i * 13 + 5);
+        a16[std::size_t(i)] = std::uint16_t(i * 4099);
+        b16[std::size_t(i)] = std::uint16_t(i * 977 + 3);
+        af[std::size_t(i)] = float(i % 97) / 96.0f;
+        bf[std::size_t(i)] = float(i % 89) / 88.0f;
+    }
+    auto check = [](auto* dummy, const auto* a, const auto* b) {
+        using D = std::remove_pointer_t<decltype(dummy)>;
+        std::vector<D> viaEntry(4096), direct(4096);
+        Simd::alphaBlend(ISize{64, 64}, viaEntry.data(), a, b);
+        Simd::alphaBlendKernel(64, 64, 16, direct.data(), a, b);
+        EXPECT_EQ(std::memcmp(viaEntry.data(), direct.data(), 4096 * sizeof(D)), 0);
+    };
+    auto forSecond = [&](auto* d, const auto* a) {
+        check(d, a, b8.data());
+        check(d, a, b16.data());
+        check(d, a, bf.data());
+    };
+    auto forFirst = [&](auto* d) {
+        forSecond(d, a8.data());
+        forSecond(d, a16.data());
+        forSecond(d, af.data());
+    };
+    forFirst(static_cast<std::uint8_t*>(nullptr));
+    forFirst(static_cast<std::uint16_t*>(nullptr));
+    forFirst(static_cast<float*>(nullptr));
 }

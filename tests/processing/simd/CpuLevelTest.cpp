@@ -6,11 +6,19 @@ using namespace Orvik::DataStorage::Simd;
 
 namespace {
 std::uint32_t fakeEdx = 0;
+std::uint32_t fakeMaxLeaf = 13;
+int leafOneAsked = 0;
 bool fakeQuery(std::uint32_t leaf, CpuIdRegs& r)
 {
+    if (leaf == 0) {
+        r.eax = fakeMaxLeaf;
+        return true;
+    }
     if (leaf != 1)
         return false;
+    ++leafOneAsked;
     r.edx = fakeEdx;
+    r.ecx = ~0u; // every later extension: never a higher level
     return true;
 }
 bool noLeaf(std::uint32_t, CpuIdRegs&)
@@ -29,6 +37,13 @@ TEST(CpuLevel, NeedsEveryBaselineFeature)
         EXPECT_EQ(evaluateCpuLevel(&fakeQuery), 0) << bit;
     }
     EXPECT_EQ(evaluateCpuLevel(&noLeaf), 0);
+    // A processor whose highest basic leaf is 0 is not asked for leaf 1.
+    fakeEdx = all;
+    fakeMaxLeaf = 0;
+    leafOneAsked = 0;
+    EXPECT_EQ(evaluateCpuLevel(&fakeQuery), 0);
+    EXPECT_EQ(leafOneAsked, 0);
+    fakeMaxLeaf = 13;
     EXPECT_EQ(evaluateCpuLevel(nullptr), 0);
 }
 

@@ -1,0 +1,55 @@
+// The SSE2 alpha union at full opacity.
+
+#include "processing/simd/KernelFrame.h"
+
+namespace Orvik::DataStorage::Simd {
+
+namespace {
+
+template <class D, class S1, class S2> struct UnionFn {
+    template <bool Stream> void step(D* d, const S1* a, const S2* b) const
+    {
+        if constexpr (std::is_same_v<D, Rules::u8> && std::is_same_v<S1, Rules::u8> && std::is_same_v<S2, Rules::u8>) {
+            // All 8-bit: the float steps give exactly a + b - round(a * b / 255)
+            // for every pair (no pair lands on a half), so work in integers on
+            // the even and the odd bytes; / 255 of p + 127 <= 65152 is * 32897 >> 23.
+            const __m128i x = Frame::loadRaw(a), y = Frame::loadRaw(b), low = _mm_set1_epi16(0x00FF);
+            const __m128i bias = _mm_set1_epi16(127), k = _mm_set1_epi16(short(32897));
+            const auto unite = [&](__m128i u, __m128i v) {
+                const __m128i p = _mm_add_epi16(_mm_mullo_epi16(u, v), bias);
+                return _mm_sub_epi16(_mm_add_epi16(u, v), _mm_srli_epi16(_mm_mulhi_epu16(p, k), 7));
+            };
+            const __m128i even = unite(_mm_and_si128(x, low), _mm_and_si128(y, low));
+            const __m128i odd = unite(_mm_srli_epi16(x, 8), _mm_srli_epi16(y, 8));
+            Frame::store<Stream>(d, Frame::Lanes<Rules::u8>{{_mm_or_si128(even, _mm_slli_epi16(odd, 8))}});
+            return;
+        }
+        const Frame::Quad x = Frame::loadUnit(a), y = Frame::loadUnit(b);
+        Frame::Quad u;
+        #pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g)
+            u.g[g] = _mm_sub_ps(_mm_add_ps(x.g[g], y.g[g]), _mm_mul_ps(x.g[g], y.g[g]));
+        Frame::store<Stream>(d, Frame::narrow<D>(u));
+    }
+};
+
+} // namespace
+
+template <class D, class S1, class S2>
+void alphaBlendKernel(int width, int height, int step, D* dst, const S1* src1, const S2* src2)
+{
+    Frame::run(width, height, step, UnionFn<D, S1, S2>{}, dst, src1, src2);
+}
+
+using Rules::u16;
+using Rules::u8;
+
+#define ORVIK_UNION_3(D, S1, S2) template void alphaBlendKernel<D, S1, S2>(int, int, int, D*, const S1*, const S2*);
+#define ORVIK_UNION_2(D, S1) ORVIK_UNION_3(D, S1, u8) ORVIK_UNION_3(D, S1, u16) ORVIK_UNION_3(D, S1, float)
+#define ORVIK_UNION_1(D) ORVIK_UNION_2(D, u8) ORVIK_UNION_2(D, u16) ORVIK_UNION_2(D, float)
+
+ORVIK_UNION_1(u8)
+ORVIK_UNION_1(u16)
+ORVIK_UNION_1(float)
+
+} // namespace Orvik::DataStorage::Simd

@@ -1,0 +1,41 @@
+#pragma once
+// The SSE2 tile kernels. Each gives exactly the values of its portable form
+// in Plain (same name less "Kernel", same arguments) under the common
+// contract of OperationKernels.h: rows 64 elements apart (or one run of
+// 64·h elements), width a multiple of the step, which is 16. Callers run
+// them only where cpuLevel() is at least 1.
+//
+// alphaBlendKernel: every combination of std::uint8_t, std::uint16_t and
+// float. blendOverFullKernel: every combination of D, B, C, L.
+// blendOverKernel and lerpKernel: results of std::uint8_t, every
+// combination of the sources.
+
+#include <cstdint>
+
+namespace Orvik::DataStorage::Simd {
+
+// dst = (a + b) - a * b with a, b the normalised sources.
+template <class D, class S1, class S2>
+void alphaBlendKernel(int width, int height, int step, D* dst, const S1* src1, const S2* src2);
+
+// Source over at full opacity: as = normalised la.
+template <class D, class B, class C, class L>
+void blendOverFullKernel(int width, int height, int step, D* dst, const B* b, const B* ab, const C* s,
+                         const L* la);
+
+// Source over with opacity: as = normalised la * opacity.
+template <class D, class B, class C, class L>
+void blendOverKernel(int width, int height, int step, float opacity, D* dst, const B* b, const B* ab,
+                     const C* s, const L* la);
+
+// Two-way interpolation at full opacity with a weight plane.
+template <class D, class S1, class S2, class W>
+void lerpKernel(int width, int height, int step, D* dst, const S1* a, const S2* b, const W* w);
+
+// Whether aligned blocks are written with streaming stores (off by
+// default: plain stores measured faster); both give the same values. For
+// measuring the two.
+bool streamingStores();
+void setStreamingStores(bool on);
+
+} // namespace Orvik::DataStorage::Simd

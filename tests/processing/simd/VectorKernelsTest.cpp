@@ -1,0 +1,467 @@
+// The SSE2 kernels against their portable forms: exhaustive 8-bit sweeps,
+// random tiles with 16-bit edges and float specials for every member, the
+// frame (shapes, runs, alignment, in place, canaries) and the edge rows.
+
+#include "processing/simd/BlendKernels.h"
+#include "processing/simd/MixKernels.h"
+#include "processing/simd/OperationKernels.h"
+#include "processing/simd/VectorKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <sys/mman.h>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+using namespace Orvik::DataStorage::Simd;
+
+namespace {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+
+// Long sweeps take every n-th outer value under the sanitizers; the
+// optimised run stays exhaustive.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSweepStride = 17;
+#else
+constexpr int kSweepStride = 1;
+#endif
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+template <class T> const char* typeName()
+{
+    return std::is_same_v<T, u8> ? "u8" : std::is_same_v<T, u16> ? "u16" : "float";
+}
+
+template <class T> bool sameValue(T a, T b)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+    else
+        return a == b;
+}
+
+// A tile-sized plane with canary room around it, placed on a 64-byte
+// boundary plus `shift` elements.
+template <class T> class Plane {
+public:
+    static constexpr int kPad = 64;
+    explicit Plane(int elements = 4096, int shift = 0)
+        : elements_(elements), buffer_(std::size_t(elements + 2 * kPad) + 64)
+    {
+        auto addr = reinterpret_cast<std::uintptr_t>(buffer_.data() + kPad);
+        const int skip = int((64 - addr % 64) % 64) / int(sizeof(T));
+        data_ = buffer_.data() + kPad + skip + shift;
+        fill(canary());
+    }
+    Plane(const Plane& o)
+        : elements_(o.elements_), buffer_(o.buffer_), data_(buffer_.data() + (o.data_ - o.buffer_.data()))
+    {
+    }
+    Plane& operator=(const Plane&) = delete;
+    static T canary()
+    {
+        if constexpr (std::is_same_v<T, float>)
+            return -7.25f;
+        else
+            return T(0xA5A5);
+    }
+    void fill(T v) { std::fill(buffer_.begin(), buffer_.end(), v); }
+    T* data() { return data_; }
+    T& operator[](long i) { return data_[i]; }
+    // The block's elements with the canary room either side.
+    long first() const { return -kPad + 1; }
+    long last() const { return elements_ + kPad - 2; }
+
+private:
+    int elements_;
+    std::vector<T> buffer_;
+    T* data_;
+};
+
+template <class T> std::vector<T> specials()
+{
+    if constexpr (std::is_same_v<T, u8>)
+        return {0, 1, 2, 127, 128, 129, 254, 255};
+    else if constexpr (std::is_same_v<T, u16>)
+        return {0, 1, 127, 128, 129, 130, 385, 386, 32767, 32768, 65407, 65408, 65534, 65535};
+    else
+        return {0.0f,  -0.0f,       1e-40f, -1e-40f,      0.5f / 255, 1.5f / 255, 0.5f,  127.5f / 255,
+                1.0f,  1.0000001f, 1.5f,   -0.002f,      1.002f,     1e10f,      -1e10f, kInf,
+                -kInf, kNaN,       2.0f,   0.5f / 65535, 0.3f};
+}
+
+template <class T> T randomValue(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> pct(0, 99);
+    if (pct(rng) < 20) {
+        static const std::vector<T> pool = specials<T>();
+        return pool[std::size_t(rng() % pool.size())];
+    }
+    if constexpr (std::is_same_v<T, float>)
+        return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+    else
+        return T(rng() % (std::numeric_limits<T>::max() + 1u));
+}
+
+// Colours anywhere; alphas with steps of all zeros and steps with some
+// zero lanes, so the kept-backdrop paths run.
+template <class T> void fillRandom(Plane<T>& p, std::mt19937& rng, bool alpha, int elements = 4096)
+{
+    for (int i = 0; i < elements; ++i) {
+        const int stepKind = (i / 16) % 4;
+        if (alpha && (stepKind == 0 || (stepKind == 1 && rng() % 2)))
+            p[i] = T(0);
+        else
+            p[i] = randomValue<T>(rng);
+    }
+}
+
+template <class T> void expectSamePlanes(Plane<T>& expected, Plane<T>& actual, const std::string& what)
+{
+    for (long i = expected.first(); i <= expected.last(); ++i)
+        if (!sameValue(expected[i], actual[i])) {
+            ADD_FAILURE() << what << " differs at element " << i << ": " << double(expected[i]) << " vs "
+                          << double(actual[i]);
+            return;
+        }
+}
+
+template <class F> void forTypes(F f)
+{
+    f(u8{});
+    f(u16{});
+    f(float{});
+}
+
+} // namespace
+
+TEST(VectorKernels, LerpAllEightBitTriples)
+{
+    Plane<u8> a(65536), b(65536), w(65536), expected(65536), actual(65536);
+    for (int i = 0; i < 65536; ++i) {
+        b[i] = u8(i & 255);
+        w[i] = u8(i >> 8);
+    }
+    for (int av = 0; av < 256; av += kSweepStride) {
+        for (int i = 0; i < 65536; ++i)
+            a[i] = u8(av);
+        Plain::lerp(65536, 1, 16, expected.data(), a.data(), b.data(), w.data());
+        lerpKernel(65536, 1, 16, actual.data(), a.data(), b.data(), w.data());
+        expectSamePlanes(expected, actual, "lerp a=" + std::to_string(av));
+    }
+}
+
+TEST(VectorKernels, AlphaUnionAllEightBitPairs)
+{
+    forTypes([](auto d) {
+        using D = decltype(d);
+        Plane<u8> a(65536), b(65536);
+        Plane<D> expected(65536), actual(65536);
+        for (int i = 0; i < 65536; ++i) {
+            a[i] = u8(i & 255);
+            b[i] = u8(i >> 8);
+        }
+        Plain::alphaBlend(65536, 1, 16, expected.data(), a.data(), b.data());
+        alphaBlendKernel(65536, 1, 16, actual.data(), a.data(), b.data());
+        expectSamePlanes(expected, actual, std::string("union into ") + typeName<D>());
+    });
+}
+
+TEST(VectorKernels, SourceOverAllEightBitColourPairsOverAlphaTable)
+{
+    const u8 alphas[] = {0, 1, 64, 128, 254, 255};
+    Plane<u8> b(65536), ab(65536), s(65536), la(65536), expected(65536), actual(65536);
+    for (int i = 0; i < 65536; ++i) {
+        b[i] = u8(i & 255);
+        s[i] = u8(i >> 8);
+    }
+    for (u8 abv : alphas)
+        for (u8 lav : alphas) {
+            for (int i = 0; i < 65536; ++i) {
+                ab[i] = abv;
+                la[i] = lav;
+            }
+            const std::string at = " ab=" + std::to_string(abv) + " la=" + std::to_string(lav);
+            Plain::blendOverFull(65536, 1, 16, expected.data(), b.data(), ab.data(), s.data(), la.data());
+            blendOverFullKernel(65536, 1, 16, actual.data(), b.data(), ab.data(), s.data(), la.data());
+            expectSamePlanes(expected, actual, "full" + at);
+            for (float o : {0.0f, 0.5f, 1.0f}) {
+                Plain::blendOver(65536, 1, 16, o, expected.data(), b.data(), ab.data(), s.data(), la.data());
+                blendOverKernel(65536, 1, 16, o, actual.data(), b.data(), ab.data(), s.data(), la.data());
+                expectSamePlanes(expected, actual, "opacity " + std::to_string(o) + at);
+            }
+        }
+}
+
+TEST(VectorKernels, EveryMemberMatchesItsPortableFormOnRandomTiles)
+{
+    std::mt19937 rng(2024);
+    forTypes([&](auto d) {
+        using D = decltype(d);
+        forTypes([&](auto x) {
+            using X = decltype(x);
+            forTypes([&](auto y) {
+                using Y = decltype(y);
+                const std::string types = std::string(typeName<D>()) + typeName<X>() + typeName<Y>();
+                Plane<X> a;
+                Plane<Y> b;
+                fillRandom(a, rng, false);
+                fillRandom(b, rng, false);
+                Plane<D> expected, actual;
+                Plain::alphaBlend(64, 64, 16, expected.data(), a.data(), b.data());
+                alphaBlendKernel(64, 64, 16, actual.data(), a.data(), b.data());
+                expectSamePlanes(expected, actual, "union " + types);
+                forTypes([&](auto z) {
+                    using Z = decltype(z);
+                    const std::string all = types + typeName<Z>();
+                    Plane<X> ab;
+                    Plane<Y> s;
+                    Plane<Z> la;
+                    fillRandom(ab, rng, true);
+                    fillRandom(s, rng, false);
+                    fillRandom(la, rng, true);
+                    Plain::blendOverFull(64, 64, 16, expected.data(), a.data(), ab.data(), s.data(), la.data());
+                    blendOverFullKernel(64, 64, 16, actual.data(), a.data(), ab.data(), s.data(), la.data());
+                    expectSamePlanes(expected, actual, "full " + all);
+                    if constexpr (std::is_same_v<D, u8>) {
+                        for (float o : {0.0f, 0.37f, 1.0f, 1.5f, kNaN}) {
+                            Plain::blendOver(64, 64, 16, o, expected.data(), a.data(), ab.data(), s.data(),
+                                             la.data());
+                            blendOverKernel(64, 64, 16, o, actual.data(), a.data(), ab.data(), s.data(), la.data());
+                            expectSamePlanes(expected, actual, "over " + all + " o=" + std::to_string(o));
+                        }
+                        Plain::lerp(64, 64, 16, expected.data(), a.data(), s.data(), la.data());
+                        lerpKernel(64, 64, 16, actual.data(), a.data(), s.data(), la.data());
+                        expectSamePlanes(expected, actual, "lerp " + all);
+                    }
+                });
+            });
+        });
+    });
+}
+
+namespace {
+
+// One member through every frame shape: the kernel writes exactly what the
+// portable form writes (and nothing outside the block), aligned or shifted.
+template <class D, class B, class C, class L> void checkFrameShapes(std::mt19937& rng)
+{
+    struct Shape {
+        int column, width, height;
+    };
+    const Shape shapes[] = {{0, 16, 1}, {0, 16, 64}, {16, 32, 3},  {48, 16, 64}, {0, 48, 5},  {0, 64, 64},
+                            {0, 64, 1}, {0, 128, 1}, {0, 448, 1},  {0, 4096, 1}, {0, 16, 0},  {0, 0, 3},
+                            {0, -16, 2}, {0, 16, -1}};
+    for (int shift : {0, 1})
+        for (const Shape& sh : shapes) {
+            Plane<B> b(4096, shift), ab(4096, shift);
+            Plane<C> s(4096, shift);
+            Plane<L> la(4096, shift);
+            fillRandom(b, rng, false);
+            fillRandom(ab, rng, true);
+            fillRandom(s, rng, false);
+            fillRandom(la, rng, true);
+            Plane<D> expected(4096, shift), actual(4096, shift);
+            const long c = sh.column;
+            const std::string what = std::string(typeName<D>()) + typeName<B>() + typeName<C>() + typeName<L>() +
+                                     " shift " + std::to_string(shift) + " column " + std::to_string(sh.column) +
+                                     " " + std::to_string(sh.width) + "x" + std::to_string(sh.height);
+            Plain::blendOverFull(sh.width, sh.height, 16, expected.data() + c, b.data() + c, ab.data() + c,
+                                 s.data() + c, la.data() + c);
+            blendOverFullKernel(sh.width, sh.height, 16, actual.data() + c, b.data() + c, ab.data() + c,
+                                s.data() + c, la.data() + c);
+            expectSamePlanes(expected, actual, "full " + what);
+            Plane<D> unionExpected(4096, shift), unionActual(4096, shift);
+            Plain::alphaBlend(sh.width, sh.height, 16, unionExpected.data() + c, ab.data() + c, la.data() + c);
+            alphaBlendKernel(sh.width, sh.height, 16, unionActual.data() + c, ab.data() + c, la.data() + c);
+            expectSamePlanes(unionExpected, unionActual, "union " + what);
+            // Nothing outside the block is touched (the canary stays).
+            const int rows = std::max(sh.height, 0), width = std::max(sh.width, 0);
+            for (long i = actual.first(); i <= actual.last(); ++i) {
+                const long row = i >= 0 ? i / 64 : -1, col = i >= 0 ? i % 64 : -1;
+                const bool inside = sh.height == 1 ? (i >= c && i < c + width)
+                                                    : (row >= 0 && row < rows && col >= c && col < c + width);
+                if (!inside && !sameValue(actual[i], Plane<D>::canary())) {
+                    ADD_FAILURE() << "written outside the block at " << i << " " << what;
+                    break;
+                }
+            }
+        }
+}
+
+} // namespace
+
+TEST(VectorKernels, FrameShapesRunsOffsetsAndAlignment)
+{
+    std::mt19937 rng(7);
+    checkFrameShapes<u8, u8, u8, u8>(rng);
+    checkFrameShapes<u8, u16, float, u8>(rng);
+    checkFrameShapes<u16, u8, u16, float>(rng);
+    checkFrameShapes<float, float, u8, u16>(rng);
+}
+
+TEST(VectorKernels, InPlaceEqualsSeparatePlanes)
+{
+    std::mt19937 rng(11);
+    forTypes([&](auto t) {
+        using T = decltype(t);
+        Plane<T> b, ab, s, la;
+        fillRandom(b, rng, false);
+        fillRandom(ab, rng, true);
+        fillRandom(s, rng, false);
+        fillRandom(la, rng, true);
+        Plane<T> separate, inPlace = b;
+        blendOverFullKernel(64, 64, 16, separate.data(), b.data(), ab.data(), s.data(), la.data());
+        blendOverFullKernel(64, 64, 16, inPlace.data(), inPlace.data(), ab.data(), s.data(), la.data());
+        for (long i = 0; i < 4096; ++i)
+            ASSERT_TRUE(sameValue(separate[i], inPlace[i])) << typeName<T>() << " at " << i;
+        Plane<T> unionInPlace = ab, unionSeparate;
+        alphaBlendKernel(64, 64, 16, unionSeparate.data(), ab.data(), la.data());
+        alphaBlendKernel(64, 64, 16, unionInPlace.data(), unionInPlace.data(), la.data());
+        for (long i = 0; i < 4096; ++i)
+            ASSERT_TRUE(sameValue(unionSeparate[i], unionInPlace[i])) << typeName<T>() << " at " << i;
+    });
+    Plane<u8> b, ab, s, la;
+    fillRandom(b, rng, false);
+    fillRandom(ab, rng, true);
+    fillRandom(s, rng, false);
+    fillRandom(la, rng, true);
+    for (u8* dst : {b.data(), s.data(), la.data()}) {
+        Plane<u8> separate;
+        lerpKernel(64, 64, 16, separate.data(), b.data(), s.data(), la.data());
+        std::vector<u8> before(dst, dst + 4096);
+        lerpKernel(64, 64, 16, dst, b.data(), s.data(), la.data());
+        EXPECT_TRUE(std::equal(dst, dst + 4096, separate.data()));
+        std::copy(before.begin(), before.end(), dst);
+    }
+}
+
+TEST(VectorKernels, StreamingAndPlainStoresGiveTheSameValues)
+{
+    std::mt19937 rng(5);
+    Plane<u8> b, ab, s, la, streamed, plain;
+    fillRandom(b, rng, false);
+    fillRandom(ab, rng, true);
+    fillRandom(s, rng, false);
+    fillRandom(la, rng, true);
+    ASSERT_FALSE(streamingStores());
+    blendOverKernel(64, 64, 16, 0.7f, plain.data(), b.data(), ab.data(), s.data(), la.data());
+    setStreamingStores(true);
+    blendOverKernel(64, 64, 16, 0.7f, streamed.data(), b.data(), ab.data(), s.data(), la.data());
+    setStreamingStores(false);
+    expectSamePlanes(streamed, plain, "stores");
+}
+
+namespace {
+
+// One 16-lane step with every lane the same: the stored value of lane 0.
+template <class D, class B, class C, class L> double fullStep(B b, B ab, C s, L la)
+{
+    std::vector<B> pb(16, b), pab(16, ab);
+    std::vector<C> ps(16, s);
+    std::vector<L> pla(16, la);
+    std::vector<D> out(16);
+    blendOverFullKernel(16, 1, 16, out.data(), pb.data(), pab.data(), ps.data(), pla.data());
+    return double(out[0]);
+}
+
+template <class D, class S1, class S2> double unionStep(S1 a, S2 b)
+{
+    std::vector<S1> pa(16, a);
+    std::vector<S2> pb(16, b);
+    std::vector<D> out(16);
+    alphaBlendKernel(16, 1, 16, out.data(), pa.data(), pb.data());
+    return double(out[0]);
+}
+
+template <class S1, class S2, class W> double lerpStep(S1 a, S2 b, W w)
+{
+    std::vector<S1> pa(16, a);
+    std::vector<S2> pb(16, b);
+    std::vector<W> pw(16, w);
+    std::vector<u8> out(16);
+    lerpKernel(16, 1, 16, out.data(), pa.data(), pb.data(), pw.data());
+    return double(out[0]);
+}
+
+} // namespace
+
+TEST(VectorKernels, EdgeRows)
+{
+    // Out-of-range floats saturate (never wrap into the low bits) and NaN gives 0.
+    struct Row {
+        const char* what;
+        double got, expected;
+    };
+    const Row rows[] = {
+        {"union 128, 128", unionStep<u8>(u8(128), u8(128)), 192},
+        {"union 255, 9", unionStep<u8>(u8(255), u8(9)), 255},
+        {"union into 16 bits, tie to even", unionStep<u16>(u8(6), u8(202)), 52234},
+        {"union float", unionStep<float>(0.25f, 0.5f), 0.625},
+        {"union float above 1", unionStep<float>(2.0f, 0.5f), 1.5},
+        {"union 2.0 into 8 bits saturates", unionStep<u8>(2.0f, 0.0f), 255},
+        {"union -0.01 into 8 bits saturates", unionStep<u8>(-0.01f, 0.0f), 0},
+        {"union 2.0 into 16 bits saturates", unionStep<u16>(2.0f, 0.0f), 65535},
+        {"union NaN into 8 bits", unionStep<u8>(kNaN, 0.5f), 0},
+        {"full, tie 42.5 to even", fullStep<u8>(u8(0), u8(58), u8(115), u8(30)), 42},
+        {"full, tie 128.5 to even", fullStep<u8>(u8(1), u8(2), u8(255), u8(2)), 128},
+        {"full, just below a half", fullStep<u8>(u8(43), u8(2), u8(0), u8(102)), 0},
+        {"kept 16-bit 129", fullStep<u8>(u16(129), u16(0), u8(9), u8(0)), 0},
+        {"kept 16-bit 130", fullStep<u8>(u16(130), u16(0), u8(9), u8(0)), 1},
+        {"kept 16-bit 386", fullStep<u8>(u16(386), u16(0), u8(9), u8(0)), 1},
+        {"kept 16-bit 65408", fullStep<u8>(u16(65408), u16(0), u8(9), u8(0)), 255},
+        {"kept float 0.5", fullStep<u8>(0.5f, 0.0f, u8(9), u8(0)), 128},
+        {"kept float 1.5 saturates", fullStep<u8>(1.5f, 0.0f, u8(9), u8(0)), 255},
+        {"kept float -0.25 saturates", fullStep<u8>(-0.25f, 0.0f, u8(9), u8(0)), 0},
+        {"kept float NaN", fullStep<u8>(kNaN, 0.0f, u8(9), u8(0)), 0},
+        {"kept 8-bit into 16 bits", fullStep<u16>(u8(200), u8(0), u8(9), u8(0)), 51400},
+        {"layer colour 1.5 caps at full scale", fullStep<u8>(0.0f, 0.0f, 1.5f, 1.0f), 255},
+        {"layer colour -0.1 saturates", fullStep<u8>(0.0f, 0.0f, -0.1f, 1.0f), 0},
+        {"opaque layer alpha gives the layer colour", fullStep<u8>(u8(17), u8(90), u8(201), u8(255)), 201},
+        {"lerp 0..255 at 128", lerpStep(u8(0), u8(255), u8(128)), 128},
+        {"lerp 16-bit weight 129 is 0", lerpStep(u8(10), u8(250), u16(129)), 10},
+        {"lerp 16-bit weight 130 is 1", lerpStep(u8(0), u8(255), u16(130)), 1},
+        {"lerp float weight tie to 0", lerpStep(u8(0), u8(255), 0.5f / 255), 0},
+        {"lerp float 1.5 into 8 bits saturates", lerpStep(1.5f, u8(0), u8(0)), 255},
+        {"lerp float -0.002 into 8 bits saturates", lerpStep(-0.002f, u8(0), u8(0)), 0},
+        {"lerp float NaN", lerpStep(kNaN, u8(0), u8(0)), 0},
+        {"lerp float 1.5 into 16 bits saturates", lerpStep(1.5f, u16(0), u8(0)), 255},
+        {"lerp float form half", lerpStep(0.0f, 1.0f, 0.5f), 128},
+        {"lerp float form infinite b at weight 0", lerpStep(0.25f, kInf, 0.0f), 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.got, r.expected) << r.what;
+    EXPECT_TRUE(std::isnan(unionStep<float>(kNaN, 0.5f)));
+}
+
+TEST(VectorKernels, TransparentStepsNeverReadTheLayerColour)
+{
+    // The layer colour lies on a page that cannot be read: steps whose 16
+    // result alphas are all 0 must copy the backdrop without touching it.
+    const std::size_t pageBytes = 64 * 64 * sizeof(float);
+    void* page = mmap(nullptr, pageBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    Plane<u16> b, ab;
+    Plane<u8> la, out;
+    for (long i = 0; i < 4096; ++i) {
+        b[i] = u16(i * 31);
+        ab[i] = 0;
+        la[i] = 0;
+    }
+    blendOverFullKernel(64, 64, 16, out.data(), b.data(), ab.data(), static_cast<const float*>(page), la.data());
+    blendOverKernel(64, 64, 16, 0.5f, out.data(), b.data(), ab.data(), static_cast<const float*>(page), la.data());
+    for (long i = 0; i < 4096; ++i)
+        ASSERT_EQ(out[i], u8((u16(i * 31) + 127u) / 257u)) << i;
+    munmap(page, pageBytes);
+}
