@@ -27,9 +27,9 @@ struct Axis {
 inline Axis axis(std::uint16_t u, std::int32_t domain, std::int32_t stride)
 {
     const std::uint32_t f = toDomain(std::uint32_t(u) * std::uint32_t(domain));
-    const std::int32_t cell = std::int32_t(f >> 16);
-    const std::int32_t up = u == 0xFFFF ? cell : cell + 1;
-    return {cell * stride, up * stride, f & 0xFFFF};
+    const std::int32_t lo = std::int32_t(f >> 16) * stride;
+    // The top of the range has no upper neighbour.
+    return {lo, lo + (stride & -std::int32_t(u != 0xFFFF)), f & 0xFFFF};
 }
 
 // The blend of the two entries around value, before truncation to 16 bits.
