@@ -58,39 +58,39 @@ struct Tetra {
     std::int64_t r1, r2, r3;
 };
 
-// The walk takes the axis of the largest fraction first and that of the
-// smallest last. Where fractions tie, which of the tied axes goes first
-// does not matter: the corner between them gets a weight of 0 and the
-// corners after them are the same.
+// The walk takes the axes by falling fraction. Where fractions tie, which
+// of the tied axes goes first does not matter: the corner between them
+// gets a weight of 0 and the corners after them are the same.
 [[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
 {
     const Axis x = axis(in[0], p.domain, p.stride[2]);
     const Axis y = axis(in[1], p.domain, p.stride[1]);
     const Axis z = axis(in[2], p.domain, p.stride[0]);
     const std::int32_t dx = x.hi - x.lo, dy = y.hi - y.lo, dz = z.hi - z.lo;
-    // Selections by masks: random pixels would make branches on the order
-    // unpredictable, and compilers turn plain selections into branches.
-    const std::uint32_t xFirst = pickMask((x.r >= y.r) & (x.r >= z.r));
-    const std::uint32_t yFirst = ~xFirst & pickMask(y.r >= z.r);
-    const std::uint32_t zFirst = ~(xFirst | yFirst);
-    const std::uint32_t big = (x.r & xFirst) | (y.r & yFirst) | (z.r & zFirst);
-    const std::int32_t dBig = std::int32_t((std::uint32_t(dx) & xFirst) | (std::uint32_t(dy) & yFirst) |
-                                           (std::uint32_t(dz) & zFirst));
-    // The last axis, never the first one (all three equal: x first, z last).
-    const std::uint32_t zLast = pickMask((z.r <= y.r) & (z.r <= x.r));
-    const std::uint32_t yLast = ~zLast & pickMask(y.r <= x.r);
-    const std::uint32_t xLast = ~(zLast | yLast);
-    const std::uint32_t small = (x.r & xLast) | (y.r & yLast) | (z.r & zLast);
-    const std::int32_t dSmall = std::int32_t((std::uint32_t(dx) & xLast) | (std::uint32_t(dy) & yLast) |
-                                             (std::uint32_t(dz) & zLast));
+    // Sorted by swaps through masks: random pixels would make branches on
+    // the order unpredictable, and compilers turn plain selections into
+    // branches.
+    std::uint32_t ra = x.r, rb = y.r, rc = z.r;
+    std::uint32_t da = std::uint32_t(dx), db = std::uint32_t(dy), dc = std::uint32_t(dz);
+    const auto order = [](std::uint32_t& r1, std::uint32_t& d1, std::uint32_t& r2, std::uint32_t& d2) {
+        const std::uint32_t m = pickMask(r2 > r1);
+        const std::uint32_t sr = (r1 ^ r2) & m, sd = (d1 ^ d2) & m;
+        r1 ^= sr;
+        r2 ^= sr;
+        d1 ^= sd;
+        d2 ^= sd;
+    };
+    order(ra, da, rb, db);
+    order(rb, db, rc, dc);
+    order(ra, da, rb, db);
     Tetra t;
     t.c0 = x.lo + y.lo + z.lo;
-    t.c1 = t.c0 + dBig;
-    t.c3 = t.c0 + dx + dy + dz;
-    t.c2 = t.c3 - dSmall;
-    t.r1 = big;
-    t.r2 = std::int64_t(x.r) + y.r + z.r - big - small;
-    t.r3 = small;
+    t.c1 = t.c0 + std::int32_t(da);
+    t.c2 = t.c1 + std::int32_t(db);
+    t.c3 = t.c2 + std::int32_t(dc);
+    t.r1 = ra;
+    t.r2 = rb;
+    t.r3 = rc;
     return t;
 }
 
