@@ -1,6 +1,7 @@
 #include "color/GridInterp.h"
 
 #include "color/CmmLog.h"
+#include "color/GridInterpInline.h"
 
 #include <cmath>
 #include <utility>
@@ -9,71 +10,15 @@ namespace Orvik::CMM {
 
 namespace {
 
-inline std::uint32_t toDomain(std::uint32_t x)
-{
-    return x + (x + 0x7FFF) / 0xFFFF;
-}
+using GridDetail::Axis;
+using GridDetail::axis;
+using GridDetail::Tetra;
+using GridDetail::tetraEval;
+using GridDetail::tetraSetup;
 
 inline std::uint16_t blend(std::int32_t a, std::int32_t b, std::uint32_t r)
 {
     return std::uint16_t(a + std::int32_t((std::int64_t(b - a) * std::int64_t(r) + 0x8000) >> 16));
-}
-
-struct Axis {
-    std::int32_t lo, hi; // table offsets of the two neighbours
-    std::uint32_t r;     // 16-bit fraction
-};
-
-inline Axis axis(std::uint16_t u, std::int32_t domain, std::int32_t stride)
-{
-    const std::uint32_t f = toDomain(std::uint32_t(u) * std::uint32_t(domain));
-    const std::int32_t cell = std::int32_t(f >> 16);
-    const std::int32_t up = u == 0xFFFF ? cell : cell + 1;
-    return {cell * stride, up * stride, f & 0xFFFF};
-}
-
-// The tetrahedron of a cell: corner offsets along the walk from the low
-// corner (largest fraction first) and the fractions in that order.
-struct Tetra {
-    std::int32_t c0, c1, c2, c3;
-    std::int64_t r1, r2, r3;
-};
-
-[[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
-{
-    const Axis a[3] = {axis(in[0], p.domain, p.stride[2]), axis(in[1], p.domain, p.stride[1]),
-                       axis(in[2], p.domain, p.stride[0])};
-    // The order of the three fractions, without branches: index bits
-    // rx >= ry, ry >= rz, rx >= rz (two combinations cannot occur).
-    static constexpr std::uint8_t kOrder[8][3] = {{2, 1, 0}, {2, 1, 0}, {1, 2, 0}, {1, 0, 2},
-                                                  {2, 0, 1}, {0, 2, 1}, {0, 1, 2}, {0, 1, 2}};
-    const int index = int(a[0].r >= a[1].r) << 2 | int(a[1].r >= a[2].r) << 1 | int(a[0].r >= a[2].r);
-    const std::uint8_t* o = kOrder[index];
-    Tetra t;
-    t.c0 = a[0].lo + a[1].lo + a[2].lo;
-    t.c1 = t.c0 + a[o[0]].hi - a[o[0]].lo;
-    t.c2 = t.c1 + a[o[1]].hi - a[o[1]].lo;
-    t.c3 = t.c2 + a[o[2]].hi - a[o[2]].lo;
-    t.r1 = a[o[0]].r;
-    t.r2 = a[o[1]].r;
-    t.r3 = a[o[2]].r;
-    return t;
-}
-
-// NO outputs fixed at compile time (0: p.outputs).
-template <int NO>
-inline void tetraEval(const Tetra& t, const std::uint16_t* table, std::uint16_t* out, int outputs)
-{
-    const int n = NO ? NO : outputs;
-    const std::uint16_t* p0 = table + t.c0;
-    const std::uint16_t* p1 = table + t.c1;
-    const std::uint16_t* p2 = table + t.c2;
-    const std::uint16_t* p3 = table + t.c3;
-    for (int i = 0; i < n; ++i) {
-        const std::int64_t v0 = p0[i], v1 = p1[i], v2 = p2[i], v3 = p3[i];
-        const std::int64_t sum = (v1 - v0) * t.r1 + (v2 - v1) * t.r2 + (v3 - v2) * t.r3;
-        out[i] = std::uint16_t(v0 + (sum + 0x7FFF) / 0xFFFF);
-    }
 }
 
 template <int NO> void fourInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
@@ -227,22 +172,7 @@ void interpEightInputs(const sGridParams& p, const std::uint16_t* in, std::uint1
     interpN<8>(p, in, out, t);
 }
 
-namespace {
-
-// The blend of the two entries around value, before truncation to 16 bits.
-inline std::int32_t curveBlend(const sCurveParams& c, std::uint16_t value, const std::uint16_t* t)
-{
-    if (c.domain < 1)
-        return c.n > 0 ? t[0] : 0;
-    if (value == 0xFFFF)
-        return t[c.domain];
-    const std::uint32_t f = toDomain(std::uint32_t(value) * std::uint32_t(c.domain));
-    const std::uint32_t i = f >> 16;
-    const std::int32_t a = t[i], b = t[i + 1];
-    return a + std::int32_t((std::int64_t(b - a) * std::int64_t(f & 0xFFFF) + 0x8000) >> 16);
-}
-
-} // namespace
+using GridDetail::curveBlend;
 
 std::uint16_t interpCurve16(const sCurveParams& c, std::uint16_t value, const std::uint16_t* table)
 {

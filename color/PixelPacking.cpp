@@ -64,7 +64,8 @@ template <class C> inline void store(std::uint8_t* p, int i, typename C::T v)
     std::memcpy(p + std::size_t(i) * sizeof v, &v, sizeof v);
 }
 
-template <class C, Order O> const std::uint8_t* unpack(const std::uint8_t* s, std::uint16_t* w, int n)
+template <class C, Order O>
+[[gnu::always_inline]] inline const std::uint8_t* unpackBody(const std::uint8_t* s, std::uint16_t* w, int n)
 {
     if constexpr (O == Gray) {
         w[0] = w[1] = w[2] = C::in(load<C>(s, 0));
@@ -81,7 +82,8 @@ template <class C, Order O> const std::uint8_t* unpack(const std::uint8_t* s, st
     return s + std::size_t(n) * sizeof(typename C::T);
 }
 
-template <class C, Order O> std::uint8_t* pack(const std::uint16_t* w, std::uint8_t* d, int n)
+template <class C, Order O>
+[[gnu::always_inline]] inline std::uint8_t* packBody(const std::uint16_t* w, std::uint8_t* d, int n)
 {
     if constexpr (O == Gray) {
         store<C>(d, 0, C::out(w[0]));
@@ -96,6 +98,22 @@ template <class C, Order O> std::uint8_t* pack(const std::uint16_t* w, std::uint
             store<C>(d, callerIndex<O>(i, n), C::out(w[i]));
     }
     return d + std::size_t(n) * sizeof(typename C::T);
+}
+
+// The routines of a format with N samples (0: any), unrolled for it; a
+// caller's other count takes the general loop.
+template <class C, Order O, int N> const std::uint8_t* unpack(const std::uint8_t* s, std::uint16_t* w, int n)
+{
+    if (N != 0 && n == N)
+        return unpackBody<C, O>(s, w, N);
+    return unpackBody<C, O>(s, w, n);
+}
+
+template <class C, Order O, int N> std::uint8_t* pack(const std::uint16_t* w, std::uint8_t* d, int n)
+{
+    if (N != 0 && n == N)
+        return packBody<C, O>(w, d, N);
+    return packBody<C, O>(w, d, n);
 }
 
 // Lab floats: L* and a*, b* are clamped before scaling; extras as floats.
@@ -142,39 +160,69 @@ template <Order O> std::uint8_t* packLab(const std::uint16_t* w, std::uint8_t* d
 }
 
 template <class C> struct Family {
-    static Unpacker unpacker(Order o)
+    template <Order O> static Unpacker unpacker(int samples)
+    {
+        switch (samples) {
+        case 1:
+            return unpack<C, O, 1>;
+        case 2:
+            return unpack<C, O, 2>;
+        case 3:
+            return unpack<C, O, 3>;
+        case 4:
+            return unpack<C, O, 4>;
+        default:
+            return unpack<C, O, 0>;
+        }
+    }
+    template <Order O> static Packer packer(int samples)
+    {
+        switch (samples) {
+        case 1:
+            return pack<C, O, 1>;
+        case 2:
+            return pack<C, O, 2>;
+        case 3:
+            return pack<C, O, 3>;
+        case 4:
+            return pack<C, O, 4>;
+        default:
+            return pack<C, O, 0>;
+        }
+    }
+    static Unpacker unpacker(Order o, int samples)
     {
         switch (o) {
         case Plain:
-            return unpack<C, Plain>;
+            return unpacker<Plain>(samples);
         case Reversed:
-            return unpack<C, Reversed>;
+            return unpacker<Reversed>(samples);
         case LastFirst:
-            return unpack<C, LastFirst>;
+            return unpacker<LastFirst>(samples);
         case Both:
-            return unpack<C, Both>;
+            return unpacker<Both>(samples);
         case Gray:
-            return unpack<C, Gray>;
+            return unpacker<Gray>(samples);
         case GrayReversed:
-            return unpack<C, GrayReversed>;
+            return unpacker<GrayReversed>(samples);
         }
         return nullptr;
     }
-    static Packer packer(Order o)
+    static Packer packer(Order o, int samples)
     {
         switch (o) {
         case Plain:
-            return pack<C, Plain>;
+            return packer<Plain>(samples);
         case Reversed:
-            return pack<C, Reversed>;
+            return packer<Reversed>(samples);
         case LastFirst:
-            return pack<C, LastFirst>;
+            return packer<LastFirst>(samples);
         case Both:
-            return pack<C, Both>;
+            return packer<Both>(samples);
         case Gray:
-            return pack<C, Gray>;
+            return packer<Gray>(samples);
         case GrayReversed:
-            return pack<C, GrayReversed>;
+            return packer<GrayReversed>(samples);
         }
         return nullptr;
     }
@@ -236,13 +284,14 @@ Unpacker selectUnpacker(std::uint32_t code)
         }
     }
     const Order o = orderOf(f, true);
+    const int samples = f.channels() + f.extra();
     switch (f.kind()) {
     case cColorFormat::Byte:
-        return Family<ByteConv>::unpacker(o);
+        return Family<ByteConv>::unpacker(o, samples);
     case cColorFormat::Word:
-        return Family<WordConv>::unpacker(o);
+        return Family<WordConv>::unpacker(o, samples);
     default:
-        return Family<FloatConv>::unpacker(o);
+        return Family<FloatConv>::unpacker(o, samples);
     }
 }
 
@@ -264,13 +313,14 @@ Packer selectPacker(std::uint32_t code)
         }
     }
     const Order o = orderOf(f, true);
+    const int samples = f.channels() + f.extra();
     switch (f.kind()) {
     case cColorFormat::Byte:
-        return Family<ByteConv>::packer(o);
+        return Family<ByteConv>::packer(o, samples);
     case cColorFormat::Word:
-        return Family<WordConv>::packer(o);
+        return Family<WordConv>::packer(o, samples);
     default:
-        return Family<FloatConv>::packer(o);
+        return Family<FloatConv>::packer(o, samples);
     }
 }
 

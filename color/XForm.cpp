@@ -7,6 +7,7 @@
 #include "color/ColorMath.h"
 #include "color/Processing.h"
 #include "color/Profile.h"
+#include "color/XFormPixel.h"
 #include "storage/PixelFormat.h"
 
 #include <algorithm>
@@ -224,6 +225,10 @@ void cXForm::selectPixelFn()
 {
     if ((flags & GamutAlarm) && inputGamutTable.isValid()) {
         pixelFn = evalGamutTestedLink;
+        return;
+    }
+    if (const PixelFn fast = fastLinkPixelFn(linkTable)) {
+        pixelFn = fast;
         return;
     }
     if (linkTable.eval == &cLUT::EvalGrid &&

@@ -1,0 +1,187 @@
+#pragma once
+// For GridInterp.cpp and XFormPixel.cpp only: the 16-bit curve and
+// tetrahedral arithmetic, inline, so that the transforms' fast pixel
+// routines and the general interpolators compute the same bytes.
+
+#include "color/GridInterp.h"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Orvik::CMM::GridDetail {
+
+inline std::uint32_t toDomain(std::uint32_t x)
+{
+    return x + (x + 0x7FFF) / 0xFFFF;
+}
+
+struct Axis {
+    std::int32_t lo, hi; // table offsets of the two neighbours
+    std::uint32_t r;     // 16-bit fraction
+};
+
+inline Axis axis(std::uint16_t u, std::int32_t domain, std::int32_t stride)
+{
+    const std::uint32_t f = toDomain(std::uint32_t(u) * std::uint32_t(domain));
+    const std::int32_t lo = std::int32_t(f >> 16) * stride;
+    // The top of the range has no upper neighbour.
+    return {lo, lo + (stride & -std::int32_t(u != 0xFFFF)), f & 0xFFFF};
+}
+
+// The blend of the two entries around value, before truncation to 16 bits.
+inline std::int32_t curveBlend(const sCurveParams& c, std::uint16_t value, const std::uint16_t* t)
+{
+    if (c.domain < 1)
+        return c.n > 0 ? t[0] : 0;
+    if (value == 0xFFFF)
+        return t[c.domain];
+    const std::uint32_t f = toDomain(std::uint32_t(value) * std::uint32_t(c.domain));
+    const std::uint32_t i = f >> 16;
+    const std::int32_t a = t[i], b = t[i + 1];
+    return a + std::int32_t((std::int64_t(b - a) * std::int64_t(f & 0xFFFF) + 0x8000) >> 16);
+}
+
+// All ones where c holds, else 0.
+inline std::uint32_t pickMask(bool c)
+{
+    return 0u - std::uint32_t(c);
+}
+
+// The tetrahedron of a cell: corner offsets along the walk from the low
+// corner (largest fraction first) and the fractions in that order.
+struct Tetra {
+    std::int32_t c0, c1, c2, c3;
+    std::int64_t r1, r2, r3;
+};
+
+// The walk takes the axes by falling fraction. Where fractions tie, which
+// of the tied axes goes first does not matter: the corner between them
+// gets a weight of 0 and the corners after them are the same.
+[[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
+{
+    const Axis x = axis(in[0], p.domain, p.stride[2]);
+    const Axis y = axis(in[1], p.domain, p.stride[1]);
+    const Axis z = axis(in[2], p.domain, p.stride[0]);
+    const std::int32_t dx = x.hi - x.lo, dy = y.hi - y.lo, dz = z.hi - z.lo;
+    // Sorted by swaps through masks: random pixels would make branches on
+    // the order unpredictable, and compilers turn plain selections into
+    // branches.
+    std::uint32_t ra = x.r, rb = y.r, rc = z.r;
+    std::uint32_t da = std::uint32_t(dx), db = std::uint32_t(dy), dc = std::uint32_t(dz);
+    const auto order = [](std::uint32_t& r1, std::uint32_t& d1, std::uint32_t& r2, std::uint32_t& d2) {
+        const std::uint32_t m = pickMask(r2 > r1);
+        const std::uint32_t sr = (r1 ^ r2) & m, sd = (d1 ^ d2) & m;
+        r1 ^= sr;
+        r2 ^= sr;
+        d1 ^= sd;
+        d2 ^= sd;
+    };
+    order(ra, da, rb, db);
+    order(rb, db, rc, dc);
+    order(ra, da, rb, db);
+    Tetra t;
+    t.c0 = x.lo + y.lo + z.lo;
+    t.c1 = t.c0 + std::int32_t(da);
+    t.c2 = t.c1 + std::int32_t(db);
+    t.c3 = t.c2 + std::int32_t(dc);
+    t.r1 = ra;
+    t.r2 = rb;
+    t.r3 = rc;
+    return t;
+}
+
+// The reference rule of a tetrahedral node: NO outputs fixed at compile
+// time (0: outputs).
+template <int NO>
+[[gnu::always_inline]] inline void tetraEvalScalar(const Tetra& t, const std::uint16_t* table, std::uint16_t* out,
+                                                   int outputs)
+{
+    const int n = NO ? NO : outputs;
+    const std::uint16_t* p0 = table + t.c0;
+    const std::uint16_t* p1 = table + t.c1;
+    const std::uint16_t* p2 = table + t.c2;
+    const std::uint16_t* p3 = table + t.c3;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t v0 = p0[i], v1 = p1[i], v2 = p2[i], v3 = p3[i];
+        const std::int64_t sum = (v1 - v0) * t.r1 + (v2 - v1) * t.r2 + (v3 - v2) * t.r3;
+        out[i] = std::uint16_t(v0 + (sum + 0x7FFF) / 0xFFFF);
+    }
+}
+
+#if defined(__SSE2__)
+// 3 or 4 outputs at once, the same bytes as the reference in unsigned
+// 32-bit lanes. With weights w = 65535 - r1, r1 - r2, r2 - r3, r3 (summing
+// to 65535) the reference is v0 + trunc(S / 65535), S = sum + 32767; with
+// T = w . v + 32767 = 65535 v0 + S that is floor(T / 65535) where S >= 0
+// and ceil(T / 65535) = floor((T + 65534) / 65535) where S < 0, that is
+// where T < 65535 v0. T + 65534 < 2^32, and floor(x / 65535) for such x
+// is a + ((a + b + 1) >> 16) with a = x >> 16, b = x & 0xFFFF.
+template <int NO> inline __m128i loadNode(const std::uint16_t* p)
+{
+    if constexpr (NO == 4)
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    std::int32_t lo;
+    std::memcpy(&lo, p, 4);
+    return _mm_insert_epi16(_mm_cvtsi32_si128(lo), p[2], 2);
+}
+
+template <int NO>
+[[gnu::always_inline]] inline void tetraEvalVector(const Tetra& t, const std::uint16_t* table, std::uint16_t* out)
+{
+    static_assert(NO == 3 || NO == 4);
+    const __m128i v0 = loadNode<NO>(table + t.c0), v1 = loadNode<NO>(table + t.c1);
+    const __m128i v2 = loadNode<NO>(table + t.c2), v3 = loadNode<NO>(table + t.c3);
+    const std::uint32_t w0 = 0xFFFFu - std::uint32_t(t.r1), w1 = std::uint32_t(t.r1 - t.r2);
+    const std::uint32_t w2 = std::uint32_t(t.r2 - t.r3), w3 = std::uint32_t(t.r3);
+    // Lanes 0..3 the first corner's weight, 4..7 the second's.
+    const auto weights = [](std::uint32_t a, std::uint32_t b) {
+        const __m128i w = _mm_cvtsi32_si128(std::int32_t(a | b << 16));
+        const __m128i pairs = _mm_unpacklo_epi16(w, w);
+        return _mm_unpacklo_epi32(pairs, pairs);
+    };
+    const __m128i c01 = _mm_unpacklo_epi64(v0, v1), c23 = _mm_unpacklo_epi64(v2, v3);
+    const __m128i w01 = weights(w0, w1), w23 = weights(w2, w3);
+    const __m128i lo01 = _mm_mullo_epi16(c01, w01), hi01 = _mm_mulhi_epu16(c01, w01);
+    const __m128i lo23 = _mm_mullo_epi16(c23, w23), hi23 = _mm_mulhi_epu16(c23, w23);
+    __m128i total = _mm_add_epi32(_mm_unpacklo_epi16(lo01, hi01), _mm_unpackhi_epi16(lo01, hi01));
+    total = _mm_add_epi32(total, _mm_add_epi32(_mm_unpacklo_epi16(lo23, hi23), _mm_unpackhi_epi16(lo23, hi23)));
+    const __m128i T = _mm_add_epi32(total, _mm_set1_epi32(0x7FFF));
+    const __m128i wide0 = _mm_unpacklo_epi16(v0, _mm_setzero_si128());
+    const __m128i base = _mm_sub_epi32(_mm_slli_epi32(wide0, 16), wide0);
+    const __m128i flip = _mm_set1_epi32(std::int32_t(0x80000000u));
+    const __m128i below = _mm_cmpgt_epi32(_mm_xor_si128(base, flip), _mm_xor_si128(T, flip));
+    const __m128i x = _mm_add_epi32(T, _mm_and_si128(below, _mm_set1_epi32(0xFFFE)));
+    const __m128i a = _mm_srli_epi32(x, 16);
+    const __m128i b = _mm_and_si128(x, _mm_set1_epi32(0xFFFF));
+    const __m128i q = _mm_add_epi32(a, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(a, b), _mm_set1_epi32(1)), 16));
+    // q <= 65535: sign-extend the low halves so that the signed pack keeps them.
+    const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
+    if constexpr (NO == 4) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+    } else {
+        const std::int32_t first = _mm_cvtsi128_si32(packed);
+        std::memcpy(out, &first, 4);
+        out[2] = std::uint16_t(_mm_extract_epi16(packed, 2));
+    }
+}
+#endif
+
+// NO outputs fixed at compile time (0: outputs).
+template <int NO>
+[[gnu::always_inline]] inline void tetraEval(const Tetra& t, const std::uint16_t* table, std::uint16_t* out,
+                                             int outputs)
+{
+#if defined(__SSE2__)
+    if constexpr (NO == 3 || NO == 4) {
+        tetraEvalVector<NO>(t, table, out);
+        return;
+    }
+#endif
+    tetraEvalScalar<NO>(t, table, out, outputs);
+}
+
+} // namespace Orvik::CMM::GridDetail
