@@ -41,6 +41,7 @@ struct BlurBandState {
     AlignedVector<float> sums;  // 64 per pass
     AlignedVector<float> tile;  // the last pass's tile, transposed
     AlignedVector<float> weights;
+    AlignedVector<float> elements; // a tile of results as elements
     std::vector<std::uint8_t> initialised;
     int slotCount = 0;
     int step = 0;

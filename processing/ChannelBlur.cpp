@@ -10,6 +10,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -71,6 +75,49 @@ template <class T> inline T storeElement(float v, bool clamp)
     }
 }
 
+// storeElement over a row; the vector form makes the same choices.
+template <class T> void storeRow(T* d, const float* v, int n, bool clamp)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, float>) {
+        if (!clamp) {
+            std::memcpy(d, v, std::size_t(n) * sizeof(float));
+            return;
+        }
+        // max(0, x) and min(1, x) keep a NaN and -0 as the scalar form does.
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps(d + i, _mm_min_ps(one, _mm_max_ps(zero, _mm_loadu_ps(v + i))));
+    } else {
+        // Non-positive and NaN give 0; v + 0.5 is limited to the maximum
+        // (a NaN sum too, then masked) and truncated.
+        const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), max = _mm_set1_ps(BlurElement<T>::max);
+        auto convert = [&](const float* p) {
+            const __m128 x = _mm_loadu_ps(p);
+            const __m128 r = _mm_min_ps(_mm_add_ps(x, half), max);
+            return _mm_and_si128(_mm_cvttps_epi32(r), _mm_castps_si128(_mm_cmpgt_ps(x, zero)));
+        };
+        if constexpr (std::is_same_v<T, std::uint8_t>) {
+            for (; i + 16 <= n; i += 16) {
+                const __m128i a = _mm_packs_epi32(convert(v + i), convert(v + i + 4));
+                const __m128i b = _mm_packs_epi32(convert(v + i + 8), convert(v + i + 12));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(a, b));
+            }
+        } else {
+            const __m128i bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(-32768);
+            for (; i + 8 <= n; i += 8) {
+                const __m128i a = _mm_sub_epi32(convert(v + i), bias);
+                const __m128i b = _mm_sub_epi32(convert(v + i + 4), bias);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_xor_si128(_mm_packs_epi32(a, b), flip));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = storeElement<T>(v[i], clamp);
+}
+
 bool cancelled(const ProgressData* progress)
 {
     return progress && progress->isCancelled();
@@ -100,7 +147,8 @@ void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKe
     const int r = k.radius;
     auto x = [&](int q, int lane) {
         const int c = std::min(q, count - 1);
-        return in[(std::size_t((c >> 6) % slots) * 64 + std::size_t(c & 63)) * 64 + std::size_t(lane)];
+        const int t = c >> 6;
+        return in[(std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64 + std::size_t(lane)];
     };
     for (int lane = 0; lane < lanes; ++lane) {
         float t = (float(r) * k.inner + k.outer) * x(l, lane);
@@ -143,6 +191,16 @@ template <class Query> void classifyTiles(BlurTileFlags& f, int rows, const Exte
     erodeTileFlags(f.unread, f.settled, rows, k.tileReach);
 }
 
+// Tiles a ring holds: the 2 * reach + 1 read at once, rounded up to a
+// power of two, or the whole band when that is no more.
+int ringSlots(const ExtendedBoxKernel& k, int rows)
+{
+    int slots = 1;
+    while (slots < 2 * k.tileReach + 1)
+        slots *= 2;
+    return slots >= rows ? rows : slots;
+}
+
 // One band (64 lanes) through every pass, tile by tile: pass j runs
 // (j + 1) * lag tiles behind the loading, so each pass finds the tiles it
 // reads (within the kernel's tile reach) already written by the one before
@@ -160,7 +218,7 @@ public:
     // Sizes and clears the state for a new band.
     static void prepare(BlurBandState& s, const ExtendedBoxKernel& k, int rows, bool ownInput)
     {
-        s.slotCount = std::min(2 * k.tileReach + 1, rows);
+        s.slotCount = ringSlots(k, rows);
         const std::size_t rings = std::size_t(ownInput ? k.passes : k.passes - 1);
         const std::size_t length = rings * std::size_t(s.slotCount) * kTileFloats;
         if (s.rings.size() < length)
@@ -266,8 +324,8 @@ public:
     void run(ProgressData* progress)
     {
         const int cols = tiles_.width(), rows = tiles_.height();
-        const std::size_t stateBytes = std::size_t(ky_.passes) * std::size_t(std::min(2 * ky_.tileReach + 1, rows)) *
-                                       kTileFloats * sizeof(float);
+        const std::size_t stateBytes =
+            std::size_t(ky_.passes) * std::size_t(ringSlots(ky_, rows)) * kTileFloats * sizeof(float);
         const bool keep = rows > kGroupRows && stateBytes * std::size_t(cols) <= kKeptStateBytes;
         const int group = keep ? kGroupRows : rows;
         // The stripes the destination needs.
@@ -457,6 +515,8 @@ private:
         BandRun::prepare(s, kx_, cols, false);
         if (divideWeight_ && s.weights.size() < kTileFloats)
             s.weights.assign(kTileFloats, 0.0f);
+        if (s.elements.size() < kTileFloats)
+            s.elements.assign(kTileFloats, 0.0f);
         BandRun run(s, f, kx_, cols, count, lanes, false);
         return run.advance(
             run.lastStep(), stripe(slot), progress, [](int, float*) {}, [&](int) { return s.tile.data(); },
@@ -507,9 +567,32 @@ private:
                     result[i] = result[i] / w[i];
             });
         }
-        DataChannel::TileReadWrite out(&dst_, dst_.tileNumber(r.left >> 6, r.top >> 6));
+        const int n = dst_.tileNumber(r.left >> 6, r.top >> 6);
+        if (r.width() == 64 && r.height() == 64) {
+            // A whole tile: one of equal elements is stored as the uniform
+            // tile it would fold into, without a tile of its own.
+            T* e = reinterpret_cast<T*>(s.elements.data());
+            storeRow(e, result, 4096, clamp_);
+            if (allEqual(e)) {
+                dst_.fillTile(n, e);
+                return;
+            }
+            DataChannel::TileReadWrite out(&dst_, n);
+            std::memcpy(out.data(), e, 4096 * sizeof(T));
+            return;
+        }
+        DataChannel::TileReadWrite out(&dst_, n);
         T* d = out.template dataAs<T>() + std::size_t(r.top & 63) * 64 + std::size_t(r.left & 63);
-        forTile(r, [&](std::size_t i) { d[i] = storeElement<T>(result[i], clamp_); });
+        for (int y = 0; y < r.height(); ++y)
+            storeRow(d + std::size_t(64) * y, result + std::size_t(64) * y, r.width(), clamp_);
+    }
+
+    static bool allEqual(const T* e)
+    {
+        for (int i = 1; i < 4096; ++i)
+            if (std::memcmp(e, e + i, sizeof(T)) != 0)
+                return false;
+        return true;
     }
 
     template <class F> static void forTile(const IRect& r, F f)
@@ -587,7 +670,9 @@ template <class T> void BlurBuffers<T>::giveBack(std::unique_ptr<BlurBandState> 
 template <class T> std::size_t BlurBuffers<T>::heldBytes()
 {
     auto band = [](const BlurBandState& s) {
-        return (s.rings.capacity() + s.sums.capacity() + s.tile.capacity() + s.weights.capacity()) * sizeof(float);
+        return (s.rings.capacity() + s.sums.capacity() + s.tile.capacity() + s.weights.capacity() +
+                s.elements.capacity()) *
+               sizeof(float);
     };
     std::size_t bytes = stripeValues.capacity() * sizeof(float);
     for (const BlurBandState& s : columns)

@@ -62,7 +62,8 @@ namespace {
 inline const float* ringRow(const float* in, int slots, int q, int count)
 {
     const int c = std::clamp(q, 0, count - 1);
-    return in + (std::size_t((c >> 6) % slots) * 64 + std::size_t(c & 63)) * 64;
+    const int t = c >> 6;
+    return in + (std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64;
 }
 
 } // namespace

@@ -49,7 +49,8 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
 
 // The same recurrence over a band kept as a ring of 64-position tiles:
 // position q lives at in + (((q / 64) % slots) * 64 + q % 64) * 64 (64
-// lanes per position; slots >= the tiles a band has makes it a plain band).
+// lanes per position). slots is a power of two, or at least the tiles the
+// band has (a plain band).
 // Positions are read clamped to 0 .. count - 1 as above. The results of
 // band (one tile) go to out: position p, lane at out[(p - 64 * band) *
 // outStride + lane], or out[lane * outStride + p - 64 * band] when
