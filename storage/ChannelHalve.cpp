@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <type_traits>
 
@@ -57,6 +61,66 @@ template <class T> struct Sample {
     static T pair(T a, T b) { return ((low32(a) ^ low32(b) ^ kSalt) >> 16) & 1 ? b : a; }
 };
 
+// The means of `pairs` 2x2 blocks of rows a and b into o, as many as the
+// vector form takes; returns how many it did (the rest go scalar). Same
+// arithmetic as Average::block, so results are equal.
+template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, std::uint8_t>) {
+        const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
+        auto sums = [&](__m128i x, __m128i y) {
+            return _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, low), _mm_srli_epi16(x, 8)),
+                                 _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
+        };
+        for (; i + 16 <= pairs; i += 16) {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i + 16));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i + 16));
+            const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(a0, b0), two), 2);
+            const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(a1, b1), two), 2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(m0, m1));
+        }
+    } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+        const __m128i low = _mm_set1_epi32(0xFFFF), two = _mm_set1_epi32(2), bias = _mm_set1_epi32(32768);
+        const __m128i flip = _mm_set1_epi16(-32768);
+        auto means = [&](__m128i x, __m128i y) {
+            const __m128i s = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(x, low), _mm_srli_epi32(x, 16)),
+                                            _mm_add_epi32(_mm_and_si128(y, low), _mm_srli_epi32(y, 16)));
+            return _mm_sub_epi32(_mm_srli_epi32(_mm_add_epi32(s, two), 2), bias);
+        };
+        for (; i + 8 <= pairs; i += 8) {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i + 8));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i + 8));
+            const __m128i m = _mm_packs_epi32(means(a0, b0), means(a1, b1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_xor_si128(m, flip));
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        // (tr + tl + bl + br) * 0.25 in that order.
+        const __m128 quarter = _mm_set1_ps(0.25f);
+        for (; i + 4 <= pairs; i += 4) {
+            const __m128 a0 = _mm_loadu_ps(a + 2 * i), a1 = _mm_loadu_ps(a + 2 * i + 4);
+            const __m128 b0 = _mm_loadu_ps(b + 2 * i), b1 = _mm_loadu_ps(b + 2 * i + 4);
+            const __m128 tl = _mm_shuffle_ps(a0, a1, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 tr = _mm_shuffle_ps(a0, a1, _MM_SHUFFLE(3, 1, 3, 1));
+            const __m128 bl = _mm_shuffle_ps(b0, b1, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 br = _mm_shuffle_ps(b0, b1, _MM_SHUFFLE(3, 1, 3, 1));
+            _mm_storeu_ps(o + i, _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(tr, tl), bl), br), quarter));
+        }
+    }
+#else
+    (void)o;
+    (void)a;
+    (void)b;
+    (void)pairs;
+#endif
+    return i;
+}
+
 // The 2x2 blocks of p (inside one source tile s) into their places in the
 // destination tile d. Rows are walked with plain pointers so the block
 // loop vectorises; pairs start at p.left, also when it is odd.
@@ -77,7 +141,10 @@ template <class T, template <class> class Rule> void halveTile(T* d, const T* s,
         T* o = out(y);
         const T* a = row(y);
         const T* b = row(y + 1);
-        for (int i = 0; i < pairs; ++i)
+        int i = 0;
+        if constexpr (std::is_same_v<Rule<T>, Average<T>>)
+            i = averageBlocks(o, a, b, pairs);
+        for (; i < pairs; ++i)
             o[i] = Rule<T>::block(a[2 * i], a[2 * i + 1], b[2 * i], b[2 * i + 1]);
         if (oddWidth)
             o[pairs] = Rule<T>::pair(a[2 * pairs], b[2 * pairs]);
