@@ -124,7 +124,7 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
 // The 2x2 blocks of p (inside one source tile s) into their places in the
 // destination tile d. Rows are walked with plain pointers so the block
 // loop vectorises; pairs start at p.left, also when it is odd.
-template <class T, template <class> class Rule> void halveTile(T* d, const T* s, const IRect& p)
+template <class T, template <class> class Rule> void halveTile(T* d, const T* s, const IRect& p, bool fetched)
 {
     const int pairs = (p.right - p.left) >> 1;
     const bool oddWidth = ((p.right - p.left) & 1) != 0;
@@ -134,7 +134,7 @@ template <class T, template <class> class Rule> void halveTile(T* d, const T* s,
     // line by line the reads would wait on memory one after another.
     const auto* first = reinterpret_cast<const char*>(row(p.top));
     const auto* end = reinterpret_cast<const char*>(row(p.bottom - 1) + (p.right - p.left));
-    for (const char* c = first; c < end; c += 64)
+    for (const char* c = first; !fetched && c < end; c += 64)
         __builtin_prefetch(c);
     int y = p.top;
     for (; y + 1 < p.bottom; y += 2) {
@@ -170,7 +170,32 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     if (progress)
         progress->setStepCount((c1 - c0) * (r1 - r0));
     DataChannel::TileReadWrite out(&dst, -1);
-    DataChannel::TileReadOnly in(&src, -1);
+    // Two readers in turn: while one tile is halved, the next one's lines
+    // are already on their way (each tile is its own page, where the
+    // processor's own prefetching stops).
+    DataChannel::TileReadOnly readers[2] = {DataChannel::TileReadOnly(&src, -1), DataChannel::TileReadOnly(&src, -1)};
+    int turn = 0, ahead = -1;
+    auto fetchAfter = [&](int tx, int ty) {
+        ahead = -1;
+        if (++tx >= c1) {
+            tx = c0;
+            ++ty;
+        }
+        if (ty >= r1 || tx >= src.tilesX() || ty >= src.tilesY())
+            return;
+        const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift};
+        const IRect p = tile.intersected(srcRect);
+        const int n = src.tileNumber(tx, ty);
+        if (p.isEmpty() || src.isTileUniform(n))
+            return;
+        DataChannel::TileReadOnly& next = readers[(turn + 1) & 1];
+        next.switchTo(n);
+        const char* first = reinterpret_cast<const char*>(next.dataAs<T>() + ((p.top & 63) << kTileShift));
+        const char* end = reinterpret_cast<const char*>(next.dataAs<T>() + (((p.bottom - 1) & 63) << kTileShift) + 64);
+        for (const char* c = first; c < end; c += 64)
+            __builtin_prefetch(c);
+        ahead = n;
+    };
     for (int ty = r0; ty < r1; ++ty) {
         for (int tx = c0; tx < c1; ++tx) {
             const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift};
@@ -190,8 +215,14 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
                             std::fill(o, o + count, v);
                         }
                     } else {
-                        in.switchTo(n);
-                        halveTile<T, Rule>(d, in.dataAs<T>(), p);
+                        const bool fetched = ahead == n;
+                        if (fetched)
+                            ++turn;
+                        DataChannel::TileReadOnly& in = readers[turn & 1];
+                        if (!fetched)
+                            in.switchTo(n);
+                        fetchAfter(tx, ty);
+                        halveTile<T, Rule>(d, in.dataAs<T>(), p, fetched);
                     }
                 }
             }
