@@ -92,7 +92,8 @@ template <class T> void storeRow(T* d, const float* v, int n, bool clamp)
     } else {
         // Non-positive and NaN give 0; v + 0.5 is limited to the maximum
         // (a NaN sum too, then masked) and truncated.
-        const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), max = _mm_set1_ps(BlurElement<T>::max);
+        const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f),
+                     max = _mm_set1_ps(BlurElement<T>::max);
         auto convert = [&](const float* p) {
             const __m128 x = _mm_loadu_ps(p);
             const __m128 r = _mm_min_ps(_mm_add_ps(x, half), max);
@@ -109,7 +110,8 @@ template <class T> void storeRow(T* d, const float* v, int n, bool clamp)
             for (; i + 8 <= n; i += 8) {
                 const __m128i a = _mm_sub_epi32(convert(v + i), bias);
                 const __m128i b = _mm_sub_epi32(convert(v + i + 4), bias);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_xor_si128(_mm_packs_epi32(a, b), flip));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                                 _mm_xor_si128(_mm_packs_epi32(a, b), flip));
             }
         }
     }
@@ -142,13 +144,15 @@ constexpr std::size_t kTileFloats = 4096;
 
 // Window sum around l - 1 when every position before l holds x[l], the
 // band kept as a ring of slots tiles.
-void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKernel& k, int l, int count, int lanes)
+void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKernel& k, int l, int count,
+                    int lanes)
 {
     const int r = k.radius;
     auto x = [&](int q, int lane) {
         const int c = std::min(q, count - 1);
         const int t = c >> 6;
-        return in[(std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64 + std::size_t(lane)];
+        return in[(std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64 +
+                  std::size_t(lane)];
     };
     for (int lane = 0; lane < lanes; ++lane) {
         float t = (float(r) * k.inner + k.outer) * x(l, lane);
@@ -281,7 +285,10 @@ public:
     }
 
 private:
-    float* ringBase(int j) { return s_.rings.data() + std::size_t(own_ ? j : j - 1) * s_.slotCount * kTileFloats; }
+    float* ringBase(int j)
+    {
+        return s_.rings.data() + std::size_t(own_ ? j : j - 1) * s_.slotCount * kTileFloats;
+    }
     float* ring(int j, int t) { return ringBase(j) + std::size_t(t % s_.slotCount) * kTileFloats; }
 
     // Positions of tile t (within count) of the first `lanes` lanes.
@@ -316,8 +323,8 @@ public:
     AxesBlur(const DataChannel& src, DataChannel& dst, const DataChannel* loadWeight,
              const DataChannel* divideWeight, const ExtendedBoxKernel2D& kernel, BlurBuffers<T>& buffers,
              const BlurGeometry& g, const IRect& output, const IRect& bounds, bool clamp)
-        : src_(src), dst_(dst), loadWeight_(loadWeight), divideWeight_(divideWeight), kx_(kernel.x), ky_(kernel.y),
-          b_(buffers), tiles_(g.tileRect), q_(output), bounds_(bounds), clamp_(clamp)
+        : src_(src), dst_(dst), loadWeight_(loadWeight), divideWeight_(divideWeight), kx_(kernel.x),
+          ky_(kernel.y), b_(buffers), tiles_(g.tileRect), q_(output), bounds_(bounds), clamp_(clamp)
     {
     }
 
@@ -329,9 +336,11 @@ public:
         const bool keep = rows > kGroupRows && stateBytes * std::size_t(cols) <= kKeptStateBytes;
         const int group = keep ? kGroupRows : rows;
         // The stripes the destination needs.
-        const int needTop = std::max(tiles_.top, q_.top >> 6), needBottom = std::min(tiles_.bottom, (q_.bottom + 63) >> 6);
+        const int needTop = std::max(tiles_.top, q_.top >> 6),
+                  needBottom = std::min(tiles_.bottom, (q_.bottom + 63) >> 6);
         if (progress)
-            progress->setStepCount(ky_.passes * cols * rows + kx_.passes * cols * std::max(0, needBottom - needTop));
+            progress->setStepCount(ky_.passes * cols * rows +
+                                   kx_.passes * cols * std::max(0, needBottom - needTop));
 
         b_.columnFlags.resize(std::size_t(cols));
         const std::size_t handed = std::size_t(cols) * std::size_t(rows);
@@ -385,7 +394,10 @@ public:
     }
 
 private:
-    float* stripe(int slot) { return b_.stripeValues.data() + std::size_t(slot) * std::size_t(tiles_.width()) * kTileFloats; }
+    float* stripe(int slot)
+    {
+        return b_.stripeValues.data() + std::size_t(slot) * std::size_t(tiles_.width()) * kTileFloats;
+    }
 
     void classifyColumn(int c)
     {
@@ -416,8 +428,8 @@ private:
     bool verticalBand(int c, BlurBandState& s, int g0, int g1, ProgressData* progress)
     {
         const int column = tiles_.left + c;
-        const IRect band =
-            IRect::intersected(IRect(64 * column, 64 * tiles_.top, 64 * column + 64, 64 * tiles_.bottom), bounds_);
+        const IRect band = IRect::intersected(
+            IRect(64 * column, 64 * tiles_.top, 64 * column + 64, 64 * tiles_.bottom), bounds_);
         const int lanes = band.width(), count = band.height();
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
         BandRun run(s, f, ky_, tiles_.height(), count, lanes, true);
@@ -443,7 +455,10 @@ private:
             });
     }
 
-    std::size_t handOff(int c, int i) const { return std::size_t(c) * std::size_t(tiles_.height()) + std::size_t(i); }
+    std::size_t handOff(int c, int i) const
+    {
+        return std::size_t(c) * std::size_t(tiles_.height()) + std::size_t(i);
+    }
 
     void hand(int c, int i, bool uniform, float v)
     {
@@ -479,7 +494,8 @@ private:
     // Tile (column, row) of the source into 64-lane rows, weighted when asked.
     void loadTile(int column, int row, int lanes, float* out)
     {
-        const IRect r = IRect::intersected(IRect(64 * column, 64 * row, 64 * column + 64, 64 * row + 64), bounds_);
+        const IRect r =
+            IRect::intersected(IRect(64 * column, 64 * row, 64 * column + 64, 64 * row + 64), bounds_);
         const int n = src_.tileNumber(column, row);
         DataChannel::TileReadOnly values(&src_, n);
         const T* v = values.template dataAs<T>();
@@ -638,7 +654,8 @@ void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int co
     }
 }
 
-template <class T> BlurBuffers<T>::BlurBuffers(ISize size, const IRect& tiles) : boundsSize(size), tileRect(tiles)
+template <class T>
+BlurBuffers<T>::BlurBuffers(ISize size, const IRect& tiles) : boundsSize(size), tileRect(tiles)
 {
 }
 
@@ -756,7 +773,8 @@ BlurGeometry blurGeometry(const IRect& output, const IRect& bounds, const Extend
         widened(output, kernel.x.passes * kernel.x.radius, kernel.y.passes * kernel.y.radius), bounds);
     g.tileRect = tileRectOf(g.sourceArea);
     g.loadedArea = IRect::intersected(
-        IRect(64 * g.tileRect.left, 64 * g.tileRect.top, 64 * g.tileRect.right, 64 * g.tileRect.bottom), bounds);
+        IRect(64 * g.tileRect.left, 64 * g.tileRect.top, 64 * g.tileRect.right, 64 * g.tileRect.bottom),
+        bounds);
     return g;
 }
 
@@ -811,8 +829,8 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float radiusX, float 
 }
 
 template <class T>
-void blurChannel(const DataChannel& src, DataChannel& dst, float radius, const IRect& rect, ProgressData* progress,
-                 bool clamp)
+void blurChannel(const DataChannel& src, DataChannel& dst, float radius, const IRect& rect,
+                 ProgressData* progress, bool clamp)
 {
     blurChannel<T>(src, dst, radius, radius, rect, dst.rect(), progress, clamp);
 }
@@ -821,13 +839,14 @@ template class BlurBuffers<std::uint8_t>;
 template class BlurBuffers<std::uint16_t>;
 template class BlurBuffers<float>;
 
-#define ORVIK_BLUR_INSTANCE(T)                                                                                  \
-    template void blurChannel<T>(const DataChannel&, DataChannel&, float, const IRect&, ProgressData*, bool);  \
-    template void blurChannel<T>(const DataChannel&, DataChannel&, float, float, const IRect&, const IRect&,    \
-                                 ProgressData*, bool);                                                         \
-    template void blurAxes<T>(const DataChannel&, DataChannel&, const DataChannel*, const DataChannel*,        \
-                              const ExtendedBoxKernel2D&, BlurBuffers<T>&, const IRect&, const IRect&,         \
-                              ProgressData*, bool);                                                            \
+#define ORVIK_BLUR_INSTANCE(T)                                                                               \
+    template void blurChannel<T>(const DataChannel&, DataChannel&, float, const IRect&, ProgressData*,       \
+                                 bool);                                                                      \
+    template void blurChannel<T>(const DataChannel&, DataChannel&, float, float, const IRect&, const IRect&, \
+                                 ProgressData*, bool);                                                       \
+    template void blurAxes<T>(const DataChannel&, DataChannel&, const DataChannel*, const DataChannel*,      \
+                              const ExtendedBoxKernel2D&, BlurBuffers<T>&, const IRect&, const IRect&,       \
+                              ProgressData*, bool);                                                          \
     template BlurBuffersLease<T> leaseBlurBuffers<T>(ISize, const IRect&);
 
 ORVIK_BLUR_INSTANCE(std::uint8_t)

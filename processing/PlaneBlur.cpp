@@ -87,8 +87,8 @@ void blurPlane(const PixelPlane& src, PixelPlane& dst, float radiusX, float radi
             continue;
         DataChannel* out = dst.getWritableChannel(id);
         const DataChannel* in = src.getChannel(id);
-        blurAxes<T>(*in, *out, weighted ? &*alpha : nullptr, weighted ? &*blurredAlpha : nullptr,
-                    kernel, *buffers, o, bounds, progress, clamp);
+        blurAxes<T>(*in, *out, weighted ? &*alpha : nullptr, weighted ? &*blurredAlpha : nullptr, kernel,
+                    *buffers, o, bounds, progress, clamp);
     }
 
     if (weighted) {

@@ -173,7 +173,8 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     // Two readers in turn: while one tile is halved, the next one's lines
     // are already on their way (each tile is its own page, where the
     // processor's own prefetching stops).
-    DataChannel::TileReadOnly readers[2] = {DataChannel::TileReadOnly(&src, -1), DataChannel::TileReadOnly(&src, -1)};
+    DataChannel::TileReadOnly readers[2] = {DataChannel::TileReadOnly(&src, -1),
+                                            DataChannel::TileReadOnly(&src, -1)};
     int turn = 0, ahead = -1;
     auto fetchAfter = [&](int tx, int ty) {
         ahead = -1;
@@ -191,14 +192,16 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
         DataChannel::TileReadOnly& next = readers[(turn + 1) & 1];
         next.switchTo(n);
         const char* first = reinterpret_cast<const char*>(next.dataAs<T>() + ((p.top & 63) << kTileShift));
-        const char* end = reinterpret_cast<const char*>(next.dataAs<T>() + (((p.bottom - 1) & 63) << kTileShift) + 64);
+        const char* end =
+            reinterpret_cast<const char*>(next.dataAs<T>() + (((p.bottom - 1) & 63) << kTileShift) + 64);
         for (const char* c = first; c < end; c += 64)
             __builtin_prefetch(c);
         ahead = n;
     };
     for (int ty = r0; ty < r1; ++ty) {
         for (int tx = c0; tx < c1; ++tx) {
-            const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift};
+            const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift,
+                             (ty + 1) << kTileShift};
             const IRect p = tile.intersected(srcRect);
             // Parts outside either channel are skipped, never written through a wrong tile.
             if (!p.isEmpty() && (tx >> 1) < dst.tilesX() && (ty >> 1) < dst.tilesY()) {
@@ -244,11 +247,16 @@ bool halveDispatch(DataChannel& dst, const DataChannel& src, const IRect& dstRec
     if (dstRect != halved || dst.type() != src.type())
         return false;
     switch (src.type()) {
-    case kTypeUInt8: return halve<std::uint8_t, Rule>(dst, src, srcRect, progress);
-    case kTypeUInt16: return halve<std::uint16_t, Rule>(dst, src, srcRect, progress);
-    case kTypeFloat: return halve<float, Rule>(dst, src, srcRect, progress);
-    case kTypeDouble: return halve<double, Rule>(dst, src, srcRect, progress);
-    default: return false;
+    case kTypeUInt8:
+        return halve<std::uint8_t, Rule>(dst, src, srcRect, progress);
+    case kTypeUInt16:
+        return halve<std::uint16_t, Rule>(dst, src, srcRect, progress);
+    case kTypeFloat:
+        return halve<float, Rule>(dst, src, srcRect, progress);
+    case kTypeDouble:
+        return halve<double, Rule>(dst, src, srcRect, progress);
+    default:
+        return false;
     }
 }
 

@@ -68,8 +68,8 @@ inline const float* ringRow(const float* in, int slots, int q, int count)
 
 } // namespace
 
-void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k, int band,
-                         int count, int lanes, int outStride, bool transposed)
+void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                         int band, int count, int lanes, int outStride, bool transposed)
 {
     const int r = k.radius;
     const float outer = k.outer, innerOnly = k.innerOnly;
@@ -77,8 +77,10 @@ void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, co
     for (int lane = 0; lane < lanes; ++lane) {
         float s = sums[lane];
         for (int p = begin; p < end; ++p) {
-            const float a = ringRow(in, slots, p + r, count)[lane] - ringRow(in, slots, p - r - 1, count)[lane];
-            const float c = ringRow(in, slots, p + r - 1, count)[lane] - ringRow(in, slots, p - r, count)[lane];
+            const float a =
+                ringRow(in, slots, p + r, count)[lane] - ringRow(in, slots, p - r - 1, count)[lane];
+            const float c =
+                ringRow(in, slots, p + r - 1, count)[lane] - ringRow(in, slots, p - r, count)[lane];
             s = (a * outer + s) + c * innerOnly;
             if (transposed)
                 out[std::size_t(lane) * outStride + std::size_t(p - begin)] = s;

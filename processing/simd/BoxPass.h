@@ -55,8 +55,8 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
 // band (one tile) go to out: position p, lane at out[(p - 64 * band) *
 // outStride + lane], or out[lane * outStride + p - 64 * band] when
 // transposed. Same arithmetic as the plain forms, so results are equal.
-void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k, int band,
-                         int count, int lanes, int outStride, bool transposed);
+void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                         int band, int count, int lanes, int outStride, bool transposed);
 // SSE form; lanes rounded up to 4 and, transposed, positions up to the
 // tile's end rounded up to 4 are computed and written.
 void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,

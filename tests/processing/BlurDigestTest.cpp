@@ -60,7 +60,9 @@ void structure(DataChannel& ch, unsigned seed, bool uniformRuns)
         const std::uint8_t b = std::uint8_t(scaled(unit, -1));
         const std::uint16_t s = std::uint16_t(scaled(unit, -2));
         const float f = float(unit);
-        ch.fillRect(r, type == -1 ? static_cast<const void*>(&b) : type == -2 ? static_cast<const void*>(&s) : &f);
+        ch.fillRect(r, type == -1   ? static_cast<const void*>(&b)
+                       : type == -2 ? static_cast<const void*>(&s)
+                                    : &f);
     };
     fillValue({0, 64, size.width, 320}, 0.5);
     fillValue({128, 128, 320, 448}, 0.5000001);
@@ -92,7 +94,16 @@ const BlurCase kCases[] = {
     {-3, {520, 700}, true, 5.0f, 5.0f, {}, {}, false, false, 0x86ce5930802631dull},
     {-3, {520, 700}, true, 40.0f, 130.0f, {}, {}, false, false, 0x55dffa990f756397ull},
     {-3, {500, 40}, false, 3.0f, 0.0f, {}, {}, false, false, 0x417393ad4dd1c0f9ull},
-    {-3, {520, 700}, true, 3.0f, 3.0f, {70, 100, 400, 390}, {0, 0, 460, 650}, false, false, 0xd3830e295fbaf926ull},
+    {-3,
+     {520, 700},
+     true,
+     3.0f,
+     3.0f,
+     {70, 100, 400, 390},
+     {0, 0, 460, 650},
+     false,
+     false,
+     0xd3830e295fbaf926ull},
     {-1, {520, 700}, true, 12.0f, 12.0f, {65, 63, 300, 129}, {}, true, false, 0x33be10951bb37896ull},
     {-3, {300, 260}, false, 1.5f, 1.5f, {}, {}, false, true, 0x5129384584a1cf92ull},
 };
@@ -100,8 +111,8 @@ const BlurCase kCases[] = {
 TEST(BlurDigest, ResultsStayBitIdentical)
 {
     for (const BlurCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " size " << c.size.width << "x" << c.size.height
-                                        << " radii " << c.rx << "," << c.ry);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " size " << c.size.width << "x"
+                                        << c.size.height << " radii " << c.rx << "," << c.ry);
         DataChannel src(c.size, c.type);
         structure(src, 7u + unsigned(c.size.width), c.uniformRuns);
         if (c.clamp)
@@ -144,15 +155,16 @@ TEST(BlurDigest, WeightedPlaneStaysBitIdentical)
         const std::uint8_t b0 = 0;
         const std::uint16_t s0 = 0;
         const float f0 = 0.0f;
-        alpha.fillRect({0, 320, 330, 460},
-                       c.type == -1 ? static_cast<const void*>(&b0) : c.type == -2 ? static_cast<const void*>(&s0) : &f0);
+        alpha.fillRect({0, 320, 330, 460}, c.type == -1   ? static_cast<const void*>(&b0)
+                                           : c.type == -2 ? static_cast<const void*>(&s0)
+                                                          : &f0);
         PixelPlane dst(ChannelSet((1u << 1) | (1u << kChAlpha)), c.type, size);
         if (c.type == -1)
-            blurPlane<std::uint8_t>(src, dst, c.radius, c.radius, dst.rect(), dst.getChannels(ChannelSet(~0u)),
-                                    dst.rect(), nullptr, false, true);
+            blurPlane<std::uint8_t>(src, dst, c.radius, c.radius, dst.rect(),
+                                    dst.getChannels(ChannelSet(~0u)), dst.rect(), nullptr, false, true);
         else if (c.type == -2)
-            blurPlane<std::uint16_t>(src, dst, c.radius, c.radius, dst.rect(), dst.getChannels(ChannelSet(~0u)),
-                                     dst.rect(), nullptr, false, true);
+            blurPlane<std::uint16_t>(src, dst, c.radius, c.radius, dst.rect(),
+                                     dst.getChannels(ChannelSet(~0u)), dst.rect(), nullptr, false, true);
         else
             blurPlane<float>(src, dst, c.radius, c.radius, dst.rect(), dst.getChannels(ChannelSet(~0u)),
                              dst.rect(), nullptr, false, true);
