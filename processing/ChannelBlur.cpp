@@ -7,14 +7,17 @@
 #include "storage/ProgressData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <type_traits>
 
 namespace Orvik::DataStorage {
@@ -72,6 +75,51 @@ template <class T> inline T storeElement(float v, bool clamp)
     }
 }
 
+// storeElement over a row; the vector form makes the same choices.
+template <class T> void storeRow(T* d, const float* v, int n, bool clamp)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, float>) {
+        if (!clamp) {
+            std::memcpy(d, v, std::size_t(n) * sizeof(float));
+            return;
+        }
+        // max(0, x) and min(1, x) keep a NaN and -0 as the scalar form does.
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps(d + i, _mm_min_ps(one, _mm_max_ps(zero, _mm_loadu_ps(v + i))));
+    } else {
+        // Non-positive and NaN give 0; v + 0.5 is limited to the maximum
+        // (a NaN sum too, then masked) and truncated.
+        const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f),
+                     max = _mm_set1_ps(BlurElement<T>::max);
+        auto convert = [&](const float* p) {
+            const __m128 x = _mm_loadu_ps(p);
+            const __m128 r = _mm_min_ps(_mm_add_ps(x, half), max);
+            return _mm_and_si128(_mm_cvttps_epi32(r), _mm_castps_si128(_mm_cmpgt_ps(x, zero)));
+        };
+        if constexpr (std::is_same_v<T, std::uint8_t>) {
+            for (; i + 16 <= n; i += 16) {
+                const __m128i a = _mm_packs_epi32(convert(v + i), convert(v + i + 4));
+                const __m128i b = _mm_packs_epi32(convert(v + i + 8), convert(v + i + 12));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(a, b));
+            }
+        } else {
+            const __m128i bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16(-32768);
+            for (; i + 8 <= n; i += 8) {
+                const __m128i a = _mm_sub_epi32(convert(v + i), bias);
+                const __m128i b = _mm_sub_epi32(convert(v + i + 4), bias);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                                 _mm_xor_si128(_mm_packs_epi32(a, b), flip));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = storeElement<T>(v[i], clamp);
+}
+
 bool cancelled(const ProgressData* progress)
 {
     return progress && progress->isCancelled();
@@ -92,11 +140,20 @@ IRect widened(const IRect& r, int dx, int dy)
     return {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
 }
 
-// Window sum around l - 1 when every position before l holds x[l].
-void initialiseSums(const float* in, float* sums, const ExtendedBoxKernel& k, int l, int count, int lanes)
+constexpr std::size_t kTileFloats = 4096;
+
+// Window sum around l - 1 when every position before l holds x[l], the
+// band kept as a ring of slots tiles.
+void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKernel& k, int l, int count,
+                    int lanes)
 {
     const int r = k.radius;
-    auto x = [&](int q, int lane) { return in[std::size_t(std::min(q, count - 1)) * 64 + std::size_t(lane)]; };
+    auto x = [&](int q, int lane) {
+        const int c = std::min(q, count - 1);
+        const int t = c >> 6;
+        return in[(std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64 +
+                  std::size_t(lane)];
+    };
     for (int lane = 0; lane < lanes; ++lane) {
         float t = (float(r) * k.inner + k.outer) * x(l, lane);
         for (int q = l; q <= l + r - 2; ++q)
@@ -105,302 +162,473 @@ void initialiseSums(const float* in, float* sums, const ExtendedBoxKernel& k, in
     }
 }
 
-// Working records for the pool's share of a blur, kept between calls so
-// a blur neither allocates nor faults in its bands each time (at most
-// 64 MiB of them per element type; larger blurs allocate the rest).
-template <class T> class BufferLease {
-public:
-    BufferLease(ISize boundsSize, const IRect& tileRect)
-    {
-        Stock& s = stock();
-        {
-            std::lock_guard<std::mutex> lock(s.mutex);
-            if (!s.free.empty()) {
-                held_ = std::move(s.free.back());
-                s.free.pop_back();
-                s.kept -= byteSize(*held_);
+// Marks the uniform tiles of a band (query(l, value) tells whether tile l
+// is uniform and its value), then which need no computation and which no
+// pass reads. A uniform tile whose value differs from the uniform tile
+// before it by more than the tolerance counts as detail.
+template <class Query> void classifyTiles(BlurTileFlags& f, int rows, const ExtendedBoxKernel& k, Query query)
+{
+    f.uniform.assign(std::size_t(rows), false);
+    f.settled.assign(std::size_t(rows), false);
+    f.unread.assign(std::size_t(rows), false);
+    f.values.resize(std::size_t(rows));
+    bool any = false, previousUniform = false;
+    float previous = 0.0f;
+    for (int l = 0; l < rows; ++l) {
+        float candidate = 0.0f;
+        bool uniform = query(l, candidate);
+        if (uniform) {
+            if (previousUniform && std::fabs(candidate - previous) > kTolerance) {
+                uniform = false;
+            } else {
+                f.values[std::size_t(l)] = candidate;
+                previous = candidate;
             }
         }
-        if (held_)
-            held_->reset(boundsSize, tileRect);
-        else
-            held_ = std::make_unique<BlurBuffers<T>>(boundsSize, tileRect);
+        f.uniform[std::size_t(l)] = uniform;
+        previousUniform = uniform;
+        any = any || uniform;
     }
-    ~BufferLease()
-    {
-        constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
-        Stock& s = stock();
-        const std::size_t bytes = byteSize(*held_);
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.kept + bytes <= kKeptBytes) {
-            s.kept += bytes;
-            s.free.push_back(std::move(held_));
-        }
-    }
-    BufferLease(const BufferLease&) = delete;
-    BufferLease& operator=(const BufferLease&) = delete;
+    if (!any)
+        return;
+    erodeTileFlags(f.settled, f.uniform, rows, k.allPassTileReach);
+    erodeTileFlags(f.unread, f.settled, rows, k.tileReach);
+}
 
-    BlurBuffers<T>& buffers() { return *held_; }
+// Tiles a ring holds: the 2 * reach + 1 read at once, rounded up to a
+// power of two, or the whole band when that is no more.
+int ringSlots(const ExtendedBoxKernel& k, int rows)
+{
+    int slots = 1;
+    while (slots < 2 * k.tileReach + 1)
+        slots *= 2;
+    return slots >= rows ? rows : slots;
+}
+
+// One band (64 lanes) through every pass, tile by tile: pass j runs
+// (j + 1) * lag tiles behind the loading, so each pass finds the tiles it
+// reads (within the kernel's tile reach) already written by the one before
+// and the rings only hold the tiles still read. The order of operations
+// per lane is that of whole-band passes, so results do not depend on it.
+class BandRun {
+public:
+    BandRun(BlurBandState& state, const BlurTileFlags& flags, const ExtendedBoxKernel& k, int rows, int count,
+            int lanes, bool ownInput)
+        : s_(state), f_(flags), k_(k), rows_(rows), count_(count), lanes_(lanes), lag_(k.tileReach),
+          own_(ownInput)
+    {
+    }
+
+    // Sizes and clears the state for a new band.
+    static void prepare(BlurBandState& s, const ExtendedBoxKernel& k, int rows, bool ownInput)
+    {
+        s.slotCount = ringSlots(k, rows);
+        const std::size_t rings = std::size_t(ownInput ? k.passes : k.passes - 1);
+        const std::size_t length = rings * std::size_t(s.slotCount) * kTileFloats;
+        if (s.rings.size() < length)
+            s.rings.assign(length, 0.0f);
+        s.sums.assign(std::size_t(64 * k.passes), 0.0f);
+        if (s.tile.size() < kTileFloats)
+            s.tile.assign(kTileFloats, 0.0f);
+        s.initialised.assign(std::size_t(k.passes), 0);
+        s.step = 0;
+    }
+
+    int lastStep() const { return rows_ - 1 + k_.passes * lag_; }
+
+    // Runs steps up to `until`. load(l, ring tile) fills the loaded values
+    // of tile l; lastOut(t) gives where the last pass writes tile t
+    // (transposed, stride 64); done(t) takes the finished tile t. Returns
+    // false when cancelled.
+    template <class Load, class LastOut, class Done>
+    bool advance(int until, const float* input, ProgressData* progress, Load load, LastOut lastOut, Done done)
+    {
+        const auto pass = hasSSE() ? &extendedBoxPassRingSSE : &extendedBoxPassRing;
+        const int passes = k_.passes;
+        until = std::min(until, lastStep());
+        for (; s_.step <= until; ++s_.step) {
+            const int st = s_.step;
+            if (own_ && st < rows_) {
+                const bool u = f_.uniform[std::size_t(st)];
+                if (!u)
+                    load(st, ring(0, st));
+                else if (!f_.unread[std::size_t(st)])
+                    fillRows(ring(0, st), st, lanes_, f_.values[std::size_t(st)]);
+            }
+            for (int j = 0; j < passes; ++j) {
+                const int t = st - (j + 1) * lag_;
+                if (t < 0 || t >= rows_)
+                    continue;
+                const bool last = j == passes - 1;
+                const float* in = own_ || j > 0 ? ringBase(j) : input;
+                const int inSlots = own_ || j > 0 ? s_.slotCount : rows_;
+                if (!f_.settled[std::size_t(t)]) {
+                    float* sums = s_.sums.data() + 64 * j;
+                    if (!s_.initialised[std::size_t(j)]) {
+                        initialiseSums(in, inSlots, sums, k_, 64 * t, count_, (lanes_ + 3) & ~3);
+                        s_.initialised[std::size_t(j)] = 1;
+                    }
+                    float* out = last ? lastOut(t) : ring(j + 1, t);
+                    pass(in, inSlots, out, sums, k_, t, count_, lanes_, 64, last);
+                } else if (!last && !f_.unread[std::size_t(t)]) {
+                    fillRows(ring(j + 1, t), t, 64, f_.values[std::size_t(t)]);
+                }
+                if (cancelled(progress))
+                    return false;
+                if (progress)
+                    progress->step();
+                if (last)
+                    done(t);
+            }
+        }
+        return true;
+    }
 
 private:
-    struct Stock {
-        std::mutex mutex;
-        std::vector<std::unique_ptr<BlurBuffers<T>>> free;
-        std::size_t kept = 0;
-    };
-    static std::size_t byteSize(const BlurBuffers<T>& b)
+    float* ringBase(int j)
     {
-        return (b.bandA.capacity() + b.bandB.capacity() + b.sums.capacity() + b.tileValues.capacity()) *
-                   sizeof(float) +
-               (b.elementBand1.capacity() + b.elementBand2.capacity()) * sizeof(T);
+        return s_.rings.data() + std::size_t(own_ ? j : j - 1) * s_.slotCount * kTileFloats;
     }
-    static Stock& stock()
+    float* ring(int j, int t) { return ringBase(j) + std::size_t(t % s_.slotCount) * kTileFloats; }
+
+    // Positions of tile t (within count) of the first `lanes` lanes.
+    void fillRows(float* tile, int t, int lanes, float v) const
     {
-        static Stock s;
-        return s;
+        const int rows = std::min(64, count_ - 64 * t);
+        for (int y = 0; y < rows; ++y)
+            std::fill(tile + std::size_t(64) * y, tile + std::size_t(64) * y + lanes, v);
     }
 
-    std::unique_ptr<BlurBuffers<T>> held_;
+    BlurBandState& s_;
+    const BlurTileFlags& f_;
+    const ExtendedBoxKernel& k_;
+    int rows_;
+    int count_;
+    int lanes_;
+    int lag_;
+    bool own_;
 };
 
-// One direction: passes down the tile columns of src, written transposed into out.
-template <class TS, class TO, class T> class ColumnBlur {
+// Stripe groups of this many tile rows pass from the vertical direction to
+// the horizontal one; the vertical bands keep their state between groups
+// when that state stays under kKeptStateBytes, else one group covers all.
+constexpr int kGroupRows = 8;
+constexpr std::size_t kKeptStateBytes = std::size_t(64) << 20;
+
+// Both directions of one blur: the vertical passes run down the tile
+// columns into stripes of tile rows, transposed, and the horizontal passes
+// run along each stripe into the destination.
+template <class T> class AxesBlur {
 public:
-    ColumnBlur(const DataChannel& src, DataChannel& out, const DataChannel* loadWeight,
-               const DataChannel* divideWeight, const ExtendedBoxKernel& kernel, BlurBuffers<T>& buffers,
-               const IRect& sourceArea, const IRect& output, const IRect& bounds, int fx, int fy, bool clamp)
-        : src_(src), out_(out), loadWeight_(loadWeight), divideWeight_(divideWeight), k_(kernel), b_(&buffers),
-          q_(output), bounds_(bounds), tiles_(tileRectOf(sourceArea)), fx_(fx / 64), fy_(fy / 64), clamp_(clamp),
-          hr_(((bounds.height() - 1) / 4) * 4 + 4)
+    AxesBlur(const DataChannel& src, DataChannel& dst, const DataChannel* loadWeight,
+             const DataChannel* divideWeight, const ExtendedBoxKernel2D& kernel, BlurBuffers<T>& buffers,
+             const BlurGeometry& g, const IRect& output, const IRect& bounds, bool clamp)
+        : src_(src), dst_(dst), loadWeight_(loadWeight), divideWeight_(divideWeight), kx_(kernel.x),
+          ky_(kernel.y), b_(buffers), tiles_(g.tileRect), q_(output), bounds_(bounds), clamp_(clamp)
     {
     }
 
-    // Tile columns are independent: chunks of them run on the worker pool,
-    // the calling thread's with the caller's record, the others with records
-    // lent by the stock.
     void run(ProgressData* progress)
     {
-        ProgressStageGuard guard = ProgressData::scopedStage(progress);
-        if (cancelled(progress))
-            return;
+        const int cols = tiles_.width(), rows = tiles_.height();
+        const std::size_t stateBytes =
+            std::size_t(ky_.passes) * std::size_t(ringSlots(ky_, rows)) * kTileFloats * sizeof(float);
+        const bool keep = rows > kGroupRows && stateBytes * std::size_t(cols) <= kKeptStateBytes;
+        const int group = keep ? kGroupRows : rows;
+        // The stripes the destination needs.
+        const int needTop = std::max(tiles_.top, q_.top >> 6),
+                  needBottom = std::min(tiles_.bottom, (q_.bottom + 63) >> 6);
         if (progress)
-            progress->setStepCount(k_.passes * tiles_.width() * tiles_.height());
-        const std::thread::id caller = std::this_thread::get_id();
-        Orvik::parallel_for(std::uint32_t(tiles_.left), std::uint32_t(tiles_.right),
-                            [this, progress, caller](std::uint32_t first, std::uint32_t last) {
-                                ColumnBlur worker(*this);
-                                std::optional<BufferLease<T>> lease;
-                                if (std::this_thread::get_id() != caller) {
-                                    lease.emplace(b_->boundsSize, b_->tileRect);
-                                    worker.b_ = &lease->buffers();
-                                }
-                                worker.columns(int(first), int(last), progress);
-                            });
+            progress->setStepCount(ky_.passes * cols * rows +
+                                   kx_.passes * cols * std::max(0, needBottom - needTop));
+
+        b_.columnFlags.resize(std::size_t(cols));
+        const std::size_t handed = std::size_t(cols) * std::size_t(rows);
+        if (b_.background.size() != handed)
+            b_.background.assign(handed, 0.0f);
+        b_.handedUniform.assign(handed, 0);
+        b_.handedValue.assign(handed, 0.0f);
+        Orvik::parallel_for(0, std::uint32_t(cols), [this](std::uint32_t a, std::uint32_t e) {
+            for (std::uint32_t c = a; c < e; ++c)
+                classifyColumn(int(c));
+        });
+        if (keep) {
+            b_.columns.resize(std::size_t(cols));
+            for (int c = 0; c < cols; ++c)
+                BandRun::prepare(b_.columns[std::size_t(c)], ky_, rows, true);
+        }
+        const std::size_t stripeFloats = std::size_t(cols) * kTileFloats;
+        if (b_.stripeValues.size() < std::size_t(group) * stripeFloats)
+            b_.stripeValues.assign(std::size_t(group) * stripeFloats, 0.0f);
+        b_.stripes.resize(std::size_t(group));
+        b_.stripeFlags.resize(std::size_t(group));
+
+        for (int g0 = 0; g0 < rows; g0 += group) {
+            const int g1 = std::min(rows, g0 + group);
+            std::atomic<bool> stopped{false};
+            Orvik::parallel_for(0, std::uint32_t(cols), [&, keep](std::uint32_t a, std::uint32_t e) {
+                std::unique_ptr<BlurBandState> spare = keep ? nullptr : b_.takeSpare();
+                for (std::uint32_t c = a; c < e && !stopped; ++c) {
+                    BlurBandState& s = keep ? b_.columns[c] : *spare;
+                    if (!keep)
+                        BandRun::prepare(s, ky_, rows, true);
+                    if (!verticalBand(int(c), s, g0, g1, progress))
+                        stopped = true;
+                }
+                if (spare)
+                    b_.giveBack(std::move(spare));
+            });
+            if (stopped || cancelled(progress))
+                return;
+            const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
+            if (h1 <= h0)
+                continue;
+            Orvik::parallel_for(std::uint32_t(h0), std::uint32_t(h1), [&](std::uint32_t a, std::uint32_t e) {
+                for (std::uint32_t i = a; i < e && !stopped; ++i)
+                    if (!horizontalBand(int(i), int(i) - g0, progress))
+                        stopped = true;
+            });
+            if (stopped)
+                return;
+        }
     }
 
 private:
-    void columns(int first, int last, ProgressData* progress)
+    float* stripe(int slot)
     {
-        const auto pass = hasSSE() ? &extendedBoxPassRowsSSE : &extendedBoxPassRows;
-        const int rows = tiles_.height();
-        for (int c = first; c < last; ++c) {
-            const IRect column =
-                IRect::intersected(IRect(64 * c, 64 * tiles_.top, 64 * c + 64, 64 * tiles_.bottom), bounds_);
-            const int lanes = column.width(), count = column.height();
-            loadColumn(c, column);
-            float* bands[2] = {b_->bandA.data(), b_->bandB.data()};
-            for (int j = 0; j < k_.passes; ++j) {
-                const float* in = bands[j & 1];
-                float* outBand = bands[(j + 1) & 1];
-                const bool last = j == k_.passes - 1;
-                bool initialised = false;
-                for (int t = 0; t < rows; ++t) {
-                    if (!b_->settled[t]) {
-                        if (!initialised) {
-                            initialiseSums(in, b_->sums.data(), k_, 64 * t, count, (lanes + 3) & ~3);
-                            initialised = true;
-                        }
-                        pass(in, outBand, b_->sums.data(), k_, t, count, lanes, 64, last ? hr_ : 64, last);
-                    } else if (!last && !b_->unread[t]) {
-                        const int end = std::min(64 * t + 64, count);
-                        std::fill(outBand + std::size_t(64 * t) * 64, outBand + std::size_t(end) * 64,
-                                  b_->tileValues[t]);
-                    }
-                    if (cancelled(progress))
-                        return;
-                    if (progress)
-                        progress->step();
-                }
-            }
-            storeColumn(c);
-        }
+        return b_.stripeValues.data() + std::size_t(slot) * std::size_t(tiles_.width()) * kTileFloats;
     }
 
-    void loadColumn(int c, const IRect& column)
+    void classifyColumn(int c)
     {
-        const int rows = tiles_.height();
+        const int column = tiles_.left + c;
         const int tilesX = src_.tilesX();
-        bool any = false, previousUniform = false;
-        float previous = 0.0f;
-        for (int l = 0; l < rows; ++l) {
-            const int n = c + (tiles_.top + l) * tilesX;
-            bool uniform = true;
-            TS w = TS(BlurElement<TS>::max);
+        classifyTiles(b_.columnFlags[std::size_t(c)], tiles_.height(), ky_, [&](int l, float& value) {
+            const int n = column + (tiles_.top + l) * tilesX;
+            T w = T(BlurElement<T>::max);
             if (loadWeight_) {
-                if (loadWeight_->isTileUniform(n))
-                    loadWeight_->getTileValue(n, &w);
-                else
-                    uniform = false;
+                if (!loadWeight_->isTileUniform(n))
+                    return false;
+                loadWeight_->getTileValue(n, &w);
             }
-            if (uniform && !src_.isTileUniform(n) && w != TS(0))
-                uniform = false;
-            if (uniform) {
-                float candidate = 0.0f;
-                if (!(loadWeight_ && w == TS(0))) {
-                    TS v;
-                    src_.getTileValue(n, &v);
-                    candidate = loadWeight_ ? BlurElement<TS>::uniform(v, w) : BlurElement<TS>::load(v);
-                }
-                if (previousUniform && std::fabs(candidate - previous) > kTolerance) {
-                    uniform = false;
-                } else {
-                    b_->tileValues[l] = candidate;
-                    previous = candidate;
-                }
+            if (!src_.isTileUniform(n) && w != T(0))
+                return false;
+            value = 0.0f;
+            if (!(loadWeight_ && w == T(0))) {
+                T v;
+                src_.getTileValue(n, &v);
+                value = loadWeight_ ? BlurElement<T>::uniform(v, w) : BlurElement<T>::load(v);
             }
-            b_->uniform[l] = uniform;
-            previousUniform = uniform;
-            any = any || uniform;
-        }
-        if (!any) {
-            std::fill(b_->settled.begin(), b_->settled.end(), false);
-            std::fill(b_->unread.begin(), b_->unread.end(), false);
-            loadBand(column, 0);
-            return;
-        }
-        erodeTileFlags(b_->settled, b_->uniform, rows, k_.allPassTileReach);
-        erodeTileFlags(b_->unread, b_->settled, rows, k_.tileReach);
-        for (int l = 0; l < rows; ++l) {
-            const int i = tiles_.top + l;
-            const IRect r = IRect::intersected(IRect(64 * c, 64 * i, 64 * c + 64, 64 * i + 64), bounds_);
-            const std::size_t o = std::size_t(4096) * l;
-            if (!b_->uniform[l]) {
-                loadBand(r, o);
-            } else if (!b_->unread[l]) {
-                for (int y = 0; y < r.height(); ++y) {
-                    float* row = b_->bandA.data() + o + std::size_t(64) * y;
-                    std::fill(row, row + r.width(), b_->tileValues[l]);
+            return true;
+        });
+    }
+
+    // Column c of the tile rectangle down to the end of tile row g1 - 1,
+    // its finished tiles into the stripes of rows g0 .. g1 - 1.
+    bool verticalBand(int c, BlurBandState& s, int g0, int g1, ProgressData* progress)
+    {
+        const int column = tiles_.left + c;
+        const IRect band = IRect::intersected(
+            IRect(64 * column, 64 * tiles_.top, 64 * column + 64, 64 * tiles_.bottom), bounds_);
+        const int lanes = band.width(), count = band.height();
+        const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
+        BandRun run(s, f, ky_, tiles_.height(), count, lanes, true);
+        const int until = g1 >= tiles_.height() ? run.lastStep() : g1 - 1 + ky_.passes * ky_.tileReach;
+        auto block = [&](int t) { return stripe(t - g0) + std::size_t(c) * kTileFloats; };
+        return run.advance(
+            until, nullptr, progress,
+            [&](int l, float* ring) { loadTile(column, tiles_.top + l, lanes, ring); },
+            [&](int t) { return block(t); },
+            [&](int t) {
+                const int positions = std::min(64, count - 64 * t);
+                float* o = block(t);
+                if (f.settled[std::size_t(t)]) {
+                    // The uniform value over the tile's part within bounds.
+                    const float v = f.values[std::size_t(t)];
+                    for (int lane = 0; lane < lanes; ++lane)
+                        std::fill(o + std::size_t(64) * lane, o + std::size_t(64) * lane + positions, v);
+                    hand(c, t, true, v);
+                    return;
                 }
-            }
+                hand(c, t, false, 0.0f);
+                handComputed(c, t, o, lanes, positions);
+            });
+    }
+
+    std::size_t handOff(int c, int i) const
+    {
+        return std::size_t(c) * std::size_t(tiles_.height()) + std::size_t(i);
+    }
+
+    void hand(int c, int i, bool uniform, float v)
+    {
+        const std::size_t k = handOff(c, i);
+        b_.handedUniform[k] = uniform ? 1 : 0;
+        if (uniform) {
+            b_.handedValue[k] = v;
+            b_.background[k] = v;
         }
     }
 
-    void loadBand(const IRect& r, std::size_t o)
+    // A computed tile handed over counts as uniform when all its elements
+    // are bitwise equal, the part outside the bounds holding the tile's
+    // background: the value it last had as a whole (0 at first), as a tile
+    // store folds such tiles.
+    void handComputed(int c, int i, const float* o, int lanes, int positions)
     {
-        if (r.isEmpty())
+        auto bits = [](float v) {
+            std::uint32_t u;
+            std::memcpy(&u, &v, 4);
+            return u;
+        };
+        const std::uint32_t first = bits(o[0]);
+        if (!(lanes == 64 && positions == 64) && bits(b_.background[handOff(c, i)]) != first)
             return;
-        float* a = b_->bandA.data() + o;
-        if constexpr (std::is_same_v<TS, float>) {
-            getData(src_, r, a, 64 * sizeof(float));
-            if (loadWeight_) {
-                float* w = b_->bandB.data() + o;
-                getData(*loadWeight_, r, w, 64 * sizeof(float));
-                forBand(r, 64, [&](std::size_t i) { a[i] = BlurElement<float>::load(a[i], w[i]); });
-            }
+        for (int lane = 0; lane < lanes; ++lane)
+            for (int p = 0; p < positions; ++p)
+                if (bits(o[std::size_t(64) * lane + std::size_t(p)]) != first)
+                    return;
+        hand(c, i, true, o[0]);
+    }
+
+    // Tile (column, row) of the source into 64-lane rows, weighted when asked.
+    void loadTile(int column, int row, int lanes, float* out)
+    {
+        const IRect r =
+            IRect::intersected(IRect(64 * column, 64 * row, 64 * column + 64, 64 * row + 64), bounds_);
+        const int n = src_.tileNumber(column, row);
+        DataChannel::TileReadOnly values(&src_, n);
+        const T* v = values.template dataAs<T>();
+        if (loadWeight_) {
+            DataChannel::TileReadOnly weights(loadWeight_, n);
+            const T* w = weights.template dataAs<T>();
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < lanes; ++x)
+                    out[64 * y + x] = BlurElement<T>::load(v[64 * y + x], w[64 * y + x]);
         } else {
-            static_assert(std::is_same_v<TS, T>, "integer sources load through the element bands");
-            T* v = b_->elementBand1.data() + o;
-            getData(src_, r, v, 64 * sizeof(T));
-            if (loadWeight_) {
-                T* w = b_->elementBand2.data() + o;
-                getData(*loadWeight_, r, w, 64 * sizeof(T));
-                forBand(r, 64, [&](std::size_t i) { a[i] = BlurElement<T>::load(v[i], w[i]); });
-            } else {
-                forBand(r, 64, [&](std::size_t i) { a[i] = BlurElement<T>::load(v[i]); });
-            }
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < lanes; ++x)
+                    out[64 * y + x] = BlurElement<T>::load(v[64 * y + x]);
         }
     }
 
-    void storeColumn(int c)
+    // Stripe of tile row i (slot in the stripe buffer) along its length into the destination.
+    bool horizontalBand(int i, int slot, ProgressData* progress)
     {
-        const int rows = tiles_.height();
-        for (int m = 0; m < rows; ++m) {
-            const int i = tiles_.top + m;
-            const int col = i - fy_, row = c - fx_;
-            const IRect r(64 * col, 64 * row, 64 * col + 64, 64 * row + 64);
-            const IRect rq = IRect::intersected(r, q_);
-            if (rq.isEmpty())
-                continue;
-            const std::size_t o = std::size_t(64) * m + std::size_t(rq.top - r.top) * hr_ + std::size_t(rq.left - r.left);
-            if (!b_->settled[m]) {
-                storeBand(rq, o);
-                continue;
-            }
-            float v = b_->tileValues[m];
-            const int n = out_.tileNumber(col, row);
-            if (divideWeight_) {
-                if (!divideWeight_->isTileUniform(n)) {
-                    float* band = b_->bandB.data() + o;
-                    forBand(rq, hr_, [&](std::size_t e) { band[e] = v; });
-                    storeBand(rq, o);
-                    continue;
-                }
-                float w;
-                divideWeight_->getTileValue(n, &w);
-                if (std::fabs(w) > kTolerance)
-                    v = v / w;
-            }
-            const TO e = storeElement<TO>(v, clamp_);
-            if (q_.contains(r))
-                out_.fillTile(n, &e);
-            else
-                out_.fillRect(rq, &e);
-        }
+        const int row = tiles_.top + i;
+        const int cols = tiles_.width();
+        const int lanes = std::min(64, bounds_.bottom - 64 * row);
+        const int count = std::min(64 * tiles_.right, bounds_.right) - 64 * tiles_.left;
+        BlurTileFlags& f = b_.stripeFlags[std::size_t(slot)];
+        classifyTiles(f, cols, kx_, [&](int l, float& value) {
+            const std::size_t k = handOff(l, i);
+            if (!b_.handedUniform[k])
+                return false;
+            value = b_.handedValue[k];
+            return true;
+        });
+        BlurBandState& s = b_.stripes[std::size_t(slot)];
+        BandRun::prepare(s, kx_, cols, false);
+        if (divideWeight_ && s.weights.size() < kTileFloats)
+            s.weights.assign(kTileFloats, 0.0f);
+        if (s.elements.size() < kTileFloats)
+            s.elements.assign(kTileFloats, 0.0f);
+        BandRun run(s, f, kx_, cols, count, lanes, false);
+        return run.advance(
+            run.lastStep(), stripe(slot), progress, [](int, float*) {}, [&](int) { return s.tile.data(); },
+            [&](int m) { storeTile(s, f, tiles_.left + m, row); });
     }
 
-    void storeBand(const IRect& r, std::size_t o)
+    void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row)
     {
-        float* result = b_->bandB.data() + o;
+        const int m = column - tiles_.left;
+        const IRect r(64 * column, 64 * row, 64 * column + 64, 64 * row + 64);
+        const IRect rq = IRect::intersected(r, q_);
+        if (rq.isEmpty())
+            return;
+        const std::size_t o = std::size_t(rq.top - r.top) * 64 + std::size_t(rq.left - r.left);
+        if (!f.settled[std::size_t(m)]) {
+            storeValues(s, rq, o);
+            return;
+        }
+        float v = f.values[std::size_t(m)];
+        const int n = dst_.tileNumber(column, row);
         if (divideWeight_) {
-            float* w = b_->bandA.data() + o;
-            getData(*divideWeight_, r, w, unsigned(hr_ * sizeof(float)));
-            forBand(r, hr_, [&](std::size_t i) {
+            if (!divideWeight_->isTileUniform(n)) {
+                float* tile = s.tile.data() + o;
+                forTile(rq, [&](std::size_t e) { tile[e] = v; });
+                storeValues(s, rq, o);
+                return;
+            }
+            float w;
+            divideWeight_->getTileValue(n, &w);
+            if (std::fabs(w) > kTolerance)
+                v = v / w;
+        }
+        const T e = storeElement<T>(v, clamp_);
+        if (q_.contains(r))
+            dst_.fillTile(n, &e);
+        else
+            dst_.fillRect(rq, &e);
+    }
+
+    void storeValues(BlurBandState& s, const IRect& r, std::size_t o)
+    {
+        float* result = s.tile.data() + o;
+        if (divideWeight_) {
+            float* w = s.weights.data() + o;
+            getData(*divideWeight_, r, w, unsigned(64 * sizeof(float)));
+            forTile(r, [&](std::size_t i) {
                 if (std::fabs(w[i]) > kTolerance)
                     result[i] = result[i] / w[i];
             });
         }
-        if constexpr (std::is_same_v<TO, float>) {
-            if (clamp_)
-                forBand(r, hr_, [&](std::size_t i) { result[i] = storeElement<float>(result[i], true); });
-            setData(out_, r, result, unsigned(hr_ * sizeof(float)));
-        } else {
-            static_assert(std::is_same_v<TO, T>, "integer outputs store through the element bands");
-            T* e = b_->elementBand1.data() + o;
-            forBand(r, hr_, [&](std::size_t i) { e[i] = storeElement<T>(result[i], clamp_); });
-            setData(out_, r, e, unsigned(hr_ * sizeof(T)));
+        const int n = dst_.tileNumber(r.left >> 6, r.top >> 6);
+        if (r.width() == 64 && r.height() == 64) {
+            // A whole tile: one of equal elements is stored as the uniform
+            // tile it would fold into, without a tile of its own.
+            T* e = reinterpret_cast<T*>(s.elements.data());
+            storeRow(e, result, 4096, clamp_);
+            if (allEqual(e)) {
+                dst_.fillTile(n, e);
+                return;
+            }
+            DataChannel::TileReadWrite out(&dst_, n);
+            std::memcpy(out.data(), e, 4096 * sizeof(T));
+            return;
         }
+        DataChannel::TileReadWrite out(&dst_, n);
+        T* d = out.template dataAs<T>() + std::size_t(r.top & 63) * 64 + std::size_t(r.left & 63);
+        for (int y = 0; y < r.height(); ++y)
+            storeRow(d + std::size_t(64) * y, result + std::size_t(64) * y, r.width(), clamp_);
     }
 
-    template <class F> static void forBand(const IRect& r, int stride, F f)
+    static bool allEqual(const T* e)
+    {
+        for (int i = 1; i < 4096; ++i)
+            if (std::memcmp(e, e + i, sizeof(T)) != 0)
+                return false;
+        return true;
+    }
+
+    template <class F> static void forTile(const IRect& r, F f)
     {
         for (int y = 0; y < r.height(); ++y)
             for (int x = 0; x < r.width(); ++x)
-                f(std::size_t(y) * std::size_t(stride) + std::size_t(x));
+                f(std::size_t(y) * 64 + std::size_t(x));
     }
 
     const DataChannel& src_;
-    DataChannel& out_;
+    DataChannel& dst_;
     const DataChannel* loadWeight_;
     const DataChannel* divideWeight_;
-    const ExtendedBoxKernel& k_;
-    BlurBuffers<T>* b_;
+    const ExtendedBoxKernel& kx_;
+    const ExtendedBoxKernel& ky_;
+    BlurBuffers<T>& b_;
+    IRect tiles_;
     IRect q_;
     IRect bounds_;
-    IRect tiles_;
-    int fx_;
-    int fy_;
     bool clamp_;
-    int hr_;
 };
 
 [[noreturn]] void refuse(const std::string& what)
@@ -426,29 +654,109 @@ void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int co
     }
 }
 
-template <class T> BlurBuffers<T>::BlurBuffers(ISize size, const IRect& tiles)
+template <class T>
+BlurBuffers<T>::BlurBuffers(ISize size, const IRect& tiles) : boundsSize(size), tileRect(tiles)
 {
-    reset(size, tiles);
 }
+
+template <class T> BlurBuffers<T>::~BlurBuffers() = default;
 
 template <class T> void BlurBuffers<T>::reset(ISize size, const IRect& tiles)
 {
     boundsSize = size;
     tileRect = tiles;
-    const int longest = std::max({size.width, size.height, 1});
-    const std::size_t length = std::size_t(256) * std::size_t((longest - 1) / 4 + 1);
-    bandA.assign(length, 0.0f);
-    bandB.assign(length, 0.0f);
-    if constexpr (!std::is_same_v<T, float>) {
-        elementBand1.assign(length, T(0));
-        elementBand2.assign(length, T(0));
+    background.clear();
+}
+
+template <class T> std::unique_ptr<BlurBandState> BlurBuffers<T>::takeSpare()
+{
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    if (spare_.empty())
+        return std::make_unique<BlurBandState>();
+    std::unique_ptr<BlurBandState> s = std::move(spare_.back());
+    spare_.pop_back();
+    return s;
+}
+
+template <class T> void BlurBuffers<T>::giveBack(std::unique_ptr<BlurBandState> state)
+{
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    spare_.push_back(std::move(state));
+}
+
+template <class T> std::size_t BlurBuffers<T>::heldBytes()
+{
+    auto band = [](const BlurBandState& s) {
+        return (s.rings.capacity() + s.sums.capacity() + s.tile.capacity() + s.weights.capacity() +
+                s.elements.capacity()) *
+               sizeof(float);
+    };
+    std::size_t bytes = stripeValues.capacity() * sizeof(float);
+    for (const BlurBandState& s : columns)
+        bytes += band(s);
+    for (const BlurBandState& s : stripes)
+        bytes += band(s);
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    for (const auto& s : spare_)
+        bytes += band(*s);
+    return bytes;
+}
+
+namespace {
+
+// Working records kept between blurs, so a blur neither allocates nor
+// faults in its buffers each time (at most 64 MiB of them per element type;
+// a larger record is freed after use).
+template <class T> struct BuffersStock {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<BlurBuffers<T>>> free;
+    std::size_t kept = 0;
+
+    static BuffersStock& instance()
+    {
+        static BuffersStock s;
+        return s;
     }
-    sums.assign(length, 0.0f);
-    const std::size_t n = std::size_t(std::max({tiles.width(), tiles.height(), 1}));
-    uniform.assign(n, false);
-    settled.assign(n, false);
-    unread.assign(n, false);
-    tileValues.assign(n, 0.0f);
+};
+
+template <class T> void returnBuffers(BlurBuffers<T>* b)
+{
+    constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+    std::unique_ptr<BlurBuffers<T>> held(b);
+    const std::size_t bytes = held->heldBytes();
+    BuffersStock<T>& s = BuffersStock<T>::instance();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.kept + bytes <= kKeptBytes) {
+        s.kept += bytes;
+        s.free.push_back(std::move(held));
+    }
+}
+
+} // namespace
+
+template <class T> BlurBuffersLease<T> leaseBlurBuffers(ISize boundsSize, const IRect& tileRect)
+{
+    std::unique_ptr<BlurBuffers<T>> held;
+    {
+        BuffersStock<T>& s = BuffersStock<T>::instance();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.free.empty()) {
+            held = std::move(s.free.back());
+            s.free.pop_back();
+        }
+    }
+    if (held) {
+        const std::size_t bytes = held->heldBytes();
+        BuffersStock<T>& s = BuffersStock<T>::instance();
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.kept -= std::min(s.kept, bytes);
+        }
+        held->reset(boundsSize, tileRect);
+    } else {
+        held = std::make_unique<BlurBuffers<T>>(boundsSize, tileRect);
+    }
+    return BlurBuffersLease<T>(held.release(), &returnBuffers<T>);
 }
 
 float sanitizeBlurRadius(float radius, int limit)
@@ -465,14 +773,15 @@ BlurGeometry blurGeometry(const IRect& output, const IRect& bounds, const Extend
         widened(output, kernel.x.passes * kernel.x.radius, kernel.y.passes * kernel.y.radius), bounds);
     g.tileRect = tileRectOf(g.sourceArea);
     g.loadedArea = IRect::intersected(
-        IRect(64 * g.tileRect.left, 64 * g.tileRect.top, 64 * g.tileRect.right, 64 * g.tileRect.bottom), bounds);
+        IRect(64 * g.tileRect.left, 64 * g.tileRect.top, 64 * g.tileRect.right, 64 * g.tileRect.bottom),
+        bounds);
     return g;
 }
 
 template <class T>
 void blurAxes(const DataChannel& src, DataChannel& dst, const DataChannel* loadWeight,
-              const DataChannel* divideWeight, DataChannel& intermediate, const ExtendedBoxKernel2D& kernel,
-              BlurBuffers<T>& buffers, const IRect& output, const IRect& bounds, ProgressData* progress, bool clamp)
+              const DataChannel* divideWeight, const ExtendedBoxKernel2D& kernel, BlurBuffers<T>& buffers,
+              const IRect& output, const IRect& bounds, ProgressData* progress, bool clamp)
 {
     checkBounds(bounds);
     if (src.type() != typeCode<T>() || dst.type() != typeCode<T>())
@@ -485,29 +794,13 @@ void blurAxes(const DataChannel& src, DataChannel& dst, const DataChannel* loadW
         refuse("divide weight of another type or size");
 
     ProgressStageGuard guard = ProgressData::scopedStage(progress);
-    const BlurGeometry g = blurGeometry(output, bounds, kernel);
-    if (g.sourceArea.isEmpty())
+    const IRect o = IRect::intersected(output, bounds);
+    const BlurGeometry g = blurGeometry(o, bounds, kernel);
+    if (g.sourceArea.isEmpty() || o.isEmpty())
         return;
-    if (intermediate.type() != -3 || intermediate.width() < g.loadedArea.height() ||
-        intermediate.height() < g.loadedArea.width())
-        refuse("intermediate too small");
-    const int dx = g.loadedArea.left - bounds.left, dy = g.loadedArea.top - bounds.top;
-
     if (cancelled(progress))
         return;
-    if (progress)
-        progress->beginPhase(0.5);
-    ColumnBlur<T, float, T>(src, intermediate, loadWeight, nullptr, kernel.y, buffers, g.sourceArea,
-                            intermediate.rect(), bounds, dx, dy, false)
-        .run(progress);
-
-    if (cancelled(progress))
-        return;
-    if (progress)
-        progress->beginPhase(0.5);
-    ColumnBlur<float, T, T>(intermediate, dst, nullptr, divideWeight, kernel.x, buffers, intermediate.rect(),
-                            output, intermediate.rect(), -dy, -dx, clamp)
-        .run(progress);
+    AxesBlur<T>(src, dst, loadWeight, divideWeight, kernel, buffers, g, o, bounds, clamp).run(progress);
 }
 
 template <class T>
@@ -531,14 +824,13 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float radiusX, float 
         refuse("channels do not cover the bounds");
     const ExtendedBoxKernel2D kernel(x, y, 3);
     const BlurGeometry g = blurGeometry(o, bounds, kernel);
-    DataChannel intermediate(ISize{g.loadedArea.height(), g.loadedArea.width()}, -3);
-    BlurBuffers<T> buffers(ISize{bounds.width(), bounds.height()}, g.tileRect);
-    blurAxes<T>(src, dst, nullptr, nullptr, intermediate, kernel, buffers, o, bounds, progress, clamp);
+    BlurBuffersLease<T> buffers = leaseBlurBuffers<T>(ISize{bounds.width(), bounds.height()}, g.tileRect);
+    blurAxes<T>(src, dst, nullptr, nullptr, kernel, *buffers, o, bounds, progress, clamp);
 }
 
 template <class T>
-void blurChannel(const DataChannel& src, DataChannel& dst, float radius, const IRect& rect, ProgressData* progress,
-                 bool clamp)
+void blurChannel(const DataChannel& src, DataChannel& dst, float radius, const IRect& rect,
+                 ProgressData* progress, bool clamp)
 {
     blurChannel<T>(src, dst, radius, radius, rect, dst.rect(), progress, clamp);
 }
@@ -547,13 +839,15 @@ template class BlurBuffers<std::uint8_t>;
 template class BlurBuffers<std::uint16_t>;
 template class BlurBuffers<float>;
 
-#define ORVIK_BLUR_INSTANCE(T)                                                                                  \
-    template void blurChannel<T>(const DataChannel&, DataChannel&, float, const IRect&, ProgressData*, bool);  \
-    template void blurChannel<T>(const DataChannel&, DataChannel&, float, float, const IRect&, const IRect&,    \
-                                 ProgressData*, bool);                                                         \
-    template void blurAxes<T>(const DataChannel&, DataChannel&, const DataChannel*, const DataChannel*,        \
-                              DataChannel&, const ExtendedBoxKernel2D&, BlurBuffers<T>&, const IRect&,         \
-                              const IRect&, ProgressData*, bool);
+#define ORVIK_BLUR_INSTANCE(T)                                                                               \
+    template void blurChannel<T>(const DataChannel&, DataChannel&, float, const IRect&, ProgressData*,       \
+                                 bool);                                                                      \
+    template void blurChannel<T>(const DataChannel&, DataChannel&, float, float, const IRect&, const IRect&, \
+                                 ProgressData*, bool);                                                       \
+    template void blurAxes<T>(const DataChannel&, DataChannel&, const DataChannel*, const DataChannel*,      \
+                              const ExtendedBoxKernel2D&, BlurBuffers<T>&, const IRect&, const IRect&,       \
+                              ProgressData*, bool);                                                          \
+    template BlurBuffersLease<T> leaseBlurBuffers<T>(ISize, const IRect&);
 
 ORVIK_BLUR_INSTANCE(std::uint8_t)
 ORVIK_BLUR_INSTANCE(std::uint16_t)

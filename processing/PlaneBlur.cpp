@@ -44,7 +44,6 @@ void blurPlane(const PixelPlane& src, PixelPlane& dst, float radiusX, float radi
 
     const ExtendedBoxKernel2D kernel(x, y, 3);
     const BlurGeometry g = blurGeometry(o, bounds, kernel);
-    DataChannel intermediate(ISize{g.loadedArea.height(), g.loadedArea.width()}, -3);
 
     const bool bothAlpha = src.hasChannel(kChAlpha) && dst.hasChannel(kChAlpha);
     const bool alphaAsked = set.contains(kChAlpha);
@@ -78,7 +77,7 @@ void blurPlane(const PixelPlane& src, PixelPlane& dst, float radiusX, float radi
         blurChannel<float>(*blurredAlpha, *blurredAlpha, x, y, o, bounds, progress, clamp);
     }
 
-    BlurBuffers<T> buffers(ISize{bounds.width(), bounds.height()}, g.tileRect);
+    BlurBuffersLease<T> buffers = leaseBlurBuffers<T>(ISize{bounds.width(), bounds.height()}, g.tileRect);
     for (int id : set) {
         if (progress)
             progress->beginPhase(phase);
@@ -88,8 +87,8 @@ void blurPlane(const PixelPlane& src, PixelPlane& dst, float radiusX, float radi
             continue;
         DataChannel* out = dst.getWritableChannel(id);
         const DataChannel* in = src.getChannel(id);
-        blurAxes<T>(*in, *out, weighted ? &*alpha : nullptr, weighted ? &*blurredAlpha : nullptr, intermediate,
-                    kernel, buffers, o, bounds, progress, clamp);
+        blurAxes<T>(*in, *out, weighted ? &*alpha : nullptr, weighted ? &*blurredAlpha : nullptr, kernel,
+                    *buffers, o, bounds, progress, clamp);
     }
 
     if (weighted) {

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <type_traits>
 
@@ -57,10 +61,70 @@ template <class T> struct Sample {
     static T pair(T a, T b) { return ((low32(a) ^ low32(b) ^ kSalt) >> 16) & 1 ? b : a; }
 };
 
+// The means of `pairs` 2x2 blocks of rows a and b into o, as many as the
+// vector form takes; returns how many it did (the rest go scalar). Same
+// arithmetic as Average::block, so results are equal.
+template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, std::uint8_t>) {
+        const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
+        auto sums = [&](__m128i x, __m128i y) {
+            return _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, low), _mm_srli_epi16(x, 8)),
+                                 _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
+        };
+        for (; i + 16 <= pairs; i += 16) {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i + 16));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i + 16));
+            const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(a0, b0), two), 2);
+            const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(a1, b1), two), 2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(m0, m1));
+        }
+    } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+        const __m128i low = _mm_set1_epi32(0xFFFF), two = _mm_set1_epi32(2), bias = _mm_set1_epi32(32768);
+        const __m128i flip = _mm_set1_epi16(-32768);
+        auto means = [&](__m128i x, __m128i y) {
+            const __m128i s = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(x, low), _mm_srli_epi32(x, 16)),
+                                            _mm_add_epi32(_mm_and_si128(y, low), _mm_srli_epi32(y, 16)));
+            return _mm_sub_epi32(_mm_srli_epi32(_mm_add_epi32(s, two), 2), bias);
+        };
+        for (; i + 8 <= pairs; i += 8) {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i + 8));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i + 8));
+            const __m128i m = _mm_packs_epi32(means(a0, b0), means(a1, b1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_xor_si128(m, flip));
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        // (tr + tl + bl + br) * 0.25 in that order.
+        const __m128 quarter = _mm_set1_ps(0.25f);
+        for (; i + 4 <= pairs; i += 4) {
+            const __m128 a0 = _mm_loadu_ps(a + 2 * i), a1 = _mm_loadu_ps(a + 2 * i + 4);
+            const __m128 b0 = _mm_loadu_ps(b + 2 * i), b1 = _mm_loadu_ps(b + 2 * i + 4);
+            const __m128 tl = _mm_shuffle_ps(a0, a1, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 tr = _mm_shuffle_ps(a0, a1, _MM_SHUFFLE(3, 1, 3, 1));
+            const __m128 bl = _mm_shuffle_ps(b0, b1, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 br = _mm_shuffle_ps(b0, b1, _MM_SHUFFLE(3, 1, 3, 1));
+            _mm_storeu_ps(o + i, _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(tr, tl), bl), br), quarter));
+        }
+    }
+#else
+    (void)o;
+    (void)a;
+    (void)b;
+    (void)pairs;
+#endif
+    return i;
+}
+
 // The 2x2 blocks of p (inside one source tile s) into their places in the
 // destination tile d. Rows are walked with plain pointers so the block
 // loop vectorises; pairs start at p.left, also when it is odd.
-template <class T, template <class> class Rule> void halveTile(T* d, const T* s, const IRect& p)
+template <class T, template <class> class Rule> void halveTile(T* d, const T* s, const IRect& p, bool fetched)
 {
     const int pairs = (p.right - p.left) >> 1;
     const bool oddWidth = ((p.right - p.left) & 1) != 0;
@@ -70,14 +134,17 @@ template <class T, template <class> class Rule> void halveTile(T* d, const T* s,
     // line by line the reads would wait on memory one after another.
     const auto* first = reinterpret_cast<const char*>(row(p.top));
     const auto* end = reinterpret_cast<const char*>(row(p.bottom - 1) + (p.right - p.left));
-    for (const char* c = first; c < end; c += 64)
+    for (const char* c = first; !fetched && c < end; c += 64)
         __builtin_prefetch(c);
     int y = p.top;
     for (; y + 1 < p.bottom; y += 2) {
         T* o = out(y);
         const T* a = row(y);
         const T* b = row(y + 1);
-        for (int i = 0; i < pairs; ++i)
+        int i = 0;
+        if constexpr (std::is_same_v<Rule<T>, Average<T>>)
+            i = averageBlocks(o, a, b, pairs);
+        for (; i < pairs; ++i)
             o[i] = Rule<T>::block(a[2 * i], a[2 * i + 1], b[2 * i], b[2 * i + 1]);
         if (oddWidth)
             o[pairs] = Rule<T>::pair(a[2 * pairs], b[2 * pairs]);
@@ -103,10 +170,38 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     if (progress)
         progress->setStepCount((c1 - c0) * (r1 - r0));
     DataChannel::TileReadWrite out(&dst, -1);
-    DataChannel::TileReadOnly in(&src, -1);
+    // Two readers in turn: while one tile is halved, the next one's lines
+    // are already on their way (each tile is its own page, where the
+    // processor's own prefetching stops).
+    DataChannel::TileReadOnly readers[2] = {DataChannel::TileReadOnly(&src, -1),
+                                            DataChannel::TileReadOnly(&src, -1)};
+    int turn = 0, ahead = -1;
+    auto fetchAfter = [&](int tx, int ty) {
+        ahead = -1;
+        if (++tx >= c1) {
+            tx = c0;
+            ++ty;
+        }
+        if (ty >= r1 || tx >= src.tilesX() || ty >= src.tilesY())
+            return;
+        const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift};
+        const IRect p = tile.intersected(srcRect);
+        const int n = src.tileNumber(tx, ty);
+        if (p.isEmpty() || src.isTileUniform(n))
+            return;
+        DataChannel::TileReadOnly& next = readers[(turn + 1) & 1];
+        next.switchTo(n);
+        const char* first = reinterpret_cast<const char*>(next.dataAs<T>() + ((p.top & 63) << kTileShift));
+        const char* end =
+            reinterpret_cast<const char*>(next.dataAs<T>() + (((p.bottom - 1) & 63) << kTileShift) + 64);
+        for (const char* c = first; c < end; c += 64)
+            __builtin_prefetch(c);
+        ahead = n;
+    };
     for (int ty = r0; ty < r1; ++ty) {
         for (int tx = c0; tx < c1; ++tx) {
-            const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift};
+            const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift,
+                             (ty + 1) << kTileShift};
             const IRect p = tile.intersected(srcRect);
             // Parts outside either channel are skipped, never written through a wrong tile.
             if (!p.isEmpty() && (tx >> 1) < dst.tilesX() && (ty >> 1) < dst.tilesY()) {
@@ -123,8 +218,14 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
                             std::fill(o, o + count, v);
                         }
                     } else {
-                        in.switchTo(n);
-                        halveTile<T, Rule>(d, in.dataAs<T>(), p);
+                        const bool fetched = ahead == n;
+                        if (fetched)
+                            ++turn;
+                        DataChannel::TileReadOnly& in = readers[turn & 1];
+                        if (!fetched)
+                            in.switchTo(n);
+                        fetchAfter(tx, ty);
+                        halveTile<T, Rule>(d, in.dataAs<T>(), p, fetched);
                     }
                 }
             }
@@ -146,11 +247,16 @@ bool halveDispatch(DataChannel& dst, const DataChannel& src, const IRect& dstRec
     if (dstRect != halved || dst.type() != src.type())
         return false;
     switch (src.type()) {
-    case kTypeUInt8: return halve<std::uint8_t, Rule>(dst, src, srcRect, progress);
-    case kTypeUInt16: return halve<std::uint16_t, Rule>(dst, src, srcRect, progress);
-    case kTypeFloat: return halve<float, Rule>(dst, src, srcRect, progress);
-    case kTypeDouble: return halve<double, Rule>(dst, src, srcRect, progress);
-    default: return false;
+    case kTypeUInt8:
+        return halve<std::uint8_t, Rule>(dst, src, srcRect, progress);
+    case kTypeUInt16:
+        return halve<std::uint16_t, Rule>(dst, src, srcRect, progress);
+    case kTypeFloat:
+        return halve<float, Rule>(dst, src, srcRect, progress);
+    case kTypeDouble:
+        return halve<double, Rule>(dst, src, srcRect, progress);
+    default:
+        return false;
     }
 }
 

@@ -57,7 +57,89 @@ void extendedBoxPassRows(const float* in, float* out, float* sums, const Extende
     }
 }
 
+namespace {
+
+inline const float* ringRow(const float* in, int slots, int q, int count)
+{
+    const int c = std::clamp(q, 0, count - 1);
+    const int t = c >> 6;
+    return in + (std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64;
+}
+
+} // namespace
+
+void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                         int band, int count, int lanes, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    const float outer = k.outer, innerOnly = k.innerOnly;
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    for (int lane = 0; lane < lanes; ++lane) {
+        float s = sums[lane];
+        for (int p = begin; p < end; ++p) {
+            const float a =
+                ringRow(in, slots, p + r, count)[lane] - ringRow(in, slots, p - r - 1, count)[lane];
+            const float c =
+                ringRow(in, slots, p + r - 1, count)[lane] - ringRow(in, slots, p - r, count)[lane];
+            s = (a * outer + s) + c * innerOnly;
+            if (transposed)
+                out[std::size_t(lane) * outStride + std::size_t(p - begin)] = s;
+            else
+                out[std::size_t(p - begin) * outStride + std::size_t(lane)] = s;
+        }
+        sums[lane] = s;
+    }
+}
+
 #ifdef ORVIK_BOX_SSE
+
+void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                            int band, int count, int lanes, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    const __m128 outer = _mm_set1_ps(k.outer), innerOnly = _mm_set1_ps(k.innerOnly);
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    struct Rows {
+        const float *add, *drop, *addInner, *dropInner;
+    };
+    auto rowsAt = [&](int p) {
+        return Rows{ringRow(in, slots, p + r, count), ringRow(in, slots, p - r - 1, count),
+                    ringRow(in, slots, p + r - 1, count), ringRow(in, slots, p - r, count)};
+    };
+    auto step = [&](const Rows& q, int lane, __m128 s) {
+        const __m128 a = _mm_sub_ps(_mm_load_ps(q.add + lane), _mm_load_ps(q.drop + lane));
+        const __m128 c = _mm_sub_ps(_mm_load_ps(q.addInner + lane), _mm_load_ps(q.dropInner + lane));
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
+    };
+    if (!transposed) {
+        for (int p = begin; p < end; ++p) {
+            const Rows q = rowsAt(p);
+            float* o = out + std::size_t(p - begin) * outStride;
+            for (int lane = 0; lane < lanes; lane += 4) {
+                const __m128 v = step(q, lane, _mm_loadu_ps(sums + lane));
+                _mm_storeu_ps(sums + lane, v);
+                _mm_storeu_ps(o + lane, v);
+            }
+        }
+        return;
+    }
+    for (int p = begin; p < end; p += 4) {
+        const Rows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
+        for (int lane = 0; lane < lanes; lane += 4) {
+            __m128 s0 = step(q0, lane, _mm_loadu_ps(sums + lane));
+            __m128 s1 = step(q1, lane, s0);
+            __m128 s2 = step(q2, lane, s1);
+            __m128 s3 = step(q3, lane, s2);
+            _mm_storeu_ps(sums + lane, s3);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            float* o = out + std::size_t(lane) * outStride + std::size_t(p - begin);
+            _mm_storeu_ps(o, s0);
+            _mm_storeu_ps(o + outStride, s1);
+            _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
+            _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
+        }
+    }
+}
 
 void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
                             int count, int lanes, int inStride, int outStride, bool transposed)
@@ -108,6 +190,12 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
 }
 
 #else
+
+void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                            int band, int count, int lanes, int outStride, bool transposed)
+{
+    extendedBoxPassRing(in, slots, out, sums, k, band, count, lanes, outStride, transposed);
+}
 
 void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
                             int count, int lanes, int inStride, int outStride, bool transposed)

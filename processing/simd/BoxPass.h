@@ -47,6 +47,21 @@ void extendedBoxPassRows(const float* in, float* out, float* sums, const Extende
 void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
                             int count, int lanes, int inStride, int outStride, bool transposed);
 
+// The same recurrence over a band kept as a ring of 64-position tiles:
+// position q lives at in + (((q / 64) % slots) * 64 + q % 64) * 64 (64
+// lanes per position). slots is a power of two, or at least the tiles the
+// band has (a plain band).
+// Positions are read clamped to 0 .. count - 1 as above. The results of
+// band (one tile) go to out: position p, lane at out[(p - 64 * band) *
+// outStride + lane], or out[lane * outStride + p - 64 * band] when
+// transposed. Same arithmetic as the plain forms, so results are equal.
+void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                         int band, int count, int lanes, int outStride, bool transposed);
+// SSE form; lanes rounded up to 4 and, transposed, positions up to the
+// tile's end rounded up to 4 are computed and written.
+void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                            int band, int count, int lanes, int outStride, bool transposed);
+
 // True when the processor reports SSE (identification leaf 1).
 bool hasSSE();
 // Forces hasSSE() to answer on (1) or off (0); negative removes the override. For tests.

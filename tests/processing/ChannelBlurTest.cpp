@@ -310,10 +310,8 @@ TEST(ChannelBlur, LoadAndDivideWeights)
         divide.fillRect(divide.rect(), &divisor);
         const ExtendedBoxKernel2D kernel(4.0f, 4.0f, 3);
         const BlurGeometry g = blurGeometry(dst.rect(), dst.rect(), kernel);
-        DataChannel intermediate(ISize{g.loadedArea.height(), g.loadedArea.width()}, -3);
         BlurBuffers<std::uint8_t> buffers(size, g.tileRect);
-        blurAxes<std::uint8_t>(src, dst, &weight, &divide, intermediate, kernel, buffers, dst.rect(), dst.rect(),
-                               nullptr, false);
+        blurAxes<std::uint8_t>(src, dst, &weight, &divide, kernel, buffers, dst.rect(), dst.rect(), nullptr, false);
         // A weight of 0 divides nothing.
         const float f = divisor > 0.0f ? 1.0f / divisor : 1.0f;
         for (int y = 0; y < size.height; y += 3)

@@ -111,3 +111,50 @@ TEST(ChannelHalve, UniformTileFillsItsQuarterAndCancelStops)
     DataChannel d2({50, 100}, kTypeUInt8);
     EXPECT_FALSE(d2.halveSample(src, {0, 0, 50, 100}, src.rect(), &progress));
 }
+
+namespace {
+
+// Every element of a halving of random values (extremes included) against
+// the block rule written out here, over whole rows, offset rows and an odd
+// right edge.
+template <class T> void expectBlockMeans(int type, const IRect& srcRect)
+{
+    const int w = 300, h = 150;
+    std::vector<T> values(std::size_t(w) * h);
+    std::uint32_t x = 12345u;
+    for (T& v : values) {
+        x = x * 1664525u + 1013904223u;
+        if constexpr (std::is_same_v<T, float>)
+            v = float(x >> 8) / float(1u << 24) * 2.0f - 0.5f;
+        else
+            v = (x >> 28) == 0 ? T(~T(0)) : T(x >> 9);
+    }
+    const DataChannel src = channelOf(w, h, type, values);
+    const IRect half{srcRect.left / 2, srcRect.top / 2, (srcRect.right + 1) / 2, (srcRect.bottom + 1) / 2};
+    DataChannel dst({(w + 1) / 2, (h + 1) / 2}, type);
+    ASSERT_TRUE(dst.halveAverage(src, half, srcRect));
+    const std::vector<T> out = read<T>(dst);
+    for (int y = srcRect.top; y + 1 < srcRect.bottom; y += 2)
+        for (int c = srcRect.left; c + 1 < srcRect.right; c += 2) {
+            const T tl = values[std::size_t(y) * w + c], tr = values[std::size_t(y) * w + c + 1];
+            const T bl = values[std::size_t(y + 1) * w + c], br = values[std::size_t(y + 1) * w + c + 1];
+            T expected;
+            if constexpr (std::is_same_v<T, float>)
+                expected = (((tr + tl) + bl) + br) * 0.25f;
+            else
+                expected = T((std::uint32_t(tl) + tr + bl + br + 2u) / 4u);
+            ASSERT_EQ(out[std::size_t(y / 2) * dst.width() + c / 2], expected) << c << "," << y;
+        }
+}
+
+} // namespace
+
+TEST(ChannelHalve, BlockMeansOfEveryTypeOverLongRows)
+{
+    for (const IRect& r : {IRect{0, 0, 300, 150}, IRect{2, 4, 299, 149}, IRect{66, 70, 230, 140}, IRect{4, 2, 297, 149}}) {
+        SCOPED_TRACE(r.left);
+        expectBlockMeans<std::uint8_t>(kTypeUInt8, r);
+        expectBlockMeans<std::uint16_t>(kTypeUInt16, r);
+        expectBlockMeans<float>(kTypeFloat, r);
+    }
+}
