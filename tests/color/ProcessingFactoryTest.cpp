@@ -64,8 +64,9 @@ TEST(ProcessingFactory, DecisionTable)
             EXPECT_TRUE(log.records().isEmpty()) << c.in << " -> " << c.out;
         }
         // The converter holds the transform for its life.
-        if (p)
+        if (p) {
             EXPECT_EQ(t.get()->refCount(), 2);
+        }
     }
 }
 

@@ -127,8 +127,9 @@ TEST(OrvikApplication, TheProductsPicturesAreEmbedded)
     for (const auto& p : pictures) {
         const QString path = QLatin1String(p.path);
         ASSERT_TRUE(QFile::exists(path)) << p.path;
-        if (p.size.isValid())
+        if (p.size.isValid()) {
             EXPECT_EQ(QImage(path).size(), p.size) << p.path;
+        }
     }
     // The splash is WebP, whose reader is a plug-in the machine may lack: check its header.
     QFile splash(QStringLiteral(":/images/Resources/product_splash.webp"));
