@@ -50,13 +50,24 @@ set(ORVIK_LIBRARY_BATCH 8 CACHE STRING "Library sources compiled together in one
 # orvik_batch_target(<target>)
 #   Replaces the target's sources by batches (orvik_batch_sources). A source
 #   with compile options, definitions or flags of its own (the -O3 pixel
-#   kernels) is compiled on its own with them.
+#   kernels) is compiled on its own with them. So is a source that names a
+#   resource collection (Q_INIT_RESOURCE): linking its object pulls the
+#   collection's registration into the program, and a program that does not
+#   use that source must still get none (as the tests of the application
+#   without the widget library's hooks check).
 function(orvik_batch_target target)
   get_target_property(srcs ${target} SOURCES)
   get_target_property(srcdir ${target} SOURCE_DIR)
   set(own)
   foreach(src ${srcs})
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${srcdir})
+    if(abs MATCHES "\\.cpp$" AND EXISTS ${abs})
+      file(STRINGS ${abs} resources REGEX "Q_INIT_RESOURCE")
+      if(resources)
+        list(APPEND own ${abs})
+        continue()
+      endif()
+    endif()
     foreach(prop COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS)
       get_source_file_property(value ${abs} ${prop})
       if(value)
