@@ -5,8 +5,13 @@
 #   (sub-folders that have their own CMakeLists.txt are left to them).
 #   The include root is the source tree root, so headers are included as
 #   "storage/DataChannel.h". QT turns on moc for the library.
+#   The sources are compiled ORVIK_LIBRARY_BATCH to a translation unit (see
+#   orvik_batch_sources), decided once the folder's CMakeLists.txt has run so
+#   that properties set after this call (ORVIK_ALONE, COMPILE_OPTIONS) count.
+#   NO_BATCH compiles every source on its own (pixel kernel libraries whose
+#   code generation, not header parsing, is the cost).
 function(orvik_add_library)
-  cmake_parse_arguments(ARG "QT" "NAME" "DEPENDS;PRIVATE_DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_BATCH" "NAME" "DEPENDS;PRIVATE_DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -31,6 +36,52 @@ function(orvik_add_library)
   if(ARG_QT)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
+  if(NOT ARG_NO_BATCH)
+    # A deferred call reads its arguments' variables when it runs: pass the name itself.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL orvik_batch_target [[${ARG_NAME}]])")
+  endif()
+endfunction()
+
+# Library sources per translation unit, as for the tests below: a batch
+# parses the Qt and standard headers once. 1 compiles each alone (to find
+# which file of a batch clashes with another).
+set(ORVIK_LIBRARY_BATCH 8 CACHE STRING "Library sources compiled together in one translation unit (1: each alone)")
+
+# orvik_batch_target(<target>)
+#   Replaces the target's sources by batches (orvik_batch_sources). A source
+#   with compile options, definitions or flags of its own (the -O3 pixel
+#   kernels) is compiled on its own with them. So is a source that names a
+#   resource collection (Q_INIT_RESOURCE): linking its object pulls the
+#   collection's registration into the program, and a program that does not
+#   use that source must still get none (as the tests of the application
+#   without the widget library's hooks check).
+function(orvik_batch_target target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(srcdir ${target} SOURCE_DIR)
+  set(own)
+  foreach(src ${srcs})
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${srcdir})
+    if(abs MATCHES "\\.cpp$" AND EXISTS ${abs})
+      file(STRINGS ${abs} resources REGEX "Q_INIT_RESOURCE")
+      if(resources)
+        list(APPEND own ${abs})
+        continue()
+      endif()
+    endif()
+    foreach(prop COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS)
+      get_source_file_property(value ${abs} ${prop})
+      if(value)
+        list(APPEND own ${abs})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  if(own)
+    set_source_files_properties(${own} PROPERTIES ORVIK_ALONE ON)
+  endif()
+  set(ORVIK_TEST_BATCH ${ORVIK_LIBRARY_BATCH})
+  orvik_batch_sources(batched ${target} ${srcs})
+  set_property(TARGET ${target} PROPERTY SOURCES ${batched})
 endfunction()
 
 # Test sources per translation unit. Qt and GoogleTest headers dominate a
@@ -52,6 +103,12 @@ function(orvik_batch_sources var target)
   foreach(src ${ARGN})
     get_filename_component(abs ${src} ABSOLUTE)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    # Generated files stay as they are (the build folder may lie inside the checkout).
+    file(RELATIVE_PATH in_build ${CMAKE_BINARY_DIR} ${abs})
+    if(NOT in_build MATCHES "^\\.\\.")
+      list(APPEND out ${src})
+      continue()
+    endif()
     get_source_file_property(alone ${abs} ORVIK_ALONE)
     # automoc scans the batch file, not the sources it includes, so a file
     # that includes its own .moc is compiled on its own.
