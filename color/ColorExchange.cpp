@@ -145,7 +145,8 @@ ColorExchange::ColorExchange(const PixelFormat& format, cProfile::ptr_t profile_
         return;
     const ChannelSet own = valueChannels(colorSpace);
     for (int id : own)
-        values[slotOf(own, id)] = id >= kChAlpha ? 1.0f : 0.0f;
+        if (const int slot = slotOf(own, id); slot >= 0)
+            values[slot] = id >= kChAlpha ? 1.0f : 0.0f;
     for (int i = 0; i < format.count(); ++i) {
         const int slot = slotOf(own, format.entry(i).id);
         if (slot >= 0)

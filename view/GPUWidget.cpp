@@ -31,11 +31,6 @@ GPUWidget::WarningBox& warningBox()
     return box;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Orvik::GPU::GPUWidget", text);
-}
-
 } // namespace
 
 void GPUWidget::SetWarningBox(WarningBox box)

@@ -92,8 +92,6 @@ public:
         const double L = tp.fetch.left, Tp = tp.fetch.top, bx = box_.bx, by = box_.by;
         const T* s = samples_.data();
         acc_.resize(std::size_t(std::max(n, 1)));
-        // Reduced samples keep the unreduced row stride w.
-        const std::size_t rowStride = std::size_t(w) * std::size_t(n);
 
         if (tp.opaque && tp.part.width() > 2 && tp.part.height() > 2 && rw >= 4 && rh >= 4) {
             switch (n) {
