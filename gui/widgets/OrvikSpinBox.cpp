@@ -1,5 +1,7 @@
 #include "gui/widgets/OrvikSpinBox.h"
 
+#include "gui/widgets/RowSupport.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -115,18 +117,9 @@ void tOrvikSpinBox<Box, V>::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    if (++m_ticks < QuietTicks)
-        return;
-    m_ticks = 0;
-    if (s_timerEmitting)
-        return;
-    const V v = m_box->value();
-    if (v == m_lastAnnounced)
-        return;
-    m_lastAnnounced = v;
-    ++s_timerEmitting;
-    valueChanged(v);
-    --s_timerEmitting;
+    if (Orvik::GUI::Detail::quietPeriodOver(m_ticks, QuietTicks))
+        Orvik::GUI::Detail::announceHeldValue(s_timerEmitting, m_box->value(), m_lastAnnounced,
+                                              [this](V v) { valueChanged(v); });
 }
 
 template <class Box, class V>

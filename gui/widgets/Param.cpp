@@ -3,6 +3,7 @@
 #include "gui/widgets/BlockedCall.h"
 #include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/OrvikSpinBox.h"
+#include "gui/widgets/ParamRowForm.h"
 #include "gui/widgets/RowSupport.h"
 #include "gui/widgets/WidgetMath.h"
 
@@ -18,45 +19,10 @@ namespace Orvik::GUI {
 using Detail::roundHalfAway;
 using Detail::withSignalsBlocked;
 
-struct Param::Form {
-    QVBoxLayout* verticalLayout = nullptr;
-    QHBoxLayout* horizontalLayout = nullptr;
-    QLabel* label = nullptr;
-    QLabel* labelSuffix = nullptr;
-    OrvikSpinBox* spinBox = nullptr;
-    GeneralSlider* slider = nullptr;
-
+struct Param::Form : Detail::SpinSliderFormOf<OrvikSpinBox> {
     void setupUi(QWidget* row)
     {
-        if (row->objectName().isEmpty())
-            row->setObjectName(QStringLiteral("ParamClass"));
-        row->resize(250, 48);
-        verticalLayout = new QVBoxLayout(row);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        verticalLayout->setSpacing(4);
-        verticalLayout->setContentsMargins(0, 0, 0, 0);
-        horizontalLayout = new QHBoxLayout();
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        horizontalLayout->setSpacing(0);
-        horizontalLayout->setContentsMargins(2, -1, -1, -1);
-        label = new QLabel(QStringLiteral("TextLabel"), row);
-        label->setObjectName(QStringLiteral("label"));
-        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        horizontalLayout->addWidget(label);
-        labelSuffix = new QLabel(QStringLiteral(", %"), row);
-        labelSuffix->setObjectName(QStringLiteral("labelSuffix"));
-        labelSuffix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        horizontalLayout->addWidget(labelSuffix);
-        spinBox = new OrvikSpinBox(row);
-        spinBox->setObjectName(QStringLiteral("spinBox"));
-        horizontalLayout->addWidget(spinBox);
-        verticalLayout->addLayout(horizontalLayout);
-        slider = new GeneralSlider(row);
-        slider->setObjectName(QStringLiteral("slider"));
-        slider->setOrientation(Qt::Horizontal);
-        slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        slider->setFocusPolicy(Qt::NoFocus);
-        verticalLayout->addWidget(slider);
+        SpinSliderFormOf::setupUi(row, QStringLiteral("ParamClass"), QSizePolicy::Minimum);
     }
 };
 
@@ -278,18 +244,9 @@ void Param::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    if (++m_ticks < QuietTicks)
-        return;
-    m_ticks = 0;
-    if (s_delivering)
-        return;
-    const int a = m_form->spinBox->value();
-    if (a == m_lastValue)
-        return;
-    ++s_delivering;
-    m_lastValue = a;
-    emit valueChanged(a);
-    --s_delivering;
+    if (Detail::quietPeriodOver(m_ticks, QuietTicks))
+        Detail::announceHeldValue(s_delivering, m_form->spinBox->value(), m_lastValue,
+                                  [this](int v) { emit valueChanged(v); });
 }
 
 void Param::OnSliderFinalized(int)

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QSizePolicy>
 #include <QString>
 
 class OrvikSlider;
 class QAbstractSpinBox;
 class QFrame;
+class QWidget;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+
+namespace Orvik::GUI {
+class GeneralSlider;
+}
 
 namespace Orvik::GUI::Detail {
 
@@ -24,6 +30,33 @@ struct ParamRowForm {
 
     // rowName names the row when it has none; layoutName its vertical layout.
     void setupUi(QFrame* row, const QString& rowName, const QString& layoutName, QAbstractSpinBox* box);
+};
+
+// The form of the integer and floating non-linear rows: caption, unit label
+// and spin box on one line, the slider under them.
+struct SpinSliderForm {
+    QVBoxLayout* verticalLayout = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QLabel* label = nullptr;
+    QLabel* labelSuffix = nullptr;
+    GeneralSlider* slider = nullptr;
+
+    // The caption line up to its spin box; rowName names the row when it has none.
+    void setupCaption(QWidget* row, const QString& rowName, QSizePolicy::Policy labelPolicy);
+    // Ends the caption line with box and adds the slider line.
+    void setupSlider(QWidget* row, QWidget* box);
+};
+
+template <class Box>
+struct SpinSliderFormOf : SpinSliderForm {
+    Box* spinBox = nullptr;
+
+    void setupUi(QWidget* row, const QString& rowName, QSizePolicy::Policy labelPolicy)
+    {
+        setupCaption(row, rowName, labelPolicy);
+        spinBox = new Box(row);
+        setupSlider(row, spinBox);
+    }
 };
 
 // A floating value in the general number format with six significant digits.

@@ -19,6 +19,30 @@ namespace Detail {
 bool pointerOver(const QWidget* widget);
 // The style's minimum width of a parameter row's spin box.
 int paramSpinBoxWidth(const QWidget* widget);
+
+// Counts one tick of a delivery timer; true on the tick that ends the quiet
+// period, which starts the count again.
+inline bool quietPeriodOver(int& ticks, int quietTicks)
+{
+    if (++ticks < quietTicks)
+        return false;
+    ticks = 0;
+    return true;
+}
+
+// Announces a value a delivery timer held back, unless it was announced
+// already. depth guards against a slot that sets the value again while the
+// announcement runs.
+template <class V, class Announce>
+void announceHeldValue(int& depth, V current, V& last, Announce&& announce)
+{
+    if (depth || current == last)
+        return;
+    ++depth;
+    last = current;
+    announce(current);
+    --depth;
+}
 } // namespace Detail
 
 } // namespace Orvik::GUI
