@@ -263,10 +263,7 @@ void OrvikParamDouble::sliderValueChanged(int v)
         return;
     emit sliderChanged(v);
     QDoubleSpinBox* box = doubleBox(m_ui);
-    if (isVisible() && !box->hasFocus() && Orvik::GUI::Detail::pointerOver(m_ui->ParamSlider)) {
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-    }
+    Orvik::GUI::Detail::focusBoxFromSlider(this, box, m_ui->ParamSlider);
     if (sender() == m_ui->ParamSlider)
         m_delayTimer.start();
 }

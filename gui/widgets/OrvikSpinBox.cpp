@@ -60,10 +60,7 @@ tOrvikSpinBox<Box, V>::~tOrvikSpinBox()
 template <class Box, class V>
 void tOrvikSpinBox<Box, V>::killTimer()
 {
-    if (m_timerId) {
-        QObject::killTimer(m_timerId);
-        m_timerId = 0;
-    }
+    Orvik::GUI::Detail::stopDelivery(this, m_timerId);
 }
 
 template <class Box, class V>
@@ -100,9 +97,7 @@ void tOrvikSpinBox<Box, V>::onBoxValue(V v)
     if (signalsBlocked() || v == m_lastAnnounced)
         return;
     if (m_deferred && m_focused) {
-        m_ticks = 0;
-        if (!m_timerId)
-            m_timerId = startTimer(TickMs, Qt::CoarseTimer);
+        Orvik::GUI::Detail::holdDelivery(this, m_timerId, m_ticks, TickMs);
         return;
     }
     killTimer();

@@ -104,10 +104,7 @@ QHBoxLayout* Param::layout() const
 
 void Param::killDeliveryTimer()
 {
-    if (m_timerId) {
-        killTimer(m_timerId);
-        m_timerId = 0;
-    }
+    Detail::stopDelivery(this, m_timerId);
 }
 
 void Param::setRange(int min, int max)
@@ -218,18 +215,13 @@ void Param::OnSliderChanged(int position)
     if (signalsBlocked()) {
         m_lastValue = e;
     } else if (m_deferred && m_form->slider->isPressed()) {
-        m_ticks = 0;
-        if (!m_timerId)
-            m_timerId = startTimer(DeliveryTickMs, Qt::CoarseTimer);
+        Detail::holdDelivery(this, m_timerId, m_ticks, DeliveryTickMs);
     } else {
         m_lastValue = e;
         emit valueChanged(e);
     }
 
-    if (isVisible() && !m_form->spinBox->hasFocus() && Detail::pointerOver(m_form->slider)) {
-        m_form->spinBox->setFocus(Qt::OtherFocusReason);
-        m_form->spinBox->selectAll();
-    }
+    Detail::focusBoxFromSlider(this, m_form->spinBox, m_form->slider);
     // A change that is not a drag was finalized by the slider before this
     // handler copied it into the spin box; report it now that it holds it.
     if (m_finalPending) {

@@ -107,10 +107,7 @@ QLabel* ParamDbl::labelSuffix() const
 
 void ParamDbl::killDeliveryTimer()
 {
-    if (m_timerId) {
-        killTimer(m_timerId);
-        m_timerId = 0;
-    }
+    Detail::stopDelivery(this, m_timerId);
 }
 
 void ParamDbl::setRange(double minimum, double maximum)
@@ -131,11 +128,8 @@ void ParamDbl::setNonLinearRange(double minimum, double maximum, double middle)
 
 void ParamDbl::setInvertedNonLinearRange(double minimum, double maximum, double middle)
 {
-    const int d = m_ui->spinBox->decimals();
-    m_ui->slider->setRange(0, Detail::roundHalfAway((middle - minimum) * 2 * std::pow(10.0, d)));
     m_ui->slider->setInvertedAppearance(true);
-    m_scale.reset(new NonLinearDbl(sliderSteps(m_ui->slider), minimum, maximum, middle));
-    m_ui->spinBox->setRange(minimum, maximum);
+    setNonLinearRange(minimum, maximum, middle);
 }
 
 void ParamDbl::setMinimum(double minimum)
@@ -235,17 +229,12 @@ void ParamDbl::OnSliderChanged(int position)
     if (signalsBlocked()) {
         m_lastValue = current;
     } else if (m_ui->slider->isPressed()) {
-        m_ticks = 0;
-        if (!m_timerId)
-            m_timerId = startTimer(DeliveryTickMs, Qt::CoarseTimer);
+        Detail::holdDelivery(this, m_timerId, m_ticks, DeliveryTickMs);
     } else {
         m_lastValue = current;
         emit valueChanged(current);
     }
-    if (isVisible() && !m_ui->spinBox->hasFocus() && Detail::pointerOver(m_ui->slider)) {
-        m_ui->spinBox->setFocus(Qt::OtherFocusReason);
-        m_ui->spinBox->selectAll();
-    }
+    Detail::focusBoxFromSlider(this, m_ui->spinBox, m_ui->slider);
 }
 
 void ParamDbl::timerEvent(QTimerEvent* event)
