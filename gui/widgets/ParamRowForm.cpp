@@ -93,6 +93,34 @@ void SpinSliderForm::setupSlider(QWidget* row, QWidget* box)
     verticalLayout->addWidget(slider);
 }
 
+ParamRowParts::ParamRowParts(QFrame* row, const QString& rowName, const QString& layoutName, QAbstractSpinBox* box)
+    : m_ui(new ParamRowForm), m_row(row)
+{
+    m_ui->setupUi(row, rowName, layoutName, box);
+    m_delayTimer.setSingleShot(true);
+    m_delayTimer.setInterval(DelayMs);
+}
+
+ParamRowParts::~ParamRowParts()
+{
+    delete m_ui;
+}
+
+void ParamRowParts::setText(const QString& text)
+{
+    m_ui->label->setText(stripUnitSuffix(text));
+}
+
+QString ParamRowParts::text() const
+{
+    return m_ui->label->text();
+}
+
+bool ParamRowParts::mayReport() const
+{
+    return m_row->isEnabled() && !m_row->signalsBlocked();
+}
+
 QString generalText(double value)
 {
     return QStringLiteral("%1").arg(value, 0, 'g', 6);

@@ -2,6 +2,7 @@
 
 #include <QSizePolicy>
 #include <QString>
+#include <QTimer>
 
 class OrvikSlider;
 class QAbstractSpinBox;
@@ -57,6 +58,35 @@ struct SpinSliderFormOf : SpinSliderForm {
         spinBox = new Box(row);
         setupSlider(row, spinBox);
     }
+};
+
+// What the basic rows share besides their spin box's type: the form, the
+// caption, and the delay that turns slider movement into a final report.
+// The row itself must be the first base (a QObject).
+class ParamRowParts {
+public:
+    static constexpr int DelayMs = 250;
+
+    ParamRowParts(const ParamRowParts&) = delete;
+    ParamRowParts& operator=(const ParamRowParts&) = delete;
+
+    void setText(const QString& text);
+    QString text() const;
+    OrvikSlider* slider() const { return m_ui->ParamSlider; }
+    QTimer& delayTimer() { return m_delayTimer; }
+
+protected:
+    ParamRowParts(QFrame* row, const QString& rowName, const QString& layoutName, QAbstractSpinBox* box);
+    ~ParamRowParts();
+
+    // Reports go out only from an enabled row whose signals are not blocked.
+    bool mayReport() const;
+
+    ParamRowForm* m_ui;
+    QTimer m_delayTimer;
+
+private:
+    QFrame* m_row;
 };
 
 // A floating value in the general number format with six significant digits.

@@ -19,31 +19,19 @@ int roundedUp(float x)
 }
 } // namespace
 
-PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new Orvik::GUI::Detail::ParamRowForm)
+PowerParam::PowerParam(QWidget* parent)
+    : QFrame(parent), ParamRowParts(this, QStringLiteral("PowerParamClass"), QStringLiteral("vboxLayout"), new QSpinBox)
 {
-    m_ui->setupUi(this, QStringLiteral("PowerParamClass"), QStringLiteral("vboxLayout"), new QSpinBox);
     QSpinBox* box = spinBox();
     m_sliderMaximum = box->maximum() - box->minimum();
     m_lastValue = box->value();
     m_ui->ParamSlider->setRange(0, m_sliderMaximum);
     m_ui->ParamSlider->setValue(toSliderPosition(box->value()));
-    m_delayTimer.setSingleShot(true);
-    m_delayTimer.setInterval(DelayMs);
     connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &PowerParam::sboxChanged);
     connect(m_ui->ParamSlider, &QSlider::valueChanged, this, &PowerParam::lineChanged);
     connect(box, &QSpinBox::editingFinished, this, &PowerParam::ParamBoxEndEditing);
     connect(m_ui->ParamSlider, &OrvikSlider::calculateNowSignal, this, &PowerParam::ParamBoxEndEditing);
     connect(&m_delayTimer, &QTimer::timeout, this, &PowerParam::ParamBoxEndEditing);
-}
-
-PowerParam::~PowerParam()
-{
-    delete m_ui;
-}
-
-OrvikSlider* PowerParam::slider() const
-{
-    return m_ui->ParamSlider;
 }
 
 QSpinBox* PowerParam::spinBox() const
@@ -56,16 +44,6 @@ int PowerParam::value() const
     return spinBox()->value();
 }
 
-void PowerParam::setText(const QString& text)
-{
-    m_ui->label->setText(Orvik::GUI::stripUnitSuffix(text));
-}
-
-QString PowerParam::text() const
-{
-    return m_ui->label->text();
-}
-
 void PowerParam::range(int* min, int* max, int* linearEnd) const
 {
     if (min)
@@ -74,11 +52,6 @@ void PowerParam::range(int* min, int* max, int* linearEnd) const
         *max = spinBox()->maximum();
     if (linearEnd)
         *linearEnd = spinBox()->minimum() + m_threshold;
-}
-
-bool PowerParam::mayReport() const
-{
-    return isEnabled() && !signalsBlocked();
 }
 
 int PowerParam::toSliderPosition(int v) const
