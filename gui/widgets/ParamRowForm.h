@@ -7,10 +7,10 @@
 class OrvikSlider;
 class QAbstractSpinBox;
 class QFrame;
-class QWidget;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+class QWidget;
 
 namespace Orvik::GUI {
 class GeneralSlider;
