@@ -102,26 +102,18 @@ cXForm::ptr_t cManagerCMM_XForm::getXForm(cProfile::ptr_t srcProfile, std::int32
     key.profiles = {std::move(srcProfile), std::move(dstProfile)};
     key.srcFormat = srcFormat;
     key.dstFormat = dstFormat;
-    key.intent = options.intent;
-    if (options.intent == -1) {
-        key.intent = defaults_.intent;
-        key.defaulted |= 1;
-    }
-    key.flags = options.flags;
-    if (options.flags == -1) {
-        key.flags = defaults_.flags;
-        key.defaulted |= 2;
-    }
-    key.proofProfile = options.proofProfile;
-    if (!options.proofProfile) {
-        key.proofProfile = defaults_.proofProfile;
-        key.defaulted |= 4;
-    }
-    key.proofIntent = options.proofIntent;
-    if (options.proofIntent == -1) {
-        key.proofIntent = defaults_.proofIntent;
-        key.defaulted |= 8;
-    }
+    // An option left unset takes the default; the bit marks it so the entry
+    // can be told from one that named the same value.
+    const auto orDefault = [&key](auto& field, const auto& given, bool unset, const auto& fallback,
+                                  std::uint32_t bit) {
+        field = unset ? fallback : given;
+        if (unset)
+            key.defaulted |= bit;
+    };
+    orDefault(key.intent, options.intent, options.intent == -1, defaults_.intent, 1);
+    orDefault(key.flags, options.flags, options.flags == -1, defaults_.flags, 2);
+    orDefault(key.proofProfile, options.proofProfile, !options.proofProfile, defaults_.proofProfile, 4);
+    orDefault(key.proofIntent, options.proofIntent, options.proofIntent == -1, defaults_.proofIntent, 8);
     for (sEntry& e : cache_)
         if (sameKey(e, key)) {
             e.lastUse = now();

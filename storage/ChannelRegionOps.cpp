@@ -48,6 +48,42 @@ namespace {
 constexpr int kFirstAux = 13;
 constexpr int kLastAux = 17;
 
+// Adds src to r rect by rect; an empty r takes src whole.
+bool uniteInto(Region& r, const Region& src)
+{
+    if (r.isEmpty()) {
+        r = src;
+        return !src.isEmpty();
+    }
+    bool changed = false;
+    for (const IRect& q : src.rects())
+        changed |= r.add(q);
+    return changed;
+}
+
+// Narrows a group's region with op; a group left empty drops out of bits.
+template <class Op>
+void narrowGroup(Region& r, std::uint32_t group, std::uint32_t& bits, Op&& op)
+{
+    op(r);
+    if (r.isEmpty())
+        bits &= ~group;
+}
+
+// Subtracts from each of groups the region source(id) names (id 0 for the
+// colour group); groups left empty drop out of bits.
+template <class Source>
+bool subtractGroups(Region& color, Region (&aux)[5], std::uint32_t groups, std::uint32_t& bits, Source&& source)
+{
+    bool changed = false;
+    if (groups & kColorGroupMask)
+        narrowGroup(color, kColorGroupMask, bits, [&](Region& r) { changed |= r.subtract(source(0)); });
+    for (int id = kFirstAux; id <= kLastAux; ++id)
+        if (groups & (1u << id))
+            narrowGroup(aux[id - kFirstAux], 1u << id, bits, [&](Region& r) { changed |= r.subtract(source(id)); });
+    return changed;
+}
+
 } // namespace
 
 ChannelRegion::ChannelRegion(const Region& region, ChannelSet set)
@@ -73,14 +109,7 @@ bool ChannelRegion::addRegion(ChannelSet set, const Region& region)
     for (int id = kFirstAux; id <= kLastAux; ++id) {
         if (!set.contains(id))
             continue;
-        Region& r = auxRegions_[id - kFirstAux];
-        if (r.isEmpty()) {
-            r = region;
-            changed = true;
-        } else {
-            for (const IRect& q : region.rects())
-                changed |= r.add(q);
-        }
+        changed |= uniteInto(auxRegions_[id - kFirstAux], region);
     }
     return changed;
 }
@@ -93,16 +122,8 @@ bool ChannelRegion::unite(const ChannelRegion& other)
     bool changed = colorRegion_.unite(other.colorRegion_);
     for (int k = 0; k < 5; ++k) {
         const Region& o = other.auxRegions_[k];
-        if (o.isEmpty())
-            continue;
-        Region& r = auxRegions_[k];
-        if (r.isEmpty()) {
-            r = o;
-            changed = true;
-        } else {
-            for (const IRect& q : o.rects())
-                changed |= r.add(q);
-        }
+        if (!o.isEmpty())
+            changed |= uniteInto(auxRegions_[k], o);
     }
     return changed;
 }
@@ -117,22 +138,16 @@ void ChannelRegion::intersect(const ChannelRegion& other)
     }
     const bool bothColor = (channels_ & kColorGroupMask) && (other.channels_ & kColorGroupMask);
     std::uint32_t bits = channels_ & other.channels_;
-    if (bothColor) {
-        colorRegion_.intersect(other.colorRegion_);
-        if (colorRegion_.isEmpty())
-            bits &= ~kColorGroupMask;
-    } else {
+    if (bothColor)
+        narrowGroup(colorRegion_, kColorGroupMask, bits, [&](Region& r) { r.intersect(other.colorRegion_); });
+    else
         colorRegion_.clear();
-    }
     for (int id = kFirstAux; id <= kLastAux; ++id) {
         Region& r = auxRegions_[id - kFirstAux];
-        if (bits & (1u << id)) {
-            r.intersect(other.auxRegions_[id - kFirstAux]);
-            if (r.isEmpty())
-                bits &= ~(1u << id);
-        } else {
+        if (bits & (1u << id))
+            narrowGroup(r, 1u << id, bits, [&](Region& g) { g.intersect(other.auxRegions_[id - kFirstAux]); });
+        else
             r.clear();
-        }
     }
     channels_ = bits;
 }
@@ -146,19 +161,12 @@ void ChannelRegion::clip(const IRect& k)
         return;
     }
     std::uint32_t bits = channels_;
-    if (!colorRegion_.isEmpty()) {
-        colorRegion_.clip(k);
-        if (colorRegion_.isEmpty())
-            bits &= ~kColorGroupMask;
-    }
-    for (int id = kFirstAux; id <= kLastAux; ++id) {
-        if (!(bits & (1u << id)))
-            continue;
-        Region& r = auxRegions_[id - kFirstAux];
-        r.clip(k);
-        if (r.isEmpty())
-            bits &= ~(1u << id);
-    }
+    const auto clipTo = [&k](Region& r) { r.clip(k); };
+    if (!colorRegion_.isEmpty())
+        narrowGroup(colorRegion_, kColorGroupMask, bits, clipTo);
+    for (int id = kFirstAux; id <= kLastAux; ++id)
+        if (bits & (1u << id))
+            narrowGroup(auxRegions_[id - kFirstAux], 1u << id, bits, clipTo);
     channels_ = bits;
 }
 
@@ -181,20 +189,8 @@ bool ChannelRegion::subtract(ChannelSet set, const Region& region)
     if (!groups || region.isEmpty())
         return false;
     std::uint32_t bits = channels_;
-    bool changed = false;
-    if (groups & kColorGroupMask) {
-        changed |= colorRegion_.subtract(region);
-        if (colorRegion_.isEmpty())
-            bits &= ~kColorGroupMask;
-    }
-    for (int id = kFirstAux; id <= kLastAux; ++id) {
-        if (!(groups & (1u << id)))
-            continue;
-        Region& r = auxRegions_[id - kFirstAux];
-        changed |= r.subtract(region);
-        if (r.isEmpty())
-            bits &= ~(1u << id);
-    }
+    const bool changed =
+        subtractGroups(colorRegion_, auxRegions_, groups, bits, [&](int) -> const Region& { return region; });
     channels_ = bits;
     return changed;
 }
@@ -210,20 +206,9 @@ bool ChannelRegion::subtract(const ChannelRegion& other)
     if (!groups)
         return false;
     std::uint32_t bits = channels_;
-    bool changed = false;
-    if (groups & kColorGroupMask) {
-        changed |= colorRegion_.subtract(other.colorRegion_);
-        if (colorRegion_.isEmpty())
-            bits &= ~kColorGroupMask;
-    }
-    for (int id = kFirstAux; id <= kLastAux; ++id) {
-        if (!(groups & (1u << id)))
-            continue;
-        Region& r = auxRegions_[id - kFirstAux];
-        changed |= r.subtract(other.auxRegions_[id - kFirstAux]);
-        if (r.isEmpty())
-            bits &= ~(1u << id);
-    }
+    const bool changed = subtractGroups(colorRegion_, auxRegions_, groups, bits, [&](int id) -> const Region& {
+        return id ? other.auxRegions_[id - kFirstAux] : other.colorRegion_;
+    });
     channels_ = bits;
     return changed;
 }
@@ -259,12 +244,7 @@ Region ChannelRegion::unitedRegion(ChannelSet set) const
     for (int id = kFirstAux; id <= kLastAux; ++id) {
         if (!(groups & (1u << id)))
             continue;
-        const Region& r = auxRegions_[id - kFirstAux];
-        if (out.isEmpty())
-            out = r;
-        else
-            for (const IRect& q : r.rects())
-                out.add(q);
+        uniteInto(out, auxRegions_[id - kFirstAux]);
     }
     return out;
 }
@@ -272,13 +252,8 @@ Region ChannelRegion::unitedRegion(ChannelSet set) const
 Region ChannelRegion::totalRegion() const
 {
     Region out = colorRegion_;
-    for (const Region& r : auxRegions_) {
-        if (out.isEmpty())
-            out = r;
-        else
-            for (const IRect& q : r.rects())
-                out.add(q);
-    }
+    for (const Region& r : auxRegions_)
+        uniteInto(out, r);
     return out;
 }
 

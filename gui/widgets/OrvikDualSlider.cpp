@@ -131,12 +131,17 @@ void OrvikDualSlider::setMinimumDistance(double distance)
         m_left = clampReal(m_right - m_distance);
         leftChanged = true;
     }
-    if (!leftChanged && !rightChanged)
+    announceMoved(leftChanged, rightChanged);
+}
+
+void OrvikDualSlider::announceMoved(bool leftMoved, bool rightMoved)
+{
+    if (!leftMoved && !rightMoved)
         return;
     update();
-    if (leftChanged)
+    if (leftMoved)
         emitLeft();
-    if (rightChanged)
+    if (rightMoved)
         emitRight();
 }
 
@@ -178,13 +183,7 @@ void OrvikDualSlider::setUserValues(int left, int right)
     const bool rightChanged = r != m_right;
     m_left = l;
     m_right = r;
-    if (!leftChanged && !rightChanged)
-        return;
-    update();
-    if (leftChanged)
-        emitLeft();
-    if (rightChanged)
-        emitRight();
+    announceMoved(leftChanged, rightChanged);
 }
 
 void OrvikDualSlider::setColors(const std::vector<QColor>& colors)

@@ -86,6 +86,8 @@ private:
     double rightMapping(int x) const;
     void emitLeft();
     void emitRight();
+    // Repaints and reports the handles that moved, if any did.
+    void announceMoved(bool leftMoved, bool rightMoved);
 
     int m_userMin = 0;
     int m_userMax = 100;

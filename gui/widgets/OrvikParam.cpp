@@ -18,29 +18,17 @@ QSpinBox* intBox(const ParamRowForm* ui)
 }
 } // namespace
 
-OrvikParam::OrvikParam(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm)
+OrvikParam::OrvikParam(QWidget* parent)
+    : QFrame(parent), ParamRowParts(this, QStringLiteral("OrvikParamClass"), QStringLiteral("orvikParamLayout"), new QSpinBox)
 {
-    m_ui->setupUi(this, QStringLiteral("OrvikParamClass"), QStringLiteral("orvikParamLayout"), new QSpinBox);
     m_steps = m_ui->ParamSlider->singleStep();
     m_lastValue = m_ui->ParamSlider->value();
-    m_delayTimer.setSingleShot(true);
-    m_delayTimer.setInterval(DelayMs);
     QSpinBox* box = intBox(m_ui);
     connect(box, QOverload<int>::of(&QSpinBox::valueChanged), m_ui->ParamSlider, &OrvikSlider::setValue);
     connect(box, &QSpinBox::editingFinished, this, &OrvikParam::ParamBoxEndEditing);
     connect(m_ui->ParamSlider, &OrvikSlider::calculateNowSignal, this, &OrvikParam::ParamBoxEndEditing);
     connect(m_ui->ParamSlider, &QSlider::valueChanged, this, &OrvikParam::sliderValueChanged);
     connect(&m_delayTimer, &QTimer::timeout, this, &OrvikParam::ParamBoxEndEditing);
-}
-
-OrvikParam::~OrvikParam()
-{
-    delete m_ui;
-}
-
-OrvikSlider* OrvikParam::slider() const
-{
-    return m_ui->ParamSlider;
 }
 
 QSpinBox* OrvikParam::spinBox() const
@@ -51,21 +39,6 @@ QSpinBox* OrvikParam::spinBox() const
 int OrvikParam::value() const
 {
     return m_ui->ParamSlider->value();
-}
-
-void OrvikParam::setText(const QString& text)
-{
-    m_ui->label->setText(Orvik::GUI::stripUnitSuffix(text));
-}
-
-QString OrvikParam::text() const
-{
-    return m_ui->label->text();
-}
-
-bool OrvikParam::mayReport() const
-{
-    return isEnabled() && !signalsBlocked();
 }
 
 void OrvikParam::finalReport()
@@ -170,13 +143,11 @@ QDoubleSpinBox* doubleBox(const ParamRowForm* ui)
 }
 } // namespace
 
-OrvikParamDouble::OrvikParamDouble(QWidget* parent) : QFrame(parent), m_ui(new ParamRowForm)
+OrvikParamDouble::OrvikParamDouble(QWidget* parent)
+    : QFrame(parent), ParamRowParts(this, QStringLiteral("OrvikParamDoubleClass"), QStringLiteral("vboxLayout"), new QDoubleSpinBox)
 {
-    m_ui->setupUi(this, QStringLiteral("OrvikParamDoubleClass"), QStringLiteral("vboxLayout"), new QDoubleSpinBox);
     m_steps = m_ui->ParamSlider->singleStep();
     m_lastValue = m_ui->ParamSlider->value();
-    m_delayTimer.setSingleShot(true);
-    m_delayTimer.setInterval(DelayMs);
     QDoubleSpinBox* box = doubleBox(m_ui);
     m_ui->ParamSlider->setDoubleRange(box->minimum(), box->maximum());
     connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), m_ui->ParamSlider,
@@ -186,16 +157,6 @@ OrvikParamDouble::OrvikParamDouble(QWidget* parent) : QFrame(parent), m_ui(new P
     connect(m_ui->ParamSlider, &OrvikSlider::calculateNowSignal, this, &OrvikParamDouble::ParamBoxEndEditing);
     connect(m_ui->ParamSlider, &QSlider::valueChanged, this, &OrvikParamDouble::sliderValueChanged);
     connect(&m_delayTimer, &QTimer::timeout, this, &OrvikParamDouble::ParamBoxEndEditing);
-}
-
-OrvikParamDouble::~OrvikParamDouble()
-{
-    delete m_ui;
-}
-
-OrvikSlider* OrvikParamDouble::slider() const
-{
-    return m_ui->ParamSlider;
 }
 
 QDoubleSpinBox* OrvikParamDouble::spinBox() const
@@ -211,21 +172,6 @@ int OrvikParamDouble::value() const
 double OrvikParamDouble::doubleValue() const
 {
     return m_ui->ParamSlider->doubleValue();
-}
-
-void OrvikParamDouble::setText(const QString& text)
-{
-    m_ui->label->setText(Orvik::GUI::stripUnitSuffix(text));
-}
-
-QString OrvikParamDouble::text() const
-{
-    return m_ui->label->text();
-}
-
-bool OrvikParamDouble::mayReport() const
-{
-    return isEnabled() && !signalsBlocked();
 }
 
 void OrvikParamDouble::finalReport()
@@ -263,10 +209,7 @@ void OrvikParamDouble::sliderValueChanged(int v)
         return;
     emit sliderChanged(v);
     QDoubleSpinBox* box = doubleBox(m_ui);
-    if (isVisible() && !box->hasFocus() && Orvik::GUI::Detail::pointerOver(m_ui->ParamSlider)) {
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-    }
+    Orvik::GUI::Detail::focusBoxFromSlider(this, box, m_ui->ParamSlider);
     if (sender() == m_ui->ParamSlider)
         m_delayTimer.start();
 }

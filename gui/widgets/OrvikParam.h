@@ -1,7 +1,8 @@
 #pragma once
 
+#include "gui/widgets/ParamRowForm.h"
+
 #include <QFrame>
-#include <QTimer>
 
 class OrvikSlider;
 class QDoubleSpinBox;
@@ -14,27 +15,16 @@ class QSpinBox;
 // movement, when the slider reports the end of a change, or when spin-box
 // editing ends. Setters from the program announce only sliderChanged.
 
-namespace Orvik::GUI::Detail {
-struct ParamRowForm;
-}
-
-class OrvikParam : public QFrame {
+class OrvikParam : public QFrame, public Orvik::GUI::Detail::ParamRowParts {
     Q_OBJECT
 
 public:
-    static constexpr int DelayMs = 250;
-
     explicit OrvikParam(QWidget* parent = nullptr);
-    ~OrvikParam() override;
 
     void setRange(int min, int max);
     void setRange(int min, int max, double floatMin, double floatMax);
-    void setText(const QString& text);
-    QString text() const;
     int value() const;
-    OrvikSlider* slider() const;
     QSpinBox* spinBox() const;
-    QTimer& delayTimer() { return m_delayTimer; }
 
 public slots:
     void setIntValue(int v);
@@ -57,35 +47,25 @@ private slots:
     void calculateNowSignal();
 
 private:
-    bool mayReport() const;
     void finalReport();
 
     int m_steps = 1;
     int m_lastValue = 0;
-    QTimer m_delayTimer;
-    Orvik::GUI::Detail::ParamRowForm* m_ui = nullptr;
 };
 
 // The same row for a floating value held by the slider as an integer
 // position; lastValue and steps are in slider positions.
-class OrvikParamDouble : public QFrame {
+class OrvikParamDouble : public QFrame, public Orvik::GUI::Detail::ParamRowParts {
     Q_OBJECT
 
 public:
-    static constexpr int DelayMs = 250;
-
     explicit OrvikParamDouble(QWidget* parent = nullptr);
-    ~OrvikParamDouble() override;
 
     void setRange(double min, double max, int decimals);
     void setSliderRange(int min, int max);
-    void setText(const QString& text);
-    QString text() const;
     int value() const;
     double doubleValue() const;
-    OrvikSlider* slider() const;
     QDoubleSpinBox* spinBox() const;
-    QTimer& delayTimer() { return m_delayTimer; }
 
 public slots:
     void setIntValue(int v);
@@ -104,12 +84,9 @@ private slots:
     void calculateNowSignal();
 
 private:
-    bool mayReport() const;
     void finalReport();
     void updateSingleStep();
 
     int m_steps = 1;
     int m_lastValue = 0;
-    QTimer m_delayTimer;
-    Orvik::GUI::Detail::ParamRowForm* m_ui = nullptr;
 };

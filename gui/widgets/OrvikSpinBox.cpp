@@ -1,5 +1,7 @@
 #include "gui/widgets/OrvikSpinBox.h"
 
+#include "gui/widgets/RowSupport.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -58,10 +60,7 @@ tOrvikSpinBox<Box, V>::~tOrvikSpinBox()
 template <class Box, class V>
 void tOrvikSpinBox<Box, V>::killTimer()
 {
-    if (m_timerId) {
-        QObject::killTimer(m_timerId);
-        m_timerId = 0;
-    }
+    Orvik::GUI::Detail::stopDelivery(this, m_timerId);
 }
 
 template <class Box, class V>
@@ -98,9 +97,7 @@ void tOrvikSpinBox<Box, V>::onBoxValue(V v)
     if (signalsBlocked() || v == m_lastAnnounced)
         return;
     if (m_deferred && m_focused) {
-        m_ticks = 0;
-        if (!m_timerId)
-            m_timerId = startTimer(TickMs, Qt::CoarseTimer);
+        Orvik::GUI::Detail::holdDelivery(this, m_timerId, m_ticks, TickMs);
         return;
     }
     killTimer();
@@ -115,18 +112,9 @@ void tOrvikSpinBox<Box, V>::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    if (++m_ticks < QuietTicks)
-        return;
-    m_ticks = 0;
-    if (s_timerEmitting)
-        return;
-    const V v = m_box->value();
-    if (v == m_lastAnnounced)
-        return;
-    m_lastAnnounced = v;
-    ++s_timerEmitting;
-    valueChanged(v);
-    --s_timerEmitting;
+    if (Orvik::GUI::Detail::quietPeriodOver(m_ticks, QuietTicks))
+        Orvik::GUI::Detail::announceHeldValue(s_timerEmitting, m_box->value(), m_lastAnnounced,
+                                              [this](V v) { valueChanged(v); });
 }
 
 template <class Box, class V>

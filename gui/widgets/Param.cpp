@@ -3,6 +3,7 @@
 #include "gui/widgets/BlockedCall.h"
 #include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/OrvikSpinBox.h"
+#include "gui/widgets/ParamRowForm.h"
 #include "gui/widgets/RowSupport.h"
 #include "gui/widgets/WidgetMath.h"
 
@@ -18,45 +19,10 @@ namespace Orvik::GUI {
 using Detail::roundHalfAway;
 using Detail::withSignalsBlocked;
 
-struct Param::Form {
-    QVBoxLayout* verticalLayout = nullptr;
-    QHBoxLayout* horizontalLayout = nullptr;
-    QLabel* label = nullptr;
-    QLabel* labelSuffix = nullptr;
-    OrvikSpinBox* spinBox = nullptr;
-    GeneralSlider* slider = nullptr;
-
+struct Param::Form : Detail::SpinSliderFormOf<OrvikSpinBox> {
     void setupUi(QWidget* row)
     {
-        if (row->objectName().isEmpty())
-            row->setObjectName(QStringLiteral("ParamClass"));
-        row->resize(250, 48);
-        verticalLayout = new QVBoxLayout(row);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        verticalLayout->setSpacing(4);
-        verticalLayout->setContentsMargins(0, 0, 0, 0);
-        horizontalLayout = new QHBoxLayout();
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        horizontalLayout->setSpacing(0);
-        horizontalLayout->setContentsMargins(2, -1, -1, -1);
-        label = new QLabel(QStringLiteral("TextLabel"), row);
-        label->setObjectName(QStringLiteral("label"));
-        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        horizontalLayout->addWidget(label);
-        labelSuffix = new QLabel(QStringLiteral(", %"), row);
-        labelSuffix->setObjectName(QStringLiteral("labelSuffix"));
-        labelSuffix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        horizontalLayout->addWidget(labelSuffix);
-        spinBox = new OrvikSpinBox(row);
-        spinBox->setObjectName(QStringLiteral("spinBox"));
-        horizontalLayout->addWidget(spinBox);
-        verticalLayout->addLayout(horizontalLayout);
-        slider = new GeneralSlider(row);
-        slider->setObjectName(QStringLiteral("slider"));
-        slider->setOrientation(Qt::Horizontal);
-        slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        slider->setFocusPolicy(Qt::NoFocus);
-        verticalLayout->addWidget(slider);
+        SpinSliderFormOf::setupUi(row, QStringLiteral("ParamClass"), QSizePolicy::Minimum);
     }
 };
 
@@ -138,10 +104,7 @@ QHBoxLayout* Param::layout() const
 
 void Param::killDeliveryTimer()
 {
-    if (m_timerId) {
-        killTimer(m_timerId);
-        m_timerId = 0;
-    }
+    Detail::stopDelivery(this, m_timerId);
 }
 
 void Param::setRange(int min, int max)
@@ -252,18 +215,13 @@ void Param::OnSliderChanged(int position)
     if (signalsBlocked()) {
         m_lastValue = e;
     } else if (m_deferred && m_form->slider->isPressed()) {
-        m_ticks = 0;
-        if (!m_timerId)
-            m_timerId = startTimer(DeliveryTickMs, Qt::CoarseTimer);
+        Detail::holdDelivery(this, m_timerId, m_ticks, DeliveryTickMs);
     } else {
         m_lastValue = e;
         emit valueChanged(e);
     }
 
-    if (isVisible() && !m_form->spinBox->hasFocus() && Detail::pointerOver(m_form->slider)) {
-        m_form->spinBox->setFocus(Qt::OtherFocusReason);
-        m_form->spinBox->selectAll();
-    }
+    Detail::focusBoxFromSlider(this, m_form->spinBox, m_form->slider);
     // A change that is not a drag was finalized by the slider before this
     // handler copied it into the spin box; report it now that it holds it.
     if (m_finalPending) {
@@ -278,18 +236,9 @@ void Param::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    if (++m_ticks < QuietTicks)
-        return;
-    m_ticks = 0;
-    if (s_delivering)
-        return;
-    const int a = m_form->spinBox->value();
-    if (a == m_lastValue)
-        return;
-    ++s_delivering;
-    m_lastValue = a;
-    emit valueChanged(a);
-    --s_delivering;
+    if (Detail::quietPeriodOver(m_ticks, QuietTicks))
+        Detail::announceHeldValue(s_delivering, m_form->spinBox->value(), m_lastValue,
+                                  [this](int v) { emit valueChanged(v); });
 }
 
 void Param::OnSliderFinalized(int)

@@ -3,6 +3,7 @@
 #include "gui/widgets/BlockedCall.h"
 #include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/OrvikSpinBox.h"
+#include "gui/widgets/ParamRowForm.h"
 #include "gui/widgets/RowSupport.h"
 #include "gui/widgets/WidgetMath.h"
 
@@ -18,46 +19,11 @@ namespace Orvik::GUI {
 using Detail::truncated;
 using Detail::withSignalsBlocked;
 
-struct ParamDbl::Form {
-    QVBoxLayout* verticalLayout = nullptr;
-    QHBoxLayout* horizontalLayout = nullptr;
-    QLabel* label = nullptr;
-    QLabel* labelSuffix = nullptr;
-    OrvikSpinBoxDbl* spinBox = nullptr;
-    GeneralSlider* slider = nullptr;
-
+struct ParamDbl::Form : Detail::SpinSliderFormOf<OrvikSpinBoxDbl> {
     void setupUi(QWidget* row)
     {
-        if (row->objectName().isEmpty())
-            row->setObjectName(QStringLiteral("ParamDblClass"));
-        row->resize(250, 48);
-        verticalLayout = new QVBoxLayout(row);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        verticalLayout->setSpacing(4);
-        verticalLayout->setContentsMargins(0, 0, 0, 0);
-        horizontalLayout = new QHBoxLayout();
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        horizontalLayout->setSpacing(0);
-        horizontalLayout->setContentsMargins(2, -1, -1, -1);
-        label = new QLabel(QStringLiteral("TextLabel"), row);
-        label->setObjectName(QStringLiteral("label"));
-        label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-        horizontalLayout->addWidget(label);
-        labelSuffix = new QLabel(QStringLiteral(", %"), row);
-        labelSuffix->setObjectName(QStringLiteral("labelSuffix"));
-        labelSuffix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        horizontalLayout->addWidget(labelSuffix);
-        spinBox = new OrvikSpinBoxDbl(row);
-        spinBox->setObjectName(QStringLiteral("spinBox"));
+        SpinSliderFormOf::setupUi(row, QStringLiteral("ParamDblClass"), QSizePolicy::Maximum);
         spinBox->setSingleStep(0.01);
-        horizontalLayout->addWidget(spinBox);
-        verticalLayout->addLayout(horizontalLayout);
-        slider = new GeneralSlider(row);
-        slider->setObjectName(QStringLiteral("slider"));
-        slider->setOrientation(Qt::Horizontal);
-        slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        slider->setFocusPolicy(Qt::NoFocus);
-        verticalLayout->addWidget(slider);
     }
 };
 
@@ -141,10 +107,7 @@ QLabel* ParamDbl::labelSuffix() const
 
 void ParamDbl::killDeliveryTimer()
 {
-    if (m_timerId) {
-        killTimer(m_timerId);
-        m_timerId = 0;
-    }
+    Detail::stopDelivery(this, m_timerId);
 }
 
 void ParamDbl::setRange(double minimum, double maximum)
@@ -165,11 +128,8 @@ void ParamDbl::setNonLinearRange(double minimum, double maximum, double middle)
 
 void ParamDbl::setInvertedNonLinearRange(double minimum, double maximum, double middle)
 {
-    const int d = m_ui->spinBox->decimals();
-    m_ui->slider->setRange(0, Detail::roundHalfAway((middle - minimum) * 2 * std::pow(10.0, d)));
     m_ui->slider->setInvertedAppearance(true);
-    m_scale.reset(new NonLinearDbl(sliderSteps(m_ui->slider), minimum, maximum, middle));
-    m_ui->spinBox->setRange(minimum, maximum);
+    setNonLinearRange(minimum, maximum, middle);
 }
 
 void ParamDbl::setMinimum(double minimum)
@@ -269,17 +229,12 @@ void ParamDbl::OnSliderChanged(int position)
     if (signalsBlocked()) {
         m_lastValue = current;
     } else if (m_ui->slider->isPressed()) {
-        m_ticks = 0;
-        if (!m_timerId)
-            m_timerId = startTimer(DeliveryTickMs, Qt::CoarseTimer);
+        Detail::holdDelivery(this, m_timerId, m_ticks, DeliveryTickMs);
     } else {
         m_lastValue = current;
         emit valueChanged(current);
     }
-    if (isVisible() && !m_ui->spinBox->hasFocus() && Detail::pointerOver(m_ui->slider)) {
-        m_ui->spinBox->setFocus(Qt::OtherFocusReason);
-        m_ui->spinBox->selectAll();
-    }
+    Detail::focusBoxFromSlider(this, m_ui->spinBox, m_ui->slider);
 }
 
 void ParamDbl::timerEvent(QTimerEvent* event)
@@ -288,18 +243,9 @@ void ParamDbl::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    if (++m_ticks < QuietTicks)
-        return;
-    m_ticks = 0;
-    if (s_emitDepth)
-        return;
-    const double current = m_ui->spinBox->value();
-    if (current == m_lastValue)
-        return;
-    ++s_emitDepth;
-    m_lastValue = current;
-    emit valueChanged(current);
-    --s_emitDepth;
+    if (Detail::quietPeriodOver(m_ticks, QuietTicks))
+        Detail::announceHeldValue(s_emitDepth, m_ui->spinBox->value(), m_lastValue,
+                                  [this](double v) { emit valueChanged(v); });
 }
 
 void ParamDbl::OnSliderFinalized(int)

@@ -1,5 +1,6 @@
 #include "gui/widgets/ParamRowForm.h"
 
+#include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/RowSupport.h"
 #include "gui/widgets/SkinnedSlider.h"
 #include "gui/widgets/WidgetMath.h"
@@ -54,6 +55,70 @@ void ParamRowForm::setupUi(QFrame* row, const QString& rowName, const QString& l
     label->setBuddy(box);
     labelSuffix->clear();
     box->setMinimumWidth(paramSpinBoxWidth(row));
+}
+
+void SpinSliderForm::setupCaption(QWidget* row, const QString& rowName, QSizePolicy::Policy labelPolicy)
+{
+    if (row->objectName().isEmpty())
+        row->setObjectName(rowName);
+    row->resize(250, 48);
+    verticalLayout = new QVBoxLayout(row);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(4);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(2, -1, -1, -1);
+    label = new QLabel(QStringLiteral("TextLabel"), row);
+    label->setObjectName(QStringLiteral("label"));
+    label->setSizePolicy(labelPolicy, QSizePolicy::Preferred);
+    horizontalLayout->addWidget(label);
+    labelSuffix = new QLabel(QStringLiteral(", %"), row);
+    labelSuffix->setObjectName(QStringLiteral("labelSuffix"));
+    labelSuffix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    horizontalLayout->addWidget(labelSuffix);
+}
+
+void SpinSliderForm::setupSlider(QWidget* row, QWidget* box)
+{
+    box->setObjectName(QStringLiteral("spinBox"));
+    horizontalLayout->addWidget(box);
+    verticalLayout->addLayout(horizontalLayout);
+    slider = new GeneralSlider(row);
+    slider->setObjectName(QStringLiteral("slider"));
+    slider->setOrientation(Qt::Horizontal);
+    slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    slider->setFocusPolicy(Qt::NoFocus);
+    verticalLayout->addWidget(slider);
+}
+
+ParamRowParts::ParamRowParts(QFrame* row, const QString& rowName, const QString& layoutName, QAbstractSpinBox* box)
+    : m_ui(new ParamRowForm), m_row(row)
+{
+    m_ui->setupUi(row, rowName, layoutName, box);
+    m_delayTimer.setSingleShot(true);
+    m_delayTimer.setInterval(DelayMs);
+}
+
+ParamRowParts::~ParamRowParts()
+{
+    delete m_ui;
+}
+
+void ParamRowParts::setText(const QString& text)
+{
+    m_ui->label->setText(stripUnitSuffix(text));
+}
+
+QString ParamRowParts::text() const
+{
+    return m_ui->label->text();
+}
+
+bool ParamRowParts::mayReport() const
+{
+    return m_row->isEnabled() && !m_row->signalsBlocked();
 }
 
 QString generalText(double value)

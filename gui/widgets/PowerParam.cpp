@@ -17,33 +17,47 @@ int roundedUp(float x)
 {
     return int(std::floor(x + 0.5f));
 }
+
+// The doubling [lo, hi] of the value a search stops in, with the slider
+// length (in units of ten positions) reached at its two ends; the doubling
+// that passes the range's end R ends there and fills the slider.
+struct Octave {
+    float lo, hi, accLo, acc;
+};
+
+template <class GoOn>
+Octave findOctave(int T, float R, GoOn goOn)
+{
+    float hi = float(T);
+    float step = float(T);
+    float acc = float(T);
+    while (goOn(hi, acc)) {
+        hi = 2 * hi;
+        step = step / 2;
+        acc = acc + step;
+    }
+    Octave o{hi / 2, hi, acc - step, acc};
+    if (hi >= R) {
+        o.hi = R;
+        o.acc = 2.0f * T;
+    }
+    return o;
+}
 } // namespace
 
-PowerParam::PowerParam(QWidget* parent) : QFrame(parent), m_ui(new Orvik::GUI::Detail::ParamRowForm)
+PowerParam::PowerParam(QWidget* parent)
+    : QFrame(parent), ParamRowParts(this, QStringLiteral("PowerParamClass"), QStringLiteral("vboxLayout"), new QSpinBox)
 {
-    m_ui->setupUi(this, QStringLiteral("PowerParamClass"), QStringLiteral("vboxLayout"), new QSpinBox);
     QSpinBox* box = spinBox();
     m_sliderMaximum = box->maximum() - box->minimum();
     m_lastValue = box->value();
     m_ui->ParamSlider->setRange(0, m_sliderMaximum);
     m_ui->ParamSlider->setValue(toSliderPosition(box->value()));
-    m_delayTimer.setSingleShot(true);
-    m_delayTimer.setInterval(DelayMs);
     connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &PowerParam::sboxChanged);
     connect(m_ui->ParamSlider, &QSlider::valueChanged, this, &PowerParam::lineChanged);
     connect(box, &QSpinBox::editingFinished, this, &PowerParam::ParamBoxEndEditing);
     connect(m_ui->ParamSlider, &OrvikSlider::calculateNowSignal, this, &PowerParam::ParamBoxEndEditing);
     connect(&m_delayTimer, &QTimer::timeout, this, &PowerParam::ParamBoxEndEditing);
-}
-
-PowerParam::~PowerParam()
-{
-    delete m_ui;
-}
-
-OrvikSlider* PowerParam::slider() const
-{
-    return m_ui->ParamSlider;
 }
 
 QSpinBox* PowerParam::spinBox() const
@@ -56,16 +70,6 @@ int PowerParam::value() const
     return spinBox()->value();
 }
 
-void PowerParam::setText(const QString& text)
-{
-    m_ui->label->setText(Orvik::GUI::stripUnitSuffix(text));
-}
-
-QString PowerParam::text() const
-{
-    return m_ui->label->text();
-}
-
 void PowerParam::range(int* min, int* max, int* linearEnd) const
 {
     if (min)
@@ -74,11 +78,6 @@ void PowerParam::range(int* min, int* max, int* linearEnd) const
         *max = spinBox()->maximum();
     if (linearEnd)
         *linearEnd = spinBox()->minimum() + m_threshold;
-}
-
-bool PowerParam::mayReport() const
-{
-    return isEnabled() && !signalsBlocked();
 }
 
 int PowerParam::toSliderPosition(int v) const
@@ -90,21 +89,8 @@ int PowerParam::toSliderPosition(int v) const
     if (u <= T)
         return int(10 * u);
     const float R = float(spinBox()->maximum() - spinBox()->minimum());
-    float hi = float(T);
-    float step = float(T);
-    float acc = float(T);
-    while (u > hi) {
-        hi = 2 * hi;
-        step = step / 2;
-        acc = acc + step;
-    }
-    const float lo = hi / 2;
-    const float accLo = acc - step;
-    if (hi >= R) {
-        hi = R;
-        acc = 2.0f * T;
-    }
-    return roundedUp(10 * (accLo + (u - lo) * (acc - accLo) / (hi - lo)));
+    const Octave o = findOctave(T, R, [u](float hi, float) { return u > hi; });
+    return roundedUp(10 * (o.accLo + (u - o.lo) * (o.acc - o.accLo) / (o.hi - o.lo)));
 }
 
 int PowerParam::valueForPosition(int p) const
@@ -117,21 +103,8 @@ int PowerParam::valueForPosition(int p) const
         return min + (p + 5) / 10;
     const float R = float(spinBox()->maximum() - min);
     const float y = float(p) / 10;
-    float hi = float(T);
-    float step = float(T);
-    float acc = float(T);
-    while (y > acc && R > hi) {
-        step = step / 2;
-        hi = 2 * hi;
-        acc = acc + step;
-    }
-    const float lo = hi / 2;
-    const float accLo = acc - step;
-    if (hi >= R) {
-        hi = R;
-        acc = 2.0f * T;
-    }
-    return min + roundedUp(lo + (hi - lo) * (y - accLo) / (acc - accLo));
+    const Octave o = findOctave(T, R, [y, R](float hi, float acc) { return y > acc && R > hi; });
+    return min + roundedUp(o.lo + (o.hi - o.lo) * (y - o.accLo) / (o.acc - o.accLo));
 }
 
 void PowerParam::setRange(int min, int max, int linearEnd)

@@ -32,6 +32,21 @@ int paramSpinBoxWidth(const QWidget* widget)
     return widget->style()->pixelMetric(Style::PM_ParamBoxMinWidth, nullptr, widget);
 }
 
+
+void holdDelivery(QObject* owner, int& timerId, int& ticks, int tickMs)
+{
+    ticks = 0;
+    if (!timerId)
+        timerId = owner->startTimer(tickMs, Qt::CoarseTimer);
+}
+
+void stopDelivery(QObject* owner, int& timerId)
+{
+    if (timerId) {
+        owner->killTimer(timerId);
+        timerId = 0;
+    }
+}
 } // namespace Detail
 
 } // namespace Orvik::GUI

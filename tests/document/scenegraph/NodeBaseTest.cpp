@@ -146,9 +146,7 @@ TEST(NodeBase, NewGraphNodeTakesOverCaches)
 {
     Layer::ptr_t layer(newRaster(1, flatPlane({128, 128}, 200), 0, 0));
     NodeHarness g1({1200, 800});
-    cBaseNodeSG* old = g1.add(layer.data());
-    g1.adoptAll();
-    g1.prepare();
+    cBaseNodeSG* old = g1.addPrepared(layer.data());
     g1.render(0);
     const DataChannel* cachedAlpha = old->contentCache.level(0).plane().getChannel(13);
     const DataChannel* levelAlpha = old->levels.level(0).plane.getChannel(13);
@@ -169,9 +167,7 @@ TEST(NodeBase, DeadLayerIsHiddenAndEmpty)
 {
     Layer::ptr_t layer(newRaster(5, flatPlane({128, 64}, 255), 64, 0));
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     g.render(0);
     EXPECT_EQ(n->FindNode(5), n);
     layer.reset();
@@ -236,9 +232,7 @@ TEST(NodeBase, EffectsInfoOfActiveEffects)
         for (StyleEffect* e : c.effects)
             layer.data()->AddEffect(LayerEffect::ptr_t(e), -1);
         NodeHarness g({1200, 800});
-        cBaseNodeSG* n = g.add(layer.data());
-        g.adoptAll();
-        g.prepare();
+        cBaseNodeSG* n = g.addPrepared(layer.data());
         EffectsInfo got;
         EXPECT_EQ(n->GetEffectsInfo(nullptr), c.any) << "case " << k;
         n->GetEffectsInfo(&got);

@@ -26,9 +26,7 @@ TEST(NodeChanges, ShrinkingBoundsClearsTheUncoveredAlpha)
 {
     Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 50, {0, 0, 128, 128}), 64, 0));
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     EXPECT_EQ(n->contentBounds, IRect(64, 0, 192, 128));
 
     Layer::ptr_t smaller(layer->Clone());
@@ -63,9 +61,7 @@ TEST(NodeChanges, SnappingOnlyAtTileAlignedOffsets)
     for (const Case& c : cases) {
         Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), c.x, c.y));
         NodeHarness g({1200, 800});
-        cBaseNodeSG* n = g.add(layer.data());
-        g.adoptAll();
-        g.prepare();
+        cBaseNodeSG* n = g.addPrepared(layer.data());
         const IPoint o = nodeFloor(layer->GetOffset());
         const DataChannel* cached = n->contentCache.level(0).plane().getChannel(3);
         const DataChannel* own = layer->GetPixels()->getChannel(3);
@@ -90,9 +86,7 @@ TEST(NodeChanges, MaskRectanglesAndHiddenLayers)
     // A mask without any non-zero sample still has a one-pixel rectangle.
     layer.data()->SetMask(ChannelPtr::make(ISize{64, 64}, int(DataStorage::kTypeUInt8)));
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     EXPECT_EQ(n->maskBounds, IRect(0, 0, 1, 1));
     EXPECT_EQ(n->maskCache.levelCount(), n->levels.levelCount());
 
@@ -111,9 +105,7 @@ TEST(NodeChanges, ExtendByEffectsWithoutEnabledEffects)
 {
     Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), 0, 0));
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     IRect r{10, 10, 50, 50};
     n->ExtendByEffects(0, r, r);
     EXPECT_EQ(r, IRect(10, 10, 50, 50));
@@ -128,9 +120,7 @@ TEST(NodeChanges, EffectsHiddenSwitchRendersTheOutputAnew)
 {
     Layer::ptr_t layer(newRaster(1, changesPlane({128, 128}, 200, {0, 0, 128, 128}), 0, 0));
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     g.render(0);
     n->levels.clearDirty();
     layer.data()->SetEffectsDisabled(true);

@@ -70,6 +70,14 @@ struct NodeHarness {
         nodes.push_back(cBaseNodeSG::ptr_t(node));
         return node;
     }
+    // A layer's node added, then the whole graph adopted and prepared.
+    cBaseNodeSG* addPrepared(Layer* layer)
+    {
+        cBaseNodeSG* node = add(layer);
+        adoptAll();
+        prepare();
+        return node;
+    }
     void adoptAll(NodeHarness* previousGraph = nullptr)
     {
         for (std::size_t i = 0; i < nodes.size(); ++i) {

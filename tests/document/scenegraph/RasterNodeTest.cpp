@@ -51,9 +51,7 @@ TEST(RasterNode, AlphaTimesMaskTimesVectorMask)
         std::uint32_t blend = kRgba | (c.maskOn ? 1u << 14 : 0u) | (c.vectorMaskOn ? 1u << 17 : 0u);
         layer.data()->SetBlendChannels(blend);
         NodeHarness g({1200, 800});
-        cBaseNodeSG* n = g.add(layer.data());
-        g.adoptAll();
-        g.prepare();
+        cBaseNodeSG* n = g.addPrepared(layer.data());
         g.render(0);
         const DataChannel* alpha = n->levels.level(0).plane.getChannel(13);
         EXPECT_NEAR(sampleAt(*alpha, 10, 10), c.want, 1)
@@ -90,9 +88,7 @@ TEST(RasterNode, CancelKeepsTheDirtyRecords)
 {
     Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 255), 0, 0));
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     const ChannelRegion before = n->levels.level(0).dirty;
     const ChannelRegion composite = g.composite.level(0).dirty;
     g.cancel = 1;
@@ -118,9 +114,7 @@ TEST(RasterNode, DissolveStartsAtFullStrengthAndShowsAsNormal)
     comb.data()->SetMode(LayerCombiner::kDissolve);
     layer.data()->SetCombiner(comb);
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     g.render(0);
     EXPECT_EQ(sampleAt(*n->levels.level(0).plane.getChannel(13), 3, 3), 180);
 }
@@ -182,9 +176,7 @@ TEST(RasterNode, CoverageAccumulatesTheCompositedAlpha)
     comb.data()->SetOpacity(0.5f);
     layer.data()->SetCombiner(comb);
     NodeHarness g({1200, 800});
-    cBaseNodeSG* n = g.add(layer.data());
-    g.adoptAll();
-    g.prepare();
+    cBaseNodeSG* n = g.addPrepared(layer.data());
     PlaneRegionList::Level& l = g.composite.level(0);
     DataChannel coverage(l.plane.size(), DataStorage::kTypeUInt8);
     const std::uint8_t quarter = 64;

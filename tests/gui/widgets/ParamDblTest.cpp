@@ -14,31 +14,7 @@
 using Orvik::GUI::NonLinearDbl;
 using Orvik::GUI::ParamDbl;
 
-namespace {
-
-struct DblRow {
-    ParamDbl row;
-    QStringList events;
-
-    DblRow()
-    {
-        QObject::connect(&row, &ParamDbl::valueChanged,
-                         [this](double v) { events << QStringLiteral("value %1").arg(v); });
-        QObject::connect(&row, &ParamDbl::finalizedValue,
-                         [this](double v) { events << QStringLiteral("final %1").arg(v); });
-    }
-    // The row sized so that the handle travels one pixel per position.
-    void sizeSlider()
-    {
-        Orvik::GUI::GeneralSlider* s = row.slider();
-        const int width = s->maximum() - s->minimum() + 1 + 2 * s->halfHandle();
-        row.resize(width, 48);
-        s->resize(width, s->height());
-    }
-    QPoint at(int position) const { return QPoint(row.slider()->halfHandle() + position, 10); }
-};
-
-} // namespace
+using DblRow = LoggedParamRow<ParamDbl, double>;
 
 TEST(ParamDbl, DecimalsAreClampedAndSetTheStep)
 {

@@ -11,32 +11,7 @@
 
 using Orvik::GUI::Param;
 
-namespace {
-
-struct ParamRow {
-    Param row;
-    QStringList events;
-
-    ParamRow()
-    {
-        row.resize(250, 48);
-        QObject::connect(&row, &Param::valueChanged, [this](int v) { events << QStringLiteral("value %1").arg(v); });
-        QObject::connect(&row, &Param::finalizedValue,
-                         [this](int v) { events << QStringLiteral("final %1").arg(v); });
-    }
-    // The row (and so its slider) sized so that the handle travels one pixel
-    // per position.
-    void sizeSlider()
-    {
-        Orvik::GUI::GeneralSlider* s = row.slider();
-        const int width = s->maximum() - s->minimum() + 1 + 2 * s->halfHandle();
-        row.resize(width, 48);
-        s->resize(width, s->height());
-    }
-    QPoint at(int position) const { return QPoint(row.slider()->halfHandle() + position, 10); }
-};
-
-} // namespace
+using ParamRow = LoggedParamRow<Param, int>;
 
 TEST(Param, NonLinearScaleOfTheShadowDialogs)
 {

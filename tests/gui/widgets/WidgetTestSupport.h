@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QWheelEvent>
 #include <QWidget>
@@ -84,4 +85,28 @@ public:
     mutable std::optional<Orvik::Style::StyleOptionColorSlider> colorSlider;
     mutable std::optional<Orvik::Style::StyleOptionDualSliderTracks> dualSlider;
     mutable std::optional<Orvik::Style::StyleOptionViewTab> viewTab;
+};
+
+// A parameter row whose reports are logged as "value v" and "final v", with
+// the means to drive its slider one pixel per position.
+template <class Row, class V>
+struct LoggedParamRow {
+    Row row;
+    QStringList events;
+
+    LoggedParamRow()
+    {
+        QObject::connect(&row, &Row::valueChanged, [this](V v) { events << QStringLiteral("value %1").arg(v); });
+        QObject::connect(&row, &Row::finalizedValue, [this](V v) { events << QStringLiteral("final %1").arg(v); });
+    }
+    // The row (and so its slider) sized so that the handle travels one pixel
+    // per position.
+    void sizeSlider()
+    {
+        auto* s = row.slider();
+        const int width = s->maximum() - s->minimum() + 1 + 2 * s->halfHandle();
+        row.resize(width, 48);
+        s->resize(width, s->height());
+    }
+    QPoint at(int position) const { return QPoint(row.slider()->halfHandle() + position, 10); }
 };
