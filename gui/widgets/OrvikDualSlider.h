@@ -18,7 +18,7 @@ class OrvikDualSlider : public QWidget {
     Q_OBJECT
 
 public:
-    enum Part { None = 0, LeftHandle = 1, RightHandle = 2, Band = 3 };
+    enum Grip { None = 0, LeftHandle = 1, RightHandle = 2, Band = 3 };
 
     explicit OrvikDualSlider(QWidget* parent = nullptr);
 
