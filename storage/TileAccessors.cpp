@@ -265,9 +265,14 @@ void DataChannel::TileReadWrite::release()
             TileCache::instance().shareUniform(ch.tiles_[std::size_t(n)], ch.elementSize_);
         return;
     }
-    const bool candidate = quickProbe(*t);
+    // Most written tiles fail the probe; they only drop their pin, which needs
+    // no lock (as above), so pool threads do not queue on the channel's lock.
+    if (!quickProbe(*t)) {
+        t->unpin(Tile::WritePin);
+        return;
+    }
     SpinLockGuard g(ch.lock_);
-    if (candidate && stillAlone())
+    if (stillAlone())
         t->setState(Tile::Candidate);
     t->unpin(Tile::WritePin);
 }
