@@ -93,28 +93,31 @@ void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, co
 
 #ifdef ORVIK_BOX_SSE
 
-void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
-                            int band, int count, int lanes, int outStride, bool transposed)
+namespace {
+
+// The four input rows one position reads: p + r, p - r - 1, p + r - 1, p - r.
+struct BoxRows {
+    const float *add, *drop, *addInner, *dropInner;
+};
+
+// The vector recurrence over the positions begin..end of one band, positions
+// outermost so every row is read once, in order. rowsAt gives a position's
+// rows, load reads four lanes of a row, and position outBase lands in the
+// output's first row (or column, transposed).
+template <class RowsAt, class Load>
+inline void boxPassSSE(RowsAt rowsAt, Load load, float* out, float* sums, const ExtendedBoxKernel& k, int begin,
+                       int end, int outBase, int lanes, int outStride, bool transposed)
 {
-    const int r = k.radius;
     const __m128 outer = _mm_set1_ps(k.outer), innerOnly = _mm_set1_ps(k.innerOnly);
-    const int begin = band * 64, end = std::min(begin + 64, count);
-    struct Rows {
-        const float *add, *drop, *addInner, *dropInner;
-    };
-    auto rowsAt = [&](int p) {
-        return Rows{ringRow(in, slots, p + r, count), ringRow(in, slots, p - r - 1, count),
-                    ringRow(in, slots, p + r - 1, count), ringRow(in, slots, p - r, count)};
-    };
-    auto step = [&](const Rows& q, int lane, __m128 s) {
-        const __m128 a = _mm_sub_ps(_mm_load_ps(q.add + lane), _mm_load_ps(q.drop + lane));
-        const __m128 c = _mm_sub_ps(_mm_load_ps(q.addInner + lane), _mm_load_ps(q.dropInner + lane));
+    auto step = [&](const BoxRows& q, int lane, __m128 s) {
+        const __m128 a = _mm_sub_ps(load(q.add + lane), load(q.drop + lane));
+        const __m128 c = _mm_sub_ps(load(q.addInner + lane), load(q.dropInner + lane));
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
     };
     if (!transposed) {
         for (int p = begin; p < end; ++p) {
-            const Rows q = rowsAt(p);
-            float* o = out + std::size_t(p - begin) * outStride;
+            const BoxRows q = rowsAt(p);
+            float* o = out + std::size_t(p - outBase) * outStride;
             for (int lane = 0; lane < lanes; lane += 4) {
                 const __m128 v = step(q, lane, _mm_loadu_ps(sums + lane));
                 _mm_storeu_ps(sums + lane, v);
@@ -124,7 +127,7 @@ void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums,
         return;
     }
     for (int p = begin; p < end; p += 4) {
-        const Rows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
+        const BoxRows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
         for (int lane = 0; lane < lanes; lane += 4) {
             __m128 s0 = step(q0, lane, _mm_loadu_ps(sums + lane));
             __m128 s1 = step(q1, lane, s0);
@@ -132,7 +135,7 @@ void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums,
             __m128 s3 = step(q3, lane, s2);
             _mm_storeu_ps(sums + lane, s3);
             _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-            float* o = out + std::size_t(lane) * outStride + std::size_t(p - begin);
+            float* o = out + std::size_t(lane) * outStride + std::size_t(p - outBase);
             _mm_storeu_ps(o, s0);
             _mm_storeu_ps(o + outStride, s1);
             _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
@@ -141,52 +144,31 @@ void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums,
     }
 }
 
+} // namespace
+
+void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
+                            int band, int count, int lanes, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    auto rowsAt = [&](int p) {
+        return BoxRows{ringRow(in, slots, p + r, count), ringRow(in, slots, p - r - 1, count),
+                       ringRow(in, slots, p + r - 1, count), ringRow(in, slots, p - r, count)};
+    };
+    // Ring rows are 16-byte aligned.
+    boxPassSSE(rowsAt, [](const float* x) { return _mm_load_ps(x); }, out, sums, k, begin, end, begin, lanes,
+               outStride, transposed);
+}
+
 void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
                             int count, int lanes, int inStride, int outStride, bool transposed)
 {
     const int r = k.radius;
-    const __m128 outer = _mm_set1_ps(k.outer), innerOnly = _mm_set1_ps(k.innerOnly);
     const int begin = band * 64, end = std::min(begin + 64, count);
     auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
-    // The four input rows one position reads: p + r, p - r - 1, p + r - 1, p - r.
-    struct Rows {
-        const float *add, *drop, *addInner, *dropInner;
-    };
-    auto rowsAt = [&](int p) { return Rows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
-    auto step = [&](const Rows& q, int lane, __m128 s) {
-        const __m128 a = _mm_sub_ps(_mm_loadu_ps(q.add + lane), _mm_loadu_ps(q.drop + lane));
-        const __m128 c = _mm_sub_ps(_mm_loadu_ps(q.addInner + lane), _mm_loadu_ps(q.dropInner + lane));
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
-    };
-    // Positions outermost, so every row of the band is read once, in order.
-    if (!transposed) {
-        for (int p = begin; p < end; ++p) {
-            const Rows q = rowsAt(p);
-            float* o = out + std::size_t(p) * outStride;
-            for (int lane = 0; lane < lanes; lane += 4) {
-                const __m128 v = step(q, lane, _mm_loadu_ps(sums + lane));
-                _mm_storeu_ps(sums + lane, v);
-                _mm_storeu_ps(o + lane, v);
-            }
-        }
-        return;
-    }
-    for (int p = begin; p < end; p += 4) {
-        const Rows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
-        for (int lane = 0; lane < lanes; lane += 4) {
-            __m128 s0 = step(q0, lane, _mm_loadu_ps(sums + lane));
-            __m128 s1 = step(q1, lane, s0);
-            __m128 s2 = step(q2, lane, s1);
-            __m128 s3 = step(q3, lane, s2);
-            _mm_storeu_ps(sums + lane, s3);
-            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-            float* o = out + std::size_t(lane) * outStride + p;
-            _mm_storeu_ps(o, s0);
-            _mm_storeu_ps(o + outStride, s1);
-            _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
-            _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
-        }
-    }
+    auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
+    boxPassSSE(rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, 0, lanes,
+               outStride, transposed);
 }
 
 #else
