@@ -137,8 +137,9 @@ inline bool sameValue(const QVariant& a, const QVariant& b)
         return true;
     }
     if (ta == QMetaType::QRectF || ta == QMetaType::QSizeF || ta == QMetaType::QPointF ||
-        ta == QMetaType::QLineF) {
-        // Fuzzy compares of Qt; exact bits are what a round trip must keep.
+        ta == QMetaType::QLineF || ta == QMetaType::QColor) {
+        // Fuzzy compares of Qt, and colours whose half-float components may be
+        // NaN (never equal to themselves): exact bits are what a round trip must keep.
         QByteArray sa, sb;
         QDataStream outA(&sa, QIODevice::WriteOnly);
         QDataStream outB(&sb, QIODevice::WriteOnly);
