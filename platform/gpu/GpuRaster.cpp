@@ -83,7 +83,9 @@ int addressTexel(long i, int n, std::uint32_t mode)
     return int(m < 0 ? m + n : m);
 }
 
-bool compare(int func, double a, double b)
+// The device's comparison functions, for depth (double) and alpha (int) tests.
+template <class V>
+bool compare(int func, V a, V b)
 {
     switch (func) {
     case Cmp::Never:
@@ -114,28 +116,6 @@ std::uint32_t modulate(std::uint32_t a, std::uint32_t b)
 std::uint32_t lerpByAlpha(std::uint32_t a1, std::uint32_t a2, std::uint32_t t)
 {
     return lerp255(a1, a2, t);
-}
-
-bool compareInt(int func, int a, int b)
-{
-    switch (func) {
-    case Cmp::Never:
-        return false;
-    case Cmp::Less:
-        return a < b;
-    case Cmp::Equal:
-        return a == b;
-    case Cmp::LessEqual:
-        return a <= b;
-    case Cmp::Greater:
-        return a > b;
-    case Cmp::NotEqual:
-        return a != b;
-    case Cmp::GreaterEqual:
-        return a >= b;
-    default:
-        return true;
-    }
 }
 
 std::uint32_t blendFactor(int f, std::uint32_t src, std::uint32_t dst, int shift)
@@ -602,7 +582,7 @@ struct Rasteriser {
                 else if (ta != 0)
                     s = (lerp255(t, s, ta) & 0x00FFFFFFu) | (s & 0xFF000000u);
             }
-            if (AlphaTest && !compareInt(afunc, int(s >> 24), aref))
+            if (AlphaTest && !compare(afunc, int(s >> 24), aref))
                 continue;
             dst[i] = Blend ? blendOver(s, dst[i]) : (s | 0xFF000000u);
         }
