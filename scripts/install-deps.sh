@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
+  # screenshots of the worker under Xvfb (import -window root)
+  imagemagick
   # ICC profiles the colour engine's tests read in place (test input only)
   icc-profiles-free colord-data argyll-ref libgs-common
 )
