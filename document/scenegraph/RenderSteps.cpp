@@ -23,8 +23,8 @@ using DataStorage::SrcArg;
 
 namespace {
 
-constexpr int kAuxConst = 0;
-const char* const kAuxNames[] = {"Const"};
+// The name of the all-maximum channel in the aux store.
+const char* const kConstAux = "Const";
 
 // An 8-bit all-maximum channel covering area's bounding rectangle (placed
 // at its top left): the weight where none is given.
@@ -107,7 +107,7 @@ AuxRecord cSceneAuxStore::GetAux(const std::string& name, bool create)
 
 const DataChannel& cEffectNodeSG::ConstAlpha(cSceneAuxStore& aux) const
 {
-    const AuxRecord r = aux.GetAux(kAuxNames[kAuxConst], true);
+    const AuxRecord r = aux.GetAux(kConstAux, true);
     const ISize size = levels.isEmpty() ? ISize{0, 0} : levels.level(0).plane.size();
     const int type = levels.isEmpty() ? DataStorage::kTypeUInt8 : levels.level(0).plane.defaultType();
     DataChannel& c = r->channel;
