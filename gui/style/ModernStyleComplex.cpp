@@ -333,7 +333,11 @@ void ModernStyle::drawModernToolButton(const QStyleOptionComplex* opt, QPainter*
                         alignment = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
                     }
                 }
+                // In the option's font, as the glow measured it.
+                const QFont former = p->font();
+                p->setFont(tool->font);
                 drawItemText(p, textRect, alignment, tool->palette, enabled, tool->text, QPalette::ButtonText);
+                p->setFont(former);
             }
         }
         if (tool->features & QStyleOptionToolButton::HasMenu) {
@@ -445,7 +449,8 @@ QImage ModernStyle::textGlow(const QStyleOptionToolButton* tool, const QWidget* 
             const float q = std::sqrt(float(d) / float(limit));
             const float k = 1.0f - 2.0f * std::fabs(0.5f - q);
             const int alpha = qRound(k * k * 128.0f);
-            out[x] = base | (QRgb(alpha) << 24);
+            if (alpha > 0)
+                out[x] = base | (QRgb(alpha) << 24);
         }
     }
     return glow;
