@@ -5,6 +5,7 @@
 #include "gui/style/StyleOptions.h"
 #include "gui/style/StylePalette.h"
 
+#include <QSpacerItem>
 #include <QStyleOption>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -24,6 +25,20 @@ StyleOptionColorButton colourButton(bool hasColour, bool focus)
     button.color = Qt::red;
     return button;
 }
+
+// A main-window layout item as the separator painter sees it.
+class DockItem : public QSpacerItem, public MainWindowSeparatorItem {
+public:
+    DockItem(const QRect& geometry, const QMargins& margins) : QSpacerItem(0, 0), m_margins(margins)
+    {
+        setGeometry(geometry);
+    }
+    bool isEmpty() const override { return false; }
+    QMargins separatorMargins() const override { return m_margins; }
+
+private:
+    QMargins m_margins;
+};
 
 int inkCount(const QImage& image, const QRect& area)
 {
@@ -272,4 +287,62 @@ TEST(OwnControlElements, SwatchesHandlesAndTabs)
         EXPECT_EQ(image.pixel(30, 23) == line, !checked) << checked;
         EXPECT_EQ(image.pixel(30, 0) == line, checked) << checked;
     }
+}
+
+TEST(ModernCustom, MainWindowSeparatorsPanelHeaderAndFloatingFrame)
+{
+    const InstalledStyle installed("ModernStyle", 1.0);
+    OrvikStyle* style = installedStyle();
+    const QRgb midlight = asPainted(style->standardPalette().color(QPalette::Active, QPalette::Midlight));
+    // Side lines for the first two lists, top and bottom lines for the others;
+    // the first list's length governs, so a longer list ends early.
+    DockItem first(QRect(QPoint(10, 10), QPoint(20, 20)), QMargins(1, 0, 1, 0));
+    DockItem second(QRect(QPoint(30, 10), QPoint(40, 20)), QMargins(1, 0, 1, 0));
+    DockItem extra(QRect(QPoint(50, 10), QPoint(60, 20)), QMargins(1, 1, 1, 1));
+    DockItem row(QRect(QPoint(10, 30), QPoint(40, 40)), QMargins(0, 1, 0, 1));
+    StyleOptionMainWindowSeparators window;
+    window.rect = QRect(0, 0, 70, 50);
+    window.palette = style->standardPalette();
+    window.firstRow = {&first};
+    window.secondRow = {&second, &extra};
+    window.firstColumn = {&row};
+    window.secondColumn = {};
+    const QImage image = paintedBy(70, 50, [&](QPainter* p) { style->drawComplexControl(CC_MainWindowSeparators, &window, p); });
+    EXPECT_EQ(image.pixel(10, 9), midlight);   // first list: one above the item
+    EXPECT_EQ(image.pixel(20, 20), midlight);
+    EXPECT_EQ(image.pixel(30, 19), midlight);  // second list, left: to y2 - 1
+    EXPECT_EQ(qAlpha(image.pixel(30, 20)), 0);
+    EXPECT_EQ(image.pixel(40, 21), midlight);  // second list, right: to y2 + 1
+    EXPECT_EQ(image.pixel(25, 30), midlight);  // third list: top and bottom
+    EXPECT_EQ(image.pixel(25, 40), midlight);
+    EXPECT_EQ(qAlpha(image.pixel(50, 15)), 0); // beyond the first list's length
+    EXPECT_EQ(qAlpha(image.pixel(15, 15)), 0);
+
+    // Panel header: fill, the line two above its bottom, the title in bold.
+    StyleOptionPanelHeaderLook header;
+    header.rect = QRect(0, 0, 80, 40);
+    header.palette = style->standardPalette();
+    header.headerHeight = 24;
+    header.ownHeaderColor = true;
+    header.headerColor = Qt::yellow;
+    const QImage plain = paintedBy(80, 40, [&](QPainter* p) { style->drawComplexControl(CC_PanelHeader, &header, p); });
+    EXPECT_EQ(plain.pixel(40, 10), QColor(Qt::yellow).rgba());
+    EXPECT_EQ(plain.pixel(40, 22), asPainted(color(43, QColor())));
+    EXPECT_EQ(plain.pixel(40, 39), midlight);  // the bottom line
+    EXPECT_EQ(plain.pixel(0, 0), QColor(Qt::yellow).rgba());
+    header.rounded = true;
+    header.closed = true;
+    const QImage rounded = paintedBy(80, 40, [&](QPainter* p) { style->drawComplexControl(CC_PanelHeader, &header, p); });
+    EXPECT_LT(qAlpha(rounded.pixel(0, 0)), 255); // rounded corner
+    EXPECT_EQ(rounded.pixel(40, 10), QColor(Qt::yellow).rgba());
+    EXPECT_NE(rounded.pixel(40, 39), midlight); // closed: no bottom line
+
+    // The floating frame: its corners show the frame colour outside the outline.
+    QStyleOptionComplex frame;
+    frame.rect = QRect(0, 0, 60, 40);
+    frame.palette = style->standardPalette();
+    const QImage floating = paintedBy(60, 40, [&](QPainter* p) { style->drawComplexControl(CC_FloatingFrame, &frame, p); });
+    EXPECT_EQ(floating.pixel(0, 0), asPainted(color(103, QColor())));
+    EXPECT_EQ(floating.pixel(59, 39), asPainted(color(103, QColor())));
+    EXPECT_EQ(floating.pixel(30, 20), asPainted(frame.palette.color(QPalette::Window)));
 }
