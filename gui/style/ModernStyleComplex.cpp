@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace Orvik::Style {
@@ -410,20 +411,25 @@ QImage ModernStyle::textGlow(const QStyleOptionToolButton* tool, const QWidget* 
     // The nearest letter pixel inside the (2g + 1)² window: first the nearest
     // one up or down each column (at most g rows away), then the smallest
     // (i − x)² + dy² along the row. Equals the search over the whole window.
-    const int none = g + 1;
-    std::vector<int> up(size_t(width) * height), down(size_t(width) * height);
+    // One byte a pixel (distances up to g + 1, capped at 255): small enough
+    // to come from the heap without fresh pages on every paint.
+    const int none = std::min(g + 1, 255);
+    std::vector<std::uint8_t> nearest(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int x = 0; x < width; ++x) {
         int last = -1;
         for (int y = 0; y < height; ++y) {
             if (qAlpha(reinterpret_cast<const QRgb*>(text.constScanLine(y))[x]) > 20)
                 last = y;
-            up[size_t(y) * width + x] = last >= 0 && y - last <= g ? y - last : none;
+            nearest[size_t(y) * width + x] = std::uint8_t(last >= 0 && y - last <= g ? y - last : none);
         }
         last = -1;
         for (int y = height - 1; y >= 0; --y) {
             if (qAlpha(reinterpret_cast<const QRgb*>(text.constScanLine(y))[x]) > 20)
                 last = y;
-            down[size_t(y) * width + x] = last >= 0 && last - y <= g ? last - y : none;
+            if (last >= 0 && last - y <= g) {
+                std::uint8_t& cell = nearest[size_t(y) * width + x];
+                cell = std::min<std::uint8_t>(cell, std::uint8_t(last - y));
+            }
         }
     }
     const int limit = (g + 1) * (g + 1);
@@ -432,7 +438,7 @@ QImage ModernStyle::textGlow(const QStyleOptionToolButton* tool, const QWidget* 
         const QRgb* letters = reinterpret_cast<const QRgb*>(text.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(glow.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const int dy = std::min(up[size_t(y) * width + x], down[size_t(y) * width + x]);
+            const int dy = nearest[size_t(y) * width + x];
             nearestRow[size_t(x)] = dy <= g ? dy * dy : -1;
         }
         for (int x = 0; x < width; ++x) {
