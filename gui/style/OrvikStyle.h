@@ -181,6 +181,8 @@ private:
     void drawGroupBox(const QStyleOptionGroupBox* group, QPainter* p, const QWidget* w) const;
     void drawToolButton(const QStyleOptionToolButton* tool, QPainter* p, const QWidget* w) const;
     void drawTextGlow(const QStyleOptionToolButton* tool, QPainter* p, int lift, int flags) const;
+    // The program's own control elements (OrvikStyleOwnElements.cpp).
+    void drawOwnControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
     void drawOwnComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
 
     friend void setScale(QStyle* style, double factor);

@@ -81,8 +81,10 @@ void OrvikStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainte
     if (!opt || !p)
         return;
     const FakeEnabledScope fakeEnabled(opt, w);
-    if (ce > CE_CustomBase && ce <= CE_CustomBase + 6)
-        return; // the program's own elements are drawn elsewhere
+    if (ce > CE_CustomBase && ce <= CE_CustomBase + 6) {
+        drawOwnControl(ce, opt, p, w);
+        return;
+    }
     if (drawMenuControl(ce, opt, p, w))
         return;
     const QPalette& pal = opt->palette;

@@ -5,6 +5,12 @@
 #include <QProxyStyle>
 
 class QStyleOptionTab;
+class QStyleOptionButton;
+class QStyleOptionComboBox;
+class QStyleOptionFrame;
+class QStyleOptionMenuItem;
+class QStyleOptionToolButton;
+class QImage;
 
 // The named styles of the family. Each differs from its base by its object
 // name and its resource folder ":/Styles/<name>/"; their own drawing comes
@@ -39,6 +45,12 @@ public:
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                        const QWidget* w = nullptr) const override;
+    // Controls in ModernStyleControls.cpp, complex controls in
+    // ModernStyleComplex.cpp, the program's own elements in ModernStyleCustom.cpp.
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w = nullptr) const override;
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w = nullptr) const override;
     QRect subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w = nullptr) const override;
     QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
                          const QWidget* w = nullptr) const override;
@@ -59,9 +71,27 @@ public:
     // Loads a file at the interface scale into the pixmap cache under its path.
     static bool cachePixmap(const QString& path);
 
+    // The glow behind a text-only tool button's text: extended colour 112 with
+    // an alpha by each pixel's distance to the nearest letter pixel.
+    QImage textGlow(const QStyleOptionToolButton* tool, const QWidget* w) const;
+
 private:
     void drawModernPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                              const QWidget* w) const;
+    void drawModernControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawModernComplex(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                           const QWidget* w) const;
+    void drawModernTabShape(const QStyleOptionTab* tab, QPainter* p, const QWidget* w) const;
+    void drawModernTabLabel(const QStyleOptionTab* tab, QPainter* p, const QWidget* w) const;
+    void drawModernMenuItem(const QStyleOptionMenuItem* item, QPainter* p, const QWidget* w) const;
+    void drawModernButtonLabel(const QStyleOptionButton* button, QPainter* p, const QWidget* w) const;
+    void drawModernComboLabel(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
+    void drawModernShapedFrame(const QStyleOptionFrame* frame, QPainter* p, const QWidget* w) const;
+    void drawModernToolButton(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    bool drawCustomControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    bool drawCustomComplex(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                           const QWidget* w) const;
+    void drawHalfDisc(QPainter* p, const QRect& rect, bool left) const;
 };
 
 class ModernGray : public ModernStyle {
@@ -83,6 +113,20 @@ public:
     using ModernStyle::unpolish;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+
+    // Sizes in ModernDarkShadowGeometry.cpp, primitives in ModernDarkShadowPrimitives.cpp.
+    int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr,
+                    const QWidget* w = nullptr) const override;
+    QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w = nullptr) const override;
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w = nullptr) const override;
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w = nullptr) const override;
+
+private:
+    bool drawShadowPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowToolPanel(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
 };
 
 class ModernLightShadow : public ModernDarkShadow {

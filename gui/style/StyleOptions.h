@@ -323,3 +323,146 @@ inline const StyleOptionDualSliderTracks* dualSliderTracks(const QStyleOption* o
 }
 
 } // namespace Orvik::Style
+
+// ---- Records of the Modern family's own elements and the classic own controls.
+#include <QPen>
+#include <QRectF>
+
+namespace Orvik::Style {
+
+constexpr QStyle::ControlElement customControlElement(int n)
+{
+    return QStyle::ControlElement(QStyle::CE_CustomBase + n);
+}
+constexpr QStyle::ControlElement CE_HandlePanel = customControlElement(1);
+constexpr QStyle::ControlElement CE_PopupFrame = customControlElement(2);
+constexpr QStyle::ControlElement CE_ColorButtonSwatch = customControlElement(3);
+constexpr QStyle::ControlElement CE_StyledTabButton = customControlElement(4);
+constexpr QStyle::ControlElement CE_ColorSwatch = customControlElement(5);
+constexpr QStyle::ControlElement CE_ColorSwatchMarker = customControlElement(6);
+
+enum OwnOptionType {
+    SO_HandlePanel = QStyleOption::SO_CustomBase + 1,
+    SO_ColorSwatch,
+    SO_ColorSwatchMarker,
+    SO_ShadowFrame,
+};
+
+// The tool-bar panel: an option of its own kind, so the handle flag is only
+// read where a widget wrote it.
+class StyleOptionHandlePanel : public QStyleOption {
+public:
+    enum { Type = SO_HandlePanel, Version = 1 };
+    StyleOptionHandlePanel() : QStyleOption(Version, Type) {}
+    int reserved = 0;
+    bool showHandle = false;
+};
+
+// The colour button: a tool-button option followed by its swatch. The Modern
+// styles read the two flags as "animated" and "framed" and the last number as
+// the marker's dash offset; the classic style reads them as focus frame,
+// plain frame and the focus pen's width.
+// Carries a version of its own, so a plain tool-button option is never read
+// past its end.
+class StyleOptionColorButton : public QStyleOptionToolButton {
+public:
+    enum { Version = 1002 };
+    StyleOptionColorButton() { version = Version; }
+    QRect swatch;
+    bool animated = false;
+    bool framed = false;
+    QColor color;
+    int hasColor = 0;
+    QPen markerPen;
+    int dashOffset = 0;
+};
+
+inline const StyleOptionColorButton* colorButtonOption(const QStyleOption* opt)
+{
+    return opt && opt->type == QStyleOption::SO_ToolButton && opt->version == StyleOptionColorButton::Version
+               ? static_cast<const StyleOptionColorButton*>(opt)
+               : nullptr;
+}
+
+// A colour swatch of the colour widgets.
+class StyleOptionColorSwatch : public QStyleOption {
+public:
+    enum { Type = SO_ColorSwatch, Version = 1 };
+    StyleOptionColorSwatch() : QStyleOption(Version, Type) {}
+    QColor color;
+    bool enabled = true;
+    QColor frameColor;
+    int frameWidth = 0;
+    int radius = 0;
+    bool bevel = false;
+    bool separator = false;
+};
+
+class StyleOptionColorSwatchMarker : public QStyleOption {
+public:
+    enum { Type = SO_ColorSwatchMarker, Version = 1 };
+    StyleOptionColorSwatchMarker() : QStyleOption(Version, Type) {}
+    int inset = 0;
+    int radius = 0;
+};
+
+// The rounded panels' frame (PE_WindowShadow): the panel's rectangle in doubles.
+class StyleOptionShadowFrame : public QStyleOption {
+public:
+    enum { Type = SO_ShadowFrame, Version = 1 };
+    StyleOptionShadowFrame() : QStyleOption(Version, Type) {}
+    QRectF frame;
+};
+
+template <class Option>
+const Option* ownPlainOption(const QStyleOption* opt)
+{
+    return opt && opt->type == Option::Type && opt->version >= 1 ? static_cast<const Option*>(opt) : nullptr;
+}
+
+// The line dock's record with its layout's orientation and rectangles; told
+// from the plain record by version 2.
+class StyleOptionLineDockFrameRects : public StyleOptionLineDockFrame {
+public:
+    enum { Version = 2 };
+    StyleOptionLineDockFrameRects() { version = Version; }
+    StyleOptionLineDockFrameRects(const StyleOptionLineDockFrameRects& other) : StyleOptionLineDockFrameRects()
+    {
+        *this = other;
+    }
+    StyleOptionLineDockFrameRects& operator=(const StyleOptionLineDockFrameRects&) = default;
+    int orientation = 1;
+    QRect firstRect;
+    QRect secondRect;
+};
+
+// The panel header's record with the closed and rounded looks (version 2).
+class StyleOptionPanelHeaderLook : public StyleOptionPanelHeader {
+public:
+    enum { Version = 2 };
+    StyleOptionPanelHeaderLook() { version = Version; }
+    StyleOptionPanelHeaderLook(const StyleOptionPanelHeaderLook& other) : StyleOptionPanelHeaderLook()
+    {
+        *this = other;
+    }
+    StyleOptionPanelHeaderLook& operator=(const StyleOptionPanelHeaderLook&) = default;
+    bool closed = false;
+    bool rounded = false;
+};
+
+// The dual slider's record with its groove and middle brushes (version 3);
+// a transparent brush asks for the style's colours.
+class StyleOptionDualSliderBrushes : public StyleOptionDualSliderTracks {
+public:
+    enum { Version = 3 };
+    StyleOptionDualSliderBrushes() { version = Version; }
+    StyleOptionDualSliderBrushes(const StyleOptionDualSliderBrushes& other) : StyleOptionDualSliderBrushes()
+    {
+        *this = other;
+    }
+    StyleOptionDualSliderBrushes& operator=(const StyleOptionDualSliderBrushes&) = default;
+    QBrush grooveBrush{Qt::transparent};
+    QBrush middleBrush{Qt::transparent};
+};
+
+} // namespace Orvik::Style

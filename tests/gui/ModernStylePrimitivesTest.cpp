@@ -74,7 +74,8 @@ TEST(ModernStylePrimitives, FakeDisabledButtonsDrawEnabledAndTheOptionComesBack)
     };
     EXPECT_EQ(frameAt(), extended(ComboBoxFrameColor)); // disabled: the idle frame
     setFakeDisabled(button, 1, false);
-    EXPECT_EQ(frameAt(), extended(ButtonHoveredColor)); // drawn as a hovered enabled button
+    // Drawn as a hovered enabled button: the hover frame (role 122).
+    EXPECT_EQ(frameAt(), extended(122));
     EXPECT_FALSE(opt.state & QStyle::State_Enabled);
     EXPECT_EQ(opt.palette.currentColorGroup(), QPalette::Disabled);
 }

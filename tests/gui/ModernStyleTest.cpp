@@ -103,7 +103,8 @@ TEST(ModernStyleMetrics, StyleHints)
 
 TEST(ModernStyleGeometry, SizesAndRectangles)
 {
-    const InstalledStyle installed("ModernDarkShadow", 1.0);
+    // ModernStyle's own sizes; the shadow styles size push buttons their own way.
+    const InstalledStyle installed("ModernStyle", 1.0);
     QStyle* style = QApplication::style();
 
     QPushButton left;

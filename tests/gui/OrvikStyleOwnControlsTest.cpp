@@ -125,7 +125,9 @@ TEST(OrvikStyleOwnControls, DualSliderHandlesAndMiddle)
         dual.firstPressed = c.firstPressed;
         dual.middleHovered = c.middleHovered;
         dual.middlePressed = c.middlePressed;
-        const QImage image = painted(QSize(100, 20), [&](QPainter* p) { style->drawComplexControl(CC_DualSlider, &dual, p); });
+        // The classic drawing, also while a Modern style (which draws its own) is installed.
+        const QImage image = painted(QSize(100, 20),
+                                     [&](QPainter* p) { style->OrvikStyle::drawComplexControl(CC_DualSlider, &dual, p); });
         const QPalette& pal = dual.palette;
         const QColor frame = style->extendedColor(SliderFrame, pal.color(QPalette::Active, QPalette::Mid));
         const QColor fill = pal.color(QPalette::Button).lighter(c.enabled ? 120 : 105).lighter(c.fillLighter);

@@ -119,7 +119,7 @@ TEST(StyleGallery, ScreenshotsOfEveryWidgetKind)
     const QString folder = QStringLiteral(ORVIK_GALLERY_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const char* name : {"OrvikStyle", "DarkStyle", "MidStyle", "ModernDarkShadow", "ModernLightShadow",
-                             "ModernMidShadow", "ModernGray"}) {
+                             "ModernMidShadow", "ModernGray", "ModernStyle"}) {
         for (const double factor : {1.0, 1.5}) {
             const InstalledStyle installed(name, factor);
             std::unique_ptr<QWidget> page(buildGallery());
