@@ -3,12 +3,12 @@
 // rectangle of a level into locked texture memory.
 #include "color/ColorExchange.h"
 #include "color/ColorFormatCodes.h"
-#include "color/ProcessingFactory.h"
 #include "color/ProfileManager.h"
 #include "color/XFormManager.h"
 #include "storage/DataPyramid.h"
 #include "storage/ElementConvert.h"
 #include "storage/FillElements.h"
+#include "storage/InterleaveKernels.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "view/Texture.h"
@@ -114,6 +114,61 @@ std::uint8_t invertedByte(const void* v, int type)
     return b;
 }
 
+// True when format is four 8-bit entries (skip entries allowed).
+bool fourBytes(const PixelFormat& f)
+{
+    if (f.count() != 4 || f.pixelSize() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (f.entry(i).id > 0 && f.entry(i).type != DS::kTypeUInt8)
+            return false;
+    return true;
+}
+
+// Four 8-bit channels of one grid interleaved tile by tile (the vector
+// gather); a null channel writes 255. Buffer position (0, 0) is rect's
+// top-left; r is rect clipped to the channels.
+void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, const IRect& r, std::uint8_t* bits,
+                     int pitch)
+{
+    alignas(16) static const std::uint8_t opaque[64 * 64] = {
+#define ORVIK_FF16 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255
+#define ORVIK_FF64 ORVIK_FF16, ORVIK_FF16, ORVIK_FF16, ORVIK_FF16
+#define ORVIK_FF256 ORVIK_FF64, ORVIK_FF64, ORVIK_FF64, ORVIK_FF64
+#define ORVIK_FF1K ORVIK_FF256, ORVIK_FF256, ORVIK_FF256, ORVIK_FF256
+        ORVIK_FF1K, ORVIK_FF1K, ORVIK_FF1K, ORVIK_FF1K
+#undef ORVIK_FF1K
+#undef ORVIK_FF256
+#undef ORVIK_FF64
+#undef ORVIK_FF16
+    };
+    const DS::DataChannel* grid = nullptr;
+    for (int k = 0; k < 4 && !grid; ++k)
+        grid = ch[k];
+    if (!grid)
+        return;
+    DS::DataChannel::TileReadOnly tiles[4];
+    for (int row = r.top >> 6; row < (r.bottom + 63) >> 6; ++row)
+        for (int col = r.left >> 6; col < (r.right + 63) >> 6; ++col) {
+            const int n = grid->tileNumber(col, row);
+            const IRect part = IRect::intersected(grid->tileRect(n), r);
+            if (part.isEmpty())
+                continue;
+            const std::ptrdiff_t at = std::ptrdiff_t((part.top & 63) * 64 + (part.left & 63));
+            const std::uint8_t* src[4];
+            for (int k = 0; k < 4; ++k) {
+                if (ch[k]) {
+                    tiles[k] = DS::DataChannel::TileReadOnly(ch[k], n);
+                    src[k] = tiles[k].data() + at;
+                } else {
+                    src[k] = opaque + at;
+                }
+            }
+            DS::Detail::interleave4(1, bits + (part.top - rect.top) * std::ptrdiff_t(pitch) + (part.left - rect.left) * 4,
+                                    std::size_t(pitch), src, part.width(), part.height());
+        }
+}
+
 void readLevel(const DS::DataPyramid& pyramid, int level, const IRect& rect, std::uint8_t* bits, int pitch,
                const PixelFormat& format, const PixelFormat* source, bool invertInks)
 {
@@ -199,16 +254,6 @@ std::vector<cTextureGrid::EntryRef>& cTextureGrid::cacheEntries()
 }
 
 cTextureGrid::sCacheEntry::~sCacheEntry() = default;
-
-CMM::cProcessing::ptr_t makeDisplayProcessing(const CMM::cXForm::ptr_t& transform)
-{
-    if (!transform)
-        return {};
-    const std::uint32_t space = (transform->inputColorFormat() >> 16) & 0x1F;
-    if (space != 4 && space != 5 && space != 6 && space != 8)
-        return {};
-    return DS::createCMMProcessing(transform);
-}
 
 void invertToBytes(std::uint8_t* dst, const void* src, int srcType, int width, int rows, std::ptrdiff_t dstStep,
                    std::ptrdiff_t dstPitch, std::ptrdiff_t srcStep, std::ptrdiff_t srcPitch)
@@ -553,7 +598,15 @@ bool cTextureGrid::sCacheEntry::Convert(int level, const IRect& rect, std::uint8
     case ConvertedPlanes:
         if (level < convertedPlanes.levelCount()) {
             UpdateConvertedPlane(level, rect);
-            DS::tGetData(convertedPlanes.level(level).plane, rect, bits, unsigned(pitch), texturePixelFormat);
+            const DS::PixelPlane& plane = convertedPlanes.level(level).plane;
+            if (fourBytes(texturePixelFormat)) {
+                const DS::DataChannel* ch[4];
+                for (int k = 0; k < 4; ++k)
+                    ch[k] = plane.getChannel(texturePixelFormat.entry(k).id); // null for the skip byte
+                interleaveBytes(ch, rect, IRect::intersected(rect, plane.rect()), bits, pitch);
+            } else {
+                DS::tGetData(plane, rect, bits, unsigned(pitch), texturePixelFormat);
+            }
         }
         return true;
     case TransformedPalette:
@@ -583,10 +636,31 @@ bool cTextureGrid::sCacheEntry::Convert(int level, const IRect& rect, std::uint8
                             (r.left - rect.left) * std::ptrdiff_t(texturePixelFormat.pixelSize()),
                         0, std::size_t(r.width()) * std::size_t(texturePixelFormat.pixelSize()));
     }
-    if (requested == 3)
+    if (requested == 3) {
         readLevelInverted(*source, level, rect, bits, pitch, texturePixelFormat);
-    else
-        l.readData(rect, bits, unsigned(pitch), texturePixelFormat);
+        return true;
+    }
+    if (fourBytes(texturePixelFormat)) {
+        // 8-bit colour channels: gathered straight from the tiles.
+        const IRect r = IRect::intersected(rect, l.rect());
+        const DS::DataChannel* ch[4] = {};
+        bool bytes = true;
+        for (int k = 0; k < 4 && bytes && !r.isEmpty(); ++k) {
+            const int id = texturePixelFormat.entry(k).id;
+            if (id > 0 && l.hasChannel(id)) {
+                ch[k] = l.channelForRead(r, id);
+                bytes = ch[k] && ch[k]->type() == DS::kTypeUInt8;
+            } else {
+                bytes = id <= 0 || id == DS::kChAlpha;
+            }
+        }
+        if (bytes) {
+            if (!r.isEmpty())
+                interleaveBytes(ch, rect, r, bits, pitch);
+            return true;
+        }
+    }
+    l.readData(rect, bits, unsigned(pitch), texturePixelFormat);
     return true;
 }
 

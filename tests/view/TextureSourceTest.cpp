@@ -4,6 +4,8 @@
 #include "color/BuiltinProfiles.h"
 #include "color/ColorExchange.h"
 #include "color/ColorXForm.h"
+#include "color/ProcessingFactory.h"
+#include "color/XFormManager.h"
 #include "color/ProfileManager.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
@@ -407,5 +409,68 @@ TEST(TextureSource, HiddenLabChannelReadsAsNeutral)
         ColorExchange(50.0f, 0.0f, 0.0f).getValues(f, lab, value, XFormOptions());
         neutral.fillRect(neutral.rect(), value + f.offset(2), PixelFormat(std::vector<int>{kChB}, type));
         EXPECT_EQ(withoutPadding(converted(e), e), expectedThrough(neutral, f, lab, false, monitor));
+    }
+}
+
+// The display transforms with compile-time formats give the colour services'
+// bits for every source format, alpha carried or made opaque.
+TEST(TextureSource, DisplayTransformsMatchTheRunConverters)
+{
+    cManagerCMM_Profile* m = cManagerCMM_Profile::instance();
+    const CMM::cProfile::ptr_t monitor = namedProfile("*sRGB");
+    const std::uint32_t codes[] = {262168, 262169, 262170, 262296, 262297, 262298, 327688, 327689,
+                                   327690, 327816, 327817, 327818, 393240, 393241, 393242, 393368,
+                                   393369, 393370, 524320, 524321, 524322, 524448, 524449, 524450};
+    std::mt19937 rng(3);
+    for (std::uint32_t code : codes)
+        for (std::uint32_t out : {394265u, 396441u}) {
+            SCOPED_TRACE(std::to_string(code) + " -> " + std::to_string(out));
+            const std::uint32_t space = (code >> 16) & 0x1F;
+            const CMM::cProfile::ptr_t source =
+                space == 6 ? adobeRgb()
+                           : m->getProfile(m->workingProfileName(space == 4   ? ColorSpace_LAB
+                                                                 : space == 5 ? ColorSpace_Gray
+                                                                              : ColorSpace_CMYK));
+            const CMM::cXForm::ptr_t t =
+                m->xformManager()->getXForm(source, std::int32_t(code), monitor, std::int32_t(out), XFormOptions());
+            ASSERT_TRUE(t);
+            const CMM::cProcessing::ptr_t mine = makeDisplayProcessing(t), theirs = createCMMProcessing(t);
+            ASSERT_TRUE(mine && theirs);
+            const int n = 300, bytes = 5 * 4 * n;
+            std::vector<std::uint8_t> in(std::size_t(bytes) + 64);
+            for (auto& b : in)
+                b = std::uint8_t(rng());
+            if ((code & 7) == 0) // floats in -0.25..1.25, a NaN among them
+                for (int i = 0; i < bytes / 4; ++i) {
+                    const float v = i == 7 ? std::numeric_limits<float>::quiet_NaN() : float(rng() % 1501) / 1000.0f - 0.25f;
+                    std::memcpy(&in[std::size_t(i) * 4], &v, 4);
+                }
+            std::vector<std::uint8_t> a(std::size_t(4) * n, 1), b(std::size_t(4) * n, 1);
+            mine->process(in.data(), a.data(), n);
+            theirs->process(in.data(), b.data(), n);
+            EXPECT_EQ(a, b);
+        }
+    // Spaces without a display transform get none.
+    EXPECT_FALSE(makeDisplayProcessing(CMM::cXForm::ptr_t()));
+}
+
+TEST(TextureSource, DirectReadsEqualThePlaneInTextureLayout)
+{
+    const PixelFormat bgra({kChBlue, kChGreen, kChRed, kChAlpha}, kTypeUInt8);
+    for (int type : {kTypeUInt8, kTypeUInt16, kTypeFloat}) {
+        SCOPED_TRACE(type);
+        const PixelPlane plane = randomPlane({kChRed, kChGreen, kChBlue, kChAlpha}, type, {});
+        DataPyramid pyramid(plane);
+        Entry e(&pyramid);
+        e.Setup(0, 0x1C, CMM::cProfile::ptr_t());
+        ASSERT_EQ(e.mode, Entry::Direct);
+        std::vector<std::uint8_t> want(std::size_t(4) * kSide * kSide);
+        tGetData(plane, plane.rect(), want.data(), 0, bgra);
+        EXPECT_EQ(converted(e), want);
+        // A rectangle reaching past the level writes only its inside.
+        std::vector<std::uint8_t> edge(std::size_t(4) * 64 * 64, 0xAB);
+        ASSERT_TRUE(e.Convert(0, IRect(64, 64, 128, 128), edge.data(), 4 * 64));
+        EXPECT_EQ(edge[std::size_t(4) * (31 * 64 + 31)], want[std::size_t(4) * (95 * kSide + 95)]);
+        EXPECT_EQ(edge[std::size_t(4) * (32 * 64 + 32)], 0xAB);
     }
 }
