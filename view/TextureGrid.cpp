@@ -382,7 +382,8 @@ bool cTextureGrid::UploadTile(sNodeInfo& node, const IRect& rect, bool testUnifo
 int cTextureGrid::Update(const IRect& tiles, int level, const DPoint& scale, const Detail::Matrix3x3& toView,
                          int minFilter, int magFilter, bool testUniform)
 {
-    if (!IsValid() || level < 0 || level >= entry_->source->levelCount())
+    // A source that cannot be shown still lays out and uploads transparent tiles.
+    if (!entry_ || !entry_->source || level < 0 || level >= entry_->source->levelCount())
         return 0;
     const DS::DataPyramid::Level& l = entry_->source->level(level);
     Layout(tiles, IRect(0, 0, l.width(), l.height()), level, scale, toView, minFilter, magFilter);

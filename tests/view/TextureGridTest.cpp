@@ -266,3 +266,31 @@ TEST(TextureGrid, GridsShareOneRecordPerPyramidAndChannelSet)
     }
     EXPECT_EQ(entries.size(), base);
 }
+
+TEST(TextureGrid, FailedLocksStayPendingAndUnshowableSourcesUploadTransparentTiles)
+{
+    GridDevice d;
+    auto p = rgbaPyramid(256, 128);
+    cTextureGrid g;
+    ASSERT_TRUE(g.Attach(p.get(), 0x1C, CMM::cProfile::ptr_t()));
+    // Every scratch buffer taken: uniform-tested locks cannot get memory.
+    std::vector<std::uint8_t*> taken;
+    while (std::uint8_t* b = TextureHeap::allocate(1))
+        taken.push_back(b);
+    EXPECT_EQ(g.Update(IRect(0, 0, 2, 1), 0, DPoint{1, 1}, Detail::Matrix3x3(), 1, 1, true), 2);
+    EXPECT_EQ(validNodes(g), 0);
+    for (std::uint8_t* b : taken)
+        TextureHeap::release(b);
+    EXPECT_EQ(g.Update(IRect(0, 0, 2, 1), 0, DPoint{1, 1}, Detail::Matrix3x3(), 1, 1, true), 0);
+    EXPECT_EQ(validNodes(g), 2);
+
+    // Gray and red together have no texture layout.
+    const PixelFormat mixed({kChGray, kChRed}, kTypeUInt8);
+    DataPyramid odd(mixed, ISize{100, 100}, ProfileRef());
+    cTextureGrid none;
+    EXPECT_FALSE(none.Attach(&odd, 0x6, CMM::cProfile::ptr_t()));
+    EXPECT_EQ(none.GetTextureFormat(), TF_None);
+    EXPECT_EQ(none.Update(IRect(0, 0, 1, 1), 0, DPoint{1, 1}, Detail::Matrix3x3(), 1, 1, true), 0);
+    ASSERT_EQ(validNodes(none), 1);
+    EXPECT_EQ(none.Node(0, 0).texture->Uniform(), -2); // transparent
+}
