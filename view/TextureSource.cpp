@@ -148,6 +148,9 @@ void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, cons
     if (!grid)
         return;
     DS::DataChannel::TileReadOnly tiles[4];
+    for (int k = 0; k < 4; ++k)
+        if (ch[k])
+            tiles[k] = DS::DataChannel::TileReadOnly(ch[k], -1);
     for (int row = r.top >> 6; row < (r.bottom + 63) >> 6; ++row)
         for (int col = r.left >> 6; col < (r.right + 63) >> 6; ++col) {
             const int n = grid->tileNumber(col, row);
@@ -158,7 +161,7 @@ void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, cons
             const std::uint8_t* src[4];
             for (int k = 0; k < 4; ++k) {
                 if (ch[k]) {
-                    tiles[k] = DS::DataChannel::TileReadOnly(ch[k], n);
+                    tiles[k].switchTo(n);
                     src[k] = tiles[k].data() + at;
                 } else {
                     src[k] = opaque + at;
@@ -345,8 +348,12 @@ void convertPlaneTiles(const DS::DataPyramid& pyramid, int level, DS::PixelPlane
             outputs.push_back(ch);
             outOffsets.push_back(out.offset(i));
         }
-    std::vector<DS::DataChannel::TileReadOnly> inTiles(inputs.size());
-    std::vector<DS::DataChannel::TileReadWrite> outTiles(outputs.size());
+    std::vector<DS::DataChannel::TileReadOnly> inTiles;
+    std::vector<DS::DataChannel::TileReadWrite> outTiles;
+    for (const DS::DataChannel* ch : inputs)
+        inTiles.emplace_back(ch, -1);
+    for (DS::DataChannel* ch : outputs)
+        outTiles.emplace_back(ch, -1);
     const DS::DataChannel& grid = *inputs.front();
     for (int row = r.top >> 6; row < (r.bottom + 63) >> 6; ++row)
         for (int col = r.left >> 6; col < (r.right + 63) >> 6; ++col) {
@@ -363,10 +370,10 @@ void convertPlaneTiles(const DS::DataPyramid& pyramid, int level, DS::PixelPlane
                     outputs[k]->fillTile(n, outBuffer + outOffsets[k]);
                 continue;
             }
-            for (std::size_t k = 0; k < inputs.size(); ++k)
-                inTiles[k] = DS::DataChannel::TileReadOnly(inputs[k], n);
-            for (std::size_t k = 0; k < outputs.size(); ++k)
-                outTiles[k] = DS::DataChannel::TileReadWrite(outputs[k], n);
+            for (auto& t : inTiles)
+                t.switchTo(n);
+            for (auto& t : outTiles)
+                t.switchTo(n);
             const int x0 = part.left & 63, y0 = part.top & 63;
             if (part.width() == 64) {
                 const int count = 64 * part.height();
@@ -380,10 +387,9 @@ void convertPlaneTiles(const DS::DataPyramid& pyramid, int level, DS::PixelPlane
                     DS::deinterleaveRow(outTiles.data(), outBuffer, out, y * 64 + x0, part.width());
                 }
             }
+            // Written tiles are let go before a uniform tile may refill them.
             for (auto& t : outTiles)
-                t.release();
-            for (auto& t : inTiles)
-                t = DS::DataChannel::TileReadOnly();
+                t.switchTo(-1);
         }
 }
 
