@@ -7,6 +7,8 @@
 #include "color/ProcessingFactory.h"
 #include "view/TextureGrid.h"
 
+#include <iterator>
+
 namespace Orvik::GPU {
 
 namespace {
@@ -58,6 +60,19 @@ template <std::uint32_t In> CMM::cProcessing* displayFor(const CMM::cXForm::ptr_
     return new tDisplayProcessing<In, false>(t);
 }
 
+using Maker = CMM::cProcessing* (*)(const CMM::cXForm::ptr_t&);
+
+template <std::uint32_t... Codes> struct tDisplayTable {
+    static constexpr std::uint32_t codes[] = {Codes...};
+    static constexpr Maker makers[] = {&displayFor<Codes>...};
+};
+
+// Lab, Gray, RGB and CMYK, each without and with one extra channel, in
+// float, 8-bit and 16-bit samples.
+using DisplayTable = tDisplayTable<262168, 262169, 262170, 262296, 262297, 262298, 327688, 327689, 327690,
+                                   327816, 327817, 327818, 393240, 393241, 393242, 393368, 393369, 393370,
+                                   524320, 524321, 524322, 524448, 524449, 524450>;
+
 } // namespace
 
 CMM::cProcessing::ptr_t makeDisplayProcessing(const CMM::cXForm::ptr_t& transform)
@@ -70,35 +85,11 @@ CMM::cProcessing::ptr_t makeDisplayProcessing(const CMM::cXForm::ptr_t& transfor
         return {};
     if (out != kOutBgr && out != kOutBgra)
         return DataStorage::createCMMProcessing(transform);
-    CMM::cProcessing* p = nullptr;
-    switch (in) {
-    case 262168: p = displayFor<262168>(transform); break;
-    case 262169: p = displayFor<262169>(transform); break;
-    case 262170: p = displayFor<262170>(transform); break;
-    case 262296: p = displayFor<262296>(transform); break;
-    case 262297: p = displayFor<262297>(transform); break;
-    case 262298: p = displayFor<262298>(transform); break;
-    case 327688: p = displayFor<327688>(transform); break;
-    case 327689: p = displayFor<327689>(transform); break;
-    case 327690: p = displayFor<327690>(transform); break;
-    case 327816: p = displayFor<327816>(transform); break;
-    case 327817: p = displayFor<327817>(transform); break;
-    case 327818: p = displayFor<327818>(transform); break;
-    case 393240: p = displayFor<393240>(transform); break;
-    case 393241: p = displayFor<393241>(transform); break;
-    case 393242: p = displayFor<393242>(transform); break;
-    case 393368: p = displayFor<393368>(transform); break;
-    case 393369: p = displayFor<393369>(transform); break;
-    case 393370: p = displayFor<393370>(transform); break;
-    case 524320: p = displayFor<524320>(transform); break;
-    case 524321: p = displayFor<524321>(transform); break;
-    case 524322: p = displayFor<524322>(transform); break;
-    case 524448: p = displayFor<524448>(transform); break;
-    case 524449: p = displayFor<524449>(transform); break;
-    case 524450: p = displayFor<524450>(transform); break;
-    default: return DataStorage::createCMMProcessing(transform); // palette entries (B, G, R, A) and the rest
-    }
-    return CMM::cProcessing::ptr_t(p);
+    for (std::size_t i = 0; i < std::size(DisplayTable::codes); ++i)
+        if (DisplayTable::codes[i] == in)
+            return CMM::cProcessing::ptr_t(DisplayTable::makers[i](transform));
+    // Palette entries (B, G, R, A) and every other format: the general converter.
+    return DataStorage::createCMMProcessing(transform);
 }
 
 } // namespace Orvik::GPU

@@ -67,13 +67,16 @@ bool cTextureGrid::Attach(DS::DataPyramid* pyramid, int channelSet, const CMM::c
         return false;
     }
     const std::uint32_t levelColors =
-        pyramid->levelCount() ? std::uint32_t(pyramid->level(0).getChannels(DS::ChannelSet(DS::kColorGroupMask))) : 0u;
+        pyramid->levelCount()
+            ? std::uint32_t(pyramid->level(0).getChannels(DS::ChannelSet(DS::kColorGroupMask)))
+            : 0u;
     const std::uint32_t asked = std::uint32_t(channelSet) & DS::kColorGroupMask;
     const std::uint32_t set = channelSetFormat(levelColors) == channelSetFormat(asked) ? asked : levelColors;
 
     EntryRef found;
     for (const EntryRef& e : cacheEntries())
-        if (e->source == pyramid && (e->channelSet == set || (__builtin_popcount(e->channelSet) == 1 && __builtin_popcount(set) == 1))) {
+        if (e->source == pyramid && (e->channelSet == set || (__builtin_popcount(e->channelSet) == 1 &&
+                                                              __builtin_popcount(set) == 1))) {
             found = e;
             break;
         }
@@ -136,7 +139,8 @@ bool cTextureGrid::HasTextures() const
 
 IRect cTextureGrid::TileRect(int column, int row) const
 {
-    const IRect tile(column * kTileSize, row * kTileSize, column * kTileSize + kTileSize, row * kTileSize + kTileSize);
+    const IRect tile(column * kTileSize, row * kTileSize, column * kTileSize + kTileSize,
+                     row * kTileSize + kTileSize);
     const IRect r = IRect::intersected(tile, levelRect_);
     return r.isEmpty() ? IRect() : r;
 }
@@ -217,10 +221,10 @@ void cTextureGrid::BuildQueue(int dx, int dy)
 void cTextureGrid::Layout(const IRect& tiles, const IRect& levelRect, int level, const DPoint& scale,
                           const Detail::Matrix3x3& toView, int minFilter, int magFilter)
 {
-    const DRect mapped = toView.mapRect(
-        DRect(double(levelRect.left), double(levelRect.top), double(levelRect.right), double(levelRect.bottom)));
-    const IRect bounds(int(std::floor(mapped.left)), int(std::floor(mapped.top)), int(std::ceil(mapped.right)),
-                       int(std::ceil(mapped.bottom)));
+    const DRect mapped = toView.mapRect(DRect(double(levelRect.left), double(levelRect.top),
+                                              double(levelRect.right), double(levelRect.bottom)));
+    const IRect bounds(int(std::floor(mapped.left)), int(std::floor(mapped.top)),
+                       int(std::ceil(mapped.right)), int(std::ceil(mapped.bottom)));
     const IRect range = tiles.isEmpty() ? IRect() : tiles;
     const bool sameTiles = range == tileRange_ && level == level_;
 
@@ -235,7 +239,8 @@ void cTextureGrid::Layout(const IRect& tiles, const IRect& levelRect, int level,
     }
     levelRect_ = levelRect;
     viewBounds_ = bounds;
-    const std::size_t count = std::size_t(std::max(0, range.width())) * std::size_t(std::max(0, range.height()));
+    const std::size_t count =
+        std::size_t(std::max(0, range.width())) * std::size_t(std::max(0, range.height()));
 
     if (nodes_.empty()) {
         tileRange_ = range;
@@ -420,7 +425,8 @@ int cTextureGrid::Update(const IRect& tiles, int level, const DPoint& scale, con
         }
     const std::int64_t elapsed = Now() - start;
     if (budget_ == -1 && elapsed > kFrameMs)
-        budget_ = int(std::clamp<std::int64_t>(std::int64_t(before) * kFrameMs / elapsed, kMinBudget, kMaxBudget));
+        budget_ =
+            int(std::clamp<std::int64_t>(std::int64_t(before) * kFrameMs / elapsed, kMinBudget, kMaxBudget));
     // A tile whose lock failed stays pending for the next paint.
     pending_ = failed;
     return pending_;

@@ -70,7 +70,8 @@ public:
         bool maskedFlag = false;
 
     private:
-        bool readThroughPaletteCopy(int level, const IRect& rect, std::uint8_t* bits, int pitch, bool hideMasked);
+        bool readThroughPaletteCopy(int level, const IRect& rect, std::uint8_t* bits, int pitch,
+                                    bool hideMasked);
     };
     using EntryRef = SharedPtr<sCacheEntry, DataStorage::NoClone<sCacheEntry>>;
 
@@ -99,8 +100,8 @@ public:
     cTextureGrid& operator=(const cTextureGrid&) = delete;
 
     bool Attach(DataStorage::DataPyramid* pyramid, int channelSet, const CMM::cProfile::ptr_t& monitor);
-    int Update(const IRect& tiles, int level, const DPoint& scale, const Detail::Matrix3x3& toView, int minFilter,
-               int magFilter, bool testUniform);
+    int Update(const IRect& tiles, int level, const DPoint& scale, const Detail::Matrix3x3& toView,
+               int minFilter, int magFilter, bool testUniform);
     void AddUndrawnArea(DataStorage::Region& region, const IRect& clip) const;
     void InvalidateAll(int transaction);
     void InvalidateUpdated(int transaction);
@@ -163,22 +164,25 @@ CMM::cProcessing::ptr_t makeDisplayProcessing(const CMM::cXForm::ptr_t& transfor
 
 // Ink samples of type srcType to bytes, inverted so that no ink is white.
 // width x rows samples; steps and pitches in bytes.
-void invertToBytes(std::uint8_t* dst, const void* src, int srcType, int width, int rows, std::ptrdiff_t dstStep,
-                   std::ptrdiff_t dstPitch, std::ptrdiff_t srcStep, std::ptrdiff_t srcPitch);
+void invertToBytes(std::uint8_t* dst, const void* src, int srcType, int width, int rows,
+                   std::ptrdiff_t dstStep, std::ptrdiff_t dstPitch, std::ptrdiff_t srcStep,
+                   std::ptrdiff_t srcPitch);
 
 // rect of the level into bits laid out by `format` (8-bit entries). The
 // inverted form writes CMYK channels inverted; the masked form writes 0 for
 // channels that `source` hides.
-void readLevelInverted(const DataStorage::DataPyramid& pyramid, int level, const IRect& rect, std::uint8_t* bits,
-                       int pitch, const DataStorage::PixelFormat& format);
-void readLevelMasked(const DataStorage::DataPyramid& pyramid, int level, const IRect& rect, std::uint8_t* bits,
-                     int pitch, const DataStorage::PixelFormat& format, const DataStorage::PixelFormat& source);
+void readLevelInverted(const DataStorage::DataPyramid& pyramid, int level, const IRect& rect,
+                       std::uint8_t* bits, int pitch, const DataStorage::PixelFormat& format);
+void readLevelMasked(const DataStorage::DataPyramid& pyramid, int level, const IRect& rect,
+                     std::uint8_t* bits, int pitch, const DataStorage::PixelFormat& format,
+                     const DataStorage::PixelFormat& source);
 
 // Converts rect of the pyramid's level into the plane through processing:
 // source pixels laid out by `in` (skip entries keep what `inBuffer` holds),
 // results by `out`.
 void convertPlaneTiles(const DataStorage::DataPyramid& pyramid, int level, DataStorage::PixelPlane& plane,
-                       const IRect& rect, const CMM::cProcessing& processing, const DataStorage::PixelFormat& in,
-                       const DataStorage::PixelFormat& out, std::uint8_t* inBuffer, std::uint8_t* outBuffer);
+                       const IRect& rect, const CMM::cProcessing& processing,
+                       const DataStorage::PixelFormat& in, const DataStorage::PixelFormat& out,
+                       std::uint8_t* inBuffer, std::uint8_t* outBuffer);
 
 } // namespace Orvik::GPU

@@ -128,20 +128,17 @@ bool fourBytes(const PixelFormat& f)
 // Four 8-bit channels of one grid interleaved tile by tile (the vector
 // gather); a null channel writes 255. Buffer position (0, 0) is rect's
 // top-left; r is rect clipped to the channels.
-void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, const IRect& r, std::uint8_t* bits,
-                     int pitch)
+void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, const IRect& r,
+                     std::uint8_t* bits, int pitch)
 {
-    alignas(16) static const std::uint8_t opaque[64 * 64] = {
-#define ORVIK_FF16 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255
-#define ORVIK_FF64 ORVIK_FF16, ORVIK_FF16, ORVIK_FF16, ORVIK_FF16
-#define ORVIK_FF256 ORVIK_FF64, ORVIK_FF64, ORVIK_FF64, ORVIK_FF64
-#define ORVIK_FF1K ORVIK_FF256, ORVIK_FF256, ORVIK_FF256, ORVIK_FF256
-        ORVIK_FF1K, ORVIK_FF1K, ORVIK_FF1K, ORVIK_FF1K
-#undef ORVIK_FF1K
-#undef ORVIK_FF256
-#undef ORVIK_FF64
-#undef ORVIK_FF16
+    struct alignas(16) Tile {
+        std::uint8_t bytes[64 * 64];
     };
+    static const Tile opaque = [] {
+        Tile t;
+        std::memset(t.bytes, 255, sizeof t.bytes);
+        return t;
+    }();
     const DS::DataChannel* grid = nullptr;
     for (int k = 0; k < 4 && !grid; ++k)
         grid = ch[k];
@@ -164,11 +161,12 @@ void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, cons
                     tiles[k].switchTo(n);
                     src[k] = tiles[k].data() + at;
                 } else {
-                    src[k] = opaque + at;
+                    src[k] = opaque.bytes + at;
                 }
             }
-            DS::Detail::interleave4(1, bits + (part.top - rect.top) * std::ptrdiff_t(pitch) + (part.left - rect.left) * 4,
-                                    std::size_t(pitch), src, part.width(), part.height());
+            DS::Detail::interleave4(
+                1, bits + (part.top - rect.top) * std::ptrdiff_t(pitch) + (part.left - rect.left) * 4,
+                std::size_t(pitch), src, part.width(), part.height());
         }
 }
 
@@ -187,8 +185,8 @@ void readLevel(const DS::DataPyramid& pyramid, int level, const IRect& rect, std
         auto at = [&](int x, int y) {
             return bits + (y - rect.top) * std::ptrdiff_t(pitch) + (x - rect.left) * pixel + format.offset(i);
         };
-        const bool hidden = source && source->indexOf(id) < 0 && (DS::kColorGroupMask >> id & 1u) &&
-                            l.hasChannel(id);
+        const bool hidden =
+            source && source->indexOf(id) < 0 && (DS::kColorGroupMask >> id & 1u) && l.hasChannel(id);
         if (hidden) {
             const std::uint8_t zero = 0;
             DS::fillElements(at(r.left, r.top), &zero, 1, r.width(), r.height(), pixel, pitch);
@@ -209,8 +207,8 @@ void readLevel(const DS::DataPyramid& pyramid, int level, const IRect& rect, std
                 *ch, r,
                 [&](const IRect& part, const std::uint8_t* src) {
                     if (invert)
-                        invertToBytes(at(part.left, part.top), src, type, part.width(), part.height(), pixel, pitch,
-                                      es, 64 * es);
+                        invertToBytes(at(part.left, part.top), src, type, part.width(), part.height(), pixel,
+                                      pitch, es, 64 * es);
                     else
                         DS::convertElements(at(part.left, part.top), src, DS::kTypeUInt8, type, part.width(),
                                             part.height(), pixel, es, pitch, 64 * es);
@@ -221,7 +219,8 @@ void readLevel(const DS::DataPyramid& pyramid, int level, const IRect& rect, std
                         b = invertedByte(value, type);
                     else
                         DS::convertElements(&b, value, DS::kTypeUInt8, type, 1);
-                    DS::fillElements(at(part.left, part.top), &b, 1, part.width(), part.height(), pixel, pitch);
+                    DS::fillElements(at(part.left, part.top), &b, 1, part.width(), part.height(), pixel,
+                                     pitch);
                 });
         } else if (id == DS::kChAlpha) {
             const std::uint8_t opaque = 255;
@@ -258,8 +257,9 @@ std::vector<cTextureGrid::EntryRef>& cTextureGrid::cacheEntries()
 
 cTextureGrid::sCacheEntry::~sCacheEntry() = default;
 
-void invertToBytes(std::uint8_t* dst, const void* src, int srcType, int width, int rows, std::ptrdiff_t dstStep,
-                   std::ptrdiff_t dstPitch, std::ptrdiff_t srcStep, std::ptrdiff_t srcPitch)
+void invertToBytes(std::uint8_t* dst, const void* src, int srcType, int width, int rows,
+                   std::ptrdiff_t dstStep, std::ptrdiff_t dstPitch, std::ptrdiff_t srcStep,
+                   std::ptrdiff_t srcPitch)
 {
     auto* s = static_cast<const std::uint8_t*>(src);
     auto invertReal = [](double v) -> std::uint8_t {
@@ -308,14 +308,14 @@ void invertToBytes(std::uint8_t* dst, const void* src, int srcType, int width, i
     }
 }
 
-void readLevelInverted(const DS::DataPyramid& pyramid, int level, const IRect& rect, std::uint8_t* bits, int pitch,
-                       const PixelFormat& format)
+void readLevelInverted(const DS::DataPyramid& pyramid, int level, const IRect& rect, std::uint8_t* bits,
+                       int pitch, const PixelFormat& format)
 {
     readLevel(pyramid, level, rect, bits, pitch, format, nullptr, true);
 }
 
-void readLevelMasked(const DS::DataPyramid& pyramid, int level, const IRect& rect, std::uint8_t* bits, int pitch,
-                     const PixelFormat& format, const PixelFormat& source)
+void readLevelMasked(const DS::DataPyramid& pyramid, int level, const IRect& rect, std::uint8_t* bits,
+                     int pitch, const PixelFormat& format, const PixelFormat& source)
 {
     readLevel(pyramid, level, rect, bits, pitch, format, &source, false);
 }
@@ -499,7 +499,8 @@ void cTextureGrid::sCacheEntry::Setup(int newTransaction, int set, const CMM::cP
     } else {
         const ISize size = source->levelCount() ? source->level(0).size() : ISize{};
         const PixelFormat planeFormat = texturePixelFormat.compacted();
-        if (mode == ConvertedPlanes && !convertedPlanes.isEmpty() && convertedPlanes.level(0).plane.size() == size &&
+        if (mode == ConvertedPlanes && !convertedPlanes.isEmpty() &&
+            convertedPlanes.level(0).plane.size() == size &&
             convertedPlanes.level(0).plane.getChannels() == planeFormat.getChannels()) {
             const DS::ChannelSet channels = convertedPlanes.level(0).plane.getChannels();
             const int lowest = *channels.begin();
@@ -529,20 +530,23 @@ void cTextureGrid::sCacheEntry::UpdateConvertedPlane(int level, const IRect& rec
     if (!meets)
         return;
 
-    std::uint8_t* in = DS::threadScratchBuffer(std::size_t(kScratchPixels) * std::size_t(sourcePixelFormat.pixelSize()));
-    std::uint8_t* out = DS::threadConvertBuffer(std::size_t(kScratchPixels) * std::size_t(outputPixelFormat.pixelSize()));
+    std::uint8_t* in =
+        DS::threadScratchBuffer(std::size_t(kScratchPixels) * std::size_t(sourcePixelFormat.pixelSize()));
+    std::uint8_t* out =
+        DS::threadConvertBuffer(std::size_t(kScratchPixels) * std::size_t(outputPixelFormat.pixelSize()));
 
     // Hidden channels read as neutral grey (Lab) or 0.
-    const std::uint32_t pyramidColors = source->getPixelFormat(DS::ChannelSet(DS::kColorGroupMask)).getChannels();
+    const std::uint32_t pyramidColors =
+        source->getPixelFormat(DS::ChannelSet(DS::kColorGroupMask)).getChannels();
     const std::uint32_t shown = sourcePixelFormat.getChannels() & DS::kColorGroupMask;
-    const std::size_t inBytes = std::size_t(kScratchPixels) * std::size_t(sourcePixelFormat.pixelSize());
-    std::memset(in, 0, inBytes);
+    if (pyramidColors != shown)
+        std::memset(in, 0, std::size_t(kScratchPixels) * std::size_t(sourcePixelFormat.pixelSize()));
     if (pyramidColors != shown && channelSetFormat(pyramidColors) == 4) {
         const int type = sourcePixelFormat.commonType();
         const PixelFormat lab({DS::kChL, DS::kChA, DS::kChB}, type);
         std::uint8_t value[32] = {};
-        DS::ColorExchange(50.0f, 0.0f, 0.0f).getValues(lab, engineProfile(source->profile()), value,
-                                                        DS::XFormOptions());
+        DS::ColorExchange(50.0f, 0.0f, 0.0f)
+            .getValues(lab, engineProfile(source->profile()), value, DS::XFormOptions());
         const PixelFormat full = source->getPixelFormat(DS::ChannelSet(DS::kTrackedMask));
         const int size = DS::elementSize(type);
         for (int id = DS::kChL; id <= DS::kChB; ++id) {
@@ -561,13 +565,14 @@ void cTextureGrid::sCacheEntry::UpdateConvertedPlane(int level, const IRect& rec
     for (const IRect& d : work.rects()) {
         const IRect c = IRect::intersected(d, rect);
         if (!c.isEmpty())
-            convertPlaneTiles(*source, level, l.plane, c, *processing, sourcePixelFormat, outputPixelFormat, in, out);
+            convertPlaneTiles(*source, level, l.plane, c, *processing, sourcePixelFormat, outputPixelFormat,
+                              in, out);
     }
     l.dirty.subtract(channels, DS::Region(rect));
 }
 
-bool cTextureGrid::sCacheEntry::readThroughPaletteCopy(int level, const IRect& rect, std::uint8_t* bits, int pitch,
-                                                        bool hideMasked)
+bool cTextureGrid::sCacheEntry::readThroughPaletteCopy(int level, const IRect& rect, std::uint8_t* bits,
+                                                       int pitch, bool hideMasked)
 {
     if (paletteFlag) {
         paletteFlag = false;
@@ -590,7 +595,8 @@ bool cTextureGrid::sCacheEntry::readThroughPaletteCopy(int level, const IRect& r
             processing->process(paletteCopy.colors, paletteCopy.colors, DS::DataPalette::kSize);
         }
     }
-    source->level(level).readIndexed(rect, reinterpret_cast<std::uint32_t*>(bits), unsigned(pitch), paletteCopy);
+    source->level(level).readIndexed(rect, reinterpret_cast<std::uint32_t*>(bits), unsigned(pitch),
+                                     paletteCopy);
     return true;
 }
 

@@ -58,7 +58,8 @@ PixelPlane photo(const std::vector<int>& ids, int type, ISize size, const CMM::c
             for (int x = 0; x < size.width; ++x)
                 for (std::size_t c = 0; c < ids.size(); ++c)
                     band[(std::size_t(yy) * size.width + x) * ids.size() + c] =
-                        ids[c] == kChAlpha ? 255 : std::uint8_t((x * (c + 1) + (y + yy) * 3) / 16 + (rng() & 15));
+                        ids[c] == kChAlpha ? 255
+                                           : std::uint8_t((x * (c + 1) + (y + yy) * 3) / 16 + (rng() & 15));
         PixelPlane tmp(bytes, ISize{size.width, h});
         tSetData(tmp, tmp.rect(), band.data(), 0, bytes);
         // Element types convert in the plane copy.
@@ -139,7 +140,8 @@ DataPyramid& framePyramid(bool transform)
     static std::unique_ptr<DataPyramid> plain, managed;
     auto& p = transform ? managed : plain;
     if (!p)
-        p = std::make_unique<DataPyramid>(photo(kRgba, kTypeUInt8, kImage, transform ? adobeRgb() : CMM::cProfile::ptr_t()));
+        p = std::make_unique<DataPyramid>(
+            photo(kRgba, kTypeUInt8, kImage, transform ? adobeRgb() : CMM::cProfile::ptr_t()));
     return *p;
 }
 
@@ -163,7 +165,8 @@ void firstFrame(benchmark::State& state, bool transform)
 
 void BM_FrameMemcpy(benchmark::State& state)
 {
-    Bench::memcpyBaseline(state, std::size_t(kVisible.width() * kTile) * std::size_t(kVisible.height() * kTile) * 4);
+    Bench::memcpyBaseline(state,
+                          std::size_t(kVisible.width() * kTile) * std::size_t(kVisible.height() * kTile) * 4);
 }
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstFrame, no_transform, false)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -57,8 +57,9 @@ void loadBlurBand(const float* channel, std::ptrdiff_t channelPitch, const float
     }
 }
 
-void storeBlurBand(float* channel, std::ptrdiff_t channelPitch, const float* weight, std::ptrdiff_t weightPitch,
-                   float* first, float* second, int width, int rows, int offset, int rowLength, bool clamp)
+void storeBlurBand(float* channel, std::ptrdiff_t channelPitch, const float* weight,
+                   std::ptrdiff_t weightPitch, float* first, float* second, int width, int rows, int offset,
+                   int rowLength, bool clamp)
 {
     if (width <= 0 || rows <= 0)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// The band pieces of the extended box blur around its row pass: the column
+// The band steps of the extended box blur around its row pass: the column
 // pass (positions along each lane's own row), the transposing copy that
 // stands in for the passes when sigma is zero, and the reading and writing
 // of a band rectangle with optional weighting by a second channel.
@@ -39,7 +39,8 @@ void loadBlurBand(const float* channel, std::ptrdiff_t channelPitch, const float
 // value above 1e-6 is divided by it (others stay as they are); with clamp,
 // samples are clamped to 0..1 (NaN gives 0). Nothing happens for an empty
 // rectangle.
-void storeBlurBand(float* channel, std::ptrdiff_t channelPitch, const float* weight, std::ptrdiff_t weightPitch,
-                   float* first, float* second, int width, int rows, int offset, int rowLength, bool clamp);
+void storeBlurBand(float* channel, std::ptrdiff_t channelPitch, const float* weight,
+                   std::ptrdiff_t weightPitch, float* first, float* second, int width, int rows, int offset,
+                   int rowLength, bool clamp);
 
 } // namespace Orvik::DataStorage

@@ -1,11 +1,11 @@
 // The tiled texture cache: tile layout and corners, uploads and the frame
 // budget, scrolling and recycling, invalidation by pyramid updates, and the
 // sharing of display records between grids.
+#include "view/TextureGrid.h"
 #include "ViewFixture.h"
 #include "storage/DataPyramid.h"
 #include "storage/Region.h"
 #include "view/Texture.h"
-#include "view/TextureGrid.h"
 
 #include <QObject>
 
@@ -48,8 +48,8 @@ IRect allTiles(const DataPyramid& p, int level = 0)
 }
 
 // Attach and one paint's update at zoom 1.
-int paint(cTextureGrid& g, DataPyramid& p, const IRect& tiles, int level = 0, int minFilter = 1, int magFilter = 1,
-          const Detail::Matrix3x3& toView = Detail::Matrix3x3())
+int paint(cTextureGrid& g, DataPyramid& p, const IRect& tiles, int level = 0, int minFilter = 1,
+          int magFilter = 1, const Detail::Matrix3x3& toView = Detail::Matrix3x3())
 {
     EXPECT_TRUE(g.Attach(&p, 0x1C, CMM::cProfile::ptr_t()));
     return g.Update(tiles, level, DPoint{1, 1}, toView, minFilter, magFilter, true);
@@ -185,11 +185,12 @@ TEST(TextureGrid, BudgetRule)
         {40, 40, 44, 35}, // rate 30: halfway
         {40, 90, 33, 90}, // rate 90: taken
         {40, 40, 0, 40},  // nothing measured
-        {4, 1, 1000, 5}, // rates are clamped to 5..500
+        {4, 1, 1000, 5},  // rates are clamped to 5..500
         {400, 400, 1, 500},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cTextureGrid::adjustedBudget(c.budget, c.n, c.ms), c.want) << c.budget << " " << c.n << " " << c.ms;
+        EXPECT_EQ(cTextureGrid::adjustedBudget(c.budget, c.n, c.ms), c.want)
+            << c.budget << " " << c.n << " " << c.ms;
 }
 
 TEST(TextureGrid, SlowFirstUploadSetsTheBudgetThenUploadsSpreadOverFrames)
@@ -218,13 +219,13 @@ TEST(TextureGrid, PixelUpdateInvalidatesOneTile)
     GridDevice d;
     auto p = rgbaPyramid(300, 200);
     cTextureGrid g;
-    QObject::connect(p.get(), &DataPyramid::Updated, [&](int transaction, const Region&) {
-        g.InvalidateUpdated(transaction);
-    });
+    QObject::connect(p.get(), &DataPyramid::Updated,
+                     [&](int transaction, const Region&) { g.InvalidateUpdated(transaction); });
     paint(g, *p, allTiles(*p));
     ASSERT_EQ(validNodes(g), 6);
     const std::uint8_t px[4] = {1, 2, 3, 4};
-    p->fill(Region(IRect(130, 10, 131, 11)), px, PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
+    p->fill(Region(IRect(130, 10, 131, 11)), px,
+            PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8));
     p->flushUpdates();
     EXPECT_EQ(g.Pending(), 1);
     EXPECT_FALSE(g.Node(1, 0).flags & cTextureGrid::sNodeInfo::Valid);

@@ -5,8 +5,8 @@
 #include "color/ColorExchange.h"
 #include "color/ColorXForm.h"
 #include "color/ProcessingFactory.h"
-#include "color/XFormManager.h"
 #include "color/ProfileManager.h"
+#include "color/XFormManager.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -124,9 +124,8 @@ TEST(TextureSource, ChannelSetFormatClasses)
     const struct {
         std::uint32_t set;
         int cls;
-    } cases[] = {{0, 0},      {0x2000, 0}, {0x1C, 2},   {0x08, 2},  {0xE00, 4},   {0x200, 4},
-                 {0x1E0, 3},  {0x20, 3},   {0x2, 1},    {0x1000, 5}, {0x1E, 0},   {0x3C, 0},
-                 {0x1002, 0}, {0x201C, 2}, {0xFFFF, 0}};
+    } cases[] = {{0, 0},   {0x2000, 0}, {0x1C, 2}, {0x08, 2}, {0xE00, 4},  {0x200, 4},  {0x1E0, 3}, {0x20, 3},
+                 {0x2, 1}, {0x1000, 5}, {0x1E, 0}, {0x3C, 0}, {0x1002, 0}, {0x201C, 2}, {0xFFFF, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(cTextureGrid::channelSetFormat(c.set), c.cls) << std::hex << c.set;
 }
@@ -145,19 +144,55 @@ TEST(TextureSource, LayoutTable)
         {"gray", {kChGray}, kTypeUInt8, 0x2, TF_L8, {kChGray}, 0, 0},
         {"gray alpha", {kChGray, kChAlpha}, kTypeUInt16, 0x2, TF_A8L8, {kChGray, kChAlpha}, 0, 0},
         {"gray mask", {kChGray, kChMask}, kTypeUInt8, 0x2, TF_L8, {kChGray}, 0, 0},
-        {"rgb", {kChRed, kChGreen, kChBlue}, kTypeUInt8, 0x1C, TF_X8R8G8B8, {kChBlue, kChGreen, kChRed, 0}, 393241,
+        {"rgb",
+         {kChRed, kChGreen, kChBlue},
+         kTypeUInt8,
+         0x1C,
+         TF_X8R8G8B8,
+         {kChBlue, kChGreen, kChRed, 0},
+         393241,
          394265},
-        {"rgba", {kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8, 0x1C, TF_A8R8G8B8,
-         {kChBlue, kChGreen, kChRed, kChAlpha}, 393369, 396441},
-        {"rgb float", {kChRed, kChGreen, kChBlue}, kTypeFloat, 0x1C, TF_X8R8G8B8, {kChBlue, kChGreen, kChRed, 0},
-         393240, 394265},
+        {"rgba",
+         {kChRed, kChGreen, kChBlue, kChAlpha},
+         kTypeUInt8,
+         0x1C,
+         TF_A8R8G8B8,
+         {kChBlue, kChGreen, kChRed, kChAlpha},
+         393369,
+         396441},
+        {"rgb float",
+         {kChRed, kChGreen, kChBlue},
+         kTypeFloat,
+         0x1C,
+         TF_X8R8G8B8,
+         {kChBlue, kChGreen, kChRed, 0},
+         393240,
+         394265},
         {"green only", {kChRed, kChGreen, kChBlue}, kTypeUInt8, 0x8, TF_L8, {kChGreen}, 0, 0},
-        {"green only, alpha", {kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8, 0x8, TF_A8L8, {kChGreen, kChAlpha},
-         0, 0},
-        {"cmyk 16", {kChCyan, kChMagenta, kChYellow, kChBlack}, kTypeUInt16, 0x1E0, TF_X8R8G8B8,
-         {kChBlue, kChGreen, kChRed, 0}, 524322, 394265},
-        {"lab float alpha", {kChL, kChA, kChB, kChAlpha}, kTypeFloat, 0xE00, TF_A8R8G8B8,
-         {kChBlue, kChGreen, kChRed, kChAlpha}, 262296, 396441},
+        {"green only, alpha",
+         {kChRed, kChGreen, kChBlue, kChAlpha},
+         kTypeUInt8,
+         0x8,
+         TF_A8L8,
+         {kChGreen, kChAlpha},
+         0,
+         0},
+        {"cmyk 16",
+         {kChCyan, kChMagenta, kChYellow, kChBlack},
+         kTypeUInt16,
+         0x1E0,
+         TF_X8R8G8B8,
+         {kChBlue, kChGreen, kChRed, 0},
+         524322,
+         394265},
+        {"lab float alpha",
+         {kChL, kChA, kChB, kChAlpha},
+         kTypeFloat,
+         0xE00,
+         TF_A8R8G8B8,
+         {kChBlue, kChGreen, kChRed, kChAlpha},
+         262296,
+         396441},
         {"mask", {kChMask}, kTypeUInt8, 0, TF_A8, {kChMask}, 0, 0},
         {"mask and selection", {kChMask, kChSelection}, kTypeUInt8, 0, TF_A8, {kChMask}, 0, 0},
         {"alpha", {kChAlpha}, kTypeFloat, 0, TF_A8, {kChAlpha}, 0, 0},
@@ -233,7 +268,8 @@ TEST(TextureSource, HiddenAndSingleChannelsWithoutTransform)
     const std::vector<std::uint8_t> bgr = converted(all);
     for (int i = 0; i < kSide * kSide; ++i)
         for (int k = 0; k < 3; ++k)
-            ASSERT_EQ(bgr[std::size_t(i) * 4 + std::size_t(k)], rgb[std::size_t(i) * 3 + std::size_t(2 - k)]) << i;
+            ASSERT_EQ(bgr[std::size_t(i) * 4 + std::size_t(k)], rgb[std::size_t(i) * 3 + std::size_t(2 - k)])
+                << i;
 }
 
 TEST(TextureSource, SameProfileObjectGivesNoTransform)
@@ -256,9 +292,9 @@ TEST(TextureSource, InkChannelShowsInverted)
         int type;
         double value;
         std::uint8_t byte;
-    } cases[] = {{kTypeUInt8, 0, 255},     {kTypeUInt8, 255, 0},       {kTypeUInt16, 0, 255},
-                 {kTypeUInt16, 65535, 0},  {kTypeUInt16, 32768, 127},  {kTypeFloat, 0.0, 255},
-                 {kTypeFloat, 1.0, 0},     {kTypeFloat, -0.5, 255},    {kTypeFloat, 2.0, 0},
+    } cases[] = {{kTypeUInt8, 0, 255},     {kTypeUInt8, 255, 0},      {kTypeUInt16, 0, 255},
+                 {kTypeUInt16, 65535, 0},  {kTypeUInt16, 32768, 127}, {kTypeFloat, 0.0, 255},
+                 {kTypeFloat, 1.0, 0},     {kTypeFloat, -0.5, 255},   {kTypeFloat, 2.0, 0},
                  {kTypeDouble, 0.25, 191}, {kTypeFloat, 0.999, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -350,7 +386,8 @@ TEST(TextureSource, GrayShowsDirectlyAndFloatOneIsWhite)
         EXPECT_EQ(converted(e), want);
     }
     // Through a transform, 1.0 enters as 65535 and white leaves as 255.
-    PixelPlane white(PixelFormat({kChRed, kChGreen, kChBlue}, kTypeFloat), ISize{4, 4}, CMM::toProfileRef(adobeRgb()));
+    PixelPlane white(PixelFormat({kChRed, kChGreen, kChBlue}, kTypeFloat), ISize{4, 4},
+                     CMM::toProfileRef(adobeRgb()));
     const float ones[3] = {1.0f, 1.0f, 1.0f};
     white.fillRect(white.rect(), ones, PixelFormat({kChRed, kChGreen, kChBlue}, kTypeFloat));
     DataPyramid pyramid(white);
@@ -431,8 +468,8 @@ TEST(TextureSource, DisplayTransformsMatchTheRunConverters)
                            : m->getProfile(m->workingProfileName(space == 4   ? ColorSpace_LAB
                                                                  : space == 5 ? ColorSpace_Gray
                                                                               : ColorSpace_CMYK));
-            const CMM::cXForm::ptr_t t =
-                m->xformManager()->getXForm(source, std::int32_t(code), monitor, std::int32_t(out), XFormOptions());
+            const CMM::cXForm::ptr_t t = m->xformManager()->getXForm(source, std::int32_t(code), monitor,
+                                                                     std::int32_t(out), XFormOptions());
             ASSERT_TRUE(t);
             const CMM::cProcessing::ptr_t mine = makeDisplayProcessing(t), theirs = createCMMProcessing(t);
             ASSERT_TRUE(mine && theirs);
@@ -442,7 +479,8 @@ TEST(TextureSource, DisplayTransformsMatchTheRunConverters)
                 b = std::uint8_t(rng());
             if ((code & 7) == 0) // floats in -0.25..1.25, a NaN among them
                 for (int i = 0; i < bytes / 4; ++i) {
-                    const float v = i == 7 ? std::numeric_limits<float>::quiet_NaN() : float(rng() % 1501) / 1000.0f - 0.25f;
+                    const float v = i == 7 ? std::numeric_limits<float>::quiet_NaN()
+                                           : float(rng() % 1501) / 1000.0f - 0.25f;
                     std::memcpy(&in[std::size_t(i) * 4], &v, 4);
                 }
             std::vector<std::uint8_t> a(std::size_t(4) * n, 1), b(std::size_t(4) * n, 1);

@@ -1,4 +1,4 @@
-// The extended box kernel's worked values, and the band pieces around the
+// The extended box kernel's worked values, and the band steps around the
 // row pass: the column pass, the transposing copy, weighted band reads and
 // writes.
 
@@ -64,18 +64,21 @@ TEST(BlurBand, ColumnPassEqualsRowPassOverTheTransposedBand)
             for (int p = 0; p < count; ++p)
                 for (int l = 0; l < lanes; ++l)
                     rowsIn[std::size_t(p) * 64 + l] = colsIn[std::size_t(l) * stride + p] = value(rng);
-            std::vector<float> rowsOut(std::size_t(count) * 64, -7.0f), colsOut(std::size_t(lanes) * stride, -7.0f);
+            std::vector<float> rowsOut(std::size_t(count) * 64, -7.0f),
+                colsOut(std::size_t(lanes) * stride, -7.0f);
             std::vector<float> sa(64), sb(64);
             for (int l = 0; l < lanes; ++l)
                 sa[std::size_t(l)] = sb[std::size_t(l)] = value(rng);
             for (int block = 0; block * 64 < count; ++block) {
-                extendedBoxPassRows(rowsIn.data(), rowsOut.data(), sa.data(), k, block, count, lanes, 64, 64, false);
-                extendedBoxPassColumns(colsIn.data(), colsOut.data(), sb.data(), k, block, count, lanes, stride,
-                                       stride);
+                extendedBoxPassRows(rowsIn.data(), rowsOut.data(), sa.data(), k, block, count, lanes, 64, 64,
+                                    false);
+                extendedBoxPassColumns(colsIn.data(), colsOut.data(), sb.data(), k, block, count, lanes,
+                                       stride, stride);
             }
             for (int l = 0; l < lanes; ++l) {
                 for (int p = 0; p < count; ++p) {
-                    const float a = rowsOut[std::size_t(p) * 64 + l], b = colsOut[std::size_t(l) * stride + p];
+                    const float a = rowsOut[std::size_t(p) * 64 + l],
+                                b = colsOut[std::size_t(l) * stride + p];
                     ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << l << "," << p;
                 }
                 EXPECT_EQ(colsOut[std::size_t(l) * stride + count], -7.0f); // nothing past count
@@ -126,8 +129,8 @@ TEST(BlurBand, WeightedReadAndWrite)
         for (int x = 0; x < width; ++x)
             blurred[std::size_t(offset + y * rowLength + x)] = values[y][x];
     float out[rows][4] = {{-9, -9, -9, -9}, {-9, -9, -9, -9}};
-    storeBlurBand(&out[0][0], 4, &weight[0][0], 4, first.data(), blurred.data(), width, rows, offset, rowLength,
-                  false);
+    storeBlurBand(&out[0][0], 4, &weight[0][0], 4, first.data(), blurred.data(), width, rows, offset,
+                  rowLength, false);
     const float unclamped[rows][width] = {{0.5f, 0.75f, 3.0f}, {0.25f, 0.3f, -2.0f}};
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < width; ++x)
