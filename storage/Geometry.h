@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Orvik {
 
@@ -242,7 +243,9 @@ public:
                              map({r.left, r.bottom})};
         return RectT<double>::bounding(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
     }
-    RectT<double> mapRect(const RectT<int>& r) const
+    // Integer rectangles; a template so that braced lists keep the double form.
+    template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0>
+    RectT<double> mapRect(const RectT<I>& r) const
     {
         return mapRect(RectT<double>(r.left, r.top, r.right, r.bottom));
     }
