@@ -78,6 +78,12 @@ public:
     int AddressMode() const { return addressMode_; }
     int MinFilter() const { return minFilter_; }
     int MagFilter() const { return magFilter_; }
+    // New sampling filters for the next binds; the texels stay.
+    void SetFilters(int minFilter, int magFilter)
+    {
+        minFilter_ = minFilter;
+        magFilter_ = magFilter;
+    }
     Platform::Gpu::Texture* DeviceTexture() const { return texture_; }
 
 private:
