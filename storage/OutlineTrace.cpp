@@ -9,6 +9,10 @@
 #include <array>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvik::DataStorage {
 
 class OutlineTracer {
@@ -102,7 +106,27 @@ void OutlineTracer::scanBand(int top, int bottom, int first)
             const std::uint8_t* line = data + ((top + i) % kTileSize) * kTileSize;
             int& s = state_[first + i];
             Runs& runs = runs_[first + i];
-            for (int x = x0; x < x1; ++x) {
+            int x = x0;
+#if defined(__SSE2__)
+            // Sixteen samples at a time: the first sample on the other side
+            // of the threshold is the lowest bit that differs from the state.
+            const __m128i bias = _mm_set1_epi8(char(0x80));
+            const __m128i limit = _mm_set1_epi8(char(threshold_ ^ 0x80));
+            while (x + 16 <= x1) {
+                const __m128i v =
+                    _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (x - tileLeft))), bias);
+                const unsigned above = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, limit)));
+                const unsigned differ = above ^ (s > 0 ? 0xFFFFu : 0u);
+                if (!differ) {
+                    x += 16;
+                    continue;
+                }
+                x += __builtin_ctz(differ);
+                s = -s;
+                runs.push_back(x);
+            }
+#endif
+            for (; x < x1; ++x) {
                 const int t = line[x - tileLeft] > threshold_ ? 1 : -1;
                 if (t != s) {
                     s = t;

@@ -178,6 +178,17 @@ TEST(Outline, ScanMatchesPerPixelReference)
         for (const OutlineSegment& s : segs)
             EXPECT_TRUE(s.flags & kOutlineLinked);
     }
+    // Thresholds at the ends of the range, and single samples just either side of them.
+    for (int i = 0; i < 400; ++i) {
+        const int x = coord(rng), y = coord(rng) % 170;
+        putMaskSample(ch, x, y, std::uint8_t(i % 4 == 0 ? 0 : i % 4 == 1 ? 1 : i % 4 == 2 ? 254 : 255));
+    }
+    for (int threshold : {0, 1, 126, 128, 254, 255}) {
+        SCOPED_TRACE(threshold);
+        std::vector<OutlineSegment> segs;
+        ch.traceOutline(ch.rect(), threshold, segs);
+        EXPECT_EQ(unitEdges(segs), referenceEdges(ch, ch.rect(), threshold));
+    }
 }
 
 TEST(Outline, WholeChannelThresholdAndRectangleLimits)
