@@ -39,7 +39,8 @@ void shiftPoint(OutlinePoint& p, std::uint32_t flags)
 // left would open by one pixel at that corner.
 void shiftOntoInside(std::vector<OutlinePoint>& points, std::size_t first, std::size_t last)
 {
-    const bool closed = last > first && points[first].x == points[last].x && points[first].y == points[last].y;
+    const bool closed =
+        last > first && points[first].x == points[last].x && points[first].y == points[last].y;
     const std::uint32_t firstFlags = points[first].flags;
     const std::uint32_t lastFlags = last > first ? points[last - 1].flags : 0;
     for (std::size_t i = first; i < last; ++i) {
@@ -119,7 +120,8 @@ int joinOutlineSegments(std::vector<OutlineSegment>& segments, std::vector<Outli
 
 namespace {
 
-void reduceSpan(const std::vector<OutlinePoint>& p, std::size_t i, std::size_t j, std::vector<OutlinePoint>& out)
+void reduceSpan(const std::vector<OutlinePoint>& p, std::size_t i, std::size_t j,
+                std::vector<OutlinePoint>& out)
 {
     for (;;) {
         if (j - i < 2) {

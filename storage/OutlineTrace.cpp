@@ -113,8 +113,8 @@ void OutlineTracer::scanBand(int top, int bottom, int first)
             const __m128i bias = _mm_set1_epi8(char(0x80));
             const __m128i limit = _mm_set1_epi8(char(threshold_ ^ 0x80));
             while (x + 16 <= x1) {
-                const __m128i v =
-                    _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (x - tileLeft))), bias);
+                const __m128i v = _mm_xor_si128(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (x - tileLeft))), bias);
                 const unsigned above = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, limit)));
                 const unsigned differ = above ^ (s > 0 ? 0xFFFFu : 0u);
                 if (!differ) {

@@ -23,9 +23,9 @@ class ClipperItem : public QObject {
     Q_OBJECT
 public:
     enum Flags : std::uint32_t {
-        kInside = 1,            // followers draw inside the area
-        kViewBoundsStale = 4,   // view bounds to recompute
-        kItemsStale = 8,        // items to refresh before the next use
+        kInside = 1,          // followers draw inside the area
+        kViewBoundsStale = 4, // view bounds to recompute
+        kItemsStale = 8,      // items to refresh before the next use
     };
     // A part of the clip mask, filled by derived clippers.
     class Item {

@@ -13,7 +13,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-float roundedCoord(double v) { return float(std::round(v)); }
+float roundedCoord(double v)
+{
+    return float(std::round(v));
+}
 
 // Right and bottom one past the maximum, at least one representable step.
 DRect pointBounds(const std::vector<DPoint>& pts)
@@ -40,7 +43,10 @@ DRect grown(DRect r, double by)
     return {r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
 
-DRect toDRect(const IRect& r) { return {double(r.left), double(r.top), double(r.right), double(r.bottom)}; }
+DRect toDRect(const IRect& r)
+{
+    return {double(r.left), double(r.top), double(r.right), double(r.bottom)};
+}
 
 // The culling test every projection starts with: the bounds (identity) or
 // the mapped bounds must meet the view rectangle.
@@ -82,7 +88,10 @@ QColor cDecoShape::drawColor() const
     return c;
 }
 
-double cDecoShape::lineTolerance() const { return std::max(lineWidth_ / 2 + 1.75, 3.5); }
+double cDecoShape::lineTolerance() const
+{
+    return std::max(lineWidth_ / 2 + 1.75, 3.5);
+}
 
 // --- points, line, lines, polyline ---
 
@@ -157,14 +166,19 @@ cShapeArea::cShapeArea(Decoration* owner, int id, const DecoStyle& style, const 
 {
 }
 
-DRect cShapeArea::bounds() { return isVisible() ? rect_ : DRect(); }
+DRect cShapeArea::bounds()
+{
+    return isVisible() ? rect_ : DRect();
+}
 
 void cShapeArea::project(const DAffineTransform& t, const IRect& view)
 {
     vertices_.clear();
     if (!isVisible() || rect_.isEmpty() || !t.mapRect(rect_).intersects(toDRect(view)))
         return;
-    const DPoint corners[4] = {{rect_.left, rect_.top}, {rect_.right, rect_.top}, {rect_.right, rect_.bottom},
+    const DPoint corners[4] = {{rect_.left, rect_.top},
+                               {rect_.right, rect_.top},
+                               {rect_.right, rect_.bottom},
                                {rect_.left, rect_.bottom}};
     float v[4][2];
     for (int i = 0; i < 4; ++i) {
@@ -178,7 +192,8 @@ void cShapeArea::project(const DAffineTransform& t, const IRect& view)
         // one. The angle is measured with y down, so a quarter turn
         // clockwise on screen is +90: its far sides are the edges through
         // the first and second corners (x) and the second and third (y).
-        const double d = std::round(std::atan2(double(v[1][1] - v[0][1]), double(v[1][0] - v[0][0])) * 57.29578);
+        const double d =
+            std::round(std::atan2(double(v[1][1] - v[0][1]), double(v[1][0] - v[0][0])) * 57.29578);
         int x1, x2, y1, y2; // zero-based corner indexes
         if (d >= 0 && d < 90) {
             x1 = 1, x2 = 2, y1 = 2, y2 = 3;
@@ -204,8 +219,8 @@ bool cShapeArea::hit(const DPoint& p, int mode)
 {
     if (mode == kHitInside)
         return rect_.contains(p.x, p.y);
-    const DPoint a{rect_.left, rect_.top}, b{rect_.right - 1, rect_.top}, c{rect_.right - 1, rect_.bottom - 1},
-        d{rect_.left, rect_.bottom - 1};
+    const DPoint a{rect_.left, rect_.top}, b{rect_.right - 1, rect_.top},
+        c{rect_.right - 1, rect_.bottom - 1}, d{rect_.left, rect_.bottom - 1};
     const DPoint* edges[4][2] = {{&a, &b}, {&b, &c}, {&c, &d}, {&d, &a}};
     for (const auto& e : edges)
         if (Detail::distanceToSegment(p, *e[0], *e[1]) <= 3.5)
@@ -215,8 +230,8 @@ bool cShapeArea::hit(const DPoint& p, int mode)
 
 // --- pie ---
 
-cShapePie::cShapePie(Decoration* owner, int id, const DecoStyle& style, DPoint centre, double radius, double aspect,
-                     double start, double end, bool filled)
+cShapePie::cShapePie(Decoration* owner, int id, const DecoStyle& style, DPoint centre, double radius,
+                     double aspect, double start, double end, bool filled)
     : cDecoShape(owner, id, style), filled_(filled), centre_(centre), radius_(radius), aspect_(aspect),
       start_(start), end_(end)
 {
@@ -227,7 +242,8 @@ DRect cShapePie::bounds()
     if (!isVisible() || !(radius_ > 0))
         return {};
     const double inf = std::numeric_limits<double>::infinity();
-    DRect r{centre_.x - radius_, centre_.y - radius_ * aspect_, centre_.x + radius_, centre_.y + radius_ * aspect_};
+    DRect r{centre_.x - radius_, centre_.y - radius_ * aspect_, centre_.x + radius_,
+            centre_.y + radius_ * aspect_};
     if (r.right == r.left)
         r.right = std::nextafter(r.left, inf);
     if (r.bottom == r.top)
@@ -251,7 +267,8 @@ void cShapePie::project(const DAffineTransform& t, const IRect& view)
     vertices_.reserve(std::size_t(n + 2) * 2);
     for (int i = 0; i <= n; ++i) {
         const double a = start_ + i * (end_ - start_) / n;
-        pushMapped(vertices_, t, {centre_.x + radius_ * std::cos(a), centre_.y - radius_ * aspect_ * std::sin(a)});
+        pushMapped(vertices_, t,
+                   {centre_.x + radius_ * std::cos(a), centre_.y - radius_ * aspect_ * std::sin(a)});
     }
     const std::size_t last = vertices_.size() - 2;
     if (vertices_[last] != vertices_[0] || vertices_[last + 1] != vertices_[1]) {
@@ -343,7 +360,8 @@ void cShapePath::project(const DAffineTransform& t, const IRect& view)
                 x1 = std::max(x1, q.x);
                 y1 = std::max(y1, q.y);
             }
-            IRect box{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1};
+            IRect box{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)) + 1,
+                      int(std::ceil(y1)) + 1};
             if (!box.isEmpty())
                 box = {box.left - grow, box.top - grow, box.right + grow, box.bottom + grow};
             if (box.intersects(view))

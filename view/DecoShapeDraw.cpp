@@ -42,9 +42,15 @@ void cShapeDots::draw(FastViewport& viewport, const DataStorage::Region&)
         w->DrawInvertedPoints(vertices_.data(), n);
 }
 
-void cShapeLine::draw(FastViewport& viewport, const DataStorage::Region&) { drawLines(viewport, true); }
+void cShapeLine::draw(FastViewport& viewport, const DataStorage::Region&)
+{
+    drawLines(viewport, true);
+}
 
-void cShapeLines::draw(FastViewport& viewport, const DataStorage::Region&) { drawLines(viewport, false); }
+void cShapeLines::draw(FastViewport& viewport, const DataStorage::Region&)
+{
+    drawLines(viewport, false);
+}
 
 void cShapeArea::draw(FastViewport& viewport, const DataStorage::Region&)
 {

@@ -118,8 +118,8 @@ const std::vector<float>& cShapeImage::vertices() const
     return none;
 }
 
-bool cShapeImage::prepare(const DAffineTransform& transform, const IRect& view, const CMM::cProfile::ptr_t& monitor,
-                          DS::Region* frameDirty)
+bool cShapeImage::prepare(const DAffineTransform& transform, const IRect& view,
+                          const CMM::cProfile::ptr_t& monitor, DS::Region* frameDirty)
 {
     if (!isVisible() || empty_)
         return false;
@@ -129,8 +129,8 @@ bool cShapeImage::prepare(const DAffineTransform& transform, const IRect& view, 
     visible.intersect(imageRect_);
     if (visible.isEmpty() || !std::isfinite(visible.left))
         return false;
-    const IRect outward{int(std::floor(visible.left)), int(std::floor(visible.top)), int(std::ceil(visible.right)),
-                        int(std::ceil(visible.bottom))};
+    const IRect outward{int(std::floor(visible.left)), int(std::floor(visible.top)),
+                        int(std::ceil(visible.right)), int(std::ceil(visible.bottom))};
 
     if (drawMode() == kAnts) {
         outline_.Project(outward, full);
@@ -158,7 +158,8 @@ bool cShapeImage::prepare(const DAffineTransform& transform, const IRect& view, 
     const DAffineTransform toView = level >= 1 ? DAffineTransform::scaling(step, step) * full : full;
 
     const int tl = r.left >> 7, tt = r.top >> 7;
-    const IRect tiles{tl, tt, std::max((r.right + 127) >> 7, tl + 1), std::max((r.bottom + 127) >> 7, tt + 1)};
+    const IRect tiles{tl, tt, std::max((r.right + 127) >> 7, tl + 1),
+                      std::max((r.bottom + 127) >> 7, tt + 1)};
     constexpr double eps = Detail::Matrix3x3::kEpsilon;
     const bool turned = std::fabs(full(0, 1)) > eps || std::fabs(full(1, 0)) > eps;
     namespace TF = Platform::Gpu::TexF;
@@ -183,7 +184,8 @@ void cShapeImage::draw(FastViewport& viewport, const DS::Region& dirty)
                 w->DrawAntsLines(v.segments.data(), int(v.segments.size() / 2), false, viewport.DashTexture(),
                                  white);
             if (v.strip.size() >= 4)
-                w->DrawAntsLines(v.strip.data(), int(v.strip.size() / 2), true, viewport.DashTexture(), white);
+                w->DrawAntsLines(v.strip.data(), int(v.strip.size() / 2), true, viewport.DashTexture(),
+                                 white);
             v.flags |= MaskOutline::kDrawn;
         }
         return;
@@ -255,7 +257,10 @@ bool cShapeImage::refreshColorTransform()
     return true;
 }
 
-bool cShapeImage::hasGPUObjects() const { return grid_ && grid_->HasTextures(); }
+bool cShapeImage::hasGPUObjects() const
+{
+    return grid_ && grid_->HasTextures();
+}
 
 void cShapeImage::releaseGPUObjects()
 {

@@ -29,7 +29,10 @@ enum DrawEffect : int {
 };
 
 // Items are kept ordered by this class: effects 3 to 6 share one.
-constexpr int drawEffectClass(int effect) { return effect >= 3 && effect <= 6 ? 3 : effect; }
+constexpr int drawEffectClass(int effect)
+{
+    return effect >= 3 && effect <= 6 ? 3 : effect;
+}
 
 class DrawItemGPU : public NotCopyable {
 public:

@@ -15,13 +15,20 @@ namespace {
 
 constexpr double kEps = Detail::Matrix3x3::kEpsilon;
 
-std::uint32_t maskOfIds(int lastId) { return ((2u << lastId) - 1u) & ~1u; }
+std::uint32_t maskOfIds(int lastId)
+{
+    return ((2u << lastId) - 1u) & ~1u;
+}
 
-int lowestId(std::uint32_t bits) { return bits ? __builtin_ctz(bits) : 0; }
+int lowestId(std::uint32_t bits)
+{
+    return bits ? __builtin_ctz(bits) : 0;
+}
 
 IRect outward(const DRect& r)
 {
-    return {int(std::floor(r.left)), int(std::floor(r.top)), int(std::ceil(r.right)), int(std::ceil(r.bottom))};
+    return {int(std::floor(r.left)), int(std::floor(r.top)), int(std::ceil(r.right)),
+            int(std::ceil(r.bottom))};
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "storage/DataChannel.h"
 #include "storage/Outline.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+#include <benchmark/benchmark.h>
 
 #include <random>
 

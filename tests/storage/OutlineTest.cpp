@@ -1,8 +1,8 @@
 // Mask outlines: the scan against a per-pixel reference on masks that
 // cross tiles and bands, the single pixel's order and flags, rectangle
 // limits, linking (corners, holes, the shift onto the inside) and thinning.
-#include "storage/DataChannel.h"
 #include "storage/Outline.h"
+#include "storage/DataChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,12 @@ std::vector<UnitEdge> referenceEdges(const DataChannel& ch, const IRect& rect, i
     auto inside = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < ch.width() && y < ch.height() && maskSample(ch, x, y) > threshold;
     };
-    auto keepH = [&](int x, int y) { return x >= rect.left && x + 1 <= rect.right && y >= rect.top && y <= rect.bottom; };
-    auto keepV = [&](int x, int y) { return x >= rect.left && x <= rect.right && y >= rect.top && y + 1 <= rect.bottom; };
+    auto keepH = [&](int x, int y) {
+        return x >= rect.left && x + 1 <= rect.right && y >= rect.top && y <= rect.bottom;
+    };
+    auto keepV = [&](int x, int y) {
+        return x >= rect.left && x <= rect.right && y >= rect.top && y + 1 <= rect.bottom;
+    };
     std::vector<UnitEdge> out;
     for (int y = rect.top - 1; y <= rect.bottom; ++y)
         for (int x = rect.left - 1; x <= rect.right; ++x) {
@@ -120,8 +124,10 @@ TEST(Outline, SinglePixelOrderFlagsAndJoin)
         std::vector<OutlineSegment> segs;
         ch.traceOutline(ch.rect(), 127, segs);
         ASSERT_EQ(segs.size(), 4u);
-        const int expected[4][5] = {
-            {x, y, x + 1, y, 2}, {x, y, x, y + 1, 0}, {x + 1, y, x + 1, y + 1, 1}, {x, y + 1, x + 1, y + 1, 3}};
+        const int expected[4][5] = {{x, y, x + 1, y, 2},
+                                    {x, y, x, y + 1, 0},
+                                    {x + 1, y, x + 1, y + 1, 1},
+                                    {x, y + 1, x + 1, y + 1, 3}};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(segs[i].x0, expected[i][0]);
             EXPECT_EQ(segs[i].y0, expected[i][1]);

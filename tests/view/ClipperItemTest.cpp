@@ -16,8 +16,16 @@ namespace {
 
 struct LoggedClipItem : ClipperItem::Item {
     LoggedClipItem(std::string& log, char name) : log(log), name(name) {}
-    void Refresh() override { log += 'r'; log += name; }
-    void DrawMask(GPU::FastViewport*) override { log += 'm'; log += name; }
+    void Refresh() override
+    {
+        log += 'r';
+        log += name;
+    }
+    void DrawMask(GPU::FastViewport*) override
+    {
+        log += 'm';
+        log += name;
+    }
     std::string& log;
     char name;
 };
@@ -47,8 +55,8 @@ TEST(ClipperItem, DirtyContributionInsideAndOutside)
         IRect dirty;
         IRect expected;
     } cases[] = {
-        {{}, {8, 0, 24, 16}},                 // an empty dirty rectangle takes the contribution
-        {{30, 30, 40, 40}, {8, 0, 40, 40}},   // a non-empty one grows to the union
+        {{}, {8, 0, 24, 16}},               // an empty dirty rectangle takes the contribution
+        {{30, 30, 40, 40}, {8, 0, 40, 40}}, // a non-empty one grows to the union
         {{10, 2, 12, 4}, {8, 0, 24, 16}},
     };
     for (const Case& c : cases) {

@@ -3,13 +3,13 @@
 // releasing its textures.
 #include "view/DecoShapeImage.h"
 
+#include "ViewFixture.h"
 #include "storage/DataChannel.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
 #include "view/FastViewport.h"
 #include "view/TextureGrid.h"
-#include "ViewFixture.h"
 
 #include <gtest/gtest.h>
 

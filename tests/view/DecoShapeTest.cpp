@@ -4,10 +4,10 @@
 // drawing through the GPU widget.
 #include "view/DecoShape.h"
 
+#include "ViewFixture.h"
 #include "storage/Region.h"
 #include "storage/VPaths.h"
 #include "view/FastViewport.h"
-#include "ViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,10 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-std::vector<float> shapeVertices(std::initializer_list<float> v) { return v; }
+std::vector<float> shapeVertices(std::initializer_list<float> v)
+{
+    return v;
+}
 
 DecoStyle styleOf(int mode, double width = 1.0)
 {

@@ -3,11 +3,11 @@
 // items (every TestPaint, then IsAffected and Paint in list order).
 #include "view/DrawItem.h"
 
+#include "ViewFixture.h"
 #include "storage/Region.h"
 #include "view/ClipperItem.h"
 #include "view/DecoShape.h"
 #include "view/FastViewport.h"
-#include "ViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,8 @@ TEST(DrawItem, FramesRepaintMovesHideAndRelease)
     item.animated = true;
     hidden.visible = false;
     hidden.animated = true;
-    hidden.shapes.push_back(std::make_unique<cShapeArea>(nullptr, -2, itemStyle(), DRect{0, 0, 64, 64}, true));
+    hidden.shapes.push_back(
+        std::make_unique<cShapeArea>(nullptr, -2, itemStyle(), DRect{0, 0, 64, 64}, true));
 
     ASSERT_TRUE(f.begin());
     FrameResult r = runFrame(viewport, {&item, &hidden}, view, true);

@@ -10,14 +10,20 @@
 #include <gtest/gtest.h>
 
 using namespace Orvik;
-using Orvik::GPU::MaskOutline;
 using Orvik::DataStorage::DataChannel;
+using Orvik::GPU::MaskOutline;
 
 namespace {
 
-DataChannel outlineMask(int w, int h) { return DataChannel({w, h}, DataStorage::kTypeUInt8); }
+DataChannel outlineMask(int w, int h)
+{
+    return DataChannel({w, h}, DataStorage::kTypeUInt8);
+}
 
-void fillMask(DataChannel& ch, const IRect& r, std::uint8_t v) { ch.fillRect(r, &v); }
+void fillMask(DataChannel& ch, const IRect& r, std::uint8_t v)
+{
+    ch.fillRect(r, &v);
+}
 
 } // namespace
 
