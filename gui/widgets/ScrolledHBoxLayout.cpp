@@ -1,6 +1,7 @@
 #include "gui/widgets/ScrolledHBoxLayout.h"
 
 #include <QRegion>
+#include <QVariant>
 #include <QToolButton>
 #include <QWidgetItem>
 
