@@ -111,6 +111,9 @@ void ScrolledHBoxLayout::setGeometry(const QRect& rect)
         m_forward->setGeometry(area.right() + 1 - forwardWidth, area.top(), forwardWidth, area.height());
         m_visible.setLeft(area.left() + backWidth);
         m_visible.setRight(area.right() - forwardWidth);
+        // Less room than the buttons need: nothing of the row shows.
+        if (m_visible.width() < 0)
+            m_visible.setWidth(0);
     }
     const int excess = qMax(0, length - qMax(0, m_visible.width()));
     m_hiddenBefore = qBound(0, m_hiddenBefore, excess);

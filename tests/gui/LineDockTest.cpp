@@ -41,6 +41,17 @@ QWidget* lineWidget(bool horizontal, int length, int minimum, int maximum)
     return w;
 }
 
+
+void mouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button)
+{
+    const QPoint local = w->mapFromGlobal(global);
+    QMouseEvent e(type, QPointF(local), QPointF(global), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
 class LineDockTest : public ::testing::Test {
 protected:
     InstalledStyle style{"ModernDarkShadow", 1.0};
@@ -62,16 +73,6 @@ protected:
         return horizontal ? r.width() : r.height();
     }
 };
-
-void mouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button)
-{
-    const QPoint local = w->mapFromGlobal(global);
-    QMouseEvent e(type, QPointF(local), QPointF(global), button,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-} // namespace
 
 TEST_F(LineDockTest, SpareLengthGoesToTheLastFlexibleWidgetOnly)
 {
@@ -212,6 +213,25 @@ TEST_F(LineDockTest, EmptyLinesHideAndLastTakeDeletesTheDock)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard);
+}
+
+TEST_F(LineDockTest, TooSmallADockScrollsEverythingAndDragsNothing)
+{
+    LineDock dock(0x4);
+    QWidget* a = lineWidget(true, 60, 60, 60);
+    dock.addWidget(a);
+    layOut(dock, QSize(100, 40));
+    LineDockLayout* line = dock.lineLayout();
+    line->setGeometry(QRect(0, 0, 0, 0));
+    EXPECT_GT(line->overflow(), 0);
+    EXPECT_EQ(a->width(), 60);
+    // A drag with no handle under it changes nothing.
+    line->dragging = true;
+    line->dragHandle = 7;
+    line->lastDragPos = QPoint(0, 0);
+    EXPECT_FALSE(line->dragTo(QPoint(50, 0)));
+    line->dragging = false;
+    dock.grab(); // paints without complaint
 }
 
 TEST_F(LineDockTest, InsertBeyondTheEndAppends)

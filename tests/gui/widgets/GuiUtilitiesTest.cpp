@@ -55,8 +55,9 @@ TEST(ColorDelegate, ColourDecorationIsAnUntintedSwatchWithoutText)
         const QImage image = paintedItem(item, state);
         // The swatch sits at the left, vertically centred.
         EXPECT_EQ(image.pixelColor(8, 10), colour) << int(state);
-        if (state == QStyle::State_None)
+        if (state == QStyle::State_None) {
             EXPECT_FALSE(anyPainted(image, QRect(24, 0, CellSize.width() - 24, CellSize.height())));
+        }
     }
 }
 

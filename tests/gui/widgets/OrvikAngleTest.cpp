@@ -43,11 +43,12 @@ int clickValue(bool inverted, const QPoint& at, Qt::KeyboardModifiers mods = Qt:
     return dial.value();
 }
 
+
+} // namespace
+
 class AngleTest : public ::testing::Test {
     InstalledStyle style{"ModernDarkShadow", 1.0};
 };
-
-} // namespace
 
 TEST_F(AngleTest, ClickChoosesTheAngleUnderThePointer)
 {

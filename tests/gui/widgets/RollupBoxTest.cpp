@@ -27,9 +27,6 @@ void releaseOnHeader(RollupBox& box, Qt::MouseButton button)
     QApplication::sendEvent(header, &release);
 }
 
-class RollupBoxTest : public ::testing::Test {
-    InstalledStyle style{"ModernDarkShadow", 1.0};
-};
 
 // A content of a known minimum height made without a parent, so the box sees
 // its size when it takes it.
@@ -42,6 +39,10 @@ QLabel* contentOf(int minimumHeight, RollupBox& box)
 }
 
 } // namespace
+
+class RollupBoxTest : public ::testing::Test {
+    InstalledStyle style{"ModernDarkShadow", 1.0};
+};
 
 TEST(RollupBox, CollapsedHeightIsTheScaledHeader)
 {

@@ -92,3 +92,15 @@ TEST(ScrolledHBoxLayout, WidgetsAreClippedToTheVisiblePart)
     EXPECT_TRUE(r.cells[0]->mask().isEmpty());
     EXPECT_TRUE(r.back()->isHidden());
 }
+
+TEST(ScrolledHBoxLayout, RoomSmallerThanItsButtonsShowsNoWidgetAndIgnoresBadIndices)
+{
+    TightRow r;
+    r.host.setMinimumSize(0, 0);
+    r.row->setGeometry(QRect(0, 0, 10, 20));
+    for (QWidget* cell : r.cells)
+        EXPECT_EQ(cell->mask(), QRegion(-1, -1, 1, 1));
+    EXPECT_EQ(r.row->takeAt(-1), nullptr);
+    EXPECT_EQ(r.row->takeAt(r.row->count()), nullptr);
+    EXPECT_EQ(r.row->itemAt(99), nullptr);
+}
