@@ -116,8 +116,9 @@ TEST_F(RollupBoxTest, NewChildReplacesAndDeletesTheContent)
     QPointer<QLabel> first = contentOf(30, box);
     EXPECT_EQ(box.height(), 18 + 30 + 8);
 
-    // A content without a minimum height contributes its size hint.
-    QLabel* second = contentOf(0, box);
+    // Panels make their contents with the box as parent; one without a
+    // minimum height contributes its size hint.
+    auto* second = new QLabel(QStringLiteral("second"), &box);
     EXPECT_EQ(box.contentWidget(), second);
     flushDeferredDeletes();
     EXPECT_TRUE(first.isNull());
