@@ -159,7 +159,10 @@ void RollupBar::setExpanded(bool on)
                 content->setParent(this);
                 barLayout()->addWidget(content);
             }
-            rollupBtn->hide();
+            // Without buttons of the owner's, the bar's own button stays: it is
+            // the only way to roll the bar up again.
+            if (hasExternalButtons)
+                rollupBtn->hide();
             if (swap) {
                 externalButton1->show();
                 externalButton2->hide();

@@ -98,6 +98,28 @@ TEST(RollupBar, LeavingThePopupStartsTheHideTimerAndComingBackStopsIt)
     EXPECT_FALSE(popup->isVisible());
 }
 
+TEST(RollupBar, OwnButtonStaysToRollUpAgainAndOwnersButtonsSwap)
+{
+    TopBarWindow w;
+    w.bar->rollupButton()->click();
+    w.bar->rollupButton()->click();
+    ASSERT_TRUE(w.bar->isExpanded());
+    EXPECT_TRUE(w.bar->rollupButton()->isVisible());
+
+    QToolButton up(&w.window);
+    QToolButton down(&w.window);
+    w.bar->setExternalButtons(&up, &down);
+    up.click();
+    EXPECT_FALSE(w.bar->isExpanded());
+    EXPECT_TRUE(down.isVisible());
+    EXPECT_FALSE(up.isVisible());
+    down.click();
+    EXPECT_TRUE(w.bar->isExpanded());
+    EXPECT_TRUE(up.isVisible());
+    EXPECT_FALSE(down.isVisible());
+    EXPECT_FALSE(w.bar->rollupButton()->isVisible());
+}
+
 TEST(RollupBar, DisablingRollUpExpandsAndHidesTheButton)
 {
     TopBarWindow w;
