@@ -1,0 +1,287 @@
+#include "gui/StyleTestSupport.h"
+
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
+#include "gui/LineDock.h"
+#include "gui/LineDockLayout.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Orvik::GUI::LineDock;
+using Orvik::GUI::LineDockLayout;
+
+namespace {
+
+// A widget of a starting length along the line, flexible between limits
+// (fixed when both limits equal the length).
+QWidget* lineWidget(bool horizontal, int length, int minimum, int maximum)
+{
+    auto* w = new QWidget;
+    const bool fixed = minimum == length && maximum == length;
+    const auto along = fixed ? QSizePolicy::Fixed : QSizePolicy::Expanding;
+    if (horizontal) {
+        w->setSizePolicy(along, QSizePolicy::Preferred);
+        w->setMinimumWidth(minimum);
+        w->setMaximumWidth(maximum);
+        w->resize(length, 30);
+    } else {
+        w->setSizePolicy(QSizePolicy::Preferred, along);
+        w->setMinimumHeight(minimum);
+        w->setMaximumHeight(maximum);
+        w->resize(80, length);
+    }
+    return w;
+}
+
+
+void mouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button)
+{
+    const QPoint local = w->mapFromGlobal(global);
+    QMouseEvent e(type, QPointF(local), QPointF(global), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class LineDockTest : public ::testing::Test {
+protected:
+    InstalledStyle style{"ModernDarkShadow", 1.0};
+
+    // Lays the dock out at a size now.
+    static void layOut(LineDock& dock, const QSize& size)
+    {
+        dock.resize(size);
+        dock.show();
+        QCoreApplication::processEvents();
+        dock.lineLayout()->activate();
+        dock.lineLayout()->setGeometry(dock.contentsRect());
+    }
+    static int gap(const LineDock& dock) { return dock.lineLayout()->spacing(); }
+    static int mainOf(const QWidget* w, bool horizontal) { return horizontal ? w->width() : w->height(); }
+    static int innerLength(const LineDock& dock, bool horizontal)
+    {
+        const QRect r = dock.contentsRect();
+        return horizontal ? r.width() : r.height();
+    }
+};
+
+TEST_F(LineDockTest, SpareLengthGoesToTheLastFlexibleWidgetOnly)
+{
+    LineDock dock(0x2);
+    QWidget* first = lineWidget(false, 50, 20, 400);
+    QWidget* last = lineWidget(false, 50, 20, 400);
+    dock.addWidget(first);
+    dock.addWidget(last);
+    layOut(dock, QSize(100, 300));
+    EXPECT_EQ(first->height(), 50);
+    EXPECT_FALSE(dock.lineLayout()->scrollBar()->isVisible());
+    EXPECT_EQ(last->y() + last->height(), dock.contentsRect().bottom() + 1 - 0);
+    EXPECT_GT(last->height(), 50);
+}
+
+TEST_F(LineDockTest, FixedLastWidgetLeavesTheSpareLengthUnused)
+{
+    LineDock dock(0x4);
+    QWidget* a = lineWidget(true, 60, 20, 400);
+    QWidget* b = lineWidget(true, 70, 70, 70);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    layOut(dock, QSize(400, 40));
+    EXPECT_EQ(a->width(), 60);
+    EXPECT_EQ(b->width(), 70);
+    EXPECT_FALSE(dock.lineLayout()->scrollBar()->isVisible());
+    // A handle follows the flexible widget, none the fixed one.
+    EXPECT_EQ(dock.lineLayout()->handles().count(0), 1u);
+    EXPECT_EQ(dock.lineLayout()->handles().count(1), 0u);
+}
+
+TEST_F(LineDockTest, ShrinkingStopsAtTheMinimumThenScrolls)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 60, 60, 60);
+    QWidget* b = lineWidget(false, 100, 40, 400);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    layOut(dock, QSize(100, 200));
+    const int margins = dock.height() - innerLength(dock, false);
+    const int gapAfterA = gap(dock);
+    const int b0 = b->height();
+    QScrollBar* bar = dock.lineLayout()->scrollBar();
+
+    // Shrinking along the line shrinks the flexible widget down to its minimum.
+    layOut(dock, QSize(100, dock.height() - (b0 - 70)));
+    EXPECT_EQ(b->height(), 70);
+    EXPECT_EQ(a->height(), 60);
+    EXPECT_FALSE(bar->isVisibleTo(&dock));
+
+    // Beyond the minimum the scroll bar shows the overflow.
+    const int shortInner = 60 + gapAfterA + 40 - 25;
+    layOut(dock, QSize(100, shortInner + margins));
+    EXPECT_EQ(b->height(), 40);
+    ASSERT_TRUE(bar->isVisibleTo(&dock));
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 25);
+
+    // Shrinking further changes no widget's length: they scroll.
+    layOut(dock, QSize(100, shortInner + margins - 10));
+    EXPECT_EQ(b->height(), 40);
+    EXPECT_EQ(a->height(), 60);
+    EXPECT_EQ(bar->maximum(), 35);
+}
+
+TEST_F(LineDockTest, ScrolledWidgetsAreMaskedToWhatShows)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 60, 60, 60);
+    QWidget* b = lineWidget(false, 60, 60, 60);
+    QWidget* c = lineWidget(false, 60, 60, 60);
+    for (QWidget* w : {a, b, c})
+        dock.addWidget(w);
+    layOut(dock, QSize(100, 200));
+    LineDockLayout* line = dock.lineLayout();
+    const QRect rect(dock.contentsRect().topLeft(), QSize(100, 90));
+    line->setGeometry(rect);
+    ASSERT_TRUE(line->scrollBar()->isVisibleTo(&dock));
+    line->scrollBar()->setValue(30);
+    line->setGeometry(rect.adjusted(0, 0, 0, 1)); // a new geometry lays the line out again
+    // The first widget is half scrolled out, the last one wholly.
+    EXPECT_EQ(a->y(), rect.top() - 30);
+    EXPECT_EQ(a->mask().boundingRect(), QRect(0, 30, a->width(), 30));
+    EXPECT_EQ(c->mask(), QRegion(-1, -1, 1, 1));
+}
+
+TEST_F(LineDockTest, HandleDragStepsAtLeastFourPixelsAndStopsAtLimits)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 50, 40, 70);
+    QWidget* b = lineWidget(false, 50, 20, 400);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    layOut(dock, QSize(100, 300));
+    LineDockLayout* line = dock.lineLayout();
+    ASSERT_EQ(line->handles().count(0), 1u);
+    const QPoint handle = dock.mapToGlobal(line->handles().at(0).center());
+
+    mouse(&dock, QEvent::MouseButtonPress, handle, Qt::RightButton);
+    EXPECT_FALSE(line->dragging);
+    mouse(&dock, QEvent::MouseButtonPress, handle, Qt::LeftButton);
+    ASSERT_TRUE(line->dragging);
+
+    // 3 px is too small a step; the next 3 make 6.
+    mouse(&dock, QEvent::MouseMove, handle + QPoint(0, 3), Qt::NoButton);
+    EXPECT_EQ(a->height(), 50);
+    mouse(&dock, QEvent::MouseMove, handle + QPoint(0, 6), Qt::NoButton);
+    EXPECT_EQ(a->height(), 56);
+
+    // Past the maximum: the length stops there and the cursor is put back.
+    mouse(&dock, QEvent::MouseMove, handle + QPoint(0, 40), Qt::NoButton);
+    EXPECT_EQ(a->height(), 70);
+    EXPECT_EQ(QCursor::pos(), handle + QPoint(0, 20));
+    mouse(&dock, QEvent::MouseButtonRelease, handle + QPoint(0, 20), Qt::LeftButton);
+    EXPECT_FALSE(line->dragging);
+    EXPECT_EQ(line->dragHandle, -1);
+    EXPECT_EQ(a->height(), 70);
+}
+
+TEST_F(LineDockTest, EmptyLinesHideAndLastTakeDeletesTheDock)
+{
+    auto* dock = new LineDock(0x2);
+    QPointer<LineDock> guard(dock);
+    QWidget* a = lineWidget(false, 50, 20, 400);
+    dock->addWidget(a);
+    layOut(*dock, QSize(100, 200));
+    ASSERT_TRUE(dock->isVisible());
+    a->hide();
+    dock->lineLayout()->invalidate();
+    dock->lineLayout()->activate();
+    EXPECT_FALSE(dock->isVisible());
+
+    EXPECT_EQ(dock->takeWidget(5), nullptr);
+    EXPECT_EQ(dock->takeWidget(-1), nullptr);
+    std::unique_ptr<QWidget> taken(dock->takeWidget(0));
+    EXPECT_EQ(taken.get(), a);
+    EXPECT_TRUE(guard);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+}
+
+TEST_F(LineDockTest, TooSmallADockScrollsEverythingAndDragsNothing)
+{
+    LineDock dock(0x4);
+    QWidget* a = lineWidget(true, 60, 60, 60);
+    dock.addWidget(a);
+    layOut(dock, QSize(100, 40));
+    LineDockLayout* line = dock.lineLayout();
+    line->setGeometry(QRect(0, 0, 0, 0));
+    EXPECT_GT(line->overflow(), 0);
+    EXPECT_EQ(a->width(), 60);
+    // A drag with no handle under it changes nothing.
+    line->dragging = true;
+    line->dragHandle = 7;
+    line->lastDragPos = QPoint(0, 0);
+    EXPECT_FALSE(line->dragTo(QPoint(50, 0)));
+    line->dragging = false;
+    dock.grab(); // paints without complaint
+}
+
+TEST_F(LineDockTest, InsertBeyondTheEndAppends)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 50, 20, 400);
+    QWidget* b = lineWidget(false, 50, 20, 400);
+    QWidget* c = lineWidget(false, 50, 20, 400);
+    EXPECT_EQ(dock.insertWidget(-1, a, true, false), 0);
+    EXPECT_EQ(dock.insertWidget(99, b, true, false), 1);
+    EXPECT_EQ(dock.insertWidget(0, c, true, false), 0);
+    EXPECT_EQ(dock.lineLayout()->indexOf(b), 2);
+}
+
+TEST_F(LineDockTest, SavedSizeRoundTripsThroughSettings)
+{
+    LineDock dock(0x2);
+    dock.addWidget(lineWidget(false, 50, 20, 400));
+    layOut(dock, QSize(100, 200));
+    Orvik::SettingsMap store;
+    Orvik::SettingsGroupRW group(&store, QStringLiteral("Panels/Lut"));
+    dock.saveState(&group);
+    const Orvik::SettingsGroupRO saved(group, QStringLiteral("LineDock"));
+    EXPECT_EQ(saved.value(QStringLiteral("SavedWidth")).toInt(), dock.sizeHint().width());
+    EXPECT_EQ(saved.value(QStringLiteral("SavedHeight")).toInt(), dock.sizeHint().height());
+    EXPECT_GT(saved.value(QStringLiteral("SavedHeight")).toInt(), 0);
+}
+
+TEST_F(LineDockTest, DropZonesLieBetweenTouchingWidgetsAndAtTheEnd)
+{
+    LineDock dock(0x2);
+    QWidget* a = lineWidget(false, 50, 50, 50);
+    QWidget* b = lineWidget(false, 50, 50, 50);
+    dock.addWidget(a);
+    dock.addWidget(b);
+    layOut(dock, QSize(100, 300));
+    auto zoneAt = [&](const QPoint& local) {
+        return std::dynamic_pointer_cast<LineDock::Options>(dock.dockOptionsAt(dock.mapToGlobal(local)));
+    };
+    // Over the bottom strip of the last widget: the end.
+    auto end = zoneAt(QPoint(40, b->geometry().bottom() - 2));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->index, -1);
+    EXPECT_EQ(end->lineFlags, 0x2);
+    // Outside the dock: none.
+    EXPECT_FALSE(dock.dockOptionsAt(dock.mapToGlobal(QPoint(-5, -5))));
+    // Between the widgets a zone exists only when they nearly touch.
+    const bool touching = b->y() - (a->y() + a->height()) <= 1;
+    auto between = zoneAt(QPoint(40, b->y()));
+    EXPECT_EQ(bool(between), touching);
+    if (between)
+        EXPECT_EQ(between->index, 1);
+}
