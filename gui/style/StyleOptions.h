@@ -323,3 +323,48 @@ inline const StyleOptionDualSliderTracks* dualSliderTracks(const QStyleOption* o
 }
 
 } // namespace Orvik::Style
+
+#include <QPalette>
+#include <QPen>
+#include <QRectF>
+
+namespace Orvik::Style {
+
+// Drawn over a frameless dialog's shadow window (PE_WindowShadow): the
+// dialog's rectangle in its own coordinates and its palette.
+class ShadowStyleOption : public QStyleOption {
+public:
+    ShadowStyleOption() : QStyleOption(1) {}
+    QRectF dialogRect;
+    QPalette dialogPalette;
+};
+
+// The colour button, drawn by the style from this record.
+constexpr QStyle::ControlElement CE_ColorButton = QStyle::ControlElement(QStyle::CE_CustomBase + 3);
+class ColorButtonStyleOption : public QStyleOptionToolButton {
+public:
+    QRect frameRect;
+    bool animating = false;
+    bool newLook = true;
+    QColor color; // as the screen should show it
+    int colorValid = 0;
+    QPen pen; // the marching ants' dash pen at its current offset
+    int phase = 0;
+};
+
+// A colour swatch: its colour (grey when not enabled, the empty pattern at
+// alpha 0) inside a frame of the given width, radius and colour.
+constexpr QStyle::ControlElement CE_ColorSwatch = QStyle::ControlElement(QStyle::CE_CustomBase + 5);
+constexpr QStyle::ControlElement colorSwatchElement = CE_ColorSwatch;
+class ColorSwatchStyleOption : public QStyleOption {
+public:
+    QColor color;
+    bool enabled = true;
+    QColor frameColor;
+    int frameWidth = 1;
+    int cornerRadius = 0;
+    bool sunken = false;
+    bool innerRing = true;
+};
+
+} // namespace Orvik::Style
