@@ -15,7 +15,7 @@
 namespace Orvik::GUI {
 
 namespace {
-QString tr(const char* text)
+QString trQuit(const char* text)
 {
     return QCoreApplication::translate("QuitDialog", text);
 }
@@ -31,11 +31,11 @@ int askSaveChanges(QWidget* parent, const QString& documentName)
     } else {
         dialog = std::make_unique<QDialog>(parent, Style::dialogWindowFlags());
     }
-    dialog->setWindowTitle(tr("Attention"));
+    dialog->setWindowTitle(trQuit("Attention"));
 
-    auto* dontApply = new QPushButton(tr("&Don't apply"));
-    auto* apply = new QPushButton(tr("&Apply"));
-    auto* cancel = new QPushButton(tr("Cancel"));
+    auto* dontApply = new QPushButton(trQuit("&Don't apply"));
+    auto* apply = new QPushButton(trQuit("&Apply"));
+    auto* cancel = new QPushButton(trQuit("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(dontApply);
     buttons->addSpacing(20);
@@ -44,8 +44,8 @@ int askSaveChanges(QWidget* parent, const QString& documentName)
     buttons->addWidget(apply);
 
     const QString question = documentName.isEmpty()
-                                 ? tr("Do you want to apply the changes?")
-                                 : tr("Do you want to apply the changes to %1?").arg(documentName);
+                                 ? trQuit("Do you want to apply the changes?")
+                                 : trQuit("Do you want to apply the changes to %1?").arg(documentName);
     auto* label = new QLabel(question);
     label->setObjectName(QStringLiteral("question"));
     label->setAlignment(Qt::AlignCenter);
