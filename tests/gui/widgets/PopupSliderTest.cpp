@@ -4,6 +4,8 @@
 #include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/OrvikSpinBox.h"
 
+#include "WidgetTestSupport.h"
+
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -96,4 +98,26 @@ TEST(PopupSlider, ArrowWhileOpenEndsThePopupThenFinalizes)
     emit s->spinBox()->showPopup();
     EXPECT_FALSE(s->popupDialog()->isVisible());
     EXPECT_EQ(order, (QStringList{QStringLiteral("begin"), QStringLiteral("end 1"), QStringLiteral("final 30")}));
+}
+
+TEST(PopupSlider, DragHoldsValuesBackUntilTheRelease)
+{
+    QWidget host;
+    auto* s = new PopupSlider(&host);
+    host.show();
+    s->setValue(10);
+    s->openPopup();
+    Orvik::GUI::GeneralSlider* slider = s->slider();
+    slider->resize(200, 20);
+    QStringList order;
+    QObject::connect(s, &PopupSlider::valueChanged, [&](int v) { order << QStringLiteral("changed %1").arg(v); });
+    QObject::connect(s, &PopupSlider::finalizedValue, [&](int v) { order << QStringLiteral("final %1").arg(v); });
+
+    pressAt(slider, QPoint(150, 10));
+    dragTo(slider, QPoint(160, 10));
+    EXPECT_TRUE(order.isEmpty()); // held back while the drag has not paused
+    const int dragged = s->value();
+    EXPECT_GT(dragged, 10);
+    releaseAt(slider, QPoint(160, 10));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("changed %1").arg(dragged), QStringLiteral("final %1").arg(dragged)}));
 }
