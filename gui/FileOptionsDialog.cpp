@@ -92,10 +92,11 @@ void ShadowDialogWidget::paintEvent(QPaintEvent*)
         rebuildCache();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
-    Style::ShadowStyleOption option;
+    // The dialog's rectangle in its own coordinates, with its palette.
+    Style::StyleOptionShadowFrame option;
     option.initFrom(this);
-    option.dialogRect = QRectF(0, 0, m_dialog->width(), m_dialog->height());
-    option.dialogPalette = m_dialog->palette();
+    option.frame = QRectF(0, 0, m_dialog->width(), m_dialog->height());
+    option.palette = m_dialog->palette();
     style()->drawPrimitive(Style::PE_WindowShadow, &option, &painter, this);
 }
 

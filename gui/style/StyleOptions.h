@@ -324,47 +324,100 @@ inline const StyleOptionDualSliderTracks* dualSliderTracks(const QStyleOption* o
 
 } // namespace Orvik::Style
 
-#include <QPalette>
+// ---- Records of the Modern family's own elements and the classic own controls.
 #include <QPen>
 #include <QRectF>
 
 namespace Orvik::Style {
 
-// Drawn over a frameless dialog's shadow window (PE_WindowShadow): the
-// dialog's rectangle in its own coordinates and its palette.
-class ShadowStyleOption : public QStyleOption {
-public:
-    ShadowStyleOption() : QStyleOption(1) {}
-    QRectF dialogRect;
-    QPalette dialogPalette;
+constexpr QStyle::ControlElement customControlElement(int n)
+{
+    return QStyle::ControlElement(QStyle::CE_CustomBase + n);
+}
+constexpr QStyle::ControlElement CE_HandlePanel = customControlElement(1);
+constexpr QStyle::ControlElement CE_PopupFrame = customControlElement(2);
+constexpr QStyle::ControlElement CE_ColorButtonSwatch = customControlElement(3);
+constexpr QStyle::ControlElement CE_StyledTabButton = customControlElement(4);
+constexpr QStyle::ControlElement CE_ColorSwatch = customControlElement(5);
+constexpr QStyle::ControlElement CE_ColorSwatchMarker = customControlElement(6);
+
+enum OwnOptionType {
+    SO_HandlePanel = QStyleOption::SO_CustomBase + 1,
+    SO_ColorSwatch,
+    SO_ColorSwatchMarker,
+    SO_ShadowFrame,
 };
 
-// The colour button, drawn by the style from this record.
-constexpr QStyle::ControlElement CE_ColorButton = QStyle::ControlElement(QStyle::CE_CustomBase + 3);
-class ColorButtonStyleOption : public QStyleOptionToolButton {
+// The tool-bar panel: an option of its own kind, so the handle flag is only
+// read where a widget wrote it.
+class StyleOptionHandlePanel : public QStyleOption {
 public:
-    QRect frameRect;
-    bool animating = false;
-    bool newLook = true;
-    QColor color; // as the screen should show it
-    int colorValid = 0;
-    QPen pen; // the marching ants' dash pen at its current offset
-    int phase = 0;
+    enum { Type = SO_HandlePanel, Version = 1 };
+    StyleOptionHandlePanel() : QStyleOption(Version, Type) {}
+    int reserved = 0;
+    bool showHandle = false;
 };
 
-// A colour swatch: its colour (grey when not enabled, the empty pattern at
-// alpha 0) inside a frame of the given width, radius and colour.
-constexpr QStyle::ControlElement CE_ColorSwatch = QStyle::ControlElement(QStyle::CE_CustomBase + 5);
-constexpr QStyle::ControlElement colorSwatchElement = CE_ColorSwatch;
-class ColorSwatchStyleOption : public QStyleOption {
+// The colour button: a tool-button option followed by its swatch. The Modern
+// styles read the two flags as "animated" and "framed" and the last number as
+// the marker's dash offset; the classic style reads them as focus frame,
+// plain frame and the focus pen's width.
+// Carries a version of its own, so a plain tool-button option is never read
+// past its end.
+class StyleOptionColorButton : public QStyleOptionToolButton {
 public:
+    enum { Version = 1002 };
+    StyleOptionColorButton() { version = Version; }
+    QRect swatch;
+    bool animated = false;
+    bool framed = false;
+    QColor color;
+    int hasColor = 0;
+    QPen markerPen;
+    int dashOffset = 0;
+};
+
+inline const StyleOptionColorButton* colorButtonOption(const QStyleOption* opt)
+{
+    return opt && opt->type == QStyleOption::SO_ToolButton && opt->version == StyleOptionColorButton::Version
+               ? static_cast<const StyleOptionColorButton*>(opt)
+               : nullptr;
+}
+
+// A colour swatch of the colour widgets.
+class StyleOptionColorSwatch : public QStyleOption {
+public:
+    enum { Type = SO_ColorSwatch, Version = 1 };
+    StyleOptionColorSwatch() : QStyleOption(Version, Type) {}
     QColor color;
     bool enabled = true;
     QColor frameColor;
-    int frameWidth = 1;
-    int cornerRadius = 0;
-    bool sunken = false;
-    bool innerRing = true;
+    int frameWidth = 0;
+    int radius = 0;
+    bool bevel = false;
+    bool separator = false;
 };
+
+class StyleOptionColorSwatchMarker : public QStyleOption {
+public:
+    enum { Type = SO_ColorSwatchMarker, Version = 1 };
+    StyleOptionColorSwatchMarker() : QStyleOption(Version, Type) {}
+    int inset = 0;
+    int radius = 0;
+};
+
+// The rounded panels' frame (PE_WindowShadow): the panel's rectangle in doubles.
+class StyleOptionShadowFrame : public QStyleOption {
+public:
+    enum { Type = SO_ShadowFrame, Version = 1 };
+    StyleOptionShadowFrame() : QStyleOption(Version, Type) {}
+    QRectF frame;
+};
+
+template <class Option>
+const Option* ownPlainOption(const QStyleOption* opt)
+{
+    return opt && opt->type == Option::Type && opt->version >= 1 ? static_cast<const Option*>(opt) : nullptr;
+}
 
 } // namespace Orvik::Style

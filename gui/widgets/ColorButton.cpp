@@ -121,17 +121,18 @@ void colorButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!m_plainLook) {
-        Orvik::Style::ColorButtonStyleOption option;
+        Orvik::Style::StyleOptionColorButton option;
         initStyleOption(&option);
-        option.frameRect = rect();
-        option.animating = m_animationTimer.isActive();
-        option.newLook = true;
+        option.version = Orvik::Style::StyleOptionColorButton::Version;
+        option.swatch = rect();
+        option.animated = m_animationTimer.isActive();
+        option.framed = true; // the new look
         option.color = m_displayColor;
-        option.colorValid = m_color.isValid();
-        option.pen = m_dashPen;
-        option.pen.setDashOffset(m_phase);
-        option.phase = m_phase;
-        style()->drawControl(Orvik::Style::CE_ColorButton, &option, &painter, this);
+        option.hasColor = m_color.isValid();
+        option.markerPen = m_dashPen;
+        option.markerPen.setDashOffset(m_phase);
+        option.dashOffset = m_phase;
+        style()->drawControl(Orvik::Style::CE_ColorButtonSwatch, &option, &painter, this);
         return;
     }
     const double w = std::lround(Orvik::Style::scale());

@@ -160,15 +160,15 @@ void ColorWidget::dropEvent(QDropEvent* event)
 void ColorWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    Style::ColorSwatchStyleOption option;
+    Style::StyleOptionColorSwatch option;
     option.initFrom(this);
     option.color = m_displayColor;
     option.enabled = isEnabled();
     option.frameColor = m_options.frameColor;
     option.frameWidth = m_options.frameWidth;
-    option.cornerRadius = m_options.cornerRadius;
-    option.sunken = m_options.sunken;
-    option.innerRing = m_options.innerRing;
+    option.radius = m_options.cornerRadius;
+    option.bevel = m_options.sunken;
+    option.separator = m_options.innerRing;
     style()->drawControl(Style::CE_ColorSwatch, &option, &painter, this);
 }
 

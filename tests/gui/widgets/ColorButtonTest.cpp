@@ -51,14 +51,14 @@ public:
     ButtonRecordingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
     void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
     {
-        if (ce == Orvik::Style::CE_ColorButton) {
-            seen = *static_cast<const Orvik::Style::ColorButtonStyleOption*>(opt);
+        if (const auto* button = Orvik::Style::colorButtonOption(opt); ce == Orvik::Style::CE_ColorButtonSwatch && button) {
+            seen = *button;
             ++draws;
             return;
         }
         QProxyStyle::drawControl(ce, opt, p, w);
     }
-    mutable Orvik::Style::ColorButtonStyleOption seen;
+    mutable Orvik::Style::StyleOptionColorButton seen;
     mutable int draws = 0;
 };
 } // namespace
@@ -158,10 +158,10 @@ TEST(ColorButton, StyleDrawsItFromItsOptionUnlessPlain)
     button.grab();
     ASSERT_EQ(style.draws, 1);
     EXPECT_EQ(style.seen.color, QColor(40, 50, 60)); // the identity screen transform
-    EXPECT_TRUE(style.seen.animating);
-    EXPECT_TRUE(style.seen.newLook);
-    EXPECT_EQ(style.seen.colorValid, 1);
-    EXPECT_EQ(style.seen.frameRect, QRect(0, 0, 30, 20));
+    EXPECT_TRUE(style.seen.animated);
+    EXPECT_TRUE(style.seen.framed);
+    EXPECT_EQ(style.seen.hasColor, 1);
+    EXPECT_EQ(style.seen.swatch, QRect(0, 0, 30, 20));
 
     button.setPlainLook(true);
     const QImage plain = button.grab().toImage();
