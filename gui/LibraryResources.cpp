@@ -12,6 +12,9 @@ static bool g_registered = false;
 
 static void initTranslationTree() { Q_INIT_RESOURCE(gui_translations); }
 static void cleanupTranslationTree() { Q_CLEANUP_RESOURCE(gui_translations); }
+// The dialogs' pictures: the eyedropper's cursor and icons, the menu button.
+static void initDialogPictures() { Q_INIT_RESOURCE(dialog_pictures); }
+static void cleanupDialogPictures() { Q_CLEANUP_RESOURCE(dialog_pictures); }
 
 namespace Orvik::GUI {
 
@@ -20,6 +23,7 @@ int initLibraryResources()
     std::lock_guard<std::mutex> lock(g_resourceMutex);
     if (!g_registered) {
         initTranslationTree();
+        initDialogPictures();
         Orvik::Style::registerStyleBundle();
         g_registered = true;
     }
@@ -31,6 +35,7 @@ int cleanupLibraryResources()
     std::lock_guard<std::mutex> lock(g_resourceMutex);
     if (g_registered) {
         cleanupTranslationTree();
+        cleanupDialogPictures();
         Orvik::Style::unregisterStyleBundle();
         g_registered = false;
     }

@@ -2,6 +2,7 @@
 #include "gui/OrvikMessageBox.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
@@ -73,12 +74,16 @@ TEST(OrvikApplicationThreads, ShowDialogFromAnotherThreadBlocksForTheAnswer)
     bool seenOwnBox = false;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto* box = qobject_cast<OrvikMessageBox*>(modal);
+        seenOwnBox = box != nullptr;
         if (!box)
             return;
-        seenOwnBox = qobject_cast<OrvikMessageBox*>(box) != nullptr;
-        seenParent = box->parentWidget();
-        box->button(QMessageBox::No)->click();
+        // The box hangs below its shadow window, which the parent owns.
+        seenParent = box->shadow() ? box->shadow()->parentWidget() : box->parentWidget();
+        box->button(QDialogButtonBox::No)->click();
     });
     answer.start(10);
 

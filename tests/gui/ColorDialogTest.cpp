@@ -1,0 +1,259 @@
+#include "gui/ColorDialog.h"
+
+#include "app/OrvikApplication.h"
+#include "gui/ColorDialogForm.h"
+#include "gui/ColorFromHue.h"
+#include "gui/PopupDialog.h"
+#include "gui/widgets/ColorButton.h"
+#include "gui/widgets/ColorDialogHook.h"
+#include "gui/widgets/ColorPickers.h"
+#include "gui/widgets/ColorWidget.h"
+#include "gui/widgets/SliderAndSpinBox.h"
+#include "platform/ScreenGrab.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using Orvik::DataStorage::ColorExchange;
+using Orvik::GUI::ColorDialog;
+
+namespace {
+void invokeSlot(ColorDialog& dialog, const char* slot)
+{
+    QMetaObject::invokeMethod(&dialog, slot, Qt::DirectConnection, Q_ARG(bool, true));
+}
+
+int sliderValue(const ColorDialog& dialog, int row)
+{
+    return dialog.slider(row)->value();
+}
+
+// Answers the next modal colour dialog once it is up.
+void answerColorDialog(std::function<void(ColorDialog*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* dialog = qobject_cast<ColorDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+Orvik::SettingsGroupRW dialogSettings()
+{
+    return OrvikApplication::instance()->settingsGroup(QStringLiteral("ColorDialog"));
+}
+} // namespace
+
+TEST(ColorDialog, EnteringRgbTruncatesWhereARefreshRounds)
+{
+    ColorDialog dialog;
+    ColorExchange almostRed(Orvik::DataStorage::ColorSpace_RGB);
+    almostRed.values[0] = 0.9999f;
+    dialog.setColor(almostRed);
+    invokeSlot(dialog, "setColorModeRGB");
+    EXPECT_EQ(sliderValue(dialog, 1), 254);
+    dialog.setColor(almostRed);
+    EXPECT_EQ(sliderValue(dialog, 1), 255);
+}
+
+TEST(ColorDialog, ModesShowTheirRows)
+{
+    ColorDialog dialog;
+    dialog.show();
+    // mode slot, visible rows
+    const std::pair<const char*, std::vector<bool>> cases[] = {
+        {"setColorModeRGB", {true, true, true, false}},  {"setColorModeLAB", {true, true, true, false}},
+        {"setColorModeHSL", {true, true, true, false}},  {"setColorModeGRAY", {false, false, true, false}},
+        {"setColorModeCMYK", {true, true, true, true}},
+    };
+    for (const auto& [slot, visible] : cases) {
+        invokeSlot(dialog, slot);
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(dialog.slider(row)->isVisible(), visible[std::size_t(row - 1)]) << slot << " row " << row;
+    }
+    // Unchecked does nothing.
+    QMetaObject::invokeMethod(&dialog, "setColorModeRGB", Qt::DirectConnection, Q_ARG(bool, false));
+    EXPECT_EQ(dialog.mode(), ColorDialog::ModeCMYK);
+}
+
+TEST(ColorDialog, GrayInHslShowsHueAndSaturationZero)
+{
+    ColorDialog dialog;
+    dialog.setColor(ColorExchange(QColor(128, 128, 128)));
+    invokeSlot(dialog, "setColorModeHSL");
+    EXPECT_EQ(sliderValue(dialog, 1), 0);
+    EXPECT_EQ(sliderValue(dialog, 2), 0);
+    EXPECT_EQ(sliderValue(dialog, 3), 128 * 100 / 255);
+}
+
+TEST(ColorDialog, SlidersHexAndFieldFollowEachOther)
+{
+    ColorDialog dialog;
+    dialog.form().lineEditHex->setText(QStringLiteral("12"));
+    EXPECT_EQ(dialog.currentColor().toQColor(), QColor(0, 0, 0x12));
+    EXPECT_EQ(dialog.form().lineEditHex->text(), QStringLiteral("12"));
+    EXPECT_EQ(sliderValue(dialog, 3), 0x12);
+
+    dialog.setColor(ColorExchange(QColor(26, 43, 60)));
+    EXPECT_EQ(dialog.form().lineEditHex->text(), QStringLiteral("1A2B3C"));
+    dialog.slider(1)->setValue(200);
+    emit dialog.slider(1)->valueChanged(200);
+    EXPECT_EQ(dialog.currentColor().toQColor(), QColor(200, 43, 60));
+    EXPECT_EQ(dialog.form().lineEditHex->text(), QStringLiteral("C82B3C"));
+    EXPECT_EQ(dialog.form().colorLabel->color().toQColor(), QColor(200, 43, 60));
+
+    emit dialog.form().colorLuminancePicker->newHsv(240, 255, 255);
+    EXPECT_EQ(dialog.currentColor().toQColor(), QColor(0, 0, 255));
+    EXPECT_EQ(sliderValue(dialog, 3), 255);
+}
+
+TEST(ColorDialog, CustomCellsWrapAndRestartAtAClickedCell)
+{
+    ColorDialog dialog;
+    dialog.show();
+    auto* add = dialog.form().btAddToCustomColors;
+    for (int i = 0; i < 17; ++i) {
+        dialog.setColor(ColorExchange(QColor(i, 0, 0)));
+        add->click();
+    }
+    EXPECT_EQ(dialog.customCells()[0]->color().toQColor(), QColor(16, 0, 0));
+    EXPECT_EQ(dialog.customCells()[15]->color().toQColor(), QColor(15, 0, 0));
+    QTest::mouseClick(dialog.customCells()[5], Qt::LeftButton);
+    dialog.setColor(ColorExchange(QColor(0, 99, 0)));
+    add->click();
+    EXPECT_EQ(dialog.customCells()[5]->color().toQColor(), QColor(0, 99, 0));
+    // Cell k sits at row k mod 2, column k div 2.
+    int row, column, rs, cs;
+    dialog.form().gridLayout->getItemPosition(5, &row, &column, &rs, &cs);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 2);
+}
+
+TEST(ColorDialog, CancelKeepsTheHistoryButStoresTheCells)
+{
+    auto settings = dialogSettings();
+    settings.setValue(QStringLiteral("LastColor"), 0xFF010203u);
+    settings.setValue(QStringLiteral("PrelastColor"), 0xFF040506u);
+    answerColorDialog([](ColorDialog* d) {
+        d->setColor(ColorExchange(QColor(7, 8, 9)));
+        d->form().btAddToCustomColors->click();
+        d->form().buttonBox->button(QDialogButtonBox::Cancel)->click();
+    });
+    const ColorExchange cancelled = ColorDialog::getColor(ColorExchange(QColor(1, 1, 1)), nullptr, QString());
+    EXPECT_EQ(cancelled.toQColor().alpha(), 0);
+    EXPECT_EQ(settings.value(QStringLiteral("LastColor")).toUInt(), 0xFF010203u);
+    EXPECT_EQ(settings.value(QStringLiteral("PrelastColor")).toUInt(), 0xFF040506u);
+    EXPECT_EQ(settings.value(QStringLiteral("CustomColors/0")).toUInt(), 0xFF070809u);
+
+    answerColorDialog([](ColorDialog* d) {
+        d->setColor(ColorExchange(QColor(30, 40, 50)));
+        d->form().buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    const ColorExchange chosen = ColorDialog::getColor(ColorExchange(QColor(1, 1, 1)), nullptr, QStringLiteral("T"));
+    EXPECT_EQ(chosen.toQColor(), QColor(30, 40, 50));
+    EXPECT_EQ(settings.value(QStringLiteral("LastColor")).toUInt(), 0xFF1E2832u);
+    EXPECT_EQ(settings.value(QStringLiteral("PrelastColor")).toUInt(), 0xFF010203u);
+}
+
+TEST(ColorDialog, EyedropperPicksTheScreenPixelOnAnyRelease)
+{
+    Orvik::Platform::setScreenPixelGrab([](int, int) { return std::optional<std::uint32_t>(0xFF102030u); });
+    ColorDialog dialog;
+    dialog.show();
+    QPushButton* eyedrop = dialog.form().btnSampleEyedrop;
+    eyedrop->click();
+    ASSERT_TRUE(dialog.isPicking());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    QTest::mouseRelease(dialog.form().colorPicker, Qt::RightButton);
+    EXPECT_EQ(dialog.currentColor().toQColor(), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(dialog.form().lineEditHex->text(), QStringLiteral("102030"));
+    EXPECT_FALSE(dialog.isPicking());
+    EXPECT_FALSE(eyedrop->isChecked());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    Orvik::Platform::setScreenPixelGrab({});
+}
+
+// A grab that finds no screen must not make an invalid colour current.
+TEST(ColorDialog, FailedGrabKeepsTheColour)
+{
+    Orvik::Platform::setScreenPixelGrab([](int, int) { return std::optional<std::uint32_t>(); });
+    ColorDialog dialog;
+    dialog.show();
+    dialog.setColor(ColorExchange(QColor(5, 6, 7)));
+    dialog.form().btnSampleEyedrop->click();
+    QTest::mouseRelease(dialog.form().colorPicker, Qt::LeftButton);
+    EXPECT_EQ(dialog.currentColor().toQColor(), QColor(5, 6, 7));
+    EXPECT_FALSE(dialog.isPicking());
+    Orvik::Platform::setScreenPixelGrab({});
+}
+
+// Closing while the eyedropper is armed releases its cursor and mouse grab.
+TEST(ColorDialog, ClosingWhileArmedReleasesCursorAndGrab)
+{
+    ColorDialog dialog;
+    dialog.show();
+    dialog.form().btnSampleEyedrop->click();
+    ASSERT_TRUE(dialog.isPicking());
+    dialog.reject();
+    EXPECT_FALSE(dialog.isPicking());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST(ColorDialog, InstalledItOpensFromColourButtonsAndSwatches)
+{
+    const auto savedButton = Orvik::GUI::colorDialogHook;
+    const auto savedSwatch = Orvik::GUI::ColorWidget::dialogHook;
+    Orvik::GUI::installColorDialog();
+    EXPECT_EQ(Orvik::GUI::colorDialogHook, &Orvik::GUI::runColorDialog);
+    EXPECT_EQ(Orvik::GUI::ColorWidget::dialogHook, &Orvik::GUI::runColorDialog);
+
+    QWidget host;
+    auto* button = new colorButton(&host);
+    host.show();
+    answerColorDialog([](ColorDialog* d) {
+        d->setColor(ColorExchange(QColor(90, 80, 70)));
+        d->accept();
+    });
+    button->showDialog();
+    EXPECT_EQ(button->color(), QColor(90, 80, 70));
+
+    // A pop-up hosting the button stays open while the dialog is up.
+    Orvik::GUI::PopupDialog popup(&host);
+    auto* inPopup = new colorButton(&popup);
+    QVariant protection;
+    answerColorDialog([&](ColorDialog* d) {
+        protection = popup.property("IgnoreAll");
+        d->reject();
+    });
+    inPopup->showDialog();
+    EXPECT_TRUE(protection.isValid());
+    EXPECT_FALSE(popup.property("IgnoreAll").isValid());
+
+    Orvik::GUI::colorDialogHook = savedButton;
+    Orvik::GUI::ColorWidget::dialogHook = savedSwatch;
+}
+
+TEST(ColorFromHue, RampsThroughTheSixSegments)
+{
+    const std::pair<int, QColor> table[] = {
+        {0, QColor(255, 0, 0)},   {30, QColor(255, 127, 0)}, {60, QColor(255, 255, 0)}, {90, QColor(127, 255, 0)},
+        {180, QColor(0, 255, 255)}, {240, QColor(0, 0, 255)}, {330, QColor(255, 0, 127)}, {360, QColor(255, 0, 0)},
+        {420, QColor(255, 255, 0)},
+    };
+    for (const auto& [hue, colour] : table)
+        EXPECT_EQ(Orvik::GUI::colorFromHue(hue), colour) << hue;
+}

@@ -1,0 +1,192 @@
+#include "gui/FileOptionsDialog.h"
+#include "gui/RecursiveBlur.h"
+
+#include "StyleTestSupport.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLayout>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+using Orvik::GUI::FileOptionsDialog;
+
+namespace {
+void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+TEST(FileOptionsDialog, TitleButtonsSitFromTheRightEdgeAtEveryScale)
+{
+    InjectedScreen screen(3840, 2160, 192);
+    for (double factor : {1.0, 2.0}) {
+        InstalledStyle style("ModernDarkShadow", factor);
+        const double s = Orvik::Style::scale();
+        ASSERT_DOUBLE_EQ(s, factor);
+        FileOptionsDialog dialog(nullptr, 0x1D | 0x40 | 0x80);
+        dialog.resize(400, 300);
+        dialog.show();
+        const int side = int(16 * s);
+        EXPECT_EQ(dialog.closeButton()->geometry(), QRect(400 - int(24 * s), int(6 * s), side, side));
+        EXPECT_EQ(dialog.maximizeButton()->geometry().x(), 400 - int(48 * s));
+        EXPECT_EQ(dialog.menuButton()->geometry().x(), 400 - int(72 * s));
+    }
+    flushDeferredDeletes();
+}
+
+TEST(FileOptionsDialog, MenuButtonMovesInWhenButtonsAreMissing)
+{
+    const double s = Orvik::Style::scale();
+    FileOptionsDialog closeAndMenu(nullptr, 0x1D | 0x80);
+    closeAndMenu.resize(300, 200);
+    closeAndMenu.show();
+    EXPECT_EQ(closeAndMenu.menuButton()->geometry().x(), 300 - int(48 * s));
+    FileOptionsDialog menuOnly(nullptr, 0x80);
+    menuOnly.resize(300, 200);
+    menuOnly.show();
+    EXPECT_EQ(menuOnly.menuButton()->geometry().x(), 300 - int(24 * s));
+    EXPECT_EQ(menuOnly.closeButton(), nullptr);
+}
+
+TEST(FileOptionsDialog, WindowIconTakesTheProductsIconSizes)
+{
+    FileOptionsDialog withIcon(nullptr, 0x1D);
+    QList<QSize> sizes;
+    for (int n : {16, 24, 32, 48, 64, 96, 128, 256})
+        sizes << QSize(n, n);
+    EXPECT_EQ(withIcon.titleIcon().availableSizes(), sizes);
+    FileOptionsDialog withoutIcon(nullptr, 0x18);
+    EXPECT_TRUE(withoutIcon.titleIcon().isNull());
+}
+
+TEST(FileOptionsDialog, MaximiseAndRestoreReturnToTheOldGeometry)
+{
+    FileOptionsDialog dialog(nullptr, 0x1D | 0x40);
+    dialog.resize(320, 240);
+    dialog.show();
+    dialog.move(100, 120);
+    const QRect before = dialog.geometry();
+    QMetaObject::invokeMethod(&dialog, "maximizeWindow", Qt::DirectConnection);
+    EXPECT_TRUE(dialog.isMaximized());
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dialog.geometry(),
+              QRect(QPoint(avail.left() + 3, avail.top() + 3), QPoint(avail.right() + 20, avail.bottom() + 20)));
+    QMetaObject::invokeMethod(&dialog, "maximizeWindow", Qt::DirectConnection);
+    EXPECT_FALSE(dialog.isMaximized());
+    EXPECT_EQ(dialog.geometry(), before);
+}
+
+TEST(FileOptionsDialog, BorderZonesOnlyWhenResizable)
+{
+    FileOptionsDialog fixed(nullptr, 0x1D);
+    fixed.resize(200, 100);
+    EXPECT_FALSE(fixed.hitResizeBorder(QPoint(2, 50)));
+    EXPECT_EQ(fixed.resizeEdge(), 0);
+
+    FileOptionsDialog resizable(nullptr, 0x1F);
+    resizable.resize(200, 100);
+    const std::pair<QPoint, int> zones[] = {
+        {QPoint(2, 50), 1},  {QPoint(100, 2), 2},  {QPoint(197, 50), 3}, {QPoint(100, 97), 4},
+        {QPoint(1, 1), 5},   {QPoint(198, 1), 6},  {QPoint(1, 98), 7},   {QPoint(198, 98), 8},
+        {QPoint(100, 50), 0}, {QPoint(250, 50), 0},
+    };
+    for (const auto& [p, edge] : zones) {
+        EXPECT_EQ(resizable.hitResizeBorder(p), edge != 0) << p.x() << "," << p.y();
+        EXPECT_EQ(resizable.resizeEdge(), edge);
+    }
+}
+
+TEST(FileOptionsDialog, LeftBorderDragStopsAtTheMinimumWidth)
+{
+    FileOptionsDialog dialog(nullptr, 0x1F);
+    dialog.setMinimumWidth(150);
+    dialog.resize(200, 100);
+    dialog.show();
+    dialog.move(300, 200);
+    const QRect before = dialog.geometry();
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 50), QPointF(dialog.mapToGlobal(QPoint(2, 50))),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &press);
+    const QPoint far = dialog.mapToGlobal(QPoint(2, 50)) + QPoint(120, 0);
+    const QPoint cursorBefore = QCursor::pos();
+    const int refused = 120 - (dialog.width() - dialog.minimumWidth());
+    QMouseEvent move(QEvent::MouseMove, QPointF(dialog.mapFromGlobal(far)), QPointF(far), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &move);
+
+    EXPECT_EQ(dialog.width(), dialog.minimumWidth());
+    // The cursor was brought back onto the border.
+    EXPECT_EQ(QCursor::pos(), cursorBefore - QPoint(refused, 0));
+    EXPECT_EQ(dialog.geometry().right(), before.right());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 50), QPointF(far), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &release);
+}
+
+TEST(FileOptionsDialog, ShadowIsTheParentAndFollowsTheDialog)
+{
+    QWidget owner;
+    {
+        FileOptionsDialog dialog(&owner, 0x1D);
+        dialog.show();
+        auto* shadow = dialog.shadow();
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_EQ(shadow->objectName(), QStringLiteral("JustShadow"));
+        EXPECT_EQ(shadow->parentWidget(), &owner);
+        EXPECT_EQ(shadow->contentsMargins(), QMargins(4, 4, 10, 10));
+        dialog.resize(200, 120);
+        dialog.move(50, 60);
+        EXPECT_EQ(shadow->geometry(), QRect(46, 56, 214, 134));
+    }
+    flushDeferredDeletes();
+    EXPECT_TRUE(owner.findChildren<Orvik::GUI::ShadowDialogWidget*>().isEmpty());
+}
+
+TEST(FileOptionsDialog, ShownAloneItIsCentredOnThePrimaryScreen)
+{
+    FileOptionsDialog dialog(nullptr, 0x1D);
+    dialog.resize(301, 201);
+    dialog.show();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dialog.pos(), QPoint(avail.left() + (avail.width() - 301) / 2, avail.top() + (avail.height() - 201) / 2));
+}
+
+TEST(FileOptionsDialog, LayoutMarginsGrowOnlyForTitleBarOptions)
+{
+    const std::pair<int, int> cases[] = {{0x01, 5}, {0x02, 5}, {0x80, 5}, {0x04, 32}, {0x20, 32}, {0x1D, 32}};
+    for (const auto& [options, top] : cases) {
+        QVBoxLayout layout;
+        layout.setContentsMargins(7, 5, 7, 6);
+        Orvik::GUI::setLayoutMargins(&layout, options);
+        EXPECT_EQ(layout.contentsMargins(), QMargins(7, top, 7, 6)) << options;
+    }
+}
+
+TEST(RecursiveBlur, FlatStaysFlatAndAPointSpreadsSymmetrically)
+{
+    std::vector<std::uint8_t> flat(16 * 8, 96);
+    Orvik::GUI::recursiveGaussianBlur(flat.data(), 16, 8, 4);
+    EXPECT_TRUE(std::all_of(flat.begin(), flat.end(), [](std::uint8_t v) { return v == 96; }));
+
+    const int n = 33;
+    std::vector<std::uint8_t> spot(n * n, 0);
+    for (int y = 12; y <= 20; ++y)
+        for (int x = 12; x <= 20; ++x)
+            spot[y * n + x] = 255;
+    Orvik::GUI::recursiveGaussianBlur(spot.data(), n, n, 4);
+    const auto at = [&](int x, int y) { return int(spot[y * n + x]); };
+    EXPECT_LT(at(16, 16), 255);
+    EXPECT_GT(at(16, 16), at(16, 24));
+    EXPECT_GT(at(16, 24), 0);
+    // Symmetric up to the truncation of each pass.
+    EXPECT_NEAR(at(10, 16), at(22, 16), 2);
+    EXPECT_NEAR(at(16, 10), at(16, 22), 2);
+}

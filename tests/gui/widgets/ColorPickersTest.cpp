@@ -1,0 +1,122 @@
+#include "gui/widgets/ColorPickers.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Orvik::DataStorage::ColorExchange;
+using namespace Orvik::GUI;
+
+TEST(ColorPicker, StoresClampedHueAndSaturation)
+{
+    const int cases[][4] = {{360, 300, 359, 255}, {-5, -1, 0, 0}, {120, 77, 120, 77}};
+    for (const auto& c : cases) {
+        ColorPicker picker;
+        picker.setColor(c[0], c[1]);
+        EXPECT_EQ(picker.hue(), c[2]);
+        EXPECT_EQ(picker.saturation(), c[3]);
+    }
+}
+
+TEST(ColorPicker, PressingTheFieldEdgesGivesTheLastHueAndNoSaturation)
+{
+    ColorPicker picker;
+    picker.setFrameShape(QFrame::Panel);
+    picker.setFrameShadow(QFrame::Sunken);
+    picker.setFixedSize(222, 222);
+    picker.show();
+    QSignalSpy spy(&picker, &ColorPicker::newCol);
+    const QRect cr = picker.contentsRect();
+    QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(cr.right(), cr.bottom()));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 359);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 0);
+    // The same point again still reports.
+    QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(cr.right(), cr.bottom()));
+    EXPECT_EQ(spy.count(), 2);
+    // The field: red at the top left, red again (hue 360) at the top right.
+    const QImage field = picker.field().toImage();
+    ASSERT_EQ(field.size(), cr.size());
+    EXPECT_EQ(field.pixel(0, 0), QColor::fromHsv(0, 255, 200).rgb());
+    EXPECT_EQ(field.pixel(field.width() - 1, 0), QColor::fromHsv(0, 255, 200).rgb());
+    EXPECT_EQ(field.pixel(0, field.height() - 1), QColor::fromHsv(0, 0, 200).rgb());
+}
+
+TEST(ColorLuminancePicker, ValueToRowAndBack)
+{
+    ColorLuminancePicker strip;
+    strip.resize(20, 228);
+    EXPECT_EQ(strip.v2y(255), 4);
+    EXPECT_EQ(strip.v2y(0), 223);
+    EXPECT_EQ(strip.y2v(4), 255);
+    EXPECT_EQ(strip.y2v(223), 0);
+    QSignalSpy spy(&strip, &ColorLuminancePicker::newHsv);
+    strip.setColor(10, 20, 30);
+    EXPECT_EQ(spy.count(), 0);
+    strip.setVal(300);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(2).toInt(), 255);
+    strip.setVal(255);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(ColorCell, DragStartsOnlyBeyondTheDragDistance)
+{
+    int drags = 0;
+    const auto savedRunner = ColorSwatchFrame::dragRunner;
+    ColorSwatchFrame::dragRunner = [&](QDrag* drag) {
+        ++drags;
+        EXPECT_NE(Orvik::DataStorage::colorFromMimeData(drag->mimeData()), nullptr);
+        drag->deleteLater();
+    };
+    ColorCell cell;
+    cell.resize(40, 40);
+    cell.show();
+    const int d = QApplication::startDragDistance();
+    QTest::mousePress(&cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // Manhattan distance exactly d: no drag yet.
+    QMouseEvent still(QEvent::MouseMove, QPointF(5 + d - 1, 6), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&cell, &still);
+    EXPECT_EQ(drags, 0);
+    QMouseEvent beyond(QEvent::MouseMove, QPointF(5 + d, 6), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&cell, &beyond);
+    EXPECT_EQ(drags, 1);
+    ColorSwatchFrame::dragRunner = savedRunner;
+}
+
+TEST(ColorCell, ClicksSelectAndRightClickWhitens)
+{
+    ColorCell cell;
+    cell.resize(18, 18);
+    cell.show();
+    cell.setColor(ColorExchange(QColor(5, 6, 7)));
+    QStringList log;
+    QObject::connect(&cell, &ColorCell::activeCell, [&] { log << QStringLiteral("active"); });
+    QObject::connect(&cell, &ColorCell::colorSelected, [&] { log << QStringLiteral("selected"); });
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("active"), QStringLiteral("selected")}));
+    QTest::mouseClick(&cell, Qt::RightButton);
+    EXPECT_EQ(cell.color().toQColor(), QColor(Qt::white));
+}
+
+TEST(ColorCell, TakesDroppedColoursAndRefusesText)
+{
+    ColorCell from, to;
+    from.setColor(ColorExchange(QColor(1, 99, 200)));
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    QDragEnterEvent refused(QPoint(1, 1), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&to, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    Orvik::DataStorage::DragAndDropColorExchange mime(from.color());
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&to, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&to, &drop);
+    EXPECT_EQ(to.color().toQColor(), QColor(1, 99, 200));
+}
