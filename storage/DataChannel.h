@@ -21,6 +21,7 @@ namespace Orvik::DataStorage {
 
 class ProgressData;
 class Region;
+struct OutlineSegment;
 
 class DataChannel : public RefCounted<MultiThreadedLocks>, public Tagged {
 public:
@@ -78,6 +79,13 @@ public:
     // channel); empty when there are none. Float NaN counts as non-zero,
     // -0.0 as zero; opaque elements are non-zero when any byte is.
     static IRect dataBounds(const DataChannel& channel, const IRect& rect);
+
+    // The boundary between 8-bit samples above threshold and the others
+    // within rect (clipped to the channel), as segments in scan order
+    // (storage/Outline.h). Samples just outside rect are read, so its
+    // border shows edges only where the channel changes. Other element
+    // types throw std::invalid_argument.
+    void traceOutline(const IRect& rect, int threshold, std::vector<OutlineSegment>& segments) const;
 
     // Adds to region the tiles in which a and b hold different tile records.
     static void addDifferences(const DataChannel& a, const DataChannel& b, Region& region);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Orvik {
 
@@ -60,6 +61,26 @@ template <class T> struct RectT {
                std::max(top, r.top) < std::min(bottom, r.bottom);
     }
     RectT translated(T dx, T dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    bool contains(T x, T y) const { return left <= x && x < right && top <= y && y < bottom; }
+
+    // In place; an empty receiver stays as it is, a miss may come out empty.
+    void intersect(const RectT& r)
+    {
+        if (isEmpty())
+            return;
+        left = std::max(left, r.left);
+        top = std::max(top, r.top);
+        right = std::min(right, r.right);
+        bottom = std::min(bottom, r.bottom);
+    }
+
+    // The bounding box of four points (not grown: a point on the far
+    // edge lies on the exclusive bound).
+    static RectT bounding(T x0, T y0, T x1, T y1, T x2, T y2, T x3, T y3)
+    {
+        return {std::min({x0, x1, x2, x3}), std::min({y0, y1, y2, y3}), std::max({x0, x1, x2, x3}),
+                std::max({y0, y1, y2, y3})};
+    }
 
     // Grows a half-open rectangle of doubles so that it holds (x, y): an
     // empty one becomes one representable step wide and high at the point.
@@ -220,14 +241,13 @@ public:
     {
         const DPoint p[4] = {map({r.left, r.top}), map({r.right, r.top}), map({r.right, r.bottom}),
                              map({r.left, r.bottom})};
-        RectT<double> b{p[0].x, p[0].y, p[0].x, p[0].y};
-        for (const DPoint& q : p) {
-            b.left = std::min(b.left, q.x);
-            b.top = std::min(b.top, q.y);
-            b.right = std::max(b.right, q.x);
-            b.bottom = std::max(b.bottom, q.y);
-        }
-        return b;
+        return RectT<double>::bounding(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    }
+    // Integer rectangles; a template so that braced lists keep the double form.
+    template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0>
+    RectT<double> mapRect(const RectT<I>& r) const
+    {
+        return mapRect(RectT<double>(r.left, r.top, r.right, r.bottom));
     }
 
     // Lengths of the images of the unit vectors (horizontal, vertical).
@@ -236,6 +256,11 @@ public:
         const DPoint o = map({0, 0}), x = map({1, 0}), y = map({0, 1});
         return {std::hypot(x.x - o.x, x.y - o.y), std::hypot(y.x - o.x, y.y - o.y)};
     }
+
+    double horizontalScale() const { return scaleFactors().x; }
+
+    // Exact: a translation of 1e-12 is not the identity.
+    bool isIdentity() const { return *this == Matrix3x3(); }
 
     // this first, then o (row-vector convention).
     Matrix3x3 operator*(const Matrix3x3& o) const
@@ -258,6 +283,20 @@ public:
 private:
     double m_[3][3];
 };
+
+// Distance from p to the segment a-b: to the nearer end when the foot of
+// the perpendicular falls outside the segment (a point segment: to a).
+inline double distanceToSegment(const DPoint& p, const DPoint& a, const DPoint& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    if (t < 0)
+        return std::hypot(p.x - a.x, p.y - a.y);
+    if (t > 1)
+        return std::hypot(p.x - b.x, p.y - b.y);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
 
 // True unless two corners lie on opposite sides of an edge; degenerate
 // quadrilaterals (zero cross products) count as convex.
@@ -285,5 +324,7 @@ inline bool isConvexQuad(const DPoint& p0, const DPoint& p1, const DPoint& p2, c
 
 using IRect = Detail::RectT<int>;
 using DRect = Detail::RectT<double>;
+// The views' name for the same transform.
+using DAffineTransform = Detail::Matrix3x3;
 
 } // namespace Orvik

@@ -94,3 +94,52 @@ TEST(Geometry, ConvexQuadAndInclude)
     EXPECT_EQ(r.bottom, std::nextafter(5.0, 6.0));
     EXPECT_EQ(r.right, std::nextafter(2.0, 3.0));
 }
+
+TEST(DAffineTransform, ProjectiveToleranceIdentityAndRectangles)
+{
+    using Orvik::DAffineTransform;
+    // Within the single-precision epsilon the transform is affine: no division by w.
+    DAffineTransform near;
+    near(2, 2) = 1.0000005;
+    EXPECT_EQ(near.map({4, 2}), (Orvik::DPoint{4, 2}));
+    DAffineTransform far;
+    far(2, 2) = 1.01;
+    EXPECT_NEAR(far.map({4, 2}).x, 4 / 1.01, 1e-12);
+
+    DAffineTransform tiny = DAffineTransform::translation(1e-12, 0);
+    EXPECT_TRUE(tiny.isAffine());
+    EXPECT_FALSE(tiny.isIdentity());
+    EXPECT_TRUE(DAffineTransform().isIdentity());
+
+    DAffineTransform turn = DAffineTransform::translation(10, 0);
+    turn.rotate(90);
+    const Orvik::DRect box = turn.mapRect(Orvik::IRect{0, 0, 4, 2});
+    EXPECT_NEAR(box.left, 8, 1e-12);
+    EXPECT_NEAR(box.top, 0, 1e-12);
+    EXPECT_NEAR(box.right, 10, 1e-12);
+    EXPECT_NEAR(box.bottom, 4, 1e-12);
+    EXPECT_DOUBLE_EQ((DAffineTransform::scaling(-2.5, 7) * turn).horizontalScale(), 2.5);
+}
+
+TEST(DRect, IntersectContainsAndSegmentDistance)
+{
+    Orvik::DRect r{0, 0, 10, 5};
+    EXPECT_TRUE(r.contains(0.0, 0.0));
+    EXPECT_FALSE(r.contains(10.0, 1.0));
+    EXPECT_FALSE(r.intersects({10, 0, 12, 5})); // touching is no overlap
+    r.intersect({4, -1, 20, 3});
+    EXPECT_EQ(r, (Orvik::DRect{4, 0, 10, 3}));
+    Orvik::DRect empty{5, 5, 5, 9};
+    empty.intersect({0, 0, 100, 100});
+    EXPECT_EQ(empty, (Orvik::DRect{5, 5, 5, 9}));
+    r.intersect({50, 50, 60, 60});
+    EXPECT_TRUE(r.isEmpty());
+
+    struct Case {
+        Orvik::DPoint p;
+        double distance;
+    } cases[] = {{{-3, 4}, 5}, {{5, 2}, 2}, {{13, -4}, 5}, {{10, 0}, 0}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Orvik::Detail::distanceToSegment(c.p, {0, 0}, {10, 0}), c.distance);
+    EXPECT_DOUBLE_EQ(Orvik::Detail::distanceToSegment({3, 4}, {0, 0}, {0, 0}), 5);
+}
