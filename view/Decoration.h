@@ -58,8 +58,6 @@ public:
     void SetDrawMode(int mode) { style_.drawMode = mode; }
     void SetOpacity(float opacity) { style_.opacity = opacity; }
     void SetColor(const QColor& color) { style_.color = color; }
-    void SetLinePattern(std::uint32_t pattern) { style_.linePattern = pattern; }
-    void SetLineWidth(double width) { style_.lineWidth = width; }
     void SetVisible(bool visible);
     void SetConnected(bool connected);
     void MarkChanged() { flags_ |= kBatch; }

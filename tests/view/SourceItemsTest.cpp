@@ -249,3 +249,33 @@ TEST(SourceItems, SelectionOutlineDrawsAnts)
     item.SetVisible(false);
     EXPECT_FALSE(item.IsAffected(Region(IRect(0, 0, 40, 40))));
 }
+
+TEST(SourceItems, PendingTilesAskForMorePaints)
+{
+    Orvik::Test::ViewFixture f(600, 300);
+    FastViewport viewport(f.widget.get());
+    SourceItemsHost host;
+    host.viewSize = {600, 300};
+    host.imageSize = {600, 300};
+    const PixelFormat rgb({kChRed, kChGreen, kChBlue}, kTypeUInt8);
+    DataPyramid p(rgb, ISize{600, 300}, ProfileRef());
+    VirtualImage item(&host, &p, {}, 0, 1.0f);
+    item.Grid().setBudget(5); // 15 tiles: more than one frame
+
+    ASSERT_TRUE(f.widget->AcquireDevice());
+    Region dirty;
+    int frames = 0;
+    while (frames < 10) {
+        dirty.clear();
+        ASSERT_TRUE(item.TestPaint(viewport, dirty, IRect(0, 0, 600, 300), false, nullptr));
+        ++frames;
+        if (item.Grid().Pending() == 0)
+            break;
+    }
+    f.context()->ReleaseResources(false);
+    f.widget->ReleaseDevice();
+    // Every frame that left tiles pending asked for another, the last none.
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(host.repaints, frames - 1);
+    EXPECT_EQ(item.ViewBounds(), IRect(0, 0, 600, 300));
+}
