@@ -172,6 +172,13 @@ TEST(TextureGrid, FilterChangeUploadsNothingAndLevelChangeRecycles)
     EXPECT_EQ(g.LevelRect(), IRect(0, 0, 256, 128));
     for (cTexture* t : textures(g))
         EXPECT_TRUE(before.count(t));
+
+    // New filters together with a scroll still lay the new range out.
+    paint(g, *p, IRect(0, 0, 2, 2));
+    EXPECT_EQ(g.Update(IRect(1, 0, 3, 2), 0, DPoint{1, 1}, Detail::Matrix3x3(), 0, 0, true), 0);
+    EXPECT_EQ(g.TileRange(), IRect(1, 0, 3, 2));
+    EXPECT_EQ(validNodes(g), 4);
+    EXPECT_EQ(g.Node(1, 0).viewRect, IRect(256, 0, 384, 128));
 }
 
 TEST(TextureGrid, BudgetRule)
