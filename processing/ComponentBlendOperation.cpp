@@ -12,6 +12,24 @@ namespace Orvik::DataStorage {
 
 using namespace Simd::Rules;
 
+namespace {
+
+// Rules::convert's float to integer (v * max + 0.5 truncated, saturated,
+// NaN gives 0) written as selects, so the loop vectorises; same values.
+template <class T> inline T store(float v)
+{
+    if constexpr (isFloat<T>) {
+        return v;
+    } else {
+        constexpr float kMax = float(Limits<T>::max);
+        const float x = v * kMax + 0.5f;
+        const float low = 0.0f < x ? x : 0.0f;
+        return T(std::int32_t(low < kMax ? low : kMax));
+    }
+}
+
+} // namespace
+
 // Arguments: result colour (R), backdrop colour (B), backdrop alpha (B),
 // layer colour (S), layer alpha (SA), blend value (float).
 template <int R, int B, int S, int SA> class DataProcessingHSL final : public BaseDataProcessing {
@@ -61,7 +79,7 @@ public:
                 const float s = normalise(lc[i]);
                 const float b = normalise(bc[i]);
                 const float v = ((s * as * (1.0f - ab) + b * ab * (1.0f - as)) + bv[i] * as * ab) / ar;
-                d[i] = ar == 0.0f ? convert<TR, TB>(bc[i]) : convert<TR, float>(v);
+                d[i] = ar == 0.0f ? convert<TR, TB>(bc[i]) : store<TR>(v);
             }
         }
     }

@@ -134,6 +134,29 @@ inline void fromYCbCr(float y, float cb, float cr, float& r, float& g, float& b)
     b = 1.772f * cb + y;
 }
 
+// The six checks of clipChroma, inlined into the kernels.
+inline void clipChromaInline(float y, float& cb, float& cr, float m)
+{
+    auto scale = [&](float f) {
+        cb = cb * f;
+        cr = f * cr;
+    };
+    float g = (y - 0.34414f * cb) - 0.71414f * cr;
+    if (0.0f > g)
+        scale(y / (0.71414f * cr + 0.34414f * cb));
+    g = (y - 0.34414f * cb) - 0.71414f * cr;
+    if (g > m)
+        scale((y - m) / (0.71414f * cr + 0.34414f * cb));
+    if (-y / 1.772f > cb)
+        scale(-y / (cb * 1.772f));
+    if (cb > (m - y) / 1.772f)
+        scale((m - y) / (cb * 1.772f));
+    if (-y / 1.402f > cr)
+        scale(-y / (cr * 1.402f));
+    if (cr > (m - y) / 1.402f)
+        scale((m - y) / (cr * 1.402f));
+}
+
 enum class Mode { Hue, Saturation, Color, Luminosity };
 
 // The mode rule on luma and chroma: (y, cb, cr) from backdrop b and layer l.
@@ -150,22 +173,24 @@ template <Mode M> inline void combineYCbCr(const float* b, const float* l, float
     } else if constexpr (M == Mode::Hue) {
         const float s = std::sqrt(b[1] * b[1] + b[2] * b[2]);
         const float t = std::sqrt(l[1] * l[1] + l[2] * l[2]);
+        // The layer's direction at the backdrop's length: cos and sin of
+        // the angle are the components over the length, without the
+        // trigonometry (same values within single-precision rounding).
         cb = l[1];
         cr = l[2];
         if (t > 0.0001f) {
-            const float theta = std::atan2(l[2], l[1]);
-            cb = std::cos(theta) * s;
-            cr = std::sin(theta) * s;
+            const float k = s / t;
+            cb = l[1] * k;
+            cr = l[2] * k;
         }
     } else {
         const float s = std::sqrt(b[1] * b[1] + b[2] * b[2]);
         cb = b[1];
         cr = b[2];
         if (s > 0.0001f) {
-            const float theta = std::atan2(b[2], b[1]);
-            const float t = std::sqrt(l[1] * l[1] + l[2] * l[2]);
-            cb = std::cos(theta) * t;
-            cr = std::sin(theta) * t;
+            const float k = std::sqrt(l[1] * l[1] + l[2] * l[2]) / s;
+            cb = b[1] * k;
+            cr = b[2] * k;
         }
     }
 }
@@ -187,7 +212,7 @@ template <Mode M, bool Cmyk> struct LumaChromaRule {
         rgbToYCbCr(l[0], l[1], l[2], yl[0], yl[1], yl[2]);
         float y, cb, cr;
         combineYCbCr<M>(yb, yl, y, cb, cr);
-        clipChroma(y, cb, cr, 1.0f);
+        clipChromaInline(y, cb, cr, 1.0f);
         float rgb[3];
         fromYCbCr(y, cb, cr, rgb[0], rgb[1], rgb[2]);
         for (int k = 0; k < 3; ++k) {
@@ -270,24 +295,7 @@ void rgbToYCbCr(float r, float g, float b, float& y, float& cb, float& cr)
 
 void clipChroma(float y, float& cb, float& cr, float m)
 {
-    auto scale = [&](float f) {
-        cb = cb * f;
-        cr = f * cr;
-    };
-    float g = (y - 0.34414f * cb) - 0.71414f * cr;
-    if (0.0f > g)
-        scale(y / (0.71414f * cr + 0.34414f * cb));
-    g = (y - 0.34414f * cb) - 0.71414f * cr;
-    if (g > m)
-        scale((y - m) / (0.71414f * cr + 0.34414f * cb));
-    if (-y / 1.772f > cb)
-        scale(-y / (cb * 1.772f));
-    if (cb > (m - y) / 1.772f)
-        scale((m - y) / (cb * 1.772f));
-    if (-y / 1.402f > cr)
-        scale(-y / (cr * 1.402f));
-    if (cr > (m - y) / 1.402f)
-        scale((m - y) / (cr * 1.402f));
+    clipChromaInline(y, cb, cr, m);
 }
 
 namespace {
