@@ -1,5 +1,7 @@
 #include "document/LayerBlending.h"
 
+#include "app/SettingsGroup.h"
+#include "document/blending/BlendIf.h"
 #include "storage/Region.h"
 
 #include <cstring>
@@ -35,9 +37,43 @@ bool LayerCombinerFilter::operator==(const LayerCombinerFilter& o) const
     return std::memcmp(thisLayer, o.thisLayer, 4) == 0 && std::memcmp(underlying, o.underlying, 4) == 0;
 }
 
-void LayerCombinerFilter::Apply(DataStorage::DataChannel&, const DataStorage::Region&,
-                                const DataStorage::PixelPlane&, const DataStorage::PixelPlane&) const
+namespace {
+
+Detail::BlendIfRanges rangesOf(const std::uint8_t v[4])
 {
+    Detail::BlendIfRanges r;
+    r.minBeg = v[0];
+    r.minEnd = v[1];
+    r.maxBeg = v[2];
+    r.maxEnd = v[3];
+    return r;
+}
+
+void saveRanges(SettingsGroupRW& parent, const QString& name, const std::uint8_t v[4])
+{
+    SettingsGroupRW sub(parent, name);
+    sub.setValue(QStringLiteral("MinBeg"), int(v[0]));
+    sub.setValue(QStringLiteral("MinEnd"), int(v[1]));
+    sub.setValue(QStringLiteral("MaxBeg"), int(v[2]));
+    sub.setValue(QStringLiteral("MaxEnd"), int(v[3]));
+}
+
+} // namespace
+
+void LayerCombinerFilter::Save(SettingsGroupRW& group) const
+{
+    SettingsGroupRW sub(group, QStringLiteral("CombinerFilter"));
+    saveRanges(sub, QStringLiteral("ThisLayer"), thisLayer);
+    saveRanges(sub, QStringLiteral("UnderlyingLayer"), underlying);
+}
+
+void LayerCombinerFilter::Apply(DataStorage::DataChannel& alpha, const DataStorage::Region& region,
+                                const DataStorage::PixelPlane& layer, const IPoint& layerPos,
+                                const DataStorage::PixelPlane& underlyingPlane, const IPoint& underlyingPos,
+                                DataStorage::ProgressData*) const
+{
+    Detail::applyBlendIf(rangesOf(thisLayer), rangesOf(underlying), alpha, region, layer, layerPos, underlyingPlane,
+                         underlyingPos);
 }
 
 LayerEffect::LayerEffect() = default;

@@ -37,11 +37,24 @@ public:
     bool IsNeutral() const;
     bool operator==(const LayerCombinerFilter& o) const;
     bool operator!=(const LayerCombinerFilter& o) const { return !(*this == o); }
-    // Reduces alpha over region by the ranges of layer and of the
-    // underlying plane. The ranges take effect with the blend modes; until
-    // then the alpha is left as it is.
+    // Writes the sub-group "CombinerFilter" with "ThisLayer" and
+    // "UnderlyingLayer", each "MinBeg", "MinEnd", "MaxBeg", "MaxEnd".
+    void Save(SettingsGroupRW& group) const override;
+    // Fades alpha (read and rewritten in place) over region (alpha
+    // coordinates) by the layer's own ranges against the layer's key, then
+    // by the underlying ranges against the key of the plane beneath; the
+    // positions place each plane's key channels. The progress record is
+    // not consulted.
     virtual void Apply(DataStorage::DataChannel& alpha, const DataStorage::Region& region,
-                       const DataStorage::PixelPlane& layer, const DataStorage::PixelPlane& underlying) const;
+                       const DataStorage::PixelPlane& layer, const IPoint& layerPos,
+                       const DataStorage::PixelPlane& underlying, const IPoint& underlyingPos,
+                       DataStorage::ProgressData* progress) const;
+    // Both planes at the alpha's origin.
+    void Apply(DataStorage::DataChannel& alpha, const DataStorage::Region& region,
+               const DataStorage::PixelPlane& layer, const DataStorage::PixelPlane& underlying) const
+    {
+        Apply(alpha, region, layer, IPoint{0, 0}, underlying, IPoint{0, 0}, nullptr);
+    }
 };
 
 // The base of every layer style. The styles themselves live with the

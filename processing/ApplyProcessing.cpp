@@ -17,6 +17,9 @@ namespace Orvik::DataStorage {
 
 namespace {
 
+// Where in its tile the block being computed starts; see Detail::blockOrigin.
+thread_local IPoint t_blockOrigin{0, 0};
+
 [[noreturn]] void typeMismatch(int argument, int channelType, int opType)
 {
     const char* format = "Different type of argument%d ( DataChannel: %d, Function: %d )\n";
@@ -123,6 +126,11 @@ void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& sr
 }
 
 namespace Detail {
+
+IPoint blockOrigin()
+{
+    return t_blockOrigin;
+}
 
 void splitRectByTiles(const IRect& block, IRect* out, int& count, const IRect& bounds, const IRect* sourceRects,
                       const IPoint* translations, int sources)
@@ -249,6 +257,7 @@ void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* c
 
                     if (result == kCheckKeep)
                         continue;
+                    t_blockOrigin = {pc.left & 63, pc.top & 63};
                     if (result == kCheckFill) {
                         process(op, scratch, p, count, ISize{1, 1}, n);
                         fillPiece(out, n, pc, scratch, whole);

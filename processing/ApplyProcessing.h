@@ -32,6 +32,12 @@ void applyProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg& sr
 
 namespace Detail {
 
+// Column and row, inside its tile, of the first element of the block the
+// calling thread's driver hands to a process or fill call now. Lets an
+// operation whose result depends on the position (the dissolve pattern)
+// give one answer however a tile is cut into blocks.
+IPoint blockOrigin();
+
 // Most sources any driver passes.
 constexpr int kMaxSources = 5;
 // Most pieces one block can be cut into: (sources + 1)^2.

@@ -6,6 +6,8 @@
 
 #include "processing/BaseDataProcessing.h"
 
+#include <cstdint>
+
 namespace Orvik::DataStorage {
 
 // Selection (argument 1) merged with a mask (argument 2). mode: 0 and 1
@@ -17,10 +19,26 @@ ProcessingPtr createProcessing_alpha_blend(int dstType, int src1Type, int src2Ty
 ProcessingPtr createProcessing_copy_not_zero(int dstType, int src1Type, int src2Type);
 // Argument 1 times the complement of argument 2.
 ProcessingPtr createProcessing_invert_mul(int dstType, int src1Type, int src2Type);
-// The dissolve of a coverage channel (destination, source). Until the
-// dissolve pattern lands it copies the source; seed 0 keeps the default
-// seed, and the strength (setOpacity) starts at full.
-ProcessingPtr createProcessing_alpha_dissolve(int dstType, int srcType, unsigned seed);
+// The dissolve of a coverage channel (destination, source) into 0 or full
+// by a position-seeded threshold; the share of full elements follows
+// coverage times strength (setOpacity, clamped to 0..1; full until set).
+// Seed 0 keeps the default seed 1.
+ProcessingPtr createProcessing_alpha_dissolve(int dstType, int srcType, int seed);
+namespace Detail {
+// The dissolve threshold of the element in column x with row term k in tile
+// number tile (signed 32-bit wrap-around); inside a tile x is
+// 64 * row + column and k is x + 1.
+std::uint16_t dissolveThreshold(int x, int k, int tile, int seed);
+} // namespace Detail
+// The complement of the source (destination, source), converted on the way.
+ProcessingPtr createProcessing_invert(int dstType, int srcType);
+// Source-over with a given blend value: arguments result colour, backdrop
+// colour, backdrop alpha, layer colour, layer alpha, blend value (float).
+// Throws std::logic_error (after a critical record) when the backdrop
+// alpha's type differs from the backdrop colour's or the blend value is
+// not float.
+ProcessingPtr createProcessing_HSL(int resultType, int backdropType, int backdropAlphaType, int layerType,
+                                   int layerAlphaType, int blendValueType);
 // Argument 1 times argument 2.
 ProcessingPtr createProcessing_mul(int dstType, int src1Type, int src2Type);
 

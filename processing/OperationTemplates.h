@@ -102,6 +102,8 @@ constexpr int codeOf(int index)
 }
 
 void logUnsupportedTypes(int a, int b, int c);
+// The same record for a two-argument family.
+void logUnsupportedPair(int a, int b);
 
 template <template <int, int, int> class Family, std::size_t I, class... Args>
 BaseDataProcessing* makeInstance3(Args... args)

@@ -24,6 +24,11 @@ template <class D, class S1, class S2> inline void invertMul(const ISize& s, D* 
     Plain::invertMul(s.width, s.height, kVectorStep, dst, a, b);
 }
 
+template <class D, class S> inline void invert(const ISize& s, D* dst, const S* src)
+{
+    Plain::invert(s.width, s.height, kVectorStep, dst, src);
+}
+
 // Full opacity.
 template <class D, class S1, class S2> inline void alphaBlend(const ISize& s, D* dst, const S1* a, const S2* b)
 {

@@ -216,9 +216,14 @@ LayerCombiner::CmbFn LayerCombiner::GetCombineFunction(int code)
     case 41: return &CmbFn_Exclusion;
     case 42: return &CmbFn_Subtract;
     case 43: return &CmbFn_Divide;
+    case 14: return &CmbFn_DarkerColor;
+    case 24: return &CmbFn_LighterColor;
+    case 51: return &CmbFn_Hue;
+    case 52: return &CmbFn_Saturation;
+    case 53: return &CmbFn_Color;
+    case 54: return &CmbFn_Luminosity;
     default:
-        // Normal, the heights of layered files, and the colour modes (14,
-        // 24, 51-54) until their blend values are built.
+        // Normal and the heights of layered files.
         return &CmbFn_Normal;
     }
 }

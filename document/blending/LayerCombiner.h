@@ -123,6 +123,14 @@ public:
     ORVIK_DECLARE_CMBFN(Exclusion)
     ORVIK_DECLARE_CMBFN(Subtract)
     ORVIK_DECLARE_CMBFN(Divide)
+    // The component modes: blend values of the whole colour first (scratch
+    // plane "CmbFn_HSL"), then a source-over through them.
+    ORVIK_DECLARE_CMBFN(DarkerColor)
+    ORVIK_DECLARE_CMBFN(LighterColor)
+    ORVIK_DECLARE_CMBFN(Hue)
+    ORVIK_DECLARE_CMBFN(Saturation)
+    ORVIK_DECLARE_CMBFN(Color)
+    ORVIK_DECLARE_CMBFN(Luminosity)
 #undef ORVIK_DECLARE_CMBFN
 
     // Composes channel 13 of result (when channels holds 13) as the union of

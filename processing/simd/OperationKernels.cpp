@@ -110,6 +110,19 @@ void lerpConst(int width, int height, int step, WorkingType<S1, S2> k, D* dst, c
     });
 }
 
+template <class D, class S> void invert(int width, int height, int step, D* dst, const S* src)
+{
+    forBlock(width, height, step, dst, [&](long i) { return complement<D, S, true>(src[i]); });
+}
+
+#define ORVIK_INVERT(D) \
+    template void invert<D, u8>(int, int, int, D*, const u8*);                                               \
+    template void invert<D, u16>(int, int, int, D*, const u16*);                                             \
+    template void invert<D, float>(int, int, int, D*, const float*);
+ORVIK_INVERT(u8)
+ORVIK_INVERT(u16)
+ORVIK_INVERT(float)
+
 #define ORVIK_KERNELS_3(D, S1, S2)                                                                            \
     template void mul<D, S1, S2>(int, int, int, D*, const S1*, const S2*);                                    \
     template void invertMul<D, S1, S2>(int, int, int, D*, const S1*, const S2*);                              \

@@ -1,5 +1,6 @@
 #pragma once
-// Kernels of the pixel operations (multiply, inverted multiply, alpha union).
+// Kernels of the pixel operations (multiply, inverted multiply, alpha union,
+// invert).
 //
 // Common contract: rows lie 64 elements apart in every argument; each row is
 // walked from element 0 to width - 1 in steps of `step` elements with no
@@ -45,5 +46,8 @@ void alphaBlendScaled(int width, int height, int step, float opacity, D* dst, co
 // even), r = (a * (max - k) + b * k + half) / max, converted to D.
 template <class D, class S1, class S2>
 void lerpConst(int width, int height, int step, Rules::WorkingType<S1, S2> k, D* dst, const S1* a, const S2* b);
+
+// dst = the complement of src (Rules::complement, ties to even).
+template <class D, class S> void invert(int width, int height, int step, D* dst, const S* src);
 
 } // namespace Orvik::DataStorage::Simd::Plain

@@ -110,4 +110,11 @@ template <class T> inline float normalise(T v)
         return float(v) * Limits<T>::recip;
 }
 
+// The complement of s in D: full - s in s's own type, then converted
+// (float to integer rounding chosen by Even, saturating, NaN gives 0).
+template <class D, class S, bool Even = false> inline D complement(S s)
+{
+    return convert<D, S, Even>(S(fullValue<S>() - s));
+}
+
 } // namespace Orvik::DataStorage::Simd::Rules

@@ -39,7 +39,7 @@ TEST(LayerCombiner, EqualityModesAndOpacities)
     EXPECT_EQ(a.mode, 2);
     a.SetMode(1);
     EXPECT_EQ(a.GetCombineFunction(), nullptr);
-    for (int code : {14, 24, 51, 54, 99})
+    for (int code : {2, 99})
         EXPECT_EQ(LayerCombiner::GetCombineFunction(code), &LayerCombiner::CmbFn_Normal) << code;
     EXPECT_EQ(LayerCombiner::GetCombineFunction(36), &LayerCombiner::CmbFn_HardMix);
     EXPECT_EQ(LayerCombiner::GetCombineFunction(3), &LayerCombiner::CmbFn_Dissolve);

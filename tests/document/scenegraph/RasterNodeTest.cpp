@@ -103,12 +103,8 @@ TEST(RasterNode, CancelKeepsTheDirtyRecords)
     EXPECT_EQ(sampleAt(*g.composite.level(0).plane.getChannel(13), 5, 5), 255);
 }
 
-TEST(RasterNode, DissolveStartsAtFullStrengthAndShowsAsNormal)
+TEST(RasterNode, DissolveTurnsTheLayerAlphaIntoItsMask)
 {
-    DataStorage::ProcessingPtr op =
-        DataStorage::createProcessing_alpha_dissolve(DataStorage::kTypeUInt8, DataStorage::kTypeUInt8, 0);
-    ASSERT_TRUE(op);
-    EXPECT_EQ(op->opacity(), 1.0f);
     Layer::ptr_t layer(newRaster(1, rasterPlane({128, 128}, 90, 180), 0, 0));
     LayerCombiner::ptr_t comb(new LayerCombiner);
     comb.data()->SetMode(LayerCombiner::kDissolve);
@@ -116,7 +112,19 @@ TEST(RasterNode, DissolveStartsAtFullStrengthAndShowsAsNormal)
     NodeHarness g({1200, 800});
     cBaseNodeSG* n = g.addPrepared(layer.data());
     g.render(0);
-    EXPECT_EQ(sampleAt(*n->levels.level(0).plane.getChannel(13), 3, 3), 180);
+    // Every element is 0 or full: full where 180 on the 16-bit scale reaches
+    // the threshold of its place in its tile (seed 1).
+    const DataChannel& a = *n->levels.level(0).plane.getChannel(13);
+    int full = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const int pos = (y & 63) * 64 + (x & 63);
+            const int tile = a.tileNumber(x >> 6, y >> 6);
+            const bool want = 180 * 257 >= DataStorage::Detail::dissolveThreshold(pos, pos + 1, tile, 1);
+            ASSERT_EQ(sampleAt(a, x, y), want ? 255 : 0) << x << "," << y;
+            full += want;
+        }
+    EXPECT_NEAR(full / (128.0 * 128.0), 180.0 / 255.0, 0.03);
 }
 
 TEST(AnchorNode, RestoresItsRectangleAtLevelTwo)

@@ -1,0 +1,237 @@
+// The component blend modes (Darker Color 14, Lighter Color 24, Hue 51,
+// Saturation 52, Color 53, Luminosity 54), Dissolve through CombinePlanes,
+// blend-if and invert on a 4096 x 4096 8-bit RGBA layer of varied colour
+// and alpha over an opaque varied backdrop; one thread. The component
+// modes are measured whole and their blend-value stage alone (the
+// compositing stage is the difference). Beside Hue to Luminosity, pixman's
+// operator of the same name on premultiplied 8-bit ARGB (another colour
+// model: speed only). Items are pixels; bytes are 12 per pixel (layer and
+// backdrop read, result written), as the memcpy beside them moves.
+// ORVIK_BENCH_SIDE overrides the side.
+
+#include "document/LayerBlending.h"
+#include "document/blending/CombinePlanes.h"
+#include "document/blending/HSLValues.h"
+#include "document/blending/LayerCombiner.h"
+#include "processing/ApplyProcessing.h"
+#include "processing/OperationFactories.h"
+#include "storage/BufferMgr.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
+
+#include <benchmark/benchmark.h>
+#include "support/MemcpyBaseline.h"
+
+#if defined(ORVIK_BENCH_PIXMAN)
+#include <pixman.h>
+#endif
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+using Orvik::Document::LayerCombiner;
+
+namespace {
+
+int benchSide()
+{
+    const char* s = std::getenv("ORVIK_BENCH_SIDE");
+    const int v = s ? std::atoi(s) : 0;
+    return v > 0 ? v : 4096;
+}
+
+std::uint8_t mix(std::uint32_t x, std::uint32_t y, std::uint32_t salt)
+{
+    std::uint32_t h = x * 0x9E3779B1u ^ (y + salt) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 13;
+    // Smooth gradients with some noise, like photographs.
+    return std::uint8_t(((x + salt * 31) / 9 + (y * 3) / 11 + (h & 31)) & 255);
+}
+
+// An 8-bit RGBA plane; alpha full when opaque, else varied over 0..255.
+PixelPlane rgbaPlane(int side, std::uint32_t salt, bool opaque)
+{
+    PixelPlane p(ChannelSet(0x201Cu), -1, {side, side});
+    for (int id : {2, 3, 4, 13}) {
+        DataChannel* ch = p.getWritableChannel(id);
+        for (int t = 0; t < ch->tileCount(); ++t) {
+            const IRect r = ch->tileRect(t);
+            DataChannel::TileReadWrite w(ch, t);
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    w.data()[(y - r.top) * 64 + (x - r.left)] =
+                        id == 13 ? (opaque ? 255 : std::uint8_t((x / 5 + y / 7 + (x ^ y)) & 255))
+                                 : mix(std::uint32_t(x), std::uint32_t(y), salt + std::uint32_t(id) * 7);
+        }
+    }
+    return p;
+}
+
+struct Scene {
+    int side = benchSide();
+    PixelPlane backdrop = rgbaPlane(side, 1, true);
+    PixelPlane layer = rgbaPlane(side, 2, false);
+    Region region{IRect{0, 0, side, side}};
+    BufferMgr cache;
+    std::int64_t pixels() const { return std::int64_t(side) * side; }
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+void report(benchmark::State& state, std::int64_t pixels)
+{
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * pixels);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * pixels * 12);
+}
+
+constexpr ChannelSet kRgba(0x201Cu);
+
+void BM_Mode(benchmark::State& state)
+{
+    Scene& s = scene();
+    const LayerCombiner::CmbFn fn = LayerCombiner::GetCombineFunction(int(state.range(0)));
+    // Untimed first run: scratch planes and written tiles get their memory.
+    fn(s.backdrop, s.region, kRgba, s.backdrop, s.backdrop.getChannel(13), s.layer, s.layer.getChannel(13), {0, 0},
+       {0, 0}, 1.0f, s.cache);
+    for (auto _ : state) {
+        fn(s.backdrop, s.region, kRgba, s.backdrop, s.backdrop.getChannel(13), s.layer, s.layer.getChannel(13),
+           {0, 0}, {0, 0}, 1.0f, s.cache);
+        benchmark::ClobberMemory();
+    }
+    report(state, s.pixels());
+}
+
+void BM_BlendValues(benchmark::State& state)
+{
+    using namespace Orvik::Document::Detail;
+    Scene& s = scene();
+    const HSLValuesFn fns[] = {&HSLValues_DarkerColor_RGB, &HSLValues_LighterColor_RGB, &HSLValues_Hue_RGB,
+                               &HSLValues_Saturation_RGB,  &HSLValues_Color_RGB,        &HSLValues_Luminosity_RGB};
+    const int codes[] = {14, 24, 51, 52, 53, 54};
+    HSLValuesFn fn = nullptr;
+    for (int i = 0; i < 6; ++i)
+        if (codes[i] == state.range(0))
+            fn = fns[i];
+    PixelPlane& scratch = *s.cache.GetPlane("CmbFn_HSL", -3, s.backdrop.size(), ChannelSet(0x1Cu), true);
+    fn(-1, s.region, s.backdrop, s.layer, scratch); // untimed: the scratch tiles get their memory
+    for (auto _ : state) {
+        fn(-1, s.region, s.backdrop, s.layer, scratch);
+        benchmark::ClobberMemory();
+    }
+    report(state, s.pixels());
+}
+
+void BM_Dissolve(benchmark::State& state)
+{
+    Scene& s = scene();
+    Document::CombinePlanes(s.backdrop, s.region, kRgba, s.layer, s.layer.getChannel(13), {0, 0}, {0, 0},
+                            LayerCombiner::kDissolve, true, 0.7f, s.cache, 0); // untimed first run
+    for (auto _ : state) {
+        Document::CombinePlanes(s.backdrop, s.region, kRgba, s.layer, s.layer.getChannel(13), {0, 0}, {0, 0},
+                                LayerCombiner::kDissolve, true, 0.7f, s.cache, 0);
+        benchmark::ClobberMemory();
+    }
+    report(state, s.pixels());
+}
+
+void BM_BlendIf(benchmark::State& state)
+{
+    Scene& s = scene();
+    Document::LayerCombinerFilter f;
+    const std::uint8_t own[4] = {30, 80, 200, 240}, under[4] = {0, 20, 180, 250};
+    std::copy(own, own + 4, f.thisLayer);
+    std::copy(under, under + 4, f.underlying);
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataChannel alpha(*s.layer.getChannel(13));
+        for (int t = 0; t < alpha.tileCount(); ++t)
+            DataChannel::TileReadWrite touch(&alpha, t); // own tiles, as a rendered level has
+        state.ResumeTiming();
+        f.Apply(alpha, s.region, s.layer, s.backdrop);
+        benchmark::ClobberMemory();
+    }
+    report(state, s.pixels());
+}
+
+void BM_Invert(benchmark::State& state)
+{
+    Scene& s = scene();
+    PixelPlane out(ChannelSet(0x1Cu), -1, s.backdrop.size());
+    ProcessingPtr op = createProcessing_invert(-1, -1);
+    for (int warm = 0; warm < 2; ++warm) // untimed: the destination tiles get their memory
+        for (int id : {2, 3, 4}) {
+            DstArg d;
+            d.channel = out.getWritableChannel(id);
+            d.region = s.region;
+            applyProcessing(*op, d, SrcArg{s.layer.getChannel(id), 0, 0});
+        }
+    for (auto _ : state) {
+        for (int id : {2, 3, 4}) {
+            DstArg d;
+            d.channel = out.getWritableChannel(id);
+            d.region = s.region;
+            applyProcessing(*op, d, SrcArg{s.layer.getChannel(id), 0, 0});
+        }
+        benchmark::ClobberMemory();
+    }
+    report(state, s.pixels());
+}
+
+#if defined(ORVIK_BENCH_PIXMAN)
+void BM_Pixman(benchmark::State& state)
+{
+    const int side = benchSide();
+    const std::size_t n = std::size_t(side) * std::size_t(side);
+    std::vector<std::uint32_t> src(n), dst(n);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const std::uint32_t a = std::uint8_t((x / 5 + y / 7 + (x ^ y)) & 255);
+            auto pm = [&](std::uint32_t c) { return (c * a + 127) / 255; };
+            const std::size_t i = std::size_t(y) * std::size_t(side) + std::size_t(x);
+            src[i] = a << 24 | pm(mix(std::uint32_t(x), std::uint32_t(y), 2 + 14)) << 16 |
+                     pm(mix(std::uint32_t(x), std::uint32_t(y), 2 + 21)) << 8 | pm(mix(std::uint32_t(x), std::uint32_t(y), 2 + 28));
+            dst[i] = 0xFF000000u | std::uint32_t(mix(std::uint32_t(x), std::uint32_t(y), 15)) << 16 |
+                     std::uint32_t(mix(std::uint32_t(x), std::uint32_t(y), 22)) << 8 | mix(std::uint32_t(x), std::uint32_t(y), 29);
+        }
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, src.data(), side * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, dst.data(), side * 4);
+    const pixman_op_t ops[] = {PIXMAN_OP_HSL_HUE, PIXMAN_OP_HSL_SATURATION, PIXMAN_OP_HSL_COLOR,
+                               PIXMAN_OP_HSL_LUMINOSITY};
+    const pixman_op_t op = ops[state.range(0) - 51];
+    pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side); // untimed, as ours
+    for (auto _ : state) {
+        pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    report(state, std::int64_t(n));
+}
+BENCHMARK(BM_Pixman)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_BlendModesMemcpy(benchmark::State& state)
+{
+    const int side = benchSide();
+    Bench::memcpyBaseline(state, std::size_t(side) * std::size_t(side) * 6);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * side * side);
+}
+
+} // namespace
+
+BENCHMARK(BM_Mode)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendValues)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dissolve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendIf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendModesMemcpy)->Unit(benchmark::kMillisecond);
