@@ -51,6 +51,10 @@ public:
                 IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
                 DataStorage::DataChannel* coverage) override;
 
+    // Rendering may start here: the snapshot is valid and nothing of area
+    // is dirty in it at that level.
+    bool CanStartAt(int level, const ChannelRegion& area) const;
+
     bool snapshotValid = false;
 };
 
