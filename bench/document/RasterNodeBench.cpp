@@ -78,7 +78,7 @@ struct Scene {
     PixelFormat format;
     PlaneRegionList composite;
     cBaseNodeSG::ptr_t node;
-    DataStorage::BufferMgr aux;
+    cSceneAuxStore aux;
     CancelWord cancel{0};
 };
 

@@ -4,6 +4,8 @@
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
 
+#include <cmath>
+
 namespace Orvik::Document::Detail {
 
 using DataStorage::applyProcessing;
@@ -32,22 +34,24 @@ IRect fromLevelRect(const IRect& r, int level)
 
 } // namespace
 
-void AccumulateCoverage(DataChannel& coverage, const DataChannel& source, float opacity, const Region& area)
-{
-    if (area.isEmpty())
-        return;
-    ProcessingPtr op =
-        DataStorage::createProcessing_alpha_blend(coverage.type(), coverage.type(), source.type());
-    if (!op)
-        return;
-    op->setOpacity(opacity);
-    DstArg dst;
-    dst.channel = &coverage;
-    dst.region = area;
-    applyProcessing(*op, dst, SrcArg{&coverage, 0, 0}, SrcArg{&source, 0, 0});
-}
-
 // ---- raster-like nodes ----
+
+IRect cRasterLayerSG::effectsReach(int level, const IRect& requested, const IRect& bounds) const
+{
+    IRect reach = bounds;
+    const double scale = std::ldexp(1.0, -level);
+    for (const EffectNodeList& list : effectNodes)
+        for (const cEffectNodeSG::ptr_t& e : list) {
+            if (!e->IsActive() || !e->effect)
+                continue;
+            const IRect b = e->effect->GetBounds(requested, scale);
+            if (!b.isEmpty())
+                reach |= b;
+        }
+    if (!reach.isEmpty() && level < levels.levelCount())
+        reach = IRect::intersected(reach, levels.level(level).plane.rect());
+    return reach;
+}
 
 void cRasterLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
                            cBaseNodeSG* previous, int)
@@ -75,7 +79,7 @@ void cRasterLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, boo
 }
 
 void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool,
-                            IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                            IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                             DataChannel* coverage)
 {
     if (!visible || contentCache.levelCount() == 0)
@@ -159,6 +163,38 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         lv.dirty.subtract(rendered);
     }
 
+    if (!effectsHidden && GetEffectsInfo(nullptr)) {
+        if (o == 1.0f) {
+            RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage);
+            changedBounds |= bounds;
+            return;
+        }
+        // Layer and effects at full strength, then the whole result moved
+        // back toward the backdrop: the opacity reaches the effects too.
+        const PixelPlane backdrop = destination.plane;
+        DataChannel covered;
+        if (coverage)
+            covered = DataChannel(coverage->size(), coverage->type());
+        RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage ? &covered : nullptr);
+        if (cancelled(cancel))
+            return;
+        // Effects reach beyond the layer's pixels (shadows, glows): the
+        // opacity applies wherever they drew, not only over the layer.
+        const IRect reach = effectsReach(i, dirty.totalRegion().boundingRect(), bounds);
+        const Region r = dirty.totalRegion().clipped(reach);
+        const ChannelSet t = dirty.channels() & blendChannels;
+        if (!r.isEmpty() && !t.isEmpty()) {
+            const PixelPlane& rendered = destination.plane;
+            InterpolatePlanes(destination.plane, rendered, backdrop, nullptr, 1.0f - o, r, t, cancel);
+        }
+        if (cancelled(cancel))
+            return;
+        if (coverage && !r.isEmpty())
+            AccumulateCoverage(*coverage, covered, o, r);
+        changedBounds |= reach;
+        return;
+    }
+
     if (combiner) {
         const Region r = dirty.totalRegion().clipped(bounds);
         const ChannelSet t = dirty.channels() & blendChannels;
@@ -231,7 +267,7 @@ bool cAnchorBgrSG::CanStartAt(int level, const ChannelRegion& area) const
 }
 
 void cAnchorBgrSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
-                          IRect& changedBounds, const CancelWord&, DataStorage::BufferMgr&, DataChannel*)
+                          IRect& changedBounds, const CancelWord&, cSceneAuxStore&, DataChannel*)
 {
     if (!visible)
         return;

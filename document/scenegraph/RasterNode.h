@@ -15,11 +15,15 @@ public:
     void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
                int positionShift) override;
     void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
-    // Layer effects are drawn by the render steps of the effects path;
-    // this node composites the layer's own pixels.
+    // Composites the level plane; a layer with active effects goes through
+    // the effects path with its opacity applied to the whole result.
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
-                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                 DataStorage::DataChannel* coverage) override;
+
+private:
+    // bounds (level i) grown by the areas the active effects cover for requested.
+    IRect effectsReach(int level, const IRect& requested, const IRect& bounds) const;
 };
 
 class cTextLayerSG : public cRasterLayerSG {
@@ -48,7 +52,7 @@ public:
     void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
     void Swap(cBaseNodeSG& other) override;
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
-                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                 DataStorage::DataChannel* coverage) override;
 
     // Rendering may start here: the snapshot is valid and nothing of area
@@ -57,9 +61,5 @@ public:
 
     bool snapshotValid = false;
 };
-
-// Coverage accumulation: coverage becomes the union of itself and opacity x source over area.
-void AccumulateCoverage(DataStorage::DataChannel& coverage, const DataStorage::DataChannel& source,
-                        float opacity, const Region& area);
 
 } // namespace Orvik::Document::Detail

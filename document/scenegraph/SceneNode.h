@@ -7,6 +7,7 @@
 // destroyed layer reads as no layer.
 
 #include "document/Layer.h"
+#include "document/scenegraph/AuxStore.h"
 #include "storage/BufferMgr.h"
 #include "storage/ColorHandles.h"
 #include "storage/PlaneCache.h"
@@ -64,6 +65,8 @@ public:
     void Swap(cEffectNodeSG& o) noexcept;
     // Enabled, with a combiner, and either a stroke or visible through one of its combiners.
     bool IsActive() const;
+    // The graph's all-maximum channel of the size and default type of level 0.
+    const DataStorage::DataChannel& ConstAlpha(cSceneAuxStore& aux) const;
 
     int effectType = 0;
     int effectIndex = -1;
@@ -117,7 +120,7 @@ public:
     virtual void UpdateContent(const PixelPlane& pixels, ChannelRegion& changes);
     // Composites the node onto destination (one level of the composite) over dirty.
     virtual void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
-                        IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                        IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                         DataStorage::DataChannel* coverage) = 0;
 
     // ---- shared steps ----
@@ -135,6 +138,22 @@ public:
     bool GetEffectsInfo(EffectsInfo* info) const;
     bool IsShown() const;
     int CollectChanges(ChannelRegion& parentDirty, ChannelRegion& changes, bool parentVisible);
+
+    // ---- render steps of layers with effects ----
+    // Draws the active effects of one list (placement 0, 1 or 2) that the
+    // phase keeps onto destination: 0 all, 1 non-knockout, 2 knockout,
+    // 3 every non-stroke, 4 outer and centre strokes, 5 inner and centre
+    // strokes. backdrop is what strokes are blended over; layerAlpha the
+    // alpha the effects are shaped by.
+    void RenderEffects(int list, int phase, int level, PixelPlane& destination, const ChannelRegion& dirty,
+                       const IRect& bounds, const CancelWord& cancel, cSceneAuxStore& aux,
+                       const PixelPlane& backdrop, const DataStorage::DataChannel* layerAlpha,
+                       DataStorage::DataChannel* coverage);
+    // Composites the level plane with its effects in stacking order at
+    // fill opacity; the caller applies the layer's opacity to the result.
+    void RenderWithEffects(PlaneRegionList::Level& destination, const ChannelRegion& dirty,
+                           const IRect& bounds, const CancelWord& cancel, cSceneAuxStore& aux,
+                           DataStorage::DataChannel* coverage);
 
     // The live current layer, or null.
     Layer* layer() const { return currentLayer.data(); }
@@ -181,5 +200,20 @@ using NodeList = std::vector<cBaseNodeSG::ptr_t>;
 IPoint nodeFloor(const DPoint& p);
 // A level-0 rectangle on level i (left and top down, right and bottom up).
 IRect toLevelRect(const IRect& r, int level);
+
+// Coverage accumulation: coverage becomes the union of itself and opacity x source over area.
+void AccumulateCoverage(DataStorage::DataChannel& coverage, const DataStorage::DataChannel& source,
+                        float opacity, const Region& area);
+// destination := the premultiplied mix of a and b under weight (all maximum
+// when null) times min(1, coefficient) over area for the colour channels of
+// channels, and alpha := the plain mix. Nothing for a coefficient <= 0.
+void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const PixelPlane& b,
+                       const DataStorage::DataChannel* weight, float coefficient, const Region& area,
+                       ChannelSet channels, const CancelWord& cancel);
+// True once the cancel word is set.
+inline bool IsCancelled(const CancelWord& cancel)
+{
+    return cancel.load(std::memory_order_relaxed) != 0;
+}
 
 } // namespace Orvik::Document::Detail

@@ -119,7 +119,7 @@ struct NodeHarness {
     PixelFormat format;
     PlaneRegionList composite;
     NodeList nodes;
-    DataStorage::BufferMgr aux;
+    cSceneAuxStore aux;
     CancelWord cancel{0};
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+// The node of an adjustment layer: it copies the composite below into its
+// own level plane, adjusts that copy (in the adjustment's working format
+// when it asks for one) and blends it back onto the composite with the
+// layer's combiner and masks.
+
+#include "document/scenegraph/SceneNode.h"
+
+namespace Orvik::Document::Detail {
+
+class cAdjustLayerSG : public cBaseNodeSG {
+public:
+    // The adjustment's precalculated parameters, kept from render to render
+    // and carried into the next graph's node.
+    struct PrecalcStore {
+        AuxMap maps[3];
+    };
+
+    cAdjustLayerSG() { kind = KindAdjust; }
+    ~cAdjustLayerSG() override;
+
+    void Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile, cBaseNodeSG* previous,
+               int positionShift) override;
+    void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
+    void Swap(cBaseNodeSG& other) override;
+    // Reads changedBounds (what the nodes below changed in this pass) and
+    // adjusts only inside it.
+    void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
+                IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
+                DataStorage::DataChannel* coverage) override;
+
+    Adjustment::ptr_t adjustment;
+    // Planes in the adjustment's working format; empty while it works in the node's own.
+    PlaneRegionList workingLevels;
+    PrecalcStore precalcStore;
+
+private:
+    // Adjusts the level plane over own; false when cancelled.
+    bool adjust(int level, PixelPlane& plane, ChannelRegion& own, const CancelWord& cancel);
+};
+
+} // namespace Orvik::Document::Detail

@@ -1,0 +1,194 @@
+// The adjustment node: adjusting the composite below only where it
+// changed, working formats, opacity and masks, and the destination's
+// alpha left alone even when the composite fails.
+#include "NodeHarness.h"
+
+#include "document/LayerKinds.h"
+#include "document/scenegraph/AdjustNode.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Orvik;
+using namespace Orvik::Document;
+using namespace Orvik::Document::TestSupport;
+
+namespace {
+
+// Inverts the colour channels it is asked for (8-bit or float planes),
+// optionally in a float working format.
+class InvertAdjustment : public Adjustment {
+public:
+    InvertAdjustment* Clone() const override { return new InvertAdjustment(*this); }
+    void GetWorkingFormat(DataStorage::ChannelSet&, int& type, DataStorage::ProfileRef&) const override
+    {
+        if (workInFloat)
+            type = DataStorage::kTypeFloat;
+    }
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty, int,
+               DataStorage::ProgressData*) const override
+    {
+        seenType = destination.defaultType();
+        for (int id = 1; id <= 12; ++id) {
+            if (!dirty.channels().contains(id))
+                continue;
+            DataChannel* ch = destination.getWritableChannel(id);
+            if (!ch)
+                continue;
+            for (const IRect& r : dirty.region(id).rects())
+                invert(*ch, IRect::intersected(r, ch->rect()));
+        }
+    }
+
+    bool workInFloat = false;
+    mutable int seenType = 0;
+
+private:
+    static void invert(DataChannel& ch, const IRect& r)
+    {
+        for (int t = 0; t < ch.tileCount(); ++t) {
+            const IRect tr = IRect::intersected(ch.tileRect(t), r);
+            if (tr.isEmpty())
+                continue;
+            const IRect whole = ch.tileRect(t);
+            DataChannel::TileReadWrite w(&ch, t);
+            for (int y = tr.top; y < tr.bottom; ++y)
+                for (int x = tr.left; x < tr.right; ++x) {
+                    const int k = (y - whole.top) * 64 + (x - whole.left);
+                    if (ch.type() == DataStorage::kTypeFloat)
+                        w.dataAs<float>()[k] = 1.0f - w.dataAs<float>()[k];
+                    else
+                        w.data()[k] = std::uint8_t(255 - w.data()[k]);
+                }
+        }
+    }
+};
+
+class ThrowingCombiner : public LayerCombiner {
+public:
+    ThrowingCombiner* Clone() const override { return new ThrowingCombiner(*this); }
+    void Combine(PixelPlane&, const Region&, const ChannelSet&, const PixelPlane&, const DataChannel*,
+                 const IPoint&, bool, BufferMgr&, float, bool) override
+    {
+        throw std::runtime_error("combine failed");
+    }
+};
+
+// Grey 100 with the given alpha over (0, 0, 64, 64) of a 256x256 document.
+Layer* adjustBackdrop(std::uint8_t alpha)
+{
+    return newRaster(2, planeFrom({64, 64}, [alpha](int c, int, int) { return c == 13 ? alpha : 100; }), 0,
+                     0);
+}
+
+AdjustLayer* adjustLayer(InvertAdjustment* a, float opacity)
+{
+    auto* l = new AdjustLayer;
+    l->SetId(1);
+    l->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetOpacity(opacity);
+    l->SetCombiner(c);
+    l->SetAdjustment(Adjustment::ptr_t(a));
+    return l;
+}
+
+struct AdjustScene {
+    AdjustScene(Layer* below, Layer* adjust) : g({256, 256})
+    {
+        g.add(below);
+        node = static_cast<cAdjustLayerSG*>(g.add(adjust, new cAdjustLayerSG));
+        g.adoptAll();
+        g.prepare();
+    }
+    int at(int id, int x, int y) { return sampleAt(*g.composite.level(0).plane.getChannel(id), x, y); }
+
+    NodeHarness g;
+    cAdjustLayerSG* node = nullptr;
+};
+
+} // namespace
+
+TEST(AdjustNode, AdjustsOnlyWhatLiesBelow)
+{
+    Layer::ptr_t below(adjustBackdrop(255));
+    auto* a = new InvertAdjustment;
+    Layer::ptr_t adjust(adjustLayer(a, 1.0f));
+    AdjustScene s(below.data(), adjust.data());
+    const IRect changed = s.g.render(0);
+    EXPECT_EQ(s.at(2, 10, 10), 155);
+    EXPECT_EQ(s.at(13, 10, 10), 255);
+    // Transparent and untouched by any node below: nothing changes there.
+    for (int id : {2, 13})
+        EXPECT_EQ(s.at(id, 100, 100), 0) << id;
+    EXPECT_EQ(changed, IRect(0, 0, 64, 64));
+    // The Extra channel is the opaque source alpha and is never dirty.
+    const PlaneRegionList::Level& lv = s.node->levels.level(0);
+    ASSERT_TRUE(lv.plane.hasChannel(16));
+    EXPECT_EQ(sampleAt(*lv.plane.getChannel(16), 200, 200), 255);
+    EXPECT_FALSE(lv.dirty.channels().contains(16));
+}
+
+TEST(AdjustNode, OpacityAndMaskWeighTheAdjustmentAndKeepTheAlpha)
+{
+    struct Case {
+        float opacity;
+        int mask; // -1: none
+        int colour;
+    } cases[] = {
+        {1.0f, -1, 155},
+        {0.5f, -1, 128}, // halfway between 100 and 155
+        {1.0f, 128, 128},
+        {1.0f, 0, 100},
+    };
+    for (const Case& c : cases) {
+        Layer::ptr_t below(adjustBackdrop(128));
+        auto* a = new InvertAdjustment;
+        Layer::ptr_t adjust(adjustLayer(a, c.opacity));
+        if (c.mask >= 0) {
+            ChannelPtr m = ChannelPtr::make(ISize{256, 256}, int(DataStorage::kTypeUInt8));
+            const std::uint8_t v = std::uint8_t(c.mask);
+            m.data()->fillRect({0, 0, 256, 256}, &v);
+            adjust.data()->SetMask(m);
+        }
+        AdjustScene s(below.data(), adjust.data());
+        s.g.render(0);
+        // Without a mask the backdrop counts as opaque; with one, its alpha weighs in.
+        const int want = c.mask < 0 ? c.colour : 100 + (c.colour - 100) * 128 / 255;
+        EXPECT_NEAR(s.at(2, 10, 10), want, 1) << c.opacity << " " << c.mask;
+        EXPECT_EQ(s.at(13, 10, 10), 128) << c.opacity << " " << c.mask;
+    }
+}
+
+TEST(AdjustNode, FloatWorkingFormatOnAnEightBitDocument)
+{
+    Layer::ptr_t below(adjustBackdrop(255));
+    auto* a = new InvertAdjustment;
+    a->workInFloat = true;
+    Layer::ptr_t adjust(adjustLayer(a, 1.0f));
+    AdjustScene s(below.data(), adjust.data());
+    s.g.render(0);
+    EXPECT_EQ(a->seenType, DataStorage::kTypeFloat);
+    ASSERT_FALSE(s.node->workingLevels.isEmpty());
+    EXPECT_EQ(s.node->workingLevels.level(0).plane.defaultType(), DataStorage::kTypeFloat);
+    EXPECT_EQ(s.node->levels.level(0).plane.defaultType(), DataStorage::kTypeUInt8);
+    EXPECT_NEAR(s.at(2, 10, 10), 155, 1);
+    // Back in the node's own format: the working planes go.
+    a->workInFloat = false;
+    s.node->AddDirtyRect(ChannelSet(kRgba), {0, 0, 64, 64});
+    s.g.prepare();
+    s.g.render(0);
+    EXPECT_TRUE(s.node->workingLevels.isEmpty());
+}
+
+TEST(AdjustNode, DestinationAlphaIsRestoredWhenTheCompositeThrows)
+{
+    Layer::ptr_t below(adjustBackdrop(128));
+    Layer::ptr_t adjust(adjustLayer(new InvertAdjustment, 1.0f));
+    adjust.data()->SetCombiner(LayerCombiner::ptr_t(new ThrowingCombiner));
+    AdjustScene s(below.data(), adjust.data());
+    EXPECT_THROW(s.g.render(0), std::runtime_error);
+    EXPECT_EQ(s.at(13, 10, 10), 128);
+    EXPECT_EQ(sampleAt(*s.node->levels.level(0).plane.getChannel(16), 10, 10), 255);
+}

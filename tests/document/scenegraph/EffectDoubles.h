@@ -1,0 +1,106 @@
+#pragma once
+// A layer effect that paints a flat colour with a flat coverage over a
+// fixed level-0 rectangle (reached at every scale), and optionally the
+// emboss family's second colour (user channels 18 and up) with its second
+// coverage (channel 16). It counts its renders and can set a cancel word
+// while rendering.
+
+#include "document/LayerBlending.h"
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+namespace Orvik::Document::TestSupport {
+
+class PaintedEffect : public LayerEffect {
+public:
+    struct Spec {
+        int type = TypeDropShadow;
+        int placement = Behind;
+        int position = NoPosition;
+        bool knocksOut = false;
+        float opacity = 1.0f;
+        IRect area;                  // level 0
+        std::uint8_t colour[3] = {}; // red, green, blue
+        std::uint8_t cover = 255;
+        float secondOpacity = -1.0f; // < 0: no second combiner
+        std::uint8_t secondColour[3] = {};
+        std::uint8_t secondCover = 0;
+    };
+
+    explicit PaintedEffect(const Spec& s) : spec(s)
+    {
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.data()->SetOpacity(s.opacity);
+        SetCombiner(c);
+        if (s.secondOpacity >= 0.0f) {
+            second.reset(new LayerCombiner);
+            second.data()->SetOpacity(s.secondOpacity);
+        }
+    }
+    PaintedEffect* Clone() const override { return new PaintedEffect(*this); }
+    int GetPlacement() const override { return spec.placement; }
+    int GetType() const override { return spec.type; }
+    int GetPosition() const override { return spec.position; }
+    bool LayerKnocksOut() const override { return spec.knocksOut; }
+    const LayerCombiner::ptr_t& GetSecondCombiner() const override
+    {
+        return second ? second : LayerEffect::GetSecondCombiner();
+    }
+    void ExtendRegion(const IRect& levelRect, DataStorage::ChannelSet channels,
+                      DataStorage::ChannelRegion& region) const override
+    {
+        const IRect r = IRect::intersected(spec.area, levelRect);
+        if (!r.isEmpty())
+            region.add(channels, r);
+    }
+    IRect GetBounds(const IRect&, double scale) const override { return scaled(scale); }
+
+    void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel* layerAlpha,
+                double scale, DataStorage::PixelPlane& level, const IRect&,
+                const std::atomic<int>*) const override
+    {
+        ++renders;
+        sawLayerAlpha = layerAlpha != nullptr;
+        if (cancelWhileRendering)
+            cancelWhileRendering->store(1);
+        if (dirty.isEmpty())
+            return;
+        // A shadow's output depends on pixels anywhere: the whole area is redrawn.
+        const IRect r = IRect::intersected(scaled(scale), level.rect());
+        if (r.isEmpty())
+            return;
+        for (int k = 0; k < 3; ++k)
+            if (DataStorage::DataChannel* c = level.getWritableChannel(2 + k))
+                c->fillRect(r, &spec.colour[k]);
+        if (DataStorage::DataChannel* a = level.getWritableChannel(13))
+            a->fillRect(r, &spec.cover);
+        if (second) {
+            for (int k = 0; k < 3; ++k) {
+                level.addChannel(18 + k, DataStorage::kTypeUInt8);
+                level.getWritableChannel(18 + k)->fillRect(r, &spec.secondColour[k]);
+            }
+            level.addChannel(16, DataStorage::kTypeUInt8);
+            level.getWritableChannel(16)->fillRect(r, &spec.secondCover);
+        }
+    }
+
+    IRect scaled(double scale) const
+    {
+        if (spec.area.isEmpty())
+            return {};
+        return {int(std::floor(spec.area.left * scale)), int(std::floor(spec.area.top * scale)),
+                int(std::ceil(spec.area.right * scale)), int(std::ceil(spec.area.bottom * scale))};
+    }
+
+    Spec spec;
+    LayerCombiner::ptr_t second;
+    mutable int renders = 0;
+    mutable bool sawLayerAlpha = false;
+    std::atomic<int>* cancelWhileRendering = nullptr;
+};
+
+} // namespace Orvik::Document::TestSupport
