@@ -8,7 +8,7 @@
 
 #include "document/Layer.h"
 #include "document/WorkJob.h"
-#include "storage/BufferMgr.h"
+#include "document/scenegraph/AuxStore.h"
 #include "storage/DataPyramid.h"
 #include "storage/ElementTypes.h"
 #include "storage/PlaneRegionList.h"
@@ -157,6 +157,9 @@ public:
     const ValidationRequest& Request() const { return request_; }
     bool ValidationPending() const { return validationPending_; }
 
+    // A named auxiliary channel the nodes share while rendering.
+    AuxRecord GetAux(const std::string& name, bool create) { return aux_.GetAux(name, create); }
+
     // Asks for one validation in the next event-loop turn.
     void ScheduleValidation();
 
@@ -223,7 +226,7 @@ private:
     int zoomLevel_ = -1;
     ValidationRequest request_;
     ValidationRequest job_;
-    DataStorage::BufferMgr aux_;
+    cSceneAuxStore aux_;
     std::vector<DirtyMark> dirty_;
     std::vector<ThumbnailRequest> thumbnailQueue_;
     SceneAnchor anchors_[2];

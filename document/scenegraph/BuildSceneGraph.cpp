@@ -3,6 +3,7 @@
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
 #include "document/RasterLayer.h"
+#include "document/scenegraph/AdjustNode.h"
 #include "document/scenegraph/GroupNode.h"
 
 namespace Orvik::Document::Detail {
@@ -122,9 +123,12 @@ void BuildSceneGraph::LeaveGroup(LayerGroup* group)
     }
 }
 
-void BuildSceneGraph::VisitAdjustLayer(AdjustLayer*)
+void BuildSceneGraph::VisitAdjustLayer(AdjustLayer* layer)
 {
-    // Adjustment nodes join with their render steps.
+    // Adjustments a colour model cannot take get no node.
+    const Adjustment* a = layer ? layer->GetAdjustment().get() : nullptr;
+    if (a && a->IsSupported(colourModel))
+        addLeaf(new cAdjustLayerSG, layer);
 }
 
 void BuildSceneGraph::VisitRasterLayer(RasterLayer* layer)

@@ -148,60 +148,6 @@ int chooseStart(const NodeList& list, int startIndex, int level, const ChannelRe
     return static_cast<const cAnchorBgrSG*>(n)->CanStartAt(level, area) ? startIndex : 0;
 }
 
-void interpolateToward(PixelPlane& dst, const PixelPlane& src, const DataChannel* weightChannel, float weight,
-                       const Region& region, ChannelSet set)
-{
-    if (region.isEmpty() || set.isEmpty())
-        return;
-    DataChannel uniform;
-    const DataChannel* w = weightChannel;
-    if (!w) {
-        uniform = DataChannel(dst.size(), dst.defaultType());
-        uniform.fillRectMax(uniform.rect());
-        w = &uniform;
-    }
-    const DataChannel* da = dst.getChannel(kChAlpha);
-    const DataChannel* sa = src.getChannel(kChAlpha);
-    // Colour first: the mix reads both alphas before alpha itself moves.
-    DataChannel oldAlpha = da ? DataChannel(*da) : DataChannel();
-    for (int id = 1; id <= 12; ++id) {
-        if (!set.contains(id))
-            continue;
-        DataChannel* d = dst.getWritableChannel(id);
-        const DataChannel* s = src.getChannel(id);
-        if (!d || !s)
-            continue;
-        DstArg arg;
-        arg.channel = d;
-        arg.region = region;
-        if (da && sa) {
-            ProcessingPtr op = DataStorage::createProcessing_ipol5(d->type(), d->type(), s->type(), w->type());
-            if (!op)
-                continue;
-            op->setOpacity(weight);
-            applyProcessing(*op, arg, SrcArg{d, 0, 0}, SrcArg{&oldAlpha, 0, 0}, SrcArg{s, 0, 0}, SrcArg{sa, 0, 0},
-                            SrcArg{w, 0, 0});
-        } else {
-            ProcessingPtr op = DataStorage::createProcessing_ipol3(d->type(), d->type(), s->type(), w->type());
-            if (!op)
-                continue;
-            op->setOpacity(weight);
-            applyProcessing(*op, arg, SrcArg{d, 0, 0}, SrcArg{s, 0, 0}, SrcArg{w, 0, 0});
-        }
-    }
-    if (set.contains(kChAlpha) && da && sa) {
-        DataChannel* d = dst.getWritableChannel(kChAlpha);
-        ProcessingPtr op = DataStorage::createProcessing_ipol3(d->type(), d->type(), sa->type(), w->type());
-        if (op) {
-            op->setOpacity(weight);
-            DstArg arg;
-            arg.channel = d;
-            arg.region = region;
-            applyProcessing(*op, arg, SrcArg{d, 0, 0}, SrcArg{sa, 0, 0}, SrcArg{w, 0, 0});
-        }
-    }
-}
-
 // ---- group ----
 
 cGroupLayerSG::~cGroupLayerSG()
@@ -323,7 +269,7 @@ void cGroupLayerSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bool
 }
 
 void cGroupLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool, IRect& changedBounds,
-                           const CancelWord& cancel, DataStorage::BufferMgr& aux, DataChannel* coverage)
+                           const CancelWord& cancel, cSceneAuxStore& aux, DataChannel* coverage)
 {
     if (!visible || children.empty())
         return;
@@ -354,7 +300,7 @@ void cGroupLayerSG::Render(PlaneRegionList::Level& destination, const ChannelReg
 }
 
 void cGroupLayerSG::renderPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty, int s,
-                                      IRect& r, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                                      IRect& r, const CancelWord& cancel, cSceneAuxStore& aux,
                                       DataChannel* coverage)
 {
     PixelPlane& d = destination.plane;
@@ -366,7 +312,8 @@ void cGroupLayerSG::renderPassThrough(PlaneRegionList::Level& destination, const
     }
     const float a = combiner ? combiner->fillOpacity * combiner->opacity : 1.0f;
     if (a < 1.0f)
-        interpolateToward(d, backdrop, nullptr, 1.0f - a, dirty.totalRegion(), blendChannels & dirty.channels());
+        InterpolatePlanes(d, d, backdrop, nullptr, 1.0f - a, dirty.totalRegion(), blendChannels & dirty.channels(),
+                          cancel);
     const ChannelSet restore = dirty.channels() & ~std::uint32_t(blendChannels);
     if (!restore.isEmpty())
         DataStorage::copyChannels(d, backdrop, restore, d.rect(), {0, 0});
@@ -375,7 +322,7 @@ void cGroupLayerSG::renderPassThrough(PlaneRegionList::Level& destination, const
 
 void cGroupLayerSG::renderMaskedPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty,
                                             ChannelRegion& own, IRect& r, const CancelWord& cancel,
-                                            DataStorage::BufferMgr& aux, DataChannel* coverage)
+                                            cSceneAuxStore& aux, DataChannel* coverage)
 {
     const int z = destination.index();
     PlaneRegionList::Level& lv = levels.level(z);
@@ -408,15 +355,14 @@ void cGroupLayerSG::renderMaskedPassThrough(PlaneRegionList::Level& destination,
         const Region area = own.region(kChAlpha);
         const DataChannel* w = maskWeights(*this, z, useM, useV, area, product);
         const float a = combiner ? combiner->fillOpacity * combiner->opacity : 1.0f;
-        // Without a usable mask the weights are uniform.
-        interpolateToward(destination.plane, p, w, a, dirty.totalRegion().clipped(r),
-                          blendChannels & dirty.channels());
+        InterpolatePlanes(destination.plane, destination.plane, p, w, a, dirty.totalRegion().clipped(r),
+                          blendChannels & dirty.channels(), cancel);
     }
     lv.dirty.subtract(own);
 }
 
 void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,
-                                   IRect& r, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                                   IRect& r, const CancelWord& cancel, cSceneAuxStore& aux,
                                    DataChannel* coverage)
 {
     const int z = destination.index();
@@ -481,14 +427,33 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     }
     if (stopped(cancel))
         return;
-    const Region region = dirty.totalRegion().clipped(r);
+    const bool fx = !effectsHidden && GetEffectsInfo(nullptr);
+    const float v = combiner ? combiner->opacity : 1.0f;
     const ChannelSet channels = blendChannels & dirty.channels();
+    if (fx) {
+        const Region whole = dirty.totalRegion();
+        if (pass) {
+            RenderWithEffects(destination, dirty, r, cancel, aux, &kc);
+            if (coverage)
+                AccumulateCoverage(*coverage, kc, v, whole);
+        } else if (coverage && v != 1.0f) {
+            DataChannel own2(lv.plane.size(), p.defaultType());
+            RenderWithEffects(destination, dirty, r, cancel, aux, &own2);
+            AccumulateCoverage(*coverage, own2, v, whole);
+        } else {
+            RenderWithEffects(destination, dirty, r, cancel, aux, coverage);
+        }
+        // The effects path composites at fill opacity; the group's opacity
+        // applies to the result as a whole.
+        if (v < 1.0f && !stopped(cancel) && !whole.isEmpty() && !channels.isEmpty())
+            InterpolatePlanes(d, d, backdrop, nullptr, 1.0f - v, whole, channels, cancel);
+        return;
+    }
+    const Region region = dirty.totalRegion().clipped(r);
     if (region.isEmpty() || channels.isEmpty())
         return;
     const DataChannel* pa = p.getChannel(kChAlpha);
     if (!pass) {
-        // The effects path draws the group's layer effects here once the
-        // effect render steps are in; until then the group composites plainly.
         const float a = combiner->fillOpacity * combiner->opacity;
         if (a <= 0.0f)
             return;
@@ -500,10 +465,9 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     // Passing through but isolated for coverage: the level plane holds the
     // backdrop with the children on it; the destination takes it at the
     // group's opacity.
-    const float v = combiner ? combiner->opacity : 1.0f;
     DataStorage::copyChannels(d, p, channels, region, {0, 0});
     if (v < 1.0f)
-        interpolateToward(d, backdrop, nullptr, 1.0f - v, region, channels);
+        InterpolatePlanes(d, d, backdrop, nullptr, 1.0f - v, region, channels, cancel);
     if (coverage)
         AccumulateCoverage(*coverage, kc, v, region);
 }
@@ -610,7 +574,7 @@ void cClippingMaskSG::Prepare(ChannelRegion& parentDirty, bool parentVisible, bo
 }
 
 void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
-                             IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                             IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                              DataChannel* coverage)
 {
     if (!visible || !baseNode)
@@ -630,12 +594,23 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
 
     // The base renders into this node's plane with the plain Normal
     // combiner; the composite below takes the base layer's own.
+    // With shown effects on the base layer they move here too: they are
+    // drawn around the clipped result. Swapped back on every exit.
+    const bool fxBase = !base.effectsHidden && base.GetEffectsInfo(nullptr);
     struct Exchange {
         cClippingMaskSG& self;
         cBaseNodeSG& base;
-        Exchange(cClippingMaskSG& s, cBaseNodeSG& b) : self(s), base(b) { std::swap(self.combiner, base.combiner); }
-        ~Exchange() { std::swap(self.combiner, base.combiner); }
-    } exchange(*this, base);
+        bool effects;
+        Exchange(cClippingMaskSG& s, cBaseNodeSG& b, bool fx) : self(s), base(b), effects(fx) { swap(); }
+        ~Exchange() { swap(); }
+        void swap()
+        {
+            std::swap(self.combiner, base.combiner);
+            if (effects)
+                for (int i = 0; i < 3; ++i)
+                    std::swap(self.effectNodes[i], base.effectNodes[i]);
+        }
+    } exchange(*this, base, fxBase);
 
     base.Render(e, c, first, g, cancel, aux, nullptr);
     if (stopped(cancel))
@@ -657,17 +632,38 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
                 pa->copyRect(*ba, rc, {rc.left, rc.top});
     }
     g = IRect::intersected(g, g0);
-    // The effects path draws the base layer's effects here once the effect
-    // render steps are in; until then the clipping group composites plainly.
-    e.dirty.subtract(c);
-    if (combiner) {
-        const Region region = dirty.totalRegion().clipped(g);
-        const ChannelSet channels = dirty.channels() & blendChannels;
-        const DataChannel* pa = p.getChannel(kChAlpha);
-        if (!region.isEmpty() && !channels.isEmpty()) {
-            combiner.data()->Combine(destination.plane, region, channels, p, pa, {0, 0}, false, aux, 1.0f, true);
-            if (coverage && pa)
-                AccumulateCoverage(*coverage, *pa, combiner->fillOpacity * combiner->opacity, region);
+    if (fxBase) {
+        const float t = combiner ? combiner->opacity : 1.0f;
+        if (t != 1.0f) {
+            const PixelPlane backdrop = destination.plane;
+            DataChannel kc;
+            if (coverage)
+                kc = DataChannel(coverage->size(), coverage->type());
+            RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr);
+            if (!stopped(cancel)) {
+                const Region region = dirty.totalRegion().clipped(g);
+                const ChannelSet w = dirty.channels() & blendChannels;
+                if (!region.isEmpty() && !w.isEmpty())
+                    InterpolatePlanes(destination.plane, destination.plane, backdrop, nullptr, 1.0f - t, region, w,
+                                      cancel);
+                if (coverage && !region.isEmpty())
+                    AccumulateCoverage(*coverage, kc, t, region);
+            }
+        } else {
+            RenderWithEffects(destination, dirty, g, cancel, aux, coverage);
+        }
+    } else {
+        e.dirty.subtract(c);
+        if (combiner) {
+            const Region region = dirty.totalRegion().clipped(g);
+            const ChannelSet channels = dirty.channels() & blendChannels;
+            const DataChannel* pa = p.getChannel(kChAlpha);
+            if (!region.isEmpty() && !channels.isEmpty()) {
+                combiner.data()->Combine(destination.plane, region, channels, p, pa, {0, 0}, false, aux, 1.0f,
+                                         true);
+                if (coverage && pa)
+                    AccumulateCoverage(*coverage, *pa, combiner->fillOpacity * combiner->opacity, region);
+            }
         }
     }
     uniteBounds(changedBounds, g);

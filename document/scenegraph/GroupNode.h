@@ -22,7 +22,7 @@ public:
     void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
     void ExtendByEffects(int level, const IRect& requested, IRect& rect) override;
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
-                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                 DataStorage::DataChannel* coverage) override;
 
     NodeList children;
@@ -30,12 +30,12 @@ public:
 
 private:
     void renderPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty, int start, IRect& r,
-                           const CancelWord& cancel, DataStorage::BufferMgr& aux, DataStorage::DataChannel* coverage);
+                           const CancelWord& cancel, cSceneAuxStore& aux, DataStorage::DataChannel* coverage);
     void renderMaskedPassThrough(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,
-                                 IRect& r, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                                 IRect& r, const CancelWord& cancel, cSceneAuxStore& aux,
                                  DataStorage::DataChannel* coverage);
     void renderIsolated(PlaneRegionList::Level& destination, const ChannelRegion& dirty, ChannelRegion& own,
-                        IRect& r, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                        IRect& r, const CancelWord& cancel, cSceneAuxStore& aux,
                         DataStorage::DataChannel* coverage);
 };
 
@@ -52,7 +52,7 @@ public:
     void Prepare(ChannelRegion& parentDirty, bool visible, bool first, bool& startHere) override;
     void ExtendByEffects(int level, const IRect& requested, IRect& rect) override;
     void Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
-                IRect& changedBounds, const CancelWord& cancel, DataStorage::BufferMgr& aux,
+                IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                 DataStorage::DataChannel* coverage) override;
 
     cBaseNodeSG::ptr_t baseNode;
@@ -63,11 +63,5 @@ public:
 // The child to start a list's render at: startIndex when that anchor's
 // snapshot serves the area, else 0.
 int chooseStart(const NodeList& list, int startIndex, int level, const ChannelRegion& area);
-
-// dst moved toward src by weight (0 keeps dst, 1 gives src) over region for
-// the colour channels of set with both alphas, then alpha when set holds it.
-// A null weight channel means a uniform weight.
-void interpolateToward(PixelPlane& dst, const PixelPlane& src, const DataStorage::DataChannel* weightChannel,
-                       float weight, const Region& region, ChannelSet set);
 
 } // namespace Orvik::Document::Detail
