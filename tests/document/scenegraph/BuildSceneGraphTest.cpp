@@ -2,6 +2,7 @@
 // nodes, groups nest, and empty plain groups vanish.
 #include "GraphHarness.h"
 
+#include "document/LayerKinds.h"
 #include "document/scenegraph/BuildSceneGraph.h"
 #include "document/scenegraph/GroupNode.h"
 
@@ -55,7 +56,31 @@ std::string built(const DocumentData::ptr_t& doc)
     return describeList(out);
 }
 
+// An adjustment that only RGB documents take.
+class RgbOnlyAdjustment : public Adjustment {
+public:
+    RgbOnlyAdjustment* Clone() const override { return new RgbOnlyAdjustment(*this); }
+    bool IsSupported(int colorModel) const override { return colorModel == 2; }
+};
+
+Layer::ptr_t adjustment(std::uint32_t id)
+{
+    auto* l = new AdjustLayer;
+    l->SetId(id);
+    l->SetAdjustment(Adjustment::ptr_t(new RgbOnlyAdjustment));
+    return Layer::ptr_t(l);
+}
+
 } // namespace
+
+TEST(BuildSceneGraph, AdjustmentsOnlyWhereTheColourModelIsSupported)
+{
+    for (std::uint32_t channels : {kRgba, 0x2002u}) {
+        DocumentData::ptr_t doc = documentOf({8, 8}, {adjustment(2), r(1)});
+        doc.data()->SetChannels(DataStorage::ChannelSet(channels));
+        EXPECT_EQ(built(doc), channels == kRgba ? "R1 K12" : "R1") << channels;
+    }
+}
 
 TEST(BuildSceneGraph, ListsFromLayerTrees)
 {
