@@ -228,7 +228,7 @@ void cSceneGraph::ScheduleValidation()
 {
     if (validationPending_ || runState_ < Scheduled || revalidate_.load() != 0)
         return;
-    if (asyncActive_ && IsWorking()) {
+    if (asyncActive_ && jobDue()) {
         // The running job stops after its current node and validates again.
         if (laterPass_.load())
             jobControl_.fetch_or(2);

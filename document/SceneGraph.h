@@ -189,6 +189,7 @@ private:
     void computePasses();
     IRect visibleRect(bool halfAreaTest) const;
     void pause();
+    bool jobDue() const { return jobOpen_.load() && IsWorking(); }
     void placeAnchor(int slot, std::uint32_t layerId, int mode, SceneNodeList& list, bool live);
     cBaseNodeSG* findNode(std::uint32_t id) const;
     void markWholeComposite();
@@ -223,6 +224,9 @@ private:
     bool asyncActive_ = false;
     std::atomic<bool> laterPass_{false};
     std::atomic<int> revalidate_{0};
+    // A request was handed to the thread and its final pass not yet taken:
+    // a change now restarts that job instead of validating beside it.
+    std::atomic<bool> jobOpen_{false};
     int zoomLevel_ = -1;
     ValidationRequest request_;
     ValidationRequest job_;

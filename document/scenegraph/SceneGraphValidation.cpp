@@ -93,6 +93,7 @@ void cSceneGraph::prepareJob()
 void cSceneGraph::AcceptRequest(const void*)
 {
     prepareJob();
+    jobOpen_.store(true);
 }
 
 bool cSceneGraph::TakeWork()
@@ -125,7 +126,7 @@ void cSceneGraph::Validate(int vmode)
             return;
         runState_ = Scheduled;
     }
-    if (asyncActive_ && IsWorking()) {
+    if (asyncActive_ && jobDue()) {
         if (!async) {
             // The synchronous caller needs the image now: the job is cancelled.
             pause();
@@ -250,6 +251,7 @@ void cSceneGraph::DoWork()
     if (job_.passes != -1) {
         if (jobControl_.load() & 1) {
             job_.passes = -1;
+            jobOpen_.store(false);
         } else {
             job_.passes = completed;
             signal(completed, nullptr);
@@ -304,6 +306,7 @@ void cSceneGraph::SignalFromWorkThread(int tag, const void* userData)
         }
     }
     job_.passes = -1;
+    jobOpen_.store(false);
     if (revalidate_.load() != 0) {
         revalidate_.store(0);
         runState_ = Scheduled;
@@ -331,7 +334,7 @@ void cSceneGraph::ViewportZoomed(double imageZoom)
     if (zoomLevel_ >= 0 && l >= zoomLevel_)
         return;
     zoomLevel_ = l;
-    if (asyncActive_ && IsWorking()) {
+    if (asyncActive_ && jobDue()) {
         if (laterPass_.load())
             jobControl_.fetch_or(2);
         revalidate_.store(1);
@@ -353,7 +356,7 @@ void cSceneGraph::ViewportPanned()
     const ChannelRegion& dirty = composite_.level(l).dirty;
     if (dirty.channels().isEmpty() || dirty.totalRegion().clipped(toLevelRect(visible, l)).isEmpty())
         return;
-    if (asyncActive_ && IsWorking()) {
+    if (asyncActive_ && jobDue()) {
         jobControl_.fetch_or(2);
         revalidate_.store(1);
     }
