@@ -122,3 +122,38 @@ TEST(SceneGraphConcurrency, ASynchronousValidationDuringAJobLeavesNothingBehind)
         EXPECT_EQ(pixelAt(*s.g.GetCompositePlane(), 200, 200).b, 110) << round; // 200 over 20 at 128/255
     }
 }
+
+TEST(SceneGraphConcurrency, TheVisibleFirstRectangleIsScaledToTheLevel)
+{
+    // At 1/4 the job renders level 2; the 64-aligned visible rectangle
+    // (64, 64, 320, 256) becomes (16, 16, 80, 64) there, not the same numbers.
+    const Layer::ptr_t a = solidLayer(1, {0, 0, 1100, 800}, 200, 20, 20, 255);
+    const DocumentData::ptr_t doc = documentOf({1100, 800}, {a});
+    cSceneGraph g(0, false);
+    showDocument(g, doc);
+    g.Validate(sgc::SGValidateFullSync);
+    FakeViewport view;
+    view.scale = 0.25;
+    view.visible = DRect{100.5, 70.2, 300.7, 250.1};
+    g.SetViewport(&view);
+    std::vector<int> levels;
+    std::vector<IRect> rendered;
+    QObject::connect(&g.CompositePyramid(), &DataStorage::DataPyramid::Updated,
+                     [&](int, const DataStorage::Region&) { levels.push_back(g.CompositePyramid().currentLevel()); });
+    g.InvalidateNode(1, DataStorage::ChannelSet(kRgba));
+    // The first pass leaves exactly the rest of level 2 dirty.
+    QObject::connect(&g.CompositePyramid(), &DataStorage::DataPyramid::Updated, [&](int, const DataStorage::Region&) {
+        if (rendered.empty()) {
+            Region left = g.Composite().level(2).dirty.totalRegion();
+            Region all(IRect{0, 0, 275, 200});
+            all.subtract(left);
+            rendered.push_back(all.boundingRect());
+        }
+    });
+    ASSERT_TRUE(settle(g));
+    g.SetViewport(nullptr);
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), 2);
+    ASSERT_EQ(rendered.size(), 1u);
+    EXPECT_EQ(rendered.front(), (IRect{16, 16, 80, 64}));
+}
