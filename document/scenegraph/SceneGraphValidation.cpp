@@ -46,19 +46,22 @@ bool cSceneGraph::compositeOutdated() const
     return compositePyramid_.profile() != composite_.getProfile();
 }
 
+IRect visibleFirstRect(const DRect& r, ISize image, bool halfAreaTest)
+{
+    if (r.isEmpty())
+        return IRect();
+    // The area product needs 64 bits: 46341 x 46341 already overflows 32.
+    const double area = r.width() * r.height();
+    if (halfAreaTest && area > 0.5 * double(std::int64_t(image.width) * std::int64_t(image.height)))
+        return IRect();
+    return {floorTo64(r.left), floorTo64(r.top), ceilTo64(r.right), ceilTo64(r.bottom)};
+}
+
 IRect cSceneGraph::visibleRect(bool halfAreaTest) const
 {
     if (!viewport_ || composite_.isEmpty())
         return IRect();
-    const DRect r = viewport_->VisibleImageRect();
-    if (r.isEmpty())
-        return IRect();
-    const IRect all = composite_.rect();
-    // The area product needs 64 bits: 46341 x 46341 already overflows 32.
-    const double area = r.width() * r.height();
-    if (halfAreaTest && area > 0.5 * double(std::int64_t(all.width()) * std::int64_t(all.height())))
-        return IRect();
-    return {floorTo64(r.left), floorTo64(r.top), ceilTo64(r.right), ceilTo64(r.bottom)};
+    return visibleFirstRect(viewport_->VisibleImageRect(), composite_.level(0).plane.size(), halfAreaTest);
 }
 
 void cSceneGraph::computePasses()

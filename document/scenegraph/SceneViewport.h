@@ -17,3 +17,12 @@ public:
 };
 
 } // namespace Orvik::GPU
+
+namespace Orvik::Document::Detail {
+
+// The part of an image to render first: the visible rectangle snapped
+// outward to the 64-pixel grid; empty when nothing is visible or, with
+// halfAreaTest, when more than half of the image is.
+IRect visibleFirstRect(const DRect& visible, ISize image, bool halfAreaTest);
+
+} // namespace Orvik::Document::Detail

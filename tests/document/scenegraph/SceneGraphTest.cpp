@@ -168,3 +168,23 @@ TEST(SceneGraphObject, ThumbnailQueue)
     off.RecordThumbnailChange(1, doc.get(), 5);
     EXPECT_TRUE(off.ThumbnailQueue().empty());
 }
+
+TEST(SceneGraphObject, VisibleFirstRectangle)
+{
+    struct Case {
+        DRect visible;
+        ISize image;
+        bool halfTest;
+        IRect want;
+    } cases[] = {
+        {{100.5, 70.2, 300.7, 250.1}, {512, 384}, true, {64, 64, 320, 256}},
+        {{-10.5, -1, 20, 30}, {512, 384}, true, {-64, -64, 64, 64}},
+        {{0, 0, 400, 300}, {512, 384}, true, {}},                 // more than half visible
+        {{0, 0, 400, 300}, {512, 384}, false, {0, 0, 448, 320}},  // panning takes it anyway
+        {{0, 0, 25000, 25000}, {50000, 50000}, true, {0, 0, 25024, 25024}}, // a quarter of a huge image
+        {{5, 5, 5, 9}, {512, 384}, true, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sg::visibleFirstRect(c.visible, c.image, c.halfTest), c.want)
+            << c.visible.left << "," << c.visible.top << " " << c.image.width;
+}
