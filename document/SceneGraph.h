@@ -23,10 +23,6 @@
 #include <string>
 #include <vector>
 
-namespace Orvik::GPU {
-class FastViewport;
-}
-
 namespace Orvik::Document {
 
 class DocumentData;
@@ -37,6 +33,7 @@ namespace Detail {
 
 class cBaseNodeSG;
 class cAnchorBgrSG;
+class SceneViewport;
 using SceneNodePtr = SharedPtr<cBaseNodeSG, DataStorage::NoClone<cBaseNodeSG>>;
 using SceneNodeList = std::vector<SceneNodePtr>;
 
@@ -139,7 +136,7 @@ public:
     bool SetSelectionViewStyle(int style);
 
     // The image window's view (not owned); null runs every validation synchronously.
-    void SetViewport(GPU::FastViewport* viewport) { viewport_ = viewport; }
+    void SetViewport(SceneViewport* viewport) { viewport_ = viewport; }
     void SetNavigatorViewport(void* viewport) { navigatorViewport_ = viewport; }
 
     // Anchors: snapshot positions below (mode 2) or above (3) a layer.
@@ -216,7 +213,7 @@ private:
     int startNode_ = -1;
     DataStorage::DataPyramid compositePyramid_;
     PlanePtr compositePlane_;
-    GPU::FastViewport* viewport_ = nullptr;
+    SceneViewport* viewport_ = nullptr;
     void* navigatorViewport_ = nullptr;
     std::uint32_t validatedDocTag_ = 0;
     std::uint32_t validatedRootTag_ = 0;

@@ -46,7 +46,7 @@ void paint(DataChannel& ch, int seed, bool alpha)
     }
 }
 
-struct View : GPU::FastViewport {
+struct View : Document::Detail::SceneViewport {
     double scale = 1.0;
     DRect visible{0, 0, kSide, kSide};
     double GetScale() const override { return scale; }

@@ -1,24 +1,21 @@
 #pragma once
 // What the scene graph asks of the image window's view: its zoom and the
-// part of the image it shows. The image window implements it; tests set a
-// fake.
+// part of the image it shows. The document layer cannot see the view's
+// classes, so the image window's viewport implements this interface;
+// tests set a fake.
 
 #include "storage/Geometry.h"
 
-namespace Orvik::GPU {
+namespace Orvik::Document::Detail {
 
-class FastViewport {
+class SceneViewport {
 public:
-    virtual ~FastViewport() = default;
+    virtual ~SceneViewport() = default;
     // The view's horizontal scale (zoom).
     virtual double GetScale() const = 0;
     // The visible part of the image, in image coordinates.
     virtual Orvik::Detail::RectT<double> VisibleImageRect() const = 0;
 };
-
-} // namespace Orvik::GPU
-
-namespace Orvik::Document::Detail {
 
 // The part of an image to render first: the visible rectangle snapped
 // outward to the 64-pixel grid; empty when nothing is visible or, with

@@ -15,7 +15,7 @@
 namespace Orvik::Document::TestSupport {
 
 // The image window's view as the graph sees it.
-struct FakeViewport : GPU::FastViewport {
+struct FakeViewport : SceneViewport {
     double scale = 1.0;
     DRect visible;
     double GetScale() const override { return scale; }
