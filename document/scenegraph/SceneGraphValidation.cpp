@@ -121,7 +121,6 @@ void cSceneGraph::Validate(int vmode)
     if (runState_ <= Built)
         return;
     validationPending_ = false;
-    startNode_ = -1;
     const bool outdated = compositeOutdated();
     const bool async = vmode < SGValidateFullSync && viewport_ && !outdated;
     if (runState_ == Idle) {
@@ -143,6 +142,8 @@ void cSceneGraph::Validate(int vmode)
     }
     asyncActive_ = async;
 
+    // No job reads the node list from here on.
+    startNode_ = -1;
     ChannelRegion gathered;
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         bool here = false;
