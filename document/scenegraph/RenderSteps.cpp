@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Orvik::Document::Detail {
 
@@ -22,16 +23,24 @@ using DataStorage::SrcArg;
 
 namespace {
 
-constexpr int kAuxConst = 0;
-const char* const kAuxNames[] = {"Const"};
+// The name of the all-maximum channel in the aux store.
+const char* const kConstAux = "Const";
 
-// An 8-bit all-maximum channel: the weight where none is given.
-DataChannel fullWeight(ISize size)
-{
-    DataChannel w(size, DataStorage::kTypeUInt8);
-    w.fillRectMax(w.rect());
-    return w;
-}
+// An 8-bit all-maximum channel covering area's bounding rectangle (placed
+// at its top left): the weight where none is given.
+struct FullWeight {
+    explicit FullWeight(const Region& area) : at(area.boundingRect())
+    {
+        if (at.isEmpty())
+            return;
+        channel = DataChannel(ISize{at.width(), at.height()}, DataStorage::kTypeUInt8);
+        channel.fillRectMax(channel.rect());
+    }
+    SrcArg arg() const { return SrcArg{&channel, at.left, at.top}; }
+
+    IRect at;
+    DataChannel channel;
+};
 
 // The colour ids of a plane's colour model in order, or none for a mix the
 // second-colour swap does not know.
@@ -86,15 +95,6 @@ bool phaseKeeps(int phase, bool stroke, int position, bool knocksOut)
     }
 }
 
-// D's colour channels of set and its alpha become the mix of D and P under weight over area.
-bool mixInto(PixelPlane& d, const PixelPlane& p, const DataChannel& weight, const Region& area,
-             ChannelSet set, const CancelWord& cancel)
-{
-    const PixelPlane& a = d;
-    InterpolatePlanes(d, a, p, &weight, 1.0f, area, set, cancel);
-    return !IsCancelled(cancel);
-}
-
 } // namespace
 
 AuxRecord cSceneAuxStore::GetAux(const std::string& name, bool create)
@@ -107,7 +107,7 @@ AuxRecord cSceneAuxStore::GetAux(const std::string& name, bool create)
 
 const DataChannel& cEffectNodeSG::ConstAlpha(cSceneAuxStore& aux) const
 {
-    const AuxRecord r = aux.GetAux(kAuxNames[kAuxConst], true);
+    const AuxRecord r = aux.GetAux(kConstAux, true);
     const ISize size = levels.isEmpty() ? ISize{0, 0} : levels.level(0).plane.size();
     const int type = levels.isEmpty() ? DataStorage::kTypeUInt8 : levels.level(0).plane.defaultType();
     DataChannel& c = r->channel;
@@ -142,26 +142,21 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
     if (!(coefficient > 0.0f) || area.isEmpty() || channels.isEmpty())
         return;
     const float t = std::min(1.0f, coefficient);
-    DataChannel own;
+    std::unique_ptr<FullWeight> full;
+    SrcArg w{weight, 0, 0};
     if (!weight) {
-        own = fullWeight(b.size());
-        weight = &own;
+        full = std::make_unique<FullWeight>(area);
+        w = full->arg();
     }
-    // A holds the plane's own alpha while its colour channels are read; it
-    // is written last.
     const DataChannel* aAlpha = a.getChannel(kChAlpha);
     const DataChannel* bAlpha = b.getChannel(kChAlpha);
     if (!aAlpha || !bAlpha)
         return;
-    const bool sameA = &a == &destination;
-    DataChannel aAlphaCopy;
-    if (sameA) {
-        // The destination's alpha may be detached below; read a stable copy.
-        aAlphaCopy = *aAlpha;
-        aAlpha = &aAlphaCopy;
-    }
+    // When a is the destination, its alpha is written only after every
+    // colour step has read it (a shared channel is cloned on writing, the
+    // one read stays with its other holder).
     ProcessingPtr mix = DataStorage::createProcessing_ipol5(destination.getColorType(), a.getColorType(),
-                                                            b.getColorType(), weight->type());
+                                                            b.getColorType(), w.channel->type());
     if (!mix)
         return;
     mix->setOpacity(t);
@@ -178,22 +173,22 @@ void InterpolatePlanes(PixelPlane& destination, const PixelPlane& a, const Pixel
         dst.channel = d;
         dst.region = area;
         applyProcessing(*mix, dst, SrcArg{ca, 0, 0}, SrcArg{aAlpha, 0, 0}, SrcArg{cb, 0, 0},
-                        SrcArg{bAlpha, 0, 0}, SrcArg{weight, 0, 0});
+                        SrcArg{bAlpha, 0, 0}, w);
         if (IsCancelled(cancel))
             return;
     }
     DataChannel* dAlpha = destination.getWritableChannel(kChAlpha);
     if (!dAlpha)
         return;
-    ProcessingPtr blend =
-        DataStorage::createProcessing_ipol3(dAlpha->type(), aAlpha->type(), bAlpha->type(), weight->type());
+    ProcessingPtr blend = DataStorage::createProcessing_ipol3(dAlpha->type(), aAlpha->type(), bAlpha->type(),
+                                                              w.channel->type());
     if (!blend)
         return;
     blend->setOpacity(t);
     DstArg dst;
     dst.channel = dAlpha;
     dst.region = area;
-    applyProcessing(*blend, dst, SrcArg{aAlpha, 0, 0}, SrcArg{bAlpha, 0, 0}, SrcArg{weight, 0, 0});
+    applyProcessing(*blend, dst, SrcArg{aAlpha, 0, 0}, SrcArg{bAlpha, 0, 0}, w);
 }
 
 void cBaseNodeSG::RenderEffects(int list, int phase, int level, PixelPlane& destination,
@@ -253,10 +248,10 @@ void cBaseNodeSG::RenderEffects(int list, int phase, int level, PixelPlane& dest
                     if (IsCancelled(cancel))
                         return;
                     if (!q.isEmpty()) {
-                        DataChannel full;
-                        if (!w)
-                            full = fullWeight(over.size());
-                        if (!mixInto(destination, over, w ? *w : full, q, t, cancel))
+                        // The stroke's coverage places it (all of it without one).
+                        const PixelPlane& below = destination;
+                        InterpolatePlanes(destination, below, over, w, 1.0f, q, t, cancel);
+                        if (IsCancelled(cancel))
                             return;
                     }
                 }
@@ -313,14 +308,15 @@ void cBaseNodeSG::RenderWithEffects(PlaneRegionList::Level& destination, const C
     // The alpha the effects are shaped by: what the children covered for a
     // pass-through container, the level plane's own alpha otherwise (and
     // when no coverage is given).
-    DataChannel layerAlpha;
+    // The coverage grows while the effects render: they read a snapshot
+    // (sharing its tiles). The level plane is not written here.
+    DataChannel snapshot;
     const DataChannel* a = nullptr;
     if (passThrough && coverage) {
-        layerAlpha = *coverage;
-        a = &layerAlpha;
-    } else if (const DataChannel* own = e.plane.getChannel(kChAlpha)) {
-        layerAlpha = *own;
-        a = &layerAlpha;
+        snapshot = *coverage;
+        a = &snapshot;
+    } else {
+        a = e.plane.getChannel(kChAlpha);
     }
 
     if (g.behind && g.nonKnockout) {

@@ -41,7 +41,14 @@ public:
         }
     }
 
+    bool IsEqual(const Adjustment& other) const override
+    {
+        const auto* o = dynamic_cast<const InvertAdjustment*>(&other);
+        return o && o->strength == strength;
+    }
+
     bool workInFloat = false;
+    int strength = 0;
     mutable int seenType = 0;
 
 private:
@@ -191,4 +198,35 @@ TEST(AdjustNode, DestinationAlphaIsRestoredWhenTheCompositeThrows)
     EXPECT_THROW(s.g.render(0), std::runtime_error);
     EXPECT_EQ(s.at(13, 10, 10), 128);
     EXPECT_EQ(sampleAt(*s.node->levels.level(0).plane.getChannel(16), 10, 10), 255);
+}
+
+TEST(AdjustNode, NextGraphRedrawsOnlyForOtherParameters)
+{
+    struct Case {
+        const char* what;
+        bool replace;
+        int strength;
+        bool redraw;
+    } cases[] = {{"same adjustment", false, 0, false},
+                 {"equal parameters", true, 0, false},
+                 {"other parameters", true, 5, true}};
+    for (const Case& c : cases) {
+        Layer::ptr_t below(adjustBackdrop(255));
+        Layer::ptr_t before(adjustLayer(new InvertAdjustment, 1.0f));
+        AdjustScene s(below.data(), before.data());
+        s.g.render(0);
+        Layer::ptr_t after(before->Clone());
+        if (c.replace) {
+            auto* a = new InvertAdjustment;
+            a->strength = c.strength;
+            static_cast<AdjustLayer*>(after.data())->SetAdjustment(Adjustment::ptr_t(a));
+        }
+        NodeHarness next({256, 256});
+        next.add(below.data());
+        cBaseNodeSG* n = next.add(after.data(), new cAdjustLayerSG);
+        next.adoptAll(&s.g);
+        EXPECT_EQ(!n->pending.isEmpty(), c.redraw) << c.what;
+        if (c.redraw)
+            EXPECT_TRUE(sameArea(n->pending.totalRegion(), Region(IRect{0, 0, 256, 256}))) << c.what;
+    }
 }

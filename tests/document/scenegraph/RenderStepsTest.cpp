@@ -288,3 +288,28 @@ TEST(RenderSteps, ConstAlphaIsSharedAndFollowsTheSize)
     EXPECT_TRUE(cy.isUniform(&v));
     EXPECT_EQ(v, 65535);
 }
+
+TEST(RenderSteps, CoverageCollectsTheLayerAndItsEffectsAtOpacity)
+{
+    struct Case {
+        float opacity;
+        int want;
+    } cases[] = {{1.0f, 255}, {0.5f, 128}};
+    for (const Case& c : cases) {
+        Layer::ptr_t layer(stepsRedLayer(1));
+        LayerCombiner::ptr_t comb(new LayerCombiner);
+        comb.data()->SetOpacity(c.opacity);
+        layer.data()->SetCombiner(comb);
+        stepsAddEffect(layer.data(), stepsShadow());
+        NodeHarness g({256, 256});
+        cBaseNodeSG* n = g.addPrepared(layer.data());
+        PlaneRegionList::Level& l = g.composite.level(0);
+        const ChannelRegion want = l.dirty;
+        DataChannel coverage(ISize{256, 256}, DataStorage::kTypeUInt8);
+        IRect changed;
+        n->Render(l, want, true, changed, g.cancel, g.aux, &coverage);
+        EXPECT_NEAR(sampleAt(coverage, 20, 20), c.want, 1) << c.opacity; // the shadow alone
+        EXPECT_NEAR(sampleAt(coverage, 64, 64), c.want, 1) << c.opacity;
+        EXPECT_EQ(sampleAt(coverage, 5, 5), 0) << c.opacity;
+    }
+}
