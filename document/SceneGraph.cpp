@@ -3,16 +3,33 @@
 #include "document/ActiveLayers.h"
 #include "document/DocumentData.h"
 #include "document/DocumentLog.h"
+#include "document/LayerGroup.h"
 #include "document/Selection.h"
+#include "document/scenegraph/BuildSceneGraph.h"
+#include "document/scenegraph/GroupNode.h"
 
 namespace Orvik::Document::Detail {
 
-cSceneGraph::cSceneGraph(int mode, bool withThumbnails, QObject* parent)
-    : QObject(parent), mode_(mode), thumbnails_(withThumbnails)
+using DataStorage::ChannelSet;
+using DataStorage::PixelFormat;
+
+cSceneGraph::cSceneGraph(int threadPriority, bool withThumbnails, QObject* parent)
+    : QObject(parent), mode_(threadPriority), thumbnails_(withThumbnails)
 {
+    // Everything announced in one event-loop turn leads to one validation.
+    connect(this, &cSceneGraph::DeferredValidate, this, qOverload<>(&cSceneGraph::Validate), Qt::QueuedConnection);
+    Start(this, SLOT(SignalFromWorkThread(int, const void*)), false, threadPriority);
 }
 
-cSceneGraph::~cSceneGraph() = default;
+cSceneGraph::~cSceneGraph()
+{
+    disconnect(this, nullptr, this, nullptr);
+    // The job reads the nodes: the thread goes before they do.
+    Stop();
+    for (SceneAnchor& a : anchors_)
+        a.node.reset();
+    nodes_.clear();
+}
 
 int cSceneGraph::ColorModelOf(std::uint32_t c)
 {
@@ -23,94 +40,290 @@ int cSceneGraph::ColorModelOf(std::uint32_t c)
         return 5;
     if (c && (c & ~0x1Cu) == 0)
         return 2;
-    if (c && (c & ~0x1E0u) == 0)
-        return 3;
     if (c && (c & ~0xE00u) == 0)
         return 4;
+    if (c && (c & ~0x1E0u) == 0)
+        return 3;
     return 0;
+}
+
+DataStorage::ChannelSet cSceneGraph::CompositeChannels() const
+{
+    if (composite_.isEmpty())
+        return 0;
+    return composite_.level(0).plane.getChannels(ChannelSet(kChannelBits));
+}
+
+cBaseNodeSG* cSceneGraph::findNode(std::uint32_t id) const
+{
+    for (const SceneNodePtr& n : nodes_)
+        if (cBaseNodeSG* f = n.data()->FindNode(id))
+            return f;
+    return nullptr;
+}
+
+void cSceneGraph::pause()
+{
+    SetRunning(false);
+}
+
+void cSceneGraph::SetRunning(bool enable)
+{
+    jobControl_.exchange(enable ? 0 : 1);
+    WorkJobContext::SetRunning(enable);
+}
+
+void cSceneGraph::markWholeComposite()
+{
+    if (composite_.isEmpty())
+        return;
+    const ChannelSet all = composite_.level(0).plane.getChannels(DataStorage::kTrackedMask);
+    composite_.addDirtyRect(composite_.rect(), all);
 }
 
 int cSceneGraph::UpdateFromDocument(const SharedPtr<DocumentData, CloneViaClone<DocumentData>>& document,
                                     std::uint32_t selectionId, const ActiveLayers& active, int mode)
 {
-    if (mode & 8)
-        rootTag_ = 0;
-    document_ = document.data();
     if (!document) {
         Reset();
         return 0;
     }
-    const std::uint32_t rootTag = document->Root() ? document->Root()->tag() : 0;
-    if (runState_ <= Built || rootTag != rootTag_ || compositeChannels_ != document->GetChannels()) {
-        // Rebuilt: the composite takes the document's format and everything is dirty.
-        rootTag_ = rootTag;
-        compositeChannels_ = document->GetChannels();
-        if ((state_ & kColorBits) == 0 || ColorModelOf(state_) != document->ColorModel())
-            state_ = (state_ & ~kColorBits) | (document->GetChannels() & kColorBits);
-        runState_ = Built;
-        dirty_.push_back({0, state_ & kChannelBits, true, false});
-        schedule();
-    }
-    const Layer* current = nullptr;
-    if (active.ids.size() == 1)
-        current = document->FindLayer(active.ids.front()).get();
-    int bits = SetCurrentLayer(current, active.editTarget, true);
+    const std::uint32_t current = active.ids.size() == 1 ? active.ids.front() : 0u;
+    int bits = setDocument(document.data(), current, mode);
     bits |= SetCurrentSelection(document->FindSelection(selectionId, false).get());
     return bits;
+}
+
+int cSceneGraph::setDocument(DocumentData* d, std::uint32_t c, int mode)
+{
+    if (mode & 8) {
+        rootTag_ = 0;
+        mode &= ~8;
+    }
+    if (mode != 1 && runState_ < Built)
+        mode = 1;
+    document_ = d;
+    const Layer* root = d->Root().get();
+    const std::uint32_t rootTag = root ? root->tag() : 0;
+    Layer* layerC = c ? d->FindLayer(c).data() : nullptr;
+    const PixelFormat format(d->GetChannels() & ChannelSet(kChannelBits), d->GetElementType());
+
+    if (rootTag == rootTag_ && runState_ > Built && !composite_.isEmpty() &&
+        composite_.compare(format, d->GetSize(), d->GetProfile()) == 0) {
+        // Same structure: only the current layer may have moved.
+        if (viewMode_ == 2 && c != currentLayer_)
+            return SetCurrentLayer(layerC, ActiveLayers::EditMask, true);
+        return 0;
+    }
+    rootTag_ = rootTag;
+    currentLayer_ = c;
+    currentLayerObject_ = layerC;
+
+    if (mode == 1) {
+        SceneNodeList built;
+        if (d->GetWidth() > 0 && d->GetHeight() > 0 && root) {
+            BuildSceneGraph visitor(built, d->GetChannels());
+            d->Root().data()->Accept(visitor);
+        }
+        pause();
+        if (built.empty() && nodes_.empty()) {
+            state_ = std::uint32_t(d->GetChannels()) & kChannelBits;
+            runState_ = NoNodes;
+            if (compositePyramid_.levelCount() == 0 || compositePyramid_.level(0).size() != d->GetSize()) {
+                DataStorage::DataPyramid blank(format, d->GetSize(), d->GetProfile());
+                compositePyramid_.swap(blank);
+            }
+            return 0;
+        }
+        if (built.empty()) {
+            nodes_.clear();
+            for (SceneAnchor& a : anchors_)
+                a.node.reset();
+            runState_ = Scheduled;
+            markWholeComposite();
+            ScheduleValidation();
+            return 0;
+        }
+        placeAnchor(0, c, 2, built, false);
+        placeAnchor(1, anchors_[1].layerId, anchors_[1].mode, built, false);
+        SceneNodeList old;
+        old.swap(nodes_);
+        nodes_.swap(built);
+        if (runState_ < Scheduled)
+            runState_ = Built;
+        else if (runState_ == Idle)
+            runState_ = Scheduled;
+        return adoptNodes(&old);
+    }
+    if (mode == 2)
+        pause();
+    if (mode == 4)
+        for (SceneNodePtr& n : nodes_)
+            n.data()->Rebind(*d);
+    return adoptNodes(&nodes_);
+}
+
+int cSceneGraph::adoptNodes(SceneNodeList* previous)
+{
+    if (runState_ < Built || !document_)
+        return 0;
+    const DocumentData& d = *document_;
+    const PixelFormat format(d.GetChannels() & ChannelSet(kChannelBits), d.GetElementType());
+    const ISize size = d.GetSize();
+    const ProfileRef& profile = d.GetProfile();
+    const ChannelSet formatChannels = format.getChannels();
+    const std::uint32_t apply = (!composite_.isEmpty() && CompositeChannels() == formatChannels)
+                                    ? state_
+                                    : std::uint32_t(formatChannels);
+    if (composite_.compare(format, size, profile) != 0) {
+        pause();
+        DataStorage::PlaneRegionList fresh(format, size, profile, kNodeMinLevelSide);
+        composite_.swap(fresh);
+        lastBounds_.assign(std::size_t(composite_.levelCount()), IRect());
+        runState_ = Scheduled;
+        for (SceneNodePtr& n : nodes_)
+            n.data()->Adopt(format, size, profile, nullptr, 0);
+        markWholeComposite();
+    } else {
+        runState_ = Scheduled;
+        if (previous == &nodes_) {
+            for (SceneNodePtr& n : nodes_)
+                n.data()->Adopt(format, size, profile, n.data(), 0);
+        } else if (!previous || previous->empty()) {
+            for (SceneNodePtr& n : nodes_)
+                n.data()->Adopt(format, size, profile, nullptr, 0);
+            markWholeComposite();
+        } else if (nodes_.empty()) {
+            markWholeComposite();
+        } else {
+            pause();
+            bool moved = previous->size() != nodes_.size();
+            for (std::size_t i = 0; i < nodes_.size(); ++i) {
+                cBaseNodeSG* n = nodes_[i].data();
+                cBaseNodeSG* match = nullptr;
+                std::size_t j = 0;
+                for (; j < previous->size(); ++j) {
+                    cBaseNodeSG* p = (*previous)[j].data();
+                    if (p && p->layerId == n->layerId && p->kind == n->kind) {
+                        match = p;
+                        break;
+                    }
+                }
+                const int shift = match ? int(i) - int(j) : 0;
+                if (shift != 0)
+                    moved = true;
+                n->Adopt(format, size, profile, match, shift);
+            }
+            // A reorder changes what lies over what everywhere.
+            if (moved)
+                markWholeComposite();
+        }
+    }
+    const int result = (apply & kChannelBits) && applyWorkingChannels(apply) ? 4 : 0;
+    ScheduleValidation();
+    return result;
+}
+
+void cSceneGraph::ScheduleValidation()
+{
+    if (validationPending_ || runState_ < Scheduled || revalidate_.load() != 0)
+        return;
+    if (asyncActive_ && jobDue()) {
+        // The running job stops after its current node and validates again.
+        if (laterPass_.load())
+            jobControl_.fetch_or(2);
+        revalidate_.store(1);
+        return;
+    }
+    runState_ = Scheduled;
+    validationPending_ = true;
+    emit DeferredValidate();
+}
+
+// ---- thumbnails ----
+
+void cSceneGraph::RecordThumbnailChange(std::uint32_t aspect, const DocumentData* document, std::uint32_t id)
+{
+    if (!thumbnails_ || !document)
+        return;
+    auto queued = [&](std::uint32_t k, std::uint32_t i) {
+        for (const ThumbnailRequest& r : thumbnailQueue_)
+            if (r.kind == k && r.id == i && r.document.data() == document)
+                return true;
+        return false;
+    };
+    if (queued(aspect, id))
+        return;
+    auto* doc = const_cast<DocumentData*>(document);
+    if (aspect <= 2 && !queued(0, 0)) {
+        // A layer's picture changes the document's too.
+        thumbnailQueue_.push_back({0, doc, 0});
+        if (id == 0)
+            return;
+    }
+    thumbnailQueue_.push_back({aspect, doc, id});
 }
 
 void cSceneGraph::RequestThumbnails(const DocumentData* document, std::uint32_t id, int flags)
 {
     if (flags == 0 || !thumbnails_ || !document)
         return;
-    auto* doc = const_cast<DocumentData*>(document);
     if (flags == 2) {
-        thumbnailQueue_.push_back({0, doc, 0});
+        RecordThumbnailChange(0, document, 0);
         return;
     }
     static constexpr std::pair<int, std::uint32_t> kinds[] = {{4, 0}, {8, 1}, {0x10, 2}, {0x20, 4}, {0x40, 3}};
     for (const auto& [bit, kind] : kinds)
         if (flags & bit)
-            thumbnailQueue_.push_back({kind, doc, id});
+            RecordThumbnailChange(kind, document, id);
 }
 
-bool cSceneGraph::hasNode(std::uint32_t id) const
-{
-    return document_ && (id == 0 || document_->FindLayer(id));
-}
+// ---- marks ----
 
-void cSceneGraph::schedule()
+void cSceneGraph::InvalidateNode(std::uint32_t id, ChannelSet channels)
 {
-    runState_ = Scheduled;
-    if (!deferredPending_) {
-        deferredPending_ = true;
-        emit DeferredValidate();
+    if (runState_ <= Built || channels.isEmpty())
+        return;
+    if (id == 0) {
+        // The root: the document as a whole.
+        composite_.addDirtyRect(composite_.rect(), channels);
+    } else {
+        cBaseNodeSG* n = findNode(id);
+        if (!n)
+            return;
+        n->AddDirtyRect(channels, n->levelRect());
     }
-}
-
-void cSceneGraph::InvalidateNode(std::uint32_t id, DataStorage::ChannelSet channels)
-{
-    if (runState_ <= Built || channels.isEmpty() || !hasNode(id))
-        return;
     dirty_.push_back({id, channels, true, false});
-    schedule();
+    ScheduleValidation();
 }
 
-void cSceneGraph::InvalidateNodeRegion(std::uint32_t id, DataStorage::ChannelSet channels,
-                                       const DataStorage::ChannelRegion& region)
+void cSceneGraph::InvalidateNodeRegion(std::uint32_t id, ChannelSet channels, const DataStorage::ChannelRegion& region)
 {
-    if (runState_ <= Built || channels.isEmpty() || region.channels().isEmpty() || !hasNode(id))
+    if (runState_ <= Built || channels.isEmpty() || region.channels().isEmpty())
         return;
+    const DataStorage::Region area = region.totalRegion();
+    if (id == 0) {
+        composite_.addDirtyRegion(area, channels);
+    } else {
+        cBaseNodeSG* n = findNode(id);
+        if (!n)
+            return;
+        n->AddDirtyRegion(channels, area);
+    }
     dirty_.push_back({id, channels, false, false});
-    schedule();
+    ScheduleValidation();
 }
 
-void cSceneGraph::SetNodeChannels(std::uint32_t id, DataStorage::ChannelSet channels, int flags)
+void cSceneGraph::SetNodeChannels(std::uint32_t id, ChannelSet channels, int kind)
 {
-    if (runState_ <= Built || flags == 0 || !hasNode(id))
+    if (runState_ <= Built || channels.isEmpty() || kind == 0)
         return;
+    cBaseNodeSG* n = findNode(id);
+    if (!n)
+        return;
+    n->AddChanges(channels, kind);
     dirty_.push_back({id, channels, true, false});
-    schedule();
+    ScheduleValidation();
 }
 
 void cSceneGraph::InvalidateSelectionNode(std::uint32_t id)
@@ -118,7 +331,7 @@ void cSceneGraph::InvalidateSelectionNode(std::uint32_t id)
     if (runState_ <= Built || id != currentSelection_)
         return;
     dirty_.push_back({id, kSelectionBit, true, true});
-    schedule();
+    ScheduleValidation();
 }
 
 void cSceneGraph::InvalidateSelectionNodeRegion(std::uint32_t id, const DataStorage::ChannelRegion& region)
@@ -126,96 +339,111 @@ void cSceneGraph::InvalidateSelectionNodeRegion(std::uint32_t id, const DataStor
     if (runState_ <= Built || id != currentSelection_ || region.channels().isEmpty())
         return;
     dirty_.push_back({id, kSelectionBit, false, true});
-    schedule();
+    ScheduleValidation();
 }
 
-int cSceneGraph::SetCurrentLayer(const Layer* layer, int editTarget, bool)
+void cSceneGraph::CommitNodes()
 {
-    const std::uint32_t id = layer ? layer->GetId() : 0;
-    const bool changed = id != currentLayer_;
-    currentLayer_ = id;
-    if (viewMode_ == 2 && changed && editTarget == ActiveLayers::EditMask)
-        return 4;
-    return 0;
+    ++commits_;
+    for (SceneNodePtr& n : nodes_)
+        n.data()->CommitLayer();
 }
 
-int cSceneGraph::SetCurrentSelection(const Selection* selection)
+void cSceneGraph::OnLayerEdited(std::uint32_t id, const Layer* layer, bool replaced, const DocumentData* document,
+                                int flags)
 {
-    const std::uint32_t id = selection ? selection->GetId() : 0;
-    if (id == currentSelection_)
+    if (runState_ < Built)
+        return;
+    document_ = const_cast<DocumentData*>(document);
+    if (replaced && document) {
+        std::vector<std::pair<std::uint32_t, Layer*>> path{{id, const_cast<Layer*>(layer)}};
+        std::vector<LayerGroup*> groups;
+        document->GetParentsToLayer(id, groups, true);
+        for (LayerGroup* g : groups)
+            if (g && g->GetId() != 0)
+                path.emplace_back(g->GetId(), g);
+        for (const auto& [lid, obj] : path) {
+            if (lid == currentLayer_)
+                currentLayerObject_ = obj;
+            cBaseNodeSG* n = findNode(lid);
+            if (!n || n->currentLayer.data() == obj)
+                break;
+            n->currentLayer = obj;
+        }
+        const Layer* root = document->Root().get();
+        rootTag_ = (rootTag_ && flags == 0 && root) ? root->tag() : 0;
+    } else if (!replaced && flags) {
+        rootTag_ = 0;
+    }
+    RequestThumbnails(document, id, flags);
+}
+
+int cSceneGraph::ReplaceLayerNode(std::uint32_t id, Layer* layer)
+{
+    // Finds the list slot holding the node of id, inside groups and clipping groups.
+    struct Finder {
+        static SceneNodePtr* find(SceneNodeList& list, std::uint32_t id)
+        {
+            for (SceneNodePtr& n : list) {
+                if (n->kind == cBaseNodeSG::KindGroup) {
+                    if (n->layerId == id)
+                        return &n;
+                    if (SceneNodePtr* f = find(static_cast<cGroupLayerSG*>(n.data())->children, id))
+                        return f;
+                } else if (n->kind == cBaseNodeSG::KindClippingMask) {
+                    auto* c = static_cast<cClippingMaskSG*>(n.data());
+                    if (c->baseNode && c->baseNode->layerId == id)
+                        return &c->baseNode;
+                    if (SceneNodePtr* f = find(c->clippedNodes, id))
+                        return f;
+                } else if (n->layerId == id) {
+                    return &n;
+                }
+            }
+            return nullptr;
+        }
+    };
+    SceneNodePtr* slot = Finder::find(nodes_, id);
+    if (!slot || !layer)
         return 0;
-    currentSelection_ = id;
-    return viewMode_ == 3 ? 4 : 0;
-}
-
-bool cSceneGraph::SetWorkingChannels(DataStorage::ChannelSet channels)
-{
-    const std::uint32_t set = channels & kChannelBits;
-    if (set == 0) {
-        qCDebug(lcDocument, "Set empty working channels\n");
-        return false;
+    currentLayer_ = id;
+    currentLayerObject_ = layer;
+    SceneNodePtr fresh(new cRasterLayerSG);
+    fresh.data()->parentId = (*slot)->parentId;
+    fresh.data()->layerId = id;
+    fresh.data()->previousLayer = layer;
+    fresh.data()->currentLayer = layer;
+    WaitIdle();
+    {
+        std::unique_lock<std::mutex> lock;
+        if (std::mutex* m = GetMutex())
+            lock = std::unique_lock<std::mutex>(*m);
+        *slot = fresh;
+        if (!composite_.isEmpty())
+            fresh.data()->Adopt(composite_.getPixelFormat(ChannelSet(kChannelBits)), composite_.level(0).plane.size(),
+                                composite_.getProfile(), nullptr, 0);
     }
-    if (set == (state_ & kChannelBits))
-        return false;
-    const std::uint32_t colour = set & kColorBits;
-    if (colour && compositeChannels_ && ColorModelOf(colour) != ColorModelOf(compositeChannels_)) {
-        qCWarning(lcDocument) << "Set working channels from different color space ( old:"
-                              << ColorModelOf(compositeChannels_) << "new:" << ColorModelOf(colour) << ")";
-        return false;
-    }
-    state_ = (state_ & ~kChannelBits) | set;
-    if (runState_ > Built)
-        schedule();
-    return true;
-}
-
-void cSceneGraph::OnLayerEdited(std::uint32_t, const Layer*, bool, const DocumentData*, int)
-{
-    // The nodes read the layer objects through the document; nothing to hand over yet.
+    const bool changed = applyWorkingChannels(state_);
+    ScheduleValidation();
+    return changed ? 4 : 0;
 }
 
 void cSceneGraph::Reset()
 {
-    dirty_.clear();
-    composite_.reset();
-    document_ = nullptr;
-    rootTag_ = 0;
-    compositeChannels_ = 0;
+    pause();
     runState_ = Reset0;
-    deferredPending_ = false;
-}
-
-bool cSceneGraph::setViewStyle(int viewMode, std::uint32_t channelBit, int style)
-{
-    if (style == maskStyle_ || viewMode_ != viewMode || !(state_ & channelBit))
-        return false;
-    maskStyle_ = style;
-    return true;
-}
-
-bool cSceneGraph::SetMaskViewStyle(int style)
-{
-    return setViewStyle(2, kLayerMaskBit, style);
-}
-
-bool cSceneGraph::SetSelectionViewStyle(int style)
-{
-    return setViewStyle(3, kSelectionBit, style);
-}
-
-void cSceneGraph::Validate(int)
-{
-    // Nothing is rendered yet: the dirty marks are taken as done.
+    rootTag_ = 0;
+    document_ = nullptr;
+    validatedDocTag_ = validatedRootTag_ = 0;
+    request_.visible = IRect();
+    for (SceneAnchor& a : anchors_)
+        a.node.reset();
+    nodes_.clear();
+    zoomLevel_ = -1;
+    request_.level = 0;
+    jobControl_.store(0);
     dirty_.clear();
-    deferredPending_ = false;
-    if (runState_ > Built || document_)
-        runState_ = Idle;
-    emit Validated(document_.data());
-}
-
-void cSceneGraph::Validate()
-{
-    Validate(0);
+    validationPending_ = false;
 }
 
 } // namespace Orvik::Document::Detail

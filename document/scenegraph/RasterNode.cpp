@@ -258,6 +258,14 @@ void cAnchorBgrSG::Prepare(ChannelRegion& parentDirty, bool v, bool, bool& start
     levels.addDirty(parentDirty);
 }
 
+bool cAnchorBgrSG::CanStartAt(int level, const ChannelRegion& area) const
+{
+    if (!snapshotValid || level < 0 || level >= levels.levelCount())
+        return false;
+    ChannelRegion d = levels.level(level).dirty;
+    return !d.subtract(area);
+}
+
 void cAnchorBgrSG::Render(PlaneRegionList::Level& destination, const ChannelRegion& dirty, bool first,
                           IRect& changedBounds, const CancelWord&, cSceneAuxStore&, DataChannel*)
 {

@@ -55,6 +55,10 @@ public:
                 IRect& changedBounds, const CancelWord& cancel, cSceneAuxStore& aux,
                 DataStorage::DataChannel* coverage) override;
 
+    // Rendering may start here: the snapshot is valid and nothing of area
+    // is dirty in it at that level.
+    bool CanStartAt(int level, const ChannelRegion& area) const;
+
     bool snapshotValid = false;
 };
 

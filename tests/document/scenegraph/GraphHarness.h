@@ -1,0 +1,94 @@
+#pragma once
+// Drives a whole scene graph over a small document: documents built from
+// layer lists, a settable view, and pixel reads of the rendered composite.
+
+#include "NodeHarness.h"
+
+#include "document/ActiveLayers.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/SceneGraph.h"
+#include "document/scenegraph/SceneViewport.h"
+
+#include <initializer_list>
+
+namespace Orvik::Document::TestSupport {
+
+// The image window's view as the graph sees it.
+struct FakeViewport : SceneViewport {
+    double scale = 1.0;
+    DRect visible;
+    double GetScale() const override { return scale; }
+    DRect VisibleImageRect() const override { return visible; }
+};
+
+// An RGBA 8-bit document whose root holds the layers, the first on top.
+inline DocumentData::ptr_t documentOf(ISize size, std::initializer_list<Layer::ptr_t> topFirst)
+{
+    DocumentData::ptr_t doc(new DocumentData);
+    doc.data()->SetChannels(DataStorage::ChannelSet(kRgba));
+    doc.data()->SetElementType(DataStorage::kTypeUInt8);
+    doc.data()->SetSize(size.width, size.height);
+    auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+    for (const Layer::ptr_t& l : topFirst)
+        root->ChildrenForEdit().push_back(l);
+    return doc;
+}
+
+// A group holding the layers, the first on top, with a combiner of mode.
+inline Layer::ptr_t groupOf(std::uint32_t id, int mode, std::initializer_list<Layer::ptr_t> topFirst)
+{
+    auto* g = new LayerGroup;
+    g->SetId(id);
+    g->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetMode(mode);
+    g->SetCombiner(c);
+    for (const Layer::ptr_t& l : topFirst)
+        g->ChildrenForEdit().push_back(l);
+    return Layer::ptr_t(g);
+}
+
+// A raster layer of a uniform colour over rect (document coordinates).
+inline Layer::ptr_t solidLayer(std::uint32_t id, const IRect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                               std::uint8_t a)
+{
+    PlanePtr p = planeFrom(ISize{rect.width(), rect.height()}, [&](int ch, int, int) {
+        return ch == 2 ? r : ch == 3 ? g : ch == 4 ? b : a;
+    });
+    return Layer::ptr_t(newRaster(id, p, rect.left, rect.top));
+}
+
+inline void setOpacity(Layer& l, float opacity, float fill = 1.0f)
+{
+    LayerCombiner::ptr_t c(new LayerCombiner(*l.GetCombiner()));
+    c.data()->SetOpacity(opacity);
+    c.data()->SetFillOpacity(fill);
+    l.SetCombiner(c);
+}
+
+inline ActiveLayers activeOf(std::uint32_t id)
+{
+    ActiveLayers a;
+    if (id)
+        a.ids.push_back(id);
+    return a;
+}
+
+// Brings the graph up to date with the document (a rebuild).
+inline int showDocument(Document::Detail::cSceneGraph& g, const DocumentData::ptr_t& doc, std::uint32_t current = 0,
+                        int mode = 1)
+{
+    return g.UpdateFromDocument(doc, 0, activeOf(current), mode);
+}
+
+struct Pixel {
+    int r, g, b, a;
+};
+inline Pixel pixelAt(const PixelPlane& p, int x, int y)
+{
+    return {sampleAt(*p.getChannel(2), x, y), sampleAt(*p.getChannel(3), x, y), sampleAt(*p.getChannel(4), x, y),
+            sampleAt(*p.getChannel(13), x, y)};
+}
+
+} // namespace Orvik::Document::TestSupport
