@@ -127,8 +127,16 @@ public:
     // Controls in ModernDarkShadowControls.cpp.
     void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
                      const QWidget* w = nullptr) const override;
+    // Complex controls in ModernDarkShadowComplex.cpp.
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w = nullptr) const override;
 
 private:
+    void drawShadowSpinBox(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowComboBox(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowScrollBar(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowSlider(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowToolButton(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
     bool drawShadowControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
     void drawShadowMenuItem(const QStyleOptionMenuItem* item, QPainter* p, const QWidget* w) const;
     void drawShadowTabShape(const QStyleOptionTab* tab, QPainter* p, const QWidget* w) const;
