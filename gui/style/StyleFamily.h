@@ -9,6 +9,7 @@ class QStyleOptionButton;
 class QStyleOptionComboBox;
 class QStyleOptionFrame;
 class QStyleOptionMenuItem;
+class QStyleOptionSlider;
 class QStyleOptionToolButton;
 class QImage;
 
@@ -123,8 +124,25 @@ public:
                          const QWidget* w = nullptr) const override;
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                        const QWidget* w = nullptr) const override;
+    // Controls in ModernDarkShadowControls.cpp.
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w = nullptr) const override;
+    // Complex controls in ModernDarkShadowComplex.cpp.
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w = nullptr) const override;
 
 private:
+    void drawShadowSpinBox(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowComboBox(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowScrollBar(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowSlider(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowToolButton(const QStyleOptionComplex* opt, QPainter* p, const QWidget* w) const;
+    bool drawShadowControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    void drawShadowMenuItem(const QStyleOptionMenuItem* item, QPainter* p, const QWidget* w) const;
+    void drawShadowTabShape(const QStyleOptionTab* tab, QPainter* p, const QWidget* w) const;
+    void drawShadowScrollSlider(const QStyleOptionSlider* slider, QPainter* p, const QWidget* w) const;
+    void drawShadowComboLabel(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
+    void drawShadowViewTab(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
     bool drawShadowPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
     void drawShadowToolPanel(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
 };

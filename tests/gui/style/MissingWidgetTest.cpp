@@ -3,6 +3,7 @@
 #include "gui/style/StyleOptions.h"
 
 #include <QStyleOption>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -61,6 +62,15 @@ TEST(MissingWidget, ElementsDrawFromTheOptionAlone)
         Draw draw;
     };
     const Row rows[] = {
+        {"tab shape", control<QStyleOptionTab>(QStyle::CE_TabBarTabShape, [](auto& o) {
+             o.position = QStyleOptionTab::Beginning;
+             o.state |= QStyle::State_Selected;
+         })},
+        {"unselected tab shape", control<QStyleOptionTab>(QStyle::CE_TabBarTabShape, [](auto& o) { o.position = QStyleOptionTab::End; })},
+        {"menu item", control<QStyleOptionMenuItem>(QStyle::CE_MenuItem, [](auto& o) {
+             o.text = QStringLiteral("Open\tCtrl+O");
+             o.checkType = QStyleOptionMenuItem::NonExclusive;
+         })},
         {"tab label", control<QStyleOptionTab>(QStyle::CE_TabBarTabLabel, [](auto& o) { o.text = QStringLiteral("Tab"); })},
         {"header section", control<QStyleOptionHeader>(QStyle::CE_HeaderSection, [](auto&) {})},
         {"header label", control<QStyleOptionHeader>(QStyle::CE_HeaderLabel, [](auto& o) { o.text = QStringLiteral("Name"); })},
@@ -97,14 +107,16 @@ TEST(MissingWidget, ElementsDrawFromTheOptionAlone)
          })},
     };
     QWidget orphan; // a widget without a parent
+    QTabBar lonelyBar; // a tab bar without a parent or tabs
     for (const char* styleName : {"ModernStyle", "ModernDarkShadow"}) {
         const InstalledStyle installed(styleName, 1.0);
         QStyle* style = QApplication::style();
         for (const Row& row : rows) {
-            for (const QWidget* widget : {static_cast<const QWidget*>(nullptr), static_cast<const QWidget*>(&orphan)}) {
+            for (const QWidget* widget : {static_cast<const QWidget*>(nullptr), static_cast<const QWidget*>(&orphan),
+                                          static_cast<const QWidget*>(&lonelyBar)}) {
                 const QImage image = paintedBy(60, 30, [&](QPainter* p) { row.draw(style, p, true, widget); });
                 EXPECT_TRUE(anyInk(image) || QLatin1String(row.name) == QLatin1String("icon button"))
-                    << styleName << " " << row.name << (widget ? " orphan" : " no widget");
+                    << styleName << " " << row.name << (!widget ? " no widget" : widget == &lonelyBar ? " tab bar" : " orphan");
             }
             const QImage none = paintedBy(60, 30, [&](QPainter* p) { row.draw(style, p, false, nullptr); });
             EXPECT_FALSE(anyInk(none)) << styleName << " " << row.name << " without option";

@@ -36,7 +36,7 @@ TEST(ShadowPanels, ScrollBarsTabScrollButtonsStatusBarAndRoundedFrames)
         EXPECT_EQ(image.pixel(50, 0), midlight);
         EXPECT_EQ(image.pixel(50, 13) == midlight, !b.noDown);
         EXPECT_EQ(image.pixel(0, 7) == midlight, b.endLines);
-        EXPECT_EQ(image.pixel(50, 7), asPainted(palette.color(QPalette::Window)));
+        EXPECT_EQ(image.pixel(50, 7), asPainted(palette.color(QPalette::Base))); // the shadow bars sit on Base
     }
 
     // A tab bar's scroll button of 20 × 30 is outlined in (x1, y1, x2 − 1, y2 − 2).
