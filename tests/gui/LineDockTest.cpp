@@ -152,7 +152,7 @@ TEST_F(LineDockTest, ScrolledWidgetsAreMaskedToWhatShows)
     line->setGeometry(rect);
     ASSERT_TRUE(line->scrollBar()->isVisibleTo(&dock));
     line->scrollBar()->setValue(30);
-    line->setGeometry(rect.adjusted(0, 0, 0, 1)); // a new geometry lays the line out again
+    line->setGeometry(rect.adjusted(0, 0, -1, 0)); // a new geometry lays the line out again; the height stays
     // The first widget is half scrolled out, the last one wholly.
     EXPECT_EQ(a->y(), rect.top() - 30);
     EXPECT_EQ(a->mask().boundingRect(), QRect(0, 30, a->width(), 30));
@@ -282,6 +282,7 @@ TEST_F(LineDockTest, DropZonesLieBetweenTouchingWidgetsAndAtTheEnd)
     const bool touching = b->y() - (a->y() + a->height()) <= 1;
     auto between = zoneAt(QPoint(40, b->y()));
     EXPECT_EQ(bool(between), touching);
-    if (between)
+    if (between) {
         EXPECT_EQ(between->index, 1);
+    }
 }

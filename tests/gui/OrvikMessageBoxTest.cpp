@@ -57,11 +57,11 @@ TEST(OrvikMessageBox, AnswersTheClickedStandardButtonOrZeroWhenClosed)
 TEST(OrvikMessageBox, KindsShowTheirIconAndLongTextWrapsInsideTheMinimumWidth)
 {
     for (int kind : {1, 2, 3, 4})
-        EXPECT_NE(OrvikMessageBox(QMessageBox::Icon(kind), "t", "x", QMessageBox::Ok).iconLabel()->pixmap(),
-                  nullptr)
+        EXPECT_FALSE(
+            OrvikMessageBox(QMessageBox::Icon(kind), "t", "x", QMessageBox::Ok).iconLabel()->pixmap(Qt::ReturnByValue).isNull())
             << kind;
     OrvikMessageBox none(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
-    EXPECT_EQ(none.iconLabel()->pixmap(), nullptr);
+    EXPECT_TRUE(none.iconLabel()->pixmap(Qt::ReturnByValue).isNull());
 
     const QString longText = QStringLiteral("word ").repeated(80);
     OrvikMessageBox box(QMessageBox::Information, QStringLiteral("Title"), longText, QMessageBox::Ok);

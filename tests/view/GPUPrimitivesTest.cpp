@@ -111,8 +111,9 @@ TEST(GPUPrimitives, StippledLines)
                 want.setPixel(k, 2, c.color.rgba());
         EXPECT_TRUE(sameImage(fr.f.image(), want)) << std::hex << c.word << " " << c.width;
         // Solid one-pixel lines need no texture.
-        if (c.word == 0x1FFFF && c.width == 1.0f)
+        if (c.word == 0x1FFFF && c.width == 1.0f) {
             EXPECT_EQ(fr.f.device()->counters().setTexture, textures);
+        }
         EXPECT_EQ(fr.f.device()->renderState(Platform::Gpu::RS::AlphaTestEnable), 0u);
         EXPECT_EQ(fr.f.device()->texture(0), nullptr);
     }

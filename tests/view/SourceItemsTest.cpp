@@ -116,8 +116,9 @@ TEST(SourceItems, BaseImageRefusesAnOffset)
         EXPECT_EQ(item.GetOffset().x, c.kept.x) << c.effect;
         EXPECT_EQ(item.GetOffset().y, c.kept.y) << c.effect;
         EXPECT_EQ(log.records().size(), c.logged ? 1 : 0) << c.effect;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_EQ(log.records()[0], "lib.dv: At base image, offset not allowed\n");
+        }
     }
     // Turning an offset overlay into the base drops its offset.
     Orvik::Test::CriticalLogCapture log;

@@ -106,8 +106,9 @@ TEST(Texture, UniformTestTable)
         }
         std::uint32_t color = 0xDEADBEEFu;
         EXPECT_EQ(testUniformTexels(color, block.data(), 128, 128, c.format), c.result) << c.name;
-        if (c.result != 0)
+        if (c.result != 0) {
             EXPECT_EQ(color, c.color) << c.name;
+        }
     }
 }
 
@@ -290,8 +291,9 @@ TEST(Texture, PatternSizes)
                                                 : ((y + 255 - x) & c.period) != 0;
                 ASSERT_EQ(deviceTexel(t, x, y), isSecond ? second : first) << c.size << " " << x << "," << y;
             }
-        if (c.checker)
+        if (c.checker) {
             EXPECT_EQ(deviceTexel(t, 0, 0), second);
+        }
     }
 }
 

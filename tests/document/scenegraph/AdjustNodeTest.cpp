@@ -226,7 +226,8 @@ TEST(AdjustNode, NextGraphRedrawsOnlyForOtherParameters)
         cBaseNodeSG* n = next.add(after.data(), new cAdjustLayerSG);
         next.adoptAll(&s.g);
         EXPECT_EQ(!n->pending.isEmpty(), c.redraw) << c.what;
-        if (c.redraw)
+        if (c.redraw) {
             EXPECT_TRUE(sameArea(n->pending.totalRegion(), Region(IRect{0, 0, 256, 256}))) << c.what;
+        }
     }
 }

@@ -134,8 +134,9 @@ TEST(RenderSteps, OpacityReachesLayerAndShadowAlike)
         EXPECT_NEAR(stepsPixel(g, 13, 20, 20), c.shadowAlpha, 1) << c.backdrop;
         EXPECT_NEAR(stepsPixel(g, 2, 64, 64), c.layerRed, 1) << c.backdrop;
         EXPECT_NEAR(stepsPixel(g, 13, 64, 64), c.layerAlpha, 1) << c.backdrop;
-        if (c.backdrop)
+        if (c.backdrop) {
             EXPECT_EQ(stepsPixel(g, 2, 5, 5), 100);
+        }
     }
 }
 

@@ -240,7 +240,7 @@ TEST(ShadowControls, TabShapes)
         }
 
         // "ActiveTabColor" fills the selected tab and its page-side line.
-        for (const QColor active : {QColor(), QColor(Qt::green)}) {
+        for (const QColor& active : {QColor(), QColor(Qt::green)}) {
             bar->setProperty("ActiveTabColor", active.isValid() ? QVariant(active) : QVariant());
             const QImage chosen = shape(shadowTab(QRect(0, 0, 60, 24), QStyleOptionTab::Middle, true), bar);
             const QRgb fill = active.isValid() ? active.rgba() : role(119);
