@@ -17,7 +17,7 @@ namespace Orvik::Document::TestSupport {
 
 class PaintedEffect : public LayerEffect {
 public:
-    struct Spec {
+    struct Look {
         int type = TypeDropShadow;
         int placement = Behind;
         int position = NoPosition;
@@ -31,7 +31,7 @@ public:
         std::uint8_t secondCover = 0;
     };
 
-    explicit PaintedEffect(const Spec& s) : spec(s)
+    explicit PaintedEffect(const Look& s) : look(s)
     {
         LayerCombiner::ptr_t c(new LayerCombiner);
         c.data()->SetOpacity(s.opacity);
@@ -42,10 +42,10 @@ public:
         }
     }
     PaintedEffect* Clone() const override { return new PaintedEffect(*this); }
-    int GetPlacement() const override { return spec.placement; }
-    int GetType() const override { return spec.type; }
-    int GetPosition() const override { return spec.position; }
-    bool LayerKnocksOut() const override { return spec.knocksOut; }
+    int GetPlacement() const override { return look.placement; }
+    int GetType() const override { return look.type; }
+    int GetPosition() const override { return look.position; }
+    bool LayerKnocksOut() const override { return look.knocksOut; }
     const LayerCombiner::ptr_t& GetSecondCombiner() const override
     {
         return second ? second : LayerEffect::GetSecondCombiner();
@@ -53,7 +53,7 @@ public:
     void ExtendRegion(const IRect& levelRect, DataStorage::ChannelSet channels,
                       DataStorage::ChannelRegion& region) const override
     {
-        const IRect r = IRect::intersected(spec.area, levelRect);
+        const IRect r = IRect::intersected(look.area, levelRect);
         if (!r.isEmpty())
             region.add(channels, r);
     }
@@ -75,28 +75,28 @@ public:
             return;
         for (int k = 0; k < 3; ++k)
             if (DataStorage::DataChannel* c = level.getWritableChannel(2 + k))
-                c->fillRect(r, &spec.colour[k]);
+                c->fillRect(r, &look.colour[k]);
         if (DataStorage::DataChannel* a = level.getWritableChannel(13))
-            a->fillRect(r, &spec.cover);
+            a->fillRect(r, &look.cover);
         if (second) {
             for (int k = 0; k < 3; ++k) {
                 level.addChannel(18 + k, DataStorage::kTypeUInt8);
-                level.getWritableChannel(18 + k)->fillRect(r, &spec.secondColour[k]);
+                level.getWritableChannel(18 + k)->fillRect(r, &look.secondColour[k]);
             }
             level.addChannel(16, DataStorage::kTypeUInt8);
-            level.getWritableChannel(16)->fillRect(r, &spec.secondCover);
+            level.getWritableChannel(16)->fillRect(r, &look.secondCover);
         }
     }
 
     IRect scaled(double scale) const
     {
-        if (spec.area.isEmpty())
+        if (look.area.isEmpty())
             return {};
-        return {int(std::floor(spec.area.left * scale)), int(std::floor(spec.area.top * scale)),
-                int(std::ceil(spec.area.right * scale)), int(std::ceil(spec.area.bottom * scale))};
+        return {int(std::floor(look.area.left * scale)), int(std::floor(look.area.top * scale)),
+                int(std::ceil(look.area.right * scale)), int(std::ceil(look.area.bottom * scale))};
     }
 
-    Spec spec;
+    Look look;
     LayerCombiner::ptr_t second;
     mutable int renders = 0;
     mutable bool sawLayerAlpha = false;

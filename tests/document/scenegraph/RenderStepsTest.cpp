@@ -12,7 +12,7 @@ using namespace Orvik::Document::TestSupport;
 
 namespace {
 
-using Spec = PaintedEffect::Spec;
+using Look = PaintedEffect::Look;
 
 // A 64x64 red, opaque layer at (32, 32) of a 256x256 document.
 Layer* stepsRedLayer(std::uint32_t id)
@@ -29,7 +29,7 @@ Layer* stepsGreyBackdrop(std::uint32_t id)
     return newRaster(id, planeFrom({256, 256}, [](int c, int, int) { return c == 13 ? 255 : 100; }), 0, 0);
 }
 
-PaintedEffect* stepsAddEffect(Layer* layer, const Spec& s)
+PaintedEffect* stepsAddEffect(Layer* layer, const Look& s)
 {
     auto* e = new PaintedEffect(s);
     layer->AddEffect(LayerEffect::ptr_t(e), -1);
@@ -41,9 +41,9 @@ int stepsPixel(NodeHarness& g, int id, int x, int y)
     return sampleAt(*g.composite.level(0).plane.getChannel(id), x, y);
 }
 
-Spec stepsShadow()
+Look stepsShadow()
 {
-    Spec s;
+    Look s;
     s.area = {16, 16, 112, 112};
     return s;
 }
@@ -65,7 +65,7 @@ TEST(RenderSteps, OnlyVisibleEffectsCount)
     for (const Case& c : cases) {
         Layer::ptr_t plain(stepsRedLayer(1));
         Layer::ptr_t styled(stepsRedLayer(1));
-        Spec s = stepsShadow();
+        Look s = stepsShadow();
         s.type = c.type;
         s.opacity = c.opacity;
         s.secondOpacity = c.secondOpacity;
@@ -87,7 +87,7 @@ TEST(RenderSteps, OnlyVisibleEffectsCount)
 TEST(RenderSteps, CentreStrokeIsDrawnBelowAndOnTheLayer)
 {
     Layer::ptr_t layer(stepsRedLayer(1));
-    Spec s;
+    Look s;
     s.type = LayerEffect::TypeColorStroke;
     s.placement = LayerEffect::OnTop;
     s.position = LayerEffect::Centre;
@@ -144,13 +144,13 @@ TEST(RenderSteps, FillZeroShowsOnlyTheEffects)
 {
     struct Case {
         const char* what;
-        Spec effect;
+        Look effect;
         int underLayer[3]; // red, blue, alpha at (64, 64)
         int beside[3];     // at (20, 20)
     };
-    Spec knockout = stepsShadow();
+    Look knockout = stepsShadow();
     knockout.knocksOut = true;
-    Spec inner;
+    Look inner;
     inner.type = 1;
     inner.placement = LayerEffect::OnTop;
     inner.area = {0, 0, 256, 256};
@@ -186,7 +186,7 @@ TEST(RenderSteps, SecondColourComesFromAnExchangedCopy)
 {
     Layer::ptr_t layer(
         newRaster(1, planeFrom({64, 64}, [](int c, int, int) { return c == 13 ? 255 : 0; }), 128, 128));
-    Spec s;
+    Look s;
     s.placement = LayerEffect::Both;
     s.area = {0, 0, 64, 64};
     s.colour[0] = 255;
