@@ -15,6 +15,7 @@
 #include "document/blending/LayerCombiner.h"
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
+#include "processing/simd/CpuLevel.h"
 #include "storage/BufferMgr.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
@@ -131,6 +132,25 @@ void BM_BlendValues(benchmark::State& state)
     report(state, s.pixels());
 }
 
+// Hue to Luminosity with the vector kernels off: the scalar rule alone,
+// beside the default (vector) figures above.
+struct ScalarOnly {
+    ScalarOnly() { DataStorage::Simd::setCpuLevelOverride(0); }
+    ~ScalarOnly() { DataStorage::Simd::setCpuLevelOverride(-1); }
+};
+
+void BM_ModeScalar(benchmark::State& state)
+{
+    ScalarOnly scalar;
+    BM_Mode(state);
+}
+
+void BM_BlendValuesScalar(benchmark::State& state)
+{
+    ScalarOnly scalar;
+    BM_BlendValues(state);
+}
+
 void BM_Dissolve(benchmark::State& state)
 {
     Scene& s = scene();
@@ -231,6 +251,8 @@ void BM_BlendModesMemcpy(benchmark::State& state)
 
 BENCHMARK(BM_Mode)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendValues)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeScalar)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendValuesScalar)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dissolve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendIf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);

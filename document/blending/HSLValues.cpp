@@ -5,11 +5,14 @@
 
 #include "document/blending/HSLValues.h"
 
+#include "processing/simd/CpuLevel.h"
+#include "processing/simd/LumaChromaKernels.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace Orvik::Document::Detail {
 
@@ -37,10 +40,17 @@ template <class T> inline float norm(T v)
         return float(v) * kR16;
 }
 
+// Whether Rule has a vector form on 8-bit samples (Rule::vectorU8, which
+// writes the leading pixels of a run and returns how many).
+template <class Rule> struct HasVectorU8 : std::false_type {
+};
+
 // Runs Rule over rect: reads Rule::N samples of backdrop and layer per
 // pixel, writes Rule::N scratch values.
 template <class T, class Rule> void runKernel(HSLValuesJob& job, const IRect& rect)
 {
+    constexpr bool hasVector = std::is_same_v<T, std::uint8_t> && HasVectorU8<Rule>::value;
+    const bool vector = hasVector && Simd::cpuLevel() >= 1;
     constexpr int n = Rule::N;
     walkTiles(
         rect,
@@ -59,6 +69,19 @@ template <class T, class Rule> void runKernel(HSLValuesJob& job, const IRect& re
                 b[k] = job.backdrop[k].tile.template dataAs<T>();
                 l[k] = job.layer[k].tile.template dataAs<T>();
                 o[k] = job.scratch[k].tile.template dataAs<float>();
+            }
+            if constexpr (hasVector) {
+                if (vector) {
+                    const T* bf[n];
+                    const T* lf[n];
+                    float* of[n];
+                    for (int k = 0; k < n; ++k) {
+                        bf[k] = b[k] + first;
+                        lf[k] = l[k] + first;
+                        of[k] = o[k] + first;
+                    }
+                    first += Rule::vectorU8(bf, lf, of, end - first);
+                }
             }
             for (int i = first; i < end; ++i) {
                 float bv[n], lv[n], out[n];
@@ -220,6 +243,15 @@ template <Mode M, bool Cmyk> struct LumaChromaRule {
             out[k] = Cmyk ? 1.0f - v : v;
         }
     }
+    // The same rule four pixels at a time (bit-identical values).
+    static int vectorU8(const std::uint8_t* const* b, const std::uint8_t* const* l, float* const* o,
+                        int count)
+    {
+        return Simd::lumaChromaKernelU8(Simd::LumaChromaMode(int(M)), Cmyk, count, b, l, o);
+    }
+};
+
+template <Mode M, bool Cmyk> struct HasVectorU8<LumaChromaRule<M, Cmyk>> : std::true_type {
 };
 
 // Lab: L from the backdrop, a and b by the polar rule; the layer's L is unused.
@@ -263,8 +295,8 @@ constexpr int kCMYK[] = {5, 6, 7, 8};
 constexpr int kLab[] = {9, 10, 11};
 
 template <class Rule>
-void dispatch(const int* ids, int type, const Region& region, const PixelPlane& backdrop, const PixelPlane& layer,
-              PixelPlane& scratch)
+void dispatch(const int* ids, int type, const Region& region, const PixelPlane& backdrop,
+              const PixelPlane& layer, PixelPlane& scratch)
 {
     using Kernel = void (*)(HSLValuesJob&, const IRect&);
     Kernel kernel = type == -1   ? &runKernel<std::uint8_t, Rule>
@@ -317,11 +349,11 @@ using LuminosityRGB = LumaChromaRule<Mode::Luminosity, false>;
 using LuminosityCMYK = LumaChromaRule<Mode::Luminosity, true>;
 } // namespace
 
-#define ORVIK_HSL_VALUES(Mode, Model)                                                                         \
-    void HSLValues_##Mode##_##Model(int type, const Region& region, const PixelPlane& backdrop,               \
-                                    const PixelPlane& layer, PixelPlane& scratch)                             \
-    {                                                                                                         \
-        dispatch<Mode##Model>(k##Model, type, region, backdrop, layer, scratch);                              \
+#define ORVIK_HSL_VALUES(Mode, Model)                                                                        \
+    void HSLValues_##Mode##_##Model(int type, const Region& region, const PixelPlane& backdrop,              \
+                                    const PixelPlane& layer, PixelPlane& scratch)                            \
+    {                                                                                                        \
+        dispatch<Mode##Model>(k##Model, type, region, backdrop, layer, scratch);                             \
     }
 ORVIK_HSL_VALUES(DarkerColor, RGB)
 ORVIK_HSL_VALUES(DarkerColor, CMYK)

@@ -2,7 +2,9 @@
 // The blend-value stage of the component blend modes (Darker Color,
 // Lighter Color, Hue, Saturation, Color, Luminosity): per pixel the whole
 // blended colour, written into a float scratch plane that the compositing
-// stage reads as its blend value. Scalar; runs on the caller's thread.
+// stage reads as its blend value. Scalar, but for Hue to Luminosity on 8-bit
+// RGB/CMYK, which run the SSE2 kernel where cpuLevel() allows (same values);
+// runs on the caller's thread.
 
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
