@@ -48,7 +48,7 @@ void copyChannel(PixelPlane& scratch, int id, const Region& region, const PixelP
     applyProcessing(*op, d, SrcArg{src, pos.x, pos.y});
 }
 
-struct ModeSpec {
+struct ModeRule {
     Detail::HSLValuesFn rgb, cmyk, lab; // lab null: channel copies instead
     bool fourInks;                      // CMYK blend values include Black
     int labLFromLayer;                  // Lab copies: -1 none, 0 L from the backdrop, 1 L from the layer
@@ -78,7 +78,7 @@ const PixelPlane* alignedLayer(const PixelPlane& layer, const IPoint& pos, const
     return copy;
 }
 
-void combineComponent(const ModeSpec& m, LayerCombiner::CmbFn onGray, PixelPlane& result, const Region& region,
+void combineComponent(const ModeRule& m, LayerCombiner::CmbFn onGray, PixelPlane& result, const Region& region,
                       const ChannelSet& channels, const PixelPlane& backdrop, const DataChannel* ba,
                       const PixelPlane& layer, const DataChannel* la, const IPoint& lp, const IPoint& lap,
                       float opacity, BufferMgr& cache)
@@ -150,25 +150,25 @@ void combineComponent(const ModeSpec& m, LayerCombiner::CmbFn onGray, PixelPlane
 
 } // namespace
 
-#define ORVIK_COMPONENT(Name, Spec, OnGray)                                                                    \
+#define ORVIK_COMPONENT(Name, Rule, OnGray)                                                                    \
     void LayerCombiner::CmbFn_##Name(PixelPlane& r, const Region& g, const ChannelSet& c, const PixelPlane& b, \
                                      const DataChannel* ba, const PixelPlane& s, const DataChannel* sa,        \
                                      const IPoint& sp, const IPoint& sap, float o, BufferMgr& cache)           \
     {                                                                                                          \
-        static constexpr ModeSpec m = Spec;                                                                    \
+        static constexpr ModeRule m = Rule;                                                                    \
         combineComponent(m, &OnGray, r, g, c, b, ba, s, sa, sp, sap, o, cache);                                \
     }
 
 using namespace Detail;
-#define ORVIK_SPEC(...) \
-    ModeSpec { __VA_ARGS__ }
-ORVIK_COMPONENT(DarkerColor, ORVIK_SPEC(&HSLValues_DarkerColor_RGB, &HSLValues_DarkerColor_CMYK, &HSLValues_DarkerColor_Lab, true, -1), CmbFn_Darken)
-ORVIK_COMPONENT(LighterColor, ORVIK_SPEC(&HSLValues_LighterColor_RGB, &HSLValues_LighterColor_CMYK, &HSLValues_LighterColor_Lab, true, -1), CmbFn_Lighten)
-ORVIK_COMPONENT(Hue, ORVIK_SPEC(&HSLValues_Hue_RGB, &HSLValues_Hue_CMYK, &HSLValues_Hue_Lab, false, -1), CmbFn_Normal)
-ORVIK_COMPONENT(Saturation, ORVIK_SPEC(&HSLValues_Saturation_RGB, &HSLValues_Saturation_CMYK, &HSLValues_Saturation_Lab, false, -1), CmbFn_Normal)
-ORVIK_COMPONENT(Color, ORVIK_SPEC(&HSLValues_Color_RGB, &HSLValues_Color_CMYK, nullptr, false, 0), CmbFn_Normal)
-ORVIK_COMPONENT(Luminosity, ORVIK_SPEC(&HSLValues_Luminosity_RGB, &HSLValues_Luminosity_CMYK, nullptr, false, 1), CmbFn_Normal)
-#undef ORVIK_SPEC
+#define ORVIK_RULE(...) \
+    ModeRule { __VA_ARGS__ }
+ORVIK_COMPONENT(DarkerColor, ORVIK_RULE(&HSLValues_DarkerColor_RGB, &HSLValues_DarkerColor_CMYK, &HSLValues_DarkerColor_Lab, true, -1), CmbFn_Darken)
+ORVIK_COMPONENT(LighterColor, ORVIK_RULE(&HSLValues_LighterColor_RGB, &HSLValues_LighterColor_CMYK, &HSLValues_LighterColor_Lab, true, -1), CmbFn_Lighten)
+ORVIK_COMPONENT(Hue, ORVIK_RULE(&HSLValues_Hue_RGB, &HSLValues_Hue_CMYK, &HSLValues_Hue_Lab, false, -1), CmbFn_Normal)
+ORVIK_COMPONENT(Saturation, ORVIK_RULE(&HSLValues_Saturation_RGB, &HSLValues_Saturation_CMYK, &HSLValues_Saturation_Lab, false, -1), CmbFn_Normal)
+ORVIK_COMPONENT(Color, ORVIK_RULE(&HSLValues_Color_RGB, &HSLValues_Color_CMYK, nullptr, false, 0), CmbFn_Normal)
+ORVIK_COMPONENT(Luminosity, ORVIK_RULE(&HSLValues_Luminosity_RGB, &HSLValues_Luminosity_CMYK, nullptr, false, 1), CmbFn_Normal)
+#undef ORVIK_RULE
 #undef ORVIK_COMPONENT
 
 } // namespace Orvik::Document
