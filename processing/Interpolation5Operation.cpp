@@ -5,6 +5,7 @@
 
 #include "processing/OperationFactories.h"
 #include "processing/OperationTemplates.h"
+#include "processing/simd/VectorKernels.h"
 
 #include <algorithm>
 
@@ -27,6 +28,7 @@ template <int A, int B, int C, int D> class DataProcessing_ipol5 final : public 
     using TC = ElementT<C>;
     using TD = ElementT<D>;
     using Q = WorkingType<TB, TC>; // the alpha working type
+    static constexpr bool kAllBytes = A == -1 && B == -1 && C == -1 && D == -1;
 
 public:
     DataProcessing_ipol5() : BaseDataProcessing(1.0f) {}
@@ -81,7 +83,23 @@ public:
         const auto* a2 = static_cast<const TC*>(s4);
         const auto* w = static_cast<const TD*>(s5);
         const std::uint32_t o = floatToIntHalfUp<u16>(this->opacity_);
-        Detail::fillBlock(size, d, [&](long i) { return element(c1[i], a1[i], c2[i], a2[i], w[i], o); });
+        ISize rest = size;
+        long from = 0;
+        if constexpr (kAllBytes) {
+            // The layer effects path runs this mix on whole layers: whole
+            // 16-element steps go to the vector kernel, the columns after
+            // them to the scalar rule.
+            const int whole = size.width & ~15;
+            if (whole > 0 && Simd::cpuLevel() >= 1) {
+                Simd::interpolation5Kernel(whole, size.height, 16, u16(o), d, c1, a1, c2, a2, w);
+                rest.width = size.width - whole;
+                from = whole;
+            }
+        }
+        Detail::fillBlock(rest, d + from, [&](long i) {
+            const long k = i + from;
+            return element(c1[k], a1[k], c2[k], a2[k], w[k], o);
+        });
     }
 
 private:

@@ -1,6 +1,7 @@
 // The SSE2 two-way interpolation with a weight plane, 8-bit results. The
 // working form follows the two operands (Rules::WorkingType): 8-bit fixed
 // point in 16-bit lanes, 16-bit fixed point in 32-bit lanes, or float.
+// Also the premultiplied three-way interpolation of 8-bit planes.
 
 #include "processing/simd/KernelFrame.h"
 
@@ -103,6 +104,62 @@ template <class S1, class S2, class W> struct LerpFn {
     }
 };
 
+// Lanes of m take a, the others b.
+inline __m128i pick(__m128i m, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
+// n * 255 / alpha floored, alpha 1..255, then capped at 65535. Both sides
+// are exact in float (below 2^24) and division rounds correctly; a
+// quotient under 65536 has a spacing of at most 2^-8 while a fraction
+// lies at least 1/255 from the next integer, so truncating gives the
+// floor. Larger quotients stay at least 65536 and saturate in the pack.
+inline __m128i divideByAlpha(__m128i n, __m128i alpha)
+{
+    const __m128i z = _mm_setzero_si128();
+    const __m128 k = _mm_set1_ps(255.0f);
+    const __m128 nl = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(n, z)), k);
+    const __m128 nh = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(n, z)), k);
+    const __m128i ql = _mm_cvttps_epi32(_mm_div_ps(nl, _mm_cvtepi32_ps(_mm_unpacklo_epi16(alpha, z))));
+    const __m128i qh = _mm_cvttps_epi32(_mm_div_ps(nh, _mm_cvtepi32_ps(_mm_unpackhi_epi16(alpha, z))));
+    return Frame::packWords(ql, qh);
+}
+
+// Eight elements of the three-way rule, 8-bit values in 16-bit lanes; o
+// is the opacity on the 16-bit scale in every lane.
+inline __m128i mix5(__m128i c1, __m128i a1, __m128i c2, __m128i a2, __m128i w, __m128i o)
+{
+    const __m128i z = _mm_setzero_si128(), k257 = _mm_set1_epi16(257), bias = _mm_set1_epi16(127);
+    const __m128i k255 = _mm_set1_epi16(short(32897));
+    const __m128i t = mixWords(z, _mm_mullo_epi16(w, k257), o);
+    // (c * a + 127) / 255 widened to 16 bits; / 255 as in mixBytes.
+    const __m128i p1 = _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(c1, a1), bias), k255), 7);
+    const __m128i p2 = _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(c2, a2), bias), k255), 7);
+    const __m128i n = mixWords(_mm_mullo_epi16(p1, k257), _mm_mullo_epi16(p2, k257), t);
+    // Lanes with a zero alpha are replaced below; keep their divisor nonzero.
+    const __m128i alpha = _mm_max_epi16(mixBytes(a1, a2, Frame::wordsToByteValues(t)), _mm_set1_epi16(1));
+    __m128i r = Frame::wordsToByteValues(divideByAlpha(n, alpha));
+    r = pick(_mm_cmpeq_epi16(a1, z), c2, r);
+    r = pick(_mm_cmpeq_epi16(a2, z), c1, r);
+    r = pick(_mm_cmpeq_epi16(t, _mm_set1_epi16(-1)), c2, r);
+    return pick(_mm_cmpeq_epi16(w, z), c1, r);
+}
+
+struct Mix5Fn {
+    __m128i o;
+
+    template <bool Stream>
+    void step(u8* d, const u8* c1, const u8* a1, const u8* c2, const u8* a2, const u8* w) const
+    {
+        const Halves x1 = toByteValues(c1), y1 = toByteValues(a1), x2 = toByteValues(c2), y2 = toByteValues(a2);
+        const Halves t = toByteValues(w);
+        Frame::Lanes<u8> r;
+        r.v[0] = _mm_packus_epi16(mix5(x1.lo, y1.lo, x2.lo, y2.lo, t.lo, o), mix5(x1.hi, y1.hi, x2.hi, y2.hi, t.hi, o));
+        Frame::store<Stream>(d, r);
+    }
+};
+
 } // namespace
 
 template <class D, class S1, class S2, class W>
@@ -110,6 +167,12 @@ void lerpKernel(int width, int height, int step, D* dst, const S1* a, const S2* 
 {
     static_assert(std::is_same_v<D, u8>, "vector interpolation writes 8-bit results");
     Frame::run(width, height, step, LerpFn<S1, S2, W>{}, dst, a, b, w);
+}
+
+void interpolation5Kernel(int width, int height, int step, std::uint16_t opacity, u8* dst, const u8* c1,
+                          const u8* a1, const u8* c2, const u8* a2, const u8* w)
+{
+    Frame::run(width, height, step, Mix5Fn{_mm_set1_epi16(short(opacity))}, dst, c1, a1, c2, a2, w);
 }
 
 #define ORVIK_LERP_3(S1, S2)                                                                                   \

@@ -8,7 +8,7 @@
 // alphaBlendKernel: every combination of std::uint8_t, std::uint16_t and
 // float. blendOverFullKernel: every combination of D, B, C, L.
 // blendOverKernel and lerpKernel: results of std::uint8_t, every
-// combination of the sources.
+// combination of the sources. interpolation5Kernel: std::uint8_t only.
 
 #include <cstdint>
 
@@ -31,6 +31,13 @@ void blendOverKernel(int width, int height, int step, float opacity, D* dst, con
 // Two-way interpolation at full opacity with a weight plane.
 template <class D, class S1, class S2, class W>
 void lerpKernel(int width, int height, int step, D* dst, const S1* a, const S2* b, const W* w);
+
+// Three-way interpolation of 8-bit planes: c1 and c2 mixed premultiplied
+// by a1 and a2 under w scaled by opacity (on the 16-bit scale), divided by
+// the alpha mix. The scalar rule of the operation with every type 8-bit.
+void interpolation5Kernel(int width, int height, int step, std::uint16_t opacity, std::uint8_t* dst,
+                          const std::uint8_t* c1, const std::uint8_t* a1, const std::uint8_t* c2,
+                          const std::uint8_t* a2, const std::uint8_t* w);
 
 // Whether aligned blocks are written with streaming stores (off by
 // default: plain stores measured faster); both give the same values. For

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 using namespace Orvik;
 using namespace Orvik::DataStorage;
@@ -121,4 +124,78 @@ TEST(Interpolation5Operation, SixSourceDriver)
     DataChannel wrong(size, -2);
     EXPECT_THROW(applyProcessing(*op, d, SrcArg{&c1}, SrcArg{&a1}, SrcArg{&c2}, SrcArg{&a2}, SrcArg{&wrong}),
                  std::logic_error);
+}
+
+namespace {
+
+// process6 of the all-8-bit operation over one block (rows 64 apart) at the
+// given processor level; planes are c1, a1, c2, a2, w.
+std::vector<std::uint8_t> runIpol5Bytes(int level, float opacity, const ISize& size, const std::uint8_t* const* p)
+{
+    CpuLevelScope scope(level);
+    ProcessingPtr op = createProcessing_ipol5(-1, -1, -1, -1);
+    op->setOpacity(opacity);
+    std::vector<std::uint8_t> d(kTileElements, 7);
+    op->process6(d.data(), p[0], p[1], p[2], p[3], p[4], size, 0);
+    return d;
+}
+
+} // namespace
+
+// The vector path against the scalar rule: every (a1, a2, w) with random
+// colours at the opacities that matter (0, 0.5, 1 and uneven ones).
+TEST(Interpolation5Operation, VectorMatchesScalarForEveryAlphaAndWeight)
+{
+    std::uint32_t seed = 5;
+    const ISize block{64, 64};
+    std::vector<std::uint8_t> p[5];
+    for (auto& plane : p)
+        plane.resize(65536);
+    for (float opacity : {0.0f, 0.5f, 1.0f, 0.3f, 0.999f})
+        for (int a1 = 0; a1 < 256; ++a1) {
+            // 256 (a2) x 256 (w) in sixteen blocks.
+            for (long i = 0; i < 65536; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                p[0][i] = std::uint8_t(seed >> 24);
+                p[2][i] = std::uint8_t(seed >> 16);
+                p[1][i] = std::uint8_t(a1);
+                p[3][i] = std::uint8_t(i >> 8);
+                p[4][i] = std::uint8_t(i);
+            }
+            for (long b = 0; b < 65536; b += kTileElements) {
+                const std::uint8_t* q[5];
+                for (int k = 0; k < 5; ++k)
+                    q[k] = p[k].data() + b;
+                ASSERT_EQ(runIpol5Bytes(1, opacity, block, q), runIpol5Bytes(0, opacity, block, q))
+                    << opacity << " a1 " << a1 << " at " << b;
+            }
+        }
+}
+
+// Widths off the 16-element step take the vector path for the whole steps
+// and the scalar rule for the tail; nothing outside the block is written.
+TEST(Interpolation5Operation, VectorTailsAndWidths)
+{
+    std::mt19937 rng(11);
+    const int widths[] = {1, 2, 15, 16, 17, 31, 33, 48, 63, 64};
+    for (int width : widths)
+        for (int height : {1, 3, 64})
+            for (float opacity : {0.0f, 0.5f, 1.0f, 0.61f}) {
+                std::vector<std::uint8_t> p[5];
+                for (auto& plane : p) {
+                    plane.resize(kTileElements);
+                    for (auto& v : plane) {
+                        // Bias towards the shortcut values 0 and 255.
+                        const unsigned r = rng() % 8;
+                        v = r == 0 ? 0 : r == 1 ? 255 : std::uint8_t(rng());
+                    }
+                }
+                const ISize size{width, height};
+                const std::uint8_t* q[5] = {p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data()};
+                const std::vector<std::uint8_t> vec = runIpol5Bytes(1, opacity, size, q);
+                ASSERT_EQ(vec, runIpol5Bytes(0, opacity, size, q)) << width << "x" << height << " " << opacity;
+                for (long i = 0; i < kTileElements; ++i)
+                    if (i % kTileSize >= width || i / kTileSize >= height)
+                        ASSERT_EQ(vec[i], 7) << width << "x" << height << " at " << i;
+            }
 }
