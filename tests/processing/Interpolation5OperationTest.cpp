@@ -195,7 +195,8 @@ TEST(Interpolation5Operation, VectorTailsAndWidths)
                 const std::vector<std::uint8_t> vec = runIpol5Bytes(1, opacity, size, q);
                 ASSERT_EQ(vec, runIpol5Bytes(0, opacity, size, q)) << width << "x" << height << " " << opacity;
                 for (long i = 0; i < kTileElements; ++i)
-                    if (i % kTileSize >= width || i / kTileSize >= height)
+                    if (i % kTileSize >= width || i / kTileSize >= height) {
                         ASSERT_EQ(vec[i], 7) << width << "x" << height << " at " << i;
+                    }
             }
 }
