@@ -79,8 +79,10 @@ bool cSceneGraph::applyWorkingChannels(std::uint32_t set)
     if (mode == 1) {
         workingDirty_.clear();
     } else {
+        // A view made anew (first use, another document size) holds nothing yet.
+        const bool fresh = workingPyramid_.levelCount() == 0 || workingPyramid_.level(0).size() != compositeSize();
         EnsureWorkingView();
-        if ((changed || modeChanged) && workingPyramid_.levelCount() > 0)
+        if ((changed || modeChanged || fresh) && workingPyramid_.levelCount() > 0)
             workingDirty_.set(workingPyramid_.level(0).rect());
     }
     return changed || modeChanged;
@@ -271,8 +273,10 @@ void cSceneGraph::refreshSelectionView()
     }
     selectionDirty_.clip(bounds);
     if (!selectionDirty_.isEmpty() && sel->Channel()) {
-        if (o.x % 64 == 0 && o.y % 64 == 0)
+        if (o.x % 64 == 0 && o.y % 64 == 0) {
             selectionDirty_.snap(64, false);
+            selectionDirty_.clip(selectionPyramid_.level(0).rect());
+        }
         selectionPyramid_.copyData(selectionDirty_, *sel->Channel(), DataStorage::kChSelection, o);
     }
     selectionPyramid_.flushUpdates();
@@ -328,6 +332,7 @@ void cSceneGraph::refreshWorkingView()
         workingDirty_.clip(workingBounds_);
         if (source && !workingDirty_.isEmpty()) {
             workingDirty_.snap(64, false);
+            workingDirty_.clip(workingPyramid_.level(0).rect());
             workingPyramid_.copyData(workingDirty_, *source, DataStorage::kChAlpha, IPoint{0, 0});
         }
         workingDirty_.clear();

@@ -237,6 +237,12 @@ TEST(SceneViews, SelectionViewFollowsAMovedSelection)
     EXPECT_EQ(g.SetCurrentSelection(other.get()), 0);
     g.Validate(sgv::SGValidateFullSync);
     check("replaced", {{0, 0, 90}, {3, 3, 90}, {58, 55, 0}, {4, 4, 0}});
+    // On the tile grid the refresh is snapped to whole tiles.
+    other.data()->SetOffset(64, 64);
+    g.InvalidateSelectionNode(7);
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(g.SelectionBounds(), IRect(64, 64, 68, 68));
+    check("on the grid", {{64, 64, 90}, {67, 67, 90}, {68, 68, 0}, {127, 127, 0}, {0, 0, 0}});
     // No selection any more: the view goes away and the colour view returns.
     EXPECT_EQ(g.SetCurrentSelection(nullptr), 4);
     EXPECT_EQ(g.WorkingMode(), 1);
