@@ -209,7 +209,7 @@ private:
     const Selection* activeSelection() const;
     ISize compositeSize() const;
     void refreshSelectionView();
-    void refreshWorkingView();
+    void refreshWorkingView(const DataStorage::ChannelRegion& gathered);
 
     int mode_;
     bool thumbnails_;

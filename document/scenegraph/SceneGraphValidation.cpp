@@ -155,7 +155,7 @@ void cSceneGraph::Validate(int vmode)
 
     refreshSelectionView();
     if (viewMode_ == 2 || viewMode_ == 3) {
-        refreshWorkingView();
+        refreshWorkingView(gathered);
         const int shown = GetViewMode();
         if (!thumbnails_ && (shown == 4 || shown == 5)) {
             // Only the working view is on screen: the composite waits.

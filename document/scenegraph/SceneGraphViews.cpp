@@ -283,7 +283,7 @@ void cSceneGraph::refreshSelectionView()
     selectionDirty_.clear();
 }
 
-void cSceneGraph::refreshWorkingView()
+void cSceneGraph::refreshWorkingView(const DataStorage::ChannelRegion& gathered)
 {
     if (workingPyramid_.levelCount() == 0)
         return;
@@ -307,6 +307,11 @@ void cSceneGraph::refreshWorkingView()
         if (cache && cache->levelCount() > 0) {
             DataStorage::PlaneCache::Level& l0 = cache->level(0);
             workingDirty_.unite(l0.dirty().region(id));
+            // The node copies its layer's mask and pixels straight into the
+            // cache's finest level, so the edit shows only in what the nodes
+            // reported while gathering (a superset of it).
+            if (!gathered.isEmpty())
+                workingDirty_.unite(gathered.totalRegion());
             if (!workingDirty_.isEmpty()) {
                 workingBounds_ = id == DataStorage::kChMask ? n->maskBounds : n->contentBounds;
                 source = l0.update(workingDirty_, ChannelSet::of(id)).getChannel(id);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Orvik;
 using namespace Orvik::Document;
 using namespace Orvik::Document::TestSupport;
@@ -178,29 +180,62 @@ TEST(SceneViews, ViewModeFollowsTheShownChannel)
     }
 }
 
-TEST(SceneViews, MaskShownAloneSkipsTheComposite)
+TEST(SceneViews, AChannelShownAloneSkipsTheComposite)
 {
-    const Layer::ptr_t masked = maskedLayer(2);
-    const std::uint8_t v = 77;
-    masked.data()->GetMask().data()->fillRect({0, 0, 32, 32}, &v);
-    const DocumentData::ptr_t doc = documentOf(kViewDoc, {masked});
-    for (int style : {4, 5, 0, 1}) {
+    struct Probe {
+        int x, y, value;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t set;
+        int style; // -1 keeps the initial one
+        bool alone;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"mask style 4", 0x4000, 4, true, {{5, 5, 77}, {40, 40, 0}, {100, 100, 0}}},
+        {"mask style 5", 0x4000, 5, true, {{5, 5, 77}, {40, 40, 0}}},
+        {"mask style 0 over the composite", 0x4000, 0, false, {{5, 5, 77}, {40, 40, 0}}},
+        {"mask style 1 over the composite", 0x4000, 1, false, {{5, 5, 77}}},
+        {"alpha", 0x2000, -1, true, {{5, 5, 255}, {40, 40, 255}, {100, 100, 0}}},
+    };
+    for (const Case& c : cases) {
+        const Layer::ptr_t masked = maskedLayer(2);
+        const std::uint8_t v = 77;
+        masked.data()->GetMask().data()->fillRect({0, 0, 32, 32}, &v);
+        const DocumentData::ptr_t doc = documentOf(kViewDoc, {masked});
         cSceneGraph g(0, false);
         int validated = 0;
         QObject::connect(&g, &cSceneGraph::Validated, [&] { ++validated; });
         showDocument(g, doc, 2);
-        ASSERT_TRUE(g.SetWorkingChannels(DataStorage::ChannelSet(0x4000)));
-        g.SetMaskViewStyle(style);
+        ASSERT_TRUE(g.SetWorkingChannels(DataStorage::ChannelSet(c.set))) << c.name;
+        if (c.style >= 0)
+            g.SetMaskViewStyle(c.style);
         g.Validate(sgv::SGValidateFullSync);
-        EXPECT_EQ(validated, 1) << style;
-        const bool alone = style == 4 || style == 5;
-        EXPECT_EQ(g.Composite().level(0).dirty.isEmpty(), !alone) << style;
+        EXPECT_EQ(validated, 1) << c.name;
+        EXPECT_EQ(g.Composite().level(0).dirty.isEmpty(), !c.alone) << c.name;
         DataStorage::DataPyramid& w = g.WorkingPyramid();
         ASSERT_EQ(w.level(0).size(), kViewDoc);
-        EXPECT_EQ(viewSample(w, 13, 5, 5), 77) << style;
-        EXPECT_EQ(viewSample(w, 13, 40, 40), 0) << style;
-        EXPECT_EQ(viewSample(w, 13, 100, 100), 0) << style;
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(viewSample(w, 13, p.x, p.y), p.value) << c.name << " " << p.x << "," << p.y;
     }
+}
+
+TEST(SceneViews, AMaskEditReachesTheMaskView)
+{
+    const Layer::ptr_t masked = maskedLayer(2);
+    const DocumentData::ptr_t doc = documentOf(kViewDoc, {masked});
+    cSceneGraph g(0, false);
+    showDocument(g, doc, 2);
+    ASSERT_TRUE(g.SetWorkingChannels(DataStorage::ChannelSet(0x4000)));
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(viewSample(g.WorkingPyramid(), 13, 40, 40), 0);
+    const std::uint8_t v = 33;
+    masked.data()->GetMask().data()->fillRect({32, 32, 48, 48}, &v);
+    masked.data()->MarkMaskChanged();
+    g.InvalidateNode(2, DataStorage::ChannelSet::of(DataStorage::kChMask));
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(viewSample(g.WorkingPyramid(), 13, 40, 40), 33);
+    EXPECT_EQ(viewSample(g.WorkingPyramid(), 13, 50, 50), 0);
 }
 
 TEST(SceneViews, SelectionViewFollowsAMovedSelection)
