@@ -5,6 +5,7 @@
 #include "document/DocumentLog.h"
 #include "document/LayerGroup.h"
 #include "document/Selection.h"
+#include "document/StorageFit.h"
 #include "document/scenegraph/BuildSceneGraph.h"
 #include "document/scenegraph/GroupNode.h"
 
@@ -331,6 +332,8 @@ void cSceneGraph::InvalidateSelectionNode(std::uint32_t id)
     if (runState_ <= Built || id != currentSelection_)
         return;
     dirty_.push_back({id, kSelectionBit, true, true});
+    if (selectionPyramid_.levelCount() > 0)
+        selectionDirty_.set(selectionPyramid_.level(0).rect());
     ScheduleValidation();
 }
 
@@ -339,6 +342,13 @@ void cSceneGraph::InvalidateSelectionNodeRegion(std::uint32_t id, const DataStor
     if (runState_ <= Built || id != currentSelection_ || region.channels().isEmpty())
         return;
     dirty_.push_back({id, kSelectionBit, false, true});
+    // The region is in the selection's own coordinates.
+    if (const Selection* sel = selectionObject_.data()) {
+        const IPoint o = floorPoint(sel->GetOffset());
+        const DataStorage::Region total = region.totalRegion();
+        for (const IRect& r : total.rects())
+            selectionDirty_.add(r.translated(o.x, o.y));
+    }
     ScheduleValidation();
 }
 

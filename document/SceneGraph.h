@@ -86,7 +86,10 @@ public:
     void SetViewMode(int mode) { viewMode_ = mode; }
     int WorkingMode() const { return workingMode_; }
     void SetWorkingMode(int mode) { workingMode_ = mode; }
-    int MaskStyle() const { return maskStyle_; }
+    // How the window shows the working view: the view mode of the working
+    // mode (mask, alpha or selection); 4 shows it without the composite.
+    int MaskStyle() const { return GetViewMode(); }
+    int GetViewMode() const;
     int GetRunState() const { return runState_; }
     int Mode() const { return mode_; }
     bool ThumbnailsEnabled() const { return thumbnails_; }
@@ -134,6 +137,17 @@ public:
     const PlanePtr& GetCompositePlane() const { return compositePlane_; }
     bool SetMaskViewStyle(int style);
     bool SetSelectionViewStyle(int style);
+
+    // Single-channel views: the current selection placed in the document,
+    // and whatever channel is shown alone (copied into channel 13).
+    void EnsureWorkingView();
+    // 8 when the selection view appeared or went away, else 0.
+    int UpdateSelectionView(ISize size, const Selection* previous);
+    void MarkSelectionChanges(const Selection* previous);
+    DataStorage::DataPyramid& SelectionPyramid() { return selectionPyramid_; }
+    DataStorage::DataPyramid& WorkingPyramid() { return workingPyramid_; }
+    const IRect& SelectionBounds() const { return selectionBounds_; }
+    const IRect& WorkingBounds() const { return workingBounds_; }
 
     // The image window's view (not owned); null runs every validation synchronously.
     void SetViewport(SceneViewport* viewport) { viewport_ = viewport; }
@@ -191,20 +205,33 @@ private:
     cBaseNodeSG* findNode(std::uint32_t id) const;
     void markWholeComposite();
     void refreshCompositePlane();
-    bool setViewStyle(int viewMode, std::uint32_t channelBit, int style);
+    bool setViewStyle(int viewMode, std::uint32_t channelBit, int& stored, int style);
+    const Selection* activeSelection() const;
+    ISize compositeSize() const;
+    void refreshSelectionView();
+    void refreshWorkingView(const DataStorage::ChannelRegion& gathered);
 
     int mode_;
     bool thumbnails_;
     std::uint32_t state_ = 0x201C; // the working channels
     int viewMode_ = 1;             // 1 colour, 2 alpha or mask, 3 selection
     int workingMode_ = 0;
-    int maskStyle_ = 0;
+    int alphaViewMode_ = 4;
+    int maskViewMode_ = 0;
+    int selectionViewMode_ = 1;
     int runState_ = Reset0;
     bool validationPending_ = false;
     std::uint32_t rootTag_ = 0;
     std::uint32_t currentLayer_ = 0;
     QPointer<Layer> currentLayerObject_;
     std::uint32_t currentSelection_ = 0;
+    QPointer<Selection> selectionObject_;
+    DataStorage::DataPyramid selectionPyramid_;
+    DataStorage::Region selectionDirty_;
+    IRect selectionBounds_;
+    DataStorage::DataPyramid workingPyramid_;
+    DataStorage::Region workingDirty_;
+    IRect workingBounds_;
     int commits_ = 0;
     QPointer<DocumentData> document_;
     SceneNodeList nodes_;

@@ -153,6 +153,22 @@ void cSceneGraph::Validate(int vmode)
     }
     composite_.addDirty(gathered);
 
+    refreshSelectionView();
+    if (viewMode_ == 2 || viewMode_ == 3) {
+        refreshWorkingView(gathered);
+        const int shown = GetViewMode();
+        if (!thumbnails_ && (shown == 4 || shown == 5)) {
+            // Only the working view is on screen: the composite waits.
+            revalidate_.store(0);
+            runState_ = Idle;
+            const DocumentData* d = document_.data();
+            validatedDocTag_ = d ? d->tag() : 0;
+            validatedRootTag_ = d && d->Root() ? d->Root()->tag() : 0;
+            emit Validated(d);
+            return;
+        }
+    }
+
     if (async) {
         if (zoomLevel_ < 0 && vmode == SGValidateFull)
             zoomLevel_ = 0;

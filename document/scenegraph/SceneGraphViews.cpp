@@ -7,6 +7,7 @@
 #include "document/LayerGroup.h"
 #include "document/SceneGraph.h"
 #include "document/Selection.h"
+#include "document/StorageFit.h"
 #include "document/scenegraph/GroupNode.h"
 
 namespace Orvik::Document::Detail {
@@ -52,9 +53,8 @@ bool cSceneGraph::applyWorkingChannels(std::uint32_t set)
         }
         const Layer* current = currentLayerObject_.data();
         if (extra == kSelectionBit) {
-            const bool hasSelection =
-                document_ && currentSelection_ && document_->FindSelection(currentSelection_, false);
-            if (hasSelection)
+            const Selection* sel = activeSelection();
+            if (sel && sel->Channel())
                 mode = 3;
             else
                 chosen = compositeChannels;
@@ -71,11 +71,80 @@ bool cSceneGraph::applyWorkingChannels(std::uint32_t set)
     }
     if (!chosen)
         return false;
-    const bool changed = chosen != state_ || mode != viewMode_;
+    const bool changed = chosen != state_;
+    const bool modeChanged = mode != viewMode_;
     viewMode_ = mode;
     workingMode_ = mode;
     state_ = chosen;
-    return changed;
+    if (mode == 1) {
+        workingDirty_.clear();
+    } else {
+        // A view made anew (first use, another document size) holds nothing yet.
+        const bool fresh = workingPyramid_.levelCount() == 0 || workingPyramid_.level(0).size() != compositeSize();
+        EnsureWorkingView();
+        if ((changed || modeChanged || fresh) && workingPyramid_.levelCount() > 0)
+            workingDirty_.set(workingPyramid_.level(0).rect());
+    }
+    return changed || modeChanged;
+}
+
+ISize cSceneGraph::compositeSize() const
+{
+    return composite_.isEmpty() ? ISize{} : composite_.level(0).plane.size();
+}
+
+const Selection* cSceneGraph::activeSelection() const
+{
+    return selectionObject_.data();
+}
+
+void cSceneGraph::EnsureWorkingView()
+{
+    const ISize size = compositeSize();
+    const ChannelSet one = ChannelSet::of(DataStorage::kChAlpha);
+    if (workingPyramid_.levelCount() > 0 && workingPyramid_.level(0).size() == size &&
+        workingPyramid_.level(0).getChannels(DataStorage::kAllChannelsMask) == one &&
+        workingPyramid_.level(0).getChannelType(DataStorage::kChAlpha) == DataStorage::kTypeUInt8) {
+        if (workingPyramid_.profile()) {
+            workingPyramid_.setProfile(ProfileRef());
+            workingBounds_ = IRect();
+        }
+        return;
+    }
+    DataStorage::DataPyramid fresh(one, DataStorage::kTypeUInt8, size, ProfileRef());
+    workingPyramid_.swap(fresh);
+    workingBounds_ = IRect();
+}
+
+int cSceneGraph::UpdateSelectionView(ISize size, const Selection* previous)
+{
+    const Selection* active = activeSelection();
+    if (!active)
+        return previous ? 8 : 0;
+    if (selectionPyramid_.levelCount() == 0 || selectionPyramid_.level(0).size() != size) {
+        DataStorage::DataPyramid fresh(ChannelSet::of(DataStorage::kChSelection), DataStorage::kTypeUInt8, size,
+                                       ProfileRef());
+        selectionPyramid_.swap(fresh);
+        selectionBounds_ = IRect();
+        previous = nullptr;
+    } else if (previous && previous->GetId() != active->GetId()) {
+        previous = nullptr;
+    }
+    MarkSelectionChanges(previous);
+    return previous ? 0 : 8;
+}
+
+void cSceneGraph::MarkSelectionChanges(const Selection* previous)
+{
+    const Selection* active = activeSelection();
+    if (previous == active)
+        return;
+    if (previous && active && floorPoint(previous->GetOffset()) == floorPoint(active->GetOffset()) &&
+        previous->Channel() == active->Channel())
+        return;
+    // Without a per-tile comparison of the two channels the whole view is redone.
+    if (selectionPyramid_.levelCount() > 0)
+        selectionDirty_.set(selectionPyramid_.level(0).rect());
 }
 
 bool cSceneGraph::SetWorkingChannels(ChannelSet channels)
@@ -118,33 +187,162 @@ int cSceneGraph::SetCurrentLayer(const Layer* layer, int editTarget, bool moveAn
 int cSceneGraph::SetCurrentSelection(const Selection* selection)
 {
     const std::uint32_t id = selection ? selection->GetId() : 0;
-    if (id == currentSelection_)
+    const Selection* previous = selectionObject_.data();
+    if (id == currentSelection_) {
+        if (selection == previous)
+            return 0;
+        selectionObject_ = const_cast<Selection*>(selection);
+        MarkSelectionChanges(previous);
+        if (runState_ > Built)
+            ScheduleValidation();
         return 0;
+    }
     currentSelection_ = id;
-    if (viewMode_ == 3 && !selection) {
+    selectionObject_ = const_cast<Selection*>(selection);
+    if (viewMode_ == 3 && !(selection && selection->Channel())) {
         if (applyWorkingChannels(std::uint32_t(CompositeChannels())) && runState_ == Scheduled)
             ScheduleValidation();
         return 4;
     }
-    return viewMode_ == 3 ? 4 : 0;
+    const int bits = UpdateSelectionView(compositeSize(), previous);
+    if (runState_ > Built)
+        ScheduleValidation();
+    return bits;
 }
 
-bool cSceneGraph::setViewStyle(int viewMode, std::uint32_t channelBit, int style)
+int cSceneGraph::GetViewMode() const
 {
-    if (style == maskStyle_ || viewMode_ != viewMode || !(state_ & channelBit))
+    if (viewMode_ == 2) {
+        if (state_ & kLayerMaskBit)
+            return maskViewMode_;
+        if (state_ & (1u << DataStorage::kChAlpha))
+            return alphaViewMode_;
+        return 4;
+    }
+    return viewMode_ == 3 ? selectionViewMode_ : 4;
+}
+
+bool cSceneGraph::setViewStyle(int viewMode, std::uint32_t channelBit, int& stored, int style)
+{
+    stored = style;
+    if (viewMode_ != viewMode || !(state_ & channelBit))
         return false;
-    maskStyle_ = style;
+    EnsureWorkingView();
+    if (workingPyramid_.levelCount() > 0)
+        workingDirty_.set(workingPyramid_.level(0).rect());
+    // Modes 4 and 5 skip the composite, the others need it: validate again.
+    if (runState_ > Built)
+        ScheduleValidation();
     return true;
 }
 
 bool cSceneGraph::SetMaskViewStyle(int style)
 {
-    return setViewStyle(2, kLayerMaskBit, style);
+    return setViewStyle(2, kLayerMaskBit, maskViewMode_, style);
 }
 
 bool cSceneGraph::SetSelectionViewStyle(int style)
 {
-    return setViewStyle(3, kSelectionBit, style);
+    return setViewStyle(3, kSelectionBit, selectionViewMode_, style);
+}
+
+// ---- refreshes of the two views, inside Validate ----
+
+void cSceneGraph::refreshSelectionView()
+{
+    const Selection* sel = activeSelection();
+    if (!sel || selectionDirty_.isEmpty() || selectionPyramid_.levelCount() == 0)
+        return;
+    if (viewMode_ == 3)
+        workingDirty_.unite(selectionDirty_);
+    const IPoint o = floorPoint(sel->GetOffset());
+    IRect bounds = sel->CurrentBounds().translated(o.x, o.y);
+    if (!bounds.isEmpty())
+        bounds = bounds.intersected(selectionPyramid_.level(0).rect());
+    const IRect old = selectionBounds_;
+    selectionBounds_ = bounds;
+    const PixelFormat one = selectionPyramid_.getPixelFormat(ChannelSet::of(DataStorage::kChSelection));
+    if (!old.isEmpty()) {
+        DataStorage::Region gone(old);
+        if (!bounds.isEmpty())
+            gone.subtract(bounds);
+        if (!gone.isEmpty()) {
+            selectionPyramid_.fill(gone, nullptr, one);
+            selectionDirty_.subtract(gone);
+        }
+    }
+    selectionDirty_.clip(bounds);
+    if (!selectionDirty_.isEmpty() && sel->Channel()) {
+        if (o.x % 64 == 0 && o.y % 64 == 0) {
+            selectionDirty_.snap(64, false);
+            selectionDirty_.clip(selectionPyramid_.level(0).rect());
+        }
+        selectionPyramid_.copyData(selectionDirty_, *sel->Channel(), DataStorage::kChSelection, o);
+    }
+    selectionPyramid_.flushUpdates();
+    selectionDirty_.clear();
+}
+
+void cSceneGraph::refreshWorkingView(const DataStorage::ChannelRegion& gathered)
+{
+    if (workingPyramid_.levelCount() == 0)
+        return;
+    const IRect old = workingBounds_;
+    const DataStorage::DataChannel* source = nullptr;
+    if (viewMode_ == 3) {
+        if (!workingDirty_.isEmpty()) {
+            workingBounds_ = selectionBounds_;
+            if (selectionPyramid_.levelCount() > 0)
+                source = selectionPyramid_.level(0).channelForRead(selectionBounds_, DataStorage::kChSelection);
+        }
+    } else {
+        const int id = (state_ & kLayerMaskBit) ? DataStorage::kChMask : DataStorage::kChAlpha;
+        cBaseNodeSG* n = nullptr;
+        for (const SceneNodePtr& p : nodes_)
+            if ((n = p.data()->FindNode(currentLayer_)) != nullptr)
+                break;
+        DataStorage::PlaneCache* cache = nullptr;
+        if (n)
+            cache = id == DataStorage::kChMask ? &n->maskCache : &n->contentCache;
+        if (cache && cache->levelCount() > 0) {
+            DataStorage::PlaneCache::Level& l0 = cache->level(0);
+            workingDirty_.unite(l0.dirty().region(id));
+            // The node copies its layer's mask and pixels straight into the
+            // cache's finest level, so the edit shows only in what the nodes
+            // reported while gathering (a superset of it).
+            if (!gathered.isEmpty())
+                workingDirty_.unite(gathered.totalRegion());
+            if (!workingDirty_.isEmpty()) {
+                workingBounds_ = id == DataStorage::kChMask ? n->maskBounds : n->contentBounds;
+                source = l0.update(workingDirty_, ChannelSet::of(id)).getChannel(id);
+            }
+        } else {
+            workingDirty_.set(old);
+            workingBounds_ = IRect();
+        }
+    }
+    const PixelFormat one = workingPyramid_.getPixelFormat(ChannelSet::of(DataStorage::kChAlpha));
+    if (!old.isEmpty()) {
+        DataStorage::Region gone(old);
+        if (!workingBounds_.isEmpty())
+            gone.subtract(workingBounds_);
+        if (!gone.isEmpty()) {
+            workingPyramid_.fill(gone, nullptr, one);
+            workingDirty_.subtract(gone);
+        }
+        if (workingDirty_.isEmpty())
+            workingPyramid_.flushUpdates();
+    }
+    if (!workingDirty_.isEmpty()) {
+        workingDirty_.clip(workingBounds_);
+        if (source && !workingDirty_.isEmpty()) {
+            workingDirty_.snap(64, false);
+            workingDirty_.clip(workingPyramid_.level(0).rect());
+            workingPyramid_.copyData(workingDirty_, *source, DataStorage::kChAlpha, IPoint{0, 0});
+        }
+        workingDirty_.clear();
+        workingPyramid_.flushUpdates();
+    }
 }
 
 // ---- anchors ----

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Orvik;
 using namespace Orvik::Document;
 using namespace Orvik::Document::TestSupport;
@@ -123,4 +125,191 @@ TEST(SceneViews, AnchorsAreReusedAndMoved)
     g.SetAnchor(1, 3, 3); // above the top layer
     EXPECT_EQ(g.Anchor(1).node->layerId, 3u | (1u << 31));
     EXPECT_EQ(anchorsIn(), 2);
+}
+
+namespace {
+
+Selection::ptr_t selectionOf(std::uint32_t id, const IRect& filled, std::uint8_t value, double x, double y)
+{
+    Selection::ptr_t s(new Selection);
+    s.data()->SetId(id);
+    ChannelPtr ch = ChannelPtr::make(ISize{64, 64}, int(DataStorage::kTypeUInt8));
+    ch.data()->fillRect(filled, &value);
+    s.data()->SetChannel(ch);
+    s.data()->SetOffset(x, y);
+    return s;
+}
+
+int viewSample(DataStorage::DataPyramid& p, int id, int x, int y)
+{
+    const DataStorage::DataChannel* ch = p.level(0).channelForRead(p.level(0).rect(), id);
+    return ch ? sampleAt(*ch, x, y) : -1;
+}
+
+} // namespace
+
+TEST(SceneViews, ViewModeFollowsTheShownChannel)
+{
+    const Layer::ptr_t masked = maskedLayer(2);
+    const DocumentData::ptr_t doc = documentOf(kViewDoc, {masked});
+    doc.data()->SelectionsForEdit().push_back(selectionOf(7, {0, 0, 8, 8}, 255, 0, 0));
+    struct Case {
+        const char* name;
+        std::uint32_t set;
+        int maskStyle, selectionStyle; // -1 leaves the initial style
+        bool maskStyleTaken, selectionStyleTaken;
+        int viewMode;
+    } cases[] = {
+        {"colour", kRgba, -1, -1, false, false, 4},
+        {"alpha", 0x2000, -1, -1, false, false, 4},
+        {"mask", 0x4000, -1, -1, false, false, 0},
+        {"mask with style 5", 0x4000, 5, -1, true, false, 5},
+        {"selection", 0x8000, -1, -1, false, false, 1},
+        {"selection with style 2", 0x8000, 3, 2, false, true, 2},
+        {"alpha keeps its mode", 0x2000, 1, 1, false, false, 4},
+    };
+    for (const Case& c : cases) {
+        cSceneGraph g(0, false);
+        g.UpdateFromDocument(doc, 7, activeOf(2), 1);
+        g.SetWorkingChannels(DataStorage::ChannelSet(c.set));
+        if (c.maskStyle >= 0)
+            EXPECT_EQ(g.SetMaskViewStyle(c.maskStyle), c.maskStyleTaken) << c.name;
+        if (c.selectionStyle >= 0)
+            EXPECT_EQ(g.SetSelectionViewStyle(c.selectionStyle), c.selectionStyleTaken) << c.name;
+        EXPECT_EQ(g.GetViewMode(), c.viewMode) << c.name;
+    }
+}
+
+TEST(SceneViews, AChannelShownAloneSkipsTheComposite)
+{
+    struct Probe {
+        int x, y, value;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t set;
+        int style; // -1 keeps the initial one
+        bool alone;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"mask style 4", 0x4000, 4, true, {{5, 5, 77}, {40, 40, 0}, {100, 100, 0}}},
+        {"mask style 5", 0x4000, 5, true, {{5, 5, 77}, {40, 40, 0}}},
+        {"mask style 0 over the composite", 0x4000, 0, false, {{5, 5, 77}, {40, 40, 0}}},
+        {"mask style 1 over the composite", 0x4000, 1, false, {{5, 5, 77}}},
+        {"alpha", 0x2000, -1, true, {{5, 5, 255}, {40, 40, 255}, {100, 100, 0}}},
+    };
+    for (const Case& c : cases) {
+        const Layer::ptr_t masked = maskedLayer(2);
+        const std::uint8_t v = 77;
+        masked.data()->GetMask().data()->fillRect({0, 0, 32, 32}, &v);
+        const DocumentData::ptr_t doc = documentOf(kViewDoc, {masked});
+        cSceneGraph g(0, false);
+        int validated = 0;
+        QObject::connect(&g, &cSceneGraph::Validated, [&] { ++validated; });
+        showDocument(g, doc, 2);
+        ASSERT_TRUE(g.SetWorkingChannels(DataStorage::ChannelSet(c.set))) << c.name;
+        if (c.style >= 0)
+            g.SetMaskViewStyle(c.style);
+        g.Validate(sgv::SGValidateFullSync);
+        EXPECT_EQ(validated, 1) << c.name;
+        EXPECT_EQ(g.Composite().level(0).dirty.isEmpty(), !c.alone) << c.name;
+        DataStorage::DataPyramid& w = g.WorkingPyramid();
+        ASSERT_EQ(w.level(0).size(), kViewDoc);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(viewSample(w, 13, p.x, p.y), p.value) << c.name << " " << p.x << "," << p.y;
+    }
+}
+
+TEST(SceneViews, AMaskEditReachesTheMaskView)
+{
+    const Layer::ptr_t masked = maskedLayer(2);
+    const DocumentData::ptr_t doc = documentOf(kViewDoc, {masked});
+    cSceneGraph g(0, false);
+    showDocument(g, doc, 2);
+    ASSERT_TRUE(g.SetWorkingChannels(DataStorage::ChannelSet(0x4000)));
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(viewSample(g.WorkingPyramid(), 13, 40, 40), 0);
+    const std::uint8_t v = 33;
+    masked.data()->GetMask().data()->fillRect({32, 32, 48, 48}, &v);
+    masked.data()->MarkMaskChanged();
+    g.InvalidateNode(2, DataStorage::ChannelSet::of(DataStorage::kChMask));
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(viewSample(g.WorkingPyramid(), 13, 40, 40), 33);
+    EXPECT_EQ(viewSample(g.WorkingPyramid(), 13, 50, 50), 0);
+}
+
+TEST(SceneViews, SelectionViewFollowsAMovedSelection)
+{
+    const Layer::ptr_t plain = solidLayer(1, {0, 0, 64, 64}, 9, 9, 9, 255);
+    const DocumentData::ptr_t doc = documentOf(kViewDoc, {plain});
+    const Selection::ptr_t sel = selectionOf(7, {8, 8, 24, 24}, 200, 10, 5);
+    doc.data()->SelectionsForEdit().push_back(sel);
+    cSceneGraph g(0, false);
+    EXPECT_EQ(g.UpdateFromDocument(doc, 7, activeOf(1), 1) & 8, 8); // the view appeared
+    ASSERT_TRUE(g.SetWorkingChannels(DataStorage::ChannelSet(0x8000)));
+    EXPECT_EQ(g.WorkingMode(), 3);
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(g.SelectionBounds(), IRect(18, 13, 34, 29));
+    struct Probe {
+        int x, y, value;
+    };
+    auto check = [&](const char* when, std::initializer_list<Probe> probes) {
+        for (const Probe& p : probes) {
+            EXPECT_EQ(viewSample(g.SelectionPyramid(), 15, p.x, p.y), p.value) << when << " " << p.x << "," << p.y;
+            EXPECT_EQ(viewSample(g.WorkingPyramid(), 13, p.x, p.y), p.value) << when << " " << p.x << "," << p.y;
+        }
+    };
+    check("placed", {{18, 13, 200}, {33, 28, 200}, {17, 13, 0}, {34, 28, 0}, {10, 5, 0}});
+    // Moved by a step that is no multiple of the tile size: no tile snapping
+    // may drag in or leave behind pixels.
+    sel.data()->SetOffset(50, 47);
+    g.InvalidateSelectionNode(7);
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(g.SelectionBounds(), IRect(58, 55, 74, 71));
+    check("moved", {{18, 13, 0}, {33, 28, 0}, {58, 55, 200}, {73, 70, 200}, {57, 55, 0}, {74, 70, 0}});
+    // Another selection object of the same id takes the view over.
+    const Selection::ptr_t other = selectionOf(7, {0, 0, 4, 4}, 90, 0, 0);
+    EXPECT_EQ(g.SetCurrentSelection(other.get()), 0);
+    g.Validate(sgv::SGValidateFullSync);
+    check("replaced", {{0, 0, 90}, {3, 3, 90}, {58, 55, 0}, {4, 4, 0}});
+    // On the tile grid the refresh is snapped to whole tiles.
+    other.data()->SetOffset(64, 64);
+    g.InvalidateSelectionNode(7);
+    g.Validate(sgv::SGValidateFullSync);
+    EXPECT_EQ(g.SelectionBounds(), IRect(64, 64, 68, 68));
+    check("on the grid", {{64, 64, 90}, {67, 67, 90}, {68, 68, 0}, {127, 127, 0}, {0, 0, 0}});
+    // No selection any more: the view goes away and the colour view returns.
+    EXPECT_EQ(g.SetCurrentSelection(nullptr), 4);
+    EXPECT_EQ(g.WorkingMode(), 1);
+}
+
+TEST(SceneViews, ReplacingALayerNodeRendersTheNewLayer)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t set;
+        int result, mode;
+    } cases[] = {
+        {"colour view stays", kRgba, 0, 1},
+        {"mask view of a layer now without a mask falls back", 0x4000, 4, 1},
+        {"alpha view stays", 0x2000, 0, 2},
+    };
+    for (const Case& c : cases) {
+        const Layer::ptr_t old = maskedLayer(2);
+        const DocumentData::ptr_t doc = documentOf(kViewDoc, {old});
+        cSceneGraph g(0, false);
+        showDocument(g, doc, 2);
+        g.SetWorkingChannels(DataStorage::ChannelSet(c.set));
+        g.Validate(sgv::SGValidateFullSync);
+        const Layer::ptr_t fresh = solidLayer(2, {0, 0, 64, 64}, 0, 180, 0, 255);
+        EXPECT_EQ(g.ReplaceLayerNode(2, fresh.data()), c.result) << c.name;
+        EXPECT_EQ(g.WorkingMode(), c.mode) << c.name;
+        EXPECT_EQ(g.ReplaceLayerNode(99, fresh.data()), 0) << c.name; // no such node
+        g.SetWorkingChannels(DataStorage::ChannelSet(kRgba));
+        g.Validate(sgv::SGValidateFullSync);
+        const Pixel p = pixelAt(*g.GetCompositePlane(), 10, 10);
+        EXPECT_EQ(p.g, 180) << c.name;
+        EXPECT_EQ(p.a, 255) << c.name;
+        EXPECT_EQ(pixelAt(*g.GetCompositePlane(), 100, 100).a, 0) << c.name;
+    }
 }
