@@ -172,10 +172,12 @@ TEST(SceneViews, ViewModeFollowsTheShownChannel)
         cSceneGraph g(0, false);
         g.UpdateFromDocument(doc, 7, activeOf(2), 1);
         g.SetWorkingChannels(DataStorage::ChannelSet(c.set));
-        if (c.maskStyle >= 0)
+        if (c.maskStyle >= 0) {
             EXPECT_EQ(g.SetMaskViewStyle(c.maskStyle), c.maskStyleTaken) << c.name;
-        if (c.selectionStyle >= 0)
+        }
+        if (c.selectionStyle >= 0) {
             EXPECT_EQ(g.SetSelectionViewStyle(c.selectionStyle), c.selectionStyleTaken) << c.name;
+        }
         EXPECT_EQ(g.GetViewMode(), c.viewMode) << c.name;
     }
 }
