@@ -110,48 +110,15 @@ private:
     TB scaled_ = fullValue<TB>();
 };
 
-template <int A> BaseDataProcessing* makeDissolve(int srcType, int seed)
-{
-    auto make = [seed](auto* op) -> BaseDataProcessing* {
-        if (seed != 0)
-            op->setSeed(seed);
-        return op;
-    };
-    switch (srcType) {
-    case kTypeUInt8:
-        return make(new DataProcessing_alpha_dissolve<A, kTypeUInt8>());
-    case kTypeUInt16:
-        return make(new DataProcessing_alpha_dissolve<A, kTypeUInt16>());
-    case kTypeFloat:
-        return make(new DataProcessing_alpha_dissolve<A, kTypeFloat>());
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 ProcessingPtr createProcessing_alpha_dissolve(int dstType, int srcType, int seed)
 {
-    BaseDataProcessing* p = nullptr;
-    switch (dstType) {
-    case kTypeUInt8:
-        p = makeDissolve<kTypeUInt8>(srcType, seed);
-        break;
-    case kTypeUInt16:
-        p = makeDissolve<kTypeUInt16>(srcType, seed);
-        break;
-    case kTypeFloat:
-        p = makeDissolve<kTypeFloat>(srcType, seed);
-        break;
-    default:
-        break;
-    }
-    if (!p) {
-        Detail::logUnsupportedPair(dstType, srcType);
-        return {};
-    }
-    return ProcessingPtr(p);
+    return Detail::createFrom2<DataProcessing_alpha_dissolve>(dstType, srcType, [seed](auto* op) {
+        if (seed != 0)
+            op->setSeed(seed);
+        return op;
+    });
 }
 
 } // namespace Orvik::DataStorage

@@ -31,43 +31,11 @@ public:
     }
 };
 
-template <int A> BaseDataProcessing* makeInvert(int srcType)
-{
-    switch (srcType) {
-    case kTypeUInt8:
-        return new DataProcessing_invert<A, kTypeUInt8>();
-    case kTypeUInt16:
-        return new DataProcessing_invert<A, kTypeUInt16>();
-    case kTypeFloat:
-        return new DataProcessing_invert<A, kTypeFloat>();
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 ProcessingPtr createProcessing_invert(int dstType, int srcType)
 {
-    BaseDataProcessing* p = nullptr;
-    switch (dstType) {
-    case kTypeUInt8:
-        p = makeInvert<kTypeUInt8>(srcType);
-        break;
-    case kTypeUInt16:
-        p = makeInvert<kTypeUInt16>(srcType);
-        break;
-    case kTypeFloat:
-        p = makeInvert<kTypeFloat>(srcType);
-        break;
-    default:
-        break;
-    }
-    if (!p) {
-        Detail::logUnsupportedPair(dstType, srcType);
-        return {};
-    }
-    return ProcessingPtr(p);
+    return Detail::createFrom2<DataProcessing_invert>(dstType, srcType, [](auto* op) { return op; });
 }
 
 } // namespace Orvik::DataStorage

@@ -157,5 +157,39 @@ template <template <int, int, int, int> class Family> ProcessingPtr createFrom4(
     return createFrom4<Family>(a, b, c, d, std::make_index_sequence<81>());
 }
 
+template <template <int, int> class Family, int A, class SetUp>
+BaseDataProcessing* newOfSecond(int ib, SetUp& setUp)
+{
+    switch (ib) {
+    case 0:
+        return setUp(new Family<A, codeOf(0)>());
+    case 1:
+        return setUp(new Family<A, codeOf(1)>());
+    default:
+        return setUp(new Family<A, codeOf(2)>());
+    }
+}
+
+// Builds Family<A,B>() for the codes A, B and hands it to setUp, which
+// returns it; an empty pointer (and one critical record) for a code other
+// than -1, -2, -3.
+template <template <int, int> class Family, class SetUp>
+ProcessingPtr createFrom2(int a, int b, SetUp setUp)
+{
+    const int ia = codeIndex(a), ib = codeIndex(b);
+    if (ia < 0 || ib < 0) {
+        logUnsupportedPair(a, b);
+        return {};
+    }
+    switch (ia) {
+    case 0:
+        return ProcessingPtr(newOfSecond<Family, codeOf(0)>(ib, setUp));
+    case 1:
+        return ProcessingPtr(newOfSecond<Family, codeOf(1)>(ib, setUp));
+    default:
+        return ProcessingPtr(newOfSecond<Family, codeOf(2)>(ib, setUp));
+    }
+}
+
 } // namespace Detail
 } // namespace Orvik::DataStorage

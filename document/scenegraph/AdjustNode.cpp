@@ -1,6 +1,7 @@
 #include "document/scenegraph/AdjustNode.h"
 
 #include "document/LayerKinds.h"
+#include "document/scenegraph/NodeSupport.h"
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
 
@@ -228,21 +229,8 @@ void cAdjustLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
                    : nullptr;
             DataChannel* pa = p.getWritableChannel(kChAlpha);
             const DataChannel* da = d.getChannel(kChAlpha);
-            if (pa && da) {
-                DstArg dst;
-                dst.channel = pa;
-                dst.region = u;
-                if (k14 && k17) {
-                    ProcessingPtr op =
-                        DataStorage::createProcessing_mul3(pa->type(), da->type(), k14->type(), k17->type());
-                    if (op)
-                        applyProcessing(*op, dst, SrcArg{da, 0, 0}, SrcArg{k14, 0, 0}, SrcArg{k17, 0, 0});
-                } else if (const DataChannel* k = k14 ? k14 : k17) {
-                    ProcessingPtr op = DataStorage::createProcessing_mul(pa->type(), da->type(), k->type());
-                    if (op)
-                        applyProcessing(*op, dst, SrcArg{da, 0, 0}, SrcArg{k, 0, 0});
-                }
-            }
+            if (pa && da)
+                writeMaskedAlpha(*pa, *da, k14, k17, u);
         }
         DataStorage::updateChannels(p, own, d, {0, 0});
         if (IsCancelled(cancel))

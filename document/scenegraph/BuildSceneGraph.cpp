@@ -5,6 +5,7 @@
 #include "document/RasterLayer.h"
 #include "document/scenegraph/AdjustNode.h"
 #include "document/scenegraph/GroupNode.h"
+#include "storage/ElementTypes.h"
 
 namespace Orvik::Document::Detail {
 
@@ -22,20 +23,7 @@ BuildSceneGraph::~BuildSceneGraph() = default;
 
 int BuildSceneGraph::ColourModelOf(ChannelSet channels)
 {
-    switch (std::uint32_t(channels) & 0x1FFEu) {
-    case 0x2:
-        return 1;
-    case 0x1C:
-        return 2;
-    case 0x1E0:
-        return 3;
-    case 0xE00:
-        return 4;
-    case 0x1000:
-        return 5;
-    default:
-        return 0;
-    }
+    return DataStorage::colorModelOf(channels);
 }
 
 namespace {

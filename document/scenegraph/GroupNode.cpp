@@ -1,5 +1,6 @@
 #include "document/scenegraph/GroupNode.h"
 
+#include "document/scenegraph/NodeSupport.h"
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
 
@@ -20,18 +21,6 @@ using DataStorage::SrcArg;
 namespace {
 
 constexpr std::uint32_t kColourBits = 0x1FFE;
-
-bool stopped(const CancelWord& c)
-{
-    return c.load(std::memory_order_relaxed) != 0;
-}
-
-IRect fromLevel(const IRect& r, int level)
-{
-    if (level == 0 || r.isEmpty())
-        return r;
-    return {r.left * (1 << level), r.top * (1 << level), r.right * (1 << level), r.bottom * (1 << level)};
-}
 
 void uniteBounds(IRect& b, const IRect& r)
 {
@@ -291,10 +280,10 @@ void cGroupLayerSG::Render(PlaneRegionList::Level& destination, const ChannelReg
         r = changedBounds;
         renderPassThrough(destination, dirty, chooseStart(children, startIndex, z, dirty), r, cancel, aux, coverage);
     }
-    if (stopped(cancel))
+    if (IsCancelled(cancel))
         return;
     uniteBounds(changedBounds, r);
-    contentBounds = fromLevel(r, z);
+    contentBounds = fromLevelRect(r, z);
     if (!contentBounds.isEmpty())
         contentBounds = IRect::intersected(contentBounds, levelRect());
 }
@@ -307,7 +296,7 @@ void cGroupLayerSG::renderPassThrough(PlaneRegionList::Level& destination, const
     const PixelPlane backdrop = d;
     for (std::size_t i = std::size_t(s); i < children.size(); ++i) {
         children[i].data()->Render(destination, dirty, int(i) == s && s > 0, r, cancel, aux, coverage);
-        if (stopped(cancel))
+        if (IsCancelled(cancel))
             return;
     }
     const float a = combiner ? combiner->fillOpacity * combiner->opacity : 1.0f;
@@ -329,12 +318,12 @@ void cGroupLayerSG::renderMaskedPassThrough(PlaneRegionList::Level& destination,
     PixelPlane& p = lv.plane;
     own.addRegion(OutputChannels(), own.totalRegion());
     DataStorage::updateChannels(p, own, destination.plane, {0, 0});
-    if (stopped(cancel))
+    if (IsCancelled(cancel))
         return;
     const int s = chooseStart(children, startIndex, z, own);
     for (std::size_t i = std::size_t(s); i < children.size(); ++i) {
         children[i].data()->Render(lv, own, int(i) == s && s > 0, r, cancel, aux, coverage);
-        if (stopped(cancel))
+        if (IsCancelled(cancel))
             return;
     }
     const IRect mb = toLevelRect(maskBounds, z);
@@ -390,7 +379,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         const int s = chooseStart(children, startIndex, z, own);
         for (std::size_t i = std::size_t(s); i < children.size(); ++i) {
             children[i].data()->Render(lv, own, int(i) == s, r, cancel, aux, childCoverage);
-            if (stopped(cancel))
+            if (IsCancelled(cancel))
                 return;
         }
         const Region alphaArea = own.region(kChAlpha);
@@ -417,7 +406,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         if (combinerFilter) {
             if (DataChannel* pa = p.getWritableChannel(kChAlpha))
                 combinerFilter->Apply(*pa, own.unitedRegion(own.channels() & kColourBits), p, d);
-            if (stopped(cancel))
+            if (IsCancelled(cancel))
                 return;
         }
         // A group that does not pass through owns its plane: what was
@@ -425,7 +414,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         if (!pass)
             lv.dirty.subtract(own);
     }
-    if (stopped(cancel))
+    if (IsCancelled(cancel))
         return;
     const bool fx = !effectsHidden && GetEffectsInfo(nullptr);
     const float v = combiner ? combiner->opacity : 1.0f;
@@ -445,7 +434,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
         }
         // The effects path composites at fill opacity; the group's opacity
         // applies to the result as a whole.
-        if (v < 1.0f && !stopped(cancel) && !whole.isEmpty() && !channels.isEmpty())
+        if (v < 1.0f && !IsCancelled(cancel) && !whole.isEmpty() && !channels.isEmpty())
             InterpolatePlanes(d, d, backdrop, nullptr, 1.0f - v, whole, channels, cancel);
         return;
     }
@@ -613,13 +602,13 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
     } exchange(*this, base, fxBase);
 
     base.Render(e, c, first, g, cancel, aux, nullptr);
-    if (stopped(cancel))
+    if (IsCancelled(cancel))
         return;
     const IRect g0 = g;
     const int s = chooseStart(clippedNodes, startIndex, z, c);
     for (std::size_t i = std::size_t(s); i < clippedNodes.size(); ++i) {
         clippedNodes[i].data()->Render(e, c, int(i) == s && s > 0, g, cancel, aux, nullptr);
-        if (stopped(cancel))
+        if (IsCancelled(cancel))
             return;
     }
     const Region alphaArea = c.region(kChAlpha);
@@ -640,7 +629,7 @@ void cClippingMaskSG::Render(PlaneRegionList::Level& destination, const ChannelR
             if (coverage)
                 kc = DataChannel(coverage->size(), coverage->type());
             RenderWithEffects(destination, dirty, g, cancel, aux, coverage ? &kc : nullptr);
-            if (!stopped(cancel)) {
+            if (!IsCancelled(cancel)) {
                 const Region region = dirty.totalRegion().clipped(g);
                 const ChannelSet w = dirty.channels() & blendChannels;
                 if (!region.isEmpty() && !w.isEmpty())

@@ -8,6 +8,15 @@ namespace Orvik::Document::Detail {
 // A region moved by an offset.
 Region movedRegion(const Region& region, IPoint by);
 
+// A rectangle of a reduced level in full-resolution coordinates.
+IRect fromLevelRect(const IRect& r, int level);
+
+// Writes alpha times whichever masks are present (either may be null) into
+// target over region; with neither mask target is left alone.
+void writeMaskedAlpha(DataStorage::DataChannel& target, const DataStorage::DataChannel& alpha,
+                      const DataStorage::DataChannel* mask, const DataStorage::DataChannel* vectorMask,
+                      const Region& region);
+
 // A layer's vector mask as the node reads it: its rasterised channel and
 // position when it has one. A path without a rasterised mask hides nothing.
 struct VectorMaskSource {

@@ -18,22 +18,6 @@ using DataStorage::kChVMask;
 using DataStorage::ProcessingPtr;
 using DataStorage::SrcArg;
 
-namespace {
-
-bool cancelled(const CancelWord& c)
-{
-    return c.load(std::memory_order_relaxed) != 0;
-}
-
-IRect fromLevelRect(const IRect& r, int level)
-{
-    if (level == 0 || r.isEmpty())
-        return r;
-    return {r.left << level, r.top << level, r.right << level, r.bottom << level};
-}
-
-} // namespace
-
 // ---- raster-like nodes ----
 
 IRect cRasterLayerSG::effectsReach(int level, const IRect& requested, const IRect& bounds) const
@@ -117,24 +101,11 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
                    : nullptr;
             DataChannel* na = n.getWritableChannel(kChAlpha);
             const DataChannel* ca = cn.getChannel(kChAlpha);
-            if (na && ca) {
-                DstArg dst;
-                dst.channel = na;
-                dst.region = a13;
-                if (k14 && k17) {
-                    ProcessingPtr op =
-                        DataStorage::createProcessing_mul3(na->type(), ca->type(), k14->type(), k17->type());
-                    if (op)
-                        applyProcessing(*op, dst, SrcArg{ca, 0, 0}, SrcArg{k14, 0, 0}, SrcArg{k17, 0, 0});
-                } else if (const DataChannel* k = k14 ? k14 : k17) {
-                    ProcessingPtr op = DataStorage::createProcessing_mul(na->type(), ca->type(), k->type());
-                    if (op)
-                        applyProcessing(*op, dst, SrcArg{ca, 0, 0}, SrcArg{k, 0, 0});
-                }
-            }
+            if (na && ca)
+                writeMaskedAlpha(*na, *ca, k14, k17, a13);
         }
         DataStorage::updateChannels(n, p4, cn, {0, 0});
-        if (cancelled(cancel))
+        if (IsCancelled(cancel))
             return;
         if (combiner && combiner->mode == LayerCombiner::kDissolve && !a13.isEmpty()) {
             if (DataChannel* na = n.getWritableChannel(kChAlpha)) {
@@ -149,14 +120,14 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
                     applyProcessing(*op, dst, SrcArg{na, 0, 0});
                 }
             }
-            if (cancelled(cancel))
+            if (IsCancelled(cancel))
                 return;
         }
         if (combinerFilter) {
             if (DataChannel* na = n.getWritableChannel(kChAlpha))
                 combinerFilter->Apply(*na, p4.unitedRegion(DataStorage::kColorGroupMask), n,
                                       destination.plane);
-            if (cancelled(cancel))
+            if (IsCancelled(cancel))
                 return;
         }
         // The level plane is current over what was asked: later passes need not redo it.
@@ -176,7 +147,7 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         if (coverage)
             covered = DataChannel(coverage->size(), coverage->type());
         RenderWithEffects(destination, dirty, bounds, cancel, aux, coverage ? &covered : nullptr);
-        if (cancelled(cancel))
+        if (IsCancelled(cancel))
             return;
         // Effects reach beyond the layer's pixels (shadows, glows): the
         // opacity applies wherever they drew, not only over the layer.
@@ -187,7 +158,7 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
             const PixelPlane& rendered = destination.plane;
             InterpolatePlanes(destination.plane, rendered, backdrop, nullptr, 1.0f - o, r, t, cancel);
         }
-        if (cancelled(cancel))
+        if (IsCancelled(cancel))
             return;
         if (coverage && !r.isEmpty())
             AccumulateCoverage(*coverage, covered, o, r);
@@ -205,7 +176,7 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
             if (coverage && na)
                 AccumulateCoverage(*coverage, *na, v, r);
         }
-        if (cancelled(cancel))
+        if (IsCancelled(cancel))
             return;
     }
     changedBounds |= bounds;

@@ -2,6 +2,8 @@
 
 #include "document/DocumentData.h"
 #include "document/scenegraph/NodeSupport.h"
+#include "processing/ApplyProcessing.h"
+#include "processing/OperationFactories.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,33 @@ Region movedRegion(const Region& region, IPoint by)
     for (const IRect& r : region.rects())
         out.add(r.translated(by.x, by.y));
     return out;
+}
+
+IRect fromLevelRect(const IRect& r, int level)
+{
+    if (level == 0 || r.isEmpty())
+        return r;
+    return {r.left * (1 << level), r.top * (1 << level), r.right * (1 << level), r.bottom * (1 << level)};
+}
+
+void writeMaskedAlpha(DataChannel& target, const DataChannel& alpha, const DataChannel* mask,
+                      const DataChannel* vectorMask, const Region& region)
+{
+    DataStorage::DstArg dst;
+    dst.channel = &target;
+    dst.region = region;
+    const DataStorage::SrcArg a{&alpha, 0, 0};
+    if (mask && vectorMask) {
+        DataStorage::ProcessingPtr op =
+            DataStorage::createProcessing_mul3(target.type(), alpha.type(), mask->type(), vectorMask->type());
+        if (op)
+            DataStorage::applyProcessing(*op, dst, a, DataStorage::SrcArg{mask, 0, 0},
+                                         DataStorage::SrcArg{vectorMask, 0, 0});
+    } else if (const DataChannel* k = mask ? mask : vectorMask) {
+        DataStorage::ProcessingPtr op = DataStorage::createProcessing_mul(target.type(), alpha.type(), k->type());
+        if (op)
+            DataStorage::applyProcessing(*op, dst, a, DataStorage::SrcArg{k, 0, 0});
+    }
 }
 
 VectorMaskSource vectorMaskOf(const Layer* layer)

@@ -119,13 +119,7 @@ bool ModernDarkShadow::drawShadowControl(ControlElement ce, const QStyleOption* 
         p->fillPath(path, fill);
         p->drawPath(path);
         p->setRenderHint(QPainter::Antialiasing, false);
-        if (const auto* panel = ownPlainOption<StyleOptionHandlePanel>(opt); panel && panel->showHandle) {
-            const QRect handle = subElementRect(SE_ToolBarHandle, opt, w);
-            if (handle.isValid()) {
-                const_cast<QStyleOption*>(opt)->rect = handle; // the caller sees where the handle went
-                drawPrimitive(PE_IndicatorToolBarHandle, opt, p, w);
-            }
-        }
+        drawPanelHandle(opt, p, w);
         return true;
     }
     if (ce == CE_PopupFrame) {

@@ -145,6 +145,9 @@ protected:
     // A length at the style's scale, truncated; odd() also sets the lowest bit.
     int sc(double v) const;
     int odd(double v) const;
+    // A handle panel's grip, where its record asks for one; the option's
+    // rectangle is left on the grip, where the caller reads it.
+    void drawPanelHandle(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
 
 private:
     int customPixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const;

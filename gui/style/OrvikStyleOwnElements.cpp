@@ -31,6 +31,18 @@ QColor swatchGray(const QColor& c)
 
 } // namespace
 
+void OrvikStyle::drawPanelHandle(const QStyleOption* opt, QPainter* p, const QWidget* w) const
+{
+    const auto* panel = ownPlainOption<StyleOptionHandlePanel>(opt);
+    if (!panel || !panel->showHandle)
+        return;
+    const QRect handle = subElementRect(SE_ToolBarHandle, opt, w);
+    if (handle.isValid()) {
+        const_cast<QStyleOption*>(opt)->rect = handle; // the caller sees where the handle went
+        drawPrimitive(PE_IndicatorToolBarHandle, opt, p, w);
+    }
+}
+
 void OrvikStyle::drawOwnControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const
 {
     if (!opt || opt->version < 1 || !p)
@@ -40,14 +52,7 @@ void OrvikStyle::drawOwnControl(ControlElement ce, const QStyleOption* opt, QPai
     switch (int(ce - CE_CustomBase)) {
     case 1: {
         p->fillRect(opt->rect, opt->palette.color(QPalette::Active, QPalette::Window));
-        const auto* panel = ownPlainOption<StyleOptionHandlePanel>(opt);
-        if (panel && panel->showHandle) {
-            const QRect handle = subElementRect(SE_ToolBarHandle, opt, w);
-            if (handle.isValid()) {
-                const_cast<QStyleOption*>(opt)->rect = handle;
-                drawPrimitive(PE_IndicatorToolBarHandle, opt, p, w);
-            }
-        }
+        drawPanelHandle(opt, p, w);
         return;
     }
     case 2: {

@@ -1,6 +1,7 @@
 // Blend-if ranges: the key of each colour model, the ramps, both range sets,
 // the skipped cases, saving and equality.
 
+#include "BlendReference.h"
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
 #include "document/LayerBlending.h"
@@ -19,16 +20,9 @@ using namespace Orvik::DataStorage;
 using namespace Orvik::Document;
 using DataStorage::TestHelpers::elementAt;
 using DataStorage::TestHelpers::fillAll;
+using Document::TestReference::idSet;
 
 namespace {
-
-ChannelSet keySet(std::initializer_list<int> ids)
-{
-    std::uint32_t bits = 0;
-    for (int id : ids)
-        bits |= 1u << id;
-    return ChannelSet(bits);
-}
 
 void setRanges(std::uint8_t* r, int a, int b, int c, int d)
 {
@@ -42,7 +36,7 @@ std::vector<double> filtered(const LayerCombinerFilter& f, std::initializer_list
                              const std::vector<std::vector<double>>& values, int type, double alpha)
 {
     const int n = int(values[0].size());
-    PixelPlane layer(keySet(ids), type, {n, 1});
+    PixelPlane layer(idSet(ids), type, {n, 1});
     int k = 0;
     for (int id : ids) {
         const std::vector<double>& v = values[std::size_t(k++)];
@@ -149,7 +143,7 @@ TEST(BlendIf, CompositeKeysMatchTheirFormulas)
 
 TEST(BlendIf, UnderlyingSetFollowsTheLayersOwn)
 {
-    PixelPlane layer(keySet({1}), -1, {4, 1}), under(keySet({1}), -1, {4, 1});
+    PixelPlane layer(idSet({1}), -1, {4, 1}), under(idSet({1}), -1, {4, 1});
     fillAll(*layer.getWritableChannel(1), [](int x, int) { return x == 0 ? 10.0 : 200.0; });
     fillAll(*under.getWritableChannel(1), [](int x, int) { return x < 2 ? 100.0 : 200.0; });
     auto run = [&](const LayerCombinerFilter& f, const PixelPlane& u) {
@@ -167,7 +161,7 @@ TEST(BlendIf, UnderlyingSetFollowsTheLayersOwn)
     setRanges(f.thisLayer, 50, 50, 255, 255);
     EXPECT_EQ(run(f, under), (std::vector<double>{0, 255, 0, 0}));
     // An underlying plane without the key channel skips its set.
-    PixelPlane rgbUnder(keySet({2, 3, 4}), -1, {4, 1});
+    PixelPlane rgbUnder(idSet({2, 3, 4}), -1, {4, 1});
     EXPECT_EQ(run(f, rgbUnder), (std::vector<double>{0, 255, 255, 255}));
 }
 

@@ -26,17 +26,6 @@ int inkedRows(const QImage& image)
     return rows;
 }
 
-QStyleOptionTab northTab(const QRect& rect, QStyleOptionTab::TabPosition position, bool selected)
-{
-    QStyleOptionTab tab;
-    tab.rect = rect;
-    tab.shape = QTabBar::RoundedNorth;
-    tab.position = position;
-    tab.palette = QApplication::style()->standardPalette();
-    tab.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
-    return tab;
-}
-
 } // namespace
 
 TEST(ModernControls, ButtonLabelsAndScrollArrows)

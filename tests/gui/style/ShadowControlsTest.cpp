@@ -34,17 +34,6 @@ bool marksIn(const QImage& image, int x1, int x2, QRgb background)
     return false;
 }
 
-QStyleOptionTab shadowTab(const QRect& rect, QStyleOptionTab::TabPosition position, bool selected)
-{
-    QStyleOptionTab tab;
-    tab.rect = rect;
-    tab.shape = QTabBar::RoundedNorth;
-    tab.position = position;
-    tab.palette = QApplication::style()->standardPalette();
-    tab.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
-    return tab;
-}
-
 QStyleOptionMenuItem menuEntry(const QRect& rect, const QString& text)
 {
     QStyleOptionMenuItem item;
@@ -205,7 +194,7 @@ TEST(ShadowControls, TabShapes)
 
         // A single tab takes the filled shape in colour 70, no page-side line.
         bar->addTab(QStringLiteral("One"));
-        const QImage single = shape(shadowTab(QRect(0, 0, 60, 24), QStyleOptionTab::OnlyOneTab, false), bar);
+        const QImage single = shape(northTab(QRect(0, 0, 60, 24), QStyleOptionTab::OnlyOneTab, false), bar);
         EXPECT_EQ(single.pixel(30, 12), role(70)) << name;
         EXPECT_EQ(single.pixel(30, 22), midlight) << name;
 
@@ -223,9 +212,9 @@ TEST(ShadowControls, TabShapes)
             if (*property)
                 holder.setProperty(property, true);
             const bool square = !*property;
-            const QImage first = shape(shadowTab(QRect(0, 0, 60, 24), QStyleOptionTab::Beginning, false), held);
+            const QImage first = shape(northTab(QRect(0, 0, 60, 24), QStyleOptionTab::Beginning, false), held);
             EXPECT_EQ(first.pixel(0, 0) == midlight, square) << name << property;
-            const QImage chosen = shape(shadowTab(QRect(0, 0, 60, 24), QStyleOptionTab::Beginning, true), held);
+            const QImage chosen = shape(northTab(QRect(0, 0, 60, 24), QStyleOptionTab::Beginning, true), held);
             EXPECT_EQ(qAlpha(chosen.pixel(0, 0)) == 255, square) << name << property;
         }
 
@@ -234,15 +223,15 @@ TEST(ShadowControls, TabShapes)
         QWidget plain;
         for (const QWidget* other : {static_cast<const QWidget*>(nullptr), static_cast<const QWidget*>(&plain)}) {
             for (const bool selected : {false, true})
-                EXPECT_EQ(shape(shadowTab(QRect(0, 0, 60, 24), QStyleOptionTab::Beginning, selected), other),
-                          shape(shadowTab(QRect(0, 0, 60, 24), QStyleOptionTab::Middle, selected), other))
+                EXPECT_EQ(shape(northTab(QRect(0, 0, 60, 24), QStyleOptionTab::Beginning, selected), other),
+                          shape(northTab(QRect(0, 0, 60, 24), QStyleOptionTab::Middle, selected), other))
                     << name << selected;
         }
 
         // "ActiveTabColor" fills the selected tab and its page-side line.
         for (const QColor& active : {QColor(), QColor(Qt::green)}) {
             bar->setProperty("ActiveTabColor", active.isValid() ? QVariant(active) : QVariant());
-            const QImage chosen = shape(shadowTab(QRect(0, 0, 60, 24), QStyleOptionTab::Middle, true), bar);
+            const QImage chosen = shape(northTab(QRect(0, 0, 60, 24), QStyleOptionTab::Middle, true), bar);
             const QRgb fill = active.isValid() ? active.rgba() : role(119);
             EXPECT_EQ(chosen.pixel(30, 12), fill) << name;
             EXPECT_EQ(chosen.pixel(30, 22), fill) << name;
@@ -253,7 +242,7 @@ TEST(ShadowControls, TabShapes)
         bar->resize(300, 24);
         for (const int index : {0, 1, 2}) {
             const QRect rect = bar->tabRect(index);
-            const QStyleOptionTab tab = shadowTab(rect, QStyleOptionTab::Middle, false);
+            const QStyleOptionTab tab = northTab(rect, QStyleOptionTab::Middle, false);
             const QImage image = paintedBy(300, 24, [&](QPainter* p) { style->drawControl(QStyle::CE_TabBarTabShape, &tab, p, bar); });
             const bool right = index > bar->currentIndex();
             EXPECT_EQ(image.pixel(rect.right(), 12) == midlight, right) << name << index;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStyleOption>
+#include <QTabBar>
 
 #include <functional>
 
@@ -26,6 +28,18 @@ inline QRgb role(int number)
 inline QImage paintedBy(int width, int height, const std::function<void(QPainter*)>& paint)
 {
     return painted(QSize(width, height), paint);
+}
+
+// An enabled tab on top of a tab bar, in the standard palette.
+inline QStyleOptionTab northTab(const QRect& rect, QStyleOptionTab::TabPosition position, bool selected)
+{
+    QStyleOptionTab tab;
+    tab.rect = rect;
+    tab.shape = QTabBar::RoundedNorth;
+    tab.position = position;
+    tab.palette = QApplication::style()->standardPalette();
+    tab.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
+    return tab;
 }
 
 // A scale the test main's desktop does not allow: a larger screen for the test.
