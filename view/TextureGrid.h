@@ -75,7 +75,8 @@ public:
     };
     using EntryRef = SharedPtr<sCacheEntry, DataStorage::NoClone<sCacheEntry>>;
 
-    // Every live entry, in the order they were made.
+    // Every live entry, in the order they were made. Views live on the GUI
+    // thread only, so the list has no lock.
     static std::vector<EntryRef>& cacheEntries();
 
     struct sNodeInfo {
