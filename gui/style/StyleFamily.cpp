@@ -42,15 +42,4 @@ ModernMidShadow::ModernMidShadow()
     name(this, "ModernMidShadow");
 }
 
-OrvikOldStyle::OrvikOldStyle()
-{
-    setObjectName(QStringLiteral("OrvikOldStyle"));
-    setProperty("ResourcePath", QStringLiteral(":/OldStyle/"));
-}
-
-QString OrvikOldStyle::resourcePath() const
-{
-    return property("ResourcePath").toString();
-}
-
 } // namespace Orvik::Style

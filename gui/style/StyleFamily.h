@@ -143,7 +143,8 @@ private:
     void drawShadowScrollSlider(const QStyleOptionSlider* slider, QPainter* p, const QWidget* w) const;
     void drawShadowComboLabel(const QStyleOptionComboBox* combo, QPainter* p, const QWidget* w) const;
     void drawShadowViewTab(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
-    bool drawShadowPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const;
+    bool drawShadowPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                             const QWidget* w) const;
     void drawShadowToolPanel(const QStyleOption* opt, QPainter* p, const QWidget* w) const;
 };
 
@@ -164,11 +165,33 @@ public:
 bool isInFloatingDock(const QWidget* widget);
 
 // The old skin: a proxy over the platform's default style, not an OrvikStyle
-// (scale 1, no extended colours). No meta-object of its own.
+// (scale 1, no extended colours). No meta-object of its own. Horizontal
+// sliders are drawn from the skin images, which also give the slider sizes.
 class OrvikOldStyle : public QProxyStyle {
 public:
     OrvikOldStyle();
+
+    QPalette standardPalette() const override;
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w = nullptr) const override;
+    SubControl hitTestComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, const QPoint& pos,
+                                     const QWidget* w = nullptr) const override;
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w = nullptr) const override;
+    int pixelMetric(PixelMetric m, const QStyleOption* opt = nullptr,
+                    const QWidget* w = nullptr) const override;
+    QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w = nullptr) const override;
+    int styleHint(StyleHint sh, const QStyleOption* opt = nullptr, const QWidget* w = nullptr,
+                  QStyleHintReturn* ret = nullptr) const override;
+
+    // A skin image through the pixmap cache, keyed by the bare name.
+    virtual bool loadPixmap(const QString& name, QPixmap& pixmap) const;
     virtual QString resourcePath() const;
+
+private:
+    mutable bool m_paletteLoaded = false;
+    mutable QPalette m_palette;
 };
 
 } // namespace Orvik::Style

@@ -456,6 +456,41 @@ def drawn_binaries(style):
             [[1, 2], [2, 3]], [(0, 0, 0), (64, 64, 64), (128, 128, 128), (255, 255, 255)])
 
 
+# The old skin's slider, 18 pixels high: the groove a 6-pixel band in the
+# middle (blue left of the handle, grey right of it, rounded end caps), the
+# handle an outlined light-grey knob 11 pixels wide.
+OLD_SLIDER_HEIGHT = 18
+OLD_GROOVE_ROWS = range(6, 12)
+OLD_COLOURS = {'blue': (58, 120, 200, 255), 'grey': (150, 150, 150, 255)}
+
+
+def old_skin_pictures():
+    """The old skin's slider images, as (path in ":/OldStyle/", bytes)."""
+    clear = (0, 0, 0, 0)
+    h = OLD_SLIDER_HEIGHT
+    for colour in ('blue', 'grey'):
+        rows = [[OLD_COLOURS[colour] if y in OLD_GROOVE_ROWS else clear] * 4 for y in range(h)]
+        yield 'skin/slider_%s_brush.png' % colour, png(4, h, rows)
+    for side, rounded in (('left', 0), ('right', 1)):
+        rows = []
+        for y in range(h):
+            inner = y in OLD_GROOVE_ROWS[1:-1]
+            row = [OLD_COLOURS['grey'] if y in OLD_GROOVE_ROWS and (inner or x != rounded) else clear
+                   for x in range(2)]
+            rows.append(row)
+        yield 'skin/slider_%s_brush.png' % side, png(2, h, rows)
+    width, outline, body = 11, (80, 80, 80, 255), (225, 225, 225, 255)
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(width):
+            corner = (x in (0, width - 1)) and (y in (0, h - 1))
+            edge = x in (0, width - 1) or y in (0, h - 1)
+            row.append(clear if corner else outline if edge else body)
+        rows.append(row)
+    yield 'skin/slider_brush.png', png(width, h, rows)
+
+
 def drawn_pictures(style):
     """Pictures drawn from the masters, as (path in the style folder, text)."""
     for name, text in std_variants(style):
@@ -496,6 +531,12 @@ def main():
             with open(os.path.join(OUT, name), 'wb') as f:
                 f.write(data)
             files.append(name)
+    for relative, data in old_skin_pictures():
+        name = os.path.join('OldStyle', relative)
+        os.makedirs(os.path.dirname(os.path.join(OUT, name)), exist_ok=True)
+        with open(os.path.join(OUT, name), 'wb') as f:
+            f.write(data)
+        files.append(name)
     cursor = os.path.join('cursors', 'slider_cursor.svg')
     os.makedirs(os.path.join(OUT, 'cursors'), exist_ok=True)
     shutil.copyfile(os.path.join(MASTERS, 'slider_cursor.svg'), os.path.join(OUT, cursor))

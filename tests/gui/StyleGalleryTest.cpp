@@ -118,8 +118,8 @@ TEST(StyleGallery, ScreenshotsOfEveryWidgetKind)
 {
     const QString folder = QStringLiteral(ORVIK_GALLERY_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const char* name : {"OrvikStyle", "DarkStyle", "MidStyle", "ModernDarkShadow", "ModernLightShadow",
-                             "ModernMidShadow", "ModernGray", "ModernStyle"}) {
+    for (const char* name : {"OrvikStyle", "DarkStyle", "MidStyle", "OrvikOldStyle", "ModernDarkShadow",
+                             "ModernLightShadow", "ModernMidShadow", "ModernGray", "ModernStyle"}) {
         for (const double factor : {1.0, 1.5}) {
             const InstalledStyle installed(name, factor);
             std::unique_ptr<QWidget> page(buildGallery());
