@@ -1,6 +1,7 @@
 // OrvikStyle towards the application and its widgets: polish, the standard
 // icons, item text, icon states, layout spacing, and the event filter that
 // animates busy progress bars.
+#include "gui/style/FramelessWindow.h"
 #include "gui/style/GlobalSliderMode.h"
 #include "gui/style/OrvikStyle.h"
 #include "gui/style/StyleIcons.h"
@@ -97,8 +98,9 @@ bool OrvikStyle::isFramedWindow(const QWidget* widget)
 
 void OrvikStyle::polish(QApplication* app)
 {
-    // The frameless-window filter and the window-theme removal belong to
-    // Windows; here the style only watches the application.
+    // The window-theme removal belongs to Windows; the frame filter is
+    // installed everywhere and handles what its platform gives it.
+    installWindowsEventFilter(app);
     app->installEventFilter(this);
     applyFontScale(app);
 }
@@ -106,6 +108,7 @@ void OrvikStyle::polish(QApplication* app)
 void OrvikStyle::unpolish(QApplication* app)
 {
     app->removeEventFilter(this);
+    removeWindowsEventFilter(app);
 }
 
 void OrvikStyle::polish(QWidget* widget)
@@ -260,6 +263,19 @@ int OrvikStyle::layoutSpacing(QSizePolicy::ControlType c1, QSizePolicy::ControlT
 
 // ---- events -------------------------------------------------------------------
 
+namespace {
+// Registers (on a new native handle) or looks up a framed window's record so
+// its margins follow; the native side repaints the frame. Without system
+// calls no window is registered.
+void refreshFramedWindow(QObject* watched, bool create)
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (!widget || !widget->internalWinId() || !isFramedWidget(widget))
+        return;
+    findFramedWindow(quintptr(widget->internalWinId()), create, true);
+}
+} // namespace
+
 bool OrvikStyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (globalSliderModeFilter(watched, event))
@@ -284,9 +300,16 @@ bool OrvikStyle::eventFilter(QObject* watched, QEvent* event)
             }
         }
         break;
+    case QEvent::StyleChange:
+    case QEvent::WindowStateChange:
+    case QEvent::WinIdChange:
+        updateCaptionMetrics();
+        refreshFramedWindow(watched, event->type() == QEvent::WinIdChange);
+        break;
+    case QEvent::ApplicationPaletteChange:
+        refreshFramedWindow(watched, false);
+        break;
     default:
-        // Window-frame upkeep (style, state, handle and palette changes) has
-        // nothing to do without the Windows frameless-window filter.
         break;
     }
     return false;

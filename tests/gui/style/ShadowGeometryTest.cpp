@@ -1,5 +1,6 @@
 #include "StyleProbe.h"
 
+#include "gui/style/StyleFamily.h"
 #include "gui/style/StyleScaling.h"
 
 #include <QGroupBox>
