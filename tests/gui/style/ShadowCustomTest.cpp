@@ -302,3 +302,51 @@ TEST(ShadowCustom, DualSliderMiddleAndHandles)
         }
     }
 }
+
+// Every control leaves the caller's pen, brush, font, clip and hints alone.
+TEST(ShadowCustom, CallerPainterStateKept)
+{
+    const InstalledStyle installed("ModernDarkShadow", 1.0);
+    QWidget lut;
+    lut.setProperty("LUT", true);
+    StyleOptionLineDockFrameRects dock;
+    dock.dockArea = Qt::LeftDockWidgetArea;
+    StyleOptionPanelHeaderLook header;
+    header.headerHeight = 20;
+    header.rounded = true;
+    header.titleMode = 1;
+    header.title = QStringLiteral("Title");
+    StyleOptionColorSlider colour;
+    colour.markerHalfSize = 4;
+    StyleOptionDualSliderBrushes dual;
+    dual.handleWidth = 8;
+    QStyleOptionComplex plain;
+    StyleOptionMainWindowSeparators window;
+    struct Row {
+        QStyle::ComplexControl cc;
+        QStyleOptionComplex* opt;
+    };
+    for (const Row& row : {Row{CC_MainWindowSeparators, &window}, Row{CC_LineDockFrame, &dock},
+                           Row{CC_FloatingFrame, &plain}, Row{CC_PanelHeader, &header},
+                           Row{CC_ColorSlider, &colour}, Row{CC_DualSlider, &dual}}) {
+        row.opt->rect = QRect(0, 0, 80, 40);
+        row.opt->palette = customProbePalette();
+        paintedBy(80, 40, [&](QPainter* p) {
+            const QPen pen(Qt::green, 3);
+            const QBrush brush(Qt::blue, Qt::Dense4Pattern);
+            QFont font = p->font();
+            font.setItalic(true);
+            p->setPen(pen);
+            p->setBrush(brush);
+            p->setFont(font);
+            p->setClipRect(QRect(2, 2, 70, 30));
+            QApplication::style()->drawComplexControl(row.cc, row.opt, p, &lut);
+            const int n = int(row.cc - QStyle::CC_CustomBase);
+            EXPECT_EQ(p->pen(), pen) << n;
+            EXPECT_EQ(p->brush(), brush) << n;
+            EXPECT_EQ(p->font(), font) << n;
+            EXPECT_EQ(p->clipBoundingRect().toRect(), QRect(2, 2, 70, 30)) << n;
+            EXPECT_FALSE(p->testRenderHint(QPainter::Antialiasing)) << n;
+        });
+    }
+}
