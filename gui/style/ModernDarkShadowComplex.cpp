@@ -1,6 +1,7 @@
 // ModernDarkShadow's complex controls: spin boxes with a soft inner shadow,
 // combo boxes, scroll bars, sliders and tool buttons. Without a widget its
 // properties read as absent.
+#include "gui/style/ModernDarkShadowCustom.h"
 #include "gui/style/StyleDrawing.h"
 #include "gui/style/StyleFamily.h"
 #include "gui/style/StyleOptions.h"
@@ -66,7 +67,8 @@ void ModernDarkShadow::drawComplexControl(ComplexControl cc, const QStyleOptionC
     case CC_ToolButton:
         break;
     default:
-        ModernStyle::drawComplexControl(cc, opt, p, w);
+        if (!drawShadowCustomControl(*this, cc, opt, p, w))
+            ModernStyle::drawComplexControl(cc, opt, p, w);
         return;
     }
     if (!opt || !p)

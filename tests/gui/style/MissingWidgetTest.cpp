@@ -105,6 +105,24 @@ TEST(MissingWidget, ElementsDrawFromTheOptionAlone)
              o.markerHalfSize = 4;
              o.barBrush = QBrush(Qt::blue);
          })},
+        {"line dock", complex<StyleOptionLineDockFrameRects>(CC_LineDockFrame, [](auto& o) {
+             o.dockArea = Qt::LeftDockWidgetArea;
+             o.secondRect = QRect(2, 2, 20, 10);
+         })},
+        {"floating panel", complex<QStyleOptionComplex>(CC_FloatingFrame, [](auto&) {})},
+        {"panel header", complex<StyleOptionPanelHeaderLook>(CC_PanelHeader, [](auto& o) {
+             o.headerHeight = 20;
+             o.titleMode = 1;
+             o.rounded = true;
+             o.title = QStringLiteral("Layers");
+         })},
+        {"dual slider", complex<StyleOptionDualSliderBrushes>(CC_DualSlider, [](auto& o) {
+             o.firstPosition = 10;
+             o.secondPosition = 40;
+             o.handleWidth = 8;
+             o.firstHandleOffset = 4;
+             o.secondHandleOffset = 4;
+         })},
     };
     QWidget orphan; // a widget without a parent
     QTabBar lonelyBar; // a tab bar without a parent or tabs
