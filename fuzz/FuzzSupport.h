@@ -137,9 +137,10 @@ inline bool sameValue(const QVariant& a, const QVariant& b)
         return true;
     }
     if (ta == QMetaType::QRectF || ta == QMetaType::QSizeF || ta == QMetaType::QPointF ||
-        ta == QMetaType::QLineF || ta == QMetaType::QColor) {
-        // Fuzzy compares of Qt, and colours whose half-float components may be
-        // NaN (never equal to themselves): exact bits are what a round trip must keep.
+        ta == QMetaType::QLineF || ta == QMetaType::QColor || ta == QMetaType::QUrl) {
+        // Fuzzy compares of Qt, colours whose half-float components may be
+        // NaN (never equal to themselves), and addresses that failed to parse
+        // (never equal either): exact bits are what a round trip must keep.
         QByteArray sa, sb;
         QDataStream outA(&sa, QIODevice::WriteOnly);
         QDataStream outB(&sb, QIODevice::WriteOnly);
