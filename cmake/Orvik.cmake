@@ -141,10 +141,20 @@ function(orvik_batch_sources var target)
   set(${var} ${out} PARENT_SCOPE)
 endfunction()
 
+# Test code is mostly assertion macros: its optimisation and debug info
+# cost about half the build and buy nothing a failing check does not report
+# itself (file and line come from the macros). Libraries keep their flags.
+if(ORVIK_SANITIZE STREQUAL "")
+  set(ORVIK_TEST_COMPILE_OPTIONS -O1 -g0 CACHE STRING "Extra compile options of test executables")
+else()
+  set(ORVIK_TEST_COMPILE_OPTIONS -g0 CACHE STRING "Extra compile options of test executables")
+endif()
+
 # orvik_add_test(NAME <exe> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [QT] [NO_ASAN])
-#   One GoogleTest executable; every test case becomes a CTest test.
-#   GUI tests run on the offscreen platform; every test gets its own
-#   settings/folder root so no test touches the real user's files.
+#   One GoogleTest executable; every test suite becomes a CTest test (one
+#   process runs the suite's cases). GUI tests run on the offscreen
+#   platform; every suite gets its own settings/folder root so no test
+#   touches the real user's files and parallel suites never share one.
 #   The AddressSanitizer stage builds target asan_tests and runs the tests
 #   labelled "unit" or "concurrency": all but the suites marked NO_ASAN
 #   (labelled "widgets"), which exercise widgets and start-up settings only,
@@ -155,6 +165,7 @@ function(orvik_add_test)
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${ARG_NAME} PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS})
   if(ARG_QT)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
@@ -162,16 +173,14 @@ function(orvik_add_test)
   if(NOT labels)
     set(labels unit)
   endif()
-  # One label per test: the discovery script splits a list into properties.
+  # One label per test: the label picks the sanitizer stages that run it.
   if(ARG_NO_ASAN)
     if(NOT labels STREQUAL "unit")
       message(FATAL_ERROR "${ARG_NAME}: NO_ASAN is for plain unit tests")
     endif()
     set(labels widgets)
   endif()
-  # The environment goes through env(1) as the test launcher: the discovery
-  # script spreads a list-valued ENVIRONMENT property over several
-  # properties and would set only the first variable.
+  # The environment goes through env(1) as the test launcher.
   set(env "/usr/bin/env;QT_QPA_PLATFORM=offscreen;ORVIK_TEST_ROOT=${CMAKE_BINARY_DIR}/testroot/${ARG_NAME};ORVIK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ORVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(ORVIK_SANITIZE STREQUAL "address")
     # Known leaks of Qt itself; the processes the tests start inherit it.
@@ -180,12 +189,18 @@ function(orvik_add_test)
     list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
   endif()
   set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${env}")
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${labels}"
-      TIMEOUT 300)
+  # One CTest test per suite, found when ctest runs (cmake/OrvikSuiteTests.cmake).
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_suites_include.cmake")
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(EXE [==[$<TARGET_FILE:${ARG_NAME}>]==])
+set(LAUNCHER [==[${env}]==])
+set(LABELS [==[${labels}]==])
+set(TIMEOUT 600)
+set(ROOT [==[${CMAKE_BINARY_DIR}/testroot/${ARG_NAME}]==])
+set(OUT [==[${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/OrvikSuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
   if(NOT TARGET all_tests)
     add_custom_target(all_tests)
   endif()
