@@ -74,6 +74,18 @@ Matrix3x3 storageToSource(const Matrix3x3& c, const StorageGeometry& g)
            XFormUtils::SnapTranslation(c).inverted();
 }
 
+// Where a pure (snapped) move puts the source's pixel (0, 0) in the new
+// storage; false for anything else, which is resampled.
+bool wholePixelMove(const Matrix3x3& c, const StorageGeometry& g, IPoint& at)
+{
+    const Matrix3x3 snapped = XFormUtils::SnapTranslation(c);
+    constexpr double kLimit = 1 << 30;
+    if (!snapped.isTranslation() || !(std::fabs(snapped(2, 0)) < kLimit) || !(std::fabs(snapped(2, 1)) < kLimit))
+        return false;
+    at = {int(snapped(2, 0)) - g.box.left + g.shift.x, int(snapped(2, 1)) - g.box.top + g.shift.y};
+    return true;
+}
+
 IRect destinationRect(const StorageGeometry& g)
 {
     return {g.shift.x, g.shift.y, g.shift.x + g.box.width(), g.shift.y + g.box.height()};
@@ -129,9 +141,14 @@ void RasterLayer::ApplyTransform(const Layer* source, const sXForm& record, ISiz
         return;
     }
     PlanePtr target = PlanePtr::make(plane->getChannels(), plane->defaultType(), g.size, plane->profile());
-    const bool done = Document::Detail::transformPlane(*plane, *target.data(), destinationRect(g),
-                                                       storageToSource(c, g), interpolationFor(flags), progress,
-                                                       nullptr);
+    // A pure move copies (whole tiles are shared when it keeps the grid).
+    IPoint at;
+    bool done = true;
+    if (wholePixelMove(c, g, at))
+        DataStorage::copyData(*target.data(), *plane, bounds, {at.x + bounds.left, at.y + bounds.top});
+    else
+        done = Document::Detail::transformPlane(*plane, *target.data(), destinationRect(g), storageToSource(c, g),
+                                                interpolationFor(flags), progress, nullptr);
     if (!done || cancelled(progress))
         return;
     pixels_ = target;
@@ -157,9 +174,13 @@ bool Selection::ApplyTransform(const Selection* source, const sXForm& record,
         return true;
     }
     ChannelPtr target = ChannelPtr::make(g.size, channel->type());
-    if (!resampleChannel(*channel, *target.data(), destinationRect(g), storageToSource(c, g),
-                         interpolationFor(flags), progress) ||
-        cancelled(progress))
+    IPoint at;
+    if (wholePixelMove(c, g, at))
+        target.data()->copyRect(*channel, bounds, {at.x + bounds.left, at.y + bounds.top});
+    else if (!resampleChannel(*channel, *target.data(), destinationRect(g), storageToSource(c, g),
+                              interpolationFor(flags), progress))
+        return false;
+    if (cancelled(progress))
         return false;
     channel_ = target;
     offset_ = g.offset;

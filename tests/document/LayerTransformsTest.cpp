@@ -111,6 +111,22 @@ TEST(LayerTransforms, PureTranslationIsABitExactShift)
     }
 }
 
+// A move that keeps the tile grid shares the tiles.
+TEST(LayerTransforms, MoveByWholeTilesSharesThem)
+{
+    const PlanePtr plane = patternPlane(128, 64);
+    RasterLayer* raw = newRaster(plane, 0, 0);
+    raw->SetBounds({64, 0, 128, 64}, true); // as if the left half were transparent
+    Layer::ptr_t source(raw);
+    Layer::ptr_t layer(source->Clone());
+    layer.data()->ApplyTransform(source.get(), moveRecord(64, 0, 128, 64), ISize{256, 64}, nullptr, 0, nullptr);
+    EXPECT_EQ(layer->GetOffset(), (DPoint{128, 0}));
+    const DataChannel& red = *layer->GetPixels()->getChannel(kChRed);
+    EXPECT_EQ(red.width(), 64);
+    EXPECT_EQ(red.tileRecord(0), plane->getChannel(kChRed)->tileRecord(1));
+    EXPECT_EQ(sampleAt(red, 6, 3), patternAt(70, 3, 0));
+}
+
 // Content whose box starts at x = -30 (mapped from -29.75) sits at column
 // 34 of storage placed at -64 plus the fraction.
 TEST(LayerTransforms, ContentLeftOfTheDocumentStartsAtColumn34)
