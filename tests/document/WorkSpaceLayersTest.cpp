@@ -189,6 +189,27 @@ TEST_F(WorkSpaceLayers, DefaultNames)
     EXPECT_EQ(ws->MakeNewSelectionName(), QStringLiteral("Selection 5"));
 }
 
+// Copied subtrees and new selections of the selection tools take these names.
+TEST_F(WorkSpaceLayers, CopiesAndNewSelectionsAreNamed)
+{
+    open({{1, 0, QStringLiteral("Sky")}, {2, 0, QStringLiteral("Sky copy")}});
+    Layer::ptr_t copied = TestSupport::group(9);
+    TestSupport::asGroup(copied)->InsertLayer(TestSupport::rasterLayer(3, QStringLiteral("Sky")), 0, 1);
+    WorkSpace::sCopyState state;
+    state.nextId = 20;
+    state.rename = true;
+    ws->RenumberSubtree(*TestSupport::asGroup(copied), state, DPoint{0, 0});
+    EXPECT_EQ(TestSupport::asGroup(copied)->Children().front()->GetName(), QStringLiteral("Sky copy 2"));
+
+    Selection::ptr_t s(new Selection);
+    s.data()->SetName(QStringLiteral("Selection 2"));
+    s.data()->SetVisible(true); // a saved selection: the tools start a new one
+    ws->EditDocument().data()->AddSelection(s, 0, 1);
+    Selection::ptr_t made;
+    ASSERT_TRUE(ws->SelectionMaskForEdit(made, false, false));
+    EXPECT_EQ(made->GetName(), QStringLiteral("Selection 3"));
+}
+
 TEST_F(WorkSpaceLayers, RasterizeKeepsIdentityBlendingAndThumbnails)
 {
     open({{1}, {2}});
