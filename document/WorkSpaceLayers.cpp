@@ -401,8 +401,10 @@ QString WorkSpace::MakeNewLayerName(bool forLayer) const
             if (layer.IsGroup() != forLayer)
                 largest = std::max(largest, trailingNumber(layer.GetName(), marker));
         });
-    return forLayer ? QCoreApplication::translate("Document", "Layer %1").arg(largest + 1)
-                    : QCoreApplication::translate("Document", "Group %1").arg(largest + 1);
+    // 64-bit: a name ending in the largest int still gets a next number.
+    const qint64 next = qint64(largest) + 1;
+    return forLayer ? QCoreApplication::translate("Document", "Layer %1").arg(next)
+                    : QCoreApplication::translate("Document", "Group %1").arg(next);
 }
 
 QString WorkSpace::MakeNewSelectionName() const
@@ -413,7 +415,7 @@ QString WorkSpace::MakeNewSelectionName() const
         for (const Selection::ptr_t& s : document_->Selections())
             if (s)
                 largest = std::max(largest, trailingNumber(s->GetName(), marker));
-    return QCoreApplication::translate("Document", "Selection %1").arg(largest + 1);
+    return QCoreApplication::translate("Document", "Selection %1").arg(qint64(largest) + 1);
 }
 
 QString WorkSpace::MakeCopyName(const QString& name) const
@@ -429,9 +431,9 @@ QString WorkSpace::MakeCopyName(const QString& name) const
             if (at >= 0 && n.left(at + marker.size()) == stem)
                 largest = std::max(largest, copyNumber(n, marker));
         });
-    if (largest + 1 == 1)
+    if (largest == 0)
         return stem;
-    return QStringLiteral("%1 %2").arg(stem).arg(largest + 1);
+    return QStringLiteral("%1 %2").arg(stem).arg(qint64(largest) + 1);
 }
 
 } // namespace Orvik::Document

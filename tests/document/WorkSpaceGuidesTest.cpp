@@ -39,6 +39,9 @@ public:
     int reloads = 0;
 };
 
+} // namespace
+
+// Outside the anonymous namespace: the test classes derive from it.
 struct WorkSpaceGuides : ::testing::Test {
     // A document whose "/ORVIK" section holds the entries given.
     void open(const std::vector<std::pair<const char*, QString>>& entries)
@@ -57,7 +60,6 @@ struct WorkSpaceGuides : ::testing::Test {
     std::unique_ptr<WorkSpace> ws;
 };
 
-} // namespace
 
 TEST(Guides, StoredFormKeepsSixDigits)
 {

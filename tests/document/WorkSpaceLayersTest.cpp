@@ -27,11 +27,14 @@ namespace {
 struct Node {
     std::uint32_t id;
     std::uint32_t parent = 0;
-    QString name;
+    QString name = {};
     bool isGroup = false;
     bool clipped = false;
 };
 
+} // namespace
+
+// Outside the anonymous namespace: the test classes derive from it.
 struct WorkSpaceLayers : ::testing::Test {
     // Nodes listed top to bottom within each parent.
     void open(const std::vector<Node>& nodes, bool transaction = true)
@@ -75,6 +78,8 @@ struct WorkSpaceLayers : ::testing::Test {
     std::unique_ptr<WorkSpace> ws;
     std::vector<int> emitted;
 };
+
+namespace {
 
 ActiveLayers listOf(std::vector<std::uint32_t> ids)
 {
@@ -182,6 +187,7 @@ TEST_F(WorkSpaceLayers, DefaultNames)
     EXPECT_EQ(ws->MakeCopyName(QStringLiteral("Sky copyist")), QStringLiteral("Sky copyist copy"));
     EXPECT_EQ(ws->MakeCopyName(QStringLiteral("Cloud copy 2")), QStringLiteral("Cloud copy 3"));
     EXPECT_EQ(ws->MakeCopyName(QStringLiteral("Cloud copy x")), QStringLiteral("Cloud copy 2"));
+    EXPECT_EQ(ws->MakeCopyName(QStringLiteral("Cloud copy 2147483647")), QStringLiteral("Cloud copy 2147483648"));
 
     Selection::ptr_t s(new Selection);
     s.data()->SetName(QStringLiteral("Mask 4"));
