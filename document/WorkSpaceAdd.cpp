@@ -8,8 +8,6 @@
 #include "document/WorkSpace.h"
 #include "storage/DataChannel.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,21 +23,6 @@ constexpr int kSelectionThumbnail = 0x40;
 bool isPaintTarget(const Selection& s)
 {
     return !(s.GetFlags() & Selection::Visible) || s.GetId() >= kSmartFilterMaskIds;
-}
-
-// "Selection %1" counting on from the largest number in use.
-QString nextSelectionName(const DocumentData& document)
-{
-    static const QRegularExpression pattern(QStringLiteral("^Selection (\\d+)$"));
-    int largest = 0;
-    for (const Selection::ptr_t& s : document.Selections()) {
-        if (!s)
-            continue;
-        const auto match = pattern.match(s->GetName());
-        if (match.hasMatch())
-            largest = std::max(largest, match.captured(1).toInt());
-    }
-    return QStringLiteral("Selection %1").arg(largest + 1);
 }
 
 ChannelPtr emptyMask(const DocumentData& document)
@@ -164,7 +147,7 @@ ChannelPtr* WorkSpace::SelectionMaskForEdit(Selection::ptr_t& out, bool makeCurr
             fresh = Selection::ptr_t::make();
             fresh.data()->SetChannel(emptyMask(*document_));
         }
-        fresh.data()->SetName(nextSelectionName(*document_));
+        fresh.data()->SetName(MakeNewSelectionName());
         const std::uint32_t id = AddSelection(fresh, makeCurrent);
         fresh.reset();
         Selection::ptr_t& slot = EditSelection(document_, id, 0);
@@ -244,6 +227,8 @@ void WorkSpace::RenumberSubtree(LayerGroup& group, sCopyState& state, const DPoi
         }
         if (const auto* so = qobject_cast<const SmartObjectLayer*>(child); so && !so->LinkPath().isEmpty())
             linkedSmartObject_ = true;
+        if (state.rename)
+            child->SetName(MakeCopyName(child->GetName()));
         if (!child->IsGroup() && child->GetEffects().empty())
             thumbnails |= 4;
         if (child->GetMask())
