@@ -39,7 +39,8 @@ bool isVisibleBase(DrawItemWO* item)
 } // namespace
 
 FastViewport::FastViewport(GPUWidget* widget)
-    : background_(Style::color(66, QColor(136, 136, 136))), dirty_(std::make_unique<DS::Region>())
+    : background_(Style::color(66, QColor(136, 136, 136))), dirty_(std::make_unique<DS::Region>()),
+      painted_(std::make_unique<DS::Region>())
 {
     setObjectName(QStringLiteral("FastViewport"));
     stripes_.scheme = {QColor(255, 255, 255), QColor(0, 0, 0), 4};

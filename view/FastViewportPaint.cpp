@@ -111,6 +111,11 @@ const DS::Region& FastViewport::DirtyRegion() const
     return *dirty_;
 }
 
+const DS::Region& FastViewport::PaintedRegion() const
+{
+    return *painted_;
+}
+
 // ---- scheduler
 
 void FastViewport::StartTimer(int threshold, int interval)
@@ -498,6 +503,7 @@ void FastViewport::OnPaintGPU()
         widget_->DisableDepthTest();
 
     AnimationUpkeep();
+    *painted_ = *dirty_;
     dirty_->clear();
 }
 
