@@ -256,19 +256,23 @@ TEST(FastViewportPaint, OnlyDirtyRectanglesChangeAndEqualAFullRedraw)
     auto image = noiseImage(96, 64);
     ViewportFixture f(96, 64);
     f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
-    Decoration box;
+    Decoration box, other;
     boxDecoration(box, 10, 10, 19, 19);
+    boxDecoration(other, 80, 50, 89, 59);
     f.viewport->ConnectDecoration(&box);
+    f.viewport->ConnectDecoration(&other);
     f.frame(3);
     EXPECT_EQ(f.viewport->TimerId(), 0) << "nothing left to draw";
 
-    // The box moves: its old and new places are redrawn, nothing else.
+    // The boxes move: their old and new places are redrawn, nothing else,
+    // not even what lies between them.
     f.fillBackBuffer(kSentinel);
     box.SetTransform(DAffineTransform(1, 0, 0, 0, 1, 0, 40, 20, 1));
+    other.SetTransform(DAffineTransform(1, 0, 0, 0, 1, 0, 2, 0, 1));
     const QImage partial = f.frame();
     const DataStorage::Region painted = f.viewport->PaintedRegion();
-    ASSERT_FALSE(painted.isEmpty());
-    EXPECT_LT(painted.boundingRect().width(), 96);
+    ASSERT_EQ(painted.rects().size(), 2u);
+    EXPECT_EQ(partial.pixel(70, 20) | 0xFF000000u, kSentinel);
     f.viewport->OnScreenChanged();
     const QImage full = f.frame();
     int inside = 0;
@@ -289,6 +293,7 @@ TEST(FastViewportPaint, OnlyDirtyRectanglesChangeAndEqualAFullRedraw)
     EXPECT_EQ(full.pixel(55, 35) | 0xFF000000u, 0xFFFFFF00u);
     EXPECT_EQ(full.pixel(15, 15) | 0xFF000000u, viewportNoise(15, 15));
     f.viewport->DisconnectDecoration(&box);
+    f.viewport->DisconnectDecoration(&other);
 }
 
 TEST(FastViewportPaint, ScissorAndViewportLimitsAgree)

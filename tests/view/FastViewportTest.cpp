@@ -317,3 +317,22 @@ TEST(FastViewport, SchemeSettersAnnounceOnlyChanges)
         EXPECT_EQ(std::get<0>(changed.calls[std::size_t(i)]), i);
     EXPECT_TRUE(f.viewport->ForceRepaintPending());
 }
+
+TEST(FastViewport, SourceUpdatesWaitLongerInTheNavigator)
+{
+    for (const char* name : {"FastViewport", "NavigatorViewport"}) {
+        auto image = noiseImage(32, 32);
+        ViewportFixture f(32, 32);
+        f.viewport->setObjectName(QLatin1String(name));
+        f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+        f.frame(2);
+        ASSERT_EQ(f.viewport->TimerId(), 0);
+        const std::uint8_t black[3] = {0, 0, 0};
+        image->fill(DataStorage::Region(IRect(0, 0, 4, 4)),
+                    black, DataStorage::PixelFormat({DataStorage::kChRed, DataStorage::kChGreen,
+                                                     DataStorage::kChBlue}, DataStorage::kTypeUInt8));
+        image->flushUpdates();
+        EXPECT_NE(f.viewport->TimerId(), 0) << name;
+        EXPECT_EQ(f.viewport->TimerThreshold(), std::string(name) == "FastViewport" ? 1 : 500) << name;
+    }
+}
