@@ -253,7 +253,8 @@ TEST(FastViewportPaint, WhatAFrameClears)
 
 TEST(FastViewportPaint, OnlyDirtyRectanglesChangeAndEqualAFullRedraw)
 {
-    auto image = noiseImage(96, 64);
+    // Transparent where the boxes pass: the checker is redrawn through the mask too.
+    auto image = noiseImage(96, 64, true, [](int x, int y) { return x > 30 && x < 70 && y > 5 && y < 60; });
     ViewportFixture f(96, 64);
     f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
     Decoration box, other;
@@ -292,6 +293,7 @@ TEST(FastViewportPaint, OnlyDirtyRectanglesChangeAndEqualAFullRedraw)
     // The box is at its new place, the image back at the old one.
     EXPECT_EQ(full.pixel(55, 35) | 0xFF000000u, 0xFFFFFF00u);
     EXPECT_EQ(full.pixel(15, 15) | 0xFF000000u, viewportNoise(15, 15));
+    EXPECT_EQ(full.pixel(40, 20) | 0xFF000000u, partial.pixel(40, 20) | 0xFF000000u);
     f.viewport->DisconnectDecoration(&box);
     f.viewport->DisconnectDecoration(&other);
 }
