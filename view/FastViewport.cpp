@@ -118,6 +118,14 @@ void FastViewport::SetWidget(GPUWidget* widget)
     connect(widget_, &GPUWidget::CleanupGPU, this, &FastViewport::OnCleanupGPU);
     connect(widget_, &GPUWidget::TestPaintGPU, this, &FastViewport::OnTestPaintGPU);
     connect(widget_, &GPUWidget::PaintGPU, this, &FastViewport::OnPaintGPU);
+    // A widget that goes first has already released every device object
+    // (its CleanupGPU): the viewport only forgets it.
+    connect(widget_, &QObject::destroyed, this, [this] {
+        widget_ = nullptr;
+        monitor_ = {};
+        viewState_ = -1;
+        StopTimer();
+    });
     CMM::cProfile::ptr_t screen;
     if (auto* manager = DS::cManagerCMM_Profile::instance())
         screen = manager->getProfile(DS::cManagerCMM_Profile::screenProfileName(widget_));

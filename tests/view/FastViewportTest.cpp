@@ -336,3 +336,20 @@ TEST(FastViewport, SourceUpdatesWaitLongerInTheNavigator)
         EXPECT_EQ(f.viewport->TimerThreshold(), std::string(name) == "FastViewport" ? 1 : 500) << name;
     }
 }
+
+TEST(FastViewport, OutlivesItsWidget)
+{
+    auto image = noiseImage(16, 16);
+    Orvik::Test::ViewFixture f(32, 32);
+    FastViewport viewport;
+    viewport.SetWidget(f.widget.get());
+    viewport.SetViewportRect(IRect(0, 0, 32, 32));
+    viewport.show();
+    viewport.ConnectSource(image.get(), {}, 0, 1.0f);
+    f.widget->Render();
+    f.widget.reset();
+    EXPECT_EQ(viewport.Widget(), nullptr);
+    EXPECT_FALSE(viewport.IsShown());
+    viewport.Repaint(1);
+    viewport.DisconnectSource(image.get());
+}
