@@ -353,3 +353,28 @@ TEST(FastViewport, OutlivesItsWidget)
     viewport.Repaint(1);
     viewport.DisconnectSource(image.get());
 }
+
+TEST(FastViewport, DisconnectAllKeepsTheCaption)
+{
+    auto image = noiseImage(16, 16);
+    ViewportFixture f(32, 32);
+    int placed = 0;
+    f.viewport->SetCaptionPlacer([&placed] { ++placed; });
+    Decoration& caption = f.viewport->Caption();
+    EXPECT_FALSE(caption.IsVisible());
+    EXPECT_EQ(caption.DrawOrder(), 1);
+    EXPECT_EQ(caption.ShapeCount(), 1);
+    caption.SetVisible(true);
+    f.viewport->ConnectDecoration(&caption);
+    Decoration other;
+    f.viewport->ConnectDecoration(&other);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.viewport->DisconnectAll();
+    EXPECT_TRUE(f.viewport->Sources().empty());
+    EXPECT_EQ(f.viewport->Decorations(), std::vector<Decoration*>{&caption});
+    EXPECT_TRUE(caption.IsVisible());
+    EXPECT_FALSE(other.IsConnected());
+    // A new rectangle places the shown caption again.
+    f.viewport->SetViewportRect(IRect(0, 0, 20, 20));
+    EXPECT_EQ(placed, 1);
+}
