@@ -22,8 +22,8 @@
 
 using namespace Orvik;
 using namespace Orvik::GPU;
-using Orvik::Test::ViewportFixture;
 using Orvik::Test::noiseImage;
+using Orvik::Test::ViewportFixture;
 using Orvik::Test::viewportNoise;
 
 namespace {
@@ -69,7 +69,8 @@ QImage referencePane(int w, int h, ISize image, double scale, DPoint offset,
             if (std::abs(qRed(a) - qRed(b)) > tol || std::abs(qGreen(a) - qGreen(b)) > tol ||
                 std::abs(qBlue(a) - qBlue(b)) > tol) {
                 if (bad++ == 0)
-                    first = QStringLiteral("(%1,%2) got %3 want %4").arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16);
+                    first =
+                        QStringLiteral("(%1,%2) got %3 want %4").arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16);
             }
         }
     if (bad == 0)
@@ -159,9 +160,8 @@ TEST(FastViewportPaint, PaneAtZoomOneWithItsFrameAndNoBaseOffset)
     ASSERT_EQ(f.viewport->GetOffset().x, -4.0);
     ASSERT_EQ(f.viewport->GetOffset().y, -5.0);
     const QImage got = f.frame(3);
-    const QImage want = referencePane(48, 40, {40, 30}, 1, {-4, -5}, [](double x, double y) {
-        return viewportNoise(int(x), int(y));
-    });
+    const QImage want = referencePane(48, 40, {40, 30}, 1, {-4, -5},
+                                      [](double x, double y) { return viewportNoise(int(x), int(y)); });
     EXPECT_TRUE(Orvik::Test::sameImage(got, want));
 }
 
@@ -176,8 +176,8 @@ TEST(FastViewportPaint, PanesAtOtherZoomsMatchTheirLevels)
     // Point sampling of noise is exact; filtered panes show a smooth ramp
     // and allow the rounding of the halving and of the filter weights.
     const Case cases[] = {
-        {2, 0, false, 0}, {3, 0, false, 0}, {1.5, 0, true, 2}, {0.5, 1, false, 1}, {0.6, 0, true, 2},
-        {0.3, 1, true, 2},
+        {2, 0, false, 0},   {3, 0, false, 0},  {1.5, 0, true, 2},
+        {0.5, 1, false, 1}, {0.6, 0, true, 2}, {0.3, 1, true, 2},
     };
     for (const Case& c : cases) {
         std::uint32_t (*pixel)(int, int) = c.linear ? Orvik::Test::viewportRamp : viewportNoise;
@@ -400,8 +400,8 @@ TEST(FastViewportPaint, InactiveApplicationWaitsWithoutPainting)
     f.viewport->Tick();
     EXPECT_EQ(f.viewport->TimerThreshold(), FastViewport::kIdlePollMs);
     f.active = true;
-    QMetaObject::invokeMethod(f.viewport.get(), "OnApplicationStateChanged", Q_ARG(Qt::ApplicationState,
-                                                                                    Qt::ApplicationActive));
+    QMetaObject::invokeMethod(f.viewport.get(), "OnApplicationStateChanged",
+                              Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
     EXPECT_EQ(f.viewport->TimerThreshold(), 1);
     f.now += 2;
     f.viewport->Tick();
