@@ -9,6 +9,7 @@
 
 #include "ViewportFixture.h"
 #include "support/LogCapture.h"
+#include "view/ClipperItem.h"
 #include "view/Decoration.h"
 #include "view/SourceItems.h"
 
@@ -147,6 +148,22 @@ void boxDecoration(Decoration& d, double l, double t, double r, double b)
     d.AddArea(l, t, r, b, true, true, -1);
     d.Refresh();
 }
+
+// A clip area whose mask is its view bounds.
+struct RectClipper : ClipperItem {
+    struct Item : ClipperItem::Item {
+        explicit Item(RectClipper& c) : owner(c) {}
+        void Refresh() override {}
+        void DrawMask(FastViewport* v) override
+        {
+            const DRect b = owner.ViewBounds();
+            const IRect r(int(b.left), int(b.top), int(b.right), int(b.bottom));
+            v->Widget()->FillDepthRects(&r, 1);
+        }
+        RectClipper& owner;
+    };
+    RectClipper() { items_.push_back(std::make_unique<Item>(*this)); }
+};
 
 } // namespace
 
@@ -406,4 +423,32 @@ TEST(FastViewportPaint, InactiveApplicationWaitsWithoutPainting)
     f.now += 2;
     f.viewport->Tick();
     EXPECT_EQ(f.device()->counters().beginScene, frames + 2);
+}
+
+TEST(FastViewportPaint, DecorationsDrawOnlyInsideTheirClipArea)
+{
+    auto image = noiseImage(64, 48);
+    ViewportFixture f(64, 48);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    RectClipper clip;
+    clip.SetInside(true);
+    clip.SetClipRect(DRect(40, 30, 50, 40));
+    Decoration box;
+    boxDecoration(box, 10, 10, 19, 19);
+    box.SetClipper(&clip);
+    f.viewport->ConnectDecoration(&box);
+    // The area does not meet what the box covers: the box is left out.
+    const QImage far = f.frame(3);
+    EXPECT_EQ(far.pixel(14, 14) | 0xFF000000u, viewportNoise(14, 14));
+    EXPECT_EQ(far.pixel(45, 35) | 0xFF000000u, viewportNoise(45, 35));
+
+    // Over the box it shows the box through the area only.
+    clip.SetClipRect(DRect(12, 12, 17, 17));
+    const QImage near = f.frame();
+    EXPECT_EQ(near.pixel(14, 14) | 0xFF000000u, 0xFFFFFF00u);
+    EXPECT_EQ(near.pixel(12, 16) | 0xFF000000u, 0xFFFFFF00u);
+    EXPECT_EQ(near.pixel(11, 11) | 0xFF000000u, viewportNoise(11, 11));
+    EXPECT_EQ(near.pixel(17, 17) | 0xFF000000u, viewportNoise(17, 17));
+    f.viewport->DisconnectDecoration(&box);
+    box.SetClipper(nullptr);
 }
