@@ -20,7 +20,9 @@ using DataStorage::ExtendedBoxKernel;
 void startSums(const float* in, float* sums, const ExtendedBoxKernel& k, int count, int lanes)
 {
     const int r = k.radius;
-    auto x = [&](int q, int lane) { return in[std::size_t(std::clamp(q, 0, count - 1)) * 64 + std::size_t(lane)]; };
+    auto x = [&](int q, int lane) {
+        return in[std::size_t(std::clamp(q, 0, count - 1)) * 64 + std::size_t(lane)];
+    };
     for (int lane = 0; lane < lanes; ++lane) {
         float s = k.outer * (x(-1 - r, lane) + x(-1 + r, lane));
         for (int d = 1 - r; d <= r - 1; ++d)
@@ -34,14 +36,16 @@ void startSums(const float* in, float* sums, const ExtendedBoxKernel& k, int cou
 void blurBand(std::vector<float>& a, std::vector<float>& b, const ExtendedBoxKernel& k, int count, int lanes)
 {
     const bool sse = DataStorage::hasSSE();
-    float sums[64];
+    float sums[64] = {};
     for (int pass = 0; pass < k.passes; ++pass) {
         startSums(a.data(), sums, k, count, lanes);
         for (int band = 0; band * 64 < count; ++band) {
             if (sse)
-                DataStorage::extendedBoxPassRowsSSE(a.data(), b.data(), sums, k, band, count, lanes, 64, 64, false);
+                DataStorage::extendedBoxPassRowsSSE(a.data(), b.data(), sums, k, band, count, lanes, 64, 64,
+                                                    false);
             else
-                DataStorage::extendedBoxPassRows(a.data(), b.data(), sums, k, band, count, lanes, 64, 64, false);
+                DataStorage::extendedBoxPassRows(a.data(), b.data(), sums, k, band, count, lanes, 64, 64,
+                                                 false);
         }
         a.swap(b);
     }
@@ -110,8 +114,8 @@ bool gaussianBlurInterleaved(const std::uint8_t* src, std::uint8_t* dst, int wid
     const std::size_t rowBytes = std::size_t(width) * std::size_t(bytesPerPixel);
     if (dst != src)
         for (int y = 0; y < height; ++y)
-            std::memcpy(dst + std::size_t(y) * std::size_t(rowPitch), src + std::size_t(y) * std::size_t(rowPitch),
-                        rowBytes);
+            std::memcpy(dst + std::size_t(y) * std::size_t(rowPitch),
+                        src + std::size_t(y) * std::size_t(rowPitch), rowBytes);
 
     const ExtendedBoxKernel kx(sigmaX, 3), ky(sigmaY, 3);
     if (kx.zero && ky.zero)
@@ -134,7 +138,8 @@ bool gaussianBlurInterleaved(const std::uint8_t* src, std::uint8_t* dst, int wid
             const std::uint8_t* row = src + std::size_t(y) * std::size_t(rowPitch);
             for (int x = 0; x < width; ++x)
                 weights[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                    float(row[std::size_t(x) * std::size_t(bytesPerPixel) + std::size_t(weightChannel)]) / 255.0f;
+                    float(row[std::size_t(x) * std::size_t(bytesPerPixel) + std::size_t(weightChannel)]) /
+                    255.0f;
         }
     }
 
