@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -53,7 +54,7 @@ void blurBand(std::vector<float>& a, std::vector<float>& b, const ExtendedBoxKer
 
 // One half of a channel's blur: the axis along rows (horizontal) or along
 // columns, over bands of 64 lanes. False when cancelled.
-bool blurAxis(std::vector<float>& plane, int width, int height, bool horizontal, const ExtendedBoxKernel& k,
+bool blurAxis(float* plane, int width, int height, bool horizontal, const ExtendedBoxKernel& k,
               DataStorage::ProgressData* progress)
 {
     const int count = horizontal ? width : height;
@@ -66,18 +67,38 @@ bool blurAxis(std::vector<float>& plane, int width, int height, bool horizontal,
     for (int band = 0; band < bands; ++band) {
         const int first = band * 64;
         const int lanes = std::min(64, across - first);
-        auto at = [&](int position, int lane) -> float& {
-            const int x = horizontal ? position : first + lane;
-            const int y = horizontal ? first + lane : position;
-            return plane[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-        };
-        for (int p = 0; p < count; ++p)
-            for (int lane = 0; lane < lanes; ++lane)
-                a[std::size_t(p) * 64 + std::size_t(lane)] = at(p, lane);
+        // A band position holds 64 lanes.
+        auto at = [&](int p) { return a.data() + std::size_t(p) * 64; };
+        auto row = [&](int y) { return plane + std::size_t(y) * std::size_t(width); };
+        // Across rows in blocks of 16 positions, so that the block's lines
+        // stay in the first-level cache.
+        if (horizontal) {
+            for (int p0 = 0; p0 < count; p0 += 16) {
+                const int p1 = std::min(p0 + 16, count);
+                for (int lane = 0; lane < lanes; ++lane) {
+                    const float* in = row(first + lane);
+                    for (int p = p0; p < p1; ++p)
+                        at(p)[lane] = in[p];
+                }
+            }
+        } else {
+            for (int p = 0; p < count; ++p)
+                std::copy_n(row(p) + first, lanes, at(p));
+        }
         blurBand(a, b, k, count, lanes);
-        for (int p = 0; p < count; ++p)
-            for (int lane = 0; lane < lanes; ++lane)
-                at(p, lane) = a[std::size_t(p) * 64 + std::size_t(lane)];
+        if (horizontal) {
+            for (int p0 = 0; p0 < count; p0 += 16) {
+                const int p1 = std::min(p0 + 16, count);
+                for (int lane = 0; lane < lanes; ++lane) {
+                    float* out = row(first + lane);
+                    for (int p = p0; p < p1; ++p)
+                        out[p] = at(p)[lane];
+                }
+            }
+        } else {
+            for (int p = 0; p < count; ++p)
+                std::copy_n(at(p), lanes, row(p) + first);
+        }
         if (progress) {
             progress->step();
             if (progress->isCancelled())
@@ -145,7 +166,8 @@ bool gaussianBlurInterleaved(const std::uint8_t* src, std::uint8_t* dst, int wid
 
     DataStorage::ProgressStageGuard guard = DataStorage::ProgressData::scopedStage(progress);
     const double half = 0.5 / double(channels.size());
-    std::vector<float> plane(pixels);
+    // Every element is loaded before it is read.
+    const std::unique_ptr<float[]> plane(new float[pixels]);
     for (int c : channels) {
         const bool weighted = weightChannel >= 0 && c != weightChannel;
         for (int y = 0; y < height; ++y) {
@@ -160,7 +182,7 @@ bool gaussianBlurInterleaved(const std::uint8_t* src, std::uint8_t* dst, int wid
             if (progress)
                 progress->beginPhase(half);
             if (!(horizontal ? kx : ky).zero &&
-                !blurAxis(plane, width, height, horizontal, horizontal ? kx : ky, progress))
+                !blurAxis(plane.get(), width, height, horizontal, horizontal ? kx : ky, progress))
                 return false;
         }
         for (int y = 0; y < height; ++y) {
