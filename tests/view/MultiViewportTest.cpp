@@ -366,3 +366,19 @@ TEST(MultiViewport, AnImageArrivingInTheSecondPaneTakesTheFirstPanesView)
         EXPECT_NEAR(pictureX(f, 0, x, 76), pictureX(f, 1, x, 0), 1.0 / 200) << x;
     EXPECT_EQ(seen.count("base"), 1);
 }
+
+TEST(MultiViewport, AWidgetDestroyedFirstIsForgotten)
+{
+    auto fx = std::make_unique<Orvik::Test::ViewFixture>(100, 100);
+    MultiViewport mv;
+    mv.SetWidget(fx->widget.get());
+    // A pane that came after the widget hears of its end after the
+    // multi-viewport does.
+    auto* pane = new FastViewport();
+    mv.SetViewport(0, pane);
+    pane->show();
+    fx.reset();
+    EXPECT_EQ(mv.GetWidget(), nullptr);
+    EXPECT_EQ(pane->Widget(), nullptr);
+    EXPECT_EQ(mv.DividerViewport()->Widget(), nullptr);
+}
