@@ -40,12 +40,13 @@ void blurBand(std::vector<float>& a, std::vector<float>& b, const ExtendedBoxKer
     float sums[64] = {};
     for (int pass = 0; pass < k.passes; ++pass) {
         startSums(a.data(), sums, k, count, lanes);
-        for (int band = 0; band * 64 < count; ++band) {
+        // The pass runs 64 positions at a time, carrying the sums along.
+        for (int tile = 0; tile * 64 < count; ++tile) {
             if (sse)
-                DataStorage::extendedBoxPassRowsSSE(a.data(), b.data(), sums, k, band, count, lanes, 64, 64,
+                DataStorage::extendedBoxPassRowsSSE(a.data(), b.data(), sums, k, tile, count, lanes, 64, 64,
                                                     false);
             else
-                DataStorage::extendedBoxPassRows(a.data(), b.data(), sums, k, band, count, lanes, 64, 64,
+                DataStorage::extendedBoxPassRows(a.data(), b.data(), sums, k, tile, count, lanes, 64, 64,
                                                  false);
         }
         a.swap(b);
