@@ -76,7 +76,7 @@ void WorkSpace::ScheduleThumbnails(const DocumentData* validatedDoc)
     const bool graphHasLevels = sceneGraph_->GetRunState() != cSceneGraph::NoNodes;
     std::vector<cSceneGraph::ThumbnailRequest> staying;
     bool posted = false;
-    bool validatedStays = false;
+    bool validatedSeen = false; // an earlier request belonged to validatedDoc
 
     auto stays = [&](const DocumentData* d) {
         return std::any_of(staying.begin(), staying.end(),
@@ -102,6 +102,8 @@ void WorkSpace::ScheduleThumbnails(const DocumentData* validatedDoc)
         DocumentData* d = request.document.data();
         if (!d)
             continue;
+        const bool earlierValidated = validatedSeen;
+        validatedSeen = validatedSeen || d == validatedDoc;
         const bool sameGraph = d == validatedDoc && graphHasLevels;
         int kind = int(request.kind);
         const std::uint32_t id = request.id;
@@ -128,10 +130,8 @@ void WorkSpace::ScheduleThumbnails(const DocumentData* validatedDoc)
                 }
                 continue;
             }
-            if (validatedStays || d == validatedDoc)
+            if (earlierValidated || d == validatedDoc)
                 staying.push_back(request);
-            if (d == validatedDoc)
-                validatedStays = true;
             continue;
         }
 
@@ -220,8 +220,11 @@ void WorkSpace::ScheduleThumbnails(const DocumentData* validatedDoc)
     }
 
     queue = std::move(staying);
+    // Requests left waiting are looked at again after the next validation.
     if (queue.empty())
         deferredDisplay_ &= ~0x10;
+    else
+        deferredDisplay_ |= 0x10;
     if (posted)
         thumbnailJob_->SetRunning(true);
 }

@@ -101,6 +101,30 @@ TEST_F(ThumbnailFixture, AnEmptyLayerIsDrawnAtOnceWithoutAJob)
     EXPECT_EQ(ws.DeferredDisplayBits() & 0x10, 0);
 }
 
+TEST_F(ThumbnailFixture, RequestsOfAnotherDocumentWaitBehindTheValidatedOnes)
+{
+    const DocumentData* doc = ws.GetDocument().get();
+    DocumentData::ptr_t other = makeDocument();
+    auto& queue = ws.SceneGraph()->ThumbnailQueue();
+    queue.push_back({0, const_cast<DocumentData*>(doc), 2});
+    queue.push_back({0, other.data(), 0}); // waits: an earlier request was the validated document's
+    queue.push_back({0, other.data(), 1}); // waits behind its document's request
+    ws.ScheduleThumbnails(doc);
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].id, 0u);
+    EXPECT_EQ(queue[1].id, 1u);
+    EXPECT_EQ(ready, (std::vector<std::pair<int, int>>{{0, 2}}));
+    EXPECT_NE(ws.DeferredDisplayBits() & 0x10, 0);
+
+    // Without a request of the validated document first, the other
+    // document's request is dropped and its layer's is posted.
+    ready.clear();
+    ws.ScheduleThumbnails(doc);
+    EXPECT_TRUE(queue.empty());
+    ws.ThumbnailJob()->WaitIdle();
+    EXPECT_EQ(ready, (std::vector<std::pair<int, int>>{{0, 1}}));
+}
+
 TEST_F(ThumbnailFixture, ALayerWithPixelsIsRenderedOnTheThreadAndSharedStatesSeeIt)
 {
     const DocumentData* first = ws.GetDocument().get();
