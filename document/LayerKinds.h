@@ -64,6 +64,14 @@ public:
     void GetCapabilities(std::uint32_t& caps) const override { caps = kGenerated; }
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     void Accept(LayerVisitor& visitor) override;
+    // The placement of the source plane (LayerTransforms.cpp).
+    void GetTransform(XFormUtils::sXForm& record) const override;
+    void MoveBy(double dx, double dy) override;
+    // A new placement from the record and the source plane resampled
+    // through it; filter masks follow. A cancel leaves the object as it was.
+    void ApplyTransform(const Layer* source, const XFormUtils::sXForm& record, ISize documentSize,
+                        DataStorage::tBufferMgr<DataStorage::PixelPlane>* buffers, std::uint32_t flags,
+                        DataStorage::ProgressData* progress) override;
 
     void SetRasterised(bool on);
     void MarkFiltersChanged();
@@ -79,6 +87,8 @@ public:
     const std::vector<SmartFilter>& Filters() const { return filters_; }
     std::vector<SmartFilter>& FiltersForEdit() { return filters_; }
     const XFormUtils::sXForm& Placement() const { return placement_; }
+    void SetPlacement(const XFormUtils::sXForm& placement) { placement_ = placement; }
+    const DPoint& TransformedOrigin() const { return transformedOrigin_; }
 
 private:
     // The transformed plane becomes the raster content.

@@ -29,6 +29,11 @@ public:
     // Bounds of the transparency channel.
     void CalcBounds(const IRect* area) override;
     void MoveBy(double dx, double dy) override;
+    // The source's content mapped through the record into new storage; a
+    // cancelled or refused transform leaves the layer as it was.
+    void ApplyTransform(const Layer* source, const XFormUtils::sXForm& record, ISize documentSize,
+                        DataStorage::tBufferMgr<DataStorage::PixelPlane>* buffers, std::uint32_t flags,
+                        DataStorage::ProgressData* progress) override;
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     // Multiplies the transparency by the layer mask (zero outside it).
     void ApplyMask() override;

@@ -54,6 +54,11 @@ public:
     int ClipRect(IRect& rect);
 
     void MoveBy(double dx, double dy);
+    // The source's channel mapped through the record; a cancel leaves the
+    // selection as it was. False when cancelled or refused.
+    bool ApplyTransform(const Selection* source, const XFormUtils::sXForm& record,
+                        DataStorage::tBufferMgr<DataStorage::PixelPlane>* buffers, std::uint32_t flags,
+                        DataStorage::ProgressData* progress);
     // Fits the channel to the document; renews the thumbnail key.
     void Validate(const DocumentData& document, std::uint32_t flags);
     void SetThumbnail(const QImage& image, const QString& key) const { thumbnails_.set(image, key); }

@@ -26,6 +26,9 @@ class QImage;
 namespace Orvik::DataStorage {
 class ChannelRegion;
 }
+namespace Orvik::DataView {
+struct GuidePosition;
+}
 
 namespace Orvik::Document {
 
@@ -116,6 +119,33 @@ public:
 
     void StripUndoTail();
     void SyncWindowResolution();
+
+    // Layer structure edits and default names (WorkSpaceLayers.cpp). The
+    // deletions and rasterising need a transaction.
+    void DeleteLayers(const ActiveLayers& layers);
+    void DeleteLayer(std::uint32_t id);
+    void RasterizeLayer(const ActiveLayers& layers);
+    void SetActiveLayers(const ActiveLayers& layers);
+    void SetActiveSelection(std::uint32_t id);
+    // The content plane of a raster layer or smart object; the null slot otherwise.
+    const PlanePtr& GetLayerPixels(std::uint32_t id) const;
+    QString MakeNewLayerName(bool forLayer) const;
+    QString MakeNewSelectionName() const;
+    QString MakeCopyName(const QString& name) const;
+    // The previous active selection, remembered while none is active.
+    std::uint32_t PreviousSelectionId() const { return previousLayerId_; }
+
+    // Guides stored in the document's metadata (WorkSpaceGuides.cpp).
+    void GetGuides(std::vector<DataView::GuidePosition>& out) const;
+    bool HasGuides() const;
+    // Needs a transaction; no guides removes the entry (and an emptied section).
+    void SetGuides(const std::vector<DataView::GuidePosition>& guides);
+    // One undo state "Clear Guidelines" when the document has guides.
+    void ClearGuidelines();
+    // What the guide tool bound to this workspace does: guides may change
+    // while no transaction is open, and each change is one named state.
+    bool CanEditGuides() const { return !IsInTransaction(); }
+    void RecordGuideChange(const QString& name, const std::vector<DataView::GuidePosition>& guides);
 
     // Busy state: the first odd code from the bottom, else the top, else 0.
     void ChangeBusyState(bool push, int code);

@@ -1,11 +1,13 @@
 // The document's tree operations at sizes where a quadratic walk would
 // show (layer inserts, normalising active layers; in ms), and validation of
 // a large moved layer: a move by whole tiles shares the tiles, a move by
-// one pixel copies them, beside a memcpy of the same bytes.
+// one pixel copies them, beside a memcpy of the same bytes. The same two
+// moves made as a transform (the move tool's path through ApplyTransform).
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/layers/TransformRecord.h"
 
 #include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
@@ -133,6 +135,49 @@ void BM_validateMovedByPixelWarm(benchmark::State& state)
     validateMoved(state, 1);
 }
 BENCHMARK(BM_validateMovedByPixelWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// A whole-pixel move as a transform record: no resampling, the content is
+// copied into new storage (whole tiles shared when the move keeps the grid).
+void transformMoved(benchmark::State& state, int dx)
+{
+    static const PlanePtr source = rampPlane();
+    RasterLayer original;
+    original.SetPixels(source);
+    original.SetBounds(source->rect(), true);
+    XFormUtils::sXForm move;
+    move.SetGeometry(DPoint{0, 0}, DPoint{double(kSide), double(kSide)});
+    move.translation.x += dx;
+    move.UpdateMatrix();
+    Layer::ptr_t layer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        layer.reset(original.Clone());
+        state.ResumeTiming();
+        layer.data()->ApplyTransform(&original, move, ISize{kSide, kSide}, nullptr, 0, nullptr);
+    }
+    const auto* before = source->getChannel(DataStorage::kChAlpha);
+    const auto* after = layer->GetPixels()->getChannel(DataStorage::kChAlpha);
+    if (after->width() != kSide + (dx % 64))
+        state.SkipWithError("unexpected storage");
+    else if (dx == 64 && after->tileRecord(0) != before->tileRecord(0))
+        state.SkipWithError("tiles were copied");
+    if (dx % 64) {
+        const std::size_t bytes = std::size_t(kSide) * kSide * 4;
+        state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+    }
+}
+
+void BM_transformMovedByTile(benchmark::State& state)
+{
+    transformMoved(state, 64);
+}
+BENCHMARK(BM_transformMovedByTile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_transformMovedByPixel(benchmark::State& state)
+{
+    transformMoved(state, 1);
+}
+BENCHMARK(BM_transformMovedByPixel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_memcpy(benchmark::State& state)
 {

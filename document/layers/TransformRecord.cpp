@@ -1,5 +1,6 @@
 #include "document/layers/TransformRecord.h"
 
+#include "document/layers/LayerTransform.h"
 #include "storage/BufferMgr.h"
 
 #include <cmath>
@@ -122,42 +123,12 @@ IRect ToIntRect(const DRect& r, bool outward)
 
 bool Decompose(const Detail::Matrix3x3& in, DPoint* translation, sXForm::Params* params)
 {
-    // The composition is p * Scale * Shear * Perspective * Rotate * Translate:
-    // the third row is the translation, the linear block is
-    // (Scale * Shear) * Rotate plus the perspective column times the
-    // translation row.
-    const double w = in(2, 2);
-    if (std::fabs(w) <= 1e-6)
+    Decomposition d;
+    if (!DecomposeTransform(in, d))
         return false;
-    double m[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            m[r][c] = in(r, c) / w;
-    const double tx = m[2][0], ty = m[2][1];
-    const double b11 = m[0][0] - m[0][2] * tx, b12 = m[0][1] - m[0][2] * ty;
-    const double b21 = m[1][0] - m[1][2] * tx, b22 = m[1][1] - m[1][2] * ty;
-    const double det = b11 * b22 - b12 * b21;
-    if (std::fabs(det) <= 1e-6)
-        return false;
-    // First row is scaleX * (cos, sin); shearY is 0 in this form.
-    const double angle = std::atan2(b12, b11);
-    const double c = std::cos(angle), s = std::sin(angle);
-    const double sx = b11 * c + b12 * s;
-    const double sy = -b21 * s + b22 * c;
-    const double syShX = b21 * c + b22 * s;
-    // Linear part L = ((sx, 0), (sy*shX, sy)); perspective = L^-1 * (m13, m23).
-    const double ldet = sx * sy;
-    const double px = (sy * m[0][2]) / ldet;
-    const double py = (-syShX * m[0][2] + sx * m[1][2]) / ldet;
     if (translation)
-        *translation = {tx, ty};
-    params->angle = float(angle * 57.29577951308232);
-    params->scaleX = sx;
-    params->scaleY = sy;
-    params->shearX = syShX / sy;
-    params->shearY = 0;
-    params->perspectiveX = px;
-    params->perspectiveY = py;
+        *translation = {d.tx, d.ty};
+    *params = {float(d.angle), d.scaleX, d.scaleY, d.shearX, d.shearY, d.perspectiveX, d.perspectiveY};
     return true;
 }
 

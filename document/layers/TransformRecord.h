@@ -57,7 +57,7 @@ struct sXForm {
 IRect ToIntRect(const DRect& r, bool outward);
 
 // Angle, scales, shears and perspective of m in the record's composition
-// order (shearY is taken as 0); the translation goes to *translation. False,
+// order (one of the shears is 0); the translation goes to *translation. False,
 // leaving the outputs alone, when m33 or the linear determinant is about 0.
 bool Decompose(const Detail::Matrix3x3& m, DPoint* translation, sXForm::Params* params);
 
