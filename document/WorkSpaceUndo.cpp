@@ -333,6 +333,13 @@ void WorkSpace::SetDocuments(snapshots_t& list, const QString& filePath, bool as
             d->RootForEdit().detach()->Accept(walk);
         if (current)
             linkedSmartObject_ = walk.linkedSmartObject;
+        if (!walk.unnamed.empty()) {
+            // Default names count over the document being named.
+            std::swap(document_, doc);
+            for (Layer* layer : walk.unnamed)
+                layer->SetName(MakeNewLayerName(!layer->IsGroup()));
+            std::swap(document_, doc);
+        }
         if (current && !sceneGraph_->ThumbnailQueue().empty())
             deferredDisplay_ |= 0x10;
         pair.first = asHistory(doc);

@@ -178,6 +178,12 @@ TEST_F(WorkSpaceUndoTest, ALoadedListNamesItsUnnamedPairsAndCompletesItsDocument
     std::vector<const DocumentData*> sources;
     for (int i = 0; i < 3; ++i) {
         DocumentData::ptr_t d = twoLayerDocument();
+        if (i == 0) {
+            Layer::ptr_t unnamed = rasterLayer(3);
+            d.data()->AddLayer(unnamed, 0, 0, 1);
+            Layer::ptr_t group = TestSupport::group(4);
+            d.data()->AddLayer(group, 0, 0, 1);
+        }
         sources.push_back(d.get());
         list.documents.push_back({UndoTreeDocument::ptr_t(d.data()), i == 2 ? QStringLiteral("Image 3") : QString()});
     }
@@ -194,6 +200,10 @@ TEST_F(WorkSpaceUndoTest, ALoadedListNamesItsUnnamedPairsAndCompletesItsDocument
     EXPECT_EQ(list.documents[2].second, QStringLiteral("Image 3"));
     EXPECT_NE(list.documents[2].first.get(), static_cast<const UndoTreeDocument*>(held.get()));
     EXPECT_FALSE(held->GetMetaData());
+    // Unnamed layers count on over their own document.
+    const DocumentData* firstDoc = DocumentData::FromHistory(list.documents[0].first);
+    EXPECT_EQ(firstDoc->FindLayer(3)->GetName(), QStringLiteral("Layer 3"));
+    EXPECT_EQ(firstDoc->FindLayer(4)->GetName(), QStringLiteral("Group 1"));
     for (const auto& pair : list.documents)
         EXPECT_TRUE(DocumentData::FromHistory(pair.first)->GetMetaData());
     EXPECT_EQ(ws.FilePath(), QStringLiteral("/tmp/three.orvik"));
