@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace Orvik::Document {
 
@@ -254,6 +256,10 @@ void WorkSpace::CancelTransaction()
 
 void WorkSpace::EndIsolationGroup(int groupId, bool keep)
 {
+    // Refused before anything is rolled back: the root is no group.
+    std::vector<UndoRedo*> chain;
+    if (groupId == 0 || !undo_.PathTo(groupId, chain))
+        throw std::logic_error("Attempt ending not active isolation group: " + std::to_string(groupId));
     const UndoRedo* group = undo_.FindNode(groupId);
     const int kind = group ? group->kind : 0;
     bool rolledBack = false;

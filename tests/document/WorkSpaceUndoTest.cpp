@@ -156,6 +156,19 @@ TEST_F(WorkSpaceUndoTest, CancelAfterAnEditRestoresTheDocumentAndKeepsAValidSele
     EXPECT_EQ(int(ws.UndoTree().CurrentNode()->states.size()), 1);
 }
 
+TEST_F(WorkSpaceUndoTest, EndingTheRootAsAGroupIsRefusedBeforeAnythingChanges)
+{
+    ws.BeginTransaction(QStringLiteral("Edit"), QString(), WorkSpace::BusyEdit);
+    ws.EditLayer(ws.EditDocument(), 1, 0).data()->SetName(QStringLiteral("changed"));
+    const DocumentData* edited = ws.GetDocument().get();
+    EXPECT_THROW(ws.EndIsolationGroup(0, true), std::logic_error);
+    EXPECT_TRUE(ws.IsInTransaction());
+    EXPECT_EQ(ws.GetDocument().get(), edited);
+    EXPECT_EQ(ws.BusyStack(), std::vector<int>{WorkSpace::BusyEdit});
+    EXPECT_TRUE(emitted.empty());
+    ws.CancelTransaction();
+}
+
 TEST_F(WorkSpaceUndoTest, CheckpointNamesCountOnAndARenameMarksTheDocumentModified)
 {
     EXPECT_EQ(ws.MakeCheckpointName(), QStringLiteral("Checkpoint 1"));
