@@ -35,6 +35,7 @@ public:
 
     // True while both ranges are 0, 0, 255, 255: the filter removes nothing.
     bool IsNeutral() const;
+    bool IsDefault() const { return IsNeutral(); }
     bool operator==(const LayerCombinerFilter& o) const;
     bool operator!=(const LayerCombinerFilter& o) const { return !(*this == o); }
     // Writes the sub-group "CombinerFilter" with "ThisLayer" and

@@ -8,6 +8,7 @@
 #include "document/RasterLayer.h"
 #include "document/SceneGraph.h"
 #include "document/WorkSpaceHooks.h"
+#include "document/scenegraph/ThumbnailThread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -23,10 +24,14 @@ WorkSpace::WorkSpace(int sceneGraphMode, bool withThumbnails, QObject* parent) :
     RegisterDocumentTypes();
     sceneGraph_ = std::make_unique<Detail::cSceneGraph>(sceneGraphMode, withThumbnails);
     connect(sceneGraph_.get(), &Detail::cSceneGraph::Validated, this, &WorkSpace::SG_Validated);
+    if (withThumbnails)
+        startThumbnails();
 }
 
 WorkSpace::~WorkSpace()
 {
+    // Results of the thumbnail thread come to this object: it ends first.
+    thumbnailJob_.reset();
     if (sceneGraph_)
         sceneGraph_->Reset();
     disconnect(this, nullptr, this, nullptr);

@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QString>
 
+class QImage;
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,7 @@ class WorkSpaceClient;
 class WorkSpaceWindow;
 namespace Detail {
 class cSceneGraph;
+class ThumbnailThread;
 }
 
 class WorkSpace : public QObject, public RefCounted<MultiThreadedLocks>, public Tagged {
@@ -157,8 +160,35 @@ public:
     int CreateSnapshot(const QString& name, int index, int flags);
     void CollapseHistoryGroup(int nodeId);
 
+    // Undo positions and named states (WorkSpaceUndo.cpp).
+    void Undo();
+    void Redo();
+    void SetUndoPosition(int nodeId, int position);
+    void DeleteStates(int first, int last);
+    void FlipState();
+    void RenameCheckpoint(const QString& name, int index);
+    void SetHistoryBrushSource(const DocPtr& document);
+    QString MakeCheckpointName() const;
+    // Ends the open transaction and puts back the version it started from.
+    void CancelTransaction();
+    void EndIsolationGroup(int groupId, bool keep);
+    // Replaces document and history by a loaded list; the list's documents
+    // are detached, completed and named in place.
+    void SetDocuments(snapshots_t& list, const QString& filePath, bool asSaved);
+    void GetDocuments(snapshots_t& list);
+    // The working profile of colour model 1 Gray to 5 Indexed; null for others.
+    static DataStorage::ProfileRef WorkingProfile(int colorModel);
+
+    // Thumbnails (WorkSpaceThumbnails.cpp): queued requests become jobs of
+    // the thumbnail thread after each validation.
+    void ScheduleThumbnails(const DocumentData* validatedDoc);
+    // At once, from the document or, most recent first, the earlier states'.
+    void RenderThumbnail(int kind, std::uint32_t id, QImage* image, int size);
+    Detail::ThumbnailThread* ThumbnailJob() const { return thumbnailJob_.get(); }
+
     // Bound tool and filter, and the image window (not owned).
     void SetTool(std::shared_ptr<WorkSpaceClient> tool) { tool_ = std::move(tool); }
+    const std::shared_ptr<WorkSpaceClient>& GetTool() const { return tool_; }
     void SetFilter(std::shared_ptr<WorkSpaceClient> filter);
     void SetImageWindow(WorkSpaceWindow* window) { window_ = window; }
     // The overlay of the active path, made by the view with its decorations.
@@ -217,8 +247,10 @@ signals:
 private slots:
     void EmitRemove_NIG_Filter();
     void SG_Validated(const Orvik::Document::DocumentData* forDoc);
+    void SignalFromThumbnailThread(int tag, const void* job);
 
 private:
+    friend class WorkSpaceTool; // binds itself through the tool slot
     void requireTransaction() const;
     static UndoTreeDocument::ptr_t asHistory(const DocPtr& document);
     Layer::ptr_t& editLayerIn(DocPtr& document, std::uint32_t layerId, int flags);
@@ -227,6 +259,10 @@ private:
     void updateViewChannels(bool force);
     void refreshBaseView();
     void renderPendingThumbnails();
+    void UseUndoPosition();
+    bool rollBackTransaction();
+    void restoreActiveLayers();
+    void startThumbnails();
 
     DocPtr document_;
     std::uint32_t savedTag_ = 0;
@@ -252,6 +288,8 @@ private:
     std::shared_ptr<WorkSpaceClient> filter_;
     std::atomic<int> filterRerun_{0};
     std::unique_ptr<Detail::cSceneGraph> sceneGraph_;
+    std::unique_ptr<Detail::ThumbnailThread> thumbnailJob_;
+    int rolledBackBits_ = 0;
 };
 
 } // namespace Orvik::Document

@@ -12,6 +12,8 @@
 
 namespace Orvik::Document {
 
+class WorkSpaceCanvasTool;
+
 class WorkSpaceWindow {
 public:
     virtual ~WorkSpaceWindow() = default;
@@ -28,6 +30,8 @@ public:
     virtual void ShowMaskView(int itemKind, int style, bool selectionChannel) = 0;
     // The active layer's overlay as view item `itemKind`, or hidden.
     virtual void ShowActiveLayerOverlay(bool show, int itemKind) = 0;
+    // The canvas tool the window drives with its events; null for none.
+    virtual void SetTool(WorkSpaceCanvasTool* tool) { (void)tool; }
 };
 
 // A tool or filter bound to the workspace.

@@ -305,11 +305,4 @@ void WorkSpace::SG_Validated(const DocumentData* forDoc)
     }
 }
 
-void WorkSpace::renderPendingThumbnails()
-{
-    // The thumbnail job comes with the thumbnail hookup; until then the
-    // queue stays with the scene graph.
-    deferredDisplay_ &= ~0x10;
-}
-
 } // namespace Orvik::Document

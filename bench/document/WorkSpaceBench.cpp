@@ -90,9 +90,9 @@ void BM_memcpyOneTile(benchmark::State& state)
 }
 BENCHMARK(BM_memcpyOneTile);
 
-// A history move as the workspace announces it: the undo tree steps back
-// or forward, then the change bits of an undo position (the whole scene
-// graph is rebuilt from the layer tree) reach the signal.
+// Undo and redo from the call to the emission: the tree steps back or
+// forward, the workspace adopts the state's document and the scene graph is
+// rebuilt from the layer tree before the change bits reach the signal.
 void BM_undoRedoAnnouncement(benchmark::State& state)
 {
     WorkSpace ws(3, false);
@@ -105,15 +105,14 @@ void BM_undoRedoAnnouncement(benchmark::State& state)
     QObject::connect(&ws, &WorkSpace::WorkSpaceChanges, [&](int) { ++received; });
     bool back = true;
     for (auto _ : state) {
-        int node = 0, position = 0;
         if (back)
-            ws.UndoTree().PreviousUndoPosition(node, position);
+            ws.Undo();
         else
-            ws.UndoTree().NextRedoPosition(node, position);
-        ws.UndoTree().SetPosition(node, position, true);
-        ws.NotifyChanges(0x104015);
+            ws.Redo();
         back = !back;
     }
+    if (received != int(state.iterations()))
+        state.SkipWithError("a step was not announced");
     benchmark::DoNotOptimize(received);
 }
 BENCHMARK(BM_undoRedoAnnouncement)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -58,12 +58,14 @@ bool ThumbnailThread::TakeWork()
     return true;
 }
 
-void ThumbnailThread::render(ThumbnailRequest& r) const
+void ThumbnailThread::Render(ThumbnailRequest& r)
 {
     const ISize size = r.pixels.size();
-    const DocumentData* owner = r.owner.data();
-    if (size.width > 0 && size.height > 0 && owner) {
-        const ISize doc = owner->GetSize();
+    ISize doc = r.documentSize;
+    if (doc.width <= 0 || doc.height <= 0)
+        if (const DocumentData* owner = r.owner.data())
+            doc = owner->GetSize();
+    if (size.width > 0 && size.height > 0 && doc.width > 0 && doc.height > 0) {
         const IRect placed{r.offset.x, r.offset.y, r.offset.x + size.width, r.offset.y + size.height};
         const IRect shown = IRect::intersected(placed, IRect{0, 0, doc.width, doc.height});
         if (!shown.isEmpty()) {
@@ -89,7 +91,7 @@ void ThumbnailThread::DoWork()
     if (current_ < 0 || current_ >= std::int32_t(working_.size()))
         return;
     ThumbnailRequest& r = *working_[std::size_t(current_)];
-    render(r);
+    Render(r);
     SignalToGUI(0, &r);
     r.owner.clear();
     r.layer.clear();

@@ -35,6 +35,9 @@ struct ThumbnailRequest {
     // In the layer's own frame, at offset in the document.
     DataStorage::PixelPlane pixels;
     IPoint offset;
+    // The document's size when posted: the work thread frames the pixels
+    // with it rather than reading a document the GUI thread may delete.
+    ISize documentSize;
     // Carried unchanged for the workspace.
     QString text;
     QImage image;
@@ -54,6 +57,11 @@ public:
     // The pause between two thumbnails of one batch (100 ms).
     void SetBatchPause(int milliseconds) { batchPauseMs_ = milliseconds < 0 ? 0 : milliseconds; }
 
+    // Renders the request's image from its pixels; an empty or off-document
+    // plane gives the stand-in. Any thread; the GUI thread renders empty
+    // objects itself.
+    static void Render(ThumbnailRequest& r);
+
 protected:
     // Takes a const ThumbnailRequest*: merged into a queued request for the
     // same owner, kind and layer, or queued as a copy.
@@ -63,7 +71,6 @@ protected:
 
 private:
     using Owned = std::unique_ptr<ThumbnailRequest>;
-    void render(ThumbnailRequest& r) const;
 
     std::vector<Owned> incoming_; // under the thread's mutex
     std::int32_t current_ = -1;   // index in working_ being rendered
