@@ -34,6 +34,7 @@ public:
     virtual DPoint ImageToView(const DPoint& imagePoint) const = 0;
     virtual DPoint ViewToImage(const DPoint& viewPoint) const = 0;
 
+    virtual bool HasPane(int pane) const = 0;
     // A pane's size in view pixels ((0, 0) when it does not exist).
     virtual ISize PaneSize(int pane) const = 0;
     // The pointer's position in the pane's pixels; true when it lies inside.

@@ -20,6 +20,7 @@ class FakeToolHost : public DataView::ToolHost {
 public:
     GPU::GPUWidget* widget = nullptr;
     int pane = 0;
+    bool secondPane = true;
     ISize image{1000, 800};
     ISize paneSize{200, 100};
     double zoom = 1.0;
@@ -60,7 +61,8 @@ public:
     {
         return {(v.x - paneSize.width / 2.0) / zoom + pivot.x, (v.y - paneSize.height / 2.0) / zoom + pivot.y};
     }
-    ISize PaneSize(int index) const override { return index == 0 || index == 1 ? paneSize : ISize{}; }
+    bool HasPane(int index) const override { return index == 0 || (index == 1 && secondPane); }
+    ISize PaneSize(int index) const override { return HasPane(index) ? paneSize : ISize{}; }
     bool PointerInPane(int index, IPoint* position) const override
     {
         if (position)
