@@ -48,7 +48,7 @@ constexpr int ZEnable = 7, FillMode = 8, ShadeMode = 9, ZWriteEnable = 14, Alpha
               Lighting = 137, FogVertexMode = 140, ColorVertex = 141, LocalViewer = 142,
               NormalizeNormals = 143, DiffuseMaterialSource = 145, SpecularMaterialSource = 146,
               AmbientMaterialSource = 147, EmissiveMaterialSource = 148, VertexBlend = 151,
-              ClipPlaneEnable = 152, ColorWriteEnable = 168, Count = 256;
+              ClipPlaneEnable = 152, ColorWriteEnable = 168, ScissorTestEnable = 174, Count = 256;
 }
 
 namespace TSS {
@@ -132,6 +132,10 @@ namespace LineCaps {
 constexpr std::uint32_t Texture = 0x1;
 }
 
+namespace RasterCaps {
+constexpr std::uint32_t ScissorTest = 0x01000000;
+}
+
 namespace ClearFlag {
 constexpr std::uint32_t Target = 1, ZBuffer = 2, Stencil = 4;
 }
@@ -181,6 +185,7 @@ struct Caps {
     std::uint32_t adapterOrdinal = 0;
     std::uint32_t devCaps = 0;
     std::uint32_t lineCaps = 0;
+    std::uint32_t rasterCaps = 0;
     std::uint32_t srcBlendCaps = 0;
     std::uint32_t destBlendCaps = 0;
     std::uint32_t maxTextureWidth = 0, maxTextureHeight = 0;

@@ -339,6 +339,12 @@ Result Device::setViewport(const Viewport& vp)
     return Res::Ok;
 }
 
+Result Device::setScissorRect(const Rect& r)
+{
+    scissor_ = r;
+    return Res::Ok;
+}
+
 Result Device::setStreamSource(int stream, VertexBuffer* vb, std::uint32_t offset, std::uint32_t stride)
 {
     ++counters_.setStreamSource;
@@ -373,6 +379,7 @@ AdapterConfig AdapterConfig::capable()
     c.identifier.driverVersion = (std::int64_t(1) << 48) | (std::int64_t(0) << 32) | (0 << 16) | 1;
     c.caps.devCaps = DevCaps::HwRasterization | DevCaps::HwTransformAndLight;
     c.caps.lineCaps = LineCaps::Texture;
+    c.caps.rasterCaps = RasterCaps::ScissorTest;
     c.caps.srcBlendCaps = 0x3FF;
     c.caps.destBlendCaps = 0x3FF;
     c.caps.maxTextureWidth = c.caps.maxTextureHeight = 4096;

@@ -131,6 +131,8 @@ public:
     Texture* texture(int stage) const { return textures_[std::size_t(stage)]; }
     Result setTransform(int which, const Matrix& m);
     Result setViewport(const Viewport& vp);
+    // Drawing is limited to it while ScissorTestEnable is set.
+    Result setScissorRect(const Rect& r);
     Result setStreamSource(int stream, VertexBuffer* vb, std::uint32_t offset, std::uint32_t stride);
     VertexBuffer* streamSource() const { return stream_; }
     Result setFvf(std::uint32_t fvf);
@@ -174,6 +176,7 @@ private:
     Matrix world_ = Matrix::identity(), view_ = Matrix::identity(), proj_ = Matrix::identity();
     std::array<Matrix, 8> texXform_{};
     Viewport viewport_;
+    Rect scissor_{0, 0, 0, 0};
     VertexBuffer* stream_ = nullptr;
     std::uint32_t streamOffset_ = 0, streamStride_ = 0;
     std::uint32_t fvf_ = 0;

@@ -172,6 +172,12 @@ struct Rasteriser {
         vy0 = int(vp.y);
         vx1 = std::min(int(vp.x + vp.width), d.back_.width());
         vy1 = std::min(int(vp.y + vp.height), d.back_.height());
+        if (d.rs_[RS::ScissorTestEnable] != 0) {
+            vx0 = std::max(vx0, int(d.scissor_.left));
+            vy0 = std::max(vy0, int(d.scissor_.top));
+            vx1 = std::min(vx1, int(d.scissor_.right));
+            vy1 = std::min(vy1, int(d.scissor_.bottom));
+        }
         depthTest = d.rs_[RS::ZEnable] != 0 && !d.depth_.empty();
         depthWrite = depthTest && d.rs_[RS::ZWriteEnable] != 0;
         zfunc = int(d.rs_[RS::ZFunc]);
