@@ -5,6 +5,11 @@
 
 #include "view/MoveTool.h"
 #include "view/ImageWindowLayout.h"
+#include "view/MultiViewport.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -187,4 +192,64 @@ TEST(ImageWindowInput, ClickTogglesTabsWhileTheButtonIsHeld)
     f.release(Qt::LeftButton, 50, 50);
     EXPECT_EQ(w.GetSplitTabbedIndex(), 0);
     w.SetTool(nullptr);
+}
+
+TEST(ImageWindowInput, DividerDragMenuAndDoubleClick)
+{
+    ImageWindowFixture f(4000, 3000);
+    ImageWindow& w = *f.window;
+    w.SetSplitMode(2, 0);
+    QApplication::processEvents();
+    const IRect d = w.GetMultiViewport()->DividerViewport()->ViewportRect();
+    const int x = d.left + 1, y = 40;
+
+    // A right press opens the five shares; "33%" gives pane 0 a third.
+    f.move(x, y);
+    f.press(Qt::RightButton, x, y);
+    QMenu* menu = w.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 5);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("33%"));
+    menu->actions().at(1)->trigger();
+    EXPECT_DOUBLE_EQ(w.GetMultiViewport()->GetDividerPosition(), 0.33);
+    menu->close();
+    f.release(Qt::RightButton, x, y);
+
+    // A double click puts it back in the middle.
+    const int x2 = w.GetMultiViewport()->DividerViewport()->ViewportRect().left + 1;
+    f.move(x2, y);
+    QTest::mouseDClick(f.gpu(), Qt::LeftButton, Qt::NoModifier, f.at(x2, y));
+    EXPECT_DOUBLE_EQ(w.GetMultiViewport()->GetDividerPosition(), 0.5);
+
+    // A left drag moves it with the pointer: pane 1 comes first, so moving
+    // right takes from pane 0.
+    const IRect now = w.GetMultiViewport()->DividerViewport()->ViewportRect();
+    f.move(now.left + 1, y);
+    f.press(Qt::LeftButton, now.left + 1, y);
+    f.move(now.left + 1 + f.gpu()->width() / 10, y);
+    f.release(Qt::LeftButton, now.left + 1 + f.gpu()->width() / 10, y);
+    EXPECT_NEAR(w.GetMultiViewport()->GetDividerPosition(), 0.4, 0.01);
+}
+
+TEST(ImageWindowInput, HoverTakesTheFocusOnlyInTheInnerArea)
+{
+    ImageWindowFixture f(400, 300);
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    edit->setFocus();
+    QApplication::setActiveWindow(f.window.get());
+    f.window->activateWindow();
+    QWidget* before = QApplication::focusWidget();
+    f.move(2, 2); // within the outer tenth
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    f.move(f.gpu()->width() / 2, f.gpu()->height() / 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.gpu());
+
+    // Never from inside a widget tree that protects its focus.
+    f.window->GetLayout()->ZoomBox()->setFocus();
+    f.window->GetLayout()->ZoomBox()->setProperty("_ProtectFocus_", true);
+    f.move(f.gpu()->width() / 2 + 1, f.gpu()->height() / 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.window->GetLayout()->ZoomBox());
 }
