@@ -4,6 +4,7 @@
 #include "gui/style/StyleResources.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
+#include "view/FastViewport.h"
 #include "view/ViewportCaptionBlur.h"
 
 #include <QFontMetrics>
@@ -90,11 +91,25 @@ QImage renderCaptionImage(const QString& text, const CaptionStyle& style)
     return image;
 }
 
-ViewportCaption::ViewportCaption(CaptionHost* host) : host_(host), style_(defaultCaptionStyle())
+ViewportCaption& ViewportCaption::Of(FastViewport& viewport)
 {
-    decoration_.Reset(cDecoShape::kColored, 1.0f, false, 1);
-    decoration_.AddImage(DataStorage::PixelPlane(), IRect(), DPoint(), true, kShapeId);
-    decoration_.Refresh();
+    for (QObject* child : viewport.children())
+        if (auto* caption = dynamic_cast<ViewportCaption*>(child))
+            return *caption;
+    return *new ViewportCaption(viewport);
+}
+
+ViewportCaption::ViewportCaption(FastViewport& viewport)
+    : QObject(&viewport), viewport_(viewport), style_(defaultCaptionStyle())
+{
+    viewport.SetCaptionPlacer([this] { PlaceCaption(); });
+}
+
+ViewportCaption::~ViewportCaption() = default;
+
+Decoration& ViewportCaption::CaptionDecoration()
+{
+    return viewport_.Caption();
 }
 
 void ViewportCaption::SetCaption(const QString& text)
@@ -103,10 +118,11 @@ void ViewportCaption::SetCaption(const QString& text)
         return;
     text_ = text;
     // One repaint request for the new picture in its new place.
-    decoration_.MarkChanged();
+    Decoration& d = viewport_.Caption();
+    d.MarkChanged();
     render();
     PlaceCaption();
-    decoration_.Update();
+    d.Update();
 }
 
 void ViewportCaption::SetCaptionStyle(const CaptionStyle& style)
@@ -118,41 +134,45 @@ void ViewportCaption::SetCaptionStyle(const CaptionStyle& style)
     style_ = style;
     if (text_.isEmpty())
         return;
-    decoration_.MarkChanged();
+    Decoration& d = viewport_.Caption();
+    d.MarkChanged();
     if (pixels)
         render();
     PlaceCaption();
-    decoration_.Update();
+    d.Update();
 }
 
 void ViewportCaption::RenderCaption()
 {
-    decoration_.MarkChanged();
+    Decoration& d = viewport_.Caption();
+    d.MarkChanged();
     render();
-    decoration_.Update();
+    d.Update();
 }
 
 void ViewportCaption::render()
 {
+    Decoration& d = viewport_.Caption();
     image_ = renderCaptionImage(text_, style_);
     if (image_.isNull()) {
-        decoration_.SetVisible(false);
+        d.SetVisible(false);
         return;
     }
     DataStorage::PixelPlane plane;
     DataStorage::planeFromPaintDevice(plane, image_, false, false);
-    if (host_)
-        host_->AttachCaption(decoration_);
-    decoration_.UpdateImage(kShapeId, plane, IRect(0, 0, image_.width(), image_.height()), DPoint());
-    decoration_.SetShapeOpacity(kShapeId, float(style_.color.alphaF()));
-    decoration_.SetVisible(true);
+    if (!viewport_.IsConnected(&d))
+        viewport_.ConnectDecoration(&d);
+    d.UpdateImage(kShapeId, plane, IRect(0, 0, image_.width(), image_.height()), DPoint());
+    d.SetShapeOpacity(kShapeId, float(style_.color.alphaF()));
+    d.SetVisible(true);
 }
 
 void ViewportCaption::PlaceCaption()
 {
-    if (!decoration_.IsVisible() || image_.isNull())
+    Decoration& d = viewport_.Caption();
+    if (!d.IsVisible() || image_.isNull())
         return;
-    const ISize area = host_ ? host_->CaptionAreaSize() : ISize{0, 0};
+    const ISize area = viewport_.GetViewportSize();
     const int w = image_.width(), h = image_.height();
     auto place = [](std::uint32_t align, std::uint32_t nearSide, std::uint32_t farSide, int margin, int extent,
                     int size) {
@@ -164,7 +184,7 @@ void ViewportCaption::PlaceCaption()
     };
     const double x = place(style_.alignment, Qt::AlignLeft, Qt::AlignRight, style_.marginX, area.width, w);
     const double y = place(style_.alignment, Qt::AlignTop, Qt::AlignBottom, style_.marginY, area.height, h);
-    decoration_.SetTransform(DAffineTransform::translation(x, y));
+    d.SetTransform(DAffineTransform::translation(x, y));
 }
 
 } // namespace Orvik::GPU

@@ -1,21 +1,22 @@
 #pragma once
 // The caption of a viewport (the pane titles of split views): one line of
 // text with a soft dark shadow, rendered once into an image and shown as
-// the image shape of a decoration the caption owns, placed by alignment
-// and margins. Only a change of text, font or colour renders again; the
-// placement is a translation of the decoration. GUI thread only.
-
-#include "storage/Geometry.h"
-#include "view/Decoration.h"
+// the image shape of the viewport's caption decoration, placed by
+// alignment and margins. Only a change of text, font or colour renders
+// again; the placement is a translation of the decoration. GUI thread only.
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
 
 namespace Orvik::GPU {
+
+class Decoration;
+class FastViewport;
 
 struct CaptionStyle {
     std::uint32_t alignment = 0; // Qt::Alignment bits
@@ -41,42 +42,31 @@ CaptionStyle defaultCaptionStyle();
 // alpha in black (sigma 1.5). A null image when the text has no extent.
 QImage renderCaptionImage(const QString& text, const CaptionStyle& style);
 
-// What the caption asks of the viewport that shows it.
-class CaptionHost {
+// The caption of one fast viewport. It draws into the viewport's own
+// caption decoration and is placed again whenever the viewport's rectangle
+// changes. It lives as a child object of its viewport, made on first use,
+// and dies with it.
+class ViewportCaption : public QObject {
 public:
-    virtual ~CaptionHost() = default;
-    // The viewport's size in view pixels.
-    virtual ISize CaptionAreaSize() const = 0;
-    // Connects the caption's decoration when it is not connected yet.
-    virtual void AttachCaption(Decoration& decoration) = 0;
-};
-
-class ViewportCaption {
-public:
-    // host may be null: the caption is then rendered but never connected.
-    explicit ViewportCaption(CaptionHost* host = nullptr);
-    ViewportCaption(const ViewportCaption&) = delete;
-    ViewportCaption& operator=(const ViewportCaption&) = delete;
+    static ViewportCaption& Of(FastViewport& viewport);
 
     const QString& Caption() const { return text_; }
     // Equal text does nothing; else renders and places, asking the viewport
     // for one repaint.
     void SetCaption(const QString& text);
     const CaptionStyle& GetCaptionStyle() const { return style_; }
-    // Equal style does nothing; a visible caption renders again when the
-    // font or colour changed, and is placed again.
+    // Equal style does nothing; a shown caption renders again when the font
+    // or colour changed, and is placed again.
     void SetCaptionStyle(const CaptionStyle& style);
 
     // Hides the decoration for an empty text; else renders the text into
-    // image shape 1 (the colour's alpha as its opacity), connects the
-    // decoration through the host and shows it.
+    // its image shape (the colour's alpha as the shape's opacity), connects
+    // the decoration to the viewport when it is not connected and shows it.
     void RenderCaption();
-    // Moves a visible caption to its place in the host's area; the owner
-    // calls it whenever the viewport's rectangle changes.
+    // Moves a shown caption to its place in the viewport.
     void PlaceCaption();
 
-    Decoration& CaptionDecoration() { return decoration_; }
-    const Decoration& CaptionDecoration() const { return decoration_; }
+    Decoration& CaptionDecoration();
     // The last rendered image (null while hidden).
     const QImage& Image() const { return image_; }
 
@@ -84,14 +74,18 @@ public:
     static constexpr int kShapeId = 1;
 
 private:
+    explicit ViewportCaption(FastViewport& viewport);
+    // Only the viewport deletes it, as its child, after its own members are
+    // gone: the destructor touches nothing of the viewport.
+    ~ViewportCaption() override;
+
     // Inside an open batch of the decoration.
     void render();
 
-    CaptionHost* host_;
+    FastViewport& viewport_;
     CaptionStyle style_;
     QString text_;
     QImage image_;
-    Decoration decoration_;
 };
 
 } // namespace Orvik::GPU

@@ -3,10 +3,15 @@
 // alignment and margins, and which style changes render again.
 #include "view/ViewportCaption.h"
 
+#include "ViewFixture.h"
 #include "view/DecoShapeImage.h"
+#include "view/FastViewport.h"
 
 #include <QFontInfo>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -17,31 +22,22 @@ using Orvik::GPU::ViewportCaption;
 
 namespace {
 
-// Stands in for the viewport: an area size and the connection it makes.
-struct CaptionTestHost : GPU::CaptionHost {
-    ISize size{200, 100};
-    int attaches = 0;
-    int repaints = 0;
-    ISize CaptionAreaSize() const override { return size; }
-    void AttachCaption(Decoration& d) override
-    {
-        if (d.IsConnected())
-            return;
-        ++attaches;
-        d.SetConnected(true);
-        QObject::connect(&d, &Decoration::Repaint, [this](bool) { ++repaints; });
-    }
-};
-
+// A viewport of 200 x 100 without widget, its caption, and the repaint
+// requests the caption decoration made.
 struct CaptionFixture {
-    CaptionTestHost host;
-    ViewportCaption caption{&host};
-    ~CaptionFixture() { caption.CaptionDecoration().SetConnected(false); }
+    GPU::FastViewport viewport;
+    ViewportCaption& caption = ViewportCaption::Of(viewport);
+    int repaints = 0;
 
-    const GPU::cDecoShape* shape() { return caption.CaptionDecoration().Shape(0); }
-    DPoint place() const
+    CaptionFixture()
     {
-        const DAffineTransform& t = caption.CaptionDecoration().Transform();
+        viewport.SetViewportRect(IRect(0, 0, 200, 100));
+        QObject::connect(&viewport.Caption(), &Decoration::Repaint, [this](bool) { ++repaints; });
+    }
+    const GPU::cDecoShape* shape() { return viewport.Caption().Shape(0); }
+    DPoint place()
+    {
+        const DAffineTransform& t = viewport.Caption().Transform();
         EXPECT_TRUE(t.isTranslation());
         return {t(2, 0), t(2, 1)};
     }
@@ -75,12 +71,13 @@ TEST(ViewportCaption, DefaultStyleUsesTheShippedFont)
     EXPECT_EQ(s.font.pixelSize(), 30);
     EXPECT_EQ(QFontInfo(s.font).family(), QStringLiteral("Roboto"));
 
-    const ViewportCaption c;
-    EXPECT_FALSE(c.CaptionDecoration().IsVisible());
-    EXPECT_EQ(c.CaptionDecoration().DrawOrder(), 1);
-    ASSERT_EQ(c.CaptionDecoration().ShapeCount(), 1);
-    EXPECT_EQ(c.CaptionDecoration().Shape(0)->kind(), GPU::cDecoShape::kImage);
-    EXPECT_EQ(c.CaptionDecoration().Shape(0)->id(), ViewportCaption::kShapeId);
+    // One caption per viewport, on the viewport's own decoration.
+    CaptionFixture f;
+    EXPECT_EQ(&ViewportCaption::Of(f.viewport), &f.caption);
+    EXPECT_EQ(&f.caption.CaptionDecoration(), &f.viewport.Caption());
+    EXPECT_EQ(f.caption.GetCaptionStyle(), s);
+    EXPECT_FALSE(f.viewport.Caption().IsVisible());
+    EXPECT_FALSE(f.viewport.IsConnected(&f.viewport.Caption()));
 }
 
 TEST(ViewportCaption, TextSitsOverItsBlackShadow)
@@ -117,11 +114,10 @@ TEST(ViewportCaption, EmptyTextHidesAndEqualTextRendersNothing)
 {
     CaptionFixture f;
     f.caption.SetCaption(QStringLiteral("Original"));
-    Decoration& d = f.caption.CaptionDecoration();
+    Decoration& d = f.viewport.Caption();
     EXPECT_TRUE(d.IsVisible());
-    EXPECT_TRUE(d.IsConnected());
-    EXPECT_EQ(f.host.attaches, 1);
-    EXPECT_EQ(f.host.repaints, 1);
+    EXPECT_TRUE(f.viewport.IsConnected(&d));
+    EXPECT_EQ(f.repaints, 1);
     const auto* image = dynamic_cast<const GPU::cShapeImage*>(f.shape());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->imageRect(), DRect(0, 0, f.caption.Image().width(), f.caption.Image().height()));
@@ -129,17 +125,21 @@ TEST(ViewportCaption, EmptyTextHidesAndEqualTextRendersNothing)
 
     f.caption.SetCaption(QStringLiteral("Original"));
     EXPECT_EQ(f.shape(), image);
-    EXPECT_EQ(f.host.repaints, 1);
+    EXPECT_EQ(f.repaints, 1);
 
     f.caption.SetCaption(QString());
     EXPECT_FALSE(d.IsVisible());
     EXPECT_TRUE(f.caption.Image().isNull());
-    EXPECT_EQ(f.host.repaints, 2);
+    EXPECT_EQ(f.repaints, 2);
 
-    // Showing it again needs no second connection.
+    // Shown again on the same connection; a viewport that dropped every
+    // decoration gets the caption back.
     f.caption.SetCaption(QStringLiteral("Result"));
     EXPECT_TRUE(d.IsVisible());
-    EXPECT_EQ(f.host.attaches, 1);
+    EXPECT_EQ(f.viewport.Decorations().size(), 1u);
+    f.viewport.DisconnectAll();
+    EXPECT_TRUE(f.viewport.IsConnected(&d));
+    EXPECT_TRUE(d.IsVisible());
 }
 
 TEST(ViewportCaption, PlacedByAlignmentAndMargins)
@@ -159,7 +159,7 @@ TEST(ViewportCaption, PlacedByAlignmentAndMargins)
         {Qt::AlignCenter, 0, 0, [](int w) { return 100 - w * 0.5; }, [](int h) { return 50 - h * 0.5; }},
     };
     CaptionFixture f;
-    f.host.size = {200, 101};
+    f.viewport.SetViewportRect(IRect(0, 0, 200, 101));
     f.caption.SetCaption(QStringLiteral("Pane"));
     const int w = f.caption.Image().width(), h = f.caption.Image().height();
     for (const Case& c : cases) {
@@ -170,9 +170,8 @@ TEST(ViewportCaption, PlacedByAlignmentAndMargins)
         f.caption.SetCaptionStyle(s);
         EXPECT_EQ(f.place(), (DPoint{c.x(w), c.y(h)})) << std::hex << c.align;
     }
-    // The owner places again when the area changes.
-    f.host.size = {400, 300};
-    f.caption.PlaceCaption();
+    // The viewport places it again when its rectangle changes.
+    f.viewport.SetViewportRect(IRect(5, 5, 405, 305));
     EXPECT_EQ(f.place(), (DPoint{200 - w * 0.5, 150 - h * 0.5}));
 }
 
@@ -205,4 +204,49 @@ TEST(ViewportCaption, OnlyFontAndColourRenderAgain)
     EXPECT_TRUE(f.caption.Image().isNull());
     f.caption.SetCaption(QStringLiteral("Result"));
     EXPECT_EQ(f.caption.Image().height(), QFontMetrics(s.font).height() + 4);
+}
+
+TEST(ViewportCaption, DrawnOverTheCanvasAtItsPlace)
+{
+    Orvik::Test::ViewFixture fx(240, 60);
+    GPU::FastViewport viewport(fx.widget.get());
+    viewport.SetViewportRect(IRect(0, 0, 240, 60));
+    const QColor canvas(40, 60, 80);
+    viewport.SetBackgroundColor(canvas);
+    viewport.show();
+    ViewportCaption& caption = ViewportCaption::Of(viewport);
+    CaptionStyle s = caption.GetCaptionStyle();
+    s.alignment = Qt::AlignLeft | Qt::AlignBottom;
+    s.marginX = 7;
+    s.marginY = 3;
+    caption.SetCaptionStyle(s);
+    caption.SetCaption(QStringLiteral("Before"));
+    for (int i = 0; i < 6; ++i)
+        fx.widget->Render();
+
+    // The caption image over the canvas at (7, 60 - 3 - height), its alpha
+    // times the colour's alpha.
+    const QImage text = caption.Image();
+    const int left = 7, top = 60 - 3 - text.height();
+    const double opacity = s.color.alphaF();
+    QImage want(240, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const bool inside = x >= left && y >= top && x < left + text.width() && y < top + text.height();
+            const QRgb t = inside ? text.pixel(x - left, y - top) : 0u;
+            const double a = qAlpha(t) / 255.0 * opacity;
+            auto mix = [&](int c, int b) { return int(std::lround(c * a + b * (1 - a))); };
+            want.setPixel(x, y, qRgb(mix(qRed(t), canvas.red()), mix(qGreen(t), canvas.green()),
+                                     mix(qBlue(t), canvas.blue())));
+        }
+    const QImage got = fx.image();
+    int worst = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const QRgb g = got.pixel(x, y), w = want.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(g) - qRed(w)), std::abs(qGreen(g) - qGreen(w)),
+                              std::abs(qBlue(g) - qBlue(w))});
+        }
+    EXPECT_LE(worst, 2);
+    viewport.SetWidget(nullptr);
 }
