@@ -27,6 +27,10 @@ WorkSpace::WorkSpace(int sceneGraphMode, bool withThumbnails, QObject* parent) :
 
 WorkSpace::~WorkSpace()
 {
+    // The views must not keep showing the composite that goes with us.
+    if (windowConnected_)
+        ConnectImageWindow(nullptr);
+    ConnectNavigator(nullptr);
     if (sceneGraph_)
         sceneGraph_->Reset();
     disconnect(this, nullptr, this, nullptr);
