@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabletEvent>
 
 #include <gtest/gtest.h>
 
@@ -252,4 +253,40 @@ TEST(ImageWindowInput, HoverTakesTheFocusOnlyInTheInnerArea)
     f.window->GetLayout()->ZoomBox()->setProperty("_ProtectFocus_", true);
     f.move(f.gpu()->width() / 2 + 1, f.gpu()->height() / 2);
     EXPECT_EQ(QApplication::focusWidget(), f.window->GetLayout()->ZoomBox());
+}
+
+TEST(ImageWindowInput, PressesCarryTheTabletsData)
+{
+    ImageWindowFixture f(400, 300);
+    RecordingTool tool;
+    f.window->SetTool(&tool);
+    f.move(50, 50);
+    auto tablet = [&](QEvent::Type type, QObject* to, qreal pressure) {
+        const QPointF p(50, 50);
+        QTabletEvent e(type, p, QPointF(f.gpu()->mapToGlobal(QPoint(50, 50))), int(QTabletEvent::Stylus),
+                       int(QTabletEvent::Pen), pressure, 0, 0, 0, 0, 0, Qt::NoModifier, 1, Qt::LeftButton,
+                       Qt::LeftButton);
+        QApplication::sendEvent(to, &e);
+    };
+    auto click = [&] {
+        f.press(Qt::LeftButton, 50, 50);
+        f.release(Qt::LeftButton, 50, 50);
+    };
+    // No tablet near: no pen state.
+    click();
+    EXPECT_EQ(tool.pressure, -1.0f);
+    // Right after a tablet press: its pressure.
+    tablet(QEvent::TabletEnterProximity, qApp, 0);
+    tablet(QEvent::TabletPress, f.gpu(), 0.4);
+    f.now += 20;
+    click();
+    EXPECT_FLOAT_EQ(tool.pressure, 0.4f);
+    // Long after, the pen still near: the default record.
+    f.now += 1000;
+    click();
+    EXPECT_FLOAT_EQ(tool.pressure, 1.0f);
+    tablet(QEvent::TabletLeaveProximity, qApp, 0);
+    click();
+    EXPECT_EQ(tool.pressure, -1.0f);
+    f.window->SetTool(nullptr);
 }
