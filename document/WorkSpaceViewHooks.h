@@ -38,6 +38,7 @@ public:
 
     virtual ~WorkSpaceViewport() = default;
 
+    // The colour mask views are drawn in; its changes are scheme part 3.
     virtual QColor CanvasColor() const = 0;
     virtual void SetCanvasColor(const QColor& color) = 0;
     virtual Checkerboard GetCheckerboard() const = 0;

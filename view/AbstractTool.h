@@ -2,8 +2,9 @@
 // The interface of every tool that works on the image canvas. The image
 // window holds one current tool (and, while Space is held or a ruler is
 // dragged, a temporary one), attaches it, forwards the input of the panes
-// the tool asks for and tells it when the view changes. Concrete tools are
-// QObjects first and AbstractTools second. GUI thread only.
+// the tool asks for and tells it when the view changes; the navigator panel
+// is handed over while it is shown. Concrete tools are QObjects first and
+// AbstractTools second. GUI thread only.
 
 #include "storage/Geometry.h"
 

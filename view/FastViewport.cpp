@@ -39,7 +39,8 @@ bool isVisibleBase(DrawItemWO* item)
 } // namespace
 
 FastViewport::FastViewport(GPUWidget* widget)
-    : background_(Style::color(66, QColor(136, 136, 136))), dirty_(std::make_unique<DS::Region>())
+    : background_(Style::color(66, QColor(136, 136, 136))), dirty_(std::make_unique<DS::Region>()),
+      painted_(std::make_unique<DS::Region>())
 {
     setObjectName(QStringLiteral("FastViewport"));
     stripes_.scheme = {QColor(255, 255, 255), QColor(0, 0, 0), 4};
@@ -117,6 +118,14 @@ void FastViewport::SetWidget(GPUWidget* widget)
     connect(widget_, &GPUWidget::CleanupGPU, this, &FastViewport::OnCleanupGPU);
     connect(widget_, &GPUWidget::TestPaintGPU, this, &FastViewport::OnTestPaintGPU);
     connect(widget_, &GPUWidget::PaintGPU, this, &FastViewport::OnPaintGPU);
+    // A widget that goes first has already released every device object
+    // (its CleanupGPU): the viewport only forgets it.
+    connect(widget_, &QObject::destroyed, this, [this] {
+        widget_ = nullptr;
+        monitor_ = {};
+        viewState_ = -1;
+        StopTimer();
+    });
     CMM::cProfile::ptr_t screen;
     if (auto* manager = DS::cManagerCMM_Profile::instance())
         screen = manager->getProfile(DS::cManagerCMM_Profile::screenProfileName(widget_));

@@ -201,6 +201,8 @@ public:
     std::uint64_t AnimationPhase() const { return phase_; }
     // Frame state after the last test pass.
     const DataStorage::Region& DirtyRegion() const;
+    // What the last paint pass redrew.
+    const DataStorage::Region& PaintedRegion() const;
     const IRect& VisibleViewRect() const { return visibleView_; }
     bool ClearsMargin() const { return clearMargin_; }
     bool ClearsAll() const { return clearAll_; }
@@ -319,6 +321,7 @@ private:
     IRect originRect_;
     IRect visibleView_;
     std::unique_ptr<DataStorage::Region> dirty_;
+    std::unique_ptr<DataStorage::Region> painted_;
     bool clearMargin_ = false;
     bool clearAll_ = false;
     bool imageFrame_ = false;

@@ -10,7 +10,6 @@
 
 #include <QColor>
 #include <QFrame>
-#include <QPointer>
 
 class QComboBox;
 class QLabel;
@@ -86,7 +85,7 @@ private:
 
     GPU::GPUWidget* gpu_ = nullptr;
     GPU::FastViewport* viewport_ = nullptr;
-    QPointer<MultiViewport> followed_;
+    MultiViewport* followed_ = nullptr; // cleared when it is destroyed
     GPU::Decoration frame_;
     GPU::Decoration shade_;
     double ratioX_ = 1.0;

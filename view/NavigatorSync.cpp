@@ -76,6 +76,11 @@ void Navigator::SetMultiViewport(MultiViewport* mv)
         OnSyncImageZoomed(1.0);
         return;
     }
+    connect(mv, &QObject::destroyed, this, [this] {
+        followed_ = nullptr;
+        endDrag();
+        hideDecorations();
+    });
     connect(mv, &MultiViewport::SetBaseImage, this, &Navigator::OnSetBaseImage);
     connect(mv, &MultiViewport::ImageZoomed, this, &Navigator::OnSyncImageZoomed);
     connect(mv, &MultiViewport::ViewportSized, this, &Navigator::OnSyncVRect);
