@@ -566,7 +566,9 @@ void ImageWindowLayout::SetProgressWidget(QWidget* widget)
     }
     if (!widget)
         return;
-    if (QLayout* own = widget->layout(); own && own->parentWidget() && own->parentWidget() != widget) {
+    // A widget placed by another widget's layout would be fought over.
+    QWidget* parent = widget->parentWidget();
+    if (parent && parent->layout() && parent->layout()->indexOf(widget) >= 0) {
         qCDebug(Orvik::GPU::lcDv) << "ProgressWidget has parent layout";
         return;
     }

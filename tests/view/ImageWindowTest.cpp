@@ -11,6 +11,7 @@
 
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,15 @@ TEST(ImageWindow, ProgressWidgetFloatsOverTheTopOfTheView)
     w.show();
     EXPECT_TRUE(progress.isVisible());
     w.SetProgressWidget(nullptr, 0);
+
+    // A widget that another widget's layout places is refused.
+    QWidget host;
+    auto* hostLayout = new QVBoxLayout(&host);
+    auto* placed = new QWidget;
+    hostLayout->addWidget(placed);
+    w.SetProgressWidget(placed, 0);
+    EXPECT_EQ(w.GetProgressWidget(), nullptr);
+    EXPECT_EQ(placed->parentWidget(), &host);
 }
 
 TEST(ImageWindow, ToolsAreLetGoWhenTheWindowGoes)
