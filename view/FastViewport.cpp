@@ -48,9 +48,11 @@ FastViewport::FastViewport(GPUWidget* widget)
     checker_.scheme = {QColor(214, 214, 214), QColor(255, 255, 255), 8};
     clockStart_ = Now();
     if (auto* manager = DS::cManagerCMM_Profile::instance())
-        connect(manager, &DS::cManagerCMM_Profile::ProfileChanged, this, &FastViewport::MonitorProfileChanged);
+        connect(manager, &DS::cManagerCMM_Profile::ProfileChanged, this,
+                &FastViewport::MonitorProfileChanged);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &FastViewport::OnApplicationStateChanged);
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &FastViewport::OnApplicationStateChanged);
 
     // The caption: one image shape, shown once it has a text.
     caption_.Reset(2, 1.0f, false, 1);
@@ -505,7 +507,8 @@ void FastViewport::SourceDestroyed(QObject* pObject)
 
 bool FastViewport::IsConnected(Decoration* decoration) const
 {
-    return decoration && std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end();
+    return decoration &&
+           std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end();
 }
 
 void FastViewport::ConnectDecoration(Decoration* decoration, int position, Decoration* reference)

@@ -402,7 +402,8 @@ void FastViewport::DrawRecords(const std::vector<sPaintRecord>& records, Clipper
             continue;
         if (r.clipper != current) {
             if (r.clipper) {
-                const bool keep = current && (current->Flags() & kPartialMask) && (r.clipper->Flags() & kPartialMask);
+                const bool keep =
+                    current && (current->Flags() & kPartialMask) && (r.clipper->Flags() & kPartialMask);
                 widget_->BeginDepthMask(!keep, r.clipper->IsInside() ? 1.0f : 0.0f);
                 DS::Region area;
                 if (!r.clipRect.isEmpty())
@@ -484,7 +485,7 @@ void FastViewport::OnPaintGPU()
     if (imageFrame_) {
         if (partial_) {
             const IRect& v = visibleView_;
-            const float frame[10] = {float(v.left - 1), float(v.top - 1), float(v.right), float(v.top - 1),
+            const float frame[10] = {float(v.left - 1), float(v.top - 1), float(v.right),    float(v.top - 1),
                                      float(v.right),    float(v.bottom),  float(v.left - 1), float(v.bottom),
                                      float(v.left - 1), float(v.top - 1)};
             widget_->DrawLines(frame, 5, true, QColor(0, 0, 0), 0x1FFFFu, 1.0f);

@@ -9,6 +9,7 @@
 
 #include "ViewportFixture.h"
 #include "support/LogCapture.h"
+#include "view/ClipperItem.h"
 #include "view/Decoration.h"
 #include "view/SourceItems.h"
 
@@ -22,8 +23,8 @@
 
 using namespace Orvik;
 using namespace Orvik::GPU;
-using Orvik::Test::ViewportFixture;
 using Orvik::Test::noiseImage;
+using Orvik::Test::ViewportFixture;
 using Orvik::Test::viewportNoise;
 
 namespace {
@@ -69,7 +70,8 @@ QImage referencePane(int w, int h, ISize image, double scale, DPoint offset,
             if (std::abs(qRed(a) - qRed(b)) > tol || std::abs(qGreen(a) - qGreen(b)) > tol ||
                 std::abs(qBlue(a) - qBlue(b)) > tol) {
                 if (bad++ == 0)
-                    first = QStringLiteral("(%1,%2) got %3 want %4").arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16);
+                    first =
+                        QStringLiteral("(%1,%2) got %3 want %4").arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16);
             }
         }
     if (bad == 0)
@@ -147,6 +149,22 @@ void boxDecoration(Decoration& d, double l, double t, double r, double b)
     d.Refresh();
 }
 
+// A clip area whose mask is its view bounds.
+struct RectClipper : ClipperItem {
+    struct Item : ClipperItem::Item {
+        explicit Item(RectClipper& c) : owner(c) {}
+        void Refresh() override {}
+        void DrawMask(FastViewport* v) override
+        {
+            const DRect b = owner.ViewBounds();
+            const IRect r(int(b.left), int(b.top), int(b.right), int(b.bottom));
+            v->Widget()->FillDepthRects(&r, 1);
+        }
+        RectClipper& owner;
+    };
+    RectClipper() { items_.push_back(std::make_unique<Item>(*this)); }
+};
+
 } // namespace
 
 TEST(FastViewportPaint, PaneAtZoomOneWithItsFrameAndNoBaseOffset)
@@ -159,9 +177,8 @@ TEST(FastViewportPaint, PaneAtZoomOneWithItsFrameAndNoBaseOffset)
     ASSERT_EQ(f.viewport->GetOffset().x, -4.0);
     ASSERT_EQ(f.viewport->GetOffset().y, -5.0);
     const QImage got = f.frame(3);
-    const QImage want = referencePane(48, 40, {40, 30}, 1, {-4, -5}, [](double x, double y) {
-        return viewportNoise(int(x), int(y));
-    });
+    const QImage want = referencePane(48, 40, {40, 30}, 1, {-4, -5},
+                                      [](double x, double y) { return viewportNoise(int(x), int(y)); });
     EXPECT_TRUE(Orvik::Test::sameImage(got, want));
 }
 
@@ -176,8 +193,8 @@ TEST(FastViewportPaint, PanesAtOtherZoomsMatchTheirLevels)
     // Point sampling of noise is exact; filtered panes show a smooth ramp
     // and allow the rounding of the halving and of the filter weights.
     const Case cases[] = {
-        {2, 0, false, 0}, {3, 0, false, 0}, {1.5, 0, true, 2}, {0.5, 1, false, 1}, {0.6, 0, true, 2},
-        {0.3, 1, true, 2},
+        {2, 0, false, 0},   {3, 0, false, 0},  {1.5, 0, true, 2},
+        {0.5, 1, false, 1}, {0.6, 0, true, 2}, {0.3, 1, true, 2},
     };
     for (const Case& c : cases) {
         std::uint32_t (*pixel)(int, int) = c.linear ? Orvik::Test::viewportRamp : viewportNoise;
@@ -400,10 +417,38 @@ TEST(FastViewportPaint, InactiveApplicationWaitsWithoutPainting)
     f.viewport->Tick();
     EXPECT_EQ(f.viewport->TimerThreshold(), FastViewport::kIdlePollMs);
     f.active = true;
-    QMetaObject::invokeMethod(f.viewport.get(), "OnApplicationStateChanged", Q_ARG(Qt::ApplicationState,
-                                                                                    Qt::ApplicationActive));
+    QMetaObject::invokeMethod(f.viewport.get(), "OnApplicationStateChanged",
+                              Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
     EXPECT_EQ(f.viewport->TimerThreshold(), 1);
     f.now += 2;
     f.viewport->Tick();
     EXPECT_EQ(f.device()->counters().beginScene, frames + 2);
+}
+
+TEST(FastViewportPaint, DecorationsDrawOnlyInsideTheirClipArea)
+{
+    auto image = noiseImage(64, 48);
+    ViewportFixture f(64, 48);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    RectClipper clip;
+    clip.SetInside(true);
+    clip.SetClipRect(DRect(40, 30, 50, 40));
+    Decoration box;
+    boxDecoration(box, 10, 10, 19, 19);
+    box.SetClipper(&clip);
+    f.viewport->ConnectDecoration(&box);
+    // The area does not meet what the box covers: the box is left out.
+    const QImage far = f.frame(3);
+    EXPECT_EQ(far.pixel(14, 14) | 0xFF000000u, viewportNoise(14, 14));
+    EXPECT_EQ(far.pixel(45, 35) | 0xFF000000u, viewportNoise(45, 35));
+
+    // Over the box it shows the box through the area only.
+    clip.SetClipRect(DRect(12, 12, 17, 17));
+    const QImage near = f.frame();
+    EXPECT_EQ(near.pixel(14, 14) | 0xFF000000u, 0xFFFFFF00u);
+    EXPECT_EQ(near.pixel(12, 16) | 0xFF000000u, 0xFFFFFF00u);
+    EXPECT_EQ(near.pixel(11, 11) | 0xFF000000u, viewportNoise(11, 11));
+    EXPECT_EQ(near.pixel(17, 17) | 0xFF000000u, viewportNoise(17, 17));
+    f.viewport->DisconnectDecoration(&box);
+    box.SetClipper(nullptr);
 }

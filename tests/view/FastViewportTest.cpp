@@ -6,6 +6,7 @@
 #include "view/FastViewport.h"
 
 #include "ViewportFixture.h"
+#include "color/ProfileManager.h"
 #include "support/LogCapture.h"
 #include "view/Decoration.h"
 #include "view/SourceItems.h"
@@ -19,8 +20,8 @@
 
 using namespace Orvik;
 using namespace Orvik::GPU;
-using Orvik::Test::ViewportFixture;
 using Orvik::Test::noiseImage;
+using Orvik::Test::ViewportFixture;
 
 namespace {
 
@@ -123,8 +124,8 @@ TEST(FastViewport, PointAndRectMappings)
         IPoint view;
         IPoint image;
     };
-    const IntCase toImage[] = {{{-1, -1}, {-1, -1}}, {{-2, 0}, {-1, 0}}, {{-3, 3}, {-2, 1}}, {{1, 1}, {0, 0}},
-                               {{4, 5}, {2, 2}}};
+    const IntCase toImage[] = {
+        {{-1, -1}, {-1, -1}}, {{-2, 0}, {-1, 0}}, {{-3, 3}, {-2, 1}}, {{1, 1}, {0, 0}}, {{4, 5}, {2, 2}}};
     for (const IntCase& c : toImage) {
         const IPoint p = f.viewport->ViewToImage(c.view);
         EXPECT_EQ(p.x, c.image.x) << c.view.x;
@@ -192,9 +193,10 @@ TEST(FastViewport, SourcesKeepTheirClassOrder)
     auto effects = [&] {
         std::vector<int> e;
         for (DrawItemWO* item : f.viewport->Sources())
-            e.push_back(item->GetEffect() * 10 + int(std::find_if(p.begin(), p.end(), [&](auto& q) {
-                                                      return q.get() == item->GetSource();
-                                                  }) - p.begin()));
+            e.push_back(
+                item->GetEffect() * 10 +
+                int(std::find_if(p.begin(), p.end(), [&](auto& q) { return q.get() == item->GetSource(); }) -
+                    p.begin()));
         return e;
     };
     f.viewport->ConnectSource(p[0].get(), {}, 8, 1.0f);
@@ -328,9 +330,10 @@ TEST(FastViewport, SourceUpdatesWaitLongerInTheNavigator)
         f.frame(2);
         ASSERT_EQ(f.viewport->TimerId(), 0);
         const std::uint8_t black[3] = {0, 0, 0};
-        image->fill(DataStorage::Region(IRect(0, 0, 4, 4)),
-                    black, DataStorage::PixelFormat({DataStorage::kChRed, DataStorage::kChGreen,
-                                                     DataStorage::kChBlue}, DataStorage::kTypeUInt8));
+        image->fill(
+            DataStorage::Region(IRect(0, 0, 4, 4)), black,
+            DataStorage::PixelFormat({DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue},
+                                     DataStorage::kTypeUInt8));
         image->flushUpdates();
         EXPECT_NE(f.viewport->TimerId(), 0) << name;
         EXPECT_EQ(f.viewport->TimerThreshold(), std::string(name) == "FastViewport" ? 1 : 500) << name;
@@ -352,4 +355,52 @@ TEST(FastViewport, OutlivesItsWidget)
     EXPECT_FALSE(viewport.IsShown());
     viewport.Repaint(1);
     viewport.DisconnectSource(image.get());
+}
+
+TEST(FastViewport, DisconnectAllKeepsTheCaption)
+{
+    auto image = noiseImage(16, 16);
+    ViewportFixture f(32, 32);
+    int placed = 0;
+    f.viewport->SetCaptionPlacer([&placed] { ++placed; });
+    Decoration& caption = f.viewport->Caption();
+    EXPECT_FALSE(caption.IsVisible());
+    EXPECT_EQ(caption.DrawOrder(), 1);
+    EXPECT_EQ(caption.ShapeCount(), 1);
+    caption.SetVisible(true);
+    f.viewport->ConnectDecoration(&caption);
+    Decoration other;
+    f.viewport->ConnectDecoration(&other);
+    f.viewport->ConnectSource(image.get(), {}, 0, 1.0f);
+    f.viewport->DisconnectAll();
+    EXPECT_TRUE(f.viewport->Sources().empty());
+    EXPECT_EQ(f.viewport->Decorations(), std::vector<Decoration*>{&caption});
+    EXPECT_TRUE(caption.IsVisible());
+    EXPECT_FALSE(other.IsConnected());
+    // A new rectangle places the shown caption again.
+    f.viewport->SetViewportRect(IRect(0, 0, 20, 20));
+    EXPECT_EQ(placed, 1);
+}
+
+TEST(FastViewport, MonitorProfileFollowsOnlyItsOwnScreen)
+{
+    ViewportFixture f(16, 16);
+    auto* manager = DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(manager);
+    const CMM::cProfile::ptr_t screen = f.viewport->MonitorProfile();
+    ASSERT_TRUE(bool(screen));
+    const CMM::cProfile::ptr_t other = manager->getProfile(QStringLiteral("*Lab"));
+    const CMM::cProfile::ptr_t next = manager->getProfile(QStringLiteral("*XYZ"));
+    auto change = [&](const CMM::cProfile::ptr_t& to, const CMM::cProfile::ptr_t& from) {
+        QMetaObject::invokeMethod(f.viewport.get(), "MonitorProfileChanged",
+                                  Q_ARG(Orvik::CMM::cProfile::ptr_t, to),
+                                  Q_ARG(Orvik::CMM::cProfile::ptr_t, from));
+    };
+    change(next, other); // another screen's change
+    EXPECT_TRUE(f.viewport->MonitorProfile() == screen);
+    change(next, screen);
+    EXPECT_TRUE(f.viewport->MonitorProfile() == next);
+    // Without a widget there is no screen.
+    f.viewport->SetWidget(nullptr);
+    EXPECT_FALSE(bool(f.viewport->MonitorProfile()));
 }

@@ -26,13 +26,14 @@ inline std::uint32_t viewportNoise(int x, int y)
 // Smooth colours: a filter that samples a little off shows as a small error.
 inline std::uint32_t viewportRamp(int x, int y)
 {
-    return 0xFF000000u | std::uint32_t(x * 255 / 299 & 0xFF) << 16 | std::uint32_t(y * 255 / 199 & 0xFF) << 8 |
-           std::uint32_t((x + y) / 2 & 0xFF);
+    return 0xFF000000u | std::uint32_t(x * 255 / 299 & 0xFF) << 16 |
+           std::uint32_t(y * 255 / 199 & 0xFF) << 8 | std::uint32_t((x + y) / 2 & 0xFF);
 }
 
 // w x h of pixel(x, y); with alpha, pixels where transparent(x, y) get alpha 0.
 template <class Pixel, class Transparent>
-std::unique_ptr<DataStorage::DataPyramid> pixelImage(int w, int h, Pixel pixel, bool alpha, Transparent transparent)
+std::unique_ptr<DataStorage::DataPyramid> pixelImage(int w, int h, Pixel pixel, bool alpha,
+                                                     Transparent transparent)
 {
     using namespace DataStorage;
     const PixelFormat f = alpha ? PixelFormat({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8)
