@@ -39,7 +39,8 @@ bool isVisibleBase(DrawItemWO* item)
 } // namespace
 
 FastViewport::FastViewport(GPUWidget* widget)
-    : background_(Style::color(66, QColor(136, 136, 136))), dirty_(std::make_unique<DS::Region>())
+    : background_(Style::color(66, QColor(136, 136, 136))), dirty_(std::make_unique<DS::Region>()),
+      painted_(std::make_unique<DS::Region>())
 {
     setObjectName(QStringLiteral("FastViewport"));
     stripes_.scheme = {QColor(255, 255, 255), QColor(0, 0, 0), 4};
@@ -47,9 +48,11 @@ FastViewport::FastViewport(GPUWidget* widget)
     checker_.scheme = {QColor(214, 214, 214), QColor(255, 255, 255), 8};
     clockStart_ = Now();
     if (auto* manager = DS::cManagerCMM_Profile::instance())
-        connect(manager, &DS::cManagerCMM_Profile::ProfileChanged, this, &FastViewport::MonitorProfileChanged);
+        connect(manager, &DS::cManagerCMM_Profile::ProfileChanged, this,
+                &FastViewport::MonitorProfileChanged);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &FastViewport::OnApplicationStateChanged);
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &FastViewport::OnApplicationStateChanged);
 
     // The caption: one image shape, shown once it has a text.
     caption_.Reset(2, 1.0f, false, 1);
@@ -117,6 +120,14 @@ void FastViewport::SetWidget(GPUWidget* widget)
     connect(widget_, &GPUWidget::CleanupGPU, this, &FastViewport::OnCleanupGPU);
     connect(widget_, &GPUWidget::TestPaintGPU, this, &FastViewport::OnTestPaintGPU);
     connect(widget_, &GPUWidget::PaintGPU, this, &FastViewport::OnPaintGPU);
+    // A widget that goes first has already released every device object
+    // (its CleanupGPU): the viewport only forgets it.
+    connect(widget_, &QObject::destroyed, this, [this] {
+        widget_ = nullptr;
+        monitor_ = {};
+        viewState_ = -1;
+        StopTimer();
+    });
     CMM::cProfile::ptr_t screen;
     if (auto* manager = DS::cManagerCMM_Profile::instance())
         screen = manager->getProfile(DS::cManagerCMM_Profile::screenProfileName(widget_));
@@ -496,7 +507,8 @@ void FastViewport::SourceDestroyed(QObject* pObject)
 
 bool FastViewport::IsConnected(Decoration* decoration) const
 {
-    return decoration && std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end();
+    return decoration &&
+           std::find(decorations_.begin(), decorations_.end(), decoration) != decorations_.end();
 }
 
 void FastViewport::ConnectDecoration(Decoration* decoration, int position, Decoration* reference)

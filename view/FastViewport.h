@@ -174,9 +174,9 @@ public:
     const QColor& OverlayColor() const { return overlayColor_; }
     void SetOverlayColor(const QColor& color);
     // The scheme textures, built at the next test pass (null before).
-    cTexture* DashTexture() const;        // stripes of selection outlines
-    cTexture* CheckerTexture() const;     // the alternative checker
-    cTexture* OverlayTexture() const;     // pattern under mask overlays
+    cTexture* DashTexture() const;    // stripes of selection outlines
+    cTexture* CheckerTexture() const; // the alternative checker
+    cTexture* OverlayTexture() const; // pattern under mask overlays
     cTexture* TransparencyChecker() override;
 
     // ---- caption (its text and style are rendered by its own code): the
@@ -201,6 +201,8 @@ public:
     std::uint64_t AnimationPhase() const { return phase_; }
     // Frame state after the last test pass.
     const DataStorage::Region& DirtyRegion() const;
+    // What the last paint pass redrew.
+    const DataStorage::Region& PaintedRegion() const;
     const IRect& VisibleViewRect() const { return visibleView_; }
     bool ClearsMargin() const { return clearMargin_; }
     bool ClearsAll() const { return clearAll_; }
@@ -235,7 +237,8 @@ private slots:
     void SourceRecreated(int transaction);
     void SourceUpdated(int transaction);
     void SourceFullRepaint(int transaction);
-    void MonitorProfileChanged(Orvik::CMM::cProfile::ptr_t rNewProfile, Orvik::CMM::cProfile::ptr_t rOldProfile);
+    void MonitorProfileChanged(Orvik::CMM::cProfile::ptr_t rNewProfile,
+                               Orvik::CMM::cProfile::ptr_t rOldProfile);
     void DecorationUpdated(bool fullRepaint);
     void OnApplicationStateChanged(Qt::ApplicationState state);
 
@@ -312,13 +315,14 @@ private:
     DPoint scale_{1, 1};
     DPoint offset_{0, 0};
 
-    std::vector<DrawItemWO*> sources_;      // owned
-    std::vector<Decoration*> decorations_;  // not owned
+    std::vector<DrawItemWO*> sources_;     // owned
+    std::vector<Decoration*> decorations_; // not owned
 
     // frame state
     IRect originRect_;
     IRect visibleView_;
     std::unique_ptr<DataStorage::Region> dirty_;
+    std::unique_ptr<DataStorage::Region> painted_;
     bool clearMargin_ = false;
     bool clearAll_ = false;
     bool imageFrame_ = false;

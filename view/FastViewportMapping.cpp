@@ -281,7 +281,8 @@ DRect FastViewport::MapRectToView(const DRect& image, DrawItemWO* source) const
 IRect FastViewport::MapRectToView(const IRect& image, DrawItemWO* source) const
 {
     const DRect r = MapRectToView(DRect(image.left, image.top, image.right, image.bottom), source);
-    return IRect(int(roundHalfAway(r.left)), int(roundHalfAway(r.top)), int(roundHalfAway(r.right)), int(roundHalfAway(r.bottom)));
+    return IRect(int(roundHalfAway(r.left)), int(roundHalfAway(r.top)), int(roundHalfAway(r.right)),
+                 int(roundHalfAway(r.bottom)));
 }
 
 DRect FastViewport::MapRectToImage(const DRect& view, DrawItemWO* source) const

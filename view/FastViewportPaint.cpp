@@ -111,6 +111,11 @@ const DS::Region& FastViewport::DirtyRegion() const
     return *dirty_;
 }
 
+const DS::Region& FastViewport::PaintedRegion() const
+{
+    return *painted_;
+}
+
 // ---- scheduler
 
 void FastViewport::StartTimer(int threshold, int interval)
@@ -397,7 +402,8 @@ void FastViewport::DrawRecords(const std::vector<sPaintRecord>& records, Clipper
             continue;
         if (r.clipper != current) {
             if (r.clipper) {
-                const bool keep = current && (current->Flags() & kPartialMask) && (r.clipper->Flags() & kPartialMask);
+                const bool keep =
+                    current && (current->Flags() & kPartialMask) && (r.clipper->Flags() & kPartialMask);
                 widget_->BeginDepthMask(!keep, r.clipper->IsInside() ? 1.0f : 0.0f);
                 DS::Region area;
                 if (!r.clipRect.isEmpty())
@@ -449,10 +455,17 @@ void FastViewport::OnPaintGPU()
     }
 
     // Partial redraw: items without a clipper of their own draw through
-    // the dirty region.
+    // the dirty region. With a scissor test the drawing is also cut to the
+    // region's bounds, so the device skips what the mask would reject; a
+    // region of one rectangle needs no mask at all.
+    const bool scissor =
+        widget_->Caps() && (widget_->Caps()->DeviceCaps().rasterCaps & G::RasterCaps::ScissorTest) != 0;
+    const bool masked = !(clearMargin_ && clearAll_);
+    const IRect dirtyBox = dirty_->boundingRect().intersected(originRect_);
+    const bool cutToDirty = masked && scissor;
     std::unique_ptr<sPartialDrawMask> sourceMask, decorationMask;
     std::vector<sPaintRecord> sources = sourceRecords_, decorations = decorationRecords_;
-    if (!(clearMargin_ && clearAll_)) {
+    if (masked && !(cutToDirty && dirty_->rects().size() == 1)) {
         sourceMask = std::make_unique<sPartialDrawMask>(*dirty_);
         decorationMask = std::make_unique<sPartialDrawMask>(*dirty_);
         for (sPaintRecord& r : sources)
@@ -462,42 +475,53 @@ void FastViewport::OnPaintGPU()
             if (!r.clipper)
                 r.clipper = decorationMask.get();
     }
+    auto limitTo = [&](const IRect& view) {
+        IRect w = view.isEmpty() ? IRect() : view.translated(rect_.left, rect_.top);
+        dev->setScissorRect(G::Rect{w.left, w.top, w.right, w.bottom});
+        dev->setRenderState(G::RS::ScissorTestEnable, 1);
+    };
 
     ClipperItem* current = nullptr;
     if (imageFrame_) {
-        const bool scissor = widget_->Caps() && (widget_->Caps()->DeviceCaps().rasterCaps & G::RasterCaps::ScissorTest);
         if (partial_) {
             const IRect& v = visibleView_;
-            const float frame[10] = {float(v.left - 1), float(v.top - 1), float(v.right), float(v.top - 1),
+            const float frame[10] = {float(v.left - 1), float(v.top - 1), float(v.right),    float(v.top - 1),
                                      float(v.right),    float(v.bottom),  float(v.left - 1), float(v.bottom),
                                      float(v.left - 1), float(v.top - 1)};
             widget_->DrawLines(frame, 5, true, QColor(0, 0, 0), 0x1FFFFu, 1.0f);
-            if (scissor) {
-                const IRect s = v.translated(rect_.left, rect_.top);
-                dev->setScissorRect(G::Rect{s.left, s.top, s.right, s.bottom});
-                dev->setRenderState(G::RS::ScissorTestEnable, 1);
-            } else {
-                c->PushViewport();
-                SetDeviceViewport(v.translated(rect_.left, rect_.top));
-                dev->setTransform(G::Xform::View, translation(-v.left, -v.top));
-            }
+        }
+        const bool viewportLimit = partial_ && !scissor;
+        if (scissor && (partial_ || cutToDirty)) {
+            IRect limit = partial_ ? visibleView_ : originRect_;
+            if (cutToDirty)
+                limit = limit.intersected(dirtyBox);
+            limitTo(limit);
+        } else if (viewportLimit) {
+            const IRect& v = visibleView_;
+            c->PushViewport();
+            SetDeviceViewport(v.translated(rect_.left, rect_.top));
+            dev->setTransform(G::Xform::View, translation(-v.left, -v.top));
         }
         DrawRecords(sources, current);
-        if (partial_) {
-            if (scissor) {
-                dev->setRenderState(G::RS::ScissorTestEnable, 0);
-                dev->setScissorRect(G::Rect{rect_.left, rect_.top, rect_.right, rect_.bottom});
-            } else {
-                c->PopViewport();
-                dev->setTransform(G::Xform::View, G::Matrix::identity());
-            }
+        if (viewportLimit) {
+            c->PopViewport();
+            dev->setTransform(G::Xform::View, G::Matrix::identity());
         }
     }
+    if (cutToDirty)
+        limitTo(dirtyBox);
+    else
+        dev->setRenderState(G::RS::ScissorTestEnable, 0);
     DrawRecords(decorations, current);
     if (current)
         widget_->DisableDepthTest();
+    if (scissor) {
+        dev->setRenderState(G::RS::ScissorTestEnable, 0);
+        dev->setScissorRect(G::Rect{rect_.left, rect_.top, rect_.right, rect_.bottom});
+    }
 
     AnimationUpkeep();
+    *painted_ = *dirty_;
     dirty_->clear();
 }
 

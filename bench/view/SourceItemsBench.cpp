@@ -9,6 +9,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
+#include "NoisyDocument.h"
 #include "support/MemcpyBaseline.h"
 #include "view/D3DContext.h"
 #include "view/Decoration.h"
@@ -52,27 +53,6 @@ struct PaneHost : ItemHost {
     cTexture* TransparencyChecker() override { return nullptr; }
     void RequestRepaint(bool) override {}
 };
-
-DataPyramid& noisyDocument()
-{
-    static std::unique_ptr<DataPyramid> p;
-    if (!p) {
-        const PixelFormat f({kChRed, kChGreen, kChBlue, kChAlpha}, kTypeUInt8);
-        PixelPlane plane(f, ISize{kDocSide, kDocSide});
-        std::vector<std::uint8_t> band(std::size_t(kDocSide) * 64 * 4);
-        std::minstd_rand rng(3);
-        for (int y = 0; y < kDocSide; y += 64) {
-            for (std::size_t i = 0; i < band.size(); ++i)
-                band[i] = (i & 3) == 3 ? 255 : std::uint8_t(rng());
-            PixelPlane tmp(f, ISize{kDocSide, 64});
-            tSetData(tmp, tmp.rect(), band.data(), 0, f);
-            for (int id : {kChRed, kChGreen, kChBlue, kChAlpha})
-                plane.getWritableChannel(id)->copyRect(*tmp.getChannel(id), tmp.rect(), IPoint{0, y});
-        }
-        p = std::make_unique<DataPyramid>(plane);
-    }
-    return *p;
-}
 
 // A shown 1920x1080 widget whose device is acquired while it lives, with
 // a scene open and a projection from view to back-buffer pixels.
@@ -132,7 +112,7 @@ BENCHMARK(BM_PaneMemcpy)->Unit(benchmark::kMillisecond);
 
 void fullRedraw(benchmark::State& state, bool fit)
 {
-    DataPyramid& doc = noisyDocument();
+    DataPyramid& doc = Bench::noisyDocument(kDocSide);
     Pane pane;
     PaneHost host;
     if (fit) {
@@ -160,7 +140,7 @@ BENCHMARK_CAPTURE(fullRedraw, fit, true)->Unit(benchmark::kMillisecond);
 
 void firstFrameAfterConnecting(benchmark::State& state)
 {
-    DataPyramid& doc = noisyDocument();
+    DataPyramid& doc = Bench::noisyDocument(kDocSide);
     Pane pane;
     PaneHost host;
     host.offset = DPoint{1024, 1024};
@@ -187,7 +167,7 @@ BENCHMARK(firstFrameAfterConnecting)->Unit(benchmark::kMillisecond)->Iterations(
 // the circle's old and new areas are redrawn.
 void brushOutlineFrame(benchmark::State& state)
 {
-    DataPyramid& doc = noisyDocument();
+    DataPyramid& doc = Bench::noisyDocument(kDocSide);
     Pane pane;
     PaneHost host;
     host.offset = DPoint{1024, 1024};
