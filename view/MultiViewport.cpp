@@ -57,9 +57,8 @@ void MultiViewport::SetWidget(GPU::GPUWidget* widget)
 
 void MultiViewport::OnDestroyedGPU()
 {
-    for (FastViewport* v : {panes_[0], panes_[1], divider_})
-        if (v)
-            v->SetWidget(nullptr);
+    // The widget is half gone: nothing may call into it. Each viewport
+    // follows its widget's destruction and forgets it by itself.
     widget_ = nullptr;
 }
 

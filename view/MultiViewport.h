@@ -127,6 +127,8 @@ public slots:
     void Repaint(int deferMS);
     void Repaint() { Repaint(0); }
     void OnResizeGPU(int, int) {}
+    // The widget is being destroyed: forgotten here; every viewport forgets
+    // it by itself.
     void OnDestroyedGPU();
 
 protected slots:

@@ -302,10 +302,18 @@ void MultiViewport::FollowPane(int bit, double zoom, const DPoint& pivot, const 
         return;
     if (mode_ == 0 || mode_ == 1) {
         switch (bit) {
-        case 1: emit SetBaseImage(); break;
-        case 2: emit ImageZoomed(zoom); break;
-        case 4: emit ViewportMoved(pivot); break;
-        default: emit ViewportSized(size); break;
+        case 1:
+            emit SetBaseImage();
+            break;
+        case 2:
+            emit ImageZoomed(zoom);
+            break;
+        case 4:
+            emit ViewportMoved(pivot);
+            break;
+        default:
+            emit ViewportSized(size);
+            break;
         }
         return;
     }

@@ -174,8 +174,8 @@ void ViewportCaption::PlaceCaption()
         return;
     const ISize area = viewport_.GetViewportSize();
     const int w = image_.width(), h = image_.height();
-    auto place = [](std::uint32_t align, std::uint32_t nearSide, std::uint32_t farSide, int margin, int extent,
-                    int size) {
+    auto place = [](std::uint32_t align, std::uint32_t nearSide, std::uint32_t farSide, int margin,
+                    int extent, int size) {
         if (align & nearSide)
             return double(margin);
         if (align & farSide)

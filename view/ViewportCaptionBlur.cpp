@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -20,7 +21,9 @@ using DataStorage::ExtendedBoxKernel;
 void startSums(const float* in, float* sums, const ExtendedBoxKernel& k, int count, int lanes)
 {
     const int r = k.radius;
-    auto x = [&](int q, int lane) { return in[std::size_t(std::clamp(q, 0, count - 1)) * 64 + std::size_t(lane)]; };
+    auto x = [&](int q, int lane) {
+        return in[std::size_t(std::clamp(q, 0, count - 1)) * 64 + std::size_t(lane)];
+    };
     for (int lane = 0; lane < lanes; ++lane) {
         float s = k.outer * (x(-1 - r, lane) + x(-1 + r, lane));
         for (int d = 1 - r; d <= r - 1; ++d)
@@ -34,14 +37,16 @@ void startSums(const float* in, float* sums, const ExtendedBoxKernel& k, int cou
 void blurBand(std::vector<float>& a, std::vector<float>& b, const ExtendedBoxKernel& k, int count, int lanes)
 {
     const bool sse = DataStorage::hasSSE();
-    float sums[64];
+    float sums[64] = {};
     for (int pass = 0; pass < k.passes; ++pass) {
         startSums(a.data(), sums, k, count, lanes);
         for (int band = 0; band * 64 < count; ++band) {
             if (sse)
-                DataStorage::extendedBoxPassRowsSSE(a.data(), b.data(), sums, k, band, count, lanes, 64, 64, false);
+                DataStorage::extendedBoxPassRowsSSE(a.data(), b.data(), sums, k, band, count, lanes, 64, 64,
+                                                    false);
             else
-                DataStorage::extendedBoxPassRows(a.data(), b.data(), sums, k, band, count, lanes, 64, 64, false);
+                DataStorage::extendedBoxPassRows(a.data(), b.data(), sums, k, band, count, lanes, 64, 64,
+                                                 false);
         }
         a.swap(b);
     }
@@ -49,7 +54,7 @@ void blurBand(std::vector<float>& a, std::vector<float>& b, const ExtendedBoxKer
 
 // One half of a channel's blur: the axis along rows (horizontal) or along
 // columns, over bands of 64 lanes. False when cancelled.
-bool blurAxis(std::vector<float>& plane, int width, int height, bool horizontal, const ExtendedBoxKernel& k,
+bool blurAxis(float* plane, int width, int height, bool horizontal, const ExtendedBoxKernel& k,
               DataStorage::ProgressData* progress)
 {
     const int count = horizontal ? width : height;
@@ -62,18 +67,38 @@ bool blurAxis(std::vector<float>& plane, int width, int height, bool horizontal,
     for (int band = 0; band < bands; ++band) {
         const int first = band * 64;
         const int lanes = std::min(64, across - first);
-        auto at = [&](int position, int lane) -> float& {
-            const int x = horizontal ? position : first + lane;
-            const int y = horizontal ? first + lane : position;
-            return plane[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-        };
-        for (int p = 0; p < count; ++p)
-            for (int lane = 0; lane < lanes; ++lane)
-                a[std::size_t(p) * 64 + std::size_t(lane)] = at(p, lane);
+        // A band position holds 64 lanes.
+        auto at = [&](int p) { return a.data() + std::size_t(p) * 64; };
+        auto row = [&](int y) { return plane + std::size_t(y) * std::size_t(width); };
+        // Across rows in blocks of 16 positions, so that the block's lines
+        // stay in the first-level cache.
+        if (horizontal) {
+            for (int p0 = 0; p0 < count; p0 += 16) {
+                const int p1 = std::min(p0 + 16, count);
+                for (int lane = 0; lane < lanes; ++lane) {
+                    const float* in = row(first + lane);
+                    for (int p = p0; p < p1; ++p)
+                        at(p)[lane] = in[p];
+                }
+            }
+        } else {
+            for (int p = 0; p < count; ++p)
+                std::copy_n(row(p) + first, lanes, at(p));
+        }
         blurBand(a, b, k, count, lanes);
-        for (int p = 0; p < count; ++p)
-            for (int lane = 0; lane < lanes; ++lane)
-                at(p, lane) = a[std::size_t(p) * 64 + std::size_t(lane)];
+        if (horizontal) {
+            for (int p0 = 0; p0 < count; p0 += 16) {
+                const int p1 = std::min(p0 + 16, count);
+                for (int lane = 0; lane < lanes; ++lane) {
+                    float* out = row(first + lane);
+                    for (int p = p0; p < p1; ++p)
+                        out[p] = at(p)[lane];
+                }
+            }
+        } else {
+            for (int p = 0; p < count; ++p)
+                std::copy_n(at(p), lanes, row(p) + first);
+        }
         if (progress) {
             progress->step();
             if (progress->isCancelled())
@@ -110,8 +135,8 @@ bool gaussianBlurInterleaved(const std::uint8_t* src, std::uint8_t* dst, int wid
     const std::size_t rowBytes = std::size_t(width) * std::size_t(bytesPerPixel);
     if (dst != src)
         for (int y = 0; y < height; ++y)
-            std::memcpy(dst + std::size_t(y) * std::size_t(rowPitch), src + std::size_t(y) * std::size_t(rowPitch),
-                        rowBytes);
+            std::memcpy(dst + std::size_t(y) * std::size_t(rowPitch),
+                        src + std::size_t(y) * std::size_t(rowPitch), rowBytes);
 
     const ExtendedBoxKernel kx(sigmaX, 3), ky(sigmaY, 3);
     if (kx.zero && ky.zero)
@@ -134,13 +159,15 @@ bool gaussianBlurInterleaved(const std::uint8_t* src, std::uint8_t* dst, int wid
             const std::uint8_t* row = src + std::size_t(y) * std::size_t(rowPitch);
             for (int x = 0; x < width; ++x)
                 weights[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                    float(row[std::size_t(x) * std::size_t(bytesPerPixel) + std::size_t(weightChannel)]) / 255.0f;
+                    float(row[std::size_t(x) * std::size_t(bytesPerPixel) + std::size_t(weightChannel)]) /
+                    255.0f;
         }
     }
 
     DataStorage::ProgressStageGuard guard = DataStorage::ProgressData::scopedStage(progress);
     const double half = 0.5 / double(channels.size());
-    std::vector<float> plane(pixels);
+    // Every element is loaded before it is read.
+    const std::unique_ptr<float[]> plane(new float[pixels]);
     for (int c : channels) {
         const bool weighted = weightChannel >= 0 && c != weightChannel;
         for (int y = 0; y < height; ++y) {
@@ -155,7 +182,7 @@ bool gaussianBlurInterleaved(const std::uint8_t* src, std::uint8_t* dst, int wid
             if (progress)
                 progress->beginPhase(half);
             if (!(horizontal ? kx : ky).zero &&
-                !blurAxis(plane, width, height, horizontal, horizontal ? kx : ky, progress))
+                !blurAxis(plane.get(), width, height, horizontal, horizontal ? kx : ky, progress))
                 return false;
         }
         for (int y = 0; y < height; ++y) {

@@ -32,8 +32,10 @@ struct MultiSignals {
         QObject::connect(&mv, &MultiViewport::SetBaseImage, [this] { log.push_back("base"); });
         QObject::connect(&mv, &MultiViewport::ImageZoomed,
                          [this](double z) { log.push_back("zoom " + std::to_string(z)); });
-        QObject::connect(&mv, &MultiViewport::ViewportMoved, [this](const DPoint&) { log.push_back("moved"); });
-        QObject::connect(&mv, &MultiViewport::ViewportSized, [this](const ISize&) { log.push_back("sized"); });
+        QObject::connect(&mv, &MultiViewport::ViewportMoved,
+                         [this](const DPoint&) { log.push_back("moved"); });
+        QObject::connect(&mv, &MultiViewport::ViewportSized,
+                         [this](const ISize&) { log.push_back("sized"); });
     }
     int count(const std::string& prefix) const
     {
@@ -346,4 +348,37 @@ TEST(MultiViewport, PanesIndexesAndTheDivider)
     f.mv.SetWidget(nullptr);
     EXPECT_EQ(p0->Widget(), nullptr);
     EXPECT_EQ(divider->Widget(), nullptr);
+}
+
+TEST(MultiViewport, AnImageArrivingInTheSecondPaneTakesTheFirstPanesView)
+{
+    MultiFixture f(150, 60);
+    f.split({200, 100}, {0, 0});
+    f.mv.SetImagePivotZoom(DPoint{110, 40}, 1.0);
+    MultiSignals seen(f.mv);
+    const DataStorage::PixelFormat gray(std::vector<int>{DataStorage::kChGray}, DataStorage::kTypeUInt8);
+    f.images[1] = std::make_unique<DataStorage::DataPyramid>(gray, ISize{100, 50}, DataStorage::ProfileRef());
+    f.mv.Viewport(1)->ConnectSource(f.images[1].get(), DPoint{0, 0}, 0, 1.0f);
+    EXPECT_EQ(f.mv.Viewport(0)->GetScale(), 1.0);
+    EXPECT_EQ(f.mv.Viewport(1)->GetScale(), 2.0);
+    EXPECT_EQ(f.mv.GetImagePivot(), (DPoint{110, 40}));
+    for (double x : {20.0, 120.0})
+        EXPECT_NEAR(pictureX(f, 0, x, 76), pictureX(f, 1, x, 0), 1.0 / 200) << x;
+    EXPECT_EQ(seen.count("base"), 1);
+}
+
+TEST(MultiViewport, AWidgetDestroyedFirstIsForgotten)
+{
+    auto fx = std::make_unique<Orvik::Test::ViewFixture>(100, 100);
+    MultiViewport mv;
+    mv.SetWidget(fx->widget.get());
+    // A pane that came after the widget hears of its end after the
+    // multi-viewport does.
+    auto* pane = new FastViewport();
+    mv.SetViewport(0, pane);
+    pane->show();
+    fx.reset();
+    EXPECT_EQ(mv.GetWidget(), nullptr);
+    EXPECT_EQ(pane->Widget(), nullptr);
+    EXPECT_EQ(mv.DividerViewport()->Widget(), nullptr);
 }

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 using Orvik::GPU::gaussianBlurInterleaved;
@@ -87,8 +87,7 @@ struct BlurBuffer {
         std::vector<double> v(std::size_t(w * h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                v[std::size_t(y * w + x)] =
-                    at(x, y, c) * (weight ? weight->at(x, y, wc) / 255.0 : 1.0);
+                v[std::size_t(y * w + x)] = at(x, y, c) * (weight ? weight->at(x, y, wc) / 255.0 : 1.0);
         return v;
     }
 };
@@ -105,36 +104,45 @@ int blurMaxDiff(BlurBuffer& b, int c, const std::vector<int>& want)
 
 } // namespace
 
-TEST(ViewportCaptionBlur, SelectedChannelsMatchTheBoxConvolutionInBothForms)
+TEST(ViewportCaptionBlur, SelectedChannelsMatchTheBoxConvolution)
 {
     const BlurBuffer input(70, 131, 4, 5, 7);
-    struct Case {
-        float sx, sy;
-    };
-    for (const Case c : {Case{1.5f, 1.5f}, Case{1.5f, 6.0f}, Case{0.0f, 2.5f}, Case{40.0f, 0.7f}}) {
-        SCOPED_TRACE(testing::Message() << "sigma " << c.sx << " " << c.sy);
-        BlurBuffer copy = input;
-        BlurBuffer out = input;
-        std::fill(out.bytes.begin(), out.bytes.end(), std::uint8_t(0xA5));
-        ASSERT_TRUE(gaussianBlurInterleaved(copy.bytes.data(), out.bytes.data(), copy.w, copy.h, copy.pitch, 4,
-                                            0b0101u, c.sx, c.sy));
-        EXPECT_EQ(copy.bytes, input.bytes);
-        for (int ch : {0, 2})
-            EXPECT_LE(blurMaxDiff(out, ch, blurReference(copy.channel(ch), copy.w, copy.h, c.sx, c.sy)), 1);
-        // Other channels are copied, the row padding is left alone.
-        for (int y = 0; y < out.h; ++y) {
-            for (int x = 0; x < out.w; ++x)
-                for (int ch : {1, 3})
-                    ASSERT_EQ(out.at(x, y, ch), copy.at(x, y, ch));
-            for (int p = out.w * 4; p < out.pitch; ++p)
-                ASSERT_EQ(out.bytes[std::size_t(y * out.pitch + p)], 0xA5);
+    // The scalar and the vector passes; the override goes whatever happens.
+    struct SseOverride {
+        ~SseOverride() { Orvik::DataStorage::setSSEOverride(-1); }
+    } restore;
+    for (int sse : {0, 1}) {
+        Orvik::DataStorage::setSSEOverride(sse);
+        struct Case {
+            float sx, sy;
+        };
+        for (const Case c : {Case{1.5f, 1.5f}, Case{1.5f, 6.0f}, Case{0.0f, 2.5f}, Case{40.0f, 0.7f}}) {
+            SCOPED_TRACE(testing::Message() << "sse " << sse << " sigma " << c.sx << " " << c.sy);
+            BlurBuffer copy = input;
+            BlurBuffer out = input;
+            std::fill(out.bytes.begin(), out.bytes.end(), std::uint8_t(0xA5));
+            ASSERT_TRUE(gaussianBlurInterleaved(copy.bytes.data(), out.bytes.data(), copy.w, copy.h,
+                                                copy.pitch, 4, 0b0101u, c.sx, c.sy));
+            EXPECT_EQ(copy.bytes, input.bytes);
+            for (int ch : {0, 2})
+                EXPECT_LE(blurMaxDiff(out, ch, blurReference(copy.channel(ch), copy.w, copy.h, c.sx, c.sy)),
+                          1);
+            // Other channels are copied, the row padding is left alone.
+            for (int y = 0; y < out.h; ++y) {
+                for (int x = 0; x < out.w; ++x)
+                    for (int ch : {1, 3})
+                        ASSERT_EQ(out.at(x, y, ch), copy.at(x, y, ch));
+                for (int p = out.w * 4; p < out.pitch; ++p)
+                    ASSERT_EQ(out.bytes[std::size_t(y * out.pitch + p)], 0xA5);
+            }
+            // In place gives the same bytes.
+            ASSERT_TRUE(gaussianBlurInterleaved(copy.bytes.data(), copy.bytes.data(), copy.w, copy.h,
+                                                copy.pitch, 4, 0b0101u, c.sx, c.sy));
+            for (int y = 0; y < out.h; ++y)
+                for (int x = 0; x < out.w * 4; ++x)
+                    ASSERT_EQ(copy.bytes[std::size_t(y * copy.pitch + x)],
+                              out.bytes[std::size_t(y * out.pitch + x)]);
         }
-        // In place gives the same bytes.
-        ASSERT_TRUE(gaussianBlurInterleaved(copy.bytes.data(), copy.bytes.data(), copy.w, copy.h, copy.pitch, 4,
-                                            0b0101u, c.sx, c.sy));
-        for (int y = 0; y < out.h; ++y)
-            for (int x = 0; x < out.w * 4; ++x)
-                ASSERT_EQ(copy.bytes[std::size_t(y * copy.pitch + x)], out.bytes[std::size_t(y * out.pitch + x)]);
     }
 }
 
@@ -156,13 +164,16 @@ TEST(ViewportCaptionBlur, ImpulseIsCloseToAGaussianOfTheSameSigma)
 TEST(ViewportCaptionBlur, ZeroSigmasOrNoChannelCopyTheBuffer)
 {
     const BlurBuffer input(9, 5, 3, 2, 3);
-    for (auto [mask, sx, sy] : {std::tuple{7u, 0.0f, 0.0f}, std::tuple{0u, 3.0f, 3.0f}, std::tuple{8u, 3.0f, 3.0f}}) {
+    for (auto [mask, sx, sy] :
+         {std::tuple{7u, 0.0f, 0.0f}, std::tuple{0u, 3.0f, 3.0f}, std::tuple{8u, 3.0f, 3.0f}}) {
         BlurBuffer out = input;
         std::fill(out.bytes.begin(), out.bytes.end(), std::uint8_t(0));
-        ASSERT_TRUE(gaussianBlurInterleaved(input.bytes.data(), out.bytes.data(), 9, 5, input.pitch, 3, mask, sx, sy));
+        ASSERT_TRUE(gaussianBlurInterleaved(input.bytes.data(), out.bytes.data(), 9, 5, input.pitch, 3, mask,
+                                            sx, sy));
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 27; ++x)
-                ASSERT_EQ(out.bytes[std::size_t(y * out.pitch + x)], input.bytes[std::size_t(y * input.pitch + x)]);
+                ASSERT_EQ(out.bytes[std::size_t(y * out.pitch + x)],
+                          input.bytes[std::size_t(y * input.pitch + x)]);
     }
 }
 
@@ -171,7 +182,8 @@ TEST(ViewportCaptionBlur, WeightChannelScalesTheOthersAndIsBlurredUnweighted)
     BlurBuffer b(67, 40, 2, 0, 11);
     const BlurBuffer before = b;
     // Channel 1 weights channel 0; both are blurred, in place.
-    ASSERT_TRUE(gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 2, 3u, 2.0f, 2.0f, 1));
+    ASSERT_TRUE(
+        gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 2, 3u, 2.0f, 2.0f, 1));
     EXPECT_LE(blurMaxDiff(b, 0, blurReference(before.channel(0, &before, 1), b.w, b.h, 2.0f, 2.0f)), 1);
     EXPECT_LE(blurMaxDiff(b, 1, blurReference(before.channel(1), b.w, b.h, 2.0f, 2.0f)), 1);
 }
@@ -180,16 +192,16 @@ TEST(ViewportCaptionBlur, ReportsProgressAndStopsWhenCancelled)
 {
     BlurBuffer b(200, 150, 1, 0, 5);
     Orvik::DataStorage::ProgressData progress;
-    ASSERT_TRUE(gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 1, 1u, 1.5f, 1.5f, -1,
-                                        &progress));
+    ASSERT_TRUE(gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 1, 1u, 1.5f, 1.5f,
+                                        -1, &progress));
     EXPECT_NEAR(progress.fraction(), 1.0, 1e-9);
 
     const BlurBuffer before(200, 150, 1, 0, 5);
     Orvik::DataStorage::ProgressData cancelled;
     cancelled.cancel();
     b = before;
-    EXPECT_FALSE(gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 1, 1u, 1.5f, 1.5f, -1,
-                                         &cancelled));
+    EXPECT_FALSE(gaussianBlurInterleaved(b.bytes.data(), b.bytes.data(), b.w, b.h, b.pitch, 1, 1u, 1.5f, 1.5f,
+                                         -1, &cancelled));
     // The first band of the first axis was done, nothing was written back.
     EXPECT_EQ(b.bytes, before.bytes);
 }
@@ -197,9 +209,11 @@ TEST(ViewportCaptionBlur, ReportsProgressAndStopsWhenCancelled)
 TEST(ViewportCaptionBlur, RefusesBuffersItCannotAddress)
 {
     std::vector<std::uint8_t> buf(64, 0);
-    EXPECT_THROW(gaussianBlurInterleaved(buf.data(), buf.data(), 8, 4, 7, 1, 1u, 1.0f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(gaussianBlurInterleaved(buf.data(), buf.data(), 8, 4, 7, 1, 1u, 1.0f, 1.0f),
+                 std::invalid_argument);
     EXPECT_THROW(gaussianBlurInterleaved(buf.data(), buf.data(), 4, 4, 8, 2, 1u, 1.0f, 1.0f, 2),
                  std::invalid_argument);
-    EXPECT_THROW(gaussianBlurInterleaved(nullptr, buf.data(), 4, 4, 8, 2, 1u, 1.0f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(gaussianBlurInterleaved(nullptr, buf.data(), 4, 4, 8, 2, 1u, 1.0f, 1.0f),
+                 std::invalid_argument);
     EXPECT_TRUE(gaussianBlurInterleaved(nullptr, nullptr, 0, 4, 8, 2, 1u, 1.0f, 1.0f));
 }

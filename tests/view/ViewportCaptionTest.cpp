@@ -152,7 +152,8 @@ TEST(ViewportCaption, PlacedByAlignmentAndMargins)
         double (*y)(int h);
     };
     const Case cases[] = {
-        {Qt::AlignTop | Qt::AlignHCenter, 10, 2, [](int w) { return 100 - w * 0.5; }, [](int) { return 2.0; }},
+        {Qt::AlignTop | Qt::AlignHCenter, 10, 2, [](int w) { return 100 - w * 0.5; },
+         [](int) { return 2.0; }},
         {Qt::AlignLeft | Qt::AlignBottom, 7, 3, [](int) { return 7.0; }, [](int h) { return 101.0 - 3 - h; }},
         {Qt::AlignRight | Qt::AlignVCenter, 4, 9, [](int w) { return 200.0 - 4 - w; },
          [](int h) { return 50 - h * 0.5; }},
@@ -236,8 +237,9 @@ TEST(ViewportCaption, DrawnOverTheCanvasAtItsPlace)
             const QRgb t = inside ? text.pixel(x - left, y - top) : 0u;
             const double a = qAlpha(t) / 255.0 * opacity;
             auto mix = [&](int c, int b) { return int(std::lround(c * a + b * (1 - a))); };
-            want.setPixel(x, y, qRgb(mix(qRed(t), canvas.red()), mix(qGreen(t), canvas.green()),
-                                     mix(qBlue(t), canvas.blue())));
+            want.setPixel(x, y,
+                          qRgb(mix(qRed(t), canvas.red()), mix(qGreen(t), canvas.green()),
+                               mix(qBlue(t), canvas.blue())));
         }
     const QImage got = fx.image();
     int worst = 0;
