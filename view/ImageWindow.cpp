@@ -121,6 +121,10 @@ ImageWindow::~ImageWindow()
     SetTool(nullptr);
     SetInternalAssistant(nullptr);
     SetHandActive(0);
+    // The children outlive this body (the frame deletes them): a zoom box
+    // losing the focus as the window hides must not reach these slots.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     if (timerId_) {
         killTimer(timerId_);
         timerId_ = 0;
@@ -130,6 +134,7 @@ ImageWindow::~ImageWindow()
     layout_->SetRulersItem(nullptr);
     ReleaseNavigator();
     QCoreApplication::instance()->removeEventFilter(this);
+    layout_->DetachMultiViewport();
     mv_.reset();
     hand_.reset();
 }

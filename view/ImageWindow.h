@@ -200,6 +200,7 @@ private:
     AbstractTool* ToolInCharge() const { return temporaryActive_ ? temporary_ : tool_; }
     bool SetHoveredPane(GPU::FastViewport* pane, const QPoint& globalPos);
     void ClearHoveredPane();
+    void RestoreDividerCursor();
     IPoint PointerInPane() const;
     IPoint ToPane(const QPoint& globalPos) const;
     bool FilterGpuEvent(QEvent* event);
@@ -224,6 +225,7 @@ private:
     ViewAssistant* assistant_ = nullptr;
     int popupCount_ = 0;
     QObject* hovered_ = nullptr; // a pane or the divider viewport
+    bool dividerCursor_ = false; // the divider's cursor is shown over a saved one
     int activity_ = 1;
     bool temporaryActive_ = false;
     AbstractTool* temporary_ = nullptr;

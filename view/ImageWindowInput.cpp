@@ -125,6 +125,7 @@ bool ImageWindow::SetHoveredPane(GPU::FastViewport* pane, const QPoint& globalPo
     GPU::FastViewport* divider = mv_->DividerViewport();
     if (pane == divider) {
         if (GetSplitMode() == 2 && gpu_) {
+            dividerCursor_ = true;
             gpu_->PushCursor();
             gpu_->ApplyCursor(Orvik::Style::loadCursor(GetSplitDirection() == 0 ? "split_hor_cursor.svg"
                                                                                   : "split_ver_cursor.svg"));
@@ -141,6 +142,16 @@ bool ImageWindow::SetHoveredPane(GPU::FastViewport* pane, const QPoint& globalPo
     return true;
 }
 
+// The cursor saved when the pointer came over the divider, given back once.
+void ImageWindow::RestoreDividerCursor()
+{
+    if (!dividerCursor_)
+        return;
+    dividerCursor_ = false;
+    if (gpu_)
+        gpu_->PopCursor();
+}
+
 void ImageWindow::ClearHoveredPane()
 {
     if (!hovered_)
@@ -148,8 +159,7 @@ void ImageWindow::ClearHoveredPane()
     QObject* old = hovered_;
     hovered_ = nullptr;
     if (mv_ && old == mv_->DividerViewport()) {
-        if (gpu_)
-            gpu_->PopCursor();
+        RestoreDividerCursor();
         return;
     }
     if (TakesInput()) {
@@ -196,6 +206,7 @@ void ImageWindow::SetHandActive(int n)
         held_.Clear();
         enterBalance_ = 0;
         hovered_ = nullptr;
+        RestoreDividerCursor();
     }
     AbstractTool* ending = temporary_;
     temporaryActive_ = false;

@@ -41,6 +41,8 @@ public:
     QDoubleSpinBox* ZoomBox() const { return zoomBox_; }
     ScrollBarsJoint* Joint() const { return joint_; }
     void SetRulersItem(Guidelines* rulers) { rulers_ = rulers; }
+    // The window lets go of its multi-viewport before deleting it.
+    void DetachMultiViewport() { mv_ = nullptr; }
 
     // Split modes (0 single, 1 tabbed, 2 split, 3 paired) and directions
     // (0 side by side, 1 stacked).

@@ -10,12 +10,7 @@
 
 #include <QEvent>
 
-#if __has_include("view/Navigator.h")
 #include "view/Navigator.h"
-#define ORVIK_HAS_NAVIGATOR 1
-#else
-#define ORVIK_HAS_NAVIGATOR 0
-#endif
 
 namespace Orvik::DataView {
 
@@ -49,8 +44,6 @@ void ImageWindow::NavigatorDestoryed(QObject*)
     DetachFromNavigator(assistant_);
     navigator_ = nullptr;
 }
-
-#if ORVIK_HAS_NAVIGATOR
 
 bool ImageWindow::NavigatorVisible() const
 {
@@ -102,24 +95,5 @@ void ImageWindow::SetNavigator(Navigator* navigator)
         AttachToNavigator(tool_);
     }
 }
-
-#else
-
-// The navigator panel is not built yet: the window has none.
-bool ImageWindow::NavigatorVisible() const
-{
-    return false;
-}
-
-void ImageWindow::FilterNavigatorEvent(QObject*, int) {}
-
-void ImageWindow::ReleaseNavigator()
-{
-    navigator_ = nullptr;
-}
-
-void ImageWindow::SetNavigator(Navigator*) {}
-
-#endif
 
 } // namespace Orvik::DataView

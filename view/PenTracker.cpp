@@ -31,7 +31,9 @@ const PenState* PenTracker::For(int kind, int button, std::uint32_t buttons, int
 {
     const PenState* answer = nullptr;
     // Differences, not sums: the millisecond count may wrap.
-    auto within = [time](const Slot& s, int window) { return time - s.time < window; };
+    auto within = [time](const Slot& s, int window) {
+        return std::int32_t(std::uint32_t(time) - std::uint32_t(s.time)) < window;
+    };
 
     if (kind == DoubleClick && slots_[Press].state == 2 && within(slots_[Press], kDoubleClick))
         answer = &slots_[Press].pen;
@@ -49,7 +51,8 @@ const PenState* PenTracker::For(int kind, int button, std::uint32_t buttons, int
             const Slot& move = slots_[Move];
             const Slot& press = slots_[Press];
             if (move.state && press.state)
-                answer = move.time - press.time > 0 ? &move.pen : &press.pen;
+                answer = std::int32_t(std::uint32_t(move.time) - std::uint32_t(press.time)) > 0 ? &move.pen
+                                                                                                : &press.pen;
             else if (move.state)
                 answer = &move.pen;
             else if (press.state)

@@ -34,6 +34,7 @@ public:
     bool allowsTemporary = false;
     bool handles = true;
     std::vector<std::string> log;
+    float pressure = -1; // of the last press: -1 without a pen state
 
     std::uint32_t InputFlags() override { return flags; }
     bool AllowsTemporaryTool(bool) override { return allowsTemporary; }
@@ -52,9 +53,10 @@ public:
     void enterEvent(const IPoint&) override { log.push_back("enter"); }
     void leaveEvent(const IPoint&) override { log.push_back("leave"); }
     void mousePressEvent(const IPoint&, std::uint32_t buttons, std::uint32_t modifiers, int button, bool* handled,
-                         int, const DataView::PenState*) override
+                         int, const DataView::PenState* pen) override
     {
         log.push_back(line("press", button, buttons, modifiers));
+        pressure = pen ? pen->pressure : -1.0f;
         *handled = handles;
     }
     void mouseReleaseEvent(const IPoint&, std::uint32_t buttons, std::uint32_t modifiers, int button, bool* handled,

@@ -5,6 +5,12 @@
 
 #include "view/MoveTool.h"
 #include "view/ImageWindowLayout.h"
+#include "view/MultiViewport.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabletEvent>
 
 #include <gtest/gtest.h>
 
@@ -187,4 +193,100 @@ TEST(ImageWindowInput, ClickTogglesTabsWhileTheButtonIsHeld)
     f.release(Qt::LeftButton, 50, 50);
     EXPECT_EQ(w.GetSplitTabbedIndex(), 0);
     w.SetTool(nullptr);
+}
+
+TEST(ImageWindowInput, DividerDragMenuAndDoubleClick)
+{
+    ImageWindowFixture f(4000, 3000);
+    ImageWindow& w = *f.window;
+    w.SetSplitMode(2, 0);
+    QApplication::processEvents();
+    const IRect d = w.GetMultiViewport()->DividerViewport()->ViewportRect();
+    const int x = d.left + 1, y = 40;
+
+    // A right press opens the five shares; "33%" gives pane 0 a third.
+    f.move(x, y);
+    f.press(Qt::RightButton, x, y);
+    QMenu* menu = w.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 5);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("33%"));
+    menu->actions().at(1)->trigger();
+    EXPECT_DOUBLE_EQ(w.GetMultiViewport()->GetDividerPosition(), 0.33);
+    menu->close();
+    f.release(Qt::RightButton, x, y);
+
+    // A double click puts it back in the middle.
+    const int x2 = w.GetMultiViewport()->DividerViewport()->ViewportRect().left + 1;
+    f.move(x2, y);
+    QTest::mouseDClick(f.gpu(), Qt::LeftButton, Qt::NoModifier, f.at(x2, y));
+    EXPECT_DOUBLE_EQ(w.GetMultiViewport()->GetDividerPosition(), 0.5);
+
+    // A left drag moves it with the pointer: pane 1 comes first, so moving
+    // right takes from pane 0.
+    const IRect now = w.GetMultiViewport()->DividerViewport()->ViewportRect();
+    f.move(now.left + 1, y);
+    f.press(Qt::LeftButton, now.left + 1, y);
+    f.move(now.left + 1 + f.gpu()->width() / 10, y);
+    f.release(Qt::LeftButton, now.left + 1 + f.gpu()->width() / 10, y);
+    EXPECT_NEAR(w.GetMultiViewport()->GetDividerPosition(), 0.4, 0.01);
+}
+
+TEST(ImageWindowInput, HoverTakesTheFocusOnlyInTheInnerArea)
+{
+    ImageWindowFixture f(400, 300);
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    edit->setFocus();
+    QApplication::setActiveWindow(f.window.get());
+    f.window->activateWindow();
+    QWidget* before = QApplication::focusWidget();
+    f.move(2, 2); // within the outer tenth
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    f.move(f.gpu()->width() / 2, f.gpu()->height() / 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.gpu());
+
+    // Never from inside a widget tree that protects its focus.
+    f.window->GetLayout()->ZoomBox()->setFocus();
+    f.window->GetLayout()->ZoomBox()->setProperty("_ProtectFocus_", true);
+    f.move(f.gpu()->width() / 2 + 1, f.gpu()->height() / 2);
+    EXPECT_EQ(QApplication::focusWidget(), f.window->GetLayout()->ZoomBox());
+}
+
+TEST(ImageWindowInput, PressesCarryTheTabletsData)
+{
+    ImageWindowFixture f(400, 300);
+    RecordingTool tool;
+    f.window->SetTool(&tool);
+    f.move(50, 50);
+    auto tablet = [&](QEvent::Type type, QObject* to, qreal pressure) {
+        const QPointF p(50, 50);
+        QTabletEvent e(type, p, QPointF(f.gpu()->mapToGlobal(QPoint(50, 50))), int(QTabletEvent::Stylus),
+                       int(QTabletEvent::Pen), pressure, 0, 0, 0, 0, 0, Qt::NoModifier, 1, Qt::LeftButton,
+                       Qt::LeftButton);
+        QApplication::sendEvent(to, &e);
+    };
+    auto click = [&] {
+        f.press(Qt::LeftButton, 50, 50);
+        f.release(Qt::LeftButton, 50, 50);
+    };
+    // No tablet near: no pen state.
+    click();
+    EXPECT_EQ(tool.pressure, -1.0f);
+    // Right after a tablet press: its pressure.
+    tablet(QEvent::TabletEnterProximity, qApp, 0);
+    tablet(QEvent::TabletPress, f.gpu(), 0.4);
+    f.now += 20;
+    click();
+    EXPECT_FLOAT_EQ(tool.pressure, 0.4f);
+    // Long after, the pen still near: the default record.
+    f.now += 1000;
+    click();
+    EXPECT_FLOAT_EQ(tool.pressure, 1.0f);
+    tablet(QEvent::TabletLeaveProximity, qApp, 0);
+    click();
+    EXPECT_EQ(tool.pressure, -1.0f);
+    f.window->SetTool(nullptr);
 }

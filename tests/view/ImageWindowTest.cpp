@@ -69,6 +69,12 @@ TEST(ImageWindow, SplitPanesAndDividerInTheGpuWidget)
     EXPECT_EQ(w.GetMultiViewport()->DividerViewport()->ViewportRect(), before);
     EXPECT_EQ(w.MasterViewport()->ViewportRect().left, 0);
 
+    // Paired: the divider sits in the middle whatever the stored position, titles shown.
+    w.SetSplitMode(3, 0);
+    EXPECT_EQ(w.GetMultiViewport()->DividerViewport()->ViewportRect(), IRect(100, 0, 103, h));
+    EXPECT_EQ(layout.PaneCaptionText(1), QStringLiteral("Before"));
+    w.SetSplitMode(2, 0);
+
     // Tabbed: the tabs take the top row; the shown pane fills the widget
     // (the window grows to the tabs' minimum width).
     w.SetSplitSwapped(false);
