@@ -191,6 +191,16 @@ bool AbstractTool::IsActiveOnView() const
     return inCharge && window_->HasImage();
 }
 
+GPU::FastViewport* AbstractTool::CurrentViewport() const
+{
+    return window_ ? window_->CurrentViewport() : nullptr;
+}
+
+GPU::FastViewport* AbstractTool::MasterViewport() const
+{
+    return window_ ? window_->MasterViewport() : nullptr;
+}
+
 void AbstractTool::stopAutoScroll()
 {
     autoScrollVX_ = autoScrollVY_ = 0.0;

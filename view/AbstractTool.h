@@ -15,6 +15,10 @@
 
 class QObject;
 
+namespace Orvik::GPU {
+class FastViewport;
+}
+
 namespace Orvik::DataView {
 
 class Navigator;
@@ -112,6 +116,9 @@ public:
     void AccumulateWheel(int delta);
     void HideSnapMarker();
     bool IsActiveOnView() const;
+    // The window's current pane and its first pane; null without a window.
+    GPU::FastViewport* CurrentViewport() const;
+    GPU::FastViewport* MasterViewport() const;
 
     // Scrolling while a drag leaves the view. The owner is the QObject that
     // receives the timer; its timerEvent calls AutoScrollStep.

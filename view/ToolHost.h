@@ -12,6 +12,7 @@
 
 namespace Orvik::GPU {
 class Decoration;
+class FastViewport;
 class GPUWidget;
 } // namespace Orvik::GPU
 
@@ -24,6 +25,9 @@ public:
     virtual ~ToolHost() = default;
 
     virtual GPU::GPUWidget* GetGPUWidget() const = 0;
+    // Pane 0, and the current pane (null when there is none).
+    virtual GPU::FastViewport* MasterViewport() const = 0;
+    virtual GPU::FastViewport* CurrentViewport() const = 0;
     // 0 or 1; anything else (the divider, none) has no pane.
     virtual int CurrentPaneIndex() const = 0;
     virtual bool HasImage() const = 0;

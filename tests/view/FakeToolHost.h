@@ -39,6 +39,8 @@ public:
     std::function<DPoint(const DPoint&, int*, int*)> snap;
 
     GPU::GPUWidget* GetGPUWidget() const override { return widget; }
+    GPU::FastViewport* MasterViewport() const override { return nullptr; }
+    GPU::FastViewport* CurrentViewport() const override { return nullptr; }
     int CurrentPaneIndex() const override { return pane; }
     bool HasImage() const override { return !image.isEmpty(); }
     ISize GetImageSize() const override { return image; }
