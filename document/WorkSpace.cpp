@@ -32,6 +32,10 @@ WorkSpace::~WorkSpace()
 {
     // Results of the thumbnail thread come to this object: it ends first.
     thumbnailJob_.reset();
+    // The views must not keep showing the composite that goes with us.
+    if (windowConnected_)
+        ConnectImageWindow(nullptr);
+    ConnectNavigator(nullptr);
     if (sceneGraph_)
         sceneGraph_->Reset();
     disconnect(this, nullptr, this, nullptr);

@@ -13,6 +13,7 @@
 #include "document/DocumentData.h"
 #include "document/UndoTree.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,7 @@ class ShapesLayer;
 class SmartObjectLayer;
 class TextOnPathLayer;
 class WorkSpaceClient;
+class WorkSpaceNavigator;
 class WorkSpaceWindow;
 namespace Detail {
 class cSceneGraph;
@@ -191,6 +193,13 @@ public:
     const std::shared_ptr<WorkSpaceClient>& GetTool() const { return tool_; }
     void SetFilter(std::shared_ptr<WorkSpaceClient> filter);
     void SetImageWindow(WorkSpaceWindow* window) { window_ = window; }
+    WorkSpaceWindow* ImageWindow() const { return window_; }
+    WorkSpaceNavigator* Navigator() const { return navigator_; }
+    // The window and navigator that show the composite (WorkSpaceView.cpp):
+    // set, change or (null) drop them; the workspace follows the window's
+    // view and gives the master pane its own colours back when it goes.
+    void ConnectImageWindow(WorkSpaceWindow* window);
+    void ConnectNavigator(WorkSpaceNavigator* navigator);
     // The overlay of the active path, made by the view with its decorations.
     void SetPathOverlay(std::unique_ptr<PathOverlay> overlay);
     PathOverlay* GetPathOverlay() const { return pathOverlay_.get(); }
@@ -245,6 +254,11 @@ signals:
     void WorkSpaceChanges(int changes);
 
 private slots:
+    void ImageWindowEffectSchemeChanged(int effect);
+    void ImageWindowSetBaseImage();
+    void ImageWindowZoomed(double imageZoom);
+    void ImageWindowMoved(const Orvik::DPoint& imagePivot);
+    void ImageWindowSized(const Orvik::ISize& viewportSize);
     void EmitRemove_NIG_Filter();
     void SG_Validated(const Orvik::Document::DocumentData* forDoc);
     void SignalFromThumbnailThread(int tag, const void* job);
@@ -263,6 +277,8 @@ private:
     bool rollBackTransaction();
     void restoreActiveLayers();
     void startThumbnails();
+    void releaseImageWindow();
+    void updatePathOverlayTransform();
 
     DocPtr document_;
     std::uint32_t savedTag_ = 0;
@@ -290,6 +306,13 @@ private:
     std::unique_ptr<Detail::cSceneGraph> sceneGraph_;
     std::unique_ptr<Detail::ThumbnailThread> thumbnailJob_;
     int rolledBackBits_ = 0;
+    // The view hookup (WorkSpaceView.cpp).
+    WorkSpaceNavigator* navigator_ = nullptr;
+    QColor savedCanvas_;
+    QColor savedCheckerFirst_;
+    QColor savedCheckerSecond_;
+    int savedCheckerSize_ = 0;
+    bool windowConnected_ = false;
 };
 
 } // namespace Orvik::Document

@@ -10,9 +10,13 @@
 
 #include <cstdint>
 
+class QObject;
+
 namespace Orvik::Document {
 
 class WorkSpaceCanvasTool;
+class WorkSpaceNavigator;
+class WorkSpaceViewport;
 
 class WorkSpaceWindow {
 public:
@@ -32,6 +36,14 @@ public:
     virtual void ShowActiveLayerOverlay(bool show, int itemKind) = 0;
     // The canvas tool the window drives with its events; null for none.
     virtual void SetTool(WorkSpaceCanvasTool* tool) { (void)tool; }
+
+    // For ConnectImageWindow: the object that emits the view's changes
+    // (EffectSchemeChanged(int), SetBaseImage(), ImageZoomed(double),
+    // ViewportMoved(Orvik::DPoint), ViewportSized(Orvik::ISize)), the master
+    // pane, and the navigator the window follows (null: none).
+    virtual QObject* ViewSignals() { return nullptr; }
+    virtual WorkSpaceViewport* MasterView() { return nullptr; }
+    virtual void SetNavigator(WorkSpaceNavigator*) {}
 };
 
 // A tool or filter bound to the workspace.
@@ -48,6 +60,13 @@ public:
     virtual QVariant Property(const char* name) const = 0;
     // A tool whose path the overlay must follow after a commit.
     virtual bool PathOverlayFollows() const { return false; }
+
+    // Its canvas part joins or leaves the window the workspace is shown in.
+    virtual void AttachToWindow(WorkSpaceWindow*) {}
+    virtual void DetachFromWindow() {}
+    // Whether it follows the image size (a filter always does), and the size.
+    virtual bool FollowsImageSize() const { return false; }
+    virtual void SetImageSize(const ISize&) {}
 };
 
 } // namespace Orvik::Document

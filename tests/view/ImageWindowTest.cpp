@@ -1,0 +1,245 @@
+// The image window: layout of panes and divider in the split modes, scroll
+// bars and zoom box in step with the view, one settled-view report per
+// burst of changes, the progress widget over the view, and tools let go
+// when the window goes.
+#include "ImageWindowFixture.h"
+
+#include "gui/widgets/OrvikStyledPushBTab.h"
+#include "view/ImageWindowGeometry.h"
+#include "view/ImageWindowLayout.h"
+#include "view/MultiViewport.h"
+
+#include <QDoubleSpinBox>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Orvik;
+using namespace Orvik::DataView;
+using Orvik::Test::ImageWindowFixture;
+using Orvik::Test::RecordingTool;
+
+namespace {
+
+// A window whose GPU widget is exactly gpuWidth wide (classic style: one
+// pixel of margin on each side, the vertical bar and one more pixel).
+std::unique_ptr<ImageWindowFixture> windowWithGpuWidth(int gpuWidth)
+{
+    auto f = std::make_unique<ImageWindowFixture>(600, 400, 600, 300);
+    const int bar = f->window->GetLayout()->VerticalBar()->sizeHint().width();
+    f->window->resize(gpuWidth + 3 + bar, 300);
+    QApplication::processEvents();
+    return f;
+}
+
+} // namespace
+
+TEST(ImageWindow, SplitPanesAndDividerInTheGpuWidget)
+{
+    auto f = windowWithGpuWidth(203);
+    ASSERT_EQ(f->gpu()->width(), 203);
+    const int h = f->gpu()->height();
+    ImageWindow& w = *f->window;
+
+    // Single: the master pane fills the widget.
+    EXPECT_EQ(w.MasterViewport()->ViewportRect(), IRect(0, 0, 203, h));
+
+    w.SetSplitMode(2, 0);
+    ASSERT_NE(w.SlaveViewport(), nullptr);
+    EXPECT_EQ(w.SlaveViewport()->ViewportRect(), IRect(0, 0, 100, h));
+    EXPECT_EQ(w.GetMultiViewport()->DividerViewport()->ViewportRect(), IRect(100, 0, 103, h));
+    EXPECT_EQ(w.MasterViewport()->ViewportRect(), IRect(103, 0, 203, h));
+    EXPECT_EQ(f->window->GetLayout()->PaneCaptionText(0), QStringLiteral("After"));
+
+    // The divider stops at 0.1 and 0.9 whichever way it is dragged.
+    ImageWindowLayout& layout = *w.GetLayout();
+    layout.BeginDividerDrag({100, 10});
+    layout.DragDivider({-1000, 10});
+    EXPECT_DOUBLE_EQ(w.GetMultiViewport()->GetDividerPosition(), 0.9);
+    layout.EndDividerDrag({5000, 10});
+    EXPECT_DOUBLE_EQ(w.GetMultiViewport()->GetDividerPosition(), 0.1);
+
+    // Exchanging the panes keeps the divider where it was on screen.
+    layout.SetDividerPosition(0.3);
+    const IRect before = w.GetMultiViewport()->DividerViewport()->ViewportRect();
+    w.SetSplitSwapped(true);
+    EXPECT_NEAR(w.GetMultiViewport()->GetDividerPosition(), 0.7, 1e-12);
+    EXPECT_EQ(w.GetMultiViewport()->DividerViewport()->ViewportRect(), before);
+    EXPECT_EQ(w.MasterViewport()->ViewportRect().left, 0);
+
+    // Paired: the divider sits in the middle whatever the stored position, titles shown.
+    w.SetSplitMode(3, 0);
+    EXPECT_EQ(w.GetMultiViewport()->DividerViewport()->ViewportRect(), IRect(100, 0, 103, h));
+    EXPECT_EQ(layout.PaneCaptionText(1), QStringLiteral("Before"));
+    w.SetSplitMode(2, 0);
+
+    // Tabbed: the tabs take the top row; the shown pane fills the widget
+    // (the window grows to the tabs' minimum width).
+    w.SetSplitSwapped(false);
+    w.SetSplitMode(1, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(layout.Tab(0)->isVisibleTo(&w));
+    EXPECT_LT(layout.Tab(1)->geometry().left(), layout.Tab(0)->geometry().left());
+    EXPECT_GE(f->gpu()->y(), layout.Tab(0)->geometry().bottom());
+    EXPECT_EQ(w.MasterViewport()->ViewportRect(), IRect(0, 0, f->gpu()->width(), f->gpu()->height()));
+    EXPECT_TRUE(w.MasterViewport()->IsVisible());
+    EXPECT_FALSE(w.SlaveViewport()->IsVisible());
+    EXPECT_TRUE(layout.PaneCaptionText(0).isEmpty());
+
+    // Back to single: no tabs, no titles.
+    w.SetSplitMode(0, 0);
+    EXPECT_FALSE(layout.Tab(0)->isVisibleTo(&w));
+    QApplication::processEvents();
+    EXPECT_EQ(w.MasterViewport()->ViewportRect(), IRect(0, 0, f->gpu()->width(), h));
+}
+
+TEST(ImageWindow, SameSplitModeOnlyChangesTheDirection)
+{
+    ImageWindowFixture f(300, 200);
+    ImageWindow& w = *f.window;
+    w.SetSplitMode(2, 0);
+    QSignalSpy mode(&w, &ImageWindow::SplitModeChanged);
+    QSignalSpy dir(&w, &ImageWindow::SplitDirectionChanged);
+    w.SetSplitMode(2, 1);
+    w.SetSplitMode(2, 1);
+    EXPECT_EQ(mode.count(), 0);
+    ASSERT_EQ(dir.count(), 2); // also when the direction is unchanged
+    EXPECT_EQ(dir.at(1).at(0).toInt(), 1);
+    EXPECT_EQ(w.GetSplitDirection(), 1);
+    EXPECT_EQ(w.GetLayout()->Arrangement(), 2);
+}
+
+TEST(ImageWindow, ScrollBarsFollowZoomAndPan)
+{
+    ImageWindowFixture f(1000, 800);
+    ImageWindow& w = *f.window;
+    QScrollBar* h = w.GetLayout()->HorizontalBar();
+    QScrollBar* v = w.GetLayout()->VerticalBar();
+    const ISize pane = w.MasterViewport()->GetViewportSize();
+
+    w.SetImagePivotZoom(DPoint{500, 400}, 0.5);
+    EXPECT_EQ(h->maximum(), 50000 - pane.width * 100);
+    EXPECT_EQ(v->maximum(), 40000 - pane.height * 100);
+    EXPECT_EQ(h->pageStep(), pane.width * 100);
+    EXPECT_EQ(h->singleStep(), 50);
+    const DPoint origin = w.MasterViewport()->ImageToView(DPoint{0, 0});
+    EXPECT_EQ(h->value(), int(std::round(-100 * origin.x)));
+    EXPECT_EQ(v->value(), int(std::round(-100 * origin.y)));
+
+    // Panning moves the sliders; moving a slider pans.
+    w.SetImagePivot(DPoint{300, 250});
+    EXPECT_EQ(h->value(), int(std::round(-100 * w.MasterViewport()->ImageToView(DPoint{0, 0}).x)));
+    h->setValue(0);
+    EXPECT_NEAR(w.MasterViewport()->ImageToView(DPoint{0, 0}).x, 0.0, 0.5);
+
+    // Smaller than the pane: no travel either way.
+    w.SetImageZoom(0.1);
+    EXPECT_EQ(h->maximum(), 0);
+    EXPECT_EQ(v->maximum(), 0);
+}
+
+TEST(ImageWindow, ZoomBoxIgnoresATypedZoomWithinTolerance)
+{
+    ImageWindowFixture f(1000, 800);
+    ImageWindow& w = *f.window;
+    w.SetImageZoom(1.0);
+    f.settle();
+    QDoubleSpinBox* box = w.GetLayout()->ZoomBox();
+    EXPECT_DOUBLE_EQ(box->value(), 100.0);
+
+    box->setValue(100.05);
+    emit box->editingFinished();
+    EXPECT_DOUBLE_EQ(w.GetImageZoom(), 1.0);
+    EXPECT_EQ(w.UpdateTimerId(), 0);
+
+    box->setValue(150);
+    emit box->editingFinished();
+    EXPECT_DOUBLE_EQ(w.GetImageZoom(), 1.5);
+    EXPECT_NE(w.UpdateTimerId(), 0);
+}
+
+TEST(ImageWindow, BurstOfViewChangesGivesOneSettledReport)
+{
+    ImageWindowFixture f(1000, 800);
+    ImageWindow& w = *f.window;
+    RecordingTool tool;
+    w.SetTool(&tool);
+    f.settle();
+    QSignalSpy settled(&w, &ImageWindow::DefferedUpdate);
+    w.SetImageZoom(2.0);
+    w.SetImagePivot(DPoint{200, 100});
+    w.Fit2Viewport();
+    w.SetImageZoom(0.5);
+    f.settle();
+    EXPECT_EQ(settled.count(), 1);
+    EXPECT_EQ(tool.calls("finished").size(), 1u);
+    EXPECT_DOUBLE_EQ(w.GetLayout()->ZoomBox()->value(), 50.0);
+
+    // An unchanged view: the timer runs again but reports nothing.
+    w.Fit2Viewport();
+    w.Fit2Viewport();
+    f.settle();
+    const int after = settled.count();
+    w.Fit2Viewport();
+    EXPECT_NE(w.UpdateTimerId(), 0);
+    f.settle();
+    EXPECT_EQ(settled.count(), after);
+    w.SetTool(nullptr);
+}
+
+TEST(ImageWindow, ProgressWidgetFloatsOverTheTopOfTheView)
+{
+    ImageWindowFixture f(300, 200);
+    ImageWindow& w = *f.window;
+    QWidget progress;
+    progress.resize(50, 10);
+    w.SetProgressWidget(&progress, 0);
+    QTest::qWait(20);
+    ASSERT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.geometry(), QRect(f.gpu()->mapToGlobal(QPoint(0, 0)), QSize(f.gpu()->width(), 24)));
+    EXPECT_EQ(progress.windowFlags(), Qt::Tool | Qt::FramelessWindowHint);
+
+    // Hidden with the window, and back with it.
+    w.hide();
+    EXPECT_FALSE(progress.isVisible());
+    w.show();
+    EXPECT_TRUE(progress.isVisible());
+
+    // Set while the window is hidden: shown when the window is.
+    w.SetProgressWidget(nullptr, 0);
+    EXPECT_FALSE(progress.isVisible());
+    w.hide();
+    w.SetProgressWidget(&progress, 0);
+    QTest::qWait(20);
+    EXPECT_FALSE(progress.isVisible());
+    w.show();
+    EXPECT_TRUE(progress.isVisible());
+    w.SetProgressWidget(nullptr, 0);
+
+    // A widget that another widget's layout places is refused.
+    QWidget host;
+    auto* hostLayout = new QVBoxLayout(&host);
+    auto* placed = new QWidget;
+    hostLayout->addWidget(placed);
+    w.SetProgressWidget(placed, 0);
+    EXPECT_EQ(w.GetProgressWidget(), nullptr);
+    EXPECT_EQ(placed->parentWidget(), &host);
+}
+
+TEST(ImageWindow, ToolsAreLetGoWhenTheWindowGoes)
+{
+    // A tool outliving its window must not keep a pointer to it: its next
+    // detach would use the dead window.
+    RecordingTool tool;
+    {
+        ImageWindowFixture f(100, 100);
+        f.window->SetTool(&tool);
+        EXPECT_EQ(tool.Window(), f.window.get());
+    }
+    EXPECT_EQ(tool.Window(), nullptr);
+    EXPECT_EQ(tool.calls("detach").size(), 1u);
+    tool.DetachWindow();
+}

@@ -1,0 +1,182 @@
+// The navigator over an image window: zoom controls and the window's zoom
+// in step, the zoom box's text, the frame around the visible part (through
+// the ratio of a reduced navigator image), clicking and dragging the frame.
+#include "ImageWindowFixture.h"
+
+#include "gui/widgets/SkinnedSlider.h"
+#include "view/MultiViewport.h"
+#include "view/Navigator.h"
+#include "view/ZoomSteps.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Orvik;
+using namespace Orvik::DataView;
+
+namespace {
+
+constexpr double kPivotSnap = 0.5 / 4.0 + 1e-9;
+
+// An image window over a 600 × 400 image with a shown navigator that
+// follows it and shows navImage (the same pyramid unless given).
+struct NavigatorFixture {
+    Orvik::Test::ImageWindowFixture f{600, 400, 400, 300};
+    std::unique_ptr<DataStorage::DataPyramid> reduced;
+    std::unique_ptr<Navigator> nav;
+
+    explicit NavigatorFixture(bool reducedImage = false)
+    {
+        nav = std::make_unique<Navigator>();
+        nav->resize(220, 260);
+        nav->show();
+        QApplication::processEvents();
+        DataStorage::DataPyramid* shown = f.image.get();
+        if (reducedImage) {
+            using namespace DataStorage;
+            const PixelFormat pf({kChRed, kChGreen, kChBlue}, kTypeUInt8);
+            reduced = std::make_unique<DataPyramid>(pf, ISize{300, 200}, ProfileRef());
+            shown = reduced.get();
+        }
+        nav->Viewport()->ConnectSource(shown, DPoint{0, 0}, 0, 1.0f);
+        f.window->SetNavigator(nav.get());
+        QApplication::processEvents();
+    }
+    ~NavigatorFixture()
+    {
+        f.window->SetNavigator(nullptr);
+        nav.reset();
+    }
+    QString boxText() const { return nav->ZoomBox()->currentText(); }
+    void typeZoom(const QString& text)
+    {
+        nav->ZoomBox()->setEditText(text);
+        nav->OnZoomEdit();
+    }
+    // The frame's rectangle in navigator view pixels (its translation and area).
+    DRect frameRect()
+    {
+        GPU::Decoration& d = nav->FrameDecoration();
+        const DPoint origin = d.Transform().map({0, 0});
+        const DRect area = d.FindShape(0, -1)->bounds();
+        return {origin.x + area.left, origin.y + area.top, origin.x + area.right, origin.y + area.bottom};
+    }
+};
+
+TEST(NavigatorTest, SliderAndZoomBoxFollowTheWindowsZoom)
+{
+    NavigatorFixture n;
+    struct Case {
+        int slider;
+        double zoom;
+        const char* text;
+    };
+    const Case cases[] = {{80000, 1.0, "100%"}, {0, 0.01, "1%"}, {160000, 64.0, "6400%"}};
+    for (const Case& c : cases) {
+        n.nav->ZoomSlider()->setValue(c.slider);
+        EXPECT_DOUBLE_EQ(n.f.window->GetImageZoom(), c.zoom) << c.slider;
+        EXPECT_EQ(n.boxText(), QString::fromLatin1(c.text)) << c.slider;
+        EXPECT_EQ(n.nav->ZoomSlider()->value(), c.slider);
+    }
+}
+
+TEST(NavigatorTest, TypedZoomIsReadWithOrWithoutPercent)
+{
+    NavigatorFixture n;
+    n.typeZoom(QStringLiteral("250"));
+    EXPECT_DOUBLE_EQ(n.f.window->GetImageZoom(), 2.5);
+    EXPECT_EQ(n.boxText(), QStringLiteral("250%"));
+    n.typeZoom(QStringLiteral("50%"));
+    EXPECT_DOUBLE_EQ(n.f.window->GetImageZoom(), 0.5);
+    const DPoint pivot = n.f.window->GetImagePivot();
+    n.typeZoom(QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(n.f.window->GetImageZoom(), 0.5);
+    EXPECT_EQ(n.f.window->GetImagePivot(), pivot);
+}
+
+TEST(NavigatorTest, FitEntryFitsTheWindowAndShowsTheResultingZoom)
+{
+    NavigatorFixture n;
+    n.typeZoom(n.nav->FitText());
+    const double zoom = n.f.window->GetImageZoom();
+    EXPECT_LT(zoom, 1.0);
+    const ISize pane = n.f.window->MasterViewport()->GetViewportSize();
+    EXPECT_NEAR(zoom, std::min(pane.width / 600.0, pane.height / 400.0), 1e-3);
+    EXPECT_EQ(n.boxText(), QStringLiteral("%1%").arg(std::round(zoom * 1000.0) / 10.0));
+}
+
+TEST(NavigatorTest, FrameCoversTheVisiblePartThroughTheRatios)
+{
+    for (bool reducedImage : {false, true}) {
+        NavigatorFixture n(reducedImage);
+        EXPECT_DOUBLE_EQ(n.nav->Ratios().x, reducedImage ? 2.0 : 1.0);
+        n.f.window->SetImageZoom(2.0, true);
+        QApplication::processEvents();
+        ASSERT_TRUE(n.nav->FrameDecoration().IsVisible());
+        const DRect visible = n.f.window->GetVisibleImageRect(true);
+        const DPoint r = n.nav->Ratios();
+        const DRect expected = n.nav->Viewport()->MapRectToView(
+            DRect(visible.left / r.x, visible.top / r.y, visible.right / r.x, visible.bottom / r.y));
+        const DRect frame = n.frameRect();
+        // One pixel around the visible part, on the outline's inclusive edges.
+        EXPECT_NEAR(frame.left, expected.left - 1, 1.0) << reducedImage;
+        EXPECT_NEAR(frame.top, expected.top - 1, 1.0) << reducedImage;
+        EXPECT_NEAR(frame.right, expected.right + 1, 1.0) << reducedImage;
+        EXPECT_NEAR(frame.bottom, expected.bottom + 1, 1.0) << reducedImage;
+        EXPECT_TRUE(n.nav->ShadeDecoration().IsVisible());
+    }
+}
+
+TEST(NavigatorTest, ClickOutsideTheFrameCentresTheWindowThere)
+{
+    NavigatorFixture n;
+    n.f.window->SetImageZoom(4.0, true);
+    QApplication::processEvents();
+    const DPoint target{150, 120};
+    const DPoint v = n.nav->Viewport()->ImageToView(target);
+    QTest::mousePress(n.nav->GpuWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(int(v.x), int(v.y)));
+    const DPoint expected = n.nav->Viewport()->ViewToImage(DPoint{double(int(v.x)), double(int(v.y))});
+    // The window keeps its offset on whole view pixels: a quarter image pixel at zoom 4.
+    EXPECT_NEAR(n.f.window->GetImagePivot().x, expected.x, kPivotSnap);
+    EXPECT_NEAR(n.f.window->GetImagePivot().y, expected.y, kPivotSnap);
+    QTest::mouseRelease(n.nav->GpuWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(int(v.x), int(v.y)));
+    EXPECT_FALSE(n.nav->IsDragging());
+}
+
+TEST(NavigatorTest, DraggingTheFramePansTheWindowByThePointersTravel)
+{
+    NavigatorFixture n;
+    n.f.window->SetImageZoom(4.0, true);
+    QApplication::processEvents();
+    const DPoint pivot = n.f.window->GetImagePivot();
+    const DPoint c = n.nav->Viewport()->ImageToView(pivot);
+    const QPoint grab(int(std::lround(c.x)), int(std::lround(c.y)));
+    QTest::mousePress(n.nav->GpuWidget(), Qt::LeftButton, Qt::NoModifier, grab);
+    EXPECT_TRUE(n.nav->IsDragging());
+    EXPECT_EQ(n.f.window->GetImagePivot(), pivot); // grabbed inside: no jump
+    QMouseEvent move(QEvent::MouseMove, grab + QPoint(10, 5), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(n.nav->GpuWidget(), &move);
+    const double s = n.nav->Viewport()->GetScale();
+    EXPECT_NEAR(n.f.window->GetImagePivot().x, pivot.x + 10 / s, kPivotSnap);
+    EXPECT_NEAR(n.f.window->GetImagePivot().y, pivot.y + 5 / s, kPivotSnap);
+    QTest::mouseRelease(n.nav->GpuWidget(), Qt::LeftButton, Qt::NoModifier, grab + QPoint(10, 5));
+    EXPECT_FALSE(n.nav->IsDragging());
+}
+
+TEST(NavigatorTest, ControlsAreDisabledWithoutAFollowedImage)
+{
+    NavigatorFixture n;
+    EXPECT_TRUE(n.nav->ZoomSlider()->isEnabled());
+    n.f.window->SetNavigator(nullptr);
+    EXPECT_FALSE(n.nav->ZoomSlider()->isEnabled());
+    EXPECT_FALSE(n.nav->FrameDecoration().IsVisible());
+    const double zoom = n.f.window->GetImageZoom();
+    n.nav->OnZoomButtonIn();
+    EXPECT_EQ(n.f.window->GetImageZoom(), zoom);
+}
+
+} // namespace

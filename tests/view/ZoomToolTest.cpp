@@ -1,0 +1,137 @@
+#include "view/ZoomTool.h"
+
+#include "FakeToolHost.h"
+#include "view/ViewToolSupport.h"
+#include "view/ZoomSteps.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvik;
+using namespace Orvik::DataView;
+
+namespace {
+
+struct ZoomFixture {
+    GPU::GPUWidget widget;
+    Orvik::Test::FakeToolHost host;
+    ZoomTool tool;
+    bool handled = false;
+
+    ZoomFixture()
+    {
+        host.widget = &widget;
+        host.current = &tool;
+        tool.AttachWindow(&host);
+    }
+    ~ZoomFixture() { tool.DetachWindow(); }
+    void key(int code, bool down = true)
+    {
+        handled = false;
+        if (down)
+            tool.keyPressEvent(code, 0, false, &handled, 0);
+        else
+            tool.keyReleaseEvent(code, 0, false, &handled, 0);
+    }
+    void drag(IPoint from, IPoint to)
+    {
+        handled = false;
+        tool.mousePressEvent(from, 1, 0, 1, &handled, 0, nullptr);
+        tool.mouseMoveEvent(to, 1, 0, &handled, 0, nullptr);
+        tool.mouseReleaseEvent(to, 0, 0, 1, &handled, 0, nullptr);
+    }
+    QImage cursorImage() const { return widget.cursor().pixmap().toImage(); }
+};
+
+TEST(ZoomToolTest, SmallDragCountsAsAClick)
+{
+    ZoomFixture f;
+    const DPoint under = f.host.ViewToImage({40, 40});
+    f.drag({40, 40}, {55, 55});
+    EXPECT_TRUE(f.handled);
+    EXPECT_FALSE(f.tool.Band().IsVisible());
+    EXPECT_TRUE(f.host.fitted.empty());
+    EXPECT_DOUBLE_EQ(f.host.zoom, nextZoomStep(1.0));
+    const DPoint still = f.host.ViewToImage({40, 40});
+    EXPECT_NEAR(still.x, under.x, 1e-9);
+    EXPECT_NEAR(still.y, under.y, 1e-9);
+}
+
+TEST(ZoomToolTest, LargerDragZoomsToTheRectangle)
+{
+    ZoomFixture f;
+    f.tool.mousePressEvent({20, 10}, 1, 0, 1, &f.handled, 0, nullptr);
+    f.tool.mouseMoveEvent({30, 25}, 1, 0, &f.handled, 0, nullptr);
+    EXPECT_FALSE(f.tool.Band().IsVisible());
+    f.tool.mouseMoveEvent({120, 70}, 1, 0, &f.handled, 0, nullptr);
+    EXPECT_TRUE(f.tool.Band().IsVisible());
+    EXPECT_TRUE(f.host.IsConnected(0, &f.tool.Band()));
+    f.tool.mouseReleaseEvent({120, 70}, 0, 0, 1, &f.handled, 0, nullptr);
+    EXPECT_FALSE(f.tool.Band().IsVisible());
+    ASSERT_EQ(f.host.fitted.size(), 1u);
+    // View (20, 10)-(120, 70) at zoom 1 around pivot (500, 400) in a 200x100 pane.
+    EXPECT_EQ(f.host.fitted[0], IRect(420, 360, 520, 420));
+    EXPECT_EQ(f.host.timerRestarts, 1);
+}
+
+TEST(ZoomToolTest, HoldingZoomsContinuouslyAndTheReleaseAddsNoStep)
+{
+    ZoomFixture f;
+    f.tool.mousePressEvent({40, 40}, 1, 0, 1, &f.handled, 0, nullptr);
+    f.tool.OnHoldTimeout();
+    ASSERT_TRUE(f.tool.IsZoomingContinuously());
+    f.tool.OnZoomTick();
+    const double zoom = f.host.zoom;
+    EXPECT_GT(zoom, 1.0);
+    f.tool.mouseReleaseEvent({40, 40}, 0, 0, 1, &f.handled, 0, nullptr);
+    EXPECT_EQ(f.host.zoom, zoom);
+    EXPECT_FALSE(f.tool.IsZoomingContinuously());
+}
+
+TEST(ZoomToolTest, ClickAtTheMaximumChangesNothingAndShowsTheEmptyCursor)
+{
+    ZoomFixture f;
+    f.host.zoom = maxZoom();
+    f.tool.OnImageZoomed(maxZoom());
+    EXPECT_EQ(f.cursorImage(), ViewToolCursors::get().zoomNone.pixmap().toImage());
+    f.drag({40, 40}, {40, 40});
+    EXPECT_EQ(f.host.zoomCalls, 0);
+    EXPECT_GE(f.host.snapFeedbackHidden, 1);
+    EXPECT_EQ(f.cursorImage(), ViewToolCursors::get().zoomNone.pixmap().toImage());
+}
+
+TEST(ZoomToolTest, AltZoomsOutAndControlPans)
+{
+    ZoomFixture f;
+    f.key(ToolKeys::kAlt);
+    EXPECT_TRUE(f.tool.IsZoomOut());
+    EXPECT_EQ(f.cursorImage(), ViewToolCursors::get().zoomOut.pixmap().toImage());
+    f.drag({40, 40}, {40, 40});
+    EXPECT_DOUBLE_EQ(f.host.zoom, previousZoomStep(1.0));
+    f.key(ToolKeys::kAlt, false);
+    f.key(ToolKeys::kControl);
+    EXPECT_TRUE(f.tool.IsPanning());
+    const double zoom = f.host.zoom;
+    const DPoint pivot = f.host.pivot;
+    f.drag({40, 40}, {60, 30});
+    EXPECT_EQ(f.host.zoom, zoom);
+    EXPECT_DOUBLE_EQ(f.host.pivot.x, pivot.x - 20 / zoom);
+    EXPECT_DOUBLE_EQ(f.host.pivot.y, pivot.y + 10 / zoom);
+    f.key(ToolKeys::kControl, false);
+    EXPECT_FALSE(f.tool.IsPanning());
+}
+
+TEST(ZoomToolTest, EscapeCancelsTheRectangle)
+{
+    ZoomFixture f;
+    f.tool.mousePressEvent({20, 10}, 1, 0, 1, &f.handled, 0, nullptr);
+    f.tool.mouseMoveEvent({120, 70}, 1, 0, &f.handled, 0, nullptr);
+    ASSERT_TRUE(f.tool.Band().IsVisible());
+    f.key(ToolKeys::kEscape);
+    EXPECT_FALSE(f.tool.Band().IsVisible());
+    EXPECT_FALSE(f.tool.IsPressed());
+    f.tool.mouseReleaseEvent({120, 70}, 0, 0, 1, &f.handled, 0, nullptr);
+    EXPECT_TRUE(f.host.fitted.empty());
+    EXPECT_EQ(f.host.zoomCalls, 0);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// The image window, its master pane and the navigator as the workspace
+// sees them (the document model's view hooks): the workspace shows its
+// composite through these without knowing the view's classes. Owned by
+// whoever pairs a window with a workspace (the main window, tests).
+
+#include "document/WorkSpaceHooks.h"
+#include "document/WorkSpaceViewHooks.h"
+#include "document/scenegraph/SceneViewport.h"
+
+#include <QPointer>
+
+namespace Orvik::GPU {
+class FastViewport;
+}
+
+namespace Orvik::DataView {
+
+class ImageWindow;
+class Navigator;
+
+class ViewportLink : public Document::WorkSpaceViewport, public Document::Detail::SceneViewport {
+public:
+    explicit ViewportLink(GPU::FastViewport* viewport = nullptr);
+    void SetViewport(GPU::FastViewport* viewport);
+    GPU::FastViewport* Viewport() const;
+
+    QColor CanvasColor() const override;
+    void SetCanvasColor(const QColor& color) override;
+    Checkerboard GetCheckerboard() const override;
+    void SetCheckerboard(const Checkerboard& checkerboard) override;
+    bool BlockSignals(bool block) override;
+    void ConnectBase(DataStorage::DataPyramid* source, float opacity) override;
+    void DisconnectSource(DataStorage::DataPyramid* source) override;
+    bool IsConnected(DataStorage::DataPyramid* source) const override;
+    void ShowChannels(DataStorage::DataPyramid* source, std::uint32_t channels) override;
+    ISize ImageSize() const override;
+    DAffineTransform ImageToViewTransform() const override;
+    Document::Detail::SceneViewport* SceneView() override { return this; }
+
+    double GetScale() const override;
+    DRect VisibleImageRect() const override;
+
+private:
+    QPointer<GPU::FastViewport> viewport_;
+};
+
+class NavigatorLink : public Document::WorkSpaceNavigator {
+public:
+    explicit NavigatorLink(Navigator* navigator);
+    Navigator* GetNavigator() const;
+    Document::WorkSpaceViewport* NavigatorViewport() override;
+
+private:
+    QPointer<Navigator> navigator_;
+    ViewportLink view_;
+};
+
+class ImageWindowLink : public Document::WorkSpaceWindow {
+public:
+    explicit ImageWindowLink(ImageWindow* window);
+    ImageWindow* Window() const;
+
+    DPoint GetResolution() const override { return resolution_; }
+    void SetResolution(const DPoint& resolution) override { resolution_ = resolution; }
+    // The guides reach the window with the guidelines.
+    void ReloadGuides() override {}
+    void ShowComposite(std::uint32_t channelFormat) override;
+    // The mask and active-layer views arrive with the masking display.
+    void ShowMaskView(int, int, bool) override {}
+    void ShowActiveLayerOverlay(bool, int) override {}
+    QObject* ViewSignals() override;
+    Document::WorkSpaceViewport* MasterView() override;
+    void SetNavigator(Document::WorkSpaceNavigator* navigator) override;
+
+private:
+    QPointer<ImageWindow> window_;
+    ViewportLink master_;
+    DPoint resolution_{72, 72};
+};
+
+} // namespace Orvik::DataView
