@@ -81,11 +81,8 @@ public:
     ~cSceneGraph() override;
 
     std::uint32_t StateWord() const { return state_; }
-    void SetStateWord(std::uint32_t word) { state_ = word; }
     int ViewMode() const { return viewMode_; }
-    void SetViewMode(int mode) { viewMode_ = mode; }
     int WorkingMode() const { return workingMode_; }
-    void SetWorkingMode(int mode) { workingMode_ = mode; }
     // How the window shows the working view: the view mode of the working
     // mode (mask, alpha or selection); 4 shows it without the composite.
     int MaskStyle() const { return GetViewMode(); }

@@ -12,8 +12,6 @@ using DataStorage::DataChannel;
 using DataStorage::DstArg;
 using DataStorage::kChAlpha;
 using DataStorage::kChExtra;
-using DataStorage::kChMask;
-using DataStorage::kChVMask;
 using DataStorage::ProcessingPtr;
 using DataStorage::SrcArg;
 
@@ -222,15 +220,7 @@ void cAdjustLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         const Region u = own.region(kChAlpha);
         if (!u.isEmpty() && (m || vm)) {
             own.clearChannel(kChAlpha);
-            const DataChannel* k14 =
-                m ? maskCache.level(i).update(u, ChannelSet::of(kChMask)).getChannel(kChMask) : nullptr;
-            const DataChannel* k17 =
-                vm ? vectorMaskCache.level(i).update(u, ChannelSet::of(kChVMask)).getChannel(kChVMask)
-                   : nullptr;
-            DataChannel* pa = p.getWritableChannel(kChAlpha);
-            const DataChannel* da = d.getChannel(kChAlpha);
-            if (pa && da)
-                writeMaskedAlpha(*pa, *da, k14, k17, u);
+            writeLevelMaskedAlpha(i, m, vm, p.getWritableChannel(kChAlpha), d.getChannel(kChAlpha), u);
         }
         DataStorage::updateChannels(p, own, d, {0, 0});
         if (IsCancelled(cancel))

@@ -13,8 +13,6 @@ using DataStorage::DataChannel;
 using DataStorage::DstArg;
 using DataStorage::kChAlpha;
 using DataStorage::kChExtra;
-using DataStorage::kChMask;
-using DataStorage::kChVMask;
 using DataStorage::ProcessingPtr;
 using DataStorage::SrcArg;
 
@@ -94,15 +92,7 @@ void cRasterLayerSG::Render(PlaneRegionList::Level& destination, const ChannelRe
         p4.clearChannel(kChExtra);
         if (!a13.isEmpty() && (m || vm)) {
             p4.clearChannel(kChAlpha);
-            const DataChannel* k14 =
-                m ? maskCache.level(i).update(a13, ChannelSet::of(kChMask)).getChannel(kChMask) : nullptr;
-            const DataChannel* k17 =
-                vm ? vectorMaskCache.level(i).update(a13, ChannelSet::of(kChVMask)).getChannel(kChVMask)
-                   : nullptr;
-            DataChannel* na = n.getWritableChannel(kChAlpha);
-            const DataChannel* ca = cn.getChannel(kChAlpha);
-            if (na && ca)
-                writeMaskedAlpha(*na, *ca, k14, k17, a13);
+            writeLevelMaskedAlpha(i, m, vm, n.getWritableChannel(kChAlpha), cn.getChannel(kChAlpha), a13);
         }
         DataStorage::updateChannels(n, p4, cn, {0, 0});
         if (IsCancelled(cancel))

@@ -60,6 +60,22 @@ void writeMaskedAlpha(DataChannel& target, const DataChannel& alpha, const DataC
     }
 }
 
+void cBaseNodeSG::writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask, DataChannel* target,
+                                        const DataChannel* alpha, const Region& region)
+{
+    const DataChannel* mask = withMask ? maskCache.level(level)
+                                             .update(region, ChannelSet::of(DataStorage::kChMask))
+                                             .getChannel(DataStorage::kChMask)
+                                       : nullptr;
+    const DataChannel* vectorMask = withVectorMask
+                                        ? vectorMaskCache.level(level)
+                                              .update(region, ChannelSet::of(DataStorage::kChVMask))
+                                              .getChannel(DataStorage::kChVMask)
+                                        : nullptr;
+    if (target && alpha)
+        writeMaskedAlpha(*target, *alpha, mask, vectorMask, region);
+}
+
 VectorMaskSource vectorMaskOf(const Layer* layer)
 {
     VectorMaskSource v;

@@ -189,6 +189,11 @@ public:
 protected:
     // Reads the layer's combiner, filter and blend channels (the start of every Prepare).
     void readBlendState(Layer* layer);
+    // Brings the masks that take part on level up to date over region and
+    // writes alpha times them into target (nothing when either is null).
+    void writeLevelMaskedAlpha(int level, bool withMask, bool withVectorMask,
+                               DataStorage::DataChannel* target, const DataStorage::DataChannel* alpha,
+                               const Region& region);
 
 private:
     // One half of UpdateMasks: the layer mask (14) or the vector mask (17).

@@ -1,12 +1,13 @@
 // ModernStyle's frame: widget polish, pixel metrics, hints, the tab layout and
 // the helpers its complex controls share.
+#include "gui/style/FramelessWindow.h"
 #include "gui/style/StyleDrawing.h"
-#include "gui/style/StyleWidgetFacts.h"
 #include "gui/style/StyleFamily.h"
 #include "gui/style/StyleIcons.h"
 #include "gui/style/StylePalette.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
+#include "gui/style/StyleWidgetFacts.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -131,7 +132,7 @@ void ModernStyle::unpolish(QWidget* widget)
     }
     if (onToolBar(widget) || qobject_cast<QToolBox*>(widget))
         widget->setBackgroundRole(QPalette::Button);
-    if (qobject_cast<QProgressBar*>(widget) || isFramedWindow(widget))
+    if (qobject_cast<QProgressBar*>(widget) || isFramedWidget(widget))
         widget->removeEventFilter(this);
 }
 

@@ -134,9 +134,6 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    // The window kinds whose frames the style keeps up to date; a frameless
-    // dialog without a title keeps the filter on unpolish.
-    static bool isFramedWindow(const QWidget* widget);
     // "TopBar": no margins or frame, the extended top-bar colour as background.
     void polishTopBar(QWidget* widget, bool whiteText) const;
     // "orvikIcon" gives a button without an icon the style icon; with a shape

@@ -13,11 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -84,16 +82,6 @@ const StandardIconName kStandardIcons[] = {
 
 } // namespace
 
-bool OrvikStyle::isFramedWindow(const QWidget* widget)
-{
-    if (qobject_cast<const QMainWindow*>(widget))
-        return true;
-    if (!qobject_cast<const QDialog*>(widget))
-        return false;
-    const Qt::WindowFlags flags = widget->windowFlags();
-    return !(flags.testFlag(Qt::FramelessWindowHint) && !flags.testFlag(Qt::WindowTitleHint));
-}
-
 // ---- polish -------------------------------------------------------------------
 
 void OrvikStyle::polish(QApplication* app)
@@ -131,7 +119,7 @@ void OrvikStyle::unpolish(QWidget* widget)
         widget->setAttribute(Qt::WA_Hover, false);
     if (onToolBar(widget) || qobject_cast<QToolBox*>(widget))
         widget->setBackgroundRole(QPalette::Button);
-    if (qobject_cast<QProgressBar*>(widget) || isFramedWindow(widget))
+    if (qobject_cast<QProgressBar*>(widget) || isFramedWidget(widget))
         widget->removeEventFilter(this);
 }
 

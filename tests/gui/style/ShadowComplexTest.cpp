@@ -1,5 +1,7 @@
 #include "StyleProbe.h"
 
+#include "gui/style/StyleFamily.h"
+#include "gui/style/StyleIcons.h"
 #include "gui/style/StyleOptions.h"
 
 #include <QSpinBox>
@@ -8,6 +10,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <vector>
 
 using namespace Orvik::Style;
 
@@ -33,6 +36,39 @@ QRect pixelsOf(const QImage& image, QRgb colour)
                 box |= QRect(x, y, 1, 1);
     return box;
 }
+
+// The solid colour of a drop-down arrow picture of the installed style,
+// lightened by factor (100 leaves it).
+QRgb comboArrowColour(const char* state, int factor)
+{
+    const QString file = QStringLiteral(":/Styles/") + QApplication::style()->objectName() +
+                         QStringLiteral("/topbar/arrow_down-") + QLatin1String(state) +
+                         QStringLiteral(".svg");
+    const QImage picture = loadScaledPixmap(file, QSize(), 1.0).toImage();
+    // Inside the triangle, a row below its flat top.
+    return asPainted(picture.pixelColor(picture.width() / 2, 1).lighter(factor));
+}
+
+bool holdsColour(const QImage& image, const QRect& area, QRgb colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+// Records the state of each scroll-bar handle the style is asked to draw.
+class ScrollHandleRecorder : public ModernDarkShadow {
+public:
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        if (ce == CE_ScrollBarSlider)
+            handles.push_back(opt->state);
+        ModernDarkShadow::drawControl(ce, opt, p, w);
+    }
+    mutable std::vector<QStyle::State> handles;
+};
 
 } // namespace
 
@@ -66,17 +102,124 @@ TEST(ShadowComplex, SpinBoxInnerShadowAndFrame)
         EXPECT_EQ(hovered.pixel(30, 1), role(126)) << v.name;
         EXPECT_EQ(hovered.pixel(30, 12), role(126)) << v.name;
         EXPECT_EQ(hovered.pixel(30, 0), role(115)) << v.name;
-        // Focused: the frame two pixels wide.
+        // Focused: the frame two pixels wide in 115. Focus alone does not
+        // make the box active: the idle field keeps its shadow below the
+        // wider frame; hovered as well, it has none.
         const QImage focused = draw(QStyle::State_Enabled | QStyle::State_HasFocus, &plain);
         EXPECT_EQ(focused.pixel(0, 12), role(115)) << v.name;
         EXPECT_EQ(focused.pixel(1, 12), role(115)) << v.name;
         EXPECT_NE(hovered.pixel(1, 12), role(115)) << v.name;
+        const double focusedDarkening = 1.0 - QColor(focused.pixel(30, 2)).valueF() / field.valueF();
+        EXPECT_NEAR(focusedDarkening / v.strength, 0.63, 0.08) << v.name;
+        EXPECT_EQ(focused.pixel(30, 12), role(83)) << v.name;
+        const QImage focusedHovered =
+            draw(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver, &plain);
+        EXPECT_EQ(focusedHovered.pixel(30, 2), role(126)) << v.name;
+        EXPECT_EQ(focusedHovered.pixel(30, 12), role(126)) << v.name;
         // "boxBorder": a square frame and never a shadow.
         const QImage box = draw(QStyle::State_Enabled, &boxed);
         EXPECT_EQ(box.pixel(0, 12), role(86)) << v.name;
         EXPECT_EQ(box.pixel(30, 1), role(125)) << v.name;
         EXPECT_EQ(box.pixel(58, 12), role(125)) << v.name;
     }
+}
+
+TEST(ShadowComplex, ComboArrowPictureByStateLightenedOnlyInTheDarkStyle)
+{
+    struct Case {
+        QStyle::State state;
+        bool editable;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {QStyle::State_Enabled, false, "normal"},
+        {QStyle::State_Enabled | QStyle::State_MouseOver, false, "checked"},
+        {QStyle::State_Enabled | QStyle::State_Sunken, false, "checked"},
+        {QStyle::State_Enabled | QStyle::State_MouseOver, true, "normal"},
+        {QStyle::State_MouseOver, false, "disabled"},
+        {QStyle::State_None, true, "disabled"},
+    };
+    struct Variant {
+        const char* name;
+        int factor;
+    };
+    for (const Variant v : {Variant{"ModernDarkShadow", 150}, Variant{"ModernMidShadow", 100},
+                            Variant{"ModernLightShadow", 100}}) {
+        const InstalledStyle installed(v.name, 1.0);
+        QStyle* style = QApplication::style();
+        // Every picture at both factors: only the expected one may show.
+        std::vector<QRgb> colours;
+        for (const char* picture : {"normal", "checked", "disabled"})
+            for (const int factor : {100, 150})
+                colours.push_back(comboArrowColour(picture, factor));
+        for (const Case& c : cases) {
+            QStyleOptionComboBox combo;
+            combo.rect = QRect(0, 0, 120, 24);
+            combo.palette = style->standardPalette();
+            combo.state = c.state;
+            combo.editable = c.editable;
+            combo.subControls = QStyle::SC_ComboBoxFrame | QStyle::SC_ComboBoxArrow;
+            const QImage image = paintedBy(
+                120, 24, [&](QPainter* p) { style->drawComplexControl(QStyle::CC_ComboBox, &combo, p); });
+            // The picture (10 x 6 at scale 1) centred 4 pixels left of and
+            // 1 below the arrow part's centre.
+            const QRect a = style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow);
+            const QRect picture(qRound(a.x() + a.width() * 0.5 - 4 - 5),
+                                qRound(a.y() + a.height() * 0.5 + 1 - 3), 10, 6);
+            const QRgb expected = comboArrowColour(c.picture, v.factor);
+            EXPECT_TRUE(holdsColour(image, picture, expected)) << v.name << ' ' << c.picture;
+            for (const QRgb other : colours)
+                if (other != expected)
+                    EXPECT_FALSE(holdsColour(image, picture, other))
+                        << v.name << ' ' << c.picture << ' ' << std::hex << other;
+        }
+    }
+}
+
+// A scroll bar with nothing to scroll draws its handle as a disabled bar does:
+// the handle's rectangle of a disabled bar is empty, so only the groove shows.
+TEST(ShadowComplex, ScrollBarWithAnEqualRangeDrawsItsHandleDisabled)
+{
+    const InstalledStyle installed("ModernDarkShadow", 1.0);
+    struct Case {
+        int maximum;
+        bool enabled;
+        bool handleActive;
+        bool handleDrawn;
+    };
+    const Case cases[] = {
+        {100, true, false, true},
+        {100, true, true, true},
+        {100, false, true, false},
+        {0, true, true, false},
+    };
+    std::vector<QImage> images;
+    for (const Case& c : cases) {
+        ScrollHandleRecorder style;
+        QStyleOptionSlider bar;
+        bar.rect = QRect(0, 0, 120, 12);
+        bar.palette = style.standardPalette();
+        bar.state = QStyle::State_Horizontal | QStyle::State_MouseOver;
+        if (c.enabled)
+            bar.state |= QStyle::State_Enabled;
+        bar.orientation = Qt::Horizontal;
+        bar.maximum = c.maximum;
+        bar.pageStep = 10;
+        bar.subControls = QStyle::SC_ScrollBarSlider | QStyle::SC_ScrollBarGroove;
+        bar.activeSubControls = c.handleActive ? QStyle::SC_ScrollBarSlider : QStyle::SC_None;
+        const QStyle::State before = bar.state;
+        images.push_back(
+            paintedBy(120, 12, [&](QPainter* p) { style.drawComplexControl(QStyle::CC_ScrollBar, &bar, p); }));
+        ASSERT_EQ(style.handles.size(), c.handleDrawn ? 1u : 0u) << c.maximum << ' ' << c.enabled;
+        if (c.handleDrawn) {
+            // Hover reaches the handle only while the handle is the active part.
+            EXPECT_TRUE(style.handles[0] & QStyle::State_Enabled);
+            EXPECT_EQ(bool(style.handles[0] & QStyle::State_MouseOver), c.handleActive);
+        }
+        EXPECT_EQ(bar.state, before); // the caller's option is left alone
+    }
+    EXPECT_NE(images[0], images[2]);
+    EXPECT_EQ(images[3], images[2]);
 }
 
 TEST(ShadowComplex, SliderGrooveSplitsAtTheHandleCentre)
