@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test:
 #   1. the optimised build,
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (all but the widget-only suites),
-#   3. the concurrency tests built with ThreadSanitizer,
+#      (all but the widget-only suites; clang),
+#   3. the concurrency tests built with ThreadSanitizer (clang),
 #   4. every fuzz target for ORVIK_FUZZ_SECONDS (default 30) each (scripts/fuzz.sh).
 # ORVIK_SANITIZERS=0 runs only the first; ORVIK_FUZZ_SECONDS=0 leaves out the fourth.
 set -euo pipefail
@@ -45,10 +45,20 @@ start=$(date +%s)
 run_ctest build
 echo "== tests: $(( $(date +%s) - start )) s"
 
+# The sanitizer trees are built with clang, which compiles them about twice
+# as fast as gcc does; a tree configured with another compiler starts afresh.
+san_compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+clang_tree() { # build_dir
+  if [[ -f "$1/CMakeCache.txt" ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$1/CMakeCache.txt"; then
+    rm -rf "$1"
+  fi
+}
+
 if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   # Every suite but the widget-only ones (labelled widgets).
   start=$(date +%s)
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=address \
+  clang_tree build-asan
+  cmake -S . -B build-asan -G Ninja "${san_compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=address \
         -DORVIK_BUILD_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs" --target asan_tests
   echo "== ASan/UBSan build: $(( $(date +%s) - start )) s"
@@ -58,7 +68,8 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   echo "== ASan/UBSan tests: $(( $(date +%s) - start )) s"
 
   start=$(date +%s)
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=thread \
+  clang_tree build-tsan
+  cmake -S . -B build-tsan -G Ninja "${san_compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=thread \
         -DORVIK_BUILD_BENCH=OFF >/dev/null
   if cmake --build build-tsan --target help | grep -q '^concurrency_tests'; then
     cmake --build build-tsan -j "$jobs" --target concurrency_tests

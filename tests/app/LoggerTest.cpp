@@ -71,8 +71,9 @@ TEST(Logger, LineFormat)
     // Warnings carry no location.
     EXPECT_EQ(Logger::formatLine(QtWarningMsg, located, "w", "", at, "main"),
               QStringLiteral("[07:08:09] [main] [wrn] [lib.kernel] w\n"));
-    EXPECT_EQ(Logger::formatLine(QtMsgType(9), plain, "n", "", at, "main"),
-              QStringLiteral("[07:08:09] [main] [#9] [lib.ds] n\n"));
+    // An unknown type (7 is the largest the enum's range can hold).
+    EXPECT_EQ(Logger::formatLine(QtMsgType(7), plain, "n", "", at, "main"),
+              QStringLiteral("[07:08:09] [main] [#7] [lib.ds] n\n"));
 }
 
 TEST(Logger, DayOldLogIsStartedAfreshYoungerOneAppendedTo)
