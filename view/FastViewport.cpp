@@ -656,11 +656,16 @@ void FastViewport::SetBackgroundColor(const QColor& color)
     if (color == background_)
         return;
     background_ = color;
+    SchemeChanged(kSchemeBackground);
+}
+
+void FastViewport::SchemeChanged(int part)
+{
     if (IsShown()) {
         forceRepaint_ = true;
         Repaint(1);
     }
-    emit EffectSchemeChanged(kSchemeBackground);
+    emit EffectSchemeChanged(part);
 }
 
 void FastViewport::SetScheme(SchemeTexture& target, const sEffectScheme& scheme, int part)
@@ -669,11 +674,7 @@ void FastViewport::SetScheme(SchemeTexture& target, const sEffectScheme& scheme,
         return;
     target.scheme = scheme;
     target.built = false;
-    if (IsShown()) {
-        forceRepaint_ = true;
-        Repaint(1);
-    }
-    emit EffectSchemeChanged(part);
+    SchemeChanged(part);
 }
 
 void FastViewport::SetCheckerScheme(const sEffectScheme& scheme)
@@ -696,11 +697,7 @@ void FastViewport::SetOverlayColor(const QColor& color)
     if (color == overlayColor_)
         return;
     overlayColor_ = color;
-    if (IsShown()) {
-        forceRepaint_ = true;
-        Repaint(1);
-    }
-    emit EffectSchemeChanged(kSchemeOverlay);
+    SchemeChanged(kSchemeOverlay);
 }
 
 cTexture* FastViewport::DashTexture() const

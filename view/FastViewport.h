@@ -266,6 +266,8 @@ private:
     void ReleaseSchemeTextures();
     DataStorage::DataPyramid* SenderPyramid(const char* unknownText);
     void SetScheme(SchemeTexture& target, const sEffectScheme& scheme, int part);
+    // A scheme part changed: a shown viewport redraws everything.
+    void SchemeChanged(int part);
 
     // scheduler and passes (FastViewportPaint.cpp)
     bool Drawable() const;

@@ -583,41 +583,35 @@ void ImageWindow::OnSetBaseImage()
     emit SetBaseImage();
 }
 
-void ImageWindow::OnImageZoomed(double zoom)
+template <typename Call>
+void ImageWindow::TellViewChange(Call&& call)
 {
     UpdateScrolls();
     if (temporaryActive_ && temporary_ && temporary_->InputFlags())
-        temporary_->OnImageZoomed(zoom);
+        call(*temporary_);
     if (tool_ && tool_->InputFlags())
-        tool_->OnImageZoomed(zoom);
+        call(*tool_);
     if (assistant_)
-        assistant_->OnImageZoomed(zoom);
+        call(*assistant_);
+}
+
+void ImageWindow::OnImageZoomed(double zoom)
+{
+    TellViewChange([&](auto& listener) { listener.OnImageZoomed(zoom); });
     emit ImageZoomed(zoom);
     RestartTimer(kLongDelay);
 }
 
 void ImageWindow::OnViewportMoved(const DPoint& pivot)
 {
-    UpdateScrolls();
-    if (temporaryActive_ && temporary_ && temporary_->InputFlags())
-        temporary_->OnViewportMoved(pivot);
-    if (tool_ && tool_->InputFlags())
-        tool_->OnViewportMoved(pivot);
-    if (assistant_)
-        assistant_->OnViewportMoved(pivot);
+    TellViewChange([&](auto& listener) { listener.OnViewportMoved(pivot); });
     emit ViewportMoved(pivot);
     RestartTimer(kLongDelay);
 }
 
 void ImageWindow::OnViewportSized(const ISize& size)
 {
-    UpdateScrolls();
-    if (temporaryActive_ && temporary_ && temporary_->InputFlags())
-        temporary_->OnViewportSized(size);
-    if (tool_ && tool_->InputFlags())
-        tool_->OnViewportSized(size);
-    if (assistant_)
-        assistant_->OnViewportSized(size);
+    TellViewChange([&](auto& listener) { listener.OnViewportSized(size); });
     emit ViewportSized(size);
     RestartTimer(kLongDelay);
 }

@@ -194,6 +194,8 @@ private:
     void FilterNavigatorEvent(QObject* watched, int type);
     void ReleaseNavigator();
     void ToolsCursor(int state);
+    // A view change reaches the tools that take input and the assistant.
+    template <typename Call> void TellViewChange(Call&& call);
 
     // ---- input routing (ImageWindowInput.cpp)
     bool TakesInput() const;

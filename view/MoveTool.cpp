@@ -47,17 +47,9 @@ std::uint32_t MoveTool::InputFlags()
 
 void MoveTool::UpdateCursor(int state)
 {
-    if (!window_)
-        return;
-    if (state == kCursorRefresh && !IsActiveOnView())
-        return;
-    GPU::GPUWidget* widget = window_->GetGPUWidget();
+    GPU::GPUWidget* widget = cursorTarget(window_, state, window_ && IsActiveOnView());
     if (!widget)
         return;
-    if (state == kCursorLeave) {
-        widget->RestoreCursor();
-        return;
-    }
     const ViewToolCursors& c = ViewToolCursors::get();
     const double zoom = window_->GetImageZoom();
     if (zoomDirection_ < 0)

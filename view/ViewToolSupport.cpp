@@ -1,6 +1,8 @@
 #include "view/ViewToolSupport.h"
 
 #include "storage/PlaneImage.h"
+#include "view/AbstractTool.h"
+#include "view/GPUWidget.h"
 #include "view/ToolHost.h"
 #include "view/ViewResources.h"
 #include "view/ZoomSteps.h"
@@ -64,6 +66,20 @@ IRect visibleImageRect(const ToolHost& window)
 {
     const DRect r = window.GetVisibleImageRect(true);
     return {int(std::lround(r.left)), int(std::lround(r.top)), int(std::lround(r.right)), int(std::lround(r.bottom))};
+}
+
+GPU::GPUWidget* cursorTarget(ToolHost* window, int state, bool activeOnView)
+{
+    if (!window)
+        return nullptr;
+    if (state == AbstractTool::kCursorRefresh && !activeOnView)
+        return nullptr;
+    GPU::GPUWidget* widget = window->GetGPUWidget();
+    if (widget && state == AbstractTool::kCursorLeave) {
+        widget->RestoreCursor();
+        return nullptr;
+    }
+    return widget;
 }
 
 } // namespace Orvik::DataView

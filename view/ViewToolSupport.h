@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+namespace Orvik::GPU {
+class GPUWidget;
+}
+
 namespace Orvik::DataView {
 
 class ToolHost;
@@ -40,6 +44,10 @@ bool zoomOneStep(ToolHost& window, const DPoint& imagePoint, bool out);
 // One tick of the continuous zoom: 0.002 of slider travel about the
 // anchor. False when the zoom stays.
 bool zoomContinuousStep(ToolHost& window, const ZoomAnchor& anchor, bool out);
+// The widget whose cursor a tool sets for cursor state `state`, or null
+// when there is nothing to set: no window or widget, a refresh while the
+// tool is not active on the view, or a leave (which restores the cursor).
+GPU::GPUWidget* cursorTarget(ToolHost* window, int state, bool activeOnView);
 // The visible image rectangle in whole pixels, to tell whether a drag moved the view.
 IRect visibleImageRect(const ToolHost& window);
 
