@@ -10,6 +10,7 @@
 #include "document/SceneGraph.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceHooks.h"
+#include "document/WorkSpaceTool.h"
 #include "document/WorkSpaceViewHooks.h"
 
 namespace Orvik::Document {
@@ -95,6 +96,8 @@ void WorkSpace::releaseImageWindow()
         return;
     if (filter_)
         filter_->DetachFromWindow();
+    else if (dynamic_cast<WorkSpaceTool*>(tool_.get()))
+        WorkSpaceTool::AttachToWindow(this, nullptr, old); // the window drives no tool of ours
     else if (tool_)
         tool_->DetachFromWindow();
     if (QObject* source = old->ViewSignals())
@@ -166,6 +169,8 @@ void WorkSpace::ConnectImageWindow(WorkSpaceWindow* window)
     window->SetNavigator(navigator_);
     if (filter_)
         filter_->AttachToWindow(window);
+    else if (auto* tool = dynamic_cast<WorkSpaceTool*>(tool_.get()))
+        WorkSpaceTool::AttachToWindow(this, tool, window);
     else if (tool_)
         tool_->AttachToWindow(window);
     SyncWindowResolution();

@@ -209,10 +209,15 @@ TEST(WorkSpaceWindowLink, BindingAWorkspaceToolGivesTheWindowItsCanvasTool)
     Document::WorkSpaceTool::SetTool(&ws, tool);
     EXPECT_EQ(h.f.window->CurrentTool(), canvas);
     EXPECT_EQ(tool->GetImageWindow(), &h.link);
+    // The window goes and comes back: the canvas tool leaves and returns with it.
+    ws.ConnectImageWindow(nullptr);
+    EXPECT_EQ(h.f.window->CurrentTool(), nullptr);
+    ws.ConnectImageWindow(&h.link);
+    EXPECT_EQ(h.f.window->CurrentTool(), canvas);
     Document::WorkSpaceTool::SetTool(&ws, nullptr);
     EXPECT_EQ(h.f.window->CurrentTool(), nullptr);
     EXPECT_EQ(tool->GetImageWindow(), nullptr);
-    ws.SetImageWindow(nullptr);
+    ws.ConnectImageWindow(nullptr);
 }
 
 } // namespace
