@@ -1,5 +1,7 @@
 #include "document/WorkSpace.h"
 
+#include "app/OrvikApplication.h"
+
 #include "document/DocumentLog.h"
 #include "document/DocumentTypes.h"
 #include "document/LayerGroup.h"
@@ -26,6 +28,8 @@ WorkSpace::WorkSpace(int sceneGraphMode, bool withThumbnails, QObject* parent) :
     connect(sceneGraph_.get(), &Detail::cSceneGraph::Validated, this, &WorkSpace::SG_Validated);
     if (withThumbnails)
         startThumbnails();
+    if (OrvikApplication* app = OrvikApplication::instance())
+        connect(app, SIGNAL(styleScaleChanged(double)), this, SLOT(Rescale()));
 }
 
 WorkSpace::~WorkSpace()
@@ -450,19 +454,6 @@ void WorkSpace::CollapseHistoryGroup(int nodeId)
 void WorkSpace::SetPathOverlay(std::unique_ptr<PathOverlay> overlay)
 {
     pathOverlay_ = std::move(overlay);
-}
-
-void WorkSpace::UpdatePathOverlay()
-{
-    if (!pathOverlay_ || overlayFrozen_)
-        return;
-    PathOverlay::PathsPtr paths;
-    if (document_ && active_.activePath != 0) {
-        const PathTarget target = document_->GetPathTarget(active_.activePath, active_);
-        if (target.pathData)
-            paths = target.pathData->paths;
-    }
-    pathOverlay_->SetPaths(paths, active_.pathPointSelection, std::nullopt, false);
 }
 
 void WorkSpace::SetFilter(std::shared_ptr<WorkSpaceClient> filter)

@@ -205,8 +205,12 @@ public:
     PathOverlay* GetPathOverlay() const { return pathOverlay_.get(); }
     // While frozen the overlay is left as it is.
     void SetPathOverlayFrozen(bool on) { overlayFrozen_ = on; }
-    // The overlay shows the active path of the document and its selected points.
-    void UpdatePathOverlay();
+    // The overlay shows the active path of the document and its selected
+    // points while it belongs to the window; onlyWhenChanged leaves an
+    // overlay that already shows them alone.
+    void UpdatePathOverlay(bool onlyWhenChanged = false);
+    // The overlay follows the master pane's view of the path.
+    void UpdatePathOverlayTransform();
     // 0 none, 1 re-run, 2 re-run after a structural change; read by the filter's worker.
     int FilterRerunRequest() const { return filterRerun_.load(); }
     int TakeFilterRerunRequest() { return filterRerun_.exchange(0); }
@@ -259,6 +263,7 @@ private slots:
     void ImageWindowZoomed(double imageZoom);
     void ImageWindowMoved(const Orvik::DPoint& imagePivot);
     void ImageWindowSized(const Orvik::ISize& viewportSize);
+    void Rescale();
     void EmitRemove_NIG_Filter();
     void SG_Validated(const Orvik::Document::DocumentData* forDoc);
     void SignalFromThumbnailThread(int tag, const void* job);
@@ -278,7 +283,6 @@ private:
     void restoreActiveLayers();
     void startThumbnails();
     void releaseImageWindow();
-    void updatePathOverlayTransform();
 
     DocPtr document_;
     std::uint32_t savedTag_ = 0;

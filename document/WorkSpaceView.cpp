@@ -3,10 +3,14 @@
 // changes passed on to the scene graph and the path overlay, and the
 // master pane's own colours saved and given back.
 
+#include "app/OrvikApplication.h"
+#include "document/DocumentData.h"
+#include "document/LayerKinds.h"
 #include "document/PathOverlay.h"
 #include "document/SceneGraph.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceHooks.h"
+#include "document/WorkSpaceTool.h"
 #include "document/WorkSpaceViewHooks.h"
 
 namespace Orvik::Document {
@@ -27,7 +31,63 @@ int colourChannelCount(std::uint32_t channels)
     return n;
 }
 
+std::function<double()>& scaleSource()
+{
+    static std::function<double()> source;
+    return source;
+}
+
+// What the workspace saved of the view's own colours, for the view to keep.
+void keepOwnColours(WorkSpaceViewport& view, const QColor& canvas, const QColor& first, const QColor& second,
+                    int size)
+{
+    view.KeepOwnColours(canvas, {first, second, size});
+}
+
+// The path the overlay may show of a path target and that path's own
+// transform: the path (a document path or a vector mask) with its
+// placement, else a shapes layer's outline with its content placement.
+struct ShownPath {
+    PathOverlay::PathsPtr paths;
+    Matrix3x3 transform;
+    bool fromPath = false;
+    bool fromShapes = false;
+    bool ofLayer = false;
+};
+
+ShownPath shownPath(const PathTarget& target)
+{
+    ShownPath out;
+    out.ofLayer = bool(target.layer);
+    if (target.pathData) {
+        out.fromPath = true;
+        out.paths = target.pathData->paths;
+        out.transform = target.pathData->placement.matrix;
+    } else if (target.layer && target.layer->GetKind() == Layer::KindShapes) {
+        if (const auto* shapes = qobject_cast<const ShapesLayer*>(target.layer.get()))
+            if (const ShapesData* data = shapes->shapeData.get()) {
+                out.fromShapes = true;
+                out.paths = data->paths;
+                out.transform = data->placement.matrix;
+            }
+    }
+    return out;
+}
+
 } // namespace
+
+double InterfaceScale()
+{
+    if (scaleSource())
+        return scaleSource()();
+    const OrvikApplication* app = OrvikApplication::instance();
+    return app ? app->styleScale() : 1.0;
+}
+
+void SetInterfaceScaleSource(std::function<double()> source)
+{
+    scaleSource() = std::move(source);
+}
 
 void WorkSpace::releaseImageWindow()
 {
@@ -36,6 +96,8 @@ void WorkSpace::releaseImageWindow()
         return;
     if (filter_)
         filter_->DetachFromWindow();
+    else if (dynamic_cast<WorkSpaceTool*>(tool_.get()))
+        WorkSpaceTool::AttachToWindow(this, nullptr, old); // the window drives no tool of ours
     else if (tool_)
         tool_->DetachFromWindow();
     if (QObject* source = old->ViewSignals())
@@ -56,6 +118,7 @@ void WorkSpace::releaseImageWindow()
             view->DisconnectSource(&sceneGraph_->SelectionPyramid());
         if (view->IsConnected(composite))
             view->DisconnectSource(composite);
+        view->SetOverlaySources(nullptr, nullptr);
         if (pathOverlay_)
             if (OverlayViewport* overlays = view->Overlays())
                 pathOverlay_->DetachFromViewport(*overlays);
@@ -89,6 +152,8 @@ void WorkSpace::ConnectImageWindow(WorkSpaceWindow* window)
         savedCheckerFirst_ = checker.first;
         savedCheckerSecond_ = checker.second;
         savedCheckerSize_ = checker.size;
+        keepOwnColours(*view, savedCanvas_, savedCheckerFirst_, savedCheckerSecond_, savedCheckerSize_);
+        view->SetOverlaySources(&sceneGraph_->WorkingPyramid(), &sceneGraph_->SelectionPyramid());
         sceneGraph_->SetViewport(view->SceneView());
         sceneGraph_->Validate(kValidateLevel);
         view->ConnectBase(&sceneGraph_->CompositePyramid(), 1.0f);
@@ -104,14 +169,15 @@ void WorkSpace::ConnectImageWindow(WorkSpaceWindow* window)
     window->SetNavigator(navigator_);
     if (filter_)
         filter_->AttachToWindow(window);
+    else if (auto* tool = dynamic_cast<WorkSpaceTool*>(tool_.get()))
+        WorkSpaceTool::AttachToWindow(this, tool, window);
     else if (tool_)
         tool_->AttachToWindow(window);
     SyncWindowResolution();
     if (pathOverlay_ && view)
         if (OverlayViewport* overlays = view->Overlays())
-            pathOverlay_->AttachToViewport(*overlays, 1.0);
-    UpdatePathOverlay();
-    updatePathOverlayTransform();
+            pathOverlay_->AttachToViewport(*overlays, InterfaceScale());
+    UpdatePathOverlay(false);
 }
 
 void WorkSpace::ConnectNavigator(WorkSpaceNavigator* navigator)
@@ -120,7 +186,9 @@ void WorkSpace::ConnectNavigator(WorkSpaceNavigator* navigator)
         return;
     if (navigator_) {
         if (WorkSpaceViewport* view = navigator_->NavigatorViewport()) {
-            for (DataStorage::DataPyramid* p : {&sceneGraph_->CompositePyramid(), &sceneGraph_->SelectionPyramid()})
+            for (DataStorage::DataPyramid* p :
+                 {&sceneGraph_->CompositePyramid(), &sceneGraph_->WorkingPyramid(),
+                  &sceneGraph_->SelectionPyramid()})
                 if (view->IsConnected(p))
                     view->DisconnectSource(p);
         }
@@ -155,6 +223,7 @@ void WorkSpace::ImageWindowEffectSchemeChanged(int effect)
         savedCheckerSecond_ = c.second;
         savedCheckerSize_ = c.size;
     }
+    keepOwnColours(*view, savedCanvas_, savedCheckerFirst_, savedCheckerSecond_, savedCheckerSize_);
     if (maskViewStyle_ != 2 && maskViewStyle_ != 3)
         return;
     // A black or white mask view keeps its colour whatever the user picks.
@@ -171,8 +240,7 @@ void WorkSpace::ImageWindowEffectSchemeChanged(int effect)
 
 void WorkSpace::ImageWindowSetBaseImage()
 {
-    UpdatePathOverlay();
-    updatePathOverlayTransform();
+    UpdatePathOverlay(false);
     if (!window_ || (!tool_ && !filter_))
         return;
     WorkSpaceViewport* view = window_->MasterView();
@@ -186,29 +254,76 @@ void WorkSpace::ImageWindowSetBaseImage()
 void WorkSpace::ImageWindowZoomed(double imageZoom)
 {
     sceneGraph_->ViewportZoomed(imageZoom);
-    updatePathOverlayTransform();
+    UpdatePathOverlayTransform();
 }
 
 void WorkSpace::ImageWindowMoved(const Orvik::DPoint&)
 {
     sceneGraph_->ViewportPanned();
-    updatePathOverlayTransform();
+    UpdatePathOverlayTransform();
 }
 
 void WorkSpace::ImageWindowSized(const Orvik::ISize&)
 {
     sceneGraph_->ViewportPanned();
-    updatePathOverlayTransform();
+    UpdatePathOverlayTransform();
 }
 
-void WorkSpace::updatePathOverlayTransform()
+void WorkSpace::Rescale()
 {
-    if (!pathOverlay_ || overlayFrozen_ || !window_ || !pathOverlay_->Paths())
+    if (pathOverlay_)
+        pathOverlay_->Rescale(InterfaceScale());
+}
+
+void WorkSpace::UpdatePathOverlay(bool onlyWhenChanged)
+{
+    if (!pathOverlay_ || overlayFrozen_ || !window_)
         return;
     WorkSpaceViewport* view = window_->MasterView();
-    if (!view || view->ImageSize().isEmpty())
+    if (!view)
         return;
-    pathOverlay_->SetTransform(view->ImageToViewTransform(), false);
+    const ISize size = view->ImageSize();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    ShownPath path;
+    if (document_)
+        path = shownPath(document_->GetPathTarget(active_.activePath, active_));
+    // A layer's path is drawn only while the bound tool or filter works on it.
+    const bool asked = (tool_ && tool_->PathOverlayFollows()) || (filter_ && filter_->PathOverlayFollows());
+    const bool shown = (path.fromPath && (!path.ofLayer || asked)) || (path.fromShapes && asked);
+    PathOverlay::PointSelection& selection = active_.pathPointSelection;
+    if (shown) {
+        if (onlyWhenChanged && pathOverlay_->Paths() == path.paths && pathOverlay_->Selection() == selection)
+            return;
+        Matrix3x3 transform = view->ImageToViewTransform();
+        transform.multiply(path.transform);
+        if (!path.paths || !PathOverlay::IsSelectionValid(selection, path.paths.get()))
+            selection.clear();
+        pathOverlay_->SetPaths(path.paths, selection, transform, false);
+        return;
+    }
+    if (onlyWhenChanged && !pathOverlay_->Paths() && pathOverlay_->Selection().empty())
+        return;
+    pathOverlay_->SetPaths({}, {}, std::nullopt, false);
+}
+
+void WorkSpace::UpdatePathOverlayTransform()
+{
+    if (!pathOverlay_ || overlayFrozen_ || !window_ || !pathOverlay_->Paths() || !document_)
+        return;
+    WorkSpaceViewport* view = window_->MasterView();
+    if (!view)
+        return;
+    const ISize size = view->ImageSize();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    const PathTarget target = document_->GetPathTarget(active_.activePath, active_);
+    const ShownPath path = shownPath(target);
+    if (!path.fromPath && !path.fromShapes)
+        return;
+    Matrix3x3 transform = view->ImageToViewTransform();
+    transform.multiply(path.transform);
+    pathOverlay_->SetTransform(transform, false);
 }
 
 } // namespace Orvik::Document

@@ -11,6 +11,7 @@
 #include <QColor>
 
 #include <cstdint>
+#include <functional>
 
 namespace Orvik::DataStorage {
 class DataPyramid;
@@ -59,6 +60,22 @@ public:
     virtual Detail::SceneViewport* SceneView() = 0;
     // Where the path overlay draws; null when the view has no overlays.
     virtual OverlayViewport* Overlays() { return nullptr; }
+
+    // The scene graph's views the window lays over the composite: the mask
+    // view (a channel shown alone) and the active selection; null, null
+    // when the workspace lets go of the view.
+    virtual void SetOverlaySources(DataStorage::DataPyramid* mask, DataStorage::DataPyramid* activeLayer)
+    {
+        (void)mask;
+        (void)activeLayer;
+    }
+    // The view's own canvas colour and checkerboard as the workspace saved
+    // them; the window puts them back when a mask view no longer paints over them.
+    virtual void KeepOwnColours(const QColor& canvas, const Checkerboard& checkerboard)
+    {
+        (void)canvas;
+        (void)checkerboard;
+    }
 };
 
 class WorkSpaceNavigator {
@@ -66,5 +83,11 @@ public:
     virtual ~WorkSpaceNavigator() = default;
     virtual WorkSpaceViewport* NavigatorViewport() = 0;
 };
+
+// The application's interface scale, which sizes the path overlay's
+// markers: OrvikApplication::styleScale (1 without one) unless a source is
+// set (tests; an empty function restores the application's).
+double InterfaceScale();
+void SetInterfaceScaleSource(std::function<double()> source);
 
 } // namespace Orvik::Document

@@ -5,6 +5,7 @@
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
+#include "view/WorkSpaceCanvasToolLink.h"
 
 namespace Orvik::DataView {
 
@@ -88,6 +89,24 @@ DAffineTransform ViewportLink::ImageToViewTransform() const
     return viewport_ ? viewport_->ImageToViewTransform() : DAffineTransform();
 }
 
+void ViewportLink::SetOverlaySources(DataStorage::DataPyramid* mask, DataStorage::DataPyramid* activeLayer)
+{
+    mask_ = mask;
+    activeLayer_ = activeLayer;
+}
+
+void ViewportLink::KeepOwnColours(const QColor& canvas, const Checkerboard& checkerboard)
+{
+    ownCanvas_ = canvas;
+    ownChecker_ = checkerboard;
+}
+
+void ViewportLink::RestoreOwnColours()
+{
+    SetCanvasColor(ownCanvas_);
+    SetCheckerboard(ownChecker_);
+}
+
 double ViewportLink::GetScale() const
 {
     return viewport_ ? viewport_->GetScale() : 1.0;
@@ -119,6 +138,11 @@ ImageWindowLink::ImageWindowLink(ImageWindow* window)
 {
 }
 
+ImageWindowLink::~ImageWindowLink()
+{
+    SetTool(nullptr);
+}
+
 ImageWindow* ImageWindowLink::Window() const
 {
     return window_.data();
@@ -129,11 +153,79 @@ void ImageWindowLink::ShowComposite(std::uint32_t channelFormat)
     GPU::FastViewport* master = window_ ? window_->MasterViewport() : nullptr;
     if (!master)
         return;
+    master_.SetViewport(master);
+    // No mask view paints over the window's own colours any more.
+    const bool blocked = master->blockSignals(true);
+    master_.RestoreOwnColours();
+    master->blockSignals(blocked);
+    if (DataStorage::DataPyramid* mask = master_.MaskSource(); mask && master->IsConnected(mask))
+        master->SetSourceActive(mask, false, true);
     // The composite is the base source the workspace connected.
     for (GPU::DrawItemWO* item : master->Sources())
         if (item->GetEffect() == 0)
             if (auto* pyramid = qobject_cast<DataStorage::DataPyramid*>(item->GetSource()))
                 master_.ShowChannels(pyramid, channelFormat);
+}
+
+void ImageWindowLink::ShowMaskView(int itemKind, int style, bool selectionChannel)
+{
+    GPU::FastViewport* master = window_ ? window_->MasterViewport() : nullptr;
+    DataStorage::DataPyramid* mask = master_.MaskSource();
+    if (!master || !mask)
+        return;
+    master_.SetViewport(master);
+    if (master->IsConnected(mask))
+        master->SetSourceEffect(mask, itemKind, false);
+    else
+        master->ConnectSource(mask, DPoint{0, 0}, itemKind, 1.0f);
+    // The mask colours are the document's display, not the user's choice:
+    // the workspace must not save them.
+    const bool blocked = master->blockSignals(true);
+    bool shown = true;
+    if (style == 2 || style == 3) {
+        const QColor colour = style == 2 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+        if (selectionChannel) {
+            master_.SetCanvasColor(colour);
+        } else {
+            master_.SetCheckerboard({colour, colour, 64});
+            shown = false;
+        }
+    } else {
+        master_.RestoreOwnColours();
+    }
+    master->SetSourceActive(mask, shown, true);
+    master->blockSignals(blocked);
+}
+
+void ImageWindowLink::ShowActiveLayerOverlay(bool show, int itemKind)
+{
+    GPU::FastViewport* master = window_ ? window_->MasterViewport() : nullptr;
+    DataStorage::DataPyramid* selection = master_.ActiveLayerSource();
+    if (!master || !selection)
+        return;
+    if (show) {
+        if (!master->IsConnected(selection))
+            master->ConnectSource(selection, DPoint{0, 0}, itemKind, 1.0f);
+        master->SetSourceActive(selection, true, true);
+    } else if (master->IsConnected(selection)) {
+        master->SetSourceActive(selection, false, true);
+    }
+}
+
+void ImageWindowLink::SetTool(Document::WorkSpaceCanvasTool* tool)
+{
+    auto* next = dynamic_cast<CanvasToolLink*>(tool);
+    if (tool_ && tool_ != next)
+        tool_->window_ = nullptr;
+    tool_ = next;
+    if (next) {
+        // A tool attached to another window leaves it first.
+        if (next->window_ && next->window_ != this)
+            next->window_->SetTool(nullptr);
+        next->window_ = this;
+    }
+    if (window_)
+        window_->SetTool(next ? next->Tool() : nullptr);
 }
 
 QObject* ImageWindowLink::ViewSignals()

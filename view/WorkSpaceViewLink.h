@@ -10,6 +10,10 @@
 
 #include <QPointer>
 
+namespace Orvik::DataStorage {
+class DataPyramid;
+}
+
 namespace Orvik::GPU {
 class FastViewport;
 }
@@ -37,12 +41,23 @@ public:
     ISize ImageSize() const override;
     DAffineTransform ImageToViewTransform() const override;
     Document::Detail::SceneViewport* SceneView() override { return this; }
+    void SetOverlaySources(DataStorage::DataPyramid* mask, DataStorage::DataPyramid* activeLayer) override;
+    void KeepOwnColours(const QColor& canvas, const Checkerboard& checkerboard) override;
 
     double GetScale() const override;
     DRect VisibleImageRect() const override;
 
+    DataStorage::DataPyramid* MaskSource() const { return mask_.data(); }
+    DataStorage::DataPyramid* ActiveLayerSource() const { return activeLayer_.data(); }
+    // Puts the kept colours back (signals blocked by the caller).
+    void RestoreOwnColours();
+
 private:
     QPointer<GPU::FastViewport> viewport_;
+    QPointer<DataStorage::DataPyramid> mask_;
+    QPointer<DataStorage::DataPyramid> activeLayer_;
+    QColor ownCanvas_;
+    Checkerboard ownChecker_;
 };
 
 class NavigatorLink : public Document::WorkSpaceNavigator {
@@ -56,9 +71,15 @@ private:
     ViewportLink view_;
 };
 
+class CanvasToolLink;
+
 class ImageWindowLink : public Document::WorkSpaceWindow {
 public:
     explicit ImageWindowLink(ImageWindow* window);
+    // The tool it attached leaves the window.
+    ~ImageWindowLink() override;
+    ImageWindowLink(const ImageWindowLink&) = delete;
+    ImageWindowLink& operator=(const ImageWindowLink&) = delete;
     ImageWindow* Window() const;
 
     DPoint GetResolution() const override { return resolution_; }
@@ -66,9 +87,12 @@ public:
     // The guides reach the window with the guidelines.
     void ReloadGuides() override {}
     void ShowComposite(std::uint32_t channelFormat) override;
-    // The mask and active-layer views arrive with the masking display.
-    void ShowMaskView(int, int, bool) override {}
-    void ShowActiveLayerOverlay(bool, int) override {}
+    void ShowMaskView(int itemKind, int style, bool selectionChannel) override;
+    void ShowActiveLayerOverlay(bool show, int itemKind) override;
+    // The window's current tool becomes the view tool inside a
+    // CanvasToolLink; any other canvas tool leaves the window without one.
+    void SetTool(Document::WorkSpaceCanvasTool* tool) override;
+    CanvasToolLink* CurrentTool() const { return tool_; }
     QObject* ViewSignals() override;
     Document::WorkSpaceViewport* MasterView() override;
     void SetNavigator(Document::WorkSpaceNavigator* navigator) override;
@@ -77,6 +101,7 @@ private:
     QPointer<ImageWindow> window_;
     ViewportLink master_;
     DPoint resolution_{72, 72};
+    CanvasToolLink* tool_ = nullptr;
 };
 
 } // namespace Orvik::DataView

@@ -3,6 +3,8 @@
 #include "document/DocumentData.h"
 #include "document/PathOverlay.h"
 #include "document/WorkSpace.h"
+#include "document/WorkSpaceHooks.h"
+#include "document/WorkSpaceViewHooks.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
 
@@ -180,8 +182,42 @@ TEST(PathOverlayTransform, PainterPathThroughProjectiveMatrix)
     EXPECT_DOUBLE_EQ(out.elementAt(2).x, 5.0); // (10,5) -> (10/2, 5/2)
 }
 
+namespace {
+
+// The overlay draws only in a window whose pane shows an image.
+class OverlayPane : public WorkSpaceViewport {
+public:
+    QColor CanvasColor() const override { return {}; }
+    void SetCanvasColor(const QColor&) override {}
+    Checkerboard GetCheckerboard() const override { return {}; }
+    void SetCheckerboard(const Checkerboard&) override {}
+    bool BlockSignals(bool) override { return false; }
+    void ConnectBase(DataStorage::DataPyramid*, float) override {}
+    void DisconnectSource(DataStorage::DataPyramid*) override {}
+    bool IsConnected(DataStorage::DataPyramid*) const override { return false; }
+    void ShowChannels(DataStorage::DataPyramid*, std::uint32_t) override {}
+    ISize ImageSize() const override { return {64, 64}; }
+    DAffineTransform ImageToViewTransform() const override { return {}; }
+    Orvik::Document::Detail::SceneViewport* SceneView() override { return nullptr; }
+};
+
+class OverlayWindow : public WorkSpaceWindow {
+public:
+    DPoint GetResolution() const override { return {72, 72}; }
+    void SetResolution(const DPoint&) override {}
+    void ReloadGuides() override {}
+    void ShowComposite(std::uint32_t) override {}
+    void ShowMaskView(int, int, bool) override {}
+    void ShowActiveLayerOverlay(bool, int) override {}
+    WorkSpaceViewport* MasterView() override { return &pane; }
+    OverlayPane pane;
+};
+
+} // namespace
+
 TEST(PathOverlayWorkSpace, CommitWithPathBitsShowsTheActivePath)
 {
+    OverlayWindow window;
     DocumentData::ptr_t doc(new DocumentData);
     doc.data()->SetSize(64, 64);
     DocPath::ptr_t path(new DocPath);
@@ -193,6 +229,7 @@ TEST(PathOverlayWorkSpace, CommitWithPathBitsShowsTheActivePath)
     auto o = std::make_unique<RecordingDecoration>();
     RecordingDecoration* outline = o.get();
     ws.SetPathOverlay(std::make_unique<PathOverlay>(std::move(o), std::make_unique<RecordingDecoration>()));
+    ws.SetImageWindow(&window);
 
     ws.BeginTransaction(QStringLiteral("Select path"), QString(), 5);
     ws.ActiveLayersForEdit().activePath = pathId;
@@ -206,4 +243,5 @@ TEST(PathOverlayWorkSpace, CommitWithPathBitsShowsTheActivePath)
     EXPECT_EQ(ws.GetPathOverlay()->Paths().get(), path->data->paths.get());
     EXPECT_EQ(ws.GetPathOverlay()->Selection(), (PathOverlay::PointSelection{{0, {1}}}));
     EXPECT_TRUE(outline->visible);
+    ws.SetImageWindow(nullptr);
 }
