@@ -73,6 +73,12 @@ template <class T> struct RectT {
         right = std::min(right, r.right);
         bottom = std::min(bottom, r.bottom);
     }
+    // The same rule as intersect: other's emptiness is not tested first.
+    RectT& operator&=(const RectT& r)
+    {
+        intersect(r);
+        return *this;
+    }
 
     // The bounding box of four points (not grown: a point on the far
     // edge lies on the exclusive bound).
@@ -211,6 +217,16 @@ public:
                 (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * r, (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * r,
                 (m[1][0] * m[2][1] - m[1][1] * m[2][0]) * r, (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * r,
                 (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * r};
+    }
+
+    // diag(sx, sy, 1) x M: a point is scaled before M applies, so M's own
+    // translation row is not scaled.
+    void preScale(double sx, double sy)
+    {
+        for (int c = 0; c < 3; ++c) {
+            m_[0][c] *= sx;
+            m_[1][c] *= sy;
+        }
     }
 
     // M becomes other x M: other applies to a point first.

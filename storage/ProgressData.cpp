@@ -118,7 +118,8 @@ void ProgressData::reset()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_stepCount = 0;
     m_stepsDone.store(0);
-    m_cancelled.store(false);
+    m_cancelled.exchange(false);
+    m_interrupted.exchange(false);
     m_fraction.store(0.0);
     m_offset = 0.0;
     m_base = 0.0;

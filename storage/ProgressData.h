@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Geometry.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -29,12 +31,17 @@ public:
     // record's own operations never read or clear it.
     void cancel() { m_cancelled.exchange(true); }
     bool isCancelled() const { return m_cancelled.load(); }
+    // Asks a running calculation to start over with newer parameters; the
+    // job polls it beside the cancel flag, and a reset clears both.
+    void interrupt() { m_interrupted.exchange(true); }
+    bool isInterrupted() const { return m_interrupted.load(); }
 
 protected:
     int m_stepCount = 0;
     std::atomic<int> m_stepsDone{0};
     std::recursive_mutex m_mutex;
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_interrupted{false};
 };
 
 class ProgressStageGuard;
@@ -76,6 +83,10 @@ public:
     // Nested stage with one step per 64x64 tile that the rectangle
     // [left, right) x [top, bottom) touches; null is allowed.
     static void pushTileStage(ProgressData* progress, int left, int top, int right, int bottom);
+    static void pushTileStage(ProgressData* progress, const IRect& r)
+    {
+        pushTileStage(progress, r.left, r.top, r.right, r.bottom);
+    }
     static void popTileStage(ProgressData* progress);
     static int tileCount(int left, int top, int right, int bottom);
 

@@ -143,3 +143,31 @@ TEST(DRect, IntersectContainsAndSegmentDistance)
         EXPECT_DOUBLE_EQ(Orvik::Detail::distanceToSegment(c.p, {0, 0}, {10, 0}), c.distance);
     EXPECT_DOUBLE_EQ(Orvik::Detail::distanceToSegment({3, 4}, {0, 0}, {0, 0}), 5);
 }
+
+TEST(RectT, IntersectAssignKeepsAnEmptyReceiver)
+{
+    IRect empty{4, 4, 4, 9};
+    empty &= IRect(0, 0, 20, 20);
+    EXPECT_EQ(empty, IRect(4, 4, 4, 9));
+    IRect a{0, 0, 10, 10};
+    a &= IRect(5, -5, 15, 5);
+    EXPECT_EQ(a, IRect(5, 0, 10, 5));
+    // The other's emptiness is not tested: a miss comes out inverted.
+    a &= IRect(20, 20, 20, 20);
+    EXPECT_EQ(a, IRect(20, 20, 10, 5));
+}
+
+TEST(Matrix3x3, PreScaleScalesThePointBeforeTheTransform)
+{
+    Orvik::Detail::Matrix3x3 m = Orvik::Detail::Matrix3x3::translation(10, 20);
+    m.preScale(2, 3);
+    // The translation row is left alone: the scale acts under it.
+    EXPECT_EQ(m, Orvik::Detail::Matrix3x3(2, 0, 0, 0, 3, 0, 10, 20, 1));
+    const Orvik::DPoint p = m.map({1, 1});
+    EXPECT_DOUBLE_EQ(p.x, 12);
+    EXPECT_DOUBLE_EQ(p.y, 23);
+
+    Orvik::Detail::Matrix3x3 full(1, 2, 3, 4, 5, 6, 7, 8, 9);
+    full.preScale(-1, 0.5);
+    EXPECT_EQ(full, Orvik::Detail::Matrix3x3(-1, -2, -3, 2, 2.5, 3, 7, 8, 9));
+}

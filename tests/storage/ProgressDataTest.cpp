@@ -274,3 +274,36 @@ TEST(ProgressWeights, DrivesPhasesOfAJob)
     }
     EXPECT_NEAR(p.fraction(), 1.0, 1e-12);
 }
+
+TEST(ProgressData, ResetClearsTheInterruptWithTheCancel)
+{
+    ProgressData p;
+    p.interrupt();
+    p.cancel();
+    ASSERT_TRUE(p.isInterrupted());
+    p.reset();
+    EXPECT_FALSE(p.isInterrupted());
+    EXPECT_FALSE(p.isCancelled());
+
+    // The rectangle form of the tile stage counts the same tiles.
+    for (const Orvik::IRect& r : {Orvik::IRect{0, 0, 64, 64}, Orvik::IRect{0, 0, 65, 64}, Orvik::IRect{10, 10, 10, 10}}) {
+        ProgressData q;
+        ProgressData::pushTileStage(&q, r);
+        EXPECT_EQ(q.stepCount(), ProgressData::tileCount(r.left, r.top, r.right, r.bottom));
+    }
+}
+
+TEST(ProgressWeights, AddIsTheSetterUnderItsJobName)
+{
+    ProgressWeights w;
+    w.add("a", 0.5);
+    w.add("b", 0.5);
+    EXPECT_DOUBLE_EQ(w.fraction("a"), 0.5);
+    EXPECT_DOUBLE_EQ(w.fraction("never"), 0.0);
+
+    ProgressWeights zeros;
+    zeros.add("x", 0.0);
+    zeros.add("y", 0.0);
+    EXPECT_DOUBLE_EQ(zeros.fraction("x"), 0.0);
+    EXPECT_DOUBLE_EQ(zeros.fraction("y"), 0.0);
+}

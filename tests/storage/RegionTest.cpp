@@ -282,3 +282,108 @@ TEST(SplitAtSourceTiles, PiecesLieInOneTileOfEachSourceAndCoverTheArea)
         EXPECT_EQ(area, want) << round;
     }
 }
+
+TEST(Region, AddKeepsDocumentedPiecesAndOrder)
+{
+    using Rects = std::vector<IRect>;
+    struct Case {
+        const char* name;
+        Rects start;
+        IRect added;
+        bool changed;
+        Rects expect;
+    };
+    const Case cases[] = {
+        {"empty rectangle", {{0, 0, 10, 10}}, {3, 3, 3, 8}, false, {{0, 0, 10, 10}}},
+        {"inside an existing one", {{0, 0, 10, 10}}, {2, 2, 8, 8}, false, {{0, 0, 10, 10}}},
+        {"into an empty region", {}, {1, 2, 3, 4}, true, {{1, 2, 3, 4}}},
+        {"side by side merges", {{0, 0, 10, 10}}, {10, 0, 20, 10}, true, {{0, 0, 20, 10}}},
+        {"below merges", {{0, 0, 20, 10}}, {0, 10, 20, 20}, true, {{0, 0, 20, 20}}},
+        {"overlap keeps the outside parts",
+         {{5, 5, 15, 15}},
+         {0, 0, 10, 10},
+         true,
+         {{5, 5, 15, 15}, {0, 0, 10, 5}, {0, 5, 5, 10}}},
+        {"covering replaces", {{2, 2, 4, 4}, {30, 30, 40, 40}}, {0, 0, 10, 10}, true,
+         {{30, 30, 40, 40}, {0, 0, 10, 10}}},
+        {"corner touch stays apart", {{0, 0, 10, 10}}, {10, 10, 20, 20}, true,
+         {{0, 0, 10, 10}, {10, 10, 20, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region r;
+        for (const IRect& s : c.start)
+            r.add(s);
+        EXPECT_EQ(r.add(c.added), c.changed);
+        EXPECT_EQ(r.rects(), c.expect);
+        expectValid(r);
+    }
+
+    // Into an empty region the bounds are set at once, not recomputed.
+    Region fresh;
+    fresh.add({1, 2, 3, 4});
+    EXPECT_EQ(static_cast<const Region&>(fresh).boundingRect(), IRect(1, 2, 3, 4));
+}
+
+TEST(Region, SubtractKeepsDocumentedPiecesAndOrder)
+{
+    using Rects = std::vector<IRect>;
+    struct Case {
+        const char* name;
+        Rects start;
+        IRect cut;
+        bool changed;
+        Rects expect;
+    };
+    const Case cases[] = {
+        {"covering empties", {{10, 10, 20, 20}}, {0, 0, 100, 100}, true, {}},
+        {"touching is no change", {{10, 10, 20, 20}}, {20, 10, 30, 20}, false, {{10, 10, 20, 20}}},
+        {"empty cut", {{10, 10, 20, 20}}, {12, 12, 12, 15}, false, {{10, 10, 20, 20}}},
+        {"empty region", {}, {0, 0, 5, 5}, false, {}},
+        {"hole",
+         {{0, 0, 20, 20}},
+         {5, 5, 15, 15},
+         true,
+         {{0, 0, 20, 5}, {0, 5, 5, 15}, {15, 5, 20, 15}, {0, 15, 20, 20}}},
+        {"last first, parts appended",
+         {{0, 0, 10, 10}, {20, 0, 30, 10}},
+         {5, 0, 25, 5},
+         true,
+         {{0, 0, 5, 5}, {25, 0, 30, 5}, {20, 5, 30, 10}, {0, 5, 10, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region r;
+        for (const IRect& s : c.start)
+            r.add(s);
+        EXPECT_EQ(r.subtract(c.cut), c.changed);
+        EXPECT_EQ(r.rects(), c.expect);
+        expectValid(r);
+    }
+}
+
+TEST(Region, UniteCopiesIntoEmptyAndAddsInOrder)
+{
+    Region self(IRect{0, 0, 10, 10});
+    EXPECT_FALSE(self.unite(self));
+    EXPECT_EQ(self.rects(), (std::vector<IRect>{{0, 0, 10, 10}}));
+    EXPECT_FALSE(self.unite(Region()));
+
+    Region other(IRect{0, 0, 10, 10});
+    other.add({20, 0, 30, 10});
+    Region empty;
+    EXPECT_TRUE(empty.unite(other));
+    EXPECT_EQ(empty.rects(), other.rects());
+    EXPECT_EQ(empty.boundingRect(), IRect(0, 0, 30, 10));
+
+    // Nothing new: no change; one new rectangle: a change.
+    EXPECT_FALSE(empty.unite(Region(IRect{2, 2, 8, 8})));
+    Region more(IRect{0, 0, 10, 10});
+    more.add({10, 0, 20, 10});
+    EXPECT_TRUE(empty.unite(more));
+    EXPECT_EQ(empty.rects(), (std::vector<IRect>{{0, 0, 30, 10}}));
+
+    Region emptied(IRect{0, 0, 10, 10});
+    emptied.subtract(IRect{0, 0, 10, 10});
+    EXPECT_EQ(emptied.boundingRect(), IRect());
+}
