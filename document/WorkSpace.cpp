@@ -23,12 +23,12 @@ namespace Orvik::Document {
 WorkSpace::WorkSpace(int sceneGraphMode, bool withThumbnails, QObject* parent) : QObject(parent)
 {
     RegisterDocumentTypes();
+    if (GuideToolFactory factory = GetGuideToolFactory())
+        guideTool_ = factory(*this);
     sceneGraph_ = std::make_unique<Detail::cSceneGraph>(sceneGraphMode, withThumbnails);
     connect(sceneGraph_.get(), &Detail::cSceneGraph::Validated, this, &WorkSpace::SG_Validated);
     if (withThumbnails)
         startThumbnails();
-    if (GuideToolFactory factory = GetGuideToolFactory())
-        guideTool_ = factory(*this);
 }
 
 WorkSpace::~WorkSpace()

@@ -281,13 +281,13 @@ private:
     void refreshBaseView();
     void renderPendingThumbnails();
     void UseUndoPosition();
+    void reloadWindowGuides();
+    void guidesFollowWindow();
     bool rollBackTransaction();
     void restoreActiveLayers();
     void startThumbnails();
     void releaseImageWindow();
     void updatePathOverlayTransform();
-    void reloadWindowGuides();
-    void guidesFollowWindow();
 
     DocPtr document_;
     std::uint32_t savedTag_ = 0;
