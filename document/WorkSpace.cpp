@@ -9,6 +9,7 @@
 #include "document/PathOverlay.h"
 #include "document/RasterLayer.h"
 #include "document/SceneGraph.h"
+#include "document/WorkSpaceGuideHooks.h"
 #include "document/WorkSpaceHooks.h"
 #include "document/scenegraph/ThumbnailThread.h"
 
@@ -24,6 +25,8 @@ namespace Orvik::Document {
 WorkSpace::WorkSpace(int sceneGraphMode, bool withThumbnails, QObject* parent) : QObject(parent)
 {
     RegisterDocumentTypes();
+    if (GuideToolFactory factory = GetGuideToolFactory())
+        guideTool_ = factory(*this);
     sceneGraph_ = std::make_unique<Detail::cSceneGraph>(sceneGraphMode, withThumbnails);
     connect(sceneGraph_.get(), &Detail::cSceneGraph::Validated, this, &WorkSpace::SG_Validated);
     if (withThumbnails)
@@ -36,6 +39,8 @@ WorkSpace::~WorkSpace()
 {
     // Results of the thumbnail thread come to this object: it ends first.
     thumbnailJob_.reset();
+    // The guide tool works on this object; it goes before anything of it.
+    guideTool_.reset();
     // The views must not keep showing the composite that goes with us.
     if (windowConnected_)
         ConnectImageWindow(nullptr);
@@ -380,6 +385,8 @@ void WorkSpace::StripUndoTail()
 
 void WorkSpace::SyncWindowResolution()
 {
+    // Connecting a window ends here: its guides come with the resolution.
+    guidesFollowWindow();
     if (!document_ || !window_)
         return;
     const DPoint doc = document_->GetResolution();

@@ -40,6 +40,7 @@ class ShapesLayer;
 class SmartObjectLayer;
 class TextOnPathLayer;
 class WorkSpaceClient;
+class WorkSpaceGuideTool;
 class WorkSpaceNavigator;
 class WorkSpaceWindow;
 namespace Detail {
@@ -148,6 +149,12 @@ public:
     // while no transaction is open, and each change is one named state.
     bool CanEditGuides() const { return !IsInTransaction(); }
     void RecordGuideChange(const QString& name, const std::vector<DataView::GuidePosition>& guides);
+    // The embedded guide tool (null when the view installed no factory),
+    // and what it shows of the document in the connected window: the
+    // stored guides, and the visible layers' bounds to snap to.
+    WorkSpaceGuideTool* GuideTool() const { return guideTool_.get(); }
+    void SendGuidesToWindow();
+    void SendLayerBoundsToWindow();
 
     // Busy state: the first odd code from the bottom, else the top, else 0.
     void ChangeBusyState(bool push, int code);
@@ -279,6 +286,8 @@ private:
     void refreshBaseView();
     void renderPendingThumbnails();
     void UseUndoPosition();
+    void reloadWindowGuides();
+    void guidesFollowWindow();
     bool rollBackTransaction();
     void restoreActiveLayers();
     void startThumbnails();
@@ -317,6 +326,9 @@ private:
     QColor savedCheckerSecond_;
     int savedCheckerSize_ = 0;
     bool windowConnected_ = false;
+    // The guide tool and the window it was last sent to (WorkSpaceGuideTool.cpp).
+    std::unique_ptr<WorkSpaceGuideTool> guideTool_;
+    WorkSpaceWindow* guideWindow_ = nullptr;
 };
 
 } // namespace Orvik::Document

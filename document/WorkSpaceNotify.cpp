@@ -20,8 +20,7 @@ void WorkSpace::NotifyChanges(int bits)
     }
     if (bits & 0x2000000) {
         bits &= ~0x2000000;
-        if (window_)
-            window_->ReloadGuides();
+        reloadWindowGuides();
     }
     if (bits == 0)
         return;

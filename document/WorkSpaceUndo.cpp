@@ -377,8 +377,7 @@ void WorkSpace::SetDocuments(snapshots_t& list, const QString& filePath, bool as
     announcedNode_ = undo_.ActiveVersion().currentId;
     UpdatePathOverlay();
     sceneGraph_->SetDocument(document_.data());
-    if (window_)
-        window_->ReloadGuides();
+    reloadWindowGuides();
     NotifyChanges(0x4015);
 }
 
