@@ -1,0 +1,26 @@
+#include "mainwindow/CalcThread.h"
+
+#include "mainwindow/DataUtils.h"
+#include "storage/ProgressData.h"
+
+CalcThread::CalcThread(DataUtils* data, QObject* parent)
+    : QThread(parent), m_data(data), m_progress(std::make_unique<Orvik::DataStorage::ProgressData>(false))
+{
+}
+
+CalcThread::~CalcThread()
+{
+    qWarning("~CalcThread() exec\n");
+    // A thread still running here would outlive its record and DataUtils:
+    // stop it rather than let QThread abort the process.
+    if (isRunning()) {
+        m_progress->cancel();
+        wait();
+    }
+}
+
+void CalcThread::run()
+{
+    m_result = false;
+    m_result = m_data->makeSrcLab(m_progress.get());
+}
