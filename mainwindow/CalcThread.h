@@ -7,6 +7,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 class DataUtils;
@@ -15,16 +16,16 @@ namespace Orvik::DataStorage {
 class ProgressData;
 }
 
+// No signals of its own (finished is QThread's), so no meta-object either.
 class CalcThread : public QThread {
-    Q_OBJECT
-
 public:
     CalcThread(DataUtils* data, QObject* parent);
     ~CalcThread() override;
 
     Orvik::DataStorage::ProgressData& progress() { return *m_progress; }
     // True when the Lab copy was made; valid once finished was delivered.
-    bool result() const { return m_result; }
+    // The acquire pairs with the end of run: what it wrote is visible after.
+    bool result() const { return m_result.load(std::memory_order_acquire); }
 
 protected:
     void run() override;
@@ -32,5 +33,5 @@ protected:
 private:
     DataUtils* m_data;
     std::unique_ptr<Orvik::DataStorage::ProgressData> m_progress;
-    bool m_result = false;
+    std::atomic<bool> m_result{false};
 };

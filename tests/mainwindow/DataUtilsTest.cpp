@@ -44,7 +44,7 @@ Pixels labPatchImage(ISize size)
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
             for (int c = 0; c < 3; ++c) {
-                const unsigned h = unsigned(x * 73856093) ^ unsigned(y * 19349663) ^ unsigned(c * 83492791);
+                const unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(c) * 83492791u;
                 const int base = ((x / 41) * 53 + (y / 37) * 71 + c * 29) % 200;
                 p[(std::size_t(y) * size.width + x) * 3 + c] = std::uint8_t(base + int(h % 17));
             }
