@@ -1,0 +1,74 @@
+#pragma once
+// Block-wise filtering of a plane: the rectangle is cut into blocks of about
+// 1024 pixels a side, each read with a margin around it so that a filter
+// with a reach up to the margin sees its full window and no seam shows.
+// Memory stays bounded by the block size whatever the image size.
+
+#include "storage/ElementTypes.h"
+#include "storage/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Orvik::DataStorage {
+class PixelPlane;
+class ProgressData;
+} // namespace Orvik::DataStorage
+
+namespace Orvik {
+
+constexpr int kMegatileNominal = 1024;
+constexpr int kMegatileMargin = 6;
+// The largest block edge (1535) plus both margins, rounded up.
+constexpr int kMegatileBufferSide = 1548;
+
+// Blocks along one extent: max(1, (extent + 512) div 1024).
+int megatileCount(int extent);
+
+template <class TSrc, class TDst> class MegatileProcessing {
+public:
+    // destination may share channels with source (writing detaches them).
+    MegatileProcessing(const DataStorage::PixelPlane* source, DataStorage::PixelPlane* destination,
+                       DataStorage::ChannelSet channels, int channelCount);
+    MegatileProcessing(const MegatileProcessing&) = delete;
+    MegatileProcessing& operator=(const MegatileProcessing&) = delete;
+
+    // Filters rect of the source into the destination; false when cancelled
+    // or a block fails.
+    bool run(const Detail::RectT<int>& rect, DataStorage::ProgressData* progress);
+
+    // One block: src holds outer row by row (channels interleaved), dst gets inner.
+    virtual bool processMegatile(const Detail::RectT<int>& outer, const TSrc* src, const Detail::RectT<int>& inner,
+                                 TDst* dst, DataStorage::ProgressData* progress) = 0;
+    virtual ~MegatileProcessing();
+
+protected:
+    const DataStorage::PixelPlane* m_source;
+    DataStorage::PixelPlane* m_destination;
+    DataStorage::ChannelSet m_channels;
+    int m_channelCount;
+};
+
+// Edge-preserving mean: a row pass then a column pass over a window of
+// radius 6; a neighbour joins the mean only while its offset and colour
+// difference together stay below Threshold (squared), so areas whose colours
+// differ by Threshold or more never mix across their edge.
+template <class T, int Threshold> class Transcate_PP : public MegatileProcessing<T, T> {
+public:
+    Transcate_PP(const DataStorage::PixelPlane* source, DataStorage::PixelPlane* destination,
+                 DataStorage::ChannelSet channels, int channelCount);
+
+    bool processMegatile(const Detail::RectT<int>& outer, const T* src, const Detail::RectT<int>& inner, T* dst,
+                         DataStorage::ProgressData* progress) override;
+
+    int radius() const { return m_radius; }
+
+private:
+    int m_radius;
+    std::vector<std::int32_t> m_work; // the row-filtered block
+};
+
+extern template class MegatileProcessing<unsigned char, unsigned char>;
+extern template class Transcate_PP<unsigned char, 75>;
+
+} // namespace Orvik
