@@ -9,6 +9,7 @@
 #include "document/PathOverlay.h"
 #include "document/SceneGraph.h"
 #include "document/WorkSpace.h"
+#include "document/WorkSpaceGuideHooks.h"
 #include "document/WorkSpaceHooks.h"
 #include "document/WorkSpaceTool.h"
 #include "document/WorkSpaceViewHooks.h"
@@ -125,6 +126,11 @@ void WorkSpace::releaseImageWindow()
     }
     sceneGraph_->SetViewport(nullptr);
     old->SetNavigator(nullptr);
+    // The old window's guides let go of our guide tool.
+    if (guideTool_ && guideWindow_) {
+        guideTool_->FollowWindow(nullptr);
+        guideWindow_ = nullptr;
+    }
     windowConnected_ = false;
 }
 

@@ -16,6 +16,16 @@ void ViewportLink::SetViewport(GPU::FastViewport* viewport)
     viewport_ = viewport;
 }
 
+DataStorage::DataPyramid* ViewportLink::MaskSource() const
+{
+    return mask_.data();
+}
+
+DataStorage::DataPyramid* ViewportLink::ActiveLayerSource() const
+{
+    return activeLayer_.data();
+}
+
 GPU::FastViewport* ViewportLink::Viewport() const
 {
     return viewport_.data();

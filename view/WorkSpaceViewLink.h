@@ -47,8 +47,8 @@ public:
     double GetScale() const override;
     DRect VisibleImageRect() const override;
 
-    DataStorage::DataPyramid* MaskSource() const { return mask_.data(); }
-    DataStorage::DataPyramid* ActiveLayerSource() const { return activeLayer_.data(); }
+    DataStorage::DataPyramid* MaskSource() const;
+    DataStorage::DataPyramid* ActiveLayerSource() const;
     // Puts the kept colours back (signals blocked by the caller).
     void RestoreOwnColours();
 

@@ -126,9 +126,11 @@ TEST(GuideToolWS, IsEmbeddedWithItsActionsAndRegisteredWithTheWindow)
     EXPECT_EQ(h.tool->LockAction()->statusTip(), QStringLiteral("LockGuidelines_HINT"));
     EXPECT_TRUE(h.tool->LockAction()->isCheckable());
 
-    // Without the window the tool has none, and every slot does nothing.
+    // Without the window the tool has none, the window's guides let go of
+    // it, and every slot does nothing.
     h.ws.ConnectImageWindow(nullptr);
     EXPECT_EQ(h.tool->GuideWindow(), nullptr);
+    EXPECT_EQ(h.model().GetGuideTool(), nullptr);
     h.tool->ClearAction()->trigger();
     EXPECT_TRUE(h.ws.HasGuides());
 }
