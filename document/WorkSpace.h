@@ -42,6 +42,7 @@ class TextOnPathLayer;
 class WorkSpaceClient;
 class WorkSpaceGuideTool;
 class WorkSpaceNavigator;
+class WorkSpaceViewport;
 class WorkSpaceWindow;
 namespace Detail {
 class cSceneGraph;
@@ -292,6 +293,8 @@ private:
     void restoreActiveLayers();
     void startThumbnails();
     void releaseImageWindow();
+    // The master pane the path overlay draws over; null when it cannot draw.
+    WorkSpaceViewport* overlayView() const;
 
     DocPtr document_;
     std::uint32_t savedTag_ = 0;

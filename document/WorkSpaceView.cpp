@@ -281,15 +281,21 @@ void WorkSpace::Rescale()
         pathOverlay_->Rescale(InterfaceScale());
 }
 
-void WorkSpace::UpdatePathOverlay(bool onlyWhenChanged)
+WorkSpaceViewport* WorkSpace::overlayView() const
 {
     if (!pathOverlay_ || overlayFrozen_ || !window_)
-        return;
+        return nullptr;
     WorkSpaceViewport* view = window_->MasterView();
     if (!view)
-        return;
+        return nullptr;
     const ISize size = view->ImageSize();
-    if (size.width <= 0 || size.height <= 0)
+    return size.width > 0 && size.height > 0 ? view : nullptr;
+}
+
+void WorkSpace::UpdatePathOverlay(bool onlyWhenChanged)
+{
+    WorkSpaceViewport* view = overlayView();
+    if (!view)
         return;
     ShownPath path;
     if (document_)
@@ -315,13 +321,8 @@ void WorkSpace::UpdatePathOverlay(bool onlyWhenChanged)
 
 void WorkSpace::UpdatePathOverlayTransform()
 {
-    if (!pathOverlay_ || overlayFrozen_ || !window_ || !pathOverlay_->Paths() || !document_)
-        return;
-    WorkSpaceViewport* view = window_->MasterView();
-    if (!view)
-        return;
-    const ISize size = view->ImageSize();
-    if (size.width <= 0 || size.height <= 0)
+    WorkSpaceViewport* view = overlayView();
+    if (!view || !pathOverlay_->Paths() || !document_)
         return;
     const PathTarget target = document_->GetPathTarget(active_.activePath, active_);
     const ShownPath path = shownPath(target);
