@@ -101,13 +101,7 @@ void FastViewport::SetWidget(GPUWidget* widget)
     if (widget_) {
         disconnect(widget_, nullptr, this, nullptr);
         if (widget_->IsDeviceValid() && widget_->AcquireDevice()) {
-            for (DrawItemWO* item : sources_)
-                if (item->HasGPUObjects())
-                    item->ReleaseGPUObjects(this);
-            for (Decoration* d : decorations_)
-                if (d->HasGPUObjects())
-                    d->ReleaseGPUObjects(this);
-            ReleaseSchemeTextures();
+            ReleaseGPUObjects();
             widget_->ReleaseDevice();
         }
         monitor_ = {};

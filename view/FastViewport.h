@@ -264,6 +264,8 @@ private:
     void ReleaseItem(DrawItemGPU* item);
     void ConnectSourceSignals(DataStorage::DataPyramid* source);
     void ReleaseSchemeTextures();
+    // Every source, decoration and scheme texture lets go of its GPU objects (device held).
+    void ReleaseGPUObjects();
     DataStorage::DataPyramid* SenderPyramid(const char* unknownText);
     void SetScheme(SchemeTexture& target, const sEffectScheme& scheme, int part);
     // A scheme part changed: a shown viewport redraws everything.

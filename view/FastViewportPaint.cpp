@@ -256,10 +256,8 @@ void FastViewport::OnVisibleChanged(bool show)
     }
 }
 
-void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects)
+void FastViewport::ReleaseGPUObjects()
 {
-    if (onlyVRAM_Objects || !DeviceUsable())
-        return;
     for (DrawItemWO* item : sources_)
         if (item->HasGPUObjects())
             item->ReleaseGPUObjects(this);
@@ -267,6 +265,13 @@ void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects)
         if (d->HasGPUObjects())
             d->ReleaseGPUObjects(this);
     ReleaseSchemeTextures();
+}
+
+void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects)
+{
+    if (onlyVRAM_Objects || !DeviceUsable())
+        return;
+    ReleaseGPUObjects();
 }
 
 // ---- test pass

@@ -364,92 +364,68 @@ void ImageWindow::HideSnapFeedback()
 
 // ---- view slots ----------------------------------------------------------------
 
-void ImageWindow::Reset()
+template <typename Op>
+void ImageWindow::ViewOp(Op&& op)
 {
     if (!mv_)
         return;
-    mv_->Reset();
+    op(*mv_);
     RestartTimer(kShortDelay);
+}
+
+void ImageWindow::Reset()
+{
+    ViewOp([&](MultiViewport& mv) { mv.Reset(); });
 }
 
 void ImageWindow::Fit2Viewport(bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->Fit2Viewport(testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.Fit2Viewport(testZoomRange); });
 }
 
 void ImageWindow::FitWidth2Viewport(bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->FitWidth2Viewport(testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.FitWidth2Viewport(testZoomRange); });
 }
 
 void ImageWindow::FitHeight2Viewport(bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->FitHeight2Viewport(testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.FitHeight2Viewport(testZoomRange); });
 }
 
 void ImageWindow::FitFilled2Viewport(bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->FitFilled2Viewport(testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.FitFilled2Viewport(testZoomRange); });
 }
 
 void ImageWindow::FitRect2Viewport(const IRect& imageRect, bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->FitRect2Viewport(imageRect, testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.FitRect2Viewport(imageRect, testZoomRange); });
 }
 
 void ImageWindow::SetImagePivot(const DPoint& imagePivot, bool testPivotChange)
 {
-    if (!mv_)
-        return;
-    mv_->SetImagePivot(imagePivot, testPivotChange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.SetImagePivot(imagePivot, testPivotChange); });
 }
 
 void ImageWindow::SetImageZoom(double imageZoom, bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->SetImageZoom(imageZoom, testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.SetImageZoom(imageZoom, testZoomRange); });
 }
 
 void ImageWindow::SetImagePivotZoom(const DPoint& imagePivot, double imageZoom, bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->SetImagePivotZoom(imagePivot, imageZoom, testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.SetImagePivotZoom(imagePivot, imageZoom, testZoomRange); });
 }
 
 void ImageWindow::SetImageScale(const DPoint& imageScale, bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->SetImageScale(imageScale, testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.SetImageScale(imageScale, testZoomRange); });
 }
 
 void ImageWindow::SetImagePivotScale(const DPoint& imagePivot, const DPoint& imageScale, bool testZoomRange)
 {
-    if (!mv_)
-        return;
-    mv_->SetImagePivotScale(imagePivot, imageScale, testZoomRange);
-    RestartTimer(kShortDelay);
+    ViewOp([&](MultiViewport& mv) { mv.SetImagePivotScale(imagePivot, imageScale, testZoomRange); });
 }
 
 // ---- update timer ----------------------------------------------------------------

@@ -196,6 +196,8 @@ private:
     void ToolsCursor(int state);
     // A view change reaches the tools that take input and the assistant.
     template <typename Call> void TellViewChange(Call&& call);
+    // A view operation on the multi-viewport, then the settled-view timer.
+    template <typename Op> void ViewOp(Op&& op);
 
     // ---- input routing (ImageWindowInput.cpp)
     bool TakesInput() const;
