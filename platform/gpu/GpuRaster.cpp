@@ -75,6 +75,32 @@ int bytesOf(int format)
     }
 }
 
+// Bilinear weights carry 12 fractional bits, as filtering hardware keeps a
+// few sub-texel bits; the generic and fast paths share this arithmetic so
+// they agree to the bit. Per lane: 255 * 4096 * 4096 + rounding < 2^32.
+constexpr std::uint32_t kSubBits = 12, kSub = 1u << kSubBits;
+
+std::uint32_t subWeight(double frac) { return std::uint32_t(std::lround(frac * kSub)); }
+
+std::uint32_t bilerp(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, std::uint32_t wx,
+                     std::uint32_t wy)
+{
+    // Two 32-bit lanes per 64-bit word: blue and red, then green and alpha.
+    auto lanes = [](std::uint32_t c, int shift) {
+        return std::uint64_t((c >> shift) & 0xFFu) | std::uint64_t((c >> (shift + 16)) & 0xFFu) << 32;
+    };
+    const std::uint64_t ix = kSub - wx, iy = kSub - wy;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 16; shift += 8) {
+        const std::uint64_t top = lanes(c00, shift) * ix + lanes(c10, shift) * wx;
+        const std::uint64_t bot = lanes(c01, shift) * ix + lanes(c11, shift) * wx;
+        const std::uint64_t v = top * iy + bot * wy + (std::uint64_t(1u << (2 * kSubBits - 1)) * 0x100000001ull);
+        out |= std::uint32_t((v >> (2 * kSubBits)) & 0xFFu) << shift;
+        out |= std::uint32_t((v >> (32 + 2 * kSubBits)) & 0xFFu) << (shift + 16);
+    }
+    return out;
+}
+
 int addressTexel(long i, int n, std::uint32_t mode)
 {
     if (mode == TAddress::Clamp)
@@ -265,14 +291,7 @@ struct Rasteriser {
         const double fx = u * l.width - 0.5, fy = v * l.height - 0.5;
         const long x0 = long(std::floor(fx)), y0 = long(std::floor(fy));
         const double ax = fx - double(x0), ay = fy - double(y0);
-        const std::uint32_t c00 = at(x0, y0), c10 = at(x0 + 1, y0), c01 = at(x0, y0 + 1), c11 = at(x0 + 1, y0 + 1);
-        std::uint32_t out = 0;
-        for (int s = 0; s < 32; s += 8) {
-            const double top = channel(c00, s) * (1 - ax) + channel(c10, s) * ax;
-            const double bot = channel(c01, s) * (1 - ax) + channel(c11, s) * ax;
-            out |= std::uint32_t(std::lround(top * (1 - ay) + bot * ay)) << s;
-        }
-        return out;
+        return bilerp(at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1), subWeight(ax), subWeight(ay));
     }
 
     std::uint32_t argument(std::uint32_t sel, std::uint32_t diffuse, std::uint32_t current, std::uint32_t tex) const
@@ -536,38 +555,89 @@ struct Rasteriser {
                st[TSS::AlphaOp] == alphaOp && st[TSS::AlphaArg1] == alphaArg1;
     }
 
-    bool fastStage(const SV* q, int s, int x0, int x1, std::vector<int>& cols, bool& contiguous) const
+    // Per stage of a fast tile: point sampling keeps the texel column of each
+    // pixel; bilinear sampling keeps both columns and the weight, filters a
+    // row into `row` and hands that out as a contiguous source.
+    struct FastStage {
+        bool linear = false;
+        std::vector<int> left, right;
+        std::vector<std::uint32_t> wx, row;
+    };
+
+    bool fastStage(const SV* q, int s, int x0, int x1, std::vector<int>& cols, bool& contiguous)
     {
         const Texture* t = d.textures_[std::size_t(s)];
         if (!t || (t->format_ != Fmt::A8R8G8B8 && t->format_ != Fmt::X8R8G8B8))
-            return false;
-        const auto& sm = d.samp_[std::size_t(s)];
-        if (sm[Samp::MinFilter] != std::uint32_t(TexF::Point) || sm[Samp::MagFilter] != std::uint32_t(TexF::Point))
             return false;
         if (q[0].tc[s][0] != q[2].tc[s][0] || q[1].tc[s][0] != q[3].tc[s][0] || q[0].tc[s][1] != q[1].tc[s][1] ||
             q[2].tc[s][1] != q[3].tc[s][1])
             return false;
         const Texture::Level& l = t->levels_.front();
+        const auto& sm = d.samp_[std::size_t(s)];
         const double du = (q[1].tc[s][0] - q[0].tc[s][0]) / (q[1].x - q[0].x);
-        cols.resize(std::size_t(std::max(0, x1 - x0)));
+        const double dv = (q[2].tc[s][1] - q[0].tc[s][1]) / (q[2].y - q[0].y);
+        // The filter triangle() would choose for this quad.
+        const bool minify = std::fabs(du * l.width) > 1.000001 || std::fabs(dv * l.height) > 1.000001;
+        const std::uint32_t filter = minify ? sm[Samp::MinFilter] : sm[Samp::MagFilter];
+        if (filter != std::uint32_t(TexF::Point) && filter != std::uint32_t(TexF::Linear))
+            return false;
+        FastStage& f = stages_[std::size_t(s)];
+        f.linear = filter == std::uint32_t(TexF::Linear);
+        const std::size_t n = std::size_t(std::max(0, x1 - x0));
+        cols.resize(n);
         contiguous = true;
+        if (f.linear) {
+            f.left.resize(n);
+            f.right.resize(n);
+            f.wx.resize(n);
+            f.row.resize(n);
+        }
         for (int x = x0; x < x1; ++x) {
+            const std::size_t i = std::size_t(x - x0);
             const double u = q[0].tc[s][0] + (x - q[0].x) * du;
-            cols[std::size_t(x - x0)] = addressTexel(long(std::floor(u * l.width)), l.width, sm[Samp::AddressU]);
-            if (x > x0 && cols[std::size_t(x - x0)] != cols[std::size_t(x - x0 - 1)] + 1)
+            if (f.linear) {
+                const double fx = u * l.width - 0.5;
+                const long c = long(std::floor(fx));
+                f.left[i] = addressTexel(c, l.width, sm[Samp::AddressU]);
+                f.right[i] = addressTexel(c + 1, l.width, sm[Samp::AddressU]);
+                f.wx[i] = subWeight(fx - double(c));
+                cols[i] = int(i);
+                continue;
+            }
+            cols[i] = addressTexel(long(std::floor(u * l.width)), l.width, sm[Samp::AddressU]);
+            if (i > 0 && cols[i] != cols[i - 1] + 1)
                 contiguous = false;
         }
         return true;
     }
 
-    const std::uint32_t* fastRow(const SV* q, int s, int y) const
+    const std::uint32_t* texRow(const Texture::Level& l, int row) const
+    {
+        return reinterpret_cast<const std::uint32_t*>(l.bytes.data() + std::size_t(row) * std::size_t(l.pitch));
+    }
+
+    const std::uint32_t* fastRow(const SV* q, int s, int y)
     {
         const Texture* t = d.textures_[std::size_t(s)];
         const Texture::Level& l = t->levels_.front();
+        const std::uint32_t av = d.samp_[std::size_t(s)][Samp::AddressV];
         const double dv = (q[2].tc[s][1] - q[0].tc[s][1]) / (q[2].y - q[0].y);
         const double v = q[0].tc[s][1] + (y - q[0].y) * dv;
-        const int row = addressTexel(long(std::floor(v * l.height)), l.height, d.samp_[std::size_t(s)][Samp::AddressV]);
-        return reinterpret_cast<const std::uint32_t*>(l.bytes.data() + std::size_t(row) * std::size_t(l.pitch));
+        FastStage& f = stages_[std::size_t(s)];
+        if (!f.linear)
+            return texRow(l, addressTexel(long(std::floor(v * l.height)), l.height, av));
+        const double fy = v * l.height - 0.5;
+        const long r = long(std::floor(fy));
+        const std::uint32_t* top = texRow(l, addressTexel(r, l.height, av));
+        const std::uint32_t* bot = texRow(l, addressTexel(r + 1, l.height, av));
+        const std::uint32_t wy = subWeight(fy - double(r));
+        const std::uint32_t force = t->format_ == Fmt::X8R8G8B8 ? 0xFF000000u : 0u;
+        const std::size_t n = f.row.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const int a = f.left[i], b = f.right[i];
+            f.row[i] = bilerp(top[a] | force, top[b] | force, bot[a] | force, bot[b] | force, f.wx[i], wy);
+        }
+        return f.row.data();
     }
 
     // One row of a fast tile, the per-draw choices made at compile time.
@@ -656,6 +726,7 @@ struct Rasteriser {
     }
 
     std::vector<int> cols_, cols1_;
+    FastStage stages_[kStages];
 };
 
 Result Device::clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color, float z,

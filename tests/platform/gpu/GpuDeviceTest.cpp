@@ -246,58 +246,66 @@ TEST(GpuDevice, BlendTextureAlphaOverTheFirstStage)
 
 TEST(GpuDevice, FastTilesEqualTheGenericPath)
 {
-    // Tiles of a 128-texel texture at zoom 1, 0.73 and 2.5, opaque, with
-    // the alpha test, blended, and over a wrapped pattern on a second stage,
-    // on an odd background.
+    // Tiles of a 128-texel texture at zoom 1, 0.73 and 2.5, point-sampled
+    // and bilinear, opaque, with the alpha test, blended, and over a wrapped
+    // pattern on a second stage, on an odd background.
     auto texel = [](int x, int y) { return std::uint32_t((x * 7 + y * 3) & 0xFF) << 24 | std::uint32_t(x * 0x020103 + y * 0x010305); };
-    for (double zoom : {1.0, 0.73, 2.5})
-        for (int mode = 0; mode < 4; ++mode) {
-            QImage results[2];
-            for (int fast = 0; fast < 2; ++fast) {
-                DeviceFixture f(160, 120);
-                f.dev->clear(0, nullptr, ClearFlag::Target, 0xFF336699u, 1.0f, 0);
-                Texture* t = f.argbTexture(128, 128, texel);
-                f.dev->setTexture(0, t);
-                f.dev->setSamplerState(0, Samp::AddressU, TAddress::Clamp);
-                f.dev->setSamplerState(0, Samp::AddressV, TAddress::Clamp);
-                f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
-                f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
-                f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
-                f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
-                Texture* pattern = nullptr;
-                if (mode == 3) {
-                    pattern = f.argbTexture(8, 8, [](int x, int y) { return ((x ^ y) & 2) ? 0xFFFFFFFFu : 0xFF808080u; });
-                    f.dev->setTexture(1, t);
-                    f.dev->setTexture(0, pattern);
-                    f.dev->setSamplerState(0, Samp::AddressU, TAddress::Wrap);
-                    f.dev->setSamplerState(0, Samp::AddressV, TAddress::Wrap);
-                    f.dev->setSamplerState(1, Samp::AddressU, TAddress::Clamp);
-                    f.dev->setSamplerState(1, Samp::AddressV, TAddress::Clamp);
-                    f.dev->setTextureStageState(1, TSS::ColorOp, TOp::BlendTextureAlpha);
-                    f.dev->setTextureStageState(1, TSS::ColorArg1, TA::Texture);
-                    f.dev->setTextureStageState(1, TSS::ColorArg2, TA::Current);
-                    f.dev->setTextureStageState(1, TSS::AlphaOp, TOp::SelectArg1);
-                    f.dev->setTextureStageState(1, TSS::AlphaArg1, TA::Current);
+    for (const std::uint32_t filter : {TexF::Point, TexF::Linear})
+        for (double zoom : {1.0, 0.73, 2.5})
+            for (int mode = 0; mode < 4; ++mode) {
+                QImage results[2];
+                for (int fast = 0; fast < 2; ++fast) {
+                    DeviceFixture f(160, 120);
+                    f.dev->clear(0, nullptr, ClearFlag::Target, 0xFF336699u, 1.0f, 0);
+                    Texture* t = f.argbTexture(128, 128, texel);
+                    f.dev->setTexture(0, t);
+                    f.dev->setSamplerState(0, Samp::AddressU, TAddress::Clamp);
+                    f.dev->setSamplerState(0, Samp::AddressV, TAddress::Clamp);
+                    f.dev->setTextureStageState(0, TSS::ColorOp, TOp::SelectArg1);
+                    f.dev->setTextureStageState(0, TSS::ColorArg1, TA::Texture);
+                    f.dev->setTextureStageState(0, TSS::AlphaOp, TOp::SelectArg1);
+                    f.dev->setTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+                    Texture* pattern = nullptr;
+                    if (mode == 3) {
+                        pattern = f.argbTexture(
+                            8, 8, [](int x, int y) { return ((x ^ y) & 2) ? 0xFFFFFFFFu : 0xFF808080u; });
+                        f.dev->setTexture(1, t);
+                        f.dev->setTexture(0, pattern);
+                        f.dev->setSamplerState(0, Samp::AddressU, TAddress::Wrap);
+                        f.dev->setSamplerState(0, Samp::AddressV, TAddress::Wrap);
+                        f.dev->setSamplerState(1, Samp::AddressU, TAddress::Clamp);
+                        f.dev->setSamplerState(1, Samp::AddressV, TAddress::Clamp);
+                        f.dev->setTextureStageState(1, TSS::ColorOp, TOp::BlendTextureAlpha);
+                        f.dev->setTextureStageState(1, TSS::ColorArg1, TA::Texture);
+                        f.dev->setTextureStageState(1, TSS::ColorArg2, TA::Current);
+                        f.dev->setTextureStageState(1, TSS::AlphaOp, TOp::SelectArg1);
+                        f.dev->setTextureStageState(1, TSS::AlphaArg1, TA::Current);
+                    }
+                    const int tileStage = mode == 3 ? 1 : 0;
+                    f.dev->setSamplerState(tileStage, Samp::MinFilter, filter);
+                    f.dev->setSamplerState(tileStage, Samp::MagFilter, filter);
+                    f.dev->setRenderState(RS::AlphaTestEnable, mode == 1 || mode == 2);
+                    f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
+                    f.dev->setRenderState(RS::AlphaRef, 40);
+                    f.dev->setRenderState(RS::AlphaBlendEnable, mode == 2);
+                    f.dev->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
+                    f.dev->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
+                    f.dev->setFastPaths(fast == 1);
+                    const float ox = 3.25f, oy = 2.5f, size = float(100 * zoom);
+                    const float b = -0.0005f / 128;
+                    f.draw(Prim::TriangleStrip,
+                           quad(ox - 0.5f, oy - 0.5f, ox + size - 0.5f, oy + size - 0.5f, 0xFFFFFFFFu, b, b,
+                                100.0f / 128 + b, 100.0f / 128 + b),
+                           2);
+                    EXPECT_EQ(f.dev->counters().fastTiles, fast);
+                    results[fast] = f.dev->backBuffer().copy();
+                    t->release();
+                    if (pattern)
+                        pattern->release();
                 }
-                f.dev->setRenderState(RS::AlphaTestEnable, mode == 1 || mode == 2);
-                f.dev->setRenderState(RS::AlphaFunc, Cmp::Greater);
-                f.dev->setRenderState(RS::AlphaRef, 40);
-                f.dev->setRenderState(RS::AlphaBlendEnable, mode == 2);
-                f.dev->setRenderState(RS::SrcBlend, Blend::SrcAlpha);
-                f.dev->setRenderState(RS::DestBlend, Blend::InvSrcAlpha);
-                f.dev->setFastPaths(fast == 1);
-                const float ox = 3.25f, oy = 2.5f, size = float(100 * zoom);
-                const float b = -0.0005f / 128;
-                f.draw(Prim::TriangleStrip, quad(ox - 0.5f, oy - 0.5f, ox + size - 0.5f, oy + size - 0.5f, 0xFFFFFFFFu,
-                                                 b, b, 100.0f / 128 + b, 100.0f / 128 + b), 2);
-                EXPECT_EQ(f.dev->counters().fastTiles, fast);
-                results[fast] = f.dev->backBuffer().copy();
-                t->release();
-                if (pattern)
-                    pattern->release();
+                EXPECT_TRUE(results[0] == results[1])
+                    << "filter " << filter << " zoom " << zoom << " mode " << mode;
             }
-            EXPECT_TRUE(results[0] == results[1]) << "zoom " << zoom << " mode " << mode;
-        }
 }
 
 TEST(GpuDevice, DepthTestMasksLaterDrawing)
