@@ -5,6 +5,7 @@
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/BlockedCall.h"
+#include "gui/widgets/WidgetMath.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -25,11 +26,6 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr int RoleDialFace = 83;
 constexpr int RoleDialRim = 86;
-
-int roundHalfUp(double x)
-{
-    return static_cast<int>(std::floor(x + 0.5));
-}
 } // namespace
 
 OrvikAngle::OrvikAngle(QWidget* parent) : QFrame(parent)
@@ -39,7 +35,7 @@ OrvikAngle::OrvikAngle(QWidget* parent) : QFrame(parent)
 
 QSize OrvikAngle::sizeHint() const
 {
-    const int n = roundHalfUp(20 * Orvik::Style::scale());
+    const int n = Detail::roundHalfUp(20 * Orvik::Style::scale());
     return QSize(2 * n + 1, 2 * n + 1);
 }
 
