@@ -12,21 +12,13 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
+#include "BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QApplication& benchApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+using Orvik::Bench::benchApplication;
 
 // The button's size at scale 1: a wide caption, as on the start page.
 constexpr int kWidth = 160;
