@@ -18,6 +18,9 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'bundle')
 MASTERS = os.path.join(HERE, 'masters')
+# Master folders copied as they are into the base style: the split-view
+# panel's mode and canvas-colour icons.
+SHARED_PICTURES = ['splitmodes']
 
 STANDARD_ROLES = ['WindowText', 'Button', 'Light', 'Midlight', 'Dark', 'Mid', 'Text', 'BrightText',
                   'ButtonText', 'Base', 'Window', 'Shadow', 'Highlight', 'HighlightedText', 'Link',
@@ -537,6 +540,13 @@ def main():
         with open(os.path.join(OUT, name), 'wb') as f:
             f.write(data)
         files.append(name)
+    # Pictures every style shares, found through the fallback to OrvikStyle.
+    for folder in SHARED_PICTURES:
+        for name in sorted(os.listdir(os.path.join(MASTERS, folder))):
+            relative = os.path.join('Styles', 'OrvikStyle', folder, name)
+            os.makedirs(os.path.dirname(os.path.join(OUT, relative)), exist_ok=True)
+            shutil.copyfile(os.path.join(MASTERS, folder, name), os.path.join(OUT, relative))
+            files.append(relative)
     cursor = os.path.join('cursors', 'slider_cursor.svg')
     os.makedirs(os.path.join(OUT, 'cursors'), exist_ok=True)
     shutil.copyfile(os.path.join(MASTERS, 'slider_cursor.svg'), os.path.join(OUT, cursor))

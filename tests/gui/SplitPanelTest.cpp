@@ -1,0 +1,173 @@
+#include "app/OrvikApplication.h"
+#include "app/SettingsGroup.h"
+#include "color/ColorExchange.h"
+#include "gui/SplitPanel.h"
+#include "gui/SplitViewTarget.h"
+#include "gui/widgets/ColorDialogHook.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using Orvik::GUI::SplitPanel;
+
+namespace {
+
+// The image window as the panel sees it; it records what it is told.
+class FakeSplitWindow : public QObject, public Orvik::GUI::SplitViewTarget {
+    Q_OBJECT
+
+public:
+    int mode = 0, dir = 1;
+    bool swapped = false;
+    QColor background = Qt::white;
+    QWidget widget;
+
+    QObject* signalSource() override { return this; }
+    QWidget* window() override { return &widget; }
+    int splitMode() const override { return mode; }
+    int splitDirection() const override { return dir; }
+    bool isSwapped() const override { return swapped; }
+    // Announces the change as the image window does.
+    void setSplitMode(int m, int d) override
+    {
+        const bool sameMode = m == mode;
+        mode = m;
+        dir = d;
+        if (sameMode)
+            emit SplitDirectionChanged(d);
+        else
+            emit SplitModeChanged(m);
+    }
+    void setSwapped(bool s) override { swapped = s; }
+    QColor backgroundColor() const override { return background; }
+    void setBackgroundColor(const QColor& c) override { background = c; }
+
+
+signals:
+    void SplitModeChanged(int mode);
+    void SplitDirectionChanged(int dir);
+};
+
+std::optional<QColor> g_dialogAnswer;
+
+void answeringDialog(const Orvik::DataStorage::ColorExchange&, QObject* requester, const QString&)
+{
+    if (g_dialogAnswer)
+        QMetaObject::invokeMethod(requester, "onColorSelected", Qt::DirectConnection,
+                                  Q_ARG(Orvik::DataStorage::ColorExchange,
+                                        Orvik::DataStorage::ColorExchange(*g_dialogAnswer)));
+}
+
+// A panel over a fake window in a tool bar, its settings in a group of its own.
+struct PanelFixture {
+    QWidget toolBar;
+    std::shared_ptr<FakeSplitWindow> window = std::make_shared<FakeSplitWindow>();
+    SplitPanel panel;
+    QString group;
+    Orvik::GUI::ColorDialogRunner savedHook = Orvik::GUI::colorDialogHook;
+
+    explicit PanelFixture(const char* name, std::initializer_list<std::pair<const char*, QVariant>> stored = {})
+        : group(QStringLiteral("SplitPanelTest/") + QLatin1String(name))
+    {
+        auto settings = OrvikApplication::instance()->settingsGroup(group);
+        for (const auto& [key, value] : stored)
+            settings.setValue(QLatin1String(key), value);
+        new QHBoxLayout(&toolBar);
+        panel.init(&toolBar, window, group);
+        Orvik::GUI::colorDialogHook = &answeringDialog;
+        g_dialogAnswer.reset();
+    }
+    ~PanelFixture() { Orvik::GUI::colorDialogHook = savedHook; }
+    QVariant stored(const char* key) const
+    {
+        return OrvikApplication::instance()->settingsGroup(group).value(QLatin1String(key));
+    }
+    qint64 iconKey(QToolButton* b) const { return b->icon().pixmap(16, 16).cacheKey(); }
+};
+
+} // namespace
+
+TEST(SplitPanel, StoredStateReachesTheWindow)
+{
+    {
+        PanelFixture f("defaults");
+        f.panel.loadSettings();
+        EXPECT_EQ(f.window->mode, 1);
+        EXPECT_EQ(f.window->dir, 1); // the window's own direction
+        EXPECT_FALSE(f.window->swapped);
+        EXPECT_EQ(f.window->background, f.panel.grayColor());
+        EXPECT_TRUE(f.panel.colorButtonNumber(2)->isChecked());
+    }
+    {
+        PanelFixture f("hor1", {{"splitModeNum", 4}, {"splitSwapped", true}});
+        f.panel.loadSettings();
+        EXPECT_EQ(f.window->mode, 2);
+        EXPECT_EQ(f.window->dir, 1);
+        EXPECT_TRUE(f.window->swapped);
+        EXPECT_TRUE(f.panel.modeButtonNumber(4)->isChecked());
+    }
+    {
+        PanelFixture f("custom", {{"splitColored", 4}, {"splitCustomColor", 0xFF1C0C58u}});
+        f.panel.loadSettings();
+        EXPECT_EQ(f.window->background, QColor(28, 12, 88));
+        EXPECT_EQ(f.panel.backgroundButton()->palette().color(QPalette::Window), QColor(28, 12, 88));
+        EXPECT_EQ(f.iconKey(f.panel.backgroundButton()), f.iconKey(f.panel.colorButtonNumber(4)));
+    }
+}
+
+TEST(SplitPanel, ButtonsDriveTheWindow)
+{
+    PanelFixture f("buttons");
+    f.panel.loadSettings();
+    f.window->mode = 0;
+    f.panel.swapButton()->click();
+    EXPECT_FALSE(f.window->swapped); // one view: nothing to swap
+    f.panel.modeButtonNumber(3)->click();
+    EXPECT_EQ(f.window->mode, 3);
+    EXPECT_EQ(f.window->dir, 0);
+    EXPECT_EQ(f.iconKey(f.panel.modeButton()), f.iconKey(f.panel.modeButtonNumber(3)));
+    f.panel.swapButton()->click();
+    EXPECT_TRUE(f.window->swapped);
+    f.panel.colorButtonNumber(3)->click();
+    EXPECT_EQ(f.window->background, QColor(Qt::black));
+}
+
+TEST(SplitPanel, ACancelledDialogKeepsTheColour)
+{
+    PanelFixture f("dialog");
+    f.panel.loadSettings();
+    f.panel.colorButtonNumber(3)->click(); // black
+    const QColor before = f.panel.customColor();
+    f.panel.colorButtonNumber(4)->click(); // cancelled
+    EXPECT_EQ(f.panel.customColor(), before);
+    EXPECT_EQ(f.window->background, QColor(Qt::black));
+    EXPECT_TRUE(f.panel.colorButtonNumber(3)->isChecked());
+    g_dialogAnswer = QColor(10, 200, 30);
+    f.panel.colorButtonNumber(4)->click();
+    EXPECT_EQ(f.panel.customColor(), QColor(10, 200, 30));
+    EXPECT_EQ(f.window->background, QColor(10, 200, 30));
+    EXPECT_TRUE(f.panel.colorButtonNumber(4)->isChecked());
+}
+
+TEST(SplitPanel, FollowsTheWindowAndSavesItsState)
+{
+    PanelFixture f("follow");
+    f.panel.loadSettings();
+    f.window->setSplitMode(3, 1); // the window changing its mode by itself
+    EXPECT_TRUE(f.panel.modeButtonNumber(5)->isChecked());
+    EXPECT_EQ(f.iconKey(f.panel.modeButton()), f.iconKey(f.panel.modeButtonNumber(5)));
+    f.window->swapped = true;
+    f.panel.saveSettings();
+    EXPECT_EQ(f.stored("splitModeNum").toInt(), 5);
+    EXPECT_TRUE(f.stored("splitSwapped").toBool());
+    EXPECT_EQ(f.stored("splitColored").toInt(), 2);
+    EXPECT_EQ(f.stored("splitCustomColor").toUInt(), 0xFF1C0C58u);
+}
+
+#include "SplitPanelTest.moc"
