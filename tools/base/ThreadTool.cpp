@@ -387,6 +387,12 @@ QWidget* ThreadTool::CreateContextUI()
         buildControls(popup, layout, popupControls_);
         Retranslate();
     }
+    if (!popupFilter_) {
+        popupFilter_ = new GUI::ContextUiEvent(parent);
+        popup_->installEventFilter(popupFilter_);
+        connect(popupFilter_.data(), &GUI::ContextUiEvent::accept, this, &ThreadTool::AcceptContextUI);
+    }
+    popupFilter_->closed = false;
     savedSize_ = penSize_;
     savedHard_ = penHard_;
     return popup_;
@@ -398,9 +404,9 @@ void ThreadTool::ExecContextUI()
     QWidget* popup = CreateContextUI();
     if (!popup)
         return;
-    popup->move(QCursor::pos() - QPoint(2, 2));
-    popup->show();
-    popup->activateWindow();
+    if (popupFilter_)
+        popupFilter_->closed = false;
+    GUI::showPopupAtCursor(popup);
 }
 
 void ThreadTool::AcceptContextUI(bool ok)

@@ -17,6 +17,7 @@
 
 #include "document/WorkJob.h"
 #include "storage/Geometry.h"
+#include "tools/base/ContextUiEvent.h"
 #include "tools/base/MyAbstractTool.h"
 #include "view/Decoration.h"
 
@@ -79,6 +80,7 @@ public:
     // The panel and the pop-up once built (null before, or once deleted).
     QWidget* paramsUI() const { return panel_; }
     QWidget* contextUI() const { return popup_; }
+    GUI::ContextUiEvent* contextFilter() const { return popupFilter_; }
     PowerParam* sizeControl(bool popup) const;
     OrvikParam* hardnessControl(bool popup) const;
     QPushButton* defaultsButton(bool popup) const;
@@ -146,7 +148,7 @@ protected:
 
     QPointer<QWidget> popup_;
     QPointer<QWidget> panel_;
-    QPointer<QObject> popupFilter_;
+    QPointer<GUI::ContextUiEvent> popupFilter_;
     int savedSize_ = kDefaultPenSize;
     int savedHard_ = kDefaultPenHard;
 

@@ -233,7 +233,10 @@ void BrushTool::getRecoveryColor()
     if (!contextUI() || sender() != popupControls_.recoveryColor)
         return;
     popupControls_.recoveryColor->showDialog();
-    // The dialog took the activation away: bring the pop-up back.
+    // The dialog took the activation away and so closed the pop-up: bring
+    // it back for a new answer.
+    if (GUI::ContextUiEvent* filter = contextFilter())
+        filter->closed = false;
     if (QWidget* popup = contextUI()) {
         popup->show();
         popup->activateWindow();

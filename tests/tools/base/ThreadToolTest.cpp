@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -298,15 +299,18 @@ TEST(ThreadTool, RightClickOpensThePopupAndCancelRestores)
     emit s.tool.sizeControl(true)->valueChanged(90);
     emit s.tool.hardnessControl(true)->valueChanged(80);
     EXPECT_EQ(s.tool.penSize(), 90);
-    s.tool.AcceptContextUI(false);
+    QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_EQ(s.tool.penSize(), 30);
     EXPECT_EQ(s.tool.penHard(), 40);
     EXPECT_EQ(s.tool.hardnessControl(true)->value(), 40);
     EXPECT_FALSE(popup->isVisible());
 
-    // Accepting keeps the change.
-    ASSERT_EQ(s.tool.CreateContextUI(), popup);
+    // Return keeps the change; so does the hide that follows, once.
+    s.tool.ExecContextUI();
+    EXPECT_TRUE(popup->isVisible());
     emit s.tool.sizeControl(true)->valueChanged(60);
-    s.tool.AcceptContextUI(true);
+    QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_EQ(s.tool.penSize(), 60);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(s.tool.contextFilter()->closed);
 }

@@ -220,7 +220,9 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     tool.AttachWindow(f.window.get());
     tool.setToolId(7);
     std::unique_ptr<QWidget> panel(tool.CreateParamsUI());
-    ASSERT_NE(tool.CreateContextUI(), nullptr);
+    tool.ExecContextUI();
+    QWidget* popup = tool.contextUI();
+    ASSERT_NE(popup, nullptr);
     const BrushTool::Controls* pop = tool.controls(true);
     const BrushTool::Controls* pan = tool.controls(false);
     ASSERT_NE(pop, nullptr);
@@ -230,7 +232,7 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     emit pop->strength->valueChanged(30);
     EXPECT_EQ(tool.params().penOpacity, 30);
     EXPECT_EQ(pan->strength->value(), 30);
-    asBase(tool).AcceptContextUI(false);
+    QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_EQ(tool.params().penOpacity, 100);
     EXPECT_EQ(pan->strength->value(), 100);
     EXPECT_EQ(pop->strength->value(), 100);
@@ -239,7 +241,7 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     // switches the recovery groups; Esc puts the opening values back.
     tool.setToolId(6);
     tool.CreateParamsUI();
-    tool.CreateContextUI();
+    tool.ExecContextUI();
     EXPECT_FALSE(pop->magicFrame->isHidden());
     EXPECT_TRUE(pan->calculate->isChecked());
     pop->repair->click();
@@ -250,7 +252,7 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     emit pop->keepDrop->valueChanged(30, 60);
     pop->useLab->setChecked(true);
     EXPECT_TRUE(pan->useLab->isChecked());
-    asBase(tool).AcceptContextUI(false);
+    QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_EQ(tool.params().mode, 3);
     EXPECT_TRUE(pan->calculate->isChecked());
     EXPECT_TRUE(pan->recoveryGroup->isEnabled());
@@ -258,9 +260,9 @@ TEST(BrushTool, PopupMirrorsAndRestoresThePanel)
     EXPECT_FALSE(pan->useLab->isChecked());
 
     // Accepted changes stay.
-    tool.CreateContextUI();
+    tool.ExecContextUI();
     pop->clean->click();
-    asBase(tool).AcceptContextUI(true);
+    popup->hide();
     EXPECT_EQ(tool.params().mode, 1);
     tool.DetachWindow();
 }
