@@ -126,6 +126,7 @@ TEST(ThreadTool, SizeAndHardnessClamp)
     EXPECT_EQ(tool.penSize(), 10);
     EXPECT_EQ(tool.penHard(), 50);
     EXPECT_EQ(tool.hardnessControl(false)->value(), 50);
+    delete tool.paramsUI();
 }
 
 TEST(ThreadTool, ParameterMapKeysFollowHardness)

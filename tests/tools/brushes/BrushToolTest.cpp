@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,6 +112,9 @@ TEST(BrushTool, KindsShowTheirControlsAndWriteTheirKeys)
     EXPECT_EQ(layout->itemAt(6)->widget(), k->magicFrame);
     EXPECT_EQ(t.iconLayout->itemAt(0)->widget(), k->useLab);
     EXPECT_EQ(t.iconLayout->itemAt(1)->widget(), k->useWeights);
+    // The Drop side counts down from the top: 100 − transition.
+    EXPECT_EQ(k->keepDrop->minBox()->value(), 10);
+    EXPECT_EQ(k->keepDrop->maxBox()->value(), 10);
 }
 
 TEST(BrushTool, FreshValuesAndDefaultsPerKind)
