@@ -306,6 +306,15 @@ TEST(ThreadTool, RightClickOpensThePopupAndCancelRestores)
     EXPECT_EQ(s.tool.hardnessControl(true)->value(), 40);
     EXPECT_FALSE(popup->isVisible());
 
+    // The context-menu key opens it where the pointer is over the image.
+    const Orvik::IRect area = s.f.window->MasterViewport()->ViewportRect();
+    s.f.at(area.left + inside.x, area.top + inside.y);
+    bool handled = false;
+    s.tool.keyPressEvent(Qt::Key_Menu, 0, false, &handled, 0);
+    EXPECT_TRUE(handled);
+    QApplication::processEvents();
+    EXPECT_TRUE(popup->isVisible());
+
     // Return keeps the change; so does the hide that follows, once.
     s.tool.ExecContextUI();
     EXPECT_TRUE(popup->isVisible());
