@@ -1,21 +1,18 @@
 #include "storage/JobsPool.h"
 
 #include "app/CrashReporter.h"
+#include "platform/ThreadPriority.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include <pthread.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace Orvik {
 
@@ -29,10 +26,6 @@ int hardwareThreads = clampHardwareThreads(std::thread::hardware_concurrency());
 } // namespace Orvik
 
 namespace {
-
-// Workers run one nice step below the thread that started the pool, so the
-// thread waiting for a loop keeps the edge.
-constexpr int kBelowNormalNiceStep = 1;
 
 // Yields a waiting thread makes before it sleeps until a chunk finishes.
 constexpr int kWaitSpins = 64;
@@ -53,15 +46,6 @@ void destroyPoolAtExit()
     // its own, which then finds no pool and runs inline instead of waiting
     // for the lock while its worker is being joined.
     delete pool;
-}
-
-void lowerThreadPriority()
-{
-    const auto tid = id_t(::syscall(SYS_gettid));
-    errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, tid);
-    if (errno == 0)
-        ::setpriority(PRIO_PROCESS, tid, nice + kBelowNormalNiceStep);
 }
 
 } // namespace
@@ -368,7 +352,8 @@ int JobsPool::workerMain(JobsPool* pool, int k)
     CrashReporter crashScope;
     const std::string name = fmt::format("JobsPool #{:02d}", k);
     ::pthread_setname_np(::pthread_self(), name.c_str());
-    lowerThreadPriority();
+    // One nice step below the thread that started the pool.
+    Orvik::Platform::lowerCurrentThreadPriority();
     {
         std::lock_guard<std::mutex> lock(pool->m_mutex);
         ++pool->m_workersStarted;

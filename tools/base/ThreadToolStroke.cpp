@@ -2,7 +2,7 @@
 
 #include "tools/base/ThreadTool.h"
 
-#include "tools/base/WorkThreadPriority.h"
+#include "platform/ThreadPriority.h"
 #include "view/FastViewport.h"
 #include "view/ToolHost.h"
 
@@ -178,7 +178,7 @@ void ThreadTool::Apply(int) {}
 
 void ThreadTool::DoWork()
 {
-    Detail::lowerCurrentThreadPriority();
+    Platform::lowerCurrentThreadPriority();
     work_.insert(work_.begin(), previous_);
     std::size_t done = 0;
     for (std::size_t i = 1; i < work_.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "tools/base/ThreadTool.h"
 
-#include "tools/base/WorkThreadPriority.h"
+#include "platform/ThreadPriority.h"
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "../../view/ImageWindowFixture.h"
@@ -62,7 +62,7 @@ public:
 
     void DrawOne(const StrokeEvent& e) override
     {
-        workNice = Orvik::Detail::currentThreadNice();
+        workNice = Orvik::Platform::currentThreadNice();
         add("one " + std::to_string(int(e.point.x)));
         std::unique_lock<std::mutex> lock(gateMutex_);
         gate_.wait(lock, [this] { return gateOpen_; });
@@ -240,7 +240,7 @@ TEST(ThreadToolConcurrency, WorkThreadRunsBelowTheGuiThread)
     WorkFixture w;
     w.press(10);
     w.settle();
-    const int gui = Orvik::Detail::currentThreadNice();
+    const int gui = Orvik::Platform::currentThreadNice();
     if (gui < 19)
         EXPECT_GT(w.tool.workNice.load(), gui);
     else

@@ -186,10 +186,12 @@ TEST(ThreadTool, OutlineFitsSizeHardnessAndZoom)
         EXPECT_EQ(shapeShown(o, ThreadTool::kCross), c.cross);
         EXPECT_EQ(shapeShown(o, ThreadTool::kSizeCircle), c.outer > 0);
         EXPECT_EQ(shapeShown(o, ThreadTool::kHardnessCircle), c.inner > 0);
-        if (c.outer > 0)
+        if (c.outer > 0) {
             EXPECT_NEAR(pieRadius(o, ThreadTool::kSizeCircle), c.outer, 1e-6);
-        if (c.inner > 0)
+        }
+        if (c.inner > 0) {
             EXPECT_NEAR(pieRadius(o, ThreadTool::kHardnessCircle), c.inner, 1e-6);
+        }
     }
 }
 

@@ -1,20 +1,20 @@
-#include "tools/base/WorkThreadPriority.h"
+#include "platform/ThreadPriority.h"
+
+#include "platform/SystemInfo.h"
 
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <cerrno>
 
-namespace Orvik::Detail {
+namespace Orvik::Platform {
 
 namespace {
 
 constexpr int kBelowNormalNiceStep = 1;
 
-id_t currentThreadId()
+id_t thisThread()
 {
-    return id_t(::syscall(SYS_gettid));
+    return id_t(currentThreadId());
 }
 
 } // namespace
@@ -22,7 +22,7 @@ id_t currentThreadId()
 int currentThreadNice()
 {
     errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, currentThreadId());
+    const int nice = ::getpriority(PRIO_PROCESS, thisThread());
     return errno == 0 ? nice : 0;
 }
 
@@ -33,9 +33,9 @@ void lowerCurrentThreadPriority()
         return;
     lowered = true;
     errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, currentThreadId());
+    const int nice = ::getpriority(PRIO_PROCESS, thisThread());
     if (errno == 0)
         ::setpriority(PRIO_PROCESS, currentThreadId(), nice + kBelowNormalNiceStep);
 }
 
-} // namespace Orvik::Detail
+} // namespace Orvik::Platform
