@@ -30,11 +30,15 @@
 #include <mutex>
 
 // The built-in gradients ship inside the library too, for an installation
-// without a presets folder. Q_INIT_RESOURCE must stay outside namespaces.
-static void initGradientPresets()
+// without a presets folder, beside the buttons' pictures. Q_INIT_RESOURCE
+// must stay outside namespaces.
+static void initGradientResources()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Q_INIT_RESOURCE(gradient_presets); });
+    std::call_once(once, [] {
+        Q_INIT_RESOURCE(gradient_presets);
+        Q_INIT_RESOURCE(gradient_pictures);
+    });
 }
 
 namespace Orvik::GUI {
@@ -140,6 +144,7 @@ GradientLibrary::GradientLibrary(QWidget* parent) : QWidget(parent)
     connect(m_nameEdit, &QLineEdit::textChanged, this, &GradientLibrary::OnEditFinished);
     connect(m_nameEdit, &QLineEdit::returnPressed, this, &GradientLibrary::OnNameChanged);
 
+    initGradientResources();
     Style::setWidgetShape(m_btnNew, "components/add", "None");
     Style::setWidgetShape(m_btnExport, "components/save", "None");
     Style::setWidgetShape(m_btnImport, "components/load", "None");
@@ -273,7 +278,7 @@ void GradientLibrary::loadPresets()
 {
     QString path = Locations::dir(Locations::Kind::OrvikPresets, QStringLiteral("gradient.presets"));
     if (!QFile::exists(path)) {
-        initGradientPresets();
+        initGradientResources();
         path = QStringLiteral(":/presets/gradient.presets");
     }
     loadFile(path, true);
