@@ -1,0 +1,127 @@
+#include "color/GradientData.h"
+
+#include "app/SettingsGroup.h"
+#include "app/SettingsMap.h"
+
+#include <QColor>
+#include <gtest/gtest.h>
+
+using Orvik::DataStorage::ColorExchange;
+using Orvik::DataStorage::GradientData;
+
+namespace {
+
+GradientData::Stop gradientStop(float position, QColor color, int opacity = 100, bool colorOn = true,
+                                bool opacityOn = true)
+{
+    GradientData::Stop s;
+    s.position = position;
+    s.color = ColorExchange(color);
+    s.opacity = opacity;
+    s.colorEnabled = colorOn;
+    s.opacityEnabled = opacityOn;
+    return s;
+}
+
+std::vector<float> positionsOf(const GradientData& g)
+{
+    std::vector<float> p;
+    for (const auto& s : g.stops)
+        p.push_back(s.position);
+    return p;
+}
+
+} // namespace
+
+TEST(GradientData, DefaultIsBlackToWhite)
+{
+    const GradientData g;
+    ASSERT_EQ(g.stops.size(), 2u);
+    EXPECT_EQ(g.smoothness, 100);
+    EXPECT_EQ(g.stops[0].color.toQColor(), QColor(Qt::black));
+    EXPECT_EQ(g.stops[1].color.toQColor(), QColor(Qt::white));
+    EXPECT_EQ(positionsOf(g), (std::vector<float>{0.0f, 1.0f}));
+    EXPECT_TRUE(g.stops[1].colorEnabled && g.stops[1].opacityEnabled);
+    EXPECT_EQ(g.stops[1].opacity, 100);
+}
+
+TEST(GradientData, InsertTakesValuesBetweenItsNeighbours)
+{
+    GradientData g;
+    g.stops[1].opacity = 0;
+    EXPECT_EQ(g.insertStopAt(0.25f), 1);
+    ASSERT_EQ(g.stops.size(), 3u);
+    EXPECT_NEAR(g.stops[1].color.values[0], 0.25f, 1e-6f);
+    EXPECT_EQ(g.stops[1].opacity, 75);
+    EXPECT_TRUE(g.stops[1].colorEnabled && g.stops[1].opacityEnabled);
+
+    g.stops[0].position = 0.1f;
+    EXPECT_EQ(g.insertStopAt(0.05f), -1);
+    EXPECT_EQ(g.stops.size(), 3u);
+}
+
+TEST(GradientData, EndStopsAreNeverRemovedAndMovedStopsSort)
+{
+    GradientData g;
+    g.addStop(gradientStop(0.5f, Qt::red));
+    g.addStop(gradientStop(0.7f, Qt::green));
+    for (int index : {0, 3, -1, 9})
+        g.removeStop(index);
+    EXPECT_EQ(g.stops.size(), 4u);
+
+    g.stops[1].position = 0.9f;
+    EXPECT_EQ(g.sortStop(1), 2);
+    EXPECT_EQ(positionsOf(g), (std::vector<float>{0.0f, 0.7f, 0.9f, 1.0f}));
+    EXPECT_EQ(g.stops[2].color.toQColor(), QColor(Qt::red));
+    g.removeStop(2);
+    EXPECT_EQ(positionsOf(g), (std::vector<float>{0.0f, 0.7f, 1.0f}));
+}
+
+TEST(GradientData, FlagClearStopsTakeTheirNeighboursValues)
+{
+    GradientData g;
+    g.stops = {gradientStop(0.0f, QColor(0, 0, 0), 0), gradientStop(0.25f, Qt::red, 5, false, false),
+               gradientStop(0.5f, Qt::green, 5, false, true), gradientStop(1.0f, QColor(200, 200, 200), 100)};
+    g.deriveStops();
+    EXPECT_NEAR(g.stops[1].color.values[0], 0.25f * 200.0f / 255.0f, 1e-5f);
+    EXPECT_NEAR(g.stops[2].color.values[1], 0.5f * 200.0f / 255.0f, 1e-5f);
+    EXPECT_EQ(g.stops[1].opacity, 3); // halfway from 0 to 5, rounded
+    EXPECT_EQ(g.stops[2].opacity, 5); // its own flag is set
+}
+
+TEST(GradientData, SettingsRoundTripAndUntrustedData)
+{
+    Orvik::SettingsMap store;
+    Orvik::SettingsGroupRW group(&store, QStringLiteral("Layer/Effect"));
+    GradientData g;
+    g.smoothness = 37;
+    g.addStop(gradientStop(0.4f, QColor(10, 20, 30), 55));
+    g.stops[0].colorEnabled = false; // takes its colour from the next stop
+    g.write(group);
+    EXPECT_EQ(group.value(QStringLiteral("GradientData/Points")).toInt(), 3);
+    EXPECT_EQ(group.value(QStringLiteral("GradientData/Point_1/Opacity")).toInt(), 55);
+
+    GradientData back;
+    ASSERT_TRUE(back.read(group));
+    EXPECT_EQ(back.smoothness, 37);
+    EXPECT_EQ(positionsOf(back), positionsOf(g));
+    EXPECT_FALSE(back.stops[0].colorEnabled);
+    EXPECT_EQ(back.stops[0].color.toQColor(), QColor(10, 20, 30));
+    EXPECT_EQ(back.stops[1].color.toQColor(), QColor(10, 20, 30));
+
+    // Out of range and out of order.
+    Orvik::SettingsGroupRW data(group, QStringLiteral("GradientData"));
+    data.setValue(QStringLiteral("Smooth"), 400);
+    data.setValue(QStringLiteral("Point_0/Position"), 1.5);
+    data.setValue(QStringLiteral("Point_1/Opacity"), -20);
+    data.setValue(QStringLiteral("Point_2/Position"), -3.0);
+    ASSERT_TRUE(back.read(group));
+    EXPECT_EQ(back.smoothness, 100);
+    EXPECT_EQ(positionsOf(back), (std::vector<float>{0.0f, 0.4f, 1.0f}));
+    EXPECT_EQ(back.stops[1].opacity, 0);
+
+    // Too few stops: nothing changes.
+    data.setValue(QStringLiteral("Points"), 1);
+    EXPECT_FALSE(back.read(group));
+    EXPECT_EQ(back.stops.size(), 3u);
+}
