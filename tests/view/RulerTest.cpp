@@ -156,3 +156,20 @@ TEST(Ruler, PressDoesNothingWhenGuidesMayNotBeCreated)
         EXPECT_EQ(rig.tool.presses, 0) << variant;
     }
 }
+
+TEST(Ruler, VerticalRulerTicksOnItsRightSide)
+{
+    RulerRig rig;
+    Ruler vertical(Ruler::kVertical, &rig.host, rig.f.window.get());
+    vertical.SetWindow(rig.f.window.get());
+    vertical.setGeometry(0, 20, 13, 200);
+    vertical.show();
+    const QImage shot = vertical.grab().toImage();
+    const IRect image = rig.f.window->MasterViewport()->MapRectToView(IRect(0, 0, 200, 100));
+    const RulerMarks m = RulerTickMarks(RulerTicks(1, kUnitPixels, 1), 1, image.top, 0, 0, 200);
+    ASSERT_GE(m.mediums.size(), 4u);
+    const int medium = m.mediums[3];
+    EXPECT_EQ(QColor(shot.pixel(10, medium)), QColor(Qt::black)) << medium;
+    EXPECT_EQ(QColor(shot.pixel(10, medium + 2)), QColor(Qt::white)) << medium;
+    EXPECT_EQ(QColor(shot.pixel(12, medium + 2)), QColor(Qt::black)) << medium; // the edge facing the image
+}
