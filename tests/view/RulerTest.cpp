@@ -80,6 +80,12 @@ TEST(Ruler, NoResolutionDrawsNoTicks)
         EXPECT_EQ(s.major, 0.0) << unitScale;
         EXPECT_TRUE(RulerTickMarks(s, unitScale, 0, 0, 0, 300).majors.empty()) << unitScale;
     }
+    // A huge resolution: one unit spans far beyond the widget; positions stay in range.
+    const RulerTickSpacing huge = RulerTicks(1e12, kUnitInches, 1.0);
+    const RulerMarks m = RulerTickMarks(huge, 1e12, 0, 0, 0, 300);
+    ASSERT_EQ(m.majors.size(), 2u);
+    EXPECT_EQ(m.majors[0].second, "1");
+    EXPECT_EQ(m.majors[1], std::make_pair(1, QString("0")));
 }
 
 TEST(Ruler, MarksCountFromTheOriginWithoutSign)
