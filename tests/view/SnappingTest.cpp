@@ -61,8 +61,9 @@ TEST(Snapping, PointsGoToWhatLiesWithinFiveViewPixels)
         EXPECT_EQ(sx, c.snappedX) << c.name;
         EXPECT_EQ(sy, c.snappedY) << c.name;
         EXPECT_TRUE(g.SnapMarker()->IsVisible()) << c.name;
-        if (std::string(c.name) == "nothing enabled")
+        if (std::string(c.name) == "nothing enabled") {
             EXPECT_TRUE(linePoints(g.SnapMarker(), 1).empty());
+        }
         if (std::string(c.name) == "tie takes the later") {
             // The marker keeps the line found first.
             const std::vector<DPoint> m = linePoints(g.SnapMarker(), 1);
