@@ -17,8 +17,6 @@ namespace Orvik::DataView {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 double currentStyleScale()
 {
     auto* app = qobject_cast<OrvikApplication*>(QCoreApplication::instance());
@@ -99,7 +97,7 @@ void GuideTool::buildMarkers()
     pivot_->Reset(9, 1.0f, false, 4);
     const DPoint origin{0, 0};
     pivot_->AddDots(&origin, 1, true, 0);
-    pivot_->AddPie(origin, 3.5 * s, 1.0, 0, 2 * kPi, false, true, 0);
+    pivot_->AddPie(origin, 3.5 * s, 1.0, 0, 2 * M_PI, false, true, 0);
     pivot_->AddLine(-3.5 * s - 1, 0, -7.5 * s, 0, true, 0);
     pivot_->AddLine(3.5 * s, 0, 7.5 * s - 1, 0, true, 0);
     pivot_->AddLine(0, -3.5 * s - 1, 0, -7.5 * s, true, 0);
@@ -107,7 +105,7 @@ void GuideTool::buildMarkers()
     for (int i = 0; i < 2; ++i) {
         circles_[i] = std::make_unique<GPU::Decoration>();
         circles_[i]->Reset(9, 1.0f, false, 4);
-        circles_[i]->AddPie(origin, 3.5 * s, 1.0, 0, 2 * kPi, false, true, 0);
+        circles_[i]->AddPie(origin, 3.5 * s, 1.0, 0, 2 * M_PI, false, true, 0);
         squares_[i] = std::make_unique<GPU::Decoration>();
         squares_[i]->Reset(2, 1.0f, false, 4);
         squares_[i]->SetColor(Qt::white);
@@ -213,7 +211,7 @@ int GuideTool::GuideAt(const IPoint& viewPoint) const
         const GuidePosition& g = list[i];
         if (g.angle == GuideHiddenAngle)
             continue;
-        const double a = double(g.angle) * kPi / 180.0;
+        const double a = double(g.angle) * M_PI / 180.0;
         const DPoint p0 = window->ImageToView({g.x, g.y});
         const DPoint p1 = window->ImageToView({g.x + std::cos(a), g.y + std::sin(a)});
         if (distanceToLine(p, p0, p1) <= 3.0 && (p0.x != p1.x || p0.y != p1.y))

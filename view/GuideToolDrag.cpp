@@ -18,15 +18,9 @@ namespace Orvik::DataView {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kAlt = Qt::AltModifier;
 constexpr std::uint32_t kShift = Qt::ShiftModifier;
 constexpr std::uint32_t kControl = Qt::ControlModifier;
-
-double roundHalfAway(double v)
-{
-    return std::round(v);
-}
 
 double wrapAngle(double a)
 {
@@ -63,9 +57,9 @@ void GuideTool::mousePressEvent(const IPoint& position, std::uint32_t, std::uint
         const ISize size = viewport_->GetImageSize();
         const DPoint i = viewport_->ViewToImage(DPoint{double(position.x), double(position.y)});
         if (model->NewGuideVertical() == 0)
-            record = GuidePosition{size.width / 2.0, roundHalfAway(i.y), 0.0f};
+            record = GuidePosition{size.width / 2.0, std::round(i.y), 0.0f};
         else
-            record = GuidePosition{roundHalfAway(i.x), size.height / 2.0, 90.0f};
+            record = GuidePosition{std::round(i.x), size.height / 2.0, 90.0f};
     } else {
         HoverAt(position, modifiers);
         if (hovered_ < 0)
@@ -170,7 +164,7 @@ void GuideTool::dragTo(DPoint p, std::uint32_t modifiers)
     }
     case kPartRotate: {
         const DPoint c = viewport_->ImageToView(DPoint{start_.x, start_.y});
-        double a = (std::atan2(p.y - c.y, p.x - c.x) - std::atan2(pressPos_.y - c.y, pressPos_.x - c.x)) * 180.0 / kPi +
+        double a = (std::atan2(p.y - c.y, p.x - c.x) - std::atan2(pressPos_.y - c.y, pressPos_.x - c.x)) * 180.0 / M_PI +
                    double(start_.angle);
         a = wrapAngle(a);
         const double step = (modifiers & (kAlt | kShift | kControl)) == kAlt ? 5.0 : 0.01;
@@ -215,7 +209,7 @@ void GuideTool::dragTo(DPoint p, std::uint32_t modifiers)
             dirX = -dirX;
             dirY = -dirY;
         }
-        double angle = std::acos(std::clamp(dirX, -1.0, 1.0)) * 180.0 / kPi;
+        double angle = std::acos(std::clamp(dirX, -1.0, 1.0)) * 180.0 / M_PI;
         angle = std::round(angle * 100.0) / 100.0;
         if (vertical && ((dirX > 0 && dirY < 0) || (dirX < 0 && dirY > 0)))
             angle = -angle;
@@ -250,8 +244,9 @@ void GuideTool::mouseReleaseEvent(const IPoint& position, std::uint32_t, std::ui
     if (handled)
         *handled = true;
     SetAutoScrollTimer(this, false);
-    working_.x = roundHalfAway(working_.x);
-    working_.y = roundHalfAway(working_.y);
+    // Whole pixels, halves away from zero.
+    working_.x = std::round(working_.x);
+    working_.y = std::round(working_.y);
     Guidelines* model = WindowGuidelines();
     const bool moving = dragPart_ > kPartNew && !dragCopy_;
     if (model && working_.SamePlace(start_)) {
@@ -356,7 +351,7 @@ void GuideTool::mouseDoubleClickEvent(const IPoint& position, std::uint32_t, std
         *handled = true;
     const DPoint i = viewport_->ViewToImage(DPoint{double(position.x), double(position.y)});
     const DPoint f = FootOnLine(i, {g->x1, g->y1}, {g->x2, g->y2});
-    const DPoint pivot{roundHalfAway(f.x), roundHalfAway(f.y)};
+    const DPoint pivot{std::round(f.x), std::round(f.y)};
     if (pivot.x == g->x && pivot.y == g->y)
         return;
     working_ = *g;

@@ -277,22 +277,33 @@ TEST(GuideToolWS, TheDialogRecordsItsChangeOnlyWhenAcceptedWithAName)
     EXPECT_EQ(form.Model(), &h.model());
     EXPECT_EQ(form.Parent(), h.f.window.get());
 
-    h.model().GetGuides() = {{1, 2, 0}};
-    form.SetUndoName(QStringLiteral("New Guidelines"));
-    form.Finish(0); // cancelled
+    // Add, then Cancel: the guide goes again and nothing is recorded.
+    form.on_finalized_A(90);
+    form.on_finalized_X(50);
+    form.on_add();
+    EXPECT_EQ(h.model().GetGuides(), (std::vector<GuidePosition>{{50, 150, 90}}));
+    form.on_rejected();
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_TRUE(h.model().GetGuides().empty());
     EXPECT_EQ(h.states(), before);
 
     h.tool->ShowGuidelinesPopupForm(h.f.window.get());
-    form.Finish(1); // accepted without a change
+    form.on_accepted(); // without a change
     EXPECT_EQ(h.states(), before);
 
+    // Add, Add, OK: one state under the name of a sequence of edits.
     h.tool->ShowGuidelinesPopupForm(h.f.window.get());
     EXPECT_EQ(form.Parent(), h.f.window.get());
-    form.SetUndoName(QStringLiteral("Changing Guidelines"));
-    form.Finish(1);
+    form.on_finalized_A(90);
+    form.on_finalized_X(50);
+    form.on_add();
+    form.on_finalized_A(0);
+    form.on_finalized_Y(40);
+    form.on_add();
+    form.on_accepted();
     EXPECT_EQ(h.states(), before + 1);
     EXPECT_EQ(h.lastName(), QStringLiteral("Changing Guidelines"));
-    EXPECT_EQ(h.stored(), (std::vector<GuidePosition>{{1, 2, 0}}));
+    EXPECT_EQ(h.stored(), (std::vector<GuidePosition>{{50, 150, 90}, {200, 40, 0}}));
 }
 
 TEST(GuideToolWS, TheWindowForgetsTheToolWhenTheWorkspaceGoes)
