@@ -1,0 +1,158 @@
+#include "view/Ruler.h"
+
+#include "ImageWindowFixture.h"
+#include "RulerFixture.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace Orvik;
+using namespace Orvik::DataView;
+
+namespace {
+
+struct TickCase {
+    double unitScale;
+    int unit;
+    double step;
+    int count;
+    int minor;
+    double major;
+    double minorSpacing;
+};
+
+// A window at zoom 1 with a horizontal ruler over its top.
+struct RulerRig {
+    Test::ImageWindowFixture f{200, 100};
+    Test::TestRulerHost host{f.window.get()};
+    Test::TestGuideTool tool;
+    Ruler ruler{Ruler::kHorizontal, &host, f.window.get()};
+
+    RulerRig()
+    {
+        f.window->SetImageZoom(1.0, false);
+        f.settle();
+        host.tool = &tool;
+        ruler.SetWindow(f.window.get());
+        ruler.setGeometry(0, 0, 300, 13);
+        ruler.show();
+    }
+    ~RulerRig()
+    {
+        if (f.window->IsTemporaryToolActive())
+            f.window->SetTemporaryTool(nullptr);
+    }
+    void pressRuler()
+    {
+        QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+    }
+};
+
+} // namespace
+
+TEST(Ruler, TickSpacingTable)
+{
+    const TickCase cases[] = {
+        {1, kUnitPixels, 50, 5, 2, 50, 5},     // labels every 50, medium 10, minor 5
+        {2, kUnitPixels, 20, 2, 5, 40, 4},     // minor every 2 units, 4 view pixels
+        {0.1, kUnitPixels, 500, 5, 2, 50, 5},  // 700 units folded to 70 times 10
+        {72, kUnitInches, 1, 4, 4, 72, 4.5},   // quarter and sixteenth inches
+        {10, kUnitPercent, 5, 5, 1, 50, 10},   // 1000 view pixels wide
+        {1, kUnitPoints, 36, 3, 4, 36, 3},
+        {1, kUnitPicas, 60, 2, 5, 60, 6},
+    };
+    for (const auto& c : cases) {
+        const RulerTickSpacing s = RulerTicks(c.unitScale, c.unit, 1.0);
+        EXPECT_DOUBLE_EQ(s.step, c.step) << c.unitScale << " unit " << c.unit;
+        EXPECT_EQ(s.count, c.count) << c.unitScale << " unit " << c.unit;
+        EXPECT_EQ(s.minor, c.minor) << c.unitScale << " unit " << c.unit;
+        EXPECT_DOUBLE_EQ(s.major, c.major) << c.unitScale << " unit " << c.unit;
+        EXPECT_DOUBLE_EQ(s.minorSpacing, c.minorSpacing) << c.unitScale << " unit " << c.unit;
+    }
+}
+
+TEST(Ruler, NoResolutionDrawsNoTicks)
+{
+    // Inches at 0 dpi: no unit width; nothing is divided by it or drawn.
+    for (double unitScale : {0.0, 1e-9, -2.0}) {
+        const RulerTickSpacing s = RulerTicks(unitScale, kUnitInches, 1.0);
+        EXPECT_EQ(s.major, 0.0) << unitScale;
+        EXPECT_TRUE(RulerTickMarks(s, unitScale, 0, 0, 0, 300).majors.empty()) << unitScale;
+    }
+}
+
+TEST(Ruler, MarksCountFromTheOriginWithoutSign)
+{
+    const RulerTickSpacing s = RulerTicks(1, kUnitPixels, 1.0);
+    const RulerMarks m = RulerTickMarks(s, 1, 0, 100, 0, 200); // origin 100 view pixels in
+    ASSERT_GE(m.majors.size(), 4u);
+    EXPECT_EQ(m.majors[0], std::make_pair(-49, QString("150")));
+    EXPECT_EQ(m.majors[1], std::make_pair(1, QString("100")));
+    EXPECT_EQ(m.majors[2], std::make_pair(51, QString("50")));
+    EXPECT_EQ(m.majors[3], std::make_pair(101, QString("0")));
+    EXPECT_EQ(m.majors.back().first, 151);
+    for (const auto& major : m.majors)
+        EXPECT_FALSE(major.second.contains('-')) << major.second.toStdString();
+    EXPECT_EQ(m.mediums[0], -39);
+    EXPECT_EQ(m.minors[0], -44);
+}
+
+TEST(Ruler, PaintsTicksOnTheImageEdge)
+{
+    RulerRig rig;
+    const QImage shot = rig.ruler.grab().toImage();
+    const IRect image = rig.f.window->MasterViewport()->MapRectToView(IRect(0, 0, 200, 100));
+    const RulerMarks m = RulerTickMarks(RulerTicks(1, kUnitPixels, 1), 1, image.left, 0, 0, 300);
+    ASSERT_FALSE(m.mediums.empty());
+    const int medium = m.mediums[3]; // the last of its major step, clear of the label
+    // Bottom rows (away from the labels): a medium tick, background beside it.
+    EXPECT_EQ(QColor(shot.pixel(medium, 10)), QColor(Qt::black)) << medium;
+    EXPECT_EQ(QColor(shot.pixel(medium + 2, 11)), QColor(Qt::white)) << medium;
+    EXPECT_EQ(QColor(shot.pixel(medium, 5)), QColor(Qt::white)) << medium;
+    // The major tick crosses the whole ruler.
+    const int major = m.majors[1].first;
+    EXPECT_EQ(QColor(shot.pixel(major, 1)), QColor(Qt::black)) << major;
+}
+
+TEST(Ruler, ChoosingTheCurrentUnitDoesNothing)
+{
+    RulerRig rig;
+    QSignalSpy changed(rig.f.window.get(), &ImageWindow::InternalAssistantChanged);
+    rig.ruler.UnitActions()[kUnitPixels]->trigger();
+    EXPECT_EQ(rig.host.unitChanges, 0);
+    EXPECT_EQ(changed.count(), 0);
+    rig.ruler.UnitActions()[kUnitMillimetres]->trigger();
+    EXPECT_EQ(rig.host.style.unit, kUnitMillimetres);
+    EXPECT_EQ(rig.host.unitChanges, 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(rig.ruler.UnitActions()[kUnitPercent]->text(), "percent");
+}
+
+TEST(Ruler, PressHandsTheGuideToolTheDrag)
+{
+    RulerRig rig;
+    rig.pressRuler();
+    EXPECT_TRUE(rig.ruler.IsDragging());
+    EXPECT_EQ(rig.f.window->ActiveTemporaryTool(), &rig.tool);
+    EXPECT_EQ(rig.host.vertical, 0);
+    EXPECT_EQ(rig.tool.presses, 1);
+    QTest::mouseRelease(&rig.ruler, Qt::LeftButton, Qt::NoModifier, QPoint(40, 5));
+    EXPECT_FALSE(rig.ruler.IsDragging());
+}
+
+TEST(Ruler, PressDoesNothingWhenGuidesMayNotBeCreated)
+{
+    for (int variant = 0; variant < 2; ++variant) {
+        RulerRig rig;
+        if (variant == 0)
+            rig.host.creation = false;
+        else
+            rig.tool.editable = false; // locked by the owner
+        rig.pressRuler();
+        EXPECT_FALSE(rig.ruler.IsDragging()) << variant;
+        EXPECT_EQ(rig.f.window->ActiveTemporaryTool(), nullptr) << variant;
+        EXPECT_EQ(rig.host.vertical, -1) << variant;
+        EXPECT_EQ(rig.tool.presses, 0) << variant;
+    }
+}
