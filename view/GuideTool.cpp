@@ -193,6 +193,7 @@ void GuideTool::DetachWindow()
 {
     if (dragging_)
         cancelDrag();
+    hideReadout();
     SetAutoScrollTimer(this, false);
     connectMarkers(false);
     viewport_ = nullptr;

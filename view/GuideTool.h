@@ -125,6 +125,8 @@ private:
     void dragTo(DPoint view, std::uint32_t modifiers);
     void dragMove(const IPoint& position, std::uint32_t modifiers);
     void cancelDrag();
+    void showReadout(const DPoint& view, const DPoint& image);
+    void hideReadout();
     bool pointerPosition(IPoint* position) const;
     std::uint32_t currentModifiers() const;
     DRect wholeViewInImage() const;

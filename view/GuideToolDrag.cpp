@@ -3,12 +3,16 @@
 // auto-scroll.
 #include "view/GuideTool.h"
 
+#include "gui/MeasureUnits.h"
 #include "view/Decoration.h"
 #include "view/FastViewport.h"
 #include "view/Guidelines.h"
 #include "view/ImageWindow.h"
+#include "view/MouseInfoPanel.h"
 #include "view/ToolHost.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -231,6 +235,55 @@ void GuideTool::dragTo(DPoint p, std::uint32_t modifiers)
     line.SetVisible(true);
     if (!createFromRuler_)
         updateHandles();
+    showReadout(p, ip);
+}
+
+void GuideTool::showReadout(const DPoint& view, const DPoint& image)
+{
+    Guidelines* model = WindowGuidelines();
+    MouseInfoPanel* panel = model ? model->GetInfoPanel(true) : nullptr;
+    if (!panel || !viewport_)
+        return;
+    const int unit = model->GetRulerStyle().unit;
+    const ISize size = viewport_->GetImageSize();
+    const QString u = GUI::unitSuffix(unit);
+    auto number = [&](double pixels, double dpi, double base) {
+        return GUI::formatUnitValue(GUI::convertUnits(pixels, GUI::unitPixels, unit, dpi, base), unit, 1);
+    };
+    const QString x = number(image.x, model->GetResolution().x, size.width);
+    const QString y = number(image.y, model->GetResolution().y, size.height);
+    const QString a = QCoreApplication::translate("Tools", "A", "angle");
+    const QString angle = QString::number(double(working_.angle), 'f', 1);
+    QString text;
+    if (dragPart_ == kPartRotate) {
+        text = QStringLiteral("%1: %2%3").arg(a, angle, QStringLiteral("°"));
+    } else {
+        switch (working_.kind()) {
+        case GuidePosition::kAngled:
+            text = QStringLiteral("<html><body><table><tr><td align=right>X: </td><td align=right>%1%2</td></tr>"
+                                  "<tr><td align=right>Y: </td><td align=right>%3%4</td></tr></table></body></html>")
+                       .arg(x, u, y, u);
+            break;
+        case GuidePosition::kVertical:
+            text = QStringLiteral("%1: %2%3").arg(QStringLiteral("X"), x, u);
+            break;
+        case GuidePosition::kHorizontal:
+            text = QStringLiteral("%1: %2%3").arg(QStringLiteral("Y"), y, u);
+            break;
+        }
+        if (dragPart_ == kPartEnd1 || dragPart_ == kPartEnd2)
+            text += QStringLiteral("\n%1: %2%3").arg(a, angle, QStringLiteral("°"));
+    }
+    panel->EnsureLabel()->setText(text);
+    const IRect pane = viewport_->ViewportRect();
+    panel->MoveNear(QPoint(int(std::lround(view.x)) + pane.left, int(std::lround(view.y)) + pane.top), -10);
+}
+
+void GuideTool::hideReadout()
+{
+    if (Guidelines* model = WindowGuidelines())
+        if (MouseInfoPanel* panel = model->GetInfoPanel(false))
+            panel->SetContent(nullptr);
 }
 
 void GuideTool::mouseReleaseEvent(const IPoint& position, std::uint32_t, std::uint32_t modifiers, int button,
@@ -240,6 +293,7 @@ void GuideTool::mouseReleaseEvent(const IPoint& position, std::uint32_t, std::ui
         return;
     if (position.x != pressPos_.x || position.y != pressPos_.y || dragPart_ != kPartNone)
         dragMove(position, modifiers);
+    hideReadout();
     dragging_ = false;
     if (handled)
         *handled = true;
@@ -327,6 +381,7 @@ void GuideTool::EndDrag()
 
 void GuideTool::cancelDrag()
 {
+    hideReadout();
     dragging_ = false;
     SetAutoScrollTimer(this, false);
     HideSnapMarker();

@@ -1,11 +1,14 @@
 #include "view/Guidelines.h"
 
 #include "app/ProductInfo.h"
-#include "gui/style/StylePalette.h"
+#include "gui/style/StyleScaling.h"
+#include "view/CornerWidget.h"
 #include "view/Decoration.h"
 #include "view/FastViewport.h"
 #include "view/GuideTool.h"
 #include "view/ImageWindow.h"
+#include "view/MouseInfoPanel.h"
+#include "view/Ruler.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -32,33 +35,9 @@ std::unique_ptr<GPU::Decoration> makeDecoration(int drawOrder)
 
 } // namespace
 
-double RulerUnitScale(double zoom, int unit, double dpi, double extent)
-{
-    switch (unit) {
-    case kUnitPixels:
-        return zoom;
-    case kUnitInches:
-        return zoom * dpi;
-    case kUnitMillimetres:
-        return zoom * dpi / 25.4;
-    case kUnitCentimetres:
-        return zoom * dpi / 2.54;
-    case kUnitPoints:
-        return zoom * dpi / 72.0;
-    case kUnitPicas:
-        return zoom * dpi / 6.0;
-    case kUnitPercent:
-        return std::fabs(extent) <= 1e-6 ? 1.0 : extent * 0.01;
-    default:
-        return 1.0;
-    }
-}
-
 Guidelines::Guidelines(ImageWindow* window) : window_(window)
 {
-    rulerStyle_.background = Style::color(49, QColor(Qt::white));
-    rulerStyle_.text = Style::color(50, QColor(Qt::black));
-    rulerStyle_.marker = Style::color(51, QColor(136, 136, 136));
+    rulerStyle_ = DefaultRulerStyle();
 
     for (int pane = 0; pane < 2; ++pane) {
         gridDeco_[pane] = makeDecoration(2);
@@ -77,6 +56,15 @@ Guidelines::Guidelines(ImageWindow* window) : window_(window)
     snapMarker_->AddLines(nullptr, 0, true, 1);
 
     if (window_) {
+        vertical_ = new Ruler(Ruler::kVertical, this, window_);
+        horizontal_ = new Ruler(Ruler::kHorizontal, this, window_);
+        corner_ = new CornerWidget(this, window_);
+        for (Ruler* r : {vertical_.data(), horizontal_.data()}) {
+            r->SetWindow(window_);
+            r->hide();
+        }
+        corner_->SetWindow(window_);
+        corner_->hide();
         connectPane(0);
         if (window_->Viewport(1))
             connectPane(1);
@@ -85,6 +73,11 @@ Guidelines::Guidelines(ImageWindow* window) : window_(window)
 
 Guidelines::~Guidelines()
 {
+    // They know this object as their host: they go with it.
+    delete readout_.data();
+    delete corner_.data();
+    delete horizontal_.data();
+    delete vertical_.data();
     if (window_) {
         disconnectPane(0);
         disconnectPane(1);
@@ -197,7 +190,7 @@ GuideTool* Guidelines::GetGuideTool() const
     return static_cast<GuideTool*>(guideTool_.data());
 }
 
-GuideTool* Guidelines::ActiveGuideTool() const
+GuideTool* Guidelines::ActiveGuideTool()
 {
     GuideTool* tool = GetGuideTool();
     return guideCreation_ && tool && tool->CanEdit() ? tool : nullptr;
@@ -208,6 +201,7 @@ void Guidelines::SetOrigin(const IPoint& origin)
     if (origin.x == origin_.x && origin.y == origin_.y)
         return;
     origin_ = origin;
+    repaintRulers(true);
     DrawGrid(0);
     DrawGrid(1);
 }
@@ -217,6 +211,101 @@ void Guidelines::SetResolution(const DPoint& dpi)
     if (dpi.x == resolution_.x && dpi.y == resolution_.y)
         return;
     resolution_ = dpi;
+    if (corner_)
+        corner_->update();
+    for (Ruler* r : {vertical_.data(), horizontal_.data()})
+        if (r)
+            r->SetDirty();
+}
+
+void Guidelines::SetRulerUnit(int unit)
+{
+    rulerStyle_.unit = unit;
+    repaintRulers(true);
+}
+
+void Guidelines::repaintRulers(bool full)
+{
+    if (corner_)
+        corner_->update();
+    for (Ruler* r : {vertical_.data(), horizontal_.data()}) {
+        if (!r)
+            continue;
+        if (full)
+            r->SetDirty();
+        r->update();
+    }
+}
+
+Ruler* Guidelines::HorizontalRuler() const
+{
+    return horizontal_.data();
+}
+
+Ruler* Guidelines::VerticalRuler() const
+{
+    return vertical_.data();
+}
+
+CornerWidget* Guidelines::Corner() const
+{
+    return corner_.data();
+}
+
+MouseInfoPanel* Guidelines::GetInfoPanel(bool create)
+{
+    if (!readout_ && create && window_)
+        readout_ = new MouseInfoPanel(this, window_);
+    return readout_.data();
+}
+
+int Guidelines::RulerThickness() const
+{
+    return int(13 * Style::scale());
+}
+
+IPoint Guidelines::PlaceRulers(const QRect& area)
+{
+    if (!rulersVisible_ || !corner_ || !horizontal_ || !vertical_) {
+        for (QWidget* w : {static_cast<QWidget*>(corner_.data()), static_cast<QWidget*>(horizontal_.data()),
+                           static_cast<QWidget*>(vertical_.data())})
+            if (w)
+                w->hide();
+        return {};
+    }
+    const int c = RulerThickness();
+    int left = area.left(), top = area.top();
+    const int right = area.right(), bottom = area.bottom();
+    corner_->setGeometry(QRect(QPoint(left, top), QPoint(left + c - 2, top + c - 2)));
+    horizontal_->setGeometry(QRect(QPoint(left + c - 1, top), QPoint(right - 2, top + c - 1)));
+    top += c;
+    vertical_->setGeometry(QRect(QPoint(left, top - 1), QPoint(left + c - 1, bottom - 2)));
+    left += c;
+    for (QWidget* w : {static_cast<QWidget*>(corner_.data()), static_cast<QWidget*>(horizontal_.data()),
+                       static_cast<QWidget*>(vertical_.data())}) {
+        w->show();
+        w->raise();
+    }
+    repaintRulers(true);
+    Refresh(false, true, true, true);
+    return {c, c};
+}
+
+void Guidelines::Retranslate()
+{
+    for (Ruler* r : {vertical_.data(), horizontal_.data()})
+        if (r)
+            r->RetranslateUnits();
+}
+
+void Guidelines::SetPointerPosition(const IPoint& global)
+{
+    for (Ruler* r : {vertical_.data(), horizontal_.data()}) {
+        if (!r)
+            continue;
+        r->SetPointer(global);
+        r->update();
+    }
 }
 
 void Guidelines::SetSnapRects(const std::vector<DRect>& rects)
@@ -225,8 +314,10 @@ void Guidelines::SetSnapRects(const std::vector<DRect>& rects)
         snapRects_ = rects;
 }
 
-void Guidelines::Refresh(bool /*rulers*/, bool grid, bool pixelGrid, bool guides)
+void Guidelines::Refresh(bool rulers, bool grid, bool pixelGrid, bool guides)
 {
+    if (rulers)
+        repaintRulers(true);
     if (grid) {
         DrawGrid(0);
         DrawGrid(1);

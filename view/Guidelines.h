@@ -3,12 +3,14 @@
 // and resolution, a measuring grid and a pixel grid, extra points and
 // rectangles to snap to, and the switches that show and lock them. It draws
 // guides, grids and the snap marker as decorations of the window's panes
-// and answers every tool's snap queries (Snapping.cpp). Rulers, corner
-// widget and readout are still placeholders here (they place nothing).
-// GUI thread only.
+// and answers every tool's snap queries (Snapping.cpp). It owns the two
+// rulers, their corner widget and the pointer readout, and is their
+// RulerHost. GUI thread only.
 
 #include "document/Guides.h"
 #include "storage/Geometry.h"
+#include "view/RulerHost.h"
+#include "view/RulerUnits.h"
 
 #include <QColor>
 #include <QObject>
@@ -29,24 +31,11 @@ class FastViewport;
 
 namespace Orvik::DataView {
 
+class CornerWidget;
 class GuideTool;
 class ImageWindow;
-
-// Ruler and grid units, in the order of the unit menus.
-enum RulerUnit : std::int32_t {
-    kUnitPixels = 0,
-    kUnitInches,
-    kUnitMillimetres,
-    kUnitCentimetres,
-    kUnitPoints,
-    kUnitPicas,
-    kUnitPercent,
-};
-
-// View pixels per unit at a zoom, for a resolution (dots per inch) and the
-// image's extent along the axis in view pixels (percent). With zoom 1 and
-// the extent in image pixels it gives image pixels per unit.
-double RulerUnitScale(double zoom, int unit, double dpi, double extent);
+class MouseInfoPanel;
+class Ruler;
 
 // What a snap may go to; the last three bits only modify a request.
 enum SnapKind : std::uint32_t {
@@ -76,15 +65,7 @@ struct SnapFeedback {
     void clear();
 };
 
-// Colours and unit the rulers and corner widget draw with.
-struct RulerStyle {
-    QColor background;
-    QColor text;
-    QColor marker;
-    std::int32_t unit = kUnitPixels;
-};
-
-class Guidelines : public QObject {
+class Guidelines : public QObject, public RulerHost {
     Q_OBJECT
 public:
     explicit Guidelines(ImageWindow* window = nullptr);
@@ -114,19 +95,23 @@ public:
     void SetGuideTool(GuideTool* tool);
     GuideTool* GetGuideTool() const;
     // The guide tool when guides may be created from the rulers now.
-    GuideTool* ActiveGuideTool() const;
+    GuideTool* ActiveGuideTool() override;
     void SetGuideCreation(bool on) { guideCreation_ = on; }
     bool GuideCreation() const { return guideCreation_; }
     // Orientation of the guide being pulled from a ruler: 0 horizontal, 1 vertical.
     int NewGuideVertical() const { return newGuideVertical_; }
-    void SetNewGuideVertical(int vertical) { newGuideVertical_ = vertical; }
+    void SetNewGuideVertical(int vertical) override { newGuideVertical_ = vertical; }
 
     // ---- origin and resolution (dots per inch) of rulers and grid
     const IPoint& Origin() const { return origin_; }
-    void SetOrigin(const IPoint& origin);
+    IPoint GetOrigin() const override { return origin_; }
+    void SetOrigin(const IPoint& origin) override;
     const DPoint& Resolution() const { return resolution_; }
+    DPoint GetResolution() const override { return resolution_; }
     void SetResolution(const DPoint& dpi);
-    RulerStyle& GetRulerStyle() { return rulerStyle_; }
+    ImageWindow* RulerWindow() const override { return window_; }
+    const RulerStyle& GetRulerStyle() const override { return rulerStyle_; }
+    void SetRulerUnit(int unit) override;
 
     // ---- grid and pixel grid (the owner calls Refresh after a change)
     struct GridSettings {
@@ -164,18 +149,22 @@ public:
     GPU::Decoration* GuideDecoration() const;
     GPU::Decoration* SnapMarker() const;
 
-    // ---- rulers and corner widget (placeholders: nothing is placed yet)
+    // ---- rulers, corner widget and readout
     void SetRulersVisible(bool visible) { rulersVisible_ = visible; }
-    bool RulersShown() const { return false; }
-    int RulerThickness() const { return 0; }
-    // Places the rulers in area and answers how far they push the view's
-    // top-left corner.
-    IPoint PlaceRulers(const QRect& /*area*/) { return {}; }
-    void Retranslate() {}
+    bool RulersShown() const { return rulersVisible_; }
+    int RulerThickness() const;
+    // Places corner and rulers in the layout's area (inclusive coordinates)
+    // and answers how far they push the view's top-left corner.
+    IPoint PlaceRulers(const QRect& area);
+    void Retranslate();
+    Ruler* HorizontalRuler() const;
+    Ruler* VerticalRuler() const;
+    CornerWidget* Corner() const;
+    MouseInfoPanel* GetInfoPanel(bool create) override;
 
-    // Pointer readout: a global position over the view, or none.
-    void SetPointerPosition(const IPoint& /*global*/) {}
-    void ClearPointerPosition() {}
+    // Pointer readout: the rulers' marker lines follow a global position.
+    void SetPointerPosition(const IPoint& global);
+    void ClearPointerPosition() { SetPointerPosition(IPoint{0, 0}); }
 
     // ---- snapping (Snapping.cpp)
     void SetSnapping(bool on) { snapping_ = on; }
@@ -200,6 +189,7 @@ private:
     void disconnectPane(int pane);
     void findSnap(SnapSearch& s) const;
     void showSnapFeedback(const SnapSearch& s);
+    void repaintRulers(bool full);
 
     ImageWindow* window_ = nullptr;
     IPoint origin_;
@@ -224,6 +214,10 @@ private:
     QColor guideColor_{0, 255, 255, 255};
     std::uint32_t guidePattern_ = 0x1FFFF;
     RulerStyle rulerStyle_;
+    QPointer<Ruler> vertical_;
+    QPointer<Ruler> horizontal_;
+    QPointer<CornerWidget> corner_;
+    QPointer<MouseInfoPanel> readout_;
     std::unique_ptr<GPU::Decoration> gridDeco_[2];
     std::unique_ptr<GPU::Decoration> pixelGridDeco_[2];
     std::unique_ptr<GPU::Decoration> guideDeco_;

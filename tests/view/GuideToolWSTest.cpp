@@ -10,6 +10,7 @@
 #include "document/WorkSpace.h"
 #include "document/scenegraph/GraphHarness.h"
 #include "view/GuideToolWS.h"
+#include "view/Ruler.h"
 #include "view/Guidelines.h"
 #include "view/WorkSpaceViewLink.h"
 
@@ -320,4 +321,49 @@ TEST(GuideToolWS, TheWindowForgetsTheToolWhenTheWorkspaceGoes)
         EXPECT_NE(f.window->GetGuidelines()->GetGuideTool(), nullptr);
     }
     EXPECT_EQ(f.window->GetGuidelines()->GetGuideTool(), nullptr);
+}
+
+TEST(GuideToolWS, AGuidePulledFromTheRulerIsStoredUndoneAndSnappedTo)
+{
+    GuideToolFixture h;
+    Guidelines& g = h.model();
+    g.SetRulersVisible(true);
+    h.f.window->resize(h.f.window->width() + 1, h.f.window->height());
+    QApplication::processEvents();
+    Ruler* ruler = g.HorizontalRuler();
+    ASSERT_NE(ruler, nullptr);
+    ASSERT_TRUE(ruler->isVisible());
+    const int before = h.states();
+
+    // Pulled from the top ruler down to image y 40.
+    const QPoint target = h.f.gpu()->mapToGlobal(QPoint(h.viewAt(150, 40).x, h.viewAt(150, 40).y));
+    const QPoint start(100, ruler->height() / 2);
+    h.f.pointer = ruler->mapToGlobal(start);
+    h.f.buttons = Qt::LeftButton;
+    QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, start);
+    h.f.pointer = target;
+    QMouseEvent move(QEvent::MouseMove, ruler->mapFromGlobal(target), target, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(ruler, &move);
+    h.f.buttons = 0;
+    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, ruler->mapFromGlobal(target));
+
+    EXPECT_EQ(g.GetGuides(), (std::vector<GuidePosition>{{200, 40, 0}}));
+    EXPECT_TRUE(g.GuidesVisible());
+    EXPECT_EQ(h.states(), before + 1);
+    EXPECT_EQ(h.lastName(), QStringLiteral("New Guidelines"));
+    EXPECT_EQ(h.stored(), (std::vector<GuidePosition>{{200, 40, 0}}));
+    EXPECT_FALSE(h.f.window->IsTemporaryToolActive());
+
+    // A selection rectangle 2 pixels above it snaps onto it.
+    Orvik::Test::RecordingTool selection;
+    h.f.window->SetTool(&selection);
+    const DPoint offset = selection.SnapRect(DRect(150, 38, 180, 60));
+    EXPECT_NEAR(offset.y, 2, 1e-9);
+    EXPECT_EQ(selection.SnappedY(), 1);
+    h.f.window->SetTool(nullptr);
+
+    h.ws.Undo();
+    EXPECT_TRUE(g.GetGuides().empty());
+    EXPECT_FALSE(h.ws.HasGuides());
 }
