@@ -14,8 +14,9 @@ CornerWidget::CornerWidget(RulerHost* host, QWidget* parent) : QWidget(parent), 
 
 CornerWidget::~CornerWidget()
 {
-    // The window may still hold the tool as its temporary one.
-    if (window_ && window_->ActiveTemporaryTool() == &tool_)
+    // Attached means the window still holds the tool as its temporary one
+    // (a closing window ends its temporary tool before its children go).
+    if (tool_.Window() && window_)
         window_->SetTemporaryTool(nullptr);
 }
 

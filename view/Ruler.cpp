@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -43,6 +44,13 @@ template <size_t N> TickRow pickRow(const TickRow (&rows)[N], std::int64_t units
         if (row.major <= units)
             found = row;
     return found;
+}
+
+// A ruler position as a pixel, kept where painting and int arithmetic are
+// safe: a huge resolution may put ticks far outside any widget.
+int rulerPixel(double position)
+{
+    return int(std::clamp(position, -1e7, 1e7));
 }
 
 QPen rulerPen(const QColor& color)
@@ -99,15 +107,15 @@ RulerMarks RulerTickMarks(const RulerTickSpacing& spacing, double unitScale, dou
     double p = start + label * unitScale + 1;
     const double end = length + 1;
     while (p < end) {
-        const int q = int(std::trunc(offset + p));
+        const int q = rulerPixel(std::trunc(offset + p));
         marks.majors.emplace_back(q, QString::number(std::llround(std::fabs(label))));
         for (int j = 0; j < spacing.count; ++j) {
             const double at = q + j * spacing.medium;
             if (j > 0)
-                marks.mediums.push_back(int(std::lround(at)));
+                marks.mediums.push_back(rulerPixel(std::round(at)));
             if (spacing.minorSpacing > 3.5)
                 for (int k = 1; k < spacing.minor; ++k)
-                    marks.minors.push_back(int(std::lround(at + k * spacing.minorSpacing)));
+                    marks.minors.push_back(rulerPixel(std::round(at + k * spacing.minorSpacing)));
         }
         label += spacing.step;
         p += spacing.major;

@@ -80,6 +80,12 @@ TEST(Ruler, NoResolutionDrawsNoTicks)
         EXPECT_EQ(s.major, 0.0) << unitScale;
         EXPECT_TRUE(RulerTickMarks(s, unitScale, 0, 0, 0, 300).majors.empty()) << unitScale;
     }
+    // A huge resolution: one unit spans far beyond the widget; positions stay in range.
+    const RulerTickSpacing huge = RulerTicks(1e12, kUnitInches, 1.0);
+    const RulerMarks m = RulerTickMarks(huge, 1e12, 0, 0, 0, 300);
+    ASSERT_EQ(m.majors.size(), 2u);
+    EXPECT_EQ(m.majors[0].second, "1");
+    EXPECT_EQ(m.majors[1], std::make_pair(1, QString("0")));
 }
 
 TEST(Ruler, MarksCountFromTheOriginWithoutSign)
@@ -155,4 +161,21 @@ TEST(Ruler, PressDoesNothingWhenGuidesMayNotBeCreated)
         EXPECT_EQ(rig.host.vertical, -1) << variant;
         EXPECT_EQ(rig.tool.presses, 0) << variant;
     }
+}
+
+TEST(Ruler, VerticalRulerTicksOnItsRightSide)
+{
+    RulerRig rig;
+    Ruler vertical(Ruler::kVertical, &rig.host, rig.f.window.get());
+    vertical.SetWindow(rig.f.window.get());
+    vertical.setGeometry(0, 20, 13, 200);
+    vertical.show();
+    const QImage shot = vertical.grab().toImage();
+    const IRect image = rig.f.window->MasterViewport()->MapRectToView(IRect(0, 0, 200, 100));
+    const RulerMarks m = RulerTickMarks(RulerTicks(1, kUnitPixels, 1), 1, image.top, 0, 0, 200);
+    ASSERT_GE(m.mediums.size(), 4u);
+    const int medium = m.mediums[3];
+    EXPECT_EQ(QColor(shot.pixel(10, medium)), QColor(Qt::black)) << medium;
+    EXPECT_EQ(QColor(shot.pixel(10, medium + 2)), QColor(Qt::white)) << medium;
+    EXPECT_EQ(QColor(shot.pixel(12, medium + 2)), QColor(Qt::black)) << medium; // the edge facing the image
 }
