@@ -97,8 +97,11 @@ void GuideToolWS::FollowWindow(WorkSpaceWindow* window)
     DataView::ImageWindow* imageWindow = link ? link->Window() : nullptr;
     followed_ = imageWindow ? window : nullptr;
     SetGuideWindow(imageWindow);
-    if (DataView::Guidelines* guides = WindowGuidelines())
+    if (DataView::Guidelines* guides = WindowGuidelines()) {
         guides->SetGuideTool(this);
+        // The workspace's tool is the one the rulers pull new guides for.
+        guides->SetGuideCreation(CreatesFromRuler());
+    }
 }
 
 void GuideToolWS::SetWindowGuides(const std::vector<DataView::GuidePosition>& guides)

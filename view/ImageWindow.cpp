@@ -71,7 +71,7 @@ ImageWindow::ImageWindow(QWidget* parent) : QFrame(parent), hand_(std::make_uniq
     master->setVisible(true);
 
     layout_ = new ImageWindowLayout(this, mv_.get());
-    guidelines_ = new Guidelines();
+    guidelines_ = new Guidelines(this);
     layout_->SetRulersItem(guidelines_);
 
     setAutoFillBackground(true);

@@ -10,6 +10,7 @@
 #include "document/WorkSpace.h"
 #include "document/scenegraph/GraphHarness.h"
 #include "view/GuideToolWS.h"
+#include "view/Ruler.h"
 #include "view/Guidelines.h"
 #include "view/WorkSpaceViewLink.h"
 
@@ -277,22 +278,33 @@ TEST(GuideToolWS, TheDialogRecordsItsChangeOnlyWhenAcceptedWithAName)
     EXPECT_EQ(form.Model(), &h.model());
     EXPECT_EQ(form.Parent(), h.f.window.get());
 
-    h.model().GetGuides() = {{1, 2, 0}};
-    form.SetUndoName(QStringLiteral("New Guidelines"));
-    form.Finish(0); // cancelled
+    // Add, then Cancel: the guide goes again and nothing is recorded.
+    form.on_finalized_A(90);
+    form.on_finalized_X(50);
+    form.on_add();
+    EXPECT_EQ(h.model().GetGuides(), (std::vector<GuidePosition>{{50, 150, 90}}));
+    form.on_rejected();
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_TRUE(h.model().GetGuides().empty());
     EXPECT_EQ(h.states(), before);
 
     h.tool->ShowGuidelinesPopupForm(h.f.window.get());
-    form.Finish(1); // accepted without a change
+    form.on_accepted(); // without a change
     EXPECT_EQ(h.states(), before);
 
+    // Add, Add, OK: one state under the name of a sequence of edits.
     h.tool->ShowGuidelinesPopupForm(h.f.window.get());
     EXPECT_EQ(form.Parent(), h.f.window.get());
-    form.SetUndoName(QStringLiteral("Changing Guidelines"));
-    form.Finish(1);
+    form.on_finalized_A(90);
+    form.on_finalized_X(50);
+    form.on_add();
+    form.on_finalized_A(0);
+    form.on_finalized_Y(40);
+    form.on_add();
+    form.on_accepted();
     EXPECT_EQ(h.states(), before + 1);
     EXPECT_EQ(h.lastName(), QStringLiteral("Changing Guidelines"));
-    EXPECT_EQ(h.stored(), (std::vector<GuidePosition>{{1, 2, 0}}));
+    EXPECT_EQ(h.stored(), (std::vector<GuidePosition>{{50, 150, 90}, {200, 40, 0}}));
 }
 
 TEST(GuideToolWS, TheWindowForgetsTheToolWhenTheWorkspaceGoes)
@@ -309,4 +321,49 @@ TEST(GuideToolWS, TheWindowForgetsTheToolWhenTheWorkspaceGoes)
         EXPECT_NE(f.window->GetGuidelines()->GetGuideTool(), nullptr);
     }
     EXPECT_EQ(f.window->GetGuidelines()->GetGuideTool(), nullptr);
+}
+
+TEST(GuideToolWS, AGuidePulledFromTheRulerIsStoredUndoneAndSnappedTo)
+{
+    GuideToolFixture h;
+    Guidelines& g = h.model();
+    g.SetRulersVisible(true);
+    h.f.window->resize(h.f.window->width() + 1, h.f.window->height());
+    QApplication::processEvents();
+    Ruler* ruler = g.HorizontalRuler();
+    ASSERT_NE(ruler, nullptr);
+    ASSERT_TRUE(ruler->isVisible());
+    const int before = h.states();
+
+    // Pulled from the top ruler down to image y 40.
+    const QPoint target = h.f.gpu()->mapToGlobal(QPoint(h.viewAt(150, 40).x, h.viewAt(150, 40).y));
+    const QPoint start(100, ruler->height() / 2);
+    h.f.pointer = ruler->mapToGlobal(start);
+    h.f.buttons = Qt::LeftButton;
+    QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, start);
+    h.f.pointer = target;
+    QMouseEvent move(QEvent::MouseMove, ruler->mapFromGlobal(target), target, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(ruler, &move);
+    h.f.buttons = 0;
+    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, ruler->mapFromGlobal(target));
+
+    EXPECT_EQ(g.GetGuides(), (std::vector<GuidePosition>{{200, 40, 0}}));
+    EXPECT_TRUE(g.GuidesVisible());
+    EXPECT_EQ(h.states(), before + 1);
+    EXPECT_EQ(h.lastName(), QStringLiteral("New Guidelines"));
+    EXPECT_EQ(h.stored(), (std::vector<GuidePosition>{{200, 40, 0}}));
+    EXPECT_FALSE(h.f.window->IsTemporaryToolActive());
+
+    // A selection rectangle 2 pixels above it snaps onto it.
+    Orvik::Test::RecordingTool selection;
+    h.f.window->SetTool(&selection);
+    const DPoint offset = selection.SnapRect(DRect(150, 38, 180, 60));
+    EXPECT_NEAR(offset.y, 2, 1e-9);
+    EXPECT_EQ(selection.SnappedY(), 1);
+    h.f.window->SetTool(nullptr);
+
+    h.ws.Undo();
+    EXPECT_TRUE(g.GetGuides().empty());
+    EXPECT_FALSE(h.ws.HasGuides());
 }

@@ -1,0 +1,213 @@
+// The guide tool on a real image window: pulling a new guide, dropping it
+// outside, releasing where it started, copying, rotating in steps, snapping
+// only across a guide, Esc, and a guide moved onto another one.
+#include "ImageWindowFixture.h"
+
+#include "gui/style/StyleServices.h"
+#include "view/Decoration.h"
+#include "view/GuideTool.h"
+#include "view/Guidelines.h"
+
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Orvik;
+using namespace Orvik::DataView;
+using Orvik::Test::ImageWindowFixture;
+
+namespace {
+
+class CommitRecordingGuideTool : public GuideTool {
+public:
+    using GuideTool::GuideTool;
+    std::vector<QString> commits;
+    void CommitGuides(const QString& name) override { commits.push_back(name); }
+};
+
+constexpr std::uint32_t kLeft = Qt::LeftButton;
+constexpr std::uint32_t kAltMod = Qt::AltModifier;
+constexpr std::uint32_t kShiftMod = Qt::ShiftModifier;
+constexpr std::uint32_t kControlMod = Qt::ControlModifier;
+
+struct GuideToolHarness {
+    ImageWindowFixture f;
+    Guidelines& g;
+    CommitRecordingGuideTool tool;
+
+    GuideToolHarness(bool fromRuler, double zoom, DPoint pivot)
+        : f(200, 100, 480, 360), g(*f.window->GetGuidelines()), tool(fromRuler)
+    {
+        f.window->SetImagePivotZoom(pivot, zoom, false);
+        tool.SetGuideWindow(f.window.get());
+        f.window->SetTool(&tool);
+    }
+    ~GuideToolHarness() { f.window->SetTool(nullptr); }
+
+    IPoint view(double x, double y) const
+    {
+        const DPoint v = f.window->MasterViewport()->ImageToView(DPoint{x, y});
+        return {int(std::lround(v.x)), int(std::lround(v.y))};
+    }
+    bool press(IPoint at, std::uint32_t mods = 0)
+    {
+        bool handled = false;
+        tool.mousePressEvent(at, kLeft, mods, Qt::LeftButton, &handled, 0, nullptr);
+        return handled;
+    }
+    void move(IPoint at, std::uint32_t mods = 0)
+    {
+        bool handled = false;
+        tool.mouseMoveEvent(at, kLeft, mods, &handled, 0, nullptr);
+    }
+    void release(IPoint at, std::uint32_t mods = 0)
+    {
+        bool handled = false;
+        tool.mouseReleaseEvent(at, 0, mods, Qt::LeftButton, &handled, 0, nullptr);
+    }
+    void drag(IPoint from, IPoint to, std::uint32_t mods = 0)
+    {
+        tool.mouseMoveEvent(from, 0, mods, nullptr, 0, nullptr); // hover first
+        press(from, mods);
+        move(to, mods);
+        release(to, mods);
+    }
+    void showGuides(std::vector<GuidePosition> guides)
+    {
+        g.SetGuides(guides);
+        g.SetGuidesVisible(true);
+    }
+};
+
+} // namespace
+
+TEST(GuideTool, PullsANewGuideFromTheRuler)
+{
+    GuideToolHarness h(true, 5.0, {100, 40});
+    // Locked: the press is taken and nothing starts.
+    int notices = 0;
+    Guidelines::SetLockedNotice([&](QWidget*) { ++notices; });
+    h.g.SetLocked(true);
+    EXPECT_TRUE(h.press(h.view(100, 30)));
+    EXPECT_FALSE(h.tool.IsDragging());
+    EXPECT_EQ(notices, 1);
+    h.g.SetLocked(false);
+    Guidelines::SetLockedNotice({});
+
+    const IPoint to = h.view(100, 40.6);
+    ASSERT_NEAR(h.f.window->MasterViewport()->ViewToImage(DPoint{double(to.x), double(to.y)}).y, 40.6, 1e-9);
+    EXPECT_TRUE(h.press(h.view(30, 30)));
+    h.move(to);
+    EXPECT_TRUE(h.tool.DragLine()->IsVisible());
+    h.release(to);
+    ASSERT_EQ(h.g.GetGuides().size(), 1u);
+    EXPECT_EQ(h.g.GetGuides()[0], (GuidePosition{100, 41, 0}));
+    EXPECT_EQ(h.tool.commits, std::vector<QString>{QStringLiteral("New Guidelines")});
+    EXPECT_TRUE(h.g.GuidesVisible());
+    EXPECT_FALSE(h.tool.DragLine()->IsVisible());
+}
+
+TEST(GuideTool, DropsAPulledGuideOutsideTheViewAndIgnoresAClickInPlace)
+{
+    GuideToolHarness h(true, 1.0, {100, 50});
+    h.press(h.view(30, 30));
+    h.move({50, -20});
+    h.release({50, -20});
+    EXPECT_TRUE(h.g.GetGuides().empty());
+    EXPECT_TRUE(h.tool.commits.empty());
+
+    GuideToolHarness free(false, 1.0, {100, 50});
+    free.showGuides({{50, 0, 90}});
+    free.drag(free.view(50, 40), free.view(50, 40));
+    EXPECT_EQ(free.g.GetGuides(), (std::vector<GuidePosition>{{50, 0, 90}}));
+    EXPECT_TRUE(free.tool.commits.empty());
+}
+
+TEST(GuideTool, MovesCopiesAndMergesGuides)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{50, 0, 90}, {150, 0, 90}});
+
+    // Alt+Shift copies.
+    h.drag(h.view(50, 40), h.view(80, 40), kAltMod | kShiftMod);
+    EXPECT_EQ(h.g.GetGuides(), (std::vector<GuidePosition>{{50, 0, 90}, {150, 0, 90}, {80, 0, 90}}));
+    EXPECT_EQ(h.tool.commits.back(), QStringLiteral("New Guidelines"));
+
+    // A plain drag moves.
+    h.drag(h.view(150, 40), h.view(120, 40));
+    EXPECT_EQ(h.g.GetGuides()[1], (GuidePosition{120, 0, 90}));
+    EXPECT_EQ(h.tool.commits.back(), QStringLiteral("Refresh Guidelines"));
+
+    // Moved onto another guide: the two become one, nothing stays hidden.
+    h.drag(h.view(120, 40), h.view(80, 40), kAltMod); // Alt: no snapping
+    EXPECT_EQ(h.g.GetGuides(), (std::vector<GuidePosition>{{50, 0, 90}, {80, 0, 90}}));
+    EXPECT_EQ(h.tool.commits.size(), 3u);
+    EXPECT_EQ(h.tool.commits.back(), QStringLiteral("Refresh Guidelines"));
+    EXPECT_EQ(guidesToString(h.g.GetGuides()).indexOf(QStringLiteral("777")), -1);
+}
+
+TEST(GuideTool, RotatesInStepsAndSnapsOnlyAcrossTheGuide)
+{
+    const struct {
+        std::uint32_t mods;
+        float angle;
+    } cases[] = {{kAltMod, 5.0f}, {kAltMod | kControlMod, 5.71f}};
+    for (const auto& c : cases) {
+        GuideToolHarness h(false, 1.0, {100, 50});
+        h.showGuides({{100, 50, 0}});
+        // The rotation handle sits 17 view pixels right of the pivot.
+        const IPoint handle = h.view(117, 50);
+        h.tool.mouseMoveEvent(handle, 0, c.mods, nullptr, 0, nullptr);
+        EXPECT_EQ(h.tool.HoverPart(), kPartRotate);
+        h.press(handle, c.mods);
+        const IPoint to = h.view(200, 60); // atan(10 / 100) = 5.71° from the pivot
+        h.move(to, c.mods);
+        h.release(to, c.mods);
+        ASSERT_EQ(h.g.GetGuides().size(), 1u);
+        EXPECT_NEAR(h.g.GetGuides()[0].angle, c.angle, 1e-4);
+    }
+
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{100, 30, 0}});
+    EXPECT_EQ(h.tool.SnapFlags(), 247u);
+    h.tool.mouseMoveEvent(h.view(60, 30), 0, 0, nullptr, 0, nullptr);
+    h.press(h.view(60, 30));
+    h.move(h.view(62, 97));
+    EXPECT_EQ(h.tool.SnapFlags(), 503u);
+    EXPECT_EQ(h.tool.SnappedX(), 0);
+    EXPECT_EQ(h.tool.SnappedY(), 1);
+    h.release(h.view(62, 97));
+    EXPECT_EQ(h.g.GetGuides()[0], (GuidePosition{100, 100, 0}));
+}
+
+TEST(GuideTool, EscapeRestoresTheMovedGuide)
+{
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{50, 0, 90}});
+    h.tool.mouseMoveEvent(h.view(50, 40), 0, 0, nullptr, 0, nullptr);
+    h.press(h.view(50, 40));
+    h.move(h.view(70, 40));
+    EXPECT_EQ(h.g.GetGuides()[0].angle, GuideHiddenAngle);
+    bool handled = false;
+    h.tool.keyPressEvent(Qt::Key_Escape, 0, false, &handled, 0);
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(h.tool.IsDragging());
+    EXPECT_EQ(h.g.GetGuides(), (std::vector<GuidePosition>{{50, 0, 90}}));
+    EXPECT_TRUE(h.tool.commits.empty());
+}
+
+TEST(GuideTool, ItsCursorsAreDrawnAndLoad)
+{
+    for (int i = 0; i < GuideTool::kCursorCount; ++i)
+        EXPECT_FALSE(Style::loadCursor(GuideTool::CursorName(i)).pixmap().isNull()) << GuideTool::CursorName(i);
+    GuideToolHarness h(false, 1.0, {100, 50});
+    h.showGuides({{50, 0, 90}, {0, 30, 0}});
+    h.tool.mouseMoveEvent(h.view(50, 60), 0, 0, nullptr, 0, nullptr);
+    EXPECT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitHor);
+    EXPECT_TRUE(h.tool.PivotMarker()->IsVisible());
+    h.tool.mouseMoveEvent(h.view(150, 30), 0, kAltMod | kShiftMod, nullptr, 0, nullptr);
+    EXPECT_EQ(h.tool.CurrentCursor(), GuideTool::kCursorSplitVerCopy);
+}

@@ -1,0 +1,191 @@
+// The image window's guidelines: the grid keeps its lines 5 view pixels
+// apart and survives zero steps, the pixel grid's zoom and opacity, origin
+// changes that repaint only when they change something, the lock, and
+// guides and snap marker as they appear on the software back buffer.
+#include "GuidelinesTestSupport.h"
+#include "ImageWindowFixture.h"
+
+#include "view/Guidelines.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Orvik;
+using namespace Orvik::DataView;
+using Orvik::Test::ImageWindowFixture;
+using Orvik::Test::linePoints;
+
+namespace {
+
+struct GridFixture {
+    ImageWindowFixture f;
+    Guidelines& g;
+    GridFixture(int w, int h) : f(w, h, 480, 360), g(*f.window->GetGuidelines()) {}
+    void zoom(double z, DPoint pivot)
+    {
+        f.window->SetImagePivotZoom(pivot, z, false);
+        g.Refresh();
+    }
+};
+
+// Distinct positions along one axis of a lines list.
+std::vector<double> gridPositions(const std::vector<DPoint>& points, bool columns)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        if ((columns ? points[i].x == points[i + 1].x : points[i].y == points[i + 1].y))
+            out.push_back(columns ? points[i].x : points[i].y);
+    return out;
+}
+
+} // namespace
+
+TEST(Guidelines, GridKeepsLinesFivePixelsApart)
+{
+    GridFixture h(2000, 2000);
+    h.g.SetGridVisible(true);
+    const struct {
+        double zoom;
+        double majorStep; // view pixels between major lines
+        bool minors;
+    } cases[] = {{0.04, 8, false}, {0.06, 6, false}, {0.3, 30, true}};
+    for (const auto& c : cases) {
+        h.zoom(c.zoom, {1000, 1000});
+        GPU::Decoration* d = h.g.GridDecoration(0);
+        ASSERT_TRUE(d->IsVisible()) << c.zoom;
+        const std::vector<double> ys = gridPositions(linePoints(d, 1), false);
+        ASSERT_GE(ys.size(), 3u) << c.zoom;
+        EXPECT_NEAR(ys[2] - ys[1], c.majorStep, 1e-9) << c.zoom;
+        const std::vector<DPoint> minor = linePoints(d, 2);
+        EXPECT_EQ(!minor.empty(), c.minors) << c.zoom;
+        if (c.minors) {
+            const std::vector<double> my = gridPositions(minor, false);
+            ASSERT_GE(my.size(), 2u);
+            EXPECT_NEAR(my[1] - my[0], 7.5, 1e-9);
+        }
+    }
+}
+
+TEST(Guidelines, GridWithoutAStepDrawsNothingAndDoesNotHang)
+{
+    GridFixture h(400, 300);
+    h.g.SetGridVisible(true);
+    h.zoom(1.0, {200, 150});
+    ASSERT_TRUE(h.g.GridDecoration(0)->IsVisible());
+
+    h.g.Grid().spacing = 0;
+    h.g.Refresh();
+    EXPECT_FALSE(h.g.GridDecoration(0)->IsVisible());
+
+    h.g.Grid().spacing = -50;
+    h.g.Refresh();
+    EXPECT_FALSE(h.g.GridDecoration(0)->IsVisible());
+
+    // Inches at no resolution have no size either.
+    h.g.Grid().spacing = 1;
+    h.g.Grid().unit = kUnitInches;
+    h.g.SetResolution({0, 0});
+    h.g.Refresh();
+    EXPECT_FALSE(h.g.GridDecoration(0)->IsVisible());
+
+    // No subdivisions: major lines only.
+    h.g.Grid() = Guidelines::GridSettings();
+    h.g.Grid().subdivisions = 0;
+    h.g.Refresh();
+    EXPECT_TRUE(h.g.GridDecoration(0)->IsVisible());
+    EXPECT_TRUE(linePoints(h.g.GridDecoration(0), 2).empty());
+}
+
+TEST(Guidelines, PixelGridShowsFromZoomSixAndFadesIn)
+{
+    GridFixture h(100, 80);
+    h.g.SetPixelGridVisible(true);
+    const struct {
+        double zoom;
+        bool shown;
+        float opacity;
+    } cases[] = {{5.9, false, 0}, {6.0, true, 0.125f}, {9.0, true, 0.1875f}, {12.0, true, 0.25f}, {24.0, true, 0.25f}};
+    for (const auto& c : cases) {
+        h.zoom(c.zoom, {50, 40});
+        GPU::Decoration* d = h.g.PixelGridDecoration(0);
+        EXPECT_EQ(d->IsVisible(), c.shown) << c.zoom;
+        if (!c.shown) {
+            EXPECT_TRUE(linePoints(d, 1).empty());
+            continue;
+        }
+        EXPECT_FLOAT_EQ(Orvik::Test::shapeOpacity(d, 1), c.opacity) << c.zoom;
+        const std::vector<double> xs = gridPositions(linePoints(d, 1), true);
+        ASSERT_GE(xs.size(), 3u);
+        EXPECT_NEAR(xs[2] - xs[1], c.zoom, 1.0) << c.zoom; // whole view pixels
+    }
+}
+
+TEST(Guidelines, SettingTheSameOriginRepaintsNothing)
+{
+    GridFixture h(400, 300);
+    h.g.SetGridVisible(true);
+    h.zoom(1.0, {200, 150});
+    QSignalSpy spy(h.g.GridDecoration(0), &GPU::Decoration::Repaint);
+    h.g.SetOrigin({0, 0});
+    h.g.SetResolution({72, 72});
+    EXPECT_EQ(spy.count(), 0);
+    const std::vector<double> before = gridPositions(linePoints(h.g.GridDecoration(0), 1), true);
+    h.g.SetOrigin({30, 0});
+    EXPECT_GT(spy.count(), 0);
+    const std::vector<double> after = gridPositions(linePoints(h.g.GridDecoration(0), 1), true);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_NE(before, after);
+}
+
+TEST(Guidelines, LockedGuidesAreNotEditable)
+{
+    GridFixture h(100, 80);
+    int notices = 0;
+    QWidget* parent = nullptr;
+    Guidelines::SetLockedNotice([&](QWidget* p) {
+        ++notices;
+        parent = p;
+    });
+    EXPECT_TRUE(h.g.CheckEditable(nullptr));
+    h.g.SetLocked(true);
+    EXPECT_FALSE(h.g.CheckEditable(nullptr));
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(parent, h.f.window.get());
+    Guidelines::SetLockedNotice({});
+}
+
+TEST(Guidelines, GuidesAndSnapMarkerAppearOnTheBackBuffer)
+{
+    GridFixture h(200, 100);
+    h.zoom(1.0, {100, 50});
+    h.g.SetGuides({{0, 40, 0}, {120, 0, 90}, {0, 0, GuideHiddenAngle}});
+    // Guides are hidden until shown: the decoration follows the flag.
+    EXPECT_FALSE(h.g.GuideDecoration()->IsVisible());
+    h.g.SetGuidesVisible(true);
+    EXPECT_TRUE(h.g.GuideDecoration()->IsVisible());
+    EXPECT_EQ(linePoints(h.g.GuideDecoration(), 1).size(), 4u); // the hidden one is left out
+
+    int sx = 0, sy = 0;
+    const DPoint offset = h.g.SnapPoint({197, 80}, kSnapImageEdges, &sx, &sy);
+    EXPECT_EQ(offset.x, 3);
+    EXPECT_TRUE(h.g.SnapMarker()->IsVisible());
+
+    auto shown = [&](double x, double y) {
+        for (int i = 0; i < 8; ++i)
+            h.f.gpu()->Render();
+        const DPoint v = h.f.window->ImageToView({x, y});
+        return h.f.gpu()->Context()->device->backBuffer().pixel(int(std::floor(v.x)), int(std::floor(v.y))) &
+               0xFFFFFFu;
+    };
+    EXPECT_EQ(shown(30, 40), 0x00FFFFu);  // horizontal guide
+    EXPECT_EQ(shown(120, 70), 0x00FFFFu); // vertical guide
+    EXPECT_EQ(shown(200, 60), 0xFF00FFu); // the marker on the right edge
+    EXPECT_NE(shown(30, 60), 0x00FFFFu);  // plain image
+
+    h.g.HideSnapFeedback();
+    EXPECT_FALSE(h.g.SnapMarker()->IsVisible());
+}
