@@ -297,10 +297,12 @@ TEST(HostImage, TheDocumentProfileBelongsToItsRun)
             EXPECT_EQ(OXB::DocumentProfile().get(), p.get()); // cached for the run
             const auto* engine = dynamic_cast<const CMM::cProfile*>(p.get());
             EXPECT_EQ(engine != nullptr, c.kind != None);
-            if (c.kind == Working)
+            if (c.kind == Working) {
                 EXPECT_EQ(engine, c.workingOne);
-            if (c.kind == Host)
+            }
+            if (c.kind == Host) {
                 EXPECT_TRUE(engine->getDescription().contains(QLatin1String("Adobe RGB (1998)")));
+            }
         });
         EXPECT_EQ(warnings.count(QStringLiteral("is not readable")), c.unreadable ? 1 : 0);
     }

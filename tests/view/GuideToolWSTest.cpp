@@ -71,7 +71,10 @@ struct GuideToolFixture {
         ws.ConnectImageWindow(&link);
         settleGuideGraph(*ws.SceneGraph());
         tool = static_cast<GuideToolWS*>(ws.GuideTool());
-        tool->SetMenuRunner([this](QMenu& menu, const QPoint&) { menus.push_back(menu.actions().toVector().toStdVector()); });
+        tool->SetMenuRunner([this](QMenu& menu, const QPoint&) {
+            const QList<QAction*> actions = menu.actions();
+            menus.emplace_back(actions.begin(), actions.end());
+        });
         Guidelines::SetLockedNotice([this](QWidget*) { ++notices; });
     }
     ~GuideToolFixture()
@@ -216,9 +219,10 @@ TEST(GuideToolWS, TheMenuOpensOnARightClickAloneOverAGuide)
         const IPoint at = c.onGuide ? h.viewAt(50, 120) : h.viewAt(200, 120);
         EXPECT_EQ(h.press(at, c.button, c.buttons, c.modifiers), c.menu);
         ASSERT_EQ(h.menus.size(), c.menu ? 1u : 0u);
-        if (c.menu)
+        if (c.menu) {
             EXPECT_EQ(h.menus[0], (std::vector<QAction*>{h.tool->DialogAction(), h.tool->DeleteAction(),
                                                          h.tool->ClearAction(), h.tool->LockAction()}));
+        }
     }
 }
 

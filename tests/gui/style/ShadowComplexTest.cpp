@@ -168,10 +168,12 @@ TEST(ShadowComplex, ComboArrowPictureByStateLightenedOnlyInTheDarkStyle)
                                 qRound(a.y() + a.height() * 0.5 + 1 - 3), 10, 6);
             const QRgb expected = comboArrowColour(c.picture, v.factor);
             EXPECT_TRUE(holdsColour(image, picture, expected)) << v.name << ' ' << c.picture;
-            for (const QRgb other : colours)
-                if (other != expected)
+            for (const QRgb other : colours) {
+                if (other != expected) {
                     EXPECT_FALSE(holdsColour(image, picture, other))
                         << v.name << ' ' << c.picture << ' ' << std::hex << other;
+                }
+            }
         }
     }
 }
