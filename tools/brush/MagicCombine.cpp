@@ -2,6 +2,7 @@
 
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
+#include "storage/ParallelFor.h"
 #include "storage/PixelPlane.h"
 #include "tools/brush/MagicModel.h"
 #include "tools/brush/SampleValues.h"
@@ -63,10 +64,15 @@ template <class M, class C> void MagicCombine::runTyped(const IRect& bounds)
         return;
     const float maskMax = BrushDetail::fullValue<M>();
     const std::size_t colours = colours_.size();
-    std::vector<DataChannel::TileReadOnly> bases(colours), sources(colours);
-    std::vector<DataChannel::TileReadWrite> outs(colours);
-    for (int row = r.top / kTileSize; row <= (r.bottom - 1) / kTileSize; ++row)
-        for (int column = r.left / kTileSize; column <= (r.right - 1) / kTileSize; ++column) {
+    const int c0 = r.left / kTileSize, c1 = (r.right - 1) / kTileSize;
+    const int row0 = r.top / kTileSize, row1 = (r.bottom - 1) / kTileSize;
+    const int columns = c1 - c0 + 1;
+    // Tiles are independent: each chunk of them on the worker pool.
+    parallel_for(0, std::uint32_t(columns * (row1 - row0 + 1)), [&](std::uint64_t from, std::uint64_t to) {
+        std::vector<DataChannel::TileReadOnly> bases(colours), sources(colours);
+        std::vector<DataChannel::TileReadWrite> outs(colours);
+        for (std::uint64_t n = from; n < to; ++n) {
+            const int column = c0 + int(n % std::uint64_t(columns)), row = row0 + int(n / std::uint64_t(columns));
             const int tile = coverage_.tileNumber(column, row);
             const IRect tileRect = coverage_.tileRect(tile);
             const IRect part = tileRect.intersected(r);
@@ -79,7 +85,13 @@ template <class M, class C> void MagicCombine::runTyped(const IRect& bounds)
             }
             DataChannel::TileReadOnly base(&baseMask_, tile), cand(&candidate_, tile);
             DataChannel::TileReadWrite out(&working_, tile);
-            for (std::size_t k = 0; k < colours; ++k) {
+            // Where the source tile is the stroke-start tile itself the mix
+            // gives the start colours back: leave the working tile shared.
+            bool mixColours = false;
+            for (std::size_t k = 0; k < colours; ++k)
+                mixColours |= colours_[k].base->tileRecord(tile) != colours_[k].source->tileRecord(tile);
+            const std::size_t mixed = mixColours ? colours : 0;
+            for (std::size_t k = 0; k < mixed; ++k) {
                 bases[k] = DataChannel::TileReadOnly(colours_[k].base, tile);
                 sources[k] = DataChannel::TileReadOnly(colours_[k].source, tile);
                 outs[k] = DataChannel::TileReadWrite(colours_[k].working, tile);
@@ -101,13 +113,14 @@ template <class M, class C> void MagicCombine::runTyped(const IRect& bounds)
                     w[i] = BrushDetail::storeSample<M>(t * maskMax);
                     if (t == 0.0f)
                         continue;
-                    for (std::size_t k = 0; k < colours; ++k) {
+                    for (std::size_t k = 0; k < mixed; ++k) {
                         const float base0 = float(bases[k].dataAs<C>()[i]);
                         const float src = float(sources[k].dataAs<C>()[i]);
                         outs[k].dataAs<C>()[i] = BrushDetail::storeSample<C>((a0 * base0 + (a1 * src - a0 * base0) * f) / t);
                     }
                 }
         }
+    });
 }
 
 } // namespace Orvik

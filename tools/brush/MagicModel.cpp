@@ -2,6 +2,7 @@
 
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
+#include "storage/ParallelFor.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "tools/brush/SampleValues.h"
@@ -97,6 +98,13 @@ void MagicModel::prepare(const MagicParams& params, const std::vector<MagicColou
                 pairLength2_.push_back(diff[0] * diff[0] + diff[1] * diff[1] + diff[2] * diff[2]);
                 pairDot_.push_back(diff[0] * d[0] + diff[1] * d[1] + diff[2] * d[2]);
             }
+    pairTerms_.clear();
+    for (std::size_t k = 0; k < pairDiff_.size(); ++k) {
+        const KeepParam& kp = keepParams_[k % std::size_t(keepCount_)];
+        const float span = float(kp.trans - threshold_);
+        pairTerms_.push_back({pairDiff_[k], pairDot_[k], pairLength2_[k] > 0.0f ? 1.0f / pairLength2_[k] : 0.0f,
+                              float(kp.trans), span > 0.0f ? 1.0f / span : 0.0f, kp.weight, pairLength2_[k] > 0.0f});
+    }
 
     alphaExponent_ = 1.0f - float(params.alphaPower) / 100.0f;
     recoveryFactor_ = float(params.recovery) / 100.0f;
@@ -147,17 +155,24 @@ float MagicModel::value(const float p[3], float* pairWeights, float& pairSum) co
             bool any = false;
             for (int j = 0; j < keepCount_; ++j) {
                 const std::size_t k = std::size_t(i) * std::size_t(keepCount_) + std::size_t(j);
+                const PairTerm& t = pairTerms_[k];
                 // A Keep colour equal to this Drop colour spans no line: the
                 // pair says nothing about the pixel.
-                if (!(pairLength2_[k] > 0.0f)) {
+                if (!t.valid) {
                     pairWeights[k] = 0.0f;
                     continue;
                 }
-                const auto& diff = pairDiff_[k];
-                const float g = (p[0] * diff[0] + p[1] * diff[1] + p[2] * diff[2] - pairDot_[k]) / pairLength2_[k];
-                const KeepParam& kp = keepParams_[std::size_t(j)];
-                float h = g <= 0.0f ? 0.0f : g >= 1.0f ? 1.0f : ramp((1.0f - g) * 100.0f, float(kp.trans));
-                h *= kp.weight;
+                const float g = (p[0] * t.diff[0] + p[1] * t.diff[1] + p[2] * t.diff[2] - t.dot) * t.inverseLength2;
+                float h;
+                if (g <= 0.0f)
+                    h = 0.0f;
+                else if (g >= 1.0f)
+                    h = 1.0f;
+                else if (t.inverseSpan > 0.0f)
+                    h = std::clamp((t.trans - (1.0f - g) * 100.0f) * t.inverseSpan, 0.0f, 1.0f);
+                else
+                    h = (1.0f - g) * 100.0f < t.trans ? 1.0f : 0.0f;
+                h *= t.weight;
                 pairWeights[k] = h;
                 pairSum += h;
                 best = std::max(best, h);
@@ -209,6 +224,23 @@ void MagicModel::computeTile(const IRect& r0, PixelPlane& source, DataChannel& c
     rect.intersect(source.rect());
     if (rect.isEmpty())
         return;
+    // One piece per 64x64 tile: small buffers, tiles on the worker pool.
+    const int c0 = rect.left / kTileSize, c1 = (rect.right - 1) / kTileSize;
+    const int r0t = rect.top / kTileSize, r1 = (rect.bottom - 1) / kTileSize;
+    const int columns = c1 - c0 + 1;
+    const auto count = std::uint32_t(columns * (r1 - r0t + 1));
+    parallel_for(0, count, [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t k = from; k < to; ++k) {
+            const int column = c0 + int(k % std::uint64_t(columns)), row = r0t + int(k / std::uint64_t(columns));
+            IRect piece(column * kTileSize, row * kTileSize, (column + 1) * kTileSize, (row + 1) * kTileSize);
+            piece.intersect(rect);
+            computePiece(piece, source, candidate);
+        }
+    });
+}
+
+void MagicModel::computePiece(const IRect& rect, PixelPlane& source, DataChannel& candidate) const
+{
     const std::size_t n = std::size_t(rect.width()) * std::size_t(rect.height());
     std::vector<std::uint16_t> work(n * 3);
     std::vector<std::uint8_t> image;

@@ -70,6 +70,7 @@ public:
     float value(const float p[3], float* pairWeights, float& pairSum) const;
 
 private:
+    void computePiece(const IRect& rect, DataStorage::PixelPlane& source, DataStorage::DataChannel& candidate) const;
     float ramp(float distance, float trans) const;
     bool decontaminate(const float p[3], float d, const float* pairWeights, float pairSum,
                        std::uint16_t out[3]) const;
@@ -100,6 +101,17 @@ private:
     std::vector<std::array<float, 3>> pairDiff_;
     std::vector<float> pairLength2_;
     std::vector<float> pairDot_;
+    // The same per pair with the keep colour's ramp, laid out for the pixel loop.
+    struct PairTerm {
+        std::array<float, 3> diff;
+        float dot;
+        float inverseLength2;
+        float trans;
+        float inverseSpan; // 0: a step at trans
+        float weight;
+        bool valid;
+    };
+    std::vector<PairTerm> pairTerms_;
     int threshold_ = 10;
     int transition_ = 90;
     float alphaExponent_ = 1.0f;
