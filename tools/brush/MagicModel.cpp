@@ -149,38 +149,33 @@ float MagicModel::value(const float p[3], float* pairWeights, float& pairSum) co
         return std::min(best, 1.0f);
     }
     case kMagicCalculate: {
-        float result = 1.2f;
+        float result = 1.2f, sum = 0.0f;
+        const PairTerm* t = pairTerms_.data();
         for (int i = 0; i < dropCount_; ++i) {
             float best = -0.2f;
             bool any = false;
-            for (int j = 0; j < keepCount_; ++j) {
-                const std::size_t k = std::size_t(i) * std::size_t(keepCount_) + std::size_t(j);
-                const PairTerm& t = pairTerms_[k];
+            for (int j = 0; j < keepCount_; ++j, ++t, ++pairWeights) {
                 // A Keep colour equal to this Drop colour spans no line: the
                 // pair says nothing about the pixel.
-                if (!t.valid) {
-                    pairWeights[k] = 0.0f;
+                if (!t->valid) {
+                    *pairWeights = 0.0f;
                     continue;
                 }
-                const float g = (p[0] * t.diff[0] + p[1] * t.diff[1] + p[2] * t.diff[2] - t.dot) * t.inverseLength2;
-                float h;
-                if (g <= 0.0f)
-                    h = 0.0f;
-                else if (g >= 1.0f)
-                    h = 1.0f;
-                else if (t.inverseSpan > 0.0f)
-                    h = std::clamp((t.trans - (1.0f - g) * 100.0f) * t.inverseSpan, 0.0f, 1.0f);
-                else
-                    h = (1.0f - g) * 100.0f < t.trans ? 1.0f : 0.0f;
-                h *= t.weight;
-                pairWeights[k] = h;
-                pairSum += h;
+                const float g = (p[0] * t->diff[0] + p[1] * t->diff[1] + p[2] * t->diff[2] - t->dot) * t->inverseLength2;
+                const float distance = (1.0f - g) * 100.0f;
+                float h = t->inverseSpan > 0.0f ? std::clamp((t->trans - distance) * t->inverseSpan, 0.0f, 1.0f)
+                                                : (distance < t->trans ? 1.0f : 0.0f);
+                h = g <= 0.0f ? 0.0f : g >= 1.0f ? 1.0f : h;
+                h *= t->weight;
+                *pairWeights = h;
+                sum += h;
                 best = std::max(best, h);
                 any = true;
             }
             if (any)
                 result = std::min(result, best);
         }
+        pairSum = sum;
         return std::clamp(result, 0.0f, 1.0f);
     }
     default: return 1.0f;
