@@ -192,6 +192,23 @@ TEST(MagicBrush, ForegroundRecovery)
         // Black lies on the Drop colour: no pair weighs in, nothing to move by.
         EXPECT_EQ(out[2], (Rgb{0, 0, 0}));
     }
+    // In Lab the colours go out and back through the transforms; opaque
+    // pixels are not touched by the round trip.
+    {
+        registerColorServices();
+        MagicParams lab = p;
+        lab.useLab = true;
+        PixelPlane image = magicImage(pixels);
+        DataChannel candidate(image.size(), kTypeUInt8);
+        candidate.fillRectMax(candidate.rect());
+        MagicModel model;
+        model.prepare(lab, {{{100.0f, 128.0f, 128.0f}, 0, 100}}, {{{0.0f, 128.0f, 128.0f}, 0, 100}}, nullptr, image);
+        ASSERT_TRUE(model.hasTransforms());
+        model.computeTile(image.rect(), image, candidate);
+        const auto out = magicPixels(image);
+        EXPECT_GT(out[0][0], 200);
+        EXPECT_EQ(out[1], (Rgb{250, 250, 250}));
+    }
     // With a recovery colour: mixed with it by (1 - D) * strength.
     {
         p.recovery = 100;
