@@ -234,6 +234,72 @@ void MagicModel::computeTile(const IRect& r0, PixelPlane& source, DataChannel& c
     });
 }
 
+// The Calculate rule of value() for n pixels at once (components in
+// planes p, n apart): the same operations in the same order, so the same
+// results. pairWeights, when given, receives pair k of pixel i at k * n + i.
+void MagicModel::calculateValues(std::size_t n, const float* p, float* d, float* sums, float* pairWeights) const
+{
+    const float* p0 = p;
+    const float* p1 = p + n;
+    const float* p2 = p + 2 * n;
+    std::vector<float> best(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        d[i] = 1.2f;
+        sums[i] = 0.0f;
+    }
+    std::size_t k = 0;
+    for (int di = 0; di < dropCount_; ++di) {
+        bool any = false;
+        std::fill(best.begin(), best.end(), -0.2f);
+        for (int j = 0; j < keepCount_; ++j, ++k) {
+            const PairTerm& t = pairTerms_[k];
+            float* out = pairWeights ? pairWeights + k * n : nullptr;
+            if (!t.valid) {
+                if (out)
+                    std::fill(out, out + n, 0.0f);
+                continue;
+            }
+            any = true;
+            auto pass = [&](auto ramp) {
+                const float* __restrict a = p0;
+                const float* __restrict b = p1;
+                const float* __restrict c = p2;
+                float* __restrict sum = sums;
+                float* __restrict top = best.data();
+                const float dx = t.diff[0], dy = t.diff[1], dz = t.diff[2], dot = t.dot, inv = t.inverseLength2,
+                            weight = t.weight;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const float g = (a[i] * dx + b[i] * dy + c[i] * dz - dot) * inv;
+                    float h = ramp((1.0f - g) * 100.0f);
+                    h = g <= 0.0f ? 0.0f : g >= 1.0f ? 1.0f : h;
+                    h *= weight;
+                    sum[i] += h;
+                    top[i] = top[i] < h ? h : top[i];
+                }
+                if (out)
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const float g = (a[i] * dx + b[i] * dy + c[i] * dz - dot) * inv;
+                        const float h = ramp((1.0f - g) * 100.0f);
+                        out[i] = (g <= 0.0f ? 0.0f : g >= 1.0f ? 1.0f : h) * weight;
+                    }
+            };
+            const float trans = t.trans, inverseSpan = t.inverseSpan;
+            if (inverseSpan > 0.0f)
+                pass([trans, inverseSpan](float distance) {
+                    const float r = (trans - distance) * inverseSpan;
+                    return r < 0.0f ? 0.0f : (1.0f < r ? 1.0f : r);
+                });
+            else
+                pass([trans](float distance) { return distance < trans ? 1.0f : 0.0f; });
+        }
+        if (any)
+            for (std::size_t i = 0; i < n; ++i)
+                d[i] = best[i] < d[i] ? best[i] : d[i];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = d[i] < 0.0f ? 0.0f : (1.0f < d[i] ? 1.0f : d[i]);
+}
+
 void MagicModel::computePiece(const IRect& rect, PixelPlane& source, DataChannel& candidate) const
 {
     const std::size_t n = std::size_t(rect.width()) * std::size_t(rect.height());
@@ -251,6 +317,19 @@ void MagicModel::computePiece(const IRect& rect, PixelPlane& source, DataChannel
     const float s[3] = {s1_, s2_, s2_};
 
     std::vector<std::uint8_t> changed(n, 0);
+    // Calculate runs pair by pair over the whole piece (a loop the compiler
+    // vectorises); the other modes pixel by pixel.
+    const bool batched = effectiveMode_ == kMagicCalculate;
+    const std::size_t pairs = pairTerms_.size();
+    std::vector<float> batch;
+    if (batched) {
+        batch.resize(n * (6 + (decont_ ? pairs : 0)));
+        float* q = batch.data();
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                q[k * n + i] = float(work[i * 3 + k]) * s[k];
+        calculateValues(n, q, q + 3 * n, q + 4 * n, decont_ ? q + 6 * n : nullptr);
+    }
     auto run = [&](auto* mask) {
         using T = std::remove_pointer_t<decltype(mask)>;
         getData(candidate, rect, mask, 0);
@@ -261,7 +340,16 @@ void MagicModel::computePiece(const IRect& rect, PixelPlane& source, DataChannel
             std::uint16_t* w = &work[i * 3];
             const float p[3] = {float(w[0]) * s[0], float(w[1]) * s[1], float(w[2]) * s[2]};
             float sum = 0.0f;
-            float d = value(p, pairWeights.data(), sum);
+            float d;
+            if (batched) {
+                d = batch[3 * n + i];
+                sum = batch[4 * n + i];
+                if (decont_)
+                    for (std::size_t k = 0; k < pairs; ++k)
+                        pairWeights[k] = batch[(6 + k) * n + i];
+            } else {
+                d = value(p, pairWeights.data(), sum);
+            }
             if (decont_ && d < 1.0f && decontaminate(p, d, pairWeights.data(), sum, w))
                 changed[i] = 1;
             if (alphaExponent_ != 1.0f && d > 0.0f && d < 1.0f)

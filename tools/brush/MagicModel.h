@@ -71,6 +71,7 @@ public:
 
 private:
     void computePiece(const IRect& rect, DataStorage::PixelPlane& source, DataStorage::DataChannel& candidate) const;
+    void calculateValues(std::size_t n, const float* p, float* d, float* sums, float* pairWeights) const;
     float ramp(float distance, float trans) const;
     bool decontaminate(const float p[3], float d, const float* pairWeights, float pairSum,
                        std::uint16_t out[3]) const;

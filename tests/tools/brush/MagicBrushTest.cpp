@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -280,4 +281,26 @@ TEST(MagicBrush, CombineFollowsModeAndCoverage)
     std::vector<std::uint16_t> w16(4);
     getData(work16, work16.rect(), w16.data(), 0);
     EXPECT_EQ(w16[0], 200 * 257);
+}
+
+TEST(MagicBrush, WholePieceCalculateMatchesThePixelRule)
+{
+    // Calculate computes a piece pair by pair; it must agree with the rule
+    // for one pixel, for ramps and steps and with a Keep = Drop pair.
+    std::vector<Rgb> pixels;
+    for (int i = 0; i < 200; ++i)
+        pixels.push_back({std::uint8_t(i * 37 % 256), std::uint8_t(i * 91 % 256), std::uint8_t(i * 13 % 256)});
+    const std::vector<MagicColour> keep = {rgbColour(250, 30, 30), rgbColour(20, 220, 40), rgbColour(90, 90, 200)};
+    const std::vector<MagicColour> drop = {rgbColour(20, 220, 40), rgbColour(128, 128, 128)};
+    for (const MagicParams& params : {magicParams(3), magicParams(3, 50, 50), magicParams(3, 0, 100)}) {
+        MagicModel model;
+        const std::vector<int> got = candidates(model, params, keep, drop, pixels);
+        std::vector<float> weights(6);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const float p[3] = {float(pixels[i][0]), float(pixels[i][1]), float(pixels[i][2])};
+            float sum = 0.0f;
+            const float d = model.value(p, weights.data(), sum);
+            ASSERT_EQ(got[i], int(std::floor(d * 255.0f + 0.5f))) << i << " " << params.threshold;
+        }
+    }
 }
