@@ -4,6 +4,10 @@
 #include "MainWindowFixture.h"
 
 #include "app/oxb/MessageLoop.h"
+#include "document/DocumentData.h"
+#include "document/Layer.h"
+#include "document/WorkSpace.h"
+#include "mainwindow/DataUtils.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
@@ -256,4 +260,30 @@ TEST(MainWindowForm, WhileNotInteractiveToolButtonsAndCommandsDoNothing)
     window->btnHandTool->click();
     EXPECT_FALSE(window->btnZoomTool->isChecked());
     EXPECT_EQ(window->activeToolButton(), window->btnHandTool);
+}
+
+TEST(MainWindowForm, TheCutOutShowsOnTheCheckerboardAtItsFirstZoom)
+{
+    struct Case {
+        int width, height;
+        bool fits; // larger than the view: fitted, else 100 %
+    };
+    for (const Case& c : {Case{40, 30, false}, Case{1600, 1200, true}}) {
+        SCOPED_TRACE(c.width);
+        FakeHost host(c.width, c.height);
+        std::uint16_t code = 0;
+        std::unique_ptr<PluginUI> window = host.open(&code);
+        const auto& document = window->workSpace().GetDocument();
+        ASSERT_TRUE(document);
+        EXPECT_FALSE(document->FindLayer(window->dataUtils().backgroundId)->IsVisible());
+        EXPECT_FALSE(document->FindLayer(window->dataUtils().backgroundColorId)->IsVisible());
+        EXPECT_TRUE(document->FindLayer(window->dataUtils().foregroundId)->IsVisible());
+        window->show();
+        ASSERT_TRUE(waitInteractive(*window));
+        const double zoom = window->mainView->GetImageZoom();
+        if (c.fits)
+            EXPECT_LT(zoom, 1.0);
+        else
+            EXPECT_DOUBLE_EQ(zoom, 1.0);
+    }
 }
