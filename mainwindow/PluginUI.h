@@ -15,14 +15,14 @@
 
 class CalcThread;
 class DataUtils;
-class EvalProgressBar;
 class QButtonGroup;
 class QMenu;
 class QToolButton;
 
 namespace Orvik::Document {
+class EvalProgressBar;
 class WorkSpace;
-}
+} // namespace Orvik::Document
 namespace Orvik::DataView {
 class AbstractTool;
 class ImageWindowLink;
@@ -99,8 +99,9 @@ private:
     void refuse(const QString& message, const char* record);
     void connectViews();
     void saveWindowSettings();
-    // The start-up calculation: its thread and progress widget, its start on
-    // the first show.
+    // The start-up calculation (PluginUIStartup.cpp): its thread and its
+    // progress widget over mainView, built at construction; its start on the
+    // first show.
     void createCalculation();
     void startCalculation();
     void setToolOnView(QToolButton* button);
@@ -127,5 +128,5 @@ private:
     QMenu* m_selectApplyMenu = nullptr;
     QToolButton* m_activeButton = nullptr;
     CalcThread* m_calcThread = nullptr;
-    EvalProgressBar* m_progressBar = nullptr;
+    Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
 };

@@ -1,4 +1,6 @@
-// Apply: the result goes back to the host through the bridge.
+// The window's apply seam: the result goes back to the host through the
+// host link. For now the image goes back as the host sent it (the Original
+// layer, alpha included); the mask as alpha comes with the apply proper.
 #include "mainwindow/PluginUI.h"
 
 #include "app/ProductInfo.h"

@@ -1,5 +1,7 @@
-// The start-up calculation as the window runs it: the Lab copy is built on
-// CalcThread after the first show while the window is not interactive.
+// The window's start-up seam: the Lab copy is built on CalcThread after the
+// first show while the window is not interactive. The progress widget goes
+// over mainView; setInteractive is the one switch between working and
+// waiting (the tool and command slots test isInteractive).
 #include "mainwindow/PluginUI.h"
 
 #include "mainwindow/CalcThread.h"
