@@ -13,6 +13,7 @@
 #include "gui/widgets/RollupBox.h"
 #include "view/ImageWindow.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -119,6 +120,13 @@ TEST(MainWindowForm, WidgetsHiddenWidgetsAndFixedSizes)
     EXPECT_EQ(window->stackedParams->currentWidget(), window->pageParams);
     EXPECT_EQ(window->treeKeep->maximumHeight(), 100);
     EXPECT_TRUE(window->treeKeep->isHeaderHidden());
+    EXPECT_EQ(window->treeKeep->columnCount(), 3);
+    EXPECT_EQ(window->treeDrop->columnCount(), 1);
+    for (QTreeWidget* tree : {window->treeKeep, window->treeDrop}) {
+        ASSERT_EQ(tree->actions().size(), 2);
+        EXPECT_EQ(tree->actions()[0]->text(), "Delete");
+        EXPECT_EQ(tree->actions()[1]->text(), "Clear All");
+    }
 }
 
 TEST(MainWindowForm, SetupKeepsAnObjectNameGivenBefore)
