@@ -305,17 +305,19 @@ void PluginUI::buildViewModes()
     Style::setButtonShape(m_viewMenu, "ToolType");
     m_viewButtons = new QButtonGroup(m_viewMenu);
     m_viewButtons->setExclusive(true);
-    connect(m_viewButtons, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &PluginUI::ViewBtnClicked);
+    connect(m_viewButtons, &QButtonGroup::idClicked, this, &PluginUI::ViewBtnClicked);
     auto* row = new QWidget(m_viewMenu);
     row->setObjectName(QStringLiteral("viewModeRow"));
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(2, 2, 2, 2);
+    rowLayout->setSpacing(2);
     const char* icons[] = {"modes/mask_alpha", "modes/mask_color", "modes/mask_gray", "modes/mask_3map"};
     for (int id = 0; id < 4; ++id) {
         auto* button = new QToolButton(row);
         button->setObjectName(QStringLiteral("viewMode%1").arg(id));
         button->setCheckable(true);
-        Style::setWidgetShape(button, icons[id], "ToolType");
+        button->setAutoRaise(true);
+        Style::setWidgetShape(button, icons[id], "None");
         // Only the cut-out over the checkerboard is shown so far.
         button->setEnabled(id == 0);
         m_viewButtons->addButton(button, id);
