@@ -6,6 +6,7 @@
 #include "app/oxb/RunRecord.h"
 #include "color/ColorXForm.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/WindowServices.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 
@@ -116,15 +117,23 @@ TEST(PluginRun, DocumentsTheWindowRefuses)
         {image16(8, 8), true, "Source image has read-only alpha channel"},
         {lab, false, "Source image load error"},
     };
+    QString shown;
+    MainWindow::setMessageBoxHook([&](QMessageBox::Icon, const QString&, const QString& text, int, QWidget*) {
+        shown = text;
+        return int(QMessageBox::Ok);
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        shown.clear();
         HostSim::HostOptions o = optionsFor(c.image);
         o.image->alphaLocked = c.locked;
         const HostSim::HostReport report = run(o, MainWindow::pluginHooks());
         ASSERT_EQ(report.runs.size(), 1u) << report.error;
         EXPECT_EQ(report.runs[0].resultCode, 2u);
-        EXPECT_EQ(report.runs[0].errorText, c.text);
+        EXPECT_EQ(report.runs[0].errorText, "getFromHost");
+        EXPECT_EQ(shown, c.text);
     }
+    MainWindow::setMessageBoxHook({});
 }
 
 TEST(PluginRun, ABrokenTransferEndsOnlyThatRun)
@@ -150,7 +159,7 @@ TEST(PluginRun, AFailedWriteShowsTheErrorAndStaysOpen)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<PluginUI*>(w);
-            if (!window || !window->isVisible())
+            if (!window || !window->isVisible() || !window->isInteractive())
                 continue;
             if (!pressed) {
                 // The run record now names an empty image: every write fails.
@@ -158,7 +167,7 @@ TEST(PluginRun, AFailedWriteShowsTheErrorAndStaysOpen)
                 r.width = 0;
                 OXB::setCurrentRun(r, OXB::hostFileNameBytes(), OXB::hostProfileBytes());
                 pressed = true;
-                QTest::mouseClick(window->findChild<QPushButton*>("applyButton"), Qt::LeftButton);
+                QTest::mouseClick(window->btnOK, Qt::LeftButton);
                 stayedOpen = window->isVisible();
             } else if (auto* box = window->findChild<QMessageBox*>("saveErrorBox"); box && !sawBox) {
                 sawBox = true;

@@ -1,0 +1,73 @@
+// The window's start-up seam: the Lab copy is built on CalcThread after the
+// first show while the window is not interactive. The progress widget goes
+// over mainView; setInteractive is the one switch between working and
+// waiting (the tool and command slots test isInteractive).
+#include "mainwindow/PluginUI.h"
+
+#include "mainwindow/CalcThread.h"
+#include "storage/ProgressData.h"
+#include "view/ImageWindow.h"
+#include "view/Navigator.h"
+
+#include <QCursor>
+
+void PluginUI::createCalculation()
+{
+    m_calcThread = new CalcThread(m_data.get(), this);
+    connect(m_calcThread, &QThread::finished, this, &PluginUI::runFinishEvent, Qt::QueuedConnection);
+}
+
+void PluginUI::startCalculation()
+{
+    setInteractive(false, true);
+    m_calcThread->start(QThread::InheritPriority);
+}
+
+void PluginUI::runFinishEvent()
+{
+    if (!m_calcThread) {
+        qWarning("runFinishEvent(): thr_ == NULL\n");
+        return;
+    }
+    setInteractive(true, true);
+    const bool labReady = m_calcThread->result() && !m_calcThread->progress().isCancelled();
+    if (labReady)
+        mainView->SetSplitTabbedIndex(0, true);
+    qWarning("runFinishEvent(): makeLabOk = %d\n", labReady ? 1 : 0);
+}
+
+void PluginUI::exitCancel()
+{
+    if (m_calcThread)
+        m_calcThread->progress().cancel();
+}
+
+void PluginUI::OnStopActionTriggered()
+{
+    exitCancel();
+}
+
+void PluginUI::setInteractive(bool enabled, bool panels)
+{
+    m_interactive = enabled;
+    if (enabled) {
+        unsetCursor();
+        setToolOnView(m_activeButton);
+    } else {
+        mainView->SetTool(nullptr);
+        setCursor(Qt::WaitCursor);
+    }
+    if (panels) {
+        serviceTopPanel->setEnabled(enabled);
+        toolsPanel->setEnabled(enabled);
+        stackedParams->setEnabled(enabled);
+        if (enabled) {
+            mainNavigator->unsetCursor();
+            mainView->unsetCursor();
+        } else {
+            mainNavigator->setCursor(Qt::ArrowCursor);
+        }
+    } else {
+        setEnabled(enabled);
+    }
+}
