@@ -4,9 +4,9 @@
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/WorkSpace.h"
-#include "gui/OrvikMessageBox.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/WindowServices.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
@@ -41,8 +41,8 @@ ApplyOutcome applyToHost(QWidget* window, const ::DataUtils& data, std::uint16_t
 
     std::uint64_t value = 0; // room for any element type
     if (mask.isUniform(&value)) {
-        const int answer = OrvikMessageBox::question(
-            window, QApplication::translate("QApplication", "Warning"),
+        const int answer = showMessageBox(
+            QMessageBox::Question, window, QApplication::translate("QApplication", "Warning"),
             QApplication::translate("QApplication", "There is no mask, the result will be empty.\nDo you want to continue ?"),
             kYes | kNo);
         // Only a plain Yes sends an empty cut-out; a box closed by Escape
@@ -51,26 +51,30 @@ ApplyOutcome applyToHost(QWidget* window, const ::DataUtils& data, std::uint16_t
             return ApplyOutcome::Declined;
     }
 
+    const auto failed = [&] {
+        showMessageBox(QMessageBox::Critical, window, QApplication::translate("PluginUI", "Error"),
+                       QApplication::translate("PluginUI", "Error saving image data back to host application"), kOk);
+        *resultCode = OXB::kRunCancelled;
+        return ApplyOutcome::Failed;
+    };
     const OXB::RectT<int> hostRect = OXB::hostImageRect();
+    const PixelFormat format = OXB::hostPixelFormat(true);
+    // Nothing to send is no success: the host would keep its old pixels.
+    if (hostRect.width() < 1 || hostRect.height() < 1 || format.getChannels().isEmpty())
+        return failed();
     // Without a profile from the host the document is in the working space
     // of its model: keep that, so nothing is converted on the way back.
     ProfileRef profile = OXB::DocumentProfile();
     if (!profile)
         profile = content.profile();
-    PixelPlane out(OXB::hostPixelFormat(true), ISize{hostRect.width(), hostRect.height()}, profile);
+    PixelPlane out(format, ISize{hostRect.width(), hostRect.height()}, profile);
     copyData(out, content, IRect{0, 0, hostRect.width(), hostRect.height()}, IPoint{0, 0});
     out.copyChannelFrom(mask, kChAlpha, out.rect(), IPoint{0, 0});
 
-    const ChannelSender sender = send ? send : ChannelSender(&OXB::putChannel);
-    for (int id : out.getChannels(ChannelSet(kAllChannelsMask))) {
-        if (!sender(*out.getChannel(id), id, hostRect)) {
-            OrvikMessageBox::critical(window, QApplication::translate("PluginUI", "Error"),
-                                      QApplication::translate("PluginUI", "Error saving image data back to host application"),
-                                      kOk);
-            *resultCode = OXB::kRunCancelled;
-            return ApplyOutcome::Failed;
-        }
-    }
+    const ChannelSender sender = send ? send : ChannelSender(&putHostChannel);
+    for (int id : out.getChannels(ChannelSet(kAllChannelsMask)))
+        if (!sender(*out.getChannel(id), id, hostRect))
+            return failed();
     qWarning("PUI.K3\n");
     *resultCode = 0;
     return ApplyOutcome::Sent;

@@ -22,10 +22,12 @@ enum class ApplyOutcome {
     Sent,     // every channel is at the host: the window may close
 };
 
-// Sends one channel over a host rectangle; OXB::putChannel unless replaced.
+// Sends one channel over a host rectangle; the window's host link
+// (putHostChannel) unless replaced.
 using ChannelSender = std::function<bool(const DataStorage::DataChannel&, int id, Detail::RectT<int> rect)>;
 
-// Asks (parent of the boxes: window) when the mask is uniform, then sends
+// Asks (parent of the boxes: window; through the window's box hook) when the
+// mask is uniform, then sends
 // every channel of the result, colour first and the mask as alpha, in
 // ascending id order. Sets *resultCode to 0 on success and to cancelled on a
 // failed send; a declined question leaves it. Bridge exceptions pass through.

@@ -9,7 +9,7 @@ OXB::WorkerHooks pluginHooks()
 {
     OXB::WorkerHooks hooks;
     hooks.createWindow = [](std::uint16_t* resultCode) -> std::unique_ptr<QWidget> {
-        return std::make_unique<PluginUI>(nullptr, Qt::WindowFlags(), resultCode);
+        return std::make_unique<PluginUI>(nullptr, nullptr, resultCode);
     };
     hooks.runStarting = [] { OXB::clearDocumentProfile(); };
     return hooks;

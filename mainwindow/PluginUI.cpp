@@ -1,160 +1,402 @@
 #include "mainwindow/PluginUI.h"
 
 #include "app/ProductInfo.h"
+#include "app/SettingsGroup.h"
 #include "app/oxb/MessageLoop.h"
 #include "app/oxb/RunRecord.h"
+#include "document/WorkSpace.h"
+#include "gui/style/StyleScaling.h"
+#include "gui/style/StyleServices.h"
+#include "gui/widgets/ColorButton.h"
+#include "gui/widgets/RollupBar.h"
+#include "gui/widgets/RollupBox.h"
+#include "mainwindow/DataUtils.h"
+#include "mainwindow/HostDocument.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/StandIns.h"
+#include "mainwindow/WindowServices.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
-#include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
-#include "storage/PixelTransfer.h"
+#include "view/ImageWindow.h"
+#include "view/MoveTool.h"
+#include "view/Navigator.h"
+#include "view/WorkSpaceViewLink.h"
+#include "view/ZoomTool.h"
 
-#include <QHBoxLayout>
-#include <QImage>
+#include "mainwindow/CalcThread.h"
+
+#include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
+#include <QStyle>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWidgetAction>
 
+#include <cmath>
 #include <stdexcept>
-#include <vector>
 
 using namespace Orvik;
-using namespace Orvik::DataStorage;
+using Orvik::MainWindow::HistoryComponent;
 
 namespace {
 
-// An 8-bit copy of one channel as rows of width bytes.
-std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id)
+const QColor kDefaultBackground(255, 102, 0, 255);
+
+// A stored colour is used as it is; another value converts or gives an
+// invalid colour (never the default).
+QColor colorOf(const QVariant& value)
 {
-    const DataChannel* channel = plane.getChannel(id);
-    std::vector<std::uint8_t> bytes(std::size_t(plane.width()) * std::size_t(plane.height()), 0);
-    if (!channel)
-        return bytes;
-    const DataChannel eight = channel->type() == kTypeUInt8 ? *channel : DataChannel(*channel, kTypeUInt8);
-    getData(eight, eight.rect(), bytes.data(), unsigned(plane.width()));
-    return bytes;
+    if (value.userType() == QMetaType::QColor)
+        return value.value<QColor>();
+    if (value.canConvert<QColor>())
+        return value.value<QColor>();
+    return QColor();
 }
 
-// What the host image looks like, well enough to see what is being cut out.
-QImage previewOf(const PixelPlane& plane)
+void checkpoint(const char* text)
 {
-    QImage image(plane.width(), plane.height(), QImage::Format_ARGB32);
-    if (image.isNull())
-        return image;
-    std::vector<std::uint8_t> c[4];
-    const int mode = OXB::runRecord().colorMode;
-    const int ids[4][4] = {{kChRed, kChGreen, kChBlue, 0},
-                           {kChL, kChL, kChL, 0},
-                           {kChGray, kChGray, kChGray, 0},
-                           {kChCyan, kChMagenta, kChYellow, kChBlack}};
-    const int* use = ids[std::clamp(mode, 1, 4) - 1];
-    for (int i = 0; i < 4; ++i)
-        if (use[i])
-            c[i] = bytesOf(plane, use[i]);
-    const std::vector<std::uint8_t> alpha = bytesOf(plane, kChAlpha);
-    for (int y = 0; y < plane.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < plane.width(); ++x) {
-            const std::size_t at = std::size_t(y) * plane.width() + x;
-            int rgb[3] = {c[0][at], c[1][at], c[2][at]};
-            if (mode == OXB::HostCMYK)
-                for (int& v : rgb)
-                    v = (255 - v) * (255 - c[3][at]) / 255;
-            line[x] = qRgba(rgb[0], rgb[1], rgb[2], alpha[at]);
-        }
-    }
-    return image;
+    qWarning("%s\n", text);
 }
 
 } // namespace
 
-PluginUI::PluginUI(QWidget* parent, Qt::WindowFlags flags, std::uint16_t* resultCode)
-    : QWidget(parent, flags), m_resultCode(resultCode), m_image(std::make_unique<PixelPlane>()),
-      m_selection(std::make_unique<DataChannel>())
+PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
+    : QMainWindow(parent), m_handTool(std::make_unique<DataView::MoveTool>()),
+      m_zoomTool(std::make_unique<DataView::ZoomTool>()), m_workspace(std::make_unique<Document::WorkSpace>(3, true)),
+      m_data(std::make_unique<::DataUtils>(m_workspace.get())), m_resultCode(resultCode)
 {
+    (void)opaque; // handed in by the caller, never read
     *m_resultCode = OXB::kRunCancelled;
+
+    checkpoint("UI.0");
+    setupUi(this);
+    setAcceptDrops(true);
+    setWindowIcon(QApplication::windowIcon());
+    checkpoint("UI.1");
+
+    readWindowSettings();
+    checkpoint("UI.2");
+
+    boxNavigator->setText(QCoreApplication::translate("Orvik::DataView::Navigator", "Navigator"));
+    boxToolParams->setText(tr("Tool params"));
+    boxHistory->setText(QCoreApplication::translate("PluginUIClass", "History"));
+    mainNavigator->SetCaptionVisible(false);
+    PLtextInfo->setFrameStyle(16);
+    PLtextInfo2->setFrameStyle(16);
+    historyComponent->setControlVisible(HistoryComponent::NewDocumentButton, false);
+    historyComponent->setControlVisible(HistoryComponent::UndoGroupButton, false);
+    historyComponent->connectWorkSpace(m_workspace.get());
+    historyComponent->show();
+    historyAndLabel->setFixedHeight(int(std::lround(250 * Style::scale())));
+
+    decorate();
+    wireTopBar();
+    checkpoint("UI.4");
+    checkpoint("UI.5");
+    checkpoint("UI.6");
+    checkpoint("UI.7");
+
+    stackedRight->setCurrentIndex(0);
+    stackedParams->setCurrentIndex(0);
+    stackedRight->setFixedWidth(305);
+    filterTitle->hide();
+
+    buildViewModes();
+    checkpoint("PU.7a");
+
+    OptionsStep3->hide();
+    for (QToolButton* b : {btnQuickBrush, btnSelectMenu, btnMagicBrush, btnBlurBrush, btnEraseBrush, btnDesatBrush,
+                           btnRestoreBrush, btnHandTool, btnZoomTool})
+        connect(b, &QToolButton::clicked, this, &PluginUI::ToggleTool);
+    checkpoint("UI.8");
+
+    btnPopupColor->setColor(m_backgroundColor);
+    connect(btnPopupColor, &colorButton::valueChanged, this, &PluginUI::SetBackgrColor);
+    btnPopupColor->setParent(this);
+    btnPopupColor->setFocusPolicy(Qt::NoFocus);
+    btnPopupColor->hide();
+
+    createCalculation();
+    checkpoint("UI.9");
+
+    m_fileName = OXB::hostFileName();
+    m_productTitle = ProductInfo::vendorName() + QLatin1Char(' ') + ProductInfo::productName();
+    setWindowTitle(m_fileName.isEmpty() ? ProductInfo::productName()
+                                        : ProductInfo::productName() + QStringLiteral(" - ") + m_fileName);
+
+    readHostDocument();
+    ViewBtnClicked(0);
+    checkpoint("UI.10");
+    checkpoint("UI.11");
+    checkpoint("UI.14");
+
+    connect(btnKeepDel, &QToolButton::clicked, this, &PluginUI::my_btnKeepDel_clicked);
+    connect(btnDropDel, &QToolButton::clicked, this, &PluginUI::my_btnDropDel_clicked);
+    checkpoint("UI.15");
+
+    connect(m_workspace.get(), &Document::WorkSpace::WorkSpaceBusyChanged, this, &PluginUI::OnWorkSpaceBusyChanged);
+    connect(m_workspace.get(), &Document::WorkSpace::WorkSpaceChanges, this, &PluginUI::OnWorkSpaceChanges);
+    connect(btnEyeKeep, &QToolButton::clicked, this, &PluginUI::pickerClicked);
+    connect(btnEyeDrop, &QToolButton::clicked, this, &PluginUI::pickerClicked);
+
+    connectViews();
+    m_splitPanel = new MainWindow::SplitPanel(this);
+    m_splitPanel->setup(splitPanel, mainView, QString());
+
+    setLang(QString());
+    OnStyleChanged();
+    checkpoint("UI.+");
+}
+
+PluginUI::~PluginUI()
+{
+    checkpoint("~UI.0");
+    m_closing = true;
+    if (m_calcThread && m_calcThread->isRunning()) {
+        exitCancel();
+        m_calcThread->wait();
+    }
+    historyComponent->disconnectWorkSpace();
+    mainView->SetTool(nullptr);
+    if (m_connected) {
+        m_workspace->ConnectImageWindow(nullptr);
+        m_workspace->ConnectNavigator(nullptr);
+    }
+    checkpoint("~UI.2");
+    saveWindowSettings();
+    if (m_splitPanel)
+        m_splitPanel->save();
+    checkpoint("~UI.+");
+    // The thread reads DataUtils: it goes before the data it works on.
+    delete m_calcThread;
+    m_calcThread = nullptr;
+}
+
+void PluginUI::readWindowSettings()
+{
+    m_backgroundColor = kDefaultBackground;
+    bool locked = true, expanded = true;
+    if (const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings()) {
+        if (group->contains(QStringLiteral("geometry")))
+            restoreGeometry(group->value(QStringLiteral("geometry")).toByteArray());
+        m_backgroundColor = colorOf(group->value(QStringLiteral("BackgroundColor"), kDefaultBackground));
+        locked = group->value(QStringLiteral("Topbar/LockPanel"), true).toBool();
+        expanded = group->value(QStringLiteral("Topbar/isExpanded"), true).toBool();
+    }
+    Style::setButtonShape(serviceTopPanel, "TopBar");
+    style()->unpolish(serviceTopPanel);
+    style()->polish(serviceTopPanel);
+    topRollup->setArea(4);
+    topRollup->setExternalButtons(btnTopbarMini, btnTopbarMaxi);
+    topRollup->setContent(serviceTopPanel);
+    topRollup->setRollupEnabled(!locked);
+    topRollup->setExpanded(locked || expanded);
+}
+
+void PluginUI::saveWindowSettings()
+{
+    const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings();
+    if (!group)
+        return;
+    group->setValue(QStringLiteral("geometry"), saveGeometry());
+    group->setValue(QStringLiteral("BackgroundColor"), m_backgroundColor);
+    group->setValue(QStringLiteral("Topbar/isExpanded"), topRollup->isExpanded());
+    group->setValue(QStringLiteral("boxNavgExpanded"), boxNavigator->isExpanded());
+    group->setValue(QStringLiteral("boxHistExpanded"), boxHistory->isExpanded());
+    group->setValue(QStringLiteral("boxToolExpanded"), boxToolParams->isExpanded());
+}
+
+void PluginUI::decorate()
+{
+    struct Icon {
+        QWidget* widget;
+        const char* name;
+        const char* shape;
+    };
+    const Icon icons[] = {
+        {btnLink, "topbar/click_me", "None"},
+        {btnFileLoad, "topbar/open", "None"},
+        {btnFileSave, "topbar/save", "None"},
+        {btnPrint, "topbar/print", "None"},
+        {btnOrvikLoad, "topbar/load_preset", "None"},
+        {btnOrvikSave, "topbar/save_preset", "None"},
+        {btnUndo, "topbar/undo", "None"},
+        {btnRedo, "topbar/redo", "None"},
+        {btnOK, "topbar/ok", "None"},
+        {btnInfo, "topbar/info", "None"},
+        {btnHelp, "topbar/help", "None"},
+        {btnOption, "topbar/settings", "None"},
+        {btnLearning, "topbar/learning", "None"},
+        {btnLearnClose, "skin/top-icon-closew", "None"},
+        {btnLoadColors, "components/load", "None"},
+        {btnSaveColors, "components/save", "None"},
+        {btnRefine, "topbar/refine", "None"},
+        {btnChroma, "topbar/chromakey", "None"},
+        {btnSelectApply, "select/select_apply", "None"},
+        {btnQuickBrush, "tools/quick_selection", "ToolType"},
+        {btnMagicBrush, "tools/magic_brush", "ToolType"},
+        {btnRestoreBrush, "tools/history_brush", "ToolType"},
+        {btnEraseBrush, "tools/erase", "ToolType"},
+        {btnBlurBrush, "tools/blur", "ToolType"},
+        {btnDesatBrush, "tools/recolor_brush", "ToolType"},
+        {btnHandTool, "tools/hand", "ToolType"},
+        {btnZoomTool, "tools/zoom", "ToolType"},
+        {btnKeepDel, "components/delete", "None"},
+        {btnDropDel, "components/delete", "None"},
+        {btnEyeKeep, "tools/eyedropper", "None"},
+        {btnEyeDrop, "tools/eyedropper", "None"},
+    };
+    for (const Icon& icon : icons)
+        Style::setWidgetShape(icon.widget, icon.name, icon.shape);
+    Style::setButtonShape(btnSelectMenu, "ToolType");
+    btnLearnClose->setAutoRaise(true);
+    btnRefine->setAutoRaise(true);
+    btnChroma->setAutoRaise(true);
+
+    for (QWidget* w : {static_cast<QWidget*>(btnFileLoad), static_cast<QWidget*>(btnFileSave),
+                       static_cast<QWidget*>(btnPrint), static_cast<QWidget*>(btnInfo),
+                       static_cast<QWidget*>(btnLearning), static_cast<QWidget*>(btnBackTr),
+                       static_cast<QWidget*>(btnSubject), static_cast<QWidget*>(btnObjSelect),
+                       static_cast<QWidget*>(btnPointSelect)})
+        w->hide();
+    btnUndo->setEnabled(false);
+    btnRedo->setEnabled(false);
+    // The chroma-key and edge-refinement dialogs are not in this window yet.
+    btnChroma->setEnabled(false);
+    btnRefine->setEnabled(false);
+
+    for (QFrame* sep : {line, line_5, line_6, line_8, line_9, line_10, line_12, line_15, line_17, line_18, line_19,
+                         line_21, topLine})
+        Style::setIgnoreScaleFixed(sep, true);
+    Style::setIgnoreScale(historyAndLabel, true, false);
+}
+
+void PluginUI::wireTopBar()
+{
+    connect(btnOK, &QToolButton::clicked, this, &PluginUI::saveChanges);
+    connect(btnOption, &QToolButton::clicked, this, &PluginUI::showOption);
+    connect(btnOrvikLoad, &QToolButton::clicked, this, &PluginUI::my_btnOrvikLoad_clicked);
+    connect(btnOrvikSave, &QToolButton::clicked, this, &PluginUI::my_btnOrvikSave_clicked);
+    connect(btnLoadColors, &QToolButton::clicked, this, &PluginUI::my_btnLoadColors_clicked);
+    connect(btnSaveColors, &QToolButton::clicked, this, &PluginUI::my_btnSaveColors_clicked);
+    connect(btnRefine, &QToolButton::clicked, this, &PluginUI::my_btnRefine_clicked);
+    connect(btnChroma, &QToolButton::clicked, this, &PluginUI::my_btnChroma_clicked);
+    connect(btnUndo, &QToolButton::clicked, this, &PluginUI::undo);
+    connect(btnRedo, &QToolButton::clicked, this, &PluginUI::redo);
+    connect(btnSelectMenu, &QWidget::customContextMenuRequested, this, &PluginUI::selectMenuExec);
+
+    m_selectApplyMenu = new QMenu(this);
+    btnSelectApply->setMenu(m_selectApplyMenu);
+    btnSelectApply->setAutoRaise(true);
+    btnSelectApply->setPopupMode(QToolButton::InstantPopup);
+}
+
+void PluginUI::buildViewModes()
+{
+    m_viewMenu = new QMenu(splitPanel);
+    Style::setButtonShape(m_viewMenu, "ToolType");
+    m_viewButtons = new QButtonGroup(m_viewMenu);
+    m_viewButtons->setExclusive(true);
+    connect(m_viewButtons, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &PluginUI::ViewBtnClicked);
+    auto* row = new QWidget(m_viewMenu);
+    row->setObjectName(QStringLiteral("viewModeRow"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(2, 2, 2, 2);
+    const char* icons[] = {"modes/mask_alpha", "modes/mask_color", "modes/mask_gray", "modes/mask_3map"};
+    for (int id = 0; id < 4; ++id) {
+        auto* button = new QToolButton(row);
+        button->setObjectName(QStringLiteral("viewMode%1").arg(id));
+        button->setCheckable(true);
+        Style::setWidgetShape(button, icons[id], "ToolType");
+        // Only the cut-out over the checkerboard is shown so far.
+        button->setEnabled(id == 0);
+        m_viewButtons->addButton(button, id);
+        rowLayout->addWidget(button);
+    }
+    QPalette palette = m_viewButtons->button(1)->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, m_backgroundColor);
+    m_viewButtons->button(1)->setPalette(palette);
+    m_viewButtons->button(0)->setChecked(true);
+    auto* action = new QWidgetAction(m_viewMenu);
+    action->setDefaultWidget(row);
+    m_viewMenu->addAction(action);
+
+    m_viewModeButton = new QToolButton(splitPanel);
+    m_viewModeButton->setObjectName(QStringLiteral("viewModeButton"));
+    m_viewModeButton->setFocusPolicy(Qt::NoFocus);
+    Style::setWidgetShape(m_viewModeButton, "modes/mask_alpha", "ToolType");
+    connect(m_viewModeButton, &QToolButton::clicked, this, &PluginUI::viewMenuExec);
+    verticalLayout_19->addWidget(m_viewModeButton, 0, Qt::AlignHCenter);
+    m_viewMode = 0;
+}
+
+void PluginUI::refuse(const QString& message, const char* record)
+{
+    MainWindow::showMessageBox(QMessageBox::Critical, this, m_productTitle, message, QMessageBox::Ok);
+    qWarning("%s\n", record);
+    *m_resultCode = OXB::kRunCancelled;
+    historyComponent->disconnectWorkSpace();
+    throw std::runtime_error("getFromHost");
+}
+
+void PluginUI::readHostDocument()
+{
+    using namespace Orvik::DataStorage;
     const OXB::RunRecord& record = OXB::runRecord();
     if (!record.hasAlpha)
-        throw std::runtime_error("Source image has no alpha channel");
+        refuse(QCoreApplication::translate("QApplication", "Source image has no alpha channel"),
+               "hasAlphaChannel() == false");
     if (record.alphaLocked)
-        throw std::runtime_error("Source image has read-only alpha channel");
-    if (!OXB::readHostImage(*m_image, true))
-        throw std::runtime_error("Source image load error");
-    m_hasSelection = OXB::getMask(*m_selection, OXB::hostImageRect(), m_selectionRect, false);
-    buildWindow();
+        refuse(QCoreApplication::translate("QApplication", "Source image has read-only alpha channel"),
+               "readonlyAlphaChannel() == true");
+    PixelPlane image;
+    if (!MainWindow::readHostImage(image, true))
+        refuse(QCoreApplication::translate("QApplication", "Source image load error"), "Host2DataStorage() failed");
+    DataChannel selection;
+    OXB::RectT<int> selectionRect;
+    const bool hasSelection = MainWindow::getHostMask(selection, OXB::hostImageRect(), selectionRect, false);
+    if (hasSelection && selection.type() != kTypeUInt8)
+        selection = DataChannel(selection, kTypeUInt8);
+    MainWindow::BackgroundRgba background;
+    if (m_backgroundColor.isValid())
+        background = {m_backgroundColor.redF(), m_backgroundColor.greenF(), m_backgroundColor.blueF(),
+                      m_backgroundColor.alphaF()};
+    MainWindow::buildHostDocument(*m_data, *m_workspace, std::move(image), hasSelection ? &selection : nullptr,
+                                  background, m_fileName);
 }
 
-PluginUI::~PluginUI() = default;
-
-void PluginUI::buildWindow()
+void PluginUI::connectViews()
 {
-    const QString file = OXB::hostFileName();
-    setWindowTitle(file.isEmpty() ? ProductInfo::productName()
-                                  : ProductInfo::productName() + QStringLiteral(" - ") + file);
-    m_view = new QLabel(this);
-    m_view->setObjectName(QStringLiteral("imageView"));
-    m_view->setAlignment(Qt::AlignCenter);
-    QImage preview = previewOf(*m_image);
-    if (!preview.isNull()) {
-        const QSize room = screen() ? screen()->availableSize() * 0.75 : QSize(1024, 768);
-        if (preview.width() > room.width() || preview.height() > room.height())
-            preview = preview.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_view->setPixmap(QPixmap::fromImage(preview));
-    }
-    m_apply = new QPushButton(tr("Apply"), this);
-    m_apply->setObjectName(QStringLiteral("applyButton"));
-    m_apply->setDefault(true);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(m_apply, &QPushButton::clicked, this, &PluginUI::saveChanges);
-    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_apply);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    m_windowLink = std::make_unique<DataView::ImageWindowLink>(mainView);
+    m_navigatorLink = std::make_unique<DataView::NavigatorLink>(mainNavigator);
+    m_workspace->ConnectNavigator(m_navigatorLink.get());
+    m_workspace->ConnectImageWindow(m_windowLink.get());
+    m_connected = true;
 }
 
-bool PluginUI::writeBack()
+void PluginUI::showEvent(QShowEvent* event)
 {
-    // The result in the host's format; the mask goes into its alpha channel
-    // (for now the host's own alpha: no tool has changed it yet).
-    const PixelFormat format = OXB::hostPixelFormat(true);
-    const OXB::RectT<int> rect = OXB::hostImageRect();
-    for (int id : format.getChannels()) {
-        const DataChannel* channel = m_image->getChannel(id);
-        if (!channel || !OXB::putChannel(*channel, id, rect))
-            return false;
-    }
-    return true;
-}
-
-void PluginUI::saveChanges()
-{
-    bool written = false;
-    try {
-        written = writeBack();
-    } catch (...) {
-        // The link itself failed: the run ends with that error.
-        OXB::endRunWithException(std::current_exception());
+    QMainWindow::showEvent(event);
+    if (m_firstShown)
         return;
+    m_firstShown = true;
+    checkpoint("UI.SE.1");
+    startCalculation();
+    QMetaObject::invokeMethod(this, &PluginUI::zoomInit, Qt::QueuedConnection);
+    bool navigator = true, history = true, tools = true;
+    if (const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings()) {
+        navigator = group->value(QStringLiteral("boxNavgExpanded"), true).toBool();
+        history = group->value(QStringLiteral("boxHistExpanded"), true).toBool();
+        tools = group->value(QStringLiteral("boxToolExpanded"), true).toBool();
     }
-    if (written) {
-        *m_resultCode = 0;
-        close();
-        return;
-    }
-    *m_resultCode = OXB::kRunCancelled;
-    auto* box = new QMessageBox(QMessageBox::Critical, ProductInfo::productName(),
-                                tr("Error saving image data back to host application"), QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("saveErrorBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    boxNavigator->doExpand(navigator, false);
+    boxHistory->doExpand(history, false);
+    boxToolParams->doExpand(tools, false);
+    checkpoint("UI.SE.+");
 }

@@ -1,53 +1,132 @@
 #pragma once
+// The one main window of a run: the host image as a document of fixed
+// layers in a workspace, the image window and navigator over it, the tool
+// column, the Keep and Drop lists, and the top bar with Apply. Its contract
+// with the message loop: the result code it was given reads cancelled from
+// construction on and 0 only once the image went back to the host; a host
+// image it cannot work on refuses the run with an exception.
+#include "mainwindow/PluginUIForm.h"
 
-#include "storage/Geometry.h"
-
-#include <QWidget>
+#include <QColor>
+#include <QMainWindow>
 
 #include <cstdint>
 #include <memory>
 
-class QLabel;
-class QPushButton;
+class CalcThread;
+class DataUtils;
+class QButtonGroup;
+class QMenu;
+class QToolButton;
 
-namespace Orvik::DataStorage {
-class DataChannel;
-class PixelPlane;
-} // namespace Orvik::DataStorage
+namespace Orvik::Document {
+class EvalProgressBar;
+class WorkSpace;
+} // namespace Orvik::Document
+namespace Orvik::DataView {
+class AbstractTool;
+class ImageWindowLink;
+class MoveTool;
+class NavigatorLink;
+class ZoomTool;
+} // namespace Orvik::DataView
+namespace Orvik::MainWindow {
+class SplitPanel;
+}
 
-// The window of one run. It reads the host image (and selection) when it is
-// built and shows it; Apply writes every channel back to the host and
-// closes, Cancel (or any other close) leaves the result code at cancelled.
-// The masking tools will live inside it; its contract with the message loop
-// stays: the result code it was given, 0 once applied.
-class PluginUI : public QWidget {
+class PluginUI : public QMainWindow, public Ui_PluginUIClass {
     Q_OBJECT
 
 public:
-    // Sets *resultCode to cancelled at once. Throws std::runtime_error when
-    // the host image has no alpha channel, a locked one, or cannot be read.
-    PluginUI(QWidget* parent, Qt::WindowFlags flags, std::uint16_t* resultCode);
+    // Sets *resultCode to cancelled at once. A host image without alpha, with
+    // a locked alpha or unreadable: the message in a modal box, then
+    // std::runtime_error("getFromHost"); the window is never shown.
+    PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode);
     ~PluginUI() override;
 
-    const Orvik::DataStorage::PixelPlane& image() const { return *m_image; }
-    bool hasSelection() const { return m_hasSelection; }
-    Orvik::Detail::RectT<int> selectionRect() const { return m_selectionRect; }
+    DataUtils& dataUtils() { return *m_data; }
+    Orvik::Document::WorkSpace& workSpace() { return *m_workspace; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    bool isInteractive() const { return m_interactive; }
+    // The tool button whose tool is on the view, or null.
+    QToolButton* activeToolButton() const { return m_activeButton; }
+
+    // Disabled, neither the tool buttons nor the commands act, and no tool is
+    // on the view; panels chooses the three panels or the whole window.
+    void setInteractive(bool enabled, bool panels);
 
 public slots:
-    // Writes the result back; on success sets the code to 0 and closes, on
-    // failure shows the error and stays open.
+    // Sends the result to the host; on success sets the code to 0 and
+    // closes, on failure shows the error and stays open.
     void saveChanges();
+    void runFinishEvent();
+    void exitCancel();
+    void OnStopActionTriggered();
+    void ToggleTool();
+    void undo();
+    void redo();
+    void zoomIn();
+    void zoomOut();
+    void zoomInit();
+    void SetBackgrColor();
+    void ViewBtnClicked(int id);
+    void viewMenuExec();
+    void selectMenuExec();
+    void pickerClicked();
+    void OnWorkSpaceBusyChanged();
+    void OnWorkSpaceChanges(int changes);
+    void my_btnRefine_clicked();
+    void my_btnChroma_clicked();
+    void my_btnOrvikLoad_clicked();
+    void my_btnOrvikSave_clicked();
+    void my_btnLoadColors_clicked();
+    void my_btnSaveColors_clicked();
+    void my_btnKeepDel_clicked();
+    void my_btnDropDel_clicked();
+    void setLang(const QString& language);
+    void OnStyleChanged();
+    void showOption();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void buildWindow();
-    bool writeBack();
+    void readWindowSettings();
+    void decorate();
+    void wireTopBar();
+    void buildViewModes();
+    void readHostDocument();
+    void refuse(const QString& message, const char* record);
+    void connectViews();
+    void saveWindowSettings();
+    // The start-up calculation (PluginUIStartup.cpp): its thread and its
+    // progress widget over mainView, built at construction; its start on the
+    // first show.
+    void createCalculation();
+    void startCalculation();
+    void setToolOnView(QToolButton* button);
 
+    std::unique_ptr<Orvik::DataView::MoveTool> m_handTool;
+    std::unique_ptr<Orvik::DataView::ZoomTool> m_zoomTool;
+    std::unique_ptr<Orvik::Document::WorkSpace> m_workspace;
+    std::unique_ptr<DataUtils> m_data;
+    std::unique_ptr<Orvik::DataView::ImageWindowLink> m_windowLink;
+    std::unique_ptr<Orvik::DataView::NavigatorLink> m_navigatorLink;
+    QString m_fileName;
+    QString m_productTitle;
     std::uint16_t* m_resultCode;
-    std::unique_ptr<Orvik::DataStorage::PixelPlane> m_image;
-    std::unique_ptr<Orvik::DataStorage::DataChannel> m_selection;
-    bool m_hasSelection = false;
-    Orvik::Detail::RectT<int> m_selectionRect;
-    QLabel* m_view = nullptr;
-    QPushButton* m_apply = nullptr;
-    QPushButton* m_cancel = nullptr;
+    bool m_closing = false;
+    bool m_firstShown = false;
+    bool m_interactive = true;
+    bool m_connected = false;
+    QColor m_backgroundColor;
+    int m_viewMode = -1;
+    Orvik::MainWindow::SplitPanel* m_splitPanel = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QButtonGroup* m_viewButtons = nullptr;
+    QToolButton* m_viewModeButton = nullptr;
+    QMenu* m_selectApplyMenu = nullptr;
+    QToolButton* m_activeButton = nullptr;
+    CalcThread* m_calcThread = nullptr;
+    Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
 };

@@ -1,24 +1,19 @@
 // Apply end to end: the stand-in host on a thread, the message loop here
-// with a small window that builds the run's document from the host image
-// and applies it, and a user who answers the boxes.
+// with the real main window, and a user who presses Apply and answers the
+// boxes.
 #include "EndToEndSupport.h"
 
-#include "document/WorkSpace.h"
-#include "gui/OrvikMessageBox.h"
-#include "mainwindow/ApplyToHost.h"
-#include "mainwindow/DataUtils.h"
-#include "mainwindow/HostDocument.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/WindowServices.h"
 #include "storage/DataChannel.h"
-#include "storage/PixelPlane.h"
+#include "storage/ElementTypes.h"
 
-#include <QLabel>
+#include <QPointer>
 
 #include <cstring>
 #include <deque>
 
 using namespace Orvik;
-using Orvik::MainWindow::ApplyOutcome;
 using HostSim::HostImage;
 
 namespace {
@@ -26,95 +21,79 @@ namespace {
 // How the user answers the next box.
 enum class Answer { Yes, No, Ok, Escape };
 
-// What the window did, for the test to check after the run.
+// What happened in the run, for the test to check afterwards.
 struct ApplyScript {
     int attempts = 1;                 // presses of Apply, one after the other
     int failAtCall = -1;              // the send that fails in the first attempt (from 0)
     std::deque<Answer> answers;       // one per box, in order
     std::vector<QString> boxTexts;    // the boxes as they came
-    std::vector<ApplyOutcome> outcomes;
-    std::vector<std::uint16_t> codes;  // the result code after each attempt
+    std::vector<std::uint16_t> codes; // the result code after each attempt
     std::vector<std::vector<int>> sentIds; // per attempt, the channel ids sent
     bool stillOpen = false;           // the window was open after the last attempt
 };
 
-// The run's window, reduced to what Apply needs: the document built from the
-// host image, and Apply pressed as soon as it is shown.
-class ApplyProbeWindow : public QLabel {
+// The user: once the run's window takes input, presses Apply as often as
+// the script says, answers the boxes, and closes the window if it is still
+// open. Sends go through the bridge, one of them failing if asked.
+class ApplyUser : public QObject {
 public:
-    ApplyProbeWindow(std::uint16_t* code, ApplyScript& script)
-        : code_(code), script_(script), workspace_(3, false), data_(&workspace_)
+    explicit ApplyUser(ApplyScript& script) : script_(script)
     {
-        *code_ = OXB::kRunCancelled;
-        DataStorage::PixelPlane image;
-        if (!OXB::readHostImage(image, true))
-            throw std::runtime_error("Source image load error");
-        MainWindow::buildHostDocument(data_, workspace_, image, nullptr, MainWindow::BackgroundRgba(),
-                                      OXB::hostFileName());
-        QTimer::singleShot(0, this, [this] { pressApply(); });
-    }
-
-private:
-    void pressApply()
-    {
-        for (int attempt = 0; attempt < script_.attempts; ++attempt) {
-            std::vector<int> ids;
-            int calls = 0;
-            const bool failing = attempt == 0 && script_.failAtCall >= 0;
-            const auto send = [&](const DataStorage::DataChannel& c, int id, OXB::RectT<int> rect) {
-                if (failing && calls++ == script_.failAtCall)
-                    return false;
-                ids.push_back(id);
-                return OXB::putChannel(c, id, rect);
-            };
-            script_.outcomes.push_back(MainWindow::applyToHost(this, data_, code_, send));
-            script_.sentIds.push_back(ids);
-            script_.codes.push_back(*code_);
-            if (script_.outcomes.back() == ApplyOutcome::Sent) {
-                close();
-                return;
+        MainWindow::HostLink link;
+        link.putChannel = [this](const DataStorage::DataChannel& c, int id, OXB::RectT<int> rect) {
+            if (attempt_ == 0 && script_.failAtCall >= 0 && calls_++ == script_.failAtCall)
+                return false;
+            script_.sentIds.back().push_back(id);
+            return OXB::putChannel(c, id, rect);
+        };
+        MainWindow::setHostLink(link);
+        MainWindow::setMessageBoxHook([this](QMessageBox::Icon, const QString&, const QString& text, int, QWidget*) {
+            script_.boxTexts.push_back(text);
+            const Answer answer = script_.answers.empty() ? Answer::Escape : script_.answers.front();
+            if (!script_.answers.empty())
+                script_.answers.pop_front();
+            switch (answer) {
+            case Answer::Yes: return int(QMessageBox::Yes);
+            case Answer::No: return int(QMessageBox::No);
+            case Answer::Ok: return int(QMessageBox::Ok);
+            case Answer::Escape: return 0;
             }
-        }
-        script_.stillOpen = isVisible();
-        close();
-    }
-
-    std::uint16_t* code_;
-    ApplyScript& script_;
-    Document::WorkSpace workspace_;
-    ::DataUtils data_;
-};
-
-// Answers each message box that comes up, in the script's order.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(ApplyScript& script) : script_(script)
-    {
+            return 0;
+        });
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
         timer_.start();
     }
+    ~ApplyUser() override
+    {
+        MainWindow::setHostLink({});
+        MainWindow::setMessageBoxHook({});
+    }
+    std::uint16_t* code = nullptr; // the run's result code, as the window got it
 
 private:
     void look()
     {
-        auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("answered").toBool())
-            return;
-        box->setProperty("answered", true);
-        script_.boxTexts.push_back(box->textLabel()->text());
-        const Answer answer = script_.answers.empty() ? Answer::Escape : script_.answers.front();
-        if (!script_.answers.empty())
-            script_.answers.pop_front();
-        switch (answer) {
-        case Answer::Yes: box->button(QDialogButtonBox::Yes)->click(); break;
-        case Answer::No: box->button(QDialogButtonBox::No)->click(); break;
-        case Answer::Ok: box->button(QDialogButtonBox::Ok)->click(); break;
-        case Answer::Escape: box->reject(); break;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<PluginUI*>(w);
+            if (!window || !window->isVisible() || !window->isInteractive() || window->property("applied").toBool())
+                continue;
+            window->setProperty("applied", true);
+            QPointer<PluginUI> alive(window);
+            for (attempt_ = 0; attempt_ < script_.attempts && alive && alive->isVisible(); ++attempt_) {
+                script_.sentIds.emplace_back();
+                QTest::mouseClick(window->btnOK, Qt::LeftButton);
+                script_.codes.push_back(*code);
+            }
+            script_.stillOpen = alive && alive->isVisible();
+            if (script_.stillOpen)
+                window->close();
         }
     }
     ApplyScript& script_;
     QTimer timer_;
+    int attempt_ = 0;
+    int calls_ = 0;
 };
 
 // An RGB image of the given sample size with random colours and the alpha
@@ -160,11 +139,13 @@ int clearAlpha(int, int)
 
 HostSim::HostReport applyRun(const HostImage& image, ApplyScript& script)
 {
+    ApplyUser user(script);
     OXB::WorkerHooks hooks = Orvik::MainWindow::pluginHooks();
-    hooks.createWindow = [&script](std::uint16_t* code) -> std::unique_ptr<QWidget> {
-        return std::make_unique<ApplyProbeWindow>(code, script);
+    const auto create = hooks.createWindow;
+    hooks.createWindow = [&user, create](std::uint16_t* code) {
+        user.code = code;
+        return create(code);
     };
-    BoxAnswerer answerer(script);
     HostSim::HostOptions options;
     options.image = image;
     return EndToEnd::run(options, hooks);
@@ -186,7 +167,8 @@ TEST(ApplyToHost, SendsTheColoursBitExactAndTheMaskAsAlpha)
         ASSERT_EQ(report.runs.size(), 1u);
         EXPECT_EQ(report.runs[0].resultCode, 0u);
         EXPECT_TRUE(script.boxTexts.empty());
-        ASSERT_EQ(script.outcomes, std::vector<ApplyOutcome>{ApplyOutcome::Sent});
+        EXPECT_EQ(script.codes, std::vector<std::uint16_t>{0});
+        EXPECT_FALSE(script.stillOpen);
         ASSERT_TRUE(report.image);
         // The foreground's own alpha was made opaque; what comes back is the mask.
         EXPECT_TRUE(report.image->channels == original.channels);
@@ -199,14 +181,13 @@ TEST(ApplyToHost, UniformMaskAsksFirst)
         const char* name;
         int (*alpha)(int, int);
         Answer answer;
-        ApplyOutcome outcome;
         std::uint16_t code;       // the window's result code after Apply
         std::uint32_t hostResult; // what the run reports: 1 cancelled, 0 applied
     };
     const Case cases[] = {
-        {"nothing dropped, No", opaqueAlpha, Answer::No, ApplyOutcome::Declined, OXB::kRunCancelled, 1},
-        {"nothing dropped, box closed", opaqueAlpha, Answer::Escape, ApplyOutcome::Declined, OXB::kRunCancelled, 1},
-        {"all dropped, Yes", clearAlpha, Answer::Yes, ApplyOutcome::Sent, 0, 0},
+        {"nothing dropped, No", opaqueAlpha, Answer::No, OXB::kRunCancelled, 1},
+        {"nothing dropped, box closed", opaqueAlpha, Answer::Escape, OXB::kRunCancelled, 1},
+        {"all dropped, Yes", clearAlpha, Answer::Yes, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,12 +198,11 @@ TEST(ApplyToHost, UniformMaskAsksFirst)
         EXPECT_TRUE(report.ok) << report.error;
         ASSERT_EQ(script.boxTexts.size(), 1u);
         EXPECT_EQ(script.boxTexts[0], kEmptyQuestion);
-        ASSERT_EQ(script.outcomes, std::vector<ApplyOutcome>{c.outcome});
         EXPECT_EQ(script.codes, std::vector<std::uint16_t>{c.code});
         ASSERT_EQ(report.runs.size(), 1u);
         EXPECT_EQ(report.runs[0].resultCode, c.hostResult);
         ASSERT_TRUE(report.image);
-        if (c.outcome == ApplyOutcome::Declined) {
+        if (c.hostResult != 0) {
             EXPECT_TRUE(script.stillOpen);
             EXPECT_EQ(report.channelsReceived, 0);
         } else {
@@ -244,7 +224,6 @@ TEST(ApplyToHost, FailedSendKeepsTheWindowAndARetrySendsEveryChannel)
         const HostSim::HostReport report = applyRun(original, script);
         EXPECT_TRUE(report.ok) << report.error;
         ASSERT_EQ(script.boxTexts, std::vector<QString>{kSendError});
-        ASSERT_EQ(script.outcomes, (std::vector<ApplyOutcome>{ApplyOutcome::Failed, ApplyOutcome::Sent}));
         EXPECT_EQ(script.codes, (std::vector<std::uint16_t>{OXB::kRunCancelled, 0}));
         ASSERT_EQ(script.sentIds.size(), 2u);
         EXPECT_EQ(int(script.sentIds[0].size()), failAt);
@@ -266,7 +245,6 @@ TEST(ApplyToHost, FailedSendLeavesTheRunCancelled)
     script.answers = {Answer::Ok};
     const HostSim::HostReport report = applyRun(original, script);
     EXPECT_TRUE(report.ok) << report.error;
-    ASSERT_EQ(script.outcomes, std::vector<ApplyOutcome>{ApplyOutcome::Failed});
     EXPECT_EQ(script.codes, std::vector<std::uint16_t>{OXB::kRunCancelled});
     EXPECT_TRUE(script.stillOpen);
     ASSERT_EQ(report.runs.size(), 1u);

@@ -11,7 +11,7 @@
 #include "support/LinkWatchdog.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -51,14 +51,15 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<PluginUI*>(w);
             // Marked on the window itself: the next run's window may reuse the address.
-            if (!window || !window->isVisible() || window->property("pressed").toBool() ||
-                pressed_ >= int(presses_.size()))
+            // The window takes input once its start-up calculation has ended.
+            if (!window || !window->isVisible() || !window->isInteractive() ||
+                window->property("pressed").toBool() || pressed_ >= int(presses_.size()))
                 continue;
             window->setProperty("pressed", true);
-            const char* name = presses_[pressed_++] == Press::Apply ? "applyButton" : "cancelButton";
-            auto* button = window->findChild<QPushButton*>(QLatin1String(name));
-            ASSERT_NE(button, nullptr);
-            QTest::mouseClick(button, Qt::LeftButton);
+            if (presses_[pressed_++] == Press::Apply)
+                QTest::mouseClick(window->btnOK, Qt::LeftButton);
+            else
+                window->close(); // closing the window cancels
         }
     }
     std::vector<Press> presses_;

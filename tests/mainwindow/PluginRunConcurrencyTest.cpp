@@ -5,13 +5,17 @@
 
 #include "app/oxb/RunRecord.h"
 #include "color/ColorXForm.h"
+#include "gui/OrvikMessageBox.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/WindowServices.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstring>
 
@@ -21,7 +25,9 @@ using HostSim::HostImage;
 
 namespace {
 
-// A small 16-bit RGB image with alpha whose samples all differ.
+// A small 16-bit RGB image with alpha whose samples all differ. The alpha
+// holds whole 8-bit steps (v * 257): it becomes the 8-bit mask, and Apply
+// sends the mask back as alpha, so these survive the round trip.
 HostImage image16(int width, int height, bool alpha = true)
 {
     HostImage image;
@@ -37,7 +43,8 @@ HostImage image16(int width, int height, bool alpha = true)
         c.resize(std::size_t(width) * height * 2);
         for (std::size_t i = 0; i < c.size(); i += 2) {
             seed = std::uint16_t(seed * 31421u + 6927u);
-            std::memcpy(&c[i], &seed, 2);
+            const std::uint16_t v = id == HostSim::kHostAlpha ? std::uint16_t((seed >> 8) * 257) : seed;
+            std::memcpy(&c[i], &v, 2);
         }
     }
     return image;
@@ -116,15 +123,23 @@ TEST(PluginRun, DocumentsTheWindowRefuses)
         {image16(8, 8), true, "Source image has read-only alpha channel"},
         {lab, false, "Source image load error"},
     };
+    QString shown;
+    MainWindow::setMessageBoxHook([&](QMessageBox::Icon, const QString&, const QString& text, int, QWidget*) {
+        shown = text;
+        return int(QMessageBox::Ok);
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        shown.clear();
         HostSim::HostOptions o = optionsFor(c.image);
         o.image->alphaLocked = c.locked;
         const HostSim::HostReport report = run(o, MainWindow::pluginHooks());
         ASSERT_EQ(report.runs.size(), 1u) << report.error;
         EXPECT_EQ(report.runs[0].resultCode, 2u);
-        EXPECT_EQ(report.runs[0].errorText, c.text);
+        EXPECT_EQ(report.runs[0].errorText, "getFromHost");
+        EXPECT_EQ(shown, c.text);
     }
+    MainWindow::setMessageBoxHook({});
 }
 
 TEST(PluginRun, ABrokenTransferEndsOnlyThatRun)
@@ -144,13 +159,13 @@ TEST(PluginRun, ABrokenTransferEndsOnlyThatRun)
 
 TEST(PluginRun, AFailedWriteShowsTheErrorAndStaysOpen)
 {
-    bool pressed = false, sawBox = false, stayedOpen = false;
+    bool pressed = false, sawBox = false, stayedOpen = false, closed = false;
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<PluginUI*>(w);
-            if (!window || !window->isVisible())
+            if (!window || !window->isVisible() || !window->isInteractive())
                 continue;
             if (!pressed) {
                 // The run record now names an empty image: every write fails.
@@ -158,14 +173,24 @@ TEST(PluginRun, AFailedWriteShowsTheErrorAndStaysOpen)
                 r.width = 0;
                 OXB::setCurrentRun(r, OXB::hostFileNameBytes(), OXB::hostProfileBytes());
                 pressed = true;
-                QTest::mouseClick(window->findChild<QPushButton*>("applyButton"), Qt::LeftButton);
-                stayedOpen = window->isVisible();
-            } else if (auto* box = window->findChild<QMessageBox*>("saveErrorBox"); box && !sawBox) {
-                sawBox = true;
-                EXPECT_EQ(box->text(), "Error saving image data back to host application");
-                box->close();
-                window->close(); // the user gives up: cancelled
+                // Pressed from its own event: Apply waits in the modal box,
+                // and this timer must stay free to answer it.
+                QTimer::singleShot(0, window, [&, window] {
+                    QTest::mouseClick(window->btnOK, Qt::LeftButton);
+                    stayedOpen = window->isVisible();
+                });
             }
+        }
+        // The error is a modal box: Apply waits in it until it is answered.
+        if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget()); box && !sawBox) {
+            sawBox = true;
+            EXPECT_EQ(box->textLabel()->text(), "Error saving image data back to host application");
+            box->button(QDialogButtonBox::Ok)->click();
+        } else if (sawBox && !closed && stayedOpen) {
+            closed = true;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<PluginUI*>(w))
+                    window->close(); // the user gives up: cancelled
         }
     });
     watch.start();

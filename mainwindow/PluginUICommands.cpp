@@ -1,0 +1,141 @@
+// The window's commands: tool switching, zoom, view modes, and the slots
+// whose work belongs to panels and dialogs not yet in the window.
+#include "mainwindow/PluginUI.h"
+
+#include "document/DocumentData.h"
+#include "document/Layer.h"
+#include "document/WorkSpace.h"
+#include "gui/style/StyleServices.h"
+#include "gui/widgets/ColorButton.h"
+#include "mainwindow/DataUtils.h"
+#include "view/FastViewport.h"
+#include "view/ImageWindow.h"
+#include "view/MoveTool.h"
+#include "view/ZoomSteps.h"
+#include "view/ZoomTool.h"
+
+#include <QButtonGroup>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Orvik;
+
+namespace {
+
+// Shows or hides one layer of the document; no transaction, no undo state.
+void setLayerVisible(Document::WorkSpace& workspace, std::uint32_t id, bool visible)
+{
+    const auto& document = workspace.GetDocument();
+    if (!document || !id)
+        return;
+    const Document::Layer::ptr_t& layer = document->FindLayer(id);
+    if (!layer || bool(layer->GetFlags() & 1u) == visible)
+        return;
+    const_cast<Document::Layer&>(*layer).SetVisible(visible);
+    workspace.UpdateLayerNode(id, -1);
+}
+
+} // namespace
+
+void PluginUI::setToolOnView(QToolButton* button)
+{
+    DataView::AbstractTool* tool = nullptr;
+    if (button == btnHandTool)
+        tool = m_handTool.get();
+    else if (button == btnZoomTool)
+        tool = m_zoomTool.get();
+    // The masking and selection tools are not in the window yet: their
+    // buttons take the check and leave the view without a tool.
+    mainView->SetTool(tool);
+}
+
+void PluginUI::ToggleTool()
+{
+    auto* button = qobject_cast<QToolButton*>(sender());
+    if (!m_interactive) {
+        // Keep the buttons as they were: the start-up calculation owns the view.
+        if (button)
+            button->setChecked(button == m_activeButton);
+        return;
+    }
+    if (!button)
+        return;
+    for (QToolButton* b : {btnQuickBrush, btnSelectMenu, btnMagicBrush, btnBlurBrush, btnEraseBrush, btnDesatBrush,
+                           btnRestoreBrush, btnHandTool, btnZoomTool})
+        b->setChecked(b == button);
+    m_activeButton = button;
+    setToolOnView(button);
+}
+
+void PluginUI::zoomIn()
+{
+    if (m_interactive)
+        mainView->SetImageZoom(DataView::nextZoomStep(mainView->GetImageZoom()), true);
+}
+
+void PluginUI::zoomOut()
+{
+    if (m_interactive)
+        mainView->SetImageZoom(DataView::previousZoomStep(mainView->GetImageZoom()), true);
+}
+
+void PluginUI::zoomInit()
+{
+    // A larger image fits the view, a smaller one shows at 100 %.
+    const ISize image = mainView->GetImageSize();
+    const GPU::FastViewport* viewport = mainView->MasterViewport();
+    const ISize room = viewport ? viewport->GetViewportSize() : ISize{mainView->width(), mainView->height()};
+    if (mainView->HasImage() && (image.width > room.width || image.height > room.height))
+        mainView->Fit2Viewport(false);
+    else
+        mainView->Reset();
+}
+
+void PluginUI::ViewBtnClicked(int id)
+{
+    if (!m_interactive || id != 0) {
+        if (QAbstractButton* current = m_viewButtons->button(m_viewMode))
+            current->setChecked(true);
+        return;
+    }
+    // The cut-out over the checkerboard: neither background layer shows.
+    setLayerVisible(*m_workspace, m_data->backgroundTag, false);
+    setLayerVisible(*m_workspace, m_data->backgroundColorId, false);
+    m_viewMode = 0;
+    m_viewButtons->button(0)->setChecked(true);
+}
+
+void PluginUI::viewMenuExec()
+{
+    if (m_interactive)
+        m_viewMenu->popup(m_viewModeButton->mapToGlobal(QPoint(m_viewModeButton->width(), 0)));
+}
+
+void PluginUI::SetBackgrColor()
+{
+    if (!m_interactive)
+        return;
+    m_backgroundColor = btnPopupColor->color();
+    QPalette palette = m_viewButtons->button(1)->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, m_backgroundColor);
+    m_viewButtons->button(1)->setPalette(palette);
+}
+
+void PluginUI::selectMenuExec() {}
+void PluginUI::pickerClicked() {}
+void PluginUI::undo() {}
+void PluginUI::redo() {}
+void PluginUI::OnWorkSpaceBusyChanged() {}
+void PluginUI::OnWorkSpaceChanges(int) {}
+void PluginUI::my_btnRefine_clicked() {}
+void PluginUI::my_btnChroma_clicked() {}
+void PluginUI::my_btnOrvikLoad_clicked() {}
+void PluginUI::my_btnOrvikSave_clicked() {}
+void PluginUI::my_btnLoadColors_clicked() {}
+void PluginUI::my_btnSaveColors_clicked() {}
+void PluginUI::my_btnKeepDel_clicked() {}
+void PluginUI::my_btnDropDel_clicked() {}
+void PluginUI::setLang(const QString&) {}
+void PluginUI::OnStyleChanged() {}
+void PluginUI::showOption() {}

@@ -1,0 +1,117 @@
+#pragma once
+// A main window without the bridge: a fake host behind the window's host
+// link (an RGBA image of the run record's size), modal boxes answered and
+// recorded, and the settings in a temporary file.
+
+#include "app/Settings.h"
+#include "app/oxb/RunRecord.h"
+#include "mainwindow/PluginUI.h"
+#include "mainwindow/WindowServices.h"
+#include "storage/ElementTypes.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace MainWindowTest {
+
+struct Box {
+    QString title;
+    QString text;
+};
+
+class FakeHost {
+public:
+    explicit FakeHost(int width = 40, int height = 30)
+    {
+        using namespace Orvik;
+        OXB::RunRecord record;
+        record.width = width;
+        record.height = height;
+        record.colorMode = OXB::HostRGB;
+        record.sampleSize = 1;
+        record.hasAlpha = 1;
+        setRecord(record);
+        qsettings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings = std::make_unique<TSettings<QSettings>>(qsettings.get());
+        MainWindow::setSettingsStore(settings.get(), QStringLiteral("Filters/OXB/Quillmere"));
+        MainWindow::HostLink link;
+        link.readHostImage = [this](DataStorage::PixelPlane& plane, bool) {
+            ++reads;
+            if (failRead)
+                return false;
+            plane = image();
+            return true;
+        };
+        link.getMask = [](DataStorage::DataChannel&, const Orvik::Detail::RectT<int>&, Orvik::Detail::RectT<int>&, bool) {
+            return false;
+        };
+        link.putChannel = [this](const DataStorage::DataChannel&, int id, Orvik::Detail::RectT<int>) {
+            sent.push_back(id);
+            return true;
+        };
+        MainWindow::setHostLink(link);
+        MainWindow::setMessageBoxHook([this](QMessageBox::Icon, const QString& title, const QString& text, int,
+                                             QWidget*) {
+            boxes.push_back({title, text});
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~FakeHost()
+    {
+        Orvik::MainWindow::setHostLink({});
+        Orvik::MainWindow::setMessageBoxHook({});
+        Orvik::MainWindow::setSettingsStore(nullptr);
+    }
+    FakeHost(const FakeHost&) = delete;
+    FakeHost& operator=(const FakeHost&) = delete;
+
+    void setRecord(const Orvik::OXB::RunRecord& record) { Orvik::OXB::setCurrentRun(record, "cat.png", {}); }
+    Orvik::OXB::RunRecord record() const { return Orvik::OXB::runRecord(); }
+
+    // Opaque colour ramps.
+    Orvik::DataStorage::PixelPlane image() const
+    {
+        using namespace Orvik::DataStorage;
+        const Orvik::OXB::RunRecord& r = Orvik::OXB::runRecord();
+        const ChannelSet rgba((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue) | (1u << kChAlpha));
+        PixelPlane plane(rgba, kTypeUInt8, Orvik::ISize{r.width, r.height});
+        std::vector<std::uint8_t> px(std::size_t(r.width) * r.height * 4);
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            px[i] = std::uint8_t(i * 7);
+            px[i + 1] = std::uint8_t(i / 3);
+            px[i + 2] = 90;
+            px[i + 3] = 255;
+        }
+        tSetData(plane, plane.rect(), px.data(), 0, PixelFormat(rgba, kTypeUInt8));
+        return plane;
+    }
+
+    std::unique_ptr<PluginUI> open(std::uint16_t* code) { return std::make_unique<PluginUI>(nullptr, nullptr, code); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> qsettings;
+    std::unique_ptr<Orvik::TSettings<QSettings>> settings;
+    std::vector<Box> boxes;
+    std::vector<int> sent;
+    int reads = 0;
+    bool failRead = false;
+};
+
+// Processes events until the window's start-up calculation has ended.
+// (A guard against hanging, not a timing check.)
+inline bool waitInteractive(PluginUI& window)
+{
+    return QTest::qWaitFor([&] { return window.isInteractive(); }, 60000);
+}
+
+} // namespace MainWindowTest
