@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStyle>
+#include <QTreeWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -66,11 +67,15 @@ void checkpoint(const char* text)
 } // namespace
 
 PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
-    : QMainWindow(parent), m_handTool(std::make_unique<DataView::MoveTool>()),
+    : QMainWindow(parent), m_brush(std::make_unique<MainWindow::BrushTool>()),
+      m_picker(std::make_unique<MainWindow::EyeDropperTool>()),
+      m_smartTool(std::make_unique<MainWindow::SmartTool>()), m_handTool(std::make_unique<DataView::MoveTool>()),
       m_zoomTool(std::make_unique<DataView::ZoomTool>()), m_workspace(std::make_unique<Document::WorkSpace>(3, true)),
       m_data(std::make_unique<::DataUtils>(m_workspace.get())), m_resultCode(resultCode)
 {
     (void)opaque; // handed in by the caller, never read
+    for (int kind = 0; kind < 4; ++kind)
+        m_shapeTools[kind] = std::make_unique<MainWindow::ShapeSelectionTool>(kind);
     *m_resultCode = OXB::kRunCancelled;
 
     checkpoint("UI.0");
@@ -109,7 +114,7 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     buildViewModes();
     checkpoint("PU.7a");
 
-    OptionsStep3->hide();
+    setUpTools();
     for (QToolButton* b : {btnQuickBrush, btnSelectMenu, btnMagicBrush, btnBlurBrush, btnEraseBrush, btnDesatBrush,
                            btnRestoreBrush, btnHandTool, btnZoomTool})
         connect(b, &QToolButton::clicked, this, &PluginUI::ToggleTool);
@@ -135,14 +140,12 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     checkpoint("UI.11");
     checkpoint("UI.14");
 
-    connect(btnKeepDel, &QToolButton::clicked, this, &PluginUI::my_btnKeepDel_clicked);
-    connect(btnDropDel, &QToolButton::clicked, this, &PluginUI::my_btnDropDel_clicked);
+    setUpColorLists();
     checkpoint("UI.15");
 
     connect(m_workspace.get(), &Document::WorkSpace::WorkSpaceBusyChanged, this, &PluginUI::OnWorkSpaceBusyChanged);
     connect(m_workspace.get(), &Document::WorkSpace::WorkSpaceChanges, this, &PluginUI::OnWorkSpaceChanges);
-    connect(btnEyeKeep, &QToolButton::clicked, this, &PluginUI::pickerClicked);
-    connect(btnEyeDrop, &QToolButton::clicked, this, &PluginUI::pickerClicked);
+    connectTools();
 
     connectViews();
     m_splitPanel = new MainWindow::SplitPanel(this);
@@ -302,17 +305,19 @@ void PluginUI::buildViewModes()
     Style::setButtonShape(m_viewMenu, "ToolType");
     m_viewButtons = new QButtonGroup(m_viewMenu);
     m_viewButtons->setExclusive(true);
-    connect(m_viewButtons, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &PluginUI::ViewBtnClicked);
+    connect(m_viewButtons, &QButtonGroup::idClicked, this, &PluginUI::ViewBtnClicked);
     auto* row = new QWidget(m_viewMenu);
     row->setObjectName(QStringLiteral("viewModeRow"));
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(2, 2, 2, 2);
+    rowLayout->setSpacing(2);
     const char* icons[] = {"modes/mask_alpha", "modes/mask_color", "modes/mask_gray", "modes/mask_3map"};
     for (int id = 0; id < 4; ++id) {
         auto* button = new QToolButton(row);
         button->setObjectName(QStringLiteral("viewMode%1").arg(id));
         button->setCheckable(true);
-        Style::setWidgetShape(button, icons[id], "ToolType");
+        button->setAutoRaise(true);
+        Style::setWidgetShape(button, icons[id], "None");
         // Only the cut-out over the checkerboard is shown so far.
         button->setEnabled(id == 0);
         m_viewButtons->addButton(button, id);
@@ -334,6 +339,52 @@ void PluginUI::buildViewModes()
     connect(m_viewModeButton, &QToolButton::clicked, this, &PluginUI::viewMenuExec);
     verticalLayout_19->addWidget(m_viewModeButton, 0, Qt::AlignHCenter);
     m_viewMode = 0;
+}
+
+void PluginUI::setUpTools()
+{
+    m_brush->setDataUtils(m_data.get());
+    m_picker->setDataUtils(m_data.get());
+    m_smartTool->setDataUtils(m_data.get());
+    OptionsStep3->hide();
+    m_brush->setOptionsPanel(OptionsStep3);
+    for (const auto& tool : m_shapeTools) {
+        tool->setDataUtils(m_data.get());
+        tool->setEnabled(true);
+    }
+}
+
+void PluginUI::setUpColorLists()
+{
+    treeDrop->setColumnCount(1);
+    treeKeep->setColumnCount(3);
+    for (QTreeWidget* tree : {treeKeep, treeDrop}) {
+        connect(tree, &QTreeWidget::itemChanged, this, &PluginUI::my_ListChanged);
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, &PluginUI::my_ListColor);
+    }
+    m_deleteColor = new QAction(QCoreApplication::translate("PluginUI", "Delete"), this);
+    m_clearColors = new QAction(QCoreApplication::translate("PluginUI", "Clear All"), this);
+    connect(m_deleteColor, &QAction::triggered, this, &PluginUI::Step3DelColor);
+    connect(m_clearColors, &QAction::triggered, this, &PluginUI::Step3ClearColors);
+    for (QTreeWidget* tree : {treeKeep, treeDrop}) {
+        tree->addAction(m_deleteColor);
+        tree->addAction(m_clearColors);
+        tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    connect(btnKeepDel, &QToolButton::clicked, this, &PluginUI::my_btnKeepDel_clicked);
+    connect(btnDropDel, &QToolButton::clicked, this, &PluginUI::my_btnDropDel_clicked);
+}
+
+void PluginUI::connectTools()
+{
+    connect(btnEyeKeep, &QToolButton::clicked, this, QOverload<>::of(&PluginUI::pickerClicked));
+    connect(btnEyeDrop, &QToolButton::clicked, this, QOverload<>::of(&PluginUI::pickerClicked));
+    connect(m_picker.get(), &MainWindow::EyeDropperTool::colorSelected, this, &PluginUI::pointPicked);
+    connect(m_brush.get(), &MainWindow::BrushTool::pickerClicked, this,
+            QOverload<QAbstractButton*>::of(&PluginUI::pickerClicked));
+    connect(m_brush.get(), &MainWindow::BrushTool::DefaultsClicked, this, &PluginUI::my_toolSetDefaults);
+    connect(m_smartTool.get(), &MainWindow::SmartTool::DefaultsClicked, this, &PluginUI::my_toolSetDefaults);
+    connect(m_brush.get(), &MainWindow::BrushTool::weightsToggled, this, &PluginUI::setTreeWeightsToggled);
 }
 
 void PluginUI::refuse(const QString& message, const char* record)

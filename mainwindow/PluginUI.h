@@ -15,9 +15,12 @@
 
 class CalcThread;
 class DataUtils;
+class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QMenu;
 class QToolButton;
+class QTreeWidgetItem;
 
 namespace Orvik::Document {
 class EvalProgressBar;
@@ -31,8 +34,12 @@ class NavigatorLink;
 class ZoomTool;
 } // namespace Orvik::DataView
 namespace Orvik::MainWindow {
+class BrushTool;
+class EyeDropperTool;
+class ShapeSelectionTool;
+class SmartTool;
 class SplitPanel;
-}
+} // namespace Orvik::MainWindow
 
 class PluginUI : public QMainWindow, public Ui_PluginUIClass {
     Q_OBJECT
@@ -73,6 +80,14 @@ public slots:
     void viewMenuExec();
     void selectMenuExec();
     void pickerClicked();
+    void pickerClicked(QAbstractButton* button);
+    void pointPicked(QColor color);
+    void my_toolSetDefaults();
+    void setTreeWeightsToggled(bool on);
+    void my_ListChanged(QTreeWidgetItem* item, int column);
+    void my_ListColor(QTreeWidgetItem* item, int column);
+    void Step3DelColor();
+    void Step3ClearColors();
     void OnWorkSpaceBusyChanged();
     void OnWorkSpaceChanges(int changes);
     void my_btnRefine_clicked();
@@ -98,6 +113,9 @@ private:
     void readHostDocument();
     void refuse(const QString& message, const char* record);
     void connectViews();
+    void setUpTools();
+    void setUpColorLists();
+    void connectTools();
     void saveWindowSettings();
     // The start-up calculation (PluginUIStartup.cpp): its thread and its
     // progress widget over mainView, built at construction; its start on the
@@ -106,8 +124,12 @@ private:
     void startCalculation();
     void setToolOnView(QToolButton* button);
 
+    std::unique_ptr<Orvik::MainWindow::BrushTool> m_brush;
+    std::unique_ptr<Orvik::MainWindow::EyeDropperTool> m_picker;
+    std::unique_ptr<Orvik::MainWindow::SmartTool> m_smartTool;
     std::unique_ptr<Orvik::DataView::MoveTool> m_handTool;
     std::unique_ptr<Orvik::DataView::ZoomTool> m_zoomTool;
+    std::unique_ptr<Orvik::MainWindow::ShapeSelectionTool> m_shapeTools[4];
     std::unique_ptr<Orvik::Document::WorkSpace> m_workspace;
     std::unique_ptr<DataUtils> m_data;
     std::unique_ptr<Orvik::DataView::ImageWindowLink> m_windowLink;
@@ -127,6 +149,8 @@ private:
     QToolButton* m_viewModeButton = nullptr;
     QMenu* m_selectApplyMenu = nullptr;
     QToolButton* m_activeButton = nullptr;
+    QAction* m_deleteColor = nullptr;
+    QAction* m_clearColors = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
 };

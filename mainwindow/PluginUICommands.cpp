@@ -124,6 +124,14 @@ void PluginUI::SetBackgrColor()
 
 void PluginUI::selectMenuExec() {}
 void PluginUI::pickerClicked() {}
+void PluginUI::pickerClicked(QAbstractButton*) {}
+void PluginUI::pointPicked(QColor) {}
+void PluginUI::my_toolSetDefaults() {}
+void PluginUI::setTreeWeightsToggled(bool) {}
+void PluginUI::my_ListChanged(QTreeWidgetItem*, int) {}
+void PluginUI::my_ListColor(QTreeWidgetItem*, int) {}
+void PluginUI::Step3DelColor() {}
+void PluginUI::Step3ClearColors() {}
 void PluginUI::undo() {}
 void PluginUI::redo() {}
 void PluginUI::OnWorkSpaceBusyChanged() {}

@@ -13,6 +13,7 @@
 #include "gui/widgets/RollupBox.h"
 #include "view/ImageWindow.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -94,8 +95,9 @@ TEST(MainWindowForm, WidgetsHiddenWidgetsAndFixedSizes)
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->inherits(c.className)) << w->metaObject()->className();
         EXPECT_EQ(w->isHidden(), c.hidden);
-        if (!c.minimum.isEmpty() || c.minimum.height() > 0)
+        if (!c.minimum.isEmpty() || c.minimum.height() > 0) {
             EXPECT_EQ(w->minimumSize(), c.minimum);
+        }
         if (c.fixedWidth >= 0) {
             EXPECT_EQ(w->minimumWidth(), c.fixedWidth);
             EXPECT_EQ(w->maximumWidth(), c.fixedWidth);
@@ -119,6 +121,13 @@ TEST(MainWindowForm, WidgetsHiddenWidgetsAndFixedSizes)
     EXPECT_EQ(window->stackedParams->currentWidget(), window->pageParams);
     EXPECT_EQ(window->treeKeep->maximumHeight(), 100);
     EXPECT_TRUE(window->treeKeep->isHeaderHidden());
+    EXPECT_EQ(window->treeKeep->columnCount(), 3);
+    EXPECT_EQ(window->treeDrop->columnCount(), 1);
+    for (QTreeWidget* tree : {window->treeKeep, window->treeDrop}) {
+        ASSERT_EQ(tree->actions().size(), 2);
+        EXPECT_EQ(tree->actions()[0]->text(), "Delete");
+        EXPECT_EQ(tree->actions()[1]->text(), "Clear All");
+    }
 }
 
 TEST(MainWindowForm, SetupKeepsAnObjectNameGivenBefore)
@@ -189,8 +198,9 @@ TEST(MainWindowForm, StoredTopBarAndBackgroundValues)
         std::uint16_t code = 0;
         std::unique_ptr<PluginUI> window = host.open(&code);
         EXPECT_EQ(window->backgroundColor().isValid(), c.colour.isValid());
-        if (c.colour.isValid())
+        if (c.colour.isValid()) {
             EXPECT_EQ(window->backgroundColor(), c.colour);
+        }
         EXPECT_EQ(window->topRollup->isExpanded(), c.barExpanded);
         EXPECT_EQ(window->topRollup->isRollupEnabled(), c.collapsible);
     }
@@ -281,9 +291,10 @@ TEST(MainWindowForm, TheCutOutShowsOnTheCheckerboardAtItsFirstZoom)
         window->show();
         ASSERT_TRUE(waitInteractive(*window));
         const double zoom = window->mainView->GetImageZoom();
-        if (c.fits)
+        if (c.fits) {
             EXPECT_LT(zoom, 1.0);
-        else
+        } else {
             EXPECT_DOUBLE_EQ(zoom, 1.0);
+        }
     }
 }
