@@ -126,11 +126,11 @@ TEST(MainWindowStartup, ClosingDuringTheCalculationWaitsForIt)
     window->show();
     auto* thread = window->findChild<CalcThread*>();
     ASSERT_NE(thread, nullptr);
-    bool ended = false;
-    QObject::connect(thread, &QThread::finished, thread, [&] { ended = true; }, Qt::DirectConnection);
+    ASSERT_TRUE(thread->isRunning());
     window->close();
-    window.reset(); // as the message loop does once the window has closed
-    EXPECT_TRUE(ended);
+    // As the message loop does once the window has closed. A thread still
+    // running when its object goes would abort the process.
+    window.reset();
     QApplication::processEvents();
     EXPECT_EQ(StartupLog::count("runFinishEvent(): makeLabOk = 0\n"), 0);
     EXPECT_EQ(StartupLog::count("runFinishEvent(): makeLabOk = 1\n"), 0);
