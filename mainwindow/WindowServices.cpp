@@ -2,8 +2,10 @@
 
 #include "app/OrvikApplication.h"
 #include "app/SettingsGroup.h"
+#include "app/oxb/BridgeLog.h"
 #include "gui/OrvikMessageBox.h"
 #include "mainwindow/HostImage.h"
+#include "platform/MessageBox.h"
 
 namespace Orvik::MainWindow {
 
@@ -65,6 +67,17 @@ int showMessageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title
 {
     if (boxHook())
         return boxHook()(icon, title, text, buttons, parent);
+    // Without a display nobody could answer a modal box: the run would wait
+    // for ever. The text goes to the bridge's error log and stderr, and the
+    // box counts as closed.
+    if (Platform::isHeadless()) {
+        OXB::rpc_error("%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+        Platform::showMessageBox(title.toStdString(), text.toStdString(),
+                                 icon == QMessageBox::Critical  ? Platform::MessageBoxIcon::Error
+                                 : icon == QMessageBox::Warning ? Platform::MessageBoxIcon::Warning
+                                                                : Platform::MessageBoxIcon::Information);
+        return 0;
+    }
     OrvikMessageBox box(icon, title, text, QMessageBox::StandardButtons(buttons), parent);
     return box.exec();
 }

@@ -44,7 +44,8 @@ bool putHostChannel(const DataStorage::DataChannel& src, int id, Detail::RectT<i
 using MessageBoxAnswer = std::function<int(QMessageBox::Icon icon, const QString& title, const QString& text,
                                            int buttons, QWidget* parent)>;
 
-// An empty function restores the program's own modal box.
+// An empty function restores the program's own modal box; without a display
+// the text is logged and goes to stderr, and the answer is 0.
 void setMessageBoxHook(MessageBoxAnswer hook);
 int showMessageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
                    int buttons);

@@ -194,15 +194,18 @@ HostRun runOxbhost(const QStringList& extra, const QProcessEnvironment& environm
 
 TEST(HostSession, RealProcessesAnswerRunsTheWindowRefuses)
 {
-    // No alpha: the worker answers each run with the error and stays for the next.
+    // No alpha: the worker answers each run with the refusal and stays for
+    // the next; the message is the window's (logged here, without a display).
     const HostRun noAlpha = runOxbhost({"--no-alpha", "--runs", "2", "--depth", "16", "--params", "a 1\n"});
     EXPECT_EQ(noAlpha.exitCode, 0) << noAlpha.err.toStdString();
-    EXPECT_EQ(noAlpha.out.count("result code: 2\nerror text: Source image has no alpha channel\nparameter text: \n"), 2)
+    EXPECT_EQ(noAlpha.out.count("result code: 2\nerror text: getFromHost\nparameter text: \n"), 2)
         << noAlpha.out.toStdString();
+    EXPECT_EQ(noAlpha.err.count("Source image has no alpha channel"), 2) << noAlpha.err.toStdString();
     EXPECT_TRUE(noAlpha.out.contains("worker exit code: 0")) << noAlpha.out.toStdString();
 
     const HostRun locked = runOxbhost({"--alpha-locked", "--mode", "lab"});
-    EXPECT_TRUE(locked.out.contains("error text: Source image has read-only alpha channel")) << locked.out.toStdString();
+    EXPECT_TRUE(locked.out.contains("error text: getFromHost")) << locked.out.toStdString();
+    EXPECT_TRUE(locked.err.contains("Source image has read-only alpha channel")) << locked.err.toStdString();
 }
 
 TEST(HostSession, AWorkerWithoutADisplayRunsOffscreen)
@@ -212,7 +215,8 @@ TEST(HostSession, AWorkerWithoutADisplayRunsOffscreen)
         environment.remove(QLatin1String(name));
     const HostRun run = runOxbhost({"--no-alpha"}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("error text: Source image has no alpha channel")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("error text: getFromHost")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("Source image has no alpha channel")) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("worker exit code: 0")) << run.out.toStdString();
 }
 
