@@ -5,7 +5,6 @@
 
 #include "app/oxb/RunRecord.h"
 #include "color/ColorXForm.h"
-#include "gui/OrvikMessageBox.h"
 #include "mainwindow/HostImage.h"
 #include "mainwindow/WindowServices.h"
 #include "storage/DataChannel.h"
@@ -13,9 +12,7 @@
 
 #include <QDir>
 #include <QImage>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <cstring>
 
@@ -159,44 +156,34 @@ TEST(PluginRun, ABrokenTransferEndsOnlyThatRun)
 
 TEST(PluginRun, AFailedWriteShowsTheErrorAndStaysOpen)
 {
-    bool pressed = false, sawBox = false, stayedOpen = false, closed = false;
+    bool pressed = false, stayedOpen = false;
+    std::vector<QString> boxes;
+    MainWindow::setMessageBoxHook([&](QMessageBox::Icon, const QString&, const QString& text, int, QWidget*) {
+        boxes.push_back(text);
+        return int(QMessageBox::Ok);
+    });
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<PluginUI*>(w);
-            if (!window || !window->isVisible() || !window->isInteractive())
+            if (!window || !window->isVisible() || !window->isInteractive() || pressed)
                 continue;
-            if (!pressed) {
-                // The run record now names an empty image: every write fails.
-                OXB::RunRecord r = OXB::runRecord();
-                r.width = 0;
-                OXB::setCurrentRun(r, OXB::hostFileNameBytes(), OXB::hostProfileBytes());
-                pressed = true;
-                // Pressed from its own event: Apply waits in the modal box,
-                // and this timer must stay free to answer it.
-                QTimer::singleShot(0, window, [&, window] {
-                    QTest::mouseClick(window->btnOK, Qt::LeftButton);
-                    stayedOpen = window->isVisible();
-                });
-            }
-        }
-        // The error is a modal box: Apply waits in it until it is answered.
-        if (auto* box = qobject_cast<OrvikMessageBox*>(QApplication::activeModalWidget()); box && !sawBox) {
-            sawBox = true;
-            EXPECT_EQ(box->textLabel()->text(), "Error saving image data back to host application");
-            box->button(QDialogButtonBox::Ok)->click();
-        } else if (sawBox && !closed && stayedOpen) {
-            closed = true;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* window = qobject_cast<PluginUI*>(w))
-                    window->close(); // the user gives up: cancelled
+            // The run record now names an empty image: every write fails.
+            OXB::RunRecord r = OXB::runRecord();
+            r.width = 0;
+            OXB::setCurrentRun(r, OXB::hostFileNameBytes(), OXB::hostProfileBytes());
+            pressed = true;
+            QTest::mouseClick(window->btnOK, Qt::LeftButton);
+            stayedOpen = window->isVisible();
+            window->close(); // the user gives up: cancelled
         }
     });
     watch.start();
     const HostSim::HostReport report = run(optionsFor(image16(8, 8)), MainWindow::pluginHooks());
+    MainWindow::setMessageBoxHook({});
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(sawBox);
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("Error saving image data back to host application")});
     ASSERT_EQ(report.runs.size(), 1u);
     EXPECT_EQ(report.runs[0].resultCode, 1u);
     EXPECT_EQ(report.channelsReceived, 0);
