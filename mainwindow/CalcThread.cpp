@@ -3,7 +3,7 @@
 #include "mainwindow/DataUtils.h"
 #include "storage/ProgressData.h"
 
-CalcThread::CalcThread(DataUtils* data, QObject* parent)
+CalcThread::CalcThread(::DataUtils* data, QObject* parent)
     : QThread(parent), m_data(data), m_progress(std::make_unique<Orvik::DataStorage::ProgressData>(false))
 {
 }

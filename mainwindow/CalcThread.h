@@ -19,7 +19,7 @@ class ProgressData;
 // No signals of its own (finished is QThread's), so no meta-object either.
 class CalcThread : public QThread {
 public:
-    CalcThread(DataUtils* data, QObject* parent);
+    CalcThread(::DataUtils* data, QObject* parent);
     ~CalcThread() override;
 
     Orvik::DataStorage::ProgressData& progress() { return *m_progress; }
@@ -31,7 +31,7 @@ protected:
     void run() override;
 
 private:
-    DataUtils* m_data;
+    ::DataUtils* m_data;
     std::unique_ptr<Orvik::DataStorage::ProgressData> m_progress;
     std::atomic<bool> m_result{false};
 };

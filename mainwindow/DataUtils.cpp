@@ -38,7 +38,11 @@ template <class Source> bool toWorkingRgb(PixelPlane& rgb, const Source& source,
 
 } // namespace
 
-DataUtils::DataUtils(Orvik::Document::WorkSpace* workspace) : m_workspace(workspace) {}
+DataUtils::DataUtils(Orvik::Document::WorkSpace* workspace)
+{
+    workSpace = workspace;
+    sourceImage = &m_source;
+}
 
 DataUtils::~DataUtils()
 {
@@ -93,5 +97,9 @@ bool DataUtils::buildLab(PixelPlane& rgb, ProgressData* progress)
     copyData(m_srcLab, rgb, rgb.rect(), IPoint{0, 0});
     if (progress)
         progress->step();
-    return !isCancelled(progress);
+    if (isCancelled(progress))
+        return false;
+    // A new plane rather than a rewrite: a tool may still hold the last one.
+    labImage = PlaneRef::make(m_srcLab);
+    return true;
 }

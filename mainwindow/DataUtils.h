@@ -1,10 +1,12 @@
 #pragma once
 // The window's holder of shared pixel data: the workspace, the host image as
 // a pyramid, the 8-bit Lab copy the masking tools read, and the ids of the
-// fixed layers. Data only: no widgets.
+// fixed layers. It is the tools' holder (Orvik::DataUtils) filled in, so the
+// window and its tools read one set of fields. Data only: no widgets.
 
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
+#include "tools/base/DataUtils.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,7 @@ namespace Orvik::DataStorage {
 class ProgressData;
 }
 
-class DataUtils {
+class DataUtils : public Orvik::DataUtils {
 public:
     explicit DataUtils(Orvik::Document::WorkSpace* workspace);
     ~DataUtils();
@@ -31,29 +33,28 @@ public:
     bool makeSrcLab(Orvik::DataStorage::ProgressData* progress);
     bool makeSrcLab(const Orvik::DataStorage::PixelPlane& plane, Orvik::DataStorage::ProgressData* progress);
 
-    Orvik::Document::WorkSpace* workspace() const { return m_workspace; }
+    Orvik::Document::WorkSpace* workspace() const { return workSpace; }
     Orvik::DataStorage::DataPyramid& source() { return m_source; }
     const Orvik::DataStorage::DataPyramid& source() const { return m_source; }
     // Channels L, a, b (9, 10, 11), 8 bits each, no profile; empty before
-    // the first run.
+    // the first run. The tools read the last complete copy through
+    // labImage, which a failed or cancelled run leaves as it was.
     const Orvik::DataStorage::PixelPlane& srcLab() const { return m_srcLab; }
 
-    std::uint32_t foregroundId = 0;
-    std::uint32_t backgroundId = 0;
+    // The foreground, background and Original ids are the tools' tags
+    // (foregroundTag, backgroundTag, originalTag); these two only the window
+    // uses.
     std::uint32_t backgroundColorId = 0;
-    std::uint32_t originalId = 0;
     // Only a loaded project has this layer.
     std::uint32_t backgroundOriginalId = 0;
 
-    // An optional background image for the mask dialogs; nothing fills it yet.
+    // An optional background image for the mask dialogs, its width and
+    // height in customBackground1 and customBackground2; nothing fills it yet.
     std::shared_ptr<std::uint8_t[]> customBackground;
-    int customBackgroundWidth = 0;
-    int customBackgroundHeight = 0;
 
 private:
     bool buildLab(Orvik::DataStorage::PixelPlane& rgb, Orvik::DataStorage::ProgressData* progress);
 
-    Orvik::Document::WorkSpace* m_workspace;
     Orvik::DataStorage::DataPyramid m_source;
     Orvik::DataStorage::PixelPlane m_srcLab;
 };

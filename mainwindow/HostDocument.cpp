@@ -73,7 +73,7 @@ Layer::ptr_t newRasterLayer(const PixelPlane& plane, ChannelSet blend, const cha
 
 } // namespace
 
-void buildHostDocument(DataUtils& data, Document::WorkSpace& workspace, PixelPlane image,
+void buildHostDocument(::DataUtils& data, Document::WorkSpace& workspace, PixelPlane image,
                        const DataChannel* selection, const BackgroundRgba& background, const QString& fileName)
 {
     if (!image.profile())
@@ -119,21 +119,21 @@ void buildHostDocument(DataUtils& data, Document::WorkSpace& workspace, PixelPla
         layer->SetBlendChannels(ChannelSet(image.getChannels(kAllChannelsMask) | (1u << kChMask)));
         layer->SetName(QLatin1String(kForegroundLayerName));
     }
-    data.foregroundId = d->AddLayer(fg, 0, 0, 1);
+    data.foregroundTag = d->AddLayer(fg, 0, 0, 1);
 
     PixelPlane blank(docSet, d->GetElementType(), size, d->GetProfile());
     Layer::ptr_t bg = newRasterLayer(blank, docSet, kBackgroundLayerName);
-    data.backgroundId = d->AddLayer(bg, 0, data.foregroundId, 2);
+    data.backgroundTag = d->AddLayer(bg, 0, data.foregroundTag, 2);
 
     PixelPlane colour(docSet, d->GetElementType(), size, d->GetProfile());
     const PixelFormat format = colour.getPixelFormat(kAllChannelsMask);
     const std::vector<std::uint8_t> px = backgroundPixel(background, docSet, d->GetElementType(), d->GetProfile(), format);
     colour.fillRect(all, px.data(), format);
     Layer::ptr_t bgColour = newRasterLayer(colour, docSet, kBackgroundColorLayerName);
-    data.backgroundColorId = d->AddLayer(bgColour, 0, data.backgroundId, 2);
+    data.backgroundColorId = d->AddLayer(bgColour, 0, data.backgroundTag, 2);
 
     Layer::ptr_t original = newRasterLayer(image, docSet, kOriginalLayerName);
-    data.originalId = d->AddLayer(original, 0, 0, 1);
+    data.originalTag = d->AddLayer(original, 0, 0, 1);
 
     Document::snapshots_t list;
     list.documents.push_back({Document::UndoTreeDocument::ptr_t(d), QString()});

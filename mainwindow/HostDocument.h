@@ -30,7 +30,7 @@ struct BackgroundRgba {
 // selection, 8 bits of the image's size, or null. Fills the source pyramid
 // and the four layer ids of data and opens the document in workspace under
 // fileName with a fresh history.
-void buildHostDocument(DataUtils& data, Document::WorkSpace& workspace, DataStorage::PixelPlane image,
+void buildHostDocument(::DataUtils& data, Document::WorkSpace& workspace, DataStorage::PixelPlane image,
                        const DataStorage::DataChannel* selection, const BackgroundRgba& background,
                        const QString& fileName);
 

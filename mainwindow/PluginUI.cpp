@@ -71,7 +71,7 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
       m_picker(std::make_unique<MainWindow::EyeDropperTool>()),
       m_smartTool(std::make_unique<MainWindow::SmartTool>()), m_handTool(std::make_unique<DataView::MoveTool>()),
       m_zoomTool(std::make_unique<DataView::ZoomTool>()), m_workspace(std::make_unique<Document::WorkSpace>(3, true)),
-      m_data(std::make_unique<DataUtils>(m_workspace.get())), m_resultCode(resultCode)
+      m_data(std::make_unique<::DataUtils>(m_workspace.get())), m_resultCode(resultCode)
 {
     (void)opaque; // handed in by the caller, never read
     for (int kind = 0; kind < 4; ++kind)

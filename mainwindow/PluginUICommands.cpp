@@ -99,7 +99,7 @@ void PluginUI::ViewBtnClicked(int id)
         return;
     }
     // The cut-out over the checkerboard: neither background layer shows.
-    setLayerVisible(*m_workspace, m_data->backgroundId, false);
+    setLayerVisible(*m_workspace, m_data->backgroundTag, false);
     setLayerVisible(*m_workspace, m_data->backgroundColorId, false);
     m_viewMode = 0;
     m_viewButtons->button(0)->setChecked(true);

@@ -1,26 +1,40 @@
-// The window's start-up seam: the Lab copy is built on CalcThread after the
-// first show while the window is not interactive. The progress widget goes
-// over mainView; setInteractive is the one switch between working and
-// waiting (the tool and command slots test isInteractive).
+// The window's start-up: the Lab copy is built on CalcThread after the first
+// show while the window is not interactive, with the progress widget over
+// mainView. setInteractive is the one switch between working and waiting
+// (the tool and command slots test isInteractive, so nothing edits data
+// that is being rebuilt).
 #include "mainwindow/PluginUI.h"
 
 #include "mainwindow/CalcThread.h"
+#include "mainwindow/EvalProgressBar.h"
 #include "storage/ProgressData.h"
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
 
 #include <QCursor>
 
+namespace {
+// The widget stays up this long after the end, so a quick run does not flash.
+constexpr int kProgressRemoveDelayMs = 1000;
+} // namespace
+
 void PluginUI::createCalculation()
 {
     m_calcThread = new CalcThread(m_data.get(), this);
     connect(m_calcThread, &QThread::finished, this, &PluginUI::runFinishEvent, Qt::QueuedConnection);
+    // Hidden until the image window floats it over the view.
+    m_progressBar = new Orvik::Document::EvalProgressBar(nullptr, this);
+    connect(m_progressBar, &Orvik::Document::EvalProgressBar::Canceled, this, &PluginUI::exitCancel);
 }
 
 void PluginUI::startCalculation()
 {
     setInteractive(false, true);
+    m_calcThread->progress().reset();
     m_calcThread->start(QThread::InheritPriority);
+    m_progressBar->setProgress(&m_calcThread->progress());
+    m_progressBar->setButtonMode(0);
+    mainView->SetProgressWidget(m_progressBar, 0);
 }
 
 void PluginUI::runFinishEvent()
@@ -29,6 +43,7 @@ void PluginUI::runFinishEvent()
         qWarning("runFinishEvent(): thr_ == NULL\n");
         return;
     }
+    mainView->SetProgressWidget(nullptr, kProgressRemoveDelayMs);
     setInteractive(true, true);
     const bool labReady = m_calcThread->result() && !m_calcThread->progress().isCancelled();
     if (labReady)

@@ -18,7 +18,7 @@ namespace {
 
 constexpr ChannelSet kCalcRgb((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue));
 
-void fillCalcSource(DataUtils& data, Orvik::ISize size)
+void fillCalcSource(::DataUtils& data, Orvik::ISize size)
 {
     PixelPlane plane(kCalcRgb, kTypeUInt8, size);
     const std::uint8_t grey[3] = {90, 120, 150};
@@ -55,7 +55,7 @@ TEST(CalcThread, BuildsTheLabCopyAndReportsThroughFinished)
     };
     for (const Case& c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.cancel);
-        DataUtils data(nullptr);
+        ::DataUtils data(nullptr);
         fillCalcSource(data, Orvik::ISize{300, 200});
         CalcThread thread(&data, nullptr);
         ASSERT_TRUE(runToFinished(thread, c.cancel));
@@ -67,7 +67,7 @@ TEST(CalcThread, BuildsTheLabCopyAndReportsThroughFinished)
 TEST(CalcThread, DestroyedWhileRunningStopsAndWaits)
 {
     registerColorServices();
-    DataUtils data(nullptr);
+    ::DataUtils data(nullptr);
     fillCalcSource(data, Orvik::ISize{3000, 2000});
     {
         CalcThread thread(&data, nullptr);

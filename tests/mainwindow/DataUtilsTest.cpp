@@ -119,6 +119,7 @@ public:
 class CancelAfter : public ProgressData {
 public:
     explicit CancelAfter(int steps) : left_(steps) {}
+    int left() const { return left_; }
     void step() override
     {
         ProgressData::step();
@@ -231,7 +232,7 @@ TEST_F(DataUtilsLab, UniformImagesBecomeTheirPlainLabValues)
         const std::uint8_t px8[3] = {v8, v8, v8};
         plane.fillRect(plane.rect(), c.type == kTypeUInt16 ? static_cast<const void*>(px16) : px8,
                        PixelFormat(kLabRgb, c.type));
-        DataUtils data(nullptr);
+        ::DataUtils data(nullptr);
         ASSERT_TRUE(data.makeSrcLab(plane, nullptr));
         const PixelPlane& lab = data.srcLab();
         EXPECT_EQ(lab.getChannels().bits(), (1u << kChL) | (1u << kChA) | (1u << kChB));
@@ -253,7 +254,7 @@ TEST_F(DataUtilsLab, SourcePyramidAndPlaneGiveTheSameCopy)
 {
     const ISize size{150, 90};
     const PixelPlane plane = labRgbPlane(size, labPatchImage(size));
-    DataUtils fromPlane(nullptr), fromSource(nullptr);
+    ::DataUtils fromPlane(nullptr), fromSource(nullptr);
     ASSERT_TRUE(fromPlane.makeSrcLab(plane, nullptr));
     fromSource.source().assign(plane);
     ProgressData progress;
@@ -262,7 +263,7 @@ TEST_F(DataUtilsLab, SourcePyramidAndPlaneGiveTheSameCopy)
     const ChannelSet lab((1u << kChL) | (1u << kChA) | (1u << kChB));
     EXPECT_TRUE(labPixelsOf(fromSource.srcLab(), lab) == labPixelsOf(fromPlane.srcLab(), lab));
 
-    DataUtils empty(nullptr);
+    ::DataUtils empty(nullptr);
     EXPECT_TRUE(empty.makeSrcLab(nullptr));
     EXPECT_EQ(empty.srcLab().width(), 0);
     EXPECT_EQ(empty.srcLab().height(), 0);
@@ -272,16 +273,30 @@ TEST_F(DataUtilsLab, CancelKeepsThePreviousCopy)
 {
     const ChannelSet lab((1u << kChL) | (1u << kChA) | (1u << kChB));
     const ISize size{80, 80};
-    DataUtils data(nullptr);
+    ::DataUtils data(nullptr);
     ASSERT_TRUE(data.makeSrcLab(labRgbPlane(size, labPatchImage(size)), nullptr));
     const Pixels before = labPixelsOf(data.srcLab(), lab);
+    // The tools' view of the holder sees the same copy.
+    const Orvik::DataUtils& tools = data;
+    ASSERT_TRUE(tools.labImage);
+    EXPECT_TRUE(labPixelsOf(*tools.labImage, lab) == before);
+    EXPECT_EQ(tools.sourceImage, &data.source());
 
-    // Cancelled after the first conversion, and in the middle of the filter.
-    for (int steps : {1, 40}) {
+    // The steps of a whole run, so the last one can be cancelled too.
+    CancelAfter counter(-1);
+    const Pixels other(std::size_t(size.width) * size.height * 3, 30);
+    ASSERT_TRUE(::DataUtils(nullptr).makeSrcLab(labRgbPlane(size, other), &counter));
+    const int last = -1 - counter.left();
+
+    // Cancelled after the first conversion, in the middle of the filter, and
+    // at the last conversion (the tools' copy stays the last complete one).
+    for (int steps : {1, 40, last}) {
         SCOPED_TRACE(steps);
         CancelAfter progress(steps);
-        Pixels other(std::size_t(size.width) * size.height * 3, 30);
         EXPECT_FALSE(data.makeSrcLab(labRgbPlane(size, other), &progress));
-        EXPECT_TRUE(labPixelsOf(data.srcLab(), lab) == before);
+        if (steps != last) {
+            EXPECT_TRUE(labPixelsOf(data.srcLab(), lab) == before);
+        }
+        EXPECT_TRUE(labPixelsOf(*tools.labImage, lab) == before);
     }
 }

@@ -62,7 +62,7 @@ std::vector<std::uint8_t> hostAlpha8(const Layer& layer)
 struct HostRun {
     HostRun() : ws(3, false), data(&ws) {}
     WorkSpace ws;
-    DataUtils data;
+    ::DataUtils data;
 };
 
 } // namespace
@@ -103,8 +103,8 @@ TEST_F(HostDocument, AlphaAndSelectionBecomeTheMask)
         buildHostDocument(run.data, run.ws, image, selection ? &*selection : nullptr, BackgroundRgba(),
                           QStringLiteral("cat.png"));
         const DocumentData& doc = *run.ws.GetDocument();
-        const Layer& fg = *doc.FindLayer(run.data.foregroundId);
-        const Layer& original = *doc.FindLayer(run.data.originalId);
+        const Layer& fg = *doc.FindLayer(run.data.foregroundTag);
+        const Layer& original = *doc.FindLayer(run.data.originalTag);
         ASSERT_TRUE(fg.GetMask());
         EXPECT_EQ(fg.GetMask()->type(), kTypeUInt8);
         EXPECT_EQ(fg.GetFlags() & 0x2u, 0x2u);
@@ -137,15 +137,15 @@ TEST_F(HostDocument, FourFixedLayersInOrderWithTheBackgroundColour)
     std::vector<std::uint32_t> order;
     for (const Layer::ptr_t& child : doc.RootGroup()->Children())
         order.push_back(child->GetId());
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{run.data.originalId, run.data.foregroundId, run.data.backgroundId,
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{run.data.originalTag, run.data.foregroundTag, run.data.backgroundTag,
                                                  run.data.backgroundColorId}));
 
     ClassifyLayers found;
     const_cast<Layer*>(doc.Root().get())->Accept(found);
-    EXPECT_EQ(found.Foreground, run.data.foregroundId);
-    EXPECT_EQ(found.Background, run.data.backgroundId);
+    EXPECT_EQ(found.Foreground, run.data.foregroundTag);
+    EXPECT_EQ(found.Background, run.data.backgroundTag);
     EXPECT_EQ(found.Background_Color, run.data.backgroundColorId);
-    EXPECT_EQ(found.Original, run.data.originalId);
+    EXPECT_EQ(found.Original, run.data.originalTag);
     EXPECT_EQ(found.Background_Original, 0u);
     EXPECT_EQ(run.data.source().level(0).size().width, kHostSize.width);
 
@@ -157,7 +157,7 @@ TEST_F(HostDocument, FourFixedLayersInOrderWithTheBackgroundColour)
     EXPECT_NEAR(px[1], 102, 1);
     EXPECT_NEAR(px[2], 0, 1);
     EXPECT_EQ(px[3], 255);
-    const PixelPlane& blank = *doc.FindLayer(run.data.backgroundId)->GetPixels();
+    const PixelPlane& blank = *doc.FindLayer(run.data.backgroundTag)->GetPixels();
     EXPECT_EQ(blank.getChannels().bits(), doc.GetChannels().bits());
 }
 

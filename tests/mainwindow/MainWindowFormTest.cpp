@@ -285,9 +285,9 @@ TEST(MainWindowForm, TheCutOutShowsOnTheCheckerboardAtItsFirstZoom)
         std::unique_ptr<PluginUI> window = host.open(&code);
         const auto& document = window->workSpace().GetDocument();
         ASSERT_TRUE(document);
-        EXPECT_FALSE(document->FindLayer(window->dataUtils().backgroundId)->IsVisible());
+        EXPECT_FALSE(document->FindLayer(window->dataUtils().backgroundTag)->IsVisible());
         EXPECT_FALSE(document->FindLayer(window->dataUtils().backgroundColorId)->IsVisible());
-        EXPECT_TRUE(document->FindLayer(window->dataUtils().foregroundId)->IsVisible());
+        EXPECT_TRUE(document->FindLayer(window->dataUtils().foregroundTag)->IsVisible());
         window->show();
         ASSERT_TRUE(waitInteractive(*window));
         const double zoom = window->mainView->GetImageZoom();

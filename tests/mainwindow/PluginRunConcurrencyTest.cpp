@@ -22,7 +22,9 @@ using HostSim::HostImage;
 
 namespace {
 
-// A small 16-bit RGB image with alpha whose samples all differ.
+// A small 16-bit RGB image with alpha whose samples all differ. The alpha
+// holds whole 8-bit steps (v * 257): it becomes the 8-bit mask, and Apply
+// sends the mask back as alpha, so these survive the round trip.
 HostImage image16(int width, int height, bool alpha = true)
 {
     HostImage image;
@@ -38,7 +40,8 @@ HostImage image16(int width, int height, bool alpha = true)
         c.resize(std::size_t(width) * height * 2);
         for (std::size_t i = 0; i < c.size(); i += 2) {
             seed = std::uint16_t(seed * 31421u + 6927u);
-            std::memcpy(&c[i], &seed, 2);
+            const std::uint16_t v = id == HostSim::kHostAlpha ? std::uint16_t((seed >> 8) * 257) : seed;
+            std::memcpy(&c[i], &v, 2);
         }
     }
     return image;
@@ -153,34 +156,34 @@ TEST(PluginRun, ABrokenTransferEndsOnlyThatRun)
 
 TEST(PluginRun, AFailedWriteShowsTheErrorAndStaysOpen)
 {
-    bool pressed = false, sawBox = false, stayedOpen = false;
+    bool pressed = false, stayedOpen = false;
+    std::vector<QString> boxes;
+    MainWindow::setMessageBoxHook([&](QMessageBox::Icon, const QString&, const QString& text, int, QWidget*) {
+        boxes.push_back(text);
+        return int(QMessageBox::Ok);
+    });
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<PluginUI*>(w);
-            if (!window || !window->isVisible() || !window->isInteractive())
+            if (!window || !window->isVisible() || !window->isInteractive() || pressed)
                 continue;
-            if (!pressed) {
-                // The run record now names an empty image: every write fails.
-                OXB::RunRecord r = OXB::runRecord();
-                r.width = 0;
-                OXB::setCurrentRun(r, OXB::hostFileNameBytes(), OXB::hostProfileBytes());
-                pressed = true;
-                QTest::mouseClick(window->btnOK, Qt::LeftButton);
-                stayedOpen = window->isVisible();
-            } else if (auto* box = window->findChild<QMessageBox*>("saveErrorBox"); box && !sawBox) {
-                sawBox = true;
-                EXPECT_EQ(box->text(), "Error saving image data back to host application");
-                box->close();
-                window->close(); // the user gives up: cancelled
-            }
+            // The run record now names an empty image: every write fails.
+            OXB::RunRecord r = OXB::runRecord();
+            r.width = 0;
+            OXB::setCurrentRun(r, OXB::hostFileNameBytes(), OXB::hostProfileBytes());
+            pressed = true;
+            QTest::mouseClick(window->btnOK, Qt::LeftButton);
+            stayedOpen = window->isVisible();
+            window->close(); // the user gives up: cancelled
         }
     });
     watch.start();
     const HostSim::HostReport report = run(optionsFor(image16(8, 8)), MainWindow::pluginHooks());
+    MainWindow::setMessageBoxHook({});
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(sawBox);
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("Error saving image data back to host application")});
     ASSERT_EQ(report.runs.size(), 1u);
     EXPECT_EQ(report.runs[0].resultCode, 1u);
     EXPECT_EQ(report.channelsReceived, 0);
