@@ -311,12 +311,21 @@ void SplitPanel::Retranslate()
     m_backgroundButton->setToolTip(QCoreApplication::translate("SplitPanel", "To set a color of view background"));
 }
 
+std::unique_ptr<SettingsGroupRW> SplitPanel::openSettings() const
+{
+    if (m_openSettings)
+        return m_openSettings();
+    if (OrvikApplication* app = OrvikApplication::instance())
+        return std::make_unique<SettingsGroupRW>(app->settingsGroup(m_settingsGroup));
+    return nullptr;
+}
+
 void SplitPanel::loadSettings()
 {
-    OrvikApplication* app = OrvikApplication::instance();
-    if (!app || !m_window)
+    const std::unique_ptr<SettingsGroupRW> stored = openSettings();
+    if (!stored || !m_window)
         return;
-    const SettingsGroupRO group = app->settingsGroup(m_settingsGroup);
+    const SettingsGroupRO& group = *stored;
     const int mode = group.value(QStringLiteral("splitModeNum"), 1).toInt();
     const bool swapped = group.value(QStringLiteral("splitSwapped"), false).toBool();
     const int colored = group.value(QStringLiteral("splitColored"), 2).toInt();
@@ -348,10 +357,12 @@ void SplitPanel::loadSettings()
 
 void SplitPanel::saveSettings()
 {
-    OrvikApplication* app = OrvikApplication::instance();
-    if (!app || !m_modeMenu)
+    if (!m_modeMenu)
         return;
-    SettingsGroupRW group = app->settingsGroup(m_settingsGroup);
+    const std::unique_ptr<SettingsGroupRW> stored = openSettings();
+    if (!stored)
+        return;
+    SettingsGroupRW& group = *stored;
     auto numberOf = [](QToolButton* checked, auto lookup, int count) {
         for (int n = 1; n <= count; ++n)
             if (checked && lookup(n) == checked)

@@ -4,11 +4,15 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
 class QToolButton;
 
+namespace Orvik {
+class SettingsGroupRW;
+}
 namespace Orvik::DataStorage {
 class ColorExchange;
 }
@@ -33,6 +37,11 @@ public:
     // settings group (empty: its root).
     void init(QWidget* toolBar, std::shared_ptr<SplitViewTarget> target, const QString& settingsGroup = QString());
 
+    // Where the settings are read and written; by default the run's group
+    // of the application (with init's sub-path). Null from the opener: the
+    // panel keeps its state and saves nothing.
+    using SettingsOpener = std::function<std::unique_ptr<SettingsGroupRW>()>;
+    void setSettingsOpener(SettingsOpener opener) { m_openSettings = std::move(opener); }
     void loadSettings();
     void saveSettings();
     void setCustomColor(const QColor& color);
@@ -73,6 +82,7 @@ private:
     bool runColorDialog();
     QToolButton* checkedColorButton() const;
     QToolButton* checkedModeButton() const;
+    std::unique_ptr<SettingsGroupRW> openSettings() const;
 
     std::shared_ptr<SplitViewTarget> m_window;
     QString m_settingsGroup;
@@ -93,6 +103,7 @@ private:
     QColor m_grayColor;
     QColor m_customColor;
     bool m_dialogAnswered = false;
+    SettingsOpener m_openSettings;
 };
 
 } // namespace Orvik::GUI

@@ -5,6 +5,7 @@
 #include "app/oxb/MessageLoop.h"
 #include "app/oxb/RunRecord.h"
 #include "document/WorkSpace.h"
+#include "gui/SplitPanel.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/ColorButton.h"
@@ -18,9 +19,11 @@
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
+#include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "view/MoveTool.h"
 #include "view/Navigator.h"
+#include "view/SplitViewLink.h"
 #include "view/WorkSpaceViewLink.h"
 #include "view/ZoomTool.h"
 
@@ -148,8 +151,10 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     connectTools();
 
     connectViews();
-    m_splitPanel = new MainWindow::SplitPanel(this);
-    m_splitPanel->setup(splitPanel, mainView, QString());
+    // Its keys lie in the root group; it restores them on the first zoom.
+    m_splitPanel = new GUI::SplitPanel(this);
+    m_splitPanel->init(splitPanel, DataView::splitViewTarget(mainView), QString());
+    m_splitPanel->setSettingsOpener(&MainWindow::openRootSettings);
 
     setLang(QString());
     OnStyleChanged();
@@ -166,6 +171,8 @@ PluginUI::~PluginUI()
     }
     historyComponent->disconnectWorkSpace();
     mainView->SetTool(nullptr);
+    if (GPU::FastViewport* original = mainView->SlaveViewport())
+        original->DisconnectSource(&m_data->source());
     if (m_connected) {
         m_workspace->ConnectImageWindow(nullptr);
         m_workspace->ConnectNavigator(nullptr);
@@ -173,7 +180,7 @@ PluginUI::~PluginUI()
     checkpoint("~UI.2");
     saveWindowSettings();
     if (m_splitPanel)
-        m_splitPanel->save();
+        m_splitPanel->saveSettings();
     checkpoint("~UI.+");
     // The thread reads DataUtils: it goes before the data it works on.
     delete m_calcThread;

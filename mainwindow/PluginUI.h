@@ -38,8 +38,10 @@ class BrushTool;
 class EyeDropperTool;
 class ShapeSelectionTool;
 class SmartTool;
-class SplitPanel;
 } // namespace Orvik::MainWindow
+namespace Orvik::GUI {
+class SplitPanel;
+}
 
 class PluginUI : public QMainWindow, public Ui_PluginUIClass {
     Q_OBJECT
@@ -143,7 +145,8 @@ private:
     bool m_connected = false;
     QColor m_backgroundColor;
     int m_viewMode = -1;
-    Orvik::MainWindow::SplitPanel* m_splitPanel = nullptr;
+    Orvik::GUI::SplitPanel* m_splitPanel = nullptr;
+    bool m_zoomInitDone = false;
     QMenu* m_viewMenu = nullptr;
     QButtonGroup* m_viewButtons = nullptr;
     QToolButton* m_viewModeButton = nullptr;

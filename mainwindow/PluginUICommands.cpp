@@ -81,6 +81,22 @@ void PluginUI::zoomOut()
 
 void PluginUI::zoomInit()
 {
+    // Queued at the first show: a window closed meanwhile (whose teardown
+    // still delivers events) is not set up any more.
+    if (m_closing)
+        return;
+    if (!m_zoomInitDone) {
+        // Tab 0 masks; tab 1 shows the untouched source image.
+        m_zoomInitDone = true;
+        mainView->SetSplitMode(1, mainView->GetSplitDirection());
+        mainView->SetSplitTabbedIndex(0, true);
+        mainView->SetPaneTitle(1, tr("Original"));
+        mainView->SetPaneTitle(0, tr("Masking"));
+        if (GPU::FastViewport* original = mainView->SlaveViewport())
+            original->ConnectSource(&m_data->source(), DPoint{0, 0}, 0, 1.0f);
+        if (m_splitPanel)
+            m_splitPanel->loadSettings();
+    }
     // A larger image fits the view, a smaller one shows at 100 %.
     const ISize image = mainView->GetImageSize();
     const GPU::FastViewport* viewport = mainView->MasterViewport();

@@ -10,13 +10,4 @@ void HistoryComponent::setControlVisible(int control, bool visible)
     (void)visible;
 }
 
-SplitPanel::SplitPanel(QObject* owner) : QObject(owner) {}
-
-void SplitPanel::setup(QWidget* panel, DataView::ImageWindow* window, const QString& prefix)
-{
-    m_panel = panel;
-    m_window = window;
-    m_prefix = prefix;
-}
-
 } // namespace Orvik::MainWindow

@@ -1,7 +1,6 @@
 #pragma once
 // Thin objects the window needs before their real versions exist: the
-// undo-history panel (an empty box for now), the split-view control (keeps
-// the image window as it is) and the masking, selection and eyedropper
+// undo-history panel (an empty box for now) and the masking, selection and eyedropper
 // tools (hold the window's data, put nothing on the view). Their interfaces
 // are the ones the window calls and connects, so the real classes replace
 // them without touching it.
@@ -35,25 +34,6 @@ public:
 
 private:
     Document::WorkSpace* m_workspace = nullptr;
-};
-
-class SplitPanel : public QObject {
-    Q_OBJECT
-
-public:
-    explicit SplitPanel(QObject* owner);
-    // Its settings keys lie under prefix in the window's root group.
-    void setup(QWidget* panel, DataView::ImageWindow* window, const QString& prefix);
-    void restore() {}
-    void save() {}
-
-signals:
-    void splitModeChanged(int mode);
-
-private:
-    QWidget* m_panel = nullptr;
-    DataView::ImageWindow* m_window = nullptr;
-    QString m_prefix;
 };
 
 // What the masking and selection tools share here: the window's data.

@@ -8,9 +8,11 @@
 #include "document/Layer.h"
 #include "document/WorkSpace.h"
 #include "mainwindow/DataUtils.h"
+#include "gui/SplitPanel.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
+#include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 
 #include <QAction>
@@ -297,4 +299,32 @@ TEST(MainWindowForm, TheCutOutShowsOnTheCheckerboardAtItsFirstZoom)
             EXPECT_DOUBLE_EQ(zoom, 1.0);
         }
     }
+}
+
+TEST(MainWindowForm, TheSplitPanelIsRememberedByTheNextRun)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    {
+        std::unique_ptr<PluginUI> window = host.open(&code);
+        window->show();
+        ASSERT_TRUE(waitInteractive(*window));
+        auto* panel = window->findChild<GUI::SplitPanel*>();
+        ASSERT_NE(panel, nullptr);
+        // The first zoom shows the two tabs: the mask and the original.
+        EXPECT_EQ(window->mainView->GetSplitMode(), 1);
+        EXPECT_EQ(window->mainView->GetSplitTabbedIndex(), 0);
+        panel->modeButtonNumber(4)->click(); // two views, one above the other
+        panel->swapButton()->click();
+        panel->colorButtonNumber(3)->click(); // black canvas
+        window->close();
+    }
+    host.qsettings->sync();
+    std::unique_ptr<PluginUI> again = host.open(&code);
+    again->show();
+    ASSERT_TRUE(waitInteractive(*again));
+    EXPECT_EQ(again->mainView->GetSplitMode(), 2);
+    EXPECT_EQ(again->mainView->GetSplitDirection(), 1);
+    EXPECT_TRUE(again->mainView->IsSplitSwapped());
+    EXPECT_EQ(again->mainView->MasterViewport()->BackgroundColor(), QColor(Qt::black));
 }

@@ -106,8 +106,9 @@ TEST(MainWindowStartup, CancelMakesTheWindowInteractiveOnItsTab)
     FakeHost host(1200, 900);
     std::uint16_t code = 0;
     std::unique_ptr<PluginUI> window = host.open(&code);
-    window->mainView->SetSplitTabbedIndex(1, false);
     window->show();
+    QApplication::processEvents(); // the first zoom shows tab 0
+    window->mainView->SetSplitTabbedIndex(1, false);
     window->OnStopActionTriggered();
     ASSERT_TRUE(waitInteractive(*window));
     EXPECT_TRUE(window->toolsPanel->isEnabled());
