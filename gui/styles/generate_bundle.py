@@ -543,7 +543,9 @@ def main():
     # Pictures every style shares, found through the fallback to OrvikStyle.
     for folder in SHARED_PICTURES:
         for name in sorted(os.listdir(os.path.join(MASTERS, folder))):
-            relative = os.path.join('Styles', 'OrvikStyle', folder, name)
+            # The icon loader finds a drawing by its normal state's name.
+            base, ext = os.path.splitext(name)
+            relative = os.path.join('Styles', 'OrvikStyle', folder, base + '-normal' + ext)
             os.makedirs(os.path.dirname(os.path.join(OUT, relative)), exist_ok=True)
             shutil.copyfile(os.path.join(MASTERS, folder, name), os.path.join(OUT, relative))
             files.append(relative)

@@ -88,7 +88,13 @@ struct PanelFixture {
     {
         return OrvikApplication::instance()->settingsGroup(group).value(QLatin1String(key));
     }
-    qint64 iconKey(QToolButton* b) const { return b->icon().pixmap(16, 16).cacheKey(); }
+    // The pictures the buttons show; each is drawn, so none is null.
+    qint64 iconKey(QToolButton* b) const
+    {
+        const QPixmap p = b->icon().pixmap(16, 16);
+        EXPECT_FALSE(p.isNull()) << b->objectName().toStdString();
+        return p.cacheKey();
+    }
 };
 
 } // namespace
@@ -125,6 +131,11 @@ TEST(SplitPanel, ButtonsDriveTheWindow)
 {
     PanelFixture f("buttons");
     f.panel.loadSettings();
+    for (int n = 1; n <= 5; ++n)
+        f.iconKey(f.panel.modeButtonNumber(n));
+    for (int n = 1; n <= 4; ++n)
+        f.iconKey(f.panel.colorButtonNumber(n));
+    f.iconKey(f.panel.swapButton());
     f.window->mode = 0;
     f.panel.swapButton()->click();
     EXPECT_FALSE(f.window->swapped); // one view: nothing to swap
