@@ -1,0 +1,44 @@
+#pragma once
+// The quick-selection tool's pixel work, free of Qt: the pens that grow the
+// region map (or paint the selection copy directly at tolerance 0). The
+// tool owns one and calls it on its work thread.
+
+#include "storage/DataChannel.h"
+#include "storage/Geometry.h"
+#include "storage/Region.h"
+
+namespace Orvik {
+
+namespace DataStorage {
+class PixelPlane;
+}
+
+class SmartToolCore {
+public:
+    // 0 outside, 255 inside the grown region.
+    DataStorage::DataChannel m_regionMap;
+    // The selection being edited, merged from the region map.
+    DataStorage::DataChannel m_selectionCopy;
+    // 8-bit Lab copy of the image (ids 9, 10, 11); not owned.
+    const DataStorage::PixelPlane* m_labPlane = nullptr;
+    // Whole tiles changed since the last copy into the document.
+    DataStorage::Region m_dirtyRegion;
+    // Tolerance; 0 paints.
+    int m_lambda = 25;
+
+    // mode 0 Replace, 1 Add, 2 Subtract.
+    void penCircle(int mode, float cx, float cy, float radius);
+    void penStroke(int mode, float x0, float y0, float x1, float y1, float radius);
+
+    // Wave step limit of one growth.
+    static constexpr int kStepLimit = 20000;
+
+    // A pen's outline (disc or capsule), defined with the pens.
+    struct Shape;
+
+private:
+    void penShape(int mode, const Shape& shape, const IRect& box, IPoint reference, bool initialWave);
+    void recordChanged(const IRect& changed);
+};
+
+} // namespace Orvik
