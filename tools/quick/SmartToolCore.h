@@ -7,6 +7,8 @@
 #include "storage/Geometry.h"
 #include "storage/Region.h"
 
+#include <cstdint>
+
 namespace Orvik {
 
 namespace DataStorage {
@@ -30,6 +32,24 @@ public:
     void penCircle(int mode, float cx, float cy, float radius);
     void penStroke(int mode, float x0, float y0, float x1, float y1, float radius);
 
+    // After a batch of pen work: fill the region's small holes, soften its
+    // edge by one pixel and merge it into the selection copy over the dirty
+    // region (minimum with the complement in Subtract, mode 2). Nothing in
+    // painting mode.
+    void Apply(int mode);
+    // Fills every 4-connected area of map samples other than value smaller
+    // than kSmallHole with value; unites the filled bounds into updated.
+    static bool DeleteSmallHoles(IRect& updated, std::uint8_t value, DataStorage::DataChannel& map);
+    // Merges the 3x3 average of map into selection over rect: maximum, or
+    // minimum with 255 - average when inverting.
+    static void ApplySelect_PP(const DataStorage::DataChannel& map, DataStorage::DataChannel& selection,
+                               bool invert, const IRect& rect);
+    // destination = 255 where source equals value, else 0, over rect.
+    static void MakeBinaryMap_PP(const DataStorage::DataChannel& source,
+                                 DataStorage::DataChannel& destination, std::uint8_t value,
+                                 const IRect& rect);
+
+    static constexpr int kSmallHole = 400;
     // Wave step limit of one growth.
     static constexpr int kStepLimit = 20000;
 
