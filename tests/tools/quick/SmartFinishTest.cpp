@@ -4,11 +4,13 @@
 #include "tools/quick/SmartToolCore.h"
 
 #include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 using namespace Orvik;
@@ -117,4 +119,52 @@ TEST(SmartFinish, BinaryMapMarksTheValue)
     SmartToolCore::MakeBinaryMap_PP(sel, map, 0, map.rect());
     EXPECT_EQ(at(map, 10, 10), 0);
     EXPECT_EQ(at(map, 100, 60), 255);
+}
+
+TEST(SmartFinish, ShortStrokeSelectsANoisyDisc)
+{
+    // Disc of colour A on background B, each with +-3 noise per channel; A
+    // and B lie far beyond the lambda 25 limit.
+    const int size = 512;
+    const double cx = 256, cy = 256, radius = 120;
+    auto inDisc = [&](int x, int y) {
+        return (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= radius * radius;
+    };
+    PixelPlane lab(ChannelSet((1u << 9) | (1u << 10) | (1u << 11)), kTypeUInt8, {size, size});
+    std::mt19937 rng(5);
+    std::vector<std::uint8_t> plane(std::size_t(size) * size);
+    const int a[3] = {120, 90, 150};
+    const int b[3] = {140, 170, 110};
+    for (int k = 0; k < 3; ++k) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                plane[std::size_t(y * size + x)] =
+                    std::uint8_t((inDisc(x, y) ? a[k] : b[k]) + int(rng() % 7) - 3);
+        setData(*lab.getWritableChannel(9 + k), lab.rect(), plane.data(), unsigned(size));
+    }
+    SmartToolCore c;
+    c.m_regionMap = DataChannel({size, size}, kTypeUInt8);
+    c.m_selectionCopy = DataChannel({size, size}, kTypeUInt8);
+    c.m_labPlane = &lab;
+    c.m_lambda = 25;
+    c.penStroke(0, 240.f, 250.f, 270.f, 262.f, 25.f);
+    c.Apply(0);
+
+    std::vector<std::uint8_t> sel(std::size_t(size) * size);
+    getData(c.m_selectionCopy, c.m_selectionCopy.rect(), sel.data(), unsigned(size));
+    int both = 0, either = 0, far = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool s = sel[std::size_t(y * size + x)] >= 128;
+            const bool d = inDisc(x, y);
+            both += s && d;
+            either += s || d;
+            // Farther than one pixel outside: no neighbour within one step is in the disc.
+            if (s && !d && !inDisc(x - 1, y) && !inDisc(x + 1, y) && !inDisc(x, y - 1) &&
+                !inDisc(x, y + 1) && !inDisc(x - 1, y - 1) && !inDisc(x + 1, y + 1) &&
+                !inDisc(x - 1, y + 1) && !inDisc(x + 1, y - 1))
+                ++far;
+        }
+    EXPECT_GE(double(both) / double(either), 0.99);
+    EXPECT_EQ(far, 0);
 }
