@@ -128,6 +128,19 @@ struct CapsuleShape : SmartToolCore::Shape {
     }
 };
 
+bool SmartToolCore::labReady() const
+{
+    if (!m_labPlane || m_labPlane->size() != ISize{m_selectionCopy.width(), m_selectionCopy.height()} ||
+        m_regionMap.width() != m_selectionCopy.width() || m_regionMap.height() != m_selectionCopy.height())
+        return false;
+    for (int id = 9; id <= 11; ++id) {
+        const DataChannel* c = m_labPlane->getChannel(id);
+        if (!c || c->type() != DataStorage::kTypeUInt8)
+            return false;
+    }
+    return true;
+}
+
 void SmartToolCore::penCircle(int mode, float cx, float cy, float radius)
 {
     const double r = radius;
@@ -194,7 +207,7 @@ void SmartToolCore::penShape(int mode, const Shape& shape, const IRect& box, IPo
     const int tx0 = box.left >> kTileShift, tx1 = (box.right - 1) >> kTileShift;
     const int ty0 = box.top >> kTileShift, ty1 = (box.bottom - 1) >> kTileShift;
 
-    if (threshold > 0 && m_labPlane) {
+    if (threshold > 0 && labReady()) {
         reference.x = std::clamp(reference.x, 0, m_labPlane->width() - 1);
         reference.y = std::clamp(reference.y, 0, m_labPlane->height() - 1);
         cByColorPotting<unsigned char> wave(m_regionMap, *m_labPlane, threshold);

@@ -28,6 +28,11 @@ public:
     // Tolerance; 0 paints.
     int m_lambda = 25;
 
+    // The Lab copy is there, 8-bit L, a, b of the maps' size. The tool
+    // refuses strokes otherwise (a failed or cancelled Lab build); growth
+    // pens do nothing without it.
+    bool labReady() const;
+
     // mode 0 Replace, 1 Add, 2 Subtract.
     void penCircle(int mode, float cx, float cy, float radius);
     void penStroke(int mode, float x0, float y0, float x1, float y1, float radius);

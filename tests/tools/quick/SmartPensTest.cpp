@@ -201,3 +201,24 @@ TEST(SmartPens, WholeCoveredTilesAreRecorded)
     std::uint8_t v = 0;
     EXPECT_TRUE(core.m_selectionCopy.isUniform(&v) && v == 255);
 }
+
+TEST(SmartPens, GrowthNeedsALabCopyOfTheImageSize)
+{
+    PixelPlane good = labOf({64, 64}, 50, 50, 50);
+    PixelPlane small = labOf({32, 64}, 50, 50, 50);
+    PixelPlane noB = labOf({64, 64}, 50, 50, 50);
+    noB.removeChannel(11);
+    PixelPlane wide = labOf({64, 64}, 50, 50, 50);
+    wide.addChannel(10, kTypeUInt16);
+    struct Case {
+        const PixelPlane* lab;
+        bool ready;
+    };
+    const Case cases[] = {{&good, true}, {nullptr, false}, {&small, false}, {&noB, false}, {&wide, false}};
+    for (const Case& c : cases) {
+        SmartToolCore core = coreOf({64, 64}, c.lab, 25);
+        EXPECT_EQ(core.labReady(), c.ready);
+        core.penCircle(0, 20.f, 20.f, 5.f);
+        EXPECT_EQ(core.m_dirtyRegion.isEmpty(), !c.ready);
+    }
+}
