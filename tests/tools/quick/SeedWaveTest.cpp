@@ -70,7 +70,7 @@ private:
     bool solids_;
 };
 
-std::vector<std::uint8_t> readAll(const DataChannel& c)
+std::vector<std::uint8_t> waveStateSamples(const DataChannel& c)
 {
     std::vector<std::uint8_t> v(std::size_t(c.width()) * std::size_t(c.height()));
     getData(c, c.rect(), v.data(), unsigned(c.width()));
@@ -127,7 +127,7 @@ TEST(SeedWave, MatchesFloodFillOnRandomBlobsAndLeavesNoRefusedSample)
             wave.propagate(seed, 0, run);
             const IRect r = run.isEmpty() ? state.rect() : run;
             const auto expected = floodFill(src, w, h, seed, r);
-            EXPECT_EQ(readAll(state), expected) << "solids " << solids;
+            EXPECT_EQ(waveStateSamples(state), expected) << "solids " << solids;
             for (const IPoint& p : wave.tested)
                 EXPECT_TRUE(r.contains(p.x, p.y)) << p.x << "," << p.y;
         }
@@ -142,7 +142,7 @@ TEST(SeedWave, WallsHoldAndSeedOnDecidedSampleGrowsNothing)
     SourceWave wave(state, std::vector<std::uint8_t>(150 * 100, 1), false);
     wave.propagate({10, 10}, 0, {});
     EXPECT_EQ(wave.filledBounds, (IRect{0, 0, 70, 100}));
-    const auto v = readAll(state);
+    const auto v = waveStateSamples(state);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 150; ++x)
             ASSERT_EQ(v[std::size_t(y * 150 + x)], x < 70 ? kAccepted : x == 70 ? wall : kUnvisited);
@@ -159,7 +159,7 @@ TEST(SeedWave, LimitOfOneMakesOneStep)
     DataChannel state({128, 64}, kTypeUInt8);
     SourceWave wave(state, std::vector<std::uint8_t>(128 * 64, 1), false);
     wave.propagate({20, 20}, 1, {});
-    const auto v = readAll(state);
+    const auto v = waveStateSamples(state);
     int accepted = 0;
     for (auto s : v)
         accepted += s == kAccepted;
@@ -201,7 +201,7 @@ TEST(SeedWave, TileValueReplacerChangesOnlyInsideItsRectangle)
     const std::uint8_t two = 2;
     c.fillRect(c.rect(), &two);
     TileValueReplacer(c, 2, 0, {10, 0, 100, 70});
-    const auto v = readAll(c);
+    const auto v = waveStateSamples(c);
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 100; ++x)
             ASSERT_EQ(v[std::size_t(y * 100 + x)], x < 10 ? 2 : 0);

@@ -32,7 +32,7 @@ SmartToolCore finishCore(ISize size, const IRect& region, std::uint8_t selection
     return c;
 }
 
-std::uint8_t at(const DataChannel& c, int x, int y)
+std::uint8_t finishSample(const DataChannel& c, int x, int y)
 {
     std::uint8_t v = 0;
     getData(c, {x, y, x + 1, y + 1}, &v, 1);
@@ -49,12 +49,12 @@ TEST(SmartFinish, HolesBelow400Fill)
     c.m_regionMap.fillRect({30, 30, 51, 49}, &none);
     c.m_regionMap.fillRect({150, 100, 170, 120}, &none);
     c.Apply(1);
-    EXPECT_EQ(at(c.m_regionMap, 40, 40), 255);
-    EXPECT_EQ(at(c.m_selectionCopy, 40, 40), 255);
-    EXPECT_EQ(at(c.m_selectionCopy, 30, 30), 255);
-    EXPECT_EQ(at(c.m_regionMap, 160, 110), 0);
-    EXPECT_EQ(at(c.m_selectionCopy, 160, 110), 0);
-    EXPECT_EQ(at(c.m_selectionCopy, 150, 110), 85); // the hole's rim is softened
+    EXPECT_EQ(finishSample(c.m_regionMap, 40, 40), 255);
+    EXPECT_EQ(finishSample(c.m_selectionCopy, 40, 40), 255);
+    EXPECT_EQ(finishSample(c.m_selectionCopy, 30, 30), 255);
+    EXPECT_EQ(finishSample(c.m_regionMap, 160, 110), 0);
+    EXPECT_EQ(finishSample(c.m_selectionCopy, 160, 110), 0);
+    EXPECT_EQ(finishSample(c.m_selectionCopy, 150, 110), 85); // the hole's rim is softened
 }
 
 TEST(SmartFinish, ImageUnder400SamplesIsSelectedWhole)
@@ -81,8 +81,8 @@ TEST(SmartFinish, EdgeIsSoftenedByOnePixel)
     for (const Case& k : cases) {
         SmartToolCore c = finishCore({200, 100}, {0, 0, 100, 100}, std::uint8_t(k.before));
         c.Apply(k.mode);
-        EXPECT_EQ(at(c.m_selectionCopy, k.x, 50), k.want) << k.mode << " x " << k.x;
-        EXPECT_EQ(at(c.m_selectionCopy, 30, 50), k.mode == 2 ? 0 : 255);
+        EXPECT_EQ(finishSample(c.m_selectionCopy, k.x, 50), k.want) << k.mode << " x " << k.x;
+        EXPECT_EQ(finishSample(c.m_selectionCopy, 30, 50), k.mode == 2 ? 0 : 255);
     }
 }
 
@@ -112,13 +112,13 @@ TEST(SmartFinish, BinaryMapMarksTheValue)
     sel.fillRect({66, 0, 67, 1}, &part);
     DataChannel map({130, 70}, kTypeUInt8);
     SmartToolCore::MakeBinaryMap_PP(sel, map, 255, map.rect());
-    EXPECT_EQ(at(map, 10, 10), 255);
-    EXPECT_EQ(at(map, 65, 0), 255);
-    EXPECT_EQ(at(map, 66, 0), 0);
-    EXPECT_EQ(at(map, 100, 60), 0);
+    EXPECT_EQ(finishSample(map, 10, 10), 255);
+    EXPECT_EQ(finishSample(map, 65, 0), 255);
+    EXPECT_EQ(finishSample(map, 66, 0), 0);
+    EXPECT_EQ(finishSample(map, 100, 60), 0);
     SmartToolCore::MakeBinaryMap_PP(sel, map, 0, map.rect());
-    EXPECT_EQ(at(map, 10, 10), 0);
-    EXPECT_EQ(at(map, 100, 60), 255);
+    EXPECT_EQ(finishSample(map, 10, 10), 0);
+    EXPECT_EQ(finishSample(map, 100, 60), 255);
 }
 
 TEST(SmartFinish, ShortStrokeSelectsANoisyDisc)
