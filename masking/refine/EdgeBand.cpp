@@ -1,5 +1,6 @@
 #include "masking/refine/EdgeBand.h"
 
+#include "masking/refine/RefineCommon.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelTransfer.h"
@@ -20,11 +21,6 @@ struct Point {
     std::int32_t x;
     std::int32_t y;
 };
-
-bool stopRequested(const ProgressData* progress)
-{
-    return progress && (progress->isCancelled() || progress->isInterrupted());
-}
 
 template <class T> bool isInside(T v);
 template <> bool isInside<std::uint8_t>(std::uint8_t v) { return v >= 127; }
@@ -49,8 +45,6 @@ template <class T> bool classify(const DataChannel& mask, const IRect& r, std::v
     return anyIn && anyOut;
 }
 
-constexpr int kDx[4] = {0, -1, 1, 0};
-constexpr int kDy[4] = {-1, 0, 0, 1};
 
 } // namespace
 
@@ -135,8 +129,8 @@ bool makeRadiusMap(const DataChannel& mask, DataChannel& band, int d, ProgressDa
                     if (!inside[i])
                         continue;
                     for (int k = 0; k < 4; ++k) {
-                        const int nx = x + kDx[k];
-                        const int ny = y + kDy[k];
+                        const int nx = x + kNeighbourDx[k];
+                        const int ny = y + kNeighbourDy[k];
                         if (nx < 0 || ny < 0 || nx >= w || ny >= h)
                             continue;
                         if (!inside[std::size_t(ny) * w + nx]) {
@@ -159,8 +153,8 @@ bool makeRadiusMap(const DataChannel& mask, DataChannel& band, int d, ProgressDa
                 for (const Point p : front) {
                     const Point s = seed[std::size_t(p.y) * w + p.x];
                     for (int k = 0; k < 4; ++k) {
-                        const int nx = p.x + kDx[k];
-                        const int ny = p.y + kDy[k];
+                        const int nx = p.x + kNeighbourDx[k];
+                        const int ny = p.y + kNeighbourDy[k];
                         if (nx < 0 || ny < 0 || nx >= w || ny >= h)
                             continue;
                         const std::int32_t q = (nx - s.x) * (nx - s.x) + (ny - s.y) * (ny - s.y);
