@@ -1,8 +1,11 @@
 #include "masking/refine/EdgeMix.h"
 
+#include "masking/refine/BackgroundEstimate.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
+#include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
+#include "storage/ProgressWeights.h"
 
 namespace Orvik::ns_RefineEdge {
 
@@ -88,5 +91,45 @@ bool mixWithBackground(const DataChannel* const image[3], const DataChannel* con
         return false;
     }
 }
+
+template <class T>
+bool makeRadiusMix(const PixelPlane& full, int L, const PixelPlane& reduced, const DataChannel& mask,
+                   const DataChannel& band, const DataChannel& strokes, DataChannel& output, int thresDrop,
+                   int transDrop, ProgressData* progress)
+{
+    const ISize size = full.size();
+    if (size.isEmpty() || mask.size() != size || band.size() != size || strokes.size() != size ||
+        output.size() != size)
+        return false;
+    const DataChannel* image[3] = {full.getChannel(kChL), full.getChannel(kChL + 1), full.getChannel(kChL + 2)};
+    for (const DataChannel* c : image)
+        if (!c || c->type() != kTypeUInt16)
+            return false;
+    auto guard = ProgressData::scopedStage(progress);
+    ProgressWeights weights;
+    weights.add(QStringLiteral("makeBackgr"), 180);
+    weights.add(QStringLiteral("makeDiff"), 10);
+
+    if (progress)
+        progress->beginPhase(weights.fraction(QStringLiteral("makeBackgr")));
+    PixelPlane backgr(full);
+    if (!makeBackgr<T>(0, L, reduced, mask, band, strokes, backgr, progress))
+        return false;
+
+    if (progress)
+        progress->beginPhase(weights.fraction(QStringLiteral("makeDiff")));
+    const DataChannel* background[3] = {backgr.getChannel(kChL), backgr.getChannel(kChL + 1),
+                                        backgr.getChannel(kChL + 2)};
+    return mixWithBackground(image, background, mask, band, strokes, output, thresDrop, transDrop, progress);
+}
+
+template bool makeRadiusMix<std::uint8_t>(const PixelPlane&, int, const PixelPlane&, const DataChannel&,
+                                          const DataChannel&, const DataChannel&, DataChannel&, int, int,
+                                          ProgressData*);
+template bool makeRadiusMix<std::uint16_t>(const PixelPlane&, int, const PixelPlane&, const DataChannel&,
+                                           const DataChannel&, const DataChannel&, DataChannel&, int, int,
+                                           ProgressData*);
+template bool makeRadiusMix<float>(const PixelPlane&, int, const PixelPlane&, const DataChannel&, const DataChannel&,
+                                   const DataChannel&, DataChannel&, int, int, ProgressData*);
 
 } // namespace Orvik::ns_RefineEdge

@@ -9,6 +9,7 @@
 
 namespace Orvik::DataStorage {
 class DataChannel;
+class PixelPlane;
 class ProgressData;
 } // namespace Orvik::DataStorage
 
@@ -63,5 +64,25 @@ bool mixWithBackground(const DataStorage::DataChannel* const image[3], const Dat
                        background[3], const DataStorage::DataChannel& mask, const DataStorage::DataChannel& band,
                        const DataStorage::DataChannel& strokes, DataStorage::DataChannel& output, int thresDrop,
                        int transDrop, DataStorage::ProgressData* progress = nullptr);
+
+// The "RadiusMix" stage: estimates the background behind the mask's
+// outside (side 0) on the reduced plane, then mixes. full: W x H 16-bit Lab;
+// L and reduced as for makeBackgr. T: std::uint8_t, std::uint16_t or float.
+// False, with the output unchanged, when the sizes disagree or the estimate
+// fails; a cancel while mixing leaves the tiles done written.
+template <class T>
+bool makeRadiusMix(const DataStorage::PixelPlane& full, int L, const DataStorage::PixelPlane& reduced,
+                   const DataStorage::DataChannel& mask, const DataStorage::DataChannel& band,
+                   const DataStorage::DataChannel& strokes, DataStorage::DataChannel& output, int thresDrop,
+                   int transDrop, DataStorage::ProgressData* progress = nullptr);
+
+template <class T>
+bool mixRadius(const DataStorage::PixelPlane& full, int L, const DataStorage::PixelPlane& reduced,
+               const DataStorage::DataChannel& mask, const DataStorage::DataChannel& band,
+               const DataStorage::DataChannel& strokes, DataStorage::DataChannel& output, int thresDrop, int transDrop,
+               DataStorage::ProgressData* progress = nullptr)
+{
+    return makeRadiusMix<T>(full, L, reduced, mask, band, strokes, output, thresDrop, transDrop, progress);
+}
 
 } // namespace Orvik::ns_RefineEdge

@@ -4,6 +4,7 @@
 
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
+#include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,41 @@ TEST(EdgeMix, TilesOutsideTheBandShareTheMask)
     EXPECT_EQ(v, 100); // outside both: the mask
     DataChannel wrong({130, 71}, kTypeUInt8);
     EXPECT_FALSE(mixWithBackground(image, background, mask, band, strokes, wrong, 0, 50));
+}
+
+TEST(EdgeMix, RadiusMixEstimatesThenMixes)
+{
+    // Background grey, a hair-like column 10 units away in a, the mask
+    // inside a block; the band covers the hair.
+    const Orvik::ISize size{96, 80};
+    const ChannelSet lab((1u << kChL) | (1u << (kChL + 1)) | (1u << (kChL + 2)));
+    PixelPlane full(lab, kTypeUInt16, size);
+    const std::uint16_t grey = 32768;
+    const std::uint16_t tinted = 32768 + 2570; // 10 units of a
+    for (int c = 0; c < 3; ++c)
+        full.getWritableChannel(kChL + c)->fillRect(full.rect(), &grey);
+    full.getWritableChannel(kChL + 1)->fillRect({50, 0, 51, 80}, &tinted);
+    DataChannel mask(size, kTypeUInt8);
+    const std::uint8_t in = 255;
+    mask.fillRect({0, 0, 40, 80}, &in);
+    DataChannel band(size, kTypeUInt16), strokes(size, kTypeUInt16);
+    const std::uint16_t fullW = 65535;
+    band.fillRect({45, 0, 55, 80}, &fullW);
+    DataChannel out(size, kTypeUInt8);
+    ASSERT_TRUE(makeRadiusMix<std::uint8_t>(full, 1, full, mask, band, strokes, out, 0, 50));
+    std::uint8_t v = 0;
+    getData(out, {50, 40, 51, 41}, &v, 0);
+    // The estimate under a one-pixel hair is close to grey: t near 10 / 50.
+    EXPECT_NEAR(v, 51, 3);
+    getData(out, {47, 40, 48, 41}, &v, 0);
+    EXPECT_LE(v, 3);
+    getData(out, {20, 40, 21, 41}, &v, 0);
+    EXPECT_EQ(v, 255);
+    // Nothing on the background side: false, output unchanged.
+    mask.fillRect(mask.rect(), &in);
+    DataChannel untouched(size, kTypeUInt8);
+    EXPECT_FALSE(mixRadius<std::uint8_t>(full, 1, full, mask, band, strokes, untouched, 0, 50));
+    std::uint8_t any = 1;
+    EXPECT_TRUE(untouched.isUniform(&any));
+    EXPECT_EQ(any, 0);
 }
