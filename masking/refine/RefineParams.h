@@ -2,6 +2,8 @@
 // The edge-refinement parameter record shared by the dialog and the
 // calculation thread, and the two tests that decide whether a pass is needed.
 
+#include "storage/Geometry.h"
+
 #include <cstdint>
 
 namespace Orvik::ns_RefineEdge {
@@ -27,6 +29,12 @@ struct calcParams {
     // True when the record changes nothing.
     static bool isIdentity(const calcParams& p);
 };
+
+// The colour-difference work runs on a Lab copy reduced by this factor:
+// max(1, floor(diagonal) div 1300), so diagonals up to 2599 stay full size.
+int reductionFactor(ISize source);
+// ceil(w / f) x ceil(h / f).
+ISize reducedSize(ISize source, int factor);
 
 inline bool sameResult(const calcParams& a, const calcParams& b) { return calcParams::equals(a, b); }
 
