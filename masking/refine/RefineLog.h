@@ -1,0 +1,8 @@
+#pragma once
+// Warnings of the refinement passes, in the log's "default" category.
+
+namespace Orvik::ns_RefineEdge {
+
+void logRefineWarning(const char* text);
+
+} // namespace Orvik::ns_RefineEdge

@@ -1,0 +1,70 @@
+// Band and mix together on a body with fine hairs over a flat background:
+// every seed is background, so the estimate is the background and each
+// pixel becomes (1 - w) * mask + w * t with t = min(1, alpha * D / 50).
+#include "masking/refine/EdgeBand.h"
+#include "masking/refine/EdgeMix.h"
+
+#include "storage/DataChannel.h"
+#include "storage/ElementTypes.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using namespace Orvik::ns_RefineEdge;
+using namespace Orvik::DataStorage;
+
+TEST(RefineQuality, HairsOverFlatBackgroundFollowTheirCoverage)
+{
+    const int w = 1024;
+    const int h = 768;
+    const ChannelSet lab((1u << kChL) | (1u << (kChL + 1)) | (1u << (kChL + 2)));
+    const std::uint16_t backL = 30000, backA = 32768, backB = 32768;
+    const double deltaA = 50.4 * 257.0; // D = 50.4 units, in a alone
+    std::vector<double> alpha(std::size_t(w) * h, 0.0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < 400; ++x)
+            alpha[std::size_t(y) * w + x] = 1.0;
+        // Hairs 1 to 3 px wide, 30 px long, coverage between 0.2 and 0.9.
+        if (y % 24 < 1 + (y / 24) % 3)
+            for (int x = 400; x < 430; ++x)
+                alpha[std::size_t(y) * w + x] = 0.2 + 0.7 * ((y / 24) % 8) / 7.0;
+    }
+    PixelPlane full(lab, kTypeUInt16, {w, h});
+    full.getWritableChannel(kChL)->fillRect(full.rect(), &backL);
+    full.getWritableChannel(kChL + 2)->fillRect(full.rect(), &backB);
+    std::vector<std::uint16_t> a(alpha.size());
+    std::vector<std::uint8_t> m(alpha.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        a[i] = std::uint16_t(std::lround(backA + alpha[i] * deltaA));
+        m[i] = alpha[i] >= 0.5 ? 255 : 0;
+    }
+    setData(*full.getWritableChannel(kChL + 1), full.rect(), a.data(), 0);
+    DataChannel mask({w, h}, kTypeUInt8);
+    setData(mask, mask.rect(), m.data(), 0);
+
+    DataChannel band({w, h}, kTypeUInt16), strokes({w, h}, kTypeUInt16), out({w, h}, kTypeUInt8);
+    ASSERT_TRUE(makeRadiusMap(mask, band, 40));
+    ASSERT_TRUE(makeRadiusMix<std::uint8_t>(full, 1, full, mask, band, strokes, out, 0, 50));
+
+    std::vector<std::uint16_t> b(alpha.size());
+    getData(band, band.rect(), b.data(), 0);
+    std::vector<std::uint8_t> got(alpha.size());
+    getData(out, out.rect(), got.data(), 0);
+    int worst = 0;
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        const double wgt = b[i] / 65535.0;
+        const double t = std::min(1.0, std::max(0.0, (a[i] - double(backA)) / 257.0 / 50.0));
+        const double expect = (1.0 - wgt) * m[i] + wgt * t * 255.0;
+        worst = std::max(worst, int(std::lround(std::abs(got[i] - expect))));
+    }
+    EXPECT_LE(worst, 1);
+    // Inside the band the hairs take their own coverage: a 0.2 hair is no longer 0.
+    const std::size_t hair = std::size_t(0) * w + 410; // row 0: coverage 0.2
+    EXPECT_NEAR(got[hair], std::lround(0.2 * 50.4 / 50.0 * 255.0 * b[hair] / 65535.0), 1);
+    EXPECT_GT(got[hair], 0);
+}
