@@ -5,6 +5,7 @@
 #include "app/oxb/MessageLoop.h"
 #include "app/oxb/RunRecord.h"
 #include "document/WorkSpace.h"
+#include "gui/ColorDialog.h"
 #include "gui/SplitPanel.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
@@ -82,6 +83,8 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     *m_resultCode = OXB::kRunCancelled;
 
     checkpoint("UI.0");
+    // The colour buttons and swatches open the program's own dialog.
+    GUI::installColorDialog();
     setupUi(this);
     setAcceptDrops(true);
     setWindowIcon(QApplication::windowIcon());

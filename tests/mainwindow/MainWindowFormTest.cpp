@@ -10,6 +10,7 @@
 #include "mainwindow/DataUtils.h"
 #include "gui/SplitPanel.h"
 #include "gui/widgets/ColorButton.h"
+#include "gui/widgets/ColorDialogHook.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
 #include "view/FastViewport.h"
@@ -147,8 +148,11 @@ TEST(MainWindowForm, FirstRunDefaultsAndTheSettingsRoundTrip)
 {
     FakeHost host;
     std::uint16_t code = 0;
+    GUI::colorDialogHook = &GUI::runDefaultColorDialog;
     {
         std::unique_ptr<PluginUI> window = host.open(&code);
+        // Colour buttons open the program's own dialog, not the toolkit's.
+        EXPECT_NE(GUI::colorDialogHook, &GUI::runDefaultColorDialog);
         EXPECT_EQ(window->backgroundColor(), QColor(255, 102, 0, 255));
         EXPECT_TRUE(window->topRollup->isExpanded());
         EXPECT_FALSE(window->topRollup->isRollupEnabled()); // locked open
