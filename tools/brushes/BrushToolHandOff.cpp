@@ -39,6 +39,11 @@ void BrushTool::SignalFromWorkThread(int tag, const void* userData)
         updateLayer();
         break;
     case kStrokeEnds:
+        // A release in the same batch as the last move, at its point, comes
+        // without an update of its own: what the last Apply computed is
+        // copied here, so the result does not depend on the batching.
+        if (transactionOpen())
+            updateLayer();
         endStroke(false);
         break;
     case kStrokeCancelled:

@@ -225,3 +225,23 @@ TEST(BrushToolStroke, DetachReleasesTheStrokeAndTheNextStrokeRebuildsIt)
     EXPECT_NE(channelBytes(d.layerMask()), mask);
     EXPECT_EQ(maskAt(d.layerMask(), 150, 150), 0);
 }
+
+TEST(BrushToolStroke, ReleaseWithoutItsOwnUpdateStillLandsTheStroke)
+{
+    // The work thread sends no update for a release at the last move's
+    // point when both came in one batch; the end copies what Apply made.
+    BrushStrokeDoc d;
+    const int states = d.undoStates();
+    d.tool.setToolId(BrushTool::kErase);
+    const Orvik::ThreadTool::StrokeEvent press{BrushTool::kErase, Orvik::ThreadTool::kPress, {40, 40}, 0};
+    const Orvik::ThreadTool::StrokeEvent move{BrushTool::kErase, Orvik::ThreadTool::kMove, {90, 60}, 0};
+    const Orvik::ThreadTool::StrokeEvent release{BrushTool::kErase, Orvik::ThreadTool::kRelease, {90, 60}, 0};
+    d.report(Orvik::ThreadTool::kStrokeBegins, press);
+    d.tool.DrawOne(press);
+    d.tool.DrawPair(press, move);
+    d.tool.DrawPair(move, release);
+    d.tool.Apply(BrushTool::kErase);
+    d.report(Orvik::ThreadTool::kStrokeEnds, release);
+    EXPECT_EQ(maskAt(d.layerMask(), 60, 48), 0);
+    EXPECT_EQ(d.undoStates(), states + 1);
+}
