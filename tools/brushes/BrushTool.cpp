@@ -1,5 +1,7 @@
 #include "tools/brushes/BrushTool.h"
 
+#include "tools/brushes/BrushStroke.h"
+
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/OrvikDualParam.h"
 #include "gui/widgets/OrvikParam.h"
@@ -46,7 +48,8 @@ bool readBool(const ToolParameterMap& map, const char* key, bool* out)
 
 } // namespace
 
-BrushTool::BrushTool(bool secondView, QObject* parent) : ThreadTool(secondView, parent)
+BrushTool::BrushTool(bool secondView, QObject* parent)
+    : ThreadTool(secondView, parent), stroke_(std::make_unique<BrushStroke>())
 {
     setHardnessShown(true);
 }
@@ -351,15 +354,5 @@ void BrushTool::emitPicker()
     if (auto* button = qobject_cast<QAbstractButton*>(sender()))
         emit pickerClicked(button);
 }
-
-// ---- strokes: the stroke engine fills these in
-
-void BrushTool::DrawOne(const StrokeEvent&) {}
-
-void BrushTool::DrawPair(const StrokeEvent&, const StrokeEvent&) {}
-
-void BrushTool::Apply(int) {}
-
-void BrushTool::SignalFromWorkThread(int, const void*) {}
 
 } // namespace Orvik

@@ -10,6 +10,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 class OrvikDualParam;
 class OrvikParam;
 class OrvikParamDouble;
@@ -24,6 +27,7 @@ class colorButton;
 namespace Orvik {
 
 class DataUtils;
+struct BrushStroke;
 
 class BrushTool : public ThreadTool {
     Q_OBJECT
@@ -90,9 +94,16 @@ public:
     void setToolParameters(const Orvik::ToolParameterMap& map) override;
     QWidget* CreateParamsUI() override;
     QWidget* CreateContextUI() override;
+    void DetachWindow() override;
     void DrawOne(const StrokeEvent& press) override;
     void DrawPair(const StrokeEvent& earlier, const StrokeEvent& later) override;
     void Apply(int toolId) override;
+
+    // The state of the current (or last) stroke.
+    BrushStroke& stroke() { return *stroke_; }
+    // Stroke start, after the copies of the edited layer are in place:
+    // the tip, the strength and the per-kind intermediates. GUI thread.
+    void prepareStroke(int kind, const DPoint& firstPoint);
 
 public slots:
     void setPenOpacity(int n);
@@ -141,8 +152,17 @@ private:
             f(popupControls_);
     }
 
+    // Stroke engine (BrushToolStroke.cpp) and its GUI side (BrushToolHandOff.cpp).
+    void tilePass(const IRect& tileRect, const std::function<void(const IRect&)>& compute);
+    void magicTile(const IRect& rect);
+    void beginStroke(const StrokeEvent& press);
+    void updateLayer();
+    void endStroke(bool cancelled);
+    void releaseStroke();
+
     sParams params_;
     sParams saved_;
+    std::unique_ptr<BrushStroke> stroke_;
     QPointer<QWidget> optionsBlock_;
     DataUtils* dataUtils_ = nullptr;
     Controls panelControls_;
