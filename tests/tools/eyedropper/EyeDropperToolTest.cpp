@@ -5,6 +5,7 @@
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
 #include "tools/eyedropper/ColorRing.h"
+#include "view/D3DContext.h"
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "../../view/ImageWindowFixture.h"
@@ -243,4 +244,30 @@ TEST(EyeDropperRing, RampRunsFromLighterToDarker)
     const auto hit = EyeDropperRing::HitRing(0.5, 55);
     EXPECT_EQ(hit.part, EyeDropperRing::RingPart::Ramp);
     EXPECT_GE(hit.t, 0.0);
+}
+
+// The window shows its own grey image; the ring over it shows the sampled red.
+TEST(EyeDropperTool, RingIsDrawnOnTheBackBuffer)
+{
+    DropperFixture d([](int, int, std::uint8_t* px) {
+        px[0] = 200;
+        px[1] = px[2] = 0;
+        px[3] = 255;
+    });
+    EXPECT_EQ(d.tool.Ring().ShapeCount(), 5);
+    const IPoint centre = d.at(20, 20);
+    d.move(centre);
+    d.tool.UpdateCursor(DataView::AbstractTool::kCursorActive);
+    ASSERT_TRUE(d.tool.Ring().IsVisible());
+    const auto shown = [&](int dx, int dy) {
+        for (int i = 0; i < 8; ++i)
+            d.f.gpu()->Render();
+        return d.f.gpu()->Context()->device->backBuffer().pixel(centre.x + dx, centre.y + dy) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(shown(40, 0), 0xC80000u);    // the current colour
+    EXPECT_EQ(shown(-30, -30), 0x888888u); // the reference colour
+    EXPECT_EQ(shown(52, 20), 0xC80000u);   // an average
+    EXPECT_EQ(shown(-30, 30), 0x78828Cu);  // the empty quarter shows the image
+    d.tool.UpdateCursor(DataView::AbstractTool::kCursorLeave);
+    EXPECT_FALSE(d.tool.Ring().IsVisible());
 }
