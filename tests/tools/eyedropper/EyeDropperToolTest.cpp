@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -148,6 +149,14 @@ TEST(EyeDropperTool, SamplePointFloorsLeftOfTheImage)
     d.click({edge.x, edge.y});
     ASSERT_EQ(d.picked.size(), 1u);
     EXPECT_EQ(d.picked[0], QColor(200, 0, 0));
+
+    // Far outside, every colour is lost and a click emits nothing.
+    d.move(d.at(-60, 10));
+    EXPECT_EQ(alphaOfColor(d.tool.CurrentColor()), 0.0f);
+    for (int i = 0; i < EyeDropperTool::kAreas; ++i)
+        EXPECT_EQ(alphaOfColor(d.tool.Average(i)), 0.0f) << i;
+    d.click(d.at(-60, 10));
+    EXPECT_EQ(d.picked.size(), 1u);
 }
 
 TEST(EyeDropperTool, TransparentPixelEmitsNothing)
@@ -270,4 +279,48 @@ TEST(EyeDropperTool, RingIsDrawnOnTheBackBuffer)
     EXPECT_EQ(shown(-30, 30), 0x78828Cu);  // the empty quarter shows the image
     d.tool.UpdateCursor(DataView::AbstractTool::kCursorLeave);
     EXPECT_FALSE(d.tool.Ring().IsVisible());
+}
+
+// Samples of every element type arrive normalised: 16-bit over 65535,
+// float and double unchanged.
+TEST(EyeDropperTool, ElementTypesAreNormalised)
+{
+    DropperFixture d([](int, int, std::uint8_t* px) { px[0] = px[1] = px[2] = px[3] = 255; });
+    const int ids[] = {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue, DataStorage::kChAlpha, -1};
+    struct Case {
+        int type;
+        double red, alpha;
+        float expected;
+    };
+    const Case cases[] = {
+        {DataStorage::kTypeUInt16, 32768, 65535, 32768.0f / 65535.0f},
+        {DataStorage::kTypeFloat, 0.25, 1, 0.25f},
+        {DataStorage::kTypeDouble, 0.75, 1, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const DataStorage::PixelFormat format(ids, c.type);
+        DataStorage::DataPyramid source(format, ISize{200, 150}, DataStorage::ProfileRef());
+        std::vector<std::uint8_t> pixel(std::size_t(format.pixelSize()), 0);
+        const double values[4] = {c.red, 0, 0, c.alpha};
+        for (int i = 0; i < 4; ++i) {
+            std::uint8_t* at = pixel.data() + std::size_t(format.pixelSize() / 4 * i);
+            if (c.type == DataStorage::kTypeUInt16) {
+                const std::uint16_t v = std::uint16_t(values[i]);
+                std::memcpy(at, &v, sizeof v);
+            } else if (c.type == DataStorage::kTypeFloat) {
+                const float v = float(values[i]);
+                std::memcpy(at, &v, sizeof v);
+            } else {
+                std::memcpy(at, &values[i], sizeof(double));
+            }
+        }
+        source.fill(DataStorage::Region(IRect(0, 0, 200, 150)), pixel.data(), format);
+        source.flushUpdates();
+        d.tool.SetSampleSource(&source);
+        d.tool.SampleAt({30 + c.type, 30});
+        EXPECT_NEAR(d.tool.CurrentColor().values[0], c.expected, 1e-6);
+        EXPECT_NEAR(d.tool.Average(5).values[0], c.expected, 1e-6);
+        d.tool.SetSampleSource(nullptr);
+    }
 }
