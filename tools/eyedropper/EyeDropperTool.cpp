@@ -162,10 +162,13 @@ bool EyeDropperTool::readArea(const IRect& area, const DataStorage::PixelFormat&
         Document::Detail::cSceneGraph* graph = data_->workSpace->SceneGraph();
         if (!graph)
             return false;
-        const DataStorage::PixelPlane& plane = graph->GetRenderedPlane();
-        if (plane.width() <= 0 || plane.height() <= 0)
+        // The document as rendered, brought up to date synchronously.
+        if (graph->GetRunState() != Document::Detail::cSceneGraph::Idle)
+            graph->Validate(Document::Detail::SGValidateFullSync);
+        const DataStorage::DataPyramid& rendered = graph->CompositePyramid();
+        if (rendered.levelCount() <= 0 || rendered.level(0).width() <= 0)
             return false;
-        DataStorage::tGetData(plane, area, sampleBuffer_.data(), 0, format);
+        rendered.level(0).readData(area, sampleBuffer_.data(), 0, format);
         return true;
     }
     if (!data_->sourceImage || data_->sourceImage->levelCount() <= 0)

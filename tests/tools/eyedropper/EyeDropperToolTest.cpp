@@ -1,9 +1,12 @@
 #include "tools/eyedropper/EyeDropperTool.h"
 
+#include "document/WorkSpace.h"
+#include "document/scenegraph/GraphHarness.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
+#include "tools/base/DataUtils.h"
 #include "tools/eyedropper/ColorRing.h"
 #include "view/D3DContext.h"
 #include "view/FastViewport.h"
@@ -323,4 +326,39 @@ TEST(EyeDropperTool, ElementTypesAreNormalised)
         EXPECT_NEAR(d.tool.Average(5).values[0], c.expected, 1e-6);
         d.tool.SetSampleSource(nullptr);
     }
+}
+
+// Without a test source the first view samples the workspace's rendered
+// document: a red layer over the left half, nothing over the right.
+TEST(EyeDropperTool, FirstViewSamplesTheRenderedDocument)
+{
+    Orvik::Test::ImageWindowFixture f{64, 64};
+    f.window->SetImagePivotZoom({32, 32}, 1.0, false);
+    QApplication::processEvents();
+    Document::WorkSpace ws{3, false};
+    ws.SetDocument(Document::TestSupport::documentOf(
+        ISize{64, 64}, {Document::TestSupport::solidLayer(1, IRect(0, 0, 32, 64), 200, 10, 10, 255)}));
+    DataUtils data;
+    data.workSpace = &ws;
+    EyeDropperTool tool;
+    tool.setDataUtils(&data);
+    std::vector<QColor> picked;
+    QObject::connect(&tool, &EyeDropperTool::colorSelected, [&](QColor c) { picked.push_back(c); });
+    tool.AttachWindow(f.window.get());
+    tool.enterEvent({1, 1});
+    ASSERT_NE(tool.RingView(), nullptr);
+    bool handled = false;
+    const auto clickAt = [&](int x, int y) {
+        const DPoint v = tool.RingView()->ImageToView(DPoint{x + 0.5, y + 0.5});
+        const IPoint p{int(std::floor(v.x)), int(std::floor(v.y))};
+        tool.mouseMoveEvent(p, 0, 0, &handled, 0, nullptr);
+        tool.mousePressEvent(p, Qt::LeftButton, 0, Qt::LeftButton, &handled, 0, nullptr);
+        tool.mouseReleaseEvent(p, 0, 0, Qt::LeftButton, &handled, 0, nullptr);
+    };
+    clickAt(40, 10);
+    EXPECT_TRUE(picked.empty());
+    clickAt(10, 10);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0], QColor(200, 10, 10));
+    tool.DetachWindow();
 }
