@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <stdexcept>
+
 namespace Orvik::ShapeRaster {
 
 IRect rasterPolygon(DataStorage::DataChannel& mask, const std::vector<DPoint>& vertices, bool antialias)

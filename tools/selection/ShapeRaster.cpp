@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Orvik::ShapeRaster {
 
@@ -239,7 +240,10 @@ IRect polygonArea(const std::vector<DPoint>& vertices, ISize size)
         return {};
     const DRect box = polygonBounds(vertices);
     // Saturating: a vertex far outside must not wrap the area round.
-    const auto widen = [](int v, int d) { return int(std::clamp<long long>(static_cast<long long>(v) + d, INT32_MIN, INT32_MAX)); };
+    const auto widen = [](int v, int d) {
+        return int(std::clamp<long long>(static_cast<long long>(v) + d, std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max()));
+    };
     const IRect p(widen(floorToInt(box.left), -1), widen(floorToInt(box.top), -1), widen(ceilToInt(box.right + 1), 1),
                   widen(ceilToInt(box.bottom + 1), 1));
     return IRect::intersected(p, IRect(0, 0, size.width, size.height));
