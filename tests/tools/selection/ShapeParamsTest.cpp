@@ -1,0 +1,111 @@
+#include "tools/selection/ShapeGeometry.h"
+#include "tools/selection/ShapeParams.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvik;
+
+TEST(ShapeParams, MapValuesAreBroughtIntoRange)
+{
+    struct Case {
+        const char* key;
+        QVariant value;
+        int ShapeParams::*field;
+        int want;
+    };
+    const Case cases[] = {
+        {"CreateMode", 7, &ShapeParams::mode, 3},
+        {"CreateMode", -2, &ShapeParams::mode, 0},
+        {"Feather", 100000, &ShapeParams::feather, 250},
+        {"Feather", -4, &ShapeParams::feather, 0},
+        {"BoundsStyle", 3, &ShapeParams::boundsStyle, 0},
+        {"BoundsStyle", -1, &ShapeParams::boundsStyle, 0},
+        {"BoundsStyle", 2, &ShapeParams::boundsStyle, 2},
+        {"FixedRatioX", 0, &ShapeParams::fixedRatioX, 1},
+        {"FixedRatioY", 0, &ShapeParams::fixedRatioY, 1},
+        {"FixedSizeX", 50000, &ShapeParams::fixedSizeX, 10000},
+        {"FixedSizeY", -9, &ShapeParams::fixedSizeY, 1},
+        {"FixedSizeY", QStringLiteral("junk"), &ShapeParams::fixedSizeY, 1},
+    };
+    for (const Case& c : cases) {
+        ShapeParams p = ShapeParams::defaults(0);
+        p.boundsStyle = 1;
+        ToolParameterMap map;
+        map.insert(QLatin1String(c.key), c.value);
+        p.read(map, 0);
+        EXPECT_EQ(p.*(c.field), c.want) << c.key << " " << c.value.toString().toStdString();
+    }
+}
+
+TEST(ShapeParams, KeysPerKind)
+{
+    for (int kind = 0; kind <= 3; ++kind) {
+        SCOPED_TRACE(kind);
+        ToolParameterMap map;
+        ShapeParams::defaults(kind).write(map, kind);
+        EXPECT_EQ(map.contains(QStringLiteral("Antialias")), kind >= 1);
+        EXPECT_EQ(map.contains(QStringLiteral("BoundsStyle")), kind <= 1);
+        EXPECT_EQ(map.size(), kind <= 1 ? 8 + (kind == 1) : 3);
+        // What a kind does not have is not read either.
+        ShapeParams p = ShapeParams::defaults(kind);
+        ToolParameterMap other{{QStringLiteral("Antialias"), false}, {QStringLiteral("FromCenter"), true}};
+        p.read(other, kind);
+        EXPECT_EQ(p.antialias, kind >= 1 ? false : ShapeParams::defaults(kind).antialias);
+        EXPECT_EQ(p.fromCenter, kind <= 1);
+    }
+}
+
+TEST(ShapeGeometry, ModifierTable)
+{
+    for (int chosen = 0; chosen <= 3; ++chosen) {
+        EXPECT_EQ(modeFromModifiers(false, false, chosen), chosen);
+        EXPECT_EQ(modeFromModifiers(true, false, chosen), 1);
+        EXPECT_EQ(modeFromModifiers(false, true, chosen), 2);
+        EXPECT_EQ(modeFromModifiers(true, true, chosen), 3);
+    }
+}
+
+TEST(ShapeGeometry, DragRectangles)
+{
+    const ShapeViewMap zoom1;
+    ShapeParams normal;
+    // Width 2 is below 3 view pixels: nothing.
+    EXPECT_TRUE(shapeViewRect({10, 10}, {12, 40}, zoom1, normal, false).isEmpty());
+    EXPECT_TRUE(shapeViewRect({10, 10}, {10, 10}, zoom1, normal, false).isEmpty());
+    EXPECT_EQ(shapeViewRect({40, 40}, {10, 20}, zoom1, normal, false), DRect(10, 20, 40, 40));
+
+    ShapeParams ratio;
+    ratio.boundsStyle = 1;
+    ratio.fixedRatioX = 2;
+    ratio.fixedRatioY = 1;
+    EXPECT_EQ(shapeViewRect({100, 100}, {200, 130}, zoom1, ratio, false), DRect(100, 100, 200, 150));
+    EXPECT_EQ(shapeViewRect({100, 100}, {130, 0}, zoom1, ratio, false), DRect(100, 50, 200, 100));
+
+    // Shift over a fixed size: a square from the press position.
+    ShapeParams fixed;
+    fixed.boundsStyle = 2;
+    EXPECT_EQ(shapeViewRect({100, 100}, {140, 110}, zoom1, fixed, true), DRect(100, 100, 140, 140));
+
+    // Fixed size 64 x 64 from center at zoom 2: 128 view pixels round the pointer.
+    fixed.fromCenter = true;
+    const ShapeViewMap zoom2{2.0, 2.0, 10.0, 20.0};
+    const DRect r = shapeViewRect({5, 5}, {50, 40}, zoom2, fixed, false);
+    EXPECT_EQ(r, DRect(110 - 64, 100 - 64, 110 + 64, 100 + 64));
+
+    // From center with Shift: a square round the press position.
+    ShapeParams center;
+    center.fromCenter = true;
+    EXPECT_EQ(shapeViewRect({100, 100}, {110, 130}, zoom1, center, true), DRect(70, 70, 130, 130));
+
+    // Zoomed in, corners fall on image pixels.
+    const ShapeViewMap zoom4{4.0, 4.0, 0.0, 0.0};
+    EXPECT_EQ(shapeViewRect({2.4, 3.6}, {6.6, 8.2}, zoom4, normal, false), DRect(8, 16, 28, 32));
+}
+
+TEST(ShapeGeometry, ShiftSegmentsAreHorizontalOrVertical)
+{
+    EXPECT_EQ(constrainSegment({10, 10}, {30, 15}), (DPoint{30, 10}));
+    EXPECT_EQ(constrainSegment({10, 10}, {12, 40}), (DPoint{10, 40}));
+    // Equal after truncation: vertical.
+    EXPECT_EQ(constrainSegment({10, 10}, {20.7, 20.2}), (DPoint{10, 20.2}));
+}
