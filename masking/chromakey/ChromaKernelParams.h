@@ -5,6 +5,7 @@
 // plane. Levels are Lab distances in 16-bit units; 100 % is 65535 / 4.
 
 #include "storage/ColorHandles.h"
+#include "storage/ElementTypes.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,11 @@ namespace Orvik::ns_ChromaKey {
 
 // 100 % on the distance controls.
 constexpr float kDistanceFull = 16383.75f;
+
+// The colour channels a plane may carry (ids 1 to 12) and the Lab copy's.
+constexpr DataStorage::ChannelSet kColorChannels(0x1FFEu);
+constexpr DataStorage::ChannelSet kLabChannels((1u << DataStorage::kChL) | (1u << DataStorage::kChA) |
+                                               (1u << DataStorage::kChB));
 
 struct ChromaKernelParams {
     int posL = 0; // positions of L, A, B in the Lab copy's layout

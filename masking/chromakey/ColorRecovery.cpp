@@ -19,7 +19,6 @@ using namespace DataStorage;
 namespace {
 
 constexpr float kNeutral = 32767.5f;
-constexpr ChannelSet kColorChannels(0x1FFEu); // ids 1 to 12
 
 float roundClamp16(float v)
 {
