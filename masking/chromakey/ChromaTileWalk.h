@@ -1,13 +1,15 @@
 #pragma once
-// The tile walk every chroma-key pass shares: tiles of an area row by row,
-// one progress step each, the cancel flag tested after every tile; and the
+// The tile walk every chroma-key pass shares: the tiles of an area, one
+// progress step each, the cancel flag tested after every tile; and the
 // store of a 0..1 value into an alpha element.
 
 #include "storage/Geometry.h"
+#include "storage/ParallelFor.h"
 #include "storage/ProgressData.h"
 #include "storage/Tile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -55,7 +57,10 @@ struct TileSpot {
 };
 
 // Calls fn(TileSpot) for each tile of area (clipped to a width x height
-// channel). False when the cancel flag stopped the walk.
+// channel), one progress step per tile, the cancel flag tested after each.
+// Tiles are independent, so they are shared out over the worker pool; fn
+// must write only its own tile, which keeps the result equal to a walk in
+// order on one thread. False when the cancel flag stopped the walk.
 template <class Fn> bool walkTiles(const IRect& area, int width, int height, DataStorage::ProgressData* progress, Fn&& fn)
 {
     const IRect a{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
@@ -64,26 +69,31 @@ template <class Fn> bool walkTiles(const IRect& area, int width, int height, Dat
         return true;
     const int c0 = a.left / kTileSize, r0 = a.top / kTileSize;
     const int c1 = (a.right + kTileSize - 1) / kTileSize, r1 = (a.bottom + kTileSize - 1) / kTileSize;
+    const int columns = c1 - c0;
+    const auto count = std::uint32_t(columns * (r1 - r0));
     DataStorage::ProgressData::pushTileStage(progress, a);
-    bool done = true;
-    for (int r = r0; r < r1 && done; ++r) {
-        for (int c = c0; c < c1; ++c) {
-            if (progress)
-                progress->step();
-            const int tl = c * kTileSize, tt = r * kTileSize;
-            const IRect full{tl, tt, std::min(tl + kTileSize, width), std::min(tt + kTileSize, height)};
-            const IRect clip{std::max(full.left, a.left), std::max(full.top, a.top), std::min(full.right, a.right),
-                             std::min(full.bottom, a.bottom)};
-            fn(TileSpot{c, r, clip, clip.left == full.left && clip.top == full.top && clip.right == full.right &&
-                                        clip.bottom == full.bottom});
-            if (progress && progress->isCancelled()) {
-                done = false;
-                break;
+    std::atomic<bool> stopped{false};
+    parallel_for(
+        0, count,
+        [&](std::uint32_t from, std::uint32_t to) {
+            for (std::uint32_t i = from; i < to && !stopped.load(std::memory_order_relaxed); ++i) {
+                if (progress)
+                    progress->step();
+                const int c = c0 + int(i) % columns, r = r0 + int(i) / columns;
+                const int tl = c * kTileSize, tt = r * kTileSize;
+                const IRect full{tl, tt, std::min(tl + kTileSize, width), std::min(tt + kTileSize, height)};
+                const IRect clip{std::max(full.left, a.left), std::max(full.top, a.top),
+                                 std::min(full.right, a.right), std::min(full.bottom, a.bottom)};
+                fn(TileSpot{c, r, clip,
+                            clip.left == full.left && clip.top == full.top && clip.right == full.right &&
+                                clip.bottom == full.bottom});
+                if (progress && progress->isCancelled())
+                    stopped.store(true, std::memory_order_relaxed);
             }
-        }
-    }
+        },
+        4);
     DataStorage::ProgressData::popTileStage(progress);
-    return done;
+    return !stopped.load();
 }
 
 } // namespace Orvik::ns_ChromaKey

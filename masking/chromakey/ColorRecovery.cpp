@@ -76,12 +76,11 @@ bool recoverTyped(const ChromaKernelParams& p, const PixelPlane& lab, const Data
     const DataChannel& cb = *lab.getChannel(kChB);
     const PixelFormat inFormat = p.transform ? p.transform->inputFormat() : PixelFormat();
     const PixelFormat outFormat = p.transform ? p.transform->outputFormat() : PixelFormat();
-    // Per tile: the pixels to rewrite, converted in one call.
-    std::vector<int> spots;
-    std::vector<std::uint8_t> in, out;
-    std::vector<float> values;
-
     return walkTiles(alpha.rect(), alpha.width(), alpha.height(), progress, [&](const TileSpot& s) {
+        // The pixels of this tile to rewrite, converted in one call.
+        std::vector<int> spots;
+        std::vector<std::uint8_t> in, out;
+        std::vector<float> values;
         const int n = alpha.tileNumber(s.column, s.row);
         if (alpha.isTileUniform(n)) {
             TA v{};
@@ -103,8 +102,6 @@ bool recoverTyped(const ChromaKernelParams& p, const PixelPlane& lab, const Data
         const auto* pa = ra.dataAs<std::uint16_t>();
         const auto* pb = rb.dataAs<std::uint16_t>();
         const int ox = s.column * kTileSize, oy = s.row * kTileSize;
-        spots.clear();
-        values.clear();
         for (int y = s.clip.top; y < s.clip.bottom; ++y)
             for (int x = s.clip.left; x < s.clip.right; ++x) {
                 const int e = (y - oy) * kTileSize + x - ox;
