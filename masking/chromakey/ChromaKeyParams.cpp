@@ -20,6 +20,14 @@ bool ChromaKeyParams::hasNoKeys() const
     return key[0] == none && key[1] == none && key[2] == none;
 }
 
+int ChromaKeyParams::usedKeyCount() const
+{
+    int n = 0;
+    for (const QColor& k : key)
+        n += (k.rgba64().alpha() >> 8) != 0 ? 1 : 0;
+    return n;
+}
+
 bool ChromaKeyParams::alphaParamsDiffer(const ChromaKeyParams& a, const ChromaKeyParams& b)
 {
     ChromaKeyParams c = b;

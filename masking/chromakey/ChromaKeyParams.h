@@ -25,6 +25,8 @@ struct ChromaKeyParams {
 
     bool needsColorWork() const { return decontame > 0 || desaturate > 0; }
     bool hasNoKeys() const;
+    // Keys that take part: alpha above zero (its high byte not 0).
+    int usedKeyCount() const;
     // True when a and b differ in anything but the colour-recovery strengths.
     static bool alphaParamsDiffer(const ChromaKeyParams& a, const ChromaKeyParams& b);
 

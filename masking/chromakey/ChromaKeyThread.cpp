@@ -185,7 +185,8 @@ void calcThread::run()
         progress.reset();
         if (current.needsColorWork() || computed.needsColorWork())
             copyChannels(colorPlane, sourcePlane, kColorChannels, sourcePlane.rect(), IPoint{0, 0});
-        if (current.hasNoKeys()) {
+        // Keys that are all see-through key nothing either: the mask stays.
+        if (current.hasNoKeys() || current.usedKeyCount() == 0) {
             alphaChannel = initialMask;
         } else {
             bool restart = false;

@@ -31,15 +31,20 @@ TEST(ChromaKeyThread, DefaultsAfterConnectionGiveNoResult)
 
 TEST(ChromaKeyThread, NoKeysCopiesTheInitialMask)
 {
-    ThreadFixture f;
-    ChromaKeyParams p;
-    p.threshold = 7;
-    ASSERT_TRUE(f.thread.request(p));
-    runToEnd(f.thread);
-    ASSERT_TRUE(f.thread.resultReady);
-    EXPECT_EQ(f.thread.computed, p);
-    for (std::uint8_t v : samples<std::uint8_t>(f.thread.alphaChannel))
-        ASSERT_EQ(v, 200);
+    // No keys at all, and keys that are all see-through.
+    ChromaKeyParams none;
+    none.threshold = 7;
+    ChromaKeyParams clear;
+    clear.key[1] = QColor(0, 0, 255, 0);
+    for (const ChromaKeyParams& p : {none, clear}) {
+        ThreadFixture f;
+        ASSERT_TRUE(f.thread.request(p));
+        runToEnd(f.thread);
+        ASSERT_TRUE(f.thread.resultReady);
+        EXPECT_EQ(f.thread.computed, p);
+        for (std::uint8_t v : samples<std::uint8_t>(f.thread.alphaChannel))
+            ASSERT_EQ(v, 200);
+    }
 }
 
 TEST(ChromaKeyThread, KeyRemovesTheBackdropAndAnEqualRunDoesNothing)
