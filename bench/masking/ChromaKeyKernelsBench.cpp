@@ -7,9 +7,11 @@
 #include "masking/chromakey/ChromaKernelParams.h"
 #include "masking/chromakey/ColorRecovery.h"
 #include "masking/chromakey/KeyDistance.h"
+#include "masking/chromakey/ChromaKeyThread.h"
 #include "masking/chromakey/SmartBlur.h"
 
 #include "bench/support/MemcpyBaseline.h"
+#include "color/ColorXForm.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -122,6 +124,56 @@ void BM_ColorRecovery12MP(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels * 11));
 }
 BENCHMARK(BM_ColorRecovery12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A parameter change to a finished result on the calculation thread, over
+// a 12 MP 8-bit RGB layer with three keys (connection and Lab copy done
+// once, outside the timing). Arguments: background kind, smart blur.
+void BM_ChromaKeyChange12MP(benchmark::State& state)
+{
+    registerColorServices();
+    static const PixelPlane rgb = [] {
+        PixelPlane p(ChannelSet((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue)), kTypeUInt8, {kWidth, kHeight});
+        std::vector<std::uint8_t> r(kPixels), g(kPixels), b(kPixels);
+        for (std::size_t i = 0; i < kPixels; ++i) {
+            const int x = int(i % kWidth), y = int(i / kWidth);
+            const bool subject = x > kWidth / 2 && ((x / 9 + y / 7) % 5) != 0;
+            r[i] = std::uint8_t(subject ? (x * 7) & 0xFF : 20);
+            g[i] = std::uint8_t(subject ? (y * 3) & 0xFF : 200 + y % 40);
+            b[i] = std::uint8_t(subject ? (x + y) & 0xFF : 30);
+        }
+        setData(*p.getWritableChannel(kChRed), p.rect(), r.data(), kWidth);
+        setData(*p.getWritableChannel(kChGreen), p.rect(), g.data(), kWidth);
+        setData(*p.getWritableChannel(kChBlue), p.rect(), b.data(), kWidth);
+        return p;
+    }();
+    DataChannel mask({kWidth, kHeight}, kTypeUInt8);
+    mask.fillRectMax(mask.rect());
+    ns_ChromaKey::calcThread thread;
+    thread.setSource(rgb, mask);
+    ns_ChromaKey::ChromaKeyParams p;
+    p.key[0] = QColor(20, 220, 30);
+    p.key[1] = QColor(20, 200, 30);
+    p.key[2] = QColor(20, 239, 30);
+    p.useLumen = int(state.range(0));
+    p.smartBlur = int(state.range(1));
+    thread.request(p);
+    thread.start();
+    thread.wait();
+    for (auto _ : state) {
+        p.threshold = p.threshold == 2 ? 3 : 2;
+        thread.request(p);
+        thread.start();
+        thread.wait();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels * 8));
+}
+BENCHMARK(BM_ChromaKeyChange12MP)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({1, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Lab copy read (6 bytes) and alpha plus key index written (2), per pixel.
 void BM_Memcpy8BytesPerPixel12MP(benchmark::State& state)
