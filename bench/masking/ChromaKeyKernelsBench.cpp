@@ -73,6 +73,7 @@ ChromaKernelParams threeKeys(int mode)
 void BM_KeyDistance12MP(benchmark::State& state)
 {
     const ChromaKernelParams p = threeKeys(int(state.range(0)));
+    labPicture(); // built once, outside the timing
     for (auto _ : state) {
         DataChannel alpha({kWidth, kHeight}, kTypeUInt8), index({kWidth, kHeight}, kTypeUInt8);
         ns_ChromaKey::runAlphaFromKeys(p, labPicture(), alpha, &index, alpha.rect(), nullptr);
