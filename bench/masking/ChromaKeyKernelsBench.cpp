@@ -27,28 +27,28 @@ using Orvik::ns_ChromaKey::ChromaKernelParams;
 
 namespace {
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
-constexpr std::size_t kPixels = std::size_t(kWidth) * kHeight;
+constexpr int kKeyedWidth = 4000;
+constexpr int kKeyedHeight = 3000;
+constexpr std::size_t kKeyedPixels = std::size_t(kKeyedWidth) * kKeyedHeight;
 
 // Backdrop of key green with a drifting light on the left half, a textured
 // subject on the right.
 const PixelPlane& labPicture()
 {
     static const PixelPlane plane = [] {
-        PixelPlane p(ChannelSet((1u << kChL) | (1u << kChA) | (1u << kChB)), kTypeUInt16, {kWidth, kHeight});
-        std::vector<std::uint16_t> l(kPixels), a(kPixels), b(kPixels);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
-                const bool subject = x > kWidth / 2 && ((x / 9 + y / 7) % 5) != 0;
+        PixelPlane p(ChannelSet((1u << kChL) | (1u << kChA) | (1u << kChB)), kTypeUInt16, {kKeyedWidth, kKeyedHeight});
+        std::vector<std::uint16_t> l(kKeyedPixels), a(kKeyedPixels), b(kKeyedPixels);
+        for (int y = 0; y < kKeyedHeight; ++y)
+            for (int x = 0; x < kKeyedWidth; ++x) {
+                const std::size_t i = std::size_t(y) * kKeyedWidth + std::size_t(x);
+                const bool subject = x > kKeyedWidth / 2 && ((x / 9 + y / 7) % 5) != 0;
                 l[i] = std::uint16_t(subject ? 20000 + (x * 7 + y * 13) % 30000 : 40000 + y * 4);
                 a[i] = std::uint16_t(subject ? 30000 + (x * 3) % 9000 : 20000);
                 b[i] = std::uint16_t(subject ? 35000 + (y * 5) % 9000 : 45000);
             }
-        setData(*p.getWritableChannel(kChL), p.rect(), l.data(), kWidth * 2);
-        setData(*p.getWritableChannel(kChA), p.rect(), a.data(), kWidth * 2);
-        setData(*p.getWritableChannel(kChB), p.rect(), b.data(), kWidth * 2);
+        setData(*p.getWritableChannel(kChL), p.rect(), l.data(), kKeyedWidth * 2);
+        setData(*p.getWritableChannel(kChA), p.rect(), a.data(), kKeyedWidth * 2);
+        setData(*p.getWritableChannel(kChB), p.rect(), b.data(), kKeyedWidth * 2);
         return p;
     }();
     return plane;
@@ -75,11 +75,11 @@ void BM_KeyDistance12MP(benchmark::State& state)
     const ChromaKernelParams p = threeKeys(int(state.range(0)));
     labPicture(); // built once, outside the timing
     for (auto _ : state) {
-        DataChannel alpha({kWidth, kHeight}, kTypeUInt8), index({kWidth, kHeight}, kTypeUInt8);
+        DataChannel alpha({kKeyedWidth, kKeyedHeight}, kTypeUInt8), index({kKeyedWidth, kKeyedHeight}, kTypeUInt8);
         ns_ChromaKey::runAlphaFromKeys(p, labPicture(), alpha, &index, alpha.rect(), nullptr);
         benchmark::DoNotOptimize(alpha);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels * 8));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kKeyedPixels * 8));
 }
 BENCHMARK(BM_KeyDistance12MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -87,24 +87,24 @@ void BM_AdaptiveKey12MP(benchmark::State& state)
 {
     const ChromaKernelParams p = threeKeys(2);
     for (auto _ : state) {
-        DataChannel alpha({kWidth, kHeight}, kTypeUInt8);
+        DataChannel alpha({kKeyedWidth, kKeyedHeight}, kTypeUInt8);
         ns_ChromaKey::runAdaptiveAlpha(p, labPicture(), alpha, nullptr);
         benchmark::DoNotOptimize(alpha);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels * 7));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kKeyedPixels * 7));
 }
 BENCHMARK(BM_AdaptiveKey12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmartBlur12MP(benchmark::State& state)
 {
-    DataChannel source({kWidth, kHeight}, kTypeUInt8);
+    DataChannel source({kKeyedWidth, kKeyedHeight}, kTypeUInt8);
     ns_ChromaKey::runAlphaFromKeys(threeKeys(1), labPicture(), source, nullptr, source.rect(), nullptr);
     for (auto _ : state) {
         DataChannel alpha(source);
         ns_ChromaKey::smartBlurAlpha(alpha, *labPicture().getChannel(kChL), int(state.range(0)), 0.01f, nullptr);
         benchmark::DoNotOptimize(alpha);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels * 4));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kKeyedPixels * 4));
 }
 BENCHMARK(BM_SmartBlur12MP)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -114,15 +114,15 @@ void BM_ColorRecovery12MP(benchmark::State& state)
     p.decontamination = 1.0f;
     p.desaturation = 0.5f;
     p.buildDesatTable();
-    DataChannel alpha({kWidth, kHeight}, kTypeUInt8), index({kWidth, kHeight}, kTypeUInt8);
+    DataChannel alpha({kKeyedWidth, kKeyedHeight}, kTypeUInt8), index({kKeyedWidth, kKeyedHeight}, kTypeUInt8);
     ns_ChromaKey::runAlphaFromKeys(p, labPicture(), alpha, &index, alpha.rect(), nullptr);
-    const PixelPlane source(ChannelSet((1u << kChL) | (1u << kChA) | (1u << kChB)), kTypeUInt8, {kWidth, kHeight});
+    const PixelPlane source(ChannelSet((1u << kChL) | (1u << kChA) | (1u << kChB)), kTypeUInt8, {kKeyedWidth, kKeyedHeight});
     for (auto _ : state) {
         PixelPlane color(source);
         ns_ChromaKey::runColorRecovery(p, labPicture(), alpha, &index, nullptr, color, nullptr);
         benchmark::DoNotOptimize(color);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels * 11));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kKeyedPixels * 11));
 }
 BENCHMARK(BM_ColorRecovery12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -133,21 +133,21 @@ void BM_ChromaKeyChange12MP(benchmark::State& state)
 {
     registerColorServices();
     static const PixelPlane rgb = [] {
-        PixelPlane p(ChannelSet((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue)), kTypeUInt8, {kWidth, kHeight});
-        std::vector<std::uint8_t> r(kPixels), g(kPixels), b(kPixels);
-        for (std::size_t i = 0; i < kPixels; ++i) {
-            const int x = int(i % kWidth), y = int(i / kWidth);
-            const bool subject = x > kWidth / 2 && ((x / 9 + y / 7) % 5) != 0;
+        PixelPlane p(ChannelSet((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue)), kTypeUInt8, {kKeyedWidth, kKeyedHeight});
+        std::vector<std::uint8_t> r(kKeyedPixels), g(kKeyedPixels), b(kKeyedPixels);
+        for (std::size_t i = 0; i < kKeyedPixels; ++i) {
+            const int x = int(i % kKeyedWidth), y = int(i / kKeyedWidth);
+            const bool subject = x > kKeyedWidth / 2 && ((x / 9 + y / 7) % 5) != 0;
             r[i] = std::uint8_t(subject ? (x * 7) & 0xFF : 20);
             g[i] = std::uint8_t(subject ? (y * 3) & 0xFF : 200 + y % 40);
             b[i] = std::uint8_t(subject ? (x + y) & 0xFF : 30);
         }
-        setData(*p.getWritableChannel(kChRed), p.rect(), r.data(), kWidth);
-        setData(*p.getWritableChannel(kChGreen), p.rect(), g.data(), kWidth);
-        setData(*p.getWritableChannel(kChBlue), p.rect(), b.data(), kWidth);
+        setData(*p.getWritableChannel(kChRed), p.rect(), r.data(), kKeyedWidth);
+        setData(*p.getWritableChannel(kChGreen), p.rect(), g.data(), kKeyedWidth);
+        setData(*p.getWritableChannel(kChBlue), p.rect(), b.data(), kKeyedWidth);
         return p;
     }();
-    DataChannel mask({kWidth, kHeight}, kTypeUInt8);
+    DataChannel mask({kKeyedWidth, kKeyedHeight}, kTypeUInt8);
     mask.fillRectMax(mask.rect());
     ns_ChromaKey::calcThread thread;
     thread.setSource(rgb, mask);
@@ -166,7 +166,7 @@ void BM_ChromaKeyChange12MP(benchmark::State& state)
         thread.start();
         thread.wait();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels * 8));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kKeyedPixels * 8));
 }
 BENCHMARK(BM_ChromaKeyChange12MP)
     ->Args({1, 0})
@@ -179,7 +179,7 @@ BENCHMARK(BM_ChromaKeyChange12MP)
 // Lab copy read (6 bytes) and alpha plus key index written (2), per pixel.
 void BM_Memcpy8BytesPerPixel12MP(benchmark::State& state)
 {
-    Bench::memcpyBaseline(state, kPixels * 4);
+    Bench::memcpyBaseline(state, kKeyedPixels * 4);
 }
 BENCHMARK(BM_Memcpy8BytesPerPixel12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 

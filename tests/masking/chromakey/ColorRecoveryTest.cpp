@@ -17,13 +17,13 @@ using Orvik::ns_ChromaKey::runColorRecovery;
 namespace {
 
 const Lab16 kKeyK{30000, 10000, 60000};
-const Lab16 kFore{40000, 20000, 50000};
+const Lab16 kForeground{40000, 20000, 50000};
 
 // X = a F + (1 - a) K, exact for the alphas used here.
 Lab16 composite(float a)
 {
     auto mix = [a](float f, float k) { return std::uint16_t(a * f + (1.0f - a) * k + 0.5f); };
-    return {mix(kFore.l, kKeyK.l), mix(kFore.a, kKeyK.a), mix(kFore.b, kKeyK.b)};
+    return {mix(kForeground.l, kKeyK.l), mix(kForeground.a, kKeyK.a), mix(kForeground.b, kKeyK.b)};
 }
 
 DataChannel floatAlpha(int w, int h, const std::vector<float>& v)
@@ -55,9 +55,9 @@ TEST(ColorRecovery, SolvesTheForegroundAndLeavesOpaqueAndClear)
     EXPECT_EQ(l[0], l0[0]);
     EXPECT_EQ(l[1], l0[1]);
     for (int x : {2, 3}) {
-        EXPECT_EQ(l[std::size_t(x)], kFore.l) << x;
-        EXPECT_EQ(a[std::size_t(x)], kFore.a) << x;
-        EXPECT_EQ(b[std::size_t(x)], kFore.b) << x;
+        EXPECT_EQ(l[std::size_t(x)], kForeground.l) << x;
+        EXPECT_EQ(a[std::size_t(x)], kForeground.a) << x;
+        EXPECT_EQ(b[std::size_t(x)], kForeground.b) << x;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(ColorRecovery, TakesOutTheRightKey)
     index.fillRect(index.rect(), &one);
     PixelPlane byIndex(lab);
     ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, nullptr, byIndex, nullptr));
-    EXPECT_EQ(channel16(byIndex, kChA)[0], kFore.a);
+    EXPECT_EQ(channel16(byIndex, kChA)[0], kForeground.a);
 
     // The adaptive mode's local key wins over a stale index.
     const PixelPlane local = labPlane(1, 1, [](int, int) { return kKeyK; });
@@ -96,7 +96,7 @@ TEST(ColorRecovery, TakesOutTheRightKey)
     index.fillRect(index.rect(), &zero);
     PixelPlane byLocal(lab);
     ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, &local, byLocal, nullptr));
-    EXPECT_EQ(channel16(byLocal, kChB)[0], kFore.b);
+    EXPECT_EQ(channel16(byLocal, kChB)[0], kForeground.b);
 }
 
 TEST(ColorRecovery, AlphaIsReadByItsOwnType)
@@ -109,7 +109,7 @@ TEST(ColorRecovery, AlphaIsReadByItsOwnType)
     for (int type : {int(kTypeUInt16), int(kTypeFloat)}) {
         PixelPlane color(ChannelSet(0xE00u), kTypeUInt8, {1, 1});
         ASSERT_TRUE(runColorRecovery(p, lab, DataChannel(af, type), nullptr, nullptr, color, nullptr));
-        EXPECT_NEAR(readAll<std::uint8_t>(*color.getChannel(kChA))[0], kFore.a / 257.0, 1.0) << type;
+        EXPECT_NEAR(readAll<std::uint8_t>(*color.getChannel(kChA))[0], kForeground.a / 257.0, 1.0) << type;
     }
 }
 
@@ -138,8 +138,8 @@ TEST(ColorRecovery, TransformWritesEveryColourChannel)
     p.decontamination = 1.0f;
     p.transform = TransformRef(new LabToRgbCopy);
     ASSERT_TRUE(runColorRecovery(p, lab, floatAlpha(2, 1, {0.5f, 1.0f}), nullptr, nullptr, color, nullptr));
-    EXPECT_EQ(channel16(color, kChRed)[0], kFore.l);
-    EXPECT_EQ(channel16(color, kChGreen)[0], kFore.a);
-    EXPECT_EQ(channel16(color, kChBlue)[0], kFore.b);
+    EXPECT_EQ(channel16(color, kChRed)[0], kForeground.l);
+    EXPECT_EQ(channel16(color, kChGreen)[0], kForeground.a);
+    EXPECT_EQ(channel16(color, kChBlue)[0], kForeground.b);
     EXPECT_EQ(channel16(color, kChRed)[1], 0); // opaque: not rewritten
 }
