@@ -10,7 +10,6 @@
 #include "storage/ColorHandles.h"
 #include "storage/ProgressWeights.h"
 
-#include <QMutexLocker>
 #include <QString>
 
 #include <cstring>
@@ -81,7 +80,13 @@ calcThread::calcThread(QObject* parent) : QThread(parent) {}
 calcThread::~calcThread()
 {
     progress.cancel();
+    waitForEnd();
+}
+
+void calcThread::waitForEnd()
+{
     wait();
+    (void)runsEnded.load(std::memory_order_acquire);
 }
 
 void calcThread::setSource(const PixelPlane& source, const DataChannel& mask)
@@ -110,7 +115,7 @@ void calcThread::clearSource()
 
 bool calcThread::request(const ChromaKeyParams& p)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     requested = p;
     return requested != current;
 }
@@ -129,13 +134,13 @@ bool calcThread::resultUsable()
         return true;
     // An interrupt that came after the last look still leaves a result for
     // what is asked now.
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return progress.isInterrupted() && requested == computed;
 }
 
 bool calcThread::needsRun()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return state != 0 && requested != computed;
 }
 
@@ -152,7 +157,7 @@ void calcThread::prepare()
     colorPlane = PixelPlane(sourcePlane.getPixelFormat(kColorChannels), sourcePlane.size(), sourcePlane.profile());
     copyChannels(colorPlane, sourcePlane, kColorChannels, all, IPoint{0, 0});
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         current = ChromaKeyParams();
         computed = ChromaKeyParams();
     }
@@ -160,6 +165,12 @@ void calcThread::prepare()
 }
 
 void calcThread::run()
+{
+    runLoop();
+    runsEnded.fetch_add(1, std::memory_order_release);
+}
+
+void calcThread::runLoop()
 {
     if (sourcePlane.width() <= 0 || sourcePlane.height() <= 0)
         return;
@@ -172,7 +183,7 @@ void calcThread::run()
     }
     while (state == 2) {
         {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             if (requested == computed) {
                 // An interrupt that found nothing newer is no cancel.
                 if (progress.isInterrupted())
@@ -197,7 +208,7 @@ void calcThread::run()
             }
         }
         {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             computed = current;
         }
         resultReady = true;

@@ -13,8 +13,10 @@
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
 
-#include <QMutex>
 #include <QThread>
+
+#include <atomic>
+#include <mutex>
 
 namespace Orvik::ns_ChromaKey {
 
@@ -45,10 +47,13 @@ public:
     // After the thread finished: a change came in after its last look, so
     // it has to run again.
     bool needsRun();
+    // QThread::wait that also orders this thread after everything run did
+    // (the thread library's own join is invisible to race checkers).
+    void waitForEnd();
     // Asks a running pass to start over with the newest request.
     void interrupt();
 
-    QMutex mutex;
+    std::mutex mutex; // guards the three records
     ChromaKeyParams requested;
     ChromaKeyParams current;
     ChromaKeyParams computed;
@@ -63,14 +68,18 @@ public:
     // Blurred local keys of the Gradient mode, for the colour pass.
     DataStorage::PixelPlane localKeys;
     DataStorage::ProgressData progress;
-    bool resultReady = false;
-    int state = 0; // 0 no source, 1 source set, 2 prepared
+    // Atomic so that whoever reads them after the thread ends sees its
+    // writes before them, whatever the thread library tells the checkers.
+    std::atomic<bool> resultReady{false};
+    std::atomic<int> state{0}; // 0 no source, 1 source set, 2 prepared
+    std::atomic<int> runsEnded{0};
 
 protected:
     void run() override;
 
 private:
     void prepare();
+    void runLoop();
     // One pass for current; false when it ended without a result
     // (interrupted: *restart set; cancelled or unusable types: not).
     bool computePass(bool& restart);

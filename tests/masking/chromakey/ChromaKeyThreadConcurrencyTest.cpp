@@ -14,7 +14,7 @@ std::vector<std::uint8_t> quietResult(const PixelPlane& source, const ChromaKeyP
     t.setSource(source, initialMaskOf(source.width(), source.height(), 255));
     t.request(p);
     runToEnd(t);
-    EXPECT_TRUE(t.resultReady);
+    EXPECT_TRUE(t.resultReady.load());
     return samples<std::uint8_t>(t.alphaChannel);
 }
 
@@ -42,7 +42,7 @@ TEST(ChromaKeyThreadConcurrency, LastChangeWinsWithOrWithoutInterrupt)
             finishLikeThePanel(t);
             ASSERT_TRUE(t.resultUsable()) << interrupt << round;
             {
-                QMutexLocker lock(&t.mutex);
+                std::lock_guard<std::mutex> lock(t.mutex);
                 EXPECT_EQ(t.computed, b);
             }
             EXPECT_EQ(samples<std::uint8_t>(t.alphaChannel), expected) << interrupt << round;

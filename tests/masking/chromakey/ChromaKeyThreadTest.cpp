@@ -25,8 +25,8 @@ TEST(ChromaKeyThread, DefaultsAfterConnectionGiveNoResult)
     ThreadFixture f;
     EXPECT_FALSE(f.thread.request(ChromaKeyParams()));
     runToEnd(f.thread);
-    EXPECT_FALSE(f.thread.resultReady);
-    EXPECT_EQ(f.thread.state, 2);
+    EXPECT_FALSE(f.thread.resultReady.load());
+    EXPECT_EQ(f.thread.state.load(), 2);
 }
 
 TEST(ChromaKeyThread, NoKeysCopiesTheInitialMask)
@@ -40,7 +40,7 @@ TEST(ChromaKeyThread, NoKeysCopiesTheInitialMask)
         ThreadFixture f;
         ASSERT_TRUE(f.thread.request(p));
         runToEnd(f.thread);
-        ASSERT_TRUE(f.thread.resultReady);
+        ASSERT_TRUE(f.thread.resultReady.load());
         EXPECT_EQ(f.thread.computed, p);
         for (std::uint8_t v : samples<std::uint8_t>(f.thread.alphaChannel))
             ASSERT_EQ(v, 200);
@@ -52,13 +52,13 @@ TEST(ChromaKeyThread, KeyRemovesTheBackdropAndAnEqualRunDoesNothing)
     ThreadFixture f;
     f.thread.request(greenKey());
     runToEnd(f.thread);
-    ASSERT_TRUE(f.thread.resultReady);
+    ASSERT_TRUE(f.thread.resultReady.load());
     const auto a = samples<std::uint8_t>(f.thread.alphaChannel);
     EXPECT_EQ(a[std::size_t(10 * f.w + 5)], 0);
     EXPECT_EQ(a[std::size_t(10 * f.w + f.w - 5)], 255);
 
     runToEnd(f.thread);
-    EXPECT_FALSE(f.thread.resultReady);
+    EXPECT_FALSE(f.thread.resultReady.load());
 }
 
 TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)
@@ -69,7 +69,7 @@ TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)
     p.decontame = 100;
     f.thread.request(p);
     runToEnd(f.thread);
-    ASSERT_TRUE(f.thread.resultReady);
+    ASSERT_TRUE(f.thread.resultReady.load());
     bool changed = false;
     for (int id : rgb)
         changed |= samples<std::uint8_t>(*f.thread.colorPlane.getChannel(id)) !=
@@ -79,7 +79,7 @@ TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)
     p.decontame = 0;
     f.thread.request(p);
     runToEnd(f.thread);
-    ASSERT_TRUE(f.thread.resultReady);
+    ASSERT_TRUE(f.thread.resultReady.load());
     for (int id : rgb)
         EXPECT_EQ(samples<std::uint8_t>(*f.thread.colorPlane.getChannel(id)),
                   samples<std::uint8_t>(*f.source.getChannel(id)))

@@ -56,17 +56,17 @@ inline ChromaKeyParams greenKey(int threshold = 2, int transition = 20)
 inline void runToEnd(calcThread& t)
 {
     t.start();
-    t.wait();
+    t.waitForEnd();
 }
 
 // What the panel does when the thread finishes: run again while a change
 // came in after the thread's last look.
 inline void finishLikeThePanel(calcThread& t)
 {
-    t.wait();
+    t.waitForEnd();
     while (t.needsRun()) {
         t.start();
-        t.wait();
+        t.waitForEnd();
     }
 }
 
