@@ -1,0 +1,71 @@
+// The adaptive key: likeness of a pixel to the keys, tiles far from any key
+// kept whole, pixels equal to their local key removed.
+#include "masking/chromakey/AdaptiveKey.h"
+
+#include "ChromaTestSupport.h"
+#include "storage/ProgressData.h"
+
+#include <gtest/gtest.h>
+
+using namespace ChromaTest;
+using Orvik::ns_ChromaKey::keyLikeness;
+using Orvik::ns_ChromaKey::runAdaptiveAlpha;
+
+namespace {
+const Lab16 kGreen{40000, 20000, 45000};
+const Lab16 kRed{30000, 50000, 40000};
+} // namespace
+
+TEST(AdaptiveKey, LikenessRamp)
+{
+    const auto p = kernelParams({kGreen}, 2, 20);
+    const float h = p.highLevel;
+    EXPECT_EQ(keyLikeness(p, kGreen.a, kGreen.b), 1.0f);
+    EXPECT_EQ(keyLikeness(p, kGreen.a + h / 8.0f, kGreen.b), 1.0f);
+    EXPECT_NEAR(keyLikeness(p, kGreen.a + h / 2.0f, kGreen.b), 0.5f, 1e-6);
+    EXPECT_EQ(keyLikeness(p, kGreen.a + h * 6.0f / 7.0f + 1.0f, kGreen.b), 0.0f);
+}
+
+TEST(AdaptiveKey, DriftingLuminanceStaysKeyAndIsRemoved)
+{
+    // A backdrop whose L drifts while A and B stay at the key: every pixel is
+    // key-like, and equal to its local key where the blur leaves L alone.
+    const auto p = kernelParams({kGreen}, 2, 20);
+    const PixelPlane lab = labPlane(200, 100, [](int x, int) {
+        return Lab16{std::uint16_t(20000 + x * 100), kGreen.a, kGreen.b};
+    });
+    DataChannel alpha({200, 100}, kTypeUInt8);
+    Orvik::DataStorage::PixelPlane keys;
+    ASSERT_TRUE(runAdaptiveAlpha(p, lab, alpha, nullptr, 1.0, &keys));
+    const auto k = readAll<std::uint16_t>(*keys.getChannel(kChAlpha));
+    const auto v = readAll<std::uint8_t>(alpha);
+    // Mid picture the blurred L equals the pixel's (a linear ramp), so alpha is 0.
+    EXPECT_EQ(v[std::size_t(50 * 200 + 100)], 0);
+    EXPECT_EQ(k[std::size_t(50 * 200 + 100)], 65535);
+}
+
+TEST(AdaptiveKey, FarTileIsUniformlyKept)
+{
+    const auto p = kernelParams({kGreen}, 2, 20);
+    const PixelPlane lab = labPlane(640, 128, [](int x, int) { return x < 64 ? kGreen : kRed; });
+    for (int type : {int(kTypeUInt8), int(kTypeUInt16), int(kTypeFloat)}) {
+        DataChannel alpha({640, 128}, type);
+        ASSERT_TRUE(runAdaptiveAlpha(p, lab, alpha, nullptr));
+        const int far = alpha.tileNumber(9, 1);
+        ASSERT_TRUE(alpha.isTileUniform(far)) << type;
+        const auto v = readAll<float>(DataChannel(alpha, kTypeFloat));
+        EXPECT_EQ(v[std::size_t(100 * 640 + 600)], 1.0f) << type;
+        // The key area itself is removed.
+        EXPECT_EQ(v[10], 0.0f) << type;
+    }
+}
+
+TEST(AdaptiveKey, CancelStops)
+{
+    const auto p = kernelParams({kGreen}, 2, 20);
+    const PixelPlane lab = labPlane(64, 64, [](int, int) { return kGreen; });
+    DataChannel alpha({64, 64}, kTypeUInt8);
+    ProgressData progress;
+    progress.cancel();
+    EXPECT_FALSE(runAdaptiveAlpha(p, lab, alpha, &progress));
+}

@@ -1,0 +1,128 @@
+// The calculation thread: no keys, equal records, the colour pass and its
+// undoing, key compaction, and the settings check.
+#include "masking/chromakey/ChromaKernelParams.h"
+
+#include "ChromaThreadSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ChromaThreadTest;
+using Orvik::ns_ChromaKey::buildKernelParams;
+
+namespace {
+
+struct ThreadFixture {
+    int w = 96, h = 64;
+    PixelPlane source = keyedLayer(w, h);
+    calcThread thread;
+    ThreadFixture() { thread.setSource(source, initialMaskOf(w, h, 200)); }
+};
+
+} // namespace
+
+TEST(ChromaKeyThread, DefaultsAfterConnectionGiveNoResult)
+{
+    ThreadFixture f;
+    EXPECT_FALSE(f.thread.request(ChromaKeyParams()));
+    runToEnd(f.thread);
+    EXPECT_FALSE(f.thread.resultReady.load());
+    EXPECT_EQ(f.thread.state.load(), 2);
+}
+
+TEST(ChromaKeyThread, NoKeysCopiesTheInitialMask)
+{
+    // No keys at all, and keys that are all see-through.
+    ChromaKeyParams none;
+    none.threshold = 7;
+    ChromaKeyParams clear;
+    clear.key[1] = QColor(0, 0, 255, 0);
+    for (const ChromaKeyParams& p : {none, clear}) {
+        ThreadFixture f;
+        ASSERT_TRUE(f.thread.request(p));
+        runToEnd(f.thread);
+        ASSERT_TRUE(f.thread.resultReady.load());
+        EXPECT_EQ(f.thread.computed, p);
+        for (std::uint8_t v : samples<std::uint8_t>(f.thread.alphaChannel))
+            ASSERT_EQ(v, 200);
+    }
+}
+
+TEST(ChromaKeyThread, KeyRemovesTheBackdropAndAnEqualRunDoesNothing)
+{
+    ThreadFixture f;
+    f.thread.request(greenKey());
+    runToEnd(f.thread);
+    ASSERT_TRUE(f.thread.resultReady.load());
+    const auto a = samples<std::uint8_t>(f.thread.alphaChannel);
+    EXPECT_EQ(a[std::size_t(10 * f.w + 5)], 0);
+    EXPECT_EQ(a[std::size_t(10 * f.w + f.w - 5)], 255);
+
+    runToEnd(f.thread);
+    EXPECT_FALSE(f.thread.resultReady.load());
+}
+
+TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)
+{
+    ThreadFixture f;
+    const ChannelSet rgb((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue));
+    ChromaKeyParams p = greenKey(2, 60);
+    p.decontame = 100;
+    f.thread.request(p);
+    runToEnd(f.thread);
+    ASSERT_TRUE(f.thread.resultReady.load());
+    bool changed = false;
+    for (int id : rgb)
+        changed |= samples<std::uint8_t>(*f.thread.colorPlane.getChannel(id)) !=
+                    samples<std::uint8_t>(*f.source.getChannel(id));
+    EXPECT_TRUE(changed);
+
+    p.decontame = 0;
+    f.thread.request(p);
+    runToEnd(f.thread);
+    ASSERT_TRUE(f.thread.resultReady.load());
+    for (int id : rgb)
+        EXPECT_EQ(samples<std::uint8_t>(*f.thread.colorPlane.getChannel(id)),
+                  samples<std::uint8_t>(*f.source.getChannel(id)))
+            << id;
+}
+
+TEST(ChromaKeyThread, TransparentMiddleKeyIsSkipped)
+{
+    registerColorServices();
+    const PixelFormat lab(Orvik::ns_ChromaKey::kLabChannels, kTypeUInt16);
+    ChromaKeyParams three;
+    three.key[0] = QColor(0, 255, 0);
+    three.key[1] = QColor(0, 0, 255, 0);
+    three.key[2] = QColor(255, 0, 0);
+    ChromaKeyParams redOnly;
+    redOnly.key[0] = QColor(255, 0, 0);
+    const auto k = buildKernelParams(three, lab);
+    const auto r = buildKernelParams(redOnly, lab);
+    ASSERT_EQ(k.keyCount, 2);
+    EXPECT_EQ(k.keyL[1], r.keyL[0]);
+    EXPECT_EQ(k.keyA[1], r.keyA[0]);
+    EXPECT_EQ(k.keyB[1], r.keyB[0]);
+    EXPECT_LT(k.keyA[0], 32767.0f); // green: negative a*
+}
+
+TEST(ChromaKeyParams, CheckedTable)
+{
+    struct Case {
+        int threshold, transition, useLumen;
+        int wantThreshold, wantTransition, wantLumen;
+    };
+    const Case cases[] = {
+        {2, 20, 1, 2, 20, 1},     {-5, 150, 0, 0, 100, 0}, {10, 10, 2, 10, 13, 2},
+        {99, 50, 3, 97, 100, 1}, {40, 42, -1, 40, 43, 1},
+    };
+    for (const Case& c : cases) {
+        ChromaKeyParams p;
+        p.threshold = c.threshold;
+        p.transition = c.transition;
+        p.useLumen = c.useLumen;
+        const ChromaKeyParams q = p.checked();
+        EXPECT_EQ(q.threshold, c.wantThreshold) << c.threshold << "/" << c.transition;
+        EXPECT_EQ(q.transition, c.wantTransition) << c.threshold << "/" << c.transition;
+        EXPECT_EQ(q.useLumen, c.wantLumen);
+    }
+}

@@ -1,0 +1,145 @@
+// Colour recovery: untouched opaque and clear pixels, the foreground solved
+// from a Lab composite, desaturation strength, which key is taken out, alpha
+// read by its own type, and the transform path.
+#include "masking/chromakey/ColorRecovery.h"
+
+#include "ChromaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace ChromaTest;
+using Orvik::ns_ChromaKey::ChromaKernelParams;
+using Orvik::ns_ChromaKey::runColorRecovery;
+
+namespace {
+
+const Lab16 kKeyK{30000, 10000, 60000};
+const Lab16 kForeground{40000, 20000, 50000};
+
+// X = a F + (1 - a) K, exact for the alphas used here.
+Lab16 composite(float a)
+{
+    auto mix = [a](float f, float k) { return std::uint16_t(a * f + (1.0f - a) * k + 0.5f); };
+    return {mix(kForeground.l, kKeyK.l), mix(kForeground.a, kKeyK.a), mix(kForeground.b, kKeyK.b)};
+}
+
+DataChannel floatAlpha(int w, int h, const std::vector<float>& v)
+{
+    DataChannel a({w, h}, kTypeFloat);
+    writeAll(a, v);
+    return a;
+}
+
+std::vector<std::uint16_t> channel16(const PixelPlane& p, int id)
+{
+    return readAll<std::uint16_t>(*p.getChannel(id));
+}
+
+} // namespace
+
+TEST(ColorRecovery, SolvesTheForegroundAndLeavesOpaqueAndClear)
+{
+    // Pixels: alpha 0, 1, 0.25 and 0.5 over the composite of their alpha.
+    const std::vector<float> alphas{0.0f, 1.0f, 0.25f, 0.5f};
+    const PixelPlane lab = labPlane(4, 1, [&](int x, int) { return composite(alphas[std::size_t(x)]); });
+    PixelPlane color(lab);
+    const DataChannel alpha = floatAlpha(4, 1, alphas);
+    ChromaKernelParams p = kernelParams({kKeyK}, 2, 20);
+    p.decontamination = 1.0f;
+    ASSERT_TRUE(runColorRecovery(p, lab, alpha, nullptr, nullptr, color, nullptr));
+    const auto l = channel16(color, kChL), a = channel16(color, kChA), b = channel16(color, kChB);
+    const auto l0 = channel16(lab, kChL);
+    EXPECT_EQ(l[0], l0[0]);
+    EXPECT_EQ(l[1], l0[1]);
+    for (int x : {2, 3}) {
+        EXPECT_EQ(l[std::size_t(x)], kForeground.l) << x;
+        EXPECT_EQ(a[std::size_t(x)], kForeground.a) << x;
+        EXPECT_EQ(b[std::size_t(x)], kForeground.b) << x;
+    }
+}
+
+TEST(ColorRecovery, FullDesaturationAtHalfAlphaKeepsAFewPercent)
+{
+    const PixelPlane lab = labPlane(1, 1, [](int, int) { return Lab16{30000, 32768 + 6400, 32768 - 6400}; });
+    PixelPlane color(lab);
+    ChromaKernelParams p = kernelParams({kKeyK}, 2, 20);
+    p.desaturation = 1.0f;
+    p.buildDesatTable();
+    ASSERT_TRUE(runColorRecovery(p, lab, floatAlpha(1, 1, {0.5f}), nullptr, nullptr, color, nullptr));
+    const double keptA = (channel16(color, kChA)[0] - 32767.5) / (6400.5);
+    EXPECT_NEAR(keptA, 1.0 / 64.0, 0.002);
+    EXPECT_EQ(channel16(color, kChL)[0], 30000);
+}
+
+TEST(ColorRecovery, TakesOutTheRightKey)
+{
+    const Lab16 other{50000, 50000, 20000};
+    const PixelPlane lab = labPlane(1, 1, [](int, int) { return composite(0.5f); });
+    const DataChannel alpha = floatAlpha(1, 1, {0.5f});
+    ChromaKernelParams p = kernelParams({other, kKeyK}, 2, 20);
+    p.decontamination = 1.0f;
+
+    // The key index names key 1.
+    DataChannel index({1, 1}, kTypeUInt8);
+    const std::uint8_t one = 1;
+    index.fillRect(index.rect(), &one);
+    PixelPlane byIndex(lab);
+    ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, nullptr, byIndex, nullptr));
+    EXPECT_EQ(channel16(byIndex, kChA)[0], kForeground.a);
+
+    // The adaptive mode's local key wins over a stale index.
+    const PixelPlane local = labPlane(1, 1, [](int, int) { return kKeyK; });
+    const std::uint8_t zero = 0;
+    index.fillRect(index.rect(), &zero);
+    PixelPlane byLocal(lab);
+    ASSERT_TRUE(runColorRecovery(p, lab, alpha, &index, &local, byLocal, nullptr));
+    EXPECT_EQ(channel16(byLocal, kChB)[0], kForeground.b);
+}
+
+TEST(ColorRecovery, AlphaIsReadByItsOwnType)
+{
+    // An 8-bit Lab plane with alpha of every type at 0.5 gives the same colour.
+    const PixelPlane lab = labPlane(1, 1, [](int, int) { return composite(0.5f); });
+    ChromaKernelParams p = kernelParams({kKeyK}, 2, 20);
+    p.decontamination = 1.0f;
+    const DataChannel af = floatAlpha(1, 1, {0.5f});
+    for (int type : {int(kTypeUInt16), int(kTypeFloat)}) {
+        PixelPlane color(ChannelSet(0xE00u), kTypeUInt8, {1, 1});
+        ASSERT_TRUE(runColorRecovery(p, lab, DataChannel(af, type), nullptr, nullptr, color, nullptr));
+        EXPECT_NEAR(readAll<std::uint8_t>(*color.getChannel(kChA))[0], kForeground.a / 257.0, 1.0) << type;
+    }
+}
+
+namespace {
+
+// Lab 16-bit to an RGB-ordered 16-bit plane: R = L, G = A, B = B.
+class LabToRgbCopy : public ColorTransform {
+public:
+    void convert(const void* src, void* dst, int n) const override
+    {
+        std::memcpy(dst, src, std::size_t(n) * 6);
+    }
+    std::uint32_t inputColorFormat() const override { return 0; }
+    std::uint32_t outputColorFormat() const override { return 0; }
+    PixelFormat inputFormat() const override { return PixelFormat(ChannelSet(0xE00u), kTypeUInt16); }
+    PixelFormat outputFormat() const override { return PixelFormat(ChannelSet(0x1Cu), kTypeUInt16); }
+};
+
+} // namespace
+
+TEST(ColorRecovery, TransformWritesEveryColourChannel)
+{
+    const PixelPlane lab = labPlane(2, 1, [](int, int) { return composite(0.5f); });
+    PixelPlane color(ChannelSet(0x1Cu), kTypeUInt16, {2, 1});
+    ChromaKernelParams p = kernelParams({kKeyK}, 2, 20);
+    p.decontamination = 1.0f;
+    p.transform = TransformRef(new LabToRgbCopy);
+    ASSERT_TRUE(runColorRecovery(p, lab, floatAlpha(2, 1, {0.5f, 1.0f}), nullptr, nullptr, color, nullptr));
+    EXPECT_EQ(channel16(color, kChRed)[0], kForeground.l);
+    EXPECT_EQ(channel16(color, kChGreen)[0], kForeground.a);
+    EXPECT_EQ(channel16(color, kChBlue)[0], kForeground.b);
+    EXPECT_EQ(channel16(color, kChRed)[1], 0); // opaque: not rewritten
+}

@@ -1,0 +1,113 @@
+// The guided smoothing of the alpha: flat guide, uniform alpha, edges that
+// the guide shows, radius clipping and cancel.
+#include "masking/chromakey/SmartBlur.h"
+
+#include "ChromaTestSupport.h"
+#include "storage/ProgressData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ChromaTest;
+using Orvik::ns_ChromaKey::smartBlurAlpha;
+
+namespace {
+
+// Plain box mean of a w x h float image, window cut at the border.
+std::vector<float> naiveBoxMean(const std::vector<float>& v, int w, int h, int r)
+{
+    std::vector<float> out(v.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double s = 0;
+            int n = 0;
+            for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
+                for (int xx = std::max(0, x - r); xx <= std::min(w - 1, x + r); ++xx) {
+                    s += v[std::size_t(yy * w + xx)];
+                    ++n;
+                }
+            out[std::size_t(y * w + x)] = float(s / n);
+        }
+    return out;
+}
+
+DataChannel alphaPattern(int w, int h, int type)
+{
+    DataChannel a({w, h}, kTypeFloat);
+    std::vector<float> v(std::size_t(w * h));
+    for (int i = 0; i < w * h; ++i)
+        v[std::size_t(i)] = float((i * 37) % 101) / 100.0f;
+    writeAll(a, v);
+    return DataChannel(a, type);
+}
+
+} // namespace
+
+TEST(SmartBlur, FlatGuideAveragesTheAlpha)
+{
+    // With a flat guide a = 0 and b = the box mean of the alpha, so the
+    // result is the box mean of that box mean.
+    const int w = 70, h = 40, r = 2;
+    DataChannel alpha = alphaPattern(w, h, kTypeFloat);
+    const auto before = readAll<float>(alpha);
+    DataChannel guide({w, h}, kTypeUInt16);
+    const std::uint16_t mid = 30000;
+    guide.fillRect(guide.rect(), &mid);
+    ASSERT_TRUE(smartBlurAlpha(alpha, guide, r, 0.01f, nullptr));
+    const auto expected = naiveBoxMean(naiveBoxMean(before, w, h, r), w, h, r);
+    const auto got = readAll<float>(alpha);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        ASSERT_NEAR(got[i], expected[i], 1e-4) << i;
+}
+
+TEST(SmartBlur, UniformAlphaStaysUniform)
+{
+    for (int type : {int(kTypeUInt8), int(kTypeUInt16), int(kTypeFloat)}) {
+        DataChannel alpha({80, 80}, type);
+        alpha.fillRectMax(alpha.rect());
+        DataChannel guide = alphaPattern(80, 80, kTypeUInt16);
+        ASSERT_TRUE(smartBlurAlpha(alpha, guide, 5, 0.01f, nullptr));
+        const auto v = readAll<float>(DataChannel(alpha, kTypeFloat));
+        for (float x : v)
+            ASSERT_EQ(x, 1.0f) << type;
+    }
+}
+
+TEST(SmartBlur, EdgeInTheGuideKeepsTheEdge)
+{
+    // Alpha and guide step together: the fit follows the guide, where a box
+    // mean would spread the step over the window.
+    const int w = 64, h = 16;
+    DataChannel alpha({w, h}, kTypeUInt8), guide({w, h}, kTypeUInt16);
+    const std::uint8_t full = 255;
+    const std::uint16_t bright = 65535;
+    alpha.fillRect({32, 0, w, h}, &full);
+    guide.fillRect({32, 0, w, h}, &bright);
+    ASSERT_TRUE(smartBlurAlpha(alpha, guide, 3, 0.01f, nullptr));
+    const auto v = readAll<std::uint8_t>(alpha);
+    EXPECT_LE(v[std::size_t(8 * w + 31)], 20);
+    EXPECT_GE(v[std::size_t(8 * w + 32)], 235);
+}
+
+TEST(SmartBlur, LargeRadiusIsClipped)
+{
+    // 4 x 4 with radius 5 uses a 3 x 3 window: the same as radius 1.
+    DataChannel a = alphaPattern(4, 4, kTypeFloat), b = alphaPattern(4, 4, kTypeFloat);
+    DataChannel guide({4, 4}, kTypeUInt16);
+    ASSERT_TRUE(smartBlurAlpha(a, guide, 5, 0.01f, nullptr));
+    ASSERT_TRUE(smartBlurAlpha(b, guide, 1, 0.01f, nullptr));
+    EXPECT_EQ(readAll<float>(a), readAll<float>(b));
+}
+
+TEST(SmartBlur, CancelLeavesAlphaUntouched)
+{
+    DataChannel alpha = alphaPattern(64, 64, kTypeUInt8);
+    const auto before = readAll<std::uint8_t>(alpha);
+    DataChannel guide({64, 64}, kTypeUInt16);
+    ProgressData progress;
+    progress.cancel();
+    EXPECT_FALSE(smartBlurAlpha(alpha, guide, 2, 0.01f, &progress));
+    EXPECT_EQ(readAll<std::uint8_t>(alpha), before);
+}
