@@ -358,24 +358,8 @@ void MagicModel::computePiece(const IRect& rect, PixelPlane& source, DataChannel
         }
         setData(candidate, rect, mask, 0);
     };
-    switch (candidate.type()) {
-    case kTypeUInt8: {
-        std::vector<std::uint8_t> m(n);
-        run(m.data());
-        break;
-    }
-    case kTypeUInt16: {
-        std::vector<std::uint16_t> m(n);
-        run(m.data());
-        break;
-    }
-    case kTypeFloat: {
-        std::vector<float> m(n);
-        run(m.data());
-        break;
-    }
-    default: return;
-    }
+    if (!BrushDetail::withMaskScratch(candidate.type(), n, run))
+        return;
     if (std::find(changed.begin(), changed.end(), std::uint8_t(1)) == changed.end())
         return;
     writeColours(rect, source, work.data(), changed.data());

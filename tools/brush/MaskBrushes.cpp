@@ -118,24 +118,7 @@ void sampleEraseTile(const EraseSample& sample, const IRect& r0, const PixelPlan
         if (changed)
             setData(candidate, rect, mask, 0);
     };
-    switch (candidate.type()) {
-    case kTypeUInt8: {
-        std::vector<std::uint8_t> m(n);
-        run(m.data());
-        break;
-    }
-    case kTypeUInt16: {
-        std::vector<std::uint16_t> m(n);
-        run(m.data());
-        break;
-    }
-    case kTypeFloat: {
-        std::vector<float> m(n);
-        run(m.data());
-        break;
-    }
-    default: break;
-    }
+    BrushDetail::withMaskScratch(candidate.type(), n, run);
 }
 
 void plainErase(float opacity, const Region& pending, const DataChannel& baseMask, const DataChannel& coverage,
