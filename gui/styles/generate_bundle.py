@@ -20,8 +20,8 @@ OUT = os.path.join(HERE, 'bundle')
 MASTERS = os.path.join(HERE, 'masters')
 # Master folders copied as they are into the base style: the split-view
 # panel's mode and canvas-colour icons, the main window's top-bar, tool,
-# view-mode and selection buttons, the library panels' buttons, the magic
-# brush's modes and the guide kinds.
+# view-mode and selection buttons, the library panels' buttons, the history's
+# checkpoint, the magic brush's modes and the guide kinds.
 SHARED_PICTURES = ['splitmodes', 'topbar', 'tools', 'components', 'modes', 'select', 'brush', 'other']
 # Masters in those folders that are colour templates for the state variants,
 # not pictures of their own.
