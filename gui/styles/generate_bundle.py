@@ -19,8 +19,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, 'bundle')
 MASTERS = os.path.join(HERE, 'masters')
 # Master folders copied as they are into the base style: the split-view
-# panel's mode and canvas-colour icons.
-SHARED_PICTURES = ['splitmodes']
+# panel's mode and canvas-colour icons, the main window's top-bar, tool,
+# view-mode and selection buttons, the library panels' buttons, the history's
+# checkpoint, the magic brush's modes and the guide kinds.
+SHARED_PICTURES = ['splitmodes', 'topbar', 'tools', 'components', 'modes', 'select', 'brush', 'other']
+# Masters in those folders that are colour templates for the state variants,
+# not pictures of their own.
+TEMPLATE_MASTERS = {os.path.join('components', 'arrow_down.svg')}
 
 STANDARD_ROLES = ['WindowText', 'Button', 'Light', 'Midlight', 'Dark', 'Mid', 'Text', 'BrightText',
                   'ButtonText', 'Base', 'Window', 'Shadow', 'Highlight', 'HighlightedText', 'Link',
@@ -543,6 +548,8 @@ def main():
     # Pictures every style shares, found through the fallback to OrvikStyle.
     for folder in SHARED_PICTURES:
         for name in sorted(os.listdir(os.path.join(MASTERS, folder))):
+            if os.path.join(folder, name) in TEMPLATE_MASTERS:
+                continue
             # The icon loader finds a drawing by its normal state's name.
             base, ext = os.path.splitext(name)
             relative = os.path.join('Styles', 'OrvikStyle', folder, base + '-normal' + ext)
