@@ -300,3 +300,11 @@ TEST_F(DataUtilsLab, CancelKeepsThePreviousCopy)
         EXPECT_TRUE(labPixelsOf(*tools.labImage, lab) == before);
     }
 }
+
+TEST(MegatileProcessing, WindowMeanDividesExactly)
+{
+    // Every window count and every sum a window of 13 samples can reach.
+    for (int k = 1; k <= 13; ++k)
+        for (int sum = 0; sum <= 13 * 255; ++sum)
+            ASSERT_EQ(Orvik::roundedWindowMean(sum, k), (sum + k / 2) / k) << sum << " / " << k;
+}
