@@ -2,7 +2,7 @@
 # Installs what is missing, builds the worker and the stand-in host, and runs
 # one editing run on the sample photograph: the worker's window opens on it;
 # Apply writes samples/chelsea-result.png (the image with its alpha channel),
-# Cancel writes nothing. Extra arguments go to oxbhost (see oxbhost --help).
+# closing the window writes nothing. Extra arguments go to oxbhost (see oxbhost --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,7 +10,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target quillmere oxbhost
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   cat >&2 <<'TEXT'
-demo: no display. The worker's window waits for you to press Apply or Cancel,
+demo: no display. The worker's window waits for you to press Apply or close it,
 so the demo needs a desktop session (or ssh -X). Without one, the same run is
 driven end to end, buttons pressed by the test, with:
     ctest --test-dir build -R PluginRun --output-on-failure
