@@ -88,7 +88,7 @@ private:
 
     PathsPtr paths_;
     PointSelection selection_;
-    bool anchorsOnly_ = true;
+    [[maybe_unused]] bool anchorsOnly_ = true; // part of the record; nothing reads it yet
     std::unique_ptr<OverlayDecoration> outline_;
     std::unique_ptr<OverlayDecoration> markers_;
     double scale_ = 0.0;

@@ -63,10 +63,10 @@ public:
     // ---- queries (neutral answers without a multi-viewport)
     GPU::GPUWidget* GetGPUWidget() const override;
     MultiViewport* GetMultiViewport() const { return mv_.get(); }
-    GPU::FastViewport* MasterViewport() const;
+    GPU::FastViewport* MasterViewport() const override;
     GPU::FastViewport* SlaveViewport() const;
     GPU::FastViewport* Viewport(int index) const;
-    GPU::FastViewport* CurrentViewport() const;
+    GPU::FastViewport* CurrentViewport() const override;
     GPU::FastViewport* ActiveViewport() const;
     int CurrentPaneIndex() const override;
     bool HasImage() const override;

@@ -115,7 +115,7 @@ public:
 
 private:
     double m_exponent = 1.0;
-    double m_middle;
+    [[maybe_unused]] double m_middle; // part of the record; nothing reads it yet
 };
 
 } // namespace Orvik::GUI
