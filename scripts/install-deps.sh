@@ -13,8 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
-  # screenshots of the worker under Xvfb (import -window root)
-  imagemagick
+  # screenshots of the worker under Xvfb (import -window root), and clicks
+  # into its window there (xdotool) to look at it as a user would
+  imagemagick xdotool
   # ICC profiles the colour engine's tests read in place (test input only)
   icc-profiles-free colord-data argyll-ref libgs-common
 )
