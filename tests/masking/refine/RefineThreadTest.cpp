@@ -2,8 +2,15 @@
 // unchanged or empty request gives, and the Lab planes it keeps.
 #include "RefineThreadSupport.h"
 
+#include "color/ColorXForm.h"
+#include "color/Profile.h"
+
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using namespace RefineThreadTest;
@@ -237,4 +244,51 @@ TEST(RefineThread, RedMarksTakePixelsOutOfTheZone)
     partly.fillRect({0, 0, 1, 1}, &none); // far outside the zone
     for (const DataChannel& red : {filledMask(w, h, 255), partly})
         EXPECT_EQ(quietRefine(image, alpha, p, red), refineSamples<std::uint8_t>(alpha));
+}
+
+TEST(RefineThread, DesaturatedColoursStayInTheSourceProfile)
+{
+    registerColorServices();
+    Orvik::CMM::cProfile::ptr_t adobe(new Orvik::CMM::cProfile);
+    ASSERT_TRUE(adobe.data()->loadFromFile(QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc")));
+    const int w = 64, h = 64;
+    const ChannelSet rgb((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue));
+    PixelPlane image(rgb, kTypeUInt8, {w, h}, Orvik::CMM::toProfileRef(adobe));
+    const std::uint8_t colour[3] = {40, 160, 60};
+    for (int c = 0; c < 3; ++c)
+        image.getWritableChannel(kChRed + c)->fillRect(image.rect(), &colour[c]);
+    struct Case {
+        std::uint8_t alpha;
+        int desaturate;
+        int most; // largest distance from the source colour
+        int spread; // largest channel spread of the result
+    } cases[] = {
+        // Barely transparent, barely desaturated: the colour comes back in its own space.
+        {254, 1, 2, 255},
+        // Half transparent, fully desaturated: nearly grey.
+        {128, 100, 255, 12},
+    };
+    for (const Case& c : cases) {
+        calcParams p;
+        p.maskMode = 1;
+        p.desaturate = c.desaturate;
+        RefineCalc t;
+        t.setSourceImage(image);
+        t.setSourceAlpha(filledMask(w, h, c.alpha));
+        t.request(p);
+        runRefine(t);
+        ASSERT_TRUE(t.hasResult());
+        const PixelPlane& out = t.resultColours();
+        ASSERT_EQ(out.size(), image.size());
+        int most = 0, lo = 255, hi = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const auto v = refineSamples<std::uint8_t>(*out.getChannel(kChRed + ch));
+            most = std::max(most, std::abs(int(v[100]) - int(colour[ch])));
+            lo = std::min(lo, int(v[100]));
+            hi = std::max(hi, int(v[100]));
+        }
+        EXPECT_LE(most, c.most) << c.desaturate;
+        EXPECT_LE(hi - lo, c.spread) << c.desaturate;
+        EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), std::vector<std::uint8_t>(w * h, c.alpha));
+    }
 }
