@@ -3,6 +3,7 @@
 #include "masking/chromakey/ChromaTileWalk.h"
 #include "processing/BoxMean.h"
 #include "storage/DataChannel.h"
+#include "storage/ParallelFor.h"
 #include "storage/Region.h"
 
 #include <algorithm>
@@ -75,6 +76,23 @@ bool writeOutput(DataChannel& alpha, const DataChannel& meanA, const DataChannel
     return done;
 }
 
+// Two independent box means side by side. Each is the same one-thread walk,
+// so the result does not depend on the thread count. The second one, on the
+// calling thread, reports progress; the other is not cancellable, the
+// caller tests the cancel after both.
+void boxMeanPair(DataChannel& dstA, const DataChannel& srcA, DataChannel& dstB, const DataChannel& srcB,
+                 std::uint32_t radius, const Region& region, ProgressData* progress)
+{
+    Orvik::parallel_for(0, 2, [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t i = from; i < to; ++i) {
+            if (i == 0)
+                boxMean(dstA, srcA, radius, region, nullptr);
+            else
+                boxMean(dstB, srcB, radius, region, progress);
+        }
+    });
+}
+
 } // namespace
 
 bool smartBlurAlpha(DataChannel& alpha, const DataChannel& guide, int radius, float epsilon, ProgressData* progress)
@@ -101,34 +119,27 @@ bool smartBlurAlpha(DataChannel& alpha, const DataChannel& guide, int radius, fl
     const DataChannel p(alpha, kTypeFloat);
     const DataChannel I(guide, kTypeFloat);
     DataChannel meanP(alpha.size(), kTypeFloat), meanI(alpha.size(), kTypeFloat);
-    boxMean(meanP, p, r, region, progress);
+    boxMeanPair(meanP, p, meanI, I, r, region, progress);
     if (stopped())
         return false;
     phase();
-    boxMean(meanI, I, r, region, progress);
-    if (stopped())
-        return false;
 
     phase();
-    DataChannel work(alpha.size(), kTypeFloat);
+    // p * I into work and I * I into var (free until the variance).
+    DataChannel work(alpha.size(), kTypeFloat), var(alpha.size(), kTypeFloat);
     if (!mapFloat(work, In2{&p, &I}, progress, [](const std::array<float, 2>& v) { return v[0] * v[1]; }))
         return false;
     phase();
-    DataChannel meanIP(alpha.size(), kTypeFloat);
-    boxMean(meanIP, work, r, region, progress);
+    if (!mapFloat(var, In1{&I}, progress, [](const std::array<float, 1>& v) { return v[0] * v[0]; }))
+        return false;
+    phase();
+    DataChannel meanIP(alpha.size(), kTypeFloat), meanII(alpha.size(), kTypeFloat);
+    boxMeanPair(meanIP, work, meanII, var, r, region, progress);
     if (stopped())
         return false;
     phase();
-    if (!mapFloat(work, In1{&I}, progress, [](const std::array<float, 1>& v) { return v[0] * v[0]; }))
-        return false;
-    phase();
-    DataChannel meanII(alpha.size(), kTypeFloat);
-    boxMean(meanII, work, r, region, progress);
-    if (stopped())
-        return false;
 
     phase();
-    DataChannel var(alpha.size(), kTypeFloat);
     if (!mapFloat(var, In2{&meanII, &meanI}, progress, [epsilon](const std::array<float, 2>& v) {
             return std::max(0.0f, v[0] - v[1] * v[1]) + epsilon;
         }))
@@ -146,13 +157,10 @@ bool smartBlurAlpha(DataChannel& alpha, const DataChannel& guide, int radius, fl
     phase();
     DataChannel& meanA = meanP; // meanP and meanI are free now
     DataChannel& meanB = meanI;
-    boxMean(meanA, work, r, region, progress);
+    boxMeanPair(meanA, work, meanB, meanII, r, region, progress);
     if (stopped())
         return false;
     phase();
-    boxMean(meanB, meanII, r, region, progress);
-    if (stopped())
-        return false;
 
     phase();
     switch (alpha.type()) {
