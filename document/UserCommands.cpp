@@ -17,7 +17,7 @@ namespace {
 const Selection* activeSelection(const WorkSpace& workspace)
 {
     const std::uint32_t id = std::uint32_t(workspace.GetActiveLayers().activeSelection);
-    if (!workspace.GetDocument() || id == 0)
+    if (!workspace.GetDocument() || workspace.IsInTransaction() || id == 0)
         return nullptr;
     return workspace.GetDocument()->FindSelection(id, false).get();
 }
@@ -50,7 +50,7 @@ bool Deselect(WorkSpace& workspace)
 
 bool SelectAll(WorkSpace& workspace)
 {
-    if (!workspace.GetDocument())
+    if (!workspace.GetDocument() || workspace.IsInTransaction())
         return false;
     workspace.BeginTransaction(QStringLiteral("Select All"), QString(), WorkSpace::BusyEdit);
     coverDocument(workspace);

@@ -2,8 +2,7 @@
 // Selection commands of the workspace, each one named undo state: select
 // all, deselect and inverse. Each answers whether it changed anything;
 // none opens a transaction when there is nothing to do (no document, or no
-// selection where one is needed). None may be called inside an open
-// transaction.
+// selection where one is needed) or while another transaction is open.
 
 namespace Orvik::Document {
 

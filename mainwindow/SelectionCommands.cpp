@@ -85,7 +85,8 @@ void SelectionCommands::delOuterSelect()
 void SelectionCommands::selectCommand(int code)
 {
     WorkSpace* ws = data_ ? data_->workspace() : nullptr;
-    if (!ws || !ws->GetDocument() || (interactive_ && !interactive_()))
+    // Another edit's open transaction is not ours to extend.
+    if (!ws || !ws->GetDocument() || ws->IsInTransaction() || (interactive_ && !interactive_()))
         return;
     switch (code) {
     case 1: {
@@ -121,7 +122,7 @@ void SelectionCommands::selectCommand(int code)
 void SelectionCommands::clearMaskBySelection(bool outside)
 {
     WorkSpace* ws = data_ ? data_->workspace() : nullptr;
-    if (!ws || !ws->GetDocument())
+    if (!ws || !ws->GetDocument() || ws->IsInTransaction())
         return;
     const Selection* selection = currentSelection(*ws, true);
     const Document::Layer::ptr_t& layer = ws->GetDocument()->FindLayer(data_->foregroundTag);

@@ -218,6 +218,12 @@ TEST_F(SelectionCommandsTest, NothingHappensWhileTheWindowIsNotInteractive)
     for (int code = 1; code <= 5; ++code)
         expectOneState(run, commands, code, QString());
     interactive = true;
+    // Nor while another edit holds the workspace's transaction.
+    run.ws.BeginTransaction(QStringLiteral("another edit"), QString(), 5);
+    for (int code = 1; code <= 5; ++code)
+        EXPECT_NO_THROW(commands.selectCommand(code));
+    EXPECT_EQ(run.maskAt(20, 20), 255);
+    run.ws.Commit();
     commands.delInnerSelect();
     EXPECT_EQ(run.maskAt(20, 20), 0);
 }
