@@ -9,6 +9,8 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +44,9 @@ class SmartTool;
 namespace Orvik::GUI {
 class SplitPanel;
 }
+namespace Orvik::MainWindow {
+class ColourLists;
+}
 
 class PluginUI : public QMainWindow, public Ui_PluginUIClass {
     Q_OBJECT
@@ -63,6 +68,13 @@ public:
     // Disabled, neither the tool buttons nor the commands act, and no tool is
     // on the view; panels chooses the three panels or the whole window.
     void setInteractive(bool enabled, bool panels);
+
+    // The Keep and Drop lists (PluginUIColourLists.cpp): a picked colour, the
+    // parameter form of one list for preset files and projects.
+    void addStep3Color(bool keep, const QColor& color);
+    void getStep3Colors(QStringList& names, QVariantList& values, bool keep) const;
+    void setStep3Colors(const QStringList& names, const QVariantList& values, bool keep);
+    Orvik::MainWindow::ColourLists& colourLists() { return *m_colourLists; }
 
 public slots:
     // Sends the result to the host; on success sets the code to 0 and
@@ -154,6 +166,7 @@ private:
     QToolButton* m_activeButton = nullptr;
     QAction* m_deleteColor = nullptr;
     QAction* m_clearColors = nullptr;
+    Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
 };

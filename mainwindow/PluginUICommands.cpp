@@ -143,11 +143,6 @@ void PluginUI::pickerClicked() {}
 void PluginUI::pickerClicked(QAbstractButton*) {}
 void PluginUI::pointPicked(QColor) {}
 void PluginUI::my_toolSetDefaults() {}
-void PluginUI::setTreeWeightsToggled(bool) {}
-void PluginUI::my_ListChanged(QTreeWidgetItem*, int) {}
-void PluginUI::my_ListColor(QTreeWidgetItem*, int) {}
-void PluginUI::Step3DelColor() {}
-void PluginUI::Step3ClearColors() {}
 void PluginUI::undo() {}
 void PluginUI::redo() {}
 void PluginUI::OnWorkSpaceBusyChanged() {}
@@ -156,10 +151,6 @@ void PluginUI::my_btnRefine_clicked() {}
 void PluginUI::my_btnChroma_clicked() {}
 void PluginUI::my_btnOrvikLoad_clicked() {}
 void PluginUI::my_btnOrvikSave_clicked() {}
-void PluginUI::my_btnLoadColors_clicked() {}
-void PluginUI::my_btnSaveColors_clicked() {}
-void PluginUI::my_btnKeepDel_clicked() {}
-void PluginUI::my_btnDropDel_clicked() {}
 void PluginUI::setLang(const QString&) {}
 void PluginUI::OnStyleChanged() {}
 void PluginUI::showOption() {}
