@@ -396,7 +396,7 @@ void ColourLists::setParams(bool keep, const QStringList& names, const QVariantL
     for (int i = 0; i < colors.size(); ++i) {
         const QVariant t = ownColumns ? QVariant(trans[i].toInt()) : QVariant(100);
         const QVariant w = ownColumns ? QVariant(weights[i].toInt()) : QVariant(100);
-        if (!appendRead(keep, colorFromText(colors[i]), stats[i] != 0, t, w))
+        if (!appendRead(keep, colorFromText(colors[i]), stats.at(i) != 0, t, w))
             break;
     }
     finishRead(keep);
@@ -415,7 +415,7 @@ void ColourLists::load(const Orvik::SettingsGroupRO& root, bool keep)
     }
     const bool ownColumns = trans.size() == colors.size() && weights.size() == colors.size();
     for (int i = 0; i < colors.size(); ++i) {
-        const bool ticked = i < stats.size() && stats[i] != 0;
+        const bool ticked = i < stats.size() && stats.at(i) != 0;
         const QVariant t = ownColumns ? QVariant(trans[i].toInt()) : QVariant(100);
         const QVariant w = ownColumns ? QVariant(weights[i].toInt()) : QVariant(100);
         if (!appendRead(keep, colorFromSetting(colors[i]), ticked, t, w))

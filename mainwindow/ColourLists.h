@@ -69,9 +69,12 @@ public:
     QTreeWidget* tree(bool keep) const { return keep ? m_keep : m_drop; }
     QList<Orvik::MarkColor>& toolList(bool keep) const;
 
+public slots:
     // A picked colour: ticks the entry already showing it or appends one; a
     // sixth entry is refused with the limit message.
     void addColor(bool keep, const QColor& color);
+
+public:
     // The selected entries, or the current one when none is selected.
     void deleteSelected(bool keep);
     void clear(bool keep);

@@ -121,9 +121,6 @@ void runStep(ListsBench& b, bool keep, const Step& s)
     }
 }
 
-} // namespace ColourListsTest
-
-using namespace ColourListsTest;
 
 TEST(ColourLists, OperationsKeepTreeAndToolListInStep)
 {
@@ -343,8 +340,8 @@ TEST(ColourLists, WindowKeepsListsAcrossRuns)
     std::uint16_t code = 0;
     {
         std::unique_ptr<PluginUI> window = host.open(&code);
-        window->addStep3Color(true, kRed);
-        window->addStep3Color(false, kGreen);
+        emit window->step3ColorPicked(true, kRed);
+        emit window->step3ColorPicked(false, kGreen);
         window->treeKeep->topLevelItem(0)->setData(1, Qt::EditRole, 40);
         EXPECT_EQ(window->dataUtils().keepColors.value(0).trans, 40);
     }
@@ -355,3 +352,5 @@ TEST(ColourLists, WindowKeepsListsAcrossRuns)
     EXPECT_EQ(window->dataUtils().keepColors.value(0).color, kRed);
     EXPECT_EQ(window->dataUtils().dropColors.value(0).color, kGreen);
 }
+
+} // namespace ColourListsTest
