@@ -9,6 +9,7 @@
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/SpinBoxDelegate.h"
 #include "tools/base/DataUtils.h"
+#include "tools/brushes/BrushTool.h"
 
 #include <QTreeWidget>
 
@@ -351,6 +352,13 @@ TEST(ColourLists, WindowKeepsListsAcrossRuns)
     EXPECT_EQ(window->treeKeep->topLevelItem(0)->data(1, Qt::EditRole).toInt(), 40);
     EXPECT_EQ(window->dataUtils().keepColors.value(0).color, kRed);
     EXPECT_EQ(window->dataUtils().dropColors.value(0).color, kGreen);
+
+    // The transition and weight cells follow the brush's weight option.
+    auto* delegate = qobject_cast<c_SpinBoxDelegate*>(window->treeKeep->itemDelegateForColumn(2));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_FALSE(delegate->editable());
+    emit window->brushTool().weightsToggled(true);
+    EXPECT_TRUE(delegate->editable());
 }
 
 } // namespace ColourListsTest
