@@ -54,5 +54,12 @@ void PluginUI::my_btnDropDel_clicked()
     m_colourLists->deleteSelected(false);
 }
 
-void PluginUI::my_btnLoadColors_clicked() {}
-void PluginUI::my_btnSaveColors_clicked() {}
+void PluginUI::my_btnLoadColors_clicked()
+{
+    m_colourLists->loadPreset();
+}
+
+void PluginUI::my_btnSaveColors_clicked()
+{
+    m_colourLists->savePreset();
+}
