@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +48,9 @@ struct ToolRegistry;
 } // namespace Orvik::MainWindow
 namespace Orvik::GUI {
 class SplitPanel;
+}
+namespace Orvik::MainWindow {
+class ColourLists;
 }
 
 class PluginUI : public QMainWindow, public Ui_PluginUIClass {
@@ -84,6 +89,13 @@ public:
     // Disabled, neither the tool buttons nor the commands act, and no tool is
     // on the view; panels chooses the three panels or the whole window.
     void setInteractive(bool enabled, bool panels);
+
+    // The Keep and Drop lists (PluginUIColourLists.cpp): a picked colour, the
+    // parameter form of one list for preset files and projects.
+    void addStep3Color(bool keep, const QColor& color);
+    void getStep3Colors(QStringList& names, QVariantList& values, bool keep) const;
+    void setStep3Colors(const QStringList& names, const QVariantList& values, bool keep);
+    Orvik::MainWindow::ColourLists& colourLists() { return *m_colourLists; }
 
 public slots:
     // Sends the result to the host; on success sets the code to 0 and
@@ -134,10 +146,6 @@ public slots:
     void OnStyleChanged();
     void showOption();
 
-signals:
-    // A colour picked for the Keep list (keep true) or the Drop list.
-    void step3ColorPicked(bool keep, QColor color);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -172,7 +180,6 @@ private:
     // Dialog mode and the view modes are stand-ins (PluginUIDialogs.cpp).
     void setDialogMode(bool enter, QWidget* panel);
     void setViewMode(int mode);
-    void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
 
     std::unique_ptr<Orvik::BrushTool> m_brush;
@@ -209,6 +216,7 @@ private:
     bool m_lastBlocked = false;
     QAction* m_deleteColor = nullptr;
     QAction* m_clearColors = nullptr;
+    Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
 };
