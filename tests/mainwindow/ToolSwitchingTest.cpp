@@ -269,3 +269,31 @@ TEST(ToolSwitching, ClosingWithChangesAsksWhetherToApply)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
+
+TEST(ToolSwitching, UndoAndRedoGoThroughTheWorkspace)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    EXPECT_FALSE(window->btnUndo->isEnabled());
+    makeUnsavedChange(*window);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->btnUndo->isEnabled());
+    EXPECT_FALSE(window->btnRedo->isEnabled());
+
+    QTest::mouseClick(window->btnUndo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->workSpace().IsModified());
+    EXPECT_FALSE(window->btnUndo->isEnabled());
+    ASSERT_TRUE(window->btnRedo->isEnabled());
+
+    QTest::mouseClick(window->btnRedo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->workSpace().IsModified());
+    EXPECT_TRUE(window->btnUndo->isEnabled());
+    // Nothing left to redo: the command does nothing.
+    window->redo();
+    EXPECT_TRUE(window->workSpace().IsModified());
+}
