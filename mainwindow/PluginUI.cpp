@@ -316,6 +316,7 @@ void PluginUI::wireTopBar()
     connect(btnSelectMenu, &QWidget::customContextMenuRequested, this, &PluginUI::selectMenuExec);
 
     m_selectApplyMenu = new QMenu(this);
+    createSelectionCommands();
     btnSelectApply->setMenu(m_selectApplyMenu);
     btnSelectApply->setAutoRaise(true);
     btnSelectApply->setPopupMode(QToolButton::InstantPopup);

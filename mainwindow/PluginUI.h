@@ -44,6 +44,7 @@ class MyAbstractTool;
 namespace Orvik::MainWindow {
 class ChromaKeyUI;
 class RefineEdgeUI;
+class SelectionCommands;
 struct ToolRegistry;
 } // namespace Orvik::MainWindow
 namespace Orvik::GUI {
@@ -106,6 +107,11 @@ public slots:
     void OnStopActionTriggered();
     void ToggleTool();
     void ToggleTool(QAction* pToolAction);
+    void AllSelect();
+    void DeSelect();
+    void InverseSelect();
+    void delInnerSelect();
+    void delOuterSelect();
     void RotateSelectTool();
     void RotateDrops();
     void hotBrushDec();
@@ -177,6 +183,8 @@ private:
     // The active entry's tool back on the view (or none), as switchTool does.
     void showActiveTool();
     void hotBrushStep(int step);
+    // The selection commands and the menu of btnSelectApply (PluginUISelection.cpp).
+    void createSelectionCommands();
     // Dialog mode and the view modes are stand-ins (PluginUIDialogs.cpp).
     void setDialogMode(bool enter, QWidget* panel);
     void setViewMode(int mode);
@@ -209,6 +217,7 @@ private:
     QToolButton* m_viewModeButton = nullptr;
     QMenu* m_selectApplyMenu = nullptr;
     QMenu* m_selectMenu = nullptr;
+    Orvik::MainWindow::SelectionCommands* m_selectionCommands = nullptr;
     QPointer<QAbstractButton> m_pickButton;
     Orvik::DataView::AbstractTool* m_previousTool = nullptr;
     Orvik::MainWindow::ChromaKeyUI* m_chromaDlg = nullptr;

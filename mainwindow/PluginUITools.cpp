@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>

@@ -15,6 +15,8 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <QAction>
+#include <QMenu>
 #include <QToolButton>
 
 using namespace Orvik;
@@ -296,4 +298,32 @@ TEST(ToolSwitching, UndoAndRedoGoThroughTheWorkspace)
     // Nothing left to redo: the command does nothing.
     window->redo();
     EXPECT_TRUE(window->workSpace().IsModified());
+}
+
+TEST(ToolSwitching, SelectionCommandsActOnlyWhileInteractive)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    QStringList names;
+    for (QAction* a : window->btnSelectApply->menu()->actions())
+        names << a->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Clear select"), QStringLiteral("Clear out of select"),
+                                  QStringLiteral("Inverse select"), QStringLiteral("Deselect")}));
+    Document::WorkSpace& ws = window->workSpace();
+
+    window->setInteractive(false, true);
+    window->AllSelect();
+    EXPECT_FALSE(ws.CanUndo());
+    window->setInteractive(true, true);
+    window->AllSelect();
+    ASSERT_TRUE(ws.CanUndo());
+    // The menu's "Inverse select" is a second undo state.
+    window->btnSelectApply->menu()->actions()[2]->trigger();
+    ws.Undo();
+    EXPECT_TRUE(ws.CanUndo());
+    ws.Undo();
+    EXPECT_FALSE(ws.CanUndo());
 }
