@@ -5,6 +5,7 @@
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/WorkSpace.h"
+#include "gui/SplitPanel.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/ColorButton.h"
 #include "mainwindow/DataUtils.h"
