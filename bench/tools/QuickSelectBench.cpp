@@ -3,7 +3,7 @@
 // segment's growth plus Apply, which labels the whole region map. Over one
 // large region, and over small blocks of alternating colours. Beside a
 // memcpy of the image's Lab bytes plus the two 8-bit maps, read and written.
-#include "tools/quick/SmartToolCore.h"
+#include "tools/quickselect/SmartToolCore.h"
 
 #include "bench/support/MemcpyBaseline.h"
 #include "storage/DataChannel.h"
