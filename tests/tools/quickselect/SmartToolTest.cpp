@@ -121,6 +121,32 @@ TEST(SmartTool, OffsetSelectionIsEditedInDocumentCoordinates)
     EXPECT_EQ(d.at(15, 25), 255);
 }
 
+TEST(SmartTool, PixelsTheMaskDropsDoNotJoin)
+{
+    // A dark square on a darker ground; the mask drops the square's right
+    // half, which then looks white to the growth.
+    QuickSelectDoc d({192, 160}, [](int x, int y, std::uint8_t* lab) {
+        const bool in = x >= 40 && x < 100 && y >= 40 && y < 100;
+        lab[0] = in ? 120 : 30;
+        lab[1] = 128;
+        lab[2] = 128;
+    });
+    d.ws->BeginTransaction(QStringLiteral("Setup"), QString(), 0);
+    Orvik::Document::ChannelPtr* mask = d.ws->EditLayerMask(QuickSelectDoc::kForeground);
+    ASSERT_TRUE(mask && *mask);
+    mask->detach()->fillRect({70, 0, 192, 160}, nullptr);
+    d.ws->Commit();
+    const DS::PlaneRef shared = d.data.labImage;
+
+    d.click({50, 70});
+    EXPECT_EQ(d.at(60, 70), 255);
+    EXPECT_EQ(d.at(90, 70), 0);
+    // The holder's Lab copy is left as it was.
+    std::uint8_t l = 0;
+    DS::getData(*shared->getChannel(DS::kChL), {90, 70, 91, 71}, &l, 0);
+    EXPECT_EQ(l, 120);
+}
+
 TEST(SmartTool, StrokeWithoutAUsableLabCopyIsRefused)
 {
     struct Case {
