@@ -1,0 +1,335 @@
+#include "mainwindow/ColourPresets.h"
+#include "mainwindow/WindowServices.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointF>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace Orvik::MainWindow;
+
+namespace {
+
+struct Preset {
+    QStringList groups;
+    PresetNames names;
+    PresetValues values;
+};
+
+bool readPresetText(const QByteArray& text, Preset& out)
+{
+    QByteArray copy = text;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader;
+    return readPreset(reader, &device, out.groups, out.names, out.values);
+}
+
+// One value in a document of one group.
+QVariant readOneParam(const QString& attributes)
+{
+    Preset p;
+    const QString doc = QStringLiteral("<Quillmere_Preset version=\"1.0\"><group_def name=\"g\">"
+                                       "<param_def name=\"p\" %1/></group_def></Quillmere_Preset>")
+                            .arg(attributes);
+    EXPECT_TRUE(readPresetText(doc.toUtf8(), p));
+    if (p.values.size() != 1 || p.values[0].size() != 1) {
+        ADD_FAILURE() << "no value read from " << doc.toStdString();
+        return {};
+    }
+    return p.values[0][0];
+}
+
+// Codes packed least significant bit first, each of the given width.
+QByteArray packCodes(const std::vector<std::pair<int, int>>& codes)
+{
+    QByteArray out;
+    std::uint32_t acc = 0;
+    int bits = 0;
+    for (const auto& [code, width] : codes) {
+        acc |= std::uint32_t(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            out.append(char(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        out.append(char(acc & 0xFF));
+    return out;
+}
+
+std::vector<std::pair<int, int>> nineBit(std::initializer_list<int> codes)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int c : codes)
+        out.emplace_back(c, 9);
+    return out;
+}
+
+int unpack(const QByteArray& packed, QByteArray& out, int n)
+{
+    QByteArray copy = packed;
+    QBuffer source(&copy);
+    source.open(QIODevice::ReadOnly);
+    out = QByteArray(n, '\xEE');
+    const int got = unpackLZW(source, out.data(), n);
+    out.truncate(got);
+    return got;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    if (a.userType() == QMetaType::QPixmap)
+        return a.value<QPixmap>().toImage() == b.value<QPixmap>().toImage();
+    return a == b;
+}
+
+QImage smallImage()
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(QColor(10, 200, 30, 128));
+    image.setPixelColor(1, 1, QColor(1, 2, 3, 255));
+    return image;
+}
+
+} // namespace
+
+TEST(ColourPresets, EveryWrittenTypeReadsBackThroughAFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.xml"));
+    Preset in;
+    in.groups = QStringList{QStringLiteral("Drop Colors"), QStringLiteral("Empty"), QStringLiteral("Keep Colors")};
+    in.names = PresetNames{
+        QStringList{QStringLiteral("flag"), QStringLiteral("count"), QStringLiteral("text <&\">"),
+                    QStringLiteral("bytes"), QStringLiteral("point")},
+        QStringList{},
+        QStringList{QStringLiteral("colour"), QStringLiteral("pixmap"), QStringLiteral("image")}};
+    in.values = PresetValues{
+        QVariantList{true, -42, QStringLiteral("a <b> & \"c\""), QByteArray("\x00\xFFzz", 4), QPointF(1.5, -2.25)},
+        QVariantList{},
+        QVariantList{QColor(10, 20, 30, 255), QPixmap::fromImage(smallImage()), smallImage()}};
+    ASSERT_TRUE(savePresetFile(path, in.groups, in.names, in.values));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("value=\"10/20/30/255\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<group_def name=\"Empty\"/>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n    <group_def")) << "indented by four spaces";
+
+    Preset out;
+    ASSERT_TRUE(loadPresetFile(path, out.groups, out.names, out.values));
+    EXPECT_EQ(out.groups, in.groups);
+    EXPECT_EQ(out.names, in.names);
+    ASSERT_EQ(out.values.size(), in.values.size());
+    for (int g = 0; g < in.values.size(); ++g) {
+        ASSERT_EQ(out.values[g].size(), in.values[g].size());
+        for (int i = 0; i < in.values[g].size(); ++i)
+            EXPECT_TRUE(sameValue(out.values[g][i], in.values[g][i])) << in.names[g][i].toStdString();
+    }
+}
+
+TEST(ColourPresets, DoublesKeepSixSignificantDigits)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer;
+    writePreset(writer, &device, QStringList{QStringLiteral("g")}, PresetNames{QStringList{QStringLiteral("d")}},
+                PresetValues{QVariantList{0.1234567}});
+    Preset out;
+    ASSERT_TRUE(readPresetText(bytes, out));
+    EXPECT_EQ(out.values[0][0].userType(), int(QMetaType::Double));
+    EXPECT_DOUBLE_EQ(out.values[0][0].toDouble(), 0.123457);
+}
+
+TEST(ColourPresets, ValuesParseByTheirType)
+{
+    const QVariant transparent = QColor(Qt::transparent);
+    const struct {
+        const char* attributes;
+        QVariant expected;
+    } cases[] = {
+        {"typeName=\"QColor\" type=\"67\" value=\"10;20;30\"", QColor(10, 20, 30, 255)},
+        {"typeName=\"QColor\" type=\"67\" value=\"10/20/30/40\"", QColor(10, 20, 30, 40)},
+        {"typeName=\"QColor\" type=\"67\" value=\"10/20\"", transparent},
+        {"typeName=\"QColor\" type=\"67\" value=\"1/2/3/4/5\"", transparent},
+        {"typeName=\"QColor\" type=\"67\" value=\"10/20/300\"", QColor()},
+        {"typeName=\"QPoint\" type=\"25\" value=\"3;4\"", QPoint(3, 4)},
+        {"typeName=\"QPoint\" type=\"25\" value=\"3;4;5\"", QVariant()},
+        {"typeName=\"QSize\" type=\"21\" value=\"7/;8\"", QSize(7, 8)},
+        {"typeName=\"QSizeF\" type=\"22\" value=\"0.5;2\"", QSizeF(0.5, 2)},
+        {"typeName=\"int\" type=\"2\" value=\"x\"", 0},
+        {"typeName=\"bool\" type=\"1\" value=\"True\"", false},
+        // The type number wins; "0" or a missing number falls back to the name.
+        {"typeName=\"int\" type=\"67\" value=\"1/2/3\"", QColor(1, 2, 3)},
+        {"typeName=\"QColor\" type=\"0\" value=\"1/2/3\"", QColor(1, 2, 3)},
+        {"typeName=\"QPointF\" value=\"1.5;2\"", QPointF(1.5, 2)},
+        {"typeName=\"NoSuchType\" value=\"1\"", QVariant()},
+        {"typeName=\"QRect\" type=\"19\" value=\"1;2;3;4\"", QVariant()},
+        // Images: PNG only.
+        {"typeName=\"QImage\" type=\"70\" format=\"BMP\" base64=\"Qk0=\"", QVariant()},
+        {"typeName=\"QImage\" type=\"70\" format=\"PNG\" base64=\"\"", QVariant()},
+        {"typeName=\"QImage\" type=\"70\" format=\"PNG\" base64=\"iVBORw0KGgo=\"", QVariant()},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = readOneParam(QString::fromLatin1(c.attributes));
+        EXPECT_TRUE(v.isValid() == c.expected.isValid() && (!v.isValid() || sameValue(v, c.expected)))
+            << c.attributes << " read as " << v.toString().toStdString() << " (" << (v.typeName() ? v.typeName() : "")
+            << ")";
+    }
+}
+
+TEST(ColourPresets, ImagesBeyondThePixelCapAreRefusedFromTheirHeader)
+{
+    QImage large(4097, 4097, QImage::Format_Mono);
+    large.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(large.save(&buffer, "PNG"));
+    const QVariant v = readOneParam(
+        QStringLiteral("typeName=\"QImage\" type=\"70\" format=\"PNG\" base64=\"%1\"").arg(QString::fromLatin1(png.toBase64())));
+    EXPECT_FALSE(v.isValid());
+}
+
+TEST(ColourPresets, DocumentsThatAreNotPresetsAreRefused)
+{
+    const struct {
+        const char* text;
+        bool listsKept;
+    } cases[] = {
+        {"<Other version=\"1.0\"><group_def name=\"x\"/></Other>", true},
+        {"<Quillmere_Preset version=\"2.0\"><group_def name=\"x\"/></Quillmere_Preset>", true},
+        {"", true},
+        {"<Quillmere_Preset version=\"1.0\"><group_def name=\"x\"/><group_def name=\"y\"", false},
+        {"<Quillmere_Preset version=\"1.0\"><group_def name=\"x\"></oops></Quillmere_Preset>", false},
+    };
+    for (const auto& c : cases) {
+        Preset p;
+        p.groups = QStringList{QStringLiteral("before")};
+        p.names = PresetNames{QStringList{}};
+        p.values = PresetValues{QVariantList{}};
+        EXPECT_FALSE(readPresetText(c.text, p)) << c.text;
+        if (c.listsKept) {
+            EXPECT_EQ(p.groups, QStringList{QStringLiteral("before")}) << c.text;
+        } else {
+            EXPECT_EQ(p.groups.value(0), QStringLiteral("x")) << "what was read before the fault stays: " << c.text;
+        }
+    }
+}
+
+TEST(ColourPresets, ValuesBeforeAnyGroupAndUnknownElementsAreIgnored)
+{
+    Preset p;
+    ASSERT_TRUE(readPresetText("<?xml version=\"1.0\"?><!-- c --><Quillmere_Preset version=\"1.0\">"
+                               "<param_def typeName=\"int\" type=\"2\" name=\"stray\" value=\"1\"/>"
+                               "<other/>text<group_def name=\"g\"><param_def typeName=\"int\" type=\"2\" "
+                               "name=\"n\" value=\"5\"/></group_def></Quillmere_Preset>",
+                               p));
+    EXPECT_EQ(p.groups, QStringList{QStringLiteral("g")});
+    EXPECT_EQ(p.names, PresetNames{QStringList{QStringLiteral("n")}});
+    EXPECT_EQ(p.values, PresetValues{QVariantList{5}});
+}
+
+TEST(ColourPresets, UnpackLZWDecodesGifStreams)
+{
+    // After the clear's literal, 254 literals add entries 258..511: the next
+    // free code reaches 512 and the codes after it are 10 bits wide.
+    std::vector<std::pair<int, int>> widening{{256, 9}, {0, 9}};
+    for (int i = 1; i <= 254; ++i)
+        widening.emplace_back(i, 9);
+    widening.emplace_back(258, 10); // entry (0, 1): bytes 0, 1
+    widening.emplace_back(257, 10);
+    QByteArray wideExpected;
+    for (int i = 0; i <= 254; ++i)
+        wideExpected.append(char(i));
+    wideExpected.append('\0').append('\1');
+
+    const struct {
+        const char* name;
+        QByteArray packed;
+        int n;
+        QByteArray expected; // empty: the call fails (returns 0)
+    } cases[] = {
+        {"clear, literals, a new entry, end", packCodes(nineBit({256, 65, 66, 258, 257})), 4, "ABAB"},
+        {"the next free code itself", packCodes(nineBit({256, 65, 258, 257})), 3, "AAA"},
+        {"no clear first: as if code 0 came first", packCodes(nineBit({65, 258, 257})), 3, QByteArray("A\0A", 3)},
+        {"no end code: what was decoded", packCodes(nineBit({256, 65, 66})), 2, "AB"},
+        {"width grows at 512", packCodes(widening), wideExpected.size(), wideExpected},
+        {"end right after a clear", packCodes(nineBit({256, 257})), 4, {}},
+        {"end first", packCodes(nineBit({257})), 4, {}},
+        {"more bytes than expected", packCodes(nineBit({256, 65, 66, 258, 257})), 3, {}},
+        {"a clear after the expected bytes", packCodes(nineBit({256, 65, 66, 256, 65, 257})), 2, {}},
+        {"a code beyond the table", packCodes(nineBit({256, 65, 300, 257})), 8, {}},
+        {"empty source", QByteArray(), 4, {}},
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        const int got = unpack(c.packed, out, c.n);
+        EXPECT_EQ(got, c.expected.size()) << c.name;
+        if (got == c.expected.size()) {
+            EXPECT_EQ(out, c.expected) << c.name;
+        }
+    }
+}
+
+TEST(ColourPresets, PackedByteArraysUnpackOnlyToTheirExactSize)
+{
+    // Seven packed bytes that decode to ten: A, AA, AAA, AAAA.
+    const QByteArray packedBytes = packCodes(nineBit({256, 65, 258, 259, 260, 257}));
+    const QString packed = QString::fromLatin1(packedBytes.toBase64());
+    const struct {
+        const char* size;
+        QByteArray expected;
+    } cases[] = {
+        {"10", QByteArray(10, 'A')},
+        {"11", packedBytes},            // decodes to fewer bytes
+        {"7", packedBytes},             // not more than the packed bytes: left as they are
+        {"1000000000000", packedBytes}, // refused before anything is allocated
+        {"60000000", packedBytes},      // more than six codes could ever yield
+        {"-1", packedBytes},
+        {"many", packedBytes},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = readOneParam(
+            QStringLiteral("typeName=\"QByteArray\" type=\"12\" packed=\"LZW\" size=\"%1\" base64=\"%2\"")
+                .arg(QString::fromLatin1(c.size), packed));
+        EXPECT_EQ(v.toByteArray(), c.expected) << "size " << c.size;
+    }
+}
+
+TEST(ColourPresets, FilesThatCannotBeOpenedAreReported)
+{
+    QString shown;
+    setMessageBoxHook([&](QMessageBox::Icon icon, const QString&, const QString& text, int, QWidget*) {
+        EXPECT_EQ(icon, QMessageBox::Critical);
+        shown = text;
+        return int(QMessageBox::Ok);
+    });
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none/list.xml"));
+    Preset p;
+    EXPECT_FALSE(loadPresetFile(missing, p.groups, p.names, p.values));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Error opening %1:\n").arg(missing))) << shown.toStdString();
+    shown.clear();
+    EXPECT_FALSE(savePresetFile(missing, p.groups, p.names, p.values));
+    EXPECT_FALSE(shown.isEmpty());
+    setMessageBoxHook({});
+}
