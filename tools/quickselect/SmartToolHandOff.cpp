@@ -4,16 +4,14 @@
 // Runs on the GUI thread while the work thread waits for the report.
 #include "tools/quickselect/SmartTool.h"
 
+#include "color/PlaneColorFill.h"
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/Selection.h"
 #include "document/WorkSpace.h"
-#include "storage/PixelTransfer.h"
 #include "tools/base/DataUtils.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace Orvik {
 
@@ -24,44 +22,6 @@ namespace {
 // Change bit announced when a stroke takes the selection for editing.
 constexpr int kQuickSelectionEditBits = 0x400000;
 constexpr int kQuickBusyCode = 6;
-
-// White of the 8-bit Lab copy: L at its top, a and b neutral.
-constexpr std::uint8_t kLabWhite[3] = {255, 128, 128};
-
-// Sets the Lab samples to white where the 8-bit mask is 0, tile by tile;
-// uniform mask tiles are settled whole.
-void whitenWhereZero(DataStorage::PixelPlane& plane, const DataChannel& mask)
-{
-    if (mask.type() != DataStorage::kTypeUInt8)
-        return;
-    const IRect area = IRect::intersected(plane.rect(), mask.rect());
-    constexpr int kStep = 64;
-    std::vector<std::uint8_t> m;
-    std::vector<std::uint8_t> v;
-    for (int y0 = area.top; y0 < area.bottom; y0 += kStep)
-        for (int x0 = area.left; x0 < area.right; x0 += kStep) {
-            const IRect r(x0, y0, std::min(x0 + kStep, area.right), std::min(y0 + kStep, area.bottom));
-            std::uint8_t u = 0;
-            if (mask.isUniform(r, &u)) {
-                if (u == 0)
-                    for (int i = 0; i < 3; ++i)
-                        plane.getWritableChannel(DataStorage::kChL + i)->fillRect(r, &kLabWhite[i]);
-                continue;
-            }
-            const std::size_t n = std::size_t(r.width()) * std::size_t(r.height());
-            m.resize(n);
-            v.resize(n);
-            DataStorage::getData(mask, r, m.data(), 0);
-            for (int i = 0; i < 3; ++i) {
-                DataChannel* c = plane.getWritableChannel(DataStorage::kChL + i);
-                DataStorage::getData(*c, r, v.data(), 0);
-                for (std::size_t k = 0; k < n; ++k)
-                    if (m[k] == 0)
-                        v[k] = kLabWhite[i];
-                DataStorage::setData(*c, r, v.data(), 0);
-            }
-        }
-}
 
 } // namespace
 
@@ -212,7 +172,7 @@ void SmartTool::whitenDroppedPixels()
     const Document::ChannelPtr& mask = layer ? layer->GetMask() : Document::ChannelPtr();
     if (!mask)
         return;
-    whitenWhereZero(m_labPlane, *mask);
+    DataStorage::fillWhiteWhereMaskZero(m_labPlane, m_labPlane.rect(), *mask);
 }
 
 } // namespace Orvik
