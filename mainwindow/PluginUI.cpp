@@ -12,9 +12,11 @@
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/ColourLists.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/HostDocument.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/SpinBoxDelegate.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
@@ -228,6 +230,10 @@ void PluginUI::saveWindowSettings()
     group->setValue(QStringLiteral("boxNavgExpanded"), boxNavigator->isExpanded());
     group->setValue(QStringLiteral("boxHistExpanded"), boxHistory->isExpanded());
     group->setValue(QStringLiteral("boxToolExpanded"), boxToolParams->isExpanded());
+    if (m_colourLists) {
+        m_colourLists->save(*group, false);
+        m_colourLists->save(*group, true);
+    }
 }
 
 void PluginUI::decorate()
@@ -310,6 +316,7 @@ void PluginUI::wireTopBar()
     connect(btnSelectMenu, &QWidget::customContextMenuRequested, this, &PluginUI::selectMenuExec);
 
     m_selectApplyMenu = new QMenu(this);
+    createSelectionCommands();
     btnSelectApply->setMenu(m_selectApplyMenu);
     btnSelectApply->setAutoRaise(true);
     btnSelectApply->setPopupMode(QToolButton::InstantPopup);
@@ -368,8 +375,15 @@ void PluginUI::setUpTools()
 
 void PluginUI::setUpColorLists()
 {
-    treeDrop->setColumnCount(1);
-    treeKeep->setColumnCount(3);
+    setupColorTree(treeDrop, 1, false);
+    // The brush's weight option is off until it says otherwise (weightsToggled).
+    setupColorTree(treeKeep, 3, false);
+    m_colourLists = new MainWindow::ColourLists(treeKeep, treeDrop, m_data.get(), this, mainView, this);
+    m_colourLists->setBoxTitle(m_productTitle);
+    if (const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings()) {
+        m_colourLists->load(*group, false);
+        m_colourLists->load(*group, true);
+    }
     for (QTreeWidget* tree : {treeKeep, treeDrop}) {
         connect(tree, &QTreeWidget::itemChanged, this, &PluginUI::my_ListChanged);
         connect(tree, &QTreeWidget::itemDoubleClicked, this, &PluginUI::my_ListColor);

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <memory>
@@ -42,10 +44,14 @@ class MyAbstractTool;
 namespace Orvik::MainWindow {
 class ChromaKeyUI;
 class RefineEdgeUI;
+class SelectionCommands;
 struct ToolRegistry;
 } // namespace Orvik::MainWindow
 namespace Orvik::GUI {
 class SplitPanel;
+}
+namespace Orvik::MainWindow {
+class ColourLists;
 }
 
 class PluginUI : public QMainWindow, public Ui_PluginUIClass {
@@ -85,6 +91,13 @@ public:
     // on the view; panels chooses the three panels or the whole window.
     void setInteractive(bool enabled, bool panels);
 
+    // The Keep and Drop lists (PluginUIColourLists.cpp): a picked colour, the
+    // parameter form of one list for preset files and projects.
+    void addStep3Color(bool keep, const QColor& color);
+    void getStep3Colors(QStringList& names, QVariantList& values, bool keep) const;
+    void setStep3Colors(const QStringList& names, const QVariantList& values, bool keep);
+    Orvik::MainWindow::ColourLists& colourLists() { return *m_colourLists; }
+
 public slots:
     // Sends the result to the host; on success sets the code to 0 and
     // closes, on failure shows the error and stays open.
@@ -94,6 +107,11 @@ public slots:
     void OnStopActionTriggered();
     void ToggleTool();
     void ToggleTool(QAction* pToolAction);
+    void AllSelect();
+    void DeSelect();
+    void InverseSelect();
+    void delInnerSelect();
+    void delOuterSelect();
     void RotateSelectTool();
     void RotateDrops();
     void hotBrushDec();
@@ -134,10 +152,6 @@ public slots:
     void OnStyleChanged();
     void showOption();
 
-signals:
-    // A colour picked for the Keep list (keep true) or the Drop list.
-    void step3ColorPicked(bool keep, QColor color);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -169,10 +183,11 @@ private:
     // The active entry's tool back on the view (or none), as switchTool does.
     void showActiveTool();
     void hotBrushStep(int step);
+    // The selection commands and the menu of btnSelectApply (PluginUISelection.cpp).
+    void createSelectionCommands();
     // Dialog mode and the view modes are stand-ins (PluginUIDialogs.cpp).
     void setDialogMode(bool enter, QWidget* panel);
     void setViewMode(int mode);
-    void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
 
     std::unique_ptr<Orvik::BrushTool> m_brush;
@@ -202,6 +217,7 @@ private:
     QToolButton* m_viewModeButton = nullptr;
     QMenu* m_selectApplyMenu = nullptr;
     QMenu* m_selectMenu = nullptr;
+    Orvik::MainWindow::SelectionCommands* m_selectionCommands = nullptr;
     QPointer<QAbstractButton> m_pickButton;
     Orvik::DataView::AbstractTool* m_previousTool = nullptr;
     Orvik::MainWindow::ChromaKeyUI* m_chromaDlg = nullptr;
@@ -209,6 +225,7 @@ private:
     bool m_lastBlocked = false;
     QAction* m_deleteColor = nullptr;
     QAction* m_clearColors = nullptr;
+    Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
 };

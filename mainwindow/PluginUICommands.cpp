@@ -5,6 +5,7 @@
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/WorkSpace.h"
+#include "gui/SplitPanel.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/ColorButton.h"
 #include "mainwindow/DataUtils.h"
@@ -108,17 +109,8 @@ void PluginUI::SetBackgrColor()
     m_viewButtons->button(1)->setPalette(palette);
 }
 
-void PluginUI::setTreeWeightsToggled(bool) {}
-void PluginUI::my_ListChanged(QTreeWidgetItem*, int) {}
-void PluginUI::my_ListColor(QTreeWidgetItem*, int) {}
-void PluginUI::Step3DelColor() {}
-void PluginUI::Step3ClearColors() {}
 void PluginUI::my_btnOrvikLoad_clicked() {}
 void PluginUI::my_btnOrvikSave_clicked() {}
-void PluginUI::my_btnLoadColors_clicked() {}
-void PluginUI::my_btnSaveColors_clicked() {}
-void PluginUI::my_btnKeepDel_clicked() {}
-void PluginUI::my_btnDropDel_clicked() {}
 void PluginUI::setLang(const QString&) {}
 void PluginUI::OnStyleChanged() {}
 void PluginUI::showOption() {}

@@ -21,6 +21,7 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QToolButton>

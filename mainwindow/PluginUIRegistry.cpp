@@ -52,6 +52,9 @@ void PluginUI::registerTools()
         if (tool)
             face = tool;
         ToolEntry& entry = MainWindow::appendTool(list, definition, face, tool, button);
+        // The parameter box is titled by the button's tooltip: never leave it blank.
+        if (definition.title && button->toolTip().isEmpty())
+            button->setToolTip(QCoreApplication::translate(definition.context, definition.title));
         // A tool that is not built yet keeps its entry and settings, not its button.
         if (MainWindow::isStandInTool(tool))
             button->setEnabled(false);

@@ -19,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
@@ -343,11 +345,6 @@ void PluginUI::EyeColorSelected(QColor pointColor)
     const int id = m_picker->toolId();
     if (id == kPickKeep || id == kPickDrop)
         addStep3Color(id == kPickKeep, pointColor);
-}
-
-void PluginUI::addStep3Color(bool keep, const QColor& color)
-{
-    emit step3ColorPicked(keep, color);
 }
 
 bool PluginUI::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the worker and the stand-in host, and runs
-# one editing run on the sample photograph: the worker's window opens on it;
-# Apply writes samples/chelsea-result.png (the image with its alpha channel),
-# closing the window writes nothing. Extra arguments go to oxbhost (see oxbhost --help).
+# one editing run on the sample photograph: the worker's window opens on it
+# with its masking brushes and eyedroppers; a stroke and Apply write
+# samples/chelsea-result.png (the image with the mask in its alpha channel),
+# closing the window writes nothing (with strokes, it asks first). Extra arguments go to oxbhost (see oxbhost --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +14,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 demo: no display. The worker's window waits for you to press Apply or close it,
 so the demo needs a desktop session (or ssh -X). Without one, the same run is
 driven end to end, buttons pressed by the test, with:
-    ctest --test-dir build -R PluginRun --output-on-failure
+    ctest --test-dir build -R "PluginRun|CutOut" --output-on-failure
 TEXT
   exit 2
 fi

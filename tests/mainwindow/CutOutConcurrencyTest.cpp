@@ -149,11 +149,6 @@ Stroke eraseStroke(PluginUI& w)
 
 Stroke cleanStrokeAfterDropPick(PluginUI& w)
 {
-    // TEMPORARY: the Drop list's own wiring replaces this.
-    QObject::connect(&w, &PluginUI::step3ColorPicked, &w, [&w](bool keep, QColor c) {
-        if (!keep)
-            w.dataUtils().dropColors.append({c, 0, 100});
-    });
     QTest::mouseClick(w.btnEyeDrop, Qt::LeftButton);
     EXPECT_EQ(w.pickButton(), w.btnEyeDrop);
     clickOnView(w, DPoint{10.5, 10.5});

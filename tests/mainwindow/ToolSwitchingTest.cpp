@@ -14,8 +14,9 @@
 #include "view/MoveTool.h"
 
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTimer>
+#include <QAction>
+#include <QMenu>
 #include <QToolButton>
 
 using namespace Orvik;
@@ -25,7 +26,7 @@ namespace {
 
 // Emit*: the button's signal without the button (it is disabled while busy;
 // a hot key reaches the slots all the same).
-enum class Step {
+enum class SwitchStep {
     ClickKeep,
     ClickDrop,
     ClickMagic,
@@ -40,79 +41,83 @@ enum class Step {
     Busy,
     Idle
 };
-enum class On { None, Brush, Picker, Hand };
+enum class ViewOn { None, Brush, Picker, Hand };
 
-struct Row {
-    Step step;
+struct SwitchRow {
+    SwitchStep step;
     const char* picking; // "keep", "drop" or "" (none)
-    On view;
+    ViewOn view;
     int activeId; // -1: none
     int keepPicked;
     int dropPicked;
 };
 
-void doStep(PluginUI& w, Step step)
+void doSwitchStep(PluginUI& w, SwitchStep step)
 {
     switch (step) {
-    case Step::ClickKeep:
+    case SwitchStep::ClickKeep:
         QTest::mouseClick(w.btnEyeKeep, Qt::LeftButton);
         break;
-    case Step::ClickDrop:
+    case SwitchStep::ClickDrop:
         QTest::mouseClick(w.btnEyeDrop, Qt::LeftButton);
         break;
-    case Step::ClickMagic:
+    case SwitchStep::ClickMagic:
         QTest::mouseClick(w.btnMagicBrush, Qt::LeftButton);
         break;
-    case Step::ClickHand:
+    case SwitchStep::ClickHand:
         QTest::mouseClick(w.btnHandTool, Qt::LeftButton);
         break;
-    case Step::EmitKeep:
+    case SwitchStep::EmitKeep:
         emit w.btnEyeKeep->clicked(true);
         break;
-    case Step::EmitHand:
+    case SwitchStep::EmitHand:
         emit w.btnHandTool->clicked(true);
         break;
-    case Step::Pick:
-        emit w.eyeDropper().colorSelected(QColor(10, 20, 30));
+    case SwitchStep::Pick: {
+        // A new colour each time: a colour already listed is only ticked again.
+        static int picks = 0;
+        ++picks;
+        emit w.eyeDropper().colorSelected(QColor(10 * picks, 20, 30));
         break;
-    case Step::RotateDrops:
+    }
+    case SwitchStep::RotateDrops:
         w.RotateDrops();
         break;
-    case Step::Escape:
+    case SwitchStep::Escape:
         QTest::keyClick(w.mainView, Qt::Key_Escape);
         break;
-    case Step::Shift:
+    case SwitchStep::Shift:
         QTest::keyClick(w.mainView, Qt::Key_Shift);
         break;
-    case Step::Letter:
+    case SwitchStep::Letter:
         QTest::keyClick(w.mainView, Qt::Key_K);
         break;
-    case Step::Busy:
+    case SwitchStep::Busy:
         w.setInteractive(false, true);
         break;
-    case Step::Idle:
+    case SwitchStep::Idle:
         w.setInteractive(true, true);
         break;
     }
 }
 
-DataView::AbstractTool* expectedTool(PluginUI& w, On on)
+DataView::AbstractTool* expectedViewTool(PluginUI& w, ViewOn on)
 {
     switch (on) {
-    case On::Brush:
+    case ViewOn::Brush:
         return &w.brushTool();
-    case On::Picker:
+    case ViewOn::Picker:
         return &w.eyeDropper();
-    case On::Hand:
+    case ViewOn::Hand:
         return dynamic_cast<DataView::MoveTool*>(w.mainView->CurrentTool());
-    case On::None:
+    case ViewOn::None:
         break;
     }
     return nullptr;
 }
 
 // Answers the next modal dialog by pressing the button with that text.
-void pressInNextModal(const QString& text)
+void pressInNextQuestion(const QString& text)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
@@ -129,7 +134,7 @@ void pressInNextModal(const QString& text)
     timer->start();
 }
 
-void modifyDocument(PluginUI& w)
+void makeUnsavedChange(PluginUI& w)
 {
     Document::WorkSpace& ws = w.workSpace();
     ws.BeginTransaction(QStringLiteral("Edit"), QString(), 0);
@@ -148,44 +153,42 @@ TEST(ToolSwitching, PickingAndSwitchingFollowTheStateTable)
     std::unique_ptr<PluginUI> window = host.open(&code);
     window->show();
     ASSERT_TRUE(waitInteractive(*window));
-    QSignalSpy picked(window.get(), &PluginUI::step3ColorPicked);
 
-    const Row rows[] = {
+    const SwitchRow rows[] = {
         // Three colours in a row for the Keep list; a second click gives the brush back.
-        {Step::ClickKeep, "keep", On::Picker, 6, 0, 0},
-        {Step::Pick, "keep", On::Picker, 6, 1, 0},
-        {Step::Pick, "keep", On::Picker, 6, 2, 0},
-        {Step::Pick, "keep", On::Picker, 6, 3, 0},
-        {Step::ClickKeep, "", On::Brush, 6, 3, 0},
+        {SwitchStep::ClickKeep, "keep", ViewOn::Picker, 6, 0, 0},
+        {SwitchStep::Pick, "keep", ViewOn::Picker, 6, 1, 0},
+        {SwitchStep::Pick, "keep", ViewOn::Picker, 6, 2, 0},
+        {SwitchStep::Pick, "keep", ViewOn::Picker, 6, 3, 0},
+        {SwitchStep::ClickKeep, "", ViewOn::Brush, 6, 3, 0},
         // From the hand tool the Keep eyedropper brings the Magic Brush.
-        {Step::ClickHand, "", On::Hand, 20, 3, 0},
-        {Step::ClickDrop, "drop", On::Picker, 6, 3, 0},
-        {Step::Pick, "drop", On::Picker, 6, 3, 1},
-        {Step::ClickKeep, "keep", On::Picker, 6, 3, 1},
-        {Step::Escape, "", On::Brush, 6, 3, 1},
+        {SwitchStep::ClickHand, "", ViewOn::Hand, 20, 3, 0},
+        {SwitchStep::ClickDrop, "drop", ViewOn::Picker, 6, 3, 0},
+        {SwitchStep::Pick, "drop", ViewOn::Picker, 6, 3, 1},
+        {SwitchStep::ClickKeep, "keep", ViewOn::Picker, 6, 3, 1},
+        {SwitchStep::Escape, "", ViewOn::Brush, 6, 3, 1},
         // Switch Eyedropper alternates.
-        {Step::ClickHand, "", On::Hand, 20, 3, 1},
-        {Step::RotateDrops, "keep", On::Picker, 6, 3, 1},
-        {Step::RotateDrops, "drop", On::Picker, 6, 3, 1},
-        {Step::RotateDrops, "keep", On::Picker, 6, 3, 1},
+        {SwitchStep::ClickHand, "", ViewOn::Hand, 20, 3, 1},
+        {SwitchStep::RotateDrops, "keep", ViewOn::Picker, 6, 3, 1},
+        {SwitchStep::RotateDrops, "drop", ViewOn::Picker, 6, 3, 1},
+        {SwitchStep::RotateDrops, "keep", ViewOn::Picker, 6, 3, 1},
         // Shift alone keeps picking; a letter ends it.
-        {Step::Shift, "keep", On::Picker, 6, 3, 1},
-        {Step::Letter, "", On::Brush, 6, 3, 1},
+        {SwitchStep::Shift, "keep", ViewOn::Picker, 6, 3, 1},
+        {SwitchStep::Letter, "", ViewOn::Brush, 6, 3, 1},
         // The active tool's button turns it off: no tool on the view.
-        {Step::ClickMagic, "", On::None, -1, 3, 1},
-        {Step::ClickMagic, "", On::Brush, 6, 3, 1},
+        {SwitchStep::ClickMagic, "", ViewOn::None, -1, 3, 1},
+        {SwitchStep::ClickMagic, "", ViewOn::Brush, 6, 3, 1},
         // While the window is busy, switching and picking do nothing.
-        {Step::Busy, "", On::None, 6, 3, 1},
-        {Step::EmitKeep, "", On::None, 6, 3, 1},
-        {Step::RotateDrops, "", On::None, 6, 3, 1},
-        {Step::EmitHand, "", On::None, 6, 3, 1},
-        {Step::Idle, "", On::Brush, 6, 3, 1},
+        {SwitchStep::Busy, "", ViewOn::None, 6, 3, 1},
+        {SwitchStep::EmitKeep, "", ViewOn::None, 6, 3, 1},
+        {SwitchStep::RotateDrops, "", ViewOn::None, 6, 3, 1},
+        {SwitchStep::EmitHand, "", ViewOn::None, 6, 3, 1},
+        {SwitchStep::Idle, "", ViewOn::Brush, 6, 3, 1},
     };
-    int keep = 0, drop = 0;
     int n = 0;
-    for (const Row& row : rows) {
+    for (const SwitchRow& row : rows) {
         SCOPED_TRACE(n++);
-        doStep(*window, row.step);
+        doSwitchStep(*window, row.step);
         const std::string picking = row.picking;
         QAbstractButton* pick = window->pickButton();
         EXPECT_EQ(pick, picking == "keep" ? window->btnEyeKeep : picking == "drop" ? window->btnEyeDrop : nullptr);
@@ -194,20 +197,16 @@ TEST(ToolSwitching, PickingAndSwitchingFollowTheStateTable)
         EXPECT_EQ(window->eyeDropper().toolId(), picking == "keep" ? 12 : picking == "drop" ? 11 : 0);
         const int active = window->activeToolIndex();
         EXPECT_EQ(active < 0 ? -1 : window->toolRegistry().tools()[active].toolId, row.activeId);
-        EXPECT_EQ(window->mainView->CurrentTool(), expectedTool(*window, row.view));
-        if (row.view == On::Hand)
+        EXPECT_EQ(window->mainView->CurrentTool(), expectedViewTool(*window, row.view));
+        if (row.view == ViewOn::Hand)
             EXPECT_NE(window->mainView->CurrentTool(), nullptr);
-        if (row.view == On::Brush || row.view == On::Picker)
+        if (row.view == ViewOn::Brush || row.view == ViewOn::Picker)
             EXPECT_TRUE(window->boxToolParams->isVisible());
-        else if (row.view == On::Hand || row.activeId < 0)
+        else if (row.view == ViewOn::Hand || row.activeId < 0)
             EXPECT_FALSE(window->boxToolParams->isVisible());
-        for (; keep < row.keepPicked || drop < row.dropPicked;) {
-            ASSERT_FALSE(picked.isEmpty());
-            const QList<QVariant> args = picked.takeFirst();
-            (args[0].toBool() ? keep : drop)++;
-            EXPECT_EQ(args[1].value<QColor>(), QColor(10, 20, 30));
-        }
-        EXPECT_TRUE(picked.isEmpty());
+        // The picked colours reach the lists the brush reads.
+        EXPECT_EQ(window->dataUtils().keepColors.size(), row.keepPicked);
+        EXPECT_EQ(window->dataUtils().dropColors.size(), row.dropPicked);
     }
 }
 
@@ -258,17 +257,73 @@ TEST(ToolSwitching, ClosingWithChangesAsksWhetherToApply)
         window->show();
         ASSERT_TRUE(waitInteractive(*window));
         if (c.modified)
-            modifyDocument(*window);
+            makeUnsavedChange(*window);
         ASSERT_EQ(window->workSpace().IsModified(), c.modified);
         // An untouched mask asks before it sends an empty cut-out.
         Orvik::MainWindow::setMessageBoxHook(
             [](QMessageBox::Icon, const QString&, const QString&, int, QWidget*) { return int(QMessageBox::Yes); });
         if (c.answer)
-            pressInNextModal(QString::fromUtf8(c.answer));
+            pressInNextQuestion(QString::fromUtf8(c.answer));
         EXPECT_EQ(window->close(), c.closes);
         EXPECT_EQ(window->isVisible(), !c.closes);
         EXPECT_EQ(!host.sent.empty(), c.sent);
         EXPECT_EQ(code == 0, c.sent);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST(ToolSwitching, UndoAndRedoGoThroughTheWorkspace)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    EXPECT_FALSE(window->btnUndo->isEnabled());
+    makeUnsavedChange(*window);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->btnUndo->isEnabled());
+    EXPECT_FALSE(window->btnRedo->isEnabled());
+
+    QTest::mouseClick(window->btnUndo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->workSpace().IsModified());
+    EXPECT_FALSE(window->btnUndo->isEnabled());
+    ASSERT_TRUE(window->btnRedo->isEnabled());
+
+    QTest::mouseClick(window->btnRedo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->workSpace().IsModified());
+    EXPECT_TRUE(window->btnUndo->isEnabled());
+    // Nothing left to redo: the command does nothing.
+    window->redo();
+    EXPECT_TRUE(window->workSpace().IsModified());
+}
+
+TEST(ToolSwitching, SelectionCommandsActOnlyWhileInteractive)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    QStringList names;
+    for (QAction* a : window->btnSelectApply->menu()->actions())
+        names << a->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Clear select"), QStringLiteral("Clear out of select"),
+                                  QStringLiteral("Inverse select"), QStringLiteral("Deselect")}));
+    Document::WorkSpace& ws = window->workSpace();
+
+    window->setInteractive(false, true);
+    window->AllSelect();
+    EXPECT_FALSE(ws.CanUndo());
+    window->setInteractive(true, true);
+    window->AllSelect();
+    ASSERT_TRUE(ws.CanUndo());
+    // The menu's "Inverse select" is a second undo state.
+    window->btnSelectApply->menu()->actions()[2]->trigger();
+    ws.Undo();
+    EXPECT_TRUE(ws.CanUndo());
+    ws.Undo();
+    EXPECT_FALSE(ws.CanUndo());
 }
