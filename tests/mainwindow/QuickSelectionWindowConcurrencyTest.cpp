@@ -3,8 +3,6 @@
 // through it, and the selection commands act on what it made.
 #include "MainWindowFixture.h"
 
-#include "mainwindow/DataUtils.h"
-#include "mainwindow/SelectionCommands.h"
 #include "storage/PixelTransfer.h"
 
 #include "document/Selection.h"
@@ -91,13 +89,12 @@ TEST(MainWindowQuickSelection, TheEnabledButtonsToolSelects)
 
     // Inverse, then an Add click at the same point puts that area back
     // while the rest of the inverted selection stays.
-    Orvik::MainWindow::SelectionCommands commands(&window->dataUtils(), {});
     int far = -1;
     for (int x = 0; x < 120 && far < 0; ++x)
         if (selectionAt(*window, x, 0) == 0)
             far = x;
     ASSERT_GE(far, 0);
-    commands.InverseSelect();
+    window->InverseSelect();
     EXPECT_EQ(selectionAt(*window, 60, 45), 0);
     EXPECT_EQ(selectionAt(*window, far, 0), 255);
     clickImage(*window, *tool, {60, 45});
@@ -105,7 +102,7 @@ TEST(MainWindowQuickSelection, TheEnabledButtonsToolSelects)
     EXPECT_EQ(selectionAt(*window, far, 0), 255);
 
     // Deselected, a Subtract stroke has nothing to take from and selects.
-    commands.DeSelect();
+    window->DeSelect();
     EXPECT_EQ(selectionAt(*window, 60, 45), 0);
     tool->setMode(SmartTool::kSubtract);
     clickImage(*window, *tool, {60, 45});
