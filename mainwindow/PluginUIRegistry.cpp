@@ -109,8 +109,7 @@ void PluginUI::readToolSettings()
                 list.first().button->setChecked(true);
             }
     }
-    // An active tool that is not built yet (quick selection is the built-in
-    // default) gives way to the Magic Brush.
+    // An active tool that is not built yet gives way to the Magic Brush.
     MainWindow::ToolList& list = m_registry->tools();
     const int active = activeToolIndex();
     const int magic = toolIndexById(6);

@@ -1,6 +1,7 @@
 #include "mainwindow/StandIns.h"
 
 #include "mainwindow/DataUtils.h"
+#include "tools/quickselect/SmartTool.h"
 
 namespace Orvik::MainWindow {
 
@@ -49,8 +50,9 @@ std::unique_ptr<MyAbstractTool> standIn()
 
 std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data)
 {
-    (void)data;
-    return standIn();
+    auto tool = std::make_unique<SmartTool>();
+    tool->setDataUtils(data);
+    return tool;
 }
 
 std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* data)

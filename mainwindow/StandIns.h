@@ -1,7 +1,7 @@
 #pragma once
 // Thin objects the window needs before their real versions exist: the
-// undo-history panel (an empty box for now), the quick-selection and shape
-// selection tools (keep their parameters, put nothing on the view), and the
+// undo-history panel (an empty box for now), the shape selection tools
+// (keep their parameters, put nothing on the view), and the
 // chroma-key and edge-refinement dialogs (their buttons stay off). Their
 // interfaces are the ones the window calls and connects. Each is made in one
 // place: the make* functions at the end, which the real classes replace.
@@ -97,6 +97,7 @@ private:
     bool m_connected = false;
 };
 
+// The Quick Selection tool, reading the window's data holder.
 std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data);
 // kind: 0 rectangle, 1 ellipse, 2 free lines, 3 polylines.
 std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* data);

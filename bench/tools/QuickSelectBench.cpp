@@ -3,9 +3,10 @@
 // segment's growth plus Apply, which labels the whole region map. Over one
 // large region, and over small blocks of alternating colours. Beside a
 // memcpy of the image's Lab bytes plus the two 8-bit maps, read and written.
-#include "tools/quick/SmartToolCore.h"
+#include "tools/quickselect/SmartToolCore.h"
 
 #include "bench/support/MemcpyBaseline.h"
+#include "color/PlaneColorFill.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -71,6 +72,33 @@ void BM_QuickSelectStepSmallRegions(benchmark::State& state)
     strokeStep(state, lab);
 }
 
+// What a stroke start costs the GUI thread on top of the copies: the Lab
+// copy whitened where a mask (a large disc kept, the rest dropped) is 0, and
+// the region map of an Add stroke built from the selection.
+void BM_QuickSelectStrokeStart(benchmark::State& state)
+{
+    static const PixelPlane lab = texturedLab(0);
+    DataChannel mask({kWidth, kHeight}, kTypeUInt8);
+    {
+        std::vector<std::uint8_t> row(kWidth);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const long dx = x - kWidth / 2, dy = y - kHeight / 2;
+                row[std::size_t(x)] = dx * dx + dy * dy < 1200L * 1200L ? 255 : 0;
+            }
+            setData(mask, {0, y, kWidth, y + 1}, row.data(), kWidth);
+        }
+    }
+    const DataChannel selection = mask;
+    DataChannel map({kWidth, kHeight}, kTypeUInt8);
+    for (auto _ : state) {
+        PixelPlane copy = lab;
+        fillWhiteWhereMaskZero(copy, copy.rect(), mask);
+        SmartToolCore::MakeBinaryMap_PP(selection, map, 255, map.rect());
+        benchmark::DoNotOptimize(copy.getChannel(9));
+    }
+}
+
 void BM_QuickSelectMemcpyBaseline(benchmark::State& state)
 {
     Bench::memcpyBaseline(state, std::size_t(kWidth) * kHeight * 5);
@@ -80,4 +108,5 @@ void BM_QuickSelectMemcpyBaseline(benchmark::State& state)
 
 BENCHMARK(BM_QuickSelectStepLargeRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickSelectStepSmallRegions)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickSelectStrokeStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickSelectMemcpyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -134,9 +134,9 @@ TEST(ToolRegistry, TheWindowKeepsBrushParametersAcrossRuns)
     {
         std::uint16_t code = 0;
         std::unique_ptr<PluginUI> window = host.open(&code);
-        // The built-in active tool (quick selection) is not built yet.
-        EXPECT_EQ(window->activeToolButton(), window->btnMagicBrush);
-        EXPECT_FALSE(window->btnQuickBrush->isEnabled());
+        // The built-in active tool is quick selection.
+        EXPECT_EQ(window->activeToolButton(), window->btnQuickBrush);
+        EXPECT_TRUE(window->btnQuickBrush->isEnabled());
         EXPECT_FALSE(window->btnSelectMenu->isEnabled());
         window->selectToolById(8);
         window->brushTool().setPenSize(77);

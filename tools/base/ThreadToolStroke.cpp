@@ -181,6 +181,9 @@ void ThreadTool::DoWork()
     Platform::lowerCurrentThreadPriority();
     work_.insert(work_.begin(), previous_);
     std::size_t done = 0;
+    // Drawn in this batch and not yet reported: a release at the last
+    // move's point still owes that update, or the stroke's end would miss it.
+    bool unreported = false;
     for (std::size_t i = 1; i < work_.size(); ++i) {
         if (!IsEnabled())
             break;
@@ -193,17 +196,21 @@ void ThreadTool::DoWork()
                 SignalToGUI(kStrokeEnds, &earlier);
             SignalToGUI(kStrokeBegins, &later);
             DrawOne(later);
+            unreported = true;
             break;
         case kMove:
-            if (transactionOpen_)
+            if (transactionOpen_) {
                 DrawPair(earlier, later);
+                unreported = true;
+            }
             break;
         case kRelease:
             if (transactionOpen_) {
                 DrawPair(earlier, later);
                 Apply(later.toolId);
-                if (later.point.x != earlier.point.x || later.point.y != earlier.point.y)
+                if (unreported || later.point.x != earlier.point.x || later.point.y != earlier.point.y)
                     SignalToGUI(kResultsReady, &later);
+                unreported = false;
                 SignalToGUI(kStrokeEnds, &later);
             }
             break;

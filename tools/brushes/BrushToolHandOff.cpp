@@ -39,9 +39,9 @@ void BrushTool::SignalFromWorkThread(int tag, const void* userData)
         updateLayer();
         break;
     case kStrokeEnds:
-        // A release in the same batch as the last move, at its point, comes
-        // without an update of its own: what the last Apply computed is
-        // copied here, so the result does not depend on the batching.
+        // The work thread reports every update before the end; what an
+        // Apply left uncopied (a report sequence without that update) still
+        // lands here, so the result never depends on the batching.
         if (transactionOpen())
             updateLayer();
         endStroke(false);

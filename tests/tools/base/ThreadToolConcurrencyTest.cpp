@@ -171,6 +171,24 @@ TEST(ThreadToolConcurrency, OneBatchGivesOneApplyAndOneUpdate)
     EXPECT_FALSE(w.tool.transactionOpen());
 }
 
+TEST(ThreadToolConcurrency, ReleaseAtTheLastMovesPointInTheSameBatchStillUpdates)
+{
+    // The release adds no segment of its own, but the moves before it in
+    // its batch were never reported: the update must come before the end.
+    WorkFixture w;
+    w.tool.shutGate();
+    w.press(10);
+    ASSERT_TRUE(w.waitFor("one 10"));
+    w.move(20);
+    w.move(40);
+    w.release(40);
+    w.tool.openGate();
+    w.settle();
+    EXPECT_EQ(w.tool.lines(), (Lines{"report -1 10", "one 10", "apply 7", "report -4 10", "pair 10 20",
+                                     "pair 20 40", "pair 40 40", "apply 7", "report -4 40", "report -2 40"}));
+    EXPECT_FALSE(w.tool.transactionOpen());
+}
+
 TEST(ThreadToolConcurrency, StrokeWithoutReleaseIsClosedBeforeTheNext)
 {
     WorkFixture w;

@@ -1,4 +1,4 @@
-#include "tools/quick/LabelRegions.h"
+#include "storage/LabelRegions.h"
 
 #include "storage/DataChannel.h"
 #include "storage/Tile.h"

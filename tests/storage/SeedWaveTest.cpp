@@ -1,6 +1,6 @@
 // Seed-wave growth against a plain flood fill, and its boundaries: walls,
 // the run rectangle, the step limit, solid tiles and the final clean-up.
-#include "tools/quick/SeedWave.h"
+#include "storage/SeedWave.h"
 
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"

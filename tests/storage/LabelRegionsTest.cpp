@@ -1,7 +1,7 @@
 // Region labelling against a plain flood-fill labelling, and the shapes that
 // stress the tile seams: a U joined only in a lower tile, corner contacts,
 // uniform tiles of either kind.
-#include "tools/quick/LabelRegions.h"
+#include "storage/LabelRegions.h"
 
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"

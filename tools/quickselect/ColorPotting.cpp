@@ -1,4 +1,4 @@
-#include "tools/quick/ColorPotting.h"
+#include "tools/quickselect/ColorPotting.h"
 
 #include "storage/PixelPlane.h"
 #include "storage/Tile.h"

@@ -3,7 +3,7 @@
 // colour distance from the wave's seed is below the threshold. Lightness
 // (channel 9) counts 13 times less than the other channels.
 
-#include "tools/quick/SeedWave.h"
+#include "storage/SeedWave.h"
 
 #include "storage/DataChannel.h"
 

@@ -1,6 +1,6 @@
-#include "tools/quick/SmartToolCore.h"
+#include "tools/quickselect/SmartToolCore.h"
 
-#include "tools/quick/ColorPotting.h"
+#include "tools/quickselect/ColorPotting.h"
 
 #include "storage/PixelPlane.h"
 #include "storage/Tile.h"

@@ -1,8 +1,8 @@
 // The quick-selection colour test and pens: the tolerance limits, pen pixels
 // that never start a wave, the painting rim, stroke splitting and the
 // recorded dirty tiles.
-#include "tools/quick/ColorPotting.h"
-#include "tools/quick/SmartToolCore.h"
+#include "tools/quickselect/ColorPotting.h"
+#include "tools/quickselect/SmartToolCore.h"
 
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"

@@ -1,6 +1,6 @@
-#include "tools/quick/SmartToolCore.h"
+#include "tools/quickselect/SmartToolCore.h"
 
-#include "tools/quick/LabelRegions.h"
+#include "storage/LabelRegions.h"
 
 #include "storage/PixelTransfer.h"
 #include "storage/Tile.h"

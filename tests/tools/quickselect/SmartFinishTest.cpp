@@ -1,7 +1,7 @@
 // Quick-selection finishing: small holes fill below 400 samples, the edge is
 // softened by one pixel into the selection, Subtract mirrors it, painting
 // mode leaves the selection to the pens.
-#include "tools/quick/SmartToolCore.h"
+#include "tools/quickselect/SmartToolCore.h"
 
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"

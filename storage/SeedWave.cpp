@@ -1,4 +1,4 @@
-#include "tools/quick/SeedWave.h"
+#include "storage/SeedWave.h"
 
 #include "storage/DataChannel.h"
 #include "storage/Tile.h"
