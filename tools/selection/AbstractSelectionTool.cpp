@@ -250,7 +250,7 @@ void AbstractSelectionTool::keyPressEvent(int key, std::uint32_t modifiers, bool
 
 // ---- the selection
 
-void AbstractSelectionTool::setSelection(const DataStorage::DataChannel* channel, const IPoint& offset,
+void AbstractSelectionTool::setSelection(const SharedPtr<DataStorage::DataChannel>& channel, const IPoint& offset,
                                          const IRect& bounds)
 {
     selection_ = channel;

@@ -53,7 +53,7 @@ public:
     bool hover() const { return hover_; }
     const QString& unavailableMessage() const { return unavailableMessage_; }
     // The selection's channel, null while there is no selection with content.
-    const DataStorage::DataChannel* selectionChannel() const { return selection_; }
+    const DataStorage::DataChannel* selectionChannel() const { return selection_.get(); }
     const IRect& selectionBounds() const { return selectionBounds_; }
     const IPoint& selectionOffset() const { return selectionOffset_; }
     // The area the last move reported as changed (old and new placed bounds).
@@ -98,7 +98,9 @@ public slots:
 
 protected:
     // Sets (or, with a null channel, clears) the selection the tool works on.
-    void setSelection(const DataStorage::DataChannel* channel, const IPoint& offset, const IRect& bounds);
+    // The channel is shared: an undo that drops it from the document leaves
+    // the tool reading its last copy until the next refresh, never freed memory.
+    void setSelection(const SharedPtr<DataStorage::DataChannel>& channel, const IPoint& offset, const IRect& bounds);
     // The selection id in force, 0 for none.
     std::uint32_t activeSelectionId() const;
     // Moves the selection by whole pixels as one undo step.
@@ -127,7 +129,7 @@ private:
     QPushButton* defaultsButton_ = nullptr;
     TwinPropertyUI propertyUI_;
     QPointer<QWidget> popup_;
-    const DataStorage::DataChannel* selection_ = nullptr;
+    SharedPtr<DataStorage::DataChannel> selection_;
     IPoint selectionOffset_;
     IRect selectionBounds_;
     bool sourceHidden_ = false;

@@ -451,7 +451,7 @@ void ShapeSelectionTool::Retranslate()
 
 void ShapeSelectionTool::RefreshSelection()
 {
-    setSelection(nullptr, {}, {});
+    setSelection({}, {}, {});
     GPU::FastViewport* viewport = ToolViewport();
     const ISize size = viewport && viewport->HasImage() ? viewport->GetImageSize() : ISize{};
     if (size.isEmpty()) {
@@ -466,7 +466,7 @@ void ShapeSelectionTool::RefreshSelection()
         const Document::Selection::ptr_t& s = workSpace()->GetDocument()->FindSelection(id, false);
         if (s && s->Channel() && !s->CurrentBounds().isEmpty()) {
             const IPoint at{int(std::floor(s->GetOffset().x)), int(std::floor(s->GetOffset().y))};
-            setSelection(s->Channel().get(), at, s->CurrentBounds());
+            setSelection(s->Channel(), at, s->CurrentBounds());
             DPoint cursor;
             if (cursorInView(&cursor))
                 UpdateHover(cursor);
