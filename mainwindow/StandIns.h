@@ -1,7 +1,8 @@
 #pragma once
 // Thin objects the window needs before their real versions exist: the
-// undo-history panel (an empty box for now), the quick-selection and shape
-// selection tools (keep their parameters, put nothing on the view), and the
+// undo-history panel (an empty box for now), the quick-selection tool (keeps
+// its parameters, puts nothing on the view; the shape selection tools made
+// here are the real ones), and the
 // chroma-key and edge-refinement dialogs (their buttons stay off). Their
 // interfaces are the ones the window calls and connects. Each is made in one
 // place: the make* functions at the end, which the real classes replace.

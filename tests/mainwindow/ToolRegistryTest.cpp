@@ -137,7 +137,7 @@ TEST(ToolRegistry, TheWindowKeepsBrushParametersAcrossRuns)
         // The built-in active tool (quick selection) is not built yet.
         EXPECT_EQ(window->activeToolButton(), window->btnMagicBrush);
         EXPECT_FALSE(window->btnQuickBrush->isEnabled());
-        EXPECT_FALSE(window->btnSelectMenu->isEnabled());
+        EXPECT_TRUE(window->btnSelectMenu->isEnabled()); // the shape selection tools are real
         window->selectToolById(8);
         window->brushTool().setPenSize(77);
     }

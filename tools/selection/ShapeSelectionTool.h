@@ -72,7 +72,8 @@ public:
     void SetMode(int mode, bool temporary) override;
     void UpdateHover(const DPoint& viewPoint) override;
     // Document changes: a shape in progress is abandoned, the selection re-read.
-    void OnWorkSpaceChanges(int changes);
+    // Invokable: the main window forwards the workspace's changes by name.
+    Q_INVOKABLE void OnWorkSpaceChanges(int changes);
     void UpdatePointer(const DPoint& viewPoint, bool hoverTest);
 
     void AttachWindow(DataView::ToolHost* window) override;
