@@ -62,6 +62,8 @@ public:
     bool movingSelection() const { return preview_.IsVisible(); }
     const QCursor& moveCursor() const { return moveCursor_; }
     QWidget* paramsUI() const { return panel_; }
+    // Builds the right-click pop-up; its twins are found through it.
+    const TwinPropertyUI& propertyUI() const { return propertyUI_; }
     QToolButton* modeButton(int mode) const { return mode >= 0 && mode < 4 ? modeButtons_[mode] : nullptr; }
     QPushButton* defaultsButton() const { return defaultsButton_; }
 
@@ -108,7 +110,6 @@ protected:
     // A drag point snapped to the guidelines and, when zoomed in, to whole image pixels.
     DPoint alignDragPoint(const DPoint& viewPoint);
     bool pointerOverImage() const;
-    TwinPropertyUI& propertyUI() { return propertyUI_; }
     QVector<QWidget*>& panelWidgets() { return panelWidgets_; }
 
     int currentMode_ = kNew;

@@ -380,15 +380,23 @@ void ShapeSelectionTool::PropertyUpdated()
     if (!paramsUI())
         return;
     QObject* s = sender();
-    if (auto* button = qobject_cast<QToolButton*>(s);
-        button && button->objectName().contains(QLatin1String("bnCreate"))) {
-        const int wanted = modeButton(0)->group() ? modeButton(0)->group()->checkedId() : currentMode_;
+    const auto takeMode = [this] {
+        QButtonGroup* group = modeButton(0) ? modeButton(0)->group() : nullptr;
+        const int wanted = group ? group->checkedId() : currentMode_;
+        if (wanted < 0 || wanted == currentMode_)
+            return;
         SetMode(wanted, false);
         if (currentMode_ != wanted)
             if (QToolButton* b = modeButton(currentMode_))
                 b->setChecked(true);
+    };
+    if (auto* button = qobject_cast<QToolButton*>(s);
+        button && button->objectName().contains(QLatin1String("bnCreate"))) {
+        takeMode();
         return;
     }
+    // The pop-up copies its twins into the panel, mode buttons included.
+    takeMode();
     params_.feather = std::clamp(featherRow_->value(), 0, ShapeParams::kMaxFeather);
     if (antialiasBox_)
         params_.antialias = antialiasBox_->isChecked();

@@ -148,3 +148,22 @@ TEST(ShapeSelectionTool, ModeButtonIsRefusedWhileAPolygonIsBuilt)
     EXPECT_TRUE(s.tool->modeButton(0)->isChecked());
     EXPECT_FALSE(s.tool->modeButton(1)->isChecked());
 }
+
+TEST(ShapeSelectionTool, PopupTwinsSetModeAndOptions)
+{
+    SelectionToolFixture s(1);
+    QWidget* popup = s.tool->CreateContextUI();
+    ASSERT_TRUE(popup);
+    auto* modeTwin = qobject_cast<QToolButton*>(s.tool->propertyUI().twinOf(s.tool->modeButton(2)));
+    auto* antialiasTwin = qobject_cast<QCheckBox*>(s.tool->propertyUI().twinOf(s.tool->antialiasBox()));
+    ASSERT_TRUE(modeTwin);
+    ASSERT_TRUE(antialiasTwin);
+    // The mode twins sit in the pop-up's first row.
+    EXPECT_EQ(modeTwin->parentWidget(), popup);
+    modeTwin->click();
+    EXPECT_EQ(s.tool->currentMode(), 2);
+    EXPECT_EQ(s.tool->chosenMode(), 2);
+    antialiasTwin->setChecked(!s.tool->params().antialias);
+    EXPECT_EQ(s.tool->params().antialias, antialiasTwin->isChecked());
+    EXPECT_EQ(s.tool->job().antialias(), antialiasTwin->isChecked());
+}
