@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Orvik;
 using Orvik::Test::SelectionToolFixture;
 
@@ -205,4 +207,51 @@ TEST(ShapeSelectionInput, SpacePansInTheMiddleOfAShape)
     EXPECT_NE(s.f.window->GetImagePivot().x, pivot.x);
     s.key(Qt::Key_Space, false);
     EXPECT_TRUE(s.tool->pressed());
+}
+
+TEST(ShapeSelectionInput, LassoNeedsFourVerticesToBeHandedOver)
+{
+    struct Case {
+        std::vector<DPoint> path; // image points after the press
+        bool selects;
+    };
+    const Case cases[] = {
+        {{{60, 20}, {60, 60}, {20, 60}, {20, 21}}, true},
+        {{{22, 20}, {23, 21}}, false}, // within 5 pixels of the press: no vertex added
+    };
+    for (const Case& c : cases) {
+        SelectionToolFixture s(2);
+        const int before = s.undoStates();
+        s.press(s.view(20, 20));
+        for (const DPoint& p : c.path)
+            s.move(s.view(p.x, p.y));
+        s.release(s.view(c.path.back().x, c.path.back().y));
+        s.settleJob();
+        EXPECT_TRUE(s.tool->vertices().empty());
+        EXPECT_EQ(s.undoStates(), before + (c.selects ? 1 : 0)) << c.path.size();
+        EXPECT_EQ(s.selectionAt(40, 40), c.selects ? 255 : 0);
+    }
+}
+
+TEST(ShapeSelectionInput, DoubleClickClosesThePolygon)
+{
+    SelectionToolFixture s(3);
+    const int before = s.undoStates();
+    s.click(s.view(20, 20));
+    s.click(s.view(80, 20));
+    const IPoint last = s.view(80, 70);
+    s.press(last);
+    s.release(last);
+    // The second press of a double click arrives as the double click itself.
+    const QPoint at = s.f.at(last.x, last.y);
+    s.f.buttons |= Qt::LeftButton;
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, s.f.gpu()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(s.f.gpu(), &dbl);
+    s.release(last);
+    EXPECT_TRUE(s.tool->vertices().empty());
+    s.settleJob();
+    EXPECT_EQ(s.undoStates(), before + 1);
+    EXPECT_EQ(s.selectionAt(70, 30), 255);
+    EXPECT_EQ(s.selectionAt(25, 60), 0);
 }
