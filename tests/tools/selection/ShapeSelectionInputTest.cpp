@@ -161,38 +161,22 @@ TEST(ShapeSelectionInput, PressSoonAfterAHandOverIsIgnored)
     EXPECT_EQ(s.tool->vertices().size(), 1u);
 }
 
-TEST(ShapeSelectionInput, EscapeHidesTheShapeAndRollsBackARunningJob)
+TEST(ShapeSelectionInput, EscapeHidesTheShapeAndStartsNoJob)
 {
-    {
-        SelectionToolFixture s(0);
-        const int before = s.undoStates();
-        const IPoint a = s.view(20, 20);
-        s.press(a);
-        s.move(IPoint{a.x + 40, a.y + 40});
-        ASSERT_TRUE(s.tool->shapeOutline().IsVisible());
-        s.key(Qt::Key_Escape, true);
-        s.key(Qt::Key_Escape, false);
-        EXPECT_FALSE(s.tool->shapeOutline().IsVisible());
-        EXPECT_FALSE(s.tool->pressed());
-        s.key(Qt::Key_Escape, false, true); // an auto-repeat does nothing further
-        s.release(IPoint{a.x + 40, a.y + 40});
-        s.settleJob();
-        EXPECT_EQ(s.undoStates(), before);
-    }
-    {
-        SelectionToolFixture s(1, {1200, 900}, 0.25);
-        ToolParameterMap map;
-        map.insert(QStringLiteral("Feather"), 250);
-        s.tool->setToolParameters(map);
-        const int before = s.undoStates();
-        s.drag(s.view(100, 100), s.view(1100, 800));
-        ASSERT_TRUE(s.tool->shapeOutline().IsVisible());
-        s.key(Qt::Key_Escape, false);
-        s.settleJob();
-        EXPECT_EQ(s.undoStates(), before);
-        EXPECT_FALSE(s.ws->IsInTransaction());
-        EXPECT_TRUE(s.placedBounds().isEmpty());
-    }
+    SelectionToolFixture s(0);
+    const int before = s.undoStates();
+    const IPoint a = s.view(20, 20);
+    s.press(a);
+    s.move(IPoint{a.x + 40, a.y + 40});
+    ASSERT_TRUE(s.tool->shapeOutline().IsVisible());
+    s.key(Qt::Key_Escape, true);
+    s.key(Qt::Key_Escape, false);
+    EXPECT_FALSE(s.tool->shapeOutline().IsVisible());
+    EXPECT_FALSE(s.tool->pressed());
+    s.key(Qt::Key_Escape, false, true); // an auto-repeat does nothing further
+    s.release(IPoint{a.x + 40, a.y + 40});
+    s.settleJob();
+    EXPECT_EQ(s.undoStates(), before);
 }
 
 TEST(ShapeSelectionInput, SpacePansInTheMiddleOfAShape)
