@@ -65,6 +65,10 @@ ShapeSelectionTool::ShapeSelectionTool(int kind, QObject* parent)
 ShapeSelectionTool::~ShapeSelectionTool()
 {
     ShowSelectionSource();
+    // A job still reporting while its thread stops must not reach back into
+    // a tool that is going.
+    job_->onFinished = nullptr;
+    job_->onRolledBack = nullptr;
     job_.reset();
 }
 
