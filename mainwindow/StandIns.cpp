@@ -2,6 +2,7 @@
 
 #include "mainwindow/DataUtils.h"
 #include "tools/quickselect/SmartTool.h"
+#include "tools/selection/ShapeSelectionTool.h"
 
 namespace Orvik::MainWindow {
 
@@ -57,9 +58,24 @@ std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data)
 
 std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* data)
 {
-    (void)kind;
-    (void)data;
-    return standIn();
+    std::unique_ptr<ShapeSelectionTool> tool;
+    switch (kind) {
+    case 0:
+        tool = std::make_unique<RectangleSelectionTool>();
+        break;
+    case 1:
+        tool = std::make_unique<EllipseSelectionTool>();
+        break;
+    case 2:
+        tool = std::make_unique<FreelinesSelectionTool>();
+        break;
+    default:
+        tool = std::make_unique<PolylinesSelectionTool>();
+        break;
+    }
+    if (data)
+        tool->setWorkSpace(data->workspace());
+    return tool;
 }
 
 bool isStandInTool(const MyAbstractTool* tool)

@@ -1,7 +1,6 @@
 #pragma once
 // Thin objects the window needs before their real versions exist: the
-// undo-history panel (an empty box for now), the shape selection tools
-// (keep their parameters, put nothing on the view), and the
+// undo-history panel (an empty box for now) and the
 // chroma-key and edge-refinement dialogs (their buttons stay off). Their
 // interfaces are the ones the window calls and connects. Each is made in one
 // place: the make* functions at the end, which the real classes replace.

@@ -134,10 +134,10 @@ TEST(ToolRegistry, TheWindowKeepsBrushParametersAcrossRuns)
     {
         std::uint16_t code = 0;
         std::unique_ptr<PluginUI> window = host.open(&code);
-        // The built-in active tool is quick selection.
+        // The built-in active tool is quick selection; the shape selection tools are real.
         EXPECT_EQ(window->activeToolButton(), window->btnQuickBrush);
         EXPECT_TRUE(window->btnQuickBrush->isEnabled());
-        EXPECT_FALSE(window->btnSelectMenu->isEnabled());
+        EXPECT_TRUE(window->btnSelectMenu->isEnabled());
         window->selectToolById(8);
         window->brushTool().setPenSize(77);
     }

@@ -1,0 +1,139 @@
+// The selection-tool base through a rectangle tool in an image window:
+// modes and their modifiers, the hover test, dragging and nudging the
+// selection as one undo step.
+#include "SelectionToolFixture.h"
+
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Orvik;
+using Orvik::Test::SelectionToolFixture;
+
+TEST(SelectionToolBase, ModifiersGiveATemporaryModeThatLeavesTheChosenOne)
+{
+    SelectionToolFixture s(0);
+    s.tool->SetMode(AbstractSelectionTool::kExclude, false);
+    struct Case {
+        std::uint32_t modifiers;
+        int mode;
+    };
+    const Case cases[] = {{Qt::ShiftModifier, 1},
+                          {Qt::AltModifier, 2},
+                          {Qt::ShiftModifier | Qt::AltModifier, 3},
+                          {Qt::NoModifier, 2},
+                          {Qt::ControlModifier, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(s.tool->modeFromModifiers(c.modifiers), c.mode) << c.modifiers;
+
+    // Through the keys: Shift then Alt down gives Intersect, both up the chosen mode again.
+    s.tool->SetMode(AbstractSelectionTool::kNew, false);
+    s.f.modifiers = 0;
+    s.key(Qt::Key_Shift, true);
+    s.f.modifiers = Qt::ShiftModifier;
+    s.key(Qt::Key_Alt, true);
+    EXPECT_EQ(s.tool->currentMode(), 3);
+    EXPECT_EQ(s.tool->chosenMode(), 0);
+    EXPECT_TRUE(s.tool->modeButton(3)->isChecked());
+    s.f.modifiers = Qt::ShiftModifier | Qt::AltModifier;
+    s.key(Qt::Key_Alt, false);
+    EXPECT_EQ(s.tool->currentMode(), 1);
+    s.f.modifiers = Qt::ShiftModifier;
+    s.key(Qt::Key_Shift, false);
+    s.f.modifiers = 0;
+    EXPECT_EQ(s.tool->currentMode(), 0);
+    EXPECT_EQ(s.tool->chosenMode(), 0);
+}
+
+TEST(SelectionToolBase, SetDefaultsReturnsToNew)
+{
+    SelectionToolFixture s(0);
+    s.tool->modeButton(2)->click();
+    EXPECT_EQ(s.tool->chosenMode(), 2);
+    s.tool->defaultsButton()->click();
+    EXPECT_EQ(s.tool->currentMode(), 0);
+    EXPECT_EQ(s.tool->chosenMode(), 0);
+    EXPECT_TRUE(s.tool->modeButton(0)->isChecked());
+}
+
+TEST(SelectionToolBase, HoverOnlyInNewModeOverSelectedPixels)
+{
+    SelectionToolFixture s(0);
+    s.addSelection(IRect(40, 40, 80, 80), 200);
+    // A faint band on the right: below 128 is not over the selection.
+    s.ws->BeginTransaction(QStringLiteral("Band"), QString(), 0);
+    const std::uint8_t faint = 127;
+    s.ws->EditSelectionMask(std::uint32_t(s.ws->GetActiveLayers().activeSelection))
+        ->data()
+        ->fillRect(IRect(70, 40, 80, 80), &faint);
+    s.ws->Commit();
+    s.tool->RefreshSelection();
+    struct Case {
+        int mode;
+        DPoint image;
+        bool hover;
+    };
+    const Case cases[] = {
+        {0, {50.5, 50.5}, true},   {1, {50.5, 50.5}, false}, {2, {50.5, 50.5}, false},
+        {3, {50.5, 50.5}, false},  {0, {20.5, 20.5}, false}, {0, {75.5, 50.5}, false},
+        {0, {-3.5, 50.5}, false},  {0, {40.5, 40.5}, true},  {0, {80.5, 50.5}, false},
+    };
+    for (const Case& c : cases) {
+        s.tool->SetMode(c.mode, false);
+        const DPoint v = s.viewport()->ImageToView(c.image);
+        s.tool->UpdateHover(v);
+        EXPECT_EQ(s.tool->hover(), c.hover) << c.mode << " " << c.image.x << "," << c.image.y;
+    }
+}
+
+TEST(SelectionToolBase, DragMovesTheSelectionInOneUndoStep)
+{
+    SelectionToolFixture s(0);
+    s.addSelection(IRect(40, 40, 80, 80));
+    const int before = s.undoStates();
+    s.drag(s.view(50, 50), s.view(60, 45));
+    EXPECT_EQ(s.placedBounds(), IRect(50, 35, 90, 75));
+    EXPECT_EQ(s.undoStates(), before + 1);
+    EXPECT_EQ(s.lastStateName(), QStringLiteral("Move Selection"));
+    EXPECT_FALSE(s.tool->shapeOutline().IsVisible());
+    // Old and new place are reported as changed.
+    EXPECT_EQ(s.tool->movedRegion().boundingRect(), IRect(40, 35, 90, 80));
+    s.ws->Undo();
+    EXPECT_EQ(s.placedBounds(), IRect(40, 40, 80, 80));
+}
+
+TEST(SelectionToolBase, DragThatMovesNoWholePixelLeavesNoUndoState)
+{
+    struct Case {
+        double zoom;
+        int dx; // view pixels
+    };
+    for (const Case& c : {Case{1.0, 0}, Case{8.0, 3}}) {
+        SelectionToolFixture s(0, {200, 150}, c.zoom);
+        s.addSelection(IRect(90, 65, 110, 85));
+        const int before = s.undoStates();
+        const IPoint from = s.view(100.5, 75.5);
+        s.drag(from, IPoint{from.x + c.dx, from.y});
+        EXPECT_EQ(s.undoStates(), before) << c.zoom;
+        EXPECT_EQ(s.placedBounds(), IRect(90, 65, 110, 85));
+        EXPECT_FALSE(s.ws->IsInTransaction());
+    }
+}
+
+TEST(SelectionToolBase, ArrowsMoveByScreenPixelsScaledWhenZoomedOut)
+{
+    SelectionToolFixture s(0, {400, 300}, 0.25);
+    s.addSelection(IRect(100, 100, 140, 140));
+    const int before = s.undoStates();
+    s.key(Qt::Key_Left, true);
+    s.key(Qt::Key_Left, false);
+    EXPECT_EQ(s.placedBounds(), IRect(96, 100, 136, 140));
+    s.f.modifiers = Qt::ShiftModifier;
+    s.key(Qt::Key_Down, true);
+    s.key(Qt::Key_Down, false);
+    s.f.modifiers = 0;
+    EXPECT_EQ(s.placedBounds(), IRect(96, 140, 136, 180));
+    EXPECT_EQ(s.undoStates(), before + 2);
+    EXPECT_EQ(s.lastStateName(), QStringLiteral("Move Selection"));
+    EXPECT_EQ(s.tool->movedRegion().boundingRect(), IRect(96, 100, 136, 180));
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Draws move_select_16x16.png, the cursor shown over a selection that can
+be dragged: an arrow (hot spot (1, 1)) with a small four-way move sign at
+its lower right, white with a black outline on a transparent ground.
+
+Run from this folder; the PNG is committed with this script."""
+import struct
+import zlib
+
+N = 16
+
+
+def png(name, pixels):
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in pixels)
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    head = struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0)
+    with open(name, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def arrow(x, y):
+    # A left-aligned arrow head from (1, 1) down to row 9, and its stem.
+    if 1 <= y <= 9 and 1 <= x <= y and x <= 1 + (y - 1) * 0.75:
+        return True
+    return 3 <= x <= 4 and 9 <= y <= 11
+
+
+def move_sign(x, y):
+    cx, cy = 11, 11
+    dx, dy = x - cx, y - cy
+    if abs(dx) <= 3 and dy == 0 or abs(dy) <= 3 and dx == 0:
+        return True
+    # arrow tips one pixel wide on each end
+    return (abs(dx) == 3 and abs(dy) == 1) or (abs(dy) == 3 and abs(dx) == 1)
+
+
+def main():
+    fill = [[arrow(x, y) or move_sign(x, y) for x in range(N)] for y in range(N)]
+    out = [[(0, 0, 0, 0)] * N for _ in range(N)]
+    for y in range(N):
+        for x in range(N):
+            if fill[y][x]:
+                out[y][x] = (255, 255, 255, 255)
+            elif any(0 <= x + dx < N and 0 <= y + dy < N and fill[y + dy][x + dx]
+                     for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                out[y][x] = (0, 0, 0, 255)
+    png("move_select_16x16.png", out)
+
+
+if __name__ == "__main__":
+    main()
