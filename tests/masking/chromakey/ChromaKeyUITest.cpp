@@ -24,7 +24,9 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QStandardItemModel>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,30 @@ TEST_F(PanelFixture, UnknownBackgroundKindLeavesNoCurrentItem)
     EXPECT_EQ(ui().cbUseLumen->currentIndex(), -1);
 }
 
+// Marks every text it is asked for, so a re-label shows.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QLatin1String(context) + QLatin1Char(':') + QLatin1String(source);
+    }
+};
+
+TEST_F(PanelFixture, LanguageChangeRelabelsItemsLabelsAndViewModes)
+{
+    MarkingTranslator marker;
+    QCoreApplication::installTranslator(&marker);
+    panel->Retranslate();
+    QCoreApplication::removeTranslator(&marker);
+    EXPECT_EQ(ui().cbUseLumen->itemText(2), QStringLiteral("ChromaKeyUIClass:Gradient"));
+    EXPECT_EQ(ui().cbViewMode->itemText(2), QStringLiteral("DocumentFilters:Direct 3 Map"));
+    EXPECT_EQ(ui().lViewMode->text(), QStringLiteral("Refine:View Mode:"));
+    EXPECT_EQ(ui().vDecontame->text(), QStringLiteral("ChromaKeyUIClass:Decontamination"));
+    EXPECT_EQ(ui().frameChromaKey->statusTip(), QStringLiteral("ChromaKeyUIClass:ChromaKeyColor_HINT"));
+    panel->Retranslate();
+    EXPECT_EQ(ui().cbUseLumen->itemText(2), QStringLiteral("Gradient"));
+}
+
 TEST_F(PanelFixture, OkAndCancelAreTheDialogsClose)
 {
     QSignalSpy closed(panel.get(), &ChromaKeyUI::Dlg_closed);
@@ -351,6 +377,10 @@ TEST_F(PanelFixture, CancelAfterSeveralRunsRestoresMaskAndPixels)
     edit(ui().vDecontame, 100);
     settle(*panel);
     EXPECT_NE(planeBytes(doc.pixels()), pixelsBefore) << "edge recovery wrote no colours";
+    // Recovery back to 0 writes the source colours back.
+    edit(ui().vDecontame, 0);
+    settle(*panel);
+    EXPECT_EQ(planeBytes(doc.pixels()), pixelsBefore);
     edit(ui().vDesaturate, 60);
     ui().vDropValue->setValues(10, 50);
     emit ui().vDropValue->valueChanged(10, 50);
