@@ -16,10 +16,13 @@
 #include "mainwindow/HostDocument.h"
 #include "mainwindow/HostImage.h"
 #include "mainwindow/StandIns.h"
+#include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
+#include "tools/brushes/BrushTool.h"
+#include "tools/eyedropper/EyeDropperTool.h"
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "view/MoveTool.h"
@@ -71,15 +74,16 @@ void checkpoint(const char* text)
 } // namespace
 
 PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
-    : QMainWindow(parent), m_brush(std::make_unique<MainWindow::BrushTool>()),
-      m_picker(std::make_unique<MainWindow::EyeDropperTool>()),
-      m_smartTool(std::make_unique<MainWindow::SmartTool>()), m_handTool(std::make_unique<DataView::MoveTool>()),
-      m_zoomTool(std::make_unique<DataView::ZoomTool>()), m_workspace(std::make_unique<Document::WorkSpace>(3, true)),
+    : QMainWindow(parent), m_brush(std::make_unique<BrushTool>()), m_picker(std::make_unique<EyeDropperTool>()),
+      m_handTool(std::make_unique<DataView::MoveTool>()), m_zoomTool(std::make_unique<DataView::ZoomTool>()),
+      m_registry(std::make_unique<MainWindow::ToolRegistry>()),
+      m_workspace(std::make_unique<Document::WorkSpace>(3, true)),
       m_data(std::make_unique<::DataUtils>(m_workspace.get())), m_resultCode(resultCode)
 {
     (void)opaque; // handed in by the caller, never read
+    m_quickTool = MainWindow::makeQuickSelectionTool(m_data.get());
     for (int kind = 0; kind < 4; ++kind)
-        m_shapeTools[kind] = std::make_unique<MainWindow::ShapeSelectionTool>(kind);
+        m_shapeTools[kind] = MainWindow::makeShapeSelectionTool(kind, m_data.get());
     *m_resultCode = OXB::kRunCancelled;
 
     checkpoint("UI.0");
@@ -121,10 +125,10 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     checkpoint("PU.7a");
 
     setUpTools();
-    for (QToolButton* b : {btnQuickBrush, btnSelectMenu, btnMagicBrush, btnBlurBrush, btnEraseBrush, btnDesatBrush,
-                           btnRestoreBrush, btnHandTool, btnZoomTool})
-        connect(b, &QToolButton::clicked, this, &PluginUI::ToggleTool);
+    registerTools();
+    readToolSettings();
     checkpoint("UI.8");
+    wireTools();
 
     btnPopupColor->setColor(m_backgroundColor);
     connect(btnPopupColor, &colorButton::valueChanged, this, &PluginUI::SetBackgrColor);
@@ -172,6 +176,7 @@ PluginUI::~PluginUI()
         exitCancel();
         m_calcThread->wait();
     }
+    qApp->removeEventFilter(this);
     historyComponent->disconnectWorkSpace();
     mainView->SetTool(nullptr);
     if (GPU::FastViewport* original = mainView->SlaveViewport())
@@ -181,6 +186,7 @@ PluginUI::~PluginUI()
         m_workspace->ConnectNavigator(nullptr);
     }
     checkpoint("~UI.2");
+    storeToolSettings();
     saveWindowSettings();
     if (m_splitPanel)
         m_splitPanel->saveSettings();
@@ -355,13 +361,9 @@ void PluginUI::setUpTools()
 {
     m_brush->setDataUtils(m_data.get());
     m_picker->setDataUtils(m_data.get());
-    m_smartTool->setDataUtils(m_data.get());
+    // The Keep and Drop block is part of the Magic Brush's panel.
     OptionsStep3->hide();
-    m_brush->setOptionsPanel(OptionsStep3);
-    for (const auto& tool : m_shapeTools) {
-        tool->setDataUtils(m_data.get());
-        tool->setEnabled(true);
-    }
+    m_brush->setOptionsBlock(OptionsStep3);
 }
 
 void PluginUI::setUpColorLists()
@@ -389,12 +391,14 @@ void PluginUI::connectTools()
 {
     connect(btnEyeKeep, &QToolButton::clicked, this, QOverload<>::of(&PluginUI::pickerClicked));
     connect(btnEyeDrop, &QToolButton::clicked, this, QOverload<>::of(&PluginUI::pickerClicked));
-    connect(m_picker.get(), &MainWindow::EyeDropperTool::colorSelected, this, &PluginUI::pointPicked);
-    connect(m_brush.get(), &MainWindow::BrushTool::pickerClicked, this,
-            QOverload<QAbstractButton*>::of(&PluginUI::pickerClicked));
-    connect(m_brush.get(), &MainWindow::BrushTool::DefaultsClicked, this, &PluginUI::my_toolSetDefaults);
-    connect(m_smartTool.get(), &MainWindow::SmartTool::DefaultsClicked, this, &PluginUI::my_toolSetDefaults);
-    connect(m_brush.get(), &MainWindow::BrushTool::weightsToggled, this, &PluginUI::setTreeWeightsToggled);
+    connect(m_picker.get(), &EyeDropperTool::colorSelected, this, &PluginUI::pointPicked);
+    connect(m_brush.get(), &BrushTool::pickerClicked, this, QOverload<QAbstractButton*>::of(&PluginUI::pickerClicked));
+    connect(m_brush.get(), &BrushTool::DefaultsClicked, this, &PluginUI::my_toolSetDefaults);
+    // By name: the quick-selection tool's class is not fixed here.
+    connect(m_quickTool.get(), SIGNAL(DefaultsClicked()), this, SLOT(my_toolSetDefaults()));
+    connect(m_brush.get(), &BrushTool::weightsToggled, this, &PluginUI::setTreeWeightsToggled);
+    // Ends colour picking on clicks and keys elsewhere.
+    qApp->installEventFilter(this);
 }
 
 void PluginUI::refuse(const QString& message, const char* record)

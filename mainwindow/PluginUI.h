@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -33,11 +34,15 @@ class MoveTool;
 class NavigatorLink;
 class ZoomTool;
 } // namespace Orvik::DataView
-namespace Orvik::MainWindow {
+namespace Orvik {
 class BrushTool;
 class EyeDropperTool;
-class ShapeSelectionTool;
-class SmartTool;
+class MyAbstractTool;
+} // namespace Orvik
+namespace Orvik::MainWindow {
+class ChromaKeyUI;
+class RefineEdgeUI;
+struct ToolRegistry;
 } // namespace Orvik::MainWindow
 namespace Orvik::GUI {
 class SplitPanel;
@@ -57,8 +62,24 @@ public:
     Orvik::Document::WorkSpace& workSpace() { return *m_workspace; }
     QColor backgroundColor() const { return m_backgroundColor; }
     bool isInteractive() const { return m_interactive; }
-    // The tool button whose tool is on the view, or null.
-    QToolButton* activeToolButton() const { return m_activeButton; }
+    // The button of the active registry entry, or null.
+    QToolButton* activeToolButton() const;
+    Orvik::MainWindow::ToolRegistry& toolRegistry() { return *m_registry; }
+    Orvik::BrushTool& brushTool() { return *m_brush; }
+    Orvik::EyeDropperTool& eyeDropper() { return *m_picker; }
+    // The button that started colour picking, or null.
+    QAbstractButton* pickButton() const;
+
+    // Makes the entry of the state follow its active flag: its tool on the
+    // view and its panel in the parameter box, or neither.
+    void switchTool(int mode, int index);
+    // As if the button or menu item of the id had been chosen.
+    void selectToolById(int id);
+    int toolIndexById(int id) const;
+    int activeToolIndex() const;
+    void stopPicking();
+    // True when the window may close; asks whether to apply changes.
+    bool confirmClose();
 
     // Disabled, neither the tool buttons nor the commands act, and no tool is
     // on the view; panels chooses the three panels or the whole window.
@@ -72,6 +93,11 @@ public slots:
     void exitCancel();
     void OnStopActionTriggered();
     void ToggleTool();
+    void ToggleTool(QAction* pToolAction);
+    void RotateSelectTool();
+    void RotateDrops();
+    void hotBrushDec();
+    void hotBrushInc();
     void undo();
     void redo();
     void zoomIn();
@@ -84,6 +110,7 @@ public slots:
     void pickerClicked();
     void pickerClicked(QAbstractButton* button);
     void pointPicked(QColor color);
+    void EyeColorSelected(QColor pointColor);
     void my_toolSetDefaults();
     void setTreeWeightsToggled(bool on);
     void my_ListChanged(QTreeWidgetItem* item, int column);
@@ -94,6 +121,9 @@ public slots:
     void OnWorkSpaceChanges(int changes);
     void my_btnRefine_clicked();
     void my_btnChroma_clicked();
+    void my_ChromaDlg_closed(bool ok);
+    void my_RefineDlg_closed(bool ok);
+    void checkUndoRedo();
     void my_btnOrvikLoad_clicked();
     void my_btnOrvikSave_clicked();
     void my_btnLoadColors_clicked();
@@ -104,8 +134,14 @@ public slots:
     void OnStyleChanged();
     void showOption();
 
+signals:
+    // A colour picked for the Keep list (keep true) or the Drop list.
+    void step3ColorPicked(bool keep, QColor color);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void readWindowSettings();
@@ -124,14 +160,28 @@ private:
     // first show.
     void createCalculation();
     void startCalculation();
-    void setToolOnView(QToolButton* button);
+    // The registry (PluginUIRegistry.cpp): entries, selection menu, settings.
+    void registerTools();
+    void readToolSettings();
+    void wireTools();
+    void storeToolSettings();
+    void makeMenuDefault(QAction* action);
+    // The active entry's tool back on the view (or none), as switchTool does.
+    void showActiveTool();
+    void hotBrushStep(int step);
+    // Dialog mode and the view modes are stand-ins (PluginUIDialogs.cpp).
+    void setDialogMode(bool enter, QWidget* panel);
+    void setViewMode(int mode);
+    void addStep3Color(bool keep, const QColor& color);
+    void releasePickButton(QAbstractButton* button);
 
-    std::unique_ptr<Orvik::MainWindow::BrushTool> m_brush;
-    std::unique_ptr<Orvik::MainWindow::EyeDropperTool> m_picker;
-    std::unique_ptr<Orvik::MainWindow::SmartTool> m_smartTool;
+    std::unique_ptr<Orvik::BrushTool> m_brush;
+    std::unique_ptr<Orvik::EyeDropperTool> m_picker;
+    std::unique_ptr<Orvik::MyAbstractTool> m_quickTool;
     std::unique_ptr<Orvik::DataView::MoveTool> m_handTool;
     std::unique_ptr<Orvik::DataView::ZoomTool> m_zoomTool;
-    std::unique_ptr<Orvik::MainWindow::ShapeSelectionTool> m_shapeTools[4];
+    std::unique_ptr<Orvik::MyAbstractTool> m_shapeTools[4];
+    std::unique_ptr<Orvik::MainWindow::ToolRegistry> m_registry;
     std::unique_ptr<Orvik::Document::WorkSpace> m_workspace;
     std::unique_ptr<DataUtils> m_data;
     std::unique_ptr<Orvik::DataView::ImageWindowLink> m_windowLink;
@@ -151,7 +201,12 @@ private:
     QButtonGroup* m_viewButtons = nullptr;
     QToolButton* m_viewModeButton = nullptr;
     QMenu* m_selectApplyMenu = nullptr;
-    QToolButton* m_activeButton = nullptr;
+    QMenu* m_selectMenu = nullptr;
+    QPointer<QAbstractButton> m_pickButton;
+    Orvik::DataView::AbstractTool* m_previousTool = nullptr;
+    Orvik::MainWindow::ChromaKeyUI* m_chromaDlg = nullptr;
+    Orvik::MainWindow::RefineEdgeUI* m_refineDlg = nullptr;
+    bool m_lastBlocked = false;
     QAction* m_deleteColor = nullptr;
     QAction* m_clearColors = nullptr;
     CalcThread* m_calcThread = nullptr;

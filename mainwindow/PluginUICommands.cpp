@@ -1,4 +1,4 @@
-// The window's commands: tool switching, zoom, view modes, and the slots
+// The window's commands: zoom, view modes, and the slots
 // whose work belongs to panels and dialogs not yet in the window.
 #include "mainwindow/PluginUI.h"
 
@@ -36,36 +36,6 @@ void setLayerVisible(Document::WorkSpace& workspace, std::uint32_t id, bool visi
 }
 
 } // namespace
-
-void PluginUI::setToolOnView(QToolButton* button)
-{
-    DataView::AbstractTool* tool = nullptr;
-    if (button == btnHandTool)
-        tool = m_handTool.get();
-    else if (button == btnZoomTool)
-        tool = m_zoomTool.get();
-    // The masking and selection tools are not in the window yet: their
-    // buttons take the check and leave the view without a tool.
-    mainView->SetTool(tool);
-}
-
-void PluginUI::ToggleTool()
-{
-    auto* button = qobject_cast<QToolButton*>(sender());
-    if (!m_interactive) {
-        // Keep the buttons as they were: the start-up calculation owns the view.
-        if (button)
-            button->setChecked(button == m_activeButton);
-        return;
-    }
-    if (!button)
-        return;
-    for (QToolButton* b : {btnQuickBrush, btnSelectMenu, btnMagicBrush, btnBlurBrush, btnEraseBrush, btnDesatBrush,
-                           btnRestoreBrush, btnHandTool, btnZoomTool})
-        b->setChecked(b == button);
-    m_activeButton = button;
-    setToolOnView(button);
-}
 
 void PluginUI::zoomIn()
 {
@@ -138,22 +108,11 @@ void PluginUI::SetBackgrColor()
     m_viewButtons->button(1)->setPalette(palette);
 }
 
-void PluginUI::selectMenuExec() {}
-void PluginUI::pickerClicked() {}
-void PluginUI::pickerClicked(QAbstractButton*) {}
-void PluginUI::pointPicked(QColor) {}
-void PluginUI::my_toolSetDefaults() {}
 void PluginUI::setTreeWeightsToggled(bool) {}
 void PluginUI::my_ListChanged(QTreeWidgetItem*, int) {}
 void PluginUI::my_ListColor(QTreeWidgetItem*, int) {}
 void PluginUI::Step3DelColor() {}
 void PluginUI::Step3ClearColors() {}
-void PluginUI::undo() {}
-void PluginUI::redo() {}
-void PluginUI::OnWorkSpaceBusyChanged() {}
-void PluginUI::OnWorkSpaceChanges(int) {}
-void PluginUI::my_btnRefine_clicked() {}
-void PluginUI::my_btnChroma_clicked() {}
 void PluginUI::my_btnOrvikLoad_clicked() {}
 void PluginUI::my_btnOrvikSave_clicked() {}
 void PluginUI::my_btnLoadColors_clicked() {}

@@ -12,6 +12,8 @@
 #include "view/Navigator.h"
 
 #include <QCursor>
+#include <QStackedWidget>
+#include <QToolButton>
 
 namespace {
 // The widget stays up this long after the end, so a quick run does not flash.
@@ -67,8 +69,10 @@ void PluginUI::setInteractive(bool enabled, bool panels)
     m_interactive = enabled;
     if (enabled) {
         unsetCursor();
-        setToolOnView(m_activeButton);
+        showActiveTool();
     } else {
+        if (m_pickButton)
+            stopPicking();
         mainView->SetTool(nullptr);
         setCursor(Qt::WaitCursor);
     }

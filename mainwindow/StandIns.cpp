@@ -1,5 +1,7 @@
 #include "mainwindow/StandIns.h"
 
+#include "mainwindow/DataUtils.h"
+
 namespace Orvik::MainWindow {
 
 HistoryComponent::HistoryComponent(QWidget* parent) : QWidget(parent) {}
@@ -8,6 +10,59 @@ void HistoryComponent::setControlVisible(int control, bool visible)
 {
     (void)control; // the empty panel has no controls yet
     (void)visible;
+}
+
+ChromaKeyUI::ChromaKeyUI(QWidget* parent) : QWidget(parent) {}
+
+void ChromaKeyUI::OnConnect(::DataUtils*, void*, DataView::ImageWindow*, DataView::Navigator*) {}
+
+void ChromaKeyUI::OnDisconnect(bool) {}
+
+RefineEdgeUI::RefineEdgeUI(QWidget* parent)
+    : QWidget(parent), m_topBar(new QWidget(this)), m_toolBar(new QWidget(this))
+{
+    m_topBar->hide();
+    m_toolBar->hide();
+}
+
+void RefineEdgeUI::OnConnect(::DataUtils*, DataView::ImageWindow*, DataView::Navigator*)
+{
+    m_connected = true;
+}
+
+void RefineEdgeUI::OnDisconnect(bool)
+{
+    m_connected = false;
+}
+
+namespace {
+// Marks the stand-ins so the window can leave their buttons off.
+constexpr const char* kStandIn = "orvikStandIn";
+
+std::unique_ptr<MyAbstractTool> standIn()
+{
+    auto tool = std::make_unique<ParameterStandIn>();
+    tool->setProperty(kStandIn, true);
+    return tool;
+}
+} // namespace
+
+std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data)
+{
+    (void)data;
+    return standIn();
+}
+
+std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* data)
+{
+    (void)kind;
+    (void)data;
+    return standIn();
+}
+
+bool isStandInTool(const MyAbstractTool* tool)
+{
+    return tool && tool->property(kStandIn).toBool();
 }
 
 } // namespace Orvik::MainWindow

@@ -1,13 +1,15 @@
 #pragma once
 // Thin objects the window needs before their real versions exist: the
-// undo-history panel (an empty box for now) and the masking, selection and eyedropper
-// tools (hold the window's data, put nothing on the view). Their interfaces
-// are the ones the window calls and connects, so the real classes replace
-// them without touching it.
-#include <QColor>
-#include <QObject>
-#include <QString>
+// undo-history panel (an empty box for now), the quick-selection and shape
+// selection tools (keep their parameters, put nothing on the view), and the
+// chroma-key and edge-refinement dialogs (their buttons stay off). Their
+// interfaces are the ones the window calls and connects. Each is made in one
+// place: the make* functions at the end, which the real classes replace.
+#include "tools/base/MyAbstractTool.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class DataUtils;
 class QAbstractButton;
@@ -17,7 +19,8 @@ class WorkSpace;
 }
 namespace Orvik::DataView {
 class ImageWindow;
-}
+class Navigator;
+} // namespace Orvik::DataView
 
 namespace Orvik::MainWindow {
 
@@ -36,70 +39,68 @@ private:
     Document::WorkSpace* m_workspace = nullptr;
 };
 
-// What the masking and selection tools share here: the window's data.
-class MaskingTool : public QObject {
+// A tool that keeps what it is given and draws nothing.
+class ParameterStandIn : public MyAbstractTool {
     Q_OBJECT
 
 public:
-    explicit MaskingTool(QObject* parent = nullptr) : QObject(parent) {}
-    void setDataUtils(::DataUtils* data) { m_data = data; }
-    ::DataUtils* dataUtils() const { return m_data; }
-    // Cleared while the window is busy (selection tools only).
-    void setEnabled(bool on) { m_enabled = on; }
-    bool isEnabled() const { return m_enabled; }
+    using MyAbstractTool::MyAbstractTool;
+    void getToolParameters(Orvik::ToolParameterMap& map) override { map = m_parameters; }
+    void setToolParameters(const Orvik::ToolParameterMap& map) override { m_parameters = map; }
+    void UpdateCursor(int) override {}
 
 signals:
     void DefaultsClicked();
 
 private:
-    ::DataUtils* m_data = nullptr;
-    bool m_enabled = false;
+    Orvik::ToolParameterMap m_parameters;
 };
 
-class BrushTool : public MaskingTool {
+// The chroma-key dialog until it exists: never opened (its button is off).
+class ChromaKeyUI : public QWidget {
     Q_OBJECT
 
 public:
-    using MaskingTool::MaskingTool;
-    // The Keep and Drop frame becomes part of the brush's options.
-    void setOptionsPanel(QWidget* panel) { m_options = panel; }
-    QWidget* optionsPanel() const { return m_options; }
+    explicit ChromaKeyUI(QWidget* parent);
+    void OnConnect(::DataUtils* data, void* unused, DataView::ImageWindow* window, DataView::Navigator* navigator);
+    void OnDisconnect(bool ok);
+    // Its three key-colour buttons.
+    QList<QAbstractButton*> colorButtons() const { return {}; }
 
 signals:
-    void pickerClicked(QAbstractButton* button);
-    void weightsToggled(bool on);
-
-private:
-    QWidget* m_options = nullptr;
+    void Dlg_closed(bool ok);
 };
 
-class SmartTool : public MaskingTool {
+// The edge-refinement dialog until it exists: never opened (its button is off).
+class RefineEdgeUI : public QWidget {
     Q_OBJECT
 
 public:
-    using MaskingTool::MaskingTool;
-};
-
-class EyeDropperTool : public MaskingTool {
-    Q_OBJECT
-
-public:
-    using MaskingTool::MaskingTool;
+    explicit RefineEdgeUI(QWidget* parent);
+    void OnConnect(::DataUtils* data, DataView::ImageWindow* window, DataView::Navigator* navigator);
+    void OnDisconnect(bool ok);
+    bool isConnected() const { return m_connected; }
+    QWidget* topBar() const { return m_topBar; }
+    QWidget* toolBar() const { return m_toolBar; }
+    bool canUndo() const { return false; }
+    bool canRedo() const { return false; }
+    void doUndo() {}
+    void doRedo() {}
+    void changeToolSize(int step) { (void)step; }
 
 signals:
-    void colorSelected(QColor color);
-};
-
-// Shape kinds: 0 rectangle, 1 ellipse, 2 free lines, 3 polylines.
-class ShapeSelectionTool : public MaskingTool {
-    Q_OBJECT
-
-public:
-    ShapeSelectionTool(int kind, QObject* parent = nullptr) : MaskingTool(parent), m_kind(kind) {}
-    int kind() const { return m_kind; }
+    void Dlg_closed(bool ok);
 
 private:
-    int m_kind;
+    QWidget* m_topBar;
+    QWidget* m_toolBar;
+    bool m_connected = false;
 };
+
+std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data);
+// kind: 0 rectangle, 1 ellipse, 2 free lines, 3 polylines.
+std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* data);
+// Whether the tool is usable yet: a stand-in's button stays disabled.
+bool isStandInTool(const MyAbstractTool* tool);
 
 } // namespace Orvik::MainWindow

@@ -255,12 +255,13 @@ TEST(MainWindowForm, WhileNotInteractiveToolButtonsAndCommandsDoNothing)
     std::unique_ptr<PluginUI> window = host.open(&code);
     window->show();
     ASSERT_TRUE(waitInteractive(*window));
+    QToolButton* const before = window->activeToolButton();
 
     window->setInteractive(false, true);
     EXPECT_FALSE(window->toolsPanel->isEnabled());
     // A hot key reaches the slots whatever the panels show.
     emit window->btnHandTool->clicked(true);
-    EXPECT_EQ(window->activeToolButton(), nullptr);
+    EXPECT_EQ(window->activeToolButton(), before);
     EXPECT_FALSE(window->btnHandTool->isChecked());
     const double zoom = window->mainView->GetImageZoom();
     window->zoomIn();

@@ -1,0 +1,171 @@
+// The tool registry's settings: what is read at construction, what is
+// written back at destruction, and the selection menu's default; and the
+// tooltip's shortcut suffix.
+#include "MainWindowFixture.h"
+
+#include "app/SettingsGroup.h"
+#include "mainwindow/HotkeyToolTip.h"
+#include "mainwindow/StandIns.h"
+#include "mainwindow/ToolRegistry.h"
+#include "tools/brushes/BrushTool.h"
+
+#include <QAction>
+#include <QToolButton>
+
+using namespace Orvik;
+using namespace MainWindowTest;
+using MainWindow::ToolEntry;
+
+namespace {
+
+// The registry over stand-in tools, one per entry, with its own buttons and,
+// for the selection entries, menu actions.
+struct RegistryBench {
+    RegistryBench()
+    {
+        for (const MainWindow::ToolDefinition& d : MainWindow::toolDefinitions()) {
+            auto* button = new QToolButton(&owner);
+            button->setCheckable(true);
+            MyAbstractTool* tool = nullptr;
+            if (!d.parameters.isEmpty()) {
+                tools.push_back(std::make_unique<MainWindow::ParameterStandIn>());
+                tool = tools.back().get();
+            }
+            ToolEntry& entry = MainWindow::appendTool(registry.tools(), d, tool, tool, button);
+            if (d.id >= 14 && d.id <= 17) {
+                entry.action = new QAction(&owner);
+                entry.action->setCheckable(true);
+            }
+        }
+    }
+    ToolEntry& entry(int id) { return registry.tools()[MainWindow::toolIndexById(registry.tools(), id)]; }
+    void read(SettingsGroupRO& root)
+    {
+        MainWindow::readToolSettings(registry, root, [this](QAction* a) { defaults.push_back(a); });
+    }
+
+    QWidget owner;
+    std::vector<std::unique_ptr<MyAbstractTool>> tools;
+    MainWindow::ToolRegistry registry;
+    std::vector<QAction*> defaults;
+};
+
+} // namespace
+
+TEST(ToolRegistry, WithoutSettingsTheFirstEntryIsActive)
+{
+    FakeHost host;
+    RegistryBench bench;
+    const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+    bench.read(*root);
+    EXPECT_EQ(MainWindow::activeToolIndex(bench.registry.tools()), 0);
+    EXPECT_EQ(bench.registry.tools()[0].toolId, 5);
+    EXPECT_TRUE(bench.registry.tools()[0].button->isChecked());
+    EXPECT_TRUE(bench.defaults.empty());
+    EXPECT_TRUE(bench.registry.modes[0].isEmpty());
+    EXPECT_EQ(bench.entry(6).parameters.value(QStringLiteral("penSize")), 100);
+    EXPECT_EQ(bench.entry(9).parameters.value(QStringLiteral("blurRadius")).toDouble(), 1.5);
+}
+
+TEST(ToolRegistry, StoredMaxSizeIsIgnoredAndWrittenBackBuiltIn)
+{
+    FakeHost host;
+    // The Magic Brush is the second entry: "Tool2". Text as an ini file holds it.
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/maxSize"), QStringLiteral("9"));
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/penSize"), QStringLiteral("33"));
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/useLab"), QStringLiteral("true"));
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/mode"), QStringLiteral("many"));
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/stray"), 1);
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/active"), true);
+    RegistryBench bench;
+    {
+        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+        bench.read(*root);
+    }
+    const ToolEntry& magic = bench.entry(6);
+    EXPECT_TRUE(magic.active);
+    EXPECT_EQ(MainWindow::activeToolIndex(bench.registry.tools()), 1);
+    EXPECT_EQ(magic.parameters.value(QStringLiteral("maxSize")), 500);
+    EXPECT_EQ(magic.parameters.value(QStringLiteral("penSize")), 33);
+    EXPECT_EQ(magic.parameters.value(QStringLiteral("useLab")), true);
+    // A value that does not convert keeps the built-in one; unknown keys are not read.
+    EXPECT_EQ(magic.parameters.value(QStringLiteral("mode")), 3);
+    EXPECT_FALSE(magic.parameters.contains(QStringLiteral("stray")));
+
+    // The active entry reads its parameters back from its tool before writing.
+    ToolParameterMap live = magic.parameters;
+    live.insert(QStringLiteral("penSize"), 40);
+    magic.tool->setToolParameters(live);
+    {
+        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+        MainWindow::storeToolSettings(bench.registry, *root);
+    }
+    host.qsettings->sync();
+    EXPECT_EQ(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/maxSize")).toInt(), 500);
+    EXPECT_EQ(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/penSize")).toInt(), 40);
+    EXPECT_FALSE(host.qsettings->contains(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/stray")));
+    EXPECT_FALSE(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool1/active")).toBool());
+    EXPECT_TRUE(host.qsettings->value(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/active")).toBool());
+    // The selection entries (Tool8 to Tool11) say whether they are the menu's default.
+    EXPECT_TRUE(host.qsettings->contains(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool9/default")));
+    EXPECT_FALSE(host.qsettings->contains(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool2/default")));
+}
+
+TEST(ToolRegistry, DefaultWithoutActiveMakesTheMenuDefaultOnly)
+{
+    FakeHost host;
+    // Tool9: the ellipse selection.
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool9/default"), true);
+    host.qsettings->setValue(QStringLiteral("Filters/OXB/Quillmere/Mode2/Tool9/active"), false);
+    RegistryBench bench;
+    const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+    bench.read(*root);
+    const ToolEntry& ellipse = bench.entry(15);
+    ASSERT_EQ(bench.defaults.size(), 1u);
+    EXPECT_EQ(bench.defaults[0], ellipse.action);
+    EXPECT_TRUE(ellipse.action->isChecked());
+    EXPECT_FALSE(ellipse.active);
+    EXPECT_EQ(MainWindow::activeToolIndex(bench.registry.tools()), 0);
+}
+
+TEST(ToolRegistry, TheWindowKeepsBrushParametersAcrossRuns)
+{
+    FakeHost host;
+    {
+        std::uint16_t code = 0;
+        std::unique_ptr<PluginUI> window = host.open(&code);
+        // The built-in active tool (quick selection) is not built yet.
+        EXPECT_EQ(window->activeToolButton(), window->btnMagicBrush);
+        EXPECT_FALSE(window->btnQuickBrush->isEnabled());
+        EXPECT_FALSE(window->btnSelectMenu->isEnabled());
+        window->selectToolById(8);
+        window->brushTool().setPenSize(77);
+    }
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    EXPECT_EQ(window->activeToolButton(), window->btnEraseBrush);
+    EXPECT_EQ(window->brushTool().toolId(), 8);
+    EXPECT_EQ(window->brushTool().penSize(), 77);
+}
+
+TEST(HotkeyToolTip, StripsAShortcutSuffixAndAppendsTheFirstKey)
+{
+    struct Case {
+        const char* text;
+        QList<QKeySequence> keys;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Magic Brush (B)", {}, "Magic Brush"},
+        {"Zoom (Ctrl+Alt+Z)", {}, "Zoom"},
+        {"Blur (radius)", {}, "Blur (radius)"},
+        {"Blur (abcd)", {}, "Blur"},
+        {"Hand", {}, "Hand"},
+        {"(B)", {}, "(B)"},
+        {"Magic Brush (B)", {QKeySequence(Qt::Key_M), QKeySequence(Qt::Key_N)}, "Magic Brush (M)"},
+        {"Magic Brush", {QKeySequence(Qt::CTRL + Qt::Key_M)}, "Magic Brush (Ctrl+M)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainWindow::hotkeyToolTip(QString::fromLatin1(c.text), c.keys), QString::fromLatin1(c.expected))
+            << c.text;
+}
