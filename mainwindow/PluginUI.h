@@ -39,8 +39,10 @@ class BrushTool;
 class EyeDropperTool;
 class MyAbstractTool;
 } // namespace Orvik
-namespace Orvik::MainWindow {
+namespace Orvik::ns_ChromaKey {
 class ChromaKeyUI;
+}
+namespace Orvik::MainWindow {
 class RefineEdgeUI;
 struct ToolRegistry;
 } // namespace Orvik::MainWindow
@@ -204,7 +206,7 @@ private:
     QMenu* m_selectMenu = nullptr;
     QPointer<QAbstractButton> m_pickButton;
     Orvik::DataView::AbstractTool* m_previousTool = nullptr;
-    Orvik::MainWindow::ChromaKeyUI* m_chromaDlg = nullptr;
+    Orvik::ns_ChromaKey::ChromaKeyUI* m_chromaDlg = nullptr;
     Orvik::MainWindow::RefineEdgeUI* m_refineDlg = nullptr;
     bool m_lastBlocked = false;
     QAction* m_deleteColor = nullptr;
