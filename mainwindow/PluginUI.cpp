@@ -165,6 +165,7 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
 
     setLang(QString());
     OnStyleChanged();
+    updateHistoryHeight();
     checkpoint("UI.+");
 }
 

@@ -144,6 +144,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void readWindowSettings();
@@ -171,8 +172,10 @@ private:
     // The active entry's tool back on the view (or none), as switchTool does.
     void showActiveTool();
     void hotBrushStep(int step);
-    // Dialog mode and the view modes are stand-ins (PluginUIDialogs.cpp).
+    // Dialog mode (PluginUIDialogMode.cpp) strips the window down while a
+    // hosted dialog is open; the view modes are a stand-in (PluginUIDialogs.cpp).
     void setDialogMode(bool enter, QWidget* panel);
+    void updateHistoryHeight();
     void setViewMode(int mode);
     void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
@@ -209,6 +212,15 @@ private:
     Orvik::ns_ChromaKey::ChromaKeyUI* m_chromaDlg = nullptr;
     Orvik::MainWindow::RefineEdgeUI* m_refineDlg = nullptr;
     bool m_lastBlocked = false;
+    // Dialog mode and what it saved of the window, from enter to leave.
+    bool m_dialogMode = false;
+    bool m_colorView = true;
+    bool m_learningPage = false;
+    int m_savedToolIndex = -1;
+    int m_savedSplitMode = 0;
+    int m_savedTabIndex = 0;
+    bool m_savedHistoryExpanded = true;
+    bool m_savedToolParamsExpanded = true;
     QAction* m_deleteColor = nullptr;
     QAction* m_clearColors = nullptr;
     CalcThread* m_calcThread = nullptr;

@@ -120,5 +120,4 @@ void PluginUI::my_btnSaveColors_clicked() {}
 void PluginUI::my_btnKeepDel_clicked() {}
 void PluginUI::my_btnDropDel_clicked() {}
 void PluginUI::setLang(const QString&) {}
-void PluginUI::OnStyleChanged() {}
 void PluginUI::showOption() {}

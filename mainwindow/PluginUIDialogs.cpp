@@ -38,14 +38,6 @@ constexpr int kUndoChange = 0x4000;
 constexpr std::uint32_t kMaskShownBit = 1u << 14;
 } // namespace
 
-// Dialog mode (disabled panels, the dialog's tool bar in the tool column)
-// comes with the chroma-key panel; until then the dialogs' buttons are off.
-void PluginUI::setDialogMode(bool enter, QWidget* panel)
-{
-    (void)enter;
-    (void)panel;
-}
-
 // Only the cut-out over the checkerboard exists so far.
 void PluginUI::setViewMode(int mode)
 {

@@ -14,6 +14,7 @@
 #include "view/ZoomTool.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 
