@@ -110,10 +110,13 @@ ChromaKeyUI::ChromaKeyUI(QWidget* parent) : QWidget(parent), ui(new ChromaKeyUIC
 ChromaKeyUI::~ChromaKeyUI()
 {
     disconnect(thread, &QThread::finished, this, &ChromaKeyUI::runFinished);
-    if (thread->isRunning()) {
-        thread->progress.cancel();
-        thread->waitForEnd();
-    }
+    // A thread held by a finished signal already posted no longer counts as
+    // running, but waits until its call is delivered or dropped: drop it,
+    // nobody will handle it now.
+    thread->progress.cancel();
+    while (!thread->wait(10))
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    thread->waitForEnd();
     delete thread;
     thread = nullptr;
     delete ui;

@@ -201,6 +201,9 @@ void ChromaKeyUI::startRun()
     // The wait ran events: the panel may have been closed meanwhile.
     if (m_closing || !hasDocument() || thread->state == 0)
         return;
+    // The last run's result is handled; its thread may still be ending
+    // (start would then be ignored).
+    thread->waitForEnd();
     ready = false;
     thread->start(QThread::InheritPriority);
     if (imageWindow && progressBar && !imageWindow->GetProgressWidget())

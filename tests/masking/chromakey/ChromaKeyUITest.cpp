@@ -415,6 +415,20 @@ TEST_F(PanelFixture, OkIsOneUndoStepWithTheLastResult)
     EXPECT_EQ(mask.back(), 255);  // red subject kept
 }
 
+// A run that finished while the GUI thread was busy waits in its finished
+// signal; closing the panel then must not wait for it forever.
+TEST_F(PanelFixture, DestroyedWithAResultPendingEndsTheThread)
+{
+    KeyDoc doc;
+    panel->OnConnect(&doc.data, false, nullptr, nullptr);
+    settle(*panel);
+    pickGreen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_FALSE(panel->calculation()->wait(0)); // held by its undelivered finished signal
+    panel.reset();
+    doc.ws->CancelTransaction();
+}
+
 // The product with the source's alpha lands where the copy would put the
 // alpha: a mask placed away from the origin gets the same values, shifted.
 TEST_F(PanelFixture, MultiplyPathFollowsTheMaskOffset)
