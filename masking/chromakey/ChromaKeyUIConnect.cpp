@@ -101,9 +101,10 @@ void ChromaKeyUI::OnConnect(DataUtils* ctx, bool keepPixels, DataView::ImageWind
         PixelPlane source;
         if (Document::PlanePtr* pixels = ws.EditLayerPixels(context->foregroundTag, 4); pixels && *pixels) {
             const Document::PlanePtr& original = ws.GetLayerPixels(context->originalTag);
-            // Every connection starts from the colours as received.
+            // Every connection starts from the colours as received; the
+            // layer's own alpha stays.
             if (!keepPixels && original)
-                copyChannels(*pixels->detach(), *original, original->getChannels(), docRect, IPoint{0, 0});
+                copyChannels(*pixels->detach(), *original, kColorChannels, docRect, IPoint{0, 0});
             source = **pixels;
         }
         const Document::ChannelPtr* mask = layer ? &layer->GetMask() : nullptr;
