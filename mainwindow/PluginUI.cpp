@@ -167,6 +167,7 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
 
     setLang(QString());
     OnStyleChanged();
+    updateHistoryHeight();
     checkpoint("UI.+");
 }
 
@@ -291,8 +292,7 @@ void PluginUI::decorate()
         w->hide();
     btnUndo->setEnabled(false);
     btnRedo->setEnabled(false);
-    // The chroma-key and edge-refinement dialogs are not in this window yet.
-    btnChroma->setEnabled(false);
+    // The edge-refinement dialog is not in this window yet.
     btnRefine->setEnabled(false);
 
     for (QFrame* sep : {line, line_5, line_6, line_8, line_9, line_10, line_12, line_15, line_17, line_18, line_19,

@@ -41,8 +41,10 @@ class BrushTool;
 class EyeDropperTool;
 class MyAbstractTool;
 } // namespace Orvik
-namespace Orvik::MainWindow {
+namespace Orvik::ns_ChromaKey {
 class ChromaKeyUI;
+}
+namespace Orvik::MainWindow {
 class RefineEdgeUI;
 class SelectionCommands;
 struct ToolRegistry;
@@ -156,6 +158,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void readWindowSettings();
@@ -185,8 +188,10 @@ private:
     void hotBrushStep(int step);
     // The selection commands and the menu of btnSelectApply (PluginUISelection.cpp).
     void createSelectionCommands();
-    // Dialog mode and the view modes are stand-ins (PluginUIDialogs.cpp).
+    // Dialog mode (PluginUIDialogMode.cpp) strips the window down while a
+    // hosted dialog is open; the view modes are a stand-in (PluginUIDialogs.cpp).
     void setDialogMode(bool enter, QWidget* panel);
+    void updateHistoryHeight();
     void setViewMode(int mode);
     void releasePickButton(QAbstractButton* button);
 
@@ -220,9 +225,18 @@ private:
     Orvik::MainWindow::SelectionCommands* m_selectionCommands = nullptr;
     QPointer<QAbstractButton> m_pickButton;
     Orvik::DataView::AbstractTool* m_previousTool = nullptr;
-    Orvik::MainWindow::ChromaKeyUI* m_chromaDlg = nullptr;
+    Orvik::ns_ChromaKey::ChromaKeyUI* m_chromaDlg = nullptr;
     Orvik::MainWindow::RefineEdgeUI* m_refineDlg = nullptr;
     bool m_lastBlocked = false;
+    // Dialog mode and what it saved of the window, from enter to leave.
+    bool m_dialogMode = false;
+    bool m_colorView = true;
+    bool m_learningPage = false;
+    int m_savedToolIndex = -1;
+    int m_savedSplitMode = 0;
+    int m_savedTabIndex = 0;
+    bool m_savedHistoryExpanded = true;
+    bool m_savedToolParamsExpanded = true;
     QAction* m_deleteColor = nullptr;
     QAction* m_clearColors = nullptr;
     Orvik::MainWindow::ColourLists* m_colourLists = nullptr;

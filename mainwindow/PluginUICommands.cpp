@@ -112,5 +112,4 @@ void PluginUI::SetBackgrColor()
 void PluginUI::my_btnOrvikLoad_clicked() {}
 void PluginUI::my_btnOrvikSave_clicked() {}
 void PluginUI::setLang(const QString&) {}
-void PluginUI::OnStyleChanged() {}
 void PluginUI::showOption() {}

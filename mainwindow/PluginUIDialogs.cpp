@@ -9,8 +9,10 @@
 #include "gui/AskSaveChanges.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
+#include "masking/chromakey/ChromaKeyUI.h"
 #include "mainwindow/CalcThread.h"
 #include "mainwindow/DataUtils.h"
+#include "mainwindow/EvalProgressBar.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
@@ -37,14 +39,6 @@ constexpr int kUndoChange = 0x4000;
 constexpr std::uint32_t kMaskShownBit = 1u << 14;
 } // namespace
 
-// Dialog mode (disabled panels, the dialog's tool bar in the tool column)
-// comes with the chroma-key panel; until then the dialogs' buttons are off.
-void PluginUI::setDialogMode(bool enter, QWidget* panel)
-{
-    (void)enter;
-    (void)panel;
-}
-
 // Only the cut-out over the checkerboard exists so far.
 void PluginUI::setViewMode(int mode)
 {
@@ -60,16 +54,22 @@ void PluginUI::my_btnChroma_clicked()
     mainView->SetSplitMode(1, mainView->GetSplitDirection());
     mainView->SetSplitTabbedIndex(0, true);
     if (!m_chromaDlg) {
-        m_chromaDlg = new MainWindow::ChromaKeyUI(this);
-        connect(m_chromaDlg, &MainWindow::ChromaKeyUI::Dlg_closed, this, &PluginUI::my_ChromaDlg_closed);
-        for (QAbstractButton* button : m_chromaDlg->colorButtons())
+        // The panel's progress face: the window's bar, without buttons.
+        ns_ChromaKey::ChromaKeyUI::setProgressWidgetFactory([](DataStorage::ProgressData* progress, QWidget* parent) {
+            auto* bar = new Document::EvalProgressBar(progress, parent);
+            bar->setButtonMode(0);
+            return static_cast<QWidget*>(bar);
+        });
+        m_chromaDlg = new ns_ChromaKey::ChromaKeyUI(this);
+        connect(m_chromaDlg, &ns_ChromaKey::ChromaKeyUI::Dlg_closed, this, &PluginUI::my_ChromaDlg_closed);
+        for (QAbstractButton* button : m_chromaDlg->keyButtons())
             connect(button, &QAbstractButton::clicked, this, QOverload<>::of(&PluginUI::pickerClicked));
     }
     stackedParams->addWidget(m_chromaDlg);
     stackedParams->setCurrentWidget(m_chromaDlg);
     filterTitle->setText(btnChroma->toolTip());
     filterTitle->show();
-    m_chromaDlg->OnConnect(m_data.get(), nullptr, mainView, mainNavigator);
+    m_chromaDlg->OnConnect(m_data.get(), false, mainView, mainNavigator);
 }
 
 void PluginUI::my_ChromaDlg_closed(bool ok)

@@ -14,12 +14,6 @@ void HistoryComponent::setControlVisible(int control, bool visible)
     (void)visible;
 }
 
-ChromaKeyUI::ChromaKeyUI(QWidget* parent) : QWidget(parent) {}
-
-void ChromaKeyUI::OnConnect(::DataUtils*, void*, DataView::ImageWindow*, DataView::Navigator*) {}
-
-void ChromaKeyUI::OnDisconnect(bool) {}
-
 RefineEdgeUI::RefineEdgeUI(QWidget* parent)
     : QWidget(parent), m_topBar(new QWidget(this)), m_toolBar(new QWidget(this))
 {

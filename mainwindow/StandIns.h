@@ -1,7 +1,7 @@
 #pragma once
 // Thin objects the window needs before their real versions exist: the
-// undo-history panel (an empty box for now) and the
-// chroma-key and edge-refinement dialogs (their buttons stay off). Their
+// undo-history panel (an empty box for now) and the edge-refinement dialog
+// (its button stays off). Their
 // interfaces are the ones the window calls and connects. Each is made in one
 // place: the make* functions at the end, which the real classes replace.
 #include "tools/base/MyAbstractTool.h"
@@ -53,21 +53,6 @@ signals:
 
 private:
     Orvik::ToolParameterMap m_parameters;
-};
-
-// The chroma-key dialog until it exists: never opened (its button is off).
-class ChromaKeyUI : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit ChromaKeyUI(QWidget* parent);
-    void OnConnect(::DataUtils* data, void* unused, DataView::ImageWindow* window, DataView::Navigator* navigator);
-    void OnDisconnect(bool ok);
-    // Its three key-colour buttons.
-    QList<QAbstractButton*> colorButtons() const { return {}; }
-
-signals:
-    void Dlg_closed(bool ok);
 };
 
 // The edge-refinement dialog until it exists: never opened (its button is off).
