@@ -81,15 +81,22 @@ template <class T> bool ContrastCurve<T>::apply(ProgressData* prog)
 {
     progress = prog;
     DataChannel* ch = cursor_.tile.channel();
-    if (!ch || rect.isEmpty())
+    const IRect area = ch ? rect.intersected(ch->rect()) : IRect{};
+    if (area.isEmpty())
         return true;
     auto guard = ProgressData::scopedStage(progress);
+    const int c0 = area.left / 64, c1 = (area.right - 1) / 64;
+    const int r0 = area.top / 64, r1 = (area.bottom - 1) / 64;
     if (progress)
-        progress->setStepCount(ch->tileCount());
-    for (int row = 0; row < ch->tilesY(); ++row) {
-        for (int col = 0; col < ch->tilesX(); ++col) {
+        progress->setStepCount((c1 - c0 + 1) * (r1 - r0 + 1));
+    for (int row = r0; row <= r1; ++row) {
+        for (int col = c0; col <= c1; ++col) {
             const int n = ch->tileNumber(col, row);
-            if (ch->isTileUniform(n)) {
+            const IRect tile = ch->tileRect(n);
+            const IRect part = tile.intersected(area);
+            // A uniform tile wholly inside stays uniform; one the rectangle
+            // cuts is mapped only where the rectangle reaches.
+            if (ch->isTileUniform(n) && part == tile.intersected(ch->rect())) {
                 T v{};
                 ch->getTileValue(n, &v);
                 const T mapped = (*this)(v);
@@ -98,8 +105,11 @@ template <class T> bool ContrastCurve<T>::apply(ProgressData* prog)
             } else {
                 cursor_.moveTo(col, row);
                 T* p = cursor_.tile.template dataAs<T>();
-                for (int i = 0; i < 64 * 64; ++i)
-                    p[i] = (*this)(p[i]);
+                for (int y = part.top; y < part.bottom; ++y) {
+                    T* line = p + (y - tile.top) * 64;
+                    for (int x = part.left - tile.left; x < part.right - tile.left; ++x)
+                        line[x] = (*this)(line[x]);
+                }
             }
             if (progress) {
                 progress->step();
@@ -131,5 +141,15 @@ bool applyContrast(DataChannel& mask, int shift, int contrast, ProgressData* pro
         throw std::invalid_argument("applyContrast: the mask must be 8-bit, 16-bit or float");
     }
 }
+
+template <class T> bool runTileJob(ContrastCurve<T>& job, const IRect& rect, ProgressData* progress)
+{
+    job.rect = rect;
+    return job.apply(progress);
+}
+
+template bool runTileJob(ContrastCurve<std::uint8_t>&, const IRect&, ProgressData*);
+template bool runTileJob(ContrastCurve<std::uint16_t>&, const IRect&, ProgressData*);
+template bool runTileJob(ContrastCurve<float>&, const IRect&, ProgressData*);
 
 } // namespace Orvik::ns_RefineEdge

@@ -14,6 +14,9 @@ class ProgressData;
 namespace Orvik::ns_RefineEdge {
 
 // T: std::uint8_t, std::uint16_t or float (the mask's element type).
+template <class T> class ContrastCurve;
+template <class T> using ContrastJob = ContrastCurve<T>;
+
 template <class T> class ContrastCurve {
 public:
     // a = "Shift" / 100, c = "Contrast" / 100.
@@ -23,7 +26,7 @@ public:
     // The curve before storing, on the type's own range.
     float evaluate(float x) const;
 
-    // Rewrites every sample of the mask in place; false on a cancel.
+    // Rewrites the samples of rect in place; false on a cancel.
     bool apply(DataStorage::ProgressData* progress = nullptr);
 
     IRect rect;
@@ -44,6 +47,10 @@ private:
 extern template class ContrastCurve<std::uint8_t>;
 extern template class ContrastCurve<std::uint16_t>;
 extern template class ContrastCurve<float>;
+
+// The job over the tiles of rect, one progress step a tile; false on a cancel.
+template <class T>
+bool runTileJob(ContrastCurve<T>& job, const IRect& rect, DataStorage::ProgressData* progress = nullptr);
 
 // The thread's "Contrast" stage over the whole mask, by its element type.
 bool applyContrast(DataStorage::DataChannel& mask, int shift, int contrast,

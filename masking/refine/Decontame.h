@@ -77,6 +77,12 @@ private:
 
 template <class T> using DecontameJob = DecontContext<T>;
 
+template <class T>
+bool runTileJob(DecontContext<T>& job, const IRect& rect, DataStorage::ProgressData* progress = nullptr)
+{
+    return job.run(rect, progress);
+}
+
 // The stage over rect, picking the member by the result's element type.
 // The mask may be 8-bit, 16-bit or float. False on a cancel; throws
 // std::invalid_argument for other types or planes without 16-bit Lab.

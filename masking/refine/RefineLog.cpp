@@ -10,3 +10,12 @@ void logRefineWarning(const char* text)
 }
 
 } // namespace Orvik::ns_RefineEdge
+
+namespace Orvik::ns_RefineEdge {
+
+void logRefineDebug(const char* text)
+{
+    QMessageLogger(nullptr, 0, nullptr, "default").debug("%s", text);
+}
+
+} // namespace Orvik::ns_RefineEdge

@@ -85,3 +85,23 @@ TEST(ContrastCurve, AppliesInPlaceOverUniformAndMixedTiles)
     DataChannel other({4, 4}, kTypeDouble);
     EXPECT_THROW(applyContrast(other, 10, 0), std::invalid_argument);
 }
+
+TEST(ContrastCurve, TileJobStaysInsideItsRectangle)
+{
+    // One uniform tile cut by the rectangle, one mixed: outside stays 100.
+    DataChannel mask({100, 64}, kTypeUInt8);
+    const std::uint8_t v100 = 100, v50 = 50;
+    mask.fillRect(mask.rect(), &v100);
+    mask.fillRect({90, 0, 91, 1}, &v50);
+    ContrastJob<std::uint8_t> job(&mask, 0.3f, 0.0f);
+    const IRect rect{10, 20, 80, 30};
+    ASSERT_TRUE(runTileJob(job, rect));
+    std::vector<std::uint8_t> got(100 * 64);
+    getData(mask, mask.rect(), got.data(), 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const std::uint8_t before = x == 90 && y == 0 ? 50 : 100;
+            const bool inside = x >= 10 && x < 80 && y >= 20 && y < 30;
+            ASSERT_EQ(got[std::size_t(y) * 100 + x], inside ? job(before) : before) << x << "," << y;
+        }
+}

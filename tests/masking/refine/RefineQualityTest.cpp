@@ -1,8 +1,10 @@
 // Band and mix together on a body with fine hairs over a flat background:
 // every seed is background, so the estimate is the background and each
-// pixel becomes (1 - w) * mask + w * t with t = min(1, alpha * D / 50).
+// pixel becomes (1 - w) * mask + w * t with t = min(1, alpha * D / 50),
+// through the passes alone and through the calculation thread.
 #include "masking/refine/EdgeBand.h"
 #include "masking/refine/EdgeMix.h"
+#include "masking/refine/RefineThread.h"
 
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -67,4 +70,101 @@ TEST(RefineQuality, HairsOverFlatBackgroundFollowTheirCoverage)
     const std::size_t hair = std::size_t(0) * w + 410; // row 0: coverage 0.2
     EXPECT_NEAR(got[hair], std::lround(0.2 * 50.4 / 50.0 * 255.0 * b[hair] / 65535.0), 1);
     EXPECT_GT(got[hair], 0);
+}
+
+namespace {
+
+// The hair scene of the test above as a 16-bit Lab image with its coverage
+// and the mask alpha >= 0.5.
+struct HairScene {
+    static constexpr int w = 1024;
+    static constexpr int h = 768;
+    static constexpr double distance = 50.4; // in a alone
+    std::vector<double> alpha = std::vector<double>(std::size_t(w) * h, 0.0);
+    PixelPlane image{ChannelSet((1u << kChL) | (1u << (kChL + 1)) | (1u << (kChL + 2))), kTypeUInt16, {w, h}};
+    DataChannel mask{{w, h}, kTypeUInt8};
+
+    HairScene()
+    {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < 400; ++x)
+                alpha[std::size_t(y) * w + x] = 1.0;
+            if (y % 24 < 1 + (y / 24) % 3)
+                for (int x = 400; x < 430; ++x)
+                    alpha[std::size_t(y) * w + x] = 0.2 + 0.7 * ((y / 24) % 8) / 7.0;
+        }
+        const std::uint16_t backL = 30000, backB = 32768;
+        image.getWritableChannel(kChL)->fillRect(image.rect(), &backL);
+        image.getWritableChannel(kChL + 2)->fillRect(image.rect(), &backB);
+        std::vector<std::uint16_t> a(alpha.size());
+        std::vector<std::uint8_t> m(alpha.size());
+        for (std::size_t i = 0; i < alpha.size(); ++i) {
+            a[i] = std::uint16_t(std::lround(32768 + alpha[i] * distance * 257.0));
+            m[i] = alpha[i] >= 0.5 ? 255 : 0;
+        }
+        setData(*image.getWritableChannel(kChL + 1), image.rect(), a.data(), 0);
+        setData(mask, mask.rect(), m.data(), 0);
+    }
+    // The mix's target: the coverage scaled by D / 50, capped at 1.
+    double target(std::size_t i) const { return std::min(1.0, alpha[i] * distance / 50.0); }
+};
+
+std::vector<std::uint8_t> refinedByThread(const HairScene& s, const calcParams& p, const DataChannel& blue)
+{
+    Orvik::ns_RefineEdge::calcThread t;
+    t.setSourceImage(s.image);
+    t.setSourceAlpha(s.mask);
+    t.setMarks(DataChannel(), blue, p.strokeVersion);
+    t.request(p);
+    t.start();
+    t.waitForEnd();
+    EXPECT_TRUE(t.hasResult());
+    std::vector<std::uint8_t> got(s.alpha.size());
+    if (t.hasResult())
+        getData(t.resultAlpha(), t.resultAlpha().rect(), got.data(), 0);
+    return got;
+}
+
+} // namespace
+
+TEST(RefineQuality, TheThreadRefinesHairsByTheirCoverage)
+{
+    const HairScene s;
+    std::vector<std::uint8_t> m(s.alpha.size());
+    getData(s.mask, s.mask.rect(), m.data(), 0);
+
+    // EdgeRadius 40, no marks: the band weighs the mix.
+    calcParams p;
+    p.edgeRadius = 40;
+    const std::vector<std::uint8_t> got = refinedByThread(s, p, DataChannel());
+    DataChannel band({s.w, s.h}, kTypeUInt16);
+    ASSERT_TRUE(makeRadiusMap(s.mask, band, 40));
+    std::vector<std::uint16_t> b(s.alpha.size());
+    getData(band, band.rect(), b.data(), 0);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const double wgt = b[i] / 65535.0;
+        const double expect = (1.0 - wgt) * m[i] / 255.0 + wgt * s.target(i);
+        worst = std::max(worst, std::abs(got[i] / 255.0 - expect));
+    }
+    EXPECT_LE(worst, 1.0 / 255.0 + 1e-9);
+
+    // A full blue mark over the hairs and no radius: the hairs take their
+    // coverage, within what D above 50 and the 8-bit rounding allow.
+    DataChannel blue({s.w, s.h}, kTypeUInt8);
+    const std::uint8_t full = 255;
+    blue.fillRect({380, 0, 450, s.h}, &full);
+    calcParams marked;
+    marked.noStrokes = 0;
+    marked.strokeVersion = 1;
+    const std::vector<std::uint8_t> hairs = refinedByThread(s, marked, blue);
+    double sum = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i < hairs.size(); ++i)
+        if (s.alpha[i] > 0.0 && s.alpha[i] < 1.0) {
+            sum += std::abs(hairs[i] / 255.0 - s.alpha[i]);
+            ++count;
+        }
+    ASSERT_GT(count, 0);
+    EXPECT_LE(sum / count, (1.0 - 50.0 / HairScene::distance) + 1.0 / 255.0);
 }

@@ -1,0 +1,116 @@
+// Requests that reach the refinement thread while it computes: the newest
+// one always ends up computed, with the result a quiet run gives, whether
+// it came with a restart, without one, or at a random moment.
+#include "RefineThreadSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+using namespace RefineThreadTest;
+using Orvik::ns_RefineEdge::eStageContrast;
+using Orvik::ns_RefineEdge::eStageRadiusMix;
+
+namespace {
+
+calcParams refineRecord(int radius, int contrast)
+{
+    calcParams p;
+    p.edgeRadius = radius;
+    p.smooth = 2;
+    p.contrast = contrast;
+    return p;
+}
+
+} // namespace
+
+TEST(RefineThreadConcurrency, ChangeDuringAStageIsComputedNext)
+{
+    const int w = 96, h = 80;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    struct Case {
+        const char* name;
+        int stage;
+        bool restart;
+        calcParams next;
+    } cases[] = {
+        // The restart comes while the mix runs: its work must not be taken
+        // for the new record's (only Contrast differs, so it would be reused).
+        {"restart in RadiusMix", eStageRadiusMix, true, refineRecord(7, 50)},
+        {"restart in RadiusMix, new radius", eStageRadiusMix, true, refineRecord(10, 20)},
+        // Written after the last restart test, without a restart.
+        {"late request", eStageContrast, false, refineRecord(7, 50)},
+    };
+    for (const Case& c : cases) {
+        RefineCalc t;
+        t.setSourceImage(image);
+        t.setSourceAlpha(alpha);
+        t.request(refineRecord(7, 20));
+        bool sent = false;
+        t.stageHook = [&](int stage) {
+            if (stage != c.stage || sent)
+                return;
+            sent = true;
+            t.request(c.next);
+            if (c.restart)
+                t.restart();
+        };
+        runRefine(t);
+        ASSERT_TRUE(sent) << c.name;
+        ASSERT_TRUE(t.hasResult()) << c.name;
+        EXPECT_TRUE(calcParams::equals(t.finishedParams(), c.next)) << c.name;
+        EXPECT_FALSE(t.needsRun()) << c.name;
+        EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), quietRefine(image, alpha, c.next)) << c.name;
+    }
+}
+
+TEST(RefineThreadConcurrency, LastRequestWinsAtAnyMoment)
+{
+    const int w = 128, h = 96;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    const calcParams last = refineRecord(9, 35);
+    const auto expected = quietRefine(image, alpha, last);
+    for (bool restart : {false, true}) {
+        for (int round = 0; round < 4; ++round) {
+            RefineCalc t;
+            t.setSourceImage(image);
+            t.setSourceAlpha(alpha);
+            t.request(refineRecord(12, 10));
+            t.start();
+            if (round > 0)
+                QThread::usleep(unsigned(round * 1500));
+            t.request(refineRecord(5, 60));
+            t.request(last);
+            if (restart)
+                t.restart();
+            finishLikeTheDialog(t);
+            ASSERT_TRUE(t.hasResult()) << restart << round;
+            EXPECT_TRUE(calcParams::equals(t.finishedParams(), last)) << restart << round;
+            EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), expected) << restart << round;
+        }
+    }
+}
+
+TEST(RefineThreadConcurrency, CancelEndsWithoutResultAndKeepsTheRecord)
+{
+    const PixelPlane image = discImage(96, 80);
+    const DataChannel alpha = discMask(96, 80);
+    RefineCalc t;
+    t.setSourceImage(image);
+    t.setSourceAlpha(alpha);
+    t.request(refineRecord(7, 20));
+    t.stageHook = [&](int stage) {
+        if (stage == eStageRadiusMix)
+            t.cancel();
+    };
+    runRefine(t);
+    EXPECT_FALSE(t.hasResult());
+    EXPECT_TRUE(calcParams::equals(t.finishedParams(), calcParams()));
+    // The next run computes everything the cancel left undone.
+    t.stageHook = nullptr;
+    runRefine(t);
+    ASSERT_TRUE(t.hasResult());
+    EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), quietRefine(image, alpha, refineRecord(7, 20)));
+}

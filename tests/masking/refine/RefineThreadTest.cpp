@@ -1,0 +1,294 @@
+// The refinement thread's passes: which stages a change repeats, what an
+// unchanged or empty request gives, and the Lab planes it keeps.
+#include "RefineThreadSupport.h"
+
+#include "color/ColorXForm.h"
+#include "color/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+using namespace RefineThreadTest;
+using Orvik::ns_RefineEdge::eStageContrast;
+using Orvik::ns_RefineEdge::eStageCount;
+using Orvik::ns_RefineEdge::eStageDecontame;
+using Orvik::ns_RefineEdge::eStageFeather;
+using Orvik::ns_RefineEdge::eStageMakeLab;
+using Orvik::ns_RefineEdge::eStageRadiusMap;
+using Orvik::ns_RefineEdge::eStageRadiusMix;
+using Orvik::ns_RefineEdge::eStageRadiusStr;
+using Orvik::ns_RefineEdge::eStageReduce;
+using Orvik::ns_RefineEdge::eStageSmooth;
+using Orvik::ns_RefineEdge::stageName;
+
+namespace {
+
+std::vector<int> stageCounts(const RefineCalc& t)
+{
+    std::vector<int> v;
+    for (int s = 0; s < eStageCount; ++s)
+        v.push_back(t.stageRuns(s));
+    return v;
+}
+
+// The stages that did work between two counts, as a bit set.
+unsigned stagesBetween(const std::vector<int>& before, const std::vector<int>& after)
+{
+    unsigned bits = 0;
+    for (int s = 0; s < eStageCount; ++s)
+        if (after[std::size_t(s)] != before[std::size_t(s)])
+            bits |= 1u << s;
+    return bits;
+}
+
+std::string stageList(unsigned bits)
+{
+    std::string s;
+    for (int i = 0; i < eStageCount; ++i)
+        if (bits & (1u << i))
+            s += std::string(stageName(i)) + " ";
+    return s;
+}
+
+constexpr unsigned stageBit(int s) { return 1u << s; }
+
+} // namespace
+
+TEST(RefineThread, EachChangeRepeatsOnlyTheStagesThatDependOnIt)
+{
+    const int w = 96, h = 80;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    DataChannel blue(alpha.size(), kTypeUInt8);
+    const std::uint8_t full = 255;
+    blue.fillRect({10, 10, 30, 30}, &full);
+
+    calcParams base;
+    base.noStrokes = 0;
+    base.strokeVersion = 3;
+    base.edgeRadius = 6;
+    base.smooth = 3;
+    base.feather = 15;
+    base.contrast = 20;
+
+    RefineCalc t;
+    t.setSourceImage(image);
+    t.setSourceAlpha(alpha);
+    t.setMarks(DataChannel(), blue, 3);
+    t.request(base);
+    runRefine(t);
+    ASSERT_TRUE(t.hasResult());
+    const unsigned radiusOn = stageBit(eStageRadiusStr) | stageBit(eStageRadiusMap) | stageBit(eStageRadiusMix);
+    const unsigned after = stageBit(eStageSmooth) | stageBit(eStageFeather) | stageBit(eStageContrast);
+    EXPECT_EQ(stagesBetween(std::vector<int>(eStageCount, 0), stageCounts(t)),
+              stageBit(eStageMakeLab) | radiusOn | after);
+
+    struct Change {
+        const char* name;
+        std::function<void(calcParams&)> edit;
+        unsigned stages;
+    };
+    const Change changes[] = {
+        {"Contrast", [](calcParams& p) { p.contrast = 60; }, stageBit(eStageContrast)},
+        {"Shift", [](calcParams& p) { p.shift = -30; }, stageBit(eStageContrast)},
+        {"Feather", [](calcParams& p) { p.feather = 25; }, stageBit(eStageFeather) | stageBit(eStageContrast)},
+        {"Smooth", [](calcParams& p) { p.smooth = 6; }, after},
+        {"EdgeRadius", [](calcParams& p) { p.edgeRadius = 9; },
+         stageBit(eStageRadiusMap) | stageBit(eStageRadiusMix) | after},
+        {"TransDrop", [](calcParams& p) { p.transDrop = 80; }, stageBit(eStageRadiusMix) | after},
+        {"strokes", [](calcParams& p) { p.strokeVersion = 4; }, stageBit(eStageRadiusStr) | stageBit(eStageRadiusMix) | after},
+        {"mask mode", [](calcParams& p) { p.maskMode = 1; }, stageBit(eStageRadiusMap) | stageBit(eStageRadiusMix) | after},
+        {"Desaturate in mask mode", [](calcParams& p) { p.maskMode = 1, p.desaturate = 50; },
+         stageBit(eStageContrast) | stageBit(eStageDecontame)},
+    };
+    calcParams p = base;
+    for (const Change& c : changes) {
+        c.edit(p);
+        if (p.strokeVersion != t.markVersion())
+            t.setMarks(DataChannel(), blue, p.strokeVersion);
+        const std::vector<int> before = stageCounts(t);
+        t.request(p);
+        runRefine(t);
+        ASSERT_TRUE(t.hasResult()) << c.name;
+        EXPECT_EQ(stageList(stagesBetween(before, stageCounts(t))), stageList(c.stages)) << c.name;
+        // Whatever came from the caches is what a fresh thread computes.
+        EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), quietRefine(image, alpha, p, DataChannel(), blue))
+            << c.name;
+    }
+}
+
+TEST(RefineThread, UnchangedIdentityAndEmptyRequests)
+{
+    const PixelPlane image = discImage(64, 48);
+    const DataChannel alpha = discMask(64, 48);
+    RefineCalc t;
+    t.setSourceImage(image);
+    t.setSourceAlpha(alpha);
+
+    // The defaults change nothing: the source comes back as a result.
+    t.request(calcParams());
+    t.request([] {
+        calcParams p;
+        p.thresDrop = 10; // ignored without strokes or radius
+        return p;
+    }());
+    // The finished record starts as the defaults: nothing to do.
+    runRefine(t);
+    EXPECT_FALSE(t.hasResult());
+
+    calcParams p;
+    p.contrast = 40;
+    t.request(p);
+    runRefine(t);
+    ASSERT_TRUE(t.hasResult());
+    // Back to identity: the unchanged source alpha.
+    t.request(calcParams());
+    runRefine(t);
+    ASSERT_TRUE(t.hasResult());
+    EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), refineSamples<std::uint8_t>(alpha));
+    // The same record again: no result, the dialog keeps what it has.
+    runRefine(t);
+    EXPECT_FALSE(t.hasResult());
+    EXPECT_FALSE(t.needsRun());
+
+    RefineCalc empty;
+    empty.request(p);
+    runRefine(empty);
+    EXPECT_FALSE(empty.hasResult());
+}
+
+TEST(RefineThread, UniformAlphaOnlyTakesTheCurve)
+{
+    const PixelPlane image = discImage(64, 48);
+    const DataChannel alpha = filledMask(64, 48, 128);
+    calcParams p;
+    p.edgeRadius = 10;
+    p.smooth = 4;
+    p.feather = 20;
+    p.shift = 30;
+    RefineCalc t;
+    t.setSourceImage(image);
+    t.setSourceAlpha(alpha);
+    t.request(p);
+    runRefine(t);
+    ASSERT_TRUE(t.hasResult());
+    EXPECT_EQ(stageList(stagesBetween(std::vector<int>(eStageCount, 0), stageCounts(t))),
+              stageList(stageBit(eStageContrast)));
+    // round((128 - 2.55) / 0.7 + 2.55) = 182
+    EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), std::vector<std::uint8_t>(64 * 48, 182));
+}
+
+TEST(RefineThread, LabPlanesFollowTheReductionFactorAndTheImage)
+{
+    struct Case {
+        int w, h;
+        Orvik::ISize reduced;
+    } cases[] = {{2000, 1600, {2000, 1600}}, {3001, 2001, {1501, 1001}}};
+    for (const Case& c : cases) {
+        // Desaturation needs the Lab planes; an opaque mask leaves nothing to treat.
+        PixelPlane image(kLab, kTypeUInt16, {c.w, c.h});
+        calcParams p;
+        p.maskMode = 1;
+        p.desaturate = 50;
+        RefineCalc t;
+        t.setSourceImage(image);
+        t.setSourceAlpha(filledMask(c.w, c.h, 255));
+        t.request(p);
+        runRefine(t);
+        ASSERT_TRUE(t.hasResult());
+        EXPECT_EQ(t.labPlane().size(), (Orvik::ISize{c.w, c.h}));
+        EXPECT_EQ(t.reducedLabPlane().size(), c.reduced);
+        EXPECT_EQ(t.stageRuns(eStageReduce), c.reduced.width == c.w ? 0 : 1);
+    }
+
+    // A new image of the same size is converted again, not taken for the old one.
+    const PixelPlane first = discImage(64, 48);
+    PixelPlane second(kLab, kTypeUInt16, {64, 48});
+    calcParams p;
+    p.edgeRadius = 5;
+    RefineCalc t;
+    t.setSourceImage(first);
+    t.setSourceAlpha(discMask(64, 48));
+    t.request(p);
+    runRefine(t);
+    t.setSourceImage(second);
+    t.setSourceAlpha(discMask(64, 48));
+    p.edgeRadius = 6;
+    t.request(p);
+    runRefine(t);
+    ASSERT_TRUE(t.hasResult());
+    EXPECT_EQ(t.stageRuns(eStageMakeLab), 2);
+    EXPECT_EQ(refineSamples<std::uint16_t>(*t.labPlane().getChannel(kChL)), refineSamples<std::uint16_t>(*second.getChannel(kChL)));
+}
+
+TEST(RefineThread, RedMarksTakePixelsOutOfTheZone)
+{
+    const int w = 64, h = 48;
+    const PixelPlane image = discImage(w, h);
+    const DataChannel alpha = discMask(w, h);
+    calcParams p;
+    p.noStrokes = 0;
+    p.strokeVersion = 1;
+    p.edgeRadius = 8;
+    const auto refined = quietRefine(image, alpha, p);
+    ASSERT_FALSE(refined.empty());
+    EXPECT_NE(refined, refineSamples<std::uint8_t>(alpha));
+    // A red mark over everything, uniform or not, keeps the edge as it was.
+    DataChannel partly = filledMask(w, h, 255);
+    const std::uint8_t none = 0;
+    partly.fillRect({0, 0, 1, 1}, &none); // far outside the zone
+    for (const DataChannel& red : {filledMask(w, h, 255), partly})
+        EXPECT_EQ(quietRefine(image, alpha, p, red), refineSamples<std::uint8_t>(alpha));
+}
+
+TEST(RefineThread, DesaturatedColoursStayInTheSourceProfile)
+{
+    registerColorServices();
+    Orvik::CMM::cProfile::ptr_t adobe(new Orvik::CMM::cProfile);
+    ASSERT_TRUE(adobe.data()->loadFromFile(QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc")));
+    const int w = 64, h = 64;
+    const ChannelSet rgb((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue));
+    PixelPlane image(rgb, kTypeUInt8, {w, h}, Orvik::CMM::toProfileRef(adobe));
+    const std::uint8_t colour[3] = {40, 160, 60};
+    for (int c = 0; c < 3; ++c)
+        image.getWritableChannel(kChRed + c)->fillRect(image.rect(), &colour[c]);
+    struct Case {
+        std::uint8_t alpha;
+        int desaturate;
+        int most; // largest distance from the source colour
+        int spread; // largest channel spread of the result
+    } cases[] = {
+        // Barely transparent, barely desaturated: the colour comes back in its own space.
+        {254, 1, 2, 255},
+        // Half transparent, fully desaturated: nearly grey.
+        {128, 100, 255, 12},
+    };
+    for (const Case& c : cases) {
+        calcParams p;
+        p.maskMode = 1;
+        p.desaturate = c.desaturate;
+        RefineCalc t;
+        t.setSourceImage(image);
+        t.setSourceAlpha(filledMask(w, h, c.alpha));
+        t.request(p);
+        runRefine(t);
+        ASSERT_TRUE(t.hasResult());
+        const PixelPlane& out = t.resultColours();
+        ASSERT_EQ(out.size(), image.size());
+        int most = 0, lo = 255, hi = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const auto v = refineSamples<std::uint8_t>(*out.getChannel(kChRed + ch));
+            most = std::max(most, std::abs(int(v[100]) - int(colour[ch])));
+            lo = std::min(lo, int(v[100]));
+            hi = std::max(hi, int(v[100]));
+        }
+        EXPECT_LE(most, c.most) << c.desaturate;
+        EXPECT_LE(hi - lo, c.spread) << c.desaturate;
+        EXPECT_EQ(refineSamples<std::uint8_t>(t.resultAlpha()), std::vector<std::uint8_t>(w * h, c.alpha));
+    }
+}
