@@ -39,6 +39,7 @@ void ToolProcess::startProcess()
         return;
     // A finished run leaves its flags behind; the record's flag cannot be cleared.
     wait();
+    (void)runsEnded_.load(std::memory_order_acquire);
     progress_ = std::make_unique<DataStorage::ProgressData>(true);
     setCancel(false);
     home_ = thread();
@@ -50,6 +51,7 @@ void ToolProcess::stopProcess()
 {
     if (!isRunning()) {
         wait();
+        (void)runsEnded_.load(std::memory_order_acquire);
         return;
     }
     setCancel(true);
@@ -59,6 +61,8 @@ void ToolProcess::stopProcess()
         if (gui)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // Orders this thread after everything run did, for race checkers too.
+    (void)runsEnded_.load(std::memory_order_acquire);
 }
 
 void ToolProcess::run()
@@ -72,6 +76,16 @@ void ToolProcess::run()
     // Back to the owner's thread, so it can be started again from there.
     if (home_)
         moveToThread(home_);
+    runsEnded_.fetch_add(1, std::memory_order_release);
+}
+
+void ToolProcess::notify(int code, const ToolEvent& event)
+{
+    if (event.effect)
+        event.effect->notifySent();
+    emit guiNotify(code, &event);
+    if (event.effect)
+        event.effect->notifyHandled();
 }
 
 void ToolProcess::toolEventLoop()
@@ -98,7 +112,7 @@ void ToolProcess::toolEventLoop()
             switch (event.type) {
             case ToolEvent::Press:
                 strokeActive_ = true;
-                emit guiNotify(PrepareStroke, &event);
+                notify(PrepareStroke, event);
                 if (event.effect)
                     event.effect->beginStroke(event, progress_.get());
                 break;
@@ -111,7 +125,7 @@ void ToolProcess::toolEventLoop()
                     if (event.x != previous.x || event.y != previous.y)
                         event.effect->strokeTo(previous, event, progress_.get());
                     event.effect->applyStroke(event, progress_.get());
-                    emit guiNotify(FinishStroke, &event);
+                    notify(FinishStroke, event);
                     strokeActive_ = false;
                 }
                 break;
@@ -127,7 +141,7 @@ void ToolProcess::toolEventLoop()
     }
     if (strokeActive_ && !cancel_.load() && last_.effect) {
         last_.effect->applyStroke(last_, progress_.get());
-        emit guiNotify(ShowStroke, &last_);
+        notify(ShowStroke, last_);
     }
     --busy_;
     if (cancel_.load())

@@ -37,8 +37,30 @@ public:
     virtual void strokeTo(const ToolEvent& previous, const ToolEvent& event, DataStorage::ProgressData* progress) = 0;
     virtual bool applyStroke(const ToolEvent& event, DataStorage::ProgressData* progress) = 0;
 
+    // The stroke thread marks each notification it sends and the GUI
+    // thread each one it handles, so race checkers, which cannot see the
+    // toolkit's blocking hand-off, see the order too.
+    void notifySent() { handoff_.fetch_add(1, std::memory_order_release); }
+    void notifyHandled() { (void)handoff_.load(std::memory_order_acquire); }
+
 public slots:
     virtual void guiNotify(int code, const void* data = nullptr);
+
+protected:
+    // Brackets the GUI thread's handling of a notification.
+    class GuiTurn {
+    public:
+        explicit GuiTurn(ToolEffect& e) : e_(e) { (void)e_.handoff_.load(std::memory_order_acquire); }
+        ~GuiTurn() { e_.handoff_.fetch_add(1, std::memory_order_release); }
+        GuiTurn(const GuiTurn&) = delete;
+        GuiTurn& operator=(const GuiTurn&) = delete;
+
+    private:
+        ToolEffect& e_;
+    };
+
+private:
+    std::atomic<int> handoff_{0};
 };
 
 class ToolProcess : public QThread {
@@ -76,6 +98,8 @@ protected:
     void run() override;
 
 private:
+    void notify(int code, const ToolEvent& event);
+
     std::unique_ptr<DataStorage::ProgressData> progress_;
     std::atomic<int> busy_{0};
     bool strokeActive_ = false;
@@ -84,6 +108,7 @@ private:
     std::mutex queueMutex_;
     std::atomic<bool> cancel_{false};
     QThread* home_ = nullptr;
+    std::atomic<int> runsEnded_{0};
 };
 
 } // namespace Orvik

@@ -93,10 +93,12 @@ TEST(RefineEdgeForm, ObjectNamesTextsAndStatusTips)
         auto* w = panel.findChild<QWidget*>(QLatin1String(r.name));
         ASSERT_NE(w, nullptr) << r.name;
         EXPECT_STREQ(w->metaObject()->className(), r.className) << r.name;
-        if (r.text)
+        if (r.text) {
             EXPECT_EQ(widgetText(w), QLatin1String(r.text)) << r.name;
-        if (r.hint)
+        }
+        if (r.hint) {
             EXPECT_EQ(w->statusTip(), QLatin1String(r.hint)) << r.name;
+        }
     }
     EXPECT_TRUE(panel.form().wToolPanel->isHidden());
     EXPECT_TRUE(panel.form().vDecontame->isHidden());
