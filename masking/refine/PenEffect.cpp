@@ -84,7 +84,6 @@ void PenEffect::flushToView()
 
 void PenEffect::guiNotify(int code, const void* data)
 {
-    const GuiTurn turn(*this);
     const auto* event = static_cast<const ToolEvent*>(data);
     switch (code) {
     case ToolProcess::PrepareStroke:

@@ -1,5 +1,7 @@
 #include "masking/refine/ToolProcess.h"
 
+#include "masking/refine/ToolNotifyRelay.h"
+
 #include <QCoreApplication>
 
 #include <vector>
@@ -9,7 +11,8 @@ namespace Orvik {
 void ToolEffect::guiNotify(int, const void*) {}
 
 ToolProcess::ToolProcess(QObject* parent)
-    : QThread(parent), progress_(std::make_unique<DataStorage::ProgressData>(true))
+    : QThread(parent), relay_(std::make_unique<ToolNotifyRelay>(this)),
+      progress_(std::make_unique<DataStorage::ProgressData>(true))
 {
 }
 
@@ -81,11 +84,28 @@ void ToolProcess::run()
 
 void ToolProcess::notify(int code, const ToolEvent& event)
 {
-    if (event.effect)
-        event.effect->notifySent();
-    emit guiNotify(code, &event);
-    if (event.effect)
-        event.effect->notifyHandled();
+    {
+        std::lock_guard<std::mutex> lock(notifyMutex_);
+        pendingCode_ = code;
+        pendingEvent_ = &event;
+    }
+    QMetaObject::invokeMethod(relay_.get(), "deliver", Qt::BlockingQueuedConnection);
+    // Takes over what the GUI thread wrote while this thread waited.
+    std::lock_guard<std::mutex> handled(notifyMutex_);
+}
+
+void ToolProcess::deliverNotify()
+{
+    int code;
+    const ToolEvent* event;
+    {
+        std::lock_guard<std::mutex> lock(notifyMutex_);
+        code = pendingCode_;
+        event = pendingEvent_;
+    }
+    emit guiNotify(code, event);
+    // Publishes what the receivers wrote to the waiting stroke thread.
+    std::lock_guard<std::mutex> handled(notifyMutex_);
 }
 
 void ToolProcess::toolEventLoop()
@@ -146,6 +166,15 @@ void ToolProcess::toolEventLoop()
     --busy_;
     if (cancel_.load())
         exit(0);
+}
+
+} // namespace Orvik
+
+namespace Orvik {
+
+void ToolNotifyRelay::deliver()
+{
+    process_->deliverNotify();
 }
 
 } // namespace Orvik

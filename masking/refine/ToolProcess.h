@@ -1,9 +1,12 @@
 #pragma once
 // The stroke thread of the refine pens: pen events queued by the GUI thread
 // are handed in batches to their effect on this thread. The effect asks the
-// GUI thread for its channels and overlays through guiNotify, a blocking
-// queued connection, so the working channels are never touched by both
-// threads at once.
+// GUI thread for its channels and overlays through guiNotify, which the
+// thread emits in the GUI thread while it waits there, so the working
+// channels are never touched by both threads at once. The hand-off is a
+// blocking call without arguments plus a mutex around the pending
+// notification, which race checkers can follow; owners connect guiNotify
+// directly.
 
 #include "storage/ProgressData.h"
 
@@ -37,31 +40,11 @@ public:
     virtual void strokeTo(const ToolEvent& previous, const ToolEvent& event, DataStorage::ProgressData* progress) = 0;
     virtual bool applyStroke(const ToolEvent& event, DataStorage::ProgressData* progress) = 0;
 
-    // The stroke thread marks each notification it sends and the GUI
-    // thread each one it handles, so race checkers, which cannot see the
-    // toolkit's blocking hand-off, see the order too.
-    void notifySent() { handoff_.fetch_add(1, std::memory_order_release); }
-    void notifyHandled() { (void)handoff_.load(std::memory_order_acquire); }
-
 public slots:
     virtual void guiNotify(int code, const void* data = nullptr);
-
-protected:
-    // Brackets the GUI thread's handling of a notification.
-    class GuiTurn {
-    public:
-        explicit GuiTurn(ToolEffect& e) : e_(e) { (void)e_.handoff_.load(std::memory_order_acquire); }
-        ~GuiTurn() { e_.handoff_.fetch_add(1, std::memory_order_release); }
-        GuiTurn(const GuiTurn&) = delete;
-        GuiTurn& operator=(const GuiTurn&) = delete;
-
-    private:
-        ToolEffect& e_;
-    };
-
-private:
-    std::atomic<int> handoff_{0};
 };
+
+class ToolNotifyRelay;
 
 class ToolProcess : public QThread {
     Q_OBJECT
@@ -88,6 +71,8 @@ public:
 
 signals:
     void wakeUp();
+    // Emitted in the creating (GUI) thread while the stroke thread waits;
+    // connect it directly.
     void guiNotify(int code, const void* data = nullptr);
 
 public slots:
@@ -98,8 +83,15 @@ protected:
     void run() override;
 
 private:
+    friend class ToolNotifyRelay;
+    // Stroke thread: emits guiNotify in the GUI thread and waits for it.
     void notify(int code, const ToolEvent& event);
+    void deliverNotify();
 
+    std::unique_ptr<ToolNotifyRelay> relay_;
+    std::mutex notifyMutex_;
+    int pendingCode_ = 0;
+    const ToolEvent* pendingEvent_ = nullptr;
     std::unique_ptr<DataStorage::ProgressData> progress_;
     std::atomic<int> busy_{0};
     bool strokeActive_ = false;

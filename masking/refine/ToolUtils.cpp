@@ -55,7 +55,7 @@ ToolUtils::ToolUtils(QObject* parent, const SettingsGroupRW* settings)
     penTool_.SetHardnessRatio(float(blue.hard) / 100.0f);
     penTool_.SetPenSize(blue.size);
     connect(thread_.get(), &ToolProcess::guiNotify, effect_.get(), &ToolEffect::guiNotify,
-            Qt::BlockingQueuedConnection);
+            Qt::DirectConnection);
     if (settings)
         settings_ = std::make_unique<SettingsGroupRW>(*settings);
     else if (auto* app = OrvikApplication::instance())

@@ -58,7 +58,7 @@ struct PenRig {
     explicit PenRig(ISize size) : owner(size), effect(&owner)
     {
         QObject::connect(&thread, &ToolProcess::guiNotify, &effect, &ToolEffect::guiNotify,
-                         Qt::BlockingQueuedConnection);
+                         Qt::DirectConnection);
         thread.startProcess();
     }
     ~PenRig() { thread.stopProcess(); }
