@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QVariant>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -6,9 +6,11 @@
 #include "gui/widgets/CommonButtons.h"
 #include "gui/widgets/OrvikDualParam.h"
 #include "gui/widgets/OrvikParam.h"
+#include "gui/widgets/ParamDbl.h"
 #include "gui/widgets/PopupSlider.h"
 #include "gui/widgets/PowerParam.h"
 #include "masking/refine/RefineEdgeForm.h"
+#include "tools/base/ContextUiEvent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,7 +85,6 @@ RefineEdgeUI::RefineEdgeUI(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     }
     buildToolBar();
     ui->wToolPanel->hide();
-    ui->vDecontame->hide();
 
     buildTopBar();
     const PenSettings& pen = tools.penSettings(tools.currentPenId());
@@ -96,6 +97,8 @@ RefineEdgeUI::RefineEdgeUI(QWidget* parent) : QWidget(parent), ui(std::make_uniq
         w->hide();
     connect(&tools, &ToolUtils::UndoRedoChanged, this, [this] { toolUndoRedoChanged(); });
     connect(&tools, &ToolUtils::strokeVisibleChanged, this, &RefineEdgeUI::showChanged);
+
+    setupParamRows();
 
     for (int i = 0; i < 8; ++i)
         ui->cbViewMode->addItem(QIcon(), tr_("DocumentFilters", kViewModes[i]), i);

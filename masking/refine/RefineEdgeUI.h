@@ -4,6 +4,7 @@
 // hardness, the marks' visibility, undo, redo, OK and Cancel. The pens'
 // marks and their history live in ToolUtils.
 
+#include "masking/refine/RefineParams.h"
 #include "masking/refine/ToolUtils.h"
 #include "view/MoveTool.h"
 #include "view/ZoomTool.h"
@@ -49,6 +50,19 @@ public:
     Ui_RefineEdgeUIClass& form() { return *ui; }
     ToolUtils& brushTools() { return tools; }
     const std::map<int, ToolEntry>& toolEntries() const { return toolMap; }
+
+    // Feather in tenths, halves rounded up, as the record and settings keep it.
+    static int featherTenths(double feather);
+
+    // The rows and the data choice to and from a parameter record (the
+    // stroke fields are the marks', not the rows').
+    void setParams(const ns_RefineEdge::calcParams& params);
+    ns_RefineEdge::calcParams readParams() const;
+    // The group "RefineEdge": parameters and view mode (a stored 7 reads
+    // as 0); settings: the group, by default under the application's root.
+    void readSettings(const SettingsGroupRW* settings = nullptr);
+    void writeSettings(const SettingsGroupRW* settings = nullptr) const;
+    int currentViewMode() const { return viewMode; }
 
     bool canUndo() const { return tools.canUndo(); }
     bool canRedo() const { return tools.canRedo(); }
@@ -98,6 +112,7 @@ protected:
 private:
     void buildToolBar();
     void buildTopBar();
+    void setupParamRows();
     void applyHardness(int value);
 
     ToolUtils tools;
@@ -108,6 +123,7 @@ private:
     QPointer<QWidget> toolBar;
     QPointer<QWidget> topBar;
     DataView::ImageWindow* imageWindow = nullptr;
+    int viewMode = 0;
 
     GUI::PopupSlider* topSize = nullptr;
     GUI::PopupSlider* topHard = nullptr;
