@@ -1,0 +1,149 @@
+#pragma once
+// The edge-refinement panel: its form, a tool bar with the three refine
+// pens and the hand and zoom tools, and a top bar with the pen size and
+// hardness, the marks' visibility, undo, redo, OK and Cancel. The pens'
+// marks and their history live in ToolUtils.
+
+#include "masking/refine/RefineParams.h"
+#include "masking/refine/ToolUtils.h"
+#include "view/MoveTool.h"
+#include "view/ZoomTool.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class OrvikParam;
+class PowerParam;
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class Ui_RefineEdgeUIClass;
+
+namespace Orvik {
+
+namespace GUI {
+class ContextUiEvent;
+class PopupSlider;
+} // namespace GUI
+
+namespace DataView {
+class AbstractTool;
+class ImageWindow;
+} // namespace DataView
+
+class RefineEdgeUI : public QWidget {
+    Q_OBJECT
+public:
+    struct ToolEntry {
+        DataView::AbstractTool* tool = nullptr;
+        QToolButton* button = nullptr;
+    };
+
+    explicit RefineEdgeUI(QWidget* parent = nullptr);
+    ~RefineEdgeUI() override;
+
+    QWidget* toolBarWidget() const { return toolBar; }
+    QWidget* topBarWidget() const { return topBar; }
+    Ui_RefineEdgeUIClass& form() { return *ui; }
+    ToolUtils& brushTools() { return tools; }
+    const std::map<int, ToolEntry>& toolEntries() const { return toolMap; }
+
+    // Feather in tenths, halves rounded up, as the record and settings keep it.
+    static int featherTenths(double feather);
+
+    // The rows and the data choice to and from a parameter record (the
+    // stroke fields are the marks', not the rows').
+    void setParams(const ns_RefineEdge::calcParams& params);
+    ns_RefineEdge::calcParams readParams() const;
+    // The group "RefineEdge": parameters and view mode (a stored 7 reads
+    // as 0); settings: the group, by default under the application's root.
+    void readSettings(const SettingsGroupRW* settings = nullptr);
+    void writeSettings(const SettingsGroupRW* settings = nullptr) const;
+    int currentViewMode() const { return viewMode; }
+
+    bool canUndo() const { return tools.canUndo(); }
+    bool canRedo() const { return tools.canRedo(); }
+    // The main window's brush-size keys: the active pen's size by step.
+    void changeToolSize(int step);
+
+    // Top-bar parts, for the host and tests.
+    GUI::PopupSlider* sizeSlider() const { return topSize; }
+    GUI::PopupSlider* hardSlider() const { return topHard; }
+    QLabel* sizeLabel() const { return topSizeLabel; }
+    QLabel* hardLabel() const { return topHardLabel; }
+    QCheckBox* strokeBox() const { return topShowStroke; }
+    QToolButton* currentToolButton() const { return topCurrentTool; }
+    QToolButton* undoButton() const { return topUndo; }
+    QToolButton* redoButton() const { return topRedo; }
+    QWidget* contextPopup() const { return contextUI; }
+    PowerParam* contextSizeRow() const { return contextSize; }
+    OrvikParam* contextHardRow() const { return contextHard; }
+    QCheckBox* contextShowBox() const { return contextShow; }
+
+signals:
+    void Dlg_closed(bool accepted);
+
+public slots:
+    void paramChanged();
+    void on_btnBox_accepted();
+    void on_btnBox_rejected();
+    void showClicked(bool checked);
+    void showChanged(bool painting);
+    void Retranslate();
+    void toolBtnClicked(bool checked, int toolId = -1);
+    void toolSizeChanged(int value);
+    void toolHardChanged(int value);
+    void toolUndoRedoChanged(bool recalc = true);
+    void checkUndoRedo();
+    void doUndo();
+    void doRedo();
+    void ExecContextUI();
+    void AcceptContextUI(bool accepted);
+
+protected:
+    // The window the panel works in while connected (none: tools do nothing).
+    void bindWindow(DataView::ImageWindow* window) { imageWindow = window; }
+    DataView::ImageWindow* boundWindow() const { return imageWindow; }
+    void setMarksVisible(bool visible);
+
+private:
+    void buildToolBar();
+    void buildTopBar();
+    void setupParamRows();
+    void applyHardness(int value);
+
+    ToolUtils tools;
+    DataView::MoveTool moveTool;
+    DataView::ZoomTool zoomTool;
+    std::map<int, ToolEntry> toolMap;
+    std::unique_ptr<Ui_RefineEdgeUIClass> ui;
+    QPointer<QWidget> toolBar;
+    QPointer<QWidget> topBar;
+    DataView::ImageWindow* imageWindow = nullptr;
+    int viewMode = 0;
+
+    GUI::PopupSlider* topSize = nullptr;
+    GUI::PopupSlider* topHard = nullptr;
+    QLabel* topSizeLabel = nullptr;
+    QLabel* topHardLabel = nullptr;
+    QCheckBox* topShowStroke = nullptr;
+    QToolButton* topCurrentTool = nullptr;
+    QToolButton* topUndo = nullptr;
+    QToolButton* topRedo = nullptr;
+    QToolButton* topOk = nullptr;
+    QToolButton* topCancel = nullptr;
+
+    // The brush pop-up and the values it restores on Escape.
+    QPointer<QWidget> contextUI;
+    QPointer<GUI::ContextUiEvent> contextFilter;
+    PowerParam* contextSize = nullptr;
+    OrvikParam* contextHard = nullptr;
+    QCheckBox* contextShow = nullptr;
+    int savedSize = 0;
+    int savedHard = 0;
+};
+
+} // namespace Orvik
