@@ -1,14 +1,19 @@
 #include "mainwindow/ColourLists.h"
 
+#include "app/Locations.h"
 #include "app/SettingsGroup.h"
 #include "color/ColorXForm.h"
 #include "color/ProfileManager.h"
+#include "mainwindow/ColourPresets.h"
 #include "mainwindow/WindowServices.h"
 #include "storage/PixelFormat.h"
 #include "tools/base/DataUtils.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTreeWidget>
 
 namespace Orvik::MainWindow {
@@ -138,7 +143,10 @@ void setColourChooser(ColourChooser chooser)
 
 QString presetProposal(const QString& folder, const QString& windowFileName)
 {
-    QString name = windowFileName.isEmpty() ? QStringLiteral("noname") : windowFileName;
+    // A name that comes with its folder proposes the name only.
+    QString name = QFileInfo(windowFileName).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("noname");
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         name.truncate(dot);
@@ -396,7 +404,7 @@ void ColourLists::setParams(bool keep, const QStringList& names, const QVariantL
     for (int i = 0; i < colors.size(); ++i) {
         const QVariant t = ownColumns ? QVariant(trans[i].toInt()) : QVariant(100);
         const QVariant w = ownColumns ? QVariant(weights[i].toInt()) : QVariant(100);
-        if (!appendRead(keep, colorFromText(colors[i]), stats[i] != 0, t, w))
+        if (!appendRead(keep, colorFromText(colors[i]), stats.at(i) != 0, t, w))
             break;
     }
     finishRead(keep);
@@ -415,7 +423,7 @@ void ColourLists::load(const Orvik::SettingsGroupRO& root, bool keep)
     }
     const bool ownColumns = trans.size() == colors.size() && weights.size() == colors.size();
     for (int i = 0; i < colors.size(); ++i) {
-        const bool ticked = i < stats.size() && stats[i] != 0;
+        const bool ticked = i < stats.size() && stats.at(i) != 0;
         const QVariant t = ownColumns ? QVariant(trans[i].toInt()) : QVariant(100);
         const QVariant w = ownColumns ? QVariant(weights[i].toInt()) : QVariant(100);
         if (!appendRead(keep, colorFromSetting(colors[i]), ticked, t, w))
@@ -444,6 +452,128 @@ void ColourLists::save(const Orvik::SettingsGroupRO& root, bool keep) const
         group.setValue(kTrans, trans);
         group.setValue(kWeight, weights);
     }
+}
+
+// Colour-preset files: the file dialogs, the folder remembered across runs
+// and the boxes on failure.
+namespace {
+
+PresetFileChooser& presetChooserSlot()
+{
+    static PresetFileChooser chooser;
+    return chooser;
+}
+
+QString presetFolder()
+{
+    QString folder;
+    if (const std::unique_ptr<SettingsGroupRW> root = openRootSettings())
+        folder = root->value(QStringLiteral("LastUsedFolder"), QString()).toString();
+    return folder.isEmpty() ? Locations::writable(Locations::Kind::UserData) : folder;
+}
+
+void rememberFolder(const QString& path)
+{
+    if (const std::unique_ptr<SettingsGroupRW> root = openRootSettings())
+        root->setValue(QStringLiteral("LastUsedFolder"), QFileInfo(path).absolutePath());
+}
+
+QString presetFilter()
+{
+    return QCoreApplication::translate("Quillmere", "Quillmere preset") + QStringLiteral(" (*.xml)");
+}
+
+// The window disabled under a wait cursor while a file is read or written.
+class BusyWindow {
+public:
+    explicit BusyWindow(QWidget* window) : m_window(window)
+    {
+        if (m_window)
+            m_window->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~BusyWindow()
+    {
+        QApplication::restoreOverrideCursor();
+        if (m_window)
+            m_window->setEnabled(true);
+    }
+    BusyWindow(const BusyWindow&) = delete;
+    BusyWindow& operator=(const BusyWindow&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+QString choosePresetFile(bool save, QWidget* parent, const QString& caption, const QString& start)
+{
+    if (const PresetFileChooser& chooser = presetChooserSlot())
+        return chooser(save, parent, caption, start, presetFilter());
+    return save ? QFileDialog::getSaveFileName(parent, caption, start, presetFilter())
+                : QFileDialog::getOpenFileName(parent, caption, start, presetFilter());
+}
+
+void presetWarning(QWidget* parent, const char* text)
+{
+    showMessageBox(QMessageBox::Warning, parent, QCoreApplication::translate("QObject", "Warning"),
+                   QCoreApplication::translate("QObject", text), QMessageBox::Ok);
+}
+
+} // namespace
+
+void setPresetFileChooser(PresetFileChooser chooser)
+{
+    presetChooserSlot() = std::move(chooser);
+}
+
+void ColourLists::loadPreset()
+{
+    const QString path = choosePresetFile(false, m_window, QCoreApplication::translate("Quillmere", "Load preset from"),
+                                          presetProposal(presetFolder(), m_fileName));
+    if (path.isEmpty())
+        return;
+    rememberFolder(path);
+    QStringList groups;
+    PresetNames names;
+    PresetValues values;
+    bool read = false;
+    {
+        BusyWindow busy(m_window);
+        read = loadPresetFile(path, groups, names, values);
+        if (read) {
+            for (int i = 0; i < groups.size() && i < names.size() && i < values.size(); ++i) {
+                if (groups[i] == QLatin1String("Drop Colors"))
+                    setParams(false, names[i], values[i]);
+                else if (groups[i] == QLatin1String("Keep Colors"))
+                    setParams(true, names[i], values[i]);
+            }
+        }
+    }
+    if (!read)
+        presetWarning(m_window, "Error during preset loading");
+}
+
+void ColourLists::savePreset()
+{
+    const QString chosen = choosePresetFile(true, m_window,
+                                            QCoreApplication::translate("Quillmere", "Save current preset as"),
+                                            presetProposal(presetFolder(), m_fileName));
+    if (chosen.isEmpty())
+        return;
+    rememberFolder(chosen);
+    bool written = false;
+    {
+        BusyWindow busy(m_window);
+        QStringList groups{QStringLiteral("Drop Colors"), QStringLiteral("Keep Colors")};
+        PresetNames names{{}, {}};
+        PresetValues values{{}, {}};
+        getParams(false, names[0], values[0]);
+        getParams(true, names[1], values[1]);
+        written = savePresetFile(presetSavePath(chosen), groups, names, values);
+    }
+    if (!written)
+        presetWarning(m_window, "Error during preset saving");
 }
 
 } // namespace Orvik::MainWindow

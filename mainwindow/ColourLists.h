@@ -55,6 +55,12 @@ void setColourChooser(ColourChooser chooser);
 QString presetProposal(const QString& folder, const QString& windowFileName);
 QString presetSavePath(const QString& chosen);
 
+// Asks for a preset file to open or save (save true); empty when cancelled.
+// Replaceable for tests; an empty function restores the toolkit's dialogs.
+using PresetFileChooser = std::function<QString(bool save, QWidget* parent, const QString& caption,
+                                                const QString& startPath, const QString& filter)>;
+void setPresetFileChooser(PresetFileChooser chooser);
+
 class ColourLists : public QObject {
     Q_OBJECT
 
@@ -65,13 +71,19 @@ public:
                 const QWidget* screenView, QObject* parent = nullptr);
 
     void setBoxTitle(const QString& title) { m_boxTitle = title; }
+    // The host document's name, proposed (without its extension) in the
+    // preset file dialogs.
+    void setFileName(const QString& name) { m_fileName = name; }
 
     QTreeWidget* tree(bool keep) const { return keep ? m_keep : m_drop; }
     QList<Orvik::MarkColor>& toolList(bool keep) const;
 
+public slots:
     // A picked colour: ticks the entry already showing it or appends one; a
     // sixth entry is refused with the limit message.
     void addColor(bool keep, const QColor& color);
+
+public:
     // The selected entries, or the current one when none is selected.
     void deleteSelected(bool keep);
     void clear(bool keep);
@@ -94,6 +106,11 @@ public:
     void load(const Orvik::SettingsGroupRO& root, bool keep);
     void save(const Orvik::SettingsGroupRO& root, bool keep) const;
 
+    // Both lists from or to a colour-preset file the user chooses; a
+    // failure ends in a warning box, a cancelled dialog changes nothing.
+    void loadPreset();
+    void savePreset();
+
 private:
     QTreeWidgetItem* makeEntry(bool keep, const QColor& color, bool ticked, const QVariant& trans,
                                const QVariant& weight) const;
@@ -108,6 +125,7 @@ private:
     QWidget* m_window;
     const QWidget* m_screenView;
     QString m_boxTitle;
+    QString m_fileName;
 };
 
 } // namespace Orvik::MainWindow

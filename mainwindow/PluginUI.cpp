@@ -376,10 +376,11 @@ void PluginUI::setUpTools()
 void PluginUI::setUpColorLists()
 {
     setupColorTree(treeDrop, 1, false);
-    // The brush's weight option is off until it says otherwise (weightsToggled).
-    setupColorTree(treeKeep, 3, false);
+    setupColorTree(treeKeep, 3, m_brush->params().useWeight);
     m_colourLists = new MainWindow::ColourLists(treeKeep, treeDrop, m_data.get(), this, mainView, this);
     m_colourLists->setBoxTitle(m_productTitle);
+    m_colourLists->setFileName(m_fileName);
+    connect(this, &PluginUI::step3ColorPicked, m_colourLists, &MainWindow::ColourLists::addColor);
     if (const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings()) {
         m_colourLists->load(*group, false);
         m_colourLists->load(*group, true);

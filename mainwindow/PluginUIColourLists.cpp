@@ -9,11 +9,6 @@
 
 using Orvik::MainWindow::ColourLists;
 
-void PluginUI::addStep3Color(bool keep, const QColor& color)
-{
-    m_colourLists->addColor(keep, color);
-}
-
 void PluginUI::getStep3Colors(QStringList& names, QVariantList& values, bool keep) const
 {
     m_colourLists->getParams(keep, names, values);
@@ -59,5 +54,12 @@ void PluginUI::my_btnDropDel_clicked()
     m_colourLists->deleteSelected(false);
 }
 
-void PluginUI::my_btnLoadColors_clicked() {}
-void PluginUI::my_btnSaveColors_clicked() {}
+void PluginUI::my_btnLoadColors_clicked()
+{
+    m_colourLists->loadPreset();
+}
+
+void PluginUI::my_btnSaveColors_clicked()
+{
+    m_colourLists->savePreset();
+}

@@ -6,10 +6,14 @@
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
 #include "mainwindow/ColourLists.h"
+#include "mainwindow/ColourPresets.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/SpinBoxDelegate.h"
 #include "tools/base/DataUtils.h"
+#include "tools/brushes/BrushTool.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -121,9 +125,6 @@ void runStep(ListsBench& b, bool keep, const Step& s)
     }
 }
 
-} // namespace ColourListsTest
-
-using namespace ColourListsTest;
 
 TEST(ColourLists, OperationsKeepTreeAndToolListInStep)
 {
@@ -331,7 +332,7 @@ TEST(ColourLists, PresetFileNames)
         const char* fileName;
         const char* proposed;
     } proposals[] = {
-        {"photo.tif", "/d/photo.xml"}, {"", "/d/noname.xml"}, {".hidden", "/d/.hidden.xml"}, {"a.b.c", "/d/a.b.xml"},
+        {"photo.tif", "/d/photo.xml"}, {"", "/d/noname.xml"}, {".hidden", "/d/.hidden.xml"}, {"a.b.c", "/d/a.b.xml"}, {"/host/docs/photo.tif", "/d/photo.xml"},
     };
     for (const auto& c : proposals)
         EXPECT_EQ(MainWindow::presetProposal("/d", c.fileName), c.proposed) << c.fileName;
@@ -343,8 +344,8 @@ TEST(ColourLists, WindowKeepsListsAcrossRuns)
     std::uint16_t code = 0;
     {
         std::unique_ptr<PluginUI> window = host.open(&code);
-        window->addStep3Color(true, kRed);
-        window->addStep3Color(false, kGreen);
+        emit window->step3ColorPicked(true, kRed);
+        emit window->step3ColorPicked(false, kGreen);
         window->treeKeep->topLevelItem(0)->setData(1, Qt::EditRole, 40);
         EXPECT_EQ(window->dataUtils().keepColors.value(0).trans, 40);
     }
@@ -354,4 +355,80 @@ TEST(ColourLists, WindowKeepsListsAcrossRuns)
     EXPECT_EQ(window->treeKeep->topLevelItem(0)->data(1, Qt::EditRole).toInt(), 40);
     EXPECT_EQ(window->dataUtils().keepColors.value(0).color, kRed);
     EXPECT_EQ(window->dataUtils().dropColors.value(0).color, kGreen);
+
+    // The transition and weight cells follow the brush's weight option.
+    auto* delegate = qobject_cast<c_SpinBoxDelegate*>(window->treeKeep->itemDelegateForColumn(2));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_FALSE(delegate->editable());
+    emit window->brushTool().weightsToggled(true);
+    EXPECT_TRUE(delegate->editable());
 }
+
+TEST(ColourLists, PresetFilesSaveLoadAndFail)
+{
+    QTemporaryDir dir;
+    SettingsMap store;
+    MainWindow::setSettingsStore(&store, "Root");
+    QString answer;
+    QStringList starts;
+    MainWindow::setPresetFileChooser([&](bool, QWidget*, const QString&, const QString& start, const QString& filter) {
+        starts << start;
+        EXPECT_EQ(filter, "Quillmere preset (*.xml)");
+        return answer;
+    });
+    ListsBench b;
+    b.lists.setParams(true, {"(value)", "(stats)", "(trans)", "(weight)"},
+                      {"1/2/3;4/5/6", QByteArray("\1\0", 2), "20;30", "40;50"});
+    b.lists.setParams(false, {"(value)"}, {"7/8/9"});
+    const QString keepBefore = b.entries(true), dropBefore = b.entries(false);
+
+    answer = dir.filePath("list.");
+    b.lists.savePreset();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("list.xml")));
+    EXPECT_EQ(store.value("Root/LastUsedFolder").toString(), QFileInfo(dir.path()).absoluteFilePath());
+
+    b.lists.clear(true);
+    b.lists.clear(false);
+    answer = dir.filePath("list.xml");
+    b.lists.setFileName("photo.tif");
+    b.lists.loadPreset();
+    EXPECT_EQ(starts.last(), QFileInfo(dir.path()).absoluteFilePath() + "/photo.xml");
+    EXPECT_EQ(b.entries(true), keepBefore);
+    EXPECT_EQ(b.entries(false), dropBefore);
+    EXPECT_EQ(b.tool(true), "1/2/3:20/40");
+
+    // A cancelled dialog, a file without the two groups, a missing file and
+    // an unwritable folder change nothing; the failures say so.
+    ASSERT_TRUE(MainWindow::savePresetFile(dir.filePath("other.xml"), {"Other"}, {{"(value)"}}, {{"1/1/1"}}));
+    store.remove("Root/LastUsedFolder");
+    const struct {
+        const char* name;
+        QString chosen;
+        bool save;
+        QStringList boxes; // last box of each failure
+    } cases[] = {
+        {"cancelled load", QString(), false, {}},
+        {"cancelled save", QString(), true, {}},
+        {"other groups only", dir.filePath("other.xml"), false, {}},
+        {"missing file", dir.filePath("none.xml"), false, {"Error during preset loading"}},
+        {"unwritable folder", dir.filePath("no/such/list"), true, {"Error during preset saving"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.boxes.clear();
+        answer = c.chosen;
+        c.save ? b.lists.savePreset() : b.lists.loadPreset();
+        EXPECT_EQ(b.entries(true), keepBefore);
+        EXPECT_EQ(b.entries(false), dropBefore);
+        EXPECT_EQ(b.boxes.isEmpty() ? QString() : b.boxes.last(), c.boxes.value(0));
+        if (!c.boxes.isEmpty()) {
+            EXPECT_EQ(b.boxes.size(), 2) << "the file's own box comes first";
+        }
+        EXPECT_EQ(store.contains("Root/LastUsedFolder"), !c.chosen.isEmpty());
+        store.remove("Root/LastUsedFolder");
+    }
+    MainWindow::setPresetFileChooser({});
+    MainWindow::setSettingsStore(nullptr);
+}
+
+} // namespace ColourListsTest

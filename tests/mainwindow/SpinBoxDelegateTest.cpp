@@ -47,9 +47,6 @@ struct StyleProbe : c_SpinBoxDelegate {
     using c_SpinBoxDelegate::initStyleOption;
 };
 
-} // namespace SpinBoxDelegateTest
-
-using namespace SpinBoxDelegateTest;
 
 TEST(SpinBoxDelegate, ClickOpensEditorOnlyOnWeightCellsWhileWeightsAreOn)
 {
@@ -141,3 +138,5 @@ TEST(SpinBoxDelegate, SelectedWeightCellIsHighlightedWithSeparator)
         EXPECT_EQ(image.pixelColor(0, 10), column == 2 ? text : highlight);
     }
 }
+
+} // namespace SpinBoxDelegateTest
