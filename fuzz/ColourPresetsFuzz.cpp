@@ -68,8 +68,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     OrvikFuzz::quietQtMessages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Pixmaps need a GUI application.
-    static QGuiApplication app(*argc, *argv);
+    // Pixmaps need a GUI application. It is never destroyed: tearing it down
+    // at exit leaves the offscreen platform's screen behind, which the leak
+    // check would report.
+    static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+    (void)app;
     return 0;
 }
 

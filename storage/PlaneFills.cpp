@@ -86,10 +86,11 @@ void fillWhereMaskAtMost(DataChannel& dst, const DataChannel& mask, const IRect&
             const M* in = reader.tile.template dataAs<M>();
             for (int y = piece.top; y < piece.bottom; ++y) {
                 const int row = (y - tileRect.top) * kTileSide - tileRect.left;
-                for (int x = piece.left; x < piece.right; ++x) {
-                    if (in[row + x] <= threshold)
-                        out[row + x] = value;
-                }
+                D* o = out + row;
+                const M* m = in + row;
+                // A select rather than a branch, so the loop vectorises.
+                for (int x = piece.left; x < piece.right; ++x)
+                    o[x] = m[x] <= threshold ? value : o[x];
             }
         }
     }

@@ -37,13 +37,20 @@ struct SelectionRun {
         Orvik::MainWindow::buildHostDocument(data, ws, image, nullptr, {}, QStringLiteral("doc"));
     }
 
-    // The active selection becomes value over rect (doc-sized, at the origin).
-    void select(const IRect& rect, std::uint8_t value)
+    // The active selection becomes value over rect: a document-sized channel
+    // at the origin, or (tight) a channel of just rect placed at its corner.
+    void select(const IRect& rect, std::uint8_t value, bool tight = false)
     {
         ws.BeginTransaction(QStringLiteral("test selection"), QString(), 5);
         Selection::ptr_t out;
         ChannelPtr* slot = ws.SelectionMaskForEdit(out, true, false);
-        slot->detach()->fillRect(rect, &value);
+        if (tight) {
+            *slot = ChannelPtr::make(ISize{rect.width(), rect.height()}, kTypeUInt8);
+            out.data()->SetOffset(rect.left, rect.top);
+            slot->detach()->fillRect(slot->get()->rect(), &value);
+        } else {
+            slot->detach()->fillRect(rect, &value);
+        }
         out.data()->MarkChanged();
         ws.Commit();
     }
@@ -118,24 +125,30 @@ TEST_F(SelectionCommandsTest, ClearingTheMaskBySelection)
         IRect selected;
         std::uint8_t value;
         IPoint layerMove;
+        bool tight;
         int code;
         // Mask samples at the document pixels (20, 20), inside the selection, and (60, 70), outside it.
         int maskInside;
         int maskOutside;
     } cases[] = {
-        {"feathered 128, clear inside", IRect{10, 10, 40, 40}, 128, {}, 4, 127, 255},
-        {"feathered 128, clear outside", IRect{10, 10, 40, 40}, 128, {}, 5, 128, 0},
-        {"whole document, clear inside", all, 255, {}, 4, 0, 0},
-        {"whole document, clear outside", all, 255, {}, 5, 255, 255},
+        {"feathered 128, clear inside", IRect{10, 10, 40, 40}, 128, {}, false, 4, 127, 255},
+        {"feathered 128, clear outside", IRect{10, 10, 40, 40}, 128, {}, false, 5, 128, 0},
+        {"whole document, clear inside", all, 255, {}, false, 4, 0, 0},
+        {"whole document, clear outside", all, 255, {}, false, 5, 255, 255},
         // The layer moved by (10, 5): the document pixel (20, 20) is mask (10, 15).
-        {"moved layer, clear inside", IRect{15, 15, 40, 40}, 255, {10, 5}, 4, 0, 255},
-        {"moved layer, clear outside", IRect{15, 15, 40, 40}, 255, {10, 5}, 5, 255, 0},
+        {"moved layer, clear inside", IRect{15, 15, 40, 40}, 255, {10, 5}, false, 4, 0, 255},
+        {"moved layer, clear outside", IRect{15, 15, 40, 40}, 255, {10, 5}, false, 5, 255, 0},
+        // A selection channel smaller than the document: nothing is selected
+        // beyond it, so clearing outside erases there too.
+        {"tight channel, clear inside", IRect{10, 10, 40, 40}, 255, {}, true, 4, 0, 255},
+        {"tight channel, clear outside", IRect{10, 10, 40, 40}, 255, {}, true, 5, 255, 0},
+        {"tight channel, moved layer", IRect{15, 15, 40, 40}, 255, {10, 5}, true, 5, 255, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SelectionRun run;
         SelectionCommands commands(&run.data, {});
-        run.select(c.selected, c.value);
+        run.select(c.selected, c.value, c.tight);
         run.moveForeground(c.layerMove);
         expectOneState(run, commands, c.code, c.code == 4 ? inside : outside);
         const IPoint m = c.layerMove;
