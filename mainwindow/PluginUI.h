@@ -154,6 +154,10 @@ public slots:
     void OnStyleChanged();
     void showOption();
 
+signals:
+    // A colour picked for the Keep list (keep true) or the Drop list.
+    void step3ColorPicked(bool keep, QColor color);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -193,6 +197,8 @@ private:
     void setDialogMode(bool enter, QWidget* panel);
     void updateHistoryHeight();
     void setViewMode(int mode);
+    // Hands a picked colour to the lists (step3ColorPicked).
+    void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
 
     std::unique_ptr<Orvik::BrushTool> m_brush;

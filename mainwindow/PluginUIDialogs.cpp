@@ -20,6 +20,7 @@
 #include "storage/ProgressData.h"
 #include "tools/base/MyAbstractTool.h"
 #include "view/ImageWindow.h"
+#include "view/Navigator.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

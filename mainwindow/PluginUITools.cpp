@@ -347,6 +347,11 @@ void PluginUI::EyeColorSelected(QColor pointColor)
         addStep3Color(id == kPickKeep, pointColor);
 }
 
+void PluginUI::addStep3Color(bool keep, const QColor& color)
+{
+    emit step3ColorPicked(keep, color);
+}
+
 bool PluginUI::eventFilter(QObject* watched, QEvent* event)
 {
     // Picking ends when the user clicks or types elsewhere.

@@ -31,18 +31,6 @@ void RefineEdgeUI::OnDisconnect(bool)
     m_connected = false;
 }
 
-namespace {
-// Marks the stand-ins so the window can leave their buttons off.
-constexpr const char* kStandIn = "orvikStandIn";
-
-std::unique_ptr<MyAbstractTool> standIn()
-{
-    auto tool = std::make_unique<ParameterStandIn>();
-    tool->setProperty(kStandIn, true);
-    return tool;
-}
-} // namespace
-
 std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data)
 {
     auto tool = std::make_unique<SmartTool>();
@@ -74,7 +62,7 @@ std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* da
 
 bool isStandInTool(const MyAbstractTool* tool)
 {
-    return tool && tool->property(kStandIn).toBool();
+    return qobject_cast<const ParameterStandIn*>(tool) != nullptr;
 }
 
 } // namespace Orvik::MainWindow
