@@ -34,7 +34,7 @@ const QString kParam = QStringLiteral("param_def");
 QStringList splitPair(const QString& text)
 {
     static const QRegularExpression separators(QStringLiteral("[;/]"));
-    return text.split(separators, QString::SkipEmptyParts);
+    return text.split(separators, Qt::SkipEmptyParts);
 }
 
 // The most bytes n codes of 9 or more bits can decode to: the k-th code's

@@ -93,9 +93,8 @@ public:
     // on the view; panels chooses the three panels or the whole window.
     void setInteractive(bool enabled, bool panels);
 
-    // The Keep and Drop lists (PluginUIColourLists.cpp): a picked colour, the
-    // parameter form of one list for preset files and projects.
-    void addStep3Color(bool keep, const QColor& color);
+    // The Keep and Drop lists (PluginUIColourLists.cpp): the parameter form
+    // of one list for preset files and projects.
     void getStep3Colors(QStringList& names, QVariantList& values, bool keep) const;
     void setStep3Colors(const QStringList& names, const QVariantList& values, bool keep);
     Orvik::MainWindow::ColourLists& colourLists() { return *m_colourLists; }

@@ -9,11 +9,6 @@
 
 using Orvik::MainWindow::ColourLists;
 
-void PluginUI::addStep3Color(bool keep, const QColor& color)
-{
-    m_colourLists->addColor(keep, color);
-}
-
 void PluginUI::getStep3Colors(QStringList& names, QVariantList& values, bool keep) const
 {
     m_colourLists->getParams(keep, names, values);

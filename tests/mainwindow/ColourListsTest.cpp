@@ -344,8 +344,8 @@ TEST(ColourLists, WindowKeepsListsAcrossRuns)
     std::uint16_t code = 0;
     {
         std::unique_ptr<PluginUI> window = host.open(&code);
-        window->addStep3Color(true, kRed);
-        window->addStep3Color(false, kGreen);
+        emit window->step3ColorPicked(true, kRed);
+        emit window->step3ColorPicked(false, kGreen);
         window->treeKeep->topLevelItem(0)->setData(1, Qt::EditRole, 40);
         EXPECT_EQ(window->dataUtils().keepColors.value(0).trans, 40);
     }

@@ -198,12 +198,14 @@ TEST(ToolSwitching, PickingAndSwitchingFollowTheStateTable)
         const int active = window->activeToolIndex();
         EXPECT_EQ(active < 0 ? -1 : window->toolRegistry().tools()[active].toolId, row.activeId);
         EXPECT_EQ(window->mainView->CurrentTool(), expectedViewTool(*window, row.view));
-        if (row.view == ViewOn::Hand)
+        if (row.view == ViewOn::Hand) {
             EXPECT_NE(window->mainView->CurrentTool(), nullptr);
-        if (row.view == ViewOn::Brush || row.view == ViewOn::Picker)
+        }
+        if (row.view == ViewOn::Brush || row.view == ViewOn::Picker) {
             EXPECT_TRUE(window->boxToolParams->isVisible());
-        else if (row.view == ViewOn::Hand || row.activeId < 0)
+        } else if (row.view == ViewOn::Hand || row.activeId < 0) {
             EXPECT_FALSE(window->boxToolParams->isVisible());
+        }
         // The picked colours reach the lists the brush reads.
         EXPECT_EQ(window->dataUtils().keepColors.size(), row.keepPicked);
         EXPECT_EQ(window->dataUtils().dropColors.size(), row.dropPicked);
