@@ -380,6 +380,7 @@ void PluginUI::setUpColorLists()
     m_colourLists = new MainWindow::ColourLists(treeKeep, treeDrop, m_data.get(), this, mainView, this);
     m_colourLists->setBoxTitle(m_productTitle);
     m_colourLists->setFileName(m_fileName);
+    connect(this, &PluginUI::step3ColorPicked, m_colourLists, &MainWindow::ColourLists::addColor);
     if (const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings()) {
         m_colourLists->load(*group, false);
         m_colourLists->load(*group, true);
