@@ -8,7 +8,6 @@
 #include "masking/chromakey/ChromaKeyUIForm.h"
 
 #include "app/SettingsMap.h"
-#include "bench/support/MemcpyBaseline.h"
 #include "color/ColorXForm.h"
 #include "document/DocumentData.h"
 #include "document/RasterLayer.h"
@@ -174,11 +173,7 @@ BENCHMARK(BM_ChromaPanelChange12MP)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Lab copy read (6 bytes) and alpha plus key index written (2), per pixel.
-void BM_PanelMemcpy8BytesPerPixel12MP(benchmark::State& state)
-{
-    Bench::memcpyBaseline(state, kPanelPixels * 4);
-}
-BENCHMARK(BM_PanelMemcpy8BytesPerPixel12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The memcpy of the same bytes is BM_Memcpy8BytesPerPixel12MP, in the same
+// executable (the kernels' 4000 x 3000 picture).
 
 } // namespace

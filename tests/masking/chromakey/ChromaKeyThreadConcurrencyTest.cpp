@@ -15,7 +15,7 @@ std::vector<std::uint8_t> quietResult(const PixelPlane& source, const ChromaKeyP
     t.request(p);
     runToEnd(t);
     EXPECT_TRUE(t.resultReady.load());
-    return samples<std::uint8_t>(t.alphaChannel);
+    return readAll<std::uint8_t>(t.alphaChannel);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ TEST(ChromaKeyThreadConcurrency, LastChangeWinsWithOrWithoutInterrupt)
                 std::lock_guard<std::mutex> lock(t.mutex);
                 EXPECT_EQ(t.computed, b);
             }
-            EXPECT_EQ(samples<std::uint8_t>(t.alphaChannel), expected) << interrupt << round;
+            EXPECT_EQ(readAll<std::uint8_t>(t.alphaChannel), expected) << interrupt << round;
         }
     }
 }

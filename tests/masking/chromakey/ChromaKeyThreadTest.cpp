@@ -42,7 +42,7 @@ TEST(ChromaKeyThread, NoKeysCopiesTheInitialMask)
         runToEnd(f.thread);
         ASSERT_TRUE(f.thread.resultReady.load());
         EXPECT_EQ(f.thread.computed, p);
-        for (std::uint8_t v : samples<std::uint8_t>(f.thread.alphaChannel))
+        for (std::uint8_t v : readAll<std::uint8_t>(f.thread.alphaChannel))
             ASSERT_EQ(v, 200);
     }
 }
@@ -53,7 +53,7 @@ TEST(ChromaKeyThread, KeyRemovesTheBackdropAndAnEqualRunDoesNothing)
     f.thread.request(greenKey());
     runToEnd(f.thread);
     ASSERT_TRUE(f.thread.resultReady.load());
-    const auto a = samples<std::uint8_t>(f.thread.alphaChannel);
+    const auto a = readAll<std::uint8_t>(f.thread.alphaChannel);
     EXPECT_EQ(a[std::size_t(10 * f.w + 5)], 0);
     EXPECT_EQ(a[std::size_t(10 * f.w + f.w - 5)], 255);
 
@@ -72,8 +72,8 @@ TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)
     ASSERT_TRUE(f.thread.resultReady.load());
     bool changed = false;
     for (int id : rgb)
-        changed |= samples<std::uint8_t>(*f.thread.colorPlane.getChannel(id)) !=
-                    samples<std::uint8_t>(*f.source.getChannel(id));
+        changed |= readAll<std::uint8_t>(*f.thread.colorPlane.getChannel(id)) !=
+                    readAll<std::uint8_t>(*f.source.getChannel(id));
     EXPECT_TRUE(changed);
 
     p.decontame = 0;
@@ -81,8 +81,8 @@ TEST(ChromaKeyThread, DecontaminationBackToZeroRestoresSourceColours)
     runToEnd(f.thread);
     ASSERT_TRUE(f.thread.resultReady.load());
     for (int id : rgb)
-        EXPECT_EQ(samples<std::uint8_t>(*f.thread.colorPlane.getChannel(id)),
-                  samples<std::uint8_t>(*f.source.getChannel(id)))
+        EXPECT_EQ(readAll<std::uint8_t>(*f.thread.colorPlane.getChannel(id)),
+                  readAll<std::uint8_t>(*f.source.getChannel(id)))
             << id;
 }
 

@@ -3,6 +3,7 @@
 // subject on the right, a band of green-red mixes between them.
 
 #include "color/ColorXForm.h"
+#include "ChromaTestSupport.h"
 #include "masking/chromakey/ChromaKeyThread.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelTransfer.h"
@@ -70,11 +71,6 @@ inline void finishLikeThePanel(calcThread& t)
     }
 }
 
-template <class T> std::vector<T> samples(const DataChannel& c)
-{
-    std::vector<T> v(std::size_t(c.width()) * std::size_t(c.height()));
-    getData(c, c.rect(), v.data(), unsigned(c.width() * int(sizeof(T))));
-    return v;
-}
+using ChromaTest::readAll;
 
 } // namespace ChromaThreadTest
