@@ -3,22 +3,13 @@
 
 Run from this folder; the PNGs are committed with this script."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from rgba_png import write_png  # noqa: E402
 
 N = 32
-
-
-def png(name, pixels):
-    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in pixels)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    head = struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0)
-    with open(name, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def outlined(inside):
@@ -71,8 +62,8 @@ def magnifier(sign):
     return img
 
 
-png("HandOpen.png", hand(True))
-png("HandClose.png", hand(False))
-png("ZoomIn.png", magnifier("+"))
-png("ZoomOut.png", magnifier("-"))
-png("ZoomNone.png", magnifier(" "))
+write_png("HandOpen.png", hand(True))
+write_png("HandClose.png", hand(False))
+write_png("ZoomIn.png", magnifier("+"))
+write_png("ZoomOut.png", magnifier("-"))
+write_png("ZoomNone.png", magnifier(" "))

@@ -6,25 +6,14 @@ in document order with anti-aliased edges. Run it again after a change."""
 import glob
 import math
 import os
-import struct
 import xml.etree.ElementTree as ET
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from rgba_png import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NS = "{http://www.w3.org/2000/svg}"
-
-
-def write_png(path, width, height, pixels):
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def colour(text):
@@ -77,7 +66,7 @@ def render(path):
                     px = over(px, rgb, cover)
             row.append(px)
         rows.append(row)
-    write_png(path[:-4] + ".png", width, height, rows)
+    write_png(path[:-4] + ".png", rows)
 
 
 def main():

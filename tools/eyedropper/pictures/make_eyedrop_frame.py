@@ -6,8 +6,10 @@ and outer rings, the outer edge) over a light halo, so the ring reads on
 any image. Pure Python with anti-aliased edges. Run it again after a change."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from rgba_png import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE = 127
@@ -20,19 +22,6 @@ STROKES = [
     (48.0, 0.5, (40, 40, 40, 200)),
     (34.0, 0.6, (40, 40, 40, 255)),
 ]
-
-
-def write_png(path, width, height, pixels):
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def over(dst, src, cover):
@@ -58,7 +47,7 @@ def main():
                     px = over(px, colour, cover)
             row.append(px)
         rows.append(row)
-    write_png(os.path.join(HERE, "EyeDrop_frame.png"), SIZE, SIZE, rows)
+    write_png(os.path.join(HERE, "EyeDrop_frame.png"), rows)
 
 
 if __name__ == "__main__":

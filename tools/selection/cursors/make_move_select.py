@@ -4,22 +4,13 @@ be dragged: an arrow (hot spot (1, 1)) with a small four-way move sign at
 its lower right, white with a black outline on a transparent ground.
 
 Run from this folder; the PNG is committed with this script."""
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from rgba_png import write_png  # noqa: E402
 
 N = 16
-
-
-def png(name, pixels):
-    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in pixels)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    head = struct.pack(">IIBBBBB", N, N, 8, 6, 0, 0, 0)
-    with open(name, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def arrow(x, y):
@@ -48,7 +39,7 @@ def main():
             elif any(0 <= x + dx < N and 0 <= y + dy < N and fill[y + dy][x + dx]
                      for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
                 out[y][x] = (0, 0, 0, 255)
-    png("move_select_16x16.png", out)
+    write_png("move_select_16x16.png", out)
 
 
 if __name__ == "__main__":
