@@ -31,14 +31,16 @@ Broker* current = nullptr;
 std::exception_ptr runError;
 
 // Ends the run's event loop once its window has really closed (a close the
-// window refuses leaves it visible and the loop running).
+// window refuses leaves it visible and the loop running). The hide is
+// watched too: a window that asks a question while closing runs a modal
+// loop, where the check queued by the close event runs before the answer.
 class CloseWatcher : public QObject {
 public:
     explicit CloseWatcher(QWidget* window) : window_(window) { window->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Close) {
+        if (watched == window_ && (event->type() == QEvent::Close || event->type() == QEvent::Hide)) {
             QPointer<QWidget> window = window_;
             QMetaObject::invokeMethod(
                 this,

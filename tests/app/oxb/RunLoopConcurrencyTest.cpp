@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -23,7 +25,7 @@ using namespace RunSupport;
 
 namespace {
 
-enum class Action { Apply, Cancel, RefuseThenApply, FailInHandler, SilentInHandler, StayOpen };
+enum class Action { Apply, Cancel, RefuseThenApply, AskThenApply, FailInHandler, SilentInHandler, StayOpen };
 
 // Does what a user would, once the event loop runs.
 class StandInWindow : public QWidget {
@@ -41,6 +43,14 @@ protected:
             refuseClose_ = false;
             event->ignore();
             QTimer::singleShot(0, this, [this] { act(Action::Apply); });
+        } else if (askOnClose_) {
+            // A question box: a modal loop runs before the answer.
+            askOnClose_ = false;
+            QEventLoop question;
+            QTimer::singleShot(20, &question, &QEventLoop::quit);
+            question.exec();
+            *code_ = 0;
+            event->accept();
         }
     }
 
@@ -59,6 +69,10 @@ private:
             refuseClose_ = true;
             close();
             break;
+        case Action::AskThenApply:
+            askOnClose_ = true;
+            close();
+            break;
         case Action::FailInHandler:
             endRunWithException(std::make_exception_ptr(std::runtime_error("late failure")));
             break;
@@ -74,6 +88,7 @@ private:
     }
     std::uint16_t* code_;
     bool refuseClose_ = false;
+    bool askOnClose_ = false;
 };
 
 WorkerHooks hooksFor(Action action, int* windows = nullptr)
@@ -105,12 +120,15 @@ TEST(RunLoop, EachOutcomeOfTheWindowIsAnsweredInDone)
         std::string params;
         Done done;
     };
+    // As in the worker: only the run's own watcher ends the loop.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     const std::string twoKeys = "first 1\nsecond\n{\n child \"two words\"\n}\n";
     const Case cases[] = {
         {Action::Cancel, twoKeys, {1, "", ""}},
         {Action::Apply, twoKeys, {0, "", "first 1\nsecond\n{\n    child \"two words\"\n}\n"}},
         {Action::Apply, "", {0, "", ""}},
         {Action::RefuseThenApply, "", {0, "", ""}},
+        {Action::AskThenApply, "", {0, "", ""}},
         {Action::FailInHandler, twoKeys, {2, "late failure", ""}},
         {Action::SilentInHandler, twoKeys, {1, "", ""}},
     };
