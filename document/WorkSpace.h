@@ -26,6 +26,7 @@ class QImage;
 
 namespace Orvik::DataStorage {
 class ChannelRegion;
+class DataPyramid;
 }
 namespace Orvik::DataView {
 struct GuidePosition;
@@ -75,6 +76,9 @@ public:
     UndoRedoTree& UndoTree() { return undo_; }
     const UndoRedoTree& UndoTree() const { return undo_; }
     Detail::cSceneGraph* SceneGraph() const { return sceneGraph_.get(); }
+    // Validates the scene graph at level (2 or 3: synchronous) and returns
+    // the pyramid the views show the selection outline from.
+    DataStorage::DataPyramid* ValidateSelectionSource(int level);
     bool HasLinkedSmartObject() const { return linkedSmartObject_; }
 
     // Transactions. A second BeginTransaction while one is open throws

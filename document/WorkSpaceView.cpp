@@ -134,6 +134,13 @@ void WorkSpace::releaseImageWindow()
     windowConnected_ = false;
 }
 
+DataStorage::DataPyramid* WorkSpace::ValidateSelectionSource(int level)
+{
+    if (document_ && level > 1)
+        sceneGraph_->Validate(level);
+    return &sceneGraph_->SelectionPyramid();
+}
+
 void WorkSpace::ConnectImageWindow(WorkSpaceWindow* window)
 {
     if (window == window_ && (windowConnected_ || !window))

@@ -8,6 +8,7 @@
 #include "storage/PlaneImage.h"
 #include "storage/PixelTransfer.h"
 #include "tools/base/ContextUiEvent.h"
+#include "storage/DataPyramid.h"
 #include "tools/selection/SelectionResources.h"
 #include "view/FastViewport.h"
 #include "view/GPUWidget.h"
@@ -283,14 +284,30 @@ void AbstractSelectionTool::UpdateHover(const DPoint& viewPoint)
 
 void AbstractSelectionTool::HideSelectionSource()
 {
-    // The view draws no outline of the stored selection yet: remember
-    // only that it is hidden, so the show that follows is balanced.
-    if (currentMode_ != kNew || !ToolViewport() || !selection_)
+    GPU::FastViewport* viewport = ToolViewport();
+    if (currentMode_ != kNew || !viewport || !selection_ || !workspace_ || selectionBounds_.isEmpty())
         return;
+    DataStorage::DataPyramid* source = workspace_->ValidateSelectionSource(2);
+    if (sourceHidden_) {
+        // Already hidden: only the newer source is remembered.
+        hiddenSource_ = source;
+        return;
+    }
+    if (!source || !viewport->IsConnected(source))
+        return;
+    hiddenSource_ = source;
     sourceHidden_ = true;
+    viewport->SetSourceActive(source, false, true);
 }
 
-void AbstractSelectionTool::ShowSelectionSource() { sourceHidden_ = false; }
+void AbstractSelectionTool::ShowSelectionSource()
+{
+    GPU::FastViewport* viewport = ToolViewport();
+    if (sourceHidden_ && hiddenSource_ && viewport && viewport->IsConnected(hiddenSource_))
+        viewport->SetSourceActive(hiddenSource_, true, true);
+    hiddenSource_ = nullptr;
+    sourceHidden_ = false;
+}
 
 DPoint AbstractSelectionTool::alignDragPoint(const DPoint& viewPoint)
 {
@@ -417,6 +434,7 @@ void AbstractSelectionTool::moveSelectionBy(int dx, int dy)
     movedRegion_ = region;
     workspace_->InvalidateSelectionRegion(id, DataStorage::ChannelRegion(region, DataStorage::ChannelSet::of(DataStorage::kChSelection)), false);
     workspace_->NotifyChanges(0x600);
+    workspace_->ValidateSelectionSource(2);
     workspace_->Commit();
 }
 

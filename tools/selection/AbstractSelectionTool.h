@@ -29,6 +29,9 @@ class QButtonGroup;
 class QPushButton;
 class QToolButton;
 
+namespace Orvik::DataStorage {
+class DataPyramid;
+}
 namespace Orvik::Document {
 class WorkSpace;
 }
@@ -134,6 +137,8 @@ private:
     IPoint selectionOffset_;
     IRect selectionBounds_;
     bool sourceHidden_ = false;
+    // The workspace's selection outline while a drag hides it from the view.
+    QPointer<DataStorage::DataPyramid> hiddenSource_;
     Document::WorkSpace* workspace_ = nullptr;
     DataStorage::Region movedRegion_;
 };

@@ -217,6 +217,7 @@ void ShapeSelectionJob::FinishOperation()
             out.data()->MarkChanged();
         }
         m_transaction = false;
+        m_workspace->ValidateSelectionSource(3);
         m_workspace->Commit();
     }
     finishSignals();

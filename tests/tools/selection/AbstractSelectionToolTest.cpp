@@ -2,6 +2,7 @@
 // modes and their modifiers, the hover test, dragging and nudging the
 // selection as one undo step.
 #include "SelectionToolFixture.h"
+#include "view/DrawItem.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -100,6 +101,22 @@ TEST(SelectionToolBase, DragMovesTheSelectionInOneUndoStep)
     EXPECT_EQ(s.tool->movedRegion().boundingRect(), IRect(40, 35, 90, 80));
     s.ws->Undo();
     EXPECT_EQ(s.placedBounds(), IRect(40, 40, 80, 80));
+}
+
+TEST(SelectionToolBase, TheSelectionOutlineIsHiddenWhileItIsDragged)
+{
+    SelectionToolFixture s(0);
+    s.addSelection(IRect(40, 40, 80, 80));
+    DataStorage::DataPyramid* outline = s.ws->ValidateSelectionSource(2);
+    s.viewport()->ConnectSource(outline, DPoint{0, 0}, GPU::kEffectSelection, 1.0f);
+    ASSERT_TRUE(s.viewport()->IsSourceVisible(outline));
+    s.press(s.view(50, 50));
+    s.move(s.view(55, 48));
+    EXPECT_FALSE(s.viewport()->IsSourceVisible(outline));
+    s.move(s.view(60, 45));
+    s.release(s.view(60, 45));
+    EXPECT_TRUE(s.viewport()->IsSourceVisible(outline));
+    EXPECT_EQ(s.placedBounds(), IRect(50, 35, 90, 75));
 }
 
 TEST(SelectionToolBase, DragThatMovesNoWholePixelLeavesNoUndoState)
