@@ -169,6 +169,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
+    // View modes, background colour and zoom (PluginUIViewModes.cpp); the
+    // event filter and file drops (PluginUIEvents.cpp).
+public:
+    int viewMode() const { return m_viewMode; }
+    // Where showBackColor puts btnPopupColor, in window coordinates.
+    QPoint backColorPosition() const;
+    // Drops load only what canLoadSuffix accepts (the native format's
+    // suffix), through openFile; without them every drop is refused.
+    void setDropHandlers(std::function<bool(const QString& suffix)> canLoadSuffix,
+                         std::function<void(const QString& path)> openFile);
+    bool canDropFile(const QMimeData* data) const;
+    void dropFile(const QMimeData* data);
+
+public slots:
+    void showBackColor();
+    void SetButtonModePalette(QToolButton* button);
+    void zoomFitToView();
+    void zoomScaleToOne();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool pickingFilter(QWidget* widget, QEvent* event);
+    std::function<bool(const QString&)> m_canLoadSuffix;
+    std::function<void(const QString&)> m_openDropped;
+
 private:
     void readWindowSettings();
     void decorate();
@@ -253,34 +283,4 @@ private:
     Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
-
-    // View modes, background colour and zoom (PluginUIViewModes.cpp); the
-    // event filter and file drops (PluginUIEvents.cpp).
-public:
-    int viewMode() const { return m_viewMode; }
-    // Where showBackColor puts btnPopupColor, in window coordinates.
-    QPoint backColorPosition() const;
-    // Drops load only what canLoadSuffix accepts (the native format's
-    // suffix), through openFile; without them every drop is refused.
-    void setDropHandlers(std::function<bool(const QString& suffix)> canLoadSuffix,
-                         std::function<void(const QString& path)> openFile);
-    bool canDropFile(const QMimeData* data) const;
-    void dropFile(const QMimeData* data);
-
-public slots:
-    void showBackColor();
-    void SetButtonModePalette(QToolButton* button);
-    void zoomFitToView();
-    void zoomScaleToOne();
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    bool pickingFilter(QWidget* widget, QEvent* event);
-    std::function<bool(const QString&)> m_canLoadSuffix;
-    std::function<void(const QString&)> m_openDropped;
 };

@@ -5,12 +5,16 @@
 #include "MainWindowFixture.h"
 
 #include "gui/widgets/ColorButton.h"
+#include "tools/brushes/BrushTool.h"
+#include "tools/eyedropper/EyeDropperTool.h"
+#include "view/GPUWidget.h"
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextEdit>
@@ -116,6 +120,33 @@ TEST(WindowEvents, ClicksElsewhereEndPickingButNotOnTheViewsOrColourButtons)
         QCoreApplication::sendEvent(row.target, &press);
         EXPECT_EQ(window->pickButton() != nullptr, row.picking);
     }
+}
+
+TEST(WindowEvents, TheBrushPopupHandsKeysToTheViewWhileTheEyedropperPicks)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = openEventsWindow(host, code);
+    // The pop-up belongs to the brush on the view.
+    if (window->mainView->CurrentTool() != &window->brushTool())
+        window->selectToolById(6);
+    ASSERT_EQ(window->mainView->CurrentTool(), &window->brushTool());
+    QWidget* popup = window->brushTool().CreateContextUI();
+    ASSERT_NE(popup, nullptr);
+    window->pickerClicked(window->btnEyeKeep);
+    ASSERT_EQ(window->mainView->CurrentTool(), &window->eyeDropper());
+    KeyCounter onView, onPopup;
+    window->mainView->GetGPUWidget()->installEventFilter(&onView);
+    popup->installEventFilter(&onPopup);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(popup, &press);
+    EXPECT_EQ(onView.presses, 1);
+    EXPECT_EQ(onPopup.presses, 0);
+    // Not picking: the pop-up keeps its keys.
+    window->stopPicking();
+    QCoreApplication::sendEvent(popup, &press);
+    EXPECT_EQ(onView.presses, 1);
+    EXPECT_EQ(onPopup.presses, 1);
 }
 
 TEST(WindowEvents, RightPressOnTheViewModeButtonOpensTheMenu)
