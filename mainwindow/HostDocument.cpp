@@ -116,6 +116,8 @@ void buildHostDocument(::DataUtils& data, Document::WorkSpace& workspace, PixelP
         layer->SetPixels(PlanePtr::make(foreground));
         layer->SetMask(mask);
         layer->SetMaskLinked(true);
+        // A raster layer without a combiner is never drawn.
+        layer->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
         layer->SetBlendChannels(ChannelSet(image.getChannels(kAllChannelsMask) | (1u << kChMask)));
         layer->SetName(QLatin1String(kForegroundLayerName));
     }
@@ -126,9 +128,7 @@ void buildHostDocument(::DataUtils& data, Document::WorkSpace& workspace, PixelP
     data.backgroundTag = d->AddLayer(bg, 0, data.foregroundTag, 2);
 
     PixelPlane colour(docSet, d->GetElementType(), size, d->GetProfile());
-    const PixelFormat format = colour.getPixelFormat(kAllChannelsMask);
-    const std::vector<std::uint8_t> px = backgroundPixel(background, docSet, d->GetElementType(), d->GetProfile(), format);
-    colour.fillRect(all, px.data(), format);
+    fillBackgroundPlane(colour, background);
     Layer::ptr_t bgColour = newRasterLayer(colour, docSet, kBackgroundColorLayerName);
     data.backgroundColorId = d->AddLayer(bgColour, 0, data.backgroundTag, 2);
 
@@ -139,6 +139,14 @@ void buildHostDocument(::DataUtils& data, Document::WorkSpace& workspace, PixelP
     list.documents.push_back({Document::UndoTreeDocument::ptr_t(d), QString()});
     doc.reset();
     workspace.SetDocuments(list, fileName, true);
+}
+
+void fillBackgroundPlane(PixelPlane& plane, const BackgroundRgba& colour)
+{
+    const PixelFormat format = plane.getPixelFormat(kAllChannelsMask);
+    const std::vector<std::uint8_t> px =
+        backgroundPixel(colour, plane.getChannels(), plane.defaultType(), plane.profile(), format);
+    plane.fillRect(plane.rect(), px.data(), format);
 }
 
 } // namespace Orvik::MainWindow

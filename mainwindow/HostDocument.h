@@ -34,4 +34,8 @@ void buildHostDocument(::DataUtils& data, Document::WorkSpace& workspace, DataSt
                        const DataStorage::DataChannel* selection, const BackgroundRgba& background,
                        const QString& fileName);
 
+// Fills every channel of plane with the colour (alpha too, when it has one),
+// converted into the plane's channels and profile.
+void fillBackgroundPlane(DataStorage::PixelPlane& plane, const BackgroundRgba& colour);
+
 } // namespace Orvik::MainWindow

@@ -341,8 +341,6 @@ void PluginUI::buildViewModes()
         button->setCheckable(true);
         button->setAutoRaise(true);
         Style::setWidgetShape(button, icons[id], "None");
-        // Only the cut-out over the checkerboard is shown so far.
-        button->setEnabled(id == 0);
         m_viewButtons->addButton(button, id);
         rowLayout->addWidget(button);
     }
@@ -350,6 +348,7 @@ void PluginUI::buildViewModes()
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
         palette.setColor(role, m_backgroundColor);
     m_viewButtons->button(1)->setPalette(palette);
+    m_viewButtons->button(1)->setAutoFillBackground(true);
     m_viewButtons->button(0)->setChecked(true);
     auto* action = new QWidgetAction(m_viewMenu);
     action->setDefaultWidget(row);
@@ -359,9 +358,10 @@ void PluginUI::buildViewModes()
     m_viewModeButton->setObjectName(QStringLiteral("viewModeButton"));
     m_viewModeButton->setFocusPolicy(Qt::NoFocus);
     Style::setWidgetShape(m_viewModeButton, "modes/mask_alpha", "ToolType");
+    m_viewModeButton->setAutoRaise(true);
+    m_viewModeButton->setAutoFillBackground(true);
     connect(m_viewModeButton, &QToolButton::clicked, this, &PluginUI::viewMenuExec);
     verticalLayout_19->addWidget(m_viewModeButton, 0, Qt::AlignHCenter);
-    m_viewMode = 0;
 }
 
 void PluginUI::setUpTools()

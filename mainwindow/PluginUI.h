@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CalcThread;
@@ -21,7 +22,12 @@ class DataUtils;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenu;
+class QMimeData;
 class QToolButton;
 class QTreeWidgetItem;
 
@@ -162,6 +168,36 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+
+    // View modes, background colour and zoom (PluginUIViewModes.cpp); the
+    // event filter and file drops (PluginUIEvents.cpp).
+public:
+    int viewMode() const { return m_viewMode; }
+    // Where showBackColor puts btnPopupColor, in window coordinates.
+    QPoint backColorPosition() const;
+    // Drops load only what canLoadSuffix accepts (the native format's
+    // suffix), through openFile; without them every drop is refused.
+    void setDropHandlers(std::function<bool(const QString& suffix)> canLoadSuffix,
+                         std::function<void(const QString& path)> openFile);
+    bool canDropFile(const QMimeData* data) const;
+    void dropFile(const QMimeData* data);
+
+public slots:
+    void showBackColor();
+    void SetButtonModePalette(QToolButton* button);
+    void zoomFitToView();
+    void zoomScaleToOne();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool pickingFilter(QWidget* widget, QEvent* event);
+    std::function<bool(const QString&)> m_canLoadSuffix;
+    std::function<void(const QString&)> m_openDropped;
 
 private:
     void readWindowSettings();

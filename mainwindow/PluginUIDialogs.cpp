@@ -40,13 +40,6 @@ constexpr int kUndoChange = 0x4000;
 constexpr std::uint32_t kMaskShownBit = 1u << 14;
 } // namespace
 
-// Only the cut-out over the checkerboard exists so far.
-void PluginUI::setViewMode(int mode)
-{
-    (void)mode;
-    ViewBtnClicked(0);
-}
-
 void PluginUI::my_btnChroma_clicked()
 {
     if (!m_interactive)

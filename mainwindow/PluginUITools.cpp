@@ -352,42 +352,6 @@ void PluginUI::addStep3Color(bool keep, const QColor& color)
     emit step3ColorPicked(keep, color);
 }
 
-bool PluginUI::eventFilter(QObject* watched, QEvent* event)
-{
-    // Picking ends when the user clicks or types elsewhere.
-    if (!m_pickButton || watched == m_pickButton || !watched->isWidgetType())
-        return QMainWindow::eventFilter(watched, event);
-    auto* widget = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const bool onView = widget == mainView || mainView->isAncestorOf(widget) || widget == mainNavigator ||
-                            mainNavigator->isAncestorOf(widget);
-        if (!onView && widget != btnEyeKeep && widget != btnEyeDrop && !qobject_cast<colorButton*>(widget))
-            stopPicking();
-        break;
-    }
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const int modifierKeys[] = {Qt::Key_Shift,    Qt::Key_Control, Qt::Key_Meta,      Qt::Key_Alt,
-                                    Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock};
-        if (std::find(std::begin(modifierKeys), std::end(modifierKeys), key) == std::end(modifierKeys)) {
-            stopPicking();
-            if (key == Qt::Key_Escape)
-                return true;
-        }
-        break;
-    }
-    case QEvent::ActivationChange:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-        stopPicking();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 QAbstractButton* PluginUI::pickButton() const
 {
     return m_pickButton;

@@ -49,7 +49,8 @@ TEST(DialogMode, ChromaPanelStripsTheWindowAndLeavingRestoresIt)
     EXPECT_TRUE(window->line_6->isVisible());
     EXPECT_TRUE(window->acceptDrops());
     EXPECT_EQ(view->GetSplitMode(), 1);
-    EXPECT_EQ(view->GetSplitTabbedIndex(), 1);
+    // Tab 1 comes back with the dialog mode's end; the view mode then shows the masking tab.
+    EXPECT_EQ(view->GetSplitTabbedIndex(), 0);
     EXPECT_EQ(view->CurrentTool(), tool);
     EXPECT_TRUE(window->boxHistory->isExpanded());
     EXPECT_FALSE(window->boxToolParams->isExpanded());
