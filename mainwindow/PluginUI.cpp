@@ -12,6 +12,7 @@
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/ActionSet.h"
 #include "mainwindow/ColourLists.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/HostDocument.h"
@@ -304,7 +305,11 @@ void PluginUI::decorate()
 void PluginUI::wireTopBar()
 {
     connect(btnOK, &QToolButton::clicked, this, &PluginUI::saveChanges);
-    connect(btnOption, &QToolButton::clicked, this, &PluginUI::showOption);
+    // Help, About and Preferences go through the window's action set.
+    m_actions = new TActionSet(this);
+    TActionSet::bindToButton(m_actions->helpAction(), btnHelp);
+    TActionSet::bindToButtonAndSlot(m_actions->preferencesAction(), btnOption, this, SLOT(showOption()));
+    connect(btnLink, &QToolButton::clicked, m_actions, &TActionSet::openProductWebPage);
     connect(btnOrvikLoad, &QToolButton::clicked, this, &PluginUI::my_btnOrvikLoad_clicked);
     connect(btnOrvikSave, &QToolButton::clicked, this, &PluginUI::my_btnOrvikSave_clicked);
     connect(btnLoadColors, &QToolButton::clicked, this, &PluginUI::my_btnLoadColors_clicked);

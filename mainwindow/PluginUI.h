@@ -18,6 +18,7 @@
 
 class CalcThread;
 class DataUtils;
+class TActionSet;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -98,6 +99,8 @@ public:
     void getStep3Colors(QStringList& names, QVariantList& values, bool keep) const;
     void setStep3Colors(const QStringList& names, const QVariantList& values, bool keep);
     Orvik::MainWindow::ColourLists& colourLists() { return *m_colourLists; }
+    // Help, About, Preferences and the web pages (ActionSet.h).
+    TActionSet& actionSet() { return *m_actions; }
 
 public slots:
     // Sends the result to the host; on success sets the code to 0 and
@@ -247,4 +250,6 @@ private:
     Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
+    // Help, About and Preferences (ActionSet.cpp, PluginUIOptions.cpp).
+    TActionSet* m_actions = nullptr;
 };
