@@ -64,6 +64,8 @@ TEST(OptionsDialog, CancelWritesOnlyTheBoxStates)
     QStyle* style = QApplication::style();
     {
         OptionsUI dialog(nullptr);
+        // The window manager draws its frame and title bar.
+        EXPECT_FALSE(dialog.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(dialog.hintsCombo->currentData().toString(), QStringLiteral("left"));
         EXPECT_TRUE(dialog.btnZoom100->isChecked());
         EXPECT_FALSE(dialog.chkLockTopPanel->isChecked());
@@ -200,5 +202,28 @@ TEST(OptionsDialog, WindowReadsTheLockAgainOnlyWhenAccepted)
         EXPECT_EQ(window->topRollup->isRollupEnabled(), accept);
     }
     EXPECT_EQ(QApplication::style(), style);
+    window->close();
+}
+
+TEST(OptionsDialog, NotOpenedWhileTheWindowIsBusy)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    window->setInteractive(false, true);
+    bool opened = false;
+    // Closes a dialog that should not have opened, so a fault cannot hang the test.
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<OptionsUI*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    window->showOption();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    window->setInteractive(true, true);
     window->close();
 }
