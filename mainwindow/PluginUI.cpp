@@ -17,6 +17,7 @@
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/HostDocument.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/SpinBoxDelegate.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
@@ -166,6 +167,8 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     m_splitPanel->init(splitPanel, DataView::splitViewTarget(mainView), QString());
     m_splitPanel->setSettingsOpener(&MainWindow::openRootSettings);
 
+    // Hot keys: this window's entries only, the user's keys, context 1.
+    registerHotkeys();
     setLang(QString());
     OnStyleChanged();
     updateHistoryHeight();
@@ -195,6 +198,8 @@ PluginUI::~PluginUI()
     if (m_splitPanel)
         m_splitPanel->saveSettings();
     checkpoint("~UI.+");
+    // The registry points at this window's buttons and actions.
+    MainWindow::clearHotkeysOf(this);
     // The thread reads DataUtils: it goes before the data it works on.
     delete m_calcThread;
     m_calcThread = nullptr;

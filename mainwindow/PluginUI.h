@@ -202,6 +202,10 @@ private:
     // Hands a picked colour to the lists (step3ColorPicked).
     void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
+    // Hot keys (PluginUIHotkeys.cpp): the registry filled for this window,
+    // and all but Help and zoom silenced while a thread owns the document.
+    void registerHotkeys();
+    void suspendHotkeys(bool suspend);
 
     std::unique_ptr<Orvik::BrushTool> m_brush;
     std::unique_ptr<Orvik::EyeDropperTool> m_picker;
