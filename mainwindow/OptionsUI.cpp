@@ -5,6 +5,8 @@
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/HotkeyEditor.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/WindowServices.h"
 
 #include <QApplication>
@@ -73,6 +75,9 @@ OptionsUI::OptionsUI(QWidget* parent)
     hintsCombo->setCurrentIndex(hintsCombo->findData(hints, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 
     chkLockTopPanel->setChecked(read(QStringLiteral("Topbar/LockPanel"), true).toBool());
+
+    hotkeyEditor = new Orvik::MainWindow::HotkeyEditor(this);
+    hotkeyEditor->build({{1, boxCommonTopPanel}, {2, boxCommonToolPanel}, {3, boxCommonOther}, {4, boxManualMode}});
 
     frameHints->setPalette(QApplication::style()->standardPalette());
 }
@@ -144,6 +149,7 @@ void OptionsUI::on_btnOk_clicked()
         root->setValue(QStringLiteral("showHints"), hintsCombo->currentData().toString());
         root->setValue(QStringLiteral("Topbar/LockPanel"), chkLockTopPanel->isChecked());
     }
+    hotkeyEditor->applyTables();
     accept();
 }
 
@@ -154,8 +160,10 @@ void OptionsUI::on_btnCancel_clicked()
 
 void OptionsUI::on_btnReset_clicked()
 {
-    if (tabWidget->currentIndex() != 0)
+    if (tabWidget->currentIndex() != 0) {
+        hotkeyEditor->resetToDefaults();
         return;
+    }
     const int style = styleCombo->findData(Orvik::Style::defaultStyleName(), Qt::UserRole,
                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (style >= 0)
@@ -164,4 +172,10 @@ void OptionsUI::on_btnReset_clicked()
     btnZoomFit->setChecked(true);
     hintsCombo->setCurrentIndex(hintsCombo->findData(kOptionsDefaultHints));
     chkLockTopPanel->setChecked(true);
+}
+
+void OptionsUI::accept()
+{
+    Orvik::MainWindow::saveHotkeys();
+    QDialog::accept();
 }

@@ -14,6 +14,9 @@
 namespace Orvik::GUI {
 class RollupBox;
 }
+namespace Orvik::MainWindow {
+class HotkeyEditor;
+}
 
 // Linux keeps the window manager's frame and title bar around it, so it is
 // a framed dialog rather than the program's frameless one.
@@ -28,6 +31,8 @@ public slots:
     void on_btnOk_clicked();
     void on_btnCancel_clicked();
     void on_btnReset_clicked();
+    // Every way of accepting saves the hot keys.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,4 +48,5 @@ private:
     QString initialStyle;
     double initialScale = 0.0;
     bool shownOnce = false;
+    Orvik::MainWindow::HotkeyEditor* hotkeyEditor = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/OptionsUI.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -226,4 +228,47 @@ TEST(OptionsDialog, NotOpenedWhileTheWindowIsBusy)
     EXPECT_FALSE(opened);
     window->setInteractive(true, true);
     window->close();
+}
+
+TEST(OptionsDialog, HotKeysReachTheEntriesAndTheStoreOnlyThroughOk)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    const QKeySequence key(QStringLiteral("Ctrl+Shift+F9"));
+    const auto enterKey = [&key](OptionsUI& dialog) {
+        auto* table = qobject_cast<QTableWidget*>(dialog.boxCommonTopPanel->contentWidget());
+        EXPECT_TRUE(table);
+        if (!table)
+            return QString();
+        table->item(0, 2)->setData(Qt::EditRole, key);
+        table->item(0, 2)->setData(Qt::DisplayRole, key.toString(QKeySequence::NativeText));
+        return table->item(0, 1)->data(Qt::UserRole).toString();
+    };
+    QString name;
+    {
+        OptionsUI dialog(window.get());
+        name = enterKey(dialog);
+        dialog.btnCancel->click();
+    }
+    ASSERT_FALSE(name.isEmpty());
+    const QByteArray entryName = name.toUtf8();
+    const QList<QKeySequence> before = MainWindow::findHotkeyEntry(entryName.constData())->keys;
+    EXPECT_NE(before.value(0), key);
+    {
+        OptionsUI dialog(window.get());
+        enterKey(dialog);
+        dialog.btnOk->click();
+    }
+    EXPECT_EQ(MainWindow::findHotkeyEntry(entryName.constData())->keys.value(0), key);
+    EXPECT_EQ(optionsInStore().at(QStringLiteral("Hotkeys/Context-1/") + name + QStringLiteral("/key0")).toString(),
+              key.toString());
+    {
+        OptionsUI dialog(window.get());
+        dialog.tabWidget->setCurrentIndex(1);
+        dialog.btnReset->click();
+        dialog.btnOk->click();
+    }
+    EXPECT_EQ(MainWindow::findHotkeyEntry(entryName.constData())->keys,
+              MainWindow::findHotkeyEntry(entryName.constData())->defaultKeys);
 }
