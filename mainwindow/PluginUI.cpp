@@ -12,10 +12,12 @@
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/ActionSet.h"
 #include "mainwindow/ColourLists.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/HostDocument.h"
 #include "mainwindow/HostImage.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/SpinBoxDelegate.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
@@ -165,6 +167,8 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     m_splitPanel->init(splitPanel, DataView::splitViewTarget(mainView), QString());
     m_splitPanel->setSettingsOpener(&MainWindow::openRootSettings);
 
+    // Hot keys: this window's entries only, the user's keys, context 1.
+    registerHotkeys();
     setLang(QString());
     OnStyleChanged();
     updateHistoryHeight();
@@ -194,6 +198,8 @@ PluginUI::~PluginUI()
     if (m_splitPanel)
         m_splitPanel->saveSettings();
     checkpoint("~UI.+");
+    // The registry points at this window's buttons and actions.
+    MainWindow::clearHotkeysOf(this);
     // The thread reads DataUtils: it goes before the data it works on.
     delete m_calcThread;
     m_calcThread = nullptr;
@@ -304,7 +310,11 @@ void PluginUI::decorate()
 void PluginUI::wireTopBar()
 {
     connect(btnOK, &QToolButton::clicked, this, &PluginUI::saveChanges);
-    connect(btnOption, &QToolButton::clicked, this, &PluginUI::showOption);
+    // Help, About and Preferences go through the window's action set.
+    m_actions = new TActionSet(this);
+    TActionSet::bindToButton(m_actions->helpAction(), btnHelp);
+    TActionSet::bindToButtonAndSlot(m_actions->preferencesAction(), btnOption, this, SLOT(showOption()));
+    connect(btnLink, &QToolButton::clicked, m_actions, &TActionSet::openProductWebPage);
     connect(btnOrvikLoad, &QToolButton::clicked, this, &PluginUI::my_btnOrvikLoad_clicked);
     connect(btnOrvikSave, &QToolButton::clicked, this, &PluginUI::my_btnOrvikSave_clicked);
     connect(btnLoadColors, &QToolButton::clicked, this, &PluginUI::my_btnLoadColors_clicked);

@@ -19,6 +19,7 @@
 
 class CalcThread;
 class DataUtils;
+class TActionSet;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -104,6 +105,8 @@ public:
     void getStep3Colors(QStringList& names, QVariantList& values, bool keep) const;
     void setStep3Colors(const QStringList& names, const QVariantList& values, bool keep);
     Orvik::MainWindow::ColourLists& colourLists() { return *m_colourLists; }
+    // Help, About, Preferences and the web pages (ActionSet.h).
+    TActionSet& actionSet() { return *m_actions; }
 
 public slots:
     // Sends the result to the host; on success sets the code to 0 and
@@ -235,6 +238,10 @@ private:
     // Hands a picked colour to the lists (step3ColorPicked).
     void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
+    // Hot keys (PluginUIHotkeys.cpp): the registry filled for this window,
+    // and all but Help and zoom silenced while a thread owns the document.
+    void registerHotkeys();
+    void suspendHotkeys(bool suspend);
 
     std::unique_ptr<Orvik::BrushTool> m_brush;
     std::unique_ptr<Orvik::EyeDropperTool> m_picker;
@@ -283,4 +290,6 @@ private:
     Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
+    // Help, About and Preferences (ActionSet.cpp, PluginUIOptions.cpp).
+    TActionSet* m_actions = nullptr;
 };

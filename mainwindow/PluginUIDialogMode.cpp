@@ -10,6 +10,7 @@
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
 #include "mainwindow/DataUtils.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/ToolRegistry.h"
 #include "view/ImageWindow.h"
 
@@ -141,6 +142,10 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
             showLayer(ws, m_data->backgroundColorId, false);
         }
         m_dialogMode = true;
+        // The dialog's marks still take the brush-size keys.
+        MainWindow::enableHotkeys(false, {QStringLiteral("Help"), QStringLiteral("About"), QStringLiteral("Zoom In"),
+                                          QStringLiteral("Zoom Out"), QStringLiteral("Brush Size Decrement"),
+                                          QStringLiteral("Brush Size Increment")});
         setAcceptDrops(false);
         detachFirstWidget(extraToolsPanel);
         m_learningPage = stackedRight->currentWidget() == pageLearning;
@@ -181,6 +186,7 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
         showLayer(ws, m_data->backgroundColorId, true);
     }
     m_dialogMode = false;
+    MainWindow::enableHotkeys(true, {});
     setAcceptDrops(true);
     detachFirstWidget(extraToolsPanel);
     qApp->installEventFilter(this);

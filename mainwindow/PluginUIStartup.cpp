@@ -67,6 +67,7 @@ void PluginUI::OnStopActionTriggered()
 void PluginUI::setInteractive(bool enabled, bool panels)
 {
     m_interactive = enabled;
+    suspendHotkeys(!enabled);
     if (enabled) {
         unsetCursor();
         showActiveTool();

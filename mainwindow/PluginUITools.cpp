@@ -7,7 +7,7 @@
 #include "document/WorkSpace.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBox.h"
-#include "mainwindow/HotkeyToolTip.h"
+#include "mainwindow/Hotkeys.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
 #include "storage/PlaneImage.h"
@@ -219,6 +219,8 @@ void PluginUI::hotBrushInc()
 
 void PluginUI::hotBrushStep(int step)
 {
+    if (!m_interactive)
+        return;
     if (m_refineDlg && m_refineDlg->isConnected()) {
         m_refineDlg->changeToolSize(step);
         return;

@@ -1,10 +1,8 @@
 // The tool registry's settings: what is read at construction, what is
-// written back at destruction, and the selection menu's default; and the
-// tooltip's shortcut suffix.
+// written back at destruction, and the selection menu's default.
 #include "MainWindowFixture.h"
 
 #include "app/SettingsGroup.h"
-#include "mainwindow/HotkeyToolTip.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
 #include "tools/brushes/BrushTool.h"
@@ -146,26 +144,4 @@ TEST(ToolRegistry, TheWindowKeepsBrushParametersAcrossRuns)
     EXPECT_EQ(window->activeToolButton(), window->btnEraseBrush);
     EXPECT_EQ(window->brushTool().toolId(), 8);
     EXPECT_EQ(window->brushTool().penSize(), 77);
-}
-
-TEST(HotkeyToolTip, StripsAShortcutSuffixAndAppendsTheFirstKey)
-{
-    struct Case {
-        const char* text;
-        QList<QKeySequence> keys;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Magic Brush (B)", {}, "Magic Brush"},
-        {"Zoom (Ctrl+Alt+Z)", {}, "Zoom"},
-        {"Blur (radius)", {}, "Blur (radius)"},
-        {"Blur (abcd)", {}, "Blur"},
-        {"Hand", {}, "Hand"},
-        {"(B)", {}, "(B)"},
-        {"Magic Brush (B)", {QKeySequence(Qt::Key_M), QKeySequence(Qt::Key_N)}, "Magic Brush (M)"},
-        {"Magic Brush", {QKeySequence(Qt::CTRL + Qt::Key_M)}, "Magic Brush (Ctrl+M)"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MainWindow::hotkeyToolTip(QString::fromLatin1(c.text), c.keys), QString::fromLatin1(c.expected))
-            << c.text;
 }

@@ -1,0 +1,129 @@
+// The window's help, web-page and About actions: which address each opens.
+#include "MainWindowFixture.h"
+
+#include "app/Locations.h"
+#include "app/ProductInfo.h"
+#include "app/TestRoot.h"
+#include "mainwindow/ActionSet.h"
+#include "platform/Registry.h"
+#include "platform/UrlOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace Orvik;
+using namespace MainWindowTest;
+
+namespace {
+
+// Records the addresses the desktop would have opened.
+class HelpOpenedUrls {
+public:
+    HelpOpenedUrls()
+    {
+        Platform::setUrlHandler([this](const QUrl& url) {
+            urls << url;
+            return true;
+        });
+    }
+    ~HelpOpenedUrls() { Platform::setUrlHandler({}); }
+    HelpOpenedUrls(const HelpOpenedUrls&) = delete;
+    HelpOpenedUrls& operator=(const HelpOpenedUrls&) = delete;
+
+    QList<QUrl> urls;
+};
+
+// The installation's help folder, made for the test and emptied after it.
+class HelpTestFolder {
+public:
+    HelpTestFolder()
+    {
+        // Fixes the installation in the test root unless an earlier test did.
+        Platform::openRegistryStore(Platform::RegistryScope::Machine, QStringLiteral("ORVIK"),
+                                    QStringLiteral("Quillmere"))
+            ->setValue(QStringLiteral("Folder"), Platform::rootOverride() + QStringLiteral("/install"));
+        path = Locations::dirs(Locations::Kind::Help).value(0);
+        QDir().mkpath(path);
+    }
+    ~HelpTestFolder()
+    {
+        for (const QString& name : written)
+            QFile::remove(path + QLatin1Char('/') + name);
+    }
+    void add(const QString& name)
+    {
+        QFile file(path + QLatin1Char('/') + name);
+        file.open(QIODevice::WriteOnly);
+        written << name;
+    }
+
+    QString path;
+    QStringList written;
+};
+
+const QString kHelpTutorial = QStringLiteral("https://www.orvik-software.com/%1/quillmere-tutorial/howwork/index.php");
+
+} // namespace
+
+TEST(HelpActions, HelpOpensTheLanguagesPageTheCommonPageOrTheTutorial)
+{
+    ScopedTestRoot root;
+    const struct {
+        const char* language;
+        QStringList files;
+        QString page; // empty: the online tutorial
+    } cases[] = {
+        {"de", {QStringLiteral("index.html")}, QStringLiteral("index.html")},
+        {"de", {QStringLiteral("index.html"), QStringLiteral("index_de.html")}, QStringLiteral("index_de.html")},
+        {"fr", {QStringLiteral("index_de.html")}, QString()},
+        {"de", {}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + (" " + c.files.join(QLatin1Char(',')).toStdString()));
+        HelpTestFolder help;
+        ASSERT_FALSE(help.path.isEmpty());
+        for (const QString& file : c.files)
+            help.add(file);
+        const QUrl url = TActionSet::helpUrl(QLatin1String(c.language));
+        if (c.page.isEmpty())
+            EXPECT_EQ(url, QUrl(kHelpTutorial.arg(QLatin1String(c.language))));
+        else
+            EXPECT_EQ(url, QUrl::fromLocalFile(help.path + QLatin1Char('/') + c.page));
+    }
+}
+
+TEST(HelpActions, WindowButtonsOpenTheirPagesInEnglishOutsideTheProgramsApplication)
+{
+    ScopedTestRoot root;
+    HelpTestFolder help;
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    HelpOpenedUrls opened;
+    window->btnHelp->click();
+    window->btnLink->click();
+    window->actionSet().visitSite();
+    ASSERT_EQ(opened.urls.size(), 3);
+    EXPECT_EQ(opened.urls[0], QUrl(kHelpTutorial.arg(QStringLiteral("en"))));
+    EXPECT_EQ(opened.urls[1].host(), QStringLiteral("www.orvik-software.com"));
+    EXPECT_TRUE(opened.urls[1].path().startsWith(QStringLiteral("/en/quillmere")));
+    EXPECT_EQ(opened.urls[2], QUrl(QStringLiteral("https://www.orvik-software.com/?utm_source=8bf")));
+    for (const QUrl& url : opened.urls)
+        EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+    window->close();
+}
+
+TEST(HelpActions, AboutBoxNamesTheProductAndVersion)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->actionSet().aboutAction()->trigger();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_TRUE(host.boxes[0].title.contains(QStringLiteral("Quillmere")));
+    EXPECT_TRUE(host.boxes[0].text.contains(ProductInfo::fullVersion()));
+}
