@@ -1,5 +1,6 @@
 #include "mainwindow/PluginUI.h"
 
+#include "app/OrvikApplication.h"
 #include "app/ProductInfo.h"
 #include "app/SettingsGroup.h"
 #include "app/oxb/MessageLoop.h"
@@ -165,7 +166,12 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     m_splitPanel->init(splitPanel, DataView::splitViewTarget(mainView), QString());
     m_splitPanel->setSettingsOpener(&MainWindow::openRootSettings);
 
-    setLang(QString());
+    // Texts and hints: the application's language now and on every change.
+    if (OrvikApplication* app = OrvikApplication::instance()) {
+        setLang(app->language());
+        connect(app, &OrvikApplication::languageChanged, this, &PluginUI::setLang);
+    }
+    applyHintsPlacement();
     OnStyleChanged();
     updateHistoryHeight();
     checkpoint("UI.+");

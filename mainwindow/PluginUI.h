@@ -149,9 +149,14 @@ public slots:
     void my_btnSaveColors_clicked();
     void my_btnKeepDel_clicked();
     void my_btnDropDel_clicked();
-    void setLang(const QString& language);
     void OnStyleChanged();
     void showOption();
+    // Texts and hints (PluginUITexts.cpp): re-labelling for a language code
+    // (empty: nothing), the learning page, and which hint panel shows.
+    void setLang(const QString& language);
+    void setLearningText();
+    void showLearning(bool isShow = false);
+    void applyHintsPlacement();
 
 signals:
     // A colour picked for the Keep list (keep true) or the Drop list.
@@ -247,4 +252,9 @@ private:
     Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
+    // Texts and hints (PluginUITexts.cpp): the status-tip branch of event().
+    bool showStatusTip(QEvent* event);
+    QString m_language;
+    QPointer<QWidget> m_pageBeforeLearning;
+    bool m_learningLinksWired = false;
 };

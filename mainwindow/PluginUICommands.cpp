@@ -111,5 +111,4 @@ void PluginUI::SetBackgrColor()
 
 void PluginUI::my_btnOrvikLoad_clicked() {}
 void PluginUI::my_btnOrvikSave_clicked() {}
-void PluginUI::setLang(const QString&) {}
 void PluginUI::showOption() {}
