@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;欢迎&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将指针停在控件上即可在此阅读其说明。标记要保留和去除的部分，然后按“应用”。</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>载入项目</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>保存项目</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>色度键</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>调整边缘</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>自定义背景</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>学习中心</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>快速选择</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>魔术画笔</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>模糊画笔</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>擦除画笔</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>去色画笔</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>恢复画笔</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>吸管（保留）</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>吸管（去除）</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>删除颜色</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>载入颜色列表</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>保存颜色列表</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>过渡</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>权重</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>保留颜色</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>去除颜色</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>如何操作？</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>更改视图模式...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>显示透明背景</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>显示彩色背景</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>显示半色调蒙版</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>显示三色蒙版</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>抓手工具</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>缩放工具</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;打开图像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;从文件载入图像。</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;保存图像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将结果写入文件。</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;打印&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;打印结果。</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;帮助&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;打开用户指南。</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;关于&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;显示版本和许可证。</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;应用&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将抠图送回图像并关闭。</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;首选项&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;语言、外观、提示和快捷键。</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;撤销&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;撤销上一步。</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;重做&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;重做已撤销的步骤。</translation>
+    </message>
+</context>
 </TS>

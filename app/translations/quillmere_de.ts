@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Willkommen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Zeigen Sie auf ein Element, um hier seine Beschreibung zu lesen. Markieren Sie, was bleibt und was entfällt, dann klicken Sie auf Anwenden.</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>Projekt laden</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>Chroma Key</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>Kanten verfeinern</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>Eigener Hintergrund</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>Lernbereich</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Schnellauswahl</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>Zauberpinsel</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>Weichzeichner</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>Radierpinsel</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>Entsättigungspinsel</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Wiederherstellungspinsel</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>Pipette: behalten</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>Pipette: entfernen</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>Farbe löschen</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>Farbliste laden</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>Farbliste speichern</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Übergang</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Gewicht</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>Behaltene Farben</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>Entfernte Farben</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>Wie geht das?</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>Ansicht ändern...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>Transparenten Hintergrund zeigen</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>Farbigen Hintergrund zeigen</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>Halbtonmaske zeigen</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>Dreifarbige Maske zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Hand-Werkzeug</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Zoom-Werkzeug</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bild öffnen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Lädt ein Bild aus einer Datei.</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bild speichern&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Schreibt das Ergebnis in eine Datei.</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Drucken&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Druckt das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hilfe&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Öffnet das Handbuch.</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Info&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Zeigt Version und Lizenz.</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Anwenden&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Gibt die Freistellung an das Bild zurück und schließt.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Einstellungen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Sprache, Aussehen, Hinweise und Tastenkürzel.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Rückgängig&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Nimmt den letzten Schritt zurück.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Wiederholen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Führt den zurückgenommenen Schritt erneut aus.</translation>
+    </message>
+</context>
 </TS>

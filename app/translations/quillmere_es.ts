@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bienvenido&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Sitúe el puntero sobre un control para leer aquí qué hace. Marque lo que se conserva y lo que se quita, y pulse Aplicar.</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>Cargar proyecto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Guardar proyecto</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>Croma</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>Refinar bordes</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>Fondo personalizado</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>Centro de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Selección rápida</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>Pincel mágico</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>Pincel de desenfoque</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>Pincel borrador</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>Pincel de desaturación</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Pincel de restauración</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>Cuentagotas: conservar</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>Cuentagotas: quitar</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>Eliminar color</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>Cargar lista de colores</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>Guardar lista de colores</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transición</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>Colores a conservar</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>Colores a quitar</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>¿Cómo se hace?</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>Cambiar la vista...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>Mostrar fondo transparente</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>Mostrar fondo de color</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>Mostrar máscara en escala de grises</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>Mostrar máscara de tres tonos</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Herramienta Mano</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Herramienta Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Abrir imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Carga una imagen de un archivo.</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Guardar imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Escribe el resultado en un archivo.</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Imprimir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Imprime el resultado.</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ayuda&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Abre la guía del usuario.</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Acerca de&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Muestra la versión y la licencia.</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aplicar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Devuelve el recorte a la imagen y cierra.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Preferencias&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Idioma, aspecto, ayudas y atajos.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Deshacer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Deshace el último paso.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Rehacer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Rehace el paso deshecho.</translation>
+    </message>
+</context>
 </TS>

@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bienvenue&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Placez le pointeur sur une commande pour lire ici ce qu'elle fait. Marquez ce qu'il faut garder et retirer, puis cliquez sur Appliquer.</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>Charger un projet</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Enregistrer le projet</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>Incrustation</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>Affiner les bords</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>Arrière-plan personnalisé</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>Centre d'apprentissage</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Sélection rapide</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>Pinceau magique</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>Pinceau de flou</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>Pinceau gomme</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>Pinceau de désaturation</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Pinceau de restauration</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>Pipette : garder</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>Pipette : retirer</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>Supprimer la couleur</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>Charger la liste de couleurs</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>Enregistrer la liste de couleurs</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transition</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Poids</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>Couleurs à garder</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>Couleurs à retirer</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>Comment faire ?</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>Changer l'affichage...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>Afficher un fond transparent</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>Afficher un fond coloré</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>Afficher le masque en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>Afficher le masque en trois tons</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Outil Main</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Outil Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ouvrir une image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Charge une image depuis un fichier.</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Enregistrer l'image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Écrit le résultat dans un fichier.</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Imprimer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Imprime le résultat.</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aide&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ouvre le guide de l'utilisateur.</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;À propos&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Affiche la version et la licence.</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Appliquer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Renvoie le détourage à l'image et ferme.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Préférences&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Langue, apparence, aides et raccourcis.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Annuler&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Annule la dernière étape.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Rétablir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Rétablit l'étape annulée.</translation>
+    </message>
+</context>
 </TS>

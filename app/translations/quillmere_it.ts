@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Benvenuto&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Posa il puntatore su un comando per leggere qui cosa fa. Segna cosa tenere e cosa togliere, poi premi Applica.</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>Carica progetto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Salva progetto</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>Chroma key</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>Rifinisci bordi</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>Sfondo personalizzato</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>Centro di apprendimento</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Selezione rapida</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>Pennello magico</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>Pennello sfocatura</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>Pennello gomma</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>Pennello desaturazione</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Pennello ripristino</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Colore di sfondo</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>Contagocce: tenere</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>Contagocce: togliere</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>Elimina colore</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>Carica elenco colori</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>Salva elenco colori</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transizione</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>Colori da tenere</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>Colori da togliere</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>Come si fa?</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Cronologia</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>Cambia vista...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>Mostra sfondo trasparente</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>Mostra sfondo colorato</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>Mostra maschera a mezzitoni</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>Mostra maschera a tre toni</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Strumento Mano</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Strumento Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Apri immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Carica un'immagine da un file.</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Salva immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Scrive il risultato in un file.</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Stampa&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Stampa il risultato.</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Guida&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Apre la guida utente.</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Informazioni&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mostra versione e licenza.</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Applica&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Restituisce il ritaglio all'immagine e chiude.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Preferenze&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Lingua, aspetto, suggerimenti e scorciatoie.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Annulla&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Annulla l'ultimo passaggio.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ripeti&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ripete il passaggio annullato.</translation>
+    </message>
+</context>
 </TS>

@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ようこそ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ボタンにポインターを置くと、ここに説明が表示されます。残す部分と消す部分を指定して「適用」を押します。</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>プロジェクトを開く</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>プロジェクトを保存</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>クロマキー</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>境界線を調整</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>カスタム背景</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>学習センター</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>クイック選択</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>マジックブラシ</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>ぼかしブラシ</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>消しゴムブラシ</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>彩度を下げるブラシ</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>復元ブラシ</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>スポイト（残す）</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>スポイト（消す）</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>色を削除</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>色リストを読み込む</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>色リストを保存</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>遷移</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>重み</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>残す色</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>消す色</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>使い方</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>表示モードを変更...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>透明な背景で表示</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>色の背景で表示</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>ハーフトーンマスクを表示</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>3色マスクを表示</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>手のひらツール</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>ズームツール</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;画像を開く&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ファイルから画像を読み込みます。</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;画像を保存&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;結果をファイルに保存します。</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;印刷&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;結果を印刷します。</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ヘルプ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ユーザーガイドを開きます。</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;情報&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;バージョンとライセンスを表示します。</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;適用&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;切り抜きを画像に戻して閉じます。</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;環境設定&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;言語、外観、ヒント、ショートカットキー。</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;元に戻す&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;直前の操作を取り消します。</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;やり直し&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;取り消した操作をやり直します。</translation>
+    </message>
+</context>
 </TS>

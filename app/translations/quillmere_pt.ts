@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bem-vindo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Pouse o ponteiro num controlo para ler aqui o que faz. Marque o que manter e o que remover e prima Aplicar.</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>Carregar projeto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Guardar projeto</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>Chroma key</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>Refinar contornos</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>Fundo personalizado</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>Centro de aprendizagem</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Seleção rápida</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>Pincel mágico</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>Pincel de desfoque</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>Pincel borracha</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>Pincel de dessaturação</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Pincel de restauro</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Cor de fundo</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>Conta-gotas: manter</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>Conta-gotas: remover</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>Eliminar cor</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>Carregar lista de cores</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>Guardar lista de cores</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Transição</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>Cores a manter</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>Cores a remover</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>Como fazer?</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>Mudar a vista...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>Mostrar fundo transparente</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>Mostrar fundo de cor</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>Mostrar máscara em meios-tons</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>Mostrar máscara de três tons</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Ferramenta Mão</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Ferramenta Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Abrir imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Carrega uma imagem de um ficheiro.</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Guardar imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Escreve o resultado num ficheiro.</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Imprimir&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Imprime o resultado.</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ajuda&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Abre o guia do utilizador.</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Sobre&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mostra a versão e a licença.</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aplicar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Devolve o recorte à imagem e fecha.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Preferências&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Idioma, aspeto, dicas e atalhos.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Anular&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Anula o último passo.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Refazer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Refaz o passo anulado.</translation>
+    </message>
+</context>
 </TS>

@@ -197,4 +197,175 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Добро пожаловать&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Наведите указатель на элемент, чтобы прочитать здесь его описание. Отметьте, что оставить и что убрать, и нажмите «Применить».</translation>
     </message>
 </context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>Загрузить проект</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Сохранить проект</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>Хромакей</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>Уточнить края</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>Свой фон</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>Обучение</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Быстрое выделение</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>Волшебная кисть</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>Кисть размытия</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>Кисть-ластик</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>Кисть обесцвечивания</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Кисть восстановления</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Цвет фона</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>Пипетка: оставить</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>Пипетка: убрать</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>Удалить цвет</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>Загрузить список цветов</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>Сохранить список цветов</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>Переход</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Вес</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>Оставить цвета</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>Убрать цвета</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>Как это сделать?</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>Сменить режим просмотра...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>Показать прозрачный фон</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>Показать цветной фон</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>Показать полутоновую маску</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>Показать трёхцветную маску</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Инструмент «Рука»</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Инструмент «Масштаб»</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Открыть изображение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Загружает изображение из файла.</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сохранить изображение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Записывает результат в файл.</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Печать&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Печатает результат.</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Справка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Открывает руководство пользователя.</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;О программе&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Показывает версию и лицензию.</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Применить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Возвращает вырезку в изображение и закрывается.</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Настройки&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Язык, вид, подсказки и горячие клавиши.</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Отменить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Отменяет последний шаг.</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Повторить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Повторяет отменённый шаг.</translation>
+    </message>
+</context>
 </TS>

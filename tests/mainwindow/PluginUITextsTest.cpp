@@ -32,15 +32,13 @@ static void initTextResources()
 {
     Q_INIT_RESOURCE(app_resources);
     Q_INIT_RESOURCE(product_resources);
-    Q_INIT_RESOURCE(gui_translations);
 }
 
 namespace {
 
 const char kPlaceholder[] = "<FONT COLOR=\"#18115A\">";
 
-// Every hint key the window shows, with its context ("CommonText" comes
-// from the widget library's catalogue, the others from the product's).
+// Every hint key the window shows, with its context.
 const std::pair<const char*, const char*> kTextsHintKeys[] = {
     {"CommonText", "LoadImage_HINT"},
     {"CommonText", "SaveImage_HINT"},
@@ -227,11 +225,10 @@ TEST(PluginUITexts, EveryHintKeyIsTranslatedInEveryCatalogue)
     ASSERT_EQ(codes.size(), 9);
     for (const QString& code : codes) {
         SCOPED_TRACE(code.trimmed().toStdString());
-        QTranslator translator, library;
+        QTranslator translator;
         ASSERT_TRUE(translator.load(QStringLiteral(":/translate/Translations/quillmere_%1.qm").arg(code.trimmed())));
-        ASSERT_TRUE(library.load(QStringLiteral(":/translate/Translations/orviklib_%1.qm").arg(code.trimmed())));
         for (const auto& [context, key] : kTextsHintKeys) {
-            const QString text = (qstrcmp(context, "CommonText") == 0 ? library : translator).translate(context, key);
+            const QString text = translator.translate(context, key);
             EXPECT_TRUE(text.startsWith(QLatin1String(kPlaceholder))) << key;
             EXPECT_TRUE(text.contains(QLatin1String("<br><br>"))) << key;
         }
@@ -284,6 +281,8 @@ TEST(PluginUITexts, EmptyLanguageChangesNothingAndALanguageRelabels)
     window->setLang(QStringLiteral("de"));
     QCoreApplication::removeTranslator(&german);
     EXPECT_TRUE(window->btnQuickBrush->statusTip().contains(QLatin1String("Schnellauswahl")));
+    EXPECT_EQ(window->btnOrvikLoad->toolTip(), QStringLiteral("Projekt laden"));
+    EXPECT_EQ(window->labelKeep->text(), QStringLiteral("Behaltene Farben"));
     EXPECT_TRUE(window->PLtextInfo->toPlainText().contains(QLatin1String("Willkommen")));
     EXPECT_EQ(window->PLtextInfo->toHtml(), window->PLtextInfo2->toHtml());
     EXPECT_FALSE(window->PLtextInfo->toHtml().contains(QLatin1String("18115A"), Qt::CaseInsensitive));
