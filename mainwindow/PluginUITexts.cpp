@@ -165,7 +165,7 @@ void PluginUI::setLang(const QString& language)
     }
     if (QMenu* menu = btnSelectMenu->menu()) {
         if (QAction* action = menu->defaultAction()) {
-            btnSelectMenu->setToolTip(action->toolTip());
+            btnSelectMenu->setToolTip(action->text());
             btnSelectMenu->setStatusTip(action->statusTip());
         }
     }
