@@ -1,5 +1,6 @@
 #include "mainwindow/PluginUI.h"
 
+#include "app/OrvikApplication.h"
 #include "app/ProductInfo.h"
 #include "app/SettingsGroup.h"
 #include "app/oxb/MessageLoop.h"
@@ -167,9 +168,14 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     m_splitPanel->init(splitPanel, DataView::splitViewTarget(mainView), QString());
     m_splitPanel->setSettingsOpener(&MainWindow::openRootSettings);
 
+    // Texts and hints: the application's language now and on every change.
+    if (OrvikApplication* app = OrvikApplication::instance()) {
+        setLang(app->language());
+        connect(app, &OrvikApplication::languageChanged, this, &PluginUI::setLang);
+    }
+    applyHintsPlacement();
     // Hot keys: this window's entries only, the user's keys, context 1.
     registerHotkeys();
-    setLang(QString());
     OnStyleChanged();
     updateHistoryHeight();
     checkpoint("UI.+");

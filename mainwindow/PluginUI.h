@@ -158,9 +158,14 @@ public slots:
     void my_btnSaveColors_clicked();
     void my_btnKeepDel_clicked();
     void my_btnDropDel_clicked();
-    void setLang(const QString& language);
     void OnStyleChanged();
     void showOption();
+    // Texts and hints (PluginUITexts.cpp): re-labelling for a language code
+    // (empty: nothing), the learning page, and which hint panel shows.
+    void setLang(const QString& language);
+    void setLearningText();
+    void showLearning(bool isShow = false);
+    void applyHintsPlacement();
 
 signals:
     // A colour picked for the Keep list (keep true) or the Drop list.
@@ -292,4 +297,9 @@ private:
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
     // Help, About and Preferences (ActionSet.cpp, PluginUIOptions.cpp).
     TActionSet* m_actions = nullptr;
+    // Texts and hints (PluginUITexts.cpp): the status-tip branch of event().
+    bool showStatusTip(QEvent* event);
+    QString m_language;
+    QPointer<QWidget> m_pageBeforeLearning;
+    bool m_learningLinksWired = false;
 };

@@ -22,4 +22,3 @@ using namespace Orvik;
 
 void PluginUI::my_btnOrvikLoad_clicked() {}
 void PluginUI::my_btnOrvikSave_clicked() {}
-void PluginUI::setLang(const QString&) {}

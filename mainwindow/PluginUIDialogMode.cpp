@@ -128,6 +128,8 @@ bool PluginUI::event(QEvent* event)
             emit app->styleChanged();
         return event->isAccepted();
     }
+    if (event->type() == QEvent::StatusTip)
+        return showStatusTip(event);
     return QMainWindow::event(event);
 }
 

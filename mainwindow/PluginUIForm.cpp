@@ -522,25 +522,57 @@ void Ui_PluginUIClass::setupKeepDrop(QWidget* parent)
     gridLayout->addLayout(iconLayout, 5, 0, 1, 3);
 }
 
-void Ui_PluginUIClass::retranslateUi(QMainWindow* window)
+void Ui_PluginUIClass::retranslateUi(QMainWindow*)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("PluginUIClass", text); };
-    window->setWindowTitle(tr("Quillmere"));
-    btnOK->setText(tr("Apply"));
-    btnOK->setToolTip(tr("Apply"));
-    btnUndo->setToolTip(tr("Undo"));
-    btnRedo->setToolTip(tr("Redo"));
-    btnHelp->setToolTip(tr("Help"));
-    btnOption->setToolTip(tr("Options"));
-    btnRefine->setToolTip(tr("Refine Edge"));
-    btnChroma->setToolTip(tr("Chroma Key"));
-    btnOrvikLoad->setToolTip(tr("Load project"));
-    btnOrvikSave->setToolTip(tr("Save project"));
-    btnHandTool->setToolTip(tr("Hand"));
-    btnZoomTool->setToolTip(tr("Zoom"));
-    labelKeep->setText(tr("Keep"));
-    labelDrop->setText(tr("Drop"));
-    labelTransitions->setText(tr("Transitions"));
-    labelWeights->setText(tr("Weights"));
-    learningLabel->setText(tr("Learning"));
+    const auto tr = [](const char* text, const char* disambiguation = nullptr) {
+        return QCoreApplication::translate("PluginUIClass", text, disambiguation);
+    };
+    // Each control: its tooltip and its hint key, which the window shows as
+    // help when the pointer rests on the control.
+    struct Texts {
+        QWidget* widget;
+        const char* tip;
+        const char* hint;
+    };
+    const Texts texts[] = {
+        {btnOrvikLoad, QT_TRANSLATE_NOOP("PluginUIClass", "Load Project"), "BTN_LOADPROJECT_HINT"},
+        {btnOrvikSave, QT_TRANSLATE_NOOP("PluginUIClass", "Save Project"), "BTN_SAVEPROJECT_HINT"},
+        {btnChroma, QT_TRANSLATE_NOOP("PluginUIClass", "Chroma Key"), "btnChroma_HINT"},
+        {btnRefine, QT_TRANSLATE_NOOP("PluginUIClass", "Refine Edges"), "btnRefine_HINT"},
+        {btnBackTr, QT_TRANSLATE_NOOP("PluginUIClass", "User's Background"), "btnBackground_HINT"},
+        {btnLearning, QT_TRANSLATE_NOOP("PluginUIClass", "Learning center"), "BTN_LEARNING_HINT"},
+        {btnQuickBrush, QT_TRANSLATE_NOOP("PluginUIClass", "Quick Selection"), "BTN_COMPLEX_QUICKBRUSH_HINT"},
+        {btnMagicBrush, QT_TRANSLATE_NOOP("PluginUIClass", "Magic Brush"), "BTN_COMPLEX_MAGICBRUSH_HINT"},
+        {btnBlurBrush, QT_TRANSLATE_NOOP("PluginUIClass", "Blur Brush"), "BTN_COMPLEX_BLURBRUSH_HINT"},
+        {btnEraseBrush, QT_TRANSLATE_NOOP("PluginUIClass", "Erase opacity Brush"), "BTN_COMPLEX_ERASERBRUSH_HINT"},
+        {btnDesatBrush, QT_TRANSLATE_NOOP("PluginUIClass", "Desaturation Brush"), "BTN_COMPLEX_DESATURBRUSH_HINT"},
+        {btnRestoreBrush, QT_TRANSLATE_NOOP("PluginUIClass", "Restore Brush"), "BTN_COMPLEX_RESTOREBRUSH_HINT"},
+        {mainView, nullptr, "MAINVIEW_HINT"},
+        {btnPopupColor, QT_TRANSLATE_NOOP("PluginUIClass", "Background color"), nullptr},
+        {mainNavigator, nullptr, "NAVIGATOR_HINT"},
+        {treeKeep, nullptr, "COMPLEX_KEEPCOLORS_HINT"},
+        {btnEyeKeep, QT_TRANSLATE_NOOP("PluginUIClass", "Keep Eye Dropper"), "BTN_COMPLEX_BLUEEYEDROP_HINT"},
+        {btnKeepDel, QT_TRANSLATE_NOOP("PluginUIClass", "Delete Color"), "COMPLEX_BTN_KEEPDELETE_HINT"},
+        {treeDrop, nullptr, "COMPLEX_DROPCOLORS_HINT"},
+        {btnEyeDrop, QT_TRANSLATE_NOOP("PluginUIClass", "Drop Eye Dropper"), "BTN_COMPLEX_REDEYEDROP_HINT"},
+        {btnDropDel, QT_TRANSLATE_NOOP("PluginUIClass", "Delete Color"), "COMPLEX_BTN_DROPDELETE_HINT"},
+        {btnLoadColors, QT_TRANSLATE_NOOP("PluginUIClass", "Load color list"), "COMPLEX_BTN_LOADCOLORS_HINT"},
+        {btnSaveColors, QT_TRANSLATE_NOOP("PluginUIClass", "Save color list"), "COMPLEX_BTN_SAVECOLORS_HINT"},
+        {labelTransitions, nullptr, "COMPLEX_TRANSITION_HINT"},
+        {labelWeights, nullptr, "COMPLEX_WEIGHT_HINT"},
+    };
+    for (const Texts& t : texts) {
+        if (t.tip)
+            t.widget->setToolTip(tr(t.tip));
+        if (t.hint)
+            t.widget->setStatusTip(tr(t.hint));
+    }
+    // The header is hidden; the column still carries a translated caption.
+    treeKeep->headerItem()->setText(0, tr("1"));
+    treeDrop->headerItem()->setText(0, tr("1"));
+    labelTransitions->setText(tr("Transition"));
+    labelWeights->setText(tr("Weight"));
+    labelKeep->setText(tr("Keep colors", "List header"));
+    labelDrop->setText(tr("Drop colors", "List header"));
+    learningLabel->setText(tr("How it to make?"));
 }

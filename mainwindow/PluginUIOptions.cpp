@@ -63,8 +63,11 @@ void PluginUI::showOption()
     if (after.locked != before.locked)
         topRollup->setRollupEnabled(!after.locked);
     const bool scaleChanged = !sameScale(after.scale, before.scale);
-    if (scaleChanged || after.style != before.style)
+    if (scaleChanged || after.style != before.style) {
         OnStyleChanged();
+        setLearningText();
+    }
     if (scaleChanged)
         updateHistoryHeight();
+    applyHintsPlacement();
 }

@@ -27,4 +27,345 @@
         <translation>将图像数据保存回主机应用程序时出错</translation>
     </message>
 </context>
+<context>
+    <name>Orvik::DataView::Navigator</name>
+    <message>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;导航器&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;显示整张图像；拖动框以移动视图。</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryComponent</name>
+    <message>
+        <source>HistoryComponent_Tree_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;更改历史&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;点击某一步即可返回到该步。</translation>
+    </message>
+</context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>SMART_COMMAND_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;编辑&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;选区和蒙版的命令。</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTools</name>
+    <message>
+        <source>HandTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;抓手&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;拖动以在视图中移动图像。</translation>
+    </message>
+    <message>
+        <source>ZoomTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;缩放&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;单击放大，Alt+单击缩小。</translation>
+    </message>
+    <message>
+        <source>RectangleSelectionTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;矩形选择&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;拖动以选择矩形。</translation>
+    </message>
+    <message>
+        <source>EllipseSelectionTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;椭圆选择&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;拖动以选择椭圆。</translation>
+    </message>
+    <message>
+        <source>FreelinesSelectionTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;自由选择&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;围绕要选择的区域绘制。</translation>
+    </message>
+    <message>
+        <source>PolylinesSelectionTool_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;多边形选择&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;点击各个角点；双击闭合。</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>BTN_LOADPROJECT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;载入项目&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;打开已保存的项目及其蒙版和颜色列表。</translation>
+    </message>
+    <message>
+        <source>BTN_SAVEPROJECT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;保存项目&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;保存工作，以便稍后继续。</translation>
+    </message>
+    <message>
+        <source>btnChroma_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;色度键&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;去除纯色背景，例如绿幕。</translation>
+    </message>
+    <message>
+        <source>btnRefine_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;调整边缘&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;改善抠图边缘，例如头发。</translation>
+    </message>
+    <message>
+        <source>btnBackground_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;自定义背景&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将抠图显示在您选择的图片上。</translation>
+    </message>
+    <message>
+        <source>BTN_LEARNING_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;使用方法&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;简短教程和视频的链接。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_QUICKBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;快速选择&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;在要保留的对象上涂抹，边缘会自动找到。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_MAGICBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;魔术画笔&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;按列表中的颜色保留或去除像素。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_BLURBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;模糊画笔&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;柔化涂抹处的蒙版边缘。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_ERASERBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;背景橡皮擦&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;使涂抹区域变为透明。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_DESATURBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;去色画笔&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;去除旧背景留下的色边。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_RESTOREBRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;历史记录画笔&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将原始图像涂回。</translation>
+    </message>
+    <message>
+        <source>MAINVIEW_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ORVIK Quillmere&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;标记要保留和去除的部分，然后按“应用”。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_KEEPCOLORS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;保留颜色&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;对象的颜色；魔术画笔会保留它们。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_BLUEEYEDROP_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;保留颜色吸管&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;点击图像添加要保留的颜色。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_BTN_KEEPDELETE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;删除颜色&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;从列表中删除所选颜色。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_DROPCOLORS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;去除颜色&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;背景的颜色；魔术画笔会去除它们。</translation>
+    </message>
+    <message>
+        <source>BTN_COMPLEX_REDEYEDROP_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;去除颜色吸管&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;点击图像添加要去除的颜色。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_BTN_DROPDELETE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;删除颜色&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;从列表中删除所选颜色。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_BTN_LOADCOLORS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;载入颜色&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;从文件读取两个颜色列表。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_BTN_SAVECOLORS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;保存颜色&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将两个颜色列表写入文件。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_TRANSITION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;过渡&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;颜色与其他颜色融合的柔和程度。</translation>
+    </message>
+    <message>
+        <source>COMPLEX_WEIGHT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;优先级&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;优先级较高的颜色优先于相似颜色。</translation>
+    </message>
+    <message>
+        <source>VIEWMODE_MENU_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;蒙版视图模式&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;选择结果的显示方式。</translation>
+    </message>
+    <message>
+        <source>VIEWMODE_ALPHA_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;透明背景&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;在棋盘格上显示抠图。</translation>
+    </message>
+    <message>
+        <source>VIEWMODE_COLOR_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;彩色背景&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;在您选择的颜色上显示抠图。</translation>
+    </message>
+    <message>
+        <source>VIEWMODE_MASK_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;半色调蒙版&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;白色保留，黑色去除，灰色部分保留。</translation>
+    </message>
+    <message>
+        <source>VIEWMODE_TRIMAP_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;查找未选区域&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;每个部分保留的像素都显示为同一种灰色。</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUI</name>
+    <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;欢迎&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将指针停在控件上即可在此阅读其说明。标记要保留和去除的部分，然后按“应用”。</translation>
+    </message>
+</context>
+<context>
+    <name>PluginUIClass</name>
+    <message>
+        <source>Load Project</source>
+        <translation>载入项目</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>保存项目</translation>
+    </message>
+    <message>
+        <source>Chroma Key</source>
+        <translation>色度键</translation>
+    </message>
+    <message>
+        <source>Refine Edges</source>
+        <translation>调整边缘</translation>
+    </message>
+    <message>
+        <source>User's Background</source>
+        <translation>自定义背景</translation>
+    </message>
+    <message>
+        <source>Learning center</source>
+        <translation>学习中心</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>快速选择</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>魔术画笔</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>模糊画笔</translation>
+    </message>
+    <message>
+        <source>Erase opacity Brush</source>
+        <translation>擦除画笔</translation>
+    </message>
+    <message>
+        <source>Desaturation Brush</source>
+        <translation>去色画笔</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>恢复画笔</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Keep Eye Dropper</source>
+        <translation>吸管（保留）</translation>
+    </message>
+    <message>
+        <source>Drop Eye Dropper</source>
+        <translation>吸管（去除）</translation>
+    </message>
+    <message>
+        <source>Delete Color</source>
+        <translation>删除颜色</translation>
+    </message>
+    <message>
+        <source>Load color list</source>
+        <translation>载入颜色列表</translation>
+    </message>
+    <message>
+        <source>Save color list</source>
+        <translation>保存颜色列表</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translation>过渡</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>权重</translation>
+    </message>
+    <message>
+        <source>Keep colors</source>
+        <comment>List header</comment>
+        <translation>保留颜色</translation>
+    </message>
+    <message>
+        <source>Drop colors</source>
+        <comment>List header</comment>
+        <translation>去除颜色</translation>
+    </message>
+    <message>
+        <source>How it to make?</source>
+        <translation>如何操作？</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Change view mode...</source>
+        <translation>更改视图模式...</translation>
+    </message>
+    <message>
+        <source>Show Transparent Background</source>
+        <translation>显示透明背景</translation>
+    </message>
+    <message>
+        <source>Show Color Background</source>
+        <translation>显示彩色背景</translation>
+    </message>
+    <message>
+        <source>Show halftone mask map</source>
+        <translation>显示半色调蒙版</translation>
+    </message>
+    <message>
+        <source>Show tricolor mask map</source>
+        <translation>显示三色蒙版</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>抓手工具</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>缩放工具</translation>
+    </message>
+</context>
+<context>
+    <name>CommonText</name>
+    <message>
+        <source>LoadImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;打开图像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;从文件载入图像。</translation>
+    </message>
+    <message>
+        <source>SaveImage_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;保存图像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将结果写入文件。</translation>
+    </message>
+    <message>
+        <source>Print_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;打印&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;打印结果。</translation>
+    </message>
+    <message>
+        <source>Help_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;帮助&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;打开用户指南。</translation>
+    </message>
+    <message>
+        <source>Info_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;关于&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;显示版本和许可证。</translation>
+    </message>
+    <message>
+        <source>Apply_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;应用&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将抠图送回图像并关闭。</translation>
+    </message>
+    <message>
+        <source>BTN_OPTION_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;首选项&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;语言、外观、提示和快捷键。</translation>
+    </message>
+    <message>
+        <source>BTN_UNDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;撤销&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;撤销上一步。</translation>
+    </message>
+    <message>
+        <source>BTN_REDO_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;重做&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;重做已撤销的步骤。</translation>
+    </message>
+</context>
 </TS>

@@ -75,7 +75,7 @@ TEST(MainWindowForm, WidgetsHiddenWidgetsAndFixedSizes)
         {"mainView", "Orvik::DataView::ImageWindow", false, {}},
         {"mainNavigator", "Orvik::DataView::Navigator", false, QSize(200, 180)},
         {"btnPopupColor", "colorButton", true, {}, 50, 24},
-        {"PLtextInfo2", "QTextEdit", false, {}, -1, 75},
+        {"PLtextInfo2", "QTextEdit", true, {}, -1, 75}, // hints show on the right by default
         {"stackedRight", "QStackedWidget", false, {}, 305},
         {"frameTopRight", "QFrame", false, {}},
         {"boxNavigator", "Orvik::GUI::RollupBox", false, QSize(0, 18)},

@@ -51,7 +51,9 @@ TEST(CommonButtons, KindsGiveTheirTipAndHint)
         setupCommonButton(&button, c.kind);
         EXPECT_TRUE(button.text().isEmpty()) << c.kind;
         EXPECT_EQ(button.toolTip(), QString::fromLatin1(c.tip)) << c.kind;
-        EXPECT_EQ(button.statusTip(), QString::fromLatin1(c.hint)) << c.kind;
+        // The product's catalogues give the hint keys their help texts.
+        EXPECT_EQ(button.statusTip(), *c.hint ? QCoreApplication::translate("CommonText", c.hint) : QString())
+            << c.kind;
     }
     setupCommonButton(nullptr, 1); // accepted, changes nothing
 }
