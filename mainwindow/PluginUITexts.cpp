@@ -11,7 +11,6 @@
 #include "gui/widgets/CommonButtons.h"
 #include "gui/widgets/RollupBox.h"
 #include "mainwindow/EvalProgressBar.h"
-#include "mainwindow/HotkeyToolTip.h"
 #include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
 #include "platform/UrlOpener.h"
