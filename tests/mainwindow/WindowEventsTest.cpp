@@ -71,7 +71,7 @@ TEST(WindowEvents, KeysWhilePickingFollowTheTable)
     const Row rows[] = {
         {Qt::Key_Shift, true, true},
         {Qt::Key_Control, true, true},
-        {Qt::Key_K, false, true},
+        {Qt::Key_J, false, true}, // a letter that is no hot key (those go to their actions)
         {Qt::Key_Escape, false, false},
     };
     for (const Row& row : rows) {
