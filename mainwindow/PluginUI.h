@@ -18,6 +18,8 @@
 
 class CalcThread;
 class DataUtils;
+class FileLoadThread;
+class FileSaveThread;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -27,8 +29,13 @@ class QTreeWidgetItem;
 
 namespace Orvik::Document {
 class EvalProgressBar;
+struct DocumentList;
+class MetaData;
 class WorkSpace;
 } // namespace Orvik::Document
+namespace Orvik::Document::FileFormat {
+class FileFormatManager;
+}
 namespace Orvik::DataView {
 class AbstractTool;
 class ImageWindowLink;
@@ -99,6 +106,18 @@ public:
     void setStep3Colors(const QStringList& names, const QVariantList& values, bool keep);
     Orvik::MainWindow::ColourLists& colourLists() { return *m_colourLists; }
 
+    // Projects (PluginUIProject.cpp). The all-formats manager loads dropped
+    // files and saves images, the native one loads and saves projects; the
+    // project commands are off while there is no native manager.
+    void setFileFormatManagers(Orvik::Document::FileFormat::FileFormatManager* allFormats,
+                               Orvik::Document::FileFormat::FileFormatManager* native);
+    // An empty path or one naming no file asks for the file.
+    void loadImage(const QString& path, bool project);
+    void saveImage(bool project);
+    const QString& documentFileName() const { return m_fileName; }
+    int currentViewMode() const { return m_viewMode; }
+    bool projectThreadRunning() const;
+
 public slots:
     // Sends the result to the host; on success sets the code to 0 and
     // closes, on failure shows the error and stays open.
@@ -145,6 +164,8 @@ public slots:
     void checkUndoRedo();
     void my_btnOrvikLoad_clicked();
     void my_btnOrvikSave_clicked();
+    void loadFinishEvent();
+    void saveFinishEvent();
     void my_btnLoadColors_clicked();
     void my_btnSaveColors_clicked();
     void my_btnKeepDel_clicked();
@@ -199,6 +220,14 @@ private:
     // Hands a picked colour to the lists (step3ColorPicked).
     void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
+    // Projects (PluginUIProject.cpp): the threads, the private section, the title.
+    void createProjectThreads();
+    void cancelProjectThreads();
+    void stopProjectThreads();
+    void applyProjectData(const Orvik::Document::MetaData* privateData);
+    // Writes the section into the list's private metadata (made when missing).
+    void fillProjectData(Orvik::Document::DocumentList& list);
+    void updateWindowTitle();
 
     std::unique_ptr<Orvik::BrushTool> m_brush;
     std::unique_ptr<Orvik::EyeDropperTool> m_picker;
@@ -247,4 +276,9 @@ private:
     Orvik::MainWindow::ColourLists* m_colourLists = nullptr;
     CalcThread* m_calcThread = nullptr;
     Orvik::Document::EvalProgressBar* m_progressBar = nullptr;
+    // Projects.
+    FileLoadThread* m_loadThread = nullptr;
+    FileSaveThread* m_saveThread = nullptr;
+    Orvik::Document::FileFormat::FileFormatManager* m_allFormats = nullptr;
+    Orvik::Document::FileFormat::FileFormatManager* m_nativeFormat = nullptr;
 };

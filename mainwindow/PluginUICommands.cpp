@@ -109,7 +109,5 @@ void PluginUI::SetBackgrColor()
     m_viewButtons->button(1)->setPalette(palette);
 }
 
-void PluginUI::my_btnOrvikLoad_clicked() {}
-void PluginUI::my_btnOrvikSave_clicked() {}
 void PluginUI::setLang(const QString&) {}
 void PluginUI::showOption() {}
