@@ -7,6 +7,7 @@
 
 #include "app/ProductInfo.h"
 #include "app/Settings.h"
+#include "app/SettingsGroup.h"
 #include "color/ColorExchange.h"
 #include "color/PlaneColorFill.h"
 #include "document/DocumentData.h"
