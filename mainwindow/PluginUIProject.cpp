@@ -129,6 +129,9 @@ void PluginUI::my_btnOrvikLoad_clicked()
 
 void PluginUI::my_btnOrvikSave_clicked()
 {
+    // Nothing while the start-up calculation or a load or save runs.
+    if (!m_interactive)
+        return;
     saveImage(true);
 }
 
