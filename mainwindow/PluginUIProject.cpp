@@ -208,8 +208,9 @@ void PluginUI::loadFinishEvent()
     if (m_closing)
         return;
     mainView->SetProgressWidget(nullptr, kProgressDelayMs);
+    const bool labReady = m_loadThread->labReady();
     const bool cancelled = m_loadThread->progress().isCancelled();
-    const bool ok = m_loadThread->labReady() && !cancelled;
+    const bool ok = labReady && !cancelled;
     QString message;
     if (ok) {
         logRecord("PUI.load.6");
@@ -345,8 +346,9 @@ void PluginUI::saveFinishEvent()
     if (m_closing)
         return;
     mainView->SetProgressWidget(nullptr, kProgressDelayMs);
+    const bool saved = m_saveThread->result();
     const bool cancelled = m_saveThread->progress().isCancelled();
-    const bool ok = m_saveThread->result() && !cancelled;
+    const bool ok = saved && !cancelled;
     if (!ok) {
         if (!cancelled && m_saveThread->manager())
             MainWindow::showMessageBox(QMessageBox::Information, this, m_productTitle,

@@ -173,8 +173,14 @@ void FileLoadThread::release()
 
 void FileLoadThread::run()
 {
+    // The release pairs with labReady's acquire: whatever way the body
+    // ended, what it wrote is visible to loadFinishEvent.
+    m_labReady.store(loadProject(), std::memory_order_release);
+}
+
+bool FileLoadThread::loadProject()
+{
     m_project = false;
-    m_labReady.store(false);
     m_error.clear();
     qWarning("FileLoadThread: LoadData() exec\n");
     ProgressData* progress = m_progress.get();
@@ -182,14 +188,14 @@ void FileLoadThread::run()
     progress->beginPhase(1.0 - 0.8);
     if (!m_manager || !m_manager->Load(m_path, m_list, progress)) {
         m_error = m_manager ? m_manager->lastError() : QString();
-        return;
+        return false;
     }
     if (progress->isCancelled())
-        return;
+        return false;
     Orvik::Document::DocumentData* document = m_list.current();
     m_error = Orvik::MainWindow::projectRefusal(document, m_expected, m_layers);
     if (!m_error.isEmpty())
-        return;
+        return false;
     m_project = true;
     document->ActiveLayersForEdit().Set(m_layers.Foreground);
 
@@ -197,7 +203,7 @@ void FileLoadThread::run()
     progress->beginPhase(0.8);
     Orvik::DataStorage::PixelPlane original(*document->FindLayer(m_layers.Original)->GetPixels());
     original.setProfile(document->GetProfile());
-    m_labReady.store(m_data->makeSrcLab(original, progress), std::memory_order_release);
+    return m_data->makeSrcLab(original, progress);
 }
 
 FileSaveThread::FileSaveThread(QObject* parent) : QThread(parent), m_progress(std::make_unique<ProgressData>(false)) {}

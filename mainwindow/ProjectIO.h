@@ -84,6 +84,8 @@ protected:
     void run() override;
 
 private:
+    bool loadProject();
+
     QString m_path;
     Orvik::Document::FileFormat::FileFormatManager* m_manager = nullptr;
     ::DataUtils* m_data = nullptr;
