@@ -301,8 +301,8 @@ void PluginUI::saveImage(bool project)
     if (!manager)
         return;
 
-    const QString proposed = MainWindow::proposedProjectPath(rootString(kSavePathKey), rootString(kLoadPathKey),
-                                                             m_fileName);
+    const QString proposed = MainWindow::proposedSavePath(rootString(kSavePathKey), rootString(kLoadPathKey),
+                                                          m_fileName);
     const Document::PlanePtr& rendered = m_workspace->GetCompositePlane(2);
     const DataStorage::PixelPlane composite = rendered ? *rendered : DataStorage::PixelPlane();
 
@@ -311,7 +311,8 @@ void PluginUI::saveImage(bool project)
         Document::DocumentList list;
         m_workspace->GetDocuments(list.snapshots);
         fillProjectData(list);
-        request = manager->SaveDocumentDialog(this, proposed, list, composite, QString());
+        request = manager->SaveDocumentDialog(this, MainWindow::replaceSuffix(proposed, QStringLiteral(".orvik")), list,
+                                              composite, QString());
     } else {
         QString path = proposed;
         if (DataStorage::hasTranslucentAlpha(composite) || !manager->supportsSuffix(QFileInfo(path).suffix(), 1))

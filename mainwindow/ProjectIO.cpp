@@ -62,12 +62,14 @@ QString replaceSuffix(const QString& path, const QString& suffix)
     return path + suffix;
 }
 
+QString proposedSavePath(const QString& savePath, const QString& loadPath, const QString& fileName)
+{
+    return savePath.isEmpty() ? loadPath : QFileInfo(savePath).absolutePath() + QLatin1Char('/') + fileName;
+}
+
 QString proposedProjectPath(const QString& savePath, const QString& loadPath, const QString& fileName)
 {
-    const QString base = savePath.isEmpty()
-                             ? loadPath
-                             : QFileInfo(savePath).absolutePath() + QLatin1Char('/') + fileName;
-    return replaceSuffix(base, QStringLiteral(".orvik"));
+    return replaceSuffix(proposedSavePath(savePath, loadPath, fileName), QStringLiteral(".orvik"));
 }
 
 QString projectStartPath(const QString& loadPath, const QString& fileName)

@@ -37,6 +37,9 @@ extern const char* const kNativeFormatName;
 // The path's file name with its extension replaced by suffix (".orvik");
 // a name without extension gets it appended. Dots in folders do not count.
 QString replaceSuffix(const QString& path, const QString& suffix);
+// Where saving starts: the folder of the last saved path with the
+// document's file name, else the last loaded path.
+QString proposedSavePath(const QString& savePath, const QString& loadPath, const QString& fileName);
 // Where "Save Project" starts: the folder of the last saved path with the
 // document's file name, else the last loaded path; extension ".orvik".
 QString proposedProjectPath(const QString& savePath, const QString& loadPath, const QString& fileName);

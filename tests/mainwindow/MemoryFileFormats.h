@@ -97,13 +97,13 @@ public:
     }
     bool supportsSuffix(const QString& suffix, int) const override
     {
-        return suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0 ||
-               suffix.compare(QLatin1String("tif"), Qt::CaseInsensitive) == 0;
+        return !suffix.isEmpty() && saveSuffixes.contains(suffix, Qt::CaseInsensitive);
     }
     QString lastError() const override { return error; }
     QString lastLoadedPath() const override { return loaded; }
 
     std::map<QString, File> files;
+    QStringList saveSuffixes{QStringLiteral("png"), QStringLiteral("tif")};
     QStringList openAnswer;
     QString openOffered;
     QString saveOffered;

@@ -265,3 +265,28 @@ TEST(Projects, AFailedSaveIsReportedAndACancelledOneQuiet)
     EXPECT_EQ(host.boxes[0].text, QStringLiteral("Disk full"));
     EXPECT_TRUE(formats.files.empty());
 }
+
+TEST(Projects, AnImageKeepsItsExtensionWhereItCanAndAProjectGetsOrvik)
+{
+    FakeHost host;
+    Orvik::OXB::setCurrentRun(host.record(), "cat.tif", {});
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    window->setFileFormatManagers(&formats, &formats);
+    {
+        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+        root->setValue(QStringLiteral("currentSavePath"), QStringLiteral("/p/old.png"));
+    }
+    formats.cancelSave = true;
+    window->saveImage(false);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.tif"));
+    formats.saveSuffixes = QStringList{QStringLiteral("png")};
+    window->saveImage(false);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.png"));
+    window->saveImage(true);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.orvik"));
+    EXPECT_TRUE(window->isInteractive());
+}
