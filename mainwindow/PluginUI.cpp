@@ -142,6 +142,8 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     btnPopupColor->hide();
 
     createCalculation();
+    // Projects: the load and save threads.
+    createProjectThreads();
     checkpoint("UI.9");
 
     m_fileName = OXB::hostFileName();
@@ -189,6 +191,8 @@ PluginUI::~PluginUI()
         exitCancel();
         m_calcThread->wait();
     }
+    // Projects: after the calculation, loading then saving.
+    stopProjectThreads();
     qApp->removeEventFilter(this);
     historyComponent->disconnectWorkSpace();
     mainView->SetTool(nullptr);

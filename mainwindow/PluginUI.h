@@ -20,6 +20,8 @@
 class CalcThread;
 class DataUtils;
 class TActionSet;
+class FileLoadThread;
+class FileSaveThread;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -34,8 +36,13 @@ class QTreeWidgetItem;
 
 namespace Orvik::Document {
 class EvalProgressBar;
+struct DocumentList;
+class MetaData;
 class WorkSpace;
 } // namespace Orvik::Document
+namespace Orvik::Document::FileFormat {
+class FileFormatManager;
+}
 namespace Orvik::DataView {
 class AbstractTool;
 class ImageWindowLink;
@@ -108,6 +115,18 @@ public:
     // Help, About, Preferences and the web pages (ActionSet.h).
     TActionSet& actionSet() { return *m_actions; }
 
+    // Projects (PluginUIProject.cpp). The all-formats manager loads dropped
+    // files and saves images, the native one loads and saves projects; the
+    // project commands are off while there is no native manager.
+    void setFileFormatManagers(Orvik::Document::FileFormat::FileFormatManager* allFormats,
+                               Orvik::Document::FileFormat::FileFormatManager* native);
+    // An empty path or one naming no file asks for the file.
+    void loadImage(const QString& path, bool project);
+    void saveImage(bool project);
+    const QString& documentFileName() const { return m_fileName; }
+    int currentViewMode() const { return m_viewMode; }
+    bool projectThreadRunning() const;
+
 public slots:
     // Sends the result to the host; on success sets the code to 0 and
     // closes, on failure shows the error and stays open.
@@ -154,6 +173,8 @@ public slots:
     void checkUndoRedo();
     void my_btnOrvikLoad_clicked();
     void my_btnOrvikSave_clicked();
+    void loadFinishEvent();
+    void saveFinishEvent();
     void my_btnLoadColors_clicked();
     void my_btnSaveColors_clicked();
     void my_btnKeepDel_clicked();
@@ -247,6 +268,14 @@ private:
     // and all but Help and zoom silenced while a thread owns the document.
     void registerHotkeys();
     void suspendHotkeys(bool suspend);
+    // Projects (PluginUIProject.cpp): the threads, the private section, the title.
+    void createProjectThreads();
+    void cancelProjectThreads();
+    void stopProjectThreads();
+    void applyProjectData(const Orvik::Document::MetaData* privateData);
+    // Writes the section into the list's private metadata (made when missing).
+    void fillProjectData(Orvik::Document::DocumentList& list);
+    void updateWindowTitle();
 
     std::unique_ptr<Orvik::BrushTool> m_brush;
     std::unique_ptr<Orvik::EyeDropperTool> m_picker;
@@ -302,4 +331,9 @@ private:
     QString m_language;
     QPointer<QWidget> m_pageBeforeLearning;
     bool m_learningLinksWired = false;
+    // Projects.
+    FileLoadThread* m_loadThread = nullptr;
+    FileSaveThread* m_saveThread = nullptr;
+    Orvik::Document::FileFormat::FileFormatManager* m_allFormats = nullptr;
+    Orvik::Document::FileFormat::FileFormatManager* m_nativeFormat = nullptr;
 };

@@ -57,6 +57,8 @@ void PluginUI::exitCancel()
 {
     if (m_calcThread)
         m_calcThread->progress().cancel();
+    // Projects: the bar's Cancel also ends a load or save.
+    cancelProjectThreads();
 }
 
 void PluginUI::OnStopActionTriggered()

@@ -3,6 +3,7 @@
 // closed on the way.
 #include "MainWindowFixture.h"
 
+#include "app/oxb/MessageLoop.h"
 #include "mainwindow/CalcThread.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/EvalProgressBar.h"
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 
 #include <mutex>
 

@@ -1,0 +1,476 @@
+// Loading and saving projects: the GUI thread chooses the file and prepares
+// the thread; loadFinishEvent and saveFinishEvent put the result into the
+// window. A load changes the window only when it succeeded (apart from the
+// Lab copy, which the thread rebuilds once the file proved a project of
+// this image).
+#include "mainwindow/PluginUI.h"
+
+#include "app/ProductInfo.h"
+#include "app/Settings.h"
+#include "app/SettingsGroup.h"
+#include "color/ColorExchange.h"
+#include "color/PlaneColorFill.h"
+#include "document/DocumentData.h"
+#include "document/LayerBlending.h"
+#include "document/MetaData.h"
+#include "document/RasterLayer.h"
+#include "document/WorkSpace.h"
+#include "gui/AskSaveChanges.h"
+#include "gui/widgets/ColorButton.h"
+#include "mainwindow/DataUtils.h"
+#include "mainwindow/EvalProgressBar.h"
+#include "mainwindow/ProjectIO.h"
+#include "mainwindow/ToolRegistry.h"
+#include "mainwindow/WindowServices.h"
+#include "storage/PlaneFills.h"
+#include "storage/ProgressData.h"
+#include "tools/base/MyAbstractTool.h"
+#include "view/ImageWindow.h"
+#include "view/Navigator.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Orvik;
+using Orvik::Document::FileFormat::FileFormatManager;
+
+namespace {
+
+constexpr int kProgressDelayMs = 1000;
+constexpr int kWaitSliceMs = 50;
+
+const QString kLoadPathKey = QStringLiteral("currentLoadPath");
+const QString kSavePathKey = QStringLiteral("currentSavePath");
+
+void logRecord(const char* text)
+{
+    qWarning("%s\n", text);
+}
+
+QString rootString(const QString& key)
+{
+    const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings();
+    return group ? group->value(key, QString()).toString() : QString();
+}
+
+void storeRootString(const QString& key, const QString& value)
+{
+    if (const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings())
+        group->setValue(key, value);
+}
+
+void processWithoutInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+const QByteArray kListSections[2] = {QByteArrayLiteral("KeepColors"), QByteArrayLiteral("DropColors")};
+const QStringList kListKeys = {QStringLiteral("(value)"), QStringLiteral("(stats)")};
+
+} // namespace
+
+// ---- projects
+
+void PluginUI::setFileFormatManagers(FileFormatManager* allFormats, FileFormatManager* native)
+{
+    m_allFormats = allFormats;
+    m_nativeFormat = native;
+    btnOrvikLoad->setEnabled(native != nullptr);
+    btnOrvikSave->setEnabled(native != nullptr);
+}
+
+void PluginUI::createProjectThreads()
+{
+    m_loadThread = new FileLoadThread(this);
+    m_saveThread = new FileSaveThread(this);
+    connect(m_loadThread, &QThread::finished, this, &PluginUI::loadFinishEvent, Qt::QueuedConnection);
+    connect(m_saveThread, &QThread::finished, this, &PluginUI::saveFinishEvent, Qt::QueuedConnection);
+    // No manager until the native format exists: the project commands stay off.
+    setFileFormatManagers(nullptr, nullptr);
+}
+
+void PluginUI::stopProjectThreads()
+{
+    for (QThread* thread : {static_cast<QThread*>(m_loadThread), static_cast<QThread*>(m_saveThread)}) {
+        if (!thread || !thread->isRunning())
+            continue;
+        if (thread == m_loadThread)
+            m_loadThread->progress().cancel();
+        else
+            m_saveThread->progress().cancel();
+        thread->wait();
+    }
+}
+
+void PluginUI::cancelProjectThreads()
+{
+    if (m_loadThread && m_loadThread->isRunning())
+        m_loadThread->progress().cancel();
+    if (m_saveThread && m_saveThread->isRunning())
+        m_saveThread->progress().cancel();
+}
+
+bool PluginUI::projectThreadRunning() const
+{
+    return (m_loadThread && m_loadThread->isRunning()) || (m_saveThread && m_saveThread->isRunning());
+}
+
+void PluginUI::my_btnOrvikLoad_clicked()
+{
+    loadImage(QString(), true);
+}
+
+void PluginUI::my_btnOrvikSave_clicked()
+{
+    // Nothing while the start-up calculation or a load or save runs.
+    if (!m_interactive)
+        return;
+    saveImage(true);
+}
+
+void PluginUI::loadImage(const QString& givenPath, bool project)
+{
+    // Never two loads, nor a load over a running calculation or save.
+    if (!m_interactive || projectThreadRunning())
+        return;
+    logRecord("PUI.load.0");
+    if (m_workspace->GetDocument() && m_workspace->IsModified()) {
+        const int answer = GUI::askSaveChanges(this, m_fileName);
+        processWithoutInput();
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Save) {
+            saveImage(false);
+            processWithoutInput();
+            while (m_saveThread->isRunning()) {
+                QThread::msleep(kWaitSliceMs);
+                processWithoutInput();
+            }
+            if (m_saveThread->progress().isCancelled())
+                return;
+        }
+    }
+    logRecord("PUI.load.1");
+    FileFormatManager* manager = project ? m_nativeFormat : m_allFormats;
+    if (!manager)
+        return;
+
+    QString path = givenPath;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        logRecord("PUI.load.2");
+        const QString stored = rootString(kLoadPathKey);
+        QString start;
+        if (project)
+            start = MainWindow::projectStartPath(stored, m_fileName);
+        else if (stored.isEmpty())
+            start = path;
+        else if (!path.isEmpty())
+            start = QFileInfo(stored).absolutePath() + QLatin1Char('/') + QFileInfo(path).fileName();
+        else
+            start = stored;
+        const QStringList chosen = manager->GetOpenFileNames(this, start, 1, QString());
+        path = chosen.size() == 1 ? chosen.first() : QString();
+        raise();
+        activateWindow();
+    }
+    if (path.isEmpty()) {
+        logRecord("load dialog canceled.");
+        return;
+    }
+    logRecord("PUI.load.3");
+    storeRootString(kLoadPathKey, path);
+
+    if (mainView->GetSplitMode() == 1)
+        mainView->SetSplitTabbedIndex(1, true);
+    setInteractive(false, true);
+
+    m_loadThread->progress().reset();
+    m_progressBar->setProgress(&m_loadThread->progress());
+    m_progressBar->setButtonMode(1);
+    mainView->SetProgressWidget(m_progressBar, kProgressDelayMs);
+
+    const Document::DocumentData* current = m_workspace->GetDocument().get();
+    const ISize expected = current ? ISize{current->GetWidth(), current->GetHeight()} : ISize{};
+    m_loadThread->prepare(path, manager, m_data.get(), expected);
+    m_loadThread->start(QThread::InheritPriority);
+    logRecord("load thread run");
+}
+
+void PluginUI::loadFinishEvent()
+{
+    if (m_closing)
+        return;
+    mainView->SetProgressWidget(nullptr, kProgressDelayMs);
+    const bool labReady = m_loadThread->labReady();
+    const bool cancelled = m_loadThread->progress().isCancelled();
+    const bool ok = labReady && !cancelled;
+    QString message;
+    if (ok) {
+        logRecord("PUI.load.6");
+        m_fileName = QFileInfo(m_loadThread->manager()->lastLoadedPath()).fileName();
+        Document::DocumentList& list = m_loadThread->documents();
+        const int index = list.snapshots.currentIndex();
+        auto& pair = list.snapshots.documents[std::size_t(index)];
+        Document::DocumentData::ptr_t doc(Document::DocumentData::FromHistory(pair.first));
+        pair.first.reset();
+        Document::DocumentData* d = doc.detach();
+
+        const ClassifyLayers& layers = m_loadThread->layers();
+        m_data->foregroundTag = layers.Foreground;
+        m_data->backgroundTag = layers.Background;
+        m_data->backgroundColorId = layers.Background_Color;
+        m_data->originalTag = layers.Original;
+        m_data->backgroundOriginalId = layers.Background_Original;
+
+        const DataStorage::ChannelSet docSet = d->GetChannels();
+        if (!m_data->backgroundOriginalId) {
+            auto* layer = new Document::RasterLayer;
+            layer->SetPixels(Document::PlanePtr::make(
+                DataStorage::PixelPlane(docSet, d->GetElementType(), ISize{0, 0}, d->GetProfile())));
+            layer->SetBlendChannels(docSet);
+            layer->SetCombiner(Document::LayerCombiner::ptr_t(new Document::LayerCombiner));
+            layer->SetVisible(false);
+            layer->SetName(QLatin1String(MainWindow::kBackgroundOriginalLayerName));
+            Document::Layer::ptr_t added(layer);
+            m_data->backgroundOriginalId = d->AddLayer(added, 0, m_data->foregroundTag, 2);
+        }
+
+        applyProjectData(list.privateData.get());
+
+        if (!m_data->backgroundColorId) {
+            const ISize size{d->GetWidth(), d->GetHeight()};
+            DataStorage::PixelPlane colour(docSet, d->GetElementType(), size, d->GetProfile());
+            DataStorage::fillRectColor(colour, colour.rect(), DataStorage::ColorExchange(m_backgroundColor));
+            auto* layer = new Document::RasterLayer;
+            layer->SetPixels(Document::PlanePtr::make(colour));
+            layer->SetBlendChannels(docSet);
+            layer->SetCombiner(Document::LayerCombiner::ptr_t(new Document::LayerCombiner));
+            layer->SetVisible(true);
+            layer->SetName(QLatin1String(MainWindow::kBackgroundColorLayerName));
+            Document::Layer::ptr_t added(layer);
+            m_data->backgroundColorId = d->AddLayer(added, 0, m_data->backgroundTag, 2);
+        }
+
+        DataStorage::PixelPlane original(*d->FindLayer(m_data->originalTag)->GetPixels());
+        m_data->source().assign(original);
+        m_data->source().setProfile(d->GetProfile());
+
+        pair.first = Document::UndoTreeDocument::ptr_t(d);
+        doc.reset();
+        m_workspace->SetDocuments(list.snapshots, m_fileName, true);
+
+        setViewMode(m_viewMode < 0 ? 0 : m_viewMode);
+        logRecord("PUI.load.8");
+        updateWindowTitle();
+        QTimer::singleShot(0, this, &PluginUI::zoomInit);
+        logRecord("PUI.load.9a");
+    } else {
+        if (!cancelled)
+            message = m_loadThread->errorText();
+        logRecord("PUI.load.9b");
+    }
+    m_loadThread->release();
+    setInteractive(true, true);
+    if (!message.isEmpty())
+        MainWindow::showMessageBox(QMessageBox::Information, this, m_productTitle, message, QMessageBox::Ok);
+    logRecord(ok ? "load thread completed." : "load thread failed.");
+}
+
+void PluginUI::saveImage(bool project)
+{
+    logRecord("PUI.save.0");
+    if (QThread::currentThread() != thread()) {
+        logRecord("Attempt call saveImage() from other thread");
+        return;
+    }
+    if (!m_workspace->GetDocument() || projectThreadRunning())
+        return;
+    logRecord("PUI.save.1");
+    const auto& active = m_workspace->GetActiveLayers().ids;
+    if (active.size() != 1 || active.front() == 0)
+        return;
+    logRecord("PUI.save.3");
+    FileFormatManager* manager = project ? m_nativeFormat : m_allFormats;
+    if (!manager)
+        return;
+
+    const QString proposed = MainWindow::proposedSavePath(rootString(kSavePathKey), rootString(kLoadPathKey),
+                                                          m_fileName);
+    const Document::PlanePtr& rendered = m_workspace->GetCompositePlane(2);
+    const DataStorage::PixelPlane composite = rendered ? *rendered : DataStorage::PixelPlane();
+
+    Document::FileFormat::SaveRequestPtr request;
+    if (project) {
+        Document::DocumentList list;
+        m_workspace->GetDocuments(list.snapshots);
+        fillProjectData(list);
+        request = manager->SaveDocumentDialog(this, MainWindow::replaceSuffix(proposed, QStringLiteral(".orvik")), list,
+                                              composite, QString());
+    } else {
+        QString path = proposed;
+        if (DataStorage::hasTranslucentAlpha(composite) || !manager->supportsSuffix(QFileInfo(path).suffix(), 1))
+            path = MainWindow::replaceSuffix(path, QStringLiteral(".png"));
+        Document::MetaData::ptr_t metadata = m_workspace->GetDocument()->GetMetaData();
+        if (metadata && metadata->HasSection(MainWindow::kProjectSection)) {
+            metadata = Document::MetaData::ptr_t(new Document::MetaData(*metadata));
+            metadata.data()->RemoveSection(MainWindow::kProjectSection);
+        }
+        request = manager->SavePlaneDialog(this, path, composite, metadata.get(), QString(), 0);
+    }
+    raise();
+    activateWindow();
+    if (!request) {
+        m_saveThread->progress().cancel();
+        logRecord("save dialog canceled.");
+        return;
+    }
+    storeRootString(kSavePathKey, request->targetPath());
+    setInteractive(false, true);
+    m_saveThread->progress().reset();
+    m_progressBar->setProgress(&m_saveThread->progress());
+    m_progressBar->setButtonMode(1);
+    mainView->SetProgressWidget(m_progressBar, kProgressDelayMs);
+    m_saveThread->prepare(manager, request);
+    m_saveThread->start(QThread::InheritPriority);
+    logRecord("save thread run");
+}
+
+void PluginUI::saveFinishEvent()
+{
+    if (m_closing)
+        return;
+    mainView->SetProgressWidget(nullptr, kProgressDelayMs);
+    const bool saved = m_saveThread->result();
+    const bool cancelled = m_saveThread->progress().isCancelled();
+    const bool ok = saved && !cancelled;
+    if (!ok) {
+        if (!cancelled && m_saveThread->manager())
+            MainWindow::showMessageBox(QMessageBox::Information, this, m_productTitle,
+                                       m_saveThread->manager()->lastError(), QMessageBox::Ok);
+    } else {
+        m_workspace->SaveFinished(m_fileName);
+    }
+    m_saveThread->release();
+    setInteractive(true, true);
+    logRecord(ok ? "save thread completed." : "save thread failed.");
+}
+
+// ---- the private section
+
+void PluginUI::applyProjectData(const Document::MetaData* privateData)
+{
+    if (!privateData || !privateData->HasSection(MainWindow::kProjectSection))
+        return;
+    const Document::MetaDataSection& section = *privateData->GetSection(MainWindow::kProjectSection);
+
+    if (section.HasSubsection(kListSections[0]) || section.HasSubsection(kListSections[1])) {
+        for (int i = 0; i < 2; ++i) {
+            QVariantList values{QVariant(), QVariant()};
+            if (const Document::MetaDataSection* list = section.FindSubsection(kListSections[i]).get())
+                values = {list->GetValue("(value)"), list->GetValue("(stats)")};
+            // The list's own reader skips malformed entries and keeps five.
+            setStep3Colors(kListKeys, values, i == 0);
+        }
+    }
+
+    if (const Document::MetaDataSection* params = section.FindSubsection("ToolParams").get()) {
+        for (MainWindow::ToolList& list : m_registry->modes) {
+            for (MainWindow::ToolEntry& entry : list) {
+                if (!entry.hasParameters())
+                    continue;
+                const QByteArray name = QByteArrayLiteral("Tool_") + QByteArray::number(entry.toolId);
+                const Document::MetaDataSection* tool = params->FindSubsection(name).get();
+                if (!tool)
+                    continue;
+                MainWindow::restoreToolParameters(entry, *tool);
+                if (entry.active) {
+                    entry.tool->setToolId(entry.toolId);
+                    entry.tool->setToolParameters(entry.parameters);
+                }
+            }
+        }
+    }
+
+    if (const Document::MetaDataSection* back = section.FindSubsection("BackParams").get()) {
+        const QVariant colour = back->GetValue("backColor");
+        if (colour.canConvert<QColor>() && colour.value<QColor>().isValid()) {
+            m_backgroundColor = colour.value<QColor>();
+            const bool blocked = btnPopupColor->blockSignals(true);
+            btnPopupColor->setColor(m_backgroundColor);
+            btnPopupColor->blockSignals(blocked);
+            if (QAbstractButton* colourMode = m_viewButtons ? m_viewButtons->button(1) : nullptr) {
+                QPalette palette = colourMode->palette();
+                for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+                    palette.setBrush(role, m_backgroundColor);
+                colourMode->setPalette(palette);
+            }
+        }
+        bool isInt = false;
+        const int mode = back->GetValue("viewMode").toInt(&isInt);
+        // Only the four modes exist; anything else shows the cut-out.
+        if (isInt)
+            m_viewMode = mode >= 0 && mode <= 3 ? mode : 0;
+    }
+}
+
+void PluginUI::fillProjectData(Document::DocumentList& documents)
+{
+    Document::MetaData::ptr_t& slot = documents.privateData;
+    if (!slot)
+        slot = Document::MetaData::ptr_t(new Document::MetaData);
+    Document::MetaDataSection::ptr_t& sectionSlot = slot.detach()->SectionForEdit(MainWindow::kProjectSection);
+    Document::MetaDataSection* section = sectionSlot.detach();
+
+    for (int i = 0; i < 2; ++i) {
+        const bool keep = i == 0;
+        QStringList names;
+        QVariantList values;
+        getStep3Colors(names, values, keep);
+        const QTreeWidget* tree = keep ? treeKeep : treeDrop;
+        if (tree->topLevelItemCount() == 0 || names.size() < 2) {
+            section->RemoveSubsection(kListSections[i]);
+            continue;
+        }
+        Document::MetaDataSection* list = section->SubsectionForEdit(kListSections[i]).detach();
+        for (int k = 0; k < 2; ++k)
+            list->SetValue(names[k].toUtf8(), values[k]);
+    }
+
+    Document::MetaDataSection* params = section->SubsectionForEdit("ToolParams").detach();
+    for (MainWindow::ToolList& list : m_registry->modes) {
+        for (MainWindow::ToolEntry& entry : list) {
+            if (!entry.hasParameters())
+                continue;
+            ToolParameterMap copy = entry.parameters;
+            if (entry.active) {
+                entry.tool->setToolId(entry.toolId);
+                entry.tool->getToolParameters(copy);
+            }
+            const QByteArray name = QByteArrayLiteral("Tool_") + QByteArray::number(entry.toolId);
+            Document::MetaDataSection* tool = params->SubsectionForEdit(name).detach();
+            for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+                tool->SetValue(it.key().toUtf8(), it.value());
+        }
+    }
+
+    Document::MetaDataSection* back = section->SubsectionForEdit("BackParams").detach();
+    back->SetValue("backColor", m_backgroundColor);
+    back->SetValue("viewMode", m_viewMode == 2 || m_viewMode == 3 ? 0 : m_viewMode);
+}
+
+void PluginUI::updateWindowTitle()
+{
+    QString title = QStringLiteral("%1 %2 v.%3")
+                        .arg(ProductInfo::vendorName(), ProductInfo::productName(), ProductInfo::shortVersion());
+    if (const Document::DocumentData* d = m_workspace->GetDocument().get())
+        title += MainWindow::documentTitleSuffix(m_workspace->FilePath(), d->GetChannels().bits(), d->GetElementType(),
+                                                 d->GetWidth(), d->GetHeight());
+    setWindowTitle(title);
+}

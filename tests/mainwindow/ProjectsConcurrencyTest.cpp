@@ -1,0 +1,292 @@
+// Projects through an in-memory file-format manager, loaded and saved on the
+// window's threads: what the window writes into a project, what it
+// restores, and the files it refuses while keeping the image it edits.
+#include "MainWindowFixture.h"
+#include "MemoryFileFormats.h"
+
+#include "app/SettingsGroup.h"
+
+#include "document/DocumentData.h"
+#include "document/Layer.h"
+#include "document/MetaData.h"
+#include "document/RasterLayer.h"
+#include "document/WorkSpace.h"
+#include "gui/widgets/ColorButton.h"
+#include "mainwindow/ClassifyLayers.h"
+#include "mainwindow/ProjectIO.h"
+#include "mainwindow/ToolRegistry.h"
+#include "storage/DataChannel.h"
+#include "storage/ElementTypes.h"
+
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace Orvik;
+using namespace MainWindowTest;
+
+namespace {
+
+// Saves the window's project to path through formats.
+void saveProjectTo(PluginUI& window, MemoryFormats& formats, const QString& path)
+{
+    window.setFileFormatManagers(&formats, &formats);
+    {
+        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+        root->setValue(QStringLiteral("currentSavePath"), path);
+    }
+    window.btnOrvikSave->click();
+    ASSERT_TRUE(waitInteractive(window));
+    ASSERT_EQ(formats.files.count(path), 1u);
+}
+
+// A copy of a stored file with one layer of its document changed.
+MemoryFormats::File editedProject(const MemoryFormats::File& source,
+                                  const std::function<void(Document::DocumentData&, const ClassifyLayers&)>& edit)
+{
+    using namespace Orvik::Document;
+    MemoryFormats::File file = source;
+    auto& pair = file.list.snapshots.documents[std::size_t(file.list.snapshots.currentIndex())];
+    DocumentData::ptr_t doc(DocumentData::FromHistory(pair.first));
+    DocumentData* d = doc.detach();
+    Layer* root = d->RootForEdit().detach();
+    ClassifyLayers layers;
+    root->Accept(layers);
+    edit(*d, layers);
+    pair.first = UndoTreeDocument::ptr_t(d);
+    return file;
+}
+
+Document::Layer* layerForEdit(Document::DocumentData& d, std::uint32_t id)
+{
+    return d.RootForEdit().data()->FindLayerForEdit(id).detach();
+}
+
+const Document::MetaDataSection* projectSection(const MemoryFormats::File& file, const char* path)
+{
+    const Document::MetaData* meta = file.list.privateData.get();
+    if (!meta)
+        return nullptr;
+    const Document::MetaDataSection* section = meta->GetSection(MainWindow::kProjectSection).get();
+    return section ? section->FindSubsection(path).get() : nullptr;
+}
+
+} // namespace
+
+TEST(Projects, CommandsStayOffWithoutTheNativeFormat)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    EXPECT_FALSE(window->btnOrvikLoad->isEnabled());
+    EXPECT_FALSE(window->btnOrvikSave->isEnabled());
+    // A direct call does nothing either.
+    window->my_btnOrvikLoad_clicked();
+    window->my_btnOrvikSave_clicked();
+    EXPECT_TRUE(window->isInteractive());
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST(Projects, FilesThatAreNoProjectOfThisImageAreRefusedAndTheImageKept)
+{
+    FakeHost host(1000, 801);
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    const QString own = QStringLiteral("/p/cat.orvik");
+    saveProjectTo(*window, formats, own);
+    const MemoryFormats::File saved = formats.files[own];
+
+    const QString unknown = QStringLiteral("Unknown preset file format, can't get a image info");
+    const QString otherSize = QStringLiteral("This preset file from image with another size");
+    struct Case {
+        const char* name;
+        MemoryFormats::File file;
+        QString message;
+    };
+    const Case cases[] = {
+        {"PNG", MemoryFormats::File{saved.list, QStringLiteral("PNG")}, unknown},
+        {"missing layer", editedProject(saved,
+                                        [](Document::DocumentData& d, const ClassifyLayers& l) {
+                                            layerForEdit(d, l.Background)->SetName(QStringLiteral("Layer 1"));
+                                        }),
+         unknown},
+        {"1000 x 800 into 1000 x 801",
+         editedProject(saved, [](Document::DocumentData& d, const ClassifyLayers&) { d.SetSize(1000, 800); }),
+         otherSize},
+        {"missing Original plane", editedProject(saved,
+                                                 [](Document::DocumentData& d, const ClassifyLayers& l) {
+                                                     static_cast<Document::RasterLayer*>(layerForEdit(d, l.Original))
+                                                         ->SetPixels(Document::PlanePtr());
+                                                 }),
+         unknown},
+        {"foreground mask of another size",
+         editedProject(saved,
+                       [](Document::DocumentData& d, const ClassifyLayers& l) {
+                           layerForEdit(d, l.Foreground)
+                               ->SetMask(Document::ChannelPtr::make(ISize{1000, 800}, DataStorage::kTypeUInt8));
+                       }),
+         unknown},
+        {"missing file", MemoryFormats::File{}, QStringLiteral("Bad File Format")},
+    };
+
+    const Document::DocumentData* before = window->workSpace().GetDocument().get();
+    const QString title = window->windowTitle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/p/%1.orvik").arg(QLatin1String(c.name));
+        if (c.file.list.snapshots.documents.empty())
+            formats.files.erase(path);
+        else
+            formats.files[path] = c.file;
+        formats.openAnswer = QStringList{path};
+        host.boxes.clear();
+        window->btnOrvikLoad->click();
+        ASSERT_TRUE(waitInteractive(*window));
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].text, c.message);
+        EXPECT_EQ(window->workSpace().GetDocument().get(), before);
+        EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.png"));
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_FALSE(window->projectThreadRunning());
+        EXPECT_TRUE(window->btnOrvikLoad->isEnabled());
+    }
+}
+
+TEST(Projects, ListsToolParametersColourAndViewModeComeBack)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MainWindow::ToolList& tools = window->toolRegistry().tools();
+    const int blur = MainWindow::toolIndexById(tools, 9);
+    ASSERT_GE(blur, 0);
+    ASSERT_FALSE(tools[blur].active);
+
+    window->setStep3Colors({QStringLiteral("(value)"), QStringLiteral("(stats)")},
+                           {QStringLiteral("10/20/30;40/50/60"), QByteArray("\x01\x00", 2)}, true);
+    window->setStep3Colors({QStringLiteral("(value)"), QStringLiteral("(stats)")},
+                           {QStringLiteral("1/2/3"), QByteArray("\x01", 1)}, false);
+    tools[blur].parameters[QStringLiteral("penSize")] = 33;
+    window->btnPopupColor->setColor(QColor(1, 2, 3));
+    window->SetBackgrColor();
+    MemoryFormats formats;
+    const QString path = QStringLiteral("/p/cat.orvik");
+    saveProjectTo(*window, formats, path);
+    EXPECT_EQ(formats.saveOffered, path);
+
+    // What the project holds: both lists, every tool, the colour, and the
+    // view mode (a mask mode is written as 0).
+    MemoryFormats::File& file = formats.files[path];
+    const Document::MetaDataSection* keep = projectSection(file, "KeepColors");
+    ASSERT_TRUE(keep);
+    EXPECT_EQ(keep->GetValue("(value)").toString(), QStringLiteral("10/20/30;40/50/60"));
+    ASSERT_TRUE(projectSection(file, "DropColors"));
+    const Document::MetaDataSection* blurSection = projectSection(file, "ToolParams/Tool_9");
+    ASSERT_TRUE(blurSection);
+    EXPECT_EQ(blurSection->GetValue("penSize").toInt(), 33);
+    EXPECT_EQ(projectSection(file, "BackParams")->GetValue("viewMode").toInt(), 0);
+
+    // A tampered project: malformed and surplus colours, a drop list gone,
+    // sizes out of range, a smaller limit.
+    Document::MetaData* meta = file.list.privateData.detach();
+    Document::MetaDataSection* section = meta->SectionForEdit(MainWindow::kProjectSection).detach();
+    section->SubsectionForEdit("KeepColors")
+        .detach()
+        ->SetValue("(value)", QStringLiteral("1/1/1;bad;2/2/300;3/3/3;4/4/4;5/5/5;6/6/6;7/7/7"));
+    section->SubsectionForEdit("KeepColors").detach()->SetValue("(stats)", QByteArray(8, '\x01'));
+    section->RemoveSubsection("DropColors");
+    Document::MetaDataSection* blurParams = section->SubsectionForEdit("ToolParams/Tool_9").detach();
+    blurParams->SetValue("penSize", 100000);
+    blurParams->SetValue("maxSize", 5);
+    blurParams->SetValue("brushHard", -7);
+    blurParams->SetValue("blurRadius", QStringLiteral("wide"));
+
+    window->btnPopupColor->setColor(QColor(200, 200, 200));
+    window->SetBackgrColor();
+    tools[blur].parameters[QStringLiteral("penSize")] = 40;
+    formats.openAnswer = QStringList{path};
+    window->btnOrvikLoad->click();
+    ASSERT_TRUE(waitInteractive(*window));
+    EXPECT_TRUE(host.boxes.empty());
+
+    QStringList names;
+    QVariantList values;
+    window->getStep3Colors(names, values, true);
+    EXPECT_EQ(values.value(0).toString(), QStringLiteral("1/1/1;3/3/3;4/4/4;5/5/5;6/6/6"));
+    window->getStep3Colors(names, values, false);
+    EXPECT_EQ(window->treeDrop->topLevelItemCount(), 0);
+    const ToolParameterMap& restored = tools[blur].parameters;
+    EXPECT_EQ(restored.value(QStringLiteral("maxSize")).toInt(), 200);
+    EXPECT_EQ(restored.value(QStringLiteral("penSize")).toInt(), 200);
+    EXPECT_EQ(restored.value(QStringLiteral("brushHard")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(restored.value(QStringLiteral("blurRadius")).toDouble(), 1.5);
+    EXPECT_EQ(window->backgroundColor(), QColor(1, 2, 3));
+    EXPECT_EQ(window->btnPopupColor->color(), QColor(1, 2, 3));
+    EXPECT_EQ(window->currentViewMode(), 0);
+
+    // The loaded project is the document now, named after its file.
+    EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.orvik"));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - cat.orvik (RGB/8, 40x30)")))
+        << window->windowTitle().toStdString();
+    EXPECT_FALSE(window->workSpace().IsModified());
+    ClassifyLayers layers;
+    const_cast<Document::Layer*>(window->workSpace().GetDocument()->Root().get())->Accept(layers);
+    EXPECT_NE(layers.Background_Original, 0u);
+    EXPECT_EQ(window->workSpace().GetActiveLayers().ids, std::vector<std::uint32_t>{layers.Foreground});
+}
+
+TEST(Projects, AFailedSaveIsReportedAndACancelledOneQuiet)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    window->setFileFormatManagers(&formats, &formats);
+    formats.cancelSave = true;
+    window->btnOrvikSave->click();
+    EXPECT_TRUE(window->isInteractive());
+    EXPECT_TRUE(host.boxes.empty());
+
+    formats.cancelSave = false;
+    formats.failSave = true;
+    window->btnOrvikSave->click();
+    ASSERT_TRUE(waitInteractive(*window));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Disk full"));
+    EXPECT_TRUE(formats.files.empty());
+}
+
+TEST(Projects, AnImageKeepsItsExtensionWhereItCanAndAProjectGetsOrvik)
+{
+    FakeHost host;
+    Orvik::OXB::setCurrentRun(host.record(), "cat.tif", {});
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    window->setFileFormatManagers(&formats, &formats);
+    {
+        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+        root->setValue(QStringLiteral("currentSavePath"), QStringLiteral("/p/old.png"));
+    }
+    formats.cancelSave = true;
+    window->saveImage(false);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.tif"));
+    formats.saveSuffixes = QStringList{QStringLiteral("png")};
+    window->saveImage(false);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.png"));
+    window->saveImage(true);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.orvik"));
+    EXPECT_TRUE(window->isInteractive());
+}
