@@ -147,7 +147,10 @@ void RefineEdgeUI::OnConnect(DataUtils* data, DataView::ImageWindow* window)
         const Document::PlanePtr& original = ws.GetLayerPixels(dataUtils->originalTag);
         thread->setSourceImage(original ? *original : PixelPlane());
         thread->setSourceAlpha(selectionPresent ? savedSelection : savedMask);
-        thread->resetParams(calcParams());
+        // The record of the data chosen: opening with the defaults runs nothing.
+        calcParams start;
+        start.maskMode = selectionPresent ? 0 : 1;
+        thread->resetParams(start);
         if (auto* model = qobject_cast<QStandardItemModel*>(ui->cbViewMode->model()))
             if (QStandardItem* item = model->item(7))
                 item->setEnabled(false);
@@ -256,9 +259,13 @@ void RefineEdgeUI::startCalc()
 
 void RefineEdgeUI::waitUntilIdle()
 {
-    while (thread->isRunning() || !calcIdle) {
+    const auto idle = [this] { return !thread->isRunning() && calcIdle; };
+    while (!idle()) {
+        // The finished handler is delivered by name: from inside a queued
+        // call the event loop would not hand out calls posted since.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!thread->isRunning() && calcIdle)
+        if (idle())
             break;
         std::this_thread::sleep_for(poll);
     }
