@@ -23,6 +23,7 @@
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
+#include "masking/refine/RefineEdgeUI.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
@@ -187,6 +188,8 @@ PluginUI::~PluginUI()
 {
     checkpoint("~UI.0");
     m_closing = true;
+    if (m_refineDlg && m_refineDlg->isConnected())
+        m_refineDlg->OnDisconnect(false);
     if (m_calcThread && m_calcThread->isRunning()) {
         exitCancel();
         m_calcThread->wait();
@@ -308,8 +311,6 @@ void PluginUI::decorate()
         w->hide();
     btnUndo->setEnabled(false);
     btnRedo->setEnabled(false);
-    // The edge-refinement dialog is not in this window yet.
-    btnRefine->setEnabled(false);
 
     for (QFrame* sep : {line, line_5, line_6, line_8, line_9, line_10, line_12, line_15, line_17, line_18, line_19,
                          line_21, topLine})

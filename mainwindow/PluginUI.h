@@ -58,8 +58,10 @@ class MyAbstractTool;
 namespace Orvik::ns_ChromaKey {
 class ChromaKeyUI;
 }
-namespace Orvik::MainWindow {
+namespace Orvik {
 class RefineEdgeUI;
+}
+namespace Orvik::MainWindow {
 class SelectionCommands;
 struct ToolRegistry;
 } // namespace Orvik::MainWindow
@@ -308,7 +310,7 @@ private:
     QPointer<QAbstractButton> m_pickButton;
     Orvik::DataView::AbstractTool* m_previousTool = nullptr;
     Orvik::ns_ChromaKey::ChromaKeyUI* m_chromaDlg = nullptr;
-    Orvik::MainWindow::RefineEdgeUI* m_refineDlg = nullptr;
+    Orvik::RefineEdgeUI* m_refineDlg = nullptr;
     bool m_lastBlocked = false;
     // Dialog mode and what it saved of the window, from enter to leave.
     bool m_dialogMode = false;

@@ -10,6 +10,7 @@
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
 #include "masking/chromakey/ChromaKeyUI.h"
+#include "masking/refine/RefineEdgeUI.h"
 #include "mainwindow/CalcThread.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/EvalProgressBar.h"
@@ -87,15 +88,22 @@ void PluginUI::my_btnRefine_clicked()
     if (!m_interactive)
         return;
     if (!m_refineDlg) {
-        m_refineDlg = new MainWindow::RefineEdgeUI(this);
+        RefineEdgeUI::setProgressWidgetFactory([](DataStorage::ProgressData* progress, QWidget* parent) {
+            auto* bar = new Document::EvalProgressBar(progress, parent);
+            bar->setButtonMode(0);
+            return static_cast<QWidget*>(bar);
+        });
+        m_refineDlg = new RefineEdgeUI(this);
         if (auto* layout = qobject_cast<QHBoxLayout*>(serviceTopPanel->layout()))
-            layout->insertWidget(0, m_refineDlg->topBar(), 0);
-        connect(m_refineDlg, &MainWindow::RefineEdgeUI::Dlg_closed, this, &PluginUI::my_RefineDlg_closed);
+            layout->insertWidget(0, m_refineDlg->topBarWidget(), 0);
+        connect(m_refineDlg, &RefineEdgeUI::Dlg_closed, this, &PluginUI::my_RefineDlg_closed);
+        // The window's undo buttons follow the marks' history while connected.
+        connect(&m_refineDlg->brushTools(), &ToolUtils::UndoRedoChanged, this, &PluginUI::checkUndoRedo);
     }
-    setDialogMode(true, m_refineDlg->toolBar());
+    setDialogMode(true, m_refineDlg->toolBarWidget());
     wTopOkRun->setEnabled(false);
     frameTopLeft->hide();
-    m_refineDlg->topBar()->show();
+    m_refineDlg->topBarWidget()->show();
     if (const std::unique_ptr<SettingsGroupRW> group = MainWindow::openRootSettings())
         group->setValue(QStringLiteral("Topbar/isExpanded"), topRollup->isExpanded());
     if (!topRollup->isExpanded())
@@ -104,7 +112,8 @@ void PluginUI::my_btnRefine_clicked()
     stackedParams->setCurrentWidget(m_refineDlg);
     filterTitle->setText(btnRefine->toolTip());
     filterTitle->show();
-    m_refineDlg->OnConnect(m_data.get(), mainView, mainNavigator);
+    m_refineDlg->OnConnect(m_data.get(), mainView);
+    checkUndoRedo();
 }
 
 void PluginUI::my_RefineDlg_closed(bool ok)
@@ -117,7 +126,7 @@ void PluginUI::my_RefineDlg_closed(bool ok)
     filterTitle->hide();
     setDialogMode(false, nullptr);
     wTopOkRun->setEnabled(true);
-    if (QWidget* bar = m_refineDlg->topBar())
+    if (QWidget* bar = m_refineDlg->topBarWidget())
         bar->hide();
     frameTopLeft->show();
     bool expanded = true;

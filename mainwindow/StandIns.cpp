@@ -14,23 +14,6 @@ void HistoryComponent::setControlVisible(int control, bool visible)
     (void)visible;
 }
 
-RefineEdgeUI::RefineEdgeUI(QWidget* parent)
-    : QWidget(parent), m_topBar(new QWidget(this)), m_toolBar(new QWidget(this))
-{
-    m_topBar->hide();
-    m_toolBar->hide();
-}
-
-void RefineEdgeUI::OnConnect(::DataUtils*, DataView::ImageWindow*, DataView::Navigator*)
-{
-    m_connected = true;
-}
-
-void RefineEdgeUI::OnDisconnect(bool)
-{
-    m_connected = false;
-}
-
 std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data)
 {
     auto tool = std::make_unique<SmartTool>();

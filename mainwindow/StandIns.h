@@ -1,7 +1,6 @@
 #pragma once
 // Thin objects the window needs before their real versions exist: the
-// undo-history panel (an empty box for now) and the edge-refinement dialog
-// (its button stays off). Their
+// undo-history panel (an empty box for now). Their
 // interfaces are the ones the window calls and connects. Each is made in one
 // place: the make* functions at the end, which the real classes replace.
 #include "tools/base/MyAbstractTool.h"
@@ -53,32 +52,6 @@ signals:
 
 private:
     Orvik::ToolParameterMap m_parameters;
-};
-
-// The edge-refinement dialog until it exists: never opened (its button is off).
-class RefineEdgeUI : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit RefineEdgeUI(QWidget* parent);
-    void OnConnect(::DataUtils* data, DataView::ImageWindow* window, DataView::Navigator* navigator);
-    void OnDisconnect(bool ok);
-    bool isConnected() const { return m_connected; }
-    QWidget* topBar() const { return m_topBar; }
-    QWidget* toolBar() const { return m_toolBar; }
-    bool canUndo() const { return false; }
-    bool canRedo() const { return false; }
-    void doUndo() {}
-    void doRedo() {}
-    void changeToolSize(int step) { (void)step; }
-
-signals:
-    void Dlg_closed(bool ok);
-
-private:
-    QWidget* m_topBar;
-    QWidget* m_toolBar;
-    bool m_connected = false;
 };
 
 // The Quick Selection tool, reading the window's data holder.

@@ -10,6 +10,7 @@
 #include "gui/widgets/PopupSlider.h"
 #include "gui/widgets/PowerParam.h"
 #include "masking/refine/RefineEdgeForm.h"
+#include "masking/refine/RefineThread.h"
 #include "tools/base/ContextUiEvent.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,6 +108,13 @@ RefineEdgeUI::RefineEdgeUI(QWidget* parent) : QWidget(parent), ui(std::make_uniq
         if (QStandardItem* item = model->item(7))
             item->setEnabled(false);
     ui->cbViewMode->setCurrentIndex(0);
+    connect(ui->cbViewMode, qOverload<int>(&QComboBox::activated), this, &RefineEdgeUI::OnViewModeChanged);
+    connect(ui->btnUseMask, &QRadioButton::clicked, this, &RefineEdgeUI::channelChanged);
+    connect(ui->btnUseSelect, &QRadioButton::clicked, this, &RefineEdgeUI::channelChanged);
+
+    // The result is written in the GUI thread while the calculation waits.
+    thread = std::make_unique<ns_RefineEdge::calcThread>();
+    connect(thread.get(), &QThread::finished, this, &RefineEdgeUI::runFinished, Qt::BlockingQueuedConnection);
 
     Retranslate();
     if (auto* app = OrvikApplication::instance())
@@ -114,6 +123,11 @@ RefineEdgeUI::RefineEdgeUI(QWidget* parent) : QWidget(parent), ui(std::make_uniq
 
 RefineEdgeUI::~RefineEdgeUI()
 {
+    disconnect(thread.get(), &QThread::finished, this, &RefineEdgeUI::runFinished);
+    if (thread->isRunning()) {
+        thread->cancel();
+        thread->waitForEnd();
+    }
     if (toolBar && !toolBar->parent())
         delete toolBar.data();
     if (topBar && !topBar->parent())
@@ -265,11 +279,6 @@ void RefineEdgeUI::Retranslate()
         contextHard->setStatusTip(topHard->statusTip());
         contextShow->setStatusTip(topShowStroke->statusTip());
     }
-}
-
-void RefineEdgeUI::paramChanged()
-{
-    // Recalculation needs a connected document; the panel has none yet.
 }
 
 void RefineEdgeUI::on_btnBox_accepted()

@@ -9,9 +9,14 @@
 #include "view/MoveTool.h"
 #include "view/ZoomTool.h"
 
+#include "storage/DataChannel.h"
+
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -23,6 +28,16 @@ class QToolButton;
 class Ui_RefineEdgeUIClass;
 
 namespace Orvik {
+
+class DataUtils;
+
+namespace DataStorage {
+class ProgressData;
+}
+
+namespace ns_RefineEdge {
+class calcThread;
+}
 
 namespace GUI {
 class ContextUiEvent;
@@ -44,6 +59,25 @@ public:
 
     explicit RefineEdgeUI(QWidget* parent = nullptr);
     ~RefineEdgeUI() override;
+
+    // Binds the panel to the window's data and image window for one opening:
+    // opens the transaction "Refine" and starts the calculation.
+    void OnConnect(DataUtils* data, DataView::ImageWindow* window);
+    // accepted: commit the transaction, else roll the document back.
+    void OnDisconnect(bool accepted);
+    bool isConnected() const { return dataUtils != nullptr; }
+    // The face of the calculation's progress (the window's bar); none: no bar.
+    using ProgressWidgetFactory = std::function<QWidget*(DataStorage::ProgressData* progress, QWidget* parent)>;
+    static void setProgressWidgetFactory(ProgressWidgetFactory factory);
+
+    ns_RefineEdge::calcThread& calculation() { return *thread; }
+    bool calculationIdle() const { return calcIdle.load(); }
+    const ns_RefineEdge::calcParams& lastAppliedParams() const { return appliedParams; }
+    // How long the waits sleep between looks at the calculation.
+    void setPollInterval(std::chrono::milliseconds interval) { poll = interval; }
+    // Waits for the calculation (and its finished handler); cancel: end it
+    // without a result first.
+    void waitForCalc(bool cancel);
 
     QWidget* toolBarWidget() const { return toolBar; }
     QWidget* topBarWidget() const { return topBar; }
@@ -88,6 +122,12 @@ signals:
 
 public slots:
     void paramChanged();
+    void runFinished();
+    void channelChanged();
+    void OnViewModeChanged(int mode);
+    void on_btnDefault_clicked();
+    void zoomFitToView();
+    void zoomScaleToOne();
     void on_btnBox_accepted();
     void on_btnBox_rejected();
     void showClicked(bool checked);
@@ -104,6 +144,7 @@ public slots:
     void AcceptContextUI(bool accepted);
 
 protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
     // The window the panel works in while connected (none: tools do nothing).
     void bindWindow(DataView::ImageWindow* window) { imageWindow = window; }
     DataView::ImageWindow* boundWindow() const { return imageWindow; }
@@ -114,6 +155,12 @@ private:
     void buildTopBar();
     void setupParamRows();
     void applyHardness(int value);
+    bool hasDocument() const;
+    void applyViewMode(int mode);
+    void startCalc();
+    void waitUntilIdle();
+    void removeProgressWidget();
+    void installFilters(bool on);
 
     ToolUtils tools;
     DataView::MoveTool moveTool;
@@ -124,6 +171,21 @@ private:
     QPointer<QWidget> topBar;
     DataView::ImageWindow* imageWindow = nullptr;
     int viewMode = 0;
+
+    DataStorage::DataChannel savedMask;
+    DataStorage::DataChannel savedSelection;
+    bool selectionPresent = false;
+    std::atomic<bool> calcIdle{true};
+    bool closing = false;
+    ns_RefineEdge::calcParams appliedParams;
+    std::unique_ptr<ns_RefineEdge::calcThread> thread;
+    DataUtils* dataUtils = nullptr;
+    QPointer<QWidget> progressBar;
+    IPoint layerOffset{0, 0};
+    IPoint maskOffset{0, 0};
+    IPoint selectionOffset{0, 0};
+    std::uint32_t selectionId = 0;
+    std::chrono::milliseconds poll{50};
 
     GUI::PopupSlider* topSize = nullptr;
     GUI::PopupSlider* topHard = nullptr;

@@ -165,6 +165,18 @@ void calcThread::request(const calcParams& p)
     requested_ = p;
 }
 
+void calcThread::resetParams(const calcParams& p)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    requested_ = working_ = finished_ = p;
+}
+
+calcParams calcThread::workingParams() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return working_;
+}
+
 calcParams calcThread::requestedParams() const
 {
     std::lock_guard<std::mutex> lock(mutex_);

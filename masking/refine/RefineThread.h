@@ -60,7 +60,11 @@ public:
     // At any time.
     void request(const calcParams& p);
     calcParams requestedParams() const;
+    // Sets the requested, working and finished records at once; only while
+    // stopped (a new connection starts from a known state).
+    void resetParams(const calcParams& p);
     calcParams finishedParams() const;
+    calcParams workingParams() const;
     // A running pass ends at the next stage boundary without a result.
     void cancel() { progress.cancel(); }
     // A running pass starts over with the newest request at the next boundary.

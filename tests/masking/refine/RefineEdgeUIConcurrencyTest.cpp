@@ -1,0 +1,381 @@
+// The refinement panel on a small document: the data choice at opening,
+// the calculation policy (restart without waiting, marks wait, nothing for
+// unchanged results), switching Mask and Selection, Reset All, OK and
+// Cancel, and the view modes.
+
+#include "color/ColorXForm.h"
+#include "document/DocumentData.h"
+#include "document/RasterLayer.h"
+#include "document/SceneGraph.h"
+#include "document/Selection.h"
+#include "document/WorkSpace.h"
+#include "gui/widgets/OrvikDualParam.h"
+#include "gui/widgets/OrvikParam.h"
+#include "gui/widgets/ParamDbl.h"
+#include "gui/widgets/PowerParam.h"
+#include "masking/refine/RefineEdgeForm.h"
+#include "masking/refine/RefineEdgeUI.h"
+#include "masking/refine/RefineThread.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelTransfer.h"
+#include "tools/base/DataUtils.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace RefineDialogTest {
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+using Document::Detail::cSceneGraph;
+using ns_RefineEdge::calcParams;
+
+constexpr std::uint32_t kOriginal = 1;
+constexpr std::uint32_t kForeground = 2;
+constexpr std::uint32_t kBackground = 3;
+constexpr ISize kSize{64, 48};
+
+// Red left, blue right; the mask keeps the left half, the selection the
+// top half.
+struct EdgeDoc {
+    std::unique_ptr<Document::WorkSpace> ws;
+    DataUtils data;
+    std::uint32_t selectionId = 0;
+
+    explicit EdgeDoc(bool withSelection)
+    {
+        registerColorServices();
+        ws = std::make_unique<Document::WorkSpace>(3, false);
+        Document::DocumentData::ptr_t doc(new Document::DocumentData);
+        doc.data()->SetSize(kSize.width, kSize.height);
+        const int ids[] = {kChRed, kChGreen, kChBlue, -1};
+        const PixelFormat format(ids, kTypeUInt8);
+        std::vector<std::uint8_t> px(std::size_t(kSize.width * kSize.height * 3));
+        for (int y = 0; y < kSize.height; ++y)
+            for (int x = 0; x < kSize.width; ++x) {
+                std::uint8_t* q = &px[std::size_t((y * kSize.width + x) * 3)];
+                q[0] = x < kSize.width / 2 ? 220 : 20;
+                q[1] = std::uint8_t(y * 3);
+                q[2] = x < kSize.width / 2 ? 30 : 200;
+            }
+        for (std::uint32_t id : {kOriginal, kForeground, kBackground}) {
+            Document::PlanePtr plane = Document::PlanePtr::make(format.getChannels(), kTypeUInt8, kSize);
+            tSetData(*plane.data(), plane->rect(), px.data(), 0, format);
+            auto* layer = new Document::RasterLayer;
+            layer->SetId(id);
+            layer->SetPixels(plane);
+            if (id == kForeground) {
+                Document::ChannelPtr mask = Document::ChannelPtr::make(kSize, kTypeUInt8);
+                mask.data()->fillRectMax(IRect{0, 0, kSize.width / 2, kSize.height});
+                layer->SetMask(mask);
+            }
+            if (id == kBackground)
+                layer->SetVisible(false);
+            Document::Layer::ptr_t ptr(layer);
+            doc.data()->AddLayer(ptr, 0, 0, 1);
+        }
+        if (withSelection) {
+            Document::Selection::ptr_t selection(new Document::Selection);
+            DataChannel channel(kSize, kTypeUInt8);
+            channel.fillRectMax(IRect{0, 0, kSize.width, kSize.height / 2});
+            selection.data()->SetChannel(Document::ChannelPtr::make(channel));
+            selectionId = doc.data()->AddSelection(selection, 0, 0);
+        }
+        ws->SetDocument(doc);
+        Document::ActiveLayers active;
+        active.ids = {kForeground};
+        ws->SetActiveLayers(active);
+        if (withSelection)
+            ws->SetActiveSelection(selectionId);
+        data.workSpace = ws.get();
+        data.foregroundTag = kForeground;
+        data.backgroundTag = kBackground;
+        data.originalTag = kOriginal;
+    }
+
+    const DataChannel& mask() const { return *ws->GetDocument()->FindLayer(kForeground)->GetMask(); }
+    const DataChannel& selection() const { return *ws->GetDocument()->FindSelection(selectionId, false)->Channel(); }
+    const PixelPlane& pixels() const { return *ws->GetLayerPixels(kForeground); }
+};
+
+std::vector<std::uint8_t> channelBytes(const DataChannel& c)
+{
+    std::vector<std::uint8_t> v(std::size_t(c.width() * c.height()));
+    getData(c, c.rect(), v.data(), 0);
+    return v;
+}
+
+std::vector<std::vector<std::uint8_t>> colourBytes(const PixelPlane& p)
+{
+    std::vector<std::vector<std::uint8_t>> out;
+    for (int id : {kChRed, kChGreen, kChBlue})
+        if (const DataChannel* c = p.getChannel(id))
+            out.push_back(channelBytes(*c));
+    return out;
+}
+
+// A blue mark across the mask's edge, as a finished stroke leaves it.
+void paintBlueMark(ToolUtils& tools)
+{
+    DataPyramid& blue = tools.blueMarks();
+    DataChannel* level = blue.level(0).channelForWrite(blue.level(0).rect(), kChIndexed);
+    level->fillRectMax(IRect{24, 8, 40, 40});
+    tools.pushHistory();
+}
+
+// Connects for a scope; a test that stops early still closes before its
+// document goes.
+struct Link {
+    RefineEdgeUI& panel;
+    Link(RefineEdgeUI& p, EdgeDoc& doc) : panel(p) { panel.OnConnect(&doc.data, nullptr); }
+    ~Link()
+    {
+        if (panel.isConnected())
+            panel.OnDisconnect(false);
+    }
+};
+
+struct DialogFixture : ::testing::Test {
+    std::unique_ptr<RefineEdgeUI> panel;
+
+    void SetUp() override
+    {
+        panel = std::make_unique<RefineEdgeUI>();
+        panel->setPollInterval(std::chrono::milliseconds(1));
+    }
+    Ui_RefineEdgeUIClass& ui() { return panel->form(); }
+    ns_RefineEdge::calcThread& calc() { return panel->calculation(); }
+    int runs() { return calc().stageRuns(ns_RefineEdge::eStageSmooth) + calc().stageRuns(ns_RefineEdge::eStageContrast); }
+    static void edit(OrvikParam* row, int v)
+    {
+        row->setIntValue(v);
+        emit row->valueChanged(v);
+    }
+    // Runs events until no calculation runs or waits to be handled.
+    void settle()
+    {
+        for (int i = 0; i < 10000; ++i) {
+            QCoreApplication::processEvents();
+            if (panel->calculationIdle() && !calc().isRunning()) {
+                QCoreApplication::processEvents();
+                if (panel->calculationIdle() && !calc().isRunning() && !calc().needsRun())
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "the calculation never became idle";
+    }
+};
+
+TEST_F(DialogFixture, DataChoiceAtOpeningFollowsTheSelection)
+{
+    {
+        EdgeDoc doc(true);
+        const Link link(*panel, doc);
+        EXPECT_TRUE(ui().btnUseSelect->isEnabled());
+        EXPECT_TRUE(ui().btnUseSelect->isChecked());
+        EXPECT_FALSE(ui().vDesaturate->isEnabled());
+        EXPECT_TRUE(doc.ws->IsInTransaction());
+        panel->OnDisconnect(false);
+    }
+    EdgeDoc doc(false);
+    const Link link(*panel, doc);
+    EXPECT_FALSE(ui().btnUseSelect->isEnabled());
+    EXPECT_TRUE(ui().btnUseMask->isChecked());
+    EXPECT_TRUE(ui().vDesaturate->isEnabled());
+    // The defaults ask for nothing: no calculation at opening.
+    EXPECT_FALSE(calc().isRunning());
+    EXPECT_EQ(runs(), 0);
+}
+
+TEST_F(DialogFixture, RowChangeWhileRunningRestartsWithoutWaitingAndMarksWait)
+{
+    EdgeDoc doc(false);
+    const Link link(*panel, doc);
+    std::atomic<bool> hold{true};
+    std::atomic<int> held{0};
+    calc().stageHook = [&](int stage) {
+        if (stage == ns_RefineEdge::eStageSmooth) {
+            ++held;
+            while (hold)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    edit(ui().vSmooth, 10);
+    while (held == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(calc().isRunning());
+
+    // Returns while the calculation is held: no wait, only the restart flag.
+    edit(ui().vContrast, 20);
+    EXPECT_TRUE(calc().isRunning());
+    EXPECT_TRUE(calc().progress.isInterrupted());
+    EXPECT_EQ(calc().requestedParams().contrast, 20);
+
+    // A mark change waits for the calculation to stop before handing over.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        hold = false;
+    });
+    paintBlueMark(panel->brushTools());
+    panel->paramChanged();
+    release.join();
+    EXPECT_EQ(calc().markVersion(), panel->brushTools().currentStateId());
+    EXPECT_EQ(calc().requestedParams().strokeVersion, panel->brushTools().currentStateId());
+    EXPECT_EQ(calc().requestedParams().noStrokes, 0);
+    settle();
+    calc().stageHook = nullptr;
+    const calcParams done = calc().finishedParams();
+    EXPECT_EQ(done.contrast, 20);
+    EXPECT_EQ(done.strokeVersion, panel->brushTools().currentStateId());
+    EXPECT_TRUE(calcParams::equals(panel->lastAppliedParams(), done));
+}
+
+TEST_F(DialogFixture, UnchangedResultsStartNothing)
+{
+    EdgeDoc doc(false);
+    const Link link(*panel, doc);
+    edit(ui().vSmooth, 10);
+    settle();
+    const int after = runs();
+    ASSERT_GT(after, 0);
+    const auto mask = channelBytes(doc.mask());
+
+    // Back to the values of the last calculation.
+    edit(ui().vSmooth, 10);
+    // Threshold alone, without marks and radius, changes no result.
+    int thres = 0, trans = 0;
+    ui().vThresTrans->values(&thres, &trans);
+    ui().vThresTrans->setValues(10, trans);
+    emit ui().vThresTrans->valueChanged(10, trans);
+    EXPECT_FALSE(calc().isRunning());
+    settle();
+    EXPECT_EQ(runs(), after);
+    EXPECT_EQ(channelBytes(doc.mask()), mask);
+}
+
+TEST_F(DialogFixture, SwitchingDataPutsTheSavedMaskColoursAndSelectionBack)
+{
+    EdgeDoc doc(true);
+    const auto mask0 = channelBytes(doc.mask());
+    const auto selection0 = channelBytes(doc.selection());
+    const auto colours0 = colourBytes(doc.pixels());
+    const Link link(*panel, doc);
+    // Feathering softens the hard edge.
+    ui().vFeather->setValue(4.0);
+    emit ui().vFeather->valueChanged(4.0);
+    settle();
+    EXPECT_NE(channelBytes(doc.selection()), selection0);
+
+    ui().btnUseMask->click();
+    settle();
+    EXPECT_EQ(channelBytes(doc.selection()), selection0);
+    EXPECT_NE(channelBytes(doc.mask()), mask0);
+    edit(ui().vDesaturate, 100);
+    settle();
+
+    ui().btnUseSelect->click();
+    EXPECT_EQ(channelBytes(doc.mask()), mask0);
+    EXPECT_EQ(colourBytes(doc.pixels()), colours0);
+    settle();
+    EXPECT_NE(channelBytes(doc.selection()), selection0);
+    EXPECT_EQ(channelBytes(doc.mask()), mask0);
+}
+
+TEST_F(DialogFixture, ResetAllClearsMarksAndHistoryKeepsDataAndView)
+{
+    EdgeDoc doc(false);
+    const Link link(*panel, doc);
+    ui().cbViewMode->setCurrentIndex(3);
+    emit ui().cbViewMode->activated(3);
+    edit(ui().vSmooth, 30);
+    paintBlueMark(panel->brushTools());
+    panel->paramChanged();
+    settle();
+    ASSERT_TRUE(panel->canUndo());
+
+    ui().btnDefault->click();
+    settle();
+    EXPECT_FALSE(panel->canUndo());
+    EXPECT_FALSE(panel->brushTools().hasHistory() && panel->canUndo());
+    EXPECT_TRUE(ui().btnUseMask->isChecked());
+    EXPECT_EQ(panel->currentViewMode(), 3);
+    const calcParams done = calc().finishedParams();
+    EXPECT_EQ(done.smooth, 0);
+    EXPECT_EQ(done.transDrop, 50);
+    EXPECT_EQ(done.noStrokes, 1);
+}
+
+TEST_F(DialogFixture, OkKeepsTheRunningResultCancelRestoresBitForBit)
+{
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        EdgeDoc doc(false);
+        const auto mask0 = channelBytes(doc.mask());
+        const auto colours0 = colourBytes(doc.pixels());
+        const Link link(*panel, doc);
+        edit(ui().vDesaturate, 100);
+        ui().vFeather->setValue(4.0);
+        emit ui().vFeather->valueChanged(4.0);
+        paintBlueMark(panel->brushTools());
+        panel->paramChanged();
+        // Closed while the calculation may still run.
+        panel->OnDisconnect(accept);
+        EXPECT_FALSE(calc().isRunning());
+        EXPECT_FALSE(doc.ws->IsInTransaction());
+        if (accept) {
+            EXPECT_NE(channelBytes(doc.mask()), mask0);
+        } else {
+            EXPECT_EQ(channelBytes(doc.mask()), mask0);
+            EXPECT_EQ(colourBytes(doc.pixels()), colours0);
+        }
+    }
+}
+
+TEST_F(DialogFixture, ViewModesSetChannelsAndDisplayCodes)
+{
+    struct Case {
+        bool selection;
+        int mode;
+        std::uint32_t channels; // 0: the document's own
+        int style;              // the shown channel's display code; -1: none
+    };
+    const Case cases[] = {
+        {false, 1, cSceneGraph::kLayerMaskBit, 4}, {false, 2, cSceneGraph::kLayerMaskBit, 5},
+        {false, 3, cSceneGraph::kLayerMaskBit, 0}, {false, 4, cSceneGraph::kLayerMaskBit, 1},
+        {false, 5, cSceneGraph::kLayerMaskBit, 2}, {false, 6, cSceneGraph::kLayerMaskBit, 3},
+        {true, 3, 0x8000, 0},                      {true, 6, 0x8000, 3},
+        {false, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EdgeDoc doc(c.selection);
+        const std::uint32_t own = doc.ws->SceneGraph()->StateWord();
+        const Link link(*panel, doc);
+        ui().cbViewMode->setCurrentIndex(c.mode);
+        emit ui().cbViewMode->activated(c.mode);
+        EXPECT_EQ(doc.ws->SceneGraph()->StateWord(), c.channels ? c.channels : own);
+        if (c.style >= 0) {
+            EXPECT_EQ(doc.ws->SceneGraph()->MaskStyle(), c.style);
+        }
+        EXPECT_FALSE(doc.ws->GetDocument()->FindLayer(kBackground)->GetFlags() & Document::Layer::Visible);
+        panel->OnDisconnect(false);
+        EXPECT_EQ(doc.ws->SceneGraph()->StateWord(), own);
+    }
+    auto* model = qobject_cast<QStandardItemModel*>(ui().cbViewMode->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(7)->isEnabled());
+}
+
+} // namespace RefineDialogTest
