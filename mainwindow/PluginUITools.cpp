@@ -10,6 +10,7 @@
 #include "mainwindow/Hotkeys.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
+#include "masking/refine/RefineEdgeUI.h"
 #include "storage/PlaneImage.h"
 #include "tools/base/ThreadTool.h"
 #include "tools/brushes/BrushTool.h"
