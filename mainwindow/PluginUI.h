@@ -126,7 +126,6 @@ public:
     void loadImage(const QString& path, bool project);
     void saveImage(bool project);
     const QString& documentFileName() const { return m_fileName; }
-    int currentViewMode() const { return m_viewMode; }
     bool projectThreadRunning() const;
 
 public slots:

@@ -183,7 +183,7 @@ TEST(Projects, ListsToolParametersColourAndViewModeComeBack)
     EXPECT_EQ(formats.saveOffered, path);
 
     // What the project holds: both lists, every tool, the colour, and the
-    // view mode (a mask mode is written as 0).
+    // view mode (the colour chose mode 1).
     MemoryFormats::File& file = formats.files[path];
     const Document::MetaDataSection* keep = projectSection(file, "KeepColors");
     ASSERT_TRUE(keep);
@@ -192,7 +192,7 @@ TEST(Projects, ListsToolParametersColourAndViewModeComeBack)
     const Document::MetaDataSection* blurSection = projectSection(file, "ToolParams/Tool_9");
     ASSERT_TRUE(blurSection);
     EXPECT_EQ(blurSection->GetValue("penSize").toInt(), 33);
-    EXPECT_EQ(projectSection(file, "BackParams")->GetValue("viewMode").toInt(), 0);
+    EXPECT_EQ(projectSection(file, "BackParams")->GetValue("viewMode").toInt(), 1);
 
     // A tampered project: malformed and surplus colours, a drop list gone,
     // sizes out of range, a smaller limit.
@@ -230,7 +230,7 @@ TEST(Projects, ListsToolParametersColourAndViewModeComeBack)
     EXPECT_DOUBLE_EQ(restored.value(QStringLiteral("blurRadius")).toDouble(), 1.5);
     EXPECT_EQ(window->backgroundColor(), QColor(1, 2, 3));
     EXPECT_EQ(window->btnPopupColor->color(), QColor(1, 2, 3));
-    EXPECT_EQ(window->currentViewMode(), 0);
+    EXPECT_EQ(window->viewMode(), 1);
 
     // The loaded project is the document now, named after its file.
     EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.orvik"));
