@@ -29,6 +29,9 @@ class ProgressData;
 namespace DataView {
 class ImageWindow;
 }
+namespace Document {
+class WorkSpace;
+}
 } // namespace Orvik
 
 namespace Orvik::ns_ChromaKey {
@@ -84,6 +87,7 @@ private:
     bool hasDocument() const;
     bool backgroundAvailable() const;
     void applyViewMode(int mode);
+    void hideSelectionOutline(Document::WorkSpace& ws);
     void setBackgroundVisible(bool visible);
     void restoreDocumentView();
     void startRun();

@@ -7,12 +7,14 @@
 #include "document/DocumentData.h"
 #include "document/Layer.h"
 #include "document/SceneGraph.h"
+#include "document/Selection.h"
 #include "document/WorkSpace.h"
 #include "gui/widgets/OrvikParam.h"
 #include "masking/chromakey/ChromaKernelParams.h"
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
 #include "tools/base/DataUtils.h"
+#include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 
 #include <QComboBox>
@@ -171,7 +173,21 @@ void ChromaKeyUI::applyViewMode(int mode)
         if (graph && graph->StateWord() != cSceneGraph::kLayerMaskBit)
             ws.SetWorkingChannels(ChannelSet(cSceneGraph::kLayerMaskBit));
         ws.SetMaskViewStyle(kFilterOf[mode]);
+        hideSelectionOutline(ws);
     }
+}
+
+void ChromaKeyUI::hideSelectionOutline(WorkSpace& ws)
+{
+    // The mask views would show the selection's ants over the mask.
+    const auto id = std::uint32_t(ws.GetActiveLayers().activeSelection);
+    const Document::Selection* selection = id ? ws.GetDocument()->FindSelection(id, false).get() : nullptr;
+    if (!selection || selection->CurrentBounds().isEmpty() || !imageWindow)
+        return;
+    DataStorage::DataPyramid* source = ws.ValidateSelectionSource(2);
+    GPU::FastViewport* master = imageWindow->MasterViewport();
+    if (master && source && master->IsConnected(source))
+        master->SetSourceActive(source, false, true);
 }
 
 void ChromaKeyUI::paramChanged()

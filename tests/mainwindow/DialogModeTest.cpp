@@ -4,6 +4,9 @@
 #include "gui/widgets/RollupBox.h"
 #include "masking/chromakey/ChromaKeyUI.h"
 #include "masking/chromakey/ChromaKeyUIForm.h"
+#include "document/WorkSpace.h"
+#include "view/DrawItem.h"
+#include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 
 #include <QDialogButtonBox>
@@ -55,6 +58,27 @@ TEST(DialogMode, ChromaPanelStripsTheWindowAndLeavingRestoresIt)
     EXPECT_TRUE(window->boxHistory->isExpanded());
     EXPECT_FALSE(window->boxToolParams->isExpanded());
     window->close();
+}
+
+TEST(DialogMode, ChromaMaskViewsHideTheSelectionOutline)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    window->AllSelect();
+    DataStorage::DataPyramid* outline = window->workSpace().ValidateSelectionSource(2);
+    GPU::FastViewport* master = window->mainView->MasterViewport();
+    if (!master->IsConnected(outline))
+        master->ConnectSource(outline, DPoint{0, 0}, GPU::kEffectSelection, 1.0f);
+    master->SetSourceActive(outline, true, true);
+    QTest::mouseClick(window->btnChroma, Qt::LeftButton);
+    auto* panel = window->findChild<ns_ChromaKey::ChromaKeyUI*>();
+    ASSERT_TRUE(panel);
+    panel->OnViewModeChanged(2);
+    EXPECT_FALSE(master->IsSourceVisible(outline));
+    panel->form()->btnBox->button(QDialogButtonBox::Cancel)->click();
 }
 
 TEST(DialogMode, ListsAndHistoryFollowTheScale)
