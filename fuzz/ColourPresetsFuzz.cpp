@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "mainwindow/ColourPresets.h"
+#include "mainwindow/WindowServices.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -19,6 +20,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+// The reader's box for a file it cannot open: no window in a fuzz run.
+int Orvik::MainWindow::showMessageBox(QMessageBox::Icon, QWidget*, const QString&, const QString&, int)
+{
+    return 0;
+}
 
 namespace {
 
