@@ -22,7 +22,7 @@ MASTERS = os.path.join(HERE, 'masters')
 # panel's mode and canvas-colour icons, the main window's top-bar, tool,
 # view-mode and selection buttons, the library panels' buttons, the history's
 # checkpoint, the magic brush's modes and the guide kinds.
-SHARED_PICTURES = ['splitmodes', 'topbar', 'tools', 'components', 'modes', 'select', 'brush', 'other']
+SHARED_PICTURES = ['splitmodes', 'topbar', 'red_topbar', 'tools', 'components', 'modes', 'select', 'brush', 'other']
 # Masters in those folders that are colour templates for the state variants,
 # not pictures of their own.
 TEMPLATE_MASTERS = {os.path.join('components', 'arrow_down.svg')}
