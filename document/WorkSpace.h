@@ -79,6 +79,11 @@ public:
     // Validates the scene graph at level (2 or 3: synchronous) and returns
     // the pyramid the views show the selection outline from.
     DataStorage::DataPyramid* ValidateSelectionSource(int level);
+    // Shows or hides a top-level layer for display only: no transaction, no
+    // undo state; the layer's node is updated.
+    void SetLayerVisible(std::uint32_t id, bool visible);
+    // Back to the document's own channels (the composite's) after a mask view.
+    void ShowDocumentChannels();
     bool HasLinkedSmartObject() const { return linkedSmartObject_; }
 
     // Transactions. A second BeginTransaction while one is open throws

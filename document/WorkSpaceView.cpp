@@ -141,6 +141,24 @@ DataStorage::DataPyramid* WorkSpace::ValidateSelectionSource(int level)
     return &sceneGraph_->SelectionPyramid();
 }
 
+void WorkSpace::SetLayerVisible(std::uint32_t id, bool visible)
+{
+    if (!document_ || !id)
+        return;
+    const Layer::ptr_t& layer = document_->FindLayer(id);
+    if (!layer || bool(layer->GetFlags() & Layer::Visible) == visible)
+        return;
+    const_cast<Layer&>(*layer).SetVisible(visible);
+    UpdateLayerNode(id, -1);
+}
+
+void WorkSpace::ShowDocumentChannels()
+{
+    const std::uint32_t own = std::uint32_t(sceneGraph_->CompositeChannels()) & Detail::cSceneGraph::kChannelBits;
+    if (own && sceneGraph_->StateWord() != own)
+        SetWorkingChannels(DataStorage::ChannelSet(own));
+}
+
 void WorkSpace::ConnectImageWindow(WorkSpaceWindow* window)
 {
     if (window == window_ && (windowConnected_ || !window))

@@ -49,18 +49,6 @@ void fillWith(QWidget* w, QPalette palette, QPalette::ColorRole role, const QCol
     w->setAutoFillBackground(true);
 }
 
-// Shows or hides one fixed layer; no transaction, no undo state.
-void showLayer(Document::WorkSpace* workspace, std::uint32_t id, bool visible)
-{
-    if (!workspace || !workspace->GetDocument() || !id)
-        return;
-    const Document::Layer::ptr_t& layer = workspace->GetDocument()->FindLayer(id);
-    if (!layer || bool(layer->GetFlags() & Document::Layer::Visible) == visible)
-        return;
-    const_cast<Document::Layer&>(*layer).SetVisible(visible);
-    workspace->UpdateLayerNode(id, -1);
-}
-
 // The first widget of the panel's layout, hidden and taken out.
 void detachFirstWidget(QWidget* panel)
 {
@@ -139,9 +127,9 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
     if (enter) {
         // The preview shows the cut-out over transparency.
         m_colorView = true;
-        if (m_viewMode == 1) {
-            showLayer(ws, m_data->backgroundTag, false);
-            showLayer(ws, m_data->backgroundColorId, false);
+        if (m_viewMode == 1 && ws) {
+            ws->SetLayerVisible(m_data->backgroundTag, false);
+            ws->SetLayerVisible(m_data->backgroundColorId, false);
         }
         m_dialogMode = true;
         // The dialog's marks still take the brush-size keys.
@@ -183,9 +171,9 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
         return;
     }
 
-    if (m_colorView && m_viewMode == 1) {
-        showLayer(ws, m_data->backgroundTag, false);
-        showLayer(ws, m_data->backgroundColorId, true);
+    if (m_colorView && m_viewMode == 1 && ws) {
+        ws->SetLayerVisible(m_data->backgroundTag, false);
+        ws->SetLayerVisible(m_data->backgroundColorId, true);
     }
     m_dialogMode = false;
     MainWindow::enableHotkeys(true, {});

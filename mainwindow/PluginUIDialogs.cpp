@@ -198,16 +198,7 @@ void PluginUI::OnWorkSpaceChanges(int changes)
     const bool maskMode = m_viewMode == 2 || m_viewMode == 3;
     if (maskShown == maskMode) {
         // Only the colour view shows the background colour.
-        const auto& document = m_workspace->GetDocument();
-        if (document && m_data->backgroundColorId) {
-            if (const Document::Layer::ptr_t& layer = document->FindLayer(m_data->backgroundColorId)) {
-                const bool visible = m_viewMode == 1;
-                if (bool(layer->GetFlags() & 1u) != visible) {
-                    const_cast<Document::Layer&>(*layer).SetVisible(visible);
-                    m_workspace->UpdateLayerNode(m_data->backgroundColorId, -1);
-                }
-            }
-        }
+        m_workspace->SetLayerVisible(m_data->backgroundColorId, m_viewMode == 1);
     } else {
         setViewMode(maskShown ? 2 : 0);
     }

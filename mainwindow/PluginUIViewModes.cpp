@@ -35,19 +35,6 @@ constexpr std::uint32_t kMaskOnly = 1u << DataStorage::kChMask;
 constexpr int kHalftoneScheme = 4;
 constexpr int kTrimapScheme = 5;
 
-// Shows or hides one layer; the view redraws only on a change.
-void showLayer(Document::WorkSpace& workspace, std::uint32_t id, bool visible)
-{
-    const auto& document = workspace.GetDocument();
-    if (!document || !id)
-        return;
-    const Document::Layer::ptr_t& layer = document->FindLayer(id);
-    if (!layer || bool(layer->GetFlags() & Document::Layer::Visible) == visible)
-        return;
-    const_cast<Document::Layer&>(*layer).SetVisible(visible);
-    workspace.UpdateLayerNode(id, -1);
-}
-
 bool imageLargerThanView(const DataView::ImageWindow& view)
 {
     if (!view.HasImage())
@@ -73,11 +60,11 @@ void PluginUI::setViewMode(int mode)
     if (document) {
         // The Original layer keeps the source for the tools and projects; it
         // lies above the foreground, so shown it would hide the cut-out.
-        showLayer(*m_workspace, m_data->originalTag, false);
+        m_workspace->SetLayerVisible(m_data->originalTag, false);
         if (mode <= 1) {
             m_workspace->SetWorkingChannels(DataStorage::ChannelSet(document->GetChannels() & ~kMaskOnly));
-            showLayer(*m_workspace, m_data->backgroundTag, false);
-            showLayer(*m_workspace, m_data->backgroundColorId, mode == 1);
+            m_workspace->SetLayerVisible(m_data->backgroundTag, false);
+            m_workspace->SetLayerVisible(m_data->backgroundColorId, mode == 1);
         } else {
             m_workspace->SetWorkingChannels(DataStorage::ChannelSet(kMaskOnly));
             m_workspace->SetMaskViewStyle(mode == 2 ? kHalftoneScheme : kTrimapScheme);

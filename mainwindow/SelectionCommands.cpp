@@ -163,14 +163,8 @@ void SelectionCommands::clearMaskBySelection(bool outside)
 void SelectionCommands::setLayerVisible(std::uint32_t layerId, bool visible)
 {
     WorkSpace* ws = data_ ? data_->workspace() : nullptr;
-    if (!ws || !ws->GetDocument())
-        return;
-    const Document::Layer::ptr_t& layer = ws->GetDocument()->FindLayer(layerId);
-    if (!layer || bool(layer->GetFlags() & Document::Layer::Visible) == visible)
-        return;
-    // Not an edit of the document: the view mode shows or hides a fixed layer.
-    const_cast<Document::Layer*>(layer.get())->SetVisible(visible);
-    ws->UpdateLayerNode(layerId, -1);
+    if (ws)
+        ws->SetLayerVisible(layerId, visible);
 }
 
 } // namespace Orvik::MainWindow

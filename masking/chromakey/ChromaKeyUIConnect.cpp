@@ -42,30 +42,6 @@ std::int32_t floorInt(double v)
 // Display filter of the view modes 1 to 6.
 constexpr int kFilterOf[8] = {-1, 4, 5, 0, 1, 2, 3, -1};
 
-// Shows or hides a layer as the main window does: no undo state.
-void setLayerVisible(WorkSpace& workspace, std::uint32_t id, bool visible)
-{
-    const auto& document = workspace.GetDocument();
-    if (!document || !id)
-        return;
-    const Document::Layer::ptr_t& layer = document->FindLayer(id);
-    if (!layer || bool(layer->GetFlags() & Document::Layer::Visible) == visible)
-        return;
-    const_cast<Document::Layer&>(*layer).SetVisible(visible);
-    workspace.UpdateLayerNode(id, -1);
-}
-
-// The document's own state word: its composite's channels.
-void showDocumentChannels(WorkSpace& workspace)
-{
-    cSceneGraph* graph = workspace.SceneGraph();
-    if (!graph)
-        return;
-    const std::uint32_t own = std::uint32_t(graph->CompositeChannels()) & cSceneGraph::kChannelBits;
-    if (own && graph->StateWord() != own)
-        workspace.SetWorkingChannels(ChannelSet(own));
-}
-
 } // namespace
 
 bool ChromaKeyUI::hasDocument() const
@@ -161,13 +137,13 @@ void ChromaKeyUI::applyViewMode(int mode)
     if (imageWindow)
         imageWindow->SetSplitTabbedIndex(0, true);
     if (mode == 7 && backgroundAvailable()) {
-        setLayerVisible(ws, context->backgroundTag, true);
-        showDocumentChannels(ws);
+        ws.SetLayerVisible(context->backgroundTag, true);
+        ws.ShowDocumentChannels();
         return;
     }
-    setLayerVisible(ws, context->backgroundTag, false);
+    ws.SetLayerVisible(context->backgroundTag, false);
     if (mode == 0 || mode == 7) {
-        showDocumentChannels(ws);
+        ws.ShowDocumentChannels();
     } else if (mode >= 1 && mode <= 6) {
         cSceneGraph* graph = ws.SceneGraph();
         if (graph && graph->StateWord() != cSceneGraph::kLayerMaskBit)
@@ -320,8 +296,8 @@ void ChromaKeyUI::OnDisconnect(bool apply)
         WorkSpace& ws = *context->workSpace;
         if (imageWindow)
             imageWindow->SetSplitTabbedIndex(0, true);
-        setLayerVisible(ws, context->backgroundTag, false);
-        showDocumentChannels(ws);
+        ws.SetLayerVisible(context->backgroundTag, false);
+        ws.ShowDocumentChannels();
 
         m_closing = true;
         if (thread->isRunning() || !ready) {

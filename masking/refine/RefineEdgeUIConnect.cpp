@@ -44,28 +44,6 @@ IPoint floorPoint(const DPoint& p)
     return IPoint{int(std::floor(p.x)), int(std::floor(p.y))};
 }
 
-void setLayerVisible(WorkSpace& workspace, std::uint32_t id, bool visible)
-{
-    const auto& document = workspace.GetDocument();
-    if (!document || !id)
-        return;
-    const Document::Layer::ptr_t& layer = document->FindLayer(id);
-    if (!layer || bool(layer->GetFlags() & Document::Layer::Visible) == visible)
-        return;
-    const_cast<Document::Layer&>(*layer).SetVisible(visible);
-    workspace.UpdateLayerNode(id, -1);
-}
-
-void showDocumentChannels(WorkSpace& workspace)
-{
-    cSceneGraph* graph = workspace.SceneGraph();
-    if (!graph)
-        return;
-    const std::uint32_t own = std::uint32_t(graph->CompositeChannels()) & cSceneGraph::kChannelBits;
-    if (own && graph->StateWord() != own)
-        workspace.SetWorkingChannels(ChannelSet(own));
-}
-
 void showChannel(WorkSpace& workspace, std::uint32_t bit)
 {
     cSceneGraph* graph = workspace.SceneGraph();
@@ -385,9 +363,9 @@ void RefineEdgeUI::applyViewMode(int mode)
         return;
     WorkSpace& ws = *dataUtils->workSpace;
     const bool mask = ui->btnUseMask->isChecked();
-    setLayerVisible(ws, dataUtils->backgroundTag, false);
+    ws.SetLayerVisible(dataUtils->backgroundTag, false);
     if (mode <= 0 || mode >= 7) {
-        showDocumentChannels(ws);
+        ws.ShowDocumentChannels();
         return;
     }
     if (!mask)
@@ -427,8 +405,8 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
     viewMode = 0;
     if (hasDocument()) {
         WorkSpace& ws = *dataUtils->workSpace;
-        setLayerVisible(ws, dataUtils->backgroundTag, false);
-        showDocumentChannels(ws);
+        ws.SetLayerVisible(dataUtils->backgroundTag, false);
+        ws.ShowDocumentChannels();
         // OK keeps a running result (written during the wait); Cancel ends it.
         waitForCalc(!accepted);
         // OK keeps the last values: a change the finished run missed is computed now.
