@@ -12,10 +12,10 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "storage/PlaneFills.h"
 #include "storage/Region.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace Orvik::MainWindow {
@@ -28,17 +28,6 @@ using Document::PlanePtr;
 using Document::RasterLayer;
 
 namespace {
-
-bool alphaIsFull(const DataChannel& alpha)
-{
-    std::uint8_t value[8] = {}, full[8] = {};
-    if (!alpha.isUniform(value))
-        return false;
-    DataChannel one(ISize{1, 1}, alpha.type());
-    one.fillRectMax(one.rect());
-    one.isUniform(full);
-    return std::memcmp(value, full, std::size_t(alpha.elementSize())) == 0;
-}
 
 // One pixel of the document's format holding the background colour, the
 // colour converted once from working RGB into the document's profile.
@@ -93,7 +82,7 @@ void buildHostDocument(::DataUtils& data, Document::WorkSpace& workspace, PixelP
     PixelPlane foreground(image);
     auto mask = Document::ChannelPtr::make(size, kTypeUInt8);
     const DataChannel* alpha = image.getChannel(kChAlpha);
-    if (alpha && !alphaIsFull(*alpha)) {
+    if (alpha && !isUniformMax(alpha)) {
         *mask.data() = DataChannel(*alpha, kTypeUInt8);
         foreground.getWritableChannel(kChAlpha)->fillRectMax(all);
     } else {
