@@ -16,6 +16,7 @@
 #include "mainwindow/ActionSet.h"
 #include "mainwindow/ColourLists.h"
 #include "mainwindow/DataUtils.h"
+#include "mainwindow/EvalProgressBar.h"
 #include "mainwindow/HostDocument.h"
 #include "mainwindow/HostImage.h"
 #include "mainwindow/Hotkeys.h"
@@ -32,6 +33,7 @@
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "view/MoveTool.h"
+#include "view/ProgressWidgets.h"
 #include "view/Navigator.h"
 #include "view/SplitViewLink.h"
 #include "view/WorkSpaceViewLink.h"
@@ -87,6 +89,13 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
       m_data(std::make_unique<::DataUtils>(m_workspace.get())), m_resultCode(resultCode)
 {
     (void)opaque; // handed in by the caller, never read
+    // Panels and tools below the window show their jobs' progress with its
+    // bar, without buttons.
+    DataView::setProgressWidgetFactory([](DataStorage::ProgressData* progress, QWidget* parent) {
+        auto* bar = new Document::EvalProgressBar(progress, parent);
+        bar->setButtonMode(0);
+        return static_cast<QWidget*>(bar);
+    });
     m_quickTool = MainWindow::makeQuickSelectionTool(m_data.get());
     for (int kind = 0; kind < 4; ++kind)
         m_shapeTools[kind] = MainWindow::makeShapeSelectionTool(kind, m_data.get());

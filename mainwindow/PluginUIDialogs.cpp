@@ -13,7 +13,6 @@
 #include "masking/refine/RefineEdgeUI.h"
 #include "mainwindow/CalcThread.h"
 #include "mainwindow/DataUtils.h"
-#include "mainwindow/EvalProgressBar.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
@@ -49,12 +48,6 @@ void PluginUI::my_btnChroma_clicked()
     mainView->SetSplitMode(1, mainView->GetSplitDirection());
     mainView->SetSplitTabbedIndex(0, true);
     if (!m_chromaDlg) {
-        // The panel's progress face: the window's bar, without buttons.
-        ns_ChromaKey::ChromaKeyUI::setProgressWidgetFactory([](DataStorage::ProgressData* progress, QWidget* parent) {
-            auto* bar = new Document::EvalProgressBar(progress, parent);
-            bar->setButtonMode(0);
-            return static_cast<QWidget*>(bar);
-        });
         m_chromaDlg = new ns_ChromaKey::ChromaKeyUI(this);
         connect(m_chromaDlg, &ns_ChromaKey::ChromaKeyUI::Dlg_closed, this, &PluginUI::my_ChromaDlg_closed);
         for (QAbstractButton* button : m_chromaDlg->keyButtons())
@@ -88,11 +81,6 @@ void PluginUI::my_btnRefine_clicked()
     if (!m_interactive)
         return;
     if (!m_refineDlg) {
-        RefineEdgeUI::setProgressWidgetFactory([](DataStorage::ProgressData* progress, QWidget* parent) {
-            auto* bar = new Document::EvalProgressBar(progress, parent);
-            bar->setButtonMode(0);
-            return static_cast<QWidget*>(bar);
-        });
         m_refineDlg = new RefineEdgeUI(this);
         if (auto* layout = qobject_cast<QHBoxLayout*>(serviceTopPanel->layout()))
             layout->insertWidget(0, m_refineDlg->topBarWidget(), 0);

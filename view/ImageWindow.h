@@ -83,7 +83,7 @@ public:
     IRect ImageRectToView(const IRect& imageRect) const;
     IRect ViewRectToImage(const IRect& viewRect) const;
     Guidelines* GetGuidelines() const { return guidelines_; }
-    QWidget* GetProgressWidget() const;
+    QWidget* GetProgressWidget() const override;
     ImageWindowLayout* GetLayout() const { return layout_; }
     int GetSplitMode() const;
     int GetSplitDirection() const;
@@ -126,7 +126,8 @@ public:
 
     // ---- other
     void SetBackgroundColor(const QColor& color);
-    void SetProgressWidget(QWidget* widget, int delayMs);
+    void SetProgressWidget(QWidget* widget, int delayMs) override;
+    QWidget* ProgressParent() override { return this; }
     void RestartUpdateTimer(bool longDelay) override;
     void RestartTimer(int ms);
     int UpdateTimerId() const { return timerId_; }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace Orvik::GPU {
 class Decoration;
 class FastViewport;
@@ -64,6 +66,12 @@ public:
     virtual DPoint SnapPoint(const DPoint& imagePoint, std::uint32_t kinds, int* snappedX, int* snappedY) = 0;
     virtual DPoint SnapRect(const DRect& imageRect, std::uint32_t kinds, int* snappedX, int* snappedY) = 0;
     virtual void HideSnapFeedback() = 0;
+
+    // A job's progress widget over the view, shown after the delay (none
+    // removes it), and the widget such progress widgets are made for.
+    virtual void SetProgressWidget(QWidget* widget, int delayMs) = 0;
+    virtual QWidget* GetProgressWidget() const = 0;
+    virtual QWidget* ProgressParent() = 0;
 };
 
 } // namespace Orvik::DataView

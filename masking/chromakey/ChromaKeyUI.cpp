@@ -49,17 +49,6 @@ const char* const kKeyNames[3] = {"ChromaKey0", "ChromaKey1", "ChromaKey2"};
 
 } // namespace
 
-ChromaKeyUI::ProgressWidgetFactory& ChromaKeyUI::progressFactory()
-{
-    static ProgressWidgetFactory factory;
-    return factory;
-}
-
-void ChromaKeyUI::setProgressWidgetFactory(ProgressWidgetFactory factory)
-{
-    progressFactory() = std::move(factory);
-}
-
 ChromaKeyUI::ChromaKeyUI(QWidget* parent) : QWidget(parent), ui(new ChromaKeyUIClass)
 {
     ui->setupUi(this);

@@ -43,12 +43,6 @@ class ChromaKeyUI : public QWidget {
     Q_OBJECT
 
 public:
-    // Makes the progress widget shown over the view while a calculation
-    // runs (the main window's progress face lives above this library); none
-    // shows nothing.
-    using ProgressWidgetFactory = std::function<QWidget*(DataStorage::ProgressData* progress, QWidget* parent)>;
-    static void setProgressWidgetFactory(ProgressWidgetFactory factory);
-
     explicit ChromaKeyUI(QWidget* parent = nullptr);
     ~ChromaKeyUI() override;
 
@@ -83,7 +77,6 @@ public slots:
     void on_btnBox_rejected();
 
 private:
-    static ProgressWidgetFactory& progressFactory();
     bool hasDocument() const;
     bool backgroundAvailable() const;
     void applyViewMode(int mode);

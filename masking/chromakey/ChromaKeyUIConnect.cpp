@@ -16,6 +16,7 @@
 #include "tools/base/DataUtils.h"
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
+#include "view/ProgressWidgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -59,8 +60,7 @@ void ChromaKeyUI::OnConnect(DataUtils* ctx, bool keepPixels, DataView::ImageWind
     context = ctx;
     imageWindow = window;
     owner = own;
-    if (progressFactory())
-        progressBar = progressFactory()(&thread->progress, window);
+    progressBar = DataView::makeProgressWidget(&thread->progress, window);
 
     const bool document = hasDocument();
     ui->btnBox->button(QDialogButtonBox::Ok)->setEnabled(document);

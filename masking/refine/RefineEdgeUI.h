@@ -66,10 +66,6 @@ public:
     // accepted: commit the transaction, else roll the document back.
     void OnDisconnect(bool accepted);
     bool isConnected() const { return dataUtils != nullptr; }
-    // The face of the calculation's progress (the window's bar); none: no bar.
-    using ProgressWidgetFactory = std::function<QWidget*(DataStorage::ProgressData* progress, QWidget* parent)>;
-    static void setProgressWidgetFactory(ProgressWidgetFactory factory);
-
     ns_RefineEdge::calcThread& calculation() { return *thread; }
     bool calculationIdle() const { return calcIdle.load(); }
     const ns_RefineEdge::calcParams& lastAppliedParams() const { return appliedParams; }

@@ -13,6 +13,7 @@
 #include "tools/base/DataUtils.h"
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
+#include "view/ProgressWidgets.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -59,18 +60,7 @@ DataChannel inDocument(const DataChannel& channel, ISize size, IPoint offset)
     return out;
 }
 
-RefineEdgeUI::ProgressWidgetFactory& progressFactory()
-{
-    static RefineEdgeUI::ProgressWidgetFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void RefineEdgeUI::setProgressWidgetFactory(ProgressWidgetFactory factory)
-{
-    progressFactory() = std::move(factory);
-}
 
 bool RefineEdgeUI::hasDocument() const
 {
@@ -81,8 +71,7 @@ void RefineEdgeUI::OnConnect(DataUtils* data, DataView::ImageWindow* window)
 {
     dataUtils = data;
     bindWindow(window);
-    if (progressFactory())
-        progressBar = progressFactory()(&thread->progress, window);
+    progressBar = DataView::makeProgressWidget(&thread->progress, window);
 
     const bool document = hasDocument();
     ui->btnBox->button(QDialogButtonBox::Ok)->setEnabled(document);

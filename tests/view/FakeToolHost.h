@@ -33,6 +33,9 @@ public:
     int zoomCalls = 0;
     int timerRestarts = 0;
     int snapFeedbackHidden = 0;
+    QWidget* progressWidget = nullptr;
+    QWidget* progressParent = nullptr;
+    int progressDelay = -1;
     std::vector<IRect> fitted;
     std::uint32_t snapKinds = 0x0F;
     // Offset and snapped axes for a point; none snaps by default.
@@ -126,6 +129,13 @@ public:
         return SnapPoint({r.left, r.top}, kinds, sx, sy);
     }
     void HideSnapFeedback() override { ++snapFeedbackHidden; }
+    void SetProgressWidget(QWidget* widget, int delayMs) override
+    {
+        progressWidget = widget;
+        progressDelay = delayMs;
+    }
+    QWidget* GetProgressWidget() const override { return progressWidget; }
+    QWidget* ProgressParent() override { return progressParent; }
 };
 
 } // namespace Orvik::Test

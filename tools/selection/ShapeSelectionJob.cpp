@@ -102,8 +102,12 @@ bool ShapeSelectionJob::TakeWork()
 void ShapeSelectionJob::DoWork()
 {
     DataStorage::ProgressData& progress = Progress();
-    if (IsEnabled())
+    // The bar appears only when the job outlasts the window's delay.
+    const bool started = IsEnabled();
+    if (started) {
         SignalToGUI(-1, nullptr);
+        SignalToGUI(3, nullptr);
+    }
     m_dirty = IRect();
     DataStorage::ProgressWeights weights;
     weights.add(QStringLiteral("fillShape"), 0.5);
@@ -133,6 +137,8 @@ void ShapeSelectionJob::DoWork()
     }
     // A cancelled blur leaves a half-feathered mask: never merge it.
     const bool result = IsEnabled() && !m_dirty.isEmpty() && !progress.isCancelled();
+    if (started)
+        SignalToGUI(4, nullptr);
     SignalToGUI(result ? -2 : -3, nullptr);
 }
 

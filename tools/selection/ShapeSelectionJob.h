@@ -67,7 +67,8 @@ public:
     // the selection again), and after a roll-back (the tool re-reads the selection).
     std::function<void()> onFinished;
     std::function<void()> onRolledBack;
-    // Tags 3 and 4: show (true) or hide the progress bar over the view.
+    // Tags 3 and 4, around every started job: show (true) or hide the
+    // progress bar over the view.
     std::function<void(bool)> onProgressBar;
 
 public slots:

@@ -9,6 +9,7 @@
 #include "tools/selection/ShapeSelectionJob.h"
 #include "view/FastViewport.h"
 #include "view/GPUWidget.h"
+#include "view/ProgressWidgets.h"
 #include "view/ToolHost.h"
 
 #include <QButtonGroup>
@@ -60,6 +61,10 @@ ShapeSelectionTool::ShapeSelectionTool(int kind, QObject* parent)
     buildDecorations();
     job_->onFinished = [this] { jobFinished(); };
     job_->onRolledBack = [this] { RefreshSelection(); };
+    job_->onProgressBar = [this](bool show) {
+        if (Window())
+            Window()->SetProgressWidget(show ? progressBar_ : nullptr, 1000);
+    };
 }
 
 ShapeSelectionTool::~ShapeSelectionTool()
@@ -69,7 +74,9 @@ ShapeSelectionTool::~ShapeSelectionTool()
     // a tool that is going.
     job_->onFinished = nullptr;
     job_->onRolledBack = nullptr;
+    job_->onProgressBar = nullptr;
     job_.reset();
+    delete progressBar_.data();
 }
 
 void ShapeSelectionTool::setWorkSpace(Document::WorkSpace* workspace)
@@ -555,12 +562,19 @@ void ShapeSelectionTool::AttachWindow(DataView::ToolHost* window)
             UpdatePointer(cursor, true);
         UpdateCursor(kCursorRefresh);
     }
+    progressBar_ = DataView::makeProgressWidget(&job_->Progress(), window->ProgressParent());
+    if (progressBar_ && progressBar_->metaObject()->indexOfSignal("Canceled()") >= 0)
+        connect(progressBar_, SIGNAL(Canceled()), this, SLOT(ResetTool()));
 }
 
 void ShapeSelectionTool::DetachWindow()
 {
     ResetTool();
     job_->WaitIdle();
+    // Only our own bar: the window may show another job's by now.
+    if (progressBar_ && Window()->GetProgressWidget() == progressBar_)
+        Window()->SetProgressWidget(nullptr, 1000);
+    delete progressBar_.data();
     connectDecorations(false);
     AbstractSelectionTool::DetachWindow();
 }

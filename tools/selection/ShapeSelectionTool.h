@@ -11,6 +11,8 @@
 #include "tools/selection/PolylineBuilder.h"
 #include "tools/selection/ShapeParams.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -146,6 +148,8 @@ private:
     DRect shapeBox_;
     bool handedOver_ = false; // a shape went to the job and is not yet merged or dropped
     int shownSign_ = -1;
+    // Over the job's progress while attached; a child of the window, which may go first.
+    QPointer<QWidget> progressBar_;
     std::unique_ptr<ShapeSelectionJob> job_;
 };
 

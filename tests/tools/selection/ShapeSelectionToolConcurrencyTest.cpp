@@ -2,6 +2,11 @@
 // stops and its transaction is rolled back, whenever the key comes.
 #include "SelectionToolFixture.h"
 
+#include "view/ProgressWidgets.h"
+
+#include <QPointer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 using namespace Orvik;
@@ -29,4 +34,45 @@ TEST(ShapeSelectionToolJob, EscapeDuringAFeatheredJobRollsBack)
     s.settleJob();
     EXPECT_EQ(s.undoStates(), before + 1);
     EXPECT_FALSE(s.placedBounds().isEmpty());
+}
+
+// The tool's progress bar comes from the window's factory when the tool is
+// made current, is placed over the view around each job and goes with the tool.
+TEST(ShapeSelectionToolJob, ProgressBarIsPlacedAroundTheJobAndGoesWithTheTool)
+{
+    struct Made {
+        QPointer<QWidget> bar;
+        DataStorage::ProgressData* progress = nullptr;
+        QWidget* parent = nullptr;
+        int count = 0;
+    } made;
+    DataView::setProgressWidgetFactory([&made](DataStorage::ProgressData* progress, QWidget* parent) {
+        made.bar = new QWidget(parent);
+        made.progress = progress;
+        made.parent = parent;
+        ++made.count;
+        return made.bar.data();
+    });
+    struct Unset {
+        ~Unset() { DataView::setProgressWidgetFactory(nullptr); }
+    } unset;
+
+    SelectionToolFixture s(1, {600, 400});
+    ASSERT_EQ(made.count, 1);
+    EXPECT_EQ(made.progress, &s.tool->job().Progress());
+    EXPECT_EQ(made.parent, s.f.window.get());
+    EXPECT_EQ(made.bar->windowFlags() & Qt::Tool, Qt::WindowFlags());
+
+    ToolParameterMap map;
+    map.insert(QStringLiteral("Feather"), 20);
+    s.tool->setToolParameters(map);
+    s.drag(s.view(50, 50), s.view(500, 300));
+    s.settleJob();
+    // Placed while the job ran (the window makes it a floating tool), gone after.
+    EXPECT_EQ(made.bar->windowFlags() & Qt::Tool, Qt::Tool);
+    EXPECT_EQ(s.f.window->GetProgressWidget(), nullptr);
+    EXPECT_FALSE(s.placedBounds().isEmpty());
+
+    s.f.window->SetTool(nullptr);
+    EXPECT_TRUE(made.bar.isNull());
 }
