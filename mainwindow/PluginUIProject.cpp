@@ -17,6 +17,7 @@
 #include "document/WorkSpace.h"
 #include "gui/AskSaveChanges.h"
 #include "gui/widgets/ColorButton.h"
+#include "gui/widgets/RollupBar.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/EvalProgressBar.h"
 #include "mainwindow/ProjectIO.h"
@@ -25,11 +26,14 @@
 #include "storage/PlaneFills.h"
 #include "storage/ProgressData.h"
 #include "tools/base/MyAbstractTool.h"
+#include "tools/selection/AbstractSelectionTool.h"
+#include "view/GPUWidget.h"
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
@@ -71,6 +75,28 @@ void processWithoutInput()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// A selection tool reads the document and the view's image when it goes on
+// the view; after a load it goes on again once the view has taken the new
+// document, so it never keeps the old document's selection or size.
+void rebindSelectionToolLater(PluginUI& window)
+{
+    const int active = window.activeToolIndex();
+    if (active < 0)
+        return;
+    const MainWindow::ToolEntry& entry = window.toolRegistry().tools()[active];
+    if (!qobject_cast<AbstractSelectionTool*>(entry.tool))
+        return;
+    QPointer<MyAbstractTool> tool(entry.tool);
+    DataView::AbstractTool* face = entry.face;
+    QTimer::singleShot(0, &window, [&window, tool, face] {
+        // Only the tool that is still on the view.
+        if (!tool || !window.isInteractive() || window.mainView->CurrentTool() != face)
+            return;
+        window.mainView->SetTool(nullptr);
+        window.mainView->SetTool(face);
+    });
+}
+
 const QByteArray kListSections[2] = {QByteArrayLiteral("KeepColors"), QByteArrayLiteral("DropColors")};
 const QStringList kListKeys = {QStringLiteral("(value)"), QStringLiteral("(stats)")};
 
@@ -84,6 +110,13 @@ void PluginUI::setFileFormatManagers(FileFormatManager* allFormats, FileFormatMa
     m_nativeFormat = native;
     btnOrvikLoad->setEnabled(native != nullptr);
     btnOrvikSave->setEnabled(native != nullptr);
+    // A drop opens only what the native format loads, and through that same
+    // manager: a file it accepted must not fall through to other decoders.
+    if (native)
+        setDropHandlers([native](const QString& suffix) { return native->supportsSuffix(suffix, 0); },
+                        [this](const QString& path) { loadImage(path, true); });
+    else
+        setDropHandlers({}, {});
 }
 
 void PluginUI::createProjectThreads()
@@ -140,6 +173,11 @@ void PluginUI::loadImage(const QString& givenPath, bool project)
     // Never two loads, nor a load over a running calculation or save.
     if (!m_interactive || projectThreadRunning())
         return;
+    // The collapsed top bar's pop-up would stay over the dialog and the view.
+    if (!topRollup->isExpanded() && topRollup->popupWidget()->isVisible()) {
+        topRollup->hidePopup();
+        processWithoutInput();
+    }
     logRecord("PUI.load.0");
     if (m_workspace->GetDocument() && m_workspace->IsModified()) {
         const int answer = GUI::askSaveChanges(this, m_fileName);
@@ -198,6 +236,10 @@ void PluginUI::loadImage(const QString& givenPath, bool project)
 
     const Document::DocumentData* current = m_workspace->GetDocument().get();
     const ISize expected = current ? ISize{current->GetWidth(), current->GetHeight()} : ISize{};
+    // Paint the busy window now: a paint waiting until the thread has taken
+    // every worker for the Lab copy held the event loop for over 100 ms.
+    if (GPU::GPUWidget* view = mainView->GetGPUWidget())
+        view->repaint();
     m_loadThread->prepare(path, manager, m_data.get(), expected);
     m_loadThread->start(QThread::InheritPriority);
     logRecord("load thread run");
@@ -243,6 +285,9 @@ void PluginUI::loadFinishEvent()
         }
 
         applyProjectData(list.privateData.get());
+        // Opening the document announces a change that realigns the mode
+        // with the old document's channels: keep the project's own.
+        const int restoredMode = m_viewMode;
 
         if (!m_data->backgroundColorId) {
             const ISize size{d->GetWidth(), d->GetHeight()};
@@ -266,7 +311,7 @@ void PluginUI::loadFinishEvent()
         doc.reset();
         m_workspace->SetDocuments(list.snapshots, m_fileName, true);
 
-        setViewMode(m_viewMode < 0 ? 0 : m_viewMode);
+        setViewMode(restoredMode < 0 ? 0 : restoredMode);
         logRecord("PUI.load.8");
         updateWindowTitle();
         QTimer::singleShot(0, this, &PluginUI::zoomInit);
@@ -278,6 +323,7 @@ void PluginUI::loadFinishEvent()
     }
     m_loadThread->release();
     setInteractive(true, true);
+    rebindSelectionToolLater(*this);
     if (!message.isEmpty())
         MainWindow::showMessageBox(QMessageBox::Information, this, m_productTitle, message, QMessageBox::Ok);
     logRecord(ok ? "load thread completed." : "load thread failed.");

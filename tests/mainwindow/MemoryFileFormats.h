@@ -95,14 +95,16 @@ public:
         error.clear();
         return true;
     }
-    bool supportsSuffix(const QString& suffix, int) const override
+    bool supportsSuffix(const QString& suffix, int mode) const override
     {
-        return !suffix.isEmpty() && saveSuffixes.contains(suffix, Qt::CaseInsensitive);
+        const QStringList& known = mode == 0 ? loadSuffixes : saveSuffixes;
+        return !suffix.isEmpty() && known.contains(suffix, Qt::CaseInsensitive);
     }
     QString lastError() const override { return error; }
     QString lastLoadedPath() const override { return loaded; }
 
     std::map<QString, File> files;
+    QStringList loadSuffixes{QStringLiteral("orvik")};
     QStringList saveSuffixes{QStringLiteral("png"), QStringLiteral("tif")};
     QStringList openAnswer;
     QString openOffered;

@@ -15,11 +15,22 @@
 #include "mainwindow/ClassifyLayers.h"
 #include "mainwindow/ProjectIO.h"
 #include "mainwindow/ToolRegistry.h"
+#include "gui/widgets/RollupBar.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
+#include "storage/PlaneFills.h"
+#include "tools/selection/AbstractSelectionTool.h"
+#include "view/ImageWindow.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <functional>
 
@@ -39,6 +50,31 @@ void saveProjectTo(PluginUI& window, MemoryFormats& formats, const QString& path
     window.btnOrvikSave->click();
     ASSERT_TRUE(waitInteractive(window));
     ASSERT_EQ(formats.files.count(path), 1u);
+}
+
+// Loads path through the window's project command; the question about
+// unsaved changes is answered "Don't apply".
+void loadProjectFrom(PluginUI& window, MemoryFormats& formats, const QString& path)
+{
+    formats.openAnswer = QStringList{path};
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("&Don't apply")) {
+                    button->click();
+                    return;
+                }
+    });
+    answer.start();
+    window.btnOrvikLoad->click();
+    ASSERT_TRUE(waitInteractive(window));
+}
+
+QToolButton* projectModeButton(PluginUI& window, int mode)
+{
+    return window.findChild<QToolButton*>(QStringLiteral("viewMode%1").arg(mode));
 }
 
 // A copy of a stored file with one layer of its document changed.
@@ -289,4 +325,194 @@ TEST(Projects, AnImageKeepsItsExtensionWhereItCanAndAProjectGetsOrvik)
     window->saveImage(true);
     EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.orvik"));
     EXPECT_TRUE(window->isInteractive());
+}
+
+TEST(Projects, TheViewModeComesBackExceptTheMaskSchemes)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    const QString path = QStringLiteral("/p/cat.orvik");
+    struct Row {
+        const char* what;
+        int saved;
+        QVariant tampered; // null: the project as written
+        int opened;
+    };
+    const Row rows[] = {
+        {"colour", 1, {}, 1},      {"mask scheme 3", 3, {}, 0}, {"mask scheme 2", 2, {}, 0},
+        {"cut-out", 0, {}, 0},     {"colour again", 1, {}, 1},  {"mode 7 stored", 1, 7, 0},
+        {"mode -1 stored", 1, -1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        projectModeButton(*window, row.saved)->click();
+        ASSERT_EQ(window->viewMode(), row.saved);
+        // Every save replaces the one file: it holds this row's mode.
+        saveProjectTo(*window, formats, path);
+        MemoryFormats::File& file = formats.files[path];
+        const Document::MetaDataSection* back = projectSection(file, "BackParams");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetValue("viewMode").toInt(), row.saved >= 2 ? 0 : row.saved);
+        if (row.tampered.isValid())
+            file.list.privateData.detach()
+                ->SectionForEdit(MainWindow::kProjectSection)
+                .detach()
+                ->SubsectionForEdit("BackParams")
+                .detach()
+                ->SetValue("viewMode", row.tampered);
+        projectModeButton(*window, row.opened == 2 ? 3 : 2)->click();
+        loadProjectFrom(*window, formats, path);
+        EXPECT_TRUE(host.boxes.empty());
+        EXPECT_EQ(window->viewMode(), row.opened);
+        EXPECT_TRUE(projectModeButton(*window, row.opened)->isChecked());
+    }
+}
+
+TEST(Projects, ASaveGoesToTheLastFolderUnderTheDocumentsName)
+{
+    // Saving proposes the folder of the last save with the document's own
+    // name; the dialog, not the stored path, names the file.
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    saveProjectTo(*window, formats, QStringLiteral("/p/cat.orvik"));
+    {
+        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+        root->setValue(QStringLiteral("currentSavePath"), QStringLiteral("/q/dog.orvik"));
+    }
+    window->btnOrvikSave->click();
+    ASSERT_TRUE(waitInteractive(*window));
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/q/cat.orvik"));
+    EXPECT_EQ(formats.files.count(QStringLiteral("/q/cat.orvik")), 1u);
+    EXPECT_EQ(formats.files.count(QStringLiteral("/q/dog.orvik")), 0u);
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST(Projects, ATranslucentCompositeIsProposedAsPng)
+{
+    FakeHost host;
+    Orvik::OXB::setCurrentRun(host.record(), "cat.tif", {});
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    formats.cancelSave = true;
+    window->setFileFormatManagers(&formats, &formats);
+    {
+        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
+        root->setValue(QStringLiteral("currentSavePath"), QStringLiteral("/p/old.tif"));
+    }
+    auto composite = [&]() -> const Document::PlanePtr& { return window->workSpace().GetCompositePlane(2); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composite() && !DataStorage::hasTranslucentAlpha(*composite()); }));
+    window->saveImage(false);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.tif"));
+
+    // The whole mask cleared: the cut-out shows nothing.
+    window->AllSelect();
+    window->delInnerSelect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composite() && DataStorage::hasTranslucentAlpha(*composite()); }));
+    window->saveImage(false);
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.png"));
+}
+
+TEST(Projects, OneDroppedProjectOpensThroughTheNativeFormatOnly)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats all;
+    all.loadSuffixes << QStringLiteral("png");
+    MemoryFormats native;
+    saveProjectTo(*window, native, QStringLiteral("/p/cat.orvik"));
+    window->setFileFormatManagers(&all, &native);
+
+    // Real files: a drop names what is on disk. Both managers could read both.
+    const QString project = host.dir.filePath(QStringLiteral("dropped.ORVIK"));
+    const QString png = host.dir.filePath(QStringLiteral("dropped.png"));
+    for (const QString& file : {project, png}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        all.files[file] = native.files[QStringLiteral("/p/cat.orvik")];
+        native.files[file] = native.files[QStringLiteral("/p/cat.orvik")];
+    }
+    auto drop = [&](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &move);
+        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &event);
+        return move.isAccepted() && event.isAccepted();
+    };
+
+    EXPECT_FALSE(drop(png));
+    EXPECT_TRUE(window->isInteractive());
+    EXPECT_TRUE(all.loaded.isEmpty());
+    EXPECT_TRUE(native.loaded.isEmpty());
+
+    ASSERT_TRUE(drop(project));
+    ASSERT_TRUE(waitInteractive(*window));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(native.loaded, project);
+    EXPECT_TRUE(all.loaded.isEmpty());
+    EXPECT_EQ(window->documentFileName(), QStringLiteral("dropped.ORVIK"));
+
+    // Without the native format nothing is taken.
+    window->setFileFormatManagers(&all, nullptr);
+    EXPECT_FALSE(drop(project));
+}
+
+TEST(Projects, LoadingHidesTheTopBarsPopup)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    MemoryFormats formats;
+    window->setFileFormatManagers(&formats, &formats);
+    window->topRollup->setRollupEnabled(true);
+    window->topRollup->setExpanded(false);
+    window->topRollup->showPopup();
+    ASSERT_TRUE(window->topRollup->popupWidget()->isVisible());
+    window->btnOrvikLoad->click(); // the open dialog is cancelled
+    EXPECT_FALSE(window->topRollup->popupWidget()->isVisible());
+    EXPECT_TRUE(window->isInteractive());
+}
+
+TEST(Projects, ASelectionToolShowsTheLoadedProjectsSelection)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    window->selectToolById(14);
+    auto* tool = dynamic_cast<AbstractSelectionTool*>(window->mainView->CurrentTool());
+    ASSERT_TRUE(tool);
+    window->AllSelect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->selectionChannel() != nullptr; }));
+    MemoryFormats formats;
+    const QString path = QStringLiteral("/p/cat.orvik");
+    saveProjectTo(*window, formats, path);
+    window->DeSelect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->selectionChannel() == nullptr; }));
+
+    loadProjectFrom(*window, formats, path);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(window->mainView->CurrentTool(), tool);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool->selectionChannel() != nullptr; }));
+    EXPECT_EQ(tool->selectionBounds(), (IRect{0, 0, 40, 30}));
 }
