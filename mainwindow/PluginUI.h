@@ -335,6 +335,7 @@ private:
     // Projects.
     FileLoadThread* m_loadThread = nullptr;
     FileSaveThread* m_saveThread = nullptr;
+    bool m_saveSucceeded = false; // the last saveImage call wrote its file
     Orvik::Document::FileFormat::FileFormatManager* m_allFormats = nullptr;
     Orvik::Document::FileFormat::FileFormatManager* m_nativeFormat = nullptr;
 };

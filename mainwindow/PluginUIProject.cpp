@@ -191,7 +191,12 @@ void PluginUI::loadImage(const QString& givenPath, bool project)
                 QThread::msleep(kWaitSliceMs);
                 processWithoutInput();
             }
-            if (m_saveThread->progress().isCancelled())
+            // The finish report is queued: take it before reading the outcome.
+            m_saveThread->wait();
+            processWithoutInput();
+            // A cancelled, failed or refused save leaves the work unsaved:
+            // loading now would lose it.
+            if (!m_saveSucceeded)
                 return;
         }
     }
@@ -336,6 +341,7 @@ void PluginUI::saveImage(bool project)
         logRecord("Attempt call saveImage() from other thread");
         return;
     }
+    m_saveSucceeded = false;
     if (!m_workspace->GetDocument() || projectThreadRunning())
         return;
     logRecord("PUI.save.1");
@@ -396,6 +402,7 @@ void PluginUI::saveFinishEvent()
     const bool saved = m_saveThread->result();
     const bool cancelled = m_saveThread->progress().isCancelled();
     const bool ok = saved && !cancelled;
+    m_saveSucceeded = ok;
     if (!ok) {
         if (!cancelled && m_saveThread->manager())
             MainWindow::showMessageBox(QMessageBox::Information, this, m_productTitle,

@@ -5,6 +5,9 @@
 
 #include "app/Settings.h"
 #include "app/oxb/RunRecord.h"
+#include "document/Layer.h"
+#include "document/WorkSpace.h"
+#include "mainwindow/DataUtils.h"
 #include "mainwindow/PluginUI.h"
 #include "mainwindow/WindowServices.h"
 #include "storage/ElementTypes.h"
@@ -13,9 +16,11 @@
 #include "storage/PixelTransfer.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +117,35 @@ public:
 inline bool waitInteractive(PluginUI& window)
 {
     return QTest::qWaitFor([&] { return window.isInteractive(); }, 60000);
+}
+
+// Clicks the button labelled text in the next modal box that opens.
+inline void pressInNextQuestion(const QString& text)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, text] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->text() == text)
+                b->click();
+    });
+    timer->start();
+}
+
+// One committed edit: the document counts as modified.
+inline void makeUnsavedChange(PluginUI& w)
+{
+    Orvik::Document::WorkSpace& ws = w.workSpace();
+    ws.BeginTransaction(QStringLiteral("Edit"), QString(), 0);
+    Orvik::Document::WorkSpace::DocPtr& document = ws.EditDocument();
+    const Orvik::Document::Layer::ptr_t& layer = ws.EditLayer(document, w.dataUtils().backgroundColorId, 0);
+    const_cast<Orvik::Document::Layer&>(*layer).SetVisible(true);
+    ws.Commit();
 }
 
 } // namespace MainWindowTest

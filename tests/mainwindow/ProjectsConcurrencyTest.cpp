@@ -516,3 +516,37 @@ TEST(Projects, ASelectionToolShowsTheLoadedProjectsSelection)
     EXPECT_TRUE(QTest::qWaitFor([&] { return tool->selectionChannel() != nullptr; }));
     EXPECT_EQ(tool->selectionBounds(), (IRect{0, 0, 40, 30}));
 }
+
+// Answering "Apply" before a load saves the image first; when that save
+// fails or cannot start, the load must not replace the unsaved work.
+TEST(Projects, ALoadAfterAnUnsuccessfulSaveKeepsTheUnsavedWork)
+{
+    struct Case {
+        const char* name;
+        bool imageManager;
+        bool failSave;
+    };
+    for (const Case& c : {Case{"the save fails", true, true}, Case{"nothing can save the image", false, false}}) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        std::uint16_t code = 0;
+        std::unique_ptr<PluginUI> window = host.open(&code);
+        window->show();
+        ASSERT_TRUE(waitInteractive(*window));
+        MemoryFormats formats;
+        saveProjectTo(*window, formats, QStringLiteral("/p/cat.orvik"));
+        window->setFileFormatManagers(c.imageManager ? &formats : nullptr, &formats);
+        makeUnsavedChange(*window);
+        ASSERT_TRUE(window->workSpace().IsModified());
+        const QString before = window->documentFileName();
+
+        formats.failSave = c.failSave;
+        formats.openAnswer = QStringList{QStringLiteral("/p/cat.orvik")};
+        pressInNextQuestion(QStringLiteral("&Apply"));
+        window->btnOrvikLoad->click();
+        ASSERT_TRUE(waitInteractive(*window));
+        EXPECT_TRUE(formats.loaded.isEmpty());
+        EXPECT_TRUE(window->workSpace().IsModified());
+        EXPECT_EQ(window->documentFileName(), before);
+    }
+}

@@ -116,34 +116,6 @@ DataView::AbstractTool* expectedViewTool(PluginUI& w, ViewOn on)
     return nullptr;
 }
 
-// Answers the next modal dialog by pressing the button with that text.
-void pressInNextQuestion(const QString& text)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, text] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        for (QPushButton* b : modal->findChildren<QPushButton*>())
-            if (b->text() == text)
-                b->click();
-    });
-    timer->start();
-}
-
-void makeUnsavedChange(PluginUI& w)
-{
-    Document::WorkSpace& ws = w.workSpace();
-    ws.BeginTransaction(QStringLiteral("Edit"), QString(), 0);
-    Document::WorkSpace::DocPtr& document = ws.EditDocument();
-    const Document::Layer::ptr_t& layer = ws.EditLayer(document, w.dataUtils().backgroundColorId, 0);
-    const_cast<Document::Layer&>(*layer).SetVisible(true);
-    ws.Commit();
-}
-
 } // namespace
 
 TEST(ToolSwitching, PickingAndSwitchingFollowTheStateTable)
