@@ -148,16 +148,15 @@ void PluginUI::SetButtonModePalette(QToolButton* button)
     button->setPalette(palette);
 }
 
+// Zoom keeps its keys while a thread owns the document: it only moves the view.
 void PluginUI::zoomIn()
 {
-    if (m_interactive)
-        mainView->SetImageZoom(DataView::nextZoomStep(mainView->GetImageZoom()), true);
+    mainView->SetImageZoom(DataView::nextZoomStep(mainView->GetImageZoom()), true);
 }
 
 void PluginUI::zoomOut()
 {
-    if (m_interactive)
-        mainView->SetImageZoom(DataView::previousZoomStep(mainView->GetImageZoom()), true);
+    mainView->SetImageZoom(DataView::previousZoomStep(mainView->GetImageZoom()), true);
 }
 
 void PluginUI::zoomFitToView()

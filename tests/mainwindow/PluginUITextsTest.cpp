@@ -15,7 +15,10 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextCodec>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
@@ -373,11 +376,64 @@ TEST(PluginUITexts, LearningPageOpensAndReturnsToThePreviousPage)
     ASSERT_NE(first, window->pageLearning);
     window->showLearning(false); // nothing remembered: nothing happens
     EXPECT_EQ(window->stackedRight->currentWidget(), first);
-    window->btnLearning->setChecked(true);
     window->showLearning(true);
     EXPECT_EQ(window->stackedRight->currentWidget(), window->pageLearning);
     window->showLearning(true); // already there: the memory stays
     window->showLearning(false);
     EXPECT_EQ(window->stackedRight->currentWidget(), first);
+
+    // The checkable button opens the page; the page's close button closes
+    // it and unchecks the button.
+    window->btnLearning->click();
+    EXPECT_EQ(window->stackedRight->currentWidget(), window->pageLearning);
+    window->btnLearnClose->click();
+    EXPECT_EQ(window->stackedRight->currentWidget(), first);
     EXPECT_FALSE(window->btnLearning->isChecked());
+    window->btnLearning->click();
+    window->btnLearning->click();
+    EXPECT_EQ(window->stackedRight->currentWidget(), first);
+}
+
+TEST(PluginUITexts, AClickOnALearningLinkOpensItsWebPage)
+{
+    initTextResources();
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->setLang(QStringLiteral("en"));
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    window->showLearning(true);
+    QTextBrowser* page = window->learningText;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // The first link of the page, where it is drawn.
+    QString href;
+    QTextCursor cursor(page->document());
+    for (QTextBlock block = page->document()->begin(); block.isValid() && href.isEmpty(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && fragment.length() > 1) {
+                href = fragment.charFormat().anchorHref();
+                cursor.setPosition(fragment.position() + 1);
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(href.startsWith(QLatin1String("https://"))) << href.toStdString();
+    page->setTextCursor(cursor);
+    page->ensureCursorVisible();
+    const QPoint at = page->cursorRect(cursor).center();
+
+    QList<QUrl> opened;
+    Platform::setUrlHandler([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at);
+    Platform::setUrlHandler({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl(href));
+    // The page itself stays: the browser follows no link.
+    EXPECT_EQ(window->stackedRight->currentWidget(), window->pageLearning);
 }

@@ -8,8 +8,10 @@
 #include "gui/style/StyleScaling.h"
 #include "gui/widgets/ColorButton.h"
 #include "mainwindow/DataUtils.h"
+#include "mainwindow/Hotkeys.h"
 #include "view/ImageWindow.h"
 
+#include <QAction>
 #include <QToolButton>
 
 using namespace Orvik;
@@ -199,6 +201,21 @@ TEST(ViewModes, ZoomStepsFollowTheTable)
     window->mainView->SetImageZoom(3, false);
     window->zoomFitToView();
     EXPECT_DOUBLE_EQ(window->mainView->GetImageZoom(), 1.0);
+}
+
+TEST(ViewModes, ZoomKeysWorkWhileAThreadOwnsTheDocument)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = openShown(host, code);
+    window->setInteractive(false, true);
+    window->mainView->SetImageZoom(1, false);
+    MainWindow::findHotkeyAction("Zoom In")->trigger();
+    EXPECT_NEAR(window->mainView->GetImageZoom(), 1.25, 1e-9);
+    MainWindow::findHotkeyAction("Zoom Out")->trigger();
+    MainWindow::findHotkeyAction("Zoom Out")->trigger();
+    EXPECT_NEAR(window->mainView->GetImageZoom(), 0.66, 1e-9);
+    window->setInteractive(true, true);
 }
 
 TEST(ViewModes, TheFirstZoomFollowsInitZoom)
