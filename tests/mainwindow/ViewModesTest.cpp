@@ -164,7 +164,11 @@ TEST(ViewModes, ThePopupColourButtonSitsCentredAboveTheColourMode)
     std::uint16_t code = 0;
     std::unique_ptr<PluginUI> window = openShown(host, code);
     QToolButton* colourMode = modeButton(*window, 1);
-    const QPoint p = colourMode->mapTo(window.get(), QPoint(0, 0));
+    // The mode buttons show in their pop-up menu, a window of its own.
+    window->findChild<QToolButton*>(QStringLiteral("viewModeButton"))->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(colourMode->window()));
+    ASSERT_NE(colourMode->window(), window.get());
+    const QPoint p = window->mapFromGlobal(colourMode->mapToGlobal(QPoint(0, 0)));
     const int gap = int(std::lround(4 * Style::scale()));
     const QSize popup = window->btnPopupColor->size();
     EXPECT_EQ(window->backColorPosition(),
@@ -172,6 +176,11 @@ TEST(ViewModes, ThePopupColourButtonSitsCentredAboveTheColourMode)
     window->showBackColor();
     EXPECT_TRUE(window->btnPopupColor->isVisible());
     EXPECT_EQ(window->btnPopupColor->pos(), window->backColorPosition());
+    // On screen: just above the colour mode's button, inside the window.
+    EXPECT_EQ(window->btnPopupColor->mapToGlobal(QPoint(0, popup.height())).y(),
+              colourMode->mapToGlobal(QPoint(0, 0)).y() - gap);
+    EXPECT_TRUE(window->rect().contains(QRect(window->btnPopupColor->pos(), popup)));
+    colourMode->window()->hide();
 }
 
 TEST(ViewModes, ZoomStepsFollowTheTable)
