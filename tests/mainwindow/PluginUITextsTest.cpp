@@ -4,13 +4,16 @@
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/OptionsUI.h"
 #include "mainwindow/PluginUITexts.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -20,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QUrl>
@@ -312,6 +316,36 @@ TEST(PluginUITexts, LearningPageInTheWindowAtScaleOneAndAHalf)
     EXPECT_TRUE(html.contains(QLatin1String("width=\"44\" height=\"36\"")));
     EXPECT_FALSE(window->learningText->openLinks());
     EXPECT_FALSE(window->learningText->openExternalLinks());
+}
+
+TEST(PluginUITexts, AcceptedOptionsWithAnotherScaleRedrawTheLearningPage)
+{
+    initTextResources();
+    TextsStyle style("ModernDarkShadow", 1.0);
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->setLang(QStringLiteral("en"));
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    ASSERT_TRUE(window->learningText->toHtml().contains(QLatin1String("width=\"256\"")));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<OptionsUI*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        const int index = dialog->scaleCombo->findData(1.5);
+        ASSERT_GE(index, 0);
+        dialog->scaleCombo->setCurrentIndex(index);
+        seen = true;
+        dialog->btnOk->click();
+    });
+    window->btnOption->click();
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(Style::scale(), 1.5);
+    const QString html = window->learningText->toHtml();
+    EXPECT_TRUE(html.contains(QLatin1String("width=\"384\""))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("width=\"44\" height=\"36\"")));
+    window->close();
 }
 
 TEST(PluginUITexts, StatusTipFillsBothPanelsInTheStyleColour)
