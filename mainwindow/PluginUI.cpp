@@ -324,6 +324,7 @@ void PluginUI::wireTopBar()
     m_actions = new TActionSet(this);
     TActionSet::bindToButtonAndSlot(m_actions->applyAction(), btnOK, this, SLOT(saveChanges()));
     TActionSet::bindToButton(m_actions->helpAction(), btnHelp);
+    connect(m_actions->cancelAction(), &QAction::triggered, this, &PluginUI::OnStopActionTriggered);
     TActionSet::bindToButtonAndSlot(m_actions->preferencesAction(), btnOption, this, SLOT(showOption()));
     connect(btnLink, &QToolButton::clicked, m_actions, &TActionSet::openProductWebPage);
     wireLearningPage();
