@@ -43,6 +43,14 @@ bool usableKey(const QKeySequence& key)
     return true;
 }
 
+// A button whose default action this is copies every change of the action
+// (texts included): the action takes the button's texts first.
+void takeButtonTexts(QAction* action, const QToolButton* button, const QString& toolTip)
+{
+    action->setStatusTip(button->statusTip());
+    action->setToolTip(toolTip);
+}
+
 void setKeys(QObject* object, const QList<QKeySequence>& keys)
 {
     if (auto* action = qobject_cast<QAction*>(object))
@@ -132,10 +140,12 @@ void installHotkeys(QWidget* window)
         auto* targetButton = qobject_cast<QToolButton*>(entry.target);
         // Shortcuts live on window actions, never on the buttons themselves.
         if (entry.action) {
-            if (targetButton)
+            if (targetButton) {
+                takeButtonTexts(entry.action, targetButton, targetButton->toolTip());
                 targetButton->setShortcut(QKeySequence());
-            else if (targetAction)
+            } else if (targetAction) {
                 targetAction->setShortcuts({});
+            }
             entry.action->setShortcuts(entry.keys);
             window->addAction(entry.action);
             continue;
@@ -194,11 +204,9 @@ void retranslateHotkeys()
     for (HotkeyEntry& entry : registry().entries) {
         if (auto* button = qobject_cast<QToolButton*>(entry.target)) {
             const QString tip = hotkeyToolTip(button->toolTip(), entry.keys);
+            if (entry.action)
+                takeButtonTexts(entry.action, button, tip);
             button->setToolTip(tip);
-            if (entry.action) {
-                entry.action->setToolTip(tip);
-                entry.action->setStatusTip(button->statusTip());
-            }
         } else if (auto* action = qobject_cast<QAction*>(entry.target)) {
             action->setToolTip(hotkeyToolTip(action->toolTip(), entry.keys));
         } else if (!entry.target && entry.action) {

@@ -329,12 +329,14 @@ void PluginUI::decorate()
 
 void PluginUI::wireTopBar()
 {
-    connect(btnOK, &QToolButton::clicked, this, &PluginUI::saveChanges);
-    // Help, About and Preferences go through the window's action set.
+    // Apply, Help and Preferences go through the window's action set.
     m_actions = new TActionSet(this);
+    TActionSet::bindToButtonAndSlot(m_actions->applyAction(), btnOK, this, SLOT(saveChanges()));
     TActionSet::bindToButton(m_actions->helpAction(), btnHelp);
+    connect(m_actions->cancelAction(), &QAction::triggered, this, &PluginUI::OnStopActionTriggered);
     TActionSet::bindToButtonAndSlot(m_actions->preferencesAction(), btnOption, this, SLOT(showOption()));
     connect(btnLink, &QToolButton::clicked, m_actions, &TActionSet::openProductWebPage);
+    wireLearningPage();
     connect(btnOrvikLoad, &QToolButton::clicked, this, &PluginUI::my_btnOrvikLoad_clicked);
     connect(btnOrvikSave, &QToolButton::clicked, this, &PluginUI::my_btnOrvikSave_clicked);
     connect(btnLoadColors, &QToolButton::clicked, this, &PluginUI::my_btnLoadColors_clicked);

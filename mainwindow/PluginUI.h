@@ -266,9 +266,13 @@ private:
     void addStep3Color(bool keep, const QColor& color);
     void releasePickButton(QAbstractButton* button);
     // Hot keys (PluginUIHotkeys.cpp): the registry filled for this window,
-    // and all but Help and zoom silenced while a thread owns the document.
+    // and all but Help and zoom silenced while a thread owns the document
+    // (suspend), all but dialogModeHotkeys in dialog mode.
     void registerHotkeys();
     void suspendHotkeys(bool suspend);
+    // The learning page's links and its open and close buttons (PluginUITexts.cpp).
+    void wireLearningPage();
+    static const QStringList& dialogModeHotkeys();
     // Projects (PluginUIProject.cpp): the threads, the private section, the title.
     void createProjectThreads();
     void cancelProjectThreads();
@@ -331,7 +335,6 @@ private:
     bool showStatusTip(QEvent* event);
     QString m_language;
     QPointer<QWidget> m_pageBeforeLearning;
-    bool m_learningLinksWired = false;
     // Projects.
     FileLoadThread* m_loadThread = nullptr;
     FileSaveThread* m_saveThread = nullptr;

@@ -9,8 +9,8 @@
 #include "gui/style/StyleScaling.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/ActionSet.h"
 #include "mainwindow/DataUtils.h"
-#include "mainwindow/Hotkeys.h"
 #include "mainwindow/ToolRegistry.h"
 #include "view/ImageWindow.h"
 
@@ -132,10 +132,7 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
             ws->SetLayerVisible(m_data->backgroundColorId, false);
         }
         m_dialogMode = true;
-        // The dialog's marks still take the brush-size keys.
-        MainWindow::enableHotkeys(false, {QStringLiteral("Help"), QStringLiteral("About"), QStringLiteral("Zoom In"),
-                                          QStringLiteral("Zoom Out"), QStringLiteral("Brush Size Decrement"),
-                                          QStringLiteral("Brush Size Increment")});
+        suspendHotkeys(!m_interactive);
         setAcceptDrops(false);
         detachFirstWidget(extraToolsPanel);
         m_learningPage = stackedRight->currentWidget() == pageLearning;
@@ -153,7 +150,8 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
         if (panel) {
             topPanelFile->setEnabled(false);
             topPanelModes->setEnabled(false);
-            btnOK->setEnabled(false);
+            // The button follows its action; the action also carries the key.
+            TActionSet::setActionEnabled(m_actions->applyAction(), false);
             commonToolsPanel->hide();
             splitPanel->hide();
             if (extraToolsPanel->layout())
@@ -176,7 +174,7 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
         ws->SetLayerVisible(m_data->backgroundColorId, true);
     }
     m_dialogMode = false;
-    MainWindow::enableHotkeys(true, {});
+    suspendHotkeys(!m_interactive);
     setAcceptDrops(true);
     detachFirstWidget(extraToolsPanel);
     qApp->installEventFilter(this);
@@ -185,7 +183,7 @@ void PluginUI::setDialogMode(bool enter, QWidget* panel)
     } else {
         topPanelFile->setEnabled(true);
         topPanelModes->setEnabled(true);
-        btnOK->setEnabled(true);
+        TActionSet::setActionEnabled(m_actions->applyAction(), true);
     }
     extraToolsPanel->hide();
     commonToolsPanel->show();

@@ -2,13 +2,14 @@
 // emptying what an earlier window of the process left), the user's keys
 // loaded, every entry made an action of the window, context 1; the
 // selection menu offers four of those actions. While the window is not
-// interactive only Help and zoom keep their keys.
+// interactive only Help and zoom keep their keys; in dialog mode also About
+// and the brush-size keys.
 #include "mainwindow/PluginUI.h"
 
+#include "mainwindow/ActionSet.h"
 #include "mainwindow/Hotkeys.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 
@@ -51,13 +52,6 @@ QKeySequence key(int code)
     return QKeySequence(code);
 }
 
-QAction* commandAction(QWidget* window, const char* text, const QList<QKeySequence>& keys)
-{
-    auto* action = new QAction(QCoreApplication::translate("TActionSet", text), window);
-    action->setShortcuts(keys);
-    return action;
-}
-
 } // namespace
 
 void PluginUI::registerHotkeys()
@@ -68,13 +62,12 @@ void PluginUI::registerHotkeys()
     MainWindow::addHotkeyGroup(3, QStringLiteral("Commands"));
     MainWindow::addHotkeyGroup(4, QStringLiteral("Manual Mode"));
 
-    // The apply, help and preferences commands as window actions.
-    QAction* apply = commandAction(this, "Apply", QKeySequence::keyBindings(QKeySequence::Save));
-    connect(apply, &QAction::triggered, this, &PluginUI::saveChanges);
-    QAction* help = commandAction(this, "Help", QKeySequence::keyBindings(QKeySequence::HelpContents));
-    connect(help, &QAction::triggered, btnHelp, &QToolButton::click);
-    QAction* preferences = commandAction(this, "Preferences...", {});
-    connect(preferences, &QAction::triggered, this, &PluginUI::showOption);
+    // Apply, help and preferences keep the action set's actions, which their
+    // buttons already trigger: a second action with the same key would make
+    // the key ambiguous, and then neither fires.
+    QAction* apply = m_actions->applyAction();
+    QAction* help = m_actions->helpAction();
+    QAction* preferences = m_actions->preferencesAction();
 
     QList<HotkeyEntry>& entries = MainWindow::hotkeyEntries();
     entries << MainWindow::makeHotkeyEntry(1, btnOK, "Apply Image", apply, -1)
@@ -123,8 +116,23 @@ void PluginUI::registerHotkeys()
 
 void PluginUI::suspendHotkeys(bool suspend)
 {
+    // One state from both causes: a busy spell inside a dialog must not give
+    // back the keys the dialog took, nor the dialog's end those of the thread.
+    MainWindow::enableHotkeys(true, {});
     if (suspend)
         MainWindow::enableHotkeys(false, busyHotkeys());
-    else
-        MainWindow::enableHotkeys(true, {});
+    else if (m_dialogMode)
+        MainWindow::enableHotkeys(false, dialogModeHotkeys());
+}
+
+const QStringList& PluginUI::dialogModeHotkeys()
+{
+    // The dialog's marks still take the brush-size keys.
+    static const QStringList names{QStringLiteral("Help"),
+                                   QStringLiteral("About"),
+                                   QStringLiteral("Zoom In"),
+                                   QStringLiteral("Zoom Out"),
+                                   QStringLiteral("Brush Size Decrement"),
+                                   QStringLiteral("Brush Size Increment")};
+    return names;
 }

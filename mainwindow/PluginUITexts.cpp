@@ -6,6 +6,7 @@
 #include "mainwindow/PluginUITexts.h"
 
 #include "app/OrvikApplication.h"
+#include "app/ProductInfo.h"
 #include "app/SettingsGroup.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/widgets/CommonButtons.h"
@@ -13,7 +14,6 @@
 #include "mainwindow/EvalProgressBar.h"
 #include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
-#include "platform/UrlOpener.h"
 #include "tools/base/MyAbstractTool.h"
 
 #include <QAction>
@@ -86,7 +86,7 @@ bool openLearningLink(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    return Platform::openUrlInDesktop(url);
+    return Orvik::openUrl(url);
 }
 
 } // namespace Orvik::MainWindow
@@ -188,14 +188,18 @@ void PluginUI::setLearningText()
     if (code.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     learningText->setHtml(MainWindow::learningPageHtml(file.readAll(), Style::scale()));
+}
+
+void PluginUI::wireLearningPage()
+{
     // Links leave the program only through the desktop, and only for the web.
     learningText->setOpenLinks(false);
     learningText->setOpenExternalLinks(false);
-    if (!m_learningLinksWired) {
-        connect(learningText, &QTextBrowser::anchorClicked, this,
-                [](const QUrl& url) { MainWindow::openLearningLink(url); });
-        m_learningLinksWired = true;
-    }
+    connect(learningText, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { MainWindow::openLearningLink(url); });
+    // The checkable top-bar button opens and closes the page; the page's
+    // own close button closes it (and unchecks that button).
+    connect(btnLearning, &QToolButton::toggled, this, &PluginUI::showLearning);
+    connect(btnLearnClose, &QToolButton::clicked, this, [this] { showLearning(false); });
 }
 
 void PluginUI::showLearning(bool isShow)

@@ -17,7 +17,7 @@ QString hintForStyle(QString html, const QString& styleName);
 // its pictures pointed at the program's resources.
 QString learningPageHtml(const QByteArray& bytes, double scale);
 
-// Hands http and https links to the desktop; anything else is refused.
+// Hands http and https links to Orvik::openUrl; anything else is refused.
 bool openLearningLink(const QUrl& url);
 
 } // namespace Orvik::MainWindow

@@ -121,7 +121,10 @@ void PluginUI::SetBackgrColor()
 QPoint PluginUI::backColorPosition() const
 {
     const QWidget* colourButton = m_viewButtons->button(1);
-    const QPoint p = colourButton->mapTo(const_cast<PluginUI*>(this), QPoint(0, 0));
+    // The mode buttons live in a pop-up menu, a window of its own: through
+    // the screen, not up the parent chain (which would add the menu's screen
+    // position to the window's offsets).
+    const QPoint p = mapFromGlobal(colourButton->mapToGlobal(QPoint(0, 0)));
     const int x = p.x() - (btnPopupColor->width() - colourButton->width()) / 2;
     const int y = p.y() - int(std::lround(4.0 * Style::scale())) - btnPopupColor->height();
     return {x, y};
@@ -148,16 +151,15 @@ void PluginUI::SetButtonModePalette(QToolButton* button)
     button->setPalette(palette);
 }
 
+// Zoom keeps its keys while a thread owns the document: it only moves the view.
 void PluginUI::zoomIn()
 {
-    if (m_interactive)
-        mainView->SetImageZoom(DataView::nextZoomStep(mainView->GetImageZoom()), true);
+    mainView->SetImageZoom(DataView::nextZoomStep(mainView->GetImageZoom()), true);
 }
 
 void PluginUI::zoomOut()
 {
-    if (m_interactive)
-        mainView->SetImageZoom(DataView::previousZoomStep(mainView->GetImageZoom()), true);
+    mainView->SetImageZoom(DataView::previousZoomStep(mainView->GetImageZoom()), true);
 }
 
 void PluginUI::zoomFitToView()

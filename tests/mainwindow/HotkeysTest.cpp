@@ -7,8 +7,15 @@
 #include "mainwindow/Hotkeys.h"
 #include "tools/brushes/BrushTool.h"
 
+#include "masking/chromakey/ChromaKeyUI.h"
+#include "masking/chromakey/ChromaKeyUIForm.h"
+#include "platform/UrlOpener.h"
+
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace Orvik;
 using namespace MainWindowTest;
@@ -48,6 +55,20 @@ struct HotkeyBench {
 
     QWidget window;
 };
+
+// The window's own actions and those of its action set.
+bool ownedBy(const QObject* object, const QObject* window)
+{
+    for (; object; object = object->parent())
+        if (object == window)
+            return true;
+    return false;
+}
+
+Keys keysOfAction(const char* name)
+{
+    return MainWindow::findHotkeyAction(name)->shortcuts();
+}
 
 } // namespace
 
@@ -168,7 +189,7 @@ TEST(Hotkeys, TheWindowRegistersItsOwnEntriesOnly)
     ASSERT_EQ(entries.size(), 29);
     for (const HotkeyEntry& e : entries) {
         ASSERT_TRUE(e.action) << e.name;
-        EXPECT_EQ(e.action->parent(), second.get()) << e.name;
+        EXPECT_TRUE(ownedBy(e.action, second.get())) << e.name;
         EXPECT_EQ(e.context, e.group == 4 ? 1 : -1) << e.name;
     }
     EXPECT_EQ(MainWindow::currentHotkeyContext(), 1);
@@ -182,7 +203,8 @@ TEST(Hotkeys, TheWindowRegistersItsOwnEntriesOnly)
 
     auto third = host.open(&code);
     EXPECT_EQ(entries.size(), 29);
-    EXPECT_EQ(MainWindow::findHotkeyAction("Help")->parent(), third.get());
+    EXPECT_TRUE(ownedBy(MainWindow::findHotkeyAction("Help"), third.get()));
+    EXPECT_TRUE(ownedBy(MainWindow::findHotkeyAction("Undo"), third.get()));
 }
 
 TEST(Hotkeys, TheWindowTakesStoredKeysAndShowsThemInTooltips)
@@ -237,4 +259,64 @@ TEST(Hotkeys, WhileNotInteractiveOnlyHelpAndZoomKeepTheirKeys)
     EXPECT_EQ(MainWindow::findHotkeyAction("Magic Brush")->shortcuts(), Keys{hk("W")});
     MainWindow::findHotkeyAction("Brush Size Increment")->trigger();
     EXPECT_NE(window->brushTool().penSize(), size);
+}
+
+TEST(Hotkeys, F1ReachesHelpAndTheBoundButtonsKeepTheirTexts)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    auto window = host.open(&code);
+    QList<QUrl> opened;
+    Platform::setUrlHandler([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    window->setLang(QStringLiteral("en"));
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // One action per key: a second one with F1 would make it ambiguous.
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 1);
+    Platform::setUrlHandler({});
+
+    // The buttons follow their actions: every key switch keeps their texts.
+    window->setInteractive(false, true);
+    window->setInteractive(true, true);
+    const QString f1 = QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(window->btnHelp->toolTip().endsWith(QStringLiteral(" (%1)").arg(f1)))
+        << window->btnHelp->toolTip().toStdString();
+    for (QToolButton* button : {window->btnOK, window->btnHelp, window->btnOption}) {
+        EXPECT_FALSE(button->statusTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    }
+}
+
+TEST(Hotkeys, ABusySpellInsideADialogKeepsTheDialogsKeys)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    auto window = host.open(&code);
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    QTest::mouseClick(window->btnChroma, Qt::LeftButton);
+    ASSERT_TRUE(keysOfAction("Undo").isEmpty());
+    ASSERT_FALSE(keysOfAction("Brush Size Increment").isEmpty());
+
+    window->setInteractive(false, true);
+    EXPECT_TRUE(keysOfAction("Brush Size Increment").isEmpty());
+    EXPECT_FALSE(keysOfAction("Zoom In").isEmpty());
+    // The thread's end gives back only what the dialog allows.
+    window->setInteractive(true, true);
+    EXPECT_TRUE(keysOfAction("Undo").isEmpty());
+    EXPECT_TRUE(keysOfAction("Deselect").isEmpty());
+    EXPECT_EQ(keysOfAction("Brush Size Increment"), Keys{hk("]")});
+
+    auto* panel = window->findChild<ns_ChromaKey::ChromaKeyUI*>();
+    ASSERT_TRUE(panel);
+    panel->form()->btnBox->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(keysOfAction("Undo"), Keys{hk("Ctrl+Z")});
+    EXPECT_EQ(keysOfAction("Deselect"), Keys{hk("Ctrl+D")});
 }

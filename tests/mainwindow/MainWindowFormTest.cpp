@@ -263,9 +263,7 @@ TEST(MainWindowForm, WhileNotInteractiveToolButtonsAndCommandsDoNothing)
     emit window->btnHandTool->clicked(true);
     EXPECT_EQ(window->activeToolButton(), before);
     EXPECT_FALSE(window->btnHandTool->isChecked());
-    const double zoom = window->mainView->GetImageZoom();
-    window->zoomIn();
-    EXPECT_EQ(window->mainView->GetImageZoom(), zoom);
+    // Zoom only moves the view: it keeps working (ViewModes tests it).
     window->saveChanges();
     EXPECT_TRUE(host.sent.empty());
     EXPECT_EQ(code, OXB::kRunCancelled);

@@ -4,19 +4,26 @@
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/RollupBox.h"
+#include "mainwindow/OptionsUI.h"
 #include "mainwindow/PluginUITexts.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextCodec>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QUrl>
@@ -311,6 +318,36 @@ TEST(PluginUITexts, LearningPageInTheWindowAtScaleOneAndAHalf)
     EXPECT_FALSE(window->learningText->openExternalLinks());
 }
 
+TEST(PluginUITexts, AcceptedOptionsWithAnotherScaleRedrawTheLearningPage)
+{
+    initTextResources();
+    TextsStyle style("ModernDarkShadow", 1.0);
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->setLang(QStringLiteral("en"));
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    ASSERT_TRUE(window->learningText->toHtml().contains(QLatin1String("width=\"256\"")));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<OptionsUI*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        const int index = dialog->scaleCombo->findData(1.5);
+        ASSERT_GE(index, 0);
+        dialog->scaleCombo->setCurrentIndex(index);
+        seen = true;
+        dialog->btnOk->click();
+    });
+    window->btnOption->click();
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(Style::scale(), 1.5);
+    const QString html = window->learningText->toHtml();
+    EXPECT_TRUE(html.contains(QLatin1String("width=\"384\""))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("width=\"44\" height=\"36\"")));
+    window->close();
+}
+
 TEST(PluginUITexts, StatusTipFillsBothPanelsInTheStyleColour)
 {
     struct Case {
@@ -373,11 +410,64 @@ TEST(PluginUITexts, LearningPageOpensAndReturnsToThePreviousPage)
     ASSERT_NE(first, window->pageLearning);
     window->showLearning(false); // nothing remembered: nothing happens
     EXPECT_EQ(window->stackedRight->currentWidget(), first);
-    window->btnLearning->setChecked(true);
     window->showLearning(true);
     EXPECT_EQ(window->stackedRight->currentWidget(), window->pageLearning);
     window->showLearning(true); // already there: the memory stays
     window->showLearning(false);
     EXPECT_EQ(window->stackedRight->currentWidget(), first);
+
+    // The checkable button opens the page; the page's close button closes
+    // it and unchecks the button.
+    window->btnLearning->click();
+    EXPECT_EQ(window->stackedRight->currentWidget(), window->pageLearning);
+    window->btnLearnClose->click();
+    EXPECT_EQ(window->stackedRight->currentWidget(), first);
     EXPECT_FALSE(window->btnLearning->isChecked());
+    window->btnLearning->click();
+    window->btnLearning->click();
+    EXPECT_EQ(window->stackedRight->currentWidget(), first);
+}
+
+TEST(PluginUITexts, AClickOnALearningLinkOpensItsWebPage)
+{
+    initTextResources();
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.open(&code);
+    window->setLang(QStringLiteral("en"));
+    window->show();
+    ASSERT_TRUE(waitInteractive(*window));
+    window->showLearning(true);
+    QTextBrowser* page = window->learningText;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // The first link of the page, where it is drawn.
+    QString href;
+    QTextCursor cursor(page->document());
+    for (QTextBlock block = page->document()->begin(); block.isValid() && href.isEmpty(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && fragment.length() > 1) {
+                href = fragment.charFormat().anchorHref();
+                cursor.setPosition(fragment.position() + 1);
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(href.startsWith(QLatin1String("https://"))) << href.toStdString();
+    page->setTextCursor(cursor);
+    page->ensureCursorVisible();
+    const QPoint at = page->cursorRect(cursor).center();
+
+    QList<QUrl> opened;
+    Platform::setUrlHandler([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at);
+    Platform::setUrlHandler({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl(href));
+    // The page itself stays: the browser follows no link.
+    EXPECT_EQ(window->stackedRight->currentWidget(), window->pageLearning);
 }

@@ -5,11 +5,13 @@
 
 #include "app/oxb/MessageLoop.h"
 #include "mainwindow/CalcThread.h"
+#include "mainwindow/ActionSet.h"
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/EvalProgressBar.h"
 #include "storage/PixelPlane.h"
 #include "view/ImageWindow.h"
 
+#include <QAction>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -111,7 +113,8 @@ TEST(MainWindowStartup, CancelMakesTheWindowInteractiveOnItsTab)
     window->show();
     QApplication::processEvents(); // the first zoom shows tab 0
     window->mainView->SetSplitTabbedIndex(1, false);
-    window->OnStopActionTriggered();
+    // The action set's Cancel reaches the stop handler.
+    window->actionSet().cancelAction()->trigger();
     ASSERT_TRUE(waitInteractive(*window));
     EXPECT_TRUE(window->toolsPanel->isEnabled());
     EXPECT_EQ(window->mainView->GetSplitTabbedIndex(), 1);

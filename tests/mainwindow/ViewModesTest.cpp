@@ -8,8 +8,10 @@
 #include "gui/style/StyleScaling.h"
 #include "gui/widgets/ColorButton.h"
 #include "mainwindow/DataUtils.h"
+#include "mainwindow/Hotkeys.h"
 #include "view/ImageWindow.h"
 
+#include <QAction>
 #include <QToolButton>
 
 using namespace Orvik;
@@ -162,7 +164,11 @@ TEST(ViewModes, ThePopupColourButtonSitsCentredAboveTheColourMode)
     std::uint16_t code = 0;
     std::unique_ptr<PluginUI> window = openShown(host, code);
     QToolButton* colourMode = modeButton(*window, 1);
-    const QPoint p = colourMode->mapTo(window.get(), QPoint(0, 0));
+    // The mode buttons show in their pop-up menu, a window of its own.
+    window->findChild<QToolButton*>(QStringLiteral("viewModeButton"))->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(colourMode->window()));
+    ASSERT_NE(colourMode->window(), window.get());
+    const QPoint p = window->mapFromGlobal(colourMode->mapToGlobal(QPoint(0, 0)));
     const int gap = int(std::lround(4 * Style::scale()));
     const QSize popup = window->btnPopupColor->size();
     EXPECT_EQ(window->backColorPosition(),
@@ -170,6 +176,11 @@ TEST(ViewModes, ThePopupColourButtonSitsCentredAboveTheColourMode)
     window->showBackColor();
     EXPECT_TRUE(window->btnPopupColor->isVisible());
     EXPECT_EQ(window->btnPopupColor->pos(), window->backColorPosition());
+    // On screen: just above the colour mode's button, inside the window.
+    EXPECT_EQ(window->btnPopupColor->mapToGlobal(QPoint(0, popup.height())).y(),
+              colourMode->mapToGlobal(QPoint(0, 0)).y() - gap);
+    EXPECT_TRUE(window->rect().contains(QRect(window->btnPopupColor->pos(), popup)));
+    colourMode->window()->hide();
 }
 
 TEST(ViewModes, ZoomStepsFollowTheTable)
@@ -199,6 +210,21 @@ TEST(ViewModes, ZoomStepsFollowTheTable)
     window->mainView->SetImageZoom(3, false);
     window->zoomFitToView();
     EXPECT_DOUBLE_EQ(window->mainView->GetImageZoom(), 1.0);
+}
+
+TEST(ViewModes, ZoomKeysWorkWhileAThreadOwnsTheDocument)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = openShown(host, code);
+    window->setInteractive(false, true);
+    window->mainView->SetImageZoom(1, false);
+    MainWindow::findHotkeyAction("Zoom In")->trigger();
+    EXPECT_NEAR(window->mainView->GetImageZoom(), 1.25, 1e-9);
+    MainWindow::findHotkeyAction("Zoom Out")->trigger();
+    MainWindow::findHotkeyAction("Zoom Out")->trigger();
+    EXPECT_NEAR(window->mainView->GetImageZoom(), 0.66, 1e-9);
+    window->setInteractive(true, true);
 }
 
 TEST(ViewModes, TheFirstZoomFollowsInitZoom)
