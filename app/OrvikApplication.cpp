@@ -189,6 +189,11 @@ Orvik::ISettings& OrvikApplication::settings()
     return m_settings->settings();
 }
 
+Orvik::SettingsGroupRW OrvikApplication::styleSettingsGroup()
+{
+    return Orvik::SettingsGroupRW(&m_settings->settings(), QString());
+}
+
 Orvik::SettingsGroupRW OrvikApplication::settingsGroup(const QString& subPath)
 {
     return m_settings->settingsGroup(subPath);
@@ -202,12 +207,12 @@ void OrvikApplication::setSettingsRoot(const QString& root)
 void OrvikApplication::applyStartupStyle()
 {
     const Orvik::ApplicationHooks& hooks = Orvik::applicationHooks();
-    const QString stored = settingsGroup().value(QStringLiteral("Style"), QString()).toString();
+    const QString stored = styleSettingsGroup().value(QStringLiteral("Style"), QString()).toString();
     const QString name = hooks.resolveStyleName ? hooks.resolveStyleName(stored) : stored;
     QStyle* style = hooks.createStyle ? hooks.createStyle(name) : QStyleFactory::create(QStringLiteral("Fusion"));
 
     const double automatic = hooks.autoScale ? hooks.autoScale() : 1.0;
-    const double scale = settingsGroup().value(QStringLiteral("UIScale"), automatic).toDouble();
+    const double scale = styleSettingsGroup().value(QStringLiteral("UIScale"), automatic).toDouble();
     if (hooks.applyStyleScale) {
         hooks.applyStyleScale(style, scale);
     } else {

@@ -58,6 +58,9 @@ public:
     Orvik::SettingsGroupRW settingsGroup(const QString& subPath = QString());
     // main sets the root around each run.
     void setSettingsRoot(const QString& root);
+    // The store's top level, where start-up reads "Style" and "UIScale":
+    // choices made during a run must land there to outlive it.
+    Orvik::SettingsGroupRW styleSettingsGroup();
 
     // Reads "ForceLang" from the machine store and sets the language list.
     void initLanguageList();

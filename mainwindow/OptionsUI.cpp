@@ -137,9 +137,9 @@ void OptionsUI::on_btnOk_clicked()
 
     const QString style = styleCombo->currentData().toString();
     const double scale = scaleCombo->currentData().toDouble();
-    if (root) {
-        root->setValue(QStringLiteral("Style"), style);
-        root->setValue(QStringLiteral("UIScale"), scale);
+    if (const std::unique_ptr<Orvik::SettingsGroupRW> top = Orvik::MainWindow::openStyleSettings()) {
+        top->setValue(QStringLiteral("Style"), style);
+        top->setValue(QStringLiteral("UIScale"), scale);
     }
     if (style != initialStyle || scale != initialScale)
         Orvik::Style::setScale(Orvik::Style::createStyle(style), scale);

@@ -24,10 +24,11 @@ struct StyleOptions {
 StyleOptions readStyleOptions()
 {
     StyleOptions options;
-    if (const std::unique_ptr<Orvik::SettingsGroupRW> root = Orvik::MainWindow::openRootSettings()) {
+    if (const std::unique_ptr<Orvik::SettingsGroupRW> root = Orvik::MainWindow::openRootSettings())
         options.locked = root->value(QStringLiteral("Topbar/LockPanel"), options.locked).toBool();
-        options.style = root->value(QStringLiteral("Style"), options.style).toString();
-        options.scale = root->value(QStringLiteral("UIScale"), options.scale);
+    if (const std::unique_ptr<Orvik::SettingsGroupRW> top = Orvik::MainWindow::openStyleSettings()) {
+        options.style = top->value(QStringLiteral("Style"), options.style).toString();
+        options.scale = top->value(QStringLiteral("UIScale"), options.scale);
     }
     return options;
 }

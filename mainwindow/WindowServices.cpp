@@ -97,4 +97,14 @@ std::unique_ptr<SettingsGroupRW> openRootSettings()
     return nullptr;
 }
 
+std::unique_ptr<SettingsGroupRW> openStyleSettings()
+{
+    const StoreChoice& choice = storeChoice();
+    if (choice.store)
+        return std::make_unique<SettingsGroupRW>(choice.store, QString());
+    if (OrvikApplication* app = OrvikApplication::instance())
+        return std::make_unique<SettingsGroupRW>(app->styleSettingsGroup());
+    return nullptr;
+}
+
 } // namespace Orvik::MainWindow

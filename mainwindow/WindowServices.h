@@ -56,5 +56,8 @@ void setSettingsStore(ISettings* store, const QString& root = QString());
 // The run's root group; null when there is neither an application object
 // nor a store (the window then keeps its defaults and saves nothing).
 std::unique_ptr<SettingsGroupRW> openRootSettings();
+// The top level of the same store: "Style" and "UIScale" live there, where
+// the application reads them when it starts.
+std::unique_ptr<SettingsGroupRW> openStyleSettings();
 
 } // namespace Orvik::MainWindow

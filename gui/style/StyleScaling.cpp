@@ -356,7 +356,7 @@ void fillScaleCombo(QComboBox* combo)
     combo->setIconSize(QSize(0, 0));
     double stored = 0.0;
     if (OrvikApplication* app = OrvikApplication::instance())
-        stored = app->settingsGroup().value(QStringLiteral("UIScale"), 0.0).toDouble();
+        stored = app->styleSettingsGroup().value(QStringLiteral("UIScale"), 0.0).toDouble();
     combo->addItem(QCoreApplication::translate("QApplication", "Auto"), 0.0);
     combo->insertSeparator(combo->count());
     const double m = maxScale();

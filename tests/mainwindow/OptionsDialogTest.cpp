@@ -109,9 +109,13 @@ TEST(OptionsDialog, OkRestylesOnlyWhenStyleOrScaleChanged)
             dialog.btnReset->click();
         dialog.btnOk->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        const std::map<QString, QVariant> stored = optionsInStore();
-        EXPECT_EQ(stored.at(QStringLiteral("Style")).toString(), c.style);
-        EXPECT_EQ(stored.at(QStringLiteral("UIScale")).toDouble(), 0.0);
+        // At the store's top level, where the next start-up reads them,
+        // not in the run's group.
+        const std::unique_ptr<SettingsGroupRW> top = MainWindow::openStyleSettings();
+        EXPECT_EQ(top->value(QStringLiteral("Style")).toString(), c.style);
+        EXPECT_EQ(top->value(QStringLiteral("UIScale"), -1.0).toDouble(), 0.0);
+        const std::map<QString, QVariant> run = optionsInStore();
+        EXPECT_EQ(run.count(QStringLiteral("Style")) + run.count(QStringLiteral("UIScale")), 0u);
         EXPECT_EQ(QApplication::style() != before, c.restyled);
         EXPECT_EQ(QApplication::style()->objectName(), c.style);
     }
