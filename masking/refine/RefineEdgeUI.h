@@ -6,6 +6,7 @@
 
 #include "masking/refine/RefineParams.h"
 #include "masking/refine/ToolUtils.h"
+#include "tools/base/SelectionOutline.h"
 #include "view/MoveTool.h"
 #include "view/ZoomTool.h"
 
@@ -171,6 +172,7 @@ private:
     QPointer<QWidget> topBar;
     DataView::ImageWindow* imageWindow = nullptr;
     int viewMode = 0;
+    SelectionOutlineHider outline;
 
     DataStorage::DataChannel savedMask;
     DataStorage::DataChannel savedSelection;
