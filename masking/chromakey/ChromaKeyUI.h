@@ -8,6 +8,7 @@
 // back. The settings travel through the settings group "ChromaKey".
 
 #include "masking/chromakey/ChromaKeyParams.h"
+#include "tools/base/SelectionOutline.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -80,7 +81,6 @@ private:
     bool hasDocument() const;
     bool backgroundAvailable() const;
     void applyViewMode(int mode);
-    void hideSelectionOutline(Document::WorkSpace& ws);
     void setBackgroundVisible(bool visible);
     void restoreDocumentView();
     void startRun();
@@ -100,6 +100,7 @@ private:
     calcThread* thread = nullptr;
     std::atomic<bool> ready{true};
     std::int32_t m_viewMode = 0;
+    SelectionOutlineHider outline;
     ChromaKeyParams appliedColor;
     std::array<colorButton*, 3> m_keyButtons{};
     std::chrono::milliseconds m_poll{50};

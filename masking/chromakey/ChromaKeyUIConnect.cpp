@@ -14,7 +14,6 @@
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
 #include "tools/base/DataUtils.h"
-#include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 #include "view/ProgressWidgets.h"
 
@@ -139,31 +138,20 @@ void ChromaKeyUI::applyViewMode(int mode)
     if (mode == 7 && backgroundAvailable()) {
         ws.SetLayerVisible(context->backgroundTag, true);
         ws.ShowDocumentChannels();
+        outline.restore();
         return;
     }
     ws.SetLayerVisible(context->backgroundTag, false);
     if (mode == 0 || mode == 7) {
         ws.ShowDocumentChannels();
+        outline.restore();
     } else if (mode >= 1 && mode <= 6) {
         cSceneGraph* graph = ws.SceneGraph();
         if (graph && graph->StateWord() != cSceneGraph::kLayerMaskBit)
             ws.SetWorkingChannels(ChannelSet(cSceneGraph::kLayerMaskBit));
         ws.SetMaskViewStyle(kFilterOf[mode]);
-        hideSelectionOutline(ws);
+        outline.hide(ws, imageWindow);
     }
-}
-
-void ChromaKeyUI::hideSelectionOutline(WorkSpace& ws)
-{
-    // The mask views would show the selection's ants over the mask.
-    const auto id = std::uint32_t(ws.GetActiveLayers().activeSelection);
-    const Document::Selection* selection = id ? ws.GetDocument()->FindSelection(id, false).get() : nullptr;
-    if (!selection || selection->CurrentBounds().isEmpty() || !imageWindow)
-        return;
-    DataStorage::DataPyramid* source = ws.ValidateSelectionSource(2);
-    GPU::FastViewport* master = imageWindow->MasterViewport();
-    if (master && source && master->IsConnected(source))
-        master->SetSourceActive(source, false, true);
 }
 
 void ChromaKeyUI::paramChanged()
@@ -298,6 +286,7 @@ void ChromaKeyUI::OnDisconnect(bool apply)
             imageWindow->SetSplitTabbedIndex(0, true);
         ws.SetLayerVisible(context->backgroundTag, false);
         ws.ShowDocumentChannels();
+        outline.restore();
 
         m_closing = true;
         if (thread->isRunning() || !ready) {

@@ -6,6 +6,7 @@
 
 #include "masking/refine/RefineParams.h"
 #include "masking/refine/ToolUtils.h"
+#include "tools/base/SelectionOutline.h"
 #include "view/MoveTool.h"
 #include "view/ZoomTool.h"
 
@@ -167,6 +168,7 @@ private:
     QPointer<QWidget> topBar;
     DataView::ImageWindow* imageWindow = nullptr;
     int viewMode = 0;
+    SelectionOutlineHider outline;
 
     DataStorage::DataChannel savedMask;
     DataStorage::DataChannel savedSelection;

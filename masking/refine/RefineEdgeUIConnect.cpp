@@ -355,15 +355,21 @@ void RefineEdgeUI::applyViewMode(int mode)
     ws.SetLayerVisible(dataUtils->backgroundTag, false);
     if (mode <= 0 || mode >= 7) {
         ws.ShowDocumentChannels();
+        outline.restore();
         return;
     }
-    if (!mask)
+    if (!mask) {
+        outline.restore();
         ws.SetMaskViewStyle(4);
+    }
     showChannel(ws, mask ? cSceneGraph::kLayerMaskBit : kSelectionBit);
-    if (mask)
+    if (mask) {
         ws.SetMaskViewStyle(kDisplayOf[mode]);
-    else
+        if (selectionPresent)
+            outline.hide(ws, imageWindow);
+    } else {
         ws.SetSelectionViewStyle(kDisplayOf[mode]);
+    }
 }
 
 void RefineEdgeUI::on_btnDefault_clicked()
@@ -396,6 +402,7 @@ void RefineEdgeUI::OnDisconnect(bool accepted)
         WorkSpace& ws = *dataUtils->workSpace;
         ws.SetLayerVisible(dataUtils->backgroundTag, false);
         ws.ShowDocumentChannels();
+        outline.restore();
         // OK keeps a running result (written during the wait); Cancel ends it.
         waitForCalc(!accepted);
         // OK keeps the last values: a change the finished run missed is computed now.

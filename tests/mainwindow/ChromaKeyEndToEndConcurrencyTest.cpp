@@ -11,9 +11,6 @@
 #include "masking/chromakey/ChromaKeyThread.h"
 #include "masking/chromakey/ChromaKeyUI.h"
 #include "masking/chromakey/ChromaKeyUIForm.h"
-#include "storage/PixelFormat.h"
-#include "storage/PixelPlane.h"
-#include "storage/PixelTransfer.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -50,36 +47,6 @@ struct Lab {
     double l, a, b;
 };
 
-const int kRgbIds[] = {kChRed, kChGreen, kChBlue, -1};
-const int kLabIds[] = {kChL, kChA, kChB, -1};
-
-// 16-bit RGB rows (r, g, b per pixel) to 16-bit Lab through the colour services.
-std::vector<std::uint16_t> toLab(const std::vector<std::uint16_t>& rgb, int w, int h)
-{
-    const PixelFormat rgbFormat(kRgbIds, kTypeUInt16);
-    const PixelFormat labFormat(kLabIds, kTypeUInt16);
-    PixelPlane src(rgbFormat.getChannels(), kTypeUInt16, {w, h});
-    tSetData(src, src.rect(), rgb.data(), 0, rgbFormat);
-    PixelPlane lab(labFormat, {w, h});
-    copyData(lab, src, lab.rect(), IPoint{0, 0});
-    std::vector<std::uint16_t> out(rgb.size());
-    tGetData(lab, lab.rect(), out.data(), 0, labFormat);
-    return out;
-}
-
-std::vector<std::uint16_t> toRgb(const std::vector<std::uint16_t>& labValues, int w, int h)
-{
-    const PixelFormat rgbFormat(kRgbIds, kTypeUInt16);
-    const PixelFormat labFormat(kLabIds, kTypeUInt16);
-    PixelPlane lab(labFormat.getChannels(), kTypeUInt16, {w, h});
-    tSetData(lab, lab.rect(), labValues.data(), 0, labFormat);
-    PixelPlane rgb(rgbFormat, {w, h});
-    copyData(rgb, lab, rgb.rect(), IPoint{0, 0});
-    std::vector<std::uint16_t> out(labValues.size());
-    tGetData(rgb, rgb.rect(), out.data(), 0, rgbFormat);
-    return out;
-}
-
 std::uint16_t clamp16(double v)
 {
     return std::uint16_t(std::clamp(v + 0.5, 0.0, 65535.0));
@@ -106,7 +73,7 @@ Scene makeScene()
     Scene s;
     const std::vector<std::uint16_t> k16 = {std::uint16_t(kKey.red() * 257), std::uint16_t(kKey.green() * 257),
                                             std::uint16_t(kKey.blue() * 257)};
-    const std::vector<std::uint16_t> kLab = toLab(k16, 1, 1);
+    const std::vector<std::uint16_t> kLab = EndToEnd::toLab(k16, 1, 1);
     s.key = {double(kLab[0]), double(kLab[1]), double(kLab[2])};
     s.fore = {s.key.l, s.key.a + kD / std::sqrt(0.8), s.key.b};
     std::vector<std::uint16_t> lab(std::size_t(kW) * kH * 3);
@@ -118,7 +85,7 @@ Scene makeScene()
             p[1] = clamp16(a * s.fore.a + (1 - a) * s.key.a);
             p[2] = clamp16(a * s.fore.b + (1 - a) * s.key.b);
         }
-    std::vector<std::uint16_t> rgb = toRgb(lab, kW, kH);
+    std::vector<std::uint16_t> rgb = EndToEnd::toRgb(lab, kW, kH);
     // The backdrop is exactly the picked colour.
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
@@ -256,7 +223,7 @@ TEST(ChromaKeyEndToEnd, DiscOnGreenComesBackCutOutWithRecoveredRim)
     const double t = kH60 / kD;
     const Lab want{scene.key.l + t * (scene.fore.l - scene.key.l), scene.key.a + t * (scene.fore.a - scene.key.a),
                    scene.key.b + t * (scene.fore.b - scene.key.b)};
-    const std::vector<std::uint16_t> lab = toLab(rimRgb, int(rimAlpha.size()), 1);
+    const std::vector<std::uint16_t> lab = EndToEnd::toLab(rimRgb, int(rimAlpha.size()), 1);
     double worstDe = 0.0;
     for (std::size_t i = 0; i < rimAlpha.size(); ++i)
         worstDe = std::max(worstDe, deltaE({double(lab[i * 3]), double(lab[i * 3 + 1]), double(lab[i * 3 + 2])}, want));

@@ -8,6 +8,9 @@
 #include "hostsim/HostSession.h"
 #include "mainwindow/PluginHooks.h"
 #include "mainwindow/PluginUI.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
 #include "support/LinkWatchdog.h"
 
 #include <QApplication>
@@ -97,6 +100,37 @@ inline Orvik::HostSim::HostReport run(Orvik::HostSim::HostOptions options, const
     if (workerExit)
         *workerExit = code;
     return report;
+}
+
+namespace DS = Orvik::DataStorage;
+
+inline const int kRgbIds[] = {DS::kChRed, DS::kChGreen, DS::kChBlue, -1};
+inline const int kLabIds[] = {DS::kChL, DS::kChA, DS::kChB, -1};
+
+// 16-bit colour rows (three values per pixel) from one space to the other
+// through the colour services.
+inline std::vector<std::uint16_t> convert16(const std::vector<std::uint16_t>& values, int w, int h, const int* from,
+                                            const int* to)
+{
+    const DS::PixelFormat fromFormat(from, DS::kTypeUInt16);
+    const DS::PixelFormat toFormat(to, DS::kTypeUInt16);
+    DS::PixelPlane src(fromFormat.getChannels(), DS::kTypeUInt16, {w, h});
+    DS::tSetData(src, src.rect(), values.data(), 0, fromFormat);
+    DS::PixelPlane dst(toFormat, {w, h});
+    DS::copyData(dst, src, dst.rect(), Orvik::IPoint{0, 0});
+    std::vector<std::uint16_t> out(values.size());
+    DS::tGetData(dst, dst.rect(), out.data(), 0, toFormat);
+    return out;
+}
+
+inline std::vector<std::uint16_t> toLab(const std::vector<std::uint16_t>& rgb, int w, int h)
+{
+    return convert16(rgb, w, h, kRgbIds, kLabIds);
+}
+
+inline std::vector<std::uint16_t> toRgb(const std::vector<std::uint16_t>& lab, int w, int h)
+{
+    return convert16(lab, w, h, kLabIds, kRgbIds);
 }
 
 } // namespace EndToEnd

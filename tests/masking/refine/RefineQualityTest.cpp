@@ -10,6 +10,7 @@
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "support/HairScene.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +24,21 @@ using namespace Orvik::DataStorage;
 
 TEST(RefineQuality, HairsOverFlatBackgroundFollowTheirCoverage)
 {
-    const int w = 1024;
-    const int h = 768;
+    const int w = HairScene::kWidth;
+    const int h = HairScene::kHeight;
     const ChannelSet lab((1u << kChL) | (1u << (kChL + 1)) | (1u << (kChL + 2)));
-    const std::uint16_t backL = 30000, backA = 32768, backB = 32768;
-    const double deltaA = 50.4 * 257.0; // D = 50.4 units, in a alone
+    const std::uint16_t backL = HairScene::kBackL, backA = HairScene::kBackA, backB = HairScene::kBackB;
     std::vector<double> alpha(std::size_t(w) * h, 0.0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < 400; ++x)
-            alpha[std::size_t(y) * w + x] = 1.0;
-        // Hairs 1 to 3 px wide, 30 px long, coverage between 0.2 and 0.9.
-        if (y % 24 < 1 + (y / 24) % 3)
-            for (int x = 400; x < 430; ++x)
-                alpha[std::size_t(y) * w + x] = 0.2 + 0.7 * ((y / 24) % 8) / 7.0;
-    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            alpha[std::size_t(y) * w + x] = HairScene::coverage(x, y);
     PixelPlane full(lab, kTypeUInt16, {w, h});
     full.getWritableChannel(kChL)->fillRect(full.rect(), &backL);
     full.getWritableChannel(kChL + 2)->fillRect(full.rect(), &backB);
     std::vector<std::uint16_t> a(alpha.size());
     std::vector<std::uint8_t> m(alpha.size());
     for (std::size_t i = 0; i < alpha.size(); ++i) {
-        a[i] = std::uint16_t(std::lround(backA + alpha[i] * deltaA));
+        a[i] = HairScene::labA(alpha[i]);
         m[i] = alpha[i] >= 0.5 ? 255 : 0;
     }
     setData(*full.getWritableChannel(kChL + 1), full.rect(), a.data(), 0);
@@ -68,48 +63,42 @@ TEST(RefineQuality, HairsOverFlatBackgroundFollowTheirCoverage)
     EXPECT_LE(worst, 1);
     // Inside the band the hairs take their own coverage: a 0.2 hair is no longer 0.
     const std::size_t hair = std::size_t(0) * w + 410; // row 0: coverage 0.2
-    EXPECT_NEAR(got[hair], std::lround(0.2 * 50.4 / 50.0 * 255.0 * b[hair] / 65535.0), 1);
+    EXPECT_NEAR(got[hair], std::lround(HairScene::target(0.2) * 255.0 * b[hair] / 65535.0), 1);
     EXPECT_GT(got[hair], 0);
 }
 
 namespace {
 
-// The hair scene of the test above as a 16-bit Lab image with its coverage
-// and the mask alpha >= 0.5.
-struct HairScene {
-    static constexpr int w = 1024;
-    static constexpr int h = 768;
-    static constexpr double distance = 50.4; // in a alone
+// The hair scene as a 16-bit Lab image with its coverage and the mask
+// alpha >= 0.5.
+struct HairPlanes {
+    static constexpr int w = HairScene::kWidth;
+    static constexpr int h = HairScene::kHeight;
     std::vector<double> alpha = std::vector<double>(std::size_t(w) * h, 0.0);
     PixelPlane image{ChannelSet((1u << kChL) | (1u << (kChL + 1)) | (1u << (kChL + 2))), kTypeUInt16, {w, h}};
     DataChannel mask{{w, h}, kTypeUInt8};
 
-    HairScene()
+    HairPlanes()
     {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < 400; ++x)
-                alpha[std::size_t(y) * w + x] = 1.0;
-            if (y % 24 < 1 + (y / 24) % 3)
-                for (int x = 400; x < 430; ++x)
-                    alpha[std::size_t(y) * w + x] = 0.2 + 0.7 * ((y / 24) % 8) / 7.0;
-        }
-        const std::uint16_t backL = 30000, backB = 32768;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                alpha[std::size_t(y) * w + x] = HairScene::coverage(x, y);
+        const std::uint16_t backL = HairScene::kBackL, backB = HairScene::kBackB;
         image.getWritableChannel(kChL)->fillRect(image.rect(), &backL);
         image.getWritableChannel(kChL + 2)->fillRect(image.rect(), &backB);
         std::vector<std::uint16_t> a(alpha.size());
         std::vector<std::uint8_t> m(alpha.size());
         for (std::size_t i = 0; i < alpha.size(); ++i) {
-            a[i] = std::uint16_t(std::lround(32768 + alpha[i] * distance * 257.0));
+            a[i] = HairScene::labA(alpha[i]);
             m[i] = alpha[i] >= 0.5 ? 255 : 0;
         }
         setData(*image.getWritableChannel(kChL + 1), image.rect(), a.data(), 0);
         setData(mask, mask.rect(), m.data(), 0);
     }
-    // The mix's target: the coverage scaled by D / 50, capped at 1.
-    double target(std::size_t i) const { return std::min(1.0, alpha[i] * distance / 50.0); }
+    double target(std::size_t i) const { return HairScene::target(alpha[i]); }
 };
 
-std::vector<std::uint8_t> refinedByThread(const HairScene& s, const calcParams& p, const DataChannel& blue)
+std::vector<std::uint8_t> refinedByThread(const HairPlanes& s, const calcParams& p, const DataChannel& blue)
 {
     Orvik::ns_RefineEdge::calcThread t;
     t.setSourceImage(s.image);
@@ -129,7 +118,7 @@ std::vector<std::uint8_t> refinedByThread(const HairScene& s, const calcParams& 
 
 TEST(RefineQuality, TheThreadRefinesHairsByTheirCoverage)
 {
-    const HairScene s;
+    const HairPlanes s;
     std::vector<std::uint8_t> m(s.alpha.size());
     getData(s.mask, s.mask.rect(), m.data(), 0);
 
@@ -166,5 +155,5 @@ TEST(RefineQuality, TheThreadRefinesHairsByTheirCoverage)
             ++count;
         }
     ASSERT_GT(count, 0);
-    EXPECT_LE(sum / count, (1.0 - 50.0 / HairScene::distance) + 1.0 / 255.0);
+    EXPECT_LE(sum / count, (1.0 - 50.0 / HairScene::kDistance) + 1.0 / 255.0);
 }
