@@ -45,8 +45,9 @@ start=$(date +%s)
 run_ctest build
 echo "== tests: $(( $(date +%s) - start )) s"
 
-# The sanitizer trees are built with clang, which compiles them about twice
-# as fast as gcc does; a tree configured with another compiler starts afresh.
+# The sanitizer trees are always built with clang (the optimised tree too
+# unless CC/CXX say otherwise); a sanitizer tree configured with another
+# compiler starts afresh.
 san_compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 clang_tree() { # build_dir
   if [[ -f "$1/CMakeCache.txt" ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$1/CMakeCache.txt"; then
