@@ -22,9 +22,8 @@ TEST(DialogMode, ChromaPanelStripsTheWindowAndLeavingRestoresIt)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     DataView::ImageWindow* view = window->mainView;
     view->SetSplitMode(1, view->GetSplitDirection());
     view->SetSplitTabbedIndex(1, true);
@@ -64,9 +63,8 @@ TEST(DialogMode, ChromaMaskViewsHideTheSelectionOutline)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     window->AllSelect();
     DataStorage::DataPyramid* outline = window->workSpace().ValidateSelectionSource(2);
     GPU::FastViewport* master = window->mainView->MasterViewport();

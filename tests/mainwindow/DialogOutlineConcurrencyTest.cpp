@@ -39,9 +39,8 @@ TEST(DialogOutline, RefineMaskViewsHideTheOutlineUntilLeftOrClosed)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     DataStorage::DataPyramid* outline = showOutline(*window);
     GPU::FastViewport* master = window->mainView->MasterViewport();
 
@@ -73,9 +72,8 @@ TEST(DialogOutline, ChromaMaskViewsHideTheOutlineUntilLeftOrClosed)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     DataStorage::DataPyramid* outline = showOutline(*window);
     GPU::FastViewport* master = window->mainView->MasterViewport();
 

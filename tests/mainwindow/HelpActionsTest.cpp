@@ -100,9 +100,8 @@ TEST(HelpActions, WindowButtonsOpenTheirPagesInEnglishOutsideTheProgramsApplicat
     HelpTestFolder help;
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     HelpOpenedUrls opened;
     window->btnHelp->click();
     window->btnLink->click();

@@ -102,6 +102,8 @@ public:
     }
 
     std::unique_ptr<PluginUI> open(std::uint16_t* code) { return std::make_unique<PluginUI>(nullptr, nullptr, code); }
+    // A window shown and past its start-up calculation; null when it never got there.
+    std::unique_ptr<PluginUI> openShown(std::uint16_t* code);
 
     QTemporaryDir dir;
     std::unique_ptr<QSettings> qsettings;
@@ -117,6 +119,15 @@ public:
 inline bool waitInteractive(PluginUI& window)
 {
     return QTest::qWaitFor([&] { return window.isInteractive(); }, 60000);
+}
+
+inline std::unique_ptr<PluginUI> FakeHost::openShown(std::uint16_t* code)
+{
+    std::unique_ptr<PluginUI> window = open(code);
+    window->show();
+    if (!waitInteractive(*window))
+        return nullptr;
+    return window;
 }
 
 // Clicks the button labelled text in the next modal box that opens.

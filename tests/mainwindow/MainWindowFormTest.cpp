@@ -252,9 +252,8 @@ TEST(MainWindowForm, WhileNotInteractiveToolButtonsAndCommandsDoNothing)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     QToolButton* const before = window->activeToolButton();
 
     window->setInteractive(false, true);
@@ -309,9 +308,8 @@ TEST(MainWindowForm, TheSplitPanelIsRememberedByTheNextRun)
     FakeHost host;
     std::uint16_t code = 0;
     {
-        std::unique_ptr<PluginUI> window = host.open(&code);
-        window->show();
-        ASSERT_TRUE(waitInteractive(*window));
+        std::unique_ptr<PluginUI> window = host.openShown(&code);
+        ASSERT_TRUE(window);
         auto* panel = window->findChild<GUI::SplitPanel*>();
         ASSERT_NE(panel, nullptr);
         // The first zoom shows the two tabs: the mask and the original.

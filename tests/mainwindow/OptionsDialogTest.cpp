@@ -188,9 +188,8 @@ TEST(OptionsDialog, WindowReadsTheLockAgainOnlyWhenAccepted)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     ASSERT_FALSE(window->topRollup->isRollupEnabled());
     QStyle* style = QApplication::style();
     for (const bool accept : {false, true}) {
@@ -215,9 +214,8 @@ TEST(OptionsDialog, NotOpenedWhileTheWindowIsBusy)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     window->setInteractive(false, true);
     bool opened = false;
     // Closes a dialog that should not have opened, so a fault cannot hang the test.

@@ -39,14 +39,17 @@ using namespace MainWindowTest;
 
 namespace {
 
+// The path the last save went to, which the next save proposes from.
+void storeSavePath(const QString& path)
+{
+    MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"), path);
+}
+
 // Saves the window's project to path through formats.
 void saveProjectTo(PluginUI& window, MemoryFormats& formats, const QString& path)
 {
     window.setFileFormatManagers(&formats, &formats);
-    {
-        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
-        root->setValue(QStringLiteral("currentSavePath"), path);
-    }
+    storeSavePath(path);
     window.btnOrvikSave->click();
     ASSERT_TRUE(waitInteractive(window));
     ASSERT_EQ(formats.files.count(path), 1u);
@@ -114,9 +117,8 @@ TEST(Projects, CommandsStayOffWithoutTheNativeFormat)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     EXPECT_FALSE(window->btnOrvikLoad->isEnabled());
     EXPECT_FALSE(window->btnOrvikSave->isEnabled());
     // A direct call does nothing either.
@@ -130,9 +132,8 @@ TEST(Projects, FilesThatAreNoProjectOfThisImageAreRefusedAndTheImageKept)
 {
     FakeHost host(1000, 801);
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats formats;
     const QString own = QStringLiteral("/p/cat.orvik");
     saveProjectTo(*window, formats, own);
@@ -198,9 +199,8 @@ TEST(Projects, ListsToolParametersColourAndViewModeComeBack)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MainWindow::ToolList& tools = window->toolRegistry().tools();
     const int blur = MainWindow::toolIndexById(tools, 9);
     ASSERT_GE(blur, 0);
@@ -283,9 +283,8 @@ TEST(Projects, AFailedSaveIsReportedAndACancelledOneQuiet)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats formats;
     window->setFileFormatManagers(&formats, &formats);
     formats.cancelSave = true;
@@ -307,15 +306,11 @@ TEST(Projects, AnImageKeepsItsExtensionWhereItCanAndAProjectGetsOrvik)
     FakeHost host;
     Orvik::OXB::setCurrentRun(host.record(), "cat.tif", {});
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats formats;
     window->setFileFormatManagers(&formats, &formats);
-    {
-        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
-        root->setValue(QStringLiteral("currentSavePath"), QStringLiteral("/p/old.png"));
-    }
+    storeSavePath(QStringLiteral("/p/old.png"));
     formats.cancelSave = true;
     window->saveImage(false);
     EXPECT_EQ(formats.saveOffered, QStringLiteral("/p/cat.tif"));
@@ -331,9 +326,8 @@ TEST(Projects, TheViewModeComesBackExceptTheMaskSchemes)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats formats;
     const QString path = QStringLiteral("/p/cat.orvik");
     struct Row {
@@ -378,15 +372,11 @@ TEST(Projects, ASaveGoesToTheLastFolderUnderTheDocumentsName)
     // name; the dialog, not the stored path, names the file.
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats formats;
     saveProjectTo(*window, formats, QStringLiteral("/p/cat.orvik"));
-    {
-        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
-        root->setValue(QStringLiteral("currentSavePath"), QStringLiteral("/q/dog.orvik"));
-    }
+    storeSavePath(QStringLiteral("/q/dog.orvik"));
     window->btnOrvikSave->click();
     ASSERT_TRUE(waitInteractive(*window));
     EXPECT_EQ(formats.saveOffered, QStringLiteral("/q/cat.orvik"));
@@ -400,16 +390,12 @@ TEST(Projects, ATranslucentCompositeIsProposedAsPng)
     FakeHost host;
     Orvik::OXB::setCurrentRun(host.record(), "cat.tif", {});
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats formats;
     formats.cancelSave = true;
     window->setFileFormatManagers(&formats, &formats);
-    {
-        const std::unique_ptr<SettingsGroupRW> root = MainWindow::openRootSettings();
-        root->setValue(QStringLiteral("currentSavePath"), QStringLiteral("/p/old.tif"));
-    }
+    storeSavePath(QStringLiteral("/p/old.tif"));
     auto composite = [&]() -> const Document::PlanePtr& { return window->workSpace().GetCompositePlane(2); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return composite() && !DataStorage::hasTranslucentAlpha(*composite()); }));
     window->saveImage(false);
@@ -427,9 +413,8 @@ TEST(Projects, OneDroppedProjectOpensThroughTheNativeFormatOnly)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats all;
     all.loadSuffixes << QStringLiteral("png");
     MemoryFormats native;
@@ -478,9 +463,8 @@ TEST(Projects, LoadingHidesTheTopBarsPopup)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     MemoryFormats formats;
     window->setFileFormatManagers(&formats, &formats);
     window->topRollup->setRollupEnabled(true);
@@ -496,9 +480,8 @@ TEST(Projects, ASelectionToolShowsTheLoadedProjectsSelection)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     window->selectToolById(14);
     auto* tool = dynamic_cast<AbstractSelectionTool*>(window->mainView->CurrentTool());
     ASSERT_TRUE(tool);
@@ -530,9 +513,8 @@ TEST(Projects, ALoadAfterAnUnsuccessfulSaveKeepsTheUnsavedWork)
         SCOPED_TRACE(c.name);
         FakeHost host;
         std::uint16_t code = 0;
-        std::unique_ptr<PluginUI> window = host.open(&code);
-        window->show();
-        ASSERT_TRUE(waitInteractive(*window));
+        std::unique_ptr<PluginUI> window = host.openShown(&code);
+        ASSERT_TRUE(window);
         MemoryFormats formats;
         saveProjectTo(*window, formats, QStringLiteral("/p/cat.orvik"));
         window->setFileFormatManagers(c.imageManager ? &formats : nullptr, &formats);

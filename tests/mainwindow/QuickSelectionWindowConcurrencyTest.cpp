@@ -60,9 +60,8 @@ TEST(MainWindowQuickSelection, TheEnabledButtonsToolSelects)
 {
     FakeHost host(120, 90);
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     ASSERT_TRUE(window->btnQuickBrush->isEnabled());
     if (window->activeToolButton() == window->btnQuickBrush)
         window->btnMagicBrush->click();

@@ -30,9 +30,8 @@ TEST(RefineHosting, WindowKeysReachThePanelWhileOpen)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     ASSERT_TRUE(window->btnRefine->isEnabled());
     const bool undoBefore = window->btnUndo->isEnabled();
 

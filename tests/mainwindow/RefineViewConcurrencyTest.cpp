@@ -53,9 +53,8 @@ TEST(RefineView, DoubleClicksOnHandAndZoomSetTheScale)
 {
     FakeHost host(kRefineViewW, kRefineViewH);
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     RefineEdgeUI* panel = openRefinePanel(*window);
     ASSERT_TRUE(panel);
     DataView::ImageWindow* view = window->mainView;
@@ -93,9 +92,8 @@ TEST(RefineView, BrushPopupFromTheViewEscapeRestoresEnterKeeps)
 {
     FakeHost host(kRefineViewW, kRefineViewH);
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     RefineEdgeUI* panel = openRefinePanel(*window);
     ASSERT_TRUE(panel);
     DataView::ImageWindow& view = *window->mainView;

@@ -34,9 +34,8 @@ TEST(SelectionToolsWindow, EllipseFromTheMenuMakesASelectionThatUndoRemoves)
 {
     FakeHost host(200, 150);
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     ASSERT_TRUE(window->btnSelectMenu->isEnabled());
 
     QAction* ellipse = nullptr;

@@ -122,9 +122,8 @@ TEST(ToolSwitching, PickingAndSwitchingFollowTheStateTable)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
 
     const SwitchRow rows[] = {
         // Three colours in a row for the Keep list; a second click gives the brush back.
@@ -227,9 +226,8 @@ TEST(ToolSwitching, ClosingWithChangesAsksWhetherToApply)
         SCOPED_TRACE(c.answer ? c.answer : "unmodified");
         FakeHost host;
         std::uint16_t code = 0;
-        std::unique_ptr<PluginUI> window = host.open(&code);
-        window->show();
-        ASSERT_TRUE(waitInteractive(*window));
+        std::unique_ptr<PluginUI> window = host.openShown(&code);
+        ASSERT_TRUE(window);
         if (c.modified)
             makeUnsavedChange(*window);
         ASSERT_EQ(window->workSpace().IsModified(), c.modified);
@@ -250,9 +248,8 @@ TEST(ToolSwitching, UndoAndRedoGoThroughTheWorkspace)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     EXPECT_FALSE(window->btnUndo->isEnabled());
     makeUnsavedChange(*window);
     QApplication::processEvents();
@@ -278,9 +275,8 @@ TEST(ToolSwitching, SelectionCommandsActOnlyWhileInteractive)
 {
     FakeHost host;
     std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.open(&code);
-    window->show();
-    ASSERT_TRUE(waitInteractive(*window));
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
     QStringList names;
     for (QAction* a : window->btnSelectApply->menu()->actions())
         names << a->text();
