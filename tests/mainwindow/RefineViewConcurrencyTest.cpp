@@ -10,6 +10,7 @@
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -128,6 +129,40 @@ TEST(RefineView, BrushPopupFromTheViewEscapeRestoresEnterKeeps)
         EXPECT_EQ(panel->brushTools().penSettings(ToolUtils::PlusTool).size, c.size);
         EXPECT_EQ(panel->brushTools().penSettings(ToolUtils::PlusTool).hard, c.hard);
         EXPECT_EQ(panel->brushTools().penTool().PenSize(), c.size);
+    }
+    panel->form().btnBox->button(QDialogButtonBox::Cancel)->click();
+    window->close();
+}
+
+// With "show strokes" off the marks show only while the pen is down; on,
+// they stay after the release.
+TEST(RefineView, MarksShowWhilePaintingUnlessStrokesAreShown)
+{
+    FakeHost host(400, 300);
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    RefineEdgeUI* panel = openRefinePanel(*window);
+    ASSERT_TRUE(panel);
+    refineToolButton(*panel, ToolUtils::PlusTool)->click();
+    GPU::FastViewport* viewport = window->mainView->CurrentViewport();
+    ToolUtils& tools = panel->brushTools();
+    ASSERT_TRUE(viewport->IsConnected(&tools.blueMarks()));
+    QWidget* gpu = window->mainView->GetGPUWidget();
+    const QPoint at = viewport->GetViewportRect().center();
+    auto marksShown = [&] {
+        return viewport->IsSourceVisible(&tools.blueMarks()) && viewport->IsSourceVisible(&tools.redMarks());
+    };
+
+    for (const bool showStrokes : {false, true}) {
+        SCOPED_TRACE(showStrokes);
+        if (panel->strokeBox()->isChecked() != showStrokes)
+            panel->strokeBox()->click();
+        ASSERT_EQ(panel->strokeBox()->isChecked(), showStrokes);
+        QTest::mousePress(gpu, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(marksShown());
+        QTest::mouseRelease(gpu, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(marksShown(), showStrokes);
     }
     panel->form().btnBox->button(QDialogButtonBox::Cancel)->click();
     window->close();
