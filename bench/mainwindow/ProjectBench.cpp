@@ -12,6 +12,7 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "bench/mainwindow/BenchApp.h"
 #include "support/MemcpyBaseline.h"
 #include "tests/mainwindow/MemoryFileFormats.h"
 
@@ -34,20 +35,6 @@ namespace {
 
 constexpr Orvik::ISize kProjectSize{6000, 4000};
 constexpr std::size_t kProjectBytes = std::size_t(6000) * 4000 * 4 * 2;
-
-void projectBenchApp()
-{
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_mainwindow";
-        static char* argv[] = {name, nullptr};
-        auto* a = new QApplication(argc, argv);
-        DS::registerColorServices();
-        return a;
-    }();
-    (void)app;
-}
 
 DS::PixelPlane projectImage()
 {
@@ -94,7 +81,7 @@ CommandTimes timeCommand(PluginUI& window, QToolButton* button)
 
 void BM_Project24MPSaveLoad(benchmark::State& state)
 {
-    projectBenchApp();
+    Orvik::Bench::ensureWindowBenchApp();
     QTemporaryDir dir;
     QSettings qsettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     Orvik::TSettings<QSettings> settings(&qsettings);

@@ -23,6 +23,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
+#include "bench/mainwindow/BenchApp.h"
 #include "support/MemcpyBaseline.h"
 
 #include <QApplication>
@@ -46,20 +47,6 @@ namespace DS = Orvik::DataStorage;
 using BenchClock = std::chrono::steady_clock;
 
 namespace {
-
-void ensureApp()
-{
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_mainwindow";
-        static char* argv[] = {name, nullptr};
-        auto* a = new QApplication(argc, argv);
-        DS::registerColorServices();
-        return a;
-    }();
-    (void)app;
-}
 
 // Peak resident memory since the last reset, in MB (Linux).
 void resetPeakMemory()
@@ -123,7 +110,7 @@ double secondsOf(BenchClock::duration d)
 // range(0): 0 = 12 MP 8-bit RGB, 1 = 24 MP 16-bit RGB.
 void BM_StartupPhases(benchmark::State& state)
 {
-    ensureApp();
+    Orvik::Bench::ensureWindowBenchApp();
     const bool big = state.range(0) == 1;
     const Orvik::ISize size = big ? Orvik::ISize{6000, 4000} : Orvik::ISize{4000, 3000};
     const int type = big ? DS::kTypeUInt16 : DS::kTypeUInt8;
@@ -228,7 +215,7 @@ Orvik::HostSim::HostImage applyHostImage()
 
 void BM_Apply24MP16Rgba(benchmark::State& state)
 {
-    ensureApp();
+    Orvik::Bench::ensureWindowBenchApp();
     const Orvik::HostSim::HostImage image = applyHostImage();
     static int counter = 0;
     double sendTotal = 0;
