@@ -55,9 +55,6 @@ void PluginUI::registerTools()
         // The parameter box is titled by the button's tooltip: never leave it blank.
         if (definition.title && button->toolTip().isEmpty())
             button->setToolTip(QCoreApplication::translate(definition.context, definition.title));
-        // A tool that is not built yet keeps its entry and settings, not its button.
-        if (MainWindow::isStandInTool(tool))
-            button->setEnabled(false);
         if (id < 14 || id > 17)
             continue;
         if (!m_selectMenu) {
@@ -108,19 +105,6 @@ void PluginUI::readToolSettings()
                 list.first().active = true;
                 list.first().button->setChecked(true);
             }
-    }
-    // An active tool that is not built yet gives way to the Magic Brush.
-    MainWindow::ToolList& list = m_registry->tools();
-    const int active = activeToolIndex();
-    const int magic = toolIndexById(6);
-    if (active >= 0 && magic >= 0 && MainWindow::isStandInTool(list[active].tool)) {
-        for (ToolEntry& entry : list)
-            if (entry.active) {
-                entry.active = false;
-                entry.button->setChecked(false);
-            }
-        list[magic].active = true;
-        list[magic].button->setChecked(true);
     }
 }
 

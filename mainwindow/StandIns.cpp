@@ -43,9 +43,4 @@ std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* da
     return tool;
 }
 
-bool isStandInTool(const MyAbstractTool* tool)
-{
-    return qobject_cast<const ParameterStandIn*>(tool) != nullptr;
-}
-
 } // namespace Orvik::MainWindow

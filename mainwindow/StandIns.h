@@ -37,7 +37,8 @@ private:
     Document::WorkSpace* m_workspace = nullptr;
 };
 
-// A tool that keeps what it is given and draws nothing.
+// A tool that keeps what it is given and draws nothing (the registry's
+// settings are tested through it).
 class ParameterStandIn : public MyAbstractTool {
     Q_OBJECT
 
@@ -58,7 +59,5 @@ private:
 std::unique_ptr<MyAbstractTool> makeQuickSelectionTool(::DataUtils* data);
 // kind: 0 rectangle, 1 ellipse, 2 free lines, 3 polylines.
 std::unique_ptr<MyAbstractTool> makeShapeSelectionTool(int kind, ::DataUtils* data);
-// Whether the tool is usable yet: a stand-in's button stays disabled.
-bool isStandInTool(const MyAbstractTool* tool);
 
 } // namespace Orvik::MainWindow
