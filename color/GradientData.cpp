@@ -1,6 +1,7 @@
 #include "color/GradientData.h"
 
 #include "app/SettingsGroup.h"
+#include "color/CmmLog.h"
 
 #include <QColor>
 
@@ -180,6 +181,15 @@ bool GradientData::read(const SettingsGroupRO& group)
     const int count = data.value(QStringLiteral("Points"), 0).toInt();
     if (count < 2)
         return false;
+    // The count is untrusted: every stop is a group of its own, so a count
+    // beyond the groups stored (or beyond any real gradient) is refused
+    // before anything is allocated for it.
+    const int stored = int(data.childGroups().size());
+    if (count > kMaxStops || count > stored) {
+        qCWarning(CMM::cmmLog(), "gradient %s refused: it claims %d stops, %d stored, at most %d read",
+                  qPrintable(data.path()), count, stored, kMaxStops);
+        return false;
+    }
     GradientData read;
     read.stops.clear();
     read.smoothness = data.value(QStringLiteral("Smooth"), 100).toInt();

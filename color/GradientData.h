@@ -29,6 +29,9 @@ public:
     std::vector<Stop> stops;
     std::int32_t smoothness = 100;
 
+    // The most stops a stored gradient may have; more are refused.
+    static constexpr int kMaxStops = 1024;
+
     // Black at 0, white at 1.
     GradientData();
 
@@ -47,8 +50,9 @@ public:
     // Sub-group "GradientData" of group.
     void write(SettingsGroupRW& group) const;
     // Stored data is not trusted: positions are clamped to 0..1, opacities
-    // and smoothness to 0..100, stops sorted. Fewer than two stored stops
-    // leave the gradient unchanged and give false.
+    // and smoothness to 0..100, stops sorted. Fewer than two stored stops,
+    // more than kMaxStops or more than the stop groups stored leave the
+    // gradient unchanged and give false.
     bool read(const SettingsGroupRO& group);
 
     // Clamps and sorts stops taken from outside (files, settings).

@@ -36,12 +36,18 @@ GradientData readGradientXml(QXmlStreamReader& reader)
     gradient.stops.clear();
     const double smooth = reader.attributes().value(QLatin1String("Smooth")).toDouble();
     gradient.smoothness = std::isfinite(smooth) ? int(std::max(-1.0e6, std::min(smooth, 1.0e6))) : 0;
+    bool tooMany = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("Gradient"))
             break;
         if (token != QXmlStreamReader::StartElement || reader.name() != QLatin1String("Point"))
             continue;
+        // Read on to the gradient's end, keeping nothing more.
+        if (tooMany || int(gradient.stops.size()) == GradientData::kMaxStops) {
+            tooMany = true;
+            continue;
+        }
         const QXmlStreamAttributes a = reader.attributes();
         GradientData::Stop stop;
         stop.position = a.value(QLatin1String("Position")).toFloat();
@@ -50,6 +56,11 @@ GradientData readGradientXml(QXmlStreamReader& reader)
         stop.opacity = intAttribute(a, "Opacity");
         stop.color = DataStorage::ColorExchange(colorAttribute(a));
         gradient.stops.push_back(stop);
+    }
+    if (tooMany) {
+        qWarning("gradient refused at line %lld: more than %d stops", reader.lineNumber(), GradientData::kMaxStops);
+        gradient.stops.clear();
+        return gradient;
     }
     gradient.sanitize();
     return gradient;

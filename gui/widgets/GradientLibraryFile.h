@@ -22,7 +22,8 @@ struct GradientFileEntry {
 
 // Reads the "Gradient" element the reader stands on. Missing attributes
 // read as 0 (missing colour parts too); positions are clamped to 0..1,
-// opacity and smoothness to 0..100 and the stops sorted.
+// opacity and smoothness to 0..100 and the stops sorted. A gradient of more
+// than GradientData::kMaxStops points is refused: it comes back without stops.
 DataStorage::GradientData readGradientXml(QXmlStreamReader& reader);
 void writeGradientXml(QXmlStreamWriter& writer, const GradientFileEntry& entry);
 

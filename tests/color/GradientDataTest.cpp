@@ -125,3 +125,34 @@ TEST(GradientData, SettingsRoundTripAndUntrustedData)
     EXPECT_FALSE(back.read(group));
     EXPECT_EQ(back.stops.size(), 3u);
 }
+
+TEST(GradientData, StoredStopCountsBeyondTheStoredGroupsOrTheMaximumAreRefused)
+{
+    const struct {
+        int claimed;
+        int stored;
+        bool read;
+    } cases[] = {
+        {2000000000, 3, false}, // would loop and allocate for two billion stops
+        {4, 3, false},
+        {GradientData::kMaxStops + 1, GradientData::kMaxStops + 1, false},
+        {GradientData::kMaxStops, GradientData::kMaxStops, true},
+        {3, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.claimed);
+        Orvik::SettingsMap store;
+        Orvik::SettingsGroupRW group(&store, QStringLiteral("Stored"));
+        Orvik::SettingsGroupRW data(group, QStringLiteral("GradientData"));
+        for (int i = 0; i < c.stored; ++i)
+            data.setValue(QStringLiteral("Point_%1/Position").arg(i), double(i) / c.stored);
+        data.setValue(QStringLiteral("Points"), c.claimed);
+        GradientData g;
+        const std::vector<float> before = positionsOf(g);
+        EXPECT_EQ(g.read(group), c.read);
+        if (c.read)
+            EXPECT_EQ(g.stops.size(), std::size_t(c.claimed));
+        else
+            EXPECT_EQ(positionsOf(g), before);
+    }
+}

@@ -278,6 +278,10 @@ TEST(GradientLibraryFile, MalformedFiles)
          "<Point Position='1'/></Gradient><Gradient><Point Position='0'/><Point</GradientLibrary>",
          {{0.0f, 1.0f}}, 20, 70, QColor(255, 0, 0)},
         {"no root, stray text", "hello", {}, 0, 0, QColor()},
+        {"more points than a gradient may have, then a good one",
+         "<GradientLibrary><Gradient>" + QByteArray("<Point Position='0.5'/>").repeated(1025) +
+             "</Gradient><Gradient Smooth='9'><Point Position='0'/><Point Position='1'/></Gradient></GradientLibrary>",
+         {{0.0f, 1.0f}}, 9, 0, QColor(0, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
