@@ -328,6 +328,11 @@
         <source>Zoom Tool</source>
         <translation>Ferramenta Zoom</translation>
     </message>
+    <message>
+        <source>Refine</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Refine Edges</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>
@@ -366,6 +371,343 @@
     <message>
         <source>BTN_REDO_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Refazer&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Refaz o passo anulado.</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Redo</translation>
+    </message>
+</context>
+<context>
+    <name>RefineEdgeUIClass</name>
+    <message>
+        <source>Data</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Adjust:</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Cutout</translation>
+    </message>
+    <message>
+        <source>Stroke Visibility</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Show Selection</translation>
+    </message>
+    <message>
+        <source>Edge Radius</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>Decontamination</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Edges Recovery</translation>
+    </message>
+    <message>
+        <source>Desaturation</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Desaturation</translation>
+    </message>
+    <message>
+        <source>Reset All</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>SelectionOrMask_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Area to Adjust&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Specify the type of an area to change. Choose &lt;strong&gt;Selection&lt;/strong&gt; to change the selection outline, or &lt;strong&gt;Cutout&lt;/strong&gt; to tweak the edges of the extracted object.</translation>
+    </message>
+    <message>
+        <source>ViewMode_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;View Mode&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose how to display the selection/object.</translation>
+    </message>
+    <message>
+        <source>ToolSize_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Size&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The maximum width of a line made by the brush (in pixels).</translation>
+    </message>
+    <message>
+        <source>Tool Hardness_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hardness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The degree of blurriness of the outer edge of the brush.</translation>
+    </message>
+    <message>
+        <source>StrokeVisibility_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Show Selection&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;If the check-box is enabled, the selection is always displayed. If it is disabled, the selection is displayed only when editing and remains hidden for the rest of the time.</translation>
+    </message>
+    <message>
+        <source>EdgeRadius_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Radius&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter specifies the width of the area around the selection/cutout, where the edge refinement is applied.</translation>
+    </message>
+    <message>
+        <source>Threshold_Transition_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Threshold&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;The parameter specifies the brightness/color range of pixels that will be deleted when increasing the parameter.&lt;br&gt;&lt;br&gt;  &lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Transition&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;The parameter increases the smoothness of the transition within the specified area.</translation>
+    </message>
+    <message>
+        <source>Smooth_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Smoothness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter smoothes the corners of the area, makes the selection/mask contour smoother.</translation>
+    </message>
+    <message>
+        <source>Feather_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Feather&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter softens the transition between the selection/object and the surrounding background creating a semi-transparent area.</translation>
+    </message>
+    <message>
+        <source>Contrast_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Contrast&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter sharpens the edges of the selection/object.</translation>
+    </message>
+    <message>
+        <source>Shift_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Shift&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter reduces or enlarges the selection/object within the transition area changing the transparency of the semi-transparent pixels.</translation>
+    </message>
+    <message>
+        <source>Decontame_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Edges Recovery&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter replaces the colors of semi-transparent pixels on the fragment&apos;s edges with the colors of neighboring opaque pixels.</translation>
+    </message>
+    <message>
+        <source>Desaturate_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Desaturation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter (only for &lt;b&gt;Cutout&lt;/b&gt;) decreases the color saturation of the semi-transparent pixels on the edges of the extracted object.</translation>
+    </message>
+    <message>
+        <source>ResetAll_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Reset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;All changes made in this mode will be canceled and the parameters will be set to default values.</translation>
+    </message>
+</context>
+<context>
+    <name>Refine</name>
+    <message>
+        <source>Tool Size</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Tool Hardness</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Hardness</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Transition</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Transition</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Smoothness</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Feather</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>View Mode:</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>View Mode:</translation>
+    </message>
+    <message>
+        <source>Plus Refine Tool</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Refine Radius</translation>
+    </message>
+    <message>
+        <source>Minus Refine Tool</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Restore Edge</translation>
+    </message>
+    <message>
+        <source>Erase Refine Tool</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>Plus Refine Tool_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Refine Radius&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool allows you to more accurately define the area of &#x200B;&#x200B;edge refinement for the selection or mask (blue zone).</translation>
+    </message>
+    <message>
+        <source>Minus Refine Tool_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Restore Edge&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool restores the original selection/mask (red zone).</translation>
+    </message>
+    <message>
+        <source>Erase Refine Tool_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Eraser&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool allows you to remove strokes, both blue and red.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>Original</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Direct</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Grayscale</translation>
+    </message>
+    <message>
+        <source>Direct 3 Map</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Trimap</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>Inverted Mask</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Inverted Mask</translation>
+    </message>
+    <message>
+        <source>On Black</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>On Black</translation>
+    </message>
+    <message>
+        <source>On White</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>On White</translation>
+    </message>
+    <message>
+        <source>On Background</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>On Custom Background</translation>
+    </message>
+</context>
+<context>
+    <name>ChromaKeyUIClass</name>
+    <message>
+        <source>Chroma Keys</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Uniform</translation>
+    </message>
+    <message>
+        <source>Non-Uniform</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Non-Uniform</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>Remove Less</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Drop Colors</translation>
+    </message>
+    <message>
+        <source>Leave Over</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Keep Colors</translation>
+    </message>
+    <message>
+        <source>Decontamination</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Edges Recovery</translation>
+    </message>
+    <message>
+        <source>Desaturation</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Desaturation</translation>
+    </message>
+    <message>
+        <source>Smart Blur</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>ChromaKeyColor_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Using three color plates, determine the colors that should be deleted. Click on a plate to activate the eyedropper tool and sample a color from the image. Double-click on a plate to call the color selection dialog. Right-click on a color plate to clear it.</translation>
+    </message>
+    <message>
+        <source>UseLuminance_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Background&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Select a type of your image&apos;s background. Depending on the chosen option, the program will use different pixel removing methods.&lt;br&gt;Use the &lt;b&gt;Uniform&lt;/b&gt; option for removing monochrome backgrounds as in blue screen or green screen images.&lt;br&gt;Use the &lt;b&gt;Non-Uniform&lt;/b&gt; option for images with an uneven background.&lt;br&gt;The &lt;b&gt;Gradient&lt;/b&gt; option is intended for removing gradient backgrounds.</translation>
+    </message>
+    <message>
+        <source>RemoveLeave_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Drop Colors/Keep Colors&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The higher the &lt;b&gt;Drop Colors&lt;/b&gt; value, the more shades of the specified color will be removed from the image.&lt;br&gt;The higher the &lt;b&gt;Keep Colors&lt;/b&gt; value, the more shades of the specified color remain in the image.&lt;br&gt;The range between these two parameters determines the number of pixels that become translucent.</translation>
+    </message>
+    <message>
+        <source>Decontame_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Edges Recovery&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter replaces the colors of semi-transparent pixels on the fragment&apos;s edges with the colors of neighboring opaque pixels.</translation>
+    </message>
+    <message>
+        <source>Desaturate_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Desaturation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The parameter decreases the color saturation of the semi-transparent pixels on the edges of the extracted object.</translation>
+    </message>
+    <message>
+        <source>SmartBlur_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Blur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter blurs the fragment&apos;s edges.</translation>
+    </message>
+    <message>
+        <source>ViewMode_HINT</source>
+        <translatorcomment>English text: not translated yet</translatorcomment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;View Mode&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose how to display the selection/object in the Image Window.</translation>
     </message>
 </context>
 </TS>
