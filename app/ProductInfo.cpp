@@ -103,14 +103,14 @@ bool openUrl(const QUrl& url)
         qCWarning(lcKernel) << "openUrl: refused" << url.toString();
         return false;
     }
-    Platform::openUrlInDesktop(url);
+    const bool opened = Platform::openUrlInDesktop(url);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         if (QWidget* window = app->activeWindow()) {
             window->raise();
             window->activateWindow();
         }
     }
-    return true;
+    return opened;
 }
 
 } // namespace Orvik

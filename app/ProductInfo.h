@@ -30,6 +30,8 @@ QString webPageUrl(const QString& languageCode);
 // Opens an address in the desktop's default handler and keeps the worker's
 // active window in front. Only web pages (http, https) and files inside the
 // installation's help folder are opened; anything else is refused (false).
+// False too when the desktop could not open it (no handler, none started),
+// so the caller can show the address instead.
 bool openUrl(const QUrl& url);
 
 } // namespace Orvik

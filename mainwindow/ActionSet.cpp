@@ -102,19 +102,30 @@ QUrl TActionSet::helpUrl(const QString& language)
                 QStringLiteral("/%1/%2-tutorial/howwork/index.php").arg(language, Orvik::ProductInfo::productNameLower()));
 }
 
+void TActionSet::openOrShow(const QUrl& url)
+{
+    if (Orvik::openUrl(url))
+        return;
+    // No browser, or none that started: the user still gets the address.
+    Orvik::MainWindow::showMessageBox(
+        QMessageBox::Information, qobject_cast<QWidget*>(m_parentWidget.data()), vendorProduct(),
+        menuText("The page could not be opened. Copy its address into a web browser:\n\n%1").arg(url.toString()),
+        int(QMessageBox::Ok));
+}
+
 void TActionSet::showHelp()
 {
-    Orvik::openUrl(helpUrl(interfaceLanguage()));
+    openOrShow(helpUrl(interfaceLanguage()));
 }
 
 void TActionSet::visitSite()
 {
-    Orvik::openUrl(QUrl(QString::fromLatin1(kMakerSite) + QStringLiteral("/?utm_source=8bf")));
+    openOrShow(QUrl(QString::fromLatin1(kMakerSite) + QStringLiteral("/?utm_source=8bf")));
 }
 
 void TActionSet::openProductWebPage()
 {
-    Orvik::openUrl(QUrl(Orvik::ProductInfo::webPageUrl(), QUrl::TolerantMode));
+    openOrShow(QUrl(Orvik::ProductInfo::webPageUrl(), QUrl::TolerantMode));
 }
 
 void TActionSet::showAbout()

@@ -49,6 +49,8 @@ public slots:
 
 private:
     TActionWrapper* makeAction(const QString& text);
+    // Opens the address, or shows it in a box when it cannot be opened.
+    void openOrShow(const QUrl& url);
 
     QPointer<QObject> m_parentWidget;
     TActionWrapper* m_openAction = nullptr;

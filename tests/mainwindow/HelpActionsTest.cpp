@@ -18,14 +18,15 @@ using namespace MainWindowTest;
 
 namespace {
 
-// Records the addresses the desktop would have opened.
+// Records the addresses the desktop would have opened; a failing desktop
+// records them and opens none.
 class HelpOpenedUrls {
 public:
-    HelpOpenedUrls()
+    explicit HelpOpenedUrls(bool opens = true)
     {
-        Platform::setUrlHandler([this](const QUrl& url) {
+        Platform::setUrlHandler([this, opens](const QUrl& url) {
             urls << url;
-            return true;
+            return opens;
         });
     }
     ~HelpOpenedUrls() { Platform::setUrlHandler({}); }
@@ -58,6 +59,14 @@ public:
         file.open(QIODevice::WriteOnly);
         written << name;
     }
+    // A page as the build ships it beside the worker.
+    void addShipped(const QString& name)
+    {
+        QFile::remove(path + QLatin1Char('/') + name);
+        ASSERT_TRUE(QFile::copy(shippedHelp() + name, path + QLatin1Char('/') + name));
+        written << name;
+    }
+    static QString shippedHelp() { return qEnvironmentVariable("ORVIK_BIN_DIR") + QStringLiteral("/Help/"); }
 
     QString path;
     QStringList written;
@@ -125,4 +134,43 @@ TEST(HelpActions, AboutBoxNamesTheProductAndVersion)
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_TRUE(host.boxes[0].title.contains(QStringLiteral("Quillmere")));
     EXPECT_TRUE(host.boxes[0].text.contains(ProductInfo::fullVersion()));
+}
+
+TEST(HelpActions, EveryLanguageHasItsOfflinePage)
+{
+    for (const char* code : {"en", "de", "fr", "es", "it", "pt", "jp", "cn", "ru"}) {
+        QFile page(HelpTestFolder::shippedHelp() + QStringLiteral("index_%1.html").arg(QLatin1String(code)));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        const QString text = QString::fromUtf8(page.readAll());
+        for (const char* topic : {"Quick Selection", "Magic Brush", "Keep and drop colours", "Chroma Key",
+                                  "Refine Edges", "<b>Apply</b>"})
+            EXPECT_TRUE(text.contains(QLatin1String(topic))) << code << ": " << topic;
+    }
+}
+
+TEST(HelpActions, HelpOpensTheLocalPageOrShowsItsAddress)
+{
+    ScopedTestRoot root;
+    HelpTestFolder help;
+    help.addShipped(QStringLiteral("index_en.html"));
+    const QUrl local = QUrl::fromLocalFile(help.path + QStringLiteral("/index_en.html"));
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    for (const bool desktopOpens : {true, false}) {
+        SCOPED_TRACE(desktopOpens ? "the desktop opens it" : "no browser");
+        host.boxes.clear();
+        HelpOpenedUrls opened(desktopOpens);
+        window->btnHelp->click();
+        ASSERT_EQ(opened.urls.size(), 1);
+        EXPECT_EQ(opened.urls[0], local);
+        if (desktopOpens) {
+            EXPECT_TRUE(host.boxes.empty());
+        } else {
+            ASSERT_EQ(host.boxes.size(), 1u); // answered by the fake host
+            EXPECT_TRUE(host.boxes[0].text.contains(local.toString()));
+        }
+    }
+    window->close();
 }
