@@ -1,10 +1,15 @@
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+
+#include <atomic>
 
 namespace Orvik::Platform {
 
@@ -15,10 +20,20 @@ bool headlessPlatformName(const QString& name)
     return name.startsWith(QLatin1String("offscreen")) || name.startsWith(QLatin1String("minimal"));
 }
 
+// 0: ask the platform, 1: headless, 2: a display.
+std::atomic<int> g_headlessOverride{0};
+
 } // namespace
+
+void overrideHeadless(std::optional<bool> headless)
+{
+    g_headlessOverride = headless ? (*headless ? 1 : 2) : 0;
+}
 
 bool isHeadless()
 {
+    if (const int forced = g_headlessOverride.load())
+        return forced == 1;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return headlessPlatformName(QGuiApplication::platformName());
     if (QCoreApplication::instance())
@@ -29,7 +44,8 @@ bool isHeadless()
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-void showMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon)
+void showMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon,
+                    std::chrono::milliseconds timeout)
 {
     if (isHeadless()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -49,6 +65,13 @@ void showMessageBox(const std::string& caption, const std::string& text, Message
                                                                          : QMessageBox::Critical;
     QMessageBox box(qtIcon, QString::fromLocal8Bit(caption.c_str()), QString::fromLocal8Bit(text.c_str()),
                     QMessageBox::Ok);
+    QTimer unanswered;
+    if (timeout.count() > 0) {
+        unanswered.setSingleShot(true);
+        unanswered.setInterval(int(std::min<std::chrono::milliseconds::rep>(timeout.count(), INT_MAX)));
+        QObject::connect(&unanswered, &QTimer::timeout, &box, &QMessageBox::reject);
+        unanswered.start();
+    }
     box.exec();
 }
 

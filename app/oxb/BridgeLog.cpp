@@ -111,19 +111,36 @@ void rpc_error(const char* format, ...)
     va_end(args);
 }
 
-void rpc_error_box(const char* format, ...)
+namespace {
+
+void errorBox(std::chrono::milliseconds timeout, const char* format, va_list args)
 {
     char buffer[kLineBuffer];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(buffer, 4094, format, args); // at most 4093 characters, room for the line end
-    va_end(args);
     const size_t len = std::strlen(buffer);
     buffer[len] = '\n';
     buffer[len + 1] = 0;
     rpc_log_write(buffer);
     buffer[len] = 0;
-    Platform::showMessageBox("Error", buffer, Platform::MessageBoxIcon::Error);
+    Platform::showMessageBox("Error", buffer, Platform::MessageBoxIcon::Error, timeout);
+}
+
+} // namespace
+
+void rpc_error_box(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    errorBox(std::chrono::milliseconds(0), format, args);
+    va_end(args);
+}
+
+void rpc_timed_error_box(std::chrono::milliseconds timeout, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    errorBox(timeout, format, args);
+    va_end(args);
 }
 
 void rpc_assert_failed(const char* source, int line, const char* function, const char* condition)

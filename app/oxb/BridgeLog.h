@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // The bridge keeps a plain text log of its own, apart from the application
@@ -25,6 +26,9 @@ void rpc_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void rpc_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Logs the text and shows it in a box titled "Error" (headless: stderr).
 void rpc_error_box(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As rpc_error_box; nobody answering, the box closes by itself after timeout.
+void rpc_timed_error_box(std::chrono::milliseconds timeout, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 // Appends text unchanged.
 void rpc_log_write(const char* text);
 

@@ -273,7 +273,7 @@ void Broker::hostVanished() const
     removePad();
     if (msg_id() == M2S_Quit)
         throw host_gone_exception(0);
-    rpc_error_box("Slave: host is not running anymore");
+    rpc_timed_error_box(options_.hostGoneBoxLimit, "Slave: host is not running anymore");
     throw host_gone_exception(1);
 }
 

@@ -21,6 +21,9 @@ struct BrokerOptions {
     // The slave's wait for the handshake and for any answer without a caller
     // time-out; the master's handshake time-out and its one extra wait.
     std::chrono::milliseconds answerLimit{30000};
+    // Slave only: the box telling that the host has gone closes by itself
+    // after this time, so a worker nobody watches still ends.
+    std::chrono::milliseconds hostGoneBoxLimit{30000};
     // Pause of the master after posting M2S_Quit, twice.
     std::chrono::milliseconds quitPause{100};
     // Master only: starts the slave with its "--master-link=" argument and

@@ -211,10 +211,13 @@ int processImage(const RunRecord& record, const std::string& fileName, const std
         if (Broker* broker = currentBroker()) {
             liveness.setInterval(int(std::min<std::int64_t>(broker->livenessStep().count(), INT_MAX)));
             QObject::connect(&liveness, &QTimer::timeout, [broker, &liveness] {
+                // The error box of a check runs its own event loop: no second
+                // check (and box) may start inside it.
+                liveness.stop();
                 try {
                     broker->checkHostWhileIdle();
+                    liveness.start();
                 } catch (...) {
-                    liveness.stop();
                     endRunWithException(std::current_exception());
                 }
             });

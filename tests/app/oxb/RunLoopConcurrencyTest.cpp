@@ -5,15 +5,19 @@
 #include "app/oxb/BridgeLog.h"
 #include "app/oxb/Exceptions.h"
 #include "app/oxb/ParameterText.h"
+#include "platform/MessageBox.h"
 #include "platform/Process.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -345,6 +349,43 @@ TEST(RunLoop, AHostThatDiesWhileTheWindowIsOpenEndsTheWorker)
               1);
     EXPECT_EQ(answer, S2M_Quit); // no S2M_Done: the worker ended
     EXPECT_FALSE(padLeft);
+}
+
+TEST(RunLoop, TheBoxAboutADeadHostClosesByItselfAndTheWorkerEnds)
+{
+    // The box goes on screen as on a display nobody watches.
+    Orvik::Platform::overrideHeadless(false);
+    WorkerHooks hooks = hooksFor(Action::StayOpen);
+    const auto create = hooks.createWindow;
+    hooks.createWindow = [&](std::uint16_t* code) {
+        __atomic_store_n(&currentBroker()->pad()->masterPid, std::uint64_t(deadPid()), __ATOMIC_SEQ_CST);
+        return create(code);
+    };
+    int boxesSeen = 0;
+    bool hadToAnswer = false;
+    QTimer watcher;
+    QMessageBox* seen = nullptr;
+    QElapsedTimer up;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->text().contains(QStringLiteral("host is not running anymore")))
+            return;
+        if (box != seen) {
+            seen = box;
+            ++boxesSeen;
+            up.start();
+        } else if (up.elapsed() > 20000) { // far beyond the box's own limit: nobody else will close it
+            hadToAnswer = true;
+            box->accept();
+        }
+    });
+    watcher.start(5);
+    BrokerOptions options = TestLink::fastOptions();
+    options.hostGoneBoxLimit = std::chrono::milliseconds(200);
+    EXPECT_EQ(runLink([&](Broker& master) { ASSERT_TRUE(sendRun(master, payload(kImage))); }, hooks, options), 1);
+    Orvik::Platform::overrideHeadless(std::nullopt);
+    EXPECT_EQ(boxesSeen, 1);
+    EXPECT_FALSE(hadToAnswer);
 }
 
 TEST(RunLoop, AnAreaShrunkByTheHostCutsTheErrorText)
