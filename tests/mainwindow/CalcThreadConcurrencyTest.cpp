@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace Orvik::DataStorage;
 
 namespace {
@@ -69,9 +71,18 @@ TEST(CalcThread, DestroyedWhileRunningStopsAndWaits)
     registerColorServices();
     ::DataUtils data(nullptr);
     fillCalcSource(data, Orvik::ISize{3000, 2000});
+    std::atomic<bool> ended{false};
     {
         CalcThread thread(&data, nullptr);
+        // The thread's own last word, sent from it just before it ends.
+        QObject::connect(&thread, &QThread::finished, [&ended] { ended = true; });
+        thread.progress().reset();
         thread.start();
+        ASSERT_TRUE(thread.isRunning());
     } // cancels and joins; DataUtils outlives the thread
-    SUCCEED();
+    EXPECT_TRUE(ended) << "the destructor returned while the thread ran";
+    EXPECT_EQ(data.srcLab().width(), 0) << "the work ran to its end instead of stopping";
+    // Nothing of the stopped work lands later either.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(data.srcLab().width(), 0);
 }

@@ -5,10 +5,12 @@
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace Orvik;
@@ -40,12 +42,24 @@ TEST(ToolUtilsConcurrency, DestroyingDuringAStrokeEnds)
     SettingsMap map;
     SettingsGroupRW group(&map, "RefineTools");
     for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
         auto tu = std::make_unique<ToolUtils>(nullptr, &group);
         tu->resetMarks(ISize{128, 128});
         tu->attachToWindow(nullptr);
+        std::atomic<bool> ended{false};
+        int released = 0;
+        // Emitted by the stroke thread itself as it leaves its loop.
+        QObject::connect(&tu->strokeThread(), &QThread::finished, [&ended] { ended = true; });
+        QObject::connect(&tu->strokeThread(), &QObject::destroyed, [&released] { ++released; });
+        QObject::connect(&tu->penEffect(), &QObject::destroyed, [&released] { ++released; });
         tu->pen_key_pressed(true, QPointF(64, 64));
         tu->pen_mouse_moved(QPointF(64, 64), QPointF(100, 90));
+        ASSERT_TRUE(tu->strokeThread().isRunning()); // the stroke is under way
         QThread::msleep(unsigned(round % 3));
         tu.reset();
+        EXPECT_TRUE(ended) << "the stroke thread was left running";
+        EXPECT_EQ(released, 2) << "the stroke thread or its pen state outlived the tools";
+        // Nothing of the stroke is still queued for the tools that are gone.
+        QCoreApplication::processEvents();
     }
 }
