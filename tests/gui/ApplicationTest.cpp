@@ -197,6 +197,7 @@ TEST(OrvikApplication, StyleScaleEmitsOnlyOnChange)
 {
     QSignalSpy spy(&app(), &OrvikApplication::styleScaleChanged);
     const double current = app().styleScale();
+    const double installed = Orvik::Style::scale();
     app().setStyleScale(current);
     EXPECT_EQ(spy.count(), 0);
     app().setStyleScale(current + 0.5);
@@ -210,7 +211,9 @@ TEST(OrvikApplication, StyleScaleEmitsOnlyOnChange)
     EXPECT_EQ(styleSpy.count(), 1);
     Orvik::Style::setScale(QApplication::style(), 100.0);
     EXPECT_EQ(app().styleScale(), Orvik::Style::maxScale());
-    Orvik::Style::setScale(QApplication::style(), 1.0);
+    // The scale the application started with, for the tests after this one.
+    Orvik::Style::setScale(QApplication::style(), installed);
+    app().setStyleScale(current);
 }
 
 TEST(OrvikApplication, DialogParentIsTheWidestOrTallestVisibleWindow)

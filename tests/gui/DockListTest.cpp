@@ -55,20 +55,21 @@ signals:
     void takeMe();
 };
 
-// One window for the docks of a test, active before they are made: a
-// window's activation moves its docks in the list, so the tests decide when.
-QWidget& desk()
-{
-    static QWidget* window = [] {
-        auto* w = new QWidget;
-        w->setGeometry(0, 0, 800, 600);
-        w->show();
-        QApplication::setActiveWindow(w);
+// One window for the docks of a test, active before they are made (a
+// window's activation moves its docks in the list, so the tests decide
+// when), and closed with the test: a window left open would become the
+// parent that later tests' dialogs find. Declared first, so the docks go
+// before it.
+struct Desk {
+    Desk()
+    {
+        window.setGeometry(0, 0, 800, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
         QCoreApplication::processEvents();
-        return w;
-    }();
-    return *window;
-}
+    }
+    QWidget window;
+};
 
 template <class Dock>
 void place(Dock& dock, const QRect& at)
@@ -84,6 +85,7 @@ const QPoint Inside(150, 150);
 
 TEST(DockList, ZoneSearchSkipsWhatMayNotTakeTheDrag)
 {
+    Desk desk;
     // Each case: what makes the first of two overlapping docks unfit (or
     // not), and whether the first (0) or second (1) one gets the zone.
     const struct {
@@ -101,8 +103,8 @@ TEST(DockList, ZoneSearchSkipsWhatMayNotTakeTheDrag)
         {"minimized", [](FakeDock& first, DraggedDock&) { first.setWindowState(Qt::WindowMinimized); }, 1},
     };
     for (const auto& c : cases) {
-        FakeDock first(1, 2, &desk());
-        FakeDock second(1, 2, &desk());
+        FakeDock first(1, 2, &desk.window);
+        FakeDock second(1, 2, &desk.window);
         place(first, Spot);
         place(second, Spot);
         DraggedDock dragged;
@@ -119,6 +121,7 @@ TEST(DockList, ZoneSearchSkipsWhatMayNotTakeTheDrag)
 
 TEST(DockList, AreaTypeAndTheDraggedDockItselfAreNeverTargets)
 {
+    Desk desk;
     const struct {
         const char* name;
         int areas;
@@ -133,7 +136,7 @@ TEST(DockList, AreaTypeAndTheDraggedDockItselfAreNeverTargets)
         DraggedDock dragged;
         dragged.setGeometry(Spot);
         auto dock = c.insideDragged ? std::make_unique<FakeDock>(c.areas, c.types, &dragged)
-                                    : std::make_unique<FakeDock>(c.areas, c.types, &desk());
+                                    : std::make_unique<FakeDock>(c.areas, c.types, &desk.window);
         if (c.insideDragged) {
             dock->setGeometry(QRect(QPoint(0, 0), Spot.size()));
             dragged.show();
@@ -150,9 +153,10 @@ TEST(DockList, AreaTypeAndTheDraggedDockItselfAreNeverTargets)
 
 TEST(DockList, LineDocksGoBeforeOtherDocks)
 {
-    FakeDock plain(1, 2, &desk());
+    Desk desk;
+    FakeDock plain(1, 2, &desk.window);
     place(plain, Spot);
-    Orvik::GUI::LineDock line(0x1, &desk());
+    Orvik::GUI::LineDock line(0x1, &desk.window);
     auto* item = new QWidget;
     item->resize(100, 40);
     line.addWidget(item);
@@ -169,7 +173,8 @@ TEST(DockList, LineDocksGoBeforeOtherDocks)
 
 TEST(DockList, DropGoesToTheZoneAndMovingAwayHidesIt)
 {
-    FakeDock dock(1, 2, &desk());
+    Desk desk;
+    FakeDock dock(1, 2, &desk.window);
     place(dock, Spot);
     DraggedDock dragged;
     dragged.dragOver(Inside);
@@ -193,9 +198,10 @@ TEST(DockList, DropGoesToTheZoneAndMovingAwayHidesIt)
 
 TEST(DockList, DestroyingTheZonesDockClearsTheZoneAndOnlyThat)
 {
-    auto holder = std::make_unique<FakeDock>(1, 2, &desk());
+    Desk desk;
+    auto holder = std::make_unique<FakeDock>(1, 2, &desk.window);
     place(*holder, Spot);
-    FakeDock other(1, 2, &desk());
+    FakeDock other(1, 2, &desk.window);
     place(other, QRect(500, 100, 50, 50));
     DraggedDock dragged;
     dragged.dragOver(Inside);
