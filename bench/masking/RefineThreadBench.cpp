@@ -15,10 +15,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,23 +78,76 @@ const ThreadScene& threadScene()
     return s;
 }
 
-double peakResidentMiB()
+// A line of /proc/self/status in MiB; negative when it cannot be read.
+double statusMiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) / 1024.0;
+    return -1.0;
 }
 
-// Lets the next peak reading start from the current resident size.
-void resetPeak()
+// Lets the next peak reading start from the current resident size. Some
+// kernels and containers refuse clear_refs, or accept the write and leave
+// the peak alone: only a peak that came down to the resident size counts.
+bool resetPeak()
 {
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool written = std::fputs("5", f) >= 0;
+    if (std::fclose(f) != 0 || !written)
+        return false;
+    const double peak = statusMiB("VmHWM");
+    const double resident = statusMiB("VmRSS");
+    return peak >= 0.0 && resident >= 0.0 && peak <= resident + 1.0;
+}
+
+// Set in a process started only to measure the first run's peak: the file
+// the peak goes to.
+const char* const kPeakProbeVariable = "ORVIK_REFINE_PEAK_FILE";
+
+// Where the peak cannot be reset, the first run goes to a fresh process
+// whose peak before the run is its resident size: the difference of the
+// peaks around the run is the run's. Negative when that fails too.
+double peakInFreshProcess()
+{
+    char path[] = "/tmp/orvik-refine-peak-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0)
+        return -1.0;
+    ::close(fd);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back(std::string(kPeakProbeVariable) + "=" + path);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe";
+    std::string filter = "--benchmark_filter=^BM_RefineThreadFirstRun12MP$";
+    char* argv[] = {exe.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    double peak = -1.0;
+    int status = 0;
+    // The probe's own report would interleave with this one.
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const bool started = ::posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv, envp.data()) == 0;
+    ::posix_spawn_file_actions_destroy(&quiet);
+    if (started && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        std::ifstream in(path);
+        if (!(in >> peak))
+            peak = -1.0;
     }
+    std::remove(path);
+    return peak;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -132,13 +191,16 @@ ns_RefineEdge::calcParams hairRecord(int contrast)
 
 void BM_RefineThreadFirstRun12MP(benchmark::State& state)
 {
+    const char* probeFile = std::getenv(kPeakProbeVariable);
     const ThreadScene& s = threadScene();
     std::vector<double> times(ns_RefineEdge::eStageCount, 0.0);
-    double peak = 0.0;
+    double peak = -1.0;
+    bool resettable = true;
     for (auto _ : state) {
         state.PauseTiming();
-        resetPeak();
-        const double before = peakResidentMiB();
+        // A fresh process needs no reset; elsewhere a failed one is noticed.
+        resettable = probeFile || (resettable && resetPeak());
+        const double before = statusMiB("VmHWM");
         {
             ns_RefineEdge::calcThread t;
             t.setSourceImage(s.image);
@@ -149,12 +211,24 @@ void BM_RefineThreadFirstRun12MP(benchmark::State& state)
             state.PauseTiming();
             if (!t.hasResult())
                 state.SkipWithError("no result");
-            peak = std::max(peak, peakResidentMiB() - before);
+            if (resettable && before >= 0.0)
+                peak = std::max(peak, statusMiB("VmHWM") - before);
+        }
+        if (probeFile) {
+            // The probe's one run is all it is for.
+            std::ofstream(probeFile) << peak;
+            std::_Exit(peak > 0.0 ? 0 : 1);
         }
         state.ResumeTiming();
     }
     reportStages(state, times);
-    state.counters["peak_MiB"] = peak;
+    if (!resettable)
+        peak = peakInFreshProcess();
+    // No figure rather than a wrong one.
+    if (peak > 0.0)
+        state.counters["peak_MiB"] = peak;
+    else
+        state.SetLabel("peak not measured");
 }
 BENCHMARK(BM_RefineThreadFirstRun12MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
