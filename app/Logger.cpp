@@ -41,6 +41,7 @@ struct LoggerState {
     unsigned long mainThreadId = 0;
     std::mutex handlerMutex;
     QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    QtMessageHandler previousHandler = nullptr;
     int fd = -1;
     QString prefix;
     QByteArray header;
@@ -188,12 +189,36 @@ void Logger::init()
     s.header = systemReport(s.rules).toUtf8();
     s.mainThreadId = Platform::currentThreadId();
     s.prefix = QLatin1Char('[') + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("] ");
-    qInstallMessageHandler(messageHandler);
+    s.previousHandler = qInstallMessageHandler(messageHandler);
     if (!s.errors.isEmpty()) {
         QMessageLogger(nullptr, 0, nullptr, "default").warning().noquote()
             << "Errors during Logger initialization:" << s.errors;
         s.errors.clear();
     }
+}
+
+void Logger::shutdown()
+{
+    LoggerState& s = state();
+    if (!s.initialised.load())
+        return;
+    qInstallMessageHandler(s.previousHandler);
+    QLoggingCategory::installFilter(s.previousFilter);
+    std::lock_guard<std::mutex> lock(s.handlerMutex);
+    if (s.fd >= 0) {
+        Platform::setCrashLogDescriptor(-1);
+        ::close(s.fd);
+    }
+    s.fd = -1;
+    s.fileEnabled = false;
+    s.fileOpened = false;
+    s.logPath.clear();
+    s.rules.clear();
+    s.header.clear();
+    s.errors.clear();
+    s.previousFilter = nullptr;
+    s.previousHandler = nullptr;
+    s.initialised = false;
 }
 
 QVector<LogRule> Logger::activeRules()

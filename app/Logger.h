@@ -18,6 +18,10 @@ class Logger {
 public:
     // Once per process; later calls do nothing.
     static void init();
+    // Undoes init: the previous message handler and category filter return
+    // and the file is closed, so the next init starts afresh. For tests that
+    // start the logger in a folder root that goes away after them.
+    static void shutdown();
     static bool initialised();
 
     // The rules in force after normalisation (empty before init).

@@ -20,6 +20,7 @@ TEST(AppServicesConcurrency, LinesFromManyThreadsNeverInterleave)
     ScopedTestRoot root;
     qputenv("ORVIK_LOG_RULES", "lib.kernel=debug");
     Logger::init();
+    qunsetenv("ORVIK_LOG_RULES");
     constexpr int kThreads = 6;
     constexpr int kLines = 200;
     std::vector<std::thread> threads;
@@ -45,4 +46,6 @@ TEST(AppServicesConcurrency, LinesFromManyThreadsNeverInterleave)
         EXPECT_EQ(line.count("[lib.kernel]"), 1) << line.constData();
     }
     EXPECT_EQ(records, kThreads * kLines);
+    // The log lies in this test's root, which goes with it.
+    Logger::shutdown();
 }

@@ -118,11 +118,8 @@ TEST(CrashReporter, CrashingChildWritesAReport)
     ASSERT_EQ(::stat(QFile::encodeName(report).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/crash1.dmp")));
-    // The log notes where the report is. One process, one log: a child of a
-    // process whose log is open already (an earlier test's) writes there.
-    const QString logPath =
-        Orvik::Logger::logFilePath().isEmpty() ? folder + QStringLiteral("/ORVIK.log") : Orvik::Logger::logFilePath();
-    const QByteArray log = readAll(logPath);
+    // The log notes where the report is.
+    const QByteArray log = readAll(folder + QStringLiteral("/ORVIK.log"));
     EXPECT_TRUE(log.contains("before the crash\nCrash dump saved:" + QFile::encodeName(report) + "\n")) << log.constData();
 }
 

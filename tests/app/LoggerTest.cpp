@@ -176,6 +176,13 @@ TEST(Logger, InitReadsEveryRuleSourceAndWritesTheLog)
     EXPECT_EQ(modeOf(logPath), 0600u);
     Logger::init(); // a second call changes nothing
     EXPECT_EQ(Logger::activeRules().size(), 7);
+
+    // Undone, the next start writes where its own folders say.
+    Logger::shutdown();
+    EXPECT_FALSE(Logger::initialised());
+    EXPECT_TRUE(Logger::logFilePath().isEmpty());
+    qCWarning(lcKernel, "after the shutdown");
+    EXPECT_FALSE(readAll(logPath).contains("after the shutdown"));
 }
 
 namespace {
