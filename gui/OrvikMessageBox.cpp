@@ -53,6 +53,8 @@ OrvikMessageBox::OrvikMessageBox(QMessageBox::Icon icon, const QString& title, c
     m_textLabel = new QLabel(this);
     m_textLabel->setWordWrap(true);
     m_textLabel->setAlignment(Qt::AlignCenter);
+    // What a box says (an address, a file name) can be copied from it.
+    m_textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     content->addItem(new QSpacerItem(20, 1, QSizePolicy::Maximum, QSizePolicy::Minimum));
     content->addWidget(m_iconLabel);
     content->addWidget(m_textLabel);

@@ -70,6 +70,7 @@ TEST(OrvikMessageBox, KindsShowTheirIconAndLongTextWrapsInsideTheMinimumWidth)
     EXPECT_EQ(box.width(), qRound(450 * Orvik::Style::scale()));
     EXPECT_TRUE(box.textLabel()->wordWrap());
     EXPECT_EQ(box.textLabel()->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(box.textLabel()->textInteractionFlags() & Qt::TextSelectableByMouse); // to copy an address
     EXPECT_LE(box.textLabel()->geometry().right(), box.width());
     EXPECT_GT(box.textLabel()->height(), box.textLabel()->fontMetrics().height() * 2);
     // The content starts under the title bar.
