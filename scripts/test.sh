@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. the optimised build,
+#   1. the optimised build (every suite in a process of its own, then each
+#      test executable once whole),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (all but the widget-only suites; clang),
 #   3. the concurrency tests built with ThreadSanitizer (clang),
@@ -38,12 +39,46 @@ run_ctest() { # build_dir label-args...
   if ((rc != 0)); then status=1; fi
 }
 
+# Each test executable once whole, the way a developer runs one. CTest gives
+# every suite a process of its own, which hides a test that leaves state
+# behind (a window left open, a scale or a settings root left set) for the
+# tests after it in the same process; here those break.
+run_whole() { # build_dir
+  local dir=$1
+  local root="$PWD/$dir/testroot/whole"
+  rm -rf "$root"
+  mkdir -p "$root"
+  local exe
+  set +e
+  find "$dir/bin" -maxdepth 1 -type f -name 'test_*' -perm -u+x -printf '%f\n' | sort |
+    xargs -P "$jobs" -I{} env QT_QPA_PLATFORM=offscreen ORVIK_TEST_ROOT="$root/{}" ORVIK_BIN_DIR="$PWD/$dir/bin" \
+      ORVIK_SOURCE_DIR="$PWD" bash -c 'timeout 1200 "$0" >"$1" 2>&1 || echo "{}" >>"$2"' \
+      "$dir/bin/{}" "$root/{}.log" "$root/failed"
+  set -e
+  local total fail=0
+  total=$(find "$dir/bin" -maxdepth 1 -type f -name 'test_*' -perm -u+x | wc -l)
+  if [[ -f "$root/failed" ]]; then
+    fail=$(wc -l <"$root/failed")
+    status=1
+    for exe in $(cat "$root/failed"); do
+      echo "== whole run of $exe FAILED:"
+      grep -E -A4 ': Failure$' "$root/$exe.log" | head -40 || tail -20 "$root/$exe.log"
+    done
+  fi
+  passed=$((passed + total - fail))
+  failed=$((failed + fail))
+  echo "== whole executables: $((total - fail)) of $total passed"
+}
+
 start=$(date +%s)
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build: $(( $(date +%s) - start )) s"
 start=$(date +%s)
 run_ctest build
 echo "== tests: $(( $(date +%s) - start )) s"
+start=$(date +%s)
+run_whole build
+echo "== whole executables: $(( $(date +%s) - start )) s"
 
 # The sanitizer trees are always built with clang (the optimised tree too
 # unless CC/CXX say otherwise); a sanitizer tree configured with another
