@@ -129,7 +129,7 @@ double peakInFreshProcess()
         envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = "/proc/self/exe";
-    std::string filter = "--benchmark_filter=^BM_RefineThreadFirstRun12MP$";
+    std::string filter = "--benchmark_filter=^BM_RefineThreadFirstRun12MP/";
     char* argv[] = {exe.data(), filter.data(), nullptr};
     pid_t pid = 0;
     double peak = -1.0;
