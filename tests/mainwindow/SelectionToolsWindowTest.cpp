@@ -22,11 +22,14 @@ using namespace MainWindowTest;
 
 namespace {
 
+// The active selection's bounds where it is placed in the document.
 IRect windowSelectionBounds(Document::WorkSpace& ws)
 {
     const auto id = std::uint32_t(ws.GetActiveLayers().activeSelection);
     const Document::Selection* s = id ? ws.GetDocument()->FindSelection(id, false).get() : nullptr;
-    return s ? s->CurrentBounds() : IRect();
+    if (!s)
+        return IRect();
+    return s->CurrentBounds().translated(int(std::floor(s->GetOffset().x)), int(std::floor(s->GetOffset().y)));
 }
 
 } // namespace
@@ -132,14 +135,7 @@ TEST(SelectionToolsWindow, ADraggedSelectionAndItsOutlineFollowThePointerAtEvery
             EXPECT_NEAR(a.bottom, b.bottom, 1.0);
         };
         Document::WorkSpace& ws = window->workSpace();
-        auto placed = [&] {
-            const auto id = std::uint32_t(ws.GetActiveLayers().activeSelection);
-            const Document::Selection* s = id ? ws.GetDocument()->FindSelection(id, false).get() : nullptr;
-            if (!s)
-                return IRect();
-            return s->CurrentBounds().translated(int(std::floor(s->GetOffset().x)),
-                                                 int(std::floor(s->GetOffset().y)));
-        };
+        auto placed = [&] { return windowSelectionBounds(ws); };
 
         drag(at(40, 30), at(120, 100), true);
         ASSERT_TRUE(QTest::qWaitFor(
