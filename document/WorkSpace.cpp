@@ -311,7 +311,8 @@ Selection::ptr_t& WorkSpace::EditSelection(DocPtr& document, std::uint32_t selec
             // As for an edited layer, the scene graph follows the copy the
             // detach made: it would otherwise keep drawing the outline of
             // the version the history holds.
-            if (s.get() != shared && selectionId == sceneGraph_->CurrentSelectionId())
+            if (s.get() != shared && document.get() == document_.get() &&
+                selectionId == sceneGraph_->CurrentSelectionId())
                 sceneGraph_->SetCurrentSelection(s.get());
             if (flags)
                 sceneGraph_->InvalidateSelectionNode(selectionId);
