@@ -465,7 +465,8 @@ QWidget* OrvikApplication::find_dialog_parent(const QList<QWidget*>& widgets)
     int maxWidth = 0;
     int maxHeight = 0;
     for (QWidget* w : widgets) {
-        if (!w->isVisible())
+        // A shadow is larger than its dialog but cannot take a box's input.
+        if (!w->isVisible() || w->windowFlags().testFlag(Qt::WindowTransparentForInput))
             continue;
         if (w->width() > maxWidth || w->height() > maxHeight) {
             candidate = w;

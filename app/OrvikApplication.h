@@ -73,7 +73,8 @@ public:
     // threads are served one at a time. Never call it from a thread the GUI
     // thread is waiting for.
     void do_in_gui_thread(std::function<void()> fn);
-    // The widest or tallest visible top-level widget, or null.
+    // The widest or tallest visible top-level widget, or null. Windows that
+    // let all input through (the shadows of frameless dialogs) never count.
     static QWidget* find_dialog_parent();
     // The same choice among the given widgets, in their order.
     static QWidget* find_dialog_parent(const QList<QWidget*>& widgets);

@@ -306,7 +306,14 @@ Selection::ptr_t& WorkSpace::EditSelection(DocPtr& document, std::uint32_t selec
         return nullSlot<Selection::ptr_t>();
     for (Selection::ptr_t& s : document.detach()->SelectionsForEdit()) {
         if (s && s->GetId() == selectionId) {
+            const Selection* shared = s.get();
             s.detach();
+            // As for an edited layer, the scene graph follows the copy the
+            // detach made: it would otherwise keep drawing the outline of
+            // the version the history holds.
+            if (s.get() != shared && document.get() == document_.get() &&
+                selectionId == sceneGraph_->CurrentSelectionId())
+                sceneGraph_->SetCurrentSelection(s.get());
             if (flags)
                 sceneGraph_->InvalidateSelectionNode(selectionId);
             return s;

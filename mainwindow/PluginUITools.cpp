@@ -99,6 +99,7 @@ void PluginUI::switchTool(int mode, int index)
                 boxToolParams->hide();
                 line_15->hide();
             }
+            mainView->SetPressToCompare(false);
             return;
         }
         entry.active = false;
@@ -107,15 +108,19 @@ void PluginUI::switchTool(int mode, int index)
     mainView->SetTool(nullptr);
     boxToolParams->hide();
     line_15->hide();
+    // With no tool a press on the view shows the other tab while it is held.
+    mainView->SetPressToCompare(true);
 }
 
 void PluginUI::showActiveTool()
 {
     const int active = activeToolIndex();
-    if (active >= 0)
+    if (active >= 0) {
         switchTool(1, active);
-    else
+    } else {
         mainView->SetTool(nullptr);
+        mainView->SetPressToCompare(true);
+    }
 }
 
 void PluginUI::ToggleTool()

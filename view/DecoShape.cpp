@@ -188,22 +188,29 @@ void cShapeArea::project(const DAffineTransform& t, const IRect& view)
     }
     if (!filled_) {
         // Keep the outline on the last pixels inside the exclusive rectangle:
-        // the far sides, as seen in the rectangle's orientation, step in by
-        // one. The angle is measured with y down, so a quarter turn
-        // clockwise on screen is +90: its far sides are the edges through
-        // the first and second corners (x) and the second and third (y).
-        const double d =
-            std::round(std::atan2(double(v[1][1] - v[0][1]), double(v[1][0] - v[0][0])) * 57.29578);
-        int x1, x2, y1, y2; // zero-based corner indexes
-        if (d >= 0 && d < 90) {
-            x1 = 1, x2 = 2, y1 = 2, y2 = 3;
-        } else if (d >= 90 && d < 180) {
-            x1 = 0, x2 = 1, y1 = 1, y2 = 2;
-        } else if (d < -90 || d >= 180) {
-            x1 = 3, x2 = 0, y1 = 0, y2 = 1;
-        } else {
-            x1 = 2, x2 = 3, y1 = 3, y2 = 0;
+        // the sides farthest right and farthest down on screen step in by
+        // one. Angles are measured with y down from the first edge (the
+        // image's x axis); the image's y axis turns a quarter clockwise from
+        // it, or anticlockwise when the transform mirrors. Each side faces
+        // outward into one quadrant: the one facing 0..89 degrees is the
+        // right side, the one facing 90..179 the bottom.
+        const double ux = double(v[1][0] - v[0][0]), uy = double(v[1][1] - v[0][1]);
+        const int d = int(std::round(std::atan2(uy, ux) * 57.29578));
+        double turn = ux * double(v[2][1] - v[1][1]) - uy * double(v[2][0] - v[1][0]);
+        if (turn == 0)
+            turn = t(0, 0) * t(1, 1) - t(0, 1) * t(1, 0);
+        const int w = turn < 0 ? d - 90 : d + 90;
+        // Outward directions of the sides from corner i to corner i + 1.
+        const int facing[4] = {w + 180, d, w, d + 180};
+        int x1 = 1, y1 = 2; // zero-based first corners of the right and bottom sides
+        for (int i = 0; i < 4; ++i) {
+            const int a = ((facing[i] % 360) + 360) % 360;
+            if (a < 90)
+                x1 = i;
+            else if (a < 180)
+                y1 = i;
         }
+        const int x2 = (x1 + 1) % 4, y2 = (y1 + 1) % 4;
         v[x1][0] -= 1;
         v[x2][0] -= 1;
         v[y1][1] -= 1;

@@ -123,6 +123,10 @@ public:
     void SetSplitTabbedIndex(int index, bool emitSignal);
     void SetPaneTitle(int index, const QString& title);
     void SetClickTogglesTabs(bool on) { clickTogglesTabs_ = on; }
+    // While on, in tabbed mode, a left press no tool takes shows the other
+    // tab until the release: the user compares the result with the original.
+    void SetPressToCompare(bool on) { SetClickTogglesTabs(on); }
+    bool PressToCompare() const { return clickTogglesTabs_; }
 
     // ---- other
     void SetBackgroundColor(const QColor& color);

@@ -260,6 +260,10 @@ MODERN_GRAY_STANDARD.update(text_roles(g(220), g(105)))
 
 DARK, LIGHT, MID = 0, 1, 2
 
+# Our own light palettes draw the progress label in white on the chunk: a
+# chunk this dark keeps it readable (about 5:1; the light column's 199 gives 1.6:1).
+OWN_LIGHT = {'ProgressBarItem': g(110)}
+
 STYLES = {
     'ModernDarkShadow': (standard_of(DARK), extended_of(DARK)),
     'ModernLightShadow': (standard_of(LIGHT), extended_of(LIGHT)),
@@ -268,11 +272,11 @@ STYLES = {
                    extended_of(DARK, {k: v[1] for k, v in MODERN.items()})),
     'ModernStyle': (own_standard(g(215), g(243), g(255), g(0), g(150), g(240), g(228), g(255), g(188), g(160),
                                  g(200), g(102), g(200), g(0), (0, 102, 204), (102, 51, 153)),
-                    extended_of(LIGHT, {k: v[0] for k, v in MODERN.items()})),
+                    extended_of(LIGHT, {**{k: v[0] for k, v in MODERN.items()}, **OWN_LIGHT})),
     # The classic family: a light default with dark and middle-grey variants.
     'OrvikStyle': (own_standard(g(212), g(255), g(240), g(0), g(128), g(225), g(216), g(255), g(234), g(160),
                                 g(180), g(105), (51, 153, 255), g(255), (0, 0, 238), (85, 26, 139)),
-                   extended_of(LIGHT, window=g(212))),
+                   extended_of(LIGHT, OWN_LIGHT, window=g(212))),
     'DarkStyle': (own_standard(g(56), g(42), g(66), g(230), g(110), g(64), g(58), g(96), g(80), g(32), g(48),
                                g(20), (70, 110, 160), g(255), (100, 144, 177), (140, 120, 180)),
                   extended_of(DARK, window=g(56))),

@@ -96,7 +96,8 @@ void ChromaKeyUIClass::setupUi(QWidget* panel)
 
     vDropValue = new OrvikDualParam(panel);
     vDropValue->setObjectName(QStringLiteral("vDropValue"));
-    vDropValue->setMinimumHeight(32);
+    // No fixed minimum: its own layout's (texts, value boxes and slider, well
+    // above 32 pixels at any scale) keeps all of it visible when the panel is short.
     verticalLayout_2->addWidget(vDropValue);
 
     vDecontame = new OrvikParam(panel);

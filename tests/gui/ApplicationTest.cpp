@@ -3,6 +3,7 @@
 #include "app/ApplicationSettings.h"
 #include "app/OrvikApplication.h"
 #include "app/ProductInfo.h"
+#include "gui/FileOptionsDialog.h"
 #include "gui/style/OrvikStyle.h"
 #include "gui/style/StyleScaling.h"
 #include "platform/Registry.h"
@@ -244,6 +245,27 @@ TEST(OrvikApplication, DialogParentIsTheWidestOrTallestVisibleWindow)
         // The application's own list holds the same widgets.
         EXPECT_NE(OrvikApplication::find_dialog_parent(), nullptr);
     }
+}
+
+TEST(OrvikApplication, DialogParentIsNeverTheShadowOfAFramelessDialog)
+{
+    {
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        Orvik::GUI::FileOptionsDialog dialog(&main, Orvik::GUI::FileOptionsDialog::DefaultOptions);
+        dialog.resize(500, 200);
+        dialog.show();
+        QCoreApplication::processEvents();
+        QWidget* shadow = dialog.shadow();
+        ASSERT_TRUE(shadow && shadow->isVisible() && shadow->isWindow());
+        ASSERT_GT(shadow->width(), dialog.width());
+        // The shadow comes before its dialog and is wider than it: the dialog is chosen all the same.
+        EXPECT_EQ(OrvikApplication::find_dialog_parent({&main, shadow, &dialog}), &dialog);
+        EXPECT_NE(OrvikApplication::find_dialog_parent(), shadow);
+    }
+    // The dialog hands its shadow over for deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(OrvikApplication, FileOpenRequestsAreKeptOnlyForExistingFiles)

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace Orvik::Style;
@@ -95,6 +97,49 @@ TEST(OrvikStyleControls, ProgressChunksAndTwoColouredLabel)
     EXPECT_TRUE(brightLeft);
     EXPECT_TRUE(textRight);
     EXPECT_FALSE(textLeft);
+}
+
+TEST(OrvikStyleControls, ProgressLabelIsReadableOnTheChunkInOurLightStyles)
+{
+    // Relative luminance and contrast ratio as accessibility guidelines define them.
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const char* name : {"OrvikStyle", "ModernStyle"}) {
+        SCOPED_TRACE(name);
+        const InstalledStyle installed(name, 1.0);
+        QStyleOptionProgressBar bar;
+        bar.rect = QRect(0, 0, 100, 20);
+        bar.palette = classic()->standardPalette();
+        bar.state = QStyle::State_Enabled;
+        bar.minimum = 0;
+        bar.maximum = 100;
+        bar.progress = 100;
+        bar.text = QStringLiteral("100%");
+        bar.textVisible = true;
+        // What each draws on its own: the chunks, and the label over the filled run.
+        const QImage chunks = painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ProgressBarContents, &bar, p); });
+        const QImage label = painted(QSize(100, 20), [&](QPainter* p) { classic()->drawControl(QStyle::CE_ProgressBarLabel, &bar, p); });
+        const QColor chunk = chunks.pixelColor(4, 10);
+        ASSERT_EQ(chunk.alpha(), 255);
+        // The text's colour: the one most of its fully covered pixels have
+        // (the edges mix with what was drawn under them).
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (qAlpha(label.pixel(x, y)) == 255)
+                    ++counts[label.pixel(x, y)];
+        ASSERT_FALSE(counts.empty());
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const QColor text = QColor::fromRgba(most->first);
+        EXPECT_GE(contrast(text, chunk), 4.5) << qPrintable(text.name()) << " on " << qPrintable(chunk.name());
+    }
 }
 
 TEST(OrvikStyleControls, SeparatorTitleLeavesItsWidthFree)

@@ -10,6 +10,7 @@
 #include "mainwindow/ToolRegistry.h"
 #include "tools/brushes/BrushTool.h"
 #include "tools/eyedropper/EyeDropperTool.h"
+#include "view/GPUWidget.h"
 #include "view/ImageWindow.h"
 #include "view/MoveTool.h"
 
@@ -181,6 +182,32 @@ TEST(ToolSwitching, PickingAndSwitchingFollowTheStateTable)
         EXPECT_EQ(window->dataUtils().keepColors.size(), row.keepPicked);
         EXPECT_EQ(window->dataUtils().dropColors.size(), row.dropPicked);
     }
+}
+
+TEST(ToolSwitching, WithNoToolAPressOnTheViewShowsTheOtherTabUntilTheRelease)
+{
+    FakeHost host(200, 150);
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    DataView::ImageWindow* view = window->mainView;
+    ASSERT_EQ(view->GetSplitMode(), 1);
+    view->SetSplitTabbedIndex(0, true);
+    const QPoint centre = view->GetGPUWidget()->rect().center();
+
+    // The Magic Brush on and off again: no tool is left on the view.
+    QTest::mouseClick(window->btnMagicBrush, Qt::LeftButton);
+    EXPECT_FALSE(view->PressToCompare());
+    QTest::mouseClick(window->btnMagicBrush, Qt::LeftButton);
+    ASSERT_EQ(view->CurrentTool(), nullptr);
+    QTest::mousePress(view->GetGPUWidget(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(view->GetSplitTabbedIndex(), 1);
+    QTest::mouseRelease(view->GetGPUWidget(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(view->GetSplitTabbedIndex(), 0);
+
+    // A tool chosen again takes the view back.
+    QTest::mouseClick(window->btnMagicBrush, Qt::LeftButton);
+    EXPECT_FALSE(view->PressToCompare());
 }
 
 TEST(ToolSwitching, BrushSizeStepsOnMultiplesOfFive)

@@ -1,7 +1,7 @@
 // Decoration shapes: bounds, projection into whole view pixels with
 // culling, the area outline on its last inside pixels in every quarter
-// turn, pie segment counts and closing, hit tests (negative ids only), and
-// drawing through the GPU widget.
+// turn, mirrored or not, pie segment counts and closing, hit tests
+// (negative ids only), and drawing through the GPU widget.
 #include "view/DecoShape.h"
 
 #include "ViewFixture.h"
@@ -44,12 +44,21 @@ TEST(DecoShape, AreaOutlineStaysOnItsLastInsidePixels)
     area.project(DAffineTransform(), {0, 0, 100, 100});
     EXPECT_EQ(area.vertices(), shapeVertices({0, 0, 9, 0, 9, 9, 0, 9, 0, 0}));
 
-    // Each quarter turn about (0, 0), moved so that the image lands on view
-    // pixels 10..19 in x and 0..9 in y: the outline runs on 10 and 19, 0 and 9.
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        SCOPED_TRACE(quarter);
-        DAffineTransform t;
-        t.rotate(90.0 * quarter);
+    // Each quarter turn about (0, 0), mirrored or not, moved so that the
+    // image lands on view pixels 10..19 in x and 0..9 in y: the outline runs
+    // on 10 and 19, 0 and 9.
+    struct Case {
+        double sx, sy; // mirroring before the turn
+        int quarter;
+    };
+    const Case cases[] = {{1, 1, 0},  {1, 1, 1},  {1, 1, 2},   {1, 1, 3},  {-1, 1, 0},
+                          {1, -1, 0}, {-1, -1, 0}, {-1, 1, 1}, {1, -1, 3}, {-1, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << " " << c.sy << " " << c.quarter);
+        DAffineTransform t = DAffineTransform::scaling(c.sx, c.sy);
+        DAffineTransform turn;
+        turn.rotate(90.0 * c.quarter);
+        t = t * turn;
         const DRect mapped = t.mapRect(DRect{0, 0, 10, 10});
         t = t * DAffineTransform::translation(10 - std::round(mapped.left), -std::round(mapped.top));
         area.project(t, {0, 0, 100, 100});

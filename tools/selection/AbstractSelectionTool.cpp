@@ -346,7 +346,8 @@ void AbstractSelectionTool::BeginMoveSelection(const DPoint& viewPoint)
     const DPoint image = viewport->ViewToImage(pressPoint_);
     const DPoint anchor{image.x - selectionOffset_.x - b.left, image.y - selectionOffset_.y - b.top};
     preview_.MarkChanged();
-    preview_.UpdateImage(1, plane, plane.rect(), DPoint{-anchor.x, -anchor.y});
+    // The anchor pixel lands on the decoration's origin, which the transform puts under the pointer.
+    preview_.UpdateImage(1, plane, plane.rect(), anchor);
     DAffineTransform t = DAffineTransform::translation(pressPoint_.x, pressPoint_.y);
     const DPoint scale = viewport->GetScales();
     t.preScale(scale.x, scale.y);

@@ -63,6 +63,8 @@ public:
     const DataStorage::Region& movedRegion() const { return movedRegion_; }
     // A drag of the selection is under way (its preview is shown).
     bool movingSelection() const { return preview_.IsVisible(); }
+    // The image of the selection that follows the pointer during a drag.
+    GPU::Decoration& movePreview() { return preview_; }
     const QCursor& moveCursor() const { return moveCursor_; }
     QWidget* paramsUI() const { return panel_; }
     // Builds the right-click pop-up; its twins are found through it.

@@ -11,7 +11,10 @@
 #include "document/UndoTreeNode.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/OrvikDualParam.h"
+#include "gui/widgets/OrvikDualSlider.h"
 #include "gui/widgets/OrvikParam.h"
+#include "gui/style/StyleScaling.h"
+#include "gui/style/StyleServices.h"
 #include "masking/chromakey/ChromaKeyThread.h"
 #include "masking/chromakey/ChromaKeyUI.h"
 #include "masking/chromakey/ChromaKeyUIForm.h"
@@ -19,12 +22,15 @@
 #include "storage/PixelTransfer.h"
 #include "tools/base/DataUtils.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QLabel>
+#include <QStyleFactory>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTranslator>
 
@@ -452,6 +458,73 @@ TEST_F(PanelFixture, MultiplyPathFollowsTheMaskOffset)
         for (int x = 0; x + o.x < w; ++x)
             ASSERT_EQ(shifted[std::size_t(y * w + x)], plain[std::size_t((y + o.y) * w + x + o.x)])
                 << x << "," << y;
+}
+
+// A style of the family at a scale on a full-HD desktop (the offscreen
+// screen would cap the scale at 1); the application's own style, palette and
+// font come back afterwards.
+class PanelStyle {
+public:
+    PanelStyle(const QString& name, double scale)
+    {
+        Orvik::Style::setScreenQuery([] { return Orvik::Style::ScreenFacts{QSize(1920, 1080), 96.0}; });
+        Orvik::Style::setScale(Orvik::Style::createStyle(name), scale);
+    }
+    ~PanelStyle()
+    {
+        QApplication::setStyle(QStyleFactory::create(m_style));
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
+        Orvik::Style::setScreenQuery({});
+    }
+    PanelStyle(const PanelStyle&) = delete;
+    PanelStyle& operator=(const PanelStyle&) = delete;
+
+private:
+    QString m_style = QApplication::style()->objectName();
+    QPalette m_palette = QApplication::palette();
+    QFont m_font = QApplication::font();
+};
+
+// Squeezed to the least height its layout allows, in every style at both
+// scales, the Drop/Keep range keeps its two texts, both value boxes and the
+// slider whole and apart.
+TEST(ChromaPanelLayout, DropKeepRangeStaysWholeInEveryStyleAndScale)
+{
+    for (const QString& name : Orvik::Style::styleNames())
+        for (double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(testing::Message() << qPrintable(name) << " @" << scale);
+            const PanelStyle style(name, scale);
+            ASSERT_EQ(Orvik::Style::scale(), scale);
+            ChromaKeyUI panel;
+            panel.resize(250, 1);
+            panel.show();
+            QCoreApplication::processEvents();
+            OrvikDualParam* range = panel.form()->vDropValue;
+            ASSERT_TRUE(panel.rect().contains(range->geometry()));
+            const QRect inside = range->rect();
+            auto place = [range](QWidget* w) { return QRect(w->mapTo(range, QPoint(0, 0)), w->size()); };
+            std::vector<QWidget*> labels;
+            for (QLabel* l : range->findChildren<QLabel*>())
+                if (l->isVisible())
+                    labels.push_back(l);
+            ASSERT_GE(labels.size(), 2u);
+            for (QWidget* label : labels) {
+                EXPECT_TRUE(inside.contains(place(label))) << qPrintable(label->objectName());
+                EXPECT_GE(label->height(), label->minimumSizeHint().height()) << qPrintable(label->objectName());
+            }
+            for (QSpinBox* box : {range->minBox(), range->maxBox()}) {
+                SCOPED_TRACE(qPrintable(box->objectName()));
+                EXPECT_TRUE(inside.contains(place(box)));
+                EXPECT_GE(box->height(), box->sizeHint().height());
+                for (QWidget* label : labels)
+                    EXPECT_FALSE(place(box).intersects(place(label))) << qPrintable(label->objectName());
+            }
+            QWidget* slider = range->slider();
+            EXPECT_TRUE(inside.contains(place(slider)));
+            EXPECT_GE(slider->height(), slider->sizeHint().height());
+            EXPECT_FALSE(place(slider).intersects(place(range->minBox())));
+        }
 }
 
 } // namespace ChromaPanelTest
