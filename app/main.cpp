@@ -4,7 +4,7 @@
 #include "app/oxb/Broker.h"
 #include "app/oxb/MessageLoop.h"
 #include "color/ColorXForm.h"
-#include "fileformats/ui/FileDialogs.h"
+#include "fileformats/ui/FileFormatUi.h"
 #include "gui/GuiHooks.h"
 #include "gui/widgets/DisplayColors.h"
 #include "mainwindow/PluginHooks.h"

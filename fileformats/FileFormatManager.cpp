@@ -256,10 +256,11 @@ bool FileFormatManager::loadFile(const QString& fileName, DocumentList& document
             }
             m_LastError.clear();
             m_LastLoaded = fileName;
-            if (document->GetMetaData()) {
-                MetaData* metadata = const_cast<MetaData::ptr_t&>(document->GetMetaData()).detach();
-                fillDates(*metadata, info);
-                metadata->SectionForEdit("/TMP/FileHints").detach()->SetValue("OriginalFilename", fileName);
+            if (MetaData::ptr_t metadata = document->GetMetaData()) {
+                MetaData* edit = metadata.detach();
+                fillDates(*edit, info);
+                edit->SectionForEdit("/TMP/FileHints").detach()->SetValue("OriginalFilename", fileName);
+                document->SetMetaData(metadata);
             }
             return true;
         }

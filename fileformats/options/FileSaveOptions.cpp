@@ -4,6 +4,8 @@
 #include "app/SettingsGroup.h"
 #include "fileformats/FileFormatHooks.h"
 
+#include <QThread>
+
 #include <optional>
 
 namespace Orvik::Document::FileFormat {
@@ -75,9 +77,14 @@ FileSaveOptionsBase::FileSaveOptionsBase(FileFormatBase* format, std::uint32_t s
 
 FileSaveOptionsBase::~FileSaveOptionsBase()
 {
-    // A page placed in the dialog's window belongs to that window.
-    if (QObject* page = m_pPage.data(); page && !page->parent())
-        delete page;
+    // A page placed in the dialog's window belongs to that window. The last
+    // holder may be the saving thread: a widget is deleted on its own thread.
+    if (QObject* page = m_pPage.data(); page && !page->parent()) {
+        if (page->thread() == QThread::currentThread())
+            delete page;
+        else
+            page->deleteLater();
+    }
 }
 
 std::int32_t FileSaveOptionsBase::updateLostFeatures()

@@ -7,6 +7,8 @@
 // Every question is answerable from tests (setFileDialogAnswers).
 
 #include "fileformats/FileFormatHooks.h"
+#include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/ui/FileFormatUi.h"
 
 #include <QObject>
 #include <QString>
@@ -74,8 +76,5 @@ private:
 
 // The lost parts named by lost bits, in the warning's order, joined by ", ".
 QString lostDataWords(std::uint32_t lost);
-
-// Fills the format layer's hook table with the pages and dialogs.
-void registerFileFormatUi();
 
 } // namespace Orvik::Document::FileFormat
