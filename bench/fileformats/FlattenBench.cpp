@@ -1,6 +1,7 @@
 // Flattening a 6000 x 4000 RGBA plane onto white, 8- and 16-bit, half its
 // tiles opaque, beside memcpy of the plane's bytes and (8-bit) pixman's
 // OVER of the same premultiplied pixels onto a white image. One core each.
+// Every run flattens the same pixels (the result would drift to white).
 
 #include "fileformats/BaseBehaviours.h"
 #include "storage/PixelPlane.h"
@@ -14,6 +15,7 @@
 #endif
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -55,11 +57,38 @@ void BM_FlattenMemcpy(benchmark::State& state)
 // range(0): bytes per sample.
 BENCHMARK(BM_FlattenMemcpy)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Copies the pristine pixels back into work's own tiles.
+void restore(PixelPlane& work, const PixelPlane& pristine)
+{
+    for (int id : {2, 3, 4, 13}) {
+        DataChannel* to = work.getWritableChannel(id);
+        const DataChannel* from = pristine.getChannel(id);
+        for (int t = 0; t < to->tileCount(); ++t) {
+            DataChannel::TileReadWrite dst(to, t);
+            const DataChannel::TileReadOnly src(from, t);
+            std::memcpy(dst.data(), src.data(), std::size_t(64 * 64 * to->elementSize()));
+        }
+    }
+}
+
+// range(0): 0 flattens a plane of its own in place, 1 a copy sharing the
+// document's tiles (as a save does: the copies on write count too).
 template <class T> void flatten(benchmark::State& state, int type, T max)
 {
-    PixelPlane plane = makePlane<T>(type, max);
-    for (auto _ : state)
-        Orvik::Document::FileFormat::flattenTransparency(plane);
+    const PixelPlane pristine = makePlane<T>(type, max);
+    PixelPlane own = makePlane<T>(type, max);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PixelPlane shared(pristine);
+        if (!state.range(0))
+            restore(own, pristine);
+        PixelPlane& work = state.range(0) ? shared : own;
+        state.ResumeTiming();
+        Orvik::Document::FileFormat::flattenTransparency(work);
+        state.PauseTiming();
+        shared = PixelPlane();
+        state.ResumeTiming();
+    }
     state.SetBytesProcessed(state.iterations() * std::int64_t(kWidth) * kHeight * 4 * 2 * std::int64_t(sizeof(T)));
 }
 
@@ -67,13 +96,13 @@ void BM_Flatten8(benchmark::State& state)
 {
     flatten<std::uint8_t>(state, -1, 255);
 }
-BENCHMARK(BM_Flatten8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flatten8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Flatten16(benchmark::State& state)
 {
     flatten<std::uint16_t>(state, -2, 65535);
 }
-BENCHMARK(BM_Flatten16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flatten16)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 #ifdef ORVIK_BENCH_PIXMAN
 void BM_PixmanOverWhite8(benchmark::State& state)
