@@ -63,8 +63,8 @@ template <class T> void swapInPlace(T* items, int count)
     }
 }
 
-// Scratch size of a big-endian array write: swapped in pieces, one device
-// write per piece.
+// Scratch size of a big-endian array write: swapped in chunks, one device
+// write per chunk.
 constexpr std::size_t kScratchBytes = 256 * 1024;
 
 } // namespace
@@ -170,8 +170,8 @@ template <class T> int BaseReadWrite::writeItems(const T* items, int count)
         const int n = std::min(chunk, count - done);
         std::memcpy(scratch.data(), items + done, std::size_t(n) * sizeof(T));
         swapInPlace(scratch.data(), n);
-        const qint64 pieceBytes = qint64(n) * qint64(sizeof(T));
-        if (m_Device->write(reinterpret_cast<const char*>(scratch.data()), pieceBytes) != pieceBytes)
+        const qint64 chunkBytes = qint64(n) * qint64(sizeof(T));
+        if (m_Device->write(reinterpret_cast<const char*>(scratch.data()), chunkBytes) != chunkBytes)
             throwFileFormatError("Write error!");
         done += n;
     }
