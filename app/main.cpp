@@ -4,6 +4,7 @@
 #include "app/oxb/Broker.h"
 #include "app/oxb/MessageLoop.h"
 #include "color/ColorXForm.h"
+#include "fileformats/ui/FileFormatUi.h"
 #include "gui/GuiHooks.h"
 #include "gui/widgets/DisplayColors.h"
 #include "mainwindow/PluginHooks.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Orvik::GUI::registerApplicationHooks();
+    Orvik::Document::FileFormat::registerFileFormatUi();
     Orvik::DataStorage::registerColorServices();
     Orvik::GUI::installScreenColorConversion();
     OrvikApplication application(argc, argv, QStringLiteral("Merrowlight"));

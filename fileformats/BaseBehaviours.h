@@ -1,0 +1,46 @@
+#pragma once
+// Shared operations of readers and writers: flattening transparency onto
+// white before a save that drops it, compacting a loaded plane's uniform
+// tiles, adopting the built-in profile a loaded one equals, the creating
+// software's name, and the layer count behind the lost-data question.
+
+#include "document/LayerVisitor.h"
+#include "storage/ColorHandles.h"
+
+#include <cstdint>
+
+namespace Orvik::DataStorage {
+class PixelPlane;
+}
+
+namespace Orvik::Document::FileFormat {
+
+// Every sample of channels 1 to 17 (but the alpha channel 13) put over
+// white by the alpha channel; tiles whose alpha is uniformly opaque are
+// left untouched. Keeps channel 13; other sample types are left alone.
+void flattenTransparency(DataStorage::PixelPlane& plane);
+// Folds the uniform tiles of channels 1 to 30 into the shared tile cache.
+void packUniformTiles(const DataStorage::PixelPlane& plane);
+// Replaces a missing or mismatched profile by the model's built-in one
+// (true only when there was none), and a loaded copy of a built-in
+// profile by the program's own object.
+bool adoptBuiltInProfile(DataStorage::ProfileRef* profile, int colorModel);
+// "ORVIK " and the product name, as UTF-8.
+const char* softwareName();
+// Colour model of an ICC colour-space signature: 1 gray, 2 RGB, 3 CMYK, 4 Lab, 0 other.
+int colorModelOfSignature(std::uint32_t signature);
+
+class LayersCountVisitor : public LayerVisitor {
+public:
+    LayersCountVisitor() : LayerVisitor(false, true) {}
+
+    void LeaveGroup(LayerGroup* group) override;
+    void VisitGroup(LayerGroup* group) override;
+    void VisitLayer(Layer* layer) override;
+
+    std::uint32_t layers = 0;
+    std::uint32_t nonRasterLayers = 0;
+    std::uint32_t smartObjects = 0;
+};
+
+} // namespace Orvik::Document::FileFormat

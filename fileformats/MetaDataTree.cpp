@@ -1,0 +1,146 @@
+#include "fileformats/MetaDataTree.h"
+
+#include <algorithm>
+
+namespace Orvik::Document::FileFormat {
+
+namespace {
+
+template <class Ptr> void replaceFirstAndAppend(std::vector<Ptr>& nodes, const Ptr& node)
+{
+    const auto it = std::find_if(nodes.begin(), nodes.end(), [&](const Ptr& n) { return n->name() == node->name(); });
+    if (it != nodes.end())
+        nodes.erase(it);
+    nodes.push_back(node);
+}
+
+template <class Ptr> Ptr findNamed(const std::vector<Ptr>& nodes, const QByteArray& name)
+{
+    for (const Ptr& n : nodes)
+        if (n->name() == name)
+            return n;
+    return nullptr;
+}
+
+void mergeInto(MetaDataSection& section, const ContainerNode& container)
+{
+    if (container.dataNodes().empty() && container.children().empty() && container.attributes().isEmpty())
+        return;
+    for (const ContainerNode::ptr_t& child : container.children()) {
+        MetaDataSection::ptr_t& sub = section.SubsectionForEdit(child->name().constData());
+        if (MetaDataSection* edit = sub.detach())
+            mergeInto(*edit, *child);
+    }
+    for (const DataNode::ptr_t& data : container.dataNodes()) {
+        const auto& values = data->values();
+        if (values.size() >= 2)
+            section.SetValue(data->name(), QVariantList(values.begin(), values.end()));
+        else
+            section.SetValue(data->name(), values.empty() ? QVariant() : values.front());
+    }
+}
+
+} // namespace
+
+QVariant DataNode::valueAt(int index) const
+{
+    return unsigned(index) < m_Values.size() ? m_Values[std::size_t(index)] : QVariant();
+}
+
+void ContainerNode::setChild(const ptr_t& child)
+{
+    replaceFirstAndAppend(m_Children, child);
+}
+
+void ContainerNode::setData(const DataNode::ptr_t& data)
+{
+    replaceFirstAndAppend(m_Data, data);
+}
+
+ContainerNode::ptr_t ContainerNode::getChild(const QByteArray& name) const
+{
+    ptr_t found = findNamed(m_Children, name);
+    return found ? found : makeContainerNode();
+}
+
+ContainerNode::ptr_t ContainerNode::getChild(int index) const
+{
+    return unsigned(index) < m_Children.size() ? m_Children[std::size_t(index)] : makeContainerNode();
+}
+
+DataNode::ptr_t ContainerNode::getData(const QByteArray& name) const
+{
+    DataNode::ptr_t found = findNamed(m_Data, name);
+    return found ? found : makeDataNode();
+}
+
+DataNode::ptr_t ContainerNode::getData(int index) const
+{
+    return unsigned(index) < m_Data.size() ? m_Data[std::size_t(index)] : makeDataNode();
+}
+
+DataNode::ptr_t ContainerNode::findDataByAttribute(const QByteArray& key, const QVariant& value) const
+{
+    for (const DataNode::ptr_t& d : m_Data)
+        if (d->attribute(key) == value)
+            return d;
+    return makeDataNode();
+}
+
+ContainerNode::ptr_t ContainerNode::findPath(const QByteArray& path) const
+{
+    int start = 0;
+    while (start < path.size() && path.at(start) == '/')
+        ++start;
+    const int slash = path.indexOf('/', start);
+    const QByteArray first = path.mid(start, slash < 0 ? -1 : slash - start);
+    ptr_t child = findNamed(m_Children, first);
+    if (!child)
+        child = makeContainerNode();
+    if (slash < 0)
+        return child;
+    return child->findPath(path.mid(slash + 1));
+}
+
+ContainerNode::ptr_t makeContainerNode(const QByteArray& name)
+{
+    return std::make_shared<ContainerNode>(name);
+}
+
+DataNode::ptr_t makeDataNode(const QByteArray& name)
+{
+    return std::make_shared<DataNode>(name);
+}
+
+void fromSection(ContainerNode& target, const MetaDataSection& section)
+{
+    for (const MetaDataSection::ptr_t& sub : section.Subsections()) {
+        ContainerNode::ptr_t child = makeContainerNode(sub->Name());
+        fromSection(*child, *sub);
+        target.setChild(child);
+    }
+    for (const MetaDataSection::Entry& entry : section.Entries()) {
+        DataNode::ptr_t data = makeDataNode(entry.first);
+        if (qstrcmp(entry.second.typeName(), "QVariantList") == 0) {
+            for (const QVariant& v : entry.second.toList())
+                data->append(v);
+        } else {
+            data->append(entry.second);
+        }
+        target.setData(data);
+    }
+}
+
+void mergeIntoRoot(MetaData::ptr_t& holder, const ContainerNode& container)
+{
+    MetaData* metadata = holder.detach();
+    if (!metadata) {
+        holder.reset(new MetaData);
+        metadata = holder.data();
+    }
+    MetaDataSection::ptr_t& root = metadata->SectionForEdit("/");
+    if (MetaDataSection* edit = root.detach())
+        mergeInto(*edit, container);
+}
+
+} // namespace Orvik::Document::FileFormat

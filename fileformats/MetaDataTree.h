@@ -1,0 +1,94 @@
+#pragma once
+// The metadata readers and writers exchange: containers of child containers
+// and named value lists, each with an attribute map (how a tag reader saw a
+// value stored). Names compare byte for byte. Lookups that find nothing
+// answer new detached nodes, never null; nodes keep no parent pointer, and
+// one node may sit in several trees.
+
+#include "document/MetaData.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace Orvik::Document::FileFormat {
+
+class NodeAttributes {
+public:
+    // An invalid variant when absent.
+    QVariant attribute(const QByteArray& key) const { return m_Attributes.value(key); }
+    void setAttribute(const QByteArray& key, const QVariant& value) { m_Attributes.insert(key, value); }
+    const QMap<QByteArray, QVariant>& attributes() const { return m_Attributes; }
+
+private:
+    QMap<QByteArray, QVariant> m_Attributes;
+};
+
+class DataNode : public NodeAttributes {
+public:
+    using ptr_t = std::shared_ptr<DataNode>;
+
+    DataNode() = default;
+    explicit DataNode(const QByteArray& name) : m_Name(name) {}
+
+    const QByteArray& name() const { return m_Name; }
+    void setName(const QByteArray& name) { m_Name = name; }
+    const std::vector<QVariant>& values() const { return m_Values; }
+    void append(const QVariant& value) { m_Values.push_back(value); }
+    // All values replaced by this one.
+    void setValue(const QVariant& value) { m_Values.assign(1, value); }
+    // Invalid past the end (a negative index is past the end too).
+    QVariant valueAt(int index) const;
+
+private:
+    QByteArray m_Name;
+    std::vector<QVariant> m_Values;
+};
+
+class ContainerNode : public NodeAttributes {
+public:
+    using ptr_t = std::shared_ptr<ContainerNode>;
+
+    ContainerNode() = default;
+    explicit ContainerNode(const QByteArray& name) : m_Name(name) {}
+
+    const QByteArray& name() const { return m_Name; }
+    const std::vector<DataNode::ptr_t>& dataNodes() const { return m_Data; }
+    const std::vector<ptr_t>& children() const { return m_Children; }
+
+    // The first node of the same name is removed and this one appended last.
+    void setChild(const ptr_t& child);
+    void setData(const DataNode::ptr_t& data);
+    // Appends without replacing.
+    void addChild(const ptr_t& child) { m_Children.push_back(child); }
+    void addData(const DataNode::ptr_t& data) { m_Data.push_back(data); }
+
+    ptr_t getChild(const QByteArray& name) const;
+    ptr_t getChild(int index) const;
+    DataNode::ptr_t getData(const QByteArray& name) const;
+    DataNode::ptr_t getData(int index) const;
+    DataNode::ptr_t findDataByAttribute(const QByteArray& key, const QVariant& value) const;
+    // The container at a slash path below this node; never this node itself.
+    ptr_t findPath(const QByteArray& path) const;
+
+private:
+    QByteArray m_Name;
+    std::vector<DataNode::ptr_t> m_Data;
+    std::vector<ptr_t> m_Children;
+};
+
+ContainerNode::ptr_t makeContainerNode(const QByteArray& name = QByteArray());
+DataNode::ptr_t makeDataNode(const QByteArray& name = QByteArray());
+
+// Copies a document section into target, recursively; a list value becomes
+// the node's values.
+void fromSection(ContainerNode& target, const MetaDataSection& section);
+// Detaches the holder and merges the container into its root section: the
+// container's values win, one value comes back as a plain value, several
+// as a list; sections and entries it does not name stay.
+void mergeIntoRoot(MetaData::ptr_t& holder, const ContainerNode& container);
+
+} // namespace Orvik::Document::FileFormat

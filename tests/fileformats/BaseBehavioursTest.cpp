@@ -1,0 +1,301 @@
+// What a save would lose, the conversion before saving, flattening onto
+// white, the base document loader and the adoption of built-in profiles.
+
+#include "TestFormats.h"
+
+#include "color/ColorTypes.h"
+#include "color/ColorXForm.h"
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/LayerKinds.h"
+#include "document/RasterLayer.h"
+#include "document/effects/BaseEmboss.h"
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/DocumentList.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Orvik::Document;
+using namespace Orvik::Document::FileFormat;
+using Orvik::DataStorage::PixelPlane;
+using FileFormatsTest::SignatureFormat;
+
+PixelPlane rgbPlane(int type, Orvik::ISize size = {8, 8})
+{
+    return PixelPlane(0x1C, type, size);
+}
+
+MetaData::ptr_t metadataWith(std::initializer_list<const char*> sections)
+{
+    MetaData::ptr_t holder(new MetaData);
+    for (const char* path : sections)
+        holder.data()->SectionForEdit(path).detach()->SetValue("x", 1);
+    return holder;
+}
+
+Orvik::DataStorage::ProfileRef describedProfile(std::uint32_t space, const QString& description)
+{
+    auto* profile = new Orvik::CMM::cProfile;
+    profile->colorSpace = space;
+    profile->setTag(Orvik::CMM::makeSignature("desc"), description);
+    return Orvik::DataStorage::ProfileRef(profile);
+}
+
+TEST(BaseBehaviours, LostBitsOfAPlane)
+{
+    MetaData::ptr_t author = metadataWith({});
+    author.data()->SectionForEdit("/STD").detach()->SetValue("Author", QStringLiteral("me"));
+    PixelPlane translucent(0x201C, -1, {8, 8});
+    struct Case {
+        const char* name;
+        int format;
+        PixelPlane plane;
+        MetaData::ptr_t metadata;
+        std::uint32_t source, lost;
+    };
+    const Case cases[] = {
+        {"GPS and TMP", FormatPNG, rgbPlane(-1), metadataWith({"/GPS", "/TMP/FileHints"}), 0, 0},
+        {"private section", FormatPNG, rgbPlane(-1), metadataWith({"/ORVIK"}), 0x800, 0x10},
+        {"author", FormatPNG, rgbPlane(-1), author, 0x10, 0x8},
+        {"EXIF kept", FormatJpeg, rgbPlane(-1), metadataWith({"/EXIF", "/TEXT"}), 0x10, 0},
+        {"transparency", FormatJpeg, translucent, {}, 0x4, 0x2},
+        {"16-bit to 8-bit", FormatJpeg, rgbPlane(-2), {}, 0, 0x1000},
+        {"CMYK to PNG", FormatPNG, PixelPlane(0x1E0, -1, {8, 8}), {}, 0, 0x800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignatureFormat format(c.format, "X");
+        std::uint32_t source = 99;
+        std::uint32_t lost = 99;
+        format.GetLostDataForPlane(c.plane, {}, c.metadata, source, lost);
+        EXPECT_EQ(source, c.source);
+        EXPECT_EQ(lost, c.lost);
+    }
+}
+
+TEST(BaseBehaviours, AProfileCountsUnlessTheModelChanges)
+{
+    SignatureFormat bmp(FormatBMP, "X");
+    const auto profile = describedProfile(Orvik::DataStorage::kSigRgbData, QStringLiteral("mine"));
+    std::uint32_t source = 0;
+    std::uint32_t lost = 0;
+    bmp.GetLostDataForPlane(rgbPlane(-1), profile, {}, source, lost);
+    EXPECT_EQ(source, 0x8u);
+    EXPECT_EQ(lost, 0x4u);
+    bmp.GetLostDataForPlane(PixelPlane(0x1E0, -1, {8, 8}), profile, {}, source, lost);
+    EXPECT_EQ(source, 0u);
+    EXPECT_EQ(lost, 0x800u);
+}
+
+TEST(BaseBehaviours, LayerCounting)
+{
+    DocumentData::ptr_t document(new DocumentData);
+    DocumentData* doc = document.data();
+    Layer::ptr_t group(new LayerGroup);
+    const std::uint32_t groupId = doc->AddLayer(group, 0, 0, 1);
+    Layer::ptr_t styled(new RasterLayer);
+    styled.data()->AddEffect(LayerEffect::ptr_t(new Bevel), -1);
+    doc->AddLayer(styled, groupId, 0, 1);
+    Layer::ptr_t smart(new SmartObjectLayer);
+    doc->AddLayer(smart, 0, 0, 1);
+
+    LayersCountVisitor count;
+    doc->Root().data()->Accept(count);
+    EXPECT_EQ(count.layers, 4u); // the group, the styled layer twice, the smart object; not the root
+    EXPECT_EQ(count.nonRasterLayers, 2u);
+    EXPECT_EQ(count.smartObjects, 1u);
+
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QString()});
+    SignatureFormat png(FormatPNG, "X");
+    std::uint32_t source = 0;
+    std::uint32_t lost = 0;
+    png.GetLostDataForDocument(list, rgbPlane(-1), source, lost);
+    EXPECT_EQ(source, 0x1C0u);
+    EXPECT_EQ(lost, 0x1C0u);
+    png.m_Flags = kFlagDontCountLayers;
+    list.snapshots.current = 0;
+    png.GetLostDataForDocument(list, rgbPlane(-1), source, lost);
+    EXPECT_EQ(source, 0x20u);
+    EXPECT_EQ(lost, 0x20u);
+}
+
+template <class T> void setSample(PixelPlane& plane, int id, int x, int y, T value)
+{
+    const Orvik::IRect one{x, y, x + 1, y + 1};
+    plane.getWritableChannel(id)->fillRect(one, &value);
+}
+
+template <class T> T sampleAt(const PixelPlane& plane, int id, int x, int y)
+{
+    T value{};
+    plane.getChannel(id)->isUniform(Orvik::IRect{x, y, x + 1, y + 1}, &value);
+    return value;
+}
+
+TEST(BaseBehaviours, FlattenOntoWhite)
+{
+    using Orvik::DataStorage::kChAlpha;
+    {
+        PixelPlane plane(0x201C, -1, {130, 2});
+        const std::uint8_t opaque = 255;
+        plane.getWritableChannel(kChAlpha)->fillRect(plane.rect(), &opaque);
+        setSample<std::uint8_t>(plane, 2, 0, 0, 200);
+        setSample<std::uint8_t>(plane, kChAlpha, 0, 0, 128);
+        setSample<std::uint8_t>(plane, 2, 1, 0, 200);
+        setSample<std::uint8_t>(plane, 2, 129, 0, 10); // in a tile whose alpha is opaque
+        const auto* untouched = plane.getChannel(3)->tileRecord(2);
+        flattenTransparency(plane);
+        EXPECT_EQ(sampleAt<std::uint8_t>(plane, 2, 0, 0), 227);
+        EXPECT_EQ(sampleAt<std::uint8_t>(plane, 3, 0, 0), 127);
+        EXPECT_EQ(sampleAt<std::uint8_t>(plane, 2, 1, 0), 200);
+        EXPECT_EQ(sampleAt<std::uint8_t>(plane, 2, 129, 0), 10);
+        EXPECT_EQ(plane.getChannel(3)->tileRecord(2), untouched);
+    }
+    {
+        PixelPlane plane(0x201C, -2, {4, 4});
+        setSample<std::uint16_t>(plane, 2, 0, 0, 40000);
+        setSample<std::uint16_t>(plane, kChAlpha, 0, 0, 30000);
+        flattenTransparency(plane);
+        EXPECT_EQ(sampleAt<std::uint16_t>(plane, 2, 0, 0), 40000u * 30000u / 65535u + 65535u - 30000u);
+    }
+    {
+        PixelPlane plane(0x201C, -3, {4, 4});
+        setSample<float>(plane, 2, 0, 0, 0.5f);
+        setSample<float>(plane, kChAlpha, 0, 0, 0.25f);
+        flattenTransparency(plane);
+        EXPECT_FLOAT_EQ(sampleAt<float>(plane, 2, 0, 0), 1.0f - 0.25f + 0.25f * 0.5f);
+    }
+}
+
+TEST(BaseBehaviours, FlattenEightBitMatchesTheRuleForEveryPair)
+{
+    PixelPlane plane(0x2002, -1, {256, 256});
+    std::vector<std::uint8_t> ramp(256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            setSample<std::uint8_t>(plane, 1, x, y, std::uint8_t(x));
+            setSample<std::uint8_t>(plane, Orvik::DataStorage::kChAlpha, x, y, std::uint8_t(y));
+        }
+    flattenTransparency(plane);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(sampleAt<std::uint8_t>(plane, 1, x, y), x * y / 255 + 255 - y) << x << " " << y;
+}
+
+TEST(BaseBehaviours, ConvertForSave)
+{
+    SignatureFormat jpeg(FormatJpeg, "X");
+    FileSaveOptionsJpeg deep(&jpeg, 2, -2, 0, 0x1000, QString(), false);
+    deep.m_Plane = rgbPlane(-2);
+    ASSERT_TRUE(jpeg.ConvertForSave(&deep));
+    EXPECT_EQ(deep.m_Plane.getColorType(), -1);
+
+    SignatureFormat png(FormatPNG, "X");
+    const auto cmyk = [&] {
+        PixelPlane plane(0x1E0, -1, {8, 8});
+        const std::uint8_t ink = 255;
+        plane.getWritableChannel(8)->fillRect(plane.rect(), &ink); // black
+        return plane;
+    };
+    FileSaveOptionsPNG noTransform(&png, 3, -1, 0, 0x800, QString(), false);
+    noTransform.m_Plane = cmyk();
+    Orvik::DataStorage::setColorTransformProvider(nullptr);
+    EXPECT_FALSE(png.ConvertForSave(&noTransform));
+    EXPECT_FALSE(png.m_LastError.isEmpty());
+
+    Orvik::DataStorage::registerColorServices();
+    FileSaveOptionsPNG converted(&png, 3, -1, 0, 0x800, QString(), false);
+    converted.m_Plane = cmyk();
+    ASSERT_TRUE(png.ConvertForSave(&converted));
+    EXPECT_EQ(std::uint32_t(converted.m_Plane.getChannels()), 0x1Cu);
+    EXPECT_LT(sampleAt<std::uint8_t>(converted.m_Plane, 2, 3, 3), 64); // black stays dark
+}
+
+class MaskFormat : public SignatureFormat {
+public:
+    MaskFormat() : SignatureFormat(FormatTGA, "TMSK") {}
+    bool alpha = false;
+    bool mask = false;
+    bool LoadPlane(QIODevice* device, PixelPlane* plane, Orvik::DataStorage::ProfileRef* profile,
+                   MetaData::ptr_t* metadata, QImage* thumbnail, Orvik::DataStorage::ProgressData* progress) override
+    {
+        if (!SignatureFormat::LoadPlane(device, plane, profile, metadata, thumbnail, progress))
+            return false;
+        if (alpha) {
+            plane->addChannel(Orvik::DataStorage::kChAlpha, -1);
+            plane->getWritableChannel(Orvik::DataStorage::kChAlpha)->fillRectMax(plane->rect());
+        }
+        return true;
+    }
+    bool LoadChannel(QIODevice*, ChannelRef& channel) override { return mask && channel; }
+};
+
+TEST(BaseBehaviours, BaseLoadDataMakesOneLayer)
+{
+    struct Case {
+        bool alpha;
+        bool mask;
+        const char* name;
+        std::uint32_t blend;
+    };
+    for (const Case& c : {Case{false, false, "Layer 1", 0x2}, Case{true, false, "Background", 0x2002},
+                          Case{false, true, "Layer 1", 0x4002}}) {
+        SCOPED_TRACE(c.name);
+        MaskFormat format;
+        format.alpha = c.alpha;
+        format.mask = c.mask;
+        QByteArray bytes = format.file(3, 2, 9);
+        QBuffer buffer(&bytes);
+        DocumentList list;
+        ASSERT_TRUE(format.LoadData(&buffer, &list, nullptr));
+        ASSERT_EQ(list.snapshots.documents.size(), 1u);
+        const DocumentData* doc = list.current();
+        EXPECT_EQ(doc->GetSize(), (Orvik::ISize{3, 2}));
+        ASSERT_EQ(doc->GetActiveLayers().ids.size(), 1u);
+        const Layer::ptr_t& layer = doc->FindLayer(doc->GetActiveLayers().ids.front());
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->GetName(), QLatin1String(c.name));
+        EXPECT_EQ(std::uint32_t(layer->GetBlendChannels()), c.blend);
+        EXPECT_EQ(bool(layer->GetMask()), c.mask);
+    }
+}
+
+TEST(BaseBehaviours, AdoptBuiltInProfile)
+{
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_NE(manager, nullptr);
+    const auto builtIn = [&](const char* name) {
+        return Orvik::CMM::toProfileRef(manager->getProfile(QLatin1String(name)));
+    };
+    struct Case {
+        const char* name;
+        Orvik::DataStorage::ProfileRef loaded;
+        int model;
+        bool result;
+        const char* adopted; // null: the loaded profile stays
+    };
+    const Case cases[] = {
+        {"none", {}, 1, true, "*Gray_2.2"},
+        {"other space", describedProfile(Orvik::DataStorage::kSigRgbData, QStringLiteral("x")), 1, false, "*Gray_2.2"},
+        {"gray 2.2", describedProfile(Orvik::DataStorage::kSigGrayData, QStringLiteral("Gray Gamma 2.2")), 1, false, "*Gray_2.2"},
+        {"sRGB prefix", describedProfile(Orvik::DataStorage::kSigRgbData, QStringLiteral("sRGB variant")), 2, false, "*sRGB"},
+        {"lab d65", describedProfile(Orvik::DataStorage::kSigLabData, QStringLiteral("Lab D65 identity")), 4, false, "*LabD65"},
+        {"cmyk", describedProfile(Orvik::DataStorage::kSigCmykData, QStringLiteral("CMYK virtual profile")), 3, false, "*CMYK"},
+        {"own", describedProfile(Orvik::DataStorage::kSigRgbData, QStringLiteral("Camera RGB")), 2, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvik::DataStorage::ProfileRef profile = c.loaded;
+        EXPECT_EQ(adoptBuiltInProfile(&profile, c.model), c.result);
+        EXPECT_EQ(profile, c.adopted ? builtIn(c.adopted) : c.loaded);
+    }
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The registry with small test formats: choosing a format, loading through
+// the content's judge, the save flow's questions and the safe write.
+
+#include "TestFormats.h"
+
+#include "document/DocumentData.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/ui/FileDialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace Orvik::Document;
+using namespace Orvik::Document::FileFormat;
+using FileFormatsTest::SignatureFormat;
+using Orvik::DataStorage::PixelPlane;
+
+// A format whose whole load is the test's function.
+class ScriptedFormat : public SignatureFormat {
+public:
+    using Loader = std::function<bool(DocumentList*)>;
+    ScriptedFormat(int id, Loader loader) : SignatureFormat(id, "S"), m_Loader(std::move(loader)) {}
+    bool LoadData(QIODevice*, DocumentList* documents, Orvik::DataStorage::ProgressData*) override
+    {
+        return m_Loader(documents);
+    }
+
+private:
+    Loader m_Loader;
+};
+
+DocumentData* appendDocument(DocumentList* list, int width, MetaData::ptr_t metadata = {})
+{
+    auto* doc = new DocumentData;
+    doc->SetSize(width, 4);
+    doc->SetMetaData(metadata ? metadata : MetaData::ptr_t(new MetaData));
+    list->snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QString()});
+    return doc;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class FormatRegistry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        registerFileFormatUi();
+        setFileDialogAnswers({});
+    }
+    void TearDown() override { setFileDialogAnswers({}); }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    FileFormatsTest::TestFactories factories;
+    QTemporaryDir dir;
+};
+
+TEST_F(FormatRegistry, OnlyFilledSlotsOfTheSetFlagsRegister)
+{
+    FileFormatManager none;
+    EXPECT_TRUE(none.formats().empty());
+    FileFormatManager raster(true, true, true, true, true);
+    ASSERT_EQ(raster.formats().size(), 2u);
+    EXPECT_EQ(raster.formats()[0]->GetFormatId(), FormatPNG);
+    QStringList extensions;
+    for (const auto& e : raster.extensions())
+        extensions << e.first;
+    EXPECT_EQ(extensions, (QStringList{"png", "jpg", "jpeg"}));
+    EXPECT_TRUE(raster.isExtensionSupported(QStringLiteral("JPEG"), 1));
+    EXPECT_FALSE(raster.isExtensionSupported(QString(), 0));
+    EXPECT_FALSE(raster.isExtensionSupported(QStringLiteral("png"), 2));
+}
+
+TEST_F(FormatRegistry, PickFormat)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    registry.addFormat(new SignatureFormat(FormatPSD, "P"));
+    registry.addFormat(new SignatureFormat(FormatPSB, "B"));
+    registry.addFormat(new SignatureFormat(FormatTGA, "T"));
+    struct Case {
+        const char* extension;
+        int mode;
+        std::uint32_t size;
+        bool strict;
+        int picked; // -1: none
+    };
+    const Case cases[] = {
+        {"JPG", 0, 0, false, FormatJpeg},      {"xyz", 0, 0, false, FormatJpeg}, // the first candidate is now JPEG
+        {"xyz", 0, 0, true, -1},               {"psd", 1, 40000, true, -1},
+        {"psb", 1, 40000, true, FormatPSB},    {"tga", 1, 40000, true, FormatTGA},
+        {"jpg", 1, 70000, true, -1},           {"png", 2, 0, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        FileFormatBase* f = registry.pickFormat(QLatin1String(c.extension), c.mode, c.size, c.strict);
+        EXPECT_EQ(f ? f->GetFormatId() : -1, c.picked);
+        if (f) {
+            EXPECT_EQ(registry.formats().front(), f);
+            EXPECT_EQ(registry.extensions().front().second, f);
+            EXPECT_GE(f->GetMaxDimension(), c.size);
+        }
+    }
+}
+
+TEST_F(FormatRegistry, TheContentJudges)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    SignatureFormat png(FormatPNG, "TPNG");
+    writeFile(path("photo.jpg"), png.file(5, 3, 100));
+    DocumentList list;
+    ASSERT_TRUE(registry.loadFile(path("photo.jpg"), list, nullptr));
+    EXPECT_EQ(FileFormatsTest::knobs().loads, 2); // JPEG refused it first
+    EXPECT_EQ(list.current()->GetWidth(), 5);
+    EXPECT_EQ(registry.lastLoadedPath(), path("photo.jpg"));
+    EXPECT_EQ(list.current()->GetMetaSection("/TMP/FileHints")->GetValue("OriginalFilename").toString(),
+              path("photo.jpg"));
+
+    // Any other message ends the search at once.
+    writeFile(path("photo.png"), png.file(5, 3, 100));
+    FileFormatsTest::knobs() = {};
+    FileFormatsTest::knobs().loadError = QStringLiteral("Canceled by user");
+    DocumentList refused;
+    EXPECT_FALSE(registry.loadFile(path("photo.png"), refused, nullptr));
+    EXPECT_EQ(FileFormatsTest::knobs().loads, 1);
+    EXPECT_EQ(registry.lastError(), QStringLiteral("Canceled by user"));
+    EXPECT_TRUE(refused.snapshots.documents.empty());
+}
+
+TEST_F(FormatRegistry, ADocumentRefusedAfterLoadingLeavesNothingBehind)
+{
+    FileFormatManager registry;
+    // The first format appends a document without area; the next one names
+    // its own document as the active one by index.
+    registry.addFormat(new ScriptedFormat(FormatTGA, [](DocumentList* list) {
+        appendDocument(list, 0);
+        return true;
+    }));
+    registry.addFormat(new ScriptedFormat(FormatBMP, [](DocumentList* list) {
+        list->snapshots.current = int(list->snapshots.documents.size());
+        appendDocument(list, 9);
+        return true;
+    }));
+    writeFile(path("a.tga"), "x");
+    DocumentList list;
+    ASSERT_TRUE(registry.loadFile(path("a.tga"), list, nullptr)) << registry.lastError().toStdString();
+    ASSERT_EQ(list.snapshots.documents.size(), 1u);
+    EXPECT_EQ(list.current()->GetWidth(), 9);
+}
+
+TEST_F(FormatRegistry, LoadedDocumentsGetTheirDate)
+{
+    writeFile(path("d.tga"), "x");
+    const QDateTime modified = QFileInfo(path("d.tga")).lastModified();
+    struct Case {
+        const char* name;
+        QVariant ifd0; // invalid: no entry
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"from the file's directory", QStringLiteral("2020:01:02 03:04:05"),
+         QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))},
+        {"from the file system", QVariant(), modified},
+        {"unreadable", QStringLiteral("yesterday"), QDateTime()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFormatManager registry;
+        registry.addFormat(new ScriptedFormat(FormatTGA, [&](DocumentList* list) {
+            MetaData::ptr_t metadata(new MetaData);
+            if (c.ifd0.isValid())
+                metadata.data()->SectionForEdit("/TMP/IFD0").detach()->SetValue("DateTime", c.ifd0);
+            appendDocument(list, 3, metadata);
+            return true;
+        }));
+        DocumentList list;
+        ASSERT_TRUE(registry.loadFile(path("d.tga"), list, nullptr));
+        const auto& std = list.current()->GetMetaSection("/STD");
+        EXPECT_EQ(std ? std->GetValue("DateTime").toDateTime() : QDateTime(), c.expected);
+        EXPECT_FALSE(std && std->HasValue("CreationDate"));
+    }
+}
+
+TEST_F(FormatRegistry, OpenFilters)
+{
+    FileFormatManager one;
+    one.addFormat(new SignatureFormat(FormatTGA, "T"));
+    EXPECT_EQ(LoadFileDialog(nullptr, &one, QString(), QString()).m_FileFilters,
+              QStringLiteral("Truevision Graphics Adapter (*.tga);;All files (*)"));
+    FileFormatManager two(false, false, false, true, false);
+    QString offered;
+    setFileDialogAnswers({[&](QWidget*, const QString&, const QString&, const QString& filters) {
+                              offered = filters;
+                              return path("x.png");
+                          },
+                          {}, {}, {}});
+    EXPECT_EQ(two.getOpenFileName(nullptr, QString(), QString()), QStringList{path("x.png")});
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("Image types (*.png *.jpg *.jpeg);;Portable Network Graphics")));
+}
+
+TEST_F(FormatRegistry, LostWordsInTheirOrder)
+{
+    EXPECT_EQ(lostDataWords(0x1FFE), QStringLiteral("Transparency, Profile, EXIF/IPTC, Layers, Not Raster Layers, "
+                                                     "Smart Objects, Paths, Selections, Color Space, Bit Depth, "
+                                                     "Orvik Info"));
+    EXPECT_TRUE(lostDataWords(0x20).isEmpty());
+}
+
+TEST_F(FormatRegistry, TheLostDataQuestion)
+{
+    // A translucent plane saved as JPEG loses its transparency.
+    PixelPlane plane(0x201C, -1, {6, 6});
+    struct Case {
+        bool withNative;
+        int answer;
+        const char* proposed;
+    };
+    for (const Case& c : {Case{true, QMessageBox::Yes, "pic.orvik"}, Case{false, QMessageBox::Yes, "pic.png"},
+                          Case{false, QMessageBox::No, "pic.jpg"}}) {
+        SCOPED_TRACE(c.proposed);
+        FileFormatManager registry(false, false, false, true, false);
+        if (c.withNative)
+            registry.addFormat(new SignatureFormat(FormatOrvik, "O"));
+        QString question;
+        QString start;
+        setFileDialogAnswers({{},
+                              [&](QWidget*, const QString&, const QString& s, const QString&) {
+                                  start = s;
+                                  return QString();
+                              },
+                              [&](QWidget*, const QString&, const QString& text, int) {
+                                  question = text;
+                                  return c.answer;
+                              },
+                              {}});
+        EXPECT_FALSE(registry.savePlaneAs(nullptr, path("pic.jpg"), plane, {}, QString(), true));
+        EXPECT_TRUE(question.contains(QStringLiteral("'jpg' will lose the: Transparency")));
+        EXPECT_EQ(QFileInfo(start).fileName(), QLatin1String(c.proposed));
+        EXPECT_EQ(registry.lastError(), QStringLiteral("Canceled by user"));
+    }
+}
+
+TEST_F(FormatRegistry, SaveFlowWritesThroughATemporaryFile)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    registry.setSilent(true);
+    setFileDialogAnswers({{},
+                          [&](QWidget*, const QString&, const QString&, const QString&) { return path("out.png"); },
+                          {},
+                          [](QDialog*) { return true; }});
+    writeFile(path("out.png"), "original");
+    QFile::setPermissions(path("out.png"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const QFile::Permissions permissions = QFile::permissions(path("out.png"));
+    writeFile(path("out.png.tmp"), "the user's own file");
+    PixelPlane plane(0x1C, -1, {6, 4});
+    SaveOptionsRef request = registry.savePlaneAs(nullptr, path("out.png"), plane, {}, QString(), false);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->m_FileName, path("out.png"));
+    EXPECT_EQ(request->m_Plane.width(), 6);
+
+    FileFormatsTest::knobs().saveError = QStringLiteral("Disk full");
+    EXPECT_FALSE(registry.saveFile(request.data(), nullptr));
+    EXPECT_EQ(registry.lastError(), QStringLiteral("Disk full"));
+    EXPECT_EQ(readAll(path("out.png")), QByteArray("original"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // the target and the user's file only
+
+    FileFormatsTest::knobs().saveError.clear();
+    ASSERT_TRUE(registry.saveFile(request.data(), nullptr));
+    EXPECT_TRUE(readAll(path("out.png")).startsWith("TPNG"));
+    EXPECT_EQ(readAll(path("out.png.tmp")), QByteArray("the user's own file"));
+    EXPECT_EQ(QFile::permissions(path("out.png")), permissions);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(registry.lastSavedPath(), path("out.png"));
+}
+
+TEST_F(FormatRegistry, SilentRegistriesOnlyKeepTheError)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    QObject::disconnect(&registry, nullptr, qApp, nullptr); // no modal box in a test
+    QSignalSpy warnings(&registry, SIGNAL(ShowWarning(QString, QString)));
+    DocumentList list;
+    EXPECT_FALSE(registry.loadFile(path("missing.png"), list, nullptr));
+    registry.showLastError();
+    EXPECT_EQ(warnings.count(), 1);
+    registry.setSilent(true);
+    registry.showLastError();
+    EXPECT_EQ(warnings.count(), 1);
+    EXPECT_FALSE(registry.lastError().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The metadata tree: replacing children, path lookups and the round trip
+// through a document's metadata.
+
+#include "fileformats/MetaDataTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Orvik::Document;
+using namespace Orvik::Document::FileFormat;
+
+QList<QByteArray> childNames(const ContainerNode& node)
+{
+    QList<QByteArray> names;
+    for (const auto& c : node.children())
+        names << c->name();
+    return names;
+}
+
+TEST(MetaDataTree, SetChildAndSetDataReplaceTheFirstAndAppend)
+{
+    ContainerNode root;
+    root.setChild(makeContainerNode("EXIF"));
+    root.setChild(makeContainerNode("GPS"));
+    const auto replacement = makeContainerNode("EXIF");
+    root.setChild(replacement);
+    EXPECT_EQ(childNames(root), (QList<QByteArray>{"GPS", "EXIF"}));
+    EXPECT_EQ(root.getChild("EXIF"), replacement);
+
+    const auto first = makeDataNode("Make");
+    const auto second = makeDataNode("Make");
+    root.addData(first);
+    root.addData(second);
+    root.setData(makeDataNode("Make"));
+    ASSERT_EQ(root.dataNodes().size(), 2u);
+    EXPECT_EQ(root.dataNodes()[0], second);
+
+    // Misses answer detached nodes: writing to them leaves the tree alone.
+    root.getChild("IPTC")->addData(makeDataNode("x"));
+    root.getData(99)->append(1);
+    EXPECT_EQ(root.children().size(), 2u);
+    EXPECT_FALSE(root.dataNodes()[0]->valueAt(-1).isValid());
+}
+
+TEST(MetaDataTree, FindPath)
+{
+    ContainerNode root;
+    const auto tmp = makeContainerNode("TMP");
+    const auto ifd0 = makeContainerNode("IFD0");
+    const auto unnamed = makeContainerNode("");
+    tmp->setChild(ifd0);
+    root.setChild(tmp);
+    struct Case {
+        const char* path;
+        ContainerNode::ptr_t expected; // null: a new detached node
+    };
+    const Case cases[] = {
+        {"/TMP/IFD0", ifd0}, {"TMP/IFD0", ifd0}, {"//TMP//IFD0", ifd0}, {"/A//B", nullptr},
+        {"", nullptr},       {"///", nullptr},   {"TMP", tmp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto found = root.findPath(c.path);
+        if (c.expected) {
+            EXPECT_EQ(found, c.expected);
+        } else {
+            EXPECT_NE(found, nullptr);
+            EXPECT_TRUE(found->children().empty() && found->name().isEmpty());
+        }
+    }
+    // With an unnamed child the empty path finds it, never the node itself.
+    root.setChild(unnamed);
+    EXPECT_EQ(root.findPath(""), unnamed);
+    EXPECT_EQ(root.findPath("///"), unnamed);
+    EXPECT_EQ(root.children().size(), 2u);
+}
+
+TEST(MetaDataTree, RoundTripThroughTheDocumentMetadata)
+{
+    MetaData::ptr_t holder(new MetaData);
+    MetaDataSection* exif = holder.data()->SectionForEdit("/EXIF").detach();
+    exif->SetValue("Single", QVariantList{QVariant(5)});
+    exif->SetValue("Kept", 7);
+    exif->SetValue("Pair", 7);
+
+    ContainerNode tree;
+    fromSection(tree, *holder->Root());
+    const auto exifNode = tree.getChild("EXIF");
+    EXPECT_EQ(exifNode->getData("Single")->values().size(), 1u);
+
+    ContainerNode incoming;
+    const auto exifIn = makeContainerNode("EXIF");
+    const auto pair = makeDataNode("Pair");
+    pair->append(1);
+    pair->append(2);
+    exifIn->setData(pair);
+    exifIn->setData(exifNode->getData("Single"));
+    incoming.setChild(exifIn);
+    const MetaData* before = holder.get();
+    MetaData::ptr_t shared = holder;
+    mergeIntoRoot(holder, incoming);
+    EXPECT_NE(holder.get(), before); // detached from the other holder
+
+    const auto& section = holder->GetSection("/EXIF");
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->GetValue("Pair"), QVariant(QVariantList{1, 2}));
+    EXPECT_EQ(section->GetValue("Single"), QVariant(5)); // one element comes back plain
+    EXPECT_EQ(section->GetValue("Kept"), QVariant(7));
+    EXPECT_EQ(shared->GetSection("/EXIF")->GetValue("Pair"), QVariant(7));
+
+    const auto entries = section->Entries().size();
+    mergeIntoRoot(holder, ContainerNode());
+    EXPECT_EQ(holder->GetSection("/EXIF")->Entries().size(), entries);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// Save options read their settings when built and store them when
+// destroyed; their pages tick, warn and signal from the three bit sets.
+
+#include "TestFormats.h"
+
+#include "app/OrvikApplication.h"
+#include "fileformats/ui/FileDialogs.h"
+#include "fileformats/ui/SaveOptionsPages.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Orvik::Document::FileFormat;
+
+Orvik::SettingsGroupRW optionsGroup(const QString& path)
+{
+    return OrvikApplication::instance()->settingsGroup(path);
+}
+
+class SaveOptionsPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(OrvikApplication::instance(), nullptr);
+        registerFileFormatUi();
+        optionsGroup(QStringLiteral("FileOptions")).remove(QString());
+    }
+    FileFormatsTest::SignatureFormat png{FormatPNG, "X"};
+};
+
+TEST_F(SaveOptionsPages, StoredValuesAreBroughtIntoRange)
+{
+    struct Case {
+        const char* group;
+        const char* key;
+        QVariant stored;
+        int read;
+    };
+    const Case cases[] = {
+        {"FileOptions/Jpeg", "Quality", 150, 100}, {"FileOptions/Jpeg", "Quality", -5, 100},
+        {"FileOptions/Jpeg", "Quality", 40, 40},   {"FileOptions/Webp", "Quality", 150, 100},
+        {"FileOptions/PNG", "Compression", 12, 9}, {"FileOptions/PNG", "Compression", -3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.stored.toInt()));
+        optionsGroup(QLatin1String(c.group)).setValue(QLatin1String(c.key), c.stored);
+        int read = -1;
+        if (QLatin1String(c.group).endsWith(QLatin1String("Jpeg")))
+            read = FileSaveOptionsJpeg(&png, 2, -1, 0, 0, QString(), false).m_Quality;
+        else if (QLatin1String(c.group).endsWith(QLatin1String("Webp")))
+            read = FileSaveOptionsWebp(&png, 2, -1, 0, 0, QString(), false).m_Quality;
+        else
+            read = FileSaveOptionsPNG(&png, 2, -1, 0, 0, QString(), false).m_Compression;
+        EXPECT_EQ(read, c.read);
+    }
+}
+
+TEST_F(SaveOptionsPages, ChoicesAreStoredWhateverBecomesOfTheSave)
+{
+    {
+        SaveOptionsRef options(new FileSaveOptionsPNG(&png, 2, -1, 0x8, 0, QString(), true));
+        EXPECT_EQ(options->m_SettingsGroup, QStringLiteral("FileOptions"));
+        auto* page = dynamic_cast<SaveOptionsPNG*>(options->page());
+        ASSERT_NE(page, nullptr);
+        page->form().chProfile->click(); // untick, then the window is cancelled
+    }
+    EXPECT_FALSE(optionsGroup(QStringLiteral("FileOptions/PNG")).value(QStringLiteral("UsedProfile")).toBool());
+    // A source without transparency leaves the stored choice as it was.
+    optionsGroup(QStringLiteral("FileOptions/PNG")).setValue(QStringLiteral("UsedAlpha"), false);
+    { FileSaveOptionsPNG untouched(&png, 2, -1, 0, 0, QString(), true); }
+    EXPECT_FALSE(optionsGroup(QStringLiteral("FileOptions/PNG")).value(QStringLiteral("UsedAlpha"), true).toBool());
+    // Colour sources cannot be RLE-compressed as BMP: the stored choice becomes false.
+    optionsGroup(QStringLiteral("FileOptions/BMP")).setValue(QStringLiteral("Compress"), true);
+    { FileSaveOptionsBMP rgb(&png, 2, -1, 0, 0, QString(), false); }
+    EXPECT_FALSE(optionsGroup(QStringLiteral("FileOptions/BMP")).value(QStringLiteral("Compress")).toBool());
+}
+
+TEST_F(SaveOptionsPages, ContentBoxesFollowTheThreeBitSets)
+{
+    optionsGroup(QStringLiteral("FileOptions/PNG")).setValue(QStringLiteral("UsedProfile"), false);
+    // Source: transparency and a profile; used: transparency only.
+    SaveOptionsRef options(new FileSaveOptionsPNG(&png, 2, -1, 0xC, 0, QString(), true));
+    auto* page = dynamic_cast<SaveOptionsPNG*>(options->page());
+    ASSERT_NE(page, nullptr);
+    const auto& form = page->form();
+    EXPECT_EQ(options->m_LostFeatures, 0x4);
+    EXPECT_TRUE(form.chAlpha->isEnabled() && form.chAlpha->isChecked() && form.chAlpha->icon().isNull());
+    EXPECT_TRUE(form.chProfile->isEnabled() && !form.chProfile->isChecked() && !form.chProfile->icon().isNull());
+
+    QSignalSpy attention(page, SIGNAL(Attention(int)));
+    form.chAlpha->click();
+    form.chProfile->click();
+    ASSERT_EQ(attention.count(), 2);
+    EXPECT_EQ(attention.at(0).at(0).toInt(), 0x6);
+    EXPECT_EQ(attention.at(1).at(0).toInt(), 0x2);
+    EXPECT_FALSE(form.chAlpha->icon().isNull());
+    EXPECT_TRUE(form.chProfile->icon().isNull());
+    EXPECT_EQ(options->m_UsedFeatures & 0xC, 0x8);
+
+    page->setProfileName(QStringLiteral("N"));
+    EXPECT_EQ(form.chProfile->text(), QStringLiteral("Profile: 'N'"));
+}
+
+TEST_F(SaveOptionsPages, BmpCompressionAndFlippedRowsExcludeEachOther)
+{
+    SaveOptionsRef options(new FileSaveOptionsBMP(&png, 1, -1, 0, 0, QString(), true));
+    auto* bmp = static_cast<FileSaveOptionsBMP*>(options.data());
+    auto* page = dynamic_cast<SaveOptionsBMP*>(options->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->form().chCompress->isEnabled());
+    page->form().chFlip->click();
+    page->form().chCompress->click();
+    EXPECT_TRUE(bmp->m_Compress);
+    EXPECT_FALSE(bmp->m_Flipped);
+    EXPECT_FALSE(page->form().chFlip->isChecked());
+    page->form().chFlip->click();
+    EXPECT_TRUE(bmp->m_Flipped);
+    EXPECT_FALSE(bmp->m_Compress);
+    EXPECT_EQ(bmp->m_BitsPerPixel, 8);
+}
+
+} // namespace
