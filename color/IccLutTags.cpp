@@ -122,8 +122,8 @@ std::optional<cLUT> readLut16or8(const sTagContext& ctx, std::uint32_t size, std
         return std::nullopt;
     }
     const int bytes = eight ? 1 : 2;
-    const qint64 needed =
-        qint64(eight ? 48 : 52) + bytes * (qint64(inEntries) * inputs + samples + qint64(outEntries) * outputs);
+    const qint64 needed = qint64(eight ? 48 : 52) +
+                          bytes * (qint64(inEntries) * inputs + samples + qint64(outEntries) * outputs);
     if (needed > qint64(size)) {
         pastTagEnd(s, "LUT tables", needed, size);
         return std::nullopt;

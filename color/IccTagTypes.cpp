@@ -53,8 +53,8 @@ void badType(QDataStream& s, std::uint32_t type)
 
 void pastTagEnd(QDataStream& s, const char* what, qint64 needed, qint64 held)
 {
-    qCCritical(cmmLog, "%s past the tag's end: %lld bytes needed, %lld held\n", what, static_cast<long long>(needed),
-               static_cast<long long>(held));
+    qCCritical(cmmLog, "%s past the tag's end: %lld bytes needed, %lld held\n", what,
+               static_cast<long long>(needed), static_cast<long long>(held));
     corrupt(s);
 }
 

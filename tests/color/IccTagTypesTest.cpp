@@ -134,7 +134,8 @@ QByteArray lutTag(bool eight, int inputs, int outputs, int points, int n = 2, in
 // An "mAB " tag of inputs x outputs whose one element (B curves, matrix or
 // CLUT, by offset field) starts right after the 32-byte head.
 enum class Element { BCurves = 0, Matrix = 1, Clut = 3, ACurves = 4 };
-QByteArray mabTag(int inputs, int outputs, Element at, const std::function<void(QDataStream&)>& element, int cut = 0)
+QByteArray mabTag(int inputs, int outputs, Element at, const std::function<void(QDataStream&)>& element,
+                  int cut = 0)
 {
     QByteArray tag = bytes([&](QDataStream& s) {
         head(s, "mAB ");
@@ -591,14 +592,21 @@ TEST(IccTagTypes, LutChecksRefuseOnTheirOwn)
         {"curves whole", mabTag(3, 3, Element::BCurves, curveSet(3)), nullptr},
         {"curves one byte short", mabTag(3, 3, Element::BCurves, curveSet(3), 1),
          "Curve table past the tag's end: 16 bytes needed, 15 held\n"},
-        {"matrix whole", mabTag(3, 3, Element::Matrix, [](QDataStream& s) {
-             for (int i = 0; i < 12; ++i)
-                 s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
-         }), nullptr},
-        {"matrix one byte short", mabTag(3, 3, Element::Matrix, [](QDataStream& s) {
-             for (int i = 0; i < 12; ++i)
-                 s << std::int32_t(0);
-         }, 1),
+        {"matrix whole",
+         mabTag(3, 3, Element::Matrix,
+                [](QDataStream& s) {
+                    for (int i = 0; i < 12; ++i)
+                        s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+                }),
+         nullptr},
+        {"matrix one byte short",
+         mabTag(
+             3, 3, Element::Matrix,
+             [](QDataStream& s) {
+                 for (int i = 0; i < 12; ++i)
+                     s << std::int32_t(0);
+             },
+             1),
          "LUT matrix past the tag's end: 80 bytes needed, 79 held\n"},
     };
     for (const Case& c : cases) {

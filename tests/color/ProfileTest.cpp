@@ -323,13 +323,12 @@ TEST(Profile, HugeClaimsAreRefusedBeforeAllocation)
         const char* name;
         QByteArray block;
     } cases[] = {
-        {"2^32 - 1 tags in 132 bytes", profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0,
-                                                     0xFFFFFFFF},
-                                                    {}, {})},
+        {"2^32 - 1 tags in 132 bytes",
+         profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0, 0xFFFFFFFF}, {},
+                      {})},
         // As many tags as the declared size holds: only the block's size refuses them.
-        {"357913930 tags in 132 bytes", profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0,
-                                                      357913930},
-                                                     {}, {})},
+        {"357913930 tags in 132 bytes",
+         profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0, 357913930}, {}, {})},
         {"a tag of 2 GiB in 8 bytes",
          profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0, -1},
                       {{sig("zzzz"), 0, 0x7FFFFFF0}}, eightBytes)},
@@ -357,7 +356,8 @@ TEST(Profile, TagsSharingBytesAreReadByTheirOwnSignature)
     QByteArray lut;
     {
         QDataStream s(&lut, QIODevice::WriteOnly);
-        s << sig("mft1") << std::uint32_t(0) << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
+        s << sig("mft1") << std::uint32_t(0) << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2)
+          << std::uint8_t(0);
         for (int i = 0; i < 9; ++i)
             s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
         for (int t = 0; t < 3 * 256; ++t)
@@ -407,7 +407,8 @@ TEST(Profile, EmbeddedVersionFourProfileIsAdapted)
         EXPECT_TRUE(p.loadFromMemory(block.constData(), block.size()));
         return p.mediaWhitePoint;
     };
-    const sCIEXYZ plain = white(sig("scnr"), 0), embedded = white(sig("scnr"), 1), display = white(sig("mntr"), 0);
+    const sCIEXYZ plain = white(sig("scnr"), 0), embedded = white(sig("scnr"), 1),
+                  display = white(sig("mntr"), 0);
     EXPECT_NEAR(plain.Z, 1.0891, 1e-4) << "not adapted";
     EXPECT_GT(std::fabs(embedded.Z - plain.Z), 0.05) << "adapted";
     EXPECT_FLOAT_EQ(embedded.X, display.X);

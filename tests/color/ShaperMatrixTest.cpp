@@ -188,7 +188,8 @@ TEST(ShaperMatrixTest, CurveToleranceCurveByCurve)
             }
             c[curve].table[100] = std::uint16_t(100 * 257 + error);
             const bool outside = std::abs(error) > 3;
-            EXPECT_EQ(sShaperMatrix::build(sMatrix3(), c, sShaperMatrix::Output).flags, outside ? 0x12u : 0x10u)
+            EXPECT_EQ(sShaperMatrix::build(sMatrix3(), c, sShaperMatrix::Output).flags,
+                      outside ? 0x12u : 0x10u)
                 << "curve " << curve << " off by " << error;
         }
 }

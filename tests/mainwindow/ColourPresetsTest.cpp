@@ -271,7 +271,8 @@ TEST(ColourPresets, UnpackLZWDecodesGifStreams)
     } cases[] = {
         {"clear, literals, a new entry, end", packCodes(nineBit({256, 65, 66, 258, 257})), 4, "ABAB"},
         {"the next free code itself", packCodes(nineBit({256, 65, 258, 257})), 3, "AAA"},
-        {"no clear first: as if code 0 came first", packCodes(nineBit({65, 258, 257})), 3, QByteArray("A\0A", 3)},
+        {"no clear first: as if code 0 came first", packCodes(nineBit({65, 258, 257})), 3,
+         QByteArray("A\0A", 3)},
         {"no end code: what was decoded", packCodes(nineBit({256, 65, 66})), 2, "AB"},
         {"width grows at 512", packCodes(widening), wideExpected.size(), wideExpected},
         {"end right after a clear", packCodes(nineBit({256, 257})), 4, {}},
@@ -388,11 +389,13 @@ TEST(ColourPresets, PackedSizesAreBoundedBeforeAllocation)
     };
     for (const auto& c : cases) {
         const QByteArray packed(c.packedBytes, '\0');
-        const QString attributes = QStringLiteral("typeName=\"QByteArray\" type=\"12\" packed=\"LZW\" size=\"%1\" base64=\"%2\"")
-                                       .arg(c.size)
-                                       .arg(QString::fromLatin1(packed.toBase64()));
-        EXPECT_TRUE(Orvik::Test::withinAddressSpace(32ull << 20, [&] { return readOneParam(attributes) == packed; }))
-            << c.name;
+        const QString attributes =
+            QStringLiteral("typeName=\"QByteArray\" type=\"12\" packed=\"LZW\" size=\"%1\" base64=\"%2\"")
+                .arg(c.size)
+                .arg(QString::fromLatin1(packed.toBase64()));
+        EXPECT_TRUE(Orvik::Test::withinAddressSpace(32ull << 20, [&] {
+            return readOneParam(attributes) == packed;
+        })) << c.name;
     }
 }
 
@@ -404,8 +407,9 @@ TEST(ColourPresets, ImagesAreReadOnlyInTheFormatTheyClaim)
     ASSERT_TRUE(smallImage().save(&buffer, "PNG"));
     const QString base64 = QString::fromLatin1(png.toBase64());
     for (const char* format : {"PNG", "JPG", "JPEG"}) {
-        const QVariant v = readOneParam(
-            QStringLiteral("typeName=\"QImage\" type=\"70\" format=\"%1\" base64=\"%2\"").arg(QLatin1String(format), base64));
+        const QVariant v =
+            readOneParam(QStringLiteral("typeName=\"QImage\" type=\"70\" format=\"%1\" base64=\"%2\"")
+                             .arg(QLatin1String(format), base64));
         EXPECT_EQ(v.isValid(), QByteArray(format) == "PNG") << format;
     }
 }

@@ -324,7 +324,12 @@ TEST(MagicBrush, RampEndsAndSteps)
         {"repair far", magicParams(2), {grey}, {}, {89, 90, 91}, {1.0f / 80, 0.0f, 0.0f}},
         {"clean near", magicParams(1), {}, {grey}, {9, 10, 11}, {0.0f, 0.0f, 1.0f / 80}},
         {"clean far", magicParams(1), {}, {grey}, {89, 90, 91}, {79.0f / 80, 1.0f, 1.0f}},
-        {"calculate near the keep end", magicParams(3), {reddish}, {grey}, {91, 90, 89}, {1.0f, 1.0f, 79.0f / 80}},
+        {"calculate near the keep end",
+         magicParams(3),
+         {reddish},
+         {grey},
+         {91, 90, 89},
+         {1.0f, 1.0f, 79.0f / 80}},
         {"calculate far from it", magicParams(3), {reddish}, {grey}, {11, 10, 9}, {1.0f / 80, 0.0f, 0.0f}},
         // Threshold = transition = 0: on a Keep colour full, on a Drop colour none.
         {"repair step at 0", magicParams(2, 0, 0), {grey}, {}, {0, 1}, {1.0f, 0.0f}},
