@@ -42,7 +42,7 @@ std::optional<cToneCurve> readCurve(QDataStream& s, qint64 available)
         } else {
             // No table larger than the bytes that hold it.
             if (qint64(n) * 2 > available - 12) {
-                s.setStatus(QDataStream::ReadPastEnd);
+                pastTagEnd(s, "Curve table", 12 + qint64(n) * 2, available);
                 return std::nullopt;
             }
             c.table.resize(n);

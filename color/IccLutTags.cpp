@@ -109,15 +109,23 @@ std::optional<cLUT> readLut16or8(const sTagContext& ctx, std::uint32_t size, std
     }
     if (!ok(s))
         return std::nullopt;
-    if (!dimensionsFit(inputs, outputs, points) || inEntries == 1 || outEntries == 1) {
+    const std::int64_t samples = cLUT::tableSize(points, inputs, outputs);
+    if (!dimensionsFit(inputs, outputs, points) || samples < 0) {
         badDimensions(s, inputs, outputs, points);
         return std::nullopt;
     }
-    const std::int64_t samples = cLUT::tableSize(points, inputs, outputs);
+    // A one-entry table has no slope: the identity test and the curves
+    // interpolate over entries - 1.
+    if (inEntries == 1 || outEntries == 1) {
+        qCCritical(cmmLog, "Invalid LUT table entries: %d input, %d output\n", inEntries, outEntries);
+        corrupt(s);
+        return std::nullopt;
+    }
     const int bytes = eight ? 1 : 2;
-    if (samples < 0 || qint64(eight ? 48 : 52) + bytes * (qint64(inEntries) * inputs + samples +
-                                                          qint64(outEntries) * outputs) > qint64(size)) {
-        badDimensions(s, inputs, outputs, points);
+    const qint64 needed = qint64(eight ? 48 : 52) +
+                          bytes * (qint64(inEntries) * inputs + samples + qint64(outEntries) * outputs);
+    if (needed > qint64(size)) {
+        pastTagEnd(s, "LUT tables", needed, size);
         return std::nullopt;
     }
     cLUT lut;
@@ -202,6 +210,10 @@ bool readMatrixElement(const sTagContext& ctx, std::uint32_t size, std::uint32_t
     QDataStream& s = *ctx.stream;
     if (offset >= size || !seekTo(s, ctx.start + offset))
         return false;
+    if (qint64(offset) + 48 > qint64(size)) {
+        pastTagEnd(s, "LUT matrix", qint64(offset) + 48, size);
+        return false;
+    }
     sMatrix3Fixed m;
     for (std::int32_t& v : m.m)
         v = readS15(s);
@@ -241,9 +253,13 @@ bool readClutElement(const sTagContext& ctx, std::uint32_t size, std::uint32_t o
         return false;
     }
     const std::int64_t samples = cLUT::tableSize(points, inputs, outputs);
-    if (points < 2 || inputs > kMaxGridInputs || samples < 0 ||
-        qint64(offset) + 20 + samples * precision > qint64(size)) {
+    if (points < 2 || inputs > kMaxGridInputs || samples < 0) {
         badDimensions(s, inputs, outputs, points);
+        return false;
+    }
+    const qint64 needed = qint64(offset) + 20 + samples * precision;
+    if (needed > qint64(size)) {
+        pastTagEnd(s, "CLUT samples", needed, size);
         return false;
     }
     lut.precision = precision;

@@ -35,6 +35,9 @@ std::uint32_t readHead(QDataStream& s);
 void writeHead(QDataStream& s, std::uint32_t type);
 // Logs "Bad tag signature %x found" and marks the stream corrupt.
 void badType(QDataStream& s, std::uint32_t type);
+// Logs that `what` needs more bytes than the tag holds and marks the
+// stream corrupt; refused before anything of that size is allocated.
+void pastTagEnd(QDataStream& s, const char* what, qint64 needed, qint64 held);
 // Zero bytes up to the next multiple of four from `origin`.
 bool pad4(QDataStream& s, qint64 origin);
 bool skip4(QDataStream& s, qint64 origin);

@@ -51,6 +51,13 @@ void badType(QDataStream& s, std::uint32_t type)
     corrupt(s);
 }
 
+void pastTagEnd(QDataStream& s, const char* what, qint64 needed, qint64 held)
+{
+    qCCritical(cmmLog, "%s past the tag's end: %lld bytes needed, %lld held\n", what,
+               static_cast<long long>(needed), static_cast<long long>(held));
+    corrupt(s);
+}
+
 bool pad4(QDataStream& s, qint64 origin)
 {
     const qint64 n = (4 - (pos(s) - origin) % 4) % 4;

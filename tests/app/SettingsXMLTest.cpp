@@ -195,6 +195,10 @@ TEST(SettingsXML, EveryStoredValueReadsBackEqual)
         QVariant(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))),
         QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))), QVariant(QRect(INT_MIN, 0, 5, 5)),
         QVariant(QVariantList({QVariant(QRect(QPoint(-1, INT_MIN), QPoint(INT_MAX, 2)))})), QVariant(),
+        // One side alone beyond the range, and negative sides at and past its end.
+        QVariant(QRect(QPoint(-1, 0), QPoint(INT_MAX, 5))), QVariant(QRect(QPoint(0, -1), QPoint(5, INT_MAX))),
+        QVariant(QRect(QPoint(INT_MAX, 0), QPoint(-2, 0))), QVariant(QRect(QPoint(INT_MAX, 0), QPoint(-3, 0))),
+        QVariant(QRect(QPoint(0, INT_MAX), QPoint(0, -2))), QVariant(QRect(QPoint(0, INT_MAX), QPoint(0, -3))),
     };
     for (const QVariant& v : values) {
         const QString text = SettingsValueCodec::encode(v);
@@ -243,9 +247,24 @@ TEST(SettingsXML, DecodingTable)
     EXPECT_EQ(SettingsValueCodec::decode("@Rect(2147483647 0 1 1)"),
               QVariant(QRect(QPoint(INT_MAX, 0), QPoint(INT_MAX, 0))));
     // Integers a rectangle, size or point cannot hold keep the text as it is.
-    for (const char* text : {"@Rect(2147483647 0 10 10)", "@Rect(0 -2147483648 1 -1)", "@Rect(0 0 2147483648 1)",
+    for (const char* text : {"@Rect(2147483647 0 10 10)", "@Rect(0 2147483647 10 10)", "@Rect(0 -2147483648 1 -1)",
+                             "@Rect(-2147483648 0 -1 1)", "@Rect(0 -2147483648 1 0)", "@Rect(0 0 2147483648 1)",
                              "@Rect(0 0 x 1)", "@Size(99999999999 1)", "@Point(1 -2147483649)", "@Point(1 y)"})
         EXPECT_EQ(SettingsValueCodec::decode(text), QVariant(QString::fromLatin1(text))) << text;
+    // Sides at the ends of the range, the corners inside it.
+    const struct {
+        const char* text;
+        QRect rect;
+    } limits[] = {
+        {"@Rect(2147483647 0 -2147483648 1)", QRect(QPoint(INT_MAX, 0), QPoint(-2, 0))},
+        {"@Rect(0 2147483647 1 -2147483648)", QRect(QPoint(0, INT_MAX), QPoint(0, -2))},
+        {"@Rect(-2147483648 0 1 1)", QRect(QPoint(INT_MIN, 0), QPoint(INT_MIN, 0))},
+        {"@Rect(0 -2147483648 1 1)", QRect(QPoint(0, INT_MIN), QPoint(0, INT_MIN))},
+    };
+    for (const auto& l : limits) {
+        EXPECT_EQ(SettingsValueCodec::decode(l.text), QVariant(l.rect)) << l.text;
+        EXPECT_EQ(SettingsValueCodec::encode(QVariant(l.rect)), QString::fromLatin1(l.text)) << l.text;
+    }
     EXPECT_EQ(SettingsValueCodec::decode("true"), QVariant(true));
     EXPECT_EQ(SettingsValueCodec::decode("trueish"), QVariant(QStringLiteral("trueish")));
     EXPECT_EQ(SettingsValueCodec::decode("-12"), QVariant(-12));

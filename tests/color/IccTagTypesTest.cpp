@@ -75,11 +75,12 @@ std::uint32_t typeOf(const QByteArray& tag)
            std::uint32_t(std::uint8_t(tag[2])) << 8 | std::uint8_t(tag[3]);
 }
 
-QByteArray mluc(const std::vector<std::pair<const char*, QString>>& records)
+// Records laid out 12 bytes apart whatever recordSize claims.
+QByteArray mluc(const std::vector<std::pair<const char*, QString>>& records, std::uint32_t recordSize = 12)
 {
     return bytes([&](QDataStream& s) {
         head(s, "mluc");
-        s << std::uint32_t(records.size()) << std::uint32_t(12);
+        s << std::uint32_t(records.size()) << recordSize;
         std::uint32_t offset = 16 + 12 * std::uint32_t(records.size());
         for (const auto& [locale, text] : records) {
             s.writeRawData(locale, 4);
@@ -90,6 +91,89 @@ QByteArray mluc(const std::vector<std::pair<const char*, QString>>& records)
             for (QChar c : r.second)
                 s << std::uint16_t(c.unicode());
     });
+}
+
+// A lut16 ("mft2") or lut8 ("mft1") tag with all its tables: inputs tables
+// of n entries (256 in a lut8), the grid of points^inputs nodes, outputs
+// tables of m entries; cut bytes short of that. Ramps and an arbitrary grid.
+QByteArray lutTag(bool eight, int inputs, int outputs, int points, int n = 2, int m = 2, int cut = 0,
+                  const std::int32_t* matrix = nullptr)
+{
+    QByteArray tag = bytes([&](QDataStream& s) {
+        head(s, eight ? "mft1" : "mft2");
+        s << std::uint8_t(inputs) << std::uint8_t(outputs) << std::uint8_t(points) << std::uint8_t(0);
+        for (int i = 0; i < 9; ++i)
+            s << (matrix ? matrix[i] : std::int32_t(i % 4 == 0 ? 0x10000 : 0));
+        if (!eight)
+            s << std::uint16_t(n) << std::uint16_t(m);
+        auto tables = [&](int count, int entries) {
+            for (int c = 0; c < count; ++c)
+                for (int k = 0; k < entries; ++k) {
+                    if (eight)
+                        s << std::uint8_t(k);
+                    else
+                        s << std::uint16_t(entries > 1 ? k * 65535 / (entries - 1) : 0);
+                }
+        };
+        tables(inputs, eight ? 256 : n);
+        std::int64_t samples = points > 0 ? outputs : 0;
+        for (int i = 0; i < inputs; ++i)
+            samples *= points;
+        for (std::int64_t k = 0; k < samples; ++k) {
+            if (eight)
+                s << std::uint8_t(k * 37);
+            else
+                s << std::uint16_t(k * 977);
+        }
+        tables(outputs, eight ? 256 : m);
+    });
+    tag.chop(cut);
+    return tag;
+}
+
+// An "mAB " tag of inputs x outputs whose one element (B curves, matrix or
+// CLUT, by offset field) starts right after the 32-byte head.
+enum class Element { BCurves = 0, Matrix = 1, Clut = 3, ACurves = 4 };
+QByteArray mabTag(int inputs, int outputs, Element at, const std::function<void(QDataStream&)>& element,
+                  int cut = 0)
+{
+    QByteArray tag = bytes([&](QDataStream& s) {
+        head(s, "mAB ");
+        s << std::uint8_t(inputs) << std::uint8_t(outputs) << std::uint16_t(0);
+        for (int e = 0; e < 5; ++e)
+            s << std::uint32_t(e == int(at) ? 32 : 0);
+        element(s);
+    });
+    tag.chop(cut);
+    return tag;
+}
+
+// count "curv" curves of two entries, each padded to four bytes.
+std::function<void(QDataStream&)> curveSet(int count)
+{
+    return [count](QDataStream& s) {
+        for (int c = 0; c < count; ++c)
+            s << makeSignature("curv") << std::uint32_t(0) << std::uint32_t(2) << std::uint16_t(0)
+              << std::uint16_t(65535);
+    };
+}
+
+// A CLUT element: one point count for every input, the precision byte and
+// nodes x outputs samples of `sampleBytes` bytes each.
+std::function<void(QDataStream&)> clut(int inputs, int outputs, int points, int precision, int sampleBytes)
+{
+    return [=](QDataStream& s) {
+        std::uint8_t g[16] = {};
+        for (int i = 0; i < inputs; ++i)
+            g[i] = std::uint8_t(points);
+        s.writeRawData(reinterpret_cast<const char*>(g), 16);
+        s << std::uint8_t(precision) << std::uint8_t(0) << std::uint16_t(0);
+        int samples = outputs;
+        for (int i = 0; i < inputs; ++i)
+            samples *= points;
+        for (int k = 0; k < samples * sampleBytes; ++k)
+            s << std::uint8_t(k);
+    };
 }
 
 } // namespace
@@ -171,6 +255,10 @@ TEST(IccTagTypes, TextsByVersionAndLocale)
         {mluc({{"deDE", "Farbe"}, {"frFR", "Couleur"}}), "Farbe"},
         {mluc({{"frUS", "Couleur US"}, {"enGB", "Colour"}}), "Couleur US"},
         {mluc({{"enUS", "First"}, {"deDE", "Zweite"}}), "First"},
+        {mluc({{"deDE", "Farbe"}, {"esES", "Color ES"}}), "Farbe"},
+        {mluc({{"deDE", "Farbe"}, {"enGB", "Colour"}, {"esUS", "Color ES"}}), "Colour"},
+        {mluc({{"enUS", "Color"}}, 11), ""},
+        {mluc({{"enUS", "Color"}}, 13), ""},
         {bytes([](QDataStream& s) { head(s, "text"); }), ""},
         {bytes([](QDataStream& s) {
              head(s, "text");
@@ -434,7 +522,7 @@ TEST(IccTagTypes, ClutElementChecks)
         {"points per input differ", mab([&](QDataStream& s) { gridHead(s, 2, 3, 2, 2); }),
          "Invalid CLUT structure: grid points differ per input\n"},
         {"grid past the tag", mab([&](QDataStream& s) { gridHead(s, 200, 200, 200, 2); }),
-         "Invalid LUT dimensions: 3 inputs, 3 outputs, 200 grid points\n"},
+         "CLUT samples past the tag's end: 48000052 bytes needed, 52 held\n"},
     };
     for (const Case& c : cases) {
         Orvik::Test::CriticalLogCapture log;
@@ -461,4 +549,126 @@ TEST(IccTagTypes, HugeRecordCountIsBoundedByTheTag)
     const Read r = readTag(makeSignature("desc"), tag);
     ASSERT_TRUE(r.value);
     EXPECT_EQ(std::get<QString>(*r.value), QStringLiteral("AB"));
+}
+
+// Each fixture is whole but for the one thing its check refuses, so only
+// that check can refuse it; the same tag without the fault reads.
+TEST(IccTagTypes, LutChecksRefuseOnTheirOwn)
+{
+    struct Case {
+        const char* name;
+        QByteArray tag;
+        const char* message; // null: the tag reads
+    } cases[] = {
+        {"lut16 of 17 inputs without grid", lutTag(false, 17, 3, 0),
+         "Invalid LUT dimensions: 17 inputs, 3 outputs, 0 grid points\n"},
+        {"lut16 of 17 outputs without grid", lutTag(false, 3, 17, 0),
+         "Invalid LUT dimensions: 3 inputs, 17 outputs, 0 grid points\n"},
+        {"lut16 of 16 inputs without grid", lutTag(false, 16, 3, 0), nullptr},
+        {"lut16 grid of one point holding its samples", lutTag(false, 3, 3, 1),
+         "Invalid LUT dimensions: 3 inputs, 3 outputs, 1 grid points\n"},
+        {"lut16 input tables of one entry", lutTag(false, 3, 3, 2, 1, 2),
+         "Invalid LUT table entries: 1 input, 2 output\n"},
+        {"lut16 output tables of one entry", lutTag(false, 3, 3, 2, 2, 1),
+         "Invalid LUT table entries: 2 input, 1 output\n"},
+        {"lut16 whole", lutTag(false, 3, 3, 2), nullptr},
+        {"lut16 one byte short", lutTag(false, 3, 3, 2, 2, 2, 1),
+         "LUT tables past the tag's end: 124 bytes needed, 123 held\n"},
+        {"lut8 whole", lutTag(true, 3, 3, 2), nullptr},
+        {"lut8 one byte short", lutTag(true, 3, 3, 2, 0, 0, 1),
+         "LUT tables past the tag's end: 1608 bytes needed, 1607 held\n"},
+        {"lutAtoB of 17 inputs", mabTag(17, 3, Element::ACurves, curveSet(17)),
+         "Invalid LUT dimensions: 17 inputs, 3 outputs, 0 grid points\n"},
+        {"lutAtoB of 16 inputs", mabTag(16, 3, Element::ACurves, curveSet(16)), nullptr},
+        {"CLUT precision 0", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 0, 2)), "Unknow CLUT precission of 0"},
+        {"CLUT precision 3", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 3, 3)), "Unknow CLUT precission of 3"},
+        {"CLUT of one point holding its samples", mabTag(3, 3, Element::Clut, clut(3, 3, 1, 2, 2)),
+         "Invalid LUT dimensions: 3 inputs, 3 outputs, 1 grid points\n"},
+        {"CLUT whole", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 2, 2)), nullptr},
+        {"CLUT head one byte short", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 2, 0), 1),
+         "Invalid CLUT structure\n"},
+        {"CLUT samples one byte short", mabTag(3, 3, Element::Clut, clut(3, 3, 2, 2, 2), 1),
+         "CLUT samples past the tag's end: 100 bytes needed, 99 held\n"},
+        {"curves whole", mabTag(3, 3, Element::BCurves, curveSet(3)), nullptr},
+        {"curves one byte short", mabTag(3, 3, Element::BCurves, curveSet(3), 1),
+         "Curve table past the tag's end: 16 bytes needed, 15 held\n"},
+        {"matrix whole",
+         mabTag(3, 3, Element::Matrix,
+                [](QDataStream& s) {
+                    for (int i = 0; i < 12; ++i)
+                        s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+                }),
+         nullptr},
+        {"matrix one byte short",
+         mabTag(
+             3, 3, Element::Matrix,
+             [](QDataStream& s) {
+                 for (int i = 0; i < 12; ++i)
+                     s << std::int32_t(0);
+             },
+             1),
+         "LUT matrix past the tag's end: 80 bytes needed, 79 held\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvik::Test::CriticalLogCapture log;
+        Read r;
+        ASSERT_NO_THROW(r = readTag(makeSignature("A2B0"), c.tag));
+        if (!c.message) {
+            EXPECT_TRUE(r.value);
+            EXPECT_EQ(r.status, QDataStream::Ok);
+            EXPECT_TRUE(log.records().isEmpty()) << log.records().join(QString()).toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.value);
+        EXPECT_EQ(r.status, QDataStream::ReadCorruptData);
+        EXPECT_EQ(log.records().value(0), QStringLiteral("lib.cmm: ") + QString::fromLatin1(c.message));
+    }
+}
+
+// An 8-bit LUT of a Lab profile: the a and b inputs are shifted by 128
+// only when that brings the Lab white closer to the space's white.
+TEST(IccTagTypes, Lut8LabShiftIsChosenByTheWhite)
+{
+    // A 2-point grid whose output channel c is lo[c] or 255 by input c.
+    auto lab8 = [](std::uint8_t abLow) {
+        return bytes([&](QDataStream& s) {
+            head(s, "mft1");
+            s << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2) << std::uint8_t(0);
+            for (int i = 0; i < 9; ++i)
+                s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+            for (int t = 0; t < 3 * 256; ++t)
+                s << std::uint8_t(t);
+            for (int node = 0; node < 8; ++node)
+                for (int c = 0; c < 3; ++c)
+                    s << std::uint8_t((node >> (2 - c)) & 1 ? 255 : c == 0 ? 0 : abLow);
+            for (int t = 0; t < 3 * 256; ++t)
+                s << std::uint8_t(t);
+        });
+    };
+    const std::uint16_t white[3] = {0xFF00, 0x8000, 0x8000};
+    struct Case {
+        const char* name;
+        std::uint8_t abLow;
+        bool shift;
+    } cases[] = {
+        // v x 256 through the 257/256 diagonal lands on the white unshifted.
+        {"plain grid", 0, false},
+        // a and b run from 256: the shifted white comes out at 0x8001.
+        {"grid offset by one step", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read r = readTag(makeSignature("A2B0"), lab8(c.abLow), kV2, kLab, kLab);
+        ASSERT_TRUE(r.value);
+        const cLUT& lut = std::get<cLUT>(*r.value);
+        EXPECT_TRUE(lut.flags & cLUT::HasMatrix);
+        EXPECT_EQ(lut.matrix.m[0], 65792) << "257/256 in s15.16";
+        EXPECT_EQ(lut.labShift, c.shift);
+        std::uint16_t out[3];
+        lut.Eval(white, out);
+        EXPECT_EQ(out[0], 0xFF00);
+        EXPECT_NEAR(out[1], 0x8000, 1);
+        EXPECT_NEAR(out[2], 0x8000, 1);
+    }
 }

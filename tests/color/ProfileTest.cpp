@@ -2,6 +2,7 @@
 
 #include "color/ColorMath.h"
 #include "color/WhitePoints.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/LogCapture.h"
 
 #include <QBuffer>
@@ -9,6 +10,8 @@
 #include <QDataStream>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Orvik::CMM;
 
@@ -52,6 +55,52 @@ void put32(QByteArray& b, int at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = char(v >> (24 - 8 * i));
+}
+
+// The header fields the reader's checks look at; size 0 is the block's size.
+struct Head {
+    std::uint32_t size = 0;
+    std::uint32_t version = 0x02100000;
+    std::uint32_t deviceClass = sig("scnr");
+    std::uint32_t colorSpace = sig("RGB ");
+    std::uint32_t pcs = sig("XYZ ");
+    std::uint32_t flags = 0;
+    std::int64_t count = -1; // -1: the directory's length
+};
+
+// A directory entry; offset counted from the first byte after the directory.
+struct Entry {
+    std::uint32_t signature, offset, size;
+};
+
+// A profile block: header, tag count, directory and the tags' bytes.
+QByteArray profileBytes(const Head& h, const std::vector<Entry>& directory, const QByteArray& tags)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s << h.size << sig("ORVK") << h.version << h.deviceClass << h.colorSpace << h.pcs;
+    for (int i = 0; i < 6; ++i)
+        s << std::uint16_t(0);
+    s << sig("acsp") << sig("MSFT") << h.flags << std::uint32_t(0) << std::uint32_t(0) << std::uint32_t(0)
+      << std::uint32_t(0) << std::uint32_t(0);
+    s << std::int32_t(63190) << std::int32_t(65536) << std::int32_t(54061) << sig("ORVK");
+    s.writeRawData(QByteArray(44, '\0').constData(), 44);
+    s << std::uint32_t(h.count < 0 ? directory.size() : std::uint64_t(h.count));
+    const std::uint32_t start = 132 + 12 * std::uint32_t(directory.size());
+    for (const Entry& e : directory)
+        s << e.signature << start + e.offset << e.size;
+    s.writeRawData(tags.constData(), tags.size());
+    if (h.size == 0)
+        put32(b, 0, std::uint32_t(b.size()));
+    return b;
+}
+
+QByteArray xyzTag(std::int32_t x, std::int32_t y, std::int32_t z)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s << sig("XYZ ") << std::uint32_t(0) << x << y << z;
+    return b;
 }
 
 } // namespace
@@ -263,4 +312,106 @@ TEST(Profile, FilesAndTags)
     const Orvik::DataStorage::ProfileRef ref = toProfileRef(shared);
     EXPECT_EQ(ref->colorSpaceSignature(), sig("RGB "));
     EXPECT_EQ(shared->refCount(), 2);
+}
+
+// Counts and sizes far beyond the block are refused before anything of
+// their size is allocated: the reader runs with 64 MiB of address space to spare.
+TEST(Profile, HugeClaimsAreRefusedBeforeAllocation)
+{
+    const QByteArray eightBytes = xyzTag(0, 0, 0).left(8);
+    struct Case {
+        const char* name;
+        QByteArray block;
+    } cases[] = {
+        {"2^32 - 1 tags in 132 bytes",
+         profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0, 0xFFFFFFFF}, {},
+                      {})},
+        // As many tags as the declared size holds: only the block's size refuses them.
+        {"357913930 tags in 132 bytes",
+         profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0, 357913930}, {}, {})},
+        {"a tag of 2 GiB in 8 bytes",
+         profileBytes({0xFFFFFFFF, 0x02100000, sig("scnr"), sig("RGB "), sig("XYZ "), 0, -1},
+                      {{sig("zzzz"), 0, 0x7FFFFFF0}}, eightBytes)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Orvik::Test::withinAddressSpace(64ull << 20, [&] {
+            cProfile p;
+            return !p.loadFromMemory(c.block.constData(), c.block.size());
+        }));
+        Orvik::Test::CriticalLogCapture log;
+        cProfile p;
+        EXPECT_FALSE(p.loadFromMemory(c.block.constData(), c.block.size()));
+        EXPECT_EQ(log.records().value(0), "lib.cmm: Corrupted 'MemoryBlock' profile structure\n");
+    }
+}
+
+// The reader parses shared bytes once per kind of value, never handing one
+// signature the value read for another: an XYZ tag and an unknown tag share
+// theirs, and so do an A2B0 and a B2A0 8-bit LUT of a Lab-connected RGB
+// profile, which read the same bytes differently.
+TEST(Profile, TagsSharingBytesAreReadByTheirOwnSignature)
+{
+    const QByteArray xyz = xyzTag(63190, 65536, 54061);
+    QByteArray lut;
+    {
+        QDataStream s(&lut, QIODevice::WriteOnly);
+        s << sig("mft1") << std::uint32_t(0) << std::uint8_t(3) << std::uint8_t(3) << std::uint8_t(2)
+          << std::uint8_t(0);
+        for (int i = 0; i < 9; ++i)
+            s << std::int32_t(i % 4 == 0 ? 0x10000 : 0);
+        for (int t = 0; t < 3 * 256; ++t)
+            s << std::uint8_t(t);
+        for (int k = 0; k < 24; ++k)
+            s << std::uint8_t(10 * k + 1);
+        for (int t = 0; t < 3 * 256; ++t)
+            s << std::uint8_t(t);
+    }
+    const std::uint32_t lutAt = std::uint32_t(xyz.size());
+    Head h;
+    h.pcs = sig("Lab ");
+    const QByteArray block = profileBytes(h,
+                                          {{sig("wtpt"), 0, std::uint32_t(xyz.size())},
+                                           {sig("zzzz"), 0, std::uint32_t(xyz.size())},
+                                           {sig("A2B0"), lutAt, std::uint32_t(lut.size())},
+                                           {sig("B2A0"), lutAt, std::uint32_t(lut.size())}},
+                                          xyz + lut);
+    cProfile p;
+    ASSERT_TRUE(p.loadFromMemory(block.constData(), block.size()));
+    ASSERT_TRUE(p.tag<sCIEXYZ>(sig("wtpt")));
+    EXPECT_NEAR(p.tag<sCIEXYZ>(sig("wtpt"))->X, 0.9642, 1e-4);
+    ASSERT_TRUE(p.tag<sRawTag>(sig("zzzz")));
+    EXPECT_EQ(p.tag<sRawTag>(sig("zzzz"))->bytes, xyz);
+    const cLUT* toPcs = p.tag<cLUT>(sig("A2B0"));
+    const cLUT* toDevice = p.tag<cLUT>(sig("B2A0"));
+    ASSERT_TRUE(toPcs && toDevice);
+    // Towards the PCS the low bytes go; towards the device the matrix takes 257/256.
+    EXPECT_EQ(toPcs->table[1], 11 * 256);
+    EXPECT_FALSE(toPcs->flags & cLUT::HasMatrix);
+    EXPECT_EQ(toDevice->table[1], 11 * 257);
+    EXPECT_TRUE(toDevice->flags & cLUT::HasMatrix);
+}
+
+// A version 4 profile marked embedded (flag bit 0) is adapted from its media
+// white to D50 like a display profile; without the mark it is not.
+TEST(Profile, EmbeddedVersionFourProfileIsAdapted)
+{
+    const QByteArray d65 = xyzTag(62289, 65536, 71372); // 0.9505, 1.0, 1.0891
+    auto white = [&](std::uint32_t deviceClass, std::uint32_t flags) {
+        Head h;
+        h.version = 0x04200000;
+        h.deviceClass = deviceClass;
+        h.flags = flags;
+        const QByteArray block = profileBytes(h, {{sig("wtpt"), 0, std::uint32_t(d65.size())}}, d65);
+        cProfile p;
+        EXPECT_TRUE(p.loadFromMemory(block.constData(), block.size()));
+        return p.mediaWhitePoint;
+    };
+    const sCIEXYZ plain = white(sig("scnr"), 0), embedded = white(sig("scnr"), 1),
+                  display = white(sig("mntr"), 0);
+    EXPECT_NEAR(plain.Z, 1.0891, 1e-4) << "not adapted";
+    EXPECT_GT(std::fabs(embedded.Z - plain.Z), 0.05) << "adapted";
+    EXPECT_FLOAT_EQ(embedded.X, display.X);
+    EXPECT_FLOAT_EQ(embedded.Y, display.Y);
+    EXPECT_FLOAT_EQ(embedded.Z, display.Z);
 }

@@ -158,3 +158,58 @@ TEST(ShaperMatrixTest, GrayStagesFollowTheIlluminant)
     EXPECT_EQ(back[1], back[2]);
     EXPECT_NEAR(back[0], 0x8000, 3);
 }
+
+// The matrix is dropped only when every element lies within 1e-5 of the
+// identity, whichever element strays and in whichever direction.
+TEST(ShaperMatrixTest, MatrixToleranceElementByElement)
+{
+    const cToneCurve lin[3] = {gammaCurve(1.0f), gammaCurve(1.0f), gammaCurve(1.0f)};
+    for (int i = 0; i < 9; ++i)
+        for (const float error : {0.9e-5f, -0.9e-5f, 1.1e-5f, -1.1e-5f}) {
+            sMatrix3 m;
+            m.m[i] += error;
+            const bool outside = std::fabs(error) > 1e-5f;
+            EXPECT_EQ(sShaperMatrix::build(m, lin, sShaperMatrix::Input).flags, outside ? 0x9u : 0x8u)
+                << "element " << i << " off by " << error;
+        }
+}
+
+// A curve set is dropped only when every entry of all three curves lies
+// within 3 of the straight line; a stray entry in any curve keeps it.
+TEST(ShaperMatrixTest, CurveToleranceCurveByCurve)
+{
+    for (int curve = 0; curve < 3; ++curve)
+        for (const int error : {3, -3, 4, -4}) {
+            cToneCurve c[3];
+            for (cToneCurve& t : c) {
+                t.table.resize(256);
+                for (int j = 0; j < 256; ++j)
+                    t.table[std::size_t(j)] = std::uint16_t(j * 257);
+            }
+            c[curve].table[100] = std::uint16_t(100 * 257 + error);
+            const bool outside = std::abs(error) > 3;
+            EXPECT_EQ(sShaperMatrix::build(sMatrix3(), c, sShaperMatrix::Output).flags,
+                      outside ? 0x12u : 0x10u)
+                << "curve " << curve << " off by " << error;
+        }
+}
+
+// With an illuminant whose Y is not 1, gray maps to Y relative to it both ways.
+TEST(ShaperMatrixTest, GrayStagesScaleByTheIlluminantY)
+{
+    cProfile p;
+    p.colorSpace = makeSignature("GRAY");
+    p.pcs = makeSignature("XYZ ");
+    p.illuminant = sCIEXYZ{0.9642f, 0.8f, 0.8249f};
+    p.setTag(makeSignature("kTRC"), gammaCurve(1.0f));
+    const sShaperMatrix in = buildInputShaper(p), out = buildOutputShaper(p);
+    ASSERT_TRUE(in.isValid());
+    ASSERT_TRUE(out.isValid());
+    const auto xyz = run(in, 0x8000, 0x8000, 0x8000);
+    EXPECT_NEAR(xyz[0], 0.9642 * 0x4000, 3);
+    EXPECT_NEAR(xyz[1], 0.8 * 0x4000, 3);
+    EXPECT_NEAR(xyz[2], 0.8249 * 0x4000, 3);
+    // PCS Y equal to the illuminant's is full scale; half of it half scale.
+    EXPECT_NEAR(run(out, 0x1000, 0x6666, 0x7000)[0], 0xFFFF, 3);
+    EXPECT_NEAR(run(out, 0x7000, 0x3333, 0x1000)[2], 0x8000, 3);
+}

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 
 using Orvik::Document::snapshots_t;
@@ -113,6 +114,16 @@ TEST(UndoRedoTree, OperationTable)
         // The limit counts plain states only.
         {"max 2; commit A; commit B; commit C", "Open:1 B:0 C:0", 2, "Undo - C", true},
         {"max 2; cp K; commit A; commit B; commit C", "Open:1 K:2 B:0 C:0", 3, "Undo - C", true},
+        // A checkpoint inside the trimmed range survives and moves in front;
+        // checkpoints that would leave nothing to trim stop it.
+        {"max 2; commit A; cp K; commit B; commit C", "K:2 Open:1 B:0 C:0", 3, "Undo - C", true},
+        {"max 2; commit A; cp K; cp L; commit B", "Open:1 A:0 K:2 L:2 B:0", 4, "Undo - B", true},
+        {"max 2; commit A; cp K; cp L; commit B; commit C", "K:2 L:2 Open:1 B:0 C:0", 4, "Undo - C", true},
+        // The history-brush source is neither counted nor removed.
+        {"max 2; commit A; commit B; brush 1; commit C; commit D", "Open:1 A:0 C:0 D:0", 3, "Undo - D", true},
+        // 0 or less: no limit.
+        {"max 0; commit A; commit B; commit C", "Open:1 A:0 B:0 C:0", 3, "Undo - C", true},
+        {"max -4; commit A; commit B; commit C", "Open:1 A:0 B:0 C:0", 3, "Undo - C", true},
         // Undo stops at the opening state and skips checkpoints.
         {"commit A; undo", "Open:1 A:0", 0, "Undo - Position State", true},
         {"commit A; undo; undo", "Open:1 A:0", 0, "Undo - Position State", false},
@@ -282,5 +293,28 @@ TEST(UndoRedoTree, EndingAGroup)
         EXPECT_EQ(h.tree.CurrentNode(), h.tree.ActiveRoot());
         EXPECT_EQ(h.tree.ActiveRoot()->position, 1);
         EXPECT_EQ(FakeUndoDocument::labelOf(h.tree.CurrentState().document), "G");
+    }
+}
+
+// Whatever checkpoints come between, no commit leaves more plain states than
+// the limit; before the first checkpoint none is removed while there is room.
+TEST(UndoRedoTree, LimitHoldsAfterEveryCommit)
+{
+    for (int max = 1; max <= 3; ++max) {
+        History h;
+        h.run(QStringLiteral("max %1").arg(max));
+        for (int i = 1; i <= 9; ++i) {
+            if (i % 4 == 0)
+                h.run(QStringLiteral("cp K%1").arg(i));
+            h.run(QStringLiteral("commit S%1").arg(i));
+            int plain = 0;
+            for (const auto& s : h.tree.ActiveRoot()->states)
+                plain += s.kind == UndoRedo::Plain;
+            EXPECT_LE(plain, max) << "limit " << max << " after " << i << " commits";
+            if (i < 4) {
+                EXPECT_EQ(plain, std::min(i, max)) << "limit " << max << " after " << i << " commits";
+            }
+            EXPECT_EQ(h.tree.ActiveRoot()->states.back().name, QStringLiteral("S%1").arg(i));
+        }
     }
 }

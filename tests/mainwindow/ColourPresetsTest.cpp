@@ -1,5 +1,6 @@
 #include "mainwindow/ColourPresets.h"
 #include "mainwindow/WindowServices.h"
+#include "support/AddressSpaceLimit.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -270,7 +271,8 @@ TEST(ColourPresets, UnpackLZWDecodesGifStreams)
     } cases[] = {
         {"clear, literals, a new entry, end", packCodes(nineBit({256, 65, 66, 258, 257})), 4, "ABAB"},
         {"the next free code itself", packCodes(nineBit({256, 65, 258, 257})), 3, "AAA"},
-        {"no clear first: as if code 0 came first", packCodes(nineBit({65, 258, 257})), 3, QByteArray("A\0A", 3)},
+        {"no clear first: as if code 0 came first", packCodes(nineBit({65, 258, 257})), 3,
+         QByteArray("A\0A", 3)},
         {"no end code: what was decoded", packCodes(nineBit({256, 65, 66})), 2, "AB"},
         {"width grows at 512", packCodes(widening), wideExpected.size(), wideExpected},
         {"end right after a clear", packCodes(nineBit({256, 257})), 4, {}},
@@ -278,6 +280,11 @@ TEST(ColourPresets, UnpackLZWDecodesGifStreams)
         {"more bytes than expected", packCodes(nineBit({256, 65, 66, 258, 257})), 3, {}},
         {"a clear after the expected bytes", packCodes(nineBit({256, 65, 66, 256, 65, 257})), 2, {}},
         {"a code beyond the table", packCodes(nineBit({256, 65, 300, 257})), 8, {}},
+        {"one past the next free code", packCodes(nineBit({256, 65, 259, 257})), 8, {}},
+        {"a clear right after a clear", packCodes(nineBit({256, 256, 65, 257})), 8, {}},
+        // The next free code after "AB": the previous string (AB) and its first byte.
+        {"the next free code after two different bytes", packCodes(nineBit({256, 65, 66, 258, 260, 257})), 7,
+         "ABABABA"},
         {"empty source", QByteArray(), 4, {}},
     };
     for (const auto& c : cases) {
@@ -332,4 +339,77 @@ TEST(ColourPresets, FilesThatCannotBeOpenedAreReported)
     EXPECT_FALSE(savePresetFile(missing, p.groups, p.names, p.values));
     EXPECT_FALSE(shown.isEmpty());
     setMessageBoxHook({});
+}
+
+// Literals after a clear fill the table up to the free code `next`; then
+// the stream uses `last`. Widths follow the decoder's.
+TEST(ColourPresets, CodesPastTheNextFreeCodeAreRefusedAtEveryTableSize)
+{
+    auto stream = [](int next, int last) {
+        std::vector<std::pair<int, int>> codes{{256, 9}, {65, 9}};
+        int free = 258, width = 9;
+        auto grow = [&] {
+            ++free;
+            if (free == 512 || free == 1024 || free == 2048)
+                ++width;
+        };
+        while (free < next) {
+            codes.emplace_back(66, width);
+            grow();
+        }
+        codes.emplace_back(last, width);
+        grow();
+        codes.emplace_back(257, width);
+        return packCodes(codes);
+    };
+    // Sizes where next + 1 still fits the width in force.
+    for (int next : {258, 259, 510, 512, 1022, 1024, 2046, 2048, 4094}) {
+        QByteArray out;
+        // The next free code itself: the previous string and its first byte.
+        const int whole = 1 + (next - 258) + 2;
+        EXPECT_EQ(unpack(stream(next, next), out, whole + 8), whole) << next;
+        EXPECT_EQ(unpack(stream(next, next + 1), out, whole + 8), 0) << next;
+    }
+}
+
+// The buffer for the unpacked bytes is allocated before decoding: a size
+// beyond the 64 MiB cap, or beyond what the packed bytes could yield, is
+// refused first. Each reader runs with 32 MiB of address space to spare.
+TEST(ColourPresets, PackedSizesAreBoundedBeforeAllocation)
+{
+    const struct {
+        const char* name;
+        int packedBytes;
+        long long size;
+    } cases[] = {
+        // 20000 bytes hold 17777 codes: their yield bound lies above the cap.
+        {"one byte beyond the cap", 20000, 64ll * 1024 * 1024 + 1},
+        // 1000 bytes yield at most 888 x 889 bytes; 48 MiB lies below the cap.
+        {"beyond the yield of a small input", 1000, 48ll * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        const QByteArray packed(c.packedBytes, '\0');
+        const QString attributes =
+            QStringLiteral("typeName=\"QByteArray\" type=\"12\" packed=\"LZW\" size=\"%1\" base64=\"%2\"")
+                .arg(c.size)
+                .arg(QString::fromLatin1(packed.toBase64()));
+        EXPECT_TRUE(Orvik::Test::withinAddressSpace(32ull << 20, [&] {
+            return readOneParam(attributes) == packed;
+        })) << c.name;
+    }
+}
+
+TEST(ColourPresets, ImagesAreReadOnlyInTheFormatTheyClaim)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(smallImage().save(&buffer, "PNG"));
+    const QString base64 = QString::fromLatin1(png.toBase64());
+    for (const char* format : {"PNG", "JPG", "JPEG"}) {
+        const QVariant v =
+            readOneParam(QStringLiteral("typeName=\"QImage\" type=\"70\" format=\"%1\" base64=\"%2\"")
+                             .arg(QLatin1String(format), base64));
+        EXPECT_EQ(v.isValid(), QByteArray(format) == "PNG") << format;
+    }
 }

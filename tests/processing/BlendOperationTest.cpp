@@ -73,6 +73,13 @@ TEST(BlendOperation, ConstantCheckAnswersAndStoredCases)
         {1.0f, ".b..", 128, 0, 0, 2},
         {1.0f, "....", 0, 0, 0, 2},
         {0.5f, "....", 0, 0, 0, 0},
+        // One source that varies is computed element by element, never filled.
+        {1.0f, "a.cd", 0, 128, 0, 1}, // the backdrop alpha
+        {0.5f, "a.cd", 0, 128, 0, 1},
+        {1.0f, ".bcd", 128, 128, 0, 1}, // the backdrop colour
+        {1.0f, "ab.d", 128, 128, 0, 1}, // the layer colour
+        {1.0f, ".bcd", 255, 128, 0, 4},
+        {1.0f, "ab.d", 255, 128, 0, 4},
     };
     for (const Types& t : {Types{-1, -1, -1, -1}, Types{-2, -2, -1, -3}, Types{-3, -3, -3, -3}}) {
         for (const Case& c : cases) {

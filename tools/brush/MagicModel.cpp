@@ -113,12 +113,13 @@ void MagicModel::prepare(const MagicParams& params, const std::vector<MagicColou
 }
 
 // 1 at or below threshold, 0 at or beyond trans, linear between; a step at
-// trans when the two are equal.
+// trans when the two are equal, where "at or below threshold" wins, so that
+// a colour on a Keep colour is kept even at threshold = transition = 0.
 float MagicModel::ramp(float distance, float trans) const
 {
     const float span = trans - float(threshold_);
     if (span <= 0.0f)
-        return distance < trans ? 1.0f : 0.0f;
+        return distance <= trans ? 1.0f : 0.0f;
     return std::clamp((trans - distance) / span, 0.0f, 1.0f);
 }
 
@@ -164,7 +165,7 @@ float MagicModel::value(const float p[3], float* pairWeights, float& pairSum) co
                 const float g = (p[0] * t->diff[0] + p[1] * t->diff[1] + p[2] * t->diff[2] - t->dot) * t->inverseLength2;
                 const float distance = (1.0f - g) * 100.0f;
                 float h = t->inverseSpan > 0.0f ? std::clamp((t->trans - distance) * t->inverseSpan, 0.0f, 1.0f)
-                                                : (distance < t->trans ? 1.0f : 0.0f);
+                                                : (distance <= t->trans ? 1.0f : 0.0f);
                 h = g <= 0.0f ? 0.0f : g >= 1.0f ? 1.0f : h;
                 h *= t->weight;
                 *pairWeights = h;
@@ -290,7 +291,7 @@ void MagicModel::calculateValues(std::size_t n, const float* p, float* d, float*
                     return r < 0.0f ? 0.0f : (1.0f < r ? 1.0f : r);
                 });
             else
-                pass([trans](float distance) { return distance < trans ? 1.0f : 0.0f; });
+                pass([trans](float distance) { return distance <= trans ? 1.0f : 0.0f; });
         }
         if (any)
             for (std::size_t i = 0; i < n; ++i)

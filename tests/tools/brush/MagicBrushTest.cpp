@@ -304,3 +304,55 @@ TEST(MagicBrush, WholePieceCalculateMatchesThePixelRule)
         }
     }
 }
+
+// Exact candidates at and beside the ends of each ramp, through the tile
+// (float candidate) and the pixel rule alike. Pixels lie along red from
+// (100, 100, 100); in Calculate the Drop colour is that grey and the Keep
+// colour (200, 100, 100), so a pixel x along red lies 100 - x from the Keep end.
+TEST(MagicBrush, RampEndsAndSteps)
+{
+    const MagicColour grey = rgbColour(100, 100, 100), reddish = rgbColour(200, 100, 100);
+    struct Case {
+        const char* name;
+        MagicParams params;
+        std::vector<MagicColour> keep, drop;
+        std::vector<int> along;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {"repair near", magicParams(2), {grey}, {}, {9, 10, 11}, {1.0f, 1.0f, 79.0f / 80}},
+        {"repair far", magicParams(2), {grey}, {}, {89, 90, 91}, {1.0f / 80, 0.0f, 0.0f}},
+        {"clean near", magicParams(1), {}, {grey}, {9, 10, 11}, {0.0f, 0.0f, 1.0f / 80}},
+        {"clean far", magicParams(1), {}, {grey}, {89, 90, 91}, {79.0f / 80, 1.0f, 1.0f}},
+        {"calculate near the keep end",
+         magicParams(3),
+         {reddish},
+         {grey},
+         {91, 90, 89},
+         {1.0f, 1.0f, 79.0f / 80}},
+        {"calculate far from it", magicParams(3), {reddish}, {grey}, {11, 10, 9}, {1.0f / 80, 0.0f, 0.0f}},
+        // Threshold = transition = 0: on a Keep colour full, on a Drop colour none.
+        {"repair step at 0", magicParams(2, 0, 0), {grey}, {}, {0, 1}, {1.0f, 0.0f}},
+        {"clean step at 0", magicParams(1, 0, 0), {}, {grey}, {0, 100}, {0.0f, 1.0f}},
+        {"calculate step at 0", magicParams(3, 0, 0), {reddish}, {grey}, {100, 0}, {1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Rgb> pixels = atDistances(c.along);
+        PixelPlane image = magicImage(pixels);
+        DataChannel candidate(image.size(), kTypeFloat);
+        candidate.fillRectMax(candidate.rect());
+        MagicModel model;
+        model.prepare(c.params, c.keep, c.drop, nullptr, image);
+        model.computeTile(image.rect(), image, candidate);
+        std::vector<float> got(pixels.size());
+        getData(candidate, candidate.rect(), got.data(), 0);
+        std::vector<float> weights(c.keep.size() * c.drop.size() + 1);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            EXPECT_NEAR(got[i], c.expected[i], 1e-4) << "tile, " << c.along[i];
+            const float p[3] = {float(pixels[i][0]), float(pixels[i][1]), float(pixels[i][2])};
+            float sum = 0.0f;
+            EXPECT_NEAR(model.value(p, weights.data(), sum), c.expected[i], 1e-4) << "pixel, " << c.along[i];
+        }
+    }
+}
