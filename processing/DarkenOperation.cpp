@@ -1,0 +1,28 @@
+// The darken family: its factory, its public entry and the block
+// functions of its members with 8-bit results (the others in
+// DarkenOperation16.cpp and DarkenOperationFloat.cpp, so they compile in parallel).
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+namespace {
+
+template <int A, int B, int C, int D> using Member = DataProcessing_darken<A, B, B, C, D>;
+
+} // namespace
+
+ORVIK_COMBINER_RESULT(internalFuncDarken, Simd::DarkenFn, -1)
+
+template <> ProcessingPtr Detail::createProcessing<internalFuncDarken>(int a, int b, int c, int d)
+{
+    return Detail::createFrom4<Member>(a, b, c, d);
+}
+
+ProcessingPtr createProcessing_darken(int r, int b, int ba, int s, int sa)
+{
+    Detail::requireOneBackdropType(b, ba, "Darken");
+    return Detail::createProcessing<internalFuncDarken>(r, b, s, sa);
+}
+
+} // namespace Orvik::DataStorage
