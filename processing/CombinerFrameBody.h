@@ -14,7 +14,7 @@ namespace Detail {
 template <class Term, bool Complement, bool FullOpacity, class TA, class TB, class TC, class TD>
 void separableLoop(const ISize& size, float o, TA* r, const TB* b, const TB* ab, const TC* s, const TD* la)
 {
-    fillBlock(size, r, [&](long i) {
+    Simd::Rules::forEachInGroups(size.width, size.height, r, [&](long i) {
         return Simd::Rules::separableElement<Term, false, Complement, FullOpacity, TA>(o, b[i], ab[i], s[i], la[i]);
     });
 }

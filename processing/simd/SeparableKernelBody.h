@@ -5,8 +5,6 @@
 #include "processing/simd/SeparableKernels.h"
 #include "processing/simd/SeparableRules.h"
 
-#include <cstring>
-
 namespace Orvik::DataStorage::Simd::Plain {
 
 using Rules::u16;
@@ -14,24 +12,12 @@ using Rules::u8;
 
 namespace SeparableDetail {
 
-constexpr int kRowStep = 64;
-constexpr int kGroup = 16;
-
-// Each group of 16 is computed into a local array first, so the loop
-// vectorises whether or not dst is the backdrop itself.
 template <class Term, bool Complement, class D, class B, class C, class L>
 void block(int width, int height, float o, D* dst, const B* b, const B* ab, const C* s, const L* la)
 {
-    for (int r = 0; r < height; ++r) {
-        const long row = long(r) * kRowStep;
-        for (long x = row, e = row + width; x < e; x += kGroup) {
-            D out[kGroup];
-            for (int i = 0; i < kGroup; ++i)
-                out[i] = Rules::separableElement<Term, true, Complement, false, D>(o, b[x + i], ab[x + i], s[x + i],
-                                                                                   la[x + i]);
-            std::memcpy(dst + x, out, sizeof out);
-        }
-    }
+    Rules::forEachInGroups(width, height, dst, [&](long i) {
+        return Rules::separableElement<Term, true, Complement, false, D>(o, b[i], ab[i], s[i], la[i]);
+    });
 }
 
 template <class Term, class D, class B, class C, class L>

@@ -20,6 +20,8 @@
 
 #include "processing/simd/PixelRules.h"
 
+#include <cstring>
+
 namespace Orvik::DataStorage::Simd::Rules {
 
 // The working value of a colour sample, or of its complement (taken in the
@@ -127,7 +129,8 @@ struct ColorBurnTerm {
 };
 
 // One element of a separable mode. FullOpacity leaves out the product with
-// o, which changes nothing (the scalar loops' copies for opacity 1).
+// o, which changes nothing (the scalar loops' copies for opacity 1). Both
+// outcomes are computed and one selected, so the loops vectorise.
 template <class Term, bool Vector, bool Complement, bool FullOpacity, class TA, class TB, class TC, class TD>
 inline TA separableElement(float o, TB bc, TB ba, TC sc, TD la)
 {
@@ -135,11 +138,30 @@ inline TA separableElement(float o, TB bc, TB ba, TC sc, TD la)
     const float ab = normalise(ba);
     const float p = as * ab;
     const float ar = (as + ab) - p;
-    if (ar == 0.0f)
-        return passThrough<TA, Vector, Complement>(bc);
     const float b = colourValue<Complement>(bc), s = colourValue<Complement>(sc);
     const float co = Term::template compose<Vector>(b, s, ab, as, p);
-    return complementedOut<Complement>(encode<TA, Vector>(co, ar));
+    const TA blended = complementedOut<Complement>(encode<TA, Vector>(co, ar));
+    return ar == 0.0f ? passThrough<TA, Vector, Complement>(bc) : blended;
+}
+
+// Writes dst[i] = f(i) over a block (rows 64 apart), 16 elements at a time
+// through a local array, so the loop vectorises also where dst is one of
+// the inputs; the columns after the last whole group one by one.
+template <class D, class F> inline void forEachInGroups(int width, int height, D* dst, F f)
+{
+    constexpr int kGroup = 16;
+    for (int r = 0; r < height; ++r) {
+        long i = long(r) * 64;
+        const long e = i + width;
+        for (; i + kGroup <= e; i += kGroup) {
+            D out[kGroup];
+            for (int k = 0; k < kGroup; ++k)
+                out[k] = f(i + k);
+            std::memcpy(dst + i, out, sizeof out);
+        }
+        for (; i < e; ++i)
+            dst[i] = f(i);
+    }
 }
 
 } // namespace Orvik::DataStorage::Simd::Rules

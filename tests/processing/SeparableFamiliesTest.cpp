@@ -410,6 +410,7 @@ TEST(SeparableFamilies, EdgeRowsOfEachModeAndResultType)
         {Mul, {-3, -1, -1, -1}, true, 1, {255, 0, 3, 0}, 1.0, 1.0},
         // Linear burn: scalar on every path.
         {Lin, {-1, -1, -1, -1}, false, 1, {200, 255, 100, 255}, 45, 45},
+        {Lin, {-1, -1, -1, -1}, false, 1, {0, 16, 124, 167}, 113, 113}, // 112.5: half up on every path
         {Lin, {-1, -1, -1, -1}, true, 1, {200, 255, 100, 255}, 255, 255},
         {Lin, {-1, -2, -1, -1}, false, 1, {386, 0, 3, 0}, 1, 1},
         {Lin, {-1, -2, -1, -1}, true, 1, {386, 0, 3, 0}, 2, 2},
