@@ -46,22 +46,7 @@ public:
     using TC = ElementT<C>;
     using TD = ElementT<D>;
 
-    int getArgType(int i) const override
-    {
-        switch (i) {
-        case 0:
-            return A;
-        case 1:
-        case 2:
-            return B;
-        case 3:
-            return C;
-        case 4:
-            return D;
-        default:
-            return 0;
-        }
-    }
+    int getArgType(int i) const override { return Detail::blendArgType(i, A, B, C, D); }
 
     // The backdrop where nothing is laid on it (opacity 0 or a transparent
     // layer tile); one element fills a block of four uniform inputs.

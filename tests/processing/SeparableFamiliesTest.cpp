@@ -6,6 +6,7 @@
 #include "OperationHarness.h"
 #include "support/LogCapture.h"
 
+#include "document/blending/SeparableReference.h"
 #include "processing/CombinerOperations.h"
 
 #include <QLoggingCategory>
@@ -109,36 +110,15 @@ double fullOf(int type)
     return type == -1 ? 255 : type == -2 ? 65535 : 1;
 }
 
-double blendOf(Mode m, double b, double s)
-{
-    switch (m) {
-    case Burn:
-        return s == 0 ? (b >= 1 ? 1 : 0) : 1 - std::min(1.0, (1 - b) / s);
-    case Dark:
-        return std::min(b, s);
-    case Lin:
-        return std::clamp(b + s - 1, 0.0, 1.0);
-    default:
-        return b * s;
-    }
-}
-
-// The normalised result of one element: source over with the mode's blend,
-// capped at 1; the backdrop where nothing covers it.
+// The normalised result of one element by the double reference.
 double referenceOf(Mode m, const Codes& c, double opacity, bool complement, const Sample& v)
 {
-    const double as = normalised(c[3], v.la) * opacity, ab = normalised(c[1], v.ab);
-    const double ar = as + ab - as * ab;
-    double b = normalised(c[1], v.b), s = normalised(c[2], v.s);
-    if (ar == 0)
-        return b;
-    if (complement) {
-        b = 1 - b;
-        s = 1 - s;
-    }
-    const double co = s * as * (1 - ab) + b * ab * (1 - as) + as * ab * blendOf(m, b, s);
-    const double r = std::min(co / ar, 1.0);
-    return complement ? 1 - r : r;
+    using Orvik::Document::TestReference::Separable;
+    constexpr Separable kinds[] = {Separable::ColorBurn, Separable::Darken, Separable::LinearBurn,
+                                   Separable::Multiply};
+    return Orvik::Document::TestReference::separableOver(kinds[m], normalised(c[2], v.s),
+                                                         normalised(c[3], v.la) * opacity, normalised(c[1], v.b),
+                                                         normalised(c[1], v.ab), complement);
 }
 
 // Integers exact, or one step off within 1e-3 of an 8-bit step of a tie;
@@ -166,10 +146,10 @@ Sample levels(const Codes& c, int b, int ab, int s, int la)
 
 } // namespace separable_test
 
-using namespace separable_test;
 
 TEST(SeparableFamilies, EveryFactoryBuildsAll81MembersFresh)
 {
+    using namespace separable_test;
     for (Mode m : {Burn, Dark, Lin, Mul}) {
         std::set<const void*> vtables;
         for (int a : kCodes)
@@ -193,6 +173,7 @@ TEST(SeparableFamilies, EveryFactoryBuildsAll81MembersFresh)
 
 TEST(SeparableFamilies, RefusalsNameTheFirstThreeCodesOnceAndMismatchedBackdropsThrow)
 {
+    using namespace separable_test;
     const struct {
         int r, b, s, sa;
         const char* record;
@@ -227,6 +208,7 @@ TEST(SeparableFamilies, RefusalsNameTheFirstThreeCodesOnceAndMismatchedBackdrops
 
 TEST(SeparableFamilies, ShortcutAndConstantCheck)
 {
+    using namespace separable_test;
     const float zero = 0.0f, negZero = -0.0f, half = 0.5f;
     const struct {
         float opacity;
@@ -264,6 +246,7 @@ TEST(SeparableFamilies, ShortcutAndConstantCheck)
 
 TEST(SeparableFamilies, EdgeRowsOfEachModeAndResultType)
 {
+    using namespace separable_test;
     const double nan = std::nan("");
     struct Row {
         Mode mode;
@@ -428,6 +411,7 @@ TEST(SeparableFamilies, EdgeRowsOfEachModeAndResultType)
 
 TEST(SeparableFamilies, AllEightBitPairsAtFullCover)
 {
+    using namespace separable_test;
     const auto expected = [](Mode m, int b, int s) {
         return m == Dark ? std::min(b, s) : m == Mul ? (b * s + 127) / 255 : std::max(0, b + s - 255);
     };
@@ -453,6 +437,7 @@ TEST(SeparableFamilies, AllEightBitPairsAtFullCover)
 
 TEST(SeparableFamilies, EveryTypeTupleMatchesTheReferenceInPlaceAndApart)
 {
+    using namespace separable_test;
     const int rows[][4] = {{77, 0, 200, 0},   {200, 255, 100, 255}, {100, 255, 200, 255}, {128, 128, 192, 255},
                            {50, 255, 30, 128}, {255, 200, 0, 77},    {10, 0, 240, 90},     {180, 60, 250, 1}};
     for (Mode m : {Burn, Dark, Lin, Mul})
@@ -480,6 +465,7 @@ TEST(SeparableFamilies, EveryTypeTupleMatchesTheReferenceInPlaceAndApart)
 
 TEST(SeparableFamilies, VectorPathDiffersFromTheScalarLoopOnlyAtHalves)
 {
+    using namespace separable_test;
     std::mt19937 rng(66);
     const Codes tuples[] = {{-1, -1, -1, -1}, {-2, -2, -2, -2}, {-3, -3, -3, -3}, {-1, -2, -3, -1}, {-2, -1, -1, -3}};
     const ISize sizes[] = {{1, 3}, {15, 4}, {16, 5}, {17, 2}, {48, 64}, {4096, 1}};
@@ -529,6 +515,7 @@ TEST(SeparableFamilies, VectorPathDiffersFromTheScalarLoopOnlyAtHalves)
 
 TEST(SeparableFamilies, NanOpacityKeepsTheBackdrop)
 {
+    using namespace separable_test;
     for (Mode m : {Burn, Dark, Lin, Mul}) {
         ProcessingPtr op = make(m, {-1, -1, -1, -1}, kNaN);
         EXPECT_EQ(static_cast<CombinerOperation&>(*op).clampedOpacity(), 0.0f);

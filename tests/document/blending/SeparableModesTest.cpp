@@ -20,7 +20,6 @@ using namespace Orvik;
 using namespace Orvik::DataStorage;
 using namespace Orvik::Document;
 using namespace Orvik::Document::TestReference;
-using DataStorage::TestHelpers::fillAll;
 
 namespace separable_modes_test {
 
@@ -42,31 +41,12 @@ ChannelSet setOf(const std::vector<int>& ids)
     return ChannelSet(bits);
 }
 
-// Rows 0 to 3 ramps, the rest random; alpha cycling through 0, 1, 128, 254
-// and full.
-PixelPlane makePlane(const std::vector<int>& ids, int type, ISize size, std::mt19937& rng, int alphaStride)
-{
-    PixelPlane p(setOf(ids), type, size);
-    const double full = fullValue(type);
-    for (int id : ids)
-        fillAll(*p.getWritableChannel(id), [&](int x, int y) {
-            const double u = y < 4 ? double(x) / (size.width - 1) : std::uniform_real_distribution<double>(0, 1)(rng);
-            return type == -3 ? double(float(u)) : std::floor(u * full + 0.5);
-        });
-    const int alphas[] = {0, 1, 128, 254, 255};
-    fillAll(*p.getWritableChannel(13), [&](int x, int y) {
-        const int a = alphas[(x / alphaStride + y) % 5];
-        return type == -1 ? a : type == -2 ? a * 257.0 : double(float(a / 255.0f));
-    });
-    return p;
-}
-
 } // namespace separable_modes_test
 
-using namespace separable_modes_test;
 
 TEST(SeparableModes, EveryModelAndTypeMatchesTheReference)
 {
+    using namespace separable_modes_test;
     const struct {
         Separable mode;
         int code;
@@ -88,8 +68,8 @@ TEST(SeparableModes, EveryModelAndTypeMatchesTheReference)
                 for (float opacity : {0.0f, 0.5f, 0.99999994f, 1.0f}) {
                     SCOPED_TRACE(testing::Message() << "mode " << mode.code << " " << model.name << " type " << type
                                                     << " opacity " << opacity);
-                    const PixelPlane backdrop = makePlane(model.ids, type, size, rng, 1);
-                    const PixelPlane layer = makePlane(model.ids, type, size, rng, 5);
+                    const PixelPlane backdrop = rampAndRandomPlane(model.ids, type, size, rng, 1);
+                    const PixelPlane layer = rampAndRandomPlane(model.ids, type, size, rng, 5);
                     PixelPlane result = backdrop;
                     BufferMgr cache;
                     LayerCombiner::GetCombineFunction(mode.code)(result, Region(IRect{0, 0, 80, 70}), setOf(model.ids),
