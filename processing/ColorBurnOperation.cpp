@@ -1,8 +1,8 @@
-// The colour burn family: its factory, its public entry and the block
-// functions of its members with 8-bit results (the others in
-// ColorBurnOperation16.cpp and ColorBurnOperationFloat.cpp, so they compile in parallel).
+// The colour burn family's factory and public entry. The block functions are
+// instantiated by result type in ColorBurnOperation8.cpp, ColorBurnOperation16.cpp and
+// ColorBurnOperationFloat.cpp, so they compile in parallel.
 
-#include "processing/CombinerFrameBody.h"
+#include "processing/CombinerFrame.h"
 
 namespace Orvik::DataStorage {
 
@@ -11,8 +11,6 @@ namespace {
 template <int A, int B, int C, int D> using Member = DataProcessing_color_burn<A, B, B, C, D>;
 
 } // namespace
-
-ORVIK_COMBINER_RESULT(internalFuncColorBurn, Simd::ColorBurnFn, -1)
 
 template <> ProcessingPtr Detail::createProcessing<internalFuncColorBurn>(int a, int b, int c, int d)
 {

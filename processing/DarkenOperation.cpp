@@ -1,8 +1,8 @@
-// The darken family: its factory, its public entry and the block
-// functions of its members with 8-bit results (the others in
-// DarkenOperation16.cpp and DarkenOperationFloat.cpp, so they compile in parallel).
+// The darken family's factory and public entry. The block functions are
+// instantiated by result type in DarkenOperation8.cpp, DarkenOperation16.cpp and
+// DarkenOperationFloat.cpp, so they compile in parallel.
 
-#include "processing/CombinerFrameBody.h"
+#include "processing/CombinerFrame.h"
 
 namespace Orvik::DataStorage {
 
@@ -11,8 +11,6 @@ namespace {
 template <int A, int B, int C, int D> using Member = DataProcessing_darken<A, B, B, C, D>;
 
 } // namespace
-
-ORVIK_COMBINER_RESULT(internalFuncDarken, Simd::DarkenFn, -1)
 
 template <> ProcessingPtr Detail::createProcessing<internalFuncDarken>(int a, int b, int c, int d)
 {

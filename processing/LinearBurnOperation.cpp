@@ -1,8 +1,8 @@
-// The linear burn family: its factory, its public entry and the block
-// functions of its members with 8-bit results (the others in
-// LinearBurnOperation16.cpp and LinearBurnOperationFloat.cpp, so they compile in parallel).
+// The linear burn family's factory and public entry. The block functions are
+// instantiated by result type in LinearBurnOperation8.cpp, LinearBurnOperation16.cpp and
+// LinearBurnOperationFloat.cpp, so they compile in parallel.
 
-#include "processing/CombinerFrameBody.h"
+#include "processing/CombinerFrame.h"
 
 namespace Orvik::DataStorage {
 
@@ -11,8 +11,6 @@ namespace {
 template <int A, int B, int C, int D> using Member = DataProcessing_linear_burn<A, B, B, C, D>;
 
 } // namespace
-
-ORVIK_COMBINER_RESULT(internalFuncLinearBurn, Simd::VoidFn, -1)
 
 template <> ProcessingPtr Detail::createProcessing<internalFuncLinearBurn>(int a, int b, int c, int d)
 {

@@ -1,8 +1,8 @@
-// The multiply family: its factory, its public entry and the block
-// functions of its members with 8-bit results (the others in
-// MultiplyOperation16.cpp and MultiplyOperationFloat.cpp, so they compile in parallel).
+// The multiply family's factory and public entry. The block functions are
+// instantiated by result type in MultiplyOperation8.cpp, MultiplyOperation16.cpp and
+// MultiplyOperationFloat.cpp, so they compile in parallel.
 
-#include "processing/CombinerFrameBody.h"
+#include "processing/CombinerFrame.h"
 
 namespace Orvik::DataStorage {
 
@@ -11,8 +11,6 @@ namespace {
 template <int A, int B, int C, int D> using Member = DataProcessing_multiply<A, B, B, C, D>;
 
 } // namespace
-
-ORVIK_COMBINER_RESULT(internalFuncMultiply, Simd::MultiplyFn, -1)
 
 template <> ProcessingPtr Detail::createProcessing<internalFuncMultiply>(int a, int b, int c, int d)
 {
