@@ -154,8 +154,10 @@ TypedScene& typedScene(int type)
 
 enum SeparableCase { kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath };
 
-// Args: mode code, element type, case. Composites in place on the backdrop,
-// as the scene graph does.
+// Args: mode code, element type, case. Composites in place on a fresh copy
+// of the backdrop with tiles of its own (made untimed), as the scene graph
+// composites onto a level it has just rendered; compositing the same plane
+// again and again would darken it to uniform tiles.
 void BM_Separable(benchmark::State& state)
 {
     TypedScene& s = typedScene(int(state.range(1)));
@@ -166,13 +168,16 @@ void BM_Separable(benchmark::State& state)
     const IPoint at = kase == kOffset ? IPoint{1, 0} : IPoint{0, 0};
     if (kase == kScalarPath)
         DataStorage::Simd::setCpuLevelOverride(0);
-    auto once = [&] {
-        fn(s.backdrop, s.region, kRgba, s.backdrop, s.backdrop.getChannel(13), layer, layer.getChannel(13), at, at,
-           opacity, s.cache);
-    };
-    once(); // untimed: written tiles get their memory
     for (auto _ : state) {
-        once();
+        state.PauseTiming();
+        PixelPlane work = s.backdrop;
+        for (int id : {2, 3, 4, 13}) {
+            DataChannel* ch = work.getWritableChannel(id);
+            for (int t = 0; t < ch->tileCount(); ++t)
+                DataChannel::TileReadWrite touch(ch, t);
+        }
+        state.ResumeTiming();
+        fn(work, s.region, kRgba, work, work.getChannel(13), layer, layer.getChannel(13), at, at, opacity, s.cache);
         benchmark::ClobberMemory();
     }
     DataStorage::Simd::setCpuLevelOverride(-1);
