@@ -33,22 +33,7 @@ public:
             opacityW_ = Simd::Rules::floatToIntHalfUp<W>(clamped_);
     }
 
-    int getArgType(int i) const override
-    {
-        switch (i) {
-        case 0:
-            return A;
-        case 1:
-        case 2:
-            return B;
-        case 3:
-            return C;
-        case 4:
-            return D;
-        default:
-            return 0;
-        }
-    }
+    int getArgType(int i) const override { return Detail::blendArgType(i, A, B, C, D); }
 
     bool hasShortcut() const override { return opacityW_ == W(0) || opacityW_ == full<W>(); }
 

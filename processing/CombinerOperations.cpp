@@ -1,15 +1,21 @@
-// The separable modes' operations, compositing as Normal until their own
-// blend values land: each wraps a Normal blend of the same types.
+// The separable modes still compositing as Normal until their own blend
+// values land (each wraps a Normal blend of the same types), and the
+// backdrop type check of every separable entry.
 
-#include "processing/CombinerOperations.h"
+#include "processing/CombinerFrame.h"
 
 #include "processing/BlendOperation.h"
+
+#include <QtGlobal>
+
+#include <stdexcept>
+#include <string>
 
 namespace Orvik::DataStorage {
 
 namespace {
 
-class NormalCombiner final : public DataProcessing_combiner_fn {
+class NormalCombiner final : public CombinerOperation {
 public:
     explicit NormalCombiner(ProcessingPtr normal) : normal_(std::move(normal)) {}
 
@@ -44,10 +50,14 @@ ProcessingPtr asNormal(int r, int b, int ba, int s, int sa)
 
 } // namespace
 
-ProcessingPtr createProcessing_color_burn(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_darken(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_linear_burn(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_multiply(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
+void Detail::requireOneBackdropType(int colour, int alpha, const char* mode)
+{
+    if (colour == alpha)
+        return;
+    qCritical("Assert x1 channelType same as a1 channelType\n");
+    throw std::logic_error(std::string(mode) + " blend: the backdrop colour and alpha types differ");
+}
+
 ProcessingPtr createProcessing_color_dodge(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
 ProcessingPtr createProcessing_lighten(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
 ProcessingPtr createProcessing_plus(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }

@@ -7,27 +7,30 @@
 // in "lib.ds".
 //
 // Each operation carries a complement flag: on a CMYK backdrop some modes
-// blend the complements of the ink values. The modes' own blend values are
-// not built yet: every operation composites as the Normal blend does, for
-// which the complement changes nothing.
+// blend the complements of the ink values. Darken, Multiply, Color Burn and
+// Linear Burn composite in their own modes; the others still composite as
+// the Normal blend does, for which the complement changes nothing.
 
 #include "processing/BaseDataProcessing.h"
 
 namespace Orvik::DataStorage {
 
-// The base of the separable blend operations: five arguments, a complement flag.
-class DataProcessing_combiner_fn : public BaseDataProcessing {
+// The base of the separable blend operations: five arguments, a complement
+// flag and the opacity clamped to 0..1 (NaN gives 0).
+class CombinerOperation : public BaseDataProcessing {
 public:
+    void setOpacity(float x) override { keepOpacity(x); }
+    // Nothing to compute at opacity 0: every block is the backdrop.
+    bool hasShortcut() const override { return clamped_ == 0.0f; }
     void setComplement(bool on) { complemented_ = on; }
-    // The opacity clamped to 0..1 (NaN gives 0).
     float clampedOpacity() const { return clamped_; }
 
 protected:
-    DataProcessing_combiner_fn() : BaseDataProcessing(1.0f) {}
+    CombinerOperation() : BaseDataProcessing(1.0f) {}
     void keepOpacity(float x)
     {
         opacity_ = x;
-        clamped_ = x > 1.0f ? 1.0f : x >= 0.0f ? x : 0.0f;
+        clamped_ = x > 1.0f ? 1.0f : x >= 0.0f ? x + 0.0f : 0.0f;
     }
 
 private:

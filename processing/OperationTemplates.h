@@ -92,6 +92,13 @@ protected:
     explicit Operation4(float opacity = 0.0f) : BaseDataProcessing(opacity) {}
 };
 
+// The codes of a blend operation's arguments: result (a), backdrop colour
+// and alpha (b), layer colour (c), layer alpha (d); 0 outside.
+constexpr int blendArgType(int i, int a, int b, int c, int d)
+{
+    return i == 0 ? a : i == 1 || i == 2 ? b : i == 3 ? c : i == 4 ? d : 0;
+}
+
 inline int codeIndex(int code)
 {
     return code == -1 ? 0 : code == -2 ? 1 : code == -3 ? 2 : -1;

@@ -6,6 +6,7 @@
 #include "processing/OperationTemplates.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
+#include "processing/simd/SeparableKernels.h"
 #include "processing/simd/VectorKernels.h"
 
 #include <type_traits>
@@ -118,5 +119,34 @@ inline bool dispatch(const ISize& s,
     lerpConst(s, k, dst, a, b);
     return true;
 }
+
+// The separable modes' vector entries: the whole block, colours complemented
+// in and out when complement is set.
+struct ColorBurnFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::colorBurn(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct DarkenFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::darken(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct MultiplyFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::multiply(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+// No vector form.
+struct VoidFn {};
 
 } // namespace Orvik::DataStorage::Simd

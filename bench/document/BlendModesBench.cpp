@@ -1,9 +1,13 @@
-// The component blend modes (Darker Color 14, Lighter Color 24, Hue 51,
+// The separable modes Darken 10, Multiply 11, Color Burn 12 and Linear
+// Burn 13 (8-bit, 16-bit and float planes; opacity 0.5; uniform layer
+// tiles; the layer at (1, 0); the vector path off), the component blend
+// modes (Darker Color 14, Lighter Color 24, Hue 51,
 // Saturation 52, Color 53, Luminosity 54), Dissolve through CombinePlanes,
 // blend-if and invert on a 4096 x 4096 8-bit RGBA layer of varied colour
 // and alpha over an opaque varied backdrop; one thread. The component
 // modes are measured whole and their blend-value stage alone (the
-// compositing stage is the difference). Beside Hue to Luminosity, pixman's
+// compositing stage is the difference). Beside Darken, Multiply, Color Burn
+// and Hue to Luminosity, pixman's
 // operator of the same name on premultiplied 8-bit ARGB (another colour
 // model: speed only). Items are pixels; bytes are 12 per pixel (layer and
 // backdrop read, result written), as the memcpy beside them moves.
@@ -30,6 +34,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <vector>
 
 using namespace Orvik;
@@ -55,20 +61,30 @@ std::uint8_t mix(std::uint32_t x, std::uint32_t y, std::uint32_t salt)
     return std::uint8_t(((x + salt * 31) / 9 + (y * 3) / 11 + (h & 31)) & 255);
 }
 
-// An 8-bit RGBA plane; alpha full when opaque, else varied over 0..255.
-PixelPlane rgbaPlane(int side, std::uint32_t salt, bool opaque)
+// An RGBA plane of type (8-bit samples scaled to the type); alpha full when
+// opaque, else varied over 0..255. uniform: every tile one colour and one
+// alpha (varying from tile to tile).
+PixelPlane typedPlane(int type, int side, std::uint32_t salt, bool opaque, bool uniform)
 {
-    PixelPlane p(ChannelSet(0x201Cu), -1, {side, side});
+    PixelPlane p(ChannelSet(0x201Cu), type, {side, side});
     for (int id : {2, 3, 4, 13}) {
         DataChannel* ch = p.getWritableChannel(id);
         for (int t = 0; t < ch->tileCount(); ++t) {
             const IRect r = ch->tileRect(t);
             DataChannel::TileReadWrite w(ch, t);
             for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    w.data()[(y - r.top) * 64 + (x - r.left)] =
-                        id == 13 ? (opaque ? 255 : std::uint8_t((x / 5 + y / 7 + (x ^ y)) & 255))
-                                 : mix(std::uint32_t(x), std::uint32_t(y), salt + std::uint32_t(id) * 7);
+                for (int x = r.left; x < r.right; ++x) {
+                    const int sx = uniform ? r.left : x, sy = uniform ? r.top : y;
+                    const std::uint8_t v = id == 13 ? (opaque ? 255 : std::uint8_t((sx / 5 + sy / 7 + (sx ^ sy)) & 255))
+                                                    : mix(std::uint32_t(sx), std::uint32_t(sy), salt + std::uint32_t(id) * 7);
+                    const int i = (y - r.top) * 64 + (x - r.left);
+                    if (type == -1)
+                        w.data()[i] = v;
+                    else if (type == -2)
+                        w.dataAs<std::uint16_t>()[i] = std::uint16_t(v * 257);
+                    else
+                        w.dataAs<float>()[i] = float(v) * (1.0f / 255.0f);
+                }
         }
     }
     return p;
@@ -76,8 +92,8 @@ PixelPlane rgbaPlane(int side, std::uint32_t salt, bool opaque)
 
 struct Scene {
     int side = benchSide();
-    PixelPlane backdrop = rgbaPlane(side, 1, true);
-    PixelPlane layer = rgbaPlane(side, 2, false);
+    PixelPlane backdrop = typedPlane(-1, side, 1, true, false);
+    PixelPlane layer = typedPlane(-1, side, 2, false, false);
     Region region{IRect{0, 0, side, side}};
     BufferMgr cache;
     std::int64_t pixels() const { return std::int64_t(side) * side; }
@@ -110,6 +126,73 @@ void BM_Mode(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     report(state, s.pixels());
+}
+
+struct TypedScene {
+    int side = benchSide();
+    int type;
+    PixelPlane backdrop, layer, uniformLayer;
+    Region region{IRect{0, 0, side, side}};
+    BufferMgr cache;
+    explicit TypedScene(int t)
+        : type(t), backdrop(typedPlane(t, side, 1, true, false)), layer(typedPlane(t, side, 2, false, false)),
+          uniformLayer(typedPlane(t, side, 2, false, true))
+    {
+    }
+};
+
+TypedScene& typedScene(int type)
+{
+    // One type at a time: the float scenes alone hold half a gigabyte.
+    static std::unique_ptr<TypedScene> s;
+    if (!s || s->type != type) {
+        s.reset();
+        s = std::make_unique<TypedScene>(type);
+    }
+    return *s;
+}
+
+enum SeparableCase { kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath };
+
+// Args: mode code, element type, case. Composites in place on a fresh copy
+// of the backdrop with tiles of its own (made untimed), as the scene graph
+// composites onto a level it has just rendered; compositing the same plane
+// again and again would darken it to uniform tiles.
+void BM_Separable(benchmark::State& state)
+{
+    TypedScene& s = typedScene(int(state.range(1)));
+    const int kase = int(state.range(2));
+    const LayerCombiner::CmbFn fn = LayerCombiner::GetCombineFunction(int(state.range(0)));
+    const PixelPlane& layer = kase == kUniformTiles ? s.uniformLayer : s.layer;
+    const float opacity = kase == kHalfOpacity ? 0.5f : 1.0f;
+    const IPoint at = kase == kOffset ? IPoint{1, 0} : IPoint{0, 0};
+    if (kase == kScalarPath)
+        DataStorage::Simd::setCpuLevelOverride(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PixelPlane work = s.backdrop;
+        for (int id : {2, 3, 4, 13}) {
+            DataChannel* ch = work.getWritableChannel(id);
+            for (int t = 0; t < ch->tileCount(); ++t)
+                DataChannel::TileReadWrite touch(ch, t);
+        }
+        state.ResumeTiming();
+        fn(work, s.region, kRgba, work, work.getChannel(13), layer, layer.getChannel(13), at, at, opacity, s.cache);
+        benchmark::ClobberMemory();
+    }
+    DataStorage::Simd::setCpuLevelOverride(-1);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * s.side * s.side);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * s.side * s.side * 12 * (s.type == -1 ? 1 : s.type == -2 ? 2 : 4));
+}
+
+void separableArgs(benchmark::internal::Benchmark* b)
+{
+    for (int code : {11, 10, 12, 13}) {
+        for (int kase : {kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath})
+            b->Args({code, -1, kase});
+        for (int type : {-2, -3})
+            b->Args({code, type, kPlain});
+    }
 }
 
 void BM_BlendValues(benchmark::State& state)
@@ -225,9 +308,11 @@ void BM_Pixman(benchmark::State& state)
         }
     pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, src.data(), side * 4);
     pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, dst.data(), side * 4);
-    const pixman_op_t ops[] = {PIXMAN_OP_HSL_HUE, PIXMAN_OP_HSL_SATURATION, PIXMAN_OP_HSL_COLOR,
+    const int code = int(state.range(0));
+    const pixman_op_t hsl[] = {PIXMAN_OP_HSL_HUE, PIXMAN_OP_HSL_SATURATION, PIXMAN_OP_HSL_COLOR,
                                PIXMAN_OP_HSL_LUMINOSITY};
-    const pixman_op_t op = ops[state.range(0) - 51];
+    const pixman_op_t op = code == 10 ? PIXMAN_OP_DARKEN : code == 11 ? PIXMAN_OP_MULTIPLY
+                                      : code == 12 ? PIXMAN_OP_COLOR_BURN : hsl[code - 51];
     pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side); // untimed, as ours
     for (auto _ : state) {
         pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side);
@@ -237,7 +322,7 @@ void BM_Pixman(benchmark::State& state)
     pixman_image_unref(d);
     report(state, std::int64_t(n));
 }
-BENCHMARK(BM_Pixman)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pixman)->DenseRange(10, 12)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_BlendModesMemcpy(benchmark::State& state)
@@ -249,6 +334,7 @@ void BM_BlendModesMemcpy(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_Separable)->Apply(separableArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mode)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendValues)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeScalar)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);

@@ -52,7 +52,7 @@ void combineSeparable(const ModeOps& m, PixelPlane& result, const Region& region
         if (main) {
             main->setOpacity(opacity);
             if (cmyk && m.complementOnCmyk)
-                if (auto* fn = dynamic_cast<DataProcessing_combiner_fn*>(main.get()))
+                if (auto* fn = dynamic_cast<CombinerOperation*>(main.get()))
                     fn->setComplement(true);
         }
         ProcessingPtr ab;

@@ -33,15 +33,14 @@ template <> struct Limits<u16> {
 
 template <class T> constexpr bool isFloat = std::is_same_v<T, float>;
 
-// v * max + 0.5 truncated, saturated.
+// v * max + 0.5 truncated, saturated (NaN gives 0). Limited first and
+// then truncated, without branches, so the loops around it vectorise.
 template <class I> inline I floatToIntHalfUp(float f)
 {
-    const float v = f * float(Limits<I>::max) + 0.5f;
-    if (!(v >= 1.0f))
-        return 0;
-    if (v >= float(Limits<I>::max))
-        return I(Limits<I>::max);
-    return I(v);
+    constexpr float kMax = float(Limits<I>::max);
+    const float v = f * kMax + 0.5f;
+    const float low = 0.0f < v ? v : 0.0f;
+    return I(low < kMax ? low : kMax);
 }
 
 // v * max to nearest, ties to even, saturated. Adding and taking away 2^23

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace Orvik::Document::TestReference {
 
@@ -57,6 +59,29 @@ inline ::testing::AssertionResult matchesReference(int type, double got, double 
             return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "got " << got << ", reference " << ref << " (type " << type << ")";
+}
+
+// A plane of the given colour channels and alpha, colours drawn at random
+// (rows 0 to 3 ramps), alpha cycling through 0, 1, 128, 254 and full.
+inline PixelPlane rampAndRandomPlane(const std::vector<int>& ids, int type, ISize size,
+                                     std::mt19937& rng, int alphaStride)
+{
+    std::uint32_t bits = 1u << 13;
+    for (int id : ids)
+        bits |= 1u << id;
+    PixelPlane p(ChannelSet(bits), type, size);
+    const double full = fullValue(type);
+    for (int id : ids)
+        DataStorage::TestHelpers::fillAll(*p.getWritableChannel(id), [&](int x, int y) {
+            const double u = y < 4 ? double(x) / (size.width - 1) : std::uniform_real_distribution<double>(0, 1)(rng);
+            return type == -3 ? double(float(u)) : std::floor(u * full + 0.5);
+        });
+    const int alphas[] = {0, 1, 128, 254, 255};
+    DataStorage::TestHelpers::fillAll(*p.getWritableChannel(13), [&](int x, int y) {
+        const int a = alphas[(x / alphaStride + y) % 5];
+        return type == -1 ? a : type == -2 ? a * 257.0 : double(float(a / 255.0));
+    });
+    return p;
 }
 
 inline double clamp01(double v)

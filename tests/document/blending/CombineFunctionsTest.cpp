@@ -121,26 +121,28 @@ TEST(CombineFunctions, ModesSwapOrComplementOnCmykBackdrops)
         std::initializer_list<int> ids;
         BlendOp expected;
         bool complemented;
+        int value; // 40 under 200 at half alpha
     };
     using LC = LayerCombiner;
+    // The modes not built yet composite as Normal (120).
     const Case cases[] = {
-        {&LC::CmbFn_Multiply, {8}, BlendOp::Screen, false},
-        {&LC::CmbFn_Multiply, {2, 3, 4, 8}, BlendOp::Multiply, false},
-        {&LC::CmbFn_Darken, {8}, BlendOp::Lighten, false},
-        {&LC::CmbFn_Lighten, {5, 6, 7, 8}, BlendOp::Darken, false},
-        {&LC::CmbFn_Screen, {5, 6, 7, 8}, BlendOp::Multiply, false},
-        {&LC::CmbFn_ColorBurn, {5, 6, 7, 8}, BlendOp::ColorDodge, false},
-        {&LC::CmbFn_ColorDodge, {5, 6, 7, 8}, BlendOp::ColorBurn, false},
-        {&LC::CmbFn_LinearBurn, {5, 6, 7, 8}, BlendOp::LinearBurn, true},
-        {&LC::CmbFn_LinearDodge, {5, 6, 7, 8}, BlendOp::Plus, true},
-        {&LC::CmbFn_Difference, {5, 6, 7, 8}, BlendOp::Difference, true},
-        {&LC::CmbFn_Exclusion, {8}, BlendOp::Exclusion, true},
-        {&LC::CmbFn_Subtract, {8}, BlendOp::Subtract, true},
-        {&LC::CmbFn_Divide, {8}, BlendOp::Divide, true},
-        {&LC::CmbFn_Divide, {2, 3, 4}, BlendOp::Divide, false},
-        {&LC::CmbFn_Overlay, {5, 6, 7, 8}, BlendOp::Overlay, false},
-        {&LC::CmbFn_HardMix, {8}, BlendOp::HardMix, false},
-        {&LC::CmbFn_Normal, {5, 6, 7, 8}, BlendOp::Normal, false},
+        {&LC::CmbFn_Multiply, {8}, BlendOp::Screen, false, 120},
+        {&LC::CmbFn_Multiply, {2, 3, 4, 8}, BlendOp::Multiply, false, 36},
+        {&LC::CmbFn_Darken, {8}, BlendOp::Lighten, false, 120},
+        {&LC::CmbFn_Lighten, {5, 6, 7, 8}, BlendOp::Darken, false, 40},
+        {&LC::CmbFn_Screen, {5, 6, 7, 8}, BlendOp::Multiply, false, 36},
+        {&LC::CmbFn_ColorBurn, {5, 6, 7, 8}, BlendOp::ColorDodge, false, 120},
+        {&LC::CmbFn_ColorDodge, {5, 6, 7, 8}, BlendOp::ColorBurn, false, 20},
+        {&LC::CmbFn_LinearBurn, {5, 6, 7, 8}, BlendOp::LinearBurn, true, 140},
+        {&LC::CmbFn_LinearDodge, {5, 6, 7, 8}, BlendOp::Plus, true, 120},
+        {&LC::CmbFn_Difference, {5, 6, 7, 8}, BlendOp::Difference, true, 120},
+        {&LC::CmbFn_Exclusion, {8}, BlendOp::Exclusion, true, 120},
+        {&LC::CmbFn_Subtract, {8}, BlendOp::Subtract, true, 120},
+        {&LC::CmbFn_Divide, {8}, BlendOp::Divide, true, 120},
+        {&LC::CmbFn_Divide, {2, 3, 4}, BlendOp::Divide, false, 120},
+        {&LC::CmbFn_Overlay, {5, 6, 7, 8}, BlendOp::Overlay, false, 120},
+        {&LC::CmbFn_HardMix, {8}, BlendOp::HardMix, false, 120},
+        {&LC::CmbFn_Normal, {5, 6, 7, 8}, BlendOp::Normal, false, 120},
     };
     for (const Case& c : cases) {
         Recorder rec;
@@ -149,8 +151,7 @@ TEST(CombineFunctions, ModesSwapOrComplementOnCmykBackdrops)
         ASSERT_EQ(Recorder::made().size(), 1u) << int(c.expected);
         EXPECT_EQ(Recorder::made()[0].op, c.expected);
         EXPECT_EQ(Recorder::made()[0].p->isComplemented(), c.complemented) << int(c.expected);
-        // The stand-in operations composite as Normal: full opacity, half alpha.
-        EXPECT_EQ(at(scene.result, *c.ids.begin()), 120) << int(c.expected);
+        EXPECT_EQ(at(scene.result, *c.ids.begin()), c.value) << int(c.expected);
     }
 }
 
@@ -163,7 +164,7 @@ TEST(CombineFunctions, LabAAndBTakeTheirOwnOperationInDarkeningModes)
         scene.run(&LayerCombiner::CmbFn_Darken, lab);
         ASSERT_EQ(Recorder::made().size(), 2u);
         EXPECT_EQ(Recorder::made()[1].op, BlendOp::PlusAb);
-        EXPECT_EQ(at(scene.result, 9), 120);
+        EXPECT_EQ(at(scene.result, 9), 40);
         EXPECT_EQ(at(scene.result, 10), 77);
         EXPECT_EQ(at(scene.result, 11), 77);
     }

@@ -54,23 +54,10 @@ ChannelSet setOf(const std::vector<int>& ids, bool alpha)
     return ChannelSet(bits);
 }
 
-// A plane of the model's channels and alpha, colours drawn at random (rows
-// 0 to 3 ramps), alpha cycling through 0, 1, 128, 254 and full.
+// A plane of the model's channels and alpha.
 PixelPlane makePlane(Model m, int type, ISize size, std::mt19937& rng, int alphaStride)
 {
-    PixelPlane p(setOf(idsOf(m), true), type, size);
-    const double full = fullValue(type);
-    for (int id : idsOf(m))
-        fillAll(*p.getWritableChannel(id), [&](int x, int y) {
-            const double u = y < 4 ? double(x) / (size.width - 1) : std::uniform_real_distribution<double>(0, 1)(rng);
-            return type == -3 ? double(float(u)) : std::floor(u * full + 0.5);
-        });
-    const int alphas[] = {0, 1, 128, 254, 255};
-    fillAll(*p.getWritableChannel(13), [&](int x, int y) {
-        const int a = alphas[(x / alphaStride + y) % 5];
-        return type == -1 ? a : type == -2 ? a * 257.0 : double(float(a / 255.0));
-    });
-    return p;
+    return rampAndRandomPlane(idsOf(m), type, size, rng, alphaStride);
 }
 
 } // namespace

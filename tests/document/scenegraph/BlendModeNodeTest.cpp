@@ -1,10 +1,11 @@
-// Layer stacks rendered through the raster node in the component modes,
-// Dissolve and blend-if, against the reference composite.
+// Layer stacks rendered through the raster node in the separable and
+// component modes, Dissolve and blend-if, against the reference composite.
 
 #include "NodeHarness.h"
 
 #include "document/LayerBlending.h"
 #include "document/blending/BlendReference.h"
+#include "document/blending/SeparableReference.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,38 @@ TEST(BlendModeNodes, ComponentModesGiveTheReferenceComposite)
                     const double ref = as == 0 ? b[k] : Ref::sourceOver(l[k], as, b[k], 1.0, v[k]);
                     ASSERT_TRUE(Ref::matchesReference(-1, compositeAt(out, k + 2, x, y), ref, 0))
                         << "mode " << m.code << " at " << x << "," << y << " channel " << k + 2;
+                }
+                ASSERT_EQ(compositeAt(out, 13, x, y), 255);
+            }
+    }
+}
+
+TEST(BlendModeNodes, SeparableModesGiveTheReferenceComposite)
+{
+    const struct {
+        int code;
+        Ref::Separable mode;
+    } modes[] = {{10, Ref::Separable::Darken},
+                 {11, Ref::Separable::Multiply},
+                 {12, Ref::Separable::ColorBurn},
+                 {13, Ref::Separable::LinearBurn}};
+    const float k8 = 1.0f / 255.0f;
+    for (const auto& m : modes) {
+        NodeHarness g({128, 96});
+        const DataStorage::PixelPlane& out = renderStack(g, [&](Layer& top) {
+            LayerCombiner::ptr_t c(new LayerCombiner);
+            c.data()->SetMode(m.code);
+            c.data()->SetOpacity(0.8f);
+            top.SetCombiner(c);
+        });
+        for (int y = 0; y < 96; y += 5)
+            for (int x = 0; x < 128; x += 3) {
+                const double as = double(float(topValue(13, x, y)) * k8 * 0.8f);
+                for (int id : {2, 3, 4}) {
+                    const double ref = Ref::separableOver(m.mode, double(float(topValue(id, x, y)) * k8), as,
+                                                          double(float(bottomValue(id, x, y)) * k8), 1.0);
+                    ASSERT_TRUE(Ref::matchesReference(-1, compositeAt(out, id, x, y), ref, 0))
+                        << "mode " << m.code << " at " << x << "," << y << " channel " << id;
                 }
                 ASSERT_EQ(compositeAt(out, 13, x, y), 255);
             }

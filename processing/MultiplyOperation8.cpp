@@ -1,0 +1,9 @@
+// The multiply family's block functions with 8-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncMultiply, Simd::MultiplyFn, -1)
+
+} // namespace Orvik::DataStorage

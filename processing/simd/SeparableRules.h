@@ -1,0 +1,167 @@
+#pragma once
+// Element rules of the separable blend modes, shared by the operations'
+// scalar loops and their vector forms: the source-over frame every mode
+// shares and each mode's overlap term, with the exact grouping the results
+// depend on. Single precision throughout, one rounding per operation, no
+// contraction.
+//
+// Per element, with as the layer alpha times the opacity, ab the backdrop
+// alpha, p = as * ab and ar = (as + ab) - p: where ar is 0 the backdrop
+// colour passes through (converted to the result type); elsewhere a mode's
+// term gives the composed colour co from the working colours b and s, and
+// the result is co / ar, exactly full where co reaches ar.
+//
+// The two paths part in three places only. The scalar loop (Vector false)
+// stores full where co >= ar and rounds integers half up; the vector path
+// takes the ratio co / ar where co < ar and 1 everywhere else (NaN
+// included) and rounds integers to nearest with ties to even. Colour burn's
+// cap of (1 - b) / s at 1 keeps a NaN on the scalar path and takes 1 on the
+// vector one. Integers saturate and a NaN ratio gives 0 on both.
+
+#include "processing/simd/PixelRules.h"
+
+#include <cstring>
+
+namespace Orvik::DataStorage::Simd::Rules {
+
+// The working value of a colour sample, or of its complement (taken in the
+// sample's own type before normalising).
+template <bool Complement, class T> inline float colourValue(T x)
+{
+    if constexpr (Complement)
+        return normalise(T(fullValue<T>() - x));
+    else
+        return normalise(x);
+}
+
+// v or its complement in T.
+template <bool Complement, class T> inline T complementedOut(T v)
+{
+    if constexpr (Complement)
+        return T(fullValue<T>() - v);
+    else
+        return v;
+}
+
+// The backdrop colour where nothing covers the element: converted to the
+// result type (through the complements when the flag is set).
+template <class TA, bool Vector, bool Complement, class TB> inline TA passThrough(TB x)
+{
+    return complementedOut<Complement>(convert<TA, TB, Vector>(TB(complementedOut<Complement>(x))));
+}
+
+// co against ar into the result type, before the flag's complement.
+template <class TA, bool Vector> inline TA encode(float co, float ar)
+{
+    if constexpr (Vector) {
+        const float ratio = co < ar ? co / ar : 1.0f;
+        if constexpr (isFloat<TA>)
+            return ratio;
+        else
+            return floatToIntNearestEven<TA>(ratio);
+    } else {
+        if (co >= ar)
+            return fullValue<TA>();
+        const float q = co / ar;
+        if constexpr (isFloat<TA>)
+            return q;
+        else
+            return floatToIntHalfUp<TA>(q);
+    }
+}
+
+// ---- the modes' terms: co from b, s, ab, as and p = as * ab ----
+
+// Single cover of both sides, added before the overlap term.
+inline float singleCover(float sas, float bab, float ab, float as)
+{
+    return (1.0f - ab) * sas + (1.0f - as) * bab;
+}
+
+// min(b, s): the smaller of the two premultiplied products, the second on a
+// tie or a NaN.
+struct DarkenTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float m1 = sas * ab, m2 = bab * as;
+        return singleCover(sas, bab, ab, as) + (m1 < m2 ? m1 : m2);
+    }
+};
+
+// b * s, as the product of the premultiplied colours.
+struct MultiplyTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        return singleCover(sas, bab, ab, as) + sas * bab;
+    }
+};
+
+// b + s - 1 limited to 0..1 (a NaN passes).
+struct LinearBurnTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        float g = (b + s) - 1.0f;
+        g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
+        return singleCover(sas, bab, ab, as) + (g * ab) * as;
+    }
+};
+
+// 1 - min(1, (1 - b) / s); where the layer adds no colour (s * as exactly
+// 0) the term is full only for a full backdrop (b * ab exactly ab).
+struct ColorBurnTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float p)
+    {
+        const float sb = b * ab, ss = s * as;
+        const float bare = sb * (1.0f - as);
+        const float none = sb == ab ? bare + p : bare;
+        const float q = (1.0f - b) / s;
+        float m;
+        if constexpr (Vector)
+            m = q < 1.0f ? q : 1.0f;
+        else
+            m = 1.0f < q ? 1.0f : q;
+        const float burnt = (((1.0f - ab) * ss + sb * (1.0f - as)) + p) - m * p;
+        return ss == 0.0f ? none : burnt;
+    }
+};
+
+// One element of a separable mode. FullOpacity leaves out the product with
+// o, which changes nothing (the scalar loops' copies for opacity 1). Both
+// outcomes are computed and one selected, so the loops vectorise.
+template <class Term, bool Vector, bool Complement, bool FullOpacity, class TA, class TB, class TC, class TD>
+inline TA separableElement(float o, TB bc, TB ba, TC sc, TD la)
+{
+    const float as = FullOpacity ? normalise(la) : normalise(la) * o;
+    const float ab = normalise(ba);
+    const float p = as * ab;
+    const float ar = (as + ab) - p;
+    const float b = colourValue<Complement>(bc), s = colourValue<Complement>(sc);
+    const float co = Term::template compose<Vector>(b, s, ab, as, p);
+    const TA blended = complementedOut<Complement>(encode<TA, Vector>(co, ar));
+    return ar == 0.0f ? passThrough<TA, Vector, Complement>(bc) : blended;
+}
+
+// Writes dst[i] = f(i) over a block (rows 64 apart), 16 elements at a time
+// through a local array, so the loop vectorises also where dst is one of
+// the inputs; the columns after the last whole group one by one.
+template <class D, class F> inline void forEachInGroups(int width, int height, D* dst, F f)
+{
+    constexpr int kGroup = 16;
+    for (int r = 0; r < height; ++r) {
+        long i = long(r) * 64;
+        const long e = i + width;
+        for (; i + kGroup <= e; i += kGroup) {
+            D out[kGroup];
+            for (int k = 0; k < kGroup; ++k)
+                out[k] = f(i + k);
+            std::memcpy(dst + i, out, sizeof out);
+        }
+        for (; i < e; ++i)
+            dst[i] = f(i);
+    }
+}
+
+} // namespace Orvik::DataStorage::Simd::Rules

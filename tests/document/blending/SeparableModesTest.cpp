@@ -1,0 +1,101 @@
+// Darken, Multiply, Color Burn and Linear Burn composited through the layer
+// combiner on every colour model and element type, against the double
+// reference.
+
+#include "BlendReference.h"
+#include "SeparableReference.h"
+#include "document/blending/LayerCombiner.h"
+#include "storage/BufferMgr.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+using namespace Orvik::Document;
+using namespace Orvik::Document::TestReference;
+
+namespace separable_modes_test {
+
+// The samples as the operations read them: stored values times the
+// single-precision reciprocals of 255 and 65535.
+double workingValue(const PixelPlane& p, int id, int x, int y)
+{
+    const double v = sampleOf(p, id, x, y);
+    const int type = p.getChannelType(id);
+    return type == -1 ? double(float(v) * (1.0f / 255.0f))
+                      : type == -2 ? double(float(v) * (1.0f / 65535.0f)) : v;
+}
+
+ChannelSet setOf(const std::vector<int>& ids)
+{
+    std::uint32_t bits = 1u << 13;
+    for (int id : ids)
+        bits |= 1u << id;
+    return ChannelSet(bits);
+}
+
+} // namespace separable_modes_test
+
+
+TEST(SeparableModes, EveryModelAndTypeMatchesTheReference)
+{
+    using namespace separable_modes_test;
+    const struct {
+        Separable mode;
+        int code;
+    } modes[] = {{Separable::Darken, 10}, {Separable::Multiply, 11}, {Separable::ColorBurn, 12},
+                 {Separable::LinearBurn, 13}};
+    const struct {
+        const char* name;
+        std::vector<int> ids;
+        bool cmyk;
+    } models[] = {{"RGB", {2, 3, 4}, false}, {"Gray", {1}, false}, {"Lab L", {9}, false}, {"CMYK", {5, 6, 7, 8}, true}};
+    std::mt19937 rng(66);
+    const ISize size{80, 70};
+    for (const auto& mode : modes)
+        for (const auto& model : models) {
+            // Over inks the other modes swap to ones not built here.
+            if (model.cmyk && mode.mode != Separable::LinearBurn)
+                continue;
+            for (int type : {-1, -2, -3})
+                for (float opacity : {0.0f, 0.5f, 0.99999994f, 1.0f}) {
+                    SCOPED_TRACE(testing::Message() << "mode " << mode.code << " " << model.name << " type " << type
+                                                    << " opacity " << opacity);
+                    const PixelPlane backdrop = rampAndRandomPlane(model.ids, type, size, rng, 1);
+                    const PixelPlane layer = rampAndRandomPlane(model.ids, type, size, rng, 5);
+                    PixelPlane result = backdrop;
+                    BufferMgr cache;
+                    LayerCombiner::GetCombineFunction(mode.code)(result, Region(IRect{0, 0, 80, 70}), setOf(model.ids),
+                                                                 result, backdrop.getChannel(13), layer,
+                                                                 layer.getChannel(13), {0, 0}, {0, 0}, opacity, cache);
+                    int failures = 0;
+                    for (int y = 0; y < size.height && failures < 5; ++y)
+                        for (int x = 0; x < size.width && failures < 5; ++x) {
+                            const double ab = workingValue(backdrop, 13, x, y);
+                            const double as = double(float(workingValue(layer, 13, x, y)) * opacity);
+                            for (int id : model.ids) {
+                                const double got = sampleOf(result, id, x, y);
+                                if (as + ab - as * ab == 0) {
+                                    // Over inks a float goes through its complement twice.
+                                    EXPECT_NEAR(got, sampleOf(backdrop, id, x, y), type == -3 ? 1e-7 : 0);
+                                    continue;
+                                }
+                                const double ref = separableOver(mode.mode, workingValue(layer, id, x, y), as,
+                                                                 workingValue(backdrop, id, x, y), ab, model.cmyk);
+                                const auto ok = matchesReference(type, got, ref, 1e-6);
+                                if (!ok) {
+                                    ADD_FAILURE() << x << "," << y << " channel " << id << ": " << ok.message();
+                                    ++failures;
+                                }
+                            }
+                        }
+                }
+        }
+}

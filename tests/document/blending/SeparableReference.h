@@ -1,0 +1,45 @@
+#pragma once
+// Double-precision references of the separable blend modes built so far:
+// each mode's blend function B(b, s) on normalised samples and the
+// source-over composite with it, capped at full.
+
+#include <algorithm>
+
+namespace Orvik::Document::TestReference {
+
+enum class Separable { Darken, Multiply, ColorBurn, LinearBurn };
+
+inline double separableBlend(Separable m, double b, double s)
+{
+    switch (m) {
+    case Separable::Darken:
+        return std::min(b, s);
+    case Separable::Multiply:
+        return b * s;
+    case Separable::ColorBurn:
+        // Without layer colour only a full backdrop stays full.
+        return s == 0 ? (b >= 1 ? 1 : 0) : 1 - std::min(1.0, (1 - b) / s);
+    case Separable::LinearBurn:
+        return std::clamp(b + s - 1, 0.0, 1.0);
+    }
+    return 0;
+}
+
+// The composite colour of layer s (alpha as, opacity included) over
+// backdrop b (alpha ab); where nothing covers it, the backdrop. complement
+// blends the complements and complements the result (ink channels).
+inline double separableOver(Separable m, double s, double as, double b, double ab, bool complement = false)
+{
+    const double ar = as + ab - as * ab;
+    if (ar == 0)
+        return b;
+    if (complement) {
+        s = 1 - s;
+        b = 1 - b;
+    }
+    const double co = s * as * (1 - ab) + b * ab * (1 - as) + as * ab * separableBlend(m, b, s);
+    const double r = std::min(co / ar, 1.0);
+    return complement ? 1 - r : r;
+}
+
+} // namespace Orvik::Document::TestReference
