@@ -162,6 +162,14 @@ TEST(VectorKernels, LerpAllEightBitTriples)
     }
 }
 
+namespace {
+
+// Opacities the union is handed (already clamped): none, the least
+// normal, one step of 8 bits, a half, the largest below 1, and full.
+const float kUnionOpacities[] = {0.0f, std::numeric_limits<float>::min(), 1.0f / 255.0f, 0.5f, 0.99999994f, 1.0f};
+
+} // namespace
+
 TEST(VectorKernels, AlphaUnionAllEightBitPairs)
 {
     forTypes([](auto d) {
@@ -175,27 +183,6 @@ TEST(VectorKernels, AlphaUnionAllEightBitPairs)
         Plain::alphaBlend(65536, 1, 16, expected.data(), a.data(), b.data());
         alphaBlendKernel(65536, 1, 16, actual.data(), a.data(), b.data());
         expectSamePlanes(expected, actual, std::string("union into ") + typeName<D>());
-    });
-}
-
-namespace {
-
-// Opacities the union is handed (already clamped): none, the least
-// normal, one step of 8 bits, a half, the largest below 1, and full.
-const float kUnionOpacities[] = {0.0f, std::numeric_limits<float>::min(), 1.0f / 255.0f, 0.5f, 0.99999994f, 1.0f};
-
-} // namespace
-
-TEST(VectorKernels, AlphaUnionWithOpacityAllEightBitPairsOverOpacityTable)
-{
-    forTypes([](auto d) {
-        using D = decltype(d);
-        Plane<u8> a(65536), b(65536);
-        Plane<D> expected(65536), actual(65536);
-        for (int i = 0; i < 65536; ++i) {
-            a[i] = u8(i & 255);
-            b[i] = u8(i >> 8);
-        }
         for (float o : kUnionOpacities) {
             Plain::alphaBlend(65536, 1, 16, o, expected.data(), a.data(), b.data());
             alphaBlendKernel(65536, 1, 16, o, actual.data(), a.data(), b.data());
