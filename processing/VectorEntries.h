@@ -40,7 +40,7 @@ template <class D, class S1, class S2> inline void alphaBlend(const ISize& s, D*
 template <class D, class S1, class S2>
 inline void alphaBlend(const ISize& s, float opacity, D* dst, const S1* a, const S2* b)
 {
-    Plain::alphaBlend(s.width, s.height, kVectorStep, opacity, dst, a, b);
+    alphaBlendKernel(s.width, s.height, kVectorStep, opacity, dst, a, b);
 }
 
 // Source 2 scaled by the opacity.

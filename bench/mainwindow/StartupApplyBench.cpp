@@ -25,6 +25,7 @@
 #include "storage/ProgressData.h"
 #include "bench/mainwindow/BenchApp.h"
 #include "support/MemcpyBaseline.h"
+#include "support/PeakMemory.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,7 +37,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <future>
 #include <mutex>
 #include <string>
@@ -48,20 +48,9 @@ using BenchClock = std::chrono::steady_clock;
 
 namespace {
 
-// Peak resident memory since the last reset, in MB (Linux).
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-double peakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+// Set in a process started only to measure one start-up's peak: the file
+// the peak goes to.
+const char* const kPeakProbeVariable = "ORVIK_STARTUP_PEAK_FILE";
 
 // Times every step: the conversion and the Lab phase have one step each,
 // the filter's steps lie between them.
@@ -115,9 +104,12 @@ void BM_StartupPhases(benchmark::State& state)
     const Orvik::ISize size = big ? Orvik::ISize{6000, 4000} : Orvik::ISize{4000, 3000};
     const int type = big ? DS::kTypeUInt16 : DS::kTypeUInt8;
     const DS::PixelPlane image = hostLikeImage(size, type);
-    double document = 0, conversion = 0, filter = 0, lab = 0, peak = 0;
+    const char* probeFile = Orvik::Bench::peakProbeFile(kPeakProbeVariable);
+    double document = 0, conversion = 0, filter = 0, lab = 0, peak = -1;
+    // A fresh process needs no reset; elsewhere a failed one is noticed.
+    bool resettable = true;
     for (auto _ : state) {
-        resetPeakMemory();
+        resettable = probeFile || (resettable && Orvik::Bench::resetPeak());
         Orvik::Document::WorkSpace workspace(3, false);
         ::DataUtils data(&workspace);
         PhaseClock clock;
@@ -134,14 +126,20 @@ void BM_StartupPhases(benchmark::State& state)
         conversion += secondsOf(m.front() - built);
         filter += secondsOf(m[m.size() - 2] - m.front());
         lab += secondsOf(m.back() - m[m.size() - 2]);
-        peak = std::max(peak, peakMemoryMB());
+        if (resettable)
+            peak = std::max(peak, Orvik::Bench::statusMiB("VmHWM"));
+        if (probeFile)
+            Orvik::Bench::finishPeakProbe(probeFile, peak);
     }
+    if (!resettable)
+        peak = Orvik::Bench::peakInFreshProcess(kPeakProbeVariable,
+                                                "^BM_StartupPhases/" + std::to_string(state.range(0)) + "/");
     const double n = double(state.iterations());
     state.counters["document_s"] = document / n;
     state.counters["conversion_s"] = conversion / n;
     state.counters["filter_s"] = filter / n;
     state.counters["lab_s"] = lab / n;
-    state.counters["peak_MB"] = peak;
+    Orvik::Bench::reportPeak(state, "peak_MB", peak);
     const std::size_t bytes = std::size_t(size.width) * size.height * (4 * (big ? 2 : 1) + 3);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }

@@ -6,6 +6,7 @@
 #include "masking/refine/RefineThread.h"
 
 #include "bench/support/MemcpyBaseline.h"
+#include "bench/support/PeakMemory.h"
 #include "color/ColorXForm.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
@@ -15,17 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,77 +71,9 @@ const ThreadScene& threadScene()
     return s;
 }
 
-// A line of /proc/self/status in MiB; negative when it cannot be read.
-double statusMiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) / 1024.0;
-    return -1.0;
-}
-
-// Lets the next peak reading start from the current resident size. Some
-// kernels and containers refuse clear_refs, or accept the write and leave
-// the peak alone: only a peak that came down to the resident size counts.
-bool resetPeak()
-{
-    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
-    if (!f)
-        return false;
-    const bool written = std::fputs("5", f) >= 0;
-    if (std::fclose(f) != 0 || !written)
-        return false;
-    const double peak = statusMiB("VmHWM");
-    const double resident = statusMiB("VmRSS");
-    return peak >= 0.0 && resident >= 0.0 && peak <= resident + 1.0;
-}
-
 // Set in a process started only to measure the first run's peak: the file
 // the peak goes to.
 const char* const kPeakProbeVariable = "ORVIK_REFINE_PEAK_FILE";
-
-// Where the peak cannot be reset, the first run goes to a fresh process
-// whose peak before the run is its resident size: the difference of the
-// peaks around the run is the run's. Negative when that fails too.
-double peakInFreshProcess()
-{
-    char path[] = "/tmp/orvik-refine-peak-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0)
-        return -1.0;
-    ::close(fd);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(std::string(kPeakProbeVariable) + "=" + path);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe";
-    std::string filter = "--benchmark_filter=^BM_RefineThreadFirstRun12MP/";
-    char* argv[] = {exe.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    double peak = -1.0;
-    int status = 0;
-    // The probe's own report would interleave with this one.
-    posix_spawn_file_actions_t quiet;
-    ::posix_spawn_file_actions_init(&quiet);
-    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const bool started = ::posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv, envp.data()) == 0;
-    ::posix_spawn_file_actions_destroy(&quiet);
-    if (started && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        std::ifstream in(path);
-        if (!(in >> peak))
-            peak = -1.0;
-    }
-    std::remove(path);
-    return peak;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -191,7 +116,7 @@ ns_RefineEdge::calcParams hairRecord(int contrast)
 
 void BM_RefineThreadFirstRun12MP(benchmark::State& state)
 {
-    const char* probeFile = std::getenv(kPeakProbeVariable);
+    const char* probeFile = Bench::peakProbeFile(kPeakProbeVariable);
     const ThreadScene& s = threadScene();
     std::vector<double> times(ns_RefineEdge::eStageCount, 0.0);
     double peak = -1.0;
@@ -199,8 +124,8 @@ void BM_RefineThreadFirstRun12MP(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         // A fresh process needs no reset; elsewhere a failed one is noticed.
-        resettable = probeFile || (resettable && resetPeak());
-        const double before = statusMiB("VmHWM");
+        resettable = probeFile || (resettable && Bench::resetPeak());
+        const double before = Bench::statusMiB("VmHWM");
         {
             ns_RefineEdge::calcThread t;
             t.setSourceImage(s.image);
@@ -212,23 +137,16 @@ void BM_RefineThreadFirstRun12MP(benchmark::State& state)
             if (!t.hasResult())
                 state.SkipWithError("no result");
             if (resettable && before >= 0.0)
-                peak = std::max(peak, statusMiB("VmHWM") - before);
+                peak = std::max(peak, Bench::statusMiB("VmHWM") - before);
         }
-        if (probeFile) {
-            // The probe's one run is all it is for.
-            std::ofstream(probeFile) << peak;
-            std::_Exit(peak > 0.0 ? 0 : 1);
-        }
+        if (probeFile)
+            Bench::finishPeakProbe(probeFile, peak);
         state.ResumeTiming();
     }
     reportStages(state, times);
     if (!resettable)
-        peak = peakInFreshProcess();
-    // No figure rather than a wrong one.
-    if (peak > 0.0)
-        state.counters["peak_MiB"] = peak;
-    else
-        state.SetLabel("peak not measured");
+        peak = Bench::peakInFreshProcess(kPeakProbeVariable, "^BM_RefineThreadFirstRun12MP/");
+    Bench::reportPeak(state, "peak_MiB", peak);
 }
 BENCHMARK(BM_RefineThreadFirstRun12MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

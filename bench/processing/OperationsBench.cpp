@@ -1,6 +1,6 @@
-// Multiply and alpha union over one channel, single-threaded, beside a
-// memcpy of the same bytes, and the cost of a uniform tile that the
-// constant check resolves. Bytes are read plus written: two sources and
+// Multiply and alpha union (8-bit at full, partial and near-zero opacity)
+// over one channel, single-threaded, beside a memcpy of the same bytes, and
+// the cost of a uniform tile that the constant check resolves. Bytes are read plus written: two sources and
 // the destination for an operation, 1.5 channels copied for the memcpy.
 //
 // Default size 8192 x 8192; ORVIK_BENCH_SIDE overrides it.
@@ -56,9 +56,10 @@ void BM_mul(benchmark::State& state)
     runOperation(state, &createProcessing_mul, 0.0f);
 }
 
+// range(1): the opacity in thousandths.
 void BM_alphaUnion(benchmark::State& state)
 {
-    runOperation(state, &createProcessing_alpha_blend, 0.6f);
+    runOperation(state, &createProcessing_alpha_blend, float(state.range(1)) / 1000.0f);
 }
 
 // Both sources uniform: one computed element and a shared tile per tile.
@@ -84,5 +85,9 @@ void BM_uniformTile(benchmark::State& state)
 
 BENCHMARK(BM_memcpy)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_mul)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_alphaUnion)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_alphaUnion)
+    ->ArgsProduct({{-1}, {1000, 600, 1}})
+    ->Args({-3, 600})
+    ->ArgNames({"type", "opacity_permille"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_uniformTile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

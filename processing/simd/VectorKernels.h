@@ -18,6 +18,10 @@ namespace Orvik::DataStorage::Simd {
 template <class D, class S1, class S2>
 void alphaBlendKernel(int width, int height, int step, D* dst, const S1* src1, const S2* src2);
 
+// dst = (b + a) - b * a with b the normalised source 2 times opacity.
+template <class D, class S1, class S2>
+void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, const S1* src1, const S2* src2);
+
 // Source over at full opacity: as = normalised la.
 template <class D, class B, class C, class L>
 void blendOverFullKernel(int width, int height, int step, D* dst, const B* b, const B* ab, const C* s,

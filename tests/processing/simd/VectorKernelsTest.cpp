@@ -162,6 +162,14 @@ TEST(VectorKernels, LerpAllEightBitTriples)
     }
 }
 
+namespace {
+
+// Opacities the union is handed (already clamped): none, the least
+// normal, one step of 8 bits, a half, the largest below 1, and full.
+const float kUnionOpacities[] = {0.0f, std::numeric_limits<float>::min(), 1.0f / 255.0f, 0.5f, 0.99999994f, 1.0f};
+
+} // namespace
+
 TEST(VectorKernels, AlphaUnionAllEightBitPairs)
 {
     forTypes([](auto d) {
@@ -175,6 +183,11 @@ TEST(VectorKernels, AlphaUnionAllEightBitPairs)
         Plain::alphaBlend(65536, 1, 16, expected.data(), a.data(), b.data());
         alphaBlendKernel(65536, 1, 16, actual.data(), a.data(), b.data());
         expectSamePlanes(expected, actual, std::string("union into ") + typeName<D>());
+        for (float o : kUnionOpacities) {
+            Plain::alphaBlend(65536, 1, 16, o, expected.data(), a.data(), b.data());
+            alphaBlendKernel(65536, 1, 16, o, actual.data(), a.data(), b.data());
+            expectSamePlanes(expected, actual, std::string("union into ") + typeName<D>() + " at " + std::to_string(o));
+        }
     });
 }
 
@@ -222,6 +235,11 @@ TEST(VectorKernels, EveryMemberMatchesItsPortableFormOnRandomTiles)
                 Plain::alphaBlend(64, 64, 16, expected.data(), a.data(), b.data());
                 alphaBlendKernel(64, 64, 16, actual.data(), a.data(), b.data());
                 expectSamePlanes(expected, actual, "union " + types);
+                for (float o : kUnionOpacities) {
+                    Plain::alphaBlend(64, 64, 16, o, expected.data(), a.data(), b.data());
+                    alphaBlendKernel(64, 64, 16, o, actual.data(), a.data(), b.data());
+                    expectSamePlanes(expected, actual, "union " + types + " at " + std::to_string(o));
+                }
                 forTypes([&](auto z) {
                     using Z = decltype(z);
                     const std::string all = types + typeName<Z>();
@@ -286,6 +304,11 @@ template <class D, class B, class C, class L> void checkFrameShapes(std::mt19937
             Plain::alphaBlend(sh.width, sh.height, 16, unionExpected.data() + c, ab.data() + c, la.data() + c);
             alphaBlendKernel(sh.width, sh.height, 16, unionActual.data() + c, ab.data() + c, la.data() + c);
             expectSamePlanes(unionExpected, unionActual, "union " + what);
+            Plain::alphaBlend(sh.width, sh.height, 16, 0.99999994f, unionExpected.data() + c, ab.data() + c,
+                              la.data() + c);
+            alphaBlendKernel(sh.width, sh.height, 16, 0.99999994f, unionActual.data() + c, ab.data() + c,
+                             la.data() + c);
+            expectSamePlanes(unionExpected, unionActual, "union with opacity " + what);
             // Nothing outside the block is touched (the canary stays).
             const int rows = std::max(sh.height, 0), width = std::max(sh.width, 0);
             for (long i = actual.first(); i <= actual.last(); ++i) {
