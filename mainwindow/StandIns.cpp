@@ -51,7 +51,8 @@ void HistoryComponent::connectWorkSpace(Document::WorkSpace* workspace)
         disconnect(m_workspace, nullptr, this, nullptr);
     m_workspace = workspace;
     if (m_workspace)
-        connect(m_workspace, &Document::WorkSpace::WorkSpaceChanges, this, &HistoryComponent::onWorkSpaceChanges);
+        connect(m_workspace, &Document::WorkSpace::WorkSpaceChanges, this,
+                &HistoryComponent::onWorkSpaceChanges);
     updateTree();
 }
 
@@ -93,7 +94,8 @@ void HistoryComponent::onCurrentItemChanged(QTreeWidgetItem* item)
 {
     if (m_updating > 0 || !item || !m_workspace || m_workspace->IsInTransaction())
         return;
-    m_workspace->SetUndoPosition(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::UserRole + 1).toInt());
+    m_workspace->SetUndoPosition(item->data(0, Qt::UserRole).toInt(),
+                                 item->data(0, Qt::UserRole + 1).toInt());
 }
 
 void HistoryComponent::setControlVisible(int control, bool visible)
