@@ -598,6 +598,35 @@ Scene makeScene(Kind kind, int width, int height, std::uint32_t seed, int bandRa
     return out;
 }
 
+std::vector<std::array<std::uint8_t, 3>> dominantColours(const Scene& scene, std::uint8_t code, int count)
+{
+    struct Cell {
+        double sum[3] = {0, 0, 0};
+        std::size_t n = 0;
+        int index = 0;
+    };
+    std::vector<Cell> cells(16 * 16 * 16);
+    for (std::size_t i = 0; i < scene.pixels(); ++i) {
+        if (scene.trimap[i] != code)
+            continue;
+        const std::uint8_t* c = &scene.composite[3 * i];
+        Cell& cell = cells[(c[0] / 16) * 256 + (c[1] / 16) * 16 + c[2] / 16];
+        for (int k = 0; k < 3; ++k)
+            cell.sum[k] += c[k];
+        ++cell.n;
+    }
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        cells[k].index = int(k);
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.n > b.n; });
+    std::vector<std::array<std::uint8_t, 3>> out;
+    for (const Cell& c : cells) {
+        if (c.n == 0 || int(out.size()) == count)
+            break;
+        out.push_back({toByte(c.sum[0] / c.n), toByte(c.sum[1] / c.n), toByte(c.sum[2] / c.n)});
+    }
+    return out;
+}
+
 Scores score(const Scene& scene, const std::vector<double>& estimate)
 {
     Scores s;

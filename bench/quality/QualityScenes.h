@@ -5,6 +5,7 @@
 // 8-bit sRGB values. Plain C++ (no product code), so tests and benchmarks
 // share it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ std::vector<Kind> photoKinds(); // the generated (non-fixture) scenes
 // from every pixel whose alpha is not 0 or 1 and from every edge between 0
 // and 1.
 Scene makeScene(Kind kind, int width, int height, std::uint32_t seed = 1, int bandRadius = 0);
+
+// The most common colours of the pixels whose trimap code is `code`
+// (mean colour of the fullest cells of a 16-level RGB grid), most common
+// first: the Keep or Drop colours a user would pick there.
+std::vector<std::array<std::uint8_t, 3>> dominantColours(const Scene& scene, std::uint8_t code, int count);
 
 // Quality of an estimated alpha (0..1 per pixel) against the scene's truth.
 struct Scores {

@@ -22,16 +22,16 @@ namespace RefineReference {
 
 using namespace Orvik::DataStorage;
 
-struct Lab16 {
+struct LabImage {
     int w = 0, h = 0;
     std::array<std::vector<std::uint16_t>, 3> c;
     std::size_t size() const { return std::size_t(w) * h; }
 };
 
 // sRGB bytes to 16-bit Lab (L on 0..100, a and b + 128 on 0..256 scaled to 0..65535).
-inline Lab16 labFromRgb(const std::vector<std::uint8_t>& rgb, int w, int h)
+inline LabImage labFromRgb(const std::vector<std::uint8_t>& rgb, int w, int h)
 {
-    Lab16 out;
+    LabImage out;
     out.w = w, out.h = h;
     for (auto& ch : out.c)
         ch.resize(std::size_t(w) * h);
@@ -54,7 +54,7 @@ inline Lab16 labFromRgb(const std::vector<std::uint8_t>& rgb, int w, int h)
     return out;
 }
 
-inline PixelPlane planeFrom(const Lab16& lab)
+inline PixelPlane planeFrom(const LabImage& lab)
 {
     PixelPlane p(ChannelSet((1u << kChL) | (1u << kChA) | (1u << kChB)), kTypeUInt16, {lab.w, lab.h});
     for (int k = 0; k < 3; ++k)
@@ -62,9 +62,9 @@ inline PixelPlane planeFrom(const Lab16& lab)
     return p;
 }
 
-inline Lab16 labFrom(const PixelPlane& p)
+inline LabImage labFrom(const PixelPlane& p)
 {
-    Lab16 out;
+    LabImage out;
     out.w = p.width(), out.h = p.height();
     for (int k = 0; k < 3; ++k) {
         out.c[k].resize(out.size());
@@ -88,9 +88,9 @@ template <class T> DataChannel channelFrom(const std::vector<T>& v, int w, int h
 }
 
 // Block means over L x L (the reduced copy the thread hands in; any content would do).
-inline Lab16 reduceLab(const Lab16& full, int L)
+inline LabImage reduceLab(const LabImage& full, int L)
 {
-    Lab16 out;
+    LabImage out;
     out.w = (full.w + L - 1) / L, out.h = (full.h + L - 1) / L;
     for (int k = 0; k < 3; ++k) {
         out.c[k].resize(out.size());
@@ -228,8 +228,8 @@ template <class T> bool onSide1(T v)
 
 // The background estimate behind side 0 of the mask, full size; false when no pixel lies there.
 template <class T>
-bool background(const Lab16& reduced, int L, const std::vector<T>& mask, const std::vector<std::uint16_t>& bandW,
-                const std::vector<std::uint16_t>& strokes, int w, int h, Lab16& out)
+bool background(const LabImage& reduced, int L, const std::vector<T>& mask, const std::vector<std::uint16_t>& bandW,
+                const std::vector<std::uint16_t>& strokes, int w, int h, LabImage& out)
 {
     const int rw = reduced.w, rh = reduced.h;
     std::vector<std::uint8_t> marks(reduced.size(), 0);
@@ -287,14 +287,14 @@ bool background(const Lab16& reduced, int L, const std::vector<T>& mask, const s
         }
         front.swap(next);
     }
-    Lab16 fill = reduced;
+    LabImage fill = reduced;
     for (std::size_t i = 0; i < fill.size(); ++i)
         if (marks[i] != red && seed[i][0] >= 0)
             for (int k = 0; k < 3; ++k)
                 fill.c[k][i] = reduced.c[k][at(seed[i][0], seed[i][1])];
     // The blur and the scaling are the storage services, as the estimate calls them.
     PixelPlane fillPlane = planeFrom(fill);
-    Lab16 full;
+    LabImage full;
     full.w = w, full.h = h;
     for (auto& ch : full.c)
         ch.assign(std::size_t(w) * h, 0);
@@ -315,7 +315,7 @@ template <class T> constexpr double fullScale() { return std::is_same_v<T, float
 
 // The mixed value before it is stored.
 template <class T>
-double mix(const Lab16& image, const Lab16& bg, std::size_t i, T mask, std::uint16_t b, std::uint16_t s, int thres,
+double mix(const LabImage& image, const LabImage& bg, std::size_t i, T mask, std::uint16_t b, std::uint16_t s, int thres,
            int trans)
 {
     if (b == 0 && s == 0)

@@ -14,6 +14,10 @@
 
 #include <string>
 
+// A named namespace keeps the model's names to this file when the folder's
+// files are compiled together.
+namespace refine_reference_test {
+
 using namespace RefineReference;
 namespace Refine = Orvik::ns_RefineEdge;
 using QualityScenes::Kind;
@@ -22,7 +26,7 @@ namespace {
 
 struct RefScene {
     QualityScenes::Scene scene;
-    Lab16 lab;
+    LabImage lab;
     std::vector<std::uint8_t> mask;
 };
 
@@ -84,14 +88,14 @@ TEST(RefineReference, BackgroundEstimateEqualsTheModel)
                 const auto bandW = RefineReference::band(s.mask, w, h, 6);
                 const auto strokes = withStrokes ? strokeDisc(w, h, w * 0.3, h * 0.3, h * 0.2)
                                                  : std::vector<std::uint16_t>(s.mask.size(), 0);
-                const Lab16 reduced = L == 1 ? s.lab : reduceLab(s.lab, L);
-                Lab16 want;
+                const LabImage reduced = L == 1 ? s.lab : reduceLab(s.lab, L);
+                LabImage want;
                 ASSERT_TRUE(background(reduced, L, s.mask, bandW, strokes, w, h, want));
                 PixelPlane out = planeFrom(s.lab);
                 ASSERT_TRUE(Refine::makeBackgr<std::uint8_t>(0, L, planeFrom(reduced), channelFrom(s.mask, w, h, kTypeUInt8),
                                                           channelFrom(bandW, w, h, kTypeUInt16),
                                                           channelFrom(strokes, w, h, kTypeUInt16), out));
-                const Lab16 got = labFrom(out);
+                const LabImage got = labFrom(out);
                 for (int k = 0; k < 3; ++k)
                     EXPECT_EQ(got.c[k], want.c[k])
                         << s.scene.name << " L " << L << " strokes " << withStrokes << " channel " << k;
@@ -110,7 +114,7 @@ template <class T> void checkMix(const RefScene& s, int thres, int trans, bool w
     const auto bandW = RefineReference::band(s.mask, w, h, 5);
     const auto strokes = withStrokes ? strokeDisc(w, h, w * 0.6, h * 0.5, h * 0.15)
                                      : std::vector<std::uint16_t>(mask.size(), 0);
-    Lab16 bg;
+    LabImage bg;
     ASSERT_TRUE(background(s.lab, 1, mask, bandW, strokes, w, h, bg));
     DataChannel out({w, h}, type);
     const PixelPlane full = planeFrom(s.lab);
@@ -215,7 +219,7 @@ std::vector<double> modelChain(const RefScene& s, const CalcCase& c, const std::
             zone[i] = std::uint16_t(zone[i] - (zone[i] * (red[i] * 257.0) / 65535.0) + 0.5);
             strokes[i] = std::uint16_t(blue[i] * 257);
         }
-        Lab16 bg;
+        LabImage bg;
         if (background(s.lab, 1, s.mask, zone, strokes, w, h, bg))
             for (std::size_t i = 0; i < v.size(); ++i)
                 v[i] = std::clamp(mix<std::uint8_t>(s.lab, bg, i, s.mask[i], zone[i], strokes[i], 0, 50), 0.0, 255.0);
@@ -380,3 +384,5 @@ TEST(RefineReference, ChangedMarksOrMaskAreNotServedFromTheCache)
         EXPECT_LE(worst, 1.0) << "version " << step.version;
     }
 }
+
+} // namespace refine_reference_test
