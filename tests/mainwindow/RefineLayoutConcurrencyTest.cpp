@@ -3,51 +3,22 @@
 // not grow, in every style at scale 1 and 1.5; the parameters scroll instead.
 #include "MainWindowFixture.h"
 
-#include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "masking/refine/RefineEdgeForm.h"
 #include "masking/refine/RefineEdgeUI.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QStyle>
 
 using namespace Orvik;
 using namespace MainWindowTest;
-
-namespace {
-
-class RefineLayoutStyle {
-public:
-    RefineLayoutStyle(const QString& name, double scale)
-        : m_previousName(QApplication::style()->objectName())
-        , m_previousScale(Style::scale())
-    {
-        Style::setScreenQuery([] { return Style::ScreenFacts{QSize(3840, 2160), 96.0}; });
-        Style::setScale(Style::createStyle(name), scale);
-    }
-    ~RefineLayoutStyle()
-    {
-        Style::setScale(Style::createStyle(m_previousName), m_previousScale);
-        Style::setScreenQuery({});
-    }
-    RefineLayoutStyle(const RefineLayoutStyle&) = delete;
-    RefineLayoutStyle& operator=(const RefineLayoutStyle&) = delete;
-
-private:
-    QString m_previousName;
-    double m_previousScale;
-};
-
-} // namespace
 
 TEST(RefineLayout, ButtonsStayInsideTheWindowAtItsStartSize)
 {
     for (const QString& name : Style::styleNames())
         for (const double scale : {1.0, 1.5}) {
             SCOPED_TRACE(name.toStdString() + " at " + std::to_string(scale));
-            RefineLayoutStyle style(name, scale);
+            ScopedStyle style(name, scale);
             FakeHost host;
             std::uint16_t code = 0;
             std::unique_ptr<PluginUI> window = host.openShown(&code);
