@@ -631,19 +631,26 @@ Scores score(const Scene& scene, const std::vector<double>& estimate)
 {
     Scores s;
     const std::size_t n = scene.pixels();
-    double sum = 0.0, band = 0.0, sq = 0.0;
+    double sum = 0.0, band = 0.0, sq = 0.0, bg = 0.0, fg = 0.0;
+    std::size_t bgCount = 0, fgCount = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double e = std::abs(estimate[i] - scene.alpha[i]);
         sum += e;
         sq += e * e;
-        if (scene.trimap[i] == kTrimapUnknown)
+        if (scene.trimap[i] == kTrimapUnknown) {
             band += e;
-        else if (e > 0.5 / 255.0)
+            if (scene.alpha[i] == 0.0)
+                bg += estimate[i], ++bgCount;
+            else if (scene.alpha[i] == 1.0)
+                fg += estimate[i], ++fgCount;
+        } else if (e > 0.5 / 255.0)
             ++s.definiteChanged;
     }
     s.sad = sum / 1000.0;
     s.bandSad = band / 1000.0;
     s.mse = n ? sq / double(n) : 0.0;
+    s.bandBackground = bgCount ? bg / double(bgCount) : 0.0;
+    s.bandForeground = fgCount ? fg / double(fgCount) : 1.0;
     return s;
 }
 

@@ -68,6 +68,8 @@ struct Scores {
     double mse = 0.0;     // mean (a - truth)^2
     double bandSad = 0.0; // sad over the unknown band only
     std::size_t definiteChanged = 0; // definite pixels moved by more than 0.5 / 255
+    double bandBackground = 0.0; // mean estimate over band pixels whose true alpha is 0
+    double bandForeground = 0.0; // mean estimate over band pixels whose true alpha is 1
 };
 Scores score(const Scene& scene, const std::vector<double>& estimate);
 

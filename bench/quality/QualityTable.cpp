@@ -9,6 +9,7 @@
 #include "color/ColorXForm.h"
 #include "masking/chromakey/ChromaKernelParams.h"
 #include "masking/chromakey/KeyDistance.h"
+#include "masking/refine/EdgeMix.h"
 #include "masking/refine/RefineThread.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
@@ -143,6 +144,28 @@ std::vector<double> refine(const Scene& s, const PixelPlane& image, const Refine
     return out; // the band may reach definite pixels: they count as changed
 }
 
+// The colour mix of the refinement alone, measured against the scene's
+// true background instead of the estimate: what the mix would give with a
+// perfect background estimate.
+std::vector<double> mixWithTrueBackground(const Scene& s, const PixelPlane& image)
+{
+    const PixelPlane lab = labPlane(image), bgLab = labPlane(rgbPlane(s.background, s.width, s.height));
+    std::vector<std::uint8_t> mask(s.pixels());
+    std::vector<std::uint16_t> strokes(s.pixels());
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        mask[i] = s.trimap[i] == QualityScenes::kTrimapBackground ? 0 : 255;
+        strokes[i] = s.trimap[i] == QualityScenes::kTrimapUnknown ? 65535 : 0;
+    }
+    DataChannel m(image.size(), kTypeUInt8), band(image.size(), kTypeUInt16), st(image.size(), kTypeUInt16),
+        out(image.size(), kTypeUInt8);
+    setData(m, m.rect(), mask.data(), 0);
+    setData(st, st.rect(), strokes.data(), 0);
+    const DataChannel* img[3] = {lab.getChannel(kChL), lab.getChannel(kChA), lab.getChannel(kChB)};
+    const DataChannel* bg[3] = {bgLab.getChannel(kChL), bgLab.getChannel(kChA), bgLab.getChannel(kChB)};
+    ns_RefineEdge::mixWithBackground(img, bg, m, band, st, out, 0, 50);
+    return inBand(s, alphaOf(out));
+}
+
 // Chroma key with the background's most common colours as keys.
 std::vector<double> chroma(const Scene& s, const PixelPlane& lab, int keys, int mode)
 {
@@ -242,8 +265,10 @@ int main(int argc, char** argv)
         sizes.push_back({640, 480});
     if (large)
         sizes.push_back({2048, 1536});
-    std::printf("%-13s %-10s %-26s %10s %12s %10s %9s %10s\n", "scene", "size", "tool", "SAD", "MSE", "band SAD",
-                "definite", "ms");
+    // bg and fg: the mean alpha over the band's pixels that are truly
+    // background (0) or foreground (1).
+    std::printf("%-13s %-10s %-26s %9s %9s %9s %9s %6s %6s %9s\n", "scene", "size", "tool", "SAD", "MSE",
+                "band SAD", "definite", "bg", "fg", "ms");
     for (const auto& [w, h] : sizes)
         for (QualityScenes::Kind kind : QualityScenes::allKinds()) {
             const Scene s = QualityScenes::makeScene(kind, w, h, seed);
@@ -252,6 +277,7 @@ int main(int argc, char** argv)
             rows.push_back(measure("magic brush", s, [&] { return magicBrush(s, image); }));
             rows.push_back(measure("refine (defaults)", s, [&] { return refine(s, image, {0, 0, 0}); }));
             rows.push_back(measure("refine r8 smooth4 c20", s, [&] { return refine(s, image, {8, 4, 20}); }));
+            rows.push_back(measure("(mix, true background)", s, [&] { return mixWithTrueBackground(s, image); }));
             rows.push_back(measure("chroma 1 key uniform", s, [&] { return chroma(s, labPlane(image), 1, 1); }));
             rows.push_back(measure("chroma 3 keys uniform", s, [&] { return chroma(s, labPlane(image), 3, 1); }));
             rows.push_back(measure("chroma 3 keys non-uniform", s, [&] { return chroma(s, labPlane(image), 3, 0); }));
@@ -259,9 +285,9 @@ int main(int argc, char** argv)
             rows.push_back(measure("opencv grabCut", s, [&] { return grabCut(s); }));
             const std::string size = std::to_string(w) + "x" + std::to_string(h);
             for (const Row& r : rows)
-                std::printf("%-13s %-10s %-26s %10.3f %12.6f %10.3f %9zu %10.1f\n", s.name.c_str(), size.c_str(),
-                            r.tool.c_str(), r.scores.sad, r.scores.mse, r.scores.bandSad, r.scores.definiteChanged,
-                            r.ms);
+                std::printf("%-13s %-10s %-26s %9.3f %9.6f %9.3f %9zu %6.3f %6.3f %9.1f\n", s.name.c_str(),
+                            size.c_str(), r.tool.c_str(), r.scores.sad, r.scores.mse, r.scores.bandSad,
+                            r.scores.definiteChanged, r.scores.bandBackground, r.scores.bandForeground, r.ms);
             std::fflush(stdout);
         }
     return 0;
