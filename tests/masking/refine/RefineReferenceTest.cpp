@@ -52,6 +52,13 @@ const std::vector<RefScene>& refScenes()
     return scenes;
 }
 
+// Large enough that the band and the estimate cut it into 2 x 2 blocks.
+const RefScene& blockScene()
+{
+    static const RefScene scene = refScene(Kind::SoftEdge, 1100, 800);
+    return scene;
+}
+
 std::vector<double> toDouble(const std::vector<std::uint8_t>& v)
 {
     std::vector<double> out(v.size());
@@ -64,8 +71,14 @@ std::vector<double> toDouble(const std::vector<std::uint8_t>& v)
 
 TEST(RefineReference, EdgeBandEqualsTheModel)
 {
+    std::vector<const RefScene*> scenes{&blockScene()};
     for (const RefScene& s : refScenes())
+        scenes.push_back(&s);
+    for (const RefScene* scene : scenes)
         for (int radius : {0, 1, 4, 11}) {
+            if (scene == &blockScene() && radius != 11)
+                continue; // one radius is enough to cross the blocks
+            const RefScene& s = *scene;
             const int w = s.scene.width, h = s.scene.height;
             DataChannel band({w, h}, kTypeUInt16);
             ASSERT_TRUE(Refine::makeRadiusMap(channelFrom(s.mask, w, h, kTypeUInt8), band, radius));
@@ -81,9 +94,15 @@ TEST(RefineReference, EdgeBandEqualsTheModel)
 
 TEST(RefineReference, BackgroundEstimateEqualsTheModel)
 {
+    std::vector<const RefScene*> scenes{&blockScene()};
     for (const RefScene& s : refScenes())
+        scenes.push_back(&s);
+    for (const RefScene* scene : scenes)
         for (int L : {1, 2, 3})
             for (bool withStrokes : {false, true}) {
+                if (scene == &blockScene() && (L != 1 || withStrokes))
+                    continue;
+                const RefScene& s = *scene;
                 const int w = s.scene.width, h = s.scene.height;
                 const auto bandW = RefineReference::band(s.mask, w, h, 6);
                 const auto strokes = withStrokes ? strokeDisc(w, h, w * 0.3, h * 0.3, h * 0.2)
