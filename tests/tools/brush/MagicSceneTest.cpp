@@ -128,9 +128,23 @@ TEST(MagicScene, WholeScenesEqualTheModel)
             PixelPlane source(image), working(image);
             DataChannel cand({w, h}, kTypeUInt8), workingMask(baseMask);
             cand.fillRectMax(cand.rect());
-            model.computeTile(image.rect(), source, cand);
+            // The stroke's walk: the tiles the band touches, one at a time,
+            // then the combine over the band's bounds.
+            IRect bounds;
+            for (int ty = 0; ty < h; ty += 64)
+                for (int tx = 0; tx < w; tx += 64) {
+                    const IRect tile = IRect(tx, ty, tx + 64, ty + 64).intersected(image.rect());
+                    bool touched = false;
+                    for (int y = tile.top; y < tile.bottom && !touched; ++y)
+                        for (int x = tile.left; x < tile.right && !touched; ++x)
+                            touched = cover[std::size_t(y) * w + x] != 0;
+                    if (!touched)
+                        continue;
+                    model.computeTile(tile, source, cand);
+                    bounds |= tile;
+                }
             MagicCombine(coverage, baseMask, cand, workingMask, image, source, working, model.effectiveMode())
-                .run(image.rect());
+                .run(bounds);
             std::vector<std::uint8_t> got(s.pixels());
             getData(workingMask, workingMask.rect(), got.data(), 0);
             std::size_t off = 0;
