@@ -7,6 +7,7 @@
 // tools work over its unknown band.
 #include "bench/quality/QualityScenes.h"
 #include "color/ColorXForm.h"
+#include "masking/chromakey/AdaptiveKey.h"
 #include "masking/chromakey/ChromaKernelParams.h"
 #include "masking/chromakey/KeyDistance.h"
 #include "masking/refine/EdgeMix.h"
@@ -166,7 +167,8 @@ std::vector<double> mixWithTrueBackground(const Scene& s, const PixelPlane& imag
     return inBand(s, alphaOf(out));
 }
 
-// Chroma key with the background's most common colours as keys.
+// Chroma key with the background's most common colours as keys; mode 1
+// "Uniform", 0 "Non-Uniform", 2 "Gradient" (a local key).
 std::vector<double> chroma(const Scene& s, const PixelPlane& lab, int keys, int mode)
 {
     std::vector<std::uint8_t> rgb;
@@ -188,7 +190,10 @@ std::vector<double> chroma(const Scene& s, const PixelPlane& lab, int keys, int 
     p.highLevel = 0.20f * ns_ChromaKey::kDistanceFull;
     p.mode = mode;
     DataChannel alpha(lab.size(), kTypeUInt8);
-    ns_ChromaKey::runAlphaFromKeys(p, lab, alpha, nullptr, alpha.rect(), nullptr);
+    if (mode == 2)
+        ns_ChromaKey::runAdaptiveAlpha(p, lab, alpha, nullptr);
+    else
+        ns_ChromaKey::runAlphaFromKeys(p, lab, alpha, nullptr, alpha.rect(), nullptr);
     return inBand(s, alphaOf(alpha));
 }
 
@@ -281,6 +286,7 @@ int main(int argc, char** argv)
             rows.push_back(measure("chroma 1 key uniform", s, [&] { return chroma(s, labPlane(image), 1, 1); }));
             rows.push_back(measure("chroma 3 keys uniform", s, [&] { return chroma(s, labPlane(image), 3, 1); }));
             rows.push_back(measure("chroma 3 keys non-uniform", s, [&] { return chroma(s, labPlane(image), 3, 0); }));
+            rows.push_back(measure("chroma 3 keys gradient", s, [&] { return chroma(s, labPlane(image), 3, 2); }));
             rows.push_back(measure("opencv infoFlow", s, [&] { return infoFlow(s); }));
             rows.push_back(measure("opencv grabCut", s, [&] { return grabCut(s); }));
             const std::string size = std::to_string(w) + "x" + std::to_string(h);
