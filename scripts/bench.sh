@@ -2,9 +2,30 @@
 # Builds and runs every benchmark (optimised build), with the outside peers
 # (OpenCV, pixman) the dependency script installs.
 #   scripts/bench.sh [--benchmark_filter=REGEX ...]
+#   scripts/bench.sh --quality [--small | --large]   the cut-out quality table
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+if [[ "${1:-}" == "--quality" ]]; then
+  shift
+  # The table's matting peer lives in OpenCV's contrib modules; nothing else
+  # needs them.
+  status=$(dpkg-query -W -f='${Status}' libopencv-contrib-dev 2>/dev/null || true)
+  if [[ "$status" != "install ok installed" ]]; then
+    echo "Installing: libopencv-contrib-dev"
+    sudo_cmd=()
+    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends libopencv-contrib-dev
+  fi
+  # The table's peers must be there: configuring stops with a message if not.
+  generator=()
+  [[ -f build/build.ninja ]] || generator=(-G Ninja)
+  cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_BUILD_QUALITY=ON >/dev/null
+  cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target quality_table
+  exec build/bin/quality_table "$@"
+fi
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 for b in build/bin/bench_*; do
   [[ -x "$b" ]] || continue

@@ -15,6 +15,8 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,8 +65,19 @@ void Ui_RefineEdgeUIClass::setupUi(QWidget* dialog)
     dialog->setMinimumWidth(250);
 
     verticalLayout = formLayout<QVBoxLayout>(dialog, "verticalLayout", 0, 0, 0, 0, 0);
+    // The parameters scroll when the panel is short; the buttons below them
+    // stay in view.
+    paramsScroll = named<QScrollArea>(dialog, "paramsScroll");
+    paramsScroll->setFrameShape(QFrame::NoFrame);
+    paramsScroll->setWidgetResizable(true);
+    paramsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paramsScroll->viewport()->setAutoFillBackground(false);
+    paramsColumn = named<QWidget>(nullptr, "paramsColumn");
+    paramsColumn->setAutoFillBackground(false);
+    auto* columnLayout = formLayout<QVBoxLayout>(paramsColumn, "paramsColumnLayout", 0, 0, 0, 0, 0);
     verticalLayout_5 = formLayout<QVBoxLayout>(static_cast<QWidget*>(nullptr), "verticalLayout_5", 0, 0, 0, 0, 0);
-    verticalLayout->addLayout(verticalLayout_5);
+    columnLayout->addLayout(verticalLayout_5);
+    verticalLayout->addWidget(paramsScroll, 1);
 
     verticalLayout_3 = formLayout<QVBoxLayout>(static_cast<QWidget*>(nullptr), "verticalLayout_3", 6, 7, 6, 7, 6);
     verticalLayout_5->addLayout(verticalLayout_3);
@@ -143,7 +156,11 @@ void Ui_RefineEdgeUIClass::setupUi(QWidget* dialog)
     verticalLayout_7->addWidget(vDesaturate);
     verticalLayout_5->addLayout(verticalLayout_7);
 
-    verticalLayout->addStretch();
+    columnLayout->addStretch();
+    paramsScroll->setWidget(paramsColumn);
+    // Never narrower than the parameters with a scroll bar beside them.
+    paramsScroll->setMinimumWidth(paramsColumn->minimumSizeHint().width() +
+                                  paramsScroll->verticalScrollBar()->sizeHint().width());
     line = formLine(dialog, "line", true, QFrame::Plain);
     verticalLayout->addWidget(line);
 

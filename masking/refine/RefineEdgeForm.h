@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -24,6 +25,8 @@ class ParamDbl;
 class Ui_RefineEdgeUIClass {
 public:
     QVBoxLayout* verticalLayout = nullptr;
+    QScrollArea* paramsScroll = nullptr; // holds paramsColumn, which holds verticalLayout_5
+    QWidget* paramsColumn = nullptr;
     QVBoxLayout* verticalLayout_5 = nullptr;
     QVBoxLayout* verticalLayout_3 = nullptr;
     QFrame* frameUseData = nullptr;

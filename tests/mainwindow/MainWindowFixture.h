@@ -5,6 +5,8 @@
 
 #include "app/Settings.h"
 #include "app/oxb/RunRecord.h"
+#include "gui/style/StyleScaling.h"
+#include "gui/style/StyleServices.h"
 #include "document/Layer.h"
 #include "document/WorkSpace.h"
 #include "mainwindow/DataUtils.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -158,5 +161,29 @@ inline void makeUnsavedChange(PluginUI& w)
     const_cast<Orvik::Document::Layer&>(*layer).SetVisible(true);
     ws.Commit();
 }
+
+// Installs a style at a scale for one test (on a desktop large enough to
+// allow it) and puts the previous one back.
+class ScopedStyle {
+public:
+    ScopedStyle(const QString& name, double scale)
+        : m_previousName(QApplication::style()->objectName())
+        , m_previousScale(Orvik::Style::scale())
+    {
+        Orvik::Style::setScreenQuery([] { return Orvik::Style::ScreenFacts{QSize(3840, 2160), 96.0}; });
+        Orvik::Style::setScale(Orvik::Style::createStyle(name), scale);
+    }
+    ~ScopedStyle()
+    {
+        Orvik::Style::setScale(Orvik::Style::createStyle(m_previousName), m_previousScale);
+        Orvik::Style::setScreenQuery({});
+    }
+    ScopedStyle(const ScopedStyle&) = delete;
+    ScopedStyle& operator=(const ScopedStyle&) = delete;
+
+private:
+    QString m_previousName;
+    double m_previousScale;
+};
 
 } // namespace MainWindowTest

@@ -95,29 +95,7 @@ const std::pair<const char*, const char*> kTextsHintKeys[] = {
     {"PluginUIClass", "VIEWMODE_TRIMAP_HINT"},
 };
 
-// Installs a style at a scale for one test (on a desktop large enough to
-// allow it) and puts the previous one back.
-class TextsStyle {
-public:
-    TextsStyle(const char* name, double scale)
-        : m_previousName(QApplication::style()->objectName())
-        , m_previousScale(Style::scale())
-    {
-        Style::setScreenQuery([] { return Style::ScreenFacts{QSize(3840, 2160), 96.0}; });
-        Style::setScale(Style::createStyle(QString::fromLatin1(name)), scale);
-    }
-    ~TextsStyle()
-    {
-        Style::setScale(Style::createStyle(m_previousName), m_previousScale);
-        Style::setScreenQuery({});
-    }
-    TextsStyle(const TextsStyle&) = delete;
-    TextsStyle& operator=(const TextsStyle&) = delete;
-
-private:
-    QString m_previousName;
-    double m_previousScale;
-};
+using TextsStyle = ScopedStyle;
 
 // Every tooltip and status tip of the window and its actions.
 QStringList textsOfWindow(PluginUI& window)

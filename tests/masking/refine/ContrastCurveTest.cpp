@@ -15,6 +15,7 @@
 
 using namespace Orvik::ns_RefineEdge;
 using namespace Orvik::DataStorage;
+using Orvik::IRect;
 
 TEST(ContrastCurve, EightBitTable)
 {
