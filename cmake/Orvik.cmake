@@ -1,5 +1,143 @@
 # Helpers shared by every folder.
 #
+# Precompiled headers. Parsing the standard, Qt and GoogleTest headers is
+# most of a translation unit's front-end time, so each kind of target shares
+# one precompiled set (CMake's REUSE_FROM): product libraries with Qt, test
+# programs, benchmark programs, each with a variant without Qt. A small host
+# target per kind builds the set with that kind's flags; the header files
+# themselves still include what they use, so ORVIK_PCH=OFF builds as well
+# (the CI builds one library so to catch a missing include).
+option(ORVIK_PCH "Precompile the standard, Qt and test headers most sources include" ON)
+
+set(ORVIK_PCH_STD <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <limits>
+    <map> <memory> <mutex> <stdexcept> <string> <type_traits> <utility> <vector>)
+set(ORVIK_PCH_QT <QObject> <QString> <QStringList> <QVariant> <QCoreApplication> <QPointer>
+    <QTimer> <QThread> <QFile> <QColor> <QImage> <QPainter> <QCursor> <QMouseEvent>
+    <QApplication> <QWidget> <QLabel> <QPushButton> <QToolButton> <QComboBox> <QFrame>
+    <QVBoxLayout> <QHBoxLayout> <QStyleOption> <QMenu> <QAction>)
+set(ORVIK_PCH_TEST <gtest/gtest.h> <random> <thread>)
+set(ORVIK_PCH_QT_TEST <QSignalSpy> <QTest>)
+set(ORVIK_PCH_BENCH <benchmark/benchmark.h> <random>)
+
+# clang stamps a precompiled header with its build time; without the stamp
+# (and with ccache told to accept a header made during the build) the
+# compiler cache serves the users of a precompiled header too.
+if(ORVIK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+# orvik_linked(<var> <target>)
+#   Sets <var> to every target <target> links, directly or through others.
+function(orvik_linked var target)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(NOT imported)
+      get_target_property(own ${t} LINK_LIBRARIES)
+      if(own)
+        list(APPEND libs ${own})
+      endif()
+    endif()
+    foreach(l ${libs})
+      if(l AND NOT l MATCHES "^\\$<")
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} ${seen} PARENT_SCOPE)
+endfunction()
+
+# orvik_pch_host(<var> <kind>)
+#   Sets <var> to the host of the precompiled headers of <kind> (lib, lib_qt,
+#   test, test_qt, bench, bench_qt), made on first use with that kind's flags.
+function(orvik_pch_host var kind)
+  set(host orvik_pch_${kind})
+  set(${var} ${host} PARENT_SCOPE)
+  if(TARGET ${host})
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/orvik_pch/${kind}.cpp)
+  set(headers ${ORVIK_PCH_STD})
+  if(kind MATCHES "^lib")
+    file(CONFIGURE OUTPUT ${src} CONTENT "// Host of the shared precompiled headers.\n")
+    add_library(${host} STATIC EXCLUDE_FROM_ALL ${src})
+  else()
+    file(CONFIGURE OUTPUT ${src} CONTENT "// Host of the shared precompiled headers.\nint main() { return 0; }\n")
+    add_executable(${host} EXCLUDE_FROM_ALL ${src})
+    target_link_libraries(${host} PRIVATE Threads::Threads)
+  endif()
+  if(kind MATCHES "^test")
+    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${host} PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${host} PRIVATE -Wno-subobject-linkage)
+    endif()
+    list(APPEND headers ${ORVIK_PCH_TEST})
+  elseif(kind MATCHES "^bench")
+    target_link_libraries(${host} PRIVATE benchmark::benchmark)
+    list(APPEND headers ${ORVIK_PCH_BENCH})
+  endif()
+  if(kind MATCHES "_qt$")
+    target_link_libraries(${host} PRIVATE Qt5::Widgets)
+    list(APPEND headers ${ORVIK_PCH_QT})
+    if(kind STREQUAL "test_qt")
+      target_link_libraries(${host} PRIVATE Qt5::Test)
+      list(APPEND headers ${ORVIK_PCH_QT_TEST})
+    endif()
+  endif()
+  target_precompile_headers(${host} PRIVATE ${headers})
+endfunction()
+
+# orvik_pch_includes(<target> <host>)
+#   The folders the host found its headers in: a user whose own libraries
+#   do not reach them must still find them where the compiler reads the
+#   headers instead of the precompiled set (the compiler cache preprocesses
+#   a source to hash it; gcc falls back to the text on a set it rejects).
+function(orvik_pch_includes target host)
+  get_target_property(libs ${host} LINK_LIBRARIES)
+  foreach(lib ${libs})
+    if(TARGET ${lib})
+      target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
+  endforeach()
+endfunction()
+
+# orvik_use_pch(<target> <kind>)
+#   Gives <target> the precompiled headers of <kind>, with Qt where it links
+#   Qt. Sources with compile options of their own (the -O3 pixel kernels)
+#   keep to their own flags and go without.
+function(orvik_use_pch target kind)
+  if(NOT ORVIK_PCH)
+    return()
+  endif()
+  orvik_linked(linked ${target})
+  if("Qt5::Core" IN_LIST linked)
+    string(APPEND kind _qt)
+  endif()
+  orvik_pch_host(host ${kind})
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  orvik_pch_includes(${target} ${host})
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(srcdir ${target} SOURCE_DIR)
+  foreach(src ${srcs})
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${srcdir})
+    foreach(prop COMPILE_OPTIONS COMPILE_FLAGS)
+      get_source_file_property(value ${abs} ${prop})
+      if(value)
+        set_source_files_properties(${abs} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # orvik_add_library(NAME <target> [DEPENDS <libs...>] [PRIVATE_DEPENDS <libs...>] [QT])
 #   One static library per source folder: every .cpp below the calling folder
 #   (sub-folders that have their own CMakeLists.txt are left to them).
@@ -82,6 +220,7 @@ function(orvik_batch_target target)
   set(ORVIK_TEST_BATCH ${ORVIK_LIBRARY_BATCH})
   orvik_batch_sources(batched ${target} ${srcs})
   set_property(TARGET ${target} PROPERTY SOURCES ${batched})
+  orvik_use_pch(${target} lib)
 endfunction()
 
 # Test sources per translation unit. Qt and GoogleTest headers dominate a
@@ -174,6 +313,7 @@ function(orvik_add_test)
   if(ARG_QT)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
+  orvik_use_pch(${ARG_NAME} test)
   set(labels ${ARG_LABELS})
   if(NOT labels)
     set(labels unit)
@@ -230,6 +370,7 @@ function(orvik_add_benchmark)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/bench)
+  orvik_use_pch(${ARG_NAME} bench)
 endfunction()
 
 # Drops from the list variable <var> the files of sub-folders that have

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. the optimised build (every suite in a process of its own, then each
-#      test executable once whole),
+#   1. the optimised build (ORVIK_BUILD_TYPE, default RelWithDebInfo; .ci/run
+#      says Release): every suite in a process of its own, then each test
+#      executable once whole; then one library without precompiled headers
+#      (ORVIK_NOPCH_TARGET, default orvik_app),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (all but the widget-only suites; clang),
 #   3. the concurrency tests built with ThreadSanitizer (clang),
@@ -70,8 +72,10 @@ run_whole() { # build_dir
   echo "== whole executables: $((total - fail)) of $total passed"
 }
 
+# The CI builds the optimised tree as Release (no debug information, same
+# optimisation); a developer's tree keeps RelWithDebInfo.
 start=$(date +%s)
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh build -DCMAKE_BUILD_TYPE="${ORVIK_BUILD_TYPE:-RelWithDebInfo}"
 echo "== build: $(( $(date +%s) - start )) s"
 start=$(date +%s)
 run_ctest build
@@ -79,6 +83,14 @@ echo "== tests: $(( $(date +%s) - start )) s"
 start=$(date +%s)
 run_whole build
 echo "== whole executables: $(( $(date +%s) - start )) s"
+
+# Precompiled headers hide a missing include; one library built without them
+# shows that its files still include what they use.
+start=$(date +%s)
+cmake -S . -B build-nopch -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_PCH=OFF -DORVIK_BUILD_TESTS=OFF \
+      -DORVIK_BUILD_BENCH=OFF >/dev/null
+cmake --build build-nopch -j "$jobs" --target "${ORVIK_NOPCH_TARGET:-orvik_app}"
+echo "== build without precompiled headers (${ORVIK_NOPCH_TARGET:-orvik_app}): $(( $(date +%s) - start )) s"
 
 # The sanitizer trees are always built with clang (the optimised tree too
 # unless CC/CXX say otherwise); a sanitizer tree configured with another

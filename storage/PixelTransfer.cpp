@@ -160,15 +160,15 @@ bool swizzleFast(u8* buf, std::size_t stride, const int* offsets, u8* const* til
 {
     // Four samples filling the pixel in any order: the vector kernels.
     if (n == 4 && pixelSize == 4 * es && (es == 1 || es == 2 || es == 4)) {
-        u8* slots[4] = {};
+        u8* lanes[4] = {};
         for (int i = 0; i < 4; ++i)
             if (offsets[i] % es == 0 && offsets[i] / es < 4)
-                slots[offsets[i] / es] = tiles[i];
-        if (slots[0] && slots[1] && slots[2] && slots[3]) {
+                lanes[offsets[i] / es] = tiles[i];
+        if (lanes[0] && lanes[1] && lanes[2] && lanes[3]) {
             if constexpr (Read)
-                Detail::interleave4(es, buf, stride, slots, width, rows, stream);
+                Detail::interleave4(es, buf, stride, lanes, width, rows, stream);
             else
-                Detail::deinterleave4(es, buf, stride, slots, width, rows, stream);
+                Detail::deinterleave4(es, buf, stride, lanes, width, rows, stream);
             return true;
         }
     }
