@@ -24,6 +24,22 @@ BitFieldMasks masksFromStream(BaseReadWrite* stream)
     return BitFieldMasks(red, green, blue, alpha);
 }
 
+// floor(length / 4) pixel values of the row's width, each as BGRA.
+template <class Value>
+int expandBitFieldRow(BaseReadWrite* stream, const BitFieldMasks& masks, std::vector<Value>& row, void* buffer, int length)
+{
+    if (length <= 0)
+        return 0;
+    const int pixels = length / 4;
+    row.resize(size_t(pixels));
+    if (stream->readArray(row.data(), pixels) != pixels)
+        throwFileFormatError("Read error!");
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    for (int i = 0; i < pixels; ++i)
+        masks.expand(row[size_t(i)], out + 4 * size_t(i));
+    return length;
+}
+
 } // namespace
 
 BitFieldMasks::BitFieldMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha)
@@ -65,32 +81,14 @@ BitFields16::BitFields16(BaseReadWrite* stream, std::uint32_t red, std::uint32_t
 
 int BitFields16::readBytes(void* buffer, int length)
 {
-    if (length <= 0)
-        return 0;
-    const int pixels = length / 4;
-    m_Row.resize(size_t(pixels));
-    if (m_pStream->readArray(m_Row.data(), pixels) != pixels)
-        throwFileFormatError("Read error!");
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    for (int i = 0; i < pixels; ++i)
-        m_Masks.expand(m_Row[size_t(i)], out + 4 * size_t(i));
-    return length;
+    return expandBitFieldRow(m_pStream, m_Masks, m_Row, buffer, length);
 }
 
 BitFields32::BitFields32(BaseReadWrite* stream) : BaseCodec(stream), m_Masks(masksFromStream(stream)) {}
 
 int BitFields32::readBytes(void* buffer, int length)
 {
-    if (length <= 0)
-        return 0;
-    const int pixels = length / 4;
-    m_Row.resize(size_t(pixels));
-    if (m_pStream->readArray(m_Row.data(), pixels) != pixels)
-        throwFileFormatError("Read error!");
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    for (int i = 0; i < pixels; ++i)
-        m_Masks.expand(m_Row[size_t(i)], out + 4 * size_t(i));
-    return length;
+    return expandBitFieldRow(m_pStream, m_Masks, m_Row, buffer, length);
 }
 
 int RLE8::readBytes(void* buffer, int length)

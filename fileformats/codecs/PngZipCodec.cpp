@@ -1,6 +1,5 @@
 #include "fileformats/codecs/PngZipCodec.h"
 
-#include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/CodecSupport.h"
 
 #include <algorithm>
@@ -38,31 +37,23 @@ float histogramEntropy(const std::uint32_t (&histogram)[256], int length)
 } // namespace
 
 PngZipCodec::PngZipCodec(BaseReadWrite* stream, int unit, bool rawDeflate, int level)
-    : BaseCodec(stream), m_Unit(unit), m_RawDeflate(rawDeflate), m_Level(level)
+    : BaseCodec(stream), m_Unit(unit), m_RawDeflate(rawDeflate), m_Level(level), m_Zlib(stream)
 {
-    std::memset(m_Buffer, 0, sizeof m_Buffer);
-    std::memset(&m_Zstream, 0, sizeof m_Zstream);
 }
 
 PngZipCodec::~PngZipCodec()
 {
     try {
-        endStream();
+        m_Zlib.end(false);
     } catch (...) {
         // A destructor cannot report a failed write; the file is discarded.
-        if (m_State == DeflateFresh || m_State == Deflating)
-            deflateEnd(&m_Zstream);
+        m_Zlib.abandon();
     }
 }
 
 void PngZipCodec::reset()
 {
     m_PreviousRow.clear();
-}
-
-void PngZipCodec::throwZlib()
-{
-    throw FileFormatError(QString::fromLatin1(m_Zstream.msg ? m_Zstream.msg : ""));
 }
 
 int PngZipCodec::chooseFilter(const std::uint8_t* x, int length, int u, const std::vector<std::uint8_t>& previous,
@@ -112,66 +103,12 @@ int PngZipCodec::filterAndDeflate(const std::uint8_t* row, int length, int u)
         return 0;
     const int type = chooseFilter(row, length, std::max(u, 1), m_PreviousRow, m_Filtered);
     m_PreviousRow.assign(row, row + length);
-    return deflateRow(m_Filtered[type].data(), length + 1);
-}
-
-int PngZipCodec::deflateRow(const std::uint8_t* data, int length)
-{
-    if (m_State == Idle) {
-        std::memset(&m_Zstream, 0, sizeof m_Zstream);
-        if (deflateInit(&m_Zstream, m_Level) != Z_OK)
-            throwZlib();
-        m_State = DeflateFresh;
-    }
-    int written = 0;
-    m_Zstream.next_in = const_cast<Bytef*>(data);
-    m_Zstream.avail_in = uInt(length);
-    m_Zstream.next_out = m_Buffer;
-    m_Zstream.avail_out = sizeof m_Buffer;
-    while (m_Zstream.avail_in > 0) {
-        if (deflate(&m_Zstream, Z_NO_FLUSH) != Z_OK)
-            throwZlib();
-        if (m_Zstream.avail_out == 0) {
-            written += m_pStream->writeBytes(m_Buffer, int(sizeof m_Buffer));
-            m_Zstream.next_out = m_Buffer;
-            m_Zstream.avail_out = sizeof m_Buffer;
-        }
-    }
-    const int pending = int(sizeof m_Buffer - m_Zstream.avail_out);
-    if (pending > 0)
-        written += m_pStream->writeBytes(m_Buffer, pending);
-    m_State = Deflating;
-    return written;
-}
-
-int PngZipCodec::endStream()
-{
-    int written = 0;
-    if (m_State == DeflateFresh || m_State == Deflating) {
-        int result = Z_OK;
-        do {
-            m_Zstream.next_in = nullptr;
-            m_Zstream.avail_in = 0;
-            m_Zstream.next_out = m_Buffer;
-            m_Zstream.avail_out = sizeof m_Buffer;
-            result = deflate(&m_Zstream, Z_FINISH);
-            if (result != Z_OK && result != Z_STREAM_END)
-                throwZlib();
-            const int filled = int(sizeof m_Buffer - m_Zstream.avail_out);
-            if (filled > 0)
-                written += m_pStream->writeBytes(m_Buffer, filled);
-        } while (result != Z_STREAM_END);
-        deflateEnd(&m_Zstream);
-    } else if (m_State == InflateFresh || m_State == Inflating) {
-        inflateEnd(&m_Zstream);
-    }
-    m_State = Idle;
-    return written;
+    return m_Zlib.deflateBytes(m_Filtered[type].data(), length + 1, m_Level);
 }
 
 int PngZipCodec::finish()
 {
-    return endStream();
+    return m_Zlib.end(false);
 }
 
 int PngZipCodec::writeBytes(const void* buffer, int length)
@@ -193,53 +130,7 @@ int PngZipCodec::writeArray(const std::uint16_t* items, int count)
 
 int PngZipCodec::readBytes(void* buffer, int length)
 {
-    if (length <= 0)
-        return 0;
-    if (m_State == Idle) {
-        std::memset(&m_Zstream, 0, sizeof m_Zstream);
-        const int result = m_RawDeflate ? inflateInit2(&m_Zstream, -15) : inflateInit(&m_Zstream);
-        if (result != Z_OK)
-            throwZlib();
-        m_State = InflateFresh;
-    }
-    m_Zstream.next_out = static_cast<Bytef*>(buffer);
-    m_Zstream.avail_out = uInt(length);
-    int result = Z_OK;
-    do {
-        if (m_Zstream.avail_in == 0) {
-            const int got = m_pStream->readBytes(m_Buffer, int(sizeof m_Buffer));
-            if (got < 0) {
-                inflateEnd(&m_Zstream);
-                m_State = Idle;
-                throwZlib();
-            }
-            if (m_State == InflateFresh) {
-                if (got == 0)
-                    return 0;
-                m_State = Inflating;
-            }
-            m_Zstream.next_in = m_Buffer;
-            m_Zstream.avail_in = uInt(got);
-        }
-        result = inflate(&m_Zstream, Z_SYNC_FLUSH);
-        if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR) {
-            const QString message = QString::fromLatin1(m_Zstream.msg ? m_Zstream.msg : "");
-            inflateEnd(&m_Zstream);
-            m_State = Idle;
-            throw FileFormatError(message);
-        }
-        if (result == Z_BUF_ERROR) {
-            inflateEnd(&m_Zstream);
-            m_State = Idle;
-            return 0;
-        }
-    } while (m_Zstream.avail_out > 0 && result != Z_STREAM_END);
-    const int produced = length - int(m_Zstream.avail_out);
-    if (result == Z_STREAM_END) {
-        inflateEnd(&m_Zstream);
-        m_State = Idle;
-    }
-    return produced;
+    return m_Zlib.inflateBytes(buffer, length, {m_RawDeflate, false});
 }
 
 } // namespace Orvik::Document::FileFormat::Codecs

@@ -5,8 +5,7 @@
 // filters). One image: reset, one write per row, finish.
 
 #include "fileformats/codecs/BaseCodec.h"
-
-#include <zlib.h>
+#include "fileformats/codecs/ZlibPump.h"
 
 #include <vector>
 
@@ -35,22 +34,15 @@ public:
                             std::vector<std::uint8_t> (&filtered)[5]);
 
 private:
-    enum State { InflateFresh = 0, Inflating = 1, DeflateFresh = 2, Deflating = 3, Idle = 4 };
-
     int filterAndDeflate(const std::uint8_t* row, int length, int u);
-    int deflateRow(const std::uint8_t* data, int length);
-    int endStream();
-    [[noreturn]] void throwZlib();
 
     int m_Unit;
     bool m_RawDeflate;
     int m_Level;
-    alignas(32) std::uint8_t m_Buffer[4096];
-    z_stream m_Zstream;
+    ZlibPump m_Zlib;
     std::vector<std::uint8_t> m_ByteScratch;
     std::vector<std::uint8_t> m_PreviousRow;
     std::vector<std::uint8_t> m_Filtered[5];
-    int m_State = Idle;
 };
 
 } // namespace Orvik::Document::FileFormat::Codecs

@@ -1,6 +1,5 @@
 #include "fileformats/codecs/ZipCodec.h"
 
-#include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/CodecSupport.h"
 
 #include <algorithm>
@@ -8,139 +7,31 @@
 
 namespace Orvik::Document::FileFormat::Codecs {
 
-ZipCodec::ZipCodec(BaseReadWrite* stream) : BaseCodec(stream)
-{
-    std::memset(m_Buffer, 0, sizeof m_Buffer);
-    std::memset(&m_Zstream, 0, sizeof m_Zstream);
-}
+ZipCodec::ZipCodec(BaseReadWrite* stream) : BaseCodec(stream), m_Zlib(stream) {}
 
 ZipCodec::~ZipCodec()
 {
     try {
-        endStream();
+        m_Zlib.end(true);
     } catch (...) {
         // A failed write cannot be reported from here; the file is dropped.
-        if (m_State == DeflateFresh || m_State == Deflating)
-            deflateEnd(&m_Zstream);
+        m_Zlib.abandon();
     }
-}
-
-void ZipCodec::throwZlib()
-{
-    throw FileFormatError(QString::fromLatin1(m_Zstream.msg ? m_Zstream.msg : ""));
-}
-
-void ZipCodec::giveBackInput()
-{
-    // Last byte first, so the stream stands right after the consumed data.
-    for (uInt i = m_Zstream.avail_in; i > 0; --i)
-        m_pStream->ungetByte(m_Zstream.next_in[i - 1]);
-    m_Zstream.avail_in = 0;
-}
-
-int ZipCodec::endStream()
-{
-    int written = 0;
-    if (m_State == DeflateFresh || m_State == Deflating) {
-        int result = Z_OK;
-        do {
-            m_Zstream.next_in = nullptr;
-            m_Zstream.avail_in = 0;
-            m_Zstream.next_out = m_Buffer;
-            m_Zstream.avail_out = sizeof m_Buffer;
-            result = deflate(&m_Zstream, Z_FINISH);
-            if (result != Z_OK && result != Z_STREAM_END)
-                throwZlib();
-            const int filled = int(sizeof m_Buffer - m_Zstream.avail_out);
-            if (filled > 0)
-                written += m_pStream->writeBytes(m_Buffer, filled);
-        } while (result != Z_STREAM_END);
-        deflateEnd(&m_Zstream);
-    } else if (m_State != Idle) {
-        giveBackInput();
-        inflateEnd(&m_Zstream);
-    }
-    m_State = Idle;
-    return written;
 }
 
 int ZipCodec::finish()
 {
-    return endStream();
+    return m_Zlib.end(true);
 }
 
 int ZipCodec::inflateBytes(void* buffer, int length)
 {
-    if (length <= 0)
-        return 0;
-    if (m_State == DeflateFresh || m_State == Deflating)
-        endStream();
-    if (m_State == Idle) {
-        std::memset(&m_Zstream, 0, sizeof m_Zstream);
-        if (inflateInit(&m_Zstream) != Z_OK)
-            throwZlib();
-        m_State = InflateFresh;
-    }
-    if (m_State == Inflated)
-        return 0;
-    m_Zstream.next_out = static_cast<Bytef*>(buffer);
-    m_Zstream.avail_out = uInt(length);
-    int result = Z_OK;
-    do {
-        if (m_Zstream.avail_in == 0) {
-            const int got = m_pStream->readBytes(m_Buffer, int(sizeof m_Buffer));
-            if (got < 0)
-                throwZlib();
-            if (m_State != Inflating) {
-                if (got == 0)
-                    return 0;
-                m_State = Inflating;
-            }
-            m_Zstream.next_in = m_Buffer;
-            m_Zstream.avail_in = uInt(got);
-        }
-        result = inflate(&m_Zstream, Z_SYNC_FLUSH);
-        if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR)
-            throwZlib();
-        if (result == Z_BUF_ERROR)
-            return 0;
-    } while (m_Zstream.avail_out > 0 && result != Z_STREAM_END);
-    if (result == Z_STREAM_END) {
-        m_State = Inflated;
-        giveBackInput();
-    }
-    return length - int(m_Zstream.avail_out);
+    return m_Zlib.inflateBytes(buffer, length, {false, true});
 }
 
 int ZipCodec::deflateBytes(const void* buffer, int length)
 {
-    if (length <= 0)
-        return 0;
-    if (m_State != Idle && m_State != DeflateFresh && m_State != Deflating)
-        endStream();
-    if (m_State == Idle) {
-        std::memset(&m_Zstream, 0, sizeof m_Zstream);
-        if (deflateInit(&m_Zstream, Z_DEFAULT_COMPRESSION) != Z_OK)
-            throwZlib();
-        m_State = DeflateFresh;
-    }
-    int written = 0;
-    m_Zstream.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
-    m_Zstream.avail_in = uInt(length);
-    for (;;) {
-        m_Zstream.next_out = m_Buffer;
-        m_Zstream.avail_out = sizeof m_Buffer;
-        if (deflate(&m_Zstream, Z_NO_FLUSH) != Z_OK)
-            throwZlib();
-        if (m_Zstream.avail_out != 0)
-            break;
-        written += m_pStream->writeBytes(m_Buffer, int(sizeof m_Buffer));
-    }
-    const int filled = int(sizeof m_Buffer - m_Zstream.avail_out);
-    if (filled > 0)
-        written += m_pStream->writeBytes(m_Buffer, filled);
-    m_State = Deflating;
-    return written;
+    return m_Zlib.deflateBytes(buffer, length, Z_DEFAULT_COMPRESSION);
 }
 
 int ZipCodec::readBytes(void* buffer, int length)

@@ -5,8 +5,7 @@
 // (or the destructor) closes it.
 
 #include "fileformats/codecs/BaseCodec.h"
-
-#include <zlib.h>
+#include "fileformats/codecs/ZlibPump.h"
 
 #include <vector>
 
@@ -38,15 +37,7 @@ protected:
     std::vector<std::uint32_t> m_IntScratch;
 
 private:
-    enum State { InflateFresh = 0, Inflating = 1, Inflated = 2, DeflateFresh = 3, Deflating = 4, Idle = 5 };
-
-    int endStream();
-    void giveBackInput();
-    [[noreturn]] void throwZlib();
-
-    alignas(32) std::uint8_t m_Buffer[4096];
-    z_stream m_Zstream;
-    int m_State = Idle;
+    ZlibPump m_Zlib;
 };
 
 class ZipPredCodec : public ZipCodec {

@@ -76,51 +76,43 @@ std::vector<QByteArray> decodeRows(Codecs::BaseCodec& codec, int rowLength, int 
     return out;
 }
 
-TEST(BmpRunLengths, Rle8Codes)
+std::unique_ptr<Codecs::BaseCodec> makeRle(BaseReadWrite* stream, bool four)
 {
-    struct Case {
-        const char* what;
-        QByteArray codes;
-        int rowLength;
-        std::vector<QByteArray> rows;
-    };
-    const Case cases[] = {
-        {"runs fill a row, the next end of line is ignored", bytes({3, 4, 5, 6, 0, 0, 2, 9, 0, 0}), 8,
-         {bytes({4, 4, 4, 6, 6, 6, 6, 6}), bytes({9, 9, 0, 0, 0, 0, 0, 0})}},
-        {"a run beyond the row is cut", bytes({10, 7, 1, 8, 0, 0}), 4, {bytes({7, 7, 7, 7}), bytes({8, 0, 0, 0})}},
-        {"delta into the next row", bytes({2, 1, 0, 2, 3, 1, 3, 5, 0, 0}), 8,
-         {bytes({1, 1, 0, 0, 0, 0, 0, 0}), bytes({0, 0, 0, 0, 0, 5, 5, 5})}},
-        {"end of bitmap", bytes({1, 3, 0, 1, 9, 9}), 3, {bytes({3, 0, 0}), bytes({0, 0, 0}), bytes({0, 0, 0})}},
-        {"absolute run and its filler", bytes({0, 3, 'A', 'B', 'C', 0, 1, 'D'}), 4, {bytes({'A', 'B', 'C', 'D'})}},
-        {"absolute run beyond the row", bytes({0, 5, 1, 2, 3, 4, 5, 0, 1, 6}), 3, {bytes({1, 2, 3}), bytes({6, 0, 0})}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MemoryStream in(c.codes + bytes({0, 0}), kByteOrderII);
-        Codecs::RLE8 codec(in.get());
-        EXPECT_EQ(decodeRows(codec, c.rowLength, int(c.rows.size())), c.rows);
-    }
+    if (four)
+        return std::make_unique<Codecs::RLE4>(stream);
+    return std::make_unique<Codecs::RLE8>(stream);
 }
 
-TEST(BmpRunLengths, Rle4Codes)
+TEST(BmpRunLengths, DecodesCodes)
 {
     struct Case {
         const char* what;
+        bool four;
         QByteArray codes;
         int rowLength;
         std::vector<QByteArray> rows;
     };
     const Case cases[] = {
-        {"encoded run alternates nibbles", bytes({5, 0x12, 0, 0}), 3, {bytes({0x12, 0x12, 0x10})}},
-        {"absolute run with filler", bytes({0, 5, 0x12, 0x34, 0x50, 0, 1, 0x77}), 3, {bytes({0x12, 0x34, 0x57})}},
-        {"odd start", bytes({1, 0x90, 3, 0xAB, 0, 0}), 2, {bytes({0x9A, 0xBA})}},
-        {"delta", bytes({1, 0x10, 0, 2, 1, 1, 2, 0x23, 0, 1}), 2, {bytes({0x10, 0x00}), bytes({0x00, 0x23})}},
+        {"runs fill a row, the next end of line is ignored", false, bytes({3, 4, 5, 6, 0, 0, 2, 9, 0, 0}), 8,
+         {bytes({4, 4, 4, 6, 6, 6, 6, 6}), bytes({9, 9, 0, 0, 0, 0, 0, 0})}},
+        {"a run beyond the row is cut", false, bytes({10, 7, 1, 8, 0, 0}), 4, {bytes({7, 7, 7, 7}), bytes({8, 0, 0, 0})}},
+        {"delta into the next row", false, bytes({2, 1, 0, 2, 3, 1, 3, 5, 0, 0}), 8,
+         {bytes({1, 1, 0, 0, 0, 0, 0, 0}), bytes({0, 0, 0, 0, 0, 5, 5, 5})}},
+        {"end of bitmap", false, bytes({1, 3, 0, 1, 9, 9}), 3, {bytes({3, 0, 0}), bytes({0, 0, 0}), bytes({0, 0, 0})}},
+        {"absolute run and its filler", false, bytes({0, 3, 'A', 'B', 'C', 0, 1, 'D'}), 4, {bytes({'A', 'B', 'C', 'D'})}},
+        {"absolute run beyond the row", false, bytes({0, 5, 1, 2, 3, 4, 5, 0, 1, 6}), 3,
+         {bytes({1, 2, 3}), bytes({6, 0, 0})}},
+        {"4-bit run alternates nibbles", true, bytes({5, 0x12, 0, 0}), 3, {bytes({0x12, 0x12, 0x10})}},
+        {"4-bit absolute run with filler", true, bytes({0, 5, 0x12, 0x34, 0x50, 0, 1, 0x77}), 3,
+         {bytes({0x12, 0x34, 0x57})}},
+        {"4-bit odd start", true, bytes({1, 0x90, 3, 0xAB, 0, 0}), 2, {bytes({0x9A, 0xBA})}},
+        {"4-bit delta", true, bytes({1, 0x10, 0, 2, 1, 1, 2, 0x23, 0, 1}), 2, {bytes({0x10, 0x00}), bytes({0x00, 0x23})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MemoryStream in(c.codes + bytes({0, 0}), kByteOrderII);
-        Codecs::RLE4 codec(in.get());
-        EXPECT_EQ(decodeRows(codec, c.rowLength, int(c.rows.size())), c.rows);
+        auto codec = makeRle(in.get(), c.four);
+        EXPECT_EQ(decodeRows(*codec, c.rowLength, int(c.rows.size())), c.rows);
     }
 }
 
@@ -131,11 +123,7 @@ TEST(BmpRunLengths, DeltaAcrossVeryWideRowsIsNotWrapped)
     for (bool four : {false, true}) {
         SCOPED_TRACE(four ? "RLE4" : "RLE8");
         MemoryStream in(bytes({0, 2, 0, 128, 5, 7}), kByteOrderII);
-        std::unique_ptr<Codecs::BaseCodec> codec;
-        if (four)
-            codec = std::make_unique<Codecs::RLE4>(in.get());
-        else
-            codec = std::make_unique<Codecs::RLE8>(in.get());
+        auto codec = makeRle(in.get(), four);
         const int rowLength = four ? 1 << 23 : 1 << 24;
         QByteArray row(rowLength, 'z');
         for (int i = 0; i < 2; ++i) {
@@ -153,11 +141,7 @@ TEST(BmpRunLengths, CutDataIsAReadError)
         for (const QByteArray& input : inputs) {
             SCOPED_TRACE(input.toHex().toStdString());
             MemoryStream in(input, kByteOrderII);
-            std::unique_ptr<Codecs::BaseCodec> codec;
-            if (four)
-                codec = std::make_unique<Codecs::RLE4>(in.get());
-            else
-                codec = std::make_unique<Codecs::RLE8>(in.get());
+            auto codec = makeRle(in.get(), four);
             QByteArray row(4, 0);
             EXPECT_THROW(codec->readBytes(row.data(), 4), FileFormatError);
         }
