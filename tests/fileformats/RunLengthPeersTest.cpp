@@ -1,10 +1,11 @@
-// The TGA and BMP run lengths against ImageMagick: its compressed files
+// The TGA, BMP and Radiance run lengths against ImageMagick: its compressed files
 // decode to its own pixels, and the files our encoders write open in it
 // with our pixels.
 
 #include "CodecTestSupport.h"
 
 #include "fileformats/codecs/BmpCodecs.h"
+#include "fileformats/codecs/PackBitsCodec.h"
 #include "fileformats/codecs/TgaRleCodec.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -152,6 +155,75 @@ TEST(RunLengthPeers, BmpRle8BothWays)
     const QString ours = dir.filePath("ours.bmp");
     saveBytes(ours, out.data);
     EXPECT_EQ(magick({ours, "-depth", "8", "gray:-"}), pixels);
+}
+
+// ImageMagick's 16-bit samples of a Radiance file, taken as stored (no
+// transfer curve applied on the way out).
+std::vector<int> magickLinear16(const QString& path)
+{
+    const QByteArray raw = magick({path, "-set", "colorspace", "sRGB", "-depth", "16", "rgb:-"});
+    std::vector<int> samples;
+    for (int i = 0; i + 1 < raw.size(); i += 2)
+        samples.push_back(le16(raw, i));
+    return samples;
+}
+
+// An RGBE pixel's channel as a 16-bit sample.
+int rgbeTo16(std::uint8_t mantissa, std::uint8_t exponent)
+{
+    if (exponent == 0)
+        return 0;
+    const double value = std::ldexp(double(mantissa), int(exponent) - 136);
+    return int(std::lround(std::min(value, 1.0) * 65535.0));
+}
+
+TEST(RunLengthPeers, RadianceBothWays)
+{
+    QTemporaryDir dir;
+    constexpr int width = 20;
+    const QString theirs = dir.filePath("theirs.hdr");
+    magick({"-size", "20x3", "gradient:red-blue", theirs});
+    const QByteArray file = fileBytes(theirs);
+    const int geometry = file.indexOf("\n\n");
+    ASSERT_GT(geometry, 0);
+    const int dataAt = file.indexOf('\n', geometry + 2) + 1;
+    ASSERT_EQ(file.mid(geometry + 2, dataAt - geometry - 2), QByteArray("-Y 3 +X 20\n"));
+    ASSERT_EQ(file.mid(dataAt, 2), QByteArray("\x02\x02"));
+    MemoryStream in(file, kByteOrderMM);
+    in->seek(dataAt);
+    Codecs::NewRleCodec reader(in.get());
+    const std::vector<int> expected = magickLinear16(theirs);
+    ASSERT_EQ(int(expected.size()), 3 * width * 3);
+    for (int y = 0; y < 3; ++y) {
+        QByteArray line(4 * width, 0);
+        ASSERT_EQ(reader.readBytes(line.data(), line.size()), line.size());
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(rgbeTo16(std::uint8_t(line[4 * x + c]), std::uint8_t(line[4 * x + 3])),
+                            expected[size_t((y * width + x) * 3 + c)], 2)
+                    << "at " << x << ", " << y;
+    }
+    EXPECT_EQ(in->pos(), file.size());
+
+    // Ours: runs, pairs and literals in every component.
+    QByteArray pixels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.append(char(x < 8 ? 200 : 100 + 7 * x)).append(char(x / 3 * 30 + y)).append(char(128))
+                .append(char(127 + y));
+    MemoryStream out(QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 20\n"), kByteOrderMM);
+    out->seek(out.data.size());
+    Codecs::NewRleCodec writer(out.get());
+    for (int y = 0; y < 2; ++y)
+        EXPECT_GT(writer.writeBytes(pixels.constData() + 4 * width * y, 4 * width), 0);
+    const QString ours = dir.filePath("ours.hdr");
+    saveBytes(ours, out.data);
+    const std::vector<int> read = magickLinear16(ours);
+    ASSERT_EQ(int(read.size()), 2 * width * 3);
+    for (int i = 0; i < 2 * width; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(read[size_t(3 * i + c)], rgbeTo16(std::uint8_t(pixels[4 * i + c]), std::uint8_t(pixels[4 * i + 3])), 2)
+                << "pixel " << i;
 }
 
 } // namespace
