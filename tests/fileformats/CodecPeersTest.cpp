@@ -1,4 +1,5 @@
-// The TGA, BMP and Radiance run lengths against ImageMagick: its compressed files
+// The TGA, BMP and Radiance run lengths and the PNG image data against
+// ImageMagick: its compressed files
 // decode to its own pixels, and the files our encoders write open in it
 // with our pixels.
 
@@ -6,6 +7,7 @@
 
 #include "fileformats/codecs/BmpCodecs.h"
 #include "fileformats/codecs/PackBitsCodec.h"
+#include "fileformats/codecs/PngZipCodec.h"
 #include "fileformats/codecs/TgaRleCodec.h"
 
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <zlib.h>
 
 namespace {
 
@@ -68,7 +72,7 @@ QByteArray peerPattern()
     return gray;
 }
 
-TEST(RunLengthPeers, TgaBothWays)
+TEST(CodecPeers, TgaBothWays)
 {
     QTemporaryDir dir;
     const QString theirs = dir.filePath("theirs.tga");
@@ -102,7 +106,7 @@ TEST(RunLengthPeers, TgaBothWays)
     EXPECT_EQ(magick({ours, "-depth", "8", "gray:-"}), pixels);
 }
 
-TEST(RunLengthPeers, BmpRle8BothWays)
+TEST(CodecPeers, BmpRle8BothWays)
 {
     QTemporaryDir dir;
     const QString theirs = dir.filePath("theirs.bmp");
@@ -177,7 +181,7 @@ int rgbeTo16(std::uint8_t mantissa, std::uint8_t exponent)
     return int(std::lround(std::min(value, 1.0) * 65535.0));
 }
 
-TEST(RunLengthPeers, RadianceBothWays)
+TEST(CodecPeers, RadianceBothWays)
 {
     QTemporaryDir dir;
     constexpr int width = 20;
@@ -224,6 +228,73 @@ TEST(RunLengthPeers, RadianceBothWays)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(read[size_t(3 * i + c)], rgbeTo16(std::uint8_t(pixels[4 * i + c]), std::uint8_t(pixels[4 * i + 3])), 2)
                 << "pixel " << i;
+}
+
+// A PNG chunk: length, type, data, CRC-32 of type and data.
+void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    QByteArray body = QByteArray(type, 4) + data;
+    const std::uint32_t crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    const auto length = std::uint32_t(data.size());
+    png.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    png += body;
+    png.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+}
+
+TEST(CodecPeers, PngImageDataOpensInImageMagick)
+{
+    constexpr int width = 23;
+    constexpr int height = 7;
+    struct Case {
+        const char* what;
+        int colorType;
+        int depth;
+        int unit;
+    };
+    for (const Case& c : {Case{"RGB, 8 bits", 2, 8, 3}, Case{"gray, 16 bits", 0, 16, 1}}) {
+        SCOPED_TRACE(c.what);
+        const int samples = width * c.unit;
+        std::vector<std::uint16_t> image(size_t(samples * height));
+        for (int y = 0; y < height; ++y)
+            for (int i = 0; i < samples; ++i)
+                image[size_t(y * samples + i)] = std::uint16_t(y < 2 ? 1000 * y + 7 : (i * 2791 + y * 977) * (i % 5 + 1));
+        MemoryStream idat;
+        {
+            Codecs::PngZipCodec codec(idat.get(), c.unit, false, 6);
+            codec.reset();
+            for (int y = 0; y < height; ++y) {
+                const std::uint16_t* row = image.data() + y * samples;
+                if (c.depth == 16) {
+                    codec.writeArray(row, samples);
+                } else {
+                    QByteArray bytes;
+                    for (int i = 0; i < samples; ++i)
+                        bytes.append(char(row[i] & 0xFF));
+                    codec.writeBytes(bytes.constData(), bytes.size());
+                }
+            }
+            codec.finish();
+        }
+        QByteArray png("\x89PNG\r\n\x1a\n", 8);
+        QByteArray ihdr;
+        for (int v : {width, height})
+            ihdr.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+        ihdr.append(char(c.depth)).append(char(c.colorType)).append(char(0)).append(char(0)).append(char(0));
+        appendPngChunk(png, "IHDR", ihdr);
+        appendPngChunk(png, "IDAT", idat.data);
+        appendPngChunk(png, "IEND", QByteArray());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ours.png");
+        saveBytes(path, png);
+        const QByteArray decoded =
+            magick({path, "-depth", QString::number(c.depth), c.colorType == 2 ? "rgb:-" : "gray:-"});
+        ASSERT_EQ(decoded.size(), samples * height * c.depth / 8);
+        for (int i = 0; i < samples * height; ++i) {
+            const int value = c.depth == 16 ? le16(decoded, 2 * i) : std::uint8_t(decoded[i]);
+            const int want = c.depth == 16 ? image[size_t(i)] : image[size_t(i)] & 0xFF;
+            ASSERT_EQ(value, want) << "sample " << i;
+        }
+    }
 }
 
 } // namespace
