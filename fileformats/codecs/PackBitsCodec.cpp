@@ -1,0 +1,211 @@
+#include "fileformats/codecs/PackBitsCodec.h"
+
+#include "fileformats/FileFormatError.h"
+#include "fileformats/codecs/CodecSupport.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Orvik::Document::FileFormat::Codecs {
+
+namespace PackBits {
+
+int decode(BaseReadWrite* stream, std::uint8_t* out, int n)
+{
+    int produced = 0;
+    while (produced < n) {
+        const auto control = std::int8_t(stream->readU8());
+        if (control == -128)
+            continue;
+        if (control < 0) {
+            const std::uint8_t value = stream->readU8();
+            const int k = std::min(1 - int(control), n - produced);
+            std::memset(out + produced, value, size_t(k));
+            produced += k;
+        } else {
+            const int k = std::min(int(control) + 1, n - produced);
+            Support::readExact(stream, out + produced, k);
+            produced += k;
+        }
+    }
+    return n;
+}
+
+int encode(BaseReadWrite* stream, const std::uint8_t* in, int n)
+{
+    if (n <= 0)
+        return 0;
+    // At worst one control byte per 128 bytes on top of the data.
+    std::vector<std::uint8_t> out;
+    out.reserve(size_t(n) + size_t(n) / 128 + 2);
+    int i = 0;
+    while (i < n) {
+        if (i == n - 1) {
+            out.push_back(0);
+            out.push_back(in[i]);
+            ++i;
+        } else if (in[i] == in[i + 1]) {
+            int k = 2;
+            while (k < 128 && i + k < n && in[i + k] == in[i])
+                ++k;
+            out.push_back(std::uint8_t(257 - k));
+            out.push_back(in[i]);
+            i += k;
+        } else {
+            int length = 1;
+            while (length < 128) {
+                const int j = i + length;
+                if (j >= n)
+                    break;
+                if (j == n - 1) {
+                    ++length;
+                    break;
+                }
+                if (in[j] == in[j + 1])
+                    break;
+                ++length;
+            }
+            out.push_back(std::uint8_t(length - 1));
+            out.insert(out.end(), in + i, in + i + length);
+            i += length;
+        }
+    }
+    return stream->writeBytes(out.data(), int(out.size()));
+}
+
+} // namespace PackBits
+
+int PackBitsCodec::readArray(std::uint32_t* items, int count)
+{
+    return Support::readItemsThrough(m_pStream, items, count, 4,
+                                     [this](void* b, int n) { return readBytes(b, n); });
+}
+
+int PackBitsCodec::readArray(std::int16_t* items, int count)
+{
+    return Support::readItemsThrough(m_pStream, items, count, 2,
+                                     [this](void* b, int n) { return readBytes(b, n); });
+}
+
+int PackBitsCodec::readBytes(void* buffer, int length)
+{
+    if (length <= 0)
+        return 0;
+    return PackBits::decode(m_pStream, static_cast<std::uint8_t*>(buffer), length);
+}
+
+int PackBitsCodec::writeArray(const float* items, int count)
+{
+    return Support::writeItemsThrough(m_pStream, items, count, 4, m_Scratch,
+                                      [this](const void* b, int n) { return writeBytes(b, n); });
+}
+
+int PackBitsCodec::writeArray(const std::uint16_t* items, int count)
+{
+    return Support::writeItemsThrough(m_pStream, items, count, 2, m_Scratch,
+                                      [this](const void* b, int n) { return writeBytes(b, n); });
+}
+
+int PackBitsCodec::writeBytes(const void* buffer, int length)
+{
+    return PackBits::encode(m_pStream, static_cast<const std::uint8_t*>(buffer), length);
+}
+
+int NewRleCodec::readBytes(void* buffer, int length)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const int n = length;
+    int produced = 0;
+    try {
+        m_pStream->readU16();
+        m_pStream->readU16();
+        std::uint8_t literal[128];
+        for (int k = 0; k < 4; ++k) {
+            int j = k;
+            while (j < n) {
+                const int c = m_pStream->readU8();
+                if (c == 0)
+                    return produced;
+                if (c <= 128) {
+                    // A literal crossing the end of its component stops
+                    // there, the rest left unread.
+                    const int room = (n - 1 - j) / 4 + 1;
+                    const int take = std::min(c, room);
+                    const int got = m_pStream->readBytes(literal, take);
+                    for (int t = 0; t < got; ++t, j += 4)
+                        out[j] = literal[t];
+                    produced += got;
+                    if (got < take || take < c)
+                        return produced;
+                } else {
+                    const int r = c - 128;
+                    if (produced + r > n)
+                        return produced;
+                    const std::uint8_t value = m_pStream->readU8();
+                    for (int t = 0; t < r; ++t, j += 4) {
+                        if (j >= n)
+                            return produced;
+                        out[j] = value;
+                        ++produced;
+                    }
+                }
+            }
+        }
+    } catch (const FileFormatError&) {
+        return produced;
+    }
+    return n;
+}
+
+int NewRleCodec::writeBytes(const void* buffer, int length)
+{
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    const int w = length / 4;
+    std::vector<std::uint8_t>& out = m_Packets;
+    out.clear();
+    for (int k = 0; k < 4; ++k) {
+        auto v = [&](int d) { return in[4 * d + k]; };
+        int d = 0;
+        while (d < w) {
+            if (d == w - 1) {
+                out.push_back(1);
+                out.push_back(v(d));
+                ++d;
+            } else if (v(d) == v(d + 1)) {
+                int r = 2;
+                while (r < 127 && d + r < w && v(d + r) == v(d))
+                    ++r;
+                out.push_back(std::uint8_t(128 + r));
+                out.push_back(v(d));
+                d += r;
+            } else {
+                int g = 1;
+                while (g < 127) {
+                    const int e = d + g;
+                    if (e >= w)
+                        break;
+                    if (e == w - 1) {
+                        ++g;
+                        break;
+                    }
+                    if (v(e) == v(e + 1))
+                        break;
+                    ++g;
+                }
+                out.push_back(std::uint8_t(g));
+                for (int t = 0; t < g; ++t)
+                    out.push_back(v(d + t));
+                d += g;
+            }
+        }
+    }
+    try {
+        m_pStream->writeU16(0x0202);
+        m_pStream->writeU16(std::uint16_t(w));
+        return m_pStream->writeBytes(out.data(), int(out.size()));
+    } catch (const FileFormatError&) {
+        return 0;
+    }
+}
+
+} // namespace Orvik::Document::FileFormat::Codecs
