@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind == 2)
         return 0;
     std::vector<std::uint8_t> items(std::size_t(count) * std::size_t(width), 0);
-    std::memcpy(items.data(), data + 2, std::min(items.size(), size - 2));
+    if (!items.empty())
+        std::memcpy(items.data(), data + 2, std::min(items.size(), size - 2));
     QByteArray written;
     QBuffer target(&written);
     target.open(QIODevice::ReadWrite);

@@ -88,28 +88,25 @@ float clampedTo(float v, float high)
     return v > 0.0f ? (v < high ? v : high) : 0.0f;
 }
 
+float dot16(const std::array<float, 16>& a, const float* x)
+{
+    float s = 0.0f;
+    for (int n = 0; n < kBlock; ++n)
+        s += a[std::size_t(n)] * x[n];
+    return s;
+}
+
 // One 16 x 16 block at (r, c) of a 64-wide array: out = A x in x A^T along
-// rows then columns, the rows pass written transposed into scratch.
+// rows then columns, the rows pass written transposed into scratch so that
+// both passes read contiguous samples.
 void transformBlock(const OrvikLossyCodec::Table& a, float* tile, float* scratch, int r, int c)
 {
-    for (int y = 0; y < kBlock; ++y) {
-        const float* row = tile + (r + y) * kSide + c;
-        for (int u = 0; u < kBlock; ++u) {
-            float s = 0.0f;
-            for (int n = 0; n < kBlock; ++n)
-                s += a[std::size_t(u)][std::size_t(n)] * row[n];
-            scratch[(c + u) * kSide + r + y] = s;
-        }
-    }
-    for (int u = 0; u < kBlock; ++u) {
-        const float* col = scratch + (c + u) * kSide + r;
-        for (int v = 0; v < kBlock; ++v) {
-            float s = 0.0f;
-            for (int n = 0; n < kBlock; ++n)
-                s += a[std::size_t(v)][std::size_t(n)] * col[n];
-            tile[(r + v) * kSide + c + u] = s;
-        }
-    }
+    for (int y = 0; y < kBlock; ++y)
+        for (int u = 0; u < kBlock; ++u)
+            scratch[(c + u) * kSide + r + y] = dot16(a[std::size_t(u)], tile + (r + y) * kSide + c);
+    for (int u = 0; u < kBlock; ++u)
+        for (int v = 0; v < kBlock; ++v)
+            tile[(r + v) * kSide + c + u] = dot16(a[std::size_t(v)], scratch + (c + u) * kSide + r);
 }
 
 } // namespace
