@@ -149,7 +149,7 @@ int OrvikZipCodec::readBytes(void* buffer, int length)
         if (result == Z_STREAM_END)
             break;
         if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
-            throwZlibError(z, result == Z_NEED_DICT ? Z_DATA_ERROR : result);
+            throwZlibError(z, result);
         full = full || z.avail_out == 0;
     }
     // Hand back what was read past the stream's end, last byte first.

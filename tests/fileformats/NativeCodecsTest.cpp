@@ -367,6 +367,7 @@ TEST(NativeCodecs, DamagedStreamsFailClearly)
         {"cut", good.left(good.size() / 2), Kind::Pred, nullptr},
         {"cut lossy", deflated(QByteArray(kTile, 0)).left(6), Kind::Lossy, nullptr},
         {"header", badHeader, Kind::Pred, "incorrect header check"},
+        {"preset dictionary", QByteArray::fromHex("78bb000000010300"), Kind::Pred, "need dictionary"},
         {"checksum", badSum, Kind::Pred, "incorrect data check"},
         {"body", badBody, Kind::Pred, ""},
         {"beyond the tile", deflated(QByteArray(1, 0) + tile + "x"), Kind::Pred, "Damaged file!"},
