@@ -119,12 +119,18 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   clang_tree build-tsan
   cmake -S . -B build-tsan -G Ninja "${san_compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=thread \
         -DORVIK_BUILD_BENCH=OFF >/dev/null
-  if cmake --build build-tsan --target help | grep -q '^concurrency_tests'; then
+  # The target list is read whole first: grep -q on a pipe stops reading at
+  # its match, the writer dies of SIGPIPE and pipefail made the stage skip.
+  tsan_targets=$(cmake --build build-tsan --target help)
+  if grep -q '^concurrency_tests' <<<"$tsan_targets"; then
     cmake --build build-tsan -j "$jobs" --target concurrency_tests
     echo "== TSan build: $(( $(date +%s) - start )) s"
     start=$(date +%s)
     run_ctest build-tsan -L concurrency
     echo "== TSan tests: $(( $(date +%s) - start )) s"
+  else
+    echo "== TSan: the tree has no concurrency_tests target"
+    status=1
   fi
 
   if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then
