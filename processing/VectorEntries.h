@@ -130,6 +130,14 @@ struct ColorBurnFn {
     }
 };
 
+struct ColorDodgeFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::colorDodge(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
 struct DarkenFn {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
@@ -138,11 +146,35 @@ struct DarkenFn {
     }
 };
 
+struct LightenFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::lighten(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
 struct MultiplyFn {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
         Plain::multiply(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct PlusFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::plus(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct ScreenFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::screen(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

@@ -126,15 +126,15 @@ TEST(CombineFunctions, ModesSwapOrComplementOnCmykBackdrops)
     using LC = LayerCombiner;
     // The modes not built yet composite as Normal (120).
     const Case cases[] = {
-        {&LC::CmbFn_Multiply, {8}, BlendOp::Screen, false, 120},
+        {&LC::CmbFn_Multiply, {8}, BlendOp::Screen, false, 125},
         {&LC::CmbFn_Multiply, {2, 3, 4, 8}, BlendOp::Multiply, false, 36},
         {&LC::CmbFn_Darken, {8}, BlendOp::Lighten, false, 120},
         {&LC::CmbFn_Lighten, {5, 6, 7, 8}, BlendOp::Darken, false, 40},
         {&LC::CmbFn_Screen, {5, 6, 7, 8}, BlendOp::Multiply, false, 36},
-        {&LC::CmbFn_ColorBurn, {5, 6, 7, 8}, BlendOp::ColorDodge, false, 120},
+        {&LC::CmbFn_ColorBurn, {5, 6, 7, 8}, BlendOp::ColorDodge, false, 113},
         {&LC::CmbFn_ColorDodge, {5, 6, 7, 8}, BlendOp::ColorBurn, false, 20},
         {&LC::CmbFn_LinearBurn, {5, 6, 7, 8}, BlendOp::LinearBurn, true, 140},
-        {&LC::CmbFn_LinearDodge, {5, 6, 7, 8}, BlendOp::Plus, true, 120},
+        {&LC::CmbFn_LinearDodge, {5, 6, 7, 8}, BlendOp::Plus, true, 20},
         {&LC::CmbFn_Difference, {5, 6, 7, 8}, BlendOp::Difference, true, 120},
         {&LC::CmbFn_Exclusion, {8}, BlendOp::Exclusion, true, 120},
         {&LC::CmbFn_Subtract, {8}, BlendOp::Subtract, true, 120},

@@ -7,7 +7,7 @@
 
 namespace Orvik::Document::TestReference {
 
-enum class Separable { Darken, Multiply, ColorBurn, LinearBurn };
+enum class Separable { Darken, Multiply, ColorBurn, LinearBurn, ColorDodge, Lighten, Plus, PlusAb, Screen };
 
 inline double separableBlend(Separable m, double b, double s)
 {
@@ -21,6 +21,17 @@ inline double separableBlend(Separable m, double b, double s)
         return s == 0 ? (b >= 1 ? 1 : 0) : 1 - std::min(1.0, (1 - b) / s);
     case Separable::LinearBurn:
         return std::clamp(b + s - 1, 0.0, 1.0);
+    case Separable::ColorDodge:
+        return b == 0 ? 0 : s == 1 ? 1 : std::min(1.0, b / (1 - s));
+    case Separable::Lighten:
+        return std::max(b, s);
+    case Separable::Plus:
+        return std::min(1.0, b + s);
+    case Separable::PlusAb:
+        // About the Lab neutral 128/255 of every depth.
+        return std::clamp(b + s - 128.0 / 255.0, 0.0, 1.0);
+    case Separable::Screen:
+        return b + s - b * s;
     }
     return 0;
 }
