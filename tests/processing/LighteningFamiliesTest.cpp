@@ -588,3 +588,25 @@ TEST(LighteningFamilies, PlusSampleAccessRows)
         EXPECT_FALSE(std::signbit(got)) << "level " << level;
     }
 }
+
+// A 3 x 2 block writes elements 0 to 2 and 64 to 66 of the result and
+// nothing else; a width or height of 0 writes nothing.
+TEST(LighteningFamilies, BlocksWriteOnlyTheirElements)
+{
+    using namespace lightening_test;
+    for (Mode m : kModes)
+        for (const ISize size : {ISize{3, 2}, ISize{0, 2}, ISize{3, 0}}) {
+            ProcessingPtr op = make(m, {-2, -1, -1, -1}, 0.5f);
+            Block r(-2), b(-1), ab(-1), s(-1), la(-1);
+            r.setAll(12345);
+            b.setAll(100);
+            ab.setAll(200);
+            s.setAll(150);
+            la.setAll(255);
+            op->process5(r.data(), b.data(), ab.data(), s.data(), la.data(), size, 0);
+            for (int i = 0; i < 4096; ++i) {
+                const bool inside = i % 64 < size.width && i / 64 < size.height;
+                EXPECT_EQ(r.get(i) == 12345, !inside) << kNames[m] << " element " << i;
+            }
+        }
+}
