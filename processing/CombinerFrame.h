@@ -15,7 +15,11 @@ namespace Simd {
 // (VectorEntries.h). VoidFn: none, every block takes the scalar loops.
 struct ColorBurnFn;
 struct DarkenFn;
+struct DifferenceFn;
+struct DivideFn;
+struct ExclusionFn;
 struct MultiplyFn;
+struct SubtractFn;
 struct VoidFn;
 } // namespace Simd
 
@@ -26,11 +30,23 @@ struct internalFuncColorBurn {
 struct internalFuncDarken {
     using Term = Simd::Rules::DarkenTerm;
 };
+struct internalFuncDifference {
+    using Term = Simd::Rules::DifferenceTerm;
+};
+struct internalFuncDivide {
+    using Term = Simd::Rules::DivideTerm;
+};
+struct internalFuncExclusion {
+    using Term = Simd::Rules::ExclusionTerm;
+};
 struct internalFuncLinearBurn {
     using Term = Simd::Rules::LinearBurnTerm;
 };
 struct internalFuncMultiply {
     using Term = Simd::Rules::MultiplyTerm;
+};
+struct internalFuncSubtract {
+    using Term = Simd::Rules::SubtractTerm;
 };
 
 // Arguments: result colour (A), backdrop colour and alpha (B), layer colour
@@ -70,11 +86,23 @@ template <int A, int B, int B2, int C, int D>
 class DataProcessing_darken final
     : public DataProcessing_combiner_fn<internalFuncDarken, Simd::DarkenFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
+class DataProcessing_difference final
+    : public DataProcessing_combiner_fn<internalFuncDifference, Simd::DifferenceFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_divide final
+    : public DataProcessing_combiner_fn<internalFuncDivide, Simd::DivideFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_exclusion final
+    : public DataProcessing_combiner_fn<internalFuncExclusion, Simd::ExclusionFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
 class DataProcessing_linear_burn final
     : public DataProcessing_combiner_fn<internalFuncLinearBurn, Simd::VoidFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
 class DataProcessing_multiply final
     : public DataProcessing_combiner_fn<internalFuncMultiply, Simd::MultiplyFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_subtract final
+    : public DataProcessing_combiner_fn<internalFuncSubtract, Simd::SubtractFn, A, B, B2, C, D> {};
 
 namespace Detail {
 

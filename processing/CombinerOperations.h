@@ -7,9 +7,10 @@
 // in "lib.ds".
 //
 // Each operation carries a complement flag: on a CMYK backdrop some modes
-// blend the complements of the ink values. Darken, Multiply, Color Burn and
-// Linear Burn composite in their own modes; the others still composite as
-// the Normal blend does, for which the complement changes nothing.
+// blend the complements of the ink values. Darken, Multiply, Color Burn,
+// Linear Burn, Difference, Exclusion, Subtract and Divide composite in their
+// own modes; the others still composite as the Normal blend does, for which
+// the complement changes nothing.
 
 #include "processing/BaseDataProcessing.h"
 
