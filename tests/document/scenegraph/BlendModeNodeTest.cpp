@@ -94,7 +94,11 @@ TEST(BlendModeNodes, SeparableModesGiveTheReferenceComposite)
     } modes[] = {{10, Ref::Separable::Darken},
                  {11, Ref::Separable::Multiply},
                  {12, Ref::Separable::ColorBurn},
-                 {13, Ref::Separable::LinearBurn}};
+                 {13, Ref::Separable::LinearBurn},
+                 {40, Ref::Separable::Difference},
+                 {41, Ref::Separable::Exclusion},
+                 {42, Ref::Separable::Subtract},
+                 {43, Ref::Separable::Divide}};
     const float k8 = 1.0f / 255.0f;
     for (const auto& m : modes) {
         NodeHarness g({128, 96});
