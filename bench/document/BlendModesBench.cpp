@@ -1,13 +1,14 @@
-// The separable modes Darken 10, Multiply 11, Color Burn 12 and Linear
-// Burn 13 (8-bit, 16-bit and float planes; opacity 0.5; uniform layer
+// The separable modes Darken 10, Multiply 11, Color Burn 12, Linear Burn
+// 13, Difference 40, Exclusion 41, Subtract 42 and Divide 43 (8-bit, 16-bit
+// and float planes; opacity 0.5; uniform layer
 // tiles; the layer at (1, 0); the vector path off), the component blend
 // modes (Darker Color 14, Lighter Color 24, Hue 51,
 // Saturation 52, Color 53, Luminosity 54), Dissolve through CombinePlanes,
 // blend-if and invert on a 4096 x 4096 8-bit RGBA layer of varied colour
 // and alpha over an opaque varied backdrop; one thread. The component
 // modes are measured whole and their blend-value stage alone (the
-// compositing stage is the difference). Beside Darken, Multiply, Color Burn
-// and Hue to Luminosity, pixman's
+// compositing stage is the difference). Beside Darken, Multiply, Color Burn,
+// Difference, Exclusion and Hue to Luminosity, pixman's
 // operator of the same name on premultiplied 8-bit ARGB (another colour
 // model: speed only). Items are pixels; bytes are 12 per pixel (layer and
 // backdrop read, result written), as the memcpy beside them moves.
@@ -187,7 +188,7 @@ void BM_Separable(benchmark::State& state)
 
 void separableArgs(benchmark::internal::Benchmark* b)
 {
-    for (int code : {11, 10, 12, 13}) {
+    for (int code : {11, 10, 12, 13, 40, 41, 42, 43}) {
         for (int kase : {kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath})
             b->Args({code, -1, kase});
         for (int type : {-2, -3})
@@ -311,8 +312,12 @@ void BM_Pixman(benchmark::State& state)
     const int code = int(state.range(0));
     const pixman_op_t hsl[] = {PIXMAN_OP_HSL_HUE, PIXMAN_OP_HSL_SATURATION, PIXMAN_OP_HSL_COLOR,
                                PIXMAN_OP_HSL_LUMINOSITY};
-    const pixman_op_t op = code == 10 ? PIXMAN_OP_DARKEN : code == 11 ? PIXMAN_OP_MULTIPLY
-                                      : code == 12 ? PIXMAN_OP_COLOR_BURN : hsl[code - 51];
+    const pixman_op_t op = code == 10   ? PIXMAN_OP_DARKEN
+                           : code == 11 ? PIXMAN_OP_MULTIPLY
+                           : code == 12 ? PIXMAN_OP_COLOR_BURN
+                           : code == 40 ? PIXMAN_OP_DIFFERENCE
+                           : code == 41 ? PIXMAN_OP_EXCLUSION
+                                        : hsl[code - 51];
     pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side); // untimed, as ours
     for (auto _ : state) {
         pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side);
@@ -322,7 +327,7 @@ void BM_Pixman(benchmark::State& state)
     pixman_image_unref(d);
     report(state, std::int64_t(n));
 }
-BENCHMARK(BM_Pixman)->DenseRange(10, 12)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pixman)->DenseRange(10, 12)->DenseRange(40, 41)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_BlendModesMemcpy(benchmark::State& state)
