@@ -34,7 +34,6 @@ std::uint16_t dissolveThreshold(int x, int k, int tile, int seed);
 ProcessingPtr createProcessing_invert(int dstType, int srcType);
 // Source-over with a given blend value: arguments result colour, backdrop
 // colour, backdrop alpha, layer colour, layer alpha, blend value (float).
-// A CombinerOperation: full opacity until set, complement flag clear.
 // Throws std::logic_error (after a critical record) when the backdrop
 // alpha's type differs from the backdrop colour's or the blend value is
 // not float.
