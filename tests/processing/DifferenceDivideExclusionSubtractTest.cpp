@@ -346,6 +346,13 @@ TEST(BlendFamiliesIII, OutOfRangeFloatsSaturateInIntegerResults)
         rows.push_back({m, {-2, -1, -3, -3}, false, 1, {9, 0, -0.01, 1}, 0, 0});
     }
     checkRows(rows);
+    // A float result of -0 (exclusion of -0 over -0 under a transparent
+    // layer) is stored as +0 on both paths.
+    ProcessingPtr op = make(Excl, kF);
+    const Sample negZero{-0.0, 1, -0.0, 0};
+    EXPECT_FALSE(std::signbit(run(*op, {negZero}, {1, 1})[0]));
+    CpuLevelScope level(1);
+    EXPECT_FALSE(std::signbit(run(*op, std::vector<Sample>(16, negZero), {16, 1})[0]));
 }
 
 TEST(BlendFamiliesIII, LinearBurnRowsByResultType)
