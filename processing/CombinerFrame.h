@@ -16,10 +16,14 @@ namespace Simd {
 struct ColorBurnFn;
 struct ColorDodgeFn;
 struct DarkenFn;
+struct DifferenceFn;
+struct DivideFn;
+struct ExclusionFn;
 struct LightenFn;
 struct MultiplyFn;
 struct PlusFn;
 struct ScreenFn;
+struct SubtractFn;
 struct VoidFn;
 } // namespace Simd
 
@@ -36,6 +40,15 @@ struct internalFuncDarken {
 struct internalFuncLighten {
     using Term = Simd::Rules::LightenTerm;
 };
+struct internalFuncDifference {
+    using Term = Simd::Rules::DifferenceTerm;
+};
+struct internalFuncDivide {
+    using Term = Simd::Rules::DivideTerm;
+};
+struct internalFuncExclusion {
+    using Term = Simd::Rules::ExclusionTerm;
+};
 struct internalFuncLinearBurn {
     using Term = Simd::Rules::LinearBurnTerm;
 };
@@ -50,6 +63,9 @@ struct internalFuncPlusAb {
 };
 struct internalFuncScreen {
     using Term = Simd::Rules::ScreenTerm;
+};
+struct internalFuncSubtract {
+    using Term = Simd::Rules::SubtractTerm;
 };
 
 // Arguments: result colour (A), backdrop colour and alpha (B), layer colour
@@ -95,6 +111,15 @@ template <int A, int B, int B2, int C, int D>
 class DataProcessing_lighten final
     : public DataProcessing_combiner_fn<internalFuncLighten, Simd::LightenFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
+class DataProcessing_difference final
+    : public DataProcessing_combiner_fn<internalFuncDifference, Simd::DifferenceFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_divide final
+    : public DataProcessing_combiner_fn<internalFuncDivide, Simd::DivideFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_exclusion final
+    : public DataProcessing_combiner_fn<internalFuncExclusion, Simd::ExclusionFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
 class DataProcessing_linear_burn final
     : public DataProcessing_combiner_fn<internalFuncLinearBurn, Simd::VoidFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
@@ -110,6 +135,9 @@ class DataProcessing_plus_ab final
 template <int A, int B, int B2, int C, int D>
 class DataProcessing_screen final
     : public DataProcessing_combiner_fn<internalFuncScreen, Simd::ScreenFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_subtract final
+    : public DataProcessing_combiner_fn<internalFuncSubtract, Simd::SubtractFn, A, B, B2, C, D> {};
 
 namespace Detail {
 

@@ -8,9 +8,10 @@
 //
 // Each operation carries a complement flag: on a CMYK backdrop some modes
 // blend the complements of the ink values. Darken, Multiply, Color Burn,
-// Linear Burn, Lighten, Screen, Color Dodge, Linear Dodge (plus) and the Lab
-// plus composite in their own modes; the others still composite as the
-// Normal blend does, for which the complement changes nothing.
+// Linear Burn, Lighten, Screen, Color Dodge, Linear Dodge (plus), the Lab
+// plus, Difference, Exclusion, Subtract and Divide composite in their own
+// modes; the others still composite as the Normal blend does, for which the
+// complement changes nothing.
 
 #include "processing/BaseDataProcessing.h"
 

@@ -154,6 +154,30 @@ struct LightenFn {
     }
 };
 
+struct DifferenceFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::difference(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct DivideFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::divide(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct ExclusionFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::exclusion(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
 struct MultiplyFn {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
@@ -175,6 +199,14 @@ struct ScreenFn {
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
         Plain::screen(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct SubtractFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::subtract(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

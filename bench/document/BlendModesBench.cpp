@@ -1,15 +1,17 @@
 // The separable modes Darken 10, Multiply 11, Color Burn 12, Linear
-// Burn 13, Lighten 20, Screen 21, Color Dodge 22 and Linear Dodge 23
-// (8-bit, 16-bit and float planes; opacity 0.5; uniform layer tiles; the
-// layer at (1, 0); the vector path off), Darken on a Lab pair (a and b by
-// the Lab plus rule, which has no vector path), the component blend
+// Burn 13, Lighten 20, Screen 21, Color Dodge 22, Linear Dodge 23,
+// Difference 40, Exclusion 41, Subtract 42 and Divide 43 (8-bit, 16-bit
+// and float planes; opacity 0.5; uniform layer tiles; the layer at (1, 0);
+// the vector path off), Darken on a Lab pair (a and b by the Lab plus rule,
+// which has no vector path), the component blend
 // modes (Darker Color 14, Lighter Color 24, Hue 51,
 // Saturation 52, Color 53, Luminosity 54), Dissolve through CombinePlanes,
 // blend-if and invert on a 4096 x 4096 8-bit RGBA layer of varied colour
 // and alpha over an opaque varied backdrop; one thread. The component
 // modes are measured whole and their blend-value stage alone (the
 // compositing stage is the difference). Beside Darken, Multiply, Color Burn,
-// Lighten, Screen, Color Dodge and Hue to Luminosity, pixman's
+// Lighten, Screen, Color Dodge, Difference, Exclusion and Hue to
+// Luminosity, pixman's
 // operator of the same name on premultiplied 8-bit ARGB (another colour
 // model: speed only). Items are pixels; bytes are 12 per pixel (layer and
 // backdrop read, result written), as the memcpy beside them moves.
@@ -190,7 +192,7 @@ void BM_Separable(benchmark::State& state)
 
 void separableArgs(benchmark::internal::Benchmark* b)
 {
-    for (int code : {11, 10, 12, 13, 20, 21, 22, 23}) {
+    for (int code : {11, 10, 12, 13, 20, 21, 22, 23, 40, 41, 42, 43}) {
         for (int kase : {kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath})
             b->Args({code, -1, kase});
         for (int type : {-2, -3})
@@ -349,6 +351,8 @@ void BM_Pixman(benchmark::State& state)
                            : code == 20 ? PIXMAN_OP_LIGHTEN
                            : code == 21 ? PIXMAN_OP_SCREEN
                            : code == 22 ? PIXMAN_OP_COLOR_DODGE
+                           : code == 40 ? PIXMAN_OP_DIFFERENCE
+                           : code == 41 ? PIXMAN_OP_EXCLUSION
                                         : hsl[code - 51];
     pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side); // untimed, as ours
     for (auto _ : state) {
@@ -359,7 +363,12 @@ void BM_Pixman(benchmark::State& state)
     pixman_image_unref(d);
     report(state, std::int64_t(n));
 }
-BENCHMARK(BM_Pixman)->DenseRange(10, 12)->DenseRange(20, 22)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pixman)
+    ->DenseRange(10, 12)
+    ->DenseRange(20, 22)
+    ->DenseRange(40, 41)
+    ->DenseRange(51, 54)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_BlendModesMemcpy(benchmark::State& state)

@@ -1,6 +1,7 @@
 #pragma once
 // Vector forms of the separable blend modes with a kernel (colour burn,
-// colour dodge, darken, lighten, multiply, plus, screen): portable C++ that follows the vector path of
+// colour dodge, darken, difference, divide, exclusion, lighten, multiply, plus,
+// screen, subtract): portable C++ that follows the vector path of
 // SeparableRules.h element for element (ratio 1 wherever co < ar fails,
 // ties to even, saturating). The common contract of OperationKernels.h
 // holds: rows 64 elements apart (or one run of 64·h elements), width a
@@ -32,6 +33,18 @@ void lighten(int width, int height, int step, float opacity, bool complement, D*
              const C* s, const L* la);
 
 template <class D, class B, class C, class L>
+void difference(int width, int height, int step, float opacity, bool complement, D* dst, const B* b, const B* ab,
+                const C* s, const L* la);
+
+template <class D, class B, class C, class L>
+void divide(int width, int height, int step, float opacity, bool complement, D* dst, const B* b, const B* ab,
+            const C* s, const L* la);
+
+template <class D, class B, class C, class L>
+void exclusion(int width, int height, int step, float opacity, bool complement, D* dst, const B* b, const B* ab,
+               const C* s, const L* la);
+
+template <class D, class B, class C, class L>
 void multiply(int width, int height, int step, float opacity, bool complement, D* dst, const B* b, const B* ab,
               const C* s, const L* la);
 
@@ -42,5 +55,9 @@ void plus(int width, int height, int step, float opacity, bool complement, D* ds
 template <class D, class B, class C, class L>
 void screen(int width, int height, int step, float opacity, bool complement, D* dst, const B* b, const B* ab,
             const C* s, const L* la);
+
+template <class D, class B, class C, class L>
+void subtract(int width, int height, int step, float opacity, bool complement, D* dst, const B* b, const B* ab,
+              const C* s, const L* la);
 
 } // namespace Orvik::DataStorage::Simd::Plain

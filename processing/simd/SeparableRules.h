@@ -100,6 +100,39 @@ struct LightenTerm {
     }
 };
 
+// |b - s| as (S + Bp) - 2m, m the smaller cross product S * ab or Bp * as
+// (the second on a tie or a NaN); never forms |b - s| itself.
+struct DifferenceTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float m1 = sas * ab, m2 = bab * as;
+        const float m = m1 < m2 ? m1 : m2;
+        return (sas + bab) - (m + m);
+    }
+};
+
+// 1 where b >= s (0 / 0 included), else b / s; a NaN takes the division.
+struct DivideTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float q = b / s;
+        const float d = b >= s ? 1.0f : q;
+        return singleCover(sas, bab, ab, as) + (d * ab) * as;
+    }
+};
+
+// b + s - 2bs from the premultiplied colours, the blend term added first.
+struct ExclusionTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float bb = b * ab, ss = s * as;
+        const float t6 = ((bb * as) + (ss * ab)) - (ss + ss) * bb;
+        return t6 + ((1.0f - ab) * ss + (1.0f - as) * bb);
+    }
+};
+
 // b * s, as the product of the premultiplied colours.
 struct MultiplyTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
@@ -151,6 +184,16 @@ struct PlusAbTerm {
         float g = (b + s) - kNeutral;
         g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
         return singleCover(sas, bab, ab, as) + (g * ab) * as;
+    }
+};
+
+// b - s where b > s, else 0 (a NaN gives 0).
+struct SubtractTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float d = b > s ? b - s : 0.0f;
+        return singleCover(sas, bab, ab, as) + (d * ab) * as;
     }
 };
 

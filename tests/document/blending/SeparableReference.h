@@ -4,10 +4,12 @@
 // source-over composite with it, capped at full.
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvik::Document::TestReference {
 
-enum class Separable { Darken, Multiply, ColorBurn, LinearBurn, ColorDodge, Lighten, Plus, PlusAb, Screen };
+enum class Separable { Darken, Multiply, ColorBurn, LinearBurn, ColorDodge, Lighten, Plus, PlusAb, Screen,
+                       Difference, Exclusion, Subtract, Divide };
 
 inline double separableBlend(Separable m, double b, double s)
 {
@@ -32,6 +34,14 @@ inline double separableBlend(Separable m, double b, double s)
         return std::clamp(b + s - 128.0 / 255.0, 0.0, 1.0);
     case Separable::Screen:
         return b + s - b * s;
+    case Separable::Difference:
+        return std::abs(b - s);
+    case Separable::Exclusion:
+        return b + s - 2 * b * s;
+    case Separable::Subtract:
+        return std::max(0.0, b - s);
+    case Separable::Divide:
+        return b >= s ? 1 : b / s;
     }
     return 0;
 }

@@ -98,7 +98,11 @@ TEST(BlendModeNodes, SeparableModesGiveTheReferenceComposite)
                  {20, Ref::Separable::Lighten},
                  {21, Ref::Separable::Screen},
                  {22, Ref::Separable::ColorDodge},
-                 {23, Ref::Separable::Plus}};
+                 {23, Ref::Separable::Plus},
+                 {40, Ref::Separable::Difference},
+                 {41, Ref::Separable::Exclusion},
+                 {42, Ref::Separable::Subtract},
+                 {43, Ref::Separable::Divide}};
     const float k8 = 1.0f / 255.0f;
     for (const auto& m : modes) {
         NodeHarness g({128, 96});
