@@ -163,6 +163,33 @@ template <class F> bool withType(int type, F&& f)
     }
 }
 
+// One tile of the composite pass: the colour samples (complemented for
+// CMYK) into their records and the luminosity into the last one. Fixed per
+// tile: the layout and whether the mask is read.
+template <bool Cmyk, class T, class M>
+void sweepTile(Counts* counts, const T* const* p, const M* m, int w, int h)
+{
+    constexpr int n = Cmyk ? 4 : 3;
+    const auto pixel = [&](int i, int lane, std::uint32_t one) {
+        T v[n];
+        for (int c = 0; c < n; ++c)
+            v[c] = Cmyk ? complement(p[c][i]) : p[c][i];
+        for (int c = 0; c < n; ++c)
+            counts[c].add(lane, bin(v[c]), one);
+        counts[n].add(lane, lumaBin(v[0], v[1], v[2]), one);
+    };
+    for (int y = 0; y < h; ++y) {
+        const int o = y * kTile;
+        if (m) {
+            for (int x = 0; x < w; ++x)
+                pixel(o + x, x & 3, passes(m[o + x]) ? 1u : 0u);
+        } else {
+            for (int x = 0; x < w; ++x)
+                pixel(o + x, x & 3, 1u);
+        }
+    }
+}
+
 } // namespace
 
 template <class T, class M>
@@ -288,29 +315,10 @@ void HistogramData::accumulateComposite(ChannelStat* const* records, const DataC
             }
             for (auto& cnt : counts)
                 cnt.reserve(std::uint64_t(w) * h);
-            Counts& luma = counts[std::size_t(count)];
-            for (int y = 0; y < h; ++y) {
-                const int o = y * kTile;
-                for (int x = 0; x < w; ++x) {
-                    const std::uint32_t one = m ? (passes(m[o + x]) ? 1u : 0u) : 1u;
-                    const int lane = x & 3;
-                    if (cmyk) {
-                        const T c = complement(p[0][o + x]), mg = complement(p[1][o + x]),
-                                yl = complement(p[2][o + x]), k = complement(p[3][o + x]);
-                        counts[0].add(lane, bin(c), one);
-                        counts[1].add(lane, bin(mg), one);
-                        counts[2].add(lane, bin(yl), one);
-                        counts[3].add(lane, bin(k), one);
-                        luma.add(lane, lumaBin(c, mg, yl), one);
-                    } else {
-                        const T r = p[0][o + x], gr = p[1][o + x], b = p[2][o + x];
-                        counts[0].add(lane, bin(r), one);
-                        counts[1].add(lane, bin(gr), one);
-                        counts[2].add(lane, bin(b), one);
-                        luma.add(lane, lumaBin(r, gr, b), one);
-                    }
-                }
-            }
+            if (cmyk)
+                sweepTile<true>(counts.data(), p, m, w, h);
+            else
+                sweepTile<false>(counts.data(), p, m, w, h);
         }
     }
     finish();

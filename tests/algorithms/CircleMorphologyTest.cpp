@@ -191,6 +191,19 @@ TEST(DiscMorphology, ResultDoesNotDependOnTheBlockSeam)
         DataChannel dst(ISize{w, h}, kTypeUInt8);
         dilateCircle(r, src, dst, Region(src.rect()), nullptr);
         expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), r, 760, 840);
+
+        // Lone samples at the polygon's full reach across the seam.
+        const int hw = polygonHalfWidth(discDecomposition(r));
+        std::vector<unsigned char> lone(v.size(), 0);
+        lone[std::size_t(45) * w + 800 + hw - 1] = 200;
+        lone[std::size_t(60) * w + 800 - hw] = 100;
+        const DataChannel loneSrc = channelOf(w, h, lone);
+        DataChannel loneDst(ISize{w, h}, kTypeUInt8);
+        dilateCircle(r, loneSrc, loneDst, Region(loneSrc.rect()), nullptr);
+        const auto out = samplesOf<unsigned char>(loneDst);
+        EXPECT_EQ(out[std::size_t(45) * w + 799], 200) << "radius " << r;
+        EXPECT_EQ(out[std::size_t(60) * w + 800], 100) << "radius " << r;
+        expectInteriorEqualsBruteForce(w, h, lone, out, r, 760, 840);
     }
 }
 
