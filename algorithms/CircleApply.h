@@ -13,6 +13,7 @@
 #include "algorithms/MegatileProcessing.h"
 #include "algorithms/MorphologyOperators.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Orvik::DataStorage {
@@ -80,10 +81,17 @@ private:
         LinePass pass;
         int radius;
     };
+    struct LineStart {
+        std::ptrdiff_t at; // element of the first sample
+        int n;             // samples
+    };
+    static constexpr int kLineBatch = 16;
     template <class Starts>
     void linePass(int width, int height, const T* src, int r, T* dst, ProgressData* progress, int dx, int dy,
                   int lines, const Starts& starts);
     void runLine(const T* src, T* dst, std::ptrdiff_t stride, int n, int r);
+    void runLines(const T* src, T* dst, std::ptrdiff_t stride, const LineStart* lines, int count, int r,
+                  std::size_t slice);
     void applyPolygon(int width, int height, const T* src, int margin, const Step* steps, int count, int components,
                       T* dst, ProgressData* progress);
 

@@ -80,6 +80,55 @@ void vHGW_Circle_apply<T, Op, Nominal>::runLine(const T* src, T* dst, std::ptrdi
     }
 }
 
+// Several lines at once: gathered and written back sample by sample across
+// the lines, so that lines whose starts lie side by side in a row (columns,
+// diagonals, the shallow slopes) read and write whole cache lines instead
+// of one element per row. Each line is computed as runLine does, in its own
+// slice of lineBuffer; its outputs replace the samples they no longer need.
+template <class T, const T& (*Op)(const T&, const T&), int Nominal>
+void vHGW_Circle_apply<T, Op, Nominal>::runLines(const T* src, T* dst, std::ptrdiff_t stride, const LineStart* lines,
+                                                 int count, int r, std::size_t slice)
+{
+    int longest = 0;
+    for (int i = 0; i < count; ++i)
+        longest = std::max(longest, lines[i].n);
+    T* base = lineBuffer.data();
+    for (int k = 0; k < longest; ++k) {
+        const std::ptrdiff_t step = std::ptrdiff_t(k) * stride;
+        for (int i = 0; i < count; ++i)
+            if (k < lines[i].n)
+                base[std::size_t(i) * slice + std::size_t(r + k)] = src[lines[i].at + step];
+    }
+    T* e = extremumBuffer.data();
+    const int d = 2 * r + 1;
+    for (int i = 0; i < count; ++i) {
+        T* lb = base + std::size_t(i) * slice;
+        const int n = lines[i].n;
+        const T first = lb[r], last = lb[r + n - 1];
+        std::fill(lb, lb + r, first);
+        std::fill(lb + r + n, lb + 2 * r + n, last);
+        for (int j = 0; j < n; j += d) {
+            const int c = d - 1 + j;
+            const int outputs = std::min(d, n - j);
+            e[d - 1] = lb[c];
+            for (int t = 1; t < d; ++t)
+                e[d - 1 - t] = Op(e[d - t], lb[c - t]);
+            for (int t = 1; t < outputs; ++t)
+                e[d - 1 + t] = Op(e[d - 2 + t], lb[c + t]);
+            // Sample j + k sits at lb[j + k + r]; later windows read from
+            // lb[j + d] on, so lb[j + k] is free for its result.
+            for (int k = 0; k < outputs; ++k)
+                lb[j + k] = Op(e[k], e[d - 1 + k]);
+        }
+    }
+    for (int k = 0; k < longest; ++k) {
+        const std::ptrdiff_t step = std::ptrdiff_t(k) * stride;
+        for (int i = 0; i < count; ++i)
+            if (k < lines[i].n)
+                dst[lines[i].at + step] = base[std::size_t(i) * slice + std::size_t(k)];
+    }
+}
+
 template <class T, const T& (*Op)(const T&, const T&), int Nominal>
 template <class Starts>
 void vHGW_Circle_apply<T, Op, Nominal>::linePass(int W, int H, const T* src, int r, T* dst, ProgressData* progress,
@@ -88,6 +137,9 @@ void vHGW_Circle_apply<T, Op, Nominal>::linePass(int W, int H, const T* src, int
     if (W <= 0 || H <= 0)
         return;
     r = std::max(r, 0);
+    const std::ptrdiff_t stride = std::ptrdiff_t(dy) * W + dx;
+    // Rows are contiguous already: nothing to gain from batches.
+    const auto stride1 = [](int sx, int sy, int) { return sy == 0 && sx == 1; };
     const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
     int m = INT_MAX;
     if (ax)
@@ -95,13 +147,16 @@ void vHGW_Circle_apply<T, Op, Nominal>::linePass(int W, int H, const T* src, int
     if (ay)
         m = std::min(m, (H + ay - 1) / ay);
     const std::size_t d = 2 * std::size_t(r) + 1;
-    lineBuffer.resize(2 * d + std::size_t(m) - std::size_t(m) % d);
+    const std::size_t slice = 2 * d + std::size_t(m) - std::size_t(m) % d;
+    // Without a progress record lines go in batches (runLines); with one,
+    // line by line, so a cancellation ends the pass after a single line.
+    const int batch = progress || stride1(dx, dy, W) ? 1 : kLineBatch;
+    lineBuffer.resize(slice * std::size_t(batch));
     extremumBuffer.resize(4 * std::size_t(r) + 3);
 
     const auto stage = ProgressData::scopedStage(progress);
     if (progress)
         progress->setStepCount(lines);
-    const std::ptrdiff_t stride = std::ptrdiff_t(dy) * W + dx;
     // Positions of the line from (x0, y0) inside the block.
     const auto length = [&](int x0, int y0) {
         if (x0 < 0 || x0 >= W || y0 < 0 || y0 >= H)
@@ -117,6 +172,24 @@ void vHGW_Circle_apply<T, Op, Nominal>::linePass(int W, int H, const T* src, int
             n = std::min(n, y0 / -dy + 1);
         return n;
     };
+    if (batch > 1) {
+        LineStart pending[kLineBatch];
+        int count = 0;
+        starts([&](int x0, int y0) {
+            const int n = length(x0, y0);
+            if (n > 0) {
+                pending[count++] = {std::ptrdiff_t(y0) * W + x0, n};
+                if (count == kLineBatch) {
+                    runLines(src, dst, stride, pending, count, r, slice);
+                    count = 0;
+                }
+            }
+            return true;
+        });
+        if (count > 0)
+            runLines(src, dst, stride, pending, count, r, slice);
+        return;
+    }
     starts([&](int x0, int y0) {
         const int n = length(x0, y0);
         if (n > 0) {

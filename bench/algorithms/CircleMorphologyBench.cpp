@@ -1,7 +1,8 @@
 // Disc dilation and erosion of a 4096² channel beside a memcpy of its
 // bytes and OpenCV's dilate/erode with an elliptic and a rectangular kernel
 // of the same reach (repeated edges, one OpenCV thread). Mpx/s is the
-// channel's pixels per second.
+// channel's pixels per second of CPU time; run with ORVIK_OVERRIDE_THREADS=1
+// so that the channel copies stay on the measured thread.
 #include "algorithms/CircleApply.h"
 #include "algorithms/CircleMorphology.h"
 #include "storage/DataChannel.h"
@@ -95,6 +96,27 @@ template <bool Dilate> void BM_Circle(benchmark::State& state)
     setRate(state);
 }
 
+// One block of 1024² already in memory: the polygon and line passes alone,
+// without the channel reads and writes around them.
+template <class T> void BM_Block(benchmark::State& state)
+{
+    const int radius = int(state.range(0));
+    const int side = 1024 + 2 * polygonHalfWidth(discDecomposition(radius));
+    std::vector<T> block(std::size_t(side) * side);
+    std::mt19937 rng(3);
+    for (T& s : block)
+        s = T(rng() % 256);
+    const DataChannel dummy(ISize{1, 1}, sizeof(T) == 1 ? kTypeUInt8 : kTypeFloat);
+    DataChannel out(ISize{1, 1}, dummy.type());
+    vHGW_Circle_apply<T, fmax<T>, kMegatileNominal> op(&out, dummy, radius);
+    for (auto _ : state) {
+        op.processBlock(ISize{side, side}, block.data(), nullptr);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["Mpx/s"] =
+        benchmark::Counter(double(side) * side * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // range(3): 0 elliptic, 1 rectangular.
 template <bool Dilate> void BM_OpenCV(benchmark::State& state)
 {
@@ -118,7 +140,7 @@ template <bool Dilate> void BM_OpenCV(benchmark::State& state)
 void ours(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"float", "noise", "radius"})->ArgsProduct({{0, 1}, {0, 1}, {1, 5, 20, 50, 150, 400}});
-    b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 // An elliptic kernel costs OpenCV time in proportion to its area: beyond
@@ -132,13 +154,15 @@ void opencv(benchmark::internal::Benchmark* b)
                 for (const int rect : {0, 1})
                     if (rect == 1 || radius <= 50)
                         b->Args({type, kind, radius, rect});
-    b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 } // namespace
 
-BENCHMARK(BM_Memcpy)->ArgName("float")->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(BM_Memcpy)->ArgName("float")->Arg(0)->Arg(1);
 BENCHMARK(BM_Circle<true>)->Name("dilateCircle")->Apply(ours);
 BENCHMARK(BM_Circle<false>)->Name("erodeCircle")->Apply(ours);
+BENCHMARK(BM_Block<unsigned char>)->Name("block8")->ArgName("radius")->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Block<float>)->Name("blockFloat")->ArgName("radius")->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCV<true>)->Name("cv::dilate")->Apply(opencv);
 BENCHMARK(BM_OpenCV<false>)->Name("cv::erode")->Apply(opencv);

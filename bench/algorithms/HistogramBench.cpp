@@ -1,7 +1,7 @@
 // HistogramData::compute of a 4096² RGBA plane, {R, G, B, sum} and
 // {R, G, B, alpha, luminosity}, beside a memcpy of the colour channels'
 // bytes and three masked cv::calcHist calls on the same channels (one
-// OpenCV thread).
+// OpenCV thread; figures per second of CPU time).
 #include "storage/DataChannel.h"
 #include "storage/HistogramData.h"
 #include "storage/PixelPlane.h"
@@ -114,14 +114,14 @@ void BM_CalcHist(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Memcpy)->ArgName("type")->DenseRange(0, 2)->UseRealTime();
+BENCHMARK(BM_Memcpy)->ArgName("type")->DenseRange(0, 2);
 BENCHMARK(BM_Compute)
     ->ArgNames({"type", "transparent", "luminosity"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ;
 BENCHMARK(BM_CalcHist)
     ->ArgNames({"type", "transparent"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ;
