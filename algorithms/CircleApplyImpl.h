@@ -80,52 +80,75 @@ void vHGW_Circle_apply<T, Op, Nominal>::runLine(const T* src, T* dst, std::ptrdi
     }
 }
 
-// Several lines at once: gathered and written back sample by sample across
-// the lines, so that lines whose starts lie side by side in a row (columns,
-// diagonals, the shallow slopes) read and write whole cache lines instead
-// of one element per row. Each line is computed as runLine does, in its own
-// slice of lineBuffer; its outputs replace the samples they no longer need.
+// kLineBatch lines at once, interleaved in lineBuffer (sample k of lane i
+// at k · kLineBatch + i): gathering and writing back go sample by sample
+// across the lines, so lines whose starts lie side by side read and write
+// whole cache lines, and every step of the window scheme is one operation
+// on all lanes, which the compiler turns into vector instructions. Lanes
+// share the window grid (all lines start at sample 0); each is padded with
+// its own end samples up to the longest line, and only its own samples are
+// written back, so every lane gets exactly what runLine gives it.
 template <class T, const T& (*Op)(const T&, const T&), int Nominal>
 void vHGW_Circle_apply<T, Op, Nominal>::runLines(const T* src, T* dst, std::ptrdiff_t stride, const LineStart* lines,
-                                                 int count, int r, std::size_t slice)
+                                                 int count, int r, std::size_t)
 {
+    constexpr int L = kLineBatch;
     int longest = 0;
     for (int i = 0; i < count; ++i)
         longest = std::max(longest, lines[i].n);
-    T* base = lineBuffer.data();
+    T* __restrict lb = lineBuffer.data();
+    T* __restrict e = extremumBuffer.data();
     for (int k = 0; k < longest; ++k) {
         const std::ptrdiff_t step = std::ptrdiff_t(k) * stride;
+        T* row = lb + std::size_t(r + k) * L;
         for (int i = 0; i < count; ++i)
             if (k < lines[i].n)
-                base[std::size_t(i) * slice + std::size_t(r + k)] = src[lines[i].at + step];
+                row[i] = src[lines[i].at + step];
     }
-    T* e = extremumBuffer.data();
-    const int d = 2 * r + 1;
     for (int i = 0; i < count; ++i) {
-        T* lb = base + std::size_t(i) * slice;
-        const int n = lines[i].n;
-        const T first = lb[r], last = lb[r + n - 1];
-        std::fill(lb, lb + r, first);
-        std::fill(lb + r + n, lb + 2 * r + n, last);
-        for (int j = 0; j < n; j += d) {
-            const int c = d - 1 + j;
-            const int outputs = std::min(d, n - j);
-            e[d - 1] = lb[c];
-            for (int t = 1; t < d; ++t)
-                e[d - 1 - t] = Op(e[d - t], lb[c - t]);
-            for (int t = 1; t < outputs; ++t)
-                e[d - 1 + t] = Op(e[d - 2 + t], lb[c + t]);
-            // Sample j + k sits at lb[j + k + r]; later windows read from
-            // lb[j + d] on, so lb[j + k] is free for its result.
-            for (int k = 0; k < outputs; ++k)
-                lb[j + k] = Op(e[k], e[d - 1 + k]);
+        const T first = lb[std::size_t(r) * L + i];
+        const T last = lb[std::size_t(r + lines[i].n - 1) * L + i];
+        for (int q = 0; q < r; ++q)
+            lb[std::size_t(q) * L + i] = first;
+        for (int q = r + lines[i].n; q < 2 * r + longest; ++q)
+            lb[std::size_t(q) * L + i] = last;
+    }
+    const int d = 2 * r + 1;
+    for (int j = 0; j < longest; j += d) {
+        const int c = d - 1 + j;
+        const int outputs = std::min(d, longest - j);
+        for (int i = 0; i < L; ++i)
+            e[std::size_t(d - 1) * L + i] = lb[std::size_t(c) * L + i];
+        for (int t = 1; t < d; ++t) {
+            T* __restrict to = e + std::size_t(d - 1 - t) * L;
+            const T* __restrict from = e + std::size_t(d - t) * L;
+            const T* __restrict in = lb + std::size_t(c - t) * L;
+            for (int i = 0; i < L; ++i)
+                to[i] = Op(from[i], in[i]);
+        }
+        for (int t = 1; t < outputs; ++t) {
+            T* __restrict to = e + std::size_t(d - 1 + t) * L;
+            const T* __restrict from = e + std::size_t(d - 2 + t) * L;
+            const T* __restrict in = lb + std::size_t(c + t) * L;
+            for (int i = 0; i < L; ++i)
+                to[i] = Op(from[i], in[i]);
+        }
+        // Sample j + k sits at lb[(j + k + r) · L]; later windows read from
+        // sample j + d on, so the slot of j + k is free for its result.
+        for (int k = 0; k < outputs; ++k) {
+            T* __restrict to = lb + std::size_t(j + k) * L;
+            const T* __restrict back = e + std::size_t(k) * L;
+            const T* __restrict fwd = e + std::size_t(d - 1 + k) * L;
+            for (int i = 0; i < L; ++i)
+                to[i] = Op(back[i], fwd[i]);
         }
     }
     for (int k = 0; k < longest; ++k) {
         const std::ptrdiff_t step = std::ptrdiff_t(k) * stride;
+        const T* row = lb + std::size_t(k) * L;
         for (int i = 0; i < count; ++i)
             if (k < lines[i].n)
-                dst[lines[i].at + step] = base[std::size_t(i) * slice + std::size_t(k)];
+                dst[lines[i].at + step] = row[i];
     }
 }
 
@@ -138,8 +161,6 @@ void vHGW_Circle_apply<T, Op, Nominal>::linePass(int W, int H, const T* src, int
         return;
     r = std::max(r, 0);
     const std::ptrdiff_t stride = std::ptrdiff_t(dy) * W + dx;
-    // Rows are contiguous already: nothing to gain from batches.
-    const auto stride1 = [](int sx, int sy, int) { return sy == 0 && sx == 1; };
     const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
     int m = INT_MAX;
     if (ax)
@@ -150,9 +171,9 @@ void vHGW_Circle_apply<T, Op, Nominal>::linePass(int W, int H, const T* src, int
     const std::size_t slice = 2 * d + std::size_t(m) - std::size_t(m) % d;
     // Without a progress record lines go in batches (runLines); with one,
     // line by line, so a cancellation ends the pass after a single line.
-    const int batch = progress || stride1(dx, dy, W) ? 1 : kLineBatch;
+    const int batch = progress ? 1 : kLineBatch;
     lineBuffer.resize(slice * std::size_t(batch));
-    extremumBuffer.resize(4 * std::size_t(r) + 3);
+    extremumBuffer.resize((4 * std::size_t(r) + 3) * std::size_t(batch));
 
     const auto stage = ProgressData::scopedStage(progress);
     if (progress)
@@ -397,6 +418,8 @@ void vHGW_Circle_apply<T, Op, Nominal>::applyPolygon(int width, int height, cons
                 if (progress->isCancelled())
                     return;
                 progress->beginPhase(weight);
+            } else if (steps[i].radius <= 0) {
+                continue; // leaves the buffer as it is
             }
             (this->*steps[i].pass)(pw, ph, pad, steps[i].radius, pad, progress);
         }
