@@ -69,7 +69,7 @@ int TiffThunderScanCodec::readBytes(void* buffer, int length)
                         for (; n > 0; n -= 2)
                             *op++ = std::uint8_t(last);
                         if (n == -1)
-                            *(op - 1) &= 0xF0;
+                            *--op &= 0xF0;
                     }
                     x = end;
                 } else if (c < 128) {
