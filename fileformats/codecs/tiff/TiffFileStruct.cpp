@@ -2,6 +2,10 @@
 
 #include "fileformats/codecs/tiff/TiffCodec.h"
 #include "fileformats/codecs/tiff/TiffCodecEntries.h"
+#include "fileformats/codecs/tiff/TiffLZWCodec.h"
+#include "fileformats/codecs/tiff/TiffPackBitsCodec.h"
+#include "fileformats/codecs/tiff/TiffSGILogCodecs.h"
+#include "fileformats/codecs/tiff/TiffZipCodec.h"
 
 namespace Orvik::Document::FileFormat {
 
@@ -28,22 +32,23 @@ CodecPtr readCodecFor(TiffFileStruct* tiff)
     case 5:
         if (photometric == kPhotometricYCbCr)
             return TiffEntries::makeYCbCrCodec(tiff, true);
-        return nullptr;
+        return std::make_shared<TiffLZWCodec>(tiff);
     case 6:
     case 7:
         return TiffEntries::makeJpegDecoder(tiff);
     case 8:
     case 32946:
-        return nullptr;
+        return std::make_shared<TiffZipCodec>(tiff);
     case 32773:
-        return nullptr;
+        return std::make_shared<TiffPackBitsCodec>(tiff);
     case 32809:
-        return nullptr;
+        return std::make_shared<TiffThunderScanCodec>(tiff);
     case 34676:
-        (void)kPhotometricLogL;
-        return nullptr;
+        if (photometric == kPhotometricLogL)
+            return std::make_shared<TiffSGILogCodec>(tiff);
+        return std::make_shared<TiffSGILog32Codec>(tiff);
     case 34677:
-        return nullptr;
+        return std::make_shared<TiffSGILog24Codec>(tiff);
     default:
         return nullptr;
     }
@@ -61,6 +66,19 @@ void TiffFileStruct::createWriteCodec(std::uint32_t requested)
 {
     CodecPtr codec;
     switch (requested) {
+    case 5:
+        compression = 5;
+        codec = std::make_shared<Codecs::TiffLZWCodec>(this);
+        break;
+    case 8:
+    case 32946:
+        compression = 8;
+        codec = std::make_shared<Codecs::TiffZipCodec>(this);
+        break;
+    case 32773:
+        compression = 32773;
+        codec = std::make_shared<Codecs::TiffPackBitsCodec>(this);
+        break;
     case 6:
     case 7:
         compression = 7;
