@@ -35,7 +35,7 @@ CodecPtr makeJpegDecoder(TiffFileStruct* tiff)
 CodecPtr makeYCbCrCodec(TiffFileStruct* tiff, bool lzw)
 {
     if (lzw)
-        return nullptr;
+        return std::make_shared<TiffLZWYCbCrCodec>(tiff);
     return std::make_shared<TiffYCbCrCodec>(tiff);
 }
 

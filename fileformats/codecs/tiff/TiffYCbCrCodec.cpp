@@ -108,3 +108,27 @@ int TiffYCbCrCodec::readBytes(void* buffer, int length)
 }
 
 } // namespace Orvik::Document::FileFormat::Codecs
+
+namespace Orvik::Document::FileFormat::Codecs {
+
+TiffLZWYCbCrCodec::TiffLZWYCbCrCodec(TiffFileStruct* tiff)
+    : TiffLZWCodec(tiff)
+{
+    YCbCrBands::checkDepth(tiff->bitsPerSample);
+}
+
+void TiffLZWYCbCrCodec::reset()
+{
+    TiffLZWCodec::reset();
+    m_Bands.reset(m_Width, m_Samples, m_BitsPerSample, int(m_pTiff->yCbCrSubSamplingH),
+                  int(m_pTiff->yCbCrSubSamplingV));
+}
+
+int TiffLZWYCbCrCodec::readBytes(void* buffer, int length)
+{
+    return m_Bands.read(static_cast<std::uint8_t*>(buffer), length, m_RowBytes, [this](std::uint8_t* units, int n) {
+        return TiffLZWCodec::readBytes(units, n) == n;
+    });
+}
+
+} // namespace Orvik::Document::FileFormat::Codecs

@@ -1,10 +1,10 @@
 #pragma once
-// Subsampled YCbCr strips (PhotometricInterpretation 6) of Compression 1,
-// read as interleaved 8-bit RGB rows: units of h x v luma samples and one
+// Subsampled YCbCr strips (PhotometricInterpretation 6) of Compression 1
+// and 5, read as interleaved 8-bit RGB rows: units of h x v luma samples and one
 // Cb and one Cr cover h pixels by v rows and are converted band by band
 // with the fixed full-range BT.601 coefficients. Decoding only.
 
-#include "fileformats/codecs/tiff/TiffCodec.h"
+#include "fileformats/codecs/tiff/TiffLZWCodec.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +48,18 @@ private:
 class TiffYCbCrCodec : public TiffCodec {
 public:
     explicit TiffYCbCrCodec(TiffFileStruct* tiff);
+
+    void reset() override;
+    int readBytes(void* buffer, int length) override;
+
+private:
+    YCbCrBands m_Bands;
+};
+
+// The same over the LZW decoder (Compression 5); FillOrder is not applied.
+class TiffLZWYCbCrCodec : public TiffLZWCodec {
+public:
+    explicit TiffLZWYCbCrCodec(TiffFileStruct* tiff);
 
     void reset() override;
     int readBytes(void* buffer, int length) override;
