@@ -12,7 +12,7 @@ packages=(
   libfmt-dev libcpuinfo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the benchmarks' outside peers (their build fails without them)
-  libopencv-dev libpixman-1-dev
+  libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks
