@@ -269,13 +269,16 @@ void TiffCCITTCodec::paintRow(std::uint8_t* row, std::uint64_t limitBits)
 {
     if (m_RunEnd & 1)
         store(0);
+    // The runs cover the width exactly once cut, so the row is cleared in
+    // one go and only the black runs are set.
+    fillBits(row, 0, std::min<std::uint64_t>(m_Width, limitBits), false);
     std::uint64_t x = 0;
     for (std::size_t i = 0; i < m_RunEnd; ++i) {
         std::uint32_t& run = m_CurRuns[i];
         if (x + run > m_Width)
             run = std::uint32_t(m_Width - x);
-        if (x < limitBits)
-            fillBits(row, x, std::min<std::uint64_t>(run, limitBits - x), (i & 1) != 0);
+        if ((i & 1) && x < limitBits)
+            fillBits(row, x, std::min<std::uint64_t>(run, limitBits - x), true);
         x += run;
     }
 }

@@ -308,6 +308,14 @@ void TiffJpegCodec::sizeBuffers()
                                                   m_VSampling[std::size_t(c)] * 64,
                                               0.0f);
     m_McuValues.assign(std::size_t(mcuWidth) * bandRows * m_Samples, 0);
+    const int width = int(mcuWidth);
+    m_LumaAt.resize(std::size_t(width * bandRows));
+    m_ChromaAt.resize(m_LumaAt.size());
+    for (int y = 0; y < bandRows; ++y)
+        for (int x = 0; x < width; ++x) {
+            m_LumaAt[std::size_t(y * width + x)] = (x / 8 + int(m_HMax) * (y / 8)) * 64 + (y % 8) * 8 + x % 8;
+            m_ChromaAt[std::size_t(y * width + x)] = (y / int(m_VMax)) * 8 + x / int(m_HMax);
+        }
 }
 
 void TiffJpegCodec::reset()

@@ -87,6 +87,10 @@ private:
     std::vector<std::uint8_t*> m_BandRows;
     std::array<std::vector<float>, 4> m_BlockBuffers;
     std::vector<std::uint16_t> m_McuValues;
+    // Per pixel of an MCU: its sample in component 0's blocks and in the
+    // single chroma block.
+    std::vector<int> m_LumaAt;
+    std::vector<int> m_ChromaAt;
     std::array<Table, 16> m_DcTables;
     std::array<Table, 16> m_AcTables;
     std::array<std::array<std::int16_t, 64>, 16> m_QuantTables{};

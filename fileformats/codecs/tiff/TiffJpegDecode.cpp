@@ -123,6 +123,7 @@ void TiffJpegCodec::decodeBlock(int component, float* out)
     coefficients[0] = m_DcPredictors[c];
     if (!ac || ac->empty())
         throwFileFormatError("Damaged file!");
+    bool acZero = true;
     for (int k = 1; k <= 63; ++k) {
         const int rs = decodeSymbol(*ac);
         if (rs == 0)
@@ -130,8 +131,16 @@ void TiffJpegCodec::decodeBlock(int component, float* out)
         k = std::min(k + (rs >> 4), 63);
         const int size = rs & 15;
         coefficients[k] = extend(size ? receive(size) : 0, size);
+        acZero = acZero && coefficients[k] == 0;
     }
     const auto& q = m_QuantTables[std::size_t(m_QuantIndex[c])];
+    if (acZero) {
+        // Only the DC term: every sample is the same product.
+        const float t0 = dctInverseBasis[0][0];
+        const float value = t0 * (float(coefficients[0]) * float(q[0])) * t0;
+        std::fill(out, out + 64, value);
+        return;
+    }
     float f[64];
     for (int z = 0; z < 64; ++z)
         f[kZigZag[z]] = float(coefficients[z]) * float(q[std::size_t(z)]);
@@ -171,12 +180,12 @@ void TiffJpegCodec::decodeMcu(std::uint8_t* const* rows, std::size_t column)
             else
                 convert = !(m_RgbIds || m_Photometric == 2);
         }
-        const int hMax = int(m_HMax);
-        const int vMax = int(m_VMax);
+        const int* lumaAt = m_LumaAt.data();
+        const int* chromaAtTable = m_ChromaAt.data();
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const int at = (x / 8 + hMax * (y / 8)) * 64 + (y % 8) * 8 + x % 8;
-                const int chromaAt = (y / vMax) * 8 + x / hMax;
+                const int at = lumaAt[y * width + x];
+                const int chromaAt = chromaAtTable[y * width + x];
                 const float l = luma[at];
                 const float b = cb[chromaAt];
                 const float r = cr[chromaAt];
