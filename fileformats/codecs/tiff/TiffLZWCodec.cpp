@@ -7,23 +7,10 @@
 
 namespace Orvik::Document::FileFormat::Codecs {
 
-namespace {
-
-// The smallest w with x < 2^w, at most 12.
-inline int codeWidthFor(std::uint32_t x)
-{
-    int w = 9;
-    while (w < 12 && x >= (1u << w))
-        ++w;
-    return w;
-}
-
-} // namespace
-
 TiffLZWCodec::TiffLZWCodec(TiffFileStruct* tiff) : TiffCodec(tiff)
 {
     for (int i = 0; i < kFirstFree; ++i)
-        m_Dict[size_t(i)] = Entry{kNone, 1, std::uint8_t(i), std::uint8_t(i)};
+        m_Dict[size_t(i)] = Entry{std::uint16_t(i), 1, std::uint8_t(i), std::uint8_t(i)}; // a root is its own prefix
 }
 
 void TiffLZWCodec::reset()
@@ -61,31 +48,6 @@ std::uint8_t TiffLZWCodec::nextByte()
     return m_In[size_t(m_InPos++)];
 }
 
-int TiffLZWCodec::readCode()
-{
-    const std::uint32_t mask = (1u << m_CodeWidth) - 1;
-    if (m_OldStyle) {
-        m_BitBuffer |= std::uint32_t(nextByte()) << m_BitCount;
-        m_BitCount += 8;
-        if (m_BitCount < m_CodeWidth) {
-            m_BitBuffer |= std::uint32_t(nextByte()) << m_BitCount;
-            m_BitCount += 8;
-        }
-        const int code = int(m_BitBuffer & mask);
-        m_BitBuffer >>= m_CodeWidth;
-        m_BitCount -= m_CodeWidth;
-        return code;
-    }
-    m_BitBuffer = (m_BitBuffer << 8) | nextByte();
-    m_BitCount += 8;
-    if (m_BitCount < m_CodeWidth) {
-        m_BitBuffer = (m_BitBuffer << 8) | nextByte();
-        m_BitCount += 8;
-    }
-    m_BitCount -= m_CodeWidth;
-    return int((m_BitBuffer >> m_BitCount) & mask);
-}
-
 void TiffLZWCodec::writeString(int entry, int from, int count, std::uint8_t* out) const
 {
     const Entry* e = &m_Dict[size_t(entry)];
@@ -94,8 +56,7 @@ void TiffLZWCodec::writeString(int entry, int from, int count, std::uint8_t* out
         e = &m_Dict[e->prefix];
     for (int i = count - 1; i >= 0; --i) {
         out[i] = e->value;
-        if (e->prefix != kNone)
-            e = &m_Dict[e->prefix];
+        e = &m_Dict[e->prefix];
     }
 }
 
@@ -122,16 +83,60 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
         left -= r;
         m_RestartCount = 0;
     }
+    // The state lives in locals while codes are decoded; a failure leaves
+    // the members behind but every index in them is still a valid entry.
+    std::uint32_t bitBuffer = m_BitBuffer;
+    int bitCount = m_BitCount;
+    int width = m_CodeWidth;
+    int dictSize = m_DictSize;
+    int previous = m_PreviousEntry;
+    const bool oldStyle = m_OldStyle;
+    const std::uint32_t early = m_EarlyChange;
+    Entry* const dict = m_Dict.data();
+    // Plain pointers: the output bytes could alias members, locals cannot.
+    const std::uint8_t* in = m_In.data() + m_InPos;
+    const std::uint8_t* inEnd = m_In.data() + m_InEnd;
+    auto fetch = [&]() -> std::uint32_t {
+        if (in < inEnd)
+            return *in++;
+        m_InPos = m_InEnd;
+        const std::uint8_t b = nextByte();
+        in = m_In.data() + m_InPos;
+        inEnd = m_In.data() + m_InEnd;
+        return b;
+    };
+    auto readOne = [&]() -> int {
+        if (oldStyle) {
+            bitBuffer |= fetch() << bitCount;
+            bitCount += 8;
+            if (bitCount < width) {
+                bitBuffer |= fetch() << bitCount;
+                bitCount += 8;
+            }
+            const int code = int(bitBuffer & ((1u << width) - 1));
+            bitBuffer >>= width;
+            bitCount -= width;
+            return code;
+        }
+        bitBuffer = (bitBuffer << 8) | fetch();
+        bitCount += 8;
+        if (bitCount < width) {
+            bitBuffer = (bitBuffer << 8) | fetch();
+            bitCount += 8;
+        }
+        bitCount -= width;
+        return int((bitBuffer >> bitCount) & ((1u << width) - 1));
+    };
     while (left > 0) {
-        int code = readCode();
+        int code = readOne();
         if (code == kEnd) {
             m_Ended = true;
             break;
         }
         if (code == kClear) {
-            m_DictSize = kFirstFree;
-            m_CodeWidth = 9;
-            code = readCode();
+            dictSize = kFirstFree;
+            width = 9;
+            code = readOne();
             if (code == kEnd) {
                 m_Ended = true;
                 break;
@@ -141,30 +146,35 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
                 throwFileFormatError("Read error!");
             *out++ = std::uint8_t(code);
             --left;
-            m_PreviousEntry = code;
+            previous = code;
             continue;
         }
-        if (m_PreviousEntry == kNone)
+        if (previous == kNone)
             throwFileFormatError("Read error!");
-        const int k = m_DictSize;
-        const Entry& previous = m_Dict[size_t(m_PreviousEntry)];
+        const int k = dictSize;
         int current = code;
         if (k < kMaxEntries) {
-            const std::uint8_t value = code < k ? m_Dict[size_t(code)].first : previous.first;
-            m_Dict[size_t(k)] = Entry{std::uint16_t(m_PreviousEntry), std::uint16_t(previous.length + 1), value,
-                                      previous.first};
-            ++m_DictSize;
+            const Entry& p = dict[previous];
+            dict[k] = Entry{std::uint16_t(previous), std::uint16_t(p.length + 1),
+                            code < k ? dict[code].first : p.first, p.first};
+            dictSize = k + 1;
             if (code >= k)
                 current = k;
+            while (width < 12 && std::uint32_t(dictSize) + early >= (1u << width))
+                ++width;
         }
-        m_CodeWidth = codeWidthFor(std::uint32_t(m_DictSize) + m_EarlyChange);
         if (code < 256) {
             *out++ = std::uint8_t(code);
             --left;
         } else {
-            const int l = m_Dict[size_t(current)].length;
+            const Entry* e = &dict[current];
+            const int l = e->length;
             if (l <= left) {
-                writeString(current, 0, l, out);
+                std::uint8_t* q = out + l;
+                do {
+                    *--q = e->value;
+                    e = &dict[e->prefix];
+                } while (q > out);
                 out += l;
                 left -= l;
             } else {
@@ -174,8 +184,14 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
                 left = 0;
             }
         }
-        m_PreviousEntry = current;
+        previous = current;
     }
+    m_InPos = int(in - m_In.data());
+    m_BitBuffer = bitBuffer;
+    m_BitCount = bitCount;
+    m_CodeWidth = width;
+    m_DictSize = dictSize;
+    m_PreviousEntry = previous;
     if (m_Ended) {
         if (left > 0)
             std::memset(out, 0, size_t(left));

@@ -33,13 +33,12 @@ protected:
     static constexpr std::uint16_t kNone = 0xFFFF;
 
     struct Entry {
-        std::uint16_t prefix;
+        std::uint16_t prefix; // a root names itself
         std::uint16_t length;
         std::uint8_t value; // last byte of the string
         std::uint8_t first;
     };
 
-    int readCode();
     std::uint8_t nextByte();
     // Writes the bytes [from, from + count) of entry's string.
     void writeString(int entry, int from, int count, std::uint8_t* out) const;
