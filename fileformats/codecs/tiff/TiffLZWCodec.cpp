@@ -5,12 +5,21 @@
 #include <algorithm>
 #include <cstring>
 
+// The code reader runs once per code: it must not become a call.
+#if defined(__GNUC__)
+#define ORVIK_LZW_INLINE __attribute__((always_inline))
+#else
+#define ORVIK_LZW_INLINE
+#endif
+
 namespace Orvik::Document::FileFormat::Codecs {
 
 TiffLZWCodec::TiffLZWCodec(TiffFileStruct* tiff) : TiffCodec(tiff)
 {
-    for (int i = 0; i < kFirstFree; ++i)
-        m_Dict[size_t(i)] = Entry{std::uint16_t(i), 1, std::uint8_t(i), std::uint8_t(i)}; // a root is its own prefix
+    for (int i = 0; i < kFirstFree; ++i) {
+        m_Dict[size_t(i)] = Entry{std::uint16_t(i), std::uint8_t(i), std::uint8_t(i)}; // a root is its own prefix
+        m_Length[size_t(i)] = 1;
+    }
 }
 
 void TiffLZWCodec::reset()
@@ -52,7 +61,7 @@ void TiffLZWCodec::writeString(int entry, int from, int count, std::uint8_t* out
 {
     const Entry* e = &m_Dict[size_t(entry)];
     // Walk back from the last byte to the last one wanted.
-    for (int skip = e->length - (from + count); skip > 0; --skip)
+    for (int skip = m_Length[size_t(entry)] - (from + count); skip > 0; --skip)
         e = &m_Dict[e->prefix];
     for (int i = count - 1; i >= 0; --i) {
         out[i] = e->value;
@@ -72,7 +81,7 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
     }
     int left = n;
     if (m_RestartCount > 0) {
-        const int r = m_Dict[size_t(m_RestartEntry)].length - m_RestartCount;
+        const int r = m_Length[size_t(m_RestartEntry)] - m_RestartCount;
         if (left < r) {
             writeString(m_RestartEntry, m_RestartCount, left, out);
             m_RestartCount += left;
@@ -93,10 +102,11 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
     const bool oldStyle = m_OldStyle;
     const std::uint32_t early = m_EarlyChange;
     Entry* const dict = m_Dict.data();
+    std::uint16_t* const lengths = m_Length.data();
     // Plain pointers: the output bytes could alias members, locals cannot.
     const std::uint8_t* in = m_In.data() + m_InPos;
     const std::uint8_t* inEnd = m_In.data() + m_InEnd;
-    auto fetch = [&]() -> std::uint32_t {
+    auto fetch = [&]() ORVIK_LZW_INLINE -> std::uint32_t {
         if (in < inEnd)
             return *in++;
         m_InPos = m_InEnd;
@@ -105,7 +115,7 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
         inEnd = m_In.data() + m_InEnd;
         return b;
     };
-    auto readOne = [&]() -> int {
+    auto readOne = [&]() ORVIK_LZW_INLINE -> int {
         if (oldStyle) {
             bitBuffer |= fetch() << bitCount;
             bitCount += 8;
@@ -155,8 +165,8 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
         int current = code;
         if (k < kMaxEntries) {
             const Entry& p = dict[previous];
-            dict[k] = Entry{std::uint16_t(previous), std::uint16_t(p.length + 1),
-                            code < k ? dict[code].first : p.first, p.first};
+            dict[k] = Entry{std::uint16_t(previous), code < k ? dict[code].first : p.first, p.first};
+            lengths[k] = std::uint16_t(lengths[previous] + 1);
             dictSize = k + 1;
             if (code >= k)
                 current = k;
@@ -168,7 +178,7 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
             --left;
         } else {
             const Entry* e = &dict[current];
-            const int l = e->length;
+            const int l = lengths[current];
             if (l <= left) {
                 std::uint8_t* q = out + l;
                 do {
