@@ -257,27 +257,51 @@ int TiffLZWCodec::writeBytes(const void* buffer, int length)
         ++m_InCount;
         i = 1;
     }
-    m_Out.reserve(m_Out.size() + size_t(n) * 3 / 2 + 16);
-    auto restart = [this]() {
+    // At most a code and a Clear per input byte: room for all of them, so
+    // codes go out through a plain pointer.
+    const size_t start = m_Out.size();
+    m_Out.resize(start + size_t(n > 0 ? n : 0) * 3 + 16);
+    std::uint8_t* o = m_Out.data() + start;
+    std::uint32_t bitBuffer = m_BitBuffer;
+    int bitCount = m_BitCount;
+    int width = m_CodeWidth;
+    std::int32_t outBits = m_OutBits;
+    std::int32_t inCount = m_InCount;
+    int prefix = m_PrefixCode;
+    int nextCode = m_NextCode;
+    std::int32_t maxCode = m_MaxCode;
+    Slot* const hash = m_Hash.data();
+    auto put = [&](int code) ORVIK_LZW_INLINE {
+        bitBuffer = (bitBuffer << width) | std::uint32_t(code);
+        bitCount += width;
+        *o++ = std::uint8_t(bitBuffer >> (bitCount - 8));
+        bitCount -= 8;
+        if (bitCount >= 8) {
+            *o++ = std::uint8_t(bitBuffer >> (bitCount - 8));
+            bitCount -= 8;
+        }
+        outBits += width;
+    };
+    auto restart = [&]() {
         clearHash();
         m_Ratio = 0;
-        m_InCount = 0;
-        m_OutBits = 0;
-        putCode(kClear);
-        m_CodeWidth = 9;
-        m_MaxCode = 511;
-        m_NextCode = kFirstFree;
+        inCount = 0;
+        outBits = 0;
+        put(kClear);
+        width = 9;
+        maxCode = 511;
+        nextCode = kFirstFree;
     };
     for (; i < n; ++i) {
         const int c = in[i];
-        ++m_InCount;
-        const std::int32_t key = c * 4096 + m_PrefixCode;
-        int h = (c << 5) ^ m_PrefixCode;
+        ++inCount;
+        const std::int32_t key = c * 4096 + prefix;
+        int h = (c << 5) ^ prefix;
         if (h >= kHashSize)
             h -= kHashSize;
-        Slot* slot = &m_Hash[size_t(h)];
+        Slot* slot = &hash[h];
         if (slot->key == key) {
-            m_PrefixCode = std::int16_t(slot->code);
+            prefix = slot->code;
             continue;
         }
         if (slot->key >= 0) {
@@ -287,42 +311,51 @@ int TiffLZWCodec::writeBytes(const void* buffer, int length)
                 h -= step;
                 if (h < 0)
                     h += kHashSize;
-                slot = &m_Hash[size_t(h)];
+                slot = &hash[h];
                 if (slot->key == key) {
                     found = true;
                     break;
                 }
             } while (slot->key >= 0);
             if (found) {
-                m_PrefixCode = std::int16_t(slot->code);
+                prefix = slot->code;
                 continue;
             }
         }
-        putCode(m_PrefixCode);
+        put(prefix);
         slot->key = key;
-        slot->code = m_NextCode;
-        m_PrefixCode = std::int16_t(c);
-        if (m_NextCode == 4093) {
+        slot->code = nextCode;
+        prefix = c;
+        if (nextCode == 4093) {
             restart();
             continue;
         }
-        ++m_NextCode;
-        if (m_NextCode > m_MaxCode) {
-            ++m_CodeWidth;
-            m_MaxCode = (1 << m_CodeWidth) - 1;
-        } else if (m_InCount >= m_Checkpoint) {
-            m_Checkpoint = m_InCount + 10000;
+        ++nextCode;
+        if (nextCode > maxCode) {
+            ++width;
+            maxCode = (1 << width) - 1;
+        } else if (inCount >= m_Checkpoint) {
+            m_Checkpoint = inCount + 10000;
             std::int32_t ratio;
-            if (m_InCount < 0x800000)
-                ratio = m_OutBits > 0 ? (m_InCount * 256) / m_OutBits : 2147483647;
+            if (inCount < 0x800000)
+                ratio = outBits > 0 ? (inCount * 256) / outBits : 2147483647;
             else
-                ratio = (m_OutBits >> 8) != 0 ? m_InCount / (m_OutBits >> 8) : 2147483647;
+                ratio = (outBits >> 8) != 0 ? inCount / (outBits >> 8) : 2147483647;
             if (ratio > m_Ratio)
                 m_Ratio = ratio;
             else
                 restart();
         }
     }
+    m_BitBuffer = bitBuffer;
+    m_BitCount = bitCount;
+    m_CodeWidth = width;
+    m_OutBits = outBits;
+    m_InCount = inCount;
+    m_PrefixCode = std::int16_t(prefix);
+    m_NextCode = std::uint16_t(nextCode);
+    m_MaxCode = maxCode;
+    m_Out.resize(size_t(o - m_Out.data()));
     flushOut();
     return n;
 }
