@@ -118,7 +118,7 @@ void roundTrip(const std::uint8_t* data, size_t size)
     r.tiff->compression = requested;
     r.tiff->createCodec();
     r.tiff->getCodec()->reset();
-    std::vector<std::uint8_t> back(size_t(n));
+    std::vector<std::uint8_t> back(static_cast<size_t>(n));
     const int got = r.tiff->codecReadBytes(back.data(), n);
     OrvikFuzz::check(got == n, "round trip came back short");
     OrvikFuzz::check(std::memcmp(back.data(), rows, size_t(n)) == 0, "round trip changed the rows");

@@ -1,7 +1,7 @@
 // TIFF strip codecs (LZW, deflate, PackBits) decoding and encoding one
 // 2048 x 128 RGB strip of a smooth image with grain, ours against libtiff's
 // TIFFReadEncodedStrip / TIFFWriteEncodedStrip in process (both over
-// memory), beside a memcpy of the decoded bytes. Bytes processed are the
+// memory), beside a memcpy of the decoded bytes and zlib alone. Bytes processed are the
 // decoded bytes, counted once (the memcpy too).
 
 #include "fileformats/codecs/tiff/TiffFileStruct.h"
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <tiffio.h>
+#include <zlib.h>
 
 namespace {
 
@@ -218,6 +219,33 @@ void BM_LibTiffEncode(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kStripBytes));
 }
 
+// zlib alone on the whole strip at once: the floor of our deflate codec,
+// which must use zlib (this libtiff deflates with libdeflate).
+void BM_ZlibWholeStripInflate(benchmark::State& state)
+{
+    const QByteArray strip = ourStrip(8);
+    Bytes out(kStripBytes);
+    for (auto _ : state) {
+        uLongf length = uLongf(out.size());
+        if (uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(strip.constData()), uLong(strip.size())) !=
+            Z_OK)
+            state.SkipWithError("zlib failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kStripBytes));
+}
+
+void BM_ZlibWholeStripDeflate(benchmark::State& state)
+{
+    Bytes out(compressBound(uLong(kStripBytes)));
+    for (auto _ : state) {
+        uLongf length = uLongf(out.size());
+        compress2(out.data(), &length, stripPixels().data(), uLong(kStripBytes), Z_DEFAULT_COMPRESSION);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kStripBytes));
+}
+
 void compressions(benchmark::internal::Benchmark* b)
 {
     b->ArgName("compression")->Arg(COMPRESSION_LZW)->Arg(COMPRESSION_ADOBE_DEFLATE)->Arg(COMPRESSION_PACKBITS);
@@ -230,3 +258,5 @@ BENCHMARK(BM_OursDecode)->Apply(compressions);
 BENCHMARK(BM_LibTiffDecode)->Apply(compressions);
 BENCHMARK(BM_OursEncode)->Apply(compressions);
 BENCHMARK(BM_LibTiffEncode)->Apply(compressions);
+BENCHMARK(BM_ZlibWholeStripInflate);
+BENCHMARK(BM_ZlibWholeStripDeflate);

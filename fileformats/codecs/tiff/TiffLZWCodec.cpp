@@ -5,25 +5,21 @@
 #include <algorithm>
 #include <cstring>
 
+// The code reader runs once per code: it must not become a call.
+#if defined(__GNUC__)
+#define ORVIK_LZW_INLINE __attribute__((always_inline))
+#else
+#define ORVIK_LZW_INLINE
+#endif
+
 namespace Orvik::Document::FileFormat::Codecs {
-
-namespace {
-
-// The smallest w with x < 2^w, at most 12.
-inline int codeWidthFor(std::uint32_t x)
-{
-    int w = 9;
-    while (w < 12 && x >= (1u << w))
-        ++w;
-    return w;
-}
-
-} // namespace
 
 TiffLZWCodec::TiffLZWCodec(TiffFileStruct* tiff) : TiffCodec(tiff)
 {
-    for (int i = 0; i < kFirstFree; ++i)
-        m_Dict[size_t(i)] = Entry{kNone, 1, std::uint8_t(i), std::uint8_t(i)};
+    for (int i = 0; i < kFirstFree; ++i) {
+        m_Dict[size_t(i)] = Entry{std::uint16_t(i), std::uint8_t(i), std::uint8_t(i)}; // a root is its own prefix
+        m_Length[size_t(i)] = 1;
+    }
 }
 
 void TiffLZWCodec::reset()
@@ -61,41 +57,15 @@ std::uint8_t TiffLZWCodec::nextByte()
     return m_In[size_t(m_InPos++)];
 }
 
-int TiffLZWCodec::readCode()
-{
-    const std::uint32_t mask = (1u << m_CodeWidth) - 1;
-    if (m_OldStyle) {
-        m_BitBuffer |= std::uint32_t(nextByte()) << m_BitCount;
-        m_BitCount += 8;
-        if (m_BitCount < m_CodeWidth) {
-            m_BitBuffer |= std::uint32_t(nextByte()) << m_BitCount;
-            m_BitCount += 8;
-        }
-        const int code = int(m_BitBuffer & mask);
-        m_BitBuffer >>= m_CodeWidth;
-        m_BitCount -= m_CodeWidth;
-        return code;
-    }
-    m_BitBuffer = (m_BitBuffer << 8) | nextByte();
-    m_BitCount += 8;
-    if (m_BitCount < m_CodeWidth) {
-        m_BitBuffer = (m_BitBuffer << 8) | nextByte();
-        m_BitCount += 8;
-    }
-    m_BitCount -= m_CodeWidth;
-    return int((m_BitBuffer >> m_BitCount) & mask);
-}
-
 void TiffLZWCodec::writeString(int entry, int from, int count, std::uint8_t* out) const
 {
     const Entry* e = &m_Dict[size_t(entry)];
     // Walk back from the last byte to the last one wanted.
-    for (int skip = e->length - (from + count); skip > 0; --skip)
+    for (int skip = m_Length[size_t(entry)] - (from + count); skip > 0; --skip)
         e = &m_Dict[e->prefix];
     for (int i = count - 1; i >= 0; --i) {
         out[i] = e->value;
-        if (e->prefix != kNone)
-            e = &m_Dict[e->prefix];
+        e = &m_Dict[e->prefix];
     }
 }
 
@@ -111,7 +81,7 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
     }
     int left = n;
     if (m_RestartCount > 0) {
-        const int r = m_Dict[size_t(m_RestartEntry)].length - m_RestartCount;
+        const int r = m_Length[size_t(m_RestartEntry)] - m_RestartCount;
         if (left < r) {
             writeString(m_RestartEntry, m_RestartCount, left, out);
             m_RestartCount += left;
@@ -122,16 +92,61 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
         left -= r;
         m_RestartCount = 0;
     }
+    // The state lives in locals while codes are decoded; a failure leaves
+    // the members behind but every index in them is still a valid entry.
+    std::uint32_t bitBuffer = m_BitBuffer;
+    int bitCount = m_BitCount;
+    int width = m_CodeWidth;
+    int dictSize = m_DictSize;
+    int previous = m_PreviousEntry;
+    const bool oldStyle = m_OldStyle;
+    const std::uint32_t early = m_EarlyChange;
+    Entry* const dict = m_Dict.data();
+    std::uint16_t* const lengths = m_Length.data();
+    // Plain pointers: the output bytes could alias members, locals cannot.
+    const std::uint8_t* in = m_In.data() + m_InPos;
+    const std::uint8_t* inEnd = m_In.data() + m_InEnd;
+    auto fetch = [&]() ORVIK_LZW_INLINE -> std::uint32_t {
+        if (in < inEnd)
+            return *in++;
+        m_InPos = m_InEnd;
+        const std::uint8_t b = nextByte();
+        in = m_In.data() + m_InPos;
+        inEnd = m_In.data() + m_InEnd;
+        return b;
+    };
+    auto readOne = [&]() ORVIK_LZW_INLINE -> int {
+        if (oldStyle) {
+            bitBuffer |= fetch() << bitCount;
+            bitCount += 8;
+            if (bitCount < width) {
+                bitBuffer |= fetch() << bitCount;
+                bitCount += 8;
+            }
+            const int code = int(bitBuffer & ((1u << width) - 1));
+            bitBuffer >>= width;
+            bitCount -= width;
+            return code;
+        }
+        bitBuffer = (bitBuffer << 8) | fetch();
+        bitCount += 8;
+        if (bitCount < width) {
+            bitBuffer = (bitBuffer << 8) | fetch();
+            bitCount += 8;
+        }
+        bitCount -= width;
+        return int((bitBuffer >> bitCount) & ((1u << width) - 1));
+    };
     while (left > 0) {
-        int code = readCode();
+        int code = readOne();
         if (code == kEnd) {
             m_Ended = true;
             break;
         }
         if (code == kClear) {
-            m_DictSize = kFirstFree;
-            m_CodeWidth = 9;
-            code = readCode();
+            dictSize = kFirstFree;
+            width = 9;
+            code = readOne();
             if (code == kEnd) {
                 m_Ended = true;
                 break;
@@ -141,30 +156,35 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
                 throwFileFormatError("Read error!");
             *out++ = std::uint8_t(code);
             --left;
-            m_PreviousEntry = code;
+            previous = code;
             continue;
         }
-        if (m_PreviousEntry == kNone)
+        if (previous == kNone)
             throwFileFormatError("Read error!");
-        const int k = m_DictSize;
-        const Entry& previous = m_Dict[size_t(m_PreviousEntry)];
+        const int k = dictSize;
         int current = code;
         if (k < kMaxEntries) {
-            const std::uint8_t value = code < k ? m_Dict[size_t(code)].first : previous.first;
-            m_Dict[size_t(k)] = Entry{std::uint16_t(m_PreviousEntry), std::uint16_t(previous.length + 1), value,
-                                      previous.first};
-            ++m_DictSize;
+            const Entry& p = dict[previous];
+            dict[k] = Entry{std::uint16_t(previous), code < k ? dict[code].first : p.first, p.first};
+            lengths[k] = std::uint16_t(lengths[previous] + 1);
+            dictSize = k + 1;
             if (code >= k)
                 current = k;
+            while (width < 12 && std::uint32_t(dictSize) + early >= (1u << width))
+                ++width;
         }
-        m_CodeWidth = codeWidthFor(std::uint32_t(m_DictSize) + m_EarlyChange);
         if (code < 256) {
             *out++ = std::uint8_t(code);
             --left;
         } else {
-            const int l = m_Dict[size_t(current)].length;
+            const Entry* e = &dict[current];
+            const int l = lengths[current];
             if (l <= left) {
-                writeString(current, 0, l, out);
+                std::uint8_t* q = out + l;
+                do {
+                    *--q = e->value;
+                    e = &dict[e->prefix];
+                } while (q > out);
                 out += l;
                 left -= l;
             } else {
@@ -174,8 +194,14 @@ int TiffLZWCodec::readBytes(void* buffer, int length)
                 left = 0;
             }
         }
-        m_PreviousEntry = current;
+        previous = current;
     }
+    m_InPos = int(in - m_In.data());
+    m_BitBuffer = bitBuffer;
+    m_BitCount = bitCount;
+    m_CodeWidth = width;
+    m_DictSize = dictSize;
+    m_PreviousEntry = previous;
     if (m_Ended) {
         if (left > 0)
             std::memset(out, 0, size_t(left));
@@ -231,27 +257,51 @@ int TiffLZWCodec::writeBytes(const void* buffer, int length)
         ++m_InCount;
         i = 1;
     }
-    m_Out.reserve(m_Out.size() + size_t(n) * 3 / 2 + 16);
-    auto restart = [this]() {
+    // At most a code and a Clear per input byte: room for all of them, so
+    // codes go out through a plain pointer.
+    const size_t start = m_Out.size();
+    m_Out.resize(start + size_t(n > 0 ? n : 0) * 3 + 16);
+    std::uint8_t* o = m_Out.data() + start;
+    std::uint32_t bitBuffer = m_BitBuffer;
+    int bitCount = m_BitCount;
+    int width = m_CodeWidth;
+    std::int32_t outBits = m_OutBits;
+    std::int32_t inCount = m_InCount;
+    int prefix = m_PrefixCode;
+    int nextCode = m_NextCode;
+    std::int32_t maxCode = m_MaxCode;
+    Slot* const hash = m_Hash.data();
+    auto put = [&](int code) ORVIK_LZW_INLINE {
+        bitBuffer = (bitBuffer << width) | std::uint32_t(code);
+        bitCount += width;
+        *o++ = std::uint8_t(bitBuffer >> (bitCount - 8));
+        bitCount -= 8;
+        if (bitCount >= 8) {
+            *o++ = std::uint8_t(bitBuffer >> (bitCount - 8));
+            bitCount -= 8;
+        }
+        outBits += width;
+    };
+    auto restart = [&]() {
         clearHash();
         m_Ratio = 0;
-        m_InCount = 0;
-        m_OutBits = 0;
-        putCode(kClear);
-        m_CodeWidth = 9;
-        m_MaxCode = 511;
-        m_NextCode = kFirstFree;
+        inCount = 0;
+        outBits = 0;
+        put(kClear);
+        width = 9;
+        maxCode = 511;
+        nextCode = kFirstFree;
     };
     for (; i < n; ++i) {
         const int c = in[i];
-        ++m_InCount;
-        const std::int32_t key = c * 4096 + m_PrefixCode;
-        int h = (c << 5) ^ m_PrefixCode;
+        ++inCount;
+        const std::int32_t key = c * 4096 + prefix;
+        int h = (c << 5) ^ prefix;
         if (h >= kHashSize)
             h -= kHashSize;
-        Slot* slot = &m_Hash[size_t(h)];
+        Slot* slot = &hash[h];
         if (slot->key == key) {
-            m_PrefixCode = std::int16_t(slot->code);
+            prefix = slot->code;
             continue;
         }
         if (slot->key >= 0) {
@@ -261,42 +311,51 @@ int TiffLZWCodec::writeBytes(const void* buffer, int length)
                 h -= step;
                 if (h < 0)
                     h += kHashSize;
-                slot = &m_Hash[size_t(h)];
+                slot = &hash[h];
                 if (slot->key == key) {
                     found = true;
                     break;
                 }
             } while (slot->key >= 0);
             if (found) {
-                m_PrefixCode = std::int16_t(slot->code);
+                prefix = slot->code;
                 continue;
             }
         }
-        putCode(m_PrefixCode);
+        put(prefix);
         slot->key = key;
-        slot->code = m_NextCode;
-        m_PrefixCode = std::int16_t(c);
-        if (m_NextCode == 4093) {
+        slot->code = nextCode;
+        prefix = c;
+        if (nextCode == 4093) {
             restart();
             continue;
         }
-        ++m_NextCode;
-        if (m_NextCode > m_MaxCode) {
-            ++m_CodeWidth;
-            m_MaxCode = (1 << m_CodeWidth) - 1;
-        } else if (m_InCount >= m_Checkpoint) {
-            m_Checkpoint = m_InCount + 10000;
+        ++nextCode;
+        if (nextCode > maxCode) {
+            ++width;
+            maxCode = (1 << width) - 1;
+        } else if (inCount >= m_Checkpoint) {
+            m_Checkpoint = inCount + 10000;
             std::int32_t ratio;
-            if (m_InCount < 0x800000)
-                ratio = m_OutBits > 0 ? (m_InCount * 256) / m_OutBits : 2147483647;
+            if (inCount < 0x800000)
+                ratio = outBits > 0 ? (inCount * 256) / outBits : 2147483647;
             else
-                ratio = (m_OutBits >> 8) != 0 ? m_InCount / (m_OutBits >> 8) : 2147483647;
+                ratio = (outBits >> 8) != 0 ? inCount / (outBits >> 8) : 2147483647;
             if (ratio > m_Ratio)
                 m_Ratio = ratio;
             else
                 restart();
         }
     }
+    m_BitBuffer = bitBuffer;
+    m_BitCount = bitCount;
+    m_CodeWidth = width;
+    m_OutBits = outBits;
+    m_InCount = inCount;
+    m_PrefixCode = std::int16_t(prefix);
+    m_NextCode = std::uint16_t(nextCode);
+    m_MaxCode = maxCode;
+    m_Out.resize(size_t(o - m_Out.data()));
     flushOut();
     return n;
 }

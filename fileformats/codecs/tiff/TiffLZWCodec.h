@@ -32,14 +32,14 @@ protected:
     static constexpr int kMaxEntries = 4096;
     static constexpr std::uint16_t kNone = 0xFFFF;
 
+    // Four bytes, so the walk back along prefixes indexes cheaply; the
+    // lengths are only needed at a string's start and live apart.
     struct Entry {
-        std::uint16_t prefix;
-        std::uint16_t length;
-        std::uint8_t value; // last byte of the string
+        std::uint16_t prefix; // a root names itself
+        std::uint8_t value;   // last byte of the string
         std::uint8_t first;
     };
 
-    int readCode();
     std::uint8_t nextByte();
     // Writes the bytes [from, from + count) of entry's string.
     void writeString(int entry, int from, int count, std::uint8_t* out) const;
@@ -49,6 +49,7 @@ protected:
 
     // Reading.
     std::array<Entry, kMaxEntries> m_Dict;
+    std::array<std::uint16_t, kMaxEntries> m_Length;
     int m_DictSize = 0;
     int m_RestartEntry = 0;
     int m_PreviousEntry = kNone;
