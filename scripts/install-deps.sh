@@ -12,7 +12,7 @@ packages=(
   libfmt-dev libcpuinfo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the benchmarks' outside peers (their build fails without them)
-  libopencv-dev libpixman-1-dev
+  libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks
@@ -20,6 +20,9 @@ packages=(
   imagemagick xdotool
   # ICC profiles the colour engine's tests read in place (test input only)
   icc-profiles-free colord-data argyll-ref libgs-common
+  # the TIFF and PNG codecs' tests check against libtiff, its tools and
+  # pngcheck (test executables only)
+  libtiff-dev libtiff-tools pngcheck
 )
 
 missing=()
