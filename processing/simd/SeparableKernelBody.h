@@ -1,6 +1,6 @@
 #pragma once
 // The bodies of the separable modes' vector forms, private to the files
-// that instantiate them by result type.
+// that instantiate them, one family each.
 
 #include "processing/simd/SeparableKernels.h"
 #include "processing/simd/SeparableRules.h"
@@ -109,22 +109,18 @@ void subtract(int width, int height, int, float o, bool complement, D* dst, cons
     SeparableDetail::run<Rules::SubtractTerm>(width, height, o, complement, dst, b, ab, s, la);
 }
 
-#define ORVIK_SEPARABLE_4(D, B, C, L)                                                                          \
-    template void colorBurn<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);  \
-    template void colorDodge<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*); \
-    template void darken<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);     \
-    template void difference<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*); \
-    template void divide<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);     \
-    template void exclusion<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);  \
-    template void lighten<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);    \
-    template void multiply<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);   \
-    template void plus<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);       \
-    template void screen<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);     \
-    template void subtract<D, B, C, L>(int, int, int, float, bool, D*, const B*, const B*, const C*, const L*);
-#define ORVIK_SEPARABLE_3(D, B, C)                                                                             \
-    ORVIK_SEPARABLE_4(D, B, C, u8) ORVIK_SEPARABLE_4(D, B, C, u16) ORVIK_SEPARABLE_4(D, B, C, float)
-#define ORVIK_SEPARABLE_2(D, B)                                                                                \
-    ORVIK_SEPARABLE_3(D, B, u8) ORVIK_SEPARABLE_3(D, B, u16) ORVIK_SEPARABLE_3(D, B, float)
-#define ORVIK_SEPARABLE_1(D) ORVIK_SEPARABLE_2(D, u8) ORVIK_SEPARABLE_2(D, u16) ORVIK_SEPARABLE_2(D, float)
+// One family's instantiations for every result, backdrop, layer and layer
+// alpha type: each family is a file of its own (SeparableKernels<Family>.cpp),
+// so the families compile side by side and a new one adds a file.
+#define ORVIK_SEPARABLE_4(F, D, B, C)                                                                            \
+    template void F<D, B, C, u8>(int, int, int, float, bool, D*, const B*, const B*, const C*, const u8*);       \
+    template void F<D, B, C, u16>(int, int, int, float, bool, D*, const B*, const B*, const C*, const u16*);     \
+    template void F<D, B, C, float>(int, int, int, float, bool, D*, const B*, const B*, const C*, const float*);
+#define ORVIK_SEPARABLE_3(F, D, B)                                                                               \
+    ORVIK_SEPARABLE_4(F, D, B, u8) ORVIK_SEPARABLE_4(F, D, B, u16) ORVIK_SEPARABLE_4(F, D, B, float)
+#define ORVIK_SEPARABLE_2(F, D)                                                                                  \
+    ORVIK_SEPARABLE_3(F, D, u8) ORVIK_SEPARABLE_3(F, D, u16) ORVIK_SEPARABLE_3(F, D, float)
+#define ORVIK_SEPARABLE_FAMILY(F)                                                                                \
+    ORVIK_SEPARABLE_2(F, u8) ORVIK_SEPARABLE_2(F, u16) ORVIK_SEPARABLE_2(F, float)
 
 } // namespace Orvik::DataStorage::Simd::Plain

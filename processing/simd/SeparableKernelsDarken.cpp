@@ -1,8 +1,8 @@
-// The separable modes' vector forms whose result is u16.
+// The darken vector form for every sample type.
 #include "processing/simd/SeparableKernelBody.h"
 
 namespace Orvik::DataStorage::Simd::Plain {
 
-ORVIK_SEPARABLE_1(u16)
+ORVIK_SEPARABLE_FAMILY(darken)
 
 } // namespace Orvik::DataStorage::Simd::Plain

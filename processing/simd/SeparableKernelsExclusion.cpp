@@ -1,8 +1,8 @@
-// The separable modes' vector forms whose result is u8.
+// The exclusion vector form for every sample type.
 #include "processing/simd/SeparableKernelBody.h"
 
 namespace Orvik::DataStorage::Simd::Plain {
 
-ORVIK_SEPARABLE_1(u8)
+ORVIK_SEPARABLE_FAMILY(exclusion)
 
 } // namespace Orvik::DataStorage::Simd::Plain

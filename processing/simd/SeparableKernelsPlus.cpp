@@ -1,8 +1,8 @@
-// The separable modes' vector forms whose result is float.
+// The plus vector form for every sample type.
 #include "processing/simd/SeparableKernelBody.h"
 
 namespace Orvik::DataStorage::Simd::Plain {
 
-ORVIK_SEPARABLE_1(float)
+ORVIK_SEPARABLE_FAMILY(plus)
 
 } // namespace Orvik::DataStorage::Simd::Plain

@@ -1,0 +1,8 @@
+// The colorBurn vector form for every sample type.
+#include "processing/simd/SeparableKernelBody.h"
+
+namespace Orvik::DataStorage::Simd::Plain {
+
+ORVIK_SEPARABLE_FAMILY(colorBurn)
+
+} // namespace Orvik::DataStorage::Simd::Plain
