@@ -139,7 +139,7 @@ void applyLayerHeader(Layer& layer, const OrvikLayerStruct& l)
 
 void readLayerMask(LayerReadState& st, Layer& layer, const RecordReader& r, double weight)
 {
-    const RecordEntry* e = r.first(kTagMask);
+    const RecordEntry* e = r.first(kTagLayerMask);
     const bool current = e != nullptr;
     if (!e)
         e = r.first(kTagOldMask);
@@ -551,7 +551,7 @@ int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
     int len;
     if (l.mask) {
         len = writeChannel(s, writer, *l.mask);
-        addEntry(entries, kTagMask, std::uint64_t(len));
+        addEntry(entries, kTagLayerMask, std::uint64_t(len));
         n += len;
     }
     if (l.vectorMask) {

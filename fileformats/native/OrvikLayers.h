@@ -54,7 +54,7 @@ enum NativeTag : std::uint32_t {
     kTagProfile = 3,
     kTagChannel = 25,
     kTagOldChannel = 2,
-    kTagMask = 26,
+    kTagLayerMask = 26,
     kTagOldMask = 5,
     kTagPool = 30,
     kTagOldPool = 13,
@@ -135,6 +135,8 @@ struct OrvikDocumentStruct {
     std::vector<Selection::ptr_t> selections;
     std::uint32_t activePathId = 0;
     std::vector<DocPath::ptr_t> paths;
+    // Kinds this version cannot store yet; the save refuses them.
+    QStringList unsupported;
 };
 
 // Writers: each returns its length.

@@ -3,6 +3,7 @@
 // the container: directories, block windows and the small shared encodings.
 
 #include "fileformats/BaseReadWrite.h"
+#include "fileformats/native/OrvikFileStruct.h"
 #include "storage/ColorHandles.h"
 #include "storage/ElementTypes.h"
 
@@ -15,12 +16,8 @@
 
 namespace Orvik::Document::FileFormat {
 
-struct RecordEntry {
-    std::uint32_t tag;
-    std::uint64_t offset;
-    std::uint64_t length;
-};
-using EntryList = std::vector<std::pair<std::uint32_t, std::uint64_t>>;
+using RecordEntry = DirectoryEntry;
+using EntryList = BlockList;
 
 // One record being read: its directory and the position after its fixed fields.
 struct RecordReader {
@@ -41,7 +38,7 @@ std::unique_ptr<BaseReadWrite> openWindow(BaseReadWrite& parent, qint64 offset, 
 inline void addEntry(EntryList& list, std::uint32_t tag, std::uint64_t length)
 {
     if (length != 0)
-        list.emplace_back(tag, length);
+        list.push_back({tag, length});
 }
 
 QString readNativeString(BaseReadWrite& s);

@@ -28,22 +28,6 @@ namespace {
     throwFileFormatError("Damaged file!");
 }
 
-Codecs::BaseCodec* makeCodec(int id, BaseReadWrite* s)
-{
-    switch (id) {
-    case 0:
-        return new Codecs::BaseCodec(s);
-    case 1:
-        return new Codecs::OrvikZipCodec(s);
-    case 2:
-        return new Codecs::OrvikZipPredCodec(s);
-    case 3:
-        return new Codecs::OrvikLossyCodec(s);
-    default:
-        return nullptr;
-    }
-}
-
 // Reads one element value of type t (t > 0: t raw bytes).
 void readValue(BaseReadWrite& s, int t, std::uint8_t* out)
 {
@@ -163,53 +147,6 @@ void readChannelBody(BaseReadWrite& s, TilePool& pool, DataChannel& channel, Dat
 
 } // namespace
 
-std::uint32_t readLeb128(BaseReadWrite& s)
-{
-    std::uint64_t value = 0;
-    for (int n = 0; n < 5; ++n) {
-        const std::uint8_t b = s.readU8();
-        value |= std::uint64_t(b & 0x7F) << (7 * n);
-        if (!(b & 0x80)) {
-            if (value > 0xFFFFFFFFu)
-                poolDamaged();
-            return std::uint32_t(value);
-        }
-    }
-    poolDamaged();
-}
-
-int writeLeb128(BaseReadWrite& s, std::uint32_t value)
-{
-    std::uint8_t bytes[5];
-    int n = 0;
-    do {
-        std::uint8_t b = value & 0x7F;
-        value >>= 7;
-        if (value)
-            b |= 0x80;
-        bytes[n++] = b;
-    } while (value);
-    return s.writeBytes(bytes, n);
-}
-
-int installedCodecId(const BaseReadWrite& s)
-{
-    Codecs::BaseCodec* c = s.getCodec().get();
-    if (dynamic_cast<Codecs::OrvikZipPredCodec*>(c))
-        return 2;
-    if (dynamic_cast<Codecs::OrvikLossyCodec*>(c))
-        return 3;
-    if (dynamic_cast<Codecs::OrvikZipCodec*>(c))
-        return 1;
-    return 0;
-}
-
-void installCodecById(BaseReadWrite& s, int id)
-{
-    if (Codecs::BaseCodec* c = makeCodec(id, &s))
-        s.setCodec(CodecPtr(c));
-}
-
 // ---- reading context ----
 
 void TilePool::addBlock(qint64 start, qint64 length, bool hasCodecByte)
@@ -233,7 +170,7 @@ void TilePool::installCodec(int id)
 {
     if (id == m_InstalledCodec)
         return;
-    installCodecById(*m_Stream, id);
+    OrvikFileStruct::setCodecById(*m_Stream, id);
     m_InstalledCodec = id;
 }
 
@@ -352,7 +289,7 @@ int writeChannel(BaseReadWrite& s, TileWriter& writer, const DataChannel& channe
     n += s.writeU32(std::uint32_t(channel.height()));
     n += s.writeU8(std::uint8_t(std::int8_t(channel.type())));
     n += s.writeU8(0);
-    const int codec = installedCodecId(s);
+    const int codec = OrvikFileStruct::codecIdOf(s);
     for (int k = 0; k < tiles; ++k)
         n += writeLeb128(s, writer.indexOf(channel, k, codec));
     return n;
@@ -434,6 +371,7 @@ int writePlane(BaseReadWrite& s, TileWriter& writer, const PixelPlane& plane)
             len = writeChannel(s, writer, *c);
         }
         addEntry(entries, 25, std::uint64_t(len));
+        n += len;
     }
     return n + writeEntries(s, entries);
 }
@@ -446,7 +384,7 @@ QByteArray encodePoolItem(const Tile& tile, int type, int codecId)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     BaseReadWrite s(&buffer, kByteOrderII);
-    installCodecById(s, codecId);
+    OrvikFileStruct::setCodecById(s, codecId);
     const std::uint8_t* data = tile.data();
     int written = 0;
     switch (type) {
@@ -472,7 +410,7 @@ QByteArray encodePoolItem(const Tile& tile, int type, int codecId)
     return bytes;
 }
 
-void writePool(BaseReadWrite& s, TileWriter& writer, std::vector<std::pair<std::uint32_t, std::uint64_t>>& entries,
+void writePool(BaseReadWrite& s, TileWriter& writer, BlockList& entries,
                DataStorage::ProgressData* progress)
 {
     const auto& pending = writer.pending();
@@ -503,7 +441,7 @@ void writePool(BaseReadWrite& s, TileWriter& writer, std::vector<std::pair<std::
             const auto& p = pending[i];
             if (p.codecId != blockCodec) {
                 if (blockCodec >= 0)
-                    entries.emplace_back(30, blockLength);
+                    entries.push_back({30, blockLength});
                 blockCodec = p.codecId;
                 blockLength = std::uint64_t(s.writeU8(std::uint8_t(blockCodec)));
             }
@@ -519,7 +457,7 @@ void writePool(BaseReadWrite& s, TileWriter& writer, std::vector<std::pair<std::
             stepOrThrowIfCanceled(progress);
         }
     }
-    entries.emplace_back(30, blockLength);
+    entries.push_back({30, blockLength});
     writer.clear();
 }
 

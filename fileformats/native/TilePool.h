@@ -4,6 +4,7 @@
 // the end of the file; each distinct tile is stored once and decoded once.
 
 #include "fileformats/BaseReadWrite.h"
+#include "fileformats/native/OrvikFileStruct.h"
 #include "storage/DataChannel.h"
 #include "storage/RefCounted.h"
 #include "storage/Tile.h"
@@ -83,15 +84,6 @@ private:
     std::vector<Pending> m_Pending;
 };
 
-// LEB128 of up to 5 bytes within u32; anything else is damaged.
-std::uint32_t readLeb128(BaseReadWrite& s);
-int writeLeb128(BaseReadWrite& s, std::uint32_t value);
-
-// The codec id of the codec installed on s (0 for raw or unknown).
-int installedCodecId(const BaseReadWrite& s);
-// A new codec of id on s; other ids leave it unchanged.
-void installCodecById(BaseReadWrite& s, int id);
-
 // Channel records (s is the record's window; the current form and the older one).
 void readChannel(BaseReadWrite& s, TilePool& pool, DataStorage::DataChannel& channel,
                  DataStorage::ProgressData* progress);
@@ -105,7 +97,7 @@ void readPlane(BaseReadWrite& s, TilePool& pool, DataStorage::PixelPlane& plane,
 int writePlane(BaseReadWrite& s, TileWriter& writer, const DataStorage::PixelPlane& plane);
 
 // The pool blocks, appended to entries as (30, length); the pending list is emptied.
-void writePool(BaseReadWrite& s, TileWriter& writer, std::vector<std::pair<std::uint32_t, std::uint64_t>>& entries,
+void writePool(BaseReadWrite& s, TileWriter& writer, BlockList& entries,
                DataStorage::ProgressData* progress);
 
 // One item's payload as the codec of id codes it (exposed for tests and benchmarks).

@@ -1,0 +1,169 @@
+#include "NativeDocumentSupport.h"
+#include "NativeTestSupport.h"
+
+#include "document/LayerKinds.h"
+#include "fileformats/native/OrvikFileStruct.h"
+#include "fileformats/native/OrvikLayers.h"
+#include "fileformats/native/TilePool.h"
+
+#include <QFile>
+#include <QImage>
+
+using namespace NativeTest;
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+DocumentList listOf(std::initializer_list<DocumentData*> docs, int current)
+{
+    DocumentList list;
+    int n = 0;
+    for (DocumentData* d : docs)
+        list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(d), QStringLiteral("Doc %1").arg(++n)});
+    list.snapshots.current = current;
+    return list;
+}
+
+const PixelPlane& firstContent(const DocumentData& doc)
+{
+    const auto& top = static_cast<const LayerGroup&>(*doc.Root()).Children();
+    return *top.front()->GetPixels();
+}
+
+} // namespace
+
+struct RoundTripCase {
+    const char* name;
+    DocSpec spec;
+};
+
+class NativeRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
+{
+    const DocSpec spec = GetParam().spec;
+    DocumentData* first = generatedDocument(spec, 1);
+    DocumentData* second = generatedDocument(DocSpec{ChannelSet(0x2), kTypeUInt8, {70, 65}}, 9);
+    DocumentList list = listOf({first, second}, 0);
+    FileFormatOrvik format;
+    QString error;
+    const QByteArray bytes = saveList(format, list, firstContent(*first), &error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(format, bytes, loaded)) << format.m_LastError.toStdString();
+    ASSERT_EQ(loaded.snapshots.documents.size(), 2u);
+    EXPECT_EQ(loaded.snapshots.current, 0);
+    EXPECT_EQ(loaded.snapshots.documents[0].second, QStringLiteral("Doc 1"));
+    expectDocumentsEqual(*first, *DocumentData::FromHistory(loaded.snapshots.documents[0].first));
+    expectDocumentsEqual(*second, *DocumentData::FromHistory(loaded.snapshots.documents[1].first));
+
+    // Selections keep only their visible bit, so the first save of a loaded
+    // document is the reference: saving what it loads again changes nothing.
+    const QByteArray secondSave = saveList(format, loaded, firstContent(*DocumentData::FromHistory(
+                                                           loaded.snapshots.documents[0].first)));
+    DocumentList reloaded;
+    ASSERT_TRUE(loadList(format, secondSave, reloaded));
+    const QByteArray third = saveList(format, reloaded, firstContent(*DocumentData::FromHistory(
+                                                            reloaded.snapshots.documents[0].first)));
+    EXPECT_TRUE(secondSave == third) << secondSave.size() << " vs " << third.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, NativeRoundTrip,
+    ::testing::Values(RoundTripCase{"Rgb8", {ChannelSet(0x1C), kTypeUInt8, {130, 130}}},
+                      RoundTripCase{"Gray16", {ChannelSet(0x2), kTypeUInt16, {65, 64}}},
+                      RoundTripCase{"CmykFloat", {ChannelSet(0x1E0), kTypeFloat, {64, 70}}},
+                      RoundTripCase{"Lab16", {ChannelSet(0xE00), kTypeUInt16, {1, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NativeDocument, PoolWorkersWriteTheBytesOfOneThread)
+{
+    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {300, 200}}, 3);
+    DocumentList list = listOf({doc}, 0);
+    FileFormatOrvik one, many;
+    one.m_SaveThreads = 1;
+    many.m_SaveThreads = 4;
+    const QByteArray a = saveList(one, list, firstContent(*doc));
+    const QByteArray b = saveList(many, list, firstContent(*doc));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_TRUE(a == b);
+}
+
+TEST(NativeDocument, SharedMasksAreOnePoolItemPerTileAndShareAfterLoading)
+{
+    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x2), kTypeUInt8, {130, 70}}, 5);
+    DocumentList list = listOf({doc}, 0);
+    FileFormatOrvik format;
+    const QByteArray bytes = saveList(format, list, firstContent(*doc));
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(format, bytes, loaded));
+    const DocumentData* d = DocumentData::FromHistory(loaded.snapshots.documents[0].first);
+    const auto& outer = static_cast<const LayerGroup&>(*static_cast<const LayerGroup&>(*d->Root()).Children()[1]);
+    const auto& inner = static_cast<const LayerGroup&>(*outer.Children().back());
+    const DataChannel& m1 = *inner.Children()[0]->GetMask();
+    const DataChannel& m2 = *inner.Children()[1]->GetMask();
+    ASSERT_EQ(m1.tileCount(), 6);
+    for (int k = 0; k < m1.tileCount(); ++k)
+        EXPECT_EQ(m1.tileRecord(k), m2.tileRecord(k)) << k;
+    // The two copies' content planes share their tiles too.
+    const PixelPlane& p1 = *inner.Children()[0]->GetPixels();
+    const PixelPlane& p2 = *inner.Children()[1]->GetPixels();
+    EXPECT_EQ(p1.getChannel(1)->tileRecord(0), p2.getChannel(1)->tileRecord(0));
+}
+
+TEST(NativeDocument, LayerKindsNotYetStoredFailTheSaveByName)
+{
+    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {20, 20}}, 2);
+    Layer::ptr_t text(new TextLayer);
+    doc->AddLayer(text, 0, 0, 1);
+    DocumentList list = listOf({doc}, 0);
+    FileFormatOrvik format;
+    QString error;
+    EXPECT_TRUE(saveList(format, list, firstContent(*doc), &error).isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("text layers"))) << error.toStdString();
+}
+
+TEST(NativeDocument, PlaneSaveGivesOneRasterLayerWithId1AndFlags363)
+{
+    PlanePtr plane = patternPlane(ChannelSet(0x201C), kTypeUInt8, ISize{90, 40}, 4);
+    FileFormatOrvik format;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        auto request = format.CreateSaveOptions(2, -1, ISize{90, 40}, 0x7FFFFFFF, 0, QStringLiteral("NativeTest"));
+        format.PrepareSaveFromPlane(request.data(), *plane, {}, MetaData::ptr_t(new MetaData));
+        request.data()->m_pDevice = &buffer;
+        ASSERT_TRUE(format.Save(request.data(), nullptr)) << format.m_LastError.toStdString();
+    }
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(format, bytes, loaded)) << format.m_LastError.toStdString();
+    const DocumentData* d = DocumentData::FromHistory(loaded.snapshots.documents[0].first);
+    const auto& top = static_cast<const LayerGroup&>(*d->Root()).Children();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0]->GetId(), 1u);
+    // Stored verbatim; giving the layer its pixels marks its bounds for renewal.
+    EXPECT_EQ(top[0]->GetFlags() & ~std::uint32_t(Layer::PositionChanged), 363u & ~std::uint32_t(Layer::PositionChanged));
+    EXPECT_EQ(top[0]->GetOffset().x, 0.0);
+    expectPlanesEqual(*plane, *top[0]->GetPixels(), "plane");
+    // 72 dpi when the metadata has no resolution.
+    EXPECT_EQ(d->GetMetaData()->GetSection("/STD")->GetValue("XResolution").toDouble(), 72.0);
+    EXPECT_EQ(d->GetMetaData()->GetSection("/STD")->GetValue("ResolutionUnit").toInt(), 2);
+
+    // The preview is at most 256 on its longer side; thumbnails up to 256 come from it.
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    const QList<QSize> sizes = format.GetThumbnailSizes(&in);
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_EQ(sizes[0], QSize(90, 40));
+    EXPECT_LE(std::max(sizes[1].width(), sizes[1].height()), 256);
+    QImage small, large;
+    EXPECT_TRUE(format.LoadThumbnail(&in, &small, 200, nullptr));
+    EXPECT_TRUE(format.LoadThumbnail(&in, &large, 300, nullptr));
+    EXPECT_FALSE(small.isNull());
+    EXPECT_FALSE(large.isNull());
+    PixelPlane composite;
+    ASSERT_TRUE(format.LoadPlane(&in, &composite, nullptr, nullptr, nullptr, nullptr));
+    expectPlanesEqual(*plane, composite, "composite");
+}
