@@ -1,6 +1,7 @@
 #include "fileformats/native/RecordIO.h"
 
 #include "fileformats/FileFormatError.h"
+#include "fileformats/native/OrvikValues.h"
 
 
 #include <QVector>
@@ -48,30 +49,22 @@ int writeEntries(BaseReadWrite& s, const EntryList& entries)
 
 QString readNativeString(BaseReadWrite& s)
 {
-    QString out;
-    for (;;) {
-        const std::uint16_t u = s.readU16();
-        if (u == 0)
-            return out;
-        out.append(QChar(u));
-    }
+    return readString(s);
 }
 
 int writeNativeString(BaseReadWrite& s, const QString& text)
 {
-    QVector<std::uint16_t> units(text.size() + 1, 0);
-    std::memcpy(units.data(), text.utf16(), std::size_t(text.size()) * 2);
-    return s.writeArray(units.constData(), units.size());
+    return writeString(s, text);
 }
 
 DataStorage::ChannelSet readNativeChannelSet(BaseReadWrite& s)
 {
-    return DataStorage::ChannelSet(s.readU32() & 0x7FFFFFFFu);
+    return DataStorage::ChannelSet(readChannelSet(s));
 }
 
 int writeNativeChannelSet(BaseReadWrite& s, DataStorage::ChannelSet set)
 {
-    return s.writeU32(set.bits() & 0x7FFFFFFFu);
+    return writeChannelSet(s, set.bits());
 }
 
 } // namespace Orvik::Document::FileFormat
@@ -82,6 +75,12 @@ int writeMetaDataBlock(BaseReadWrite&, const MetaData*, bool) { return 0; }
 void readMetaDataBlock(BaseReadWrite&, MetaData&) {}
 int writeProfileBlock(BaseReadWrite&, const DataStorage::ProfileRef&) { return 0; }
 void readProfileBlock(BaseReadWrite&, DataStorage::ProfileRef&) {}
-int writePathBody(BaseReadWrite&, const DocPath&) { return 0; }
-void readPathBody(BaseReadWrite&, DocPath&) {}
+int writePathBody(BaseReadWrite& s, const DocPath& path)
+{
+    return writeDocPath(s, &path);
+}
+void readPathBody(BaseReadWrite& s, DocPath& path)
+{
+    readDocPath(s, path);
+}
 } // namespace Orvik::Document::FileFormat
