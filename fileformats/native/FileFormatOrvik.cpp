@@ -292,7 +292,7 @@ bool FileFormatOrvik::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata)
     if (!metadata || !*metadata)
         return false;
     return runGuarded("FileFormatOrvik::LoadMetaInfo()", false, [&] {
-        ReadSession r(device, false);
+        ReadSession r(device);
         if (!readMetaInfo(r.native, *metadata))
             return false;
         const std::size_t k = r.native.activeIndex < r.native.documents.size() ? r.native.activeIndex : 0;
@@ -424,7 +424,7 @@ bool FileFormatOrvik::Save(FileSaveOptionsBase* request, ProgressData* progress)
         OrvikFileStruct::setCodecById(file, r->m_CodecId);
         addEntry(entries, kTagComposite, std::uint64_t(writePlane(file, writer, r->m_Plane)));
         addEntry(entries, kTagFileMeta,
-                 std::uint64_t(writeMetaDataBlock(file, r->m_DocumentsMetaData.data(), false)));
+                 std::uint64_t(writeMetaDataBlock(file, writer, r->m_DocumentsMetaData.data(), false)));
         const bool keepExif = r->keeps(FeatureExif);
         const bool keepProfile = r->keeps(FeatureProfile);
         for (const auto& d : r->m_Documents)

@@ -370,7 +370,7 @@ void readDocument(NativeFile& f, const RecordEntry& entry, DocumentList& list, P
     MetaData::ptr_t metadata(new MetaData);
     if (const RecordEntry* e = r.first(kTagDocMeta)) {
         auto mw = r.open(*e);
-        readMetaDataBlock(*mw, *metadata.detach());
+        readMetaDataBlock(*mw, *f.pool, metadata);
     }
     doc->SetMetaData(metadata);
     DataStorage::ProfileRef profile;
@@ -603,7 +603,7 @@ int writeDocument(BaseReadWrite& s, TileWriter& writer, const OrvikDocumentStruc
     n += s.writeU32(d.activeSelectionId);
     n += s.writeU32(d.activePathId);
     EntryList entries;
-    int len = writeMetaDataBlock(s, d.metadata.data(), keepExif);
+    int len = writeMetaDataBlock(s, writer, d.metadata.data(), keepExif);
     addEntry(entries, kTagDocMeta, std::uint64_t(len));
     n += len;
     if (keepProfile) {
@@ -689,7 +689,7 @@ void readDocuments(NativeFile& f, DocumentList& list, ProgressData* progress)
         } else if (e.tag == kTagFileMeta) {
             MetaData::ptr_t meta(new MetaData);
             auto w = f.top.open(e);
-            readMetaDataBlock(*w, *meta.detach());
+            readMetaDataBlock(*w, *f.pool, meta);
             list.privateData = meta;
         }
     }
@@ -742,7 +742,7 @@ void readDocumentProfile(NativeFile& f, const RecordEntry& e, DataStorage::Profi
         if (const RecordEntry* me = r.first(kTagDocMeta)) {
             MetaData::ptr_t meta(new MetaData);
             auto mw = r.open(*me);
-            readMetaDataBlock(*mw, *meta.detach());
+            readMetaDataBlock(*mw, *f.pool, meta);
             *metadata = meta;
         }
     }
@@ -773,10 +773,10 @@ bool readMetaInfo(NativeFile& f, MetaData::ptr_t& metadata)
     const std::size_t k = f.activeIndex < f.documents.size() ? f.activeIndex : 0;
     readDocumentProfile(f, *f.documents[k], nullptr, &metadata);
     if (const RecordEntry* e = f.top.first(kTagFileMeta)) {
-        MetaData meta;
+        MetaData::ptr_t meta(new MetaData);
         auto w = f.top.open(*e);
-        readMetaDataBlock(*w, meta);
-        if (const MetaDataSection::ptr_t& src = meta.GetSection("ORVIK")) {
+        readMetaDataBlock(*w, *f.pool, meta);
+        if (const MetaDataSection::ptr_t& src = meta->GetSection("ORVIK")) {
             if (!metadata)
                 metadata = MetaData::ptr_t(new MetaData);
             mergeMetaSection(*metadata.detach()->SectionForEdit("ORVIK").detach(), *src);

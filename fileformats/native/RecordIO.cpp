@@ -1,7 +1,9 @@
 #include "fileformats/native/RecordIO.h"
 
 #include "fileformats/FileFormatError.h"
+#include "fileformats/native/OrvikMetaBlocks.h"
 #include "fileformats/native/OrvikValues.h"
+#include "fileformats/native/TilePool.h"
 
 
 #include <QVector>
@@ -20,12 +22,12 @@ const RecordEntry* RecordReader::first(std::uint32_t tag) const
     return nullptr;
 }
 
-std::unique_ptr<BaseReadWrite> RecordReader::open(const RecordEntry& e) const
+std::unique_ptr<BlockFileStruct> RecordReader::open(const RecordEntry& e) const
 {
     return openWindow(*stream, base + qint64(e.offset), qint64(e.length));
 }
 
-std::unique_ptr<BaseReadWrite> openWindow(BaseReadWrite& parent, qint64 offset, qint64 length)
+std::unique_ptr<BlockFileStruct> openWindow(BaseReadWrite& parent, qint64 offset, qint64 length)
 {
     return std::make_unique<BlockFileStruct>(parent, offset, length);
 }
@@ -71,10 +73,29 @@ int writeNativeChannelSet(BaseReadWrite& s, DataStorage::ChannelSet set)
 
 // Filled in from the shared encodings.
 namespace Orvik::Document::FileFormat {
-int writeMetaDataBlock(BaseReadWrite&, const MetaData*, bool) { return 0; }
-void readMetaDataBlock(BaseReadWrite&, MetaData&) {}
-int writeProfileBlock(BaseReadWrite&, const DataStorage::ProfileRef&) { return 0; }
-void readProfileBlock(BaseReadWrite&, DataStorage::ProfileRef&) {}
+int writeMetaDataBlock(BaseReadWrite& s, TileWriter& writer, const MetaData* metadata, bool keepExif)
+{
+    PoolChannelIO channels(&writer, nullptr);
+    return int(writeMetaData(s, metadata, keepExif, &channels));
+}
+
+void readMetaDataBlock(BlockFileStruct& s, TilePool& pool, MetaData::ptr_t& metadata)
+{
+    PoolChannelIO channels(nullptr, &pool);
+    readMetaBlock(s, metadata, &channels);
+}
+
+int writeProfileBlock(BaseReadWrite& s, const DataStorage::ProfileRef& profile)
+{
+    return int(writeProfile(s, CMM::cProfile::ptr_t(dynamic_cast<CMM::cProfile*>(profile.data()))));
+}
+
+void readProfileBlock(BlockFileStruct& s, DataStorage::ProfileRef& profile)
+{
+    CMM::cProfile::ptr_t p;
+    if (readProfile(s, p))
+        profile = CMM::toProfileRef(p);
+}
 int writePathBody(BaseReadWrite& s, const DocPath& path)
 {
     return writeDocPath(s, &path);

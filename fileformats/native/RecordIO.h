@@ -28,12 +28,12 @@ struct RecordReader {
     // The first entry of tag with a length above 0; null when none.
     const RecordEntry* first(std::uint32_t tag) const;
     // A window on an entry.
-    std::unique_ptr<BaseReadWrite> open(const RecordEntry& e) const;
+    std::unique_ptr<BlockFileStruct> open(const RecordEntry& e) const;
 };
 
 std::vector<RecordEntry> readEntries(BaseReadWrite& s);
 int writeEntries(BaseReadWrite& s, const EntryList& entries);
-std::unique_ptr<BaseReadWrite> openWindow(BaseReadWrite& parent, qint64 offset, qint64 length);
+std::unique_ptr<BlockFileStruct> openWindow(BaseReadWrite& parent, qint64 offset, qint64 length);
 // Adds (tag, length) when length is not 0.
 inline void addEntry(EntryList& list, std::uint32_t tag, std::uint64_t length)
 {
@@ -51,18 +51,23 @@ qint64 bytesLeft(const BaseReadWrite& s);
 
 } // namespace Orvik::Document::FileFormat
 
+#include "document/MetaData.h"
+
 namespace Orvik::Document {
 class DocPath;
-class MetaData;
 } // namespace Orvik::Document
 
 namespace Orvik::Document::FileFormat {
 
-// Metadata, profile and path bodies (the shared encodings).
-int writeMetaDataBlock(BaseReadWrite& s, const MetaData* metadata, bool keepExif);
-void readMetaDataBlock(BaseReadWrite& s, MetaData& metadata);
+class TilePool;
+class TileWriter;
+
+// Metadata, profile and path bodies (the shared encodings); channel values
+// of metadata go through the tile pool.
+int writeMetaDataBlock(BaseReadWrite& s, TileWriter& writer, const MetaData* metadata, bool keepExif);
+void readMetaDataBlock(BlockFileStruct& s, TilePool& pool, MetaData::ptr_t& metadata);
 int writeProfileBlock(BaseReadWrite& s, const DataStorage::ProfileRef& profile);
-void readProfileBlock(BaseReadWrite& s, DataStorage::ProfileRef& profile);
+void readProfileBlock(BlockFileStruct& s, DataStorage::ProfileRef& profile);
 int writePathBody(BaseReadWrite& s, const DocPath& path);
 void readPathBody(BaseReadWrite& s, DocPath& path);
 

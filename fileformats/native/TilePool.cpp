@@ -121,7 +121,7 @@ void readTileIndices(BaseReadWrite& s, TilePool& pool, DataChannel& c, DataStora
 void readChannelBody(BaseReadWrite& s, TilePool& pool, DataChannel& channel, DataStorage::ProgressData* progress,
                      bool currentForm)
 {
-    const qint64 length = s.size();
+    const qint64 length = bytesLeft(s);
     const std::uint32_t w = s.readU32();
     const std::uint32_t h = s.readU32();
     const int t = std::int8_t(s.readU8());
@@ -293,6 +293,23 @@ int writeChannel(BaseReadWrite& s, TileWriter& writer, const DataChannel& channe
     for (int k = 0; k < tiles; ++k)
         n += writeLeb128(s, writer.indexOf(channel, k, codec));
     return n;
+}
+
+std::uint64_t PoolChannelIO::writeChannelBody(BaseReadWrite& stream, const DataChannel& channel)
+{
+    return m_Writer ? std::uint64_t(writeChannel(stream, *m_Writer, channel)) : 0;
+}
+
+ChannelValue PoolChannelIO::readChannelBody(BlockFileStruct& window, bool olderForm)
+{
+    if (!m_Pool)
+        return {};
+    ChannelValue c(new DataChannel);
+    if (olderForm)
+        readChannelV1(window, *m_Pool, *c.detach(), nullptr);
+    else
+        readChannel(window, *m_Pool, *c.detach(), nullptr);
+    return c;
 }
 
 // ---- planes ----

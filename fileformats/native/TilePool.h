@@ -5,6 +5,7 @@
 
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/native/OrvikFileStruct.h"
+#include "fileformats/native/OrvikMetaBlocks.h"
 #include "storage/DataChannel.h"
 #include "storage/RefCounted.h"
 #include "storage/Tile.h"
@@ -95,6 +96,18 @@ int writeChannel(BaseReadWrite& s, TileWriter& writer, const DataStorage::DataCh
 void readPlane(BaseReadWrite& s, TilePool& pool, DataStorage::PixelPlane& plane,
                DataStorage::ProgressData* progress);
 int writePlane(BaseReadWrite& s, TileWriter& writer, const DataStorage::PixelPlane& plane);
+
+// Channel values of metadata blocks through the pool.
+class PoolChannelIO : public ChannelRecordIO {
+public:
+    PoolChannelIO(TileWriter* writer, TilePool* pool) : m_Writer(writer), m_Pool(pool) {}
+    std::uint64_t writeChannelBody(BaseReadWrite& stream, const DataStorage::DataChannel& channel) override;
+    ChannelValue readChannelBody(BlockFileStruct& window, bool olderForm) override;
+
+private:
+    TileWriter* m_Writer;
+    TilePool* m_Pool;
+};
 
 // The pool blocks, appended to entries as (30, length); the pending list is emptied.
 void writePool(BaseReadWrite& s, TileWriter& writer, BlockList& entries,
