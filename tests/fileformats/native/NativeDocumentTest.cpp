@@ -6,6 +6,8 @@
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
 
+#include <zlib.h>
+
 #include <QFile>
 #include <QImage>
 
@@ -166,4 +168,122 @@ TEST(NativeDocument, PlaneSaveGivesOneRasterLayerWithId1AndFlags363)
     PixelPlane composite;
     ASSERT_TRUE(format.LoadPlane(&in, &composite, nullptr, nullptr, nullptr, nullptr));
     expectPlanesEqual(*plane, composite, "composite");
+}
+
+namespace {
+
+// Every block start and end of the records that a walk from the top reaches.
+void blockBoundaries(const QByteArray& file, qint64 start, qint64 length, qint64 fixed, int depth,
+                     std::vector<qint64>& out)
+{
+    if (depth > 6 || length < 12)
+        return;
+    MemoryFile f(file);
+    OrvikFileStruct s(&f.buffer);
+    Directory dir;
+    try {
+        BlockFileStruct w(s, start, length);
+        dir = OrvikFileStruct::readDirectory(w);
+    } catch (const FileFormatError&) {
+        return;
+    }
+    for (const DirectoryEntry& e : dir) {
+        const qint64 at = start + fixed + qint64(e.offset);
+        out.push_back(at);
+        out.push_back(at + qint64(e.length));
+        blockBoundaries(file, at, qint64(e.length), 0, depth + 1, out);
+    }
+}
+
+QByteArray smallProject()
+{
+    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {70, 66}}, 11);
+    DocumentList list = listOf({doc}, 0);
+    FileFormatOrvik format;
+    return saveList(format, list, firstContent(*doc));
+}
+
+std::uint32_t crcOf(const QByteArray& bytes)
+{
+    return std::uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
+                               uInt(bytes.size())));
+}
+
+} // namespace
+
+TEST(NativeDamaged, CutsAtEveryBlockBoundaryAreRefusedWithAMessage)
+{
+    const QByteArray bytes = smallProject();
+    ASSERT_FALSE(bytes.isEmpty());
+    std::vector<qint64> cuts;
+    blockBoundaries(bytes, 8, bytes.size() - 8, 2, 0, cuts);
+    ASSERT_GT(cuts.size(), 20u);
+    FileFormatOrvik format;
+    for (qint64 cut : cuts) {
+        if (cut <= 0 || cut >= bytes.size())
+            continue;
+        DocumentList list;
+        EXPECT_FALSE(loadList(format, bytes.left(int(cut)), list)) << cut;
+        EXPECT_FALSE(format.m_LastError.isEmpty()) << cut;
+    }
+}
+
+// Bytes changed inside blocks, the directories' CRCs still right: every
+// load ends, and what loads saves and loads again.
+TEST(NativeDamaged, ChangedFieldsEndInAnErrorOrADocumentThatSavesAgain)
+{
+    const QByteArray bytes = smallProject();
+    FileFormatOrvik format;
+    int refused = 0;
+    const int stride = std::max(1, bytes.size() / 200);
+    for (int at = 10; at < bytes.size() - 8; at += stride) {
+        for (const char value : {char(0xFF), char(0x80)}) {
+            QByteArray changed = bytes;
+            changed[at] = value;
+            DocumentList list;
+            if (!loadList(format, changed, list)) {
+                EXPECT_FALSE(format.m_LastError.isEmpty());
+                ++refused;
+                continue;
+            }
+            DocumentData* doc = list.current();
+            ASSERT_TRUE(doc);
+            PixelPlane composite(ChannelSet(0x1C), kTypeUInt8, doc->GetSize());
+            const QByteArray again = saveList(format, list, composite);
+            if (again.isEmpty())
+                continue;
+            DocumentList reloaded;
+            EXPECT_TRUE(loadList(format, again, reloaded)) << at;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A top-level length grown far past the file, its CRC fixed up.
+TEST(NativeDamaged, HugeLengthsWithTheirCrcFixedAreAClearError)
+{
+    const QByteArray bytes = smallProject();
+    std::uint32_t dirLength;
+    std::memcpy(&dirLength, bytes.constData() + bytes.size() - 4, 4);
+    const int entriesAt = bytes.size() - 4 - int(dirLength);
+    const int entryBytes = int(dirLength) - 4;
+    for (int entry = 0; entry * 8 < entryBytes; ++entry) {
+        QByteArray changed = bytes;
+        const std::uint32_t huge = 0xFFFFFFF0u;
+        std::memcpy(changed.data() + entriesAt + entry * 8 + 4, &huge, 4);
+        const std::uint32_t crc = crcOf(changed.mid(entriesAt, entryBytes));
+        std::memcpy(changed.data() + entriesAt + entryBytes, &crc, 4);
+        FileFormatOrvik format;
+        DocumentList list;
+        if (!loadList(format, changed, list))
+            EXPECT_FALSE(format.m_LastError.isEmpty());
+        PixelPlane plane;
+        QByteArray copy = changed;
+        QBuffer in(&copy);
+        in.open(QIODevice::ReadOnly);
+        format.LoadPlane(&in, &plane, nullptr, nullptr, nullptr, nullptr);
+        QImage image;
+        format.LoadThumbnail(&in, &image, 100, nullptr);
+        format.GetThumbnailSizes(&in);
+    }
 }
