@@ -363,3 +363,48 @@ TEST(OrvikMetaBlocks, DamagedProfileBlocks)
 }
 
 } // namespace OrvikMetaBlocksTest
+
+namespace OrvikMetaBlocksTest {
+
+// Every cut of a block and every flipped byte of its leaf records reads or
+// fails with a format error; nothing else comes out.
+TEST(OrvikMetaBlocks, CutAndFlippedBlocksFailCleanly)
+{
+    MetaData md;
+    MetaDataSection* s = section(md, "/STD/Sub");
+    s->SetValue("Name", QStringLiteral("value"));
+    s->SetValue("List", QVariantList{1.5, 2.5});
+    s->SetValue("Colour", QColor(10, 20, 30, 40));
+    section(md, "/ORVIK")->SetValue("Bytes", QByteArray("abc"));
+    const QByteArray block = written([&](BaseReadWrite& st) { return writeMetaData(st, &md, false); });
+    auto attempt = [](const QByteArray& bytes) {
+        try {
+            readBack(bytes);
+        } catch (const FileFormatError&) {
+        }
+    };
+    for (int cut = 1; cut < block.size(); ++cut)
+        attempt(block.left(cut));
+    // Leaf records carry no CRC: flip each byte of the whole block; flips in
+    // a directory fail its CRC, others change a name, type, count or value.
+    for (int i = 0; i < block.size(); ++i) {
+        for (std::uint8_t mask : {0x01, 0x80, 0xFF}) {
+            QByteArray bad = block;
+            bad[i] = char(bad[i] ^ mask);
+            attempt(bad);
+        }
+    }
+    const CMM::cProfile::ptr_t srgb = CMM::BuildSRGBProfile();
+    const QByteArray profile = written([&](BaseReadWrite& st) { return writeProfile(st, srgb); });
+    for (int cut = 1; cut < profile.size(); cut += 7) {
+        CMM::cProfile::ptr_t slot;
+        try {
+            // Only the zlib trailer may be missing from a profile that reads.
+            if (readProfileBlock(profile.left(cut), slot))
+                EXPECT_EQ(serialised(slot), serialised(srgb)) << cut;
+        } catch (const FileFormatError&) {
+        }
+    }
+}
+
+} // namespace OrvikMetaBlocksTest
