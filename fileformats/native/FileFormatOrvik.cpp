@@ -7,6 +7,7 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/JpegFileStruct.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
@@ -210,8 +211,15 @@ QList<QSize> FileFormatOrvik::GetThumbnailSizes(QIODevice* device)
         };
         if (const DirectoryEntry* e = findEntry(dir, kTagComposite); e && e->length)
             planeSize(*e);
-        if (const DirectoryEntry* e = findEntry(dir, kTagPreview); e && e->length)
+        if (const DirectoryEntry* e = findEntry(dir, kTagPreview); e && e->length) {
             planeSize(*e);
+        } else if (const DirectoryEntry* j = findEntry(dir, kTagJpegThumbnail); j && j->length) {
+            BlockFileStruct b(window, 0, *j);
+            JpegFileStruct jpeg(b, 0);
+            jpeg.readHeader(false, false);
+            sizes << QSize(int(std::min<std::uint32_t>(jpeg.imageWidth(), kNativeMaxSide)),
+                           int(std::min<std::uint32_t>(jpeg.imageHeight(), kNativeMaxSide)));
+        }
         return true;
     });
     return sizes;

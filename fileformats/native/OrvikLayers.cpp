@@ -9,6 +9,7 @@
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/JpegFileStruct.h"
 #include "fileformats/native/TilePool.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -668,6 +669,19 @@ bool readPreview(NativeFile& f, QImage& image, int n)
             layerDamaged();
         return true;
     }
+    // Older files keep a JPEG.
+    if (const RecordEntry* e = f.top.first(kTagJpegThumbnail)) {
+        auto w = f.top.open(*e);
+        PixelPlane plane;
+        {
+            JpegFileStruct jpeg(*w, 0);
+            jpeg.readHeader(false, false);
+            jpeg.decode(plane);
+        }
+        if (!DataStorage::planeToImage(image, plane, n))
+            layerDamaged();
+        return true;
+    }
     return false;
 }
 
@@ -676,7 +690,8 @@ void readDocuments(NativeFile& f, DocumentList& list, ProgressData* progress)
     if (f.documents.empty())
         layerDamaged();
     QImage preview;
-    const bool hasPreview = readPreview(f, preview, 256);
+    // The older JPEG thumbnails were made for 160 pixels.
+    const bool hasPreview = readPreview(f, preview, f.top.first(kTagPreview) ? 256 : 160);
     auto stage = ProgressData::scopedStage(progress);
     const double share = 1.0 / double(f.documents.size());
     for (const RecordEntry& e : f.top.entries) {

@@ -8,6 +8,10 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
 #include <QFile>
 #include <QImage>
 
@@ -286,4 +290,87 @@ TEST(NativeDamaged, HugeLengthsWithTheirCrcFixedAreAClearError)
         format.LoadThumbnail(&in, &image, 100, nullptr);
         format.GetThumbnailSizes(&in);
     }
+}
+
+namespace {
+
+QByteArray jpegOf(int w, int h)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(w);
+    info.image_height = JDIMENSION(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(std::size_t(w) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < w; ++x) {
+            row[std::size_t(x) * 3] = static_cast<unsigned char>(x);
+            row[std::size_t(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline);
+            row[std::size_t(x) * 3 + 2] = 90;
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), int(size));
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+
+// The file's top-level blocks with the preview replaced by an older JPEG thumbnail.
+QByteArray withJpegThumbnail(const QByteArray& file, const QByteArray& jpeg)
+{
+    MemoryFile in(file);
+    OrvikFileStruct s(&in.buffer);
+    BlockFileStruct window(s, 8, s.size() - 8);
+    const Directory dir = OrvikFileStruct::readDirectory(window);
+    MemoryFile out;
+    OrvikFileStruct o(&out.buffer);
+    o.writeHeader(0);
+    BlockList entries;
+    entries.push_back({kTagJpegThumbnail, std::uint64_t(o.writeBytes(jpeg.constData(), jpeg.size()))});
+    for (const DirectoryEntry& e : dir) {
+        if (e.tag == kTagPreview)
+            continue;
+        o.writeBytes(file.constData() + 10 + e.offset, int(e.length));
+        entries.push_back({e.tag, e.length});
+    }
+    o.writeDirectory(entries);
+    return out.data;
+}
+
+} // namespace
+
+TEST(NativeDocument, OlderJpegThumbnailsGiveSizeAndImage)
+{
+    const QByteArray file = withJpegThumbnail(smallProject(), jpegOf(300, 200));
+    FileFormatOrvik format;
+    QByteArray copy = file;
+    QBuffer in(&copy);
+    in.open(QIODevice::ReadOnly);
+    const QList<QSize> sizes = format.GetThumbnailSizes(&in);
+    ASSERT_EQ(sizes.size(), 2) << format.m_LastError.toStdString();
+    EXPECT_EQ(sizes[1], QSize(300, 200));
+    QImage image;
+    ASSERT_TRUE(format.LoadThumbnail(&in, &image, 100, nullptr)) << format.m_LastError.toStdString();
+    EXPECT_EQ(std::max(image.width(), image.height()), 100);
+    DocumentList list;
+    ASSERT_TRUE(loadList(format, file, list)) << format.m_LastError.toStdString();
+
+    // A JPEG block that is no JPEG is a damaged file.
+    const QByteArray broken = withJpegThumbnail(smallProject(), QByteArray(64, 'x'));
+    QByteArray brokenCopy = broken;
+    QBuffer b(&brokenCopy);
+    b.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(format.LoadThumbnail(&b, &image, 100, nullptr));
+    EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
 }
