@@ -139,3 +139,36 @@ TEST(NativeTilePool, ChannelsOfDifferentSizesInOnePlaneAreDamaged)
     EXPECT_EQ(messageOf([&] { readPlane(w, items, back, nullptr); }), QStringLiteral("Damaged file!"));
     EXPECT_EQ(back.channelCount(), 0);
 }
+
+// Opaque elements go through the codec as raw bytes when a tile's payload
+// fits an item's u16 length; otherwise the save fails.
+TEST(NativeTilePool, OpaqueElementsTravelAsRawBytesWhenTheyFit)
+{
+    for (const int codec : {CodecRaw, CodecZipPred}) {
+        const DataChannel source = patternChannel(ISize{100, 70}, 3, 7);
+        MemoryFile f;
+        OrvikFileStruct s(&f.buffer);
+        OrvikFileStruct::setCodecById(s, codec);
+        TileWriter writer;
+        const int length = writeChannel(s, writer, source);
+        BlockList pool;
+        writePool(s, writer, pool, nullptr);
+        TilePool items(&s);
+        qint64 at = length;
+        for (const BlockEntry& b : pool) {
+            items.addBlock(at, qint64(b.length), true);
+            at += qint64(b.length);
+        }
+        BlockFileStruct w(s, 0, length);
+        DataChannel back;
+        readChannel(w, items, back, nullptr);
+        expectChannelsEqual(source, back, "opaque");
+    }
+    MemoryFile f;
+    OrvikFileStruct s(&f.buffer);
+    OrvikFileStruct::setCodecById(s, CodecRaw);
+    TileWriter writer;
+    writeChannel(s, writer, patternChannel(ISize{64, 64}, 20, 1));
+    BlockList pool;
+    EXPECT_FALSE(messageOf([&] { writePool(s, writer, pool, nullptr); }).isEmpty());
+}
