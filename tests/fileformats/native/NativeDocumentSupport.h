@@ -11,6 +11,7 @@
 #include "fileformats/native/FileFormatOrvik.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "storage/PixelPlane.h"
+#include "storage/VPaths.h"
 
 #include <QBuffer>
 
@@ -131,9 +132,32 @@ inline DocumentData* generatedDocument(const DocSpec& spec, unsigned seed)
     sel.detach()->SetName(QStringLiteral("Sel"));
     sel.detach()->SetChannel(ChannelPtr(new DataChannel(patternChannel(spec.size, kTypeUInt8, seed + 99))));
     doc->AddSelection(sel, 0, 2);
+    Selection::ptr_t second(new Selection);
+    second.detach()->SetName(QStringLiteral("Second"));
+    doc->AddSelection(second, sel->GetId(), 2);
+    // Paths: id 1 and another, with the other active.
+    for (const int id : {1, 7}) {
+        DocPath::ptr_t path(new DocPath);
+        DocPath* p = path.detach();
+        p->name = QStringLiteral("Path %1").arg(id);
+        p->id = id;
+        p->data = DocPath::DataPtr::make();
+        p->data.data()->paths = SharedPtr<VPaths>::make();
+        auto vpath = SharedPtr<VPath>::make();
+        vpath.data()->moveTo(1, 1);
+        vpath.data()->lineTo(20 + id, 2);
+        p->data.data()->paths.data()->paths().push_back(vpath);
+        doc->AddPath(path, true, 0, 2);
+    }
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/STD").detach()->SetValue("XResolution", 300.0);
+    meta.detach()->SectionForEdit("/ORVIK/View").detach()->SetValue("Zoom", 1.5);
+    doc->SetMetaData(meta);
     ActiveLayers active = doc->GetActiveLayers();
     active.ids = {g2};
     doc->SetActiveLayers(active);
+    doc->SetActiveSelection(std::int32_t(second->GetId()));
+    doc->SetActivePath(7);
     return doc;
 }
 
@@ -202,7 +226,29 @@ inline void expectDocumentsEqual(const DocumentData& a, const DocumentData& b)
     ASSERT_EQ(a.Selections().size(), b.Selections().size());
     for (std::size_t i = 0; i < a.Selections().size(); ++i) {
         EXPECT_EQ(a.Selections()[i]->GetName(), b.Selections()[i]->GetName());
-        expectChannelsEqual(*a.Selections()[i]->Channel(), *b.Selections()[i]->Channel(), "selection");
+        ASSERT_EQ(bool(a.Selections()[i]->Channel()), bool(b.Selections()[i]->Channel()));
+        if (a.Selections()[i]->Channel())
+            expectChannelsEqual(*a.Selections()[i]->Channel(), *b.Selections()[i]->Channel(), "selection");
+    }
+    // The active selection and path are the same objects after loading
+    // (their ids are given anew: selections from 1, paths 1 and then 2 up).
+    auto selectionName = [](const DocumentData& d) {
+        const Selection::ptr_t& s = d.FindSelection(std::uint32_t(d.GetActiveLayers().activeSelection), false);
+        return s ? s->GetName() : QString();
+    };
+    EXPECT_EQ(selectionName(a), selectionName(b));
+    auto pathName = [](const DocumentData& d) {
+        const DocPath::ptr_t& p = d.FindPath(d.GetActiveLayers().activePath);
+        return p ? p->name : QString();
+    };
+    EXPECT_EQ(pathName(a), pathName(b));
+    ASSERT_EQ(a.Paths().size(), b.Paths().size());
+    for (std::size_t i = 0; i < a.Paths().size(); ++i)
+        EXPECT_EQ(a.Paths()[i]->name, b.Paths()[i]->name);
+    if (a.GetMetaData() && a.GetMetaData()->GetSection("/STD")) {
+        ASSERT_TRUE(b.GetMetaData() && b.GetMetaData()->GetSection("/STD"));
+        EXPECT_EQ(b.GetMetaData()->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
+        EXPECT_EQ(b.GetMetaData()->GetSection("/ORVIK/View")->GetValue("Zoom").toDouble(), 1.5);
     }
 }
 
