@@ -374,3 +374,42 @@ TEST(NativeDocument, OlderJpegThumbnailsGiveSizeAndImage)
     EXPECT_FALSE(format.LoadThumbnail(&b, &image, 100, nullptr));
     EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
 }
+
+TEST(NativeDocument, OlderGuideListsBecomeGuidelinesAndInfoNamesTheActiveDocument)
+{
+    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {100, 50}}, 4);
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/ORVIK").detach()->SetValue("GuidelinesHorz", QStringLiteral("10;20"));
+    meta.detach()->SectionForEdit("/ORVIK").detach()->SetValue("GuidelinesVert", QStringLiteral("5"));
+    doc->SetMetaData(meta);
+    DocumentList list = listOf({doc}, 0);
+    FileFormatOrvik format;
+    const QByteArray bytes = saveList(format, list, firstContent(*doc));
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(format, bytes, loaded));
+    const MetaDataSection::ptr_t& orvik = loaded.current()->GetMetaData()->GetSection("/ORVIK");
+    ASSERT_TRUE(orvik);
+    EXPECT_EQ(orvik->GetValue("Guidelines").toString(), QStringLiteral("50:10:0;50:20:0;5:25:90;"));
+    EXPECT_FALSE(orvik->HasValue("GuidelinesHorz"));
+    EXPECT_FALSE(orvik->HasValue("GuidelinesVert"));
+    EXPECT_EQ(loaded.current()->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(),
+              QStringLiteral("Orvik"));
+
+    QByteArray copy = bytes;
+    QBuffer in(&copy);
+    in.open(QIODevice::ReadOnly);
+    ImageInfo info;
+    ASSERT_TRUE(format.GetImageInfo(&in, &info, nullptr));
+    EXPECT_EQ(info.width, 100u);
+    EXPECT_EQ(info.height, 50);
+    EXPECT_EQ(info.channelCount, 4u);
+    EXPECT_EQ(info.colorModel, 2u);
+    EXPECT_EQ(info.bitsPerChannel, 8u);
+    // An index naming no document record.
+    copy[8] = 5;
+    EXPECT_FALSE(format.GetImageInfo(&in, &info, nullptr));
+    // Loading takes the last document then.
+    DocumentList last;
+    ASSERT_TRUE(loadList(format, copy, last));
+    EXPECT_EQ(last.snapshots.current, -1);
+}
