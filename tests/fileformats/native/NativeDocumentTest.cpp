@@ -413,3 +413,26 @@ TEST(NativeDocument, OlderGuideListsBecomeGuidelinesAndInfoNamesTheActiveDocumen
     ASSERT_TRUE(loadList(format, copy, last));
     EXPECT_EQ(last.snapshots.current, -1);
 }
+
+TEST(NativeDamaged, GroupsNestedDeeperThan256AreDamaged)
+{
+    for (const int depth : {256, 257}) {
+        auto* doc = new DocumentData;
+        doc->SetChannels(ChannelSet(0x201C));
+        doc->SetSize(8, 8);
+        std::uint32_t parent = 0;
+        for (int i = 0; i < depth; ++i)
+            parent = addLayer(*doc, new LayerGroup, parent);
+        addLayer(*doc, rasterLayer(QStringLiteral("Deep"), patternPlane(ChannelSet(0x201C), kTypeUInt8, {8, 8}, 1),
+                                   {0, 0}, 2, 1.0f),
+                 parent);
+        DocumentList list = listOf({doc}, 0);
+        FileFormatOrvik format;
+        const QByteArray bytes = saveList(format, list, PixelPlane());
+        ASSERT_FALSE(bytes.isEmpty());
+        DocumentList loaded;
+        EXPECT_EQ(loadList(format, bytes, loaded), depth == 256) << depth;
+        if (depth > 256)
+            EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
+    }
+}
