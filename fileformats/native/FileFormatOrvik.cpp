@@ -343,7 +343,7 @@ void FileFormatOrvik::PrepareSaveFromPlane(FileSaveOptionsBase* request, const P
     raster->tag = kTagRaster;
     raster->flags = 363;
     raster->blendChannels = plane.getChannels(DataStorage::kAllChannelsMask);
-    raster->content = &r->m_Plane;
+    raster->content = PlanePtr(new PixelPlane(r->m_Plane));
     OrvikLayerRef root = makeOrvikLayerStruct();
     root->tag = kTagGroup;
     root->flags = 43;

@@ -501,7 +501,7 @@ void OrvikLayerVisitor::VisitRasterLayer(RasterLayer* layer)
     OrvikLayerRef s = makeOrvikLayerStruct();
     s->tag = kTagRaster;
     fillCommonFields(*s, *layer);
-    s->content = layer->GetPixels().data();
+    s->content = layer->GetPixels();
     append(s);
 }
 

@@ -81,8 +81,8 @@ struct OrvikLayerStruct {
     std::int32_t blendMode = 2;
     float opacity = 1.0f;
     std::uint8_t blendIf[8] = {0, 0, 255, 255, 0, 0, 255, 255};
-    // Raster content; the layer outlives the save.
-    const DataStorage::PixelPlane* content = nullptr;
+    // Raster content, held: the save may run after the window's list is gone.
+    PlanePtr content;
     bool selected = false;
     ChannelPtr mask;
     DocPath::ptr_t vectorMask;
