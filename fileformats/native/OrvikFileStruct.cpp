@@ -39,9 +39,10 @@ qint64 clampToInt64(std::uint64_t v)
     return v > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(v);
 }
 
+// b is never negative.
 qint64 saturatingAdd(qint64 a, qint64 b)
 {
-    return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
+    return a > 0 && b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
 }
 
 } // namespace

@@ -192,6 +192,8 @@ TEST(OrvikContainer, WindowsNestInTheirParentsCoordinates)
     // An entry far beyond the parent opens its last byte.
     BlockFileStruct far(outer, 2, DirectoryEntry{1, 0xFFFFFFFFFFFFFFF0ull, 0xFFFFFFFFFFFFFFFFull});
     EXPECT_EQ(far.size(), 1);
+    BlockFileStruct before(outer, -146, DirectoryEntry{1, 0xFFFFFFFFFFFFFFF0ull, 0xFFFFFFFFFFFFFFFFull});
+    EXPECT_EQ(before.size(), 1);
     EXPECT_EQ(messageOf([&] { BlockFileStruct(outer, 4, 0); }), "Invalid block size!");
 }
 

@@ -117,7 +117,7 @@ TEST(OrvikMetaBlocks, ValueCodes)
         {QVariant::fromValue<unsigned short>(60000), 5, 2, 60000},
         {-7, 6, 4, -7},
         {4000000000u, 7, 4, 4000000000u},
-        {qlonglong(-1) << 40, 8, 8, qlonglong(-1) << 40},
+        {-(qlonglong(1) << 40), 8, 8, -(qlonglong(1) << 40)},
         {qulonglong(1) << 63, 9, 8, qulonglong(1) << 63},
         {1.5f, 10, 4, 1.5f},
         {2.25, 11, 8, 2.25},
