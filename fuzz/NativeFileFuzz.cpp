@@ -123,7 +123,8 @@ void walk(BaseReadWrite& record, int depth)
                 readDocPath(block, path);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             if ((e.tag & 0x800000) && e.tag != 0x800003) {
                 BlockFileStruct inner(record, base, e);
