@@ -36,12 +36,14 @@ template <class T> std::uint32_t crcOfValue(std::uint32_t crc, T value)
 
 qint64 clampToInt64(std::uint64_t v)
 {
-    return v > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(v);
+    return v > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                 : qint64(v);
 }
 
+// b is never negative.
 qint64 saturatingAdd(qint64 a, qint64 b)
 {
-    return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
+    return a > 0 && b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
 }
 
 } // namespace
@@ -97,8 +99,9 @@ Directory OrvikFileStruct::readDirectory(BaseReadWrite& stream)
             left -= 8;
         }
         entries.push_back({word & kTagMask, offset, length});
-        offset = length > std::numeric_limits<std::uint64_t>::max() - offset ? std::numeric_limits<std::uint64_t>::max()
-                                                                               : offset + length;
+        offset = length > std::numeric_limits<std::uint64_t>::max() - offset
+                     ? std::numeric_limits<std::uint64_t>::max()
+                     : offset + length;
     }
     if (stream.readU32() != crc)
         throwFileFormatError("CRC error!");
@@ -130,11 +133,20 @@ std::uint64_t OrvikFileStruct::writeDirectory(BaseReadWrite& stream, const Block
 void OrvikFileStruct::setCodecById(BaseReadWrite& stream, int id)
 {
     switch (id) {
-    case CodecRaw: stream.setCodec(std::make_shared<Codecs::BaseCodec>(&stream)); break;
-    case CodecZip: stream.setCodec(std::make_shared<Codecs::OrvikZipCodec>(&stream)); break;
-    case CodecZipPred: stream.setCodec(std::make_shared<Codecs::OrvikZipPredCodec>(&stream)); break;
-    case CodecLossy: stream.setCodec(std::make_shared<Codecs::OrvikLossyCodec>(&stream)); break;
-    default: break;
+    case CodecRaw:
+        stream.setCodec(std::make_shared<Codecs::BaseCodec>(&stream));
+        break;
+    case CodecZip:
+        stream.setCodec(std::make_shared<Codecs::OrvikZipCodec>(&stream));
+        break;
+    case CodecZipPred:
+        stream.setCodec(std::make_shared<Codecs::OrvikZipPredCodec>(&stream));
+        break;
+    case CodecLossy:
+        stream.setCodec(std::make_shared<Codecs::OrvikLossyCodec>(&stream));
+        break;
+    default:
+        break;
     }
 }
 

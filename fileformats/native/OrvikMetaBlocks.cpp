@@ -49,23 +49,38 @@ enum ValueCode : int {
 int codeOf(const QVariant& value)
 {
     switch (value.userType()) {
-    case QMetaType::Bool: return CodeBool;
+    case QMetaType::Bool:
+        return CodeBool;
     case QMetaType::QChar:
     case QMetaType::Char:
-    case QMetaType::SChar: return CodeInt8;
-    case QMetaType::UChar: return CodeUInt8;
-    case QMetaType::Short: return CodeInt16;
-    case QMetaType::UShort: return CodeUInt16;
-    case QMetaType::Int: return CodeInt32;
-    case QMetaType::UInt: return CodeUInt32;
-    case QMetaType::LongLong: return CodeInt64;
-    case QMetaType::ULongLong: return CodeUInt64;
-    case QMetaType::Float: return CodeFloat;
-    case QMetaType::Double: return CodeDouble;
-    case QMetaType::QByteArray: return CodeBytes;
-    case QMetaType::QString: return CodeString;
-    case QMetaType::QColor: return CodeColor;
-    default: break;
+    case QMetaType::SChar:
+        return CodeInt8;
+    case QMetaType::UChar:
+        return CodeUInt8;
+    case QMetaType::Short:
+        return CodeInt16;
+    case QMetaType::UShort:
+        return CodeUInt16;
+    case QMetaType::Int:
+        return CodeInt32;
+    case QMetaType::UInt:
+        return CodeUInt32;
+    case QMetaType::LongLong:
+        return CodeInt64;
+    case QMetaType::ULongLong:
+        return CodeUInt64;
+    case QMetaType::Float:
+        return CodeFloat;
+    case QMetaType::Double:
+        return CodeDouble;
+    case QMetaType::QByteArray:
+        return CodeBytes;
+    case QMetaType::QString:
+        return CodeString;
+    case QMetaType::QColor:
+        return CodeColor;
+    default:
+        break;
     }
     if (value.userType() == channelValueTypeId())
         return CodeChannel;
@@ -86,23 +101,39 @@ bool writable(int code, const QVariant& value, ChannelRecordIO* channels)
 int writeValue(BaseReadWrite& stream, int code, const QVariant& v, ChannelRecordIO* channels)
 {
     switch (code) {
-    case CodeBool: return stream.writeU8(v.toBool() ? 1 : 0);
+    case CodeBool:
+        return stream.writeU8(v.toBool() ? 1 : 0);
     case CodeInt8:
-        return stream.writeU8(std::uint8_t(v.userType() == QMetaType::QChar ? v.toChar().unicode() : v.toInt()));
-    case CodeUInt8: return stream.writeU8(std::uint8_t(v.toUInt()));
-    case CodeInt16: return stream.writeU16(std::uint16_t(v.toInt()));
-    case CodeUInt16: return stream.writeU16(std::uint16_t(v.toUInt()));
-    case CodeInt32: return stream.writeU32(std::uint32_t(v.toInt()));
-    case CodeUInt32: return stream.writeU32(v.toUInt());
-    case CodeInt64: return stream.writeU64(std::uint64_t(v.toLongLong()));
-    case CodeUInt64: return stream.writeU64(v.toULongLong());
-    case CodeFloat: return stream.writeFloat(v.toFloat());
-    case CodeDouble: return stream.writeDouble(v.toDouble());
-    case CodeBytes: return writeCString(stream, v.toByteArray());
-    case CodeString: return writeString(stream, v.toString());
-    case CodeColor: return writeColor(stream, DataStorage::ColorExchange(v.value<QColor>()));
-    case CodeChannel: return int(channels->writeChannelBody(stream, *v.value<ChannelValue>()));
-    default: return 0;
+        return stream.writeU8(
+            std::uint8_t(v.userType() == QMetaType::QChar ? v.toChar().unicode() : v.toInt()));
+    case CodeUInt8:
+        return stream.writeU8(std::uint8_t(v.toUInt()));
+    case CodeInt16:
+        return stream.writeU16(std::uint16_t(v.toInt()));
+    case CodeUInt16:
+        return stream.writeU16(std::uint16_t(v.toUInt()));
+    case CodeInt32:
+        return stream.writeU32(std::uint32_t(v.toInt()));
+    case CodeUInt32:
+        return stream.writeU32(v.toUInt());
+    case CodeInt64:
+        return stream.writeU64(std::uint64_t(v.toLongLong()));
+    case CodeUInt64:
+        return stream.writeU64(v.toULongLong());
+    case CodeFloat:
+        return stream.writeFloat(v.toFloat());
+    case CodeDouble:
+        return stream.writeDouble(v.toDouble());
+    case CodeBytes:
+        return writeCString(stream, v.toByteArray());
+    case CodeString:
+        return writeString(stream, v.toString());
+    case CodeColor:
+        return writeColor(stream, DataStorage::ColorExchange(v.value<QColor>()));
+    case CodeChannel:
+        return int(channels->writeChannelBody(stream, *v.value<ChannelValue>()));
+    default:
+        return 0;
     }
 }
 
@@ -110,26 +141,41 @@ int writeValue(BaseReadWrite& stream, int code, const QVariant& v, ChannelRecord
 QVariant readValue(BlockFileStruct& window, int code, ChannelRecordIO* channels)
 {
     switch (code) {
-    case CodeBool: return QVariant(window.readU8() != 0);
-    case CodeInt8: return QVariant(int(std::int8_t(window.readU8())));
-    case CodeUInt8: return QVariant(int(window.readU8()));
-    case CodeInt16: return QVariant(int(std::int16_t(window.readU16())));
-    case CodeUInt16: return QVariant(int(window.readU16()));
-    case CodeInt32: return QVariant(int(std::int32_t(window.readU32())));
-    case CodeUInt32: return QVariant(uint(window.readU32()));
-    case CodeInt64: return QVariant(qlonglong(window.readU64()));
-    case CodeUInt64: return QVariant(qulonglong(window.readU64()));
-    case CodeFloat: return QVariant(window.readFloat());
-    case CodeDouble: return QVariant(window.readDouble());
-    case CodeBytes: return QVariant(readCString(window));
-    case CodeString: return QVariant(readString(window));
-    case CodeColor: return QVariant(readColor(window).toQColor());
+    case CodeBool:
+        return QVariant(window.readU8() != 0);
+    case CodeInt8:
+        return QVariant(int(std::int8_t(window.readU8())));
+    case CodeUInt8:
+        return QVariant(int(window.readU8()));
+    case CodeInt16:
+        return QVariant(int(std::int16_t(window.readU16())));
+    case CodeUInt16:
+        return QVariant(int(window.readU16()));
+    case CodeInt32:
+        return QVariant(int(std::int32_t(window.readU32())));
+    case CodeUInt32:
+        return QVariant(uint(window.readU32()));
+    case CodeInt64:
+        return QVariant(qlonglong(window.readU64()));
+    case CodeUInt64:
+        return QVariant(qulonglong(window.readU64()));
+    case CodeFloat:
+        return QVariant(window.readFloat());
+    case CodeDouble:
+        return QVariant(window.readDouble());
+    case CodeBytes:
+        return QVariant(readCString(window));
+    case CodeString:
+        return QVariant(readString(window));
+    case CodeColor:
+        return QVariant(readColor(window).toQColor());
     case CodeChannelV1:
     case CodeChannel:
         if (!channels)
             return QVariant();
         return QVariant::fromValue(channels->readChannelBody(window, code == CodeChannelV1));
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -212,7 +258,8 @@ QByteArray inflateUpTo(BlockFileStruct& window, qint64 limit)
             throwFileFormatError("Damaged file!");
         if (result == Z_STREAM_END)
             break;
-        if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
+        if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR ||
+            result == Z_STREAM_ERROR)
             throwZlibError(z, result);
     }
     out.resize(int(std::min<qint64>(qint64(z.total_out), limit)));
@@ -226,7 +273,8 @@ int channelValueTypeId()
     return qMetaTypeId<ChannelValue>();
 }
 
-std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, bool keepExif, ChannelRecordIO* channels)
+std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, bool keepExif,
+                            ChannelRecordIO* channels)
 {
     if (!metadata || !metadata->Root())
         return 0;
@@ -247,8 +295,8 @@ std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, boo
     return written + OrvikFileStruct::writeDirectory(stream, blocks);
 }
 
-std::uint64_t writeMetaSection(BaseReadWrite& stream, const MetaDataSection& section, ChannelRecordIO* channels,
-                               int depth)
+std::uint64_t writeMetaSection(BaseReadWrite& stream, const MetaDataSection& section,
+                               ChannelRecordIO* channels, int depth)
 {
     if (!hasContent(section))
         return 0;

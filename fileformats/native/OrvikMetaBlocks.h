@@ -31,7 +31,8 @@ public:
     virtual ~ChannelRecordIO() = default;
     // Width, height, type, form and tile indices; the bytes written, 0 when
     // nothing was (a channel without tiles).
-    virtual std::uint64_t writeChannelBody(BaseReadWrite& stream, const DataStorage::DataChannel& channel) = 0;
+    virtual std::uint64_t writeChannelBody(BaseReadWrite& stream,
+                                           const DataStorage::DataChannel& channel) = 0;
     // The body at the window's position, olderForm without the form byte.
     virtual ChannelValue readChannelBody(BlockFileStruct& window, bool olderForm) = 0;
 };

@@ -26,12 +26,18 @@ constexpr std::uint32_t kChannelSetBits = 0x7FFFFFFFu;
 int componentCount(int space)
 {
     switch (space) {
-    case DataStorage::ColorSpace_Unknown: return 1;
-    case DataStorage::ColorSpace_Gray: return 1;
-    case DataStorage::ColorSpace_RGB: return 3;
-    case DataStorage::ColorSpace_CMYK: return 4;
-    case DataStorage::ColorSpace_LAB: return 3;
-    default: return -1;
+    case DataStorage::ColorSpace_Unknown:
+        return 1;
+    case DataStorage::ColorSpace_Gray:
+        return 1;
+    case DataStorage::ColorSpace_RGB:
+        return 3;
+    case DataStorage::ColorSpace_CMYK:
+        return 4;
+    case DataStorage::ColorSpace_LAB:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -243,7 +249,9 @@ SharedPtr<VPath> readVPath(BaseReadWrite& stream)
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const VPath::Node& n = nodes[i];
         switch (n.type) {
-        case VPath::MoveTo: p->moveTo(n.point()); break;
+        case VPath::MoveTo:
+            p->moveTo(n.point());
+            break;
         case VPath::CurveTo:
             if (i + 2 < nodes.size() && nodes[i + 1].type == VPath::CurveToData &&
                 nodes[i + 2].type == VPath::CurveToData) {
@@ -253,7 +261,9 @@ SharedPtr<VPath> readVPath(BaseReadWrite& stream)
             }
             p->lineTo(n.point());
             break;
-        default: p->lineTo(n.point()); break;
+        default:
+            p->lineTo(n.point());
+            break;
         }
     }
     p->setName(QString::fromUtf8(readCString(stream)));

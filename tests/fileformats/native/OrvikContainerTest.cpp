@@ -129,7 +129,8 @@ TEST(OrvikContainer, EveryFlippedEntryByteIsACrcError)
         OrvikFileStruct in(&file.buffer);
         const QString message = messageOf([&] { OrvikFileStruct::readDirectory(in); });
         // A flipped form bit changes the entry sizes, which may run into the CRC.
-        EXPECT_TRUE(message == "CRC error!" || message == "Read beyond of file!") << i << " " << message.toStdString();
+        EXPECT_TRUE(message == "CRC error!" || message == "Read beyond of file!")
+            << i << " " << message.toStdString();
     }
 }
 
@@ -180,7 +181,7 @@ TEST(OrvikContainer, WindowsNestInTheirParentsCoordinates)
 {
     MemoryFile file(QByteArray("0123456789ABCDEF"));
     OrvikFileStruct in(&file.buffer);
-    BlockFileStruct outer(in, 2, 12); // "23456789ABCD"
+    BlockFileStruct outer(in, 2, 12);   // "23456789ABCD"
     BlockFileStruct inner(outer, 3, 4); // "5678"
     EXPECT_EQ(inner.start(), 3);
     EXPECT_EQ(inner.pos(), 0);
@@ -192,6 +193,8 @@ TEST(OrvikContainer, WindowsNestInTheirParentsCoordinates)
     // An entry far beyond the parent opens its last byte.
     BlockFileStruct far(outer, 2, DirectoryEntry{1, 0xFFFFFFFFFFFFFFF0ull, 0xFFFFFFFFFFFFFFFFull});
     EXPECT_EQ(far.size(), 1);
+    BlockFileStruct before(outer, -146, DirectoryEntry{1, 0xFFFFFFFFFFFFFFF0ull, 0xFFFFFFFFFFFFFFFFull});
+    EXPECT_EQ(before.size(), 1);
     EXPECT_EQ(messageOf([&] { BlockFileStruct(outer, 4, 0); }), "Invalid block size!");
 }
 
@@ -237,7 +240,8 @@ TEST(OrvikContainer, Leb128)
         EXPECT_EQ(readLeb128(s), c.value);
         EXPECT_EQ(s.pos(), c.bytes.size());
     }
-    const QByteArray damaged[] = {QByteArray("\xFF\xFF\xFF\xFF\x10", 5), QByteArray("\x80\x80\x80\x80\x80\x01", 6)};
+    const QByteArray damaged[] = {QByteArray("\xFF\xFF\xFF\xFF\x10", 5),
+                                  QByteArray("\x80\x80\x80\x80\x80\x01", 6)};
     for (const QByteArray& bytes : damaged) {
         MemoryFile file(bytes);
         OrvikFileStruct s(&file.buffer);

@@ -1,12 +1,12 @@
 // The metadata block (which sections are written, the value codes, lists,
 // nesting) and the ICC profile block.
 
+#include "fileformats/native/OrvikMetaBlocks.h"
 #include "color/BuiltinProfiles.h"
 #include "color/ProfileManager.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/codecs/OrvikCodecs.h"
 #include "fileformats/native/OrvikFileStruct.h"
-#include "fileformats/native/OrvikMetaBlocks.h"
 #include "fileformats/native/OrvikValues.h"
 
 #include "NativeTestSupport.h"
@@ -89,7 +89,8 @@ TEST(OrvikMetaBlocks, KeepExifFilter)
     const Case cases[] = {{false, {"STD", "ORVIK"}, {"EXIF", "IPTC", "GPS", "XMP", "TMP"}},
                           {true, {"STD", "ORVIK", "EXIF", "IPTC", "GPS", "XMP"}, {"TMP"}}};
     for (const Case& c : cases) {
-        const MetaData::ptr_t back = readBack(written([&](BaseReadWrite& s) { return writeMetaData(s, &md, c.keepExif); }));
+        const MetaData::ptr_t back =
+            readBack(written([&](BaseReadWrite& s) { return writeMetaData(s, &md, c.keepExif); }));
         ASSERT_TRUE(back);
         for (const char* name : c.present) {
             ASSERT_TRUE(back->HasSection(name)) << name;
@@ -117,7 +118,7 @@ TEST(OrvikMetaBlocks, ValueCodes)
         {QVariant::fromValue<unsigned short>(60000), 5, 2, 60000},
         {-7, 6, 4, -7},
         {4000000000u, 7, 4, 4000000000u},
-        {qlonglong(-1) << 40, 8, 8, qlonglong(-1) << 40},
+        {-(qlonglong(1) << 40), 8, 8, -(qlonglong(1) << 40)},
         {qulonglong(1) << 63, 9, 8, qulonglong(1) << 63},
         {1.5f, 10, 4, 1.5f},
         {2.25, 11, 8, 2.25},
@@ -154,7 +155,8 @@ TEST(OrvikMetaBlocks, Lists)
     s->SetValue("Empty", QVariantList());
     s->SetValue("Mixed", QVariantList{1, QStringLiteral("two")});
     s->SetValue("Kept", 5);
-    const MetaData::ptr_t back = readBack(written([&](BaseReadWrite& st) { return writeMetaData(st, &md, false); }));
+    const MetaData::ptr_t back =
+        readBack(written([&](BaseReadWrite& st) { return writeMetaData(st, &md, false); }));
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->GetSection("STD")->HasValue("Empty"));
     EXPECT_FALSE(back->GetSection("STD")->HasValue("Mixed"));
@@ -240,7 +242,8 @@ TEST(OrvikMetaBlocks, NestingIsCapped)
 struct FakeChannels : ChannelRecordIO {
     std::uint64_t writeChannelBody(BaseReadWrite& stream, const DataStorage::DataChannel& channel) override
     {
-        return stream.writeU32(std::uint32_t(channel.width())) + stream.writeU32(std::uint32_t(channel.height()));
+        return stream.writeU32(std::uint32_t(channel.width())) +
+               stream.writeU32(std::uint32_t(channel.height()));
     }
     ChannelValue readChannelBody(BlockFileStruct& window, bool olderForm) override
     {
@@ -254,10 +257,12 @@ struct FakeChannels : ChannelRecordIO {
 TEST(OrvikMetaBlocks, ChannelValuesGoThroughTheTilePool)
 {
     const QVariant value = QVariant::fromValue(ChannelValue::make(ISize{70, 5}, DataStorage::kTypeUInt8));
-    EXPECT_EQ(QMetaType::typeName(value.userType()), QByteArray("Orvik::DataStorage::DataChannel::shared_ptr_t"));
+    EXPECT_EQ(QMetaType::typeName(value.userType()),
+              QByteArray("Orvik::DataStorage::DataChannel::shared_ptr_t"));
     EXPECT_TRUE(written([&](BaseReadWrite& s) { return writeMetaValue(s, "C", value); }).isEmpty());
     FakeChannels channels;
-    const QByteArray record = written([&](BaseReadWrite& s) { return writeMetaValue(s, "C", value, &channels); });
+    const QByteArray record =
+        written([&](BaseReadWrite& s) { return writeMetaValue(s, "C", value, &channels); });
     EXPECT_EQ(record.size(), 2 + 2 + 8);
     EXPECT_FALSE(readNode(record));
     const DataNode::ptr_t node = readNode(record, &channels);
@@ -351,7 +356,8 @@ TEST(OrvikMetaBlocks, DamagedProfileBlocks)
     CMM::cProfile::ptr_t slot = kept;
     EXPECT_EQ(messageOf([&] { readProfileBlock(profileBlock(std::uint32_t(good.size() - 1), good), slot); }),
               "Damaged file!");
-    EXPECT_EQ(messageOf([&] { readProfileBlock(profileBlock((64u << 20) + 1, good), slot); }), "Damaged file!");
+    EXPECT_EQ(messageOf([&] { readProfileBlock(profileBlock((64u << 20) + 1, good), slot); }),
+              "Damaged file!");
     // Not a profile: false, slot emptied.
     const QByteArray junk(300, 'j');
     EXPECT_FALSE(readProfileBlock(profileBlock(300, junk), slot));

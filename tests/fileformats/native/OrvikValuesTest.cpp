@@ -1,13 +1,13 @@
 // The shared value encodings: their sizes, what a reader refuses, and round
 // trips of colours, gradients and paths.
 
+#include "fileformats/native/OrvikValues.h"
 #include "color/ColorExchange.h"
 #include "color/GradientData.h"
 #include "color/ProfileManager.h"
 #include "document/DocPath.h"
 #include "document/layers/TransformRecord.h"
 #include "fileformats/native/OrvikFileStruct.h"
-#include "fileformats/native/OrvikValues.h"
 #include "storage/VPaths.h"
 
 #include "NativeTestSupport.h"
@@ -60,10 +60,11 @@ TEST(OrvikValues, Strings)
     const QString text = QStringLiteral("Ebene \u00e4\u4e2d");
     const QByteArray bytes = written([&](BaseReadWrite& s) { return writeString(s, text); });
     EXPECT_EQ(bytes.size(), 2 * text.size() + 2);
-    readAll(bytes + "junk", [&](BlockFileStruct& w) { EXPECT_EQ(readString(w), text); }, bytes.size());
-    readAll(QByteArray("a\0b", 3), [](BlockFileStruct& w) {
-        EXPECT_EQ(messageOf([&] { readString(w); }), "Read beyond of file!");
-    }, 2);
+    readAll(
+        bytes + "junk", [&](BlockFileStruct& w) { EXPECT_EQ(readString(w), text); }, bytes.size());
+    readAll(
+        QByteArray("a\0b", 3),
+        [](BlockFileStruct& w) { EXPECT_EQ(messageOf([&] { readString(w); }), "Read beyond of file!"); }, 2);
     const QByteArray c = written([](BaseReadWrite& s) { return writeCString(s, QByteArray("\xff name")); });
     EXPECT_EQ(c, QByteArray("\xff name", 7));
     readAll(c, [](BlockFileStruct& w) { EXPECT_EQ(readCString(w), QByteArray("\xff name")); });
@@ -123,22 +124,26 @@ TEST(OrvikValues, ColourRecordsAreRefusedBeyondTheirSpaceOrWindow)
     const QByteArray damaged[] = {QByteArray("\x07\x00\x0c\0\0\0\0", 7), QByteArray("\x06\x05\0\0\0\0", 6),
                                   QByteArray("\x06\x09\0\0\0\0", 6)};
     for (const QByteArray& bytes : damaged)
-        readAll(bytes, [](BlockFileStruct& w) { EXPECT_EQ(messageOf([&] { readColor(w); }), "Damaged file!"); },
-                -2);
+        readAll(
+            bytes, [](BlockFileStruct& w) { EXPECT_EQ(messageOf([&] { readColor(w); }), "Damaged file!"); },
+            -2);
     // A length past the window.
-    readAll(QByteArray("\x20\x01\0\0\0\0", 6), [](BlockFileStruct& w) {
-        EXPECT_EQ(messageOf([&] { readColor(w); }), "Read beyond of file!");
-    }, 1);
+    readAll(
+        QByteArray("\x20\x01\0\0\0\0", 6),
+        [](BlockFileStruct& w) { EXPECT_EQ(messageOf([&] { readColor(w); }), "Read beyond of file!"); }, 1);
     // Length 3 with RGB components: the components are read, no alpha.
     QByteArray short3("\x03\x02", 2);
     const float rgb[3] = {0.5f, 0.25f, 1.0f};
     short3.append(reinterpret_cast<const char*>(rgb), 12);
     short3.append(QByteArray("\0\0\0\0", 4));
-    readAll(short3, [&](BlockFileStruct& w) {
-        const ColorExchange c = readColor(w);
-        EXPECT_EQ(c.values[1], 0.25f);
-        EXPECT_EQ(c.values[3], 1.0f);
-    }, 14);
+    readAll(
+        short3,
+        [&](BlockFileStruct& w) {
+            const ColorExchange c = readColor(w);
+            EXPECT_EQ(c.values[1], 0.25f);
+            EXPECT_EQ(c.values[3], 1.0f);
+        },
+        14);
 }
 
 TEST(OrvikValues, ColoursAreStoredInTheBuiltInProfileOfTheirSpace)
@@ -206,20 +211,26 @@ TEST(OrvikValues, GradientRoundTripAndShortStopLists)
     // One stop: smoothness kept, default stops, the stop's bytes not consumed.
     QByteArray one = bytes;
     one[4] = 1;
-    readAll(one, [](BlockFileStruct& w) {
-        GradientData back;
-        back.stops.clear();
-        readGradient(w, back);
-        EXPECT_EQ(back.smoothness, 40);
-        EXPECT_EQ(back.stops.size(), GradientData().stops.size());
-    }, 8);
+    readAll(
+        one,
+        [](BlockFileStruct& w) {
+            GradientData back;
+            back.stops.clear();
+            readGradient(w, back);
+            EXPECT_EQ(back.smoothness, 40);
+            EXPECT_EQ(back.stops.size(), GradientData().stops.size());
+        },
+        8);
     // A count far beyond the record ends at the record's end.
     QByteArray huge = bytes;
     huge[7] = char(0x7f);
-    readAll(huge, [](BlockFileStruct& w) {
-        GradientData back;
-        EXPECT_EQ(messageOf([&] { readGradient(w, back); }), "Read beyond of file!");
-    }, -2);
+    readAll(
+        huge,
+        [](BlockFileStruct& w) {
+            GradientData back;
+            EXPECT_EQ(messageOf([&] { readGradient(w, back); }), "Read beyond of file!");
+        },
+        -2);
 }
 
 TEST(OrvikValues, GradientGeometry)
@@ -301,8 +312,8 @@ TEST(OrvikValues, VPathOddValues)
     path.data()->moveTo(0, 0);
     path.data()->lineTo(5, 0);
     QByteArray bytes = written([&](BaseReadWrite& s) { return writeVPath(s, *path); });
-    bytes[24] = 5;                    // mode
-    bytes[27 + 4 + 17 + 16] = 7;      // second node's type
+    bytes[24] = 5;               // mode
+    bytes[27 + 4 + 17 + 16] = 7; // second node's type
     readAll(bytes, [](BlockFileStruct& w) {
         const auto back = readVPath(w);
         EXPECT_EQ(back->mode(), DataStorage::VPath::Add);
@@ -316,9 +327,9 @@ TEST(OrvikValues, VPathOddValues)
     huge[27] = char(0xff);
     huge[28] = char(0xff);
     huge[29] = char(0xff);
-    readAll(huge, [](BlockFileStruct& w) {
-        EXPECT_EQ(messageOf([&] { readVPath(w); }), "Read beyond of file!");
-    }, -2);
+    readAll(
+        huge, [](BlockFileStruct& w) { EXPECT_EQ(messageOf([&] { readVPath(w); }), "Read beyond of file!"); },
+        -2);
 }
 
 TEST(OrvikValues, DocPathBody)

@@ -51,10 +51,12 @@ SampleFile makeSample()
     {
         std::uint64_t n = writeChannelSet(s, (1u << 1) | (1u << 13));
         BlockList channels;
-        std::uint64_t c = s.writeU32(kWidth) + s.writeU32(kHeight) + s.writeU8(std::uint8_t(-1)) + s.writeU8(0);
+        std::uint64_t c =
+            s.writeU32(kWidth) + s.writeU32(kHeight) + s.writeU8(std::uint8_t(-1)) + s.writeU8(0);
         c += writeLeb128(s, 0) + writeLeb128(s, 1);
         channels.push_back({25, c});
-        std::uint64_t a = s.writeU32(kWidth) + s.writeU32(kHeight) + s.writeU8(std::uint8_t(-2)) + s.writeU8(77);
+        std::uint64_t a =
+            s.writeU32(kWidth) + s.writeU32(kHeight) + s.writeU8(std::uint8_t(-2)) + s.writeU8(77);
         a += s.writeU16(0x1234);
         channels.push_back({25, a});
         n += c + a + s.writeDirectory(channels);
