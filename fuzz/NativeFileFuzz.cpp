@@ -5,17 +5,22 @@
 // Metadata that was read is written and read back twice: the second and
 // third writes must be the same bytes.
 //
-// Whole-document loading and saving join here once the document records
-// exist.
+// Whole documents: what loads is saved, loads again and saves again to
+// the same bytes.
 
 #include "FuzzSupport.h"
 
 #include "color/GradientData.h"
 #include "document/DocPath.h"
+#include "document/DocumentData.h"
+#include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/native/FileFormatOrvik.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikMetaBlocks.h"
 #include "fileformats/native/OrvikValues.h"
+#include "fileformats/options/FileSaveOptions.h"
+#include "storage/PixelPlane.h"
 
 #include <QBuffer>
 
@@ -136,6 +141,52 @@ void walk(BaseReadWrite& record, int depth)
     }
 }
 
+// Whole documents: what loads is saved, and what that save holds loads
+// again and saves to the same bytes.
+QByteArray savedDocuments(FileFormatOrvik& format, const DocumentList& list)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    const DocumentData* doc = list.current();
+    const ISize size = doc ? doc->GetSize() : ISize{0, 0};
+    SaveOptionsRef request = format.CreateSaveOptions(2, -1, size, 0x7FFFFFFF, 0, QStringLiteral("Fuzz"));
+    auto* r = static_cast<FileSaveOptionsOrvik*>(const_cast<FileSaveOptionsBase*>(request.data()));
+    r->m_WritePreview = false;
+    format.PrepareSaveFromDocument(r, list, DataStorage::PixelPlane());
+    r->m_pDevice = &device;
+    return format.Save(r, nullptr) ? bytes : QByteArray();
+}
+
+bool loadDocuments(FileFormatOrvik& format, const QByteArray& bytes, DocumentList& list)
+{
+    QByteArray copy = bytes;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    return format.LoadData(&device, &list, nullptr);
+}
+
+void checkDocumentRoundTrip(const QByteArray& input)
+{
+    FileFormatOrvik format;
+    DocumentList list;
+    if (!loadDocuments(format, input, list)) {
+        OrvikFuzz::check(!format.m_LastError.isEmpty(), "a refused file left no message");
+        return;
+    }
+    const QByteArray first = savedDocuments(format, list);
+    if (first.isEmpty())
+        return; // kinds this version cannot store yet
+    DocumentList again;
+    OrvikFuzz::check(loadDocuments(format, first, again), "a saved document does not load");
+    // Selections keep only their visible bit through a file, so the second
+    // save is the reference.
+    const QByteArray second = savedDocuments(format, again);
+    DocumentList third;
+    OrvikFuzz::check(loadDocuments(format, second, third), "a saved document does not load");
+    OrvikFuzz::check(savedDocuments(format, third) == second, "a loaded document saves to other bytes");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -152,5 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         walk(window, 0);
     } catch (const FileFormatError&) {
     }
+    checkDocumentRoundTrip(bytes);
     return 0;
 }
