@@ -83,7 +83,8 @@ struct Fixture {
         for (int i = 0; i < kDistinctLayers; ++i) {
             layers.push_back(photo(unsigned(i + 1)));
             PlanePtr plane(new PixelPlane(rgba, kTypeUInt8, ISize{kW, kH}));
-            tSetData(*plane.detach(), plane->rect(), layers.back().data(), kW * 4, PixelFormat(rgba, kTypeUInt8));
+            tSetData(*plane.detach(), plane->rect(), layers.back().data(), kW * 4,
+                     PixelFormat(rgba, kTypeUInt8));
             if (i == 0)
                 first = plane;
             auto* layer = new RasterLayer;

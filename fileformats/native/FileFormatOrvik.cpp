@@ -77,7 +77,8 @@ void convertOlderGuides(MetaData& m, int w, int h)
     MetaDataSection* orvik = m.SectionForEdit("/ORVIK").detach();
     QString text;
     for (const bool horizontal : {true, false}) {
-        const QByteArray key = horizontal ? QByteArrayLiteral("GuidelinesHorz") : QByteArrayLiteral("GuidelinesVert");
+        const QByteArray key =
+            horizontal ? QByteArrayLiteral("GuidelinesHorz") : QByteArrayLiteral("GuidelinesVert");
         if (!orvik->HasValue(key))
             continue;
         const QStringList parts = orvik->GetValue(key).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -207,7 +208,8 @@ QList<QSize> FileFormatOrvik::GetThumbnailSizes(QIODevice* device)
             b.readU32();
             const std::uint32_t w = b.readU32();
             const std::uint32_t h = b.readU32();
-            sizes << QSize(int(std::min<std::uint32_t>(w, kNativeMaxSide)), int(std::min<std::uint32_t>(h, kNativeMaxSide)));
+            sizes << QSize(int(std::min<std::uint32_t>(w, kNativeMaxSide)),
+                           int(std::min<std::uint32_t>(h, kNativeMaxSide)));
         };
         if (const DirectoryEntry* e = findEntry(dir, kTagComposite); e && e->length)
             planeSize(*e);
@@ -315,8 +317,9 @@ bool FileFormatOrvik::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata)
     });
 }
 
-SaveOptionsRef FileFormatOrvik::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                  std::uint32_t lost, const QString& settingsGroup)
+SaveOptionsRef FileFormatOrvik::CreateSaveOptions(int colorModel, int sampleType, ISize,
+                                                  std::uint32_t sourceFeatures, std::uint32_t lost,
+                                                  const QString& settingsGroup)
 {
     return SaveOptionsRef(
         new FileSaveOptionsOrvik(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
@@ -331,7 +334,8 @@ SaveOptionsRef FileFormatOrvik::CreateSaveOptionsWithPage(int colorModel, int sa
 }
 
 void FileFormatOrvik::PrepareSaveFromPlane(FileSaveOptionsBase* request, const PixelPlane& plane,
-                                           const DataStorage::ProfileRef& profile, const MetaData::ptr_t& metadata)
+                                           const DataStorage::ProfileRef& profile,
+                                           const MetaData::ptr_t& metadata)
 {
     auto* r = dynamic_cast<FileSaveOptionsOrvik*>(request);
     if (!r)
@@ -394,7 +398,8 @@ void FileFormatOrvik::PrepareSaveFromDocument(FileSaveOptionsBase* request, cons
     const int k = documents.snapshots.currentIndex();
     r->m_ActiveDocument = k;
     if (k >= 0 && std::size_t(k) < documents.snapshots.documents.size())
-        if (DocumentData* doc = DocumentData::FromHistory(documents.snapshots.documents[std::size_t(k)].first))
+        if (DocumentData* doc =
+                DocumentData::FromHistory(documents.snapshots.documents[std::size_t(k)].first))
             r->m_MetaData = doc->GetMetaData();
     r->m_DocumentsMetaData = documents.privateData;
 }
@@ -412,8 +417,9 @@ bool FileFormatOrvik::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 if (!unsupported.contains(kind))
                     unsupported << kind;
         if (!unsupported.isEmpty())
-            throw FileFormatError(QCoreApplication::translate("FileFormat", "This version cannot save %1 yet.")
-                                      .arg(unsupported.join(QStringLiteral(", "))));
+            throw FileFormatError(
+                QCoreApplication::translate("FileFormat", "This version cannot save %1 yet.")
+                    .arg(unsupported.join(QStringLiteral(", "))));
         OrvikFileStruct file(r->m_pDevice);
         TileWriter writer;
         writer.threads = m_SaveThreads;
@@ -436,7 +442,8 @@ bool FileFormatOrvik::Save(FileSaveOptionsBase* request, ProgressData* progress)
         const bool keepExif = r->keeps(FeatureExif);
         const bool keepProfile = r->keeps(FeatureProfile);
         for (const auto& d : r->m_Documents)
-            addEntry(entries, kTagDocument, std::uint64_t(writeDocument(file, writer, *d, keepExif, keepProfile)));
+            addEntry(entries, kTagDocument,
+                     std::uint64_t(writeDocument(file, writer, *d, keepExif, keepProfile)));
         writePool(file, writer, entries, progress);
         file.writeDirectory(entries);
         return true;

@@ -513,9 +513,18 @@ void OrvikLayerVisitor::unsupportedKind(Layer*, std::uint32_t tag, const char* w
         unsupported << name;
 }
 
-void OrvikLayerVisitor::VisitAdjustLayer(AdjustLayer* l) { unsupportedKind(l, kTagAdjust, kindName(kTagAdjust)); }
-void OrvikLayerVisitor::VisitShapesLayer(ShapesLayer* l) { unsupportedKind(l, kTagShapes, kindName(kTagShapes)); }
-void OrvikLayerVisitor::VisitTextLayer(TextLayer* l) { unsupportedKind(l, kTagText, kindName(kTagText)); }
+void OrvikLayerVisitor::VisitAdjustLayer(AdjustLayer* l)
+{
+    unsupportedKind(l, kTagAdjust, kindName(kTagAdjust));
+}
+void OrvikLayerVisitor::VisitShapesLayer(ShapesLayer* l)
+{
+    unsupportedKind(l, kTagShapes, kindName(kTagShapes));
+}
+void OrvikLayerVisitor::VisitTextLayer(TextLayer* l)
+{
+    unsupportedKind(l, kTagText, kindName(kTagText));
+}
 void OrvikLayerVisitor::VisitTextOnPathLayer(TextOnPathLayer* l)
 {
     unsupportedKind(l, kTagTextOnPath, kindName(kTagTextOnPath));
@@ -732,7 +741,8 @@ bool readDocumentHeader(NativeFile& f, const RecordEntry& e, std::uint32_t& w, s
     return true;
 }
 
-void readDocumentProfile(NativeFile& f, const RecordEntry& e, DataStorage::ProfileRef* profile, MetaData::ptr_t* metadata)
+void readDocumentProfile(NativeFile& f, const RecordEntry& e, DataStorage::ProfileRef* profile,
+                         MetaData::ptr_t* metadata)
 {
     auto w = f.top.open(e);
     RecordReader r = beginRecord(*w);
@@ -763,8 +773,8 @@ void readDocumentProfile(NativeFile& f, const RecordEntry& e, DataStorage::Profi
     }
 }
 
-void readCompositePlane(NativeFile& f, PixelPlane& plane, DataStorage::ProfileRef* profile, MetaData::ptr_t* metadata,
-                        QImage* preview, ProgressData* progress)
+void readCompositePlane(NativeFile& f, PixelPlane& plane, DataStorage::ProfileRef* profile,
+                        MetaData::ptr_t* metadata, QImage* preview, ProgressData* progress)
 {
     if (f.documents.empty())
         layerDamaged();

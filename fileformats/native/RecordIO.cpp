@@ -5,14 +5,12 @@
 #include "fileformats/native/OrvikValues.h"
 #include "fileformats/native/TilePool.h"
 
-
 #include <QVector>
 
 #include <algorithm>
 #include <cstring>
 
 namespace Orvik::Document::FileFormat {
-
 
 const RecordEntry* RecordReader::first(std::uint32_t tag) const
 {

@@ -17,9 +17,9 @@
 namespace Orvik::Document::FileFormat {
 
 using DataStorage::DataChannel;
+using DataStorage::kTileElements;
 using DataStorage::PixelPlane;
 using DataStorage::Tile;
-using DataStorage::kTileElements;
 
 namespace {
 
@@ -118,8 +118,8 @@ void readTileIndices(BaseReadWrite& s, TilePool& pool, DataChannel& c, DataStora
     }
 }
 
-void readChannelBody(BaseReadWrite& s, TilePool& pool, DataChannel& channel, DataStorage::ProgressData* progress,
-                     bool currentForm)
+void readChannelBody(BaseReadWrite& s, TilePool& pool, DataChannel& channel,
+                     DataStorage::ProgressData* progress, bool currentForm)
 {
     const qint64 length = bytesLeft(s);
     const std::uint32_t w = s.readU32();
@@ -240,7 +240,8 @@ void readChannel(BaseReadWrite& s, TilePool& pool, DataChannel& channel, DataSto
     readChannelBody(s, pool, channel, progress, true);
 }
 
-void readChannelV1(BaseReadWrite& s, TilePool& pool, DataChannel& channel, DataStorage::ProgressData* progress)
+void readChannelV1(BaseReadWrite& s, TilePool& pool, DataChannel& channel,
+                   DataStorage::ProgressData* progress)
 {
     readChannelBody(s, pool, channel, progress, false);
 }
@@ -427,8 +428,7 @@ QByteArray encodePoolItem(const Tile& tile, int type, int codecId)
     return bytes;
 }
 
-void writePool(BaseReadWrite& s, TileWriter& writer, BlockList& entries,
-               DataStorage::ProgressData* progress)
+void writePool(BaseReadWrite& s, TileWriter& writer, BlockList& entries, DataStorage::ProgressData* progress)
 {
     const auto& pending = writer.pending();
     if (pending.empty())

@@ -110,8 +110,7 @@ private:
 };
 
 // The pool blocks, appended to entries as (30, length); the pending list is emptied.
-void writePool(BaseReadWrite& s, TileWriter& writer, BlockList& entries,
-               DataStorage::ProgressData* progress);
+void writePool(BaseReadWrite& s, TileWriter& writer, BlockList& entries, DataStorage::ProgressData* progress);
 
 // One item's payload as the codec of id codes it (exposed for tests and benchmarks).
 QByteArray encodePoolItem(const DataStorage::Tile& tile, int type, int codecId);

@@ -50,8 +50,8 @@ struct InjectedDialogs {
         };
         hooks.runSaveDialog = [](const SaveDialogArgs& args) {
             FileFormatBase* format = args.manager->pickFormat(QStringLiteral("orvik"), 1, 0, false);
-            SaveOptionsRef request = format->CreateSaveOptions(2, -1, args.plane->size(), 0x7FFFFFFF, 0,
-                                                               args.settingsGroup);
+            SaveOptionsRef request =
+                format->CreateSaveOptions(2, -1, args.plane->size(), 0x7FFFFFFF, 0, args.settingsGroup);
             FileSaveOptionsBase* r = const_cast<FileSaveOptionsBase*>(request.data());
             if (args.documents)
                 format->PrepareSaveFromDocument(r, *args.documents, *args.plane);
@@ -73,7 +73,8 @@ void expectChannelsEqual(const DataStorage::DataChannel& a, const DataStorage::D
     ASSERT_EQ(a.type(), b.type());
     for (int k = 0; k < a.tileCount(); ++k) {
         DataStorage::DataChannel::TileReadOnly ta(&a, k), tb(&b, k);
-        ASSERT_EQ(0, std::memcmp(ta.data(), tb.data(), std::size_t(DataStorage::kTileElements) * a.elementSize()))
+        ASSERT_EQ(
+            0, std::memcmp(ta.data(), tb.data(), std::size_t(DataStorage::kTileElements) * a.elementSize()))
             << "tile " << k;
     }
 }
@@ -97,7 +98,8 @@ void expectTreesEqual(const Document::Layer& a, const Document::Layer& b)
     if (a.GetPixels()) {
         const auto& pa = *a.GetPixels();
         const auto& pb = *b.GetPixels();
-        ASSERT_EQ(pa.getChannels(DataStorage::kAllChannelsMask), pb.getChannels(DataStorage::kAllChannelsMask));
+        ASSERT_EQ(pa.getChannels(DataStorage::kAllChannelsMask),
+                  pb.getChannels(DataStorage::kAllChannelsMask));
         for (int id : pa.getChannels(DataStorage::kAllChannelsMask))
             expectChannelsEqual(*pa.getChannel(id), *pb.getChannel(id));
     }

@@ -64,7 +64,8 @@ inline PlanePtr patternPlane(ChannelSet set, int type, ISize size, unsigned seed
     return p;
 }
 
-inline RasterLayer* rasterLayer(const QString& name, const PlanePtr& plane, IPoint offset, int mode, float opacity)
+inline RasterLayer* rasterLayer(const QString& name, const PlanePtr& plane, IPoint offset, int mode,
+                                float opacity)
 {
     auto* l = new RasterLayer;
     l->SetName(name);
@@ -110,7 +111,8 @@ inline DocumentData* generatedDocument(const DocSpec& spec, unsigned seed)
     inner->SetFlags(inner->GetFlags() | Layer::Collapsed);
     const std::uint32_t g2 = addLayer(*doc, inner, g1);
     ChannelPtr mask(new DataChannel(patternChannel(spec.size, kTypeUInt8, seed + 7)));
-    RasterLayer* a = rasterLayer(QStringLiteral("A"), patternPlane(set, spec.type, spec.size, seed), {0, 0}, 2, 1.0f);
+    RasterLayer* a =
+        rasterLayer(QStringLiteral("A"), patternPlane(set, spec.type, spec.size, seed), {0, 0}, 2, 1.0f);
     a->SetMask(mask);
     addLayer(*doc, a, g2);
     RasterLayer* b = rasterLayer(QStringLiteral("B copy"), a->GetPixels(), {3, -5}, 11, 0.5f);
@@ -120,8 +122,8 @@ inline DocumentData* generatedDocument(const DocSpec& spec, unsigned seed)
     b->SetCombinerFilter(f);
     addLayer(*doc, b, g2);
     const ISize small{spec.size.width / 2 + 1, spec.size.height / 3 + 1};
-    RasterLayer* c = rasterLayer(QStringLiteral("Top"), patternPlane(set, spec.type, small, seed + 40), {10, 20}, 5,
-                                 0.25f);
+    RasterLayer* c = rasterLayer(QStringLiteral("Top"), patternPlane(set, spec.type, small, seed + 40),
+                                 {10, 20}, 5, 0.25f);
     c->SetFlags(c->GetFlags() & ~Layer::Visible);
     c->SetLocks(Layer::LockPixels);
     addLayer(*doc, c, 0);
@@ -233,7 +235,8 @@ inline void expectDocumentsEqual(const DocumentData& a, const DocumentData& b)
     // The active selection and path are the same objects after loading
     // (their ids are given anew: selections from 1, paths 1 and then 2 up).
     auto selectionName = [](const DocumentData& d) {
-        const Selection::ptr_t& s = d.FindSelection(std::uint32_t(d.GetActiveLayers().activeSelection), false);
+        const Selection::ptr_t& s =
+            d.FindSelection(std::uint32_t(d.GetActiveLayers().activeSelection), false);
         return s ? s->GetName() : QString();
     };
     EXPECT_EQ(selectionName(a), selectionName(b));
@@ -259,8 +262,8 @@ inline QByteArray saveList(FileFormatOrvik& format, const DocumentList& list, co
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    auto request = format.CreateSaveOptions(2, -1, ISize{composite.width(), composite.height()}, 0x7FFFFFFF, 0,
-                                            QStringLiteral("NativeTest"));
+    auto request = format.CreateSaveOptions(2, -1, ISize{composite.width(), composite.height()}, 0x7FFFFFFF,
+                                            0, QStringLiteral("NativeTest"));
     format.PrepareSaveFromDocument(request.data(), list, composite);
     request.data()->m_pDevice = &buffer;
     const bool ok = format.Save(request.data(), nullptr);

@@ -66,22 +66,22 @@ TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
 
     // Selections keep only their visible bit, so the first save of a loaded
     // document is the reference: saving what it loads again changes nothing.
-    const QByteArray secondSave = saveList(format, loaded, firstContent(*DocumentData::FromHistory(
-                                                           loaded.snapshots.documents[0].first)));
+    const QByteArray secondSave = saveList(
+        format, loaded, firstContent(*DocumentData::FromHistory(loaded.snapshots.documents[0].first)));
     DocumentList reloaded;
     ASSERT_TRUE(loadList(format, secondSave, reloaded));
-    const QByteArray third = saveList(format, reloaded, firstContent(*DocumentData::FromHistory(
-                                                            reloaded.snapshots.documents[0].first)));
+    const QByteArray third = saveList(
+        format, reloaded, firstContent(*DocumentData::FromHistory(reloaded.snapshots.documents[0].first)));
     EXPECT_TRUE(secondSave == third) << secondSave.size() << " vs " << third.size();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, NativeRoundTrip,
-    ::testing::Values(RoundTripCase{"Rgb8", {ChannelSet(0x1C), kTypeUInt8, {130, 130}}},
-                      RoundTripCase{"Gray16", {ChannelSet(0x2), kTypeUInt16, {65, 64}}},
-                      RoundTripCase{"CmykFloat", {ChannelSet(0x1E0), kTypeFloat, {64, 70}}},
-                      RoundTripCase{"Lab16", {ChannelSet(0xE00), kTypeUInt16, {1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Documents, NativeRoundTrip,
+                         ::testing::Values(RoundTripCase{"Rgb8", {ChannelSet(0x1C), kTypeUInt8, {130, 130}}},
+                                           RoundTripCase{"Gray16", {ChannelSet(0x2), kTypeUInt16, {65, 64}}},
+                                           RoundTripCase{"CmykFloat",
+                                                         {ChannelSet(0x1E0), kTypeFloat, {64, 70}}},
+                                           RoundTripCase{"Lab16", {ChannelSet(0xE00), kTypeUInt16, {1, 1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NativeDocument, PoolWorkersWriteTheBytesOfOneThread)
 {
@@ -105,7 +105,8 @@ TEST(NativeDocument, SharedMasksAreOnePoolItemPerTileAndShareAfterLoading)
     DocumentList loaded;
     ASSERT_TRUE(loadList(format, bytes, loaded));
     const DocumentData* d = DocumentData::FromHistory(loaded.snapshots.documents[0].first);
-    const auto& outer = static_cast<const LayerGroup&>(*static_cast<const LayerGroup&>(*d->Root()).Children()[1]);
+    const auto& outer =
+        static_cast<const LayerGroup&>(*static_cast<const LayerGroup&>(*d->Root()).Children()[1]);
     const auto& inner = static_cast<const LayerGroup&>(*outer.Children().back());
     const DataChannel& m1 = *inner.Children()[0]->GetMask();
     const DataChannel& m2 = *inner.Children()[1]->GetMask();
@@ -138,7 +139,8 @@ TEST(NativeDocument, PlaneSaveGivesOneRasterLayerWithId1AndFlags363)
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        auto request = format.CreateSaveOptions(2, -1, ISize{90, 40}, 0x7FFFFFFF, 0, QStringLiteral("NativeTest"));
+        auto request =
+            format.CreateSaveOptions(2, -1, ISize{90, 40}, 0x7FFFFFFF, 0, QStringLiteral("NativeTest"));
         format.PrepareSaveFromPlane(request.data(), *plane, {}, MetaData::ptr_t(new MetaData));
         request.data()->m_pDevice = &buffer;
         ASSERT_TRUE(format.Save(request.data(), nullptr)) << format.m_LastError.toStdString();
@@ -150,7 +152,8 @@ TEST(NativeDocument, PlaneSaveGivesOneRasterLayerWithId1AndFlags363)
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0]->GetId(), 1u);
     // Stored verbatim; giving the layer its pixels marks its bounds for renewal.
-    EXPECT_EQ(top[0]->GetFlags() & ~std::uint32_t(Layer::PositionChanged), 363u & ~std::uint32_t(Layer::PositionChanged));
+    EXPECT_EQ(top[0]->GetFlags() & ~std::uint32_t(Layer::PositionChanged),
+              363u & ~std::uint32_t(Layer::PositionChanged));
     EXPECT_EQ(top[0]->GetOffset().x, 0.0);
     expectPlanesEqual(*plane, *top[0]->GetPixels(), "plane");
     // 72 dpi when the metadata has no resolution.
@@ -209,8 +212,8 @@ QByteArray smallProject()
 
 std::uint32_t crcOf(const QByteArray& bytes)
 {
-    return std::uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
-                               uInt(bytes.size())));
+    return std::uint32_t(
+        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
 }
 
 } // namespace
@@ -392,8 +395,9 @@ TEST(NativeDocument, OlderGuideListsBecomeGuidelinesAndInfoNamesTheActiveDocumen
     EXPECT_EQ(orvik->GetValue("Guidelines").toString(), QStringLiteral("50:10:0;50:20:0;5:25:90;"));
     EXPECT_FALSE(orvik->HasValue("GuidelinesHorz"));
     EXPECT_FALSE(orvik->HasValue("GuidelinesVert"));
-    EXPECT_EQ(loaded.current()->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(),
-              QStringLiteral("Orvik"));
+    EXPECT_EQ(
+        loaded.current()->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(),
+        QStringLiteral("Orvik"));
 
     QByteArray copy = bytes;
     QBuffer in(&copy);
@@ -423,8 +427,9 @@ TEST(NativeDamaged, GroupsNestedDeeperThan256AreDamaged)
         std::uint32_t parent = 0;
         for (int i = 0; i < depth; ++i)
             parent = addLayer(*doc, new LayerGroup, parent);
-        addLayer(*doc, rasterLayer(QStringLiteral("Deep"), patternPlane(ChannelSet(0x201C), kTypeUInt8, {8, 8}, 1),
-                                   {0, 0}, 2, 1.0f),
+        addLayer(*doc,
+                 rasterLayer(QStringLiteral("Deep"), patternPlane(ChannelSet(0x201C), kTypeUInt8, {8, 8}, 1),
+                             {0, 0}, 2, 1.0f),
                  parent);
         DocumentList list = listOf({doc}, 0);
         FileFormatOrvik format;

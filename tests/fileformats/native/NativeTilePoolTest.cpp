@@ -78,7 +78,8 @@ TEST(NativeTilePool, SizesAndIndicesFromTheFileAreChecked)
         const char* name;
         QByteArray record;
     };
-    auto record = [](std::uint32_t w, std::uint32_t h, std::int8_t type, std::uint8_t form, const QByteArray& rest) {
+    auto record = [](std::uint32_t w, std::uint32_t h, std::int8_t type, std::uint8_t form,
+                     const QByteArray& rest) {
         QByteArray b;
         b.append(reinterpret_cast<const char*>(&w), 4);
         b.append(reinterpret_cast<const char*>(&h), 4);

@@ -40,8 +40,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 TEST(NativeWalk, TheIndependentReaderFindsTheSavedComposite)
 {
-    for (const DocSpec& spec : {DocSpec{ChannelSet(0x1C), kTypeUInt8, {130, 70}},
-                                DocSpec{ChannelSet(0x2), kTypeUInt16, {65, 3}}}) {
+    for (const DocSpec& spec :
+         {DocSpec{ChannelSet(0x1C), kTypeUInt8, {130, 70}}, DocSpec{ChannelSet(0x2), kTypeUInt16, {65, 3}}}) {
         DocumentData* doc = generatedDocument(spec, 21);
         DocumentList list;
         list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Walk")});
