@@ -1,6 +1,6 @@
 #include "mainwindow/DataUtils.h"
 
-#include "mainwindow/MegatileProcessing.h"
+#include "mainwindow/Transcate.h"
 #include "storage/ProgressData.h"
 
 #include <QtGlobal>

@@ -14,8 +14,16 @@ namespace Simd {
 // The vector tags: which vector form a family's gated blocks go to
 // (VectorEntries.h). VoidFn: none, every block takes the scalar loops.
 struct ColorBurnFn;
+struct ColorDodgeFn;
 struct DarkenFn;
+struct DifferenceFn;
+struct DivideFn;
+struct ExclusionFn;
+struct LightenFn;
 struct MultiplyFn;
+struct PlusFn;
+struct ScreenFn;
+struct SubtractFn;
 struct VoidFn;
 } // namespace Simd
 
@@ -23,14 +31,41 @@ struct VoidFn;
 struct internalFuncColorBurn {
     using Term = Simd::Rules::ColorBurnTerm;
 };
+struct internalFuncColorDodge {
+    using Term = Simd::Rules::ColorDodgeTerm;
+};
 struct internalFuncDarken {
     using Term = Simd::Rules::DarkenTerm;
+};
+struct internalFuncLighten {
+    using Term = Simd::Rules::LightenTerm;
+};
+struct internalFuncDifference {
+    using Term = Simd::Rules::DifferenceTerm;
+};
+struct internalFuncDivide {
+    using Term = Simd::Rules::DivideTerm;
+};
+struct internalFuncExclusion {
+    using Term = Simd::Rules::ExclusionTerm;
 };
 struct internalFuncLinearBurn {
     using Term = Simd::Rules::LinearBurnTerm;
 };
 struct internalFuncMultiply {
     using Term = Simd::Rules::MultiplyTerm;
+};
+struct internalFuncPlus {
+    using Term = Simd::Rules::PlusTerm;
+};
+struct internalFuncPlusAb {
+    using Term = Simd::Rules::PlusAbTerm;
+};
+struct internalFuncScreen {
+    using Term = Simd::Rules::ScreenTerm;
+};
+struct internalFuncSubtract {
+    using Term = Simd::Rules::SubtractTerm;
 };
 
 // Arguments: result colour (A), backdrop colour and alpha (B), layer colour
@@ -67,14 +102,42 @@ template <int A, int B, int B2, int C, int D>
 class DataProcessing_color_burn final
     : public DataProcessing_combiner_fn<internalFuncColorBurn, Simd::ColorBurnFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
+class DataProcessing_color_dodge final
+    : public DataProcessing_combiner_fn<internalFuncColorDodge, Simd::ColorDodgeFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
 class DataProcessing_darken final
     : public DataProcessing_combiner_fn<internalFuncDarken, Simd::DarkenFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_lighten final
+    : public DataProcessing_combiner_fn<internalFuncLighten, Simd::LightenFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_difference final
+    : public DataProcessing_combiner_fn<internalFuncDifference, Simd::DifferenceFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_divide final
+    : public DataProcessing_combiner_fn<internalFuncDivide, Simd::DivideFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_exclusion final
+    : public DataProcessing_combiner_fn<internalFuncExclusion, Simd::ExclusionFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
 class DataProcessing_linear_burn final
     : public DataProcessing_combiner_fn<internalFuncLinearBurn, Simd::VoidFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
 class DataProcessing_multiply final
     : public DataProcessing_combiner_fn<internalFuncMultiply, Simd::MultiplyFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_plus final
+    : public DataProcessing_combiner_fn<internalFuncPlus, Simd::PlusFn, A, B, B2, C, D> {};
+// The Lab a and b channels stay on the scalar loops at every width.
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_plus_ab final
+    : public DataProcessing_combiner_fn<internalFuncPlusAb, Simd::VoidFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_screen final
+    : public DataProcessing_combiner_fn<internalFuncScreen, Simd::ScreenFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_subtract final
+    : public DataProcessing_combiner_fn<internalFuncSubtract, Simd::SubtractFn, A, B, B2, C, D> {};
 
 namespace Detail {
 

@@ -58,15 +58,6 @@ void Detail::requireOneBackdropType(int colour, int alpha, const char* mode)
     throw std::logic_error(std::string(mode) + " blend: the backdrop colour and alpha types differ");
 }
 
-ProcessingPtr createProcessing_color_dodge(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_lighten(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_plus(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_plus_ab(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_screen(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_difference(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_divide(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_exclusion(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
-ProcessingPtr createProcessing_subtract(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
 ProcessingPtr createProcessing_hard_light(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
 ProcessingPtr createProcessing_hard_mix(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }
 ProcessingPtr createProcessing_linear_light(int r, int b, int ba, int s, int sa) { return asNormal(r, b, ba, s, sa); }

@@ -7,9 +7,11 @@
 // in "lib.ds".
 //
 // Each operation carries a complement flag: on a CMYK backdrop some modes
-// blend the complements of the ink values. Darken, Multiply, Color Burn and
-// Linear Burn composite in their own modes; the others still composite as
-// the Normal blend does, for which the complement changes nothing.
+// blend the complements of the ink values. Darken, Multiply, Color Burn,
+// Linear Burn, Lighten, Screen, Color Dodge, Linear Dodge (plus), the Lab
+// plus, Difference, Exclusion, Subtract and Divide composite in their own
+// modes; the others still composite as the Normal blend does, for which the
+// complement changes nothing.
 
 #include "processing/BaseDataProcessing.h"
 
@@ -45,7 +47,8 @@ ProcessingPtr createProcessing_color_dodge(int r, int b, int ba, int s, int sa);
 ProcessingPtr createProcessing_lighten(int r, int b, int ba, int s, int sa);
 // Linear Dodge.
 ProcessingPtr createProcessing_plus(int r, int b, int ba, int s, int sa);
-// The Lab a and b channels in place of the darkening and lightening modes.
+// The Lab a and b channels in place of the darkening and lightening modes:
+// b + s about the neutral 128/255, limited to 0..1; never vectorised.
 ProcessingPtr createProcessing_plus_ab(int r, int b, int ba, int s, int sa);
 ProcessingPtr createProcessing_screen(int r, int b, int ba, int s, int sa);
 ProcessingPtr createProcessing_difference(int r, int b, int ba, int s, int sa);

@@ -2,8 +2,10 @@
 // the component (non-separable) blend modes. The blend values of every
 // colour channel come from a float plane the mode filled beforehand.
 
+#include "processing/CombinerOperations.h"
 #include "processing/OperationFactories.h"
 #include "processing/OperationTemplates.h"
+#include "processing/simd/SeparableRules.h"
 
 #include <stdexcept>
 #include <string>
@@ -14,43 +16,53 @@ using namespace Simd::Rules;
 
 namespace {
 
-// Rules::convert's float to integer (v * max + 0.5 truncated, saturated,
-// NaN gives 0) written as selects, so the loop vectorises; same values.
-template <class T> inline T store(float v)
+// One element: the separable source-over with the given blend value v in
+// place of a mode's term (used as read: not clamped, not complemented).
+// Both outcomes are computed and one selected, so the loops vectorise.
+template <bool Complement, bool FullOpacity, class TA, class TB, class TC, class TD>
+inline TA componentElement(float o, TB bc, TB ba, TC sc, TD la, float v)
 {
-    if constexpr (isFloat<T>) {
-        return v;
-    } else {
-        constexpr float kMax = float(Limits<T>::max);
-        const float x = v * kMax + 0.5f;
-        const float low = 0.0f < x ? x : 0.0f;
-        return T(std::int32_t(low < kMax ? low : kMax));
-    }
+    const float as = FullOpacity ? normalise(la) : normalise(la) * o;
+    const float ab = normalise(ba);
+    const float ar = (as + ab) - as * ab;
+    const float b = colourValue<Complement>(bc), s = colourValue<Complement>(sc);
+    const float co = singleCover(s * as, b * ab, ab, as) + (v * ab) * as;
+    const TA blended = complementedOut<Complement>(encode<TA, false>(co, ar));
+    return ar == 0.0f ? passThrough<TA, false, Complement>(bc) : blended;
+}
+
+template <bool Complement, bool FullOpacity, class TA, class TB, class TC, class TD>
+void componentLoop(const ISize& size, float o, TA* r, const TB* b, const TB* ab, const TC* s, const TD* la,
+                   const float* v)
+{
+    forEachInGroups(size.width, size.height, r, [&](long i) {
+        return componentElement<Complement, FullOpacity, TA>(o, b[i], ab[i], s[i], la[i], v[i]);
+    });
 }
 
 } // namespace
 
-// Arguments: result colour (R), backdrop colour (B), backdrop alpha (B),
-// layer colour (S), layer alpha (SA), blend value (float).
-template <int R, int B, int S, int SA> class DataProcessingHSL final : public BaseDataProcessing {
-    using TR = ElementT<R>;
+// Arguments: result colour (A), backdrop colour and alpha (B), layer colour
+// (C), layer alpha (D), blend value (float). Scalar only.
+template <int A, int B, int C, int D> class DataProcessingHSL final : public CombinerOperation {
+    using TA = ElementT<A>;
     using TB = ElementT<B>;
-    using TS = ElementT<S>;
-    using TSA = ElementT<SA>;
+    using TC = ElementT<C>;
+    using TD = ElementT<D>;
 
 public:
     int getArgType(int i) const override
     {
         switch (i) {
         case 0:
-            return R;
+            return A;
         case 1:
         case 2:
             return B;
         case 3:
-            return S;
+            return C;
         case 4:
-            return SA;
+            return D;
         case 5:
             return kTypeFloat;
         default:
@@ -58,29 +70,39 @@ public:
         }
     }
 
+    // The backdrop where nothing is laid on it (opacity 0, or a uniformly
+    // transparent layer: every element keeps its own backdrop colour, also
+    // when the backdrop is transparent too); one element fills a block of
+    // five uniform inputs.
+    int checkConstant6(const void* c1, const void* c2, const void* c3, const void* c4, const void* c5) override
+    {
+        if (clampedOpacity() == 0.0f)
+            return 1;
+        if (c4 && *static_cast<const TD*>(c4) == TD(0))
+            return 1;
+        return c1 && c2 && c3 && c4 && c5 ? kCheckFill : kCheckProcess;
+    }
+
     void process6(void* dst, const void* s1, const void* s2, const void* s3, const void* s4, const void* s5,
                   const ISize& size, int) override
     {
-        auto* d = static_cast<TR*>(dst);
-        const auto* bc = static_cast<const TB*>(s1);
-        const auto* ba = static_cast<const TB*>(s2);
-        const auto* lc = static_cast<const TS*>(s3);
-        const auto* la = static_cast<const TSA*>(s4);
-        const auto* bv = static_cast<const float*>(s5);
-        const float o = opacity_;
-        // Written without branches in the element body so the loop runs
-        // several elements per instruction with the same results.
-        for (int r = 0; r < size.height; ++r) {
-            const long row = long(r) * kTileSize;
-            for (long i = row, e = row + size.width; i < e; ++i) {
-                const float as = normalise(la[i]) * o;
-                const float ab = normalise(ba[i]);
-                const float ar = (as + ab) - as * ab;
-                const float s = normalise(lc[i]);
-                const float b = normalise(bc[i]);
-                const float v = ((s * as * (1.0f - ab) + b * ab * (1.0f - as)) + bv[i] * as * ab) / ar;
-                d[i] = ar == 0.0f ? convert<TR, TB>(bc[i]) : store<TR>(v);
-            }
+        auto* r = static_cast<TA*>(dst);
+        const auto* b = static_cast<const TB*>(s1);
+        const auto* ab = static_cast<const TB*>(s2);
+        const auto* s = static_cast<const TC*>(s3);
+        const auto* la = static_cast<const TD*>(s4);
+        const auto* v = static_cast<const float*>(s5);
+        const float o = clampedOpacity();
+        if (isComplemented()) {
+            if (o == 1.0f)
+                componentLoop<true, true>(size, o, r, b, ab, s, la, v);
+            else
+                componentLoop<true, false>(size, o, r, b, ab, s, la, v);
+        } else {
+            if (o == 1.0f)
+                componentLoop<false, true>(size, o, r, b, ab, s, la, v);
+            else
+                componentLoop<false, false>(size, o, r, b, ab, s, la, v);
         }
     }
 };

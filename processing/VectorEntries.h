@@ -130,6 +130,14 @@ struct ColorBurnFn {
     }
 };
 
+struct ColorDodgeFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::colorDodge(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
 struct DarkenFn {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
@@ -138,11 +146,67 @@ struct DarkenFn {
     }
 };
 
+struct LightenFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::lighten(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct DifferenceFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::difference(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct DivideFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::divide(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct ExclusionFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::exclusion(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
 struct MultiplyFn {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
         Plain::multiply(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct PlusFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::plus(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct ScreenFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::screen(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct SubtractFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::subtract(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark (optimised build), with the outside peers
-# (OpenCV, pixman) the dependency script installs.
+# (OpenCV, pixman, libtiff, libpng) the dependency script installs.
 #   scripts/bench.sh [--benchmark_filter=REGEX ...]
 #   scripts/bench.sh --quality [--small | --large]   the cut-out quality table
 set -euo pipefail

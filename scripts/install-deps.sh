@@ -14,7 +14,7 @@ packages=(
   # the native format's independent reader the tests run (orvik_walk.py)
   python3
   # the benchmarks' outside peers (their build fails without them)
-  libopencv-dev libpixman-1-dev
+  libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks
@@ -22,6 +22,9 @@ packages=(
   imagemagick xdotool
   # ICC profiles the colour engine's tests read in place (test input only)
   icc-profiles-free colord-data argyll-ref libgs-common
+  # the TIFF and PNG codecs' tests check against libtiff, its tools and
+  # pngcheck (test executables only)
+  libtiff-dev libtiff-tools pngcheck
 )
 
 missing=()

@@ -1,6 +1,11 @@
 #include "storage/HistogramData.h"
 
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/ProgressData.h"
+
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace Orvik::DataStorage {
@@ -73,6 +78,13 @@ void HistogramData::Histogram::resample(Histogram& out, int count) const
     out = std::move(r);
 }
 
+void HistogramData::Histogram::clear()
+{
+    bins.assign(256, 0);
+    m_max = m_mean = m_total = 0;
+    m_displayMax = -1;
+}
+
 void HistogramData::Histogram::swap(Histogram& other) noexcept
 {
     bins.swap(other.bins);
@@ -81,6 +93,126 @@ void HistogramData::Histogram::swap(Histogram& other) noexcept
     std::swap(m_mean, other.m_mean);
     std::swap(m_total, other.m_total);
     std::swap(m_displayMax, other.m_displayMax);
+}
+
+HistogramData::HistogramData() = default;
+HistogramData::~HistogramData() = default;
+
+void HistogramData::setChannels(ChannelSet set)
+{
+    m_dirty = true;
+    if (set.contains(kChUserType7) && __builtin_popcount(set.bits()) > 1) {
+        const int model = colorModelOf(set);
+        if (model != 2 && model != 3)
+            set = ChannelSet(set.bits() & ~(1u << kChUserType7));
+    }
+    m_channels = set;
+}
+
+HistogramData::ChannelStat* HistogramData::record(int id)
+{
+    for (StatPtr& r : m_records)
+        if (r->histogram.type() == id)
+            return r.detach();
+    return nullptr;
+}
+
+void HistogramData::resetRecord(int id)
+{
+    ChannelStat* stat = record(id);
+    if (!stat) {
+        m_records.push_back(StatPtr::make());
+        stat = m_records.back().detach();
+        stat->histogram.setType(id);
+    }
+    stat->histogram.clear();
+}
+
+void HistogramData::compute(const PixelPlane& plane, ProgressData* progress)
+{
+    if (!m_dirty)
+        return;
+    constexpr int kSum = 24, kLuminosity = kChUserType7;
+    const ChannelSet set = m_channels;
+    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                   [&](const StatPtr& r) { return !set.contains(r->histogram.type()); }),
+                    m_records.end());
+    for (const int id : set)
+        if (id != kSum && id != kLuminosity)
+            resetRecord(id);
+    if (set.contains(kLuminosity))
+        resetRecord(kLuminosity);
+    if (set.contains(kSum))
+        resetRecord(kSum);
+
+    // The composite pass reads every colour channel with one element type:
+    // it runs only when they are all present and share it; otherwise they
+    // are counted one by one and the luminosity stays zero.
+    const ChannelSet colour(set.bits() & kColorGroupMask);
+    const int model = colorModelOf(colour);
+    bool composite = set.contains(kLuminosity) && (model == 2 || model == 3);
+    int compositeType = 0;
+    for (const int id : colour) {
+        if (!composite)
+            break;
+        const DataChannel* ch = plane.getChannel(id);
+        if (!ch || (compositeType != 0 && ch->type() != compositeType))
+            composite = false;
+        else
+            compositeType = ch->type();
+    }
+    std::uint32_t perChannel = set.bits() & ~((1u << kSum) | (1u << kLuminosity));
+    if (composite)
+        perChannel &= ~colour.bits();
+
+    const auto stage = ProgressData::scopedStage(progress);
+    const int passes = __builtin_popcount(perChannel) + (composite ? 1 : 0);
+    const double weight = passes > 0 ? 1.0 / passes : 0.0;
+    const DataChannel* mask = plane.getChannel(kChAlpha);
+    const auto cancelled = [&] { return progress && progress->isCancelled(); };
+
+    for (const int id : ChannelSet(perChannel)) {
+        if (progress)
+            progress->beginPhase(weight);
+        if (const DataChannel* ch = plane.getChannel(id)) {
+            if (id == kChAlpha)
+                countChannel(id, *ch, nullptr, progress);
+            else
+                countChannel(id, *ch, mask, progress);
+        }
+        if (cancelled())
+            return;
+    }
+    if (composite) {
+        ChannelStat* records[5] = {};
+        const DataChannel* channels[4] = {};
+        int n = 0;
+        for (const int id : colour) {
+            records[n] = record(id);
+            channels[n++] = plane.getChannel(id);
+        }
+        records[n] = record(kLuminosity);
+        if (progress)
+            progress->beginPhase(weight);
+        countComposite(records, channels, n, mask, progress);
+        if (cancelled())
+            return;
+    }
+    if (ChannelStat* sum = record(kSum)) {
+        sum->histogram.clear();
+        const std::uint32_t parts = composite ? colour.bits() : perChannel;
+        std::vector<std::int64_t> total(sum->histogram.bins.size(), 0);
+        for (const StatPtr& r : m_records) {
+            if (!ChannelSet(parts).contains(r->histogram.type()) || r->histogram.bins.size() != total.size())
+                continue;
+            for (std::size_t b = 0; b < total.size(); ++b)
+                total[b] += r->histogram.bins[b];
+        }
+        for (std::size_t b = 0; b < total.size(); ++b)
+            sum->histogram.bins[b] =
+                std::int32_t(std::min<std::int64_t>(total[b], std::numeric_limits<std::int32_t>::max()));
+    }
+    m_dirty = false;
 }
 
 } // namespace Orvik::DataStorage

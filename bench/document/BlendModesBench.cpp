@@ -1,13 +1,17 @@
-// The separable modes Darken 10, Multiply 11, Color Burn 12 and Linear
-// Burn 13 (8-bit, 16-bit and float planes; opacity 0.5; uniform layer
-// tiles; the layer at (1, 0); the vector path off), the component blend
+// The separable modes Darken 10, Multiply 11, Color Burn 12, Linear
+// Burn 13, Lighten 20, Screen 21, Color Dodge 22, Linear Dodge 23,
+// Difference 40, Exclusion 41, Subtract 42 and Divide 43 (8-bit, 16-bit
+// and float planes; opacity 0.5; uniform layer tiles; the layer at (1, 0);
+// the vector path off), Darken on a Lab pair (a and b by the Lab plus rule,
+// which has no vector path), the component blend
 // modes (Darker Color 14, Lighter Color 24, Hue 51,
 // Saturation 52, Color 53, Luminosity 54), Dissolve through CombinePlanes,
 // blend-if and invert on a 4096 x 4096 8-bit RGBA layer of varied colour
 // and alpha over an opaque varied backdrop; one thread. The component
 // modes are measured whole and their blend-value stage alone (the
-// compositing stage is the difference). Beside Darken, Multiply, Color Burn
-// and Hue to Luminosity, pixman's
+// compositing stage is the difference). Beside Darken, Multiply, Color Burn,
+// Lighten, Screen, Color Dodge, Difference, Exclusion and Hue to
+// Luminosity, pixman's
 // operator of the same name on premultiplied 8-bit ARGB (another colour
 // model: speed only). Items are pixels; bytes are 12 per pixel (layer and
 // backdrop read, result written), as the memcpy beside them moves.
@@ -64,10 +68,11 @@ std::uint8_t mix(std::uint32_t x, std::uint32_t y, std::uint32_t salt)
 // An RGBA plane of type (8-bit samples scaled to the type); alpha full when
 // opaque, else varied over 0..255. uniform: every tile one colour and one
 // alpha (varying from tile to tile).
-PixelPlane typedPlane(int type, int side, std::uint32_t salt, bool opaque, bool uniform)
+PixelPlane typedPlane(int type, int side, std::uint32_t salt, bool opaque, bool uniform,
+                      ChannelSet channels = ChannelSet(0x201Cu))
 {
-    PixelPlane p(ChannelSet(0x201Cu), type, {side, side});
-    for (int id : {2, 3, 4, 13}) {
+    PixelPlane p(channels, type, {side, side});
+    for (int id : channels) {
         DataChannel* ch = p.getWritableChannel(id);
         for (int t = 0; t < ch->tileCount(); ++t) {
             const IRect r = ch->tileRect(t);
@@ -187,12 +192,41 @@ void BM_Separable(benchmark::State& state)
 
 void separableArgs(benchmark::internal::Benchmark* b)
 {
-    for (int code : {11, 10, 12, 13}) {
+    for (int code : {11, 10, 12, 13, 20, 21, 22, 23, 40, 41, 42, 43}) {
         for (int kase : {kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath})
             b->Args({code, -1, kase});
         for (int type : {-2, -3})
             b->Args({code, type, kPlain});
     }
+}
+
+// Darken on an 8-bit Lab pair: L by darken, a and b by the Lab plus rule.
+// Args: 0 gated, 1 the vector path off.
+void BM_LabDarken(benchmark::State& state)
+{
+    constexpr ChannelSet kLaba(0x2E00u);
+    const int side = benchSide();
+    static const PixelPlane backdrop = typedPlane(-1, side, 1, true, false, kLaba);
+    static const PixelPlane layer = typedPlane(-1, side, 2, false, false, kLaba);
+    const Region region{IRect{0, 0, side, side}};
+    BufferMgr cache;
+    const LayerCombiner::CmbFn fn = LayerCombiner::GetCombineFunction(10);
+    if (state.range(0) == 1)
+        DataStorage::Simd::setCpuLevelOverride(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PixelPlane work = backdrop;
+        for (int id : kLaba) {
+            DataChannel* ch = work.getWritableChannel(id);
+            for (int t = 0; t < ch->tileCount(); ++t)
+                DataChannel::TileReadWrite touch(ch, t);
+        }
+        state.ResumeTiming();
+        fn(work, region, kLaba, work, work.getChannel(13), layer, layer.getChannel(13), {0, 0}, {0, 0}, 1.0f, cache);
+        benchmark::ClobberMemory();
+    }
+    DataStorage::Simd::setCpuLevelOverride(-1);
+    report(state, std::int64_t(side) * side);
 }
 
 void BM_BlendValues(benchmark::State& state)
@@ -311,8 +345,15 @@ void BM_Pixman(benchmark::State& state)
     const int code = int(state.range(0));
     const pixman_op_t hsl[] = {PIXMAN_OP_HSL_HUE, PIXMAN_OP_HSL_SATURATION, PIXMAN_OP_HSL_COLOR,
                                PIXMAN_OP_HSL_LUMINOSITY};
-    const pixman_op_t op = code == 10 ? PIXMAN_OP_DARKEN : code == 11 ? PIXMAN_OP_MULTIPLY
-                                      : code == 12 ? PIXMAN_OP_COLOR_BURN : hsl[code - 51];
+    const pixman_op_t op = code == 10   ? PIXMAN_OP_DARKEN
+                           : code == 11 ? PIXMAN_OP_MULTIPLY
+                           : code == 12 ? PIXMAN_OP_COLOR_BURN
+                           : code == 20 ? PIXMAN_OP_LIGHTEN
+                           : code == 21 ? PIXMAN_OP_SCREEN
+                           : code == 22 ? PIXMAN_OP_COLOR_DODGE
+                           : code == 40 ? PIXMAN_OP_DIFFERENCE
+                           : code == 41 ? PIXMAN_OP_EXCLUSION
+                                        : hsl[code - 51];
     pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side); // untimed, as ours
     for (auto _ : state) {
         pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side);
@@ -322,7 +363,12 @@ void BM_Pixman(benchmark::State& state)
     pixman_image_unref(d);
     report(state, std::int64_t(n));
 }
-BENCHMARK(BM_Pixman)->DenseRange(10, 12)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pixman)
+    ->DenseRange(10, 12)
+    ->DenseRange(20, 22)
+    ->DenseRange(40, 41)
+    ->DenseRange(51, 54)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_BlendModesMemcpy(benchmark::State& state)
@@ -335,6 +381,7 @@ void BM_BlendModesMemcpy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Separable)->Apply(separableArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabDarken)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mode)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendValues)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeScalar)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 // memcpy of the bytes it reads plus writes.
 #include "color/ColorXForm.h"
 #include "mainwindow/DataUtils.h"
-#include "mainwindow/MegatileProcessing.h"
+#include "mainwindow/Transcate.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"

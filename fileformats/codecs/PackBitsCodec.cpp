@@ -4,28 +4,99 @@
 #include "fileformats/codecs/CodecSupport.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace Orvik::Document::FileFormat::Codecs {
 
 namespace PackBits {
 
+namespace {
+
+// Coded bytes read ahead in blocks; what the decoder did not use goes back
+// to the stream when it is done, so the stream stands where byte-by-byte
+// reading would have left it.
+class ReadAhead {
+public:
+    ReadAhead(BaseReadWrite* stream, int expected) : m_Stream(stream), m_Expected(expected) {}
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead() { giveBack(); }
+
+    int available() const { return m_End - m_Pos; }
+    // At least one byte available, or "Read error!".
+    void need()
+    {
+        if (m_Pos < m_End)
+            return;
+        const int ask = int(std::min<qint64>(sizeof m_Buffer, std::max(m_Expected, 16)));
+        const int got = m_Stream->readBytes(m_Buffer, ask);
+        if (got <= 0)
+            throwFileFormatError("Read error!");
+        m_Pos = 0;
+        m_End = got;
+    }
+    std::uint8_t byte()
+    {
+        need();
+        return m_Buffer[m_Pos++];
+    }
+    // Copies k bytes or throws "Read error!".
+    void copy(std::uint8_t* out, int k)
+    {
+        while (k > 0) {
+            need();
+            const int take = std::min(k, available());
+            std::memcpy(out, m_Buffer + m_Pos, size_t(take));
+            m_Pos += take;
+            out += take;
+            k -= take;
+        }
+    }
+    void consumedOutput(int k) { m_Expected -= k; }
+
+private:
+    void giveBack()
+    {
+        const int rest = available();
+        if (rest <= 0)
+            return;
+        if (!m_Stream->seek(m_Stream->pos() - rest)) {
+            for (int i = m_End - 1; i >= m_Pos; --i)
+                m_Stream->ungetByte(m_Buffer[i]);
+        }
+        m_Pos = m_End;
+    }
+
+    BaseReadWrite* m_Stream;
+    int m_Expected; // output still wanted: a literal-only upper bound of the coded bytes
+    int m_Pos = 0;
+    int m_End = 0;
+    std::uint8_t m_Buffer[4096];
+};
+
+} // namespace
+
 int decode(BaseReadWrite* stream, std::uint8_t* out, int n)
 {
+    // A literal packet codes 128 bytes in 129.
+    ReadAhead in(stream, n > INT_MAX - n / 128 - 2 ? INT_MAX : n + n / 128 + 2);
     int produced = 0;
     while (produced < n) {
-        const auto control = std::int8_t(stream->readU8());
+        const auto control = std::int8_t(in.byte());
         if (control == -128)
             continue;
         if (control < 0) {
-            const std::uint8_t value = stream->readU8();
+            const std::uint8_t value = in.byte();
             const int k = std::min(1 - int(control), n - produced);
             std::memset(out + produced, value, size_t(k));
             produced += k;
+            in.consumedOutput(k + 1);
         } else {
             const int k = std::min(int(control) + 1, n - produced);
-            Support::readExact(stream, out + produced, k);
+            in.copy(out + produced, k);
             produced += k;
+            in.consumedOutput(k);
         }
     }
     return n;

@@ -56,7 +56,7 @@ template <class TA, bool Vector> inline TA encode(float co, float ar)
     if constexpr (Vector) {
         const float ratio = co < ar ? co / ar : 1.0f;
         if constexpr (isFloat<TA>)
-            return ratio;
+            return ratio + 0.0f;
         else
             return floatToIntNearestEven<TA>(ratio);
     } else {
@@ -64,7 +64,7 @@ template <class TA, bool Vector> inline TA encode(float co, float ar)
             return fullValue<TA>();
         const float q = co / ar;
         if constexpr (isFloat<TA>)
-            return q;
+            return q + 0.0f; // a zero ratio is stored as +0
         else
             return floatToIntHalfUp<TA>(q);
     }
@@ -89,12 +89,65 @@ struct DarkenTerm {
     }
 };
 
+// max(b, s): the larger of the two premultiplied products (the second on a
+// tie or a NaN), never as P times max(b, s), which rounds otherwise.
+struct LightenTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float hs = sas * ab, hb = bab * as;
+        return singleCover(sas, bab, ab, as) + (hs > hb ? hs : hb);
+    }
+};
+
+// |b - s| as (S + Bp) - 2m, m the smaller cross product S * ab or Bp * as
+// (the second on a tie or a NaN); never forms |b - s| itself.
+struct DifferenceTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float m1 = sas * ab, m2 = bab * as;
+        const float m = m1 < m2 ? m1 : m2;
+        return (sas + bab) - (m + m);
+    }
+};
+
+// 1 where b >= s (0 / 0 included), else b / s; a NaN takes the division.
+struct DivideTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float q = b / s;
+        const float d = b >= s ? 1.0f : q;
+        return singleCover(sas, bab, ab, as) + (d * ab) * as;
+    }
+};
+
+// b + s - 2bs from the premultiplied colours, the blend term added first.
+struct ExclusionTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float bb = b * ab, ss = s * as;
+        const float t6 = ((bb * as) + (ss * ab)) - (ss + ss) * bb;
+        return t6 + ((1.0f - ab) * ss + (1.0f - as) * bb);
+    }
+};
+
 // b * s, as the product of the premultiplied colours.
 struct MultiplyTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
     {
         const float sas = s * as, bab = b * ab;
         return singleCover(sas, bab, ab, as) + sas * bab;
+    }
+};
+
+// b + s - b * s on the premultiplied colours: (S + Bp) - S * Bp.
+struct ScreenTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        return (sas + bab) - sas * bab;
     }
 };
 
@@ -106,6 +159,41 @@ struct LinearBurnTerm {
         float g = (b + s) - 1.0f;
         g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
         return singleCover(sas, bab, ab, as) + (g * ab) * as;
+    }
+};
+
+// b + s limited to 0..1 (a NaN passes).
+struct PlusTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        float g = b + s;
+        g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
+        return singleCover(sas, bab, ab, as) + (g * ab) * as;
+    }
+};
+
+// The Lab a and b channels: b + s about the neutral 128/255 of every depth
+// (8-bit 128, 16-bit 32896), limited to 0..1, so a neutral layer leaves the
+// backdrop; 0.5 would shift it by a step.
+struct PlusAbTerm {
+    static constexpr float kNeutral = 128.0f * kInv255f;
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        float g = (b + s) - kNeutral;
+        g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
+        return singleCover(sas, bab, ab, as) + (g * ab) * as;
+    }
+};
+
+// b - s where b > s, else 0 (a NaN gives 0).
+struct SubtractTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float d = b > s ? b - s : 0.0f;
+        return singleCover(sas, bab, ab, as) + (d * ab) * as;
     }
 };
 
@@ -125,6 +213,28 @@ struct ColorBurnTerm {
             m = 1.0f < q ? 1.0f : q;
         const float burnt = (((1.0f - ab) * ss + sb * (1.0f - as)) + p) - m * p;
         return ss == 0.0f ? none : burnt;
+    }
+};
+
+// b / (1 - s) capped at 1, in three cases tested on the products: the
+// division where the layer is not full (as > s * as), the bare overlap P
+// where it is and the backdrop has colour, and the layer's share alone
+// where the backdrop has none. The + 0.0f steps keep a zero co positive.
+struct ColorDodgeTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float p)
+    {
+        const float r = b * ab + 0.0f, q = s * as + 0.0f;
+        const float x = (1.0f - ab) * q;
+        const float mix = (x + (1.0f - as) * r) + 0.0f;
+        const float d = b / (1.0f - s);
+        float m;
+        if constexpr (Vector)
+            m = d < 1.0f ? d : 1.0f;
+        else
+            m = 1.0f < d ? 1.0f : d;
+        const float dodged = mix + (m * p + 0.0f);
+        const float full = mix + (p + 0.0f);
+        return as > q ? dodged : r != 0.0f ? full : x + 0.0f;
     }
 };
 

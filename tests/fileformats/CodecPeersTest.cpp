@@ -1,7 +1,7 @@
 // The TGA, BMP and Radiance run lengths and the PNG image data against
 // ImageMagick: its compressed files
 // decode to its own pixels, and the files our encoders write open in it
-// with our pixels.
+// with our pixels. Our PNG image data also passes pngcheck and libpng.
 
 #include "CodecTestSupport.h"
 
@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csetjmp>
 
+#include <png.h>
 #include <zlib.h>
 
 namespace {
@@ -241,7 +243,37 @@ void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data)
     png.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
 }
 
-TEST(CodecPeers, PngImageDataOpensInImageMagick)
+// The rows libpng decodes from a PNG file, 16-bit samples big-endian as
+// stored; empty when libpng refuses the file.
+QByteArray libpngRows(const QString& path)
+{
+    QByteArray rows;
+    FILE* file = std::fopen(path.toLocal8Bit().constData(), "rb");
+    if (!file)
+        return rows;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return QByteArray();
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    rows.resize(int(rowBytes * height));
+    std::vector<png_bytep> pointers(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        pointers[y] = reinterpret_cast<png_bytep>(rows.data()) + rowBytes * y;
+    png_read_image(png, pointers.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return rows;
+}
+
+TEST(CodecPeers, PngImageDataPassesPngcheckAndOpensInLibpngAndImageMagick)
 {
     constexpr int width = 23;
     constexpr int height = 7;
@@ -286,6 +318,19 @@ TEST(CodecPeers, PngImageDataOpensInImageMagick)
         QTemporaryDir dir;
         const QString path = dir.filePath("ours.png");
         saveBytes(path, png);
+
+        QProcess pngcheck;
+        pngcheck.start(QStringLiteral("pngcheck"), {path});
+        ASSERT_TRUE(pngcheck.waitForFinished(60000));
+        EXPECT_EQ(pngcheck.exitCode(), 0) << pngcheck.readAllStandardOutput().toStdString();
+        const QByteArray rows = libpngRows(path);
+        ASSERT_EQ(rows.size(), samples * height * c.depth / 8);
+        for (int i = 0; i < samples * height; ++i) {
+            const int value = c.depth == 16 ? std::uint8_t(rows[2 * i]) << 8 | std::uint8_t(rows[2 * i + 1])
+                                            : std::uint8_t(rows[i]);
+            ASSERT_EQ(value, c.depth == 16 ? image[size_t(i)] : image[size_t(i)] & 0xFF) << "libpng, sample " << i;
+        }
+
         const QByteArray decoded =
             magick({path, "-depth", QString::number(c.depth), c.colorType == 2 ? "rgb:-" : "gray:-"});
         ASSERT_EQ(decoded.size(), samples * height * c.depth / 8);

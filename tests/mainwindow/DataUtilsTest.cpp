@@ -1,5 +1,5 @@
 #include "mainwindow/DataUtils.h"
-#include "mainwindow/MegatileProcessing.h"
+#include "mainwindow/Transcate.h"
 
 #include "color/ColorXForm.h"
 #include "storage/PixelFormat.h"

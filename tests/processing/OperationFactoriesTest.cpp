@@ -21,7 +21,7 @@ ProcessingPtr maskUnion(int a, int b, int c)
 {
     return createProcessing_ApplyMaskToSelection(1, a, b, c);
 }
-const Entry kEntries[] = {&createProcessing_mul, &createProcessing_invert_mul, &createProcessing_alpha_blend,
+const Entry kFactoryEntries[] = {&createProcessing_mul, &createProcessing_invert_mul, &createProcessing_alpha_blend,
                           &createProcessing_copy_not_zero, &maskUnion};
 
 } // namespace
@@ -29,7 +29,7 @@ const Entry kEntries[] = {&createProcessing_mul, &createProcessing_invert_mul, &
 TEST(OperationFactories, EveryCodeTripleBuildsItsOwnInstance)
 {
     const int codes[] = {-1, -2, -3};
-    for (Entry entry : kEntries) {
+    for (Entry entry : kFactoryEntries) {
         std::set<const void*> vtables;
         for (int a : codes)
             for (int b : codes)

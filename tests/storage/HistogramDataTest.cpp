@@ -29,6 +29,8 @@ TEST(HistogramRecord, DisplayMaxIsTheLargestBinCappedAtFourMeans)
         {{0, 5, 0, 3}, 5, 5, 4, 8},        // below the cap
         {{1, 1, 1, 1, 1, 100}, 68, 100, 17, 105}, // a spike: 4 * (105 / 6)
         {{0, 7, 0, 0}, 7, 7, 7, 7},
+        {{1000, 1, 1}, 1000, 1000, 334, 1002},           // 4 * 334 above the largest
+        {{10000, 1, 1, 1, 1}, 8000, 10000, 2000, 10004}, // capped at 4 * 2000
     };
     for (const Case& c : cases) {
         Hist h = histogramOf(c.bins);
@@ -83,4 +85,38 @@ TEST(HistogramRecord, ResampleSpreadsAndGathers)
     histogramOf({1, 2}).resample(empty, 0);
     EXPECT_TRUE(empty.bins.empty());
     EXPECT_EQ(empty.displayMax(), 0);
+}
+
+TEST(HistogramRecord, ResampleOfTheFullRecord)
+{
+    Hist h;
+    h.bins.resize(256);
+    for (int i = 0; i < 256; ++i)
+        h.bins[std::size_t(i)] = (i * 37) % 101;
+    h.setType(3);
+    const int cached = h.displayMax();
+
+    Hist same;
+    h.resample(same, 256);
+    EXPECT_EQ(same.bins, h.bins);
+    EXPECT_EQ(same.displayMax(), cached);
+
+    Hist wide;
+    h.resample(wide, 512);
+    ASSERT_EQ(wide.bins.size(), 512u);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ(wide.bins[std::size_t(i)], h.bins[std::size_t(i / 2)]) << i;
+
+    Hist half;
+    h.resample(half, 128);
+    ASSERT_EQ(half.bins.size(), 128u);
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(half.bins[std::size_t(i)], h.bins[std::size_t(2 * i)] + h.bins[std::size_t(2 * i + 1)]) << i;
+
+    // Straddling bins are split and each share truncated: nothing is gained.
+    Hist narrow;
+    h.resample(narrow, 100);
+    ASSERT_EQ(narrow.bins.size(), 100u);
+    EXPECT_LE(narrow.total(), h.total());
+    EXPECT_GT(narrow.total(), h.total() - 256);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <utility>
 
 using namespace Orvik;
 using namespace Orvik::DataStorage;
@@ -126,20 +127,20 @@ TEST(CombineFunctions, ModesSwapOrComplementOnCmykBackdrops)
     using LC = LayerCombiner;
     // The modes not built yet composite as Normal (120).
     const Case cases[] = {
-        {&LC::CmbFn_Multiply, {8}, BlendOp::Screen, false, 120},
+        {&LC::CmbFn_Multiply, {8}, BlendOp::Screen, false, 125},
         {&LC::CmbFn_Multiply, {2, 3, 4, 8}, BlendOp::Multiply, false, 36},
         {&LC::CmbFn_Darken, {8}, BlendOp::Lighten, false, 120},
         {&LC::CmbFn_Lighten, {5, 6, 7, 8}, BlendOp::Darken, false, 40},
         {&LC::CmbFn_Screen, {5, 6, 7, 8}, BlendOp::Multiply, false, 36},
-        {&LC::CmbFn_ColorBurn, {5, 6, 7, 8}, BlendOp::ColorDodge, false, 120},
+        {&LC::CmbFn_ColorBurn, {5, 6, 7, 8}, BlendOp::ColorDodge, false, 113},
         {&LC::CmbFn_ColorDodge, {5, 6, 7, 8}, BlendOp::ColorBurn, false, 20},
         {&LC::CmbFn_LinearBurn, {5, 6, 7, 8}, BlendOp::LinearBurn, true, 140},
-        {&LC::CmbFn_LinearDodge, {5, 6, 7, 8}, BlendOp::Plus, true, 120},
-        {&LC::CmbFn_Difference, {5, 6, 7, 8}, BlendOp::Difference, true, 120},
-        {&LC::CmbFn_Exclusion, {8}, BlendOp::Exclusion, true, 120},
-        {&LC::CmbFn_Subtract, {8}, BlendOp::Subtract, true, 120},
-        {&LC::CmbFn_Divide, {8}, BlendOp::Divide, true, 120},
-        {&LC::CmbFn_Divide, {2, 3, 4}, BlendOp::Divide, false, 120},
+        {&LC::CmbFn_LinearDodge, {5, 6, 7, 8}, BlendOp::Plus, true, 20},
+        {&LC::CmbFn_Difference, {5, 6, 7, 8}, BlendOp::Difference, true, 68},
+        {&LC::CmbFn_Exclusion, {8}, BlendOp::Exclusion, true, 59},
+        {&LC::CmbFn_Subtract, {8}, BlendOp::Subtract, true, 68},
+        {&LC::CmbFn_Divide, {8}, BlendOp::Divide, true, 20},
+        {&LC::CmbFn_Divide, {2, 3, 4}, BlendOp::Divide, false, 46},
         {&LC::CmbFn_Overlay, {5, 6, 7, 8}, BlendOp::Overlay, false, 120},
         {&LC::CmbFn_HardMix, {8}, BlendOp::HardMix, false, 120},
         {&LC::CmbFn_Normal, {5, 6, 7, 8}, BlendOp::Normal, false, 120},
@@ -168,12 +169,15 @@ TEST(CombineFunctions, LabAAndBTakeTheirOwnOperationInDarkeningModes)
         EXPECT_EQ(at(scene.result, 10), 77);
         EXPECT_EQ(at(scene.result, 11), 77);
     }
-    for (auto fn : {&LayerCombiner::CmbFn_Difference, &LayerCombiner::CmbFn_Normal}) {
+    // Difference takes a and b through its own operation: |40 - 200| at half alpha.
+    const std::pair<LayerCombiner::CmbFn, int> own[] = {{&LayerCombiner::CmbFn_Difference, 100},
+                                                         {&LayerCombiner::CmbFn_Normal, 120}};
+    for (const auto& [fn, value] : own) {
         Recorder rec;
         Scene scene(lab);
         scene.run(fn, lab);
         EXPECT_EQ(Recorder::made().size(), 1u);
-        EXPECT_EQ(at(scene.result, 10), 120);
+        EXPECT_EQ(at(scene.result, 10), value);
     }
     // Without a or b in the set no a/b operation is made.
     Recorder rec;

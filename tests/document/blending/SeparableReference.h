@@ -4,10 +4,12 @@
 // source-over composite with it, capped at full.
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orvik::Document::TestReference {
 
-enum class Separable { Darken, Multiply, ColorBurn, LinearBurn };
+enum class Separable { Darken, Multiply, ColorBurn, LinearBurn, ColorDodge, Lighten, Plus, PlusAb, Screen,
+                       Difference, Exclusion, Subtract, Divide };
 
 inline double separableBlend(Separable m, double b, double s)
 {
@@ -21,6 +23,25 @@ inline double separableBlend(Separable m, double b, double s)
         return s == 0 ? (b >= 1 ? 1 : 0) : 1 - std::min(1.0, (1 - b) / s);
     case Separable::LinearBurn:
         return std::clamp(b + s - 1, 0.0, 1.0);
+    case Separable::ColorDodge:
+        return b == 0 ? 0 : s == 1 ? 1 : std::min(1.0, b / (1 - s));
+    case Separable::Lighten:
+        return std::max(b, s);
+    case Separable::Plus:
+        return std::min(1.0, b + s);
+    case Separable::PlusAb:
+        // About the Lab neutral 128/255 of every depth.
+        return std::clamp(b + s - 128.0 / 255.0, 0.0, 1.0);
+    case Separable::Screen:
+        return b + s - b * s;
+    case Separable::Difference:
+        return std::abs(b - s);
+    case Separable::Exclusion:
+        return b + s - 2 * b * s;
+    case Separable::Subtract:
+        return std::max(0.0, b - s);
+    case Separable::Divide:
+        return b >= s ? 1 : b / s;
     }
     return 0;
 }

@@ -94,7 +94,15 @@ TEST(BlendModeNodes, SeparableModesGiveTheReferenceComposite)
     } modes[] = {{10, Ref::Separable::Darken},
                  {11, Ref::Separable::Multiply},
                  {12, Ref::Separable::ColorBurn},
-                 {13, Ref::Separable::LinearBurn}};
+                 {13, Ref::Separable::LinearBurn},
+                 {20, Ref::Separable::Lighten},
+                 {21, Ref::Separable::Screen},
+                 {22, Ref::Separable::ColorDodge},
+                 {23, Ref::Separable::Plus},
+                 {40, Ref::Separable::Difference},
+                 {41, Ref::Separable::Exclusion},
+                 {42, Ref::Separable::Subtract},
+                 {43, Ref::Separable::Divide}};
     const float k8 = 1.0f / 255.0f;
     for (const auto& m : modes) {
         NodeHarness g({128, 96});
@@ -116,6 +124,36 @@ TEST(BlendModeNodes, SeparableModesGiveTheReferenceComposite)
                 ASSERT_EQ(compositeAt(out, 13, x, y), 255);
             }
     }
+}
+
+// A Lab stack in Darken: L darkens, and a layer of neutral a and b (128)
+// leaves the backdrop's a and b as they were (the Lab plus rule).
+TEST(BlendModeNodes, LabDarkenWithNeutralAbKeepsTheBackdropAb)
+{
+    const auto top = [](int id, int x, int y) { return id == 10 || id == 11 ? std::uint8_t(128) : topValue(id, x, y); };
+    NodeHarness g({128, 96}, kLaba);
+    Layer::ptr_t bottomLayer(newRaster(1, planeFrom({128, 96}, bottomValue, kLaba), 0, 0, kLaba));
+    Layer::ptr_t topLayer(newRaster(2, planeFrom({128, 96}, top, kLaba), 0, 0, kLaba));
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetMode(10);
+    topLayer.data()->SetCombiner(c);
+    g.add(bottomLayer.data());
+    g.add(topLayer.data());
+    g.adoptAll();
+    g.prepare();
+    g.render(0);
+    const DataStorage::PixelPlane& out = g.composite.level(0).plane;
+    const float k8 = 1.0f / 255.0f;
+    for (int y = 0; y < 96; y += 5)
+        for (int x = 0; x < 128; x += 3) {
+            const double as = double(float(topValue(13, x, y)) * k8);
+            const double ref = Ref::separableOver(Ref::Separable::Darken, double(float(topValue(9, x, y)) * k8), as,
+                                                  double(float(bottomValue(9, x, y)) * k8), 1.0);
+            ASSERT_TRUE(Ref::matchesReference(-1, compositeAt(out, 9, x, y), ref, 0)) << x << "," << y;
+            for (int id : {10, 11})
+                ASSERT_EQ(compositeAt(out, id, x, y), bottomValue(id, x, y)) << "channel " << id << " at " << x << "," << y;
+            ASSERT_EQ(compositeAt(out, 13, x, y), 255);
+        }
 }
 
 TEST(BlendModeNodes, DissolveShowsWholeLayerPixelsOrTheBackdrop)

@@ -17,11 +17,14 @@ using DataStorage::DataChannel;
 
 constexpr std::uint32_t kRgba = 0x201C;
 
-// An 8-bit RGBA plane with every sample of every channel from fn(channel id, x, y).
-template <class Fn> PlanePtr planeFrom(ISize size, Fn fn)
+// Lab colour and alpha (ids 9 to 11 and 13).
+constexpr std::uint32_t kLaba = 0x2E00;
+
+// An 8-bit RGBA (or other channels') plane with every sample of every channel from fn(channel id, x, y).
+template <class Fn> PlanePtr planeFrom(ISize size, Fn fn, std::uint32_t channels = kRgba)
 {
-    PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8, size);
-    for (int id : {2, 3, 4, 13}) {
+    PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(channels), DataStorage::kTypeUInt8, size);
+    for (int id : DataStorage::ChannelSet(channels)) {
         DataChannel* ch = p.data()->getWritableChannel(id);
         for (int t = 0; t < ch->tileCount(); ++t) {
             const IRect r = ch->tileRect(t);
@@ -41,21 +44,22 @@ inline std::uint8_t sampleAt(const DataChannel& ch, int x, int y)
     return v;
 }
 
-inline RasterLayer* newRaster(std::uint32_t id, const PlanePtr& pixels, double x, double y)
+inline RasterLayer* newRaster(std::uint32_t id, const PlanePtr& pixels, double x, double y,
+                              std::uint32_t channels = kRgba)
 {
     auto* l = new RasterLayer;
     l->SetId(id);
     l->SetPixels(pixels);
     l->SetOffset(x, y);
-    l->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
+    l->SetBlendChannels(DataStorage::ChannelSet(channels | (1u << 14) | (1u << 17)));
     l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
     l->CalcBounds(nullptr);
     return l;
 }
 
 struct NodeHarness {
-    explicit NodeHarness(ISize docSize)
-        : size(docSize), format(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8),
+    explicit NodeHarness(ISize docSize, std::uint32_t channels = kRgba)
+        : size(docSize), format(DataStorage::ChannelSet(channels), DataStorage::kTypeUInt8),
           composite(format, size, {}, kNodeMinLevelSide)
     {
     }

@@ -1,4 +1,4 @@
-#include "mainwindow/MegatileProcessing.h"
+#include "mainwindow/Transcate.h"
 
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
@@ -18,76 +18,12 @@ using DataStorage::ProgressData;
 
 namespace {
 
-// Area as the progress weights use it: 0 for an empty rectangle.
-long long rectArea(const IRect& r)
-{
-    return r.isEmpty() ? 0 : (long long)r.width() * r.height();
-}
-
 bool cancelled(const ProgressData* progress)
 {
     return progress && progress->isCancelled();
 }
 
 } // namespace
-
-int megatileCount(int extent)
-{
-    return std::max(1, (extent + kMegatileNominal / 2) / kMegatileNominal);
-}
-
-template <class TSrc, class TDst>
-MegatileProcessing<TSrc, TDst>::MegatileProcessing(const PixelPlane* source, PixelPlane* destination,
-                                                   ChannelSet channels, int channelCount)
-    : m_source(source), m_destination(destination), m_channels(channels), m_channelCount(channelCount)
-{
-}
-
-template <class TSrc, class TDst> MegatileProcessing<TSrc, TDst>::~MegatileProcessing() = default;
-
-template <class TSrc, class TDst>
-bool MegatileProcessing<TSrc, TDst>::run(const IRect& rectIn, ProgressData* progress)
-{
-    IRect rect = rectIn;
-    rect.intersect(m_source->rect());
-    if (rect.isEmpty() || m_channelCount <= 0)
-        return true;
-    const int w = rect.width(), h = rect.height();
-    const int nx = megatileCount(w), ny = megatileCount(h);
-    const int bw = (w + nx - 1) / nx, bh = (h + ny - 1) / ny;
-    // Cannot happen with the block rule above; guards the fixed buffers.
-    if (bw + 2 * kMegatileMargin > kMegatileBufferSide || bh + 2 * kMegatileMargin > kMegatileBufferSide)
-        throw std::logic_error("MegatileProcessing: block larger than its buffer");
-
-    const auto stage = ProgressData::scopedStage(progress);
-    const PixelFormat srcFormat(m_channels, m_source->defaultType());
-    const PixelFormat dstFormat(m_channels, m_destination->defaultType());
-    const std::size_t n = std::size_t(m_channelCount);
-    std::vector<TSrc> srcBuf(n * kMegatileBufferSide * kMegatileBufferSide);
-    std::vector<TDst> dstBuf(std::size_t(bw) * bh * n);
-    const double total = double(rectArea(rect));
-
-    for (int y = rect.top; y < rect.bottom; y += bh) {
-        for (int x = rect.left; x < rect.right; x += bw) {
-            IRect inner(x, y, x + bw, y + bh);
-            inner.intersect(rect);
-            IRect outer(inner.left - kMegatileMargin, inner.top - kMegatileMargin, inner.right + kMegatileMargin,
-                        inner.bottom + kMegatileMargin);
-            outer.intersect(m_source->rect());
-            if (progress)
-                progress->beginPhase(double(rectArea(inner)) / total);
-            tGetData(*m_source, outer, srcBuf.data(), unsigned(outer.width() * n * sizeof(TSrc)), srcFormat);
-            if (cancelled(progress))
-                return false;
-            if (!processMegatile(outer, srcBuf.data(), inner, dstBuf.data(), progress))
-                return false;
-            tSetData(*m_destination, inner, dstBuf.data(), unsigned(inner.width() * n * sizeof(TDst)), dstFormat);
-            if (cancelled(progress))
-                return false;
-        }
-    }
-    return true;
-}
 
 template <class T, int Threshold>
 Transcate_PP<T, Threshold>::Transcate_PP(const PixelPlane* source, PixelPlane* destination, ChannelSet channels,
@@ -286,7 +222,6 @@ bool Transcate_PP<T, Threshold>::processThree(const IRect& outer, const T* src, 
     return true;
 }
 
-template class MegatileProcessing<unsigned char, unsigned char>;
 template class Transcate_PP<unsigned char, 75>;
 
 } // namespace Orvik

@@ -1,53 +1,13 @@
 #pragma once
-// Block-wise filtering of a plane: the rectangle is cut into blocks of about
-// 1024 pixels a side, each read with a margin around it so that a filter
-// with a reach up to the margin sees its full window and no seam shows.
-// Memory stays bounded by the block size whatever the image size.
+// The Lab copy's edge-preserving smoothing, run block by block on the plane
+// form of the block driver (algorithms/MegatileProcessing.h).
 
-#include "storage/ElementTypes.h"
-#include "storage/Geometry.h"
+#include "algorithms/MegatileProcessing.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Orvik::DataStorage {
-class PixelPlane;
-class ProgressData;
-} // namespace Orvik::DataStorage
-
 namespace Orvik {
-
-constexpr int kMegatileNominal = 1024;
-constexpr int kMegatileMargin = 6;
-// The largest block edge (1535) plus both margins, rounded up.
-constexpr int kMegatileBufferSide = 1548;
-
-// Blocks along one extent: max(1, (extent + 512) div 1024).
-int megatileCount(int extent);
-
-template <class TSrc, class TDst> class MegatileProcessing {
-public:
-    // destination may share channels with source (writing detaches them).
-    MegatileProcessing(const DataStorage::PixelPlane* source, DataStorage::PixelPlane* destination,
-                       DataStorage::ChannelSet channels, int channelCount);
-    MegatileProcessing(const MegatileProcessing&) = delete;
-    MegatileProcessing& operator=(const MegatileProcessing&) = delete;
-
-    // Filters rect of the source into the destination; false when cancelled
-    // or a block fails.
-    bool run(const Detail::RectT<int>& rect, DataStorage::ProgressData* progress);
-
-    // One block: src holds outer row by row (channels interleaved), dst gets inner.
-    virtual bool processMegatile(const Detail::RectT<int>& outer, const TSrc* src, const Detail::RectT<int>& inner,
-                                 TDst* dst, DataStorage::ProgressData* progress) = 0;
-    virtual ~MegatileProcessing();
-
-protected:
-    const DataStorage::PixelPlane* m_source;
-    DataStorage::PixelPlane* m_destination;
-    DataStorage::ChannelSet m_channels;
-    int m_channelCount;
-};
 
 // Edge-preserving mean: a row pass then a column pass over a window of
 // radius 6; a neighbour joins the mean only while its offset and colour
@@ -94,7 +54,6 @@ inline std::int32_t roundedWindowMean(std::int32_t sum, std::int32_t k)
     return std::int32_t((std::int64_t(sum + k / 2) * Detail::kWindowReciprocals[k]) >> Detail::kWindowMeanShift);
 }
 
-extern template class MegatileProcessing<unsigned char, unsigned char>;
 extern template class Transcate_PP<unsigned char, 75>;
 
 } // namespace Orvik

@@ -1,0 +1,9 @@
+// The colour dodge family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncColorDodge, Simd::ColorDodgeFn, -2)
+
+} // namespace Orvik::DataStorage

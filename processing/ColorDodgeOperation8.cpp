@@ -1,0 +1,9 @@
+// The colour dodge family's block functions with 8-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncColorDodge, Simd::ColorDodgeFn, -1)
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,9 @@
+// The divide family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncDivide, Simd::DivideFn, -2)
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,9 @@
+// The lighten family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncLighten, Simd::LightenFn, -2)
+
+} // namespace Orvik::DataStorage

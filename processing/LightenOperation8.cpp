@@ -1,0 +1,9 @@
+// The lighten family's block functions with 8-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncLighten, Simd::LightenFn, -1)
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,9 @@
+// The screen family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncScreen, Simd::ScreenFn, -2)
+
+} // namespace Orvik::DataStorage

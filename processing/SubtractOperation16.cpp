@@ -1,0 +1,9 @@
+// The subtract family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncSubtract, Simd::SubtractFn, -2)
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,9 @@
+// The subtract family's block functions with 8-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncSubtract, Simd::SubtractFn, -1)
+
+} // namespace Orvik::DataStorage

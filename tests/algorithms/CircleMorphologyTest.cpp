@@ -1,0 +1,252 @@
+#include "MorphologyFixtures.h"
+
+#include "storage/ProgressData.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace MorphologyTest;
+
+namespace {
+
+std::set<std::pair<int, int>> discOffsets(int r)
+{
+    std::set<std::pair<int, int>> s;
+    const double lim = (r + 0.5) * (r + 0.5);
+    for (int y = -r - 1; y <= r + 1; ++y)
+        for (int x = -r - 1; x <= r + 1; ++x)
+            if (x * x + y * y <= lim)
+                s.emplace(x, y);
+    return s;
+}
+
+// Counts the blocks that are computed rather than copied.
+class CountingDilate : public vHGW_Circle_apply<unsigned char, fmax<unsigned char>, kMegatileNominal> {
+public:
+    using vHGW_Circle_apply::vHGW_Circle_apply;
+    bool processBlock(ISize size, unsigned char* block, ProgressData* progress) override
+    {
+        ++blocks;
+        return vHGW_Circle_apply::processBlock(size, block, progress);
+    }
+    int blocks = 0;
+};
+
+// Dilation by the exact offset set, at the samples whose whole polygon
+// lies inside the channel.
+template <class T>
+void expectInteriorEqualsBruteForce(int w, int h, const std::vector<T>& src, const std::vector<T>& got, int radius,
+                                    int x0, int x1)
+{
+    const auto offsets = polygonOffsets(radius);
+    const int hw = polygonHalfWidth(discDecomposition(radius));
+    for (int y = hw; y < h - hw; ++y)
+        for (int x = std::max(hw, x0); x < std::min(w - hw, x1); ++x) {
+            T best = src[std::size_t(y) * w + x];
+            for (const auto& [dx, dy] : offsets)
+                best = std::max(best, src[std::size_t(y + dy) * w + x + dx]);
+            ASSERT_EQ(got[std::size_t(y) * w + x], best) << "at " << x << "," << y << " radius " << radius;
+        }
+}
+
+} // namespace
+
+TEST(DiscDecomposition, HalfWidthIsTheRadiusBesideTheListedRows)
+{
+    const std::set<int> wider = {12, 13, 20, 26, 27};
+    const std::set<int> narrower = {148, 159, 163, 167, 169, 170, 176, 193, 196, 203, 204, 205};
+    for (int r = 1; r <= 250; ++r) {
+        const int expected = wider.count(r) ? r + 1 : narrower.count(r) ? r - 1 : r;
+        EXPECT_EQ(polygonHalfWidth(discDecomposition(r)), expected) << "radius " << r;
+    }
+    struct Case {
+        int r, axial, diagonal, slope2, slope4;
+    };
+    const Case formula[] = {{251, 31, 30, 15, 7}, {300, 34, 34, 18, 9}, {500, 58, 59, 29, 15}, {1000, 118, 119, 59, 29}};
+    for (const Case& c : formula) {
+        const DiscDecomposition d = discDecomposition(c.r);
+        EXPECT_EQ(d.sides, 24);
+        EXPECT_EQ(d.axial, c.axial) << c.r;
+        EXPECT_EQ(d.diagonal, c.diagonal) << c.r;
+        EXPECT_EQ(d.slope2, c.slope2) << c.r;
+        EXPECT_EQ(d.slope4, c.slope4) << c.r;
+        EXPECT_EQ(polygonHalfWidth(d), c.r);
+    }
+    const DiscDecomposition last = discDecomposition(250);
+    EXPECT_EQ(last.axial, 34);
+    EXPECT_EQ(last.diagonal, 30);
+    EXPECT_EQ(last.slope2, 16);
+    EXPECT_EQ(last.slope4, 6);
+}
+
+TEST(BlockGrid, ExtentsSplitIntoBlocksOfAboutTheNominalEdge)
+{
+    struct Case {
+        int extent, count, edge;
+    };
+    for (const Case& c : {Case{1535, 1, 1535}, Case{1536, 2, 768}, Case{2600, 3, 867}, Case{3000, 3, 1000},
+                          Case{1, 1, 1}}) {
+        EXPECT_EQ(megatileCount(c.extent), c.count) << c.extent;
+        EXPECT_EQ(megatileEdge(c.extent), c.edge) << c.extent;
+    }
+}
+
+TEST(DiscMorphology, OneBrightSampleGrowsIntoTheDisc)
+{
+    for (const int r : {1, 3, 4, 8, 11}) {
+        const auto got = polygonOffsets(r);
+        const std::set<std::pair<int, int>> shape(got.begin(), got.end());
+        EXPECT_EQ(shape, discOffsets(r)) << "radius " << r;
+    }
+    // Erosion of the inverted image gives the inverted shape.
+    const int side = 41, c = 20;
+    std::vector<unsigned char> v(std::size_t(side) * side, 255);
+    v[std::size_t(c) * side + c] = 0;
+    DataChannel ch = channelOf(side, side, v);
+    erodeCircle(8, ch, ch, Region(ch.rect()), nullptr);
+    const auto out = samplesOf<unsigned char>(ch);
+    const auto disc = discOffsets(8);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const int expected = disc.count(std::make_pair(x - c, y - c)) ? 0 : 255;
+            ASSERT_EQ(out[std::size_t(y) * side + x], expected) << x << "," << y;
+        }
+}
+
+TEST(PolygonPasses, ComponentsStayApart)
+{
+    const DataChannel dummy(ISize{1, 1}, kTypeUInt8);
+    DataChannel out(ISize{1, 1}, kTypeUInt8);
+    vHGW_Circle_apply<unsigned char, fmax<unsigned char>, kMegatileNominal> apply(&out, dummy, 1);
+    const int w = 9, h = 9;
+    std::vector<unsigned char> block(std::size_t(w) * h * 2, 0);
+    block[(std::size_t(4) * w + 4) * 2 + 0] = 100; // first component: centre
+    block[(std::size_t(0) * w + 0) * 2 + 1] = 50;  // second: corner
+    std::vector<unsigned char> dst(block.size(), 7);
+    apply.applyPolygon8(w, h, block.data(), 1, 0, 2, dst.data(), nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool centre = std::abs(x - 4) <= 1 && std::abs(y - 4) <= 1;
+            const bool corner = x <= 1 && y <= 1;
+            EXPECT_EQ(dst[(std::size_t(y) * w + x) * 2], centre ? 100 : 0) << x << "," << y;
+            EXPECT_EQ(dst[(std::size_t(y) * w + x) * 2 + 1], corner ? 50 : 0) << x << "," << y;
+        }
+}
+
+TEST(DiscMorphology, RadiusZeroOrLessCopiesTheRegionOrDoesNothing)
+{
+    std::vector<unsigned char> a(64 * 64), b(64 * 64, 9);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<unsigned char>(i * 7);
+    const DataChannel src = channelOf(64, 64, a);
+    for (const int r : {0, -3}) {
+        DataChannel dst = channelOf(64, 64, b);
+        dilateCircle(r, src, dst, Region(IRect(10, 10, 20, 30)), nullptr);
+        const auto out = samplesOf<unsigned char>(dst);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool inside = x >= 10 && x < 20 && y >= 10 && y < 30;
+                ASSERT_EQ(out[std::size_t(y) * 64 + x], inside ? a[std::size_t(y) * 64 + x] : 9);
+            }
+        DataChannel same = channelOf(64, 64, a);
+        erodeCircle(r, same, same, Region(same.rect()), nullptr);
+        EXPECT_EQ(samplesOf<unsigned char>(same), a);
+    }
+}
+
+TEST(DiscMorphology, UniformWidenedBlocksAreCopiedWithoutAPass)
+{
+    // Two blocks side by side: the left one and its margin uniform.
+    const int w = 1600, h = 40;
+    std::vector<unsigned char> v(std::size_t(w) * h, 30);
+    std::mt19937 rng(5);
+    for (int y = 0; y < h; ++y)
+        for (int x = 1200; x < w; ++x)
+            v[std::size_t(y) * w + x] = static_cast<unsigned char>(rng());
+    const DataChannel src = channelOf(w, h, v);
+    DataChannel dst(ISize{w, h}, kTypeUInt8);
+    CountingDilate op(&dst, src, 5);
+    EXPECT_TRUE(op.run(Region(src.rect()), nullptr));
+    EXPECT_EQ(op.blocks, 1);
+    const auto out = samplesOf<unsigned char>(dst);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 800; ++x)
+            ASSERT_EQ(out[std::size_t(y) * w + x], 30);
+}
+
+TEST(DiscMorphology, ResultDoesNotDependOnTheBlockSeam)
+{
+    // 1600 wide: two blocks of 800. Radii whose polygon reaches one
+    // sample beyond the radius (12, 26) used to see repeated edge samples
+    // next to the seam.
+    const int w = 1600, h = 90;
+    std::mt19937 rng(11);
+    std::vector<unsigned char> v(std::size_t(w) * h);
+    for (auto& s : v)
+        s = static_cast<unsigned char>(rng() % 256 < 8 ? rng() : 0);
+    for (const int r : {12, 26, 40}) {
+        const DataChannel src = channelOf(w, h, v);
+        DataChannel dst(ISize{w, h}, kTypeUInt8);
+        dilateCircle(r, src, dst, Region(src.rect()), nullptr);
+        expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), r, 760, 840);
+
+        // Lone samples at the polygon's full reach across the seam.
+        const int hw = polygonHalfWidth(discDecomposition(r));
+        std::vector<unsigned char> lone(v.size(), 0);
+        lone[std::size_t(45) * w + 800 + hw - 1] = 200;
+        lone[std::size_t(60) * w + 800 - hw] = 100;
+        const DataChannel loneSrc = channelOf(w, h, lone);
+        DataChannel loneDst(ISize{w, h}, kTypeUInt8);
+        dilateCircle(r, loneSrc, loneDst, Region(loneSrc.rect()), nullptr);
+        const auto out = samplesOf<unsigned char>(loneDst);
+        EXPECT_EQ(out[std::size_t(45) * w + 799], 200) << "radius " << r;
+        EXPECT_EQ(out[std::size_t(60) * w + 800], 100) << "radius " << r;
+        expectInteriorEqualsBruteForce(w, h, lone, out, r, 760, 840);
+    }
+}
+
+TEST(DiscMorphology, HugeRadiusActsAsTheChannelExtent)
+{
+    // A radius far beyond the channel reaches every sample: the result is
+    // the channel's extremum, with bounded memory.
+    std::vector<float> v(50 * 30, 0.25f);
+    v[7] = 0.75f;
+    v[1000] = 0.125f;
+    DataChannel ch = channelOf(50, 30, v);
+    dilateCircle(100000000, ch, ch, Region(ch.rect()), nullptr);
+    for (const float s : samplesOf<float>(ch))
+        ASSERT_EQ(s, 0.75f);
+    DataChannel ch2 = channelOf(50, 30, v);
+    erodeCircle(2000000000, ch2, ch2, Region(ch2.rect()), nullptr);
+    for (const float s : samplesOf<float>(ch2))
+        ASSERT_EQ(s, 0.125f);
+}
+
+TEST(DiscMorphology, LargeRadiusMatchesTheOffsetSetInside)
+{
+    const int w = 560, h = 540;
+    const auto a = alphaLike(w, h, 3);
+    std::vector<unsigned char> v(a.size());
+    std::mt19937 rng(2);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        v[i] = static_cast<unsigned char>(a[i] * 200 + rng() % 40);
+    const DataChannel src = channelOf(w, h, v);
+    DataChannel dst(ISize{w, h}, kTypeUInt8);
+    dilateCircle(251, src, dst, Region(src.rect()), nullptr);
+    expectInteriorEqualsBruteForce(w, h, v, samplesOf<unsigned char>(dst), 251, 0, w);
+}
+
+TEST(DiscMorphology, CancelledBeforeTheRunWritesNoComputedBlock)
+{
+    std::vector<unsigned char> v(100 * 100, 0);
+    v[5050] = 255;
+    const DataChannel src = channelOf(100, 100, v);
+    DataChannel dst(ISize{100, 100}, kTypeUInt8);
+    ProgressData progress;
+    progress.cancel();
+    dilateCircle(3, src, dst, Region(src.rect()), &progress);
+    for (const unsigned char s : samplesOf<unsigned char>(dst))
+        ASSERT_EQ(s, 0);
+}

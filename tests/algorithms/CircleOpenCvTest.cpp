@@ -1,0 +1,80 @@
+// The disc operations against OpenCV's dilate and erode with the polygon's
+// exact offset set as kernel and repeated edges.
+#include "MorphologyFixtures.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+using namespace MorphologyTest;
+
+namespace {
+
+cv::Mat kernelOf(int radius)
+{
+    const int hw = polygonHalfWidth(discDecomposition(radius));
+    cv::Mat k = cv::Mat::zeros(2 * hw + 1, 2 * hw + 1, CV_8U);
+    for (const auto& [x, y] : polygonOffsets(radius))
+        k.at<unsigned char>(y + hw, x + hw) = 1;
+    return k;
+}
+
+template <class T> void compare(int w, int h, const std::vector<T>& v, int radius, bool dilate)
+{
+    const DataChannel src = channelOf(w, h, v);
+    DataChannel dst(ISize{w, h}, typeCode<T>());
+    if (dilate)
+        dilateCircle(radius, src, dst, Region(src.rect()), nullptr);
+    else
+        erodeCircle(radius, src, dst, Region(src.rect()), nullptr);
+    const auto got = samplesOf<T>(dst);
+    const cv::Mat in(h, w, sizeof(T) == 1 ? CV_8U : CV_32F, const_cast<T*>(v.data()));
+    cv::Mat ref;
+    const cv::Mat k = kernelOf(radius);
+    if (dilate)
+        cv::dilate(in, ref, k, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    else
+        cv::erode(in, ref, k, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    const int hw = polygonHalfWidth(discDecomposition(radius));
+    for (int y = hw; y < h - hw; ++y)
+        for (int x = hw; x < w - hw; ++x)
+            ASSERT_EQ(got[std::size_t(y) * w + x], ref.at<T>(y, x))
+                << "at " << x << "," << y << " radius " << radius << (dilate ? " dilate" : " erode");
+}
+
+} // namespace
+
+TEST(DiscMorphologyOpenCv, EqualsDilateAndErodeWithTheOffsetSet)
+{
+    const int w = 190, h = 170;
+    const auto alpha = alphaLike(w, h, 7);
+    std::mt19937 rng(9);
+    std::vector<float> noise(alpha.size());
+    for (float& s : noise)
+        s = float(rng() % 1000) / 999.0f;
+    const auto to8 = [](const std::vector<float>& f) {
+        std::vector<unsigned char> b(f.size());
+        for (std::size_t i = 0; i < f.size(); ++i)
+            b[i] = static_cast<unsigned char>(f[i] * 255.0f + 0.5f);
+        return b;
+    };
+    const auto alpha8 = to8(alpha), noise8 = to8(noise);
+    for (int r = 1; r <= 60; ++r) {
+        if (polygonHalfWidth(discDecomposition(r)) * 2 >= std::min(w, h) - 10)
+            break;
+        for (const bool dilate : {true, false}) {
+            compare(w, h, alpha8, r, dilate);
+            compare(w, h, noise8, r, dilate);
+            compare(w, h, alpha, r, dilate);
+            compare(w, h, noise, r, dilate);
+        }
+    }
+}
+
+TEST(DiscMorphologyOpenCv, OneWideBlockOf1535)
+{
+    const int w = 1535, h = 60;
+    const auto alpha = alphaLike(w, h, 4);
+    for (const int r : {1, 7, 20})
+        for (const bool dilate : {true, false})
+            compare(w, h, alpha, r, dilate);
+}
