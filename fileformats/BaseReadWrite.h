@@ -88,8 +88,9 @@ public:
     CodecPtr getCodec() const { return m_Codec; }
     void setCodec(CodecPtr codec) { m_Codec = std::move(codec); }
     bool skip(qint64 n) { return seek(pos() + n); }
-    QByteArray readByteArray(qint64 n);
-    QByteArray readAllBytes();
+    // Virtual so that a window stops them at its end.
+    virtual QByteArray readByteArray(qint64 n);
+    virtual QByteArray readAllBytes();
 
     // Bulk data through the current codec.
     int codecReadBytes(void* buffer, int length);

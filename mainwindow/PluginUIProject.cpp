@@ -15,6 +15,8 @@
 #include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/WorkSpace.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/native/FileFormatOrvik.h"
 #include "gui/AskSaveChanges.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
@@ -44,6 +46,7 @@
 
 using namespace Orvik;
 using Orvik::Document::FileFormat::FileFormatManager;
+using Orvik::Document::FileFormat::registerBuiltInFormats;
 
 namespace {
 
@@ -125,8 +128,16 @@ void PluginUI::createProjectThreads()
     m_saveThread = new FileSaveThread(this);
     connect(m_loadThread, &QThread::finished, this, &PluginUI::loadFinishEvent, Qt::QueuedConnection);
     connect(m_saveThread, &QThread::finished, this, &PluginUI::saveFinishEvent, Qt::QueuedConnection);
-    // No manager until the native format exists: the project commands stay off.
-    setFileFormatManagers(nullptr, nullptr);
+    // Images: the native, camera-raw and raster groups (the formats built so
+    // far fill them); projects: the native format alone. Both silent: the
+    // window reports failures itself.
+    registerBuiltInFormats();
+    auto* allFormats = new FileFormatManager(true, false, true, true, false, this);
+    allFormats->setSilent(true);
+    allFormats->setFormatFlags(4);
+    auto* native = new FileFormatManager(true, false, false, false, false, this);
+    native->setSilent(true);
+    setFileFormatManagers(allFormats, native);
 }
 
 void PluginUI::stopProjectThreads()

@@ -11,6 +11,8 @@ packages=(
   libraw-dev zlib1g-dev libminizip-dev libjpeg62-turbo-dev libwebp-dev
   libfmt-dev libcpuinfo-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the native format's independent reader the tests run (orvik_walk.py)
+  python3
   # the benchmarks' outside peers (their build fails without them)
   libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev

@@ -27,6 +27,8 @@ class DataChannel : public RefCounted<MultiThreadedLocks>, public Tagged {
 public:
     class TileReadOnly;
     class TileReadWrite;
+    // How channels travel as values (metadata holds them under this name).
+    using shared_ptr_t = SharedPtr<DataChannel>;
 
     DataChannel();
     // All zero, sharing the cached zero tile. Type 0 throws std::runtime_error.

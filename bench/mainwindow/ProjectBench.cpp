@@ -1,5 +1,6 @@
-// Saving and loading a 24 MP 8-bit RGBA project through an in-memory
-// file-format manager, as the window does it: the time the GUI thread is
+// Saving and loading a 24 MP 8-bit RGBA project through the window's own
+// registries (the native format, on a file; the dialogs answer at once), as
+// the window does it: the time the GUI thread is
 // blocked in the command, the total until the window is interactive again,
 // and the longest gap between ticks of a 10 ms timer meanwhile (the event
 // loop's latency; the aim is under 100 ms). Bytes: the image read plus
@@ -14,10 +15,13 @@
 #include "storage/PixelTransfer.h"
 #include "bench/mainwindow/BenchApp.h"
 #include "support/MemcpyBaseline.h"
-#include "tests/mainwindow/MemoryFileFormats.h"
+#include "fileformats/FileFormatHooks.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/options/FileSaveOptions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +60,29 @@ struct CommandTimes {
     double total = 0;
     double maxGapMs = 0;
 };
+// The dialogs answer with one file in the benchmark's folder.
+QString g_projectPath;
+
+void answerDialogsWith(const QString& path)
+{
+    using namespace Orvik::Document::FileFormat;
+    g_projectPath = path;
+    FileFormatHooks hooks = fileFormatHooks();
+    hooks.runOpenDialog = [](QWidget*, FileFormatManager*, const QString&, const QString&) {
+        return QStringList{g_projectPath};
+    };
+    hooks.runSaveDialog = [](const SaveDialogArgs& args) {
+        FileFormatBase* format = args.manager->pickFormat(QStringLiteral("orvik"), 1, 0, false);
+        SaveOptionsRef request =
+            format->CreateSaveOptions(2, -1, args.plane->size(), 0x7FFFFFFF, 0, args.settingsGroup);
+        FileSaveOptionsBase* r = const_cast<FileSaveOptionsBase*>(request.data());
+        format->PrepareSaveFromDocument(r, *args.documents, *args.plane);
+        r->m_FileName = g_projectPath;
+        return request;
+    };
+    setFileFormatHooks(hooks);
+}
+
 CommandTimes timeCommand(PluginUI& window, QToolButton* button)
 {
     QElapsedTimer clock;
@@ -113,16 +140,15 @@ void BM_Project24MPSaveLoad(benchmark::State& state)
         window.show();
         while (!window.isInteractive())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        MainWindowTest::MemoryFormats formats;
-        window.setFileFormatManagers(&formats, &formats);
+        const QString path = dir.filePath(QStringLiteral("bench.orvik"));
+        answerDialogsWith(path);
         for (auto _ : state) {
-            formats.files.clear();
+            QFile::remove(path);
             const CommandTimes s = timeCommand(window, window.btnOrvikSave);
-            if (formats.files.size() != 1) {
+            if (!QFile::exists(path)) {
                 state.SkipWithError("project not saved");
                 break;
             }
-            formats.openAnswer = QStringList{formats.files.begin()->first};
             const CommandTimes l = timeCommand(window, window.btnOrvikLoad);
             state.SetIterationTime(s.total + l.total);
             save.blocked += s.blocked;

@@ -18,6 +18,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -68,13 +70,15 @@ protected:
     QString settingsPath(const char* subGroup) const;
 };
 
+struct OrvikDocumentStruct;
+
 class FileSaveOptionsOrvik : public FileSaveOptionsBase {
 public:
     FileSaveOptionsOrvik(FileFormatBase* format, int colorModel, int sampleType, std::uint32_t sourceFeatures,
                          std::uint32_t lost, const QString& settingsGroup, bool makePage);
     ~FileSaveOptionsOrvik() override;
 
-    snapshots_t m_Documents;
+    std::vector<std::shared_ptr<OrvikDocumentStruct>> m_Documents;
     std::int32_t m_ActiveDocument = 0;
     MetaData::ptr_t m_DocumentsMetaData;
     std::int32_t m_CodecId = 2;

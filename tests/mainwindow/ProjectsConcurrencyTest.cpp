@@ -113,15 +113,18 @@ const Document::MetaDataSection* projectSection(const MemoryFormats::File& file,
 
 } // namespace
 
-TEST(Projects, CommandsStayOffWithoutTheNativeFormat)
+TEST(Projects, CommandsAreOnWithTheNativeFormatAndOffWithoutManagers)
 {
     FakeHost host;
     std::uint16_t code = 0;
     std::unique_ptr<PluginUI> window = host.openShown(&code);
     ASSERT_TRUE(window);
+    EXPECT_TRUE(window->btnOrvikLoad->isEnabled());
+    EXPECT_TRUE(window->btnOrvikSave->isEnabled());
+    // Without managers the commands are off and a direct call does nothing.
+    window->setFileFormatManagers(nullptr, nullptr);
     EXPECT_FALSE(window->btnOrvikLoad->isEnabled());
     EXPECT_FALSE(window->btnOrvikSave->isEnabled());
-    // A direct call does nothing either.
     window->my_btnOrvikLoad_clicked();
     window->my_btnOrvikSave_clicked();
     EXPECT_TRUE(window->isInteractive());

@@ -1,0 +1,175 @@
+#include "NativeDocumentSupport.h"
+#include "NativeTestSupport.h"
+
+#include "fileformats/native/OrvikFileStruct.h"
+#include "fileformats/native/OrvikLayers.h"
+#include "fileformats/native/TilePool.h"
+
+#include <zlib.h>
+
+using namespace NativeTest;
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+// A channel record written alone, with the pool that follows it in a file.
+struct WrittenChannel {
+    QByteArray record;
+    std::size_t items;
+};
+
+WrittenChannel writeAlone(const DataChannel& c)
+{
+    MemoryFile f;
+    OrvikFileStruct s(&f.buffer);
+    TileWriter writer;
+    writeChannel(s, writer, c);
+    return {f.data, writer.pending().size()};
+}
+
+} // namespace
+
+TEST(NativeTilePool, ChannelRecordsHoldOneIndexPerTile)
+{
+    struct Case {
+        ISize size;
+        int tiles;
+    };
+    for (const Case& c : {Case{{1, 1}, 1}, Case{{64, 64}, 1}, Case{{65, 64}, 2}, Case{{130, 130}, 9}}) {
+        // Zeros: one shared tile, so one item and equal indices.
+        const WrittenChannel w = writeAlone(DataChannel(c.size, kTypeUInt8));
+        EXPECT_EQ(w.record.size(), 10 + c.tiles) << c.size.width;
+        EXPECT_EQ(w.items, 1u);
+        const WrittenChannel p = writeAlone(patternChannel(c.size, kTypeUInt16, 3));
+        EXPECT_EQ(std::size_t(p.items), std::size_t(c.tiles));
+    }
+}
+
+TEST(NativeTilePool, UniformPlanesAndEmptyPlanesWriteNoItem)
+{
+    MemoryFile f;
+    OrvikFileStruct s(&f.buffer);
+    TileWriter writer;
+    PixelPlane uniform(ChannelSet(0x1C), kTypeUInt16, ISize{300, 200});
+    EXPECT_GT(writePlane(s, writer, uniform), 0);
+    EXPECT_TRUE(writer.empty());
+    // A uniform 16-bit channel record: 4 + 4 + 1 + 1 + 2 bytes.
+    const Directory dir = OrvikFileStruct::readDirectory(s);
+    ASSERT_EQ(dir.size(), 3u);
+    EXPECT_EQ(dir[0].length, 12u);
+
+    MemoryFile g;
+    OrvikFileStruct t(&g.buffer);
+    PixelPlane empty(ChannelSet(0x6), kTypeFloat, ISize{0, 5});
+    writePlane(t, writer, empty);
+    TilePool pool(&t);
+    PixelPlane back;
+    readPlane(t, pool, back, nullptr);
+    EXPECT_EQ(back.getChannels(kAllChannelsMask), ChannelSet(0x6));
+    EXPECT_EQ(back.size(), (ISize{0, 0}));
+    EXPECT_EQ(back.defaultType(), kTypeFloat);
+}
+
+// Sizes from the file are checked against what the window holds before any
+// tile slot is made; indices past u32 or 5 bytes are damaged.
+TEST(NativeTilePool, SizesAndIndicesFromTheFileAreChecked)
+{
+    struct Case {
+        const char* name;
+        QByteArray record;
+    };
+    auto record = [](std::uint32_t w, std::uint32_t h, std::int8_t type, std::uint8_t form,
+                     const QByteArray& rest) {
+        QByteArray b;
+        b.append(reinterpret_cast<const char*>(&w), 4);
+        b.append(reinterpret_cast<const char*>(&h), 4);
+        b.append(char(type));
+        b.append(char(form));
+        return b + rest;
+    };
+    const Case cases[] = {
+        {"side above 300000", record(300001, 1, -1, 77, QByteArray(1, 0))},
+        {"more tiles than bytes", record(300000, 300000, -1, 0, QByteArray(16, 0))},
+        {"type below -4", record(1, 1, -5, 0, QByteArray(1, 0))},
+        {"LEB128 of 6 bytes", record(1, 1, -1, 0, QByteArray("\x80\x80\x80\x80\x80\x01", 6))},
+        {"LEB128 past u32", record(1, 1, -1, 0, QByteArray("\xff\xff\xff\xff\x1f", 5))},
+    };
+    for (const Case& c : cases) {
+        MemoryFile f(c.record);
+        OrvikFileStruct s(&f.buffer);
+        BlockFileStruct w(s, 0, c.record.size());
+        TilePool pool(&s);
+        DataChannel channel;
+        EXPECT_EQ(messageOf([&] { readChannel(w, pool, channel, nullptr); }), QStringLiteral("Damaged file!"))
+            << c.name;
+        EXPECT_EQ(channel.tileCount(), 0) << c.name;
+    }
+    // An index naming no pool item.
+    MemoryFile f(record(1, 1, -1, 0, QByteArray(1, 5)));
+    OrvikFileStruct s(&f.buffer);
+    BlockFileStruct w(s, 0, f.data.size());
+    TilePool pool(&s);
+    DataChannel channel;
+    EXPECT_EQ(messageOf([&] { readChannel(w, pool, channel, nullptr); }), QStringLiteral("Read error!"));
+}
+
+TEST(NativeTilePool, ChannelsOfDifferentSizesInOnePlaneAreDamaged)
+{
+    PixelPlane plane;
+    plane.setChannel(2, patternChannel(ISize{70, 10}, kTypeUInt8, 1));
+    plane.setChannel(3, patternChannel(ISize{70, 10}, kTypeUInt8, 2));
+    MemoryFile f;
+    OrvikFileStruct s(&f.buffer);
+    TileWriter writer;
+    // Write a plane whose second channel record is of another size.
+    int n = s.writeU32(0xC);
+    BlockList entries;
+    int len = writeChannel(s, writer, *plane.getChannel(2));
+    entries.push_back({25, std::uint64_t(len)});
+    n += len;
+    len = writeChannel(s, writer, patternChannel(ISize{71, 10}, kTypeUInt8, 2));
+    entries.push_back({25, std::uint64_t(len)});
+    OrvikFileStruct::writeDirectory(s, entries);
+    BlockList pool;
+    writePool(s, writer, pool, nullptr);
+    TilePool items(&s);
+    const qint64 planeEnd = qint64(n + len + 8 + 16);
+    items.addBlock(planeEnd, f.data.size() - planeEnd, true);
+    BlockFileStruct w(s, 0, planeEnd);
+    PixelPlane back;
+    EXPECT_EQ(messageOf([&] { readPlane(w, items, back, nullptr); }), QStringLiteral("Damaged file!"));
+    EXPECT_EQ(back.channelCount(), 0);
+}
+
+// Opaque elements go through the codec as raw bytes when a tile's payload
+// fits an item's u16 length; otherwise the save fails.
+TEST(NativeTilePool, OpaqueElementsTravelAsRawBytesWhenTheyFit)
+{
+    for (const int codec : {CodecRaw, CodecZipPred}) {
+        const DataChannel source = patternChannel(ISize{100, 70}, 3, 7);
+        MemoryFile f;
+        OrvikFileStruct s(&f.buffer);
+        OrvikFileStruct::setCodecById(s, codec);
+        TileWriter writer;
+        const int length = writeChannel(s, writer, source);
+        BlockList pool;
+        writePool(s, writer, pool, nullptr);
+        TilePool items(&s);
+        qint64 at = length;
+        for (const BlockEntry& b : pool) {
+            items.addBlock(at, qint64(b.length), true);
+            at += qint64(b.length);
+        }
+        BlockFileStruct w(s, 0, length);
+        DataChannel back;
+        readChannel(w, items, back, nullptr);
+        expectChannelsEqual(source, back, "opaque");
+    }
+    MemoryFile f;
+    OrvikFileStruct s(&f.buffer);
+    OrvikFileStruct::setCodecById(s, CodecRaw);
+    TileWriter writer;
+    writeChannel(s, writer, patternChannel(ISize{64, 64}, 20, 1));
+    BlockList pool;
+    EXPECT_FALSE(messageOf([&] { writePool(s, writer, pool, nullptr); }).isEmpty());
+}
