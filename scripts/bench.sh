@@ -3,6 +3,9 @@
 # (OpenCV, pixman, libtiff, libpng) the dependency script installs.
 #   scripts/bench.sh [--benchmark_filter=REGEX ...]
 #   scripts/bench.sh --quality [--small | --large]   the cut-out quality table
+#   scripts/bench.sh --report   the figures that have a peer, as one Markdown table
+#     (pinned to ORVIK_BENCH_CORES, a taskset list, default every core;
+#     ORVIK_BENCH_REPETITIONS runs per figure, default 5, medians reported)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -39,6 +42,14 @@ if [[ "${1:-}" == "--quality" ]]; then
   cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_BUILD_QUALITY=ON >/dev/null
   cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target quality_table
   exec build/bin/quality_table "$@"
+fi
+if [[ "${1:-}" == "--report" ]]; then
+  generator=()
+  [[ -f build/build.ninja ]] || generator=(-G Ninja)
+  cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cores=${ORVIK_BENCH_CORES:-0-$(($(nproc) - 1))}
+  taskset -c "$cores" cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target bench_processing bench_storage
+  exec python3 scripts/bench_report.py build/bin "$cores" "${ORVIK_BENCH_REPETITIONS:-5}"
 fi
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 for b in build/bin/bench_*; do

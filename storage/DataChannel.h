@@ -142,6 +142,10 @@ public:
     ~TileReadOnly();
 
     void switchTo(int tileNum);
+    // Attaches run[k] to tile first + k of channel, k < count, under one
+    // hold of the channel's lock: bulk transfers take a row of tiles at once
+    // rather than the lock per tile. Each accessor lets go of its tile first.
+    static void attachRun(TileReadOnly* run, const DataChannel* channel, int first, int count);
     bool isAttached() const { return data_ != nullptr; }
     const DataChannel* channel() const { return channel_; }
     int tileNum() const { return tileNum_; }
@@ -154,6 +158,7 @@ public:
 
 private:
     void attach(int tileNum);
+    void attachLocked(int tileNum);
     void detach();
 
     const DataChannel* channel_ = nullptr;
@@ -173,6 +178,8 @@ public:
     ~TileReadWrite();
 
     void switchTo(int tileNum);
+    // As TileReadOnly::attachRun; shared tiles are copied as attach does.
+    static void attachRun(TileReadWrite* run, DataChannel* channel, int first, int count);
     // Lets go of the tile now (as the destructor would).
     void release();
     bool isAttached() const { return data_ != nullptr; }
@@ -185,6 +192,8 @@ public:
 
 private:
     void attach(int tileNum);
+    // Channel lock held; a shared tile being copied stays alive in hold.
+    void attachLocked(int tileNum, TileRef& hold);
 
     DataChannel* channel_ = nullptr;
     int tileNum_ = -1;

@@ -216,12 +216,20 @@ void tGetData(const Plane& plane, const IRect& rect, void* dst, unsigned stride,
     const int row0 = clip.top >> kTileShift;
     const int row1 = (clip.bottom + kTileSize - 1) >> kTileShift;
 
+    const int col0 = clip.left >> kTileShift;
+    const int cols = ((clip.right + kTileSize - 1) >> kTileShift) - col0;
+
     Orvik::parallel_for(0, std::uint32_t(row1 - row0), [&, buf](std::uint32_t from, std::uint32_t to) {
-        std::vector<DataChannel::TileReadOnly> acc;
-        for (const DataChannel* ch : channels)
-            acc.emplace_back(ch, -1);
+        // One run of accessors per channel, attached a tile row at a time.
+        std::vector<std::vector<DataChannel::TileReadOnly>> runs(channels.size());
+        for (std::size_t i = 0; i < channels.size(); ++i)
+            if (channels[i])
+                runs[i].resize(std::size_t(cols));
         for (int row = row0 + int(from); row < row0 + int(to); ++row) {
-            for (int col = clip.left >> kTileShift; (col << kTileShift) < clip.right; ++col) {
+            for (std::size_t i = 0; i < channels.size(); ++i)
+                if (const DataChannel* ch = channels[i])
+                    DataChannel::TileReadOnly::attachRun(runs[i].data(), ch, ch->tileNumber(col0, row), cols);
+            for (int col = col0; col < col0 + cols; ++col) {
                 const IRect part = tileBounds(col, row).intersected(clip);
                 u8* p = buf + std::size_t(part.top - rect.top) * st +
                         std::size_t(part.left - rect.left) * std::size_t(pixelSize);
@@ -252,8 +260,7 @@ void tGetData(const Plane& plane, const IRect& rect, void* dst, unsigned stride,
                         fillElements(p + s.offset, v, es, w, h, pixelSize, std::ptrdiff_t(st));
                         continue;
                     }
-                    DataChannel::TileReadOnly& a = acc[std::size_t(i)];
-                    a.switchTo(tileNum);
+                    const DataChannel::TileReadOnly& a = runs[std::size_t(i)][std::size_t(col - col0)];
                     const int ces = elementSize(s.chType);
                     if (direct) {
                         offsets[i] = s.offset;
@@ -303,12 +310,19 @@ void tSetData(Plane& plane, const IRect& rect, const void* src, unsigned stride,
     const int row0 = clip.top >> kTileShift;
     const int row1 = (clip.bottom + kTileSize - 1) >> kTileShift;
 
+    const int col0 = clip.left >> kTileShift;
+    const int cols = ((clip.right + kTileSize - 1) >> kTileShift) - col0;
+
     Orvik::parallel_for(0, std::uint32_t(row1 - row0), [&, buf](std::uint32_t from, std::uint32_t to) {
-        std::vector<DataChannel::TileReadWrite> acc;
-        for (DataChannel* ch : channels)
-            acc.emplace_back(ch, -1);
+        // One run of accessors per channel, attached a tile row at a time.
+        std::vector<std::vector<DataChannel::TileReadWrite>> runs(channels.size());
+        for (auto& run : runs)
+            run.resize(std::size_t(cols));
         for (int row = row0 + int(from); row < row0 + int(to); ++row) {
-            for (int col = clip.left >> kTileShift; (col << kTileShift) < clip.right; ++col) {
+            for (std::size_t i = 0; i < channels.size(); ++i)
+                DataChannel::TileReadWrite::attachRun(runs[i].data(), channels[i], channels[i]->tileNumber(col0, row),
+                                                      cols);
+            for (int col = col0; col < col0 + cols; ++col) {
                 const IRect part = tileBounds(col, row).intersected(clip);
                 const u8* p = buf + std::size_t(part.top - rect.top) * st +
                               std::size_t(part.left - rect.left) * std::size_t(pixelSize);
@@ -318,8 +332,7 @@ void tSetData(Plane& plane, const IRect& rect, const void* src, unsigned stride,
                 u8* tiles[4];
                 for (int i = 0; i < n; ++i) {
                     const Sample& s = samples[std::size_t(i)];
-                    DataChannel::TileReadWrite& a = acc[std::size_t(i)];
-                    a.switchTo(channels[std::size_t(i)]->tileNumber(col, row));
+                    DataChannel::TileReadWrite& a = runs[std::size_t(i)][std::size_t(col - col0)];
                     const int ces = elementSize(s.chType);
                     if (direct) {
                         offsets[i] = s.offset;

@@ -6,6 +6,8 @@
 #include "storage/TileCache.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace Orvik::DataStorage {
 
@@ -56,6 +58,13 @@ bool quickProbe(const Tile& t)
     return true;
 }
 
+void checkRun(const DataChannel* ch, int first, int count)
+{
+    if (!ch || count < 0 || first < 0 || first > ch->tileCount() - count)
+        throw std::out_of_range("Tile run " + std::to_string(first) + " + " + std::to_string(count) +
+                                " outside the channel's " + std::to_string(ch ? ch->tileCount() : 0) + " tiles");
+}
+
 } // namespace
 
 // ---- TileReadOnly ----
@@ -103,9 +112,26 @@ void DataChannel::TileReadOnly::detach()
 
 void DataChannel::TileReadOnly::attach(int n)
 {
+    SpinLockGuard g(channel_->lock_);
+    attachLocked(n);
+}
+
+void DataChannel::TileReadOnly::attachRun(TileReadOnly* run, const DataChannel* channel, int first, int count)
+{
+    checkRun(channel, first, count);
+    for (int k = 0; k < count; ++k) {
+        run[k].detach();
+        run[k].channel_ = channel;
+    }
+    SpinLockGuard g(channel->lock_);
+    for (int k = 0; k < count; ++k)
+        run[k].attachLocked(first + k);
+}
+
+void DataChannel::TileReadOnly::attachLocked(int n)
+{
     tileNum_ = n;
     const DataChannel& ch = *channel_;
-    SpinLockGuard g(ch.lock_);
     ch.lazyFoldLocked(n);
     Tile* t = ch.tiles_[std::size_t(n)].get();
     t->pin(Tile::ReadPin);
@@ -175,10 +201,29 @@ DataChannel::TileReadWrite::~TileReadWrite()
 
 void DataChannel::TileReadWrite::attach(int n)
 {
+    TileRef hold; // keeps a shared tile alive until its copy is made; dropped after unlocking
+    SpinLockGuard g(channel_->lock_);
+    attachLocked(n, hold);
+}
+
+void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* channel, int first, int count)
+{
+    checkRun(channel, first, count);
+    for (int k = 0; k < count; ++k) {
+        run[k].release();
+        run[k].channel_ = channel;
+    }
+    // Shared tiles being copied; dropped after unlocking.
+    std::vector<TileRef> holds(static_cast<std::size_t>(count));
+    SpinLockGuard g(channel->lock_);
+    for (int k = 0; k < count; ++k)
+        run[k].attachLocked(first + k, holds[std::size_t(k)]);
+}
+
+void DataChannel::TileReadWrite::attachLocked(int n, TileRef& hold)
+{
     tileNum_ = n;
     DataChannel& ch = *channel_;
-    TileRef hold; // keeps a shared tile alive until its copy is made; dropped after unlocking
-    SpinLockGuard g(ch.lock_);
     TileRef& slot = ch.tiles_[std::size_t(n)];
     Tile* t = slot.get();
     t->pin(Tile::WritePin);

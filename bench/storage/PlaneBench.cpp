@@ -1,7 +1,8 @@
 // Plane <-> interleaved transfers, channel resampling and halving, each
 // beside a memcpy of the same bytes in this binary. Bytes count as moved
 // (read plus written), for memcpy too. Argument "threads": 1 runs every
-// loop on the calling thread, 0 lets the worker pool take its share.
+// loop on the calling thread, n splits it for n threads, 0 lets the worker
+// pool take its share.
 //
 // Resampling and halving run on the caller's thread by design; their pool
 // figures split the destination into 64-row bands run by parallel_for,
@@ -34,13 +35,14 @@ namespace {
 constexpr int kImage = 8192;
 const ChannelSet kRGBA((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue) | (1u << kChAlpha));
 
-// Limits the loops to the calling thread for the scope when threads is 1.
+// Splits the loops for that many threads for the scope (1: the calling
+// thread only); 0 leaves the machine's count.
 class ThreadScope {
 public:
     explicit ThreadScope(std::int64_t threads) : saved_(Orvik::hardwareThreads)
     {
-        if (threads == 1)
-            Orvik::hardwareThreads = 1;
+        if (threads > 0)
+            Orvik::hardwareThreads = int(threads);
     }
     ~ThreadScope() { Orvik::hardwareThreads = saved_; }
 
@@ -107,6 +109,10 @@ void transferArgs(benchmark::internal::Benchmark* b)
         for (int get : {1, 0})
             for (int threads : {1, 0})
                 b->Args({type, get, threads});
+    // How 8-bit transfers scale with the threads given.
+    for (int get : {1, 0})
+        for (int threads : {2, 4, 8})
+            b->Args({kTypeUInt8, get, threads});
 }
 BENCHMARK(BM_planeTransfer)
     ->Apply(transferArgs)

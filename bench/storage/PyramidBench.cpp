@@ -63,13 +63,14 @@ BENCHMARK(BM_PyramidMemcpy)->Arg(8192)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // Level 0 shares the plane; reading the coarsest level halves every level
 // below it, tile by tile, for all four channels. Argument "threads": 1 keeps
-// every loop on the calling thread, 0 lets the pool take its share.
+// every loop on the calling thread, n splits them for n threads, 0 lets the
+// pool take its share.
 void BM_PyramidBuildAllLevels(benchmark::State& state)
 {
     const int size = int(state.range(0));
     const int saved = Orvik::hardwareThreads;
-    if (state.range(1) == 1)
-        Orvik::hardwareThreads = 1;
+    if (state.range(1) > 0)
+        Orvik::hardwareThreads = int(state.range(1));
     const PixelPlane plane = texturedPlane(size);
     for (auto _ : state) {
         DataPyramid pyramid(plane);
@@ -81,7 +82,7 @@ void BM_PyramidBuildAllLevels(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * pyramidBytes(size));
 }
 BENCHMARK(BM_PyramidBuildAllLevels)
-    ->ArgsProduct({{8192}, {1, 0}})
+    ->ArgsProduct({{8192}, {1, 2, 4, 8, 0}})
     ->ArgNames({"size", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

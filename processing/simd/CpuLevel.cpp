@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cpuid.h>
+#include <cpuinfo.h>
 
 namespace Orvik::DataStorage::Simd {
 
 namespace {
 std::atomic<int> levelOverride{-1};
+std::atomic<int> avx2Override{-1};
 
 constexpr std::uint32_t kFpu = 1u << 0;
 constexpr std::uint32_t kCmov = 1u << 15;
@@ -49,6 +51,17 @@ int cpuLevel()
 void setCpuLevelOverride(int level)
 {
     levelOverride.store(level < 0 ? -1 : level, std::memory_order_relaxed);
+}
+
+bool avx2Available()
+{
+    static const bool avx2 = cpuinfo_initialize() && cpuinfo_has_x86_avx2();
+    return avx2 && avx2Override.load(std::memory_order_relaxed) != 0 && cpuLevel() >= 1;
+}
+
+void setAvx2Override(int on)
+{
+    avx2Override.store(on < 0 ? -1 : on, std::memory_order_relaxed);
 }
 
 } // namespace Orvik::DataStorage::Simd

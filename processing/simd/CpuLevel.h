@@ -26,4 +26,12 @@ int cpuLevel();
 // Forces cpuLevel() to answer level; a negative level removes the override.
 void setCpuLevelOverride(int level);
 
+// Whether the kernels that have an AVX2 form may take it: cpuLevel() is at
+// least 1 and cpuinfo reports AVX2 (asked once). Their SSE2 forms give the
+// same bytes. setAvx2Override(0) keeps them on SSE2 (for tests);
+// a negative value removes the override; it never enables AVX2 on a
+// processor without it.
+bool avx2Available();
+void setAvx2Override(int on);
+
 } // namespace Orvik::DataStorage::Simd

@@ -1,6 +1,8 @@
 // The SSE2 alpha union, at full opacity and with opacity.
 
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/KernelFrame.h"
+#include "processing/simd/UnionKernelsAvx2.h"
 
 namespace Orvik::DataStorage::Simd {
 
@@ -51,6 +53,29 @@ template <class D, class S1, class S2> struct UnionOpacityFn {
     }
 };
 
+// All 8-bit with 0 <= opacity <= 1, the same steps: x, v in 0..1 keep
+// (v + x) - v * x at least 0 (the sum is at least the product) and at most
+// a rounding above 1, so the clamps before the rounding change nothing and
+// are left out.
+struct UnionOpacityU8Fn {
+    __m128 opacity;
+
+    template <bool Stream> void step(Rules::u8* d, const Rules::u8* a, const Rules::u8* b) const
+    {
+        const Frame::Quad x = Frame::loadUnit(a), y = Frame::loadUnit(b);
+        const __m128 full = _mm_set1_ps(255.0f);
+        __m128i r[4];
+        #pragma GCC unroll 4
+        for (int g = 0; g < 4; ++g) {
+            const __m128 v = _mm_mul_ps(y.g[g], opacity);
+            const __m128 u = _mm_sub_ps(_mm_add_ps(v, x.g[g]), _mm_mul_ps(v, x.g[g]));
+            r[g] = _mm_cvtps_epi32(_mm_mul_ps(u, full));
+        }
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
+        Frame::store<Stream>(d, Frame::Lanes<Rules::u8>{{bytes}});
+    }
+};
+
 } // namespace
 
 template <class D, class S1, class S2>
@@ -62,6 +87,15 @@ void alphaBlendKernel(int width, int height, int step, D* dst, const S1* src1, c
 template <class D, class S1, class S2>
 void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, const S1* src1, const S2* src2)
 {
+    if constexpr (std::is_same_v<D, Rules::u8> && std::is_same_v<S1, Rules::u8> && std::is_same_v<S2, Rules::u8>) {
+        if (opacity >= 0.0f && opacity <= 1.0f) {
+            if (avx2Available())
+                alphaBlendOpacityU8Avx2(width, height, step, opacity, dst, src1, src2);
+            else
+                Frame::run(width, height, step, UnionOpacityU8Fn{_mm_set1_ps(opacity)}, dst, src1, src2);
+            return;
+        }
+    }
     Frame::run(width, height, step, UnionOpacityFn<D, S1, S2>{_mm_set1_ps(opacity)}, dst, src1, src2);
 }
 

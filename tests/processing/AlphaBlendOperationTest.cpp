@@ -198,30 +198,33 @@ TEST(AlphaBlendOperation, VectorPathGivesThePortableFormOverOpacitiesTileEdgesAn
     const std::uint8_t gray = 100;
     s1.fillRect(IRect{64, 64, 128, 128}, &gray);
     const IRect regions[] = {{0, 0, 192, 192}, {5, 3, 186, 190}, {17, 64, 18, 129}, {48, 1, 145, 2}};
-    const float opacities[] = {0.0f, 1e-7f, 1.0f / 255.0f, 0.5f, 0.99999994f, 1.0f};
+    const float opacities[] = {0.0f, 1e-7f, 1.0f / 255.0f, 0.3f, 0.5f, 0.6f, 0.99999994f, 1.0f};
     for (const IRect& r : regions)
-        for (float o : opacities) {
-            DataChannel vec({192, 192}, -1), loop({192, 192}, -1);
-            for (DataChannel* out : {&vec, &loop}) {
-                CpuLevelScope cpu(out == &vec ? 1 : 0);
-                ProcessingPtr op = alphaBlend(-1, -1, -1, o);
-                DstArg d = dstArg(*out, r);
-                applyProcessing(*op, d, {&s1, 0, 0}, {&s2, 0, 0});
-            }
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) {
-                    const int tileLeft = x & ~63;
-                    const int width = std::min(r.right, tileLeft + 64) - std::max(r.left, tileLeft);
-                    double expected = elementAt(loop, x, y);
-                    if (width > 1 && width % 16 == 0) {
-                        std::uint8_t a[16], b[16], portable[16];
-                        std::fill(a, a + 16, std::uint8_t(elementAt(s1, x, y)));
-                        std::fill(b, b + 16, std::uint8_t(elementAt(s2, x, y)));
-                        Simd::Plain::alphaBlend(16, 1, 16, o, portable, a, b);
-                        expected = portable[0];
-                    }
-                    ASSERT_EQ(elementAt(vec, x, y), expected)
-                        << "opacity " << o << " at " << x << "," << y << " region " << r.left << "," << r.top;
+        for (float o : opacities)
+            for (bool avx2 : {true, false}) {
+                DataChannel vec({192, 192}, -1), loop({192, 192}, -1);
+                for (DataChannel* out : {&vec, &loop}) {
+                    CpuLevelScope cpu(out == &vec ? 1 : 0);
+                    Avx2Scope wide(avx2);
+                    ProcessingPtr op = alphaBlend(-1, -1, -1, o);
+                    DstArg d = dstArg(*out, r);
+                    applyProcessing(*op, d, {&s1, 0, 0}, {&s2, 0, 0});
                 }
-        }
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) {
+                        const int tileLeft = x & ~63;
+                        const int width = std::min(r.right, tileLeft + 64) - std::max(r.left, tileLeft);
+                        double expected = elementAt(loop, x, y);
+                        if (width > 1 && width % 16 == 0) {
+                            std::uint8_t a[16], b[16], portable[16];
+                            std::fill(a, a + 16, std::uint8_t(elementAt(s1, x, y)));
+                            std::fill(b, b + 16, std::uint8_t(elementAt(s2, x, y)));
+                            Simd::Plain::alphaBlend(16, 1, 16, o, portable, a, b);
+                            expected = portable[0];
+                        }
+                        ASSERT_EQ(elementAt(vec, x, y), expected)
+                            << "opacity " << o << " at " << x << "," << y << " region " << r.left << ","
+                            << r.top << " avx2 " << avx2;
+                    }
+            }
 }

@@ -60,6 +60,13 @@ public:
     ~CpuLevelScope() { Simd::setCpuLevelOverride(-1); }
 };
 
+// Keeps the kernels with an AVX2 form on their SSE2 form while alive (off: 0).
+class Avx2Scope {
+public:
+    explicit Avx2Scope(bool on) { Simd::setAvx2Override(on ? -1 : 0); }
+    ~Avx2Scope() { Simd::setAvx2Override(-1); }
+};
+
 // process3 over one row of width elements all holding (v1, v2); the first result.
 inline double runOnce(BaseDataProcessing& op, int width, double v1, double v2)
 {

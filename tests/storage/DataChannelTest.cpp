@@ -315,3 +315,38 @@ TEST(DataChannel, SwapMoveAndAccessorsOutsideTheGrid)
     EXPECT_FALSE(nb.above.isAttached());
     EXPECT_FALSE(nb.below.isAttached());
 }
+
+// A run attaches like one accessor per tile: reads see the tiles' data,
+// writes un-share only the run's tiles of a copy, and a run outside the
+// grid is refused before anything is attached.
+TEST(DataChannel, TileRunsAttachLikeSingleAccessors)
+{
+    DataChannel a({256, 130}, -1);
+    pattern(a, 3);
+    std::vector<DataChannel::TileReadOnly> reads(4);
+    DataChannel::TileReadOnly::attachRun(reads.data(), &a, 4, 4); // the second tile row
+    for (int k = 0; k < 4; ++k) {
+        const DataChannel::TileReadOnly one(&a, 4 + k);
+        EXPECT_EQ(reads[std::size_t(k)].tileNum(), 4 + k);
+        EXPECT_EQ(reads[std::size_t(k)].data(), one.data());
+    }
+
+    DataChannel b(a);
+    {
+        std::vector<DataChannel::TileReadWrite> writes(2);
+        DataChannel::TileReadWrite::attachRun(writes.data(), &b, 5, 2);
+        writes[0].data()[0] = 200;  // (64, 64)
+        writes[1].data()[65] = 201; // (129, 65)
+        DataChannel::TileReadWrite::attachRun(writes.data(), &b, 0, 1); // lets go of 5
+        EXPECT_EQ(writes[0].tileNum(), 0);
+    }
+    EXPECT_EQ(get<std::uint8_t>(b, 64, 64), 200);
+    EXPECT_EQ(get<std::uint8_t>(b, 129, 65), 201);
+    EXPECT_EQ(get<std::uint8_t>(a, 64, 64), patternAt(64, 64, 3));
+    for (int n = 0; n < a.tileCount(); ++n)
+        EXPECT_EQ(a.tileRecord(n) == b.tileRecord(n), n != 0 && n != 5 && n != 6) << n;
+
+    EXPECT_THROW(DataChannel::TileReadOnly::attachRun(reads.data(), &a, a.tileCount() - 3, 4), std::out_of_range);
+    EXPECT_THROW(DataChannel::TileReadOnly::attachRun(reads.data(), &a, -1, 1), std::out_of_range);
+    EXPECT_EQ(reads[0].tileNum(), 4); // untouched by the refused runs
+}

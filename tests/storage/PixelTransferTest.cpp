@@ -350,3 +350,58 @@ TEST(PixelTransfer, PlaneCopyAsksTheProviderAndCopiesOtherChannels)
     copyData(same, rgb, rgb.rect(), {0, 0});
     EXPECT_EQ(same.getChannel(kChRed), rgb.getChannel(kChRed));
 }
+
+// 8-bit RGBA through the pool, a tile row at a time: rectangles with odd
+// sizes and tile edges inside and outside the plane, over uniform and
+// varied tiles of a plane whose copy must stay as it was. Every sample
+// agrees with the channel's own one-channel transfer.
+TEST(PixelTransfer, BulkRgba8MatchesChannelTransfers)
+{
+    struct Case {
+        ISize size;
+        IRect rect;
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 0, 1, 1}},
+        {{300, 200}, {0, 0, 300, 200}},
+        {{300, 200}, {63, 1, 129, 193}},
+        {{257, 131}, {-5, -3, 260, 140}},
+    };
+    const PixelFormat rgba(kRGBA, kTypeUInt8);
+    for (const Case& c : cases) {
+        PixelPlane plane(kRGBA, kTypeUInt8, c.size);
+        // Left half uniform per channel, right half varied.
+        for (int id : kRGBA) {
+            DataChannel& ch = *plane.getWritableChannel(id);
+            const std::uint8_t v = std::uint8_t(40 + id);
+            ch.fillRect(ch.rect(), &v);
+            for (int y = 0; y < c.size.height; ++y)
+                for (int x = c.size.width / 2; x < c.size.width; ++x) {
+                    const std::uint8_t s = sampleValue<std::uint8_t>(x, y, id);
+                    setData(ch, {x, y, x + 1, y + 1}, &s, 1);
+                }
+        }
+        const PixelPlane copy(plane);
+        const int w = c.rect.width(), h = c.rect.height();
+        std::vector<std::uint8_t> got(std::size_t(w) * std::size_t(h) * 4, 9);
+        tGetData(plane, c.rect, got.data(), 0, rgba);
+        std::vector<std::uint8_t> put(got.size());
+        for (std::size_t i = 0; i < put.size(); ++i)
+            put[i] = std::uint8_t(i * 5 + i / 3);
+        tSetData(plane, c.rect, put.data(), 0, rgba);
+        for (int id : kRGBA) {
+            const int lane = rgba.offset(rgba.indexOf(id));
+            std::vector<std::uint8_t> before(std::size_t(w) * std::size_t(h), 9), after(before);
+            getData(*copy.getChannel(id), c.rect, before.data(), 0);
+            getData(*plane.getChannel(id), c.rect, after.data(), 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t p = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                    const bool inside = IRect{0, 0, c.size.width, c.size.height}.contains(x + c.rect.left,
+                                                                                           y + c.rect.top);
+                    ASSERT_EQ(got[p * 4 + std::size_t(lane)], before[p]) << x << "," << y << " id " << id;
+                    ASSERT_EQ(after[p], inside ? put[p * 4 + std::size_t(lane)] : 9) << x << "," << y << " id " << id;
+                }
+        }
+    }
+}

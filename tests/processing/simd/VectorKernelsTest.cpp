@@ -3,6 +3,7 @@
 // frame (shapes, runs, alignment, in place, canaries) and the edge rows.
 
 #include "processing/simd/BlendKernels.h"
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
 #include "processing/simd/VectorKernels.h"
@@ -189,6 +190,36 @@ TEST(VectorKernels, AlphaUnionAllEightBitPairs)
             expectSamePlanes(expected, actual, std::string("union into ") + typeName<D>() + " at " + std::to_string(o));
         }
     });
+}
+
+// The all-8-bit union with opacity has its own SSE2 form and an AVX2 form:
+// both against the portable form for every pair at every opacity k / 255,
+// the specials, and random opacities in 0..1 and outside it.
+TEST(VectorKernels, AlphaUnionEightBitEveryOpacityBothForms)
+{
+    Plane<u8> a(65536), b(65536), expected(65536), actual(65536);
+    for (int i = 0; i < 65536; ++i) {
+        a[i] = u8(i & 255);
+        b[i] = u8(i >> 8);
+    }
+    std::vector<float> opacities(std::begin(kUnionOpacities), std::end(kUnionOpacities));
+    for (int k = 0; k <= 255; k += kSweepStride)
+        opacities.push_back(float(k) / 255.0f);
+    std::mt19937 rng(59);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 64; ++i)
+        opacities.push_back(unit(rng));
+    for (float o : {-0.25f, 1.5f, kNaN, 1.0f + 1e-7f})
+        opacities.push_back(o);
+    for (bool avx2 : {true, false}) {
+        setAvx2Override(avx2 ? -1 : 0);
+        for (float o : opacities) {
+            Plain::alphaBlend(65536, 1, 16, o, expected.data(), a.data(), b.data());
+            alphaBlendKernel(65536, 1, 16, o, actual.data(), a.data(), b.data());
+            expectSamePlanes(expected, actual, "opacity " + std::to_string(o) + (avx2 ? " avx2" : " sse2"));
+        }
+    }
+    setAvx2Override(-1);
 }
 
 TEST(VectorKernels, SourceOverAllEightBitColourPairsOverAlphaTable)

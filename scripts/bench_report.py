@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks that have a peer and prints one Markdown table.
+
+    bench_report.py BIN_DIR CORES [REPETITIONS]
+
+Each row is one of our figures beside its peer (an outside library, a
+memcpy of the same bytes, or our own one-thread figure) from the same run of
+the same binary. Figures are medians of the repetitions; every binary runs
+pinned to CORES (a taskset list). The ratio is our speed over the peer's:
+both count the same bytes, so it is the peer's time over ours.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# (path, binary, our benchmark, peer benchmark, peer label, aim as least ratio, aim text)
+ROWS = [
+    ("Bulk 8-bit get, pool", "bench_storage",
+     "BM_planeTransfer/type:-1/get:1/threads:0", "BM_memcpyPool", "pooled memcpy", 0.7, ">= 0.7"),
+    ("Bulk 8-bit set, pool", "bench_storage",
+     "BM_planeTransfer/type:-1/get:0/threads:0", "BM_memcpyPool", "pooled memcpy", 0.7, ">= 0.7"),
+    ("8-bit halving, one thread", "bench_storage",
+     "BM_halve/type:-1/threads:1", "BM_cvResizeArea/type:-1/threads:1", "OpenCV INTER_AREA", 1.0, ">= 1.0"),
+    ("8-bit halving, pool", "bench_storage",
+     "BM_halve/type:-1/threads:0", "BM_cvResizeArea/type:-1/threads:0", "OpenCV INTER_AREA", 1.0, ">= 1.0"),
+    ("Pyramid of 8192² RGBA, pool", "bench_storage",
+     "BM_PyramidBuildAllLevels/size:8192/threads:0", "BM_cvPyramid/size:8192/threads:0/pyrDown:0",
+     "OpenCV INTER_AREA chain", 1.0, ">= 1.0"),
+    ("Pyramid of 8192² RGBA, pool vs one thread", "bench_storage",
+     "BM_PyramidBuildAllLevels/size:8192/threads:0", "BM_PyramidBuildAllLevels/size:8192/threads:1",
+     "ours, one thread", 1.0, ">= 1.0"),
+    ("8-bit blur σ5, one thread", "bench_processing",
+     "BM_blur/type:-1/radius:5/single:1", "BM_cvBlur3/type:-1/radius:5/single:1", "OpenCV blur ×3", 1.0,
+     ">= 1.0"),
+    ("8-bit blur σ5, pool", "bench_processing",
+     "BM_blur/type:-1/radius:5/single:0", "BM_cvGaussianBlur/type:-1/radius:5/single:0",
+     "OpenCV GaussianBlur", 1.0, ">= 1.0"),
+    ("8-bit multiply", "bench_processing", "BM_mul/-1", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
+    ("8-bit alpha union, opacity 1", "bench_processing",
+     "BM_alphaUnion/type:-1/opacity_permille:1000", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
+    ("8-bit alpha union, opacity 0.6", "bench_processing",
+     "BM_alphaUnion/type:-1/opacity_permille:600", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
+    ("8-bit alpha union, opacity 0.001", "bench_processing",
+     "BM_alphaUnion/type:-1/opacity_permille:1", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
+]
+
+# Suffixes Google Benchmark adds to a name that the rows leave out.
+SUFFIX = re.compile(r"/(iterations:\d+|real_time|process_time|min_time:[^/]+|repeats:\d+)$")
+
+
+def base_name(name):
+    while True:
+        stripped = SUFFIX.sub("", name)
+        if stripped == name:
+            return name
+        name = stripped
+
+
+def escape(name):
+    # Google Benchmark takes POSIX extended expressions: "\-" is refused there.
+    return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in name)
+
+
+def run_binary(path, names, cores, repetitions):
+    pattern = "^(" + "|".join(escape(n) + "(/|$)" for n in sorted(names)) + ")"
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        cmd = ["taskset", "-c", cores, path, "--benchmark_filter=" + pattern,
+               "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true",
+               "--benchmark_out=" + out.name, "--benchmark_out_format=json"]
+        print("running " + os.path.basename(path) + " ...", file=sys.stderr, flush=True)
+        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+        text = open(out.name).read()
+        if not text.strip():
+            sys.exit(os.path.basename(path) + " wrote no figures")
+        data = json.loads(text)
+    medians = {}
+    for b in data.get("benchmarks", []):
+        # One repetition gives no aggregates: its own figure is the median.
+        if b.get("aggregate_name", "median" if repetitions == 1 else None) != "median":
+            continue
+        medians[base_name(b["run_name"])] = b
+    return medians
+
+
+def speed(b):
+    if "bytes_per_second" in b:
+        return b["bytes_per_second"], "B"
+    if "items_per_second" in b:
+        return b["items_per_second"], "items"
+    return 1.0 / b["real_time"], "time"
+
+
+def figure(b):
+    unit = b.get("time_unit", "ns")
+    text = "%.3g %s" % (b["real_time"], unit)
+    if "bytes_per_second" in b:
+        text += " (%.1f GB/s)" % (b["bytes_per_second"] / 1e9)
+    return text
+
+
+def main():
+    bin_dir, cores = sys.argv[1], sys.argv[2]
+    repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    wanted = {}
+    for row in ROWS:
+        wanted.setdefault(row[1], set()).update({row[2], row[3]})
+    results = {}
+    for binary, names in wanted.items():
+        results[binary] = run_binary(os.path.join(bin_dir, binary), names, cores, repetitions)
+
+    print("Cores %s, medians of %d; ratio = our speed / peer's speed on the same bytes." % (cores, repetitions))
+    print()
+    print("| Path | Ours | Peer | Peer figure | Ratio | Aim | Met |")
+    print("|---|---|---|---|---|---|---|")
+    missing = 0
+    for path, binary, ours, peer, peer_label, aim, aim_text in ROWS:
+        a, b = results[binary].get(ours), results[binary].get(peer)
+        if a is None or b is None:
+            missing += 1
+            print("| %s | %s | %s | %s | — | %s | not run |" % (
+                path, figure(a) if a else "missing", peer_label, figure(b) if b else "missing", aim_text))
+            continue
+        (sa, ka), (sb, kb) = speed(a), speed(b)
+        ratio = sa / sb if ka == kb else b["real_time"] / a["real_time"]
+        print("| %s | %s | %s | %s | %.2f | %s | %s |" % (
+            path, figure(a), peer_label, figure(b), ratio, aim_text, "yes" if ratio >= aim else "no"))
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
