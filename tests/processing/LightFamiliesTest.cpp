@@ -389,6 +389,12 @@ TEST(LightFamilies, EdgeRowsOfEachMode)
         {Vivid, {-3, -3, -3, -3}, false, 1, {-0.5, 1, 0.75, 1}, 0.0, 0.0},
         {Vivid, {-3, -3, -3, -3}, false, 1, {0.3, 2, 0.7, 2}, 0.3, 0.3},
         {Vivid, {-3, -3, -1, -1}, true, 1, {0.1, 0, 9, 0}, 0.100000024, 0.100000024},
+        // Exact halves that a vector form would round to even: the scalar-only modes keep the
+        // scalar loop's half up at every width.
+        {Linear, {-1, -1, -1, -1}, false, 0.5f, {1, 255, 0, 255}, 1, 1},
+        {Pin, {-1, -1, -1, -1}, false, 0.5f, {2, 255, 191, 255}, 65, 65},
+        {Vivid, {-1, -1, -1, -1}, false, 0.5f, {1, 255, 1, 255}, 1, 1},
+        {Mix, {-1, -1, -1, -1}, false, 0.5f, {1, 255, 0, 255}, 1, 1},
         // Out-of-range floats saturate in integer results, NaN gives 0 (once kept the low bits).
         {Hard, {-1, -3, -3, -3}, false, 1, {1.5, 0, 0.3, 0}, 255, 255},   // was 127
         {Hard, {-1, -3, -3, -3}, false, 1, {-0.25, 0, 0.3, 0}, 0, 0},     // was 193
