@@ -19,10 +19,13 @@ struct DarkenFn;
 struct DifferenceFn;
 struct DivideFn;
 struct ExclusionFn;
+struct HardLightFn;
 struct LightenFn;
 struct MultiplyFn;
+struct OverlayFn;
 struct PlusFn;
 struct ScreenFn;
+struct SoftLightFn;
 struct SubtractFn;
 struct VoidFn;
 } // namespace Simd
@@ -36,6 +39,12 @@ struct internalFuncColorDodge {
 };
 struct internalFuncDarken {
     using Term = Simd::Rules::DarkenTerm;
+};
+struct internalFuncHardLight {
+    using Term = Simd::Rules::HardLightTerm;
+};
+struct internalFuncHardMix {
+    using Term = Simd::Rules::HardMixTerm;
 };
 struct internalFuncLighten {
     using Term = Simd::Rules::LightenTerm;
@@ -52,8 +61,17 @@ struct internalFuncExclusion {
 struct internalFuncLinearBurn {
     using Term = Simd::Rules::LinearBurnTerm;
 };
+struct internalFuncLinearLight {
+    using Term = Simd::Rules::LinearLightTerm;
+};
 struct internalFuncMultiply {
     using Term = Simd::Rules::MultiplyTerm;
+};
+struct internalFuncOverlay {
+    using Term = Simd::Rules::OverlayTerm;
+};
+struct internalFuncPinLight {
+    using Term = Simd::Rules::PinLightTerm;
 };
 struct internalFuncPlus {
     using Term = Simd::Rules::PlusTerm;
@@ -64,8 +82,14 @@ struct internalFuncPlusAb {
 struct internalFuncScreen {
     using Term = Simd::Rules::ScreenTerm;
 };
+struct internalFuncSoftLight {
+    using Term = Simd::Rules::SoftLightTerm;
+};
 struct internalFuncSubtract {
     using Term = Simd::Rules::SubtractTerm;
+};
+struct internalFuncVividLight {
+    using Term = Simd::Rules::VividLightTerm;
 };
 
 // Arguments: result colour (A), backdrop colour and alpha (B), layer colour
@@ -108,6 +132,12 @@ template <int A, int B, int B2, int C, int D>
 class DataProcessing_darken final
     : public DataProcessing_combiner_fn<internalFuncDarken, Simd::DarkenFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
+class DataProcessing_hard_light final
+    : public DataProcessing_combiner_fn<internalFuncHardLight, Simd::HardLightFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_hard_mix final
+    : public DataProcessing_combiner_fn<internalFuncHardMix, Simd::VoidFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
 class DataProcessing_lighten final
     : public DataProcessing_combiner_fn<internalFuncLighten, Simd::LightenFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
@@ -123,8 +153,17 @@ template <int A, int B, int B2, int C, int D>
 class DataProcessing_linear_burn final
     : public DataProcessing_combiner_fn<internalFuncLinearBurn, Simd::VoidFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
+class DataProcessing_linear_light final
+    : public DataProcessing_combiner_fn<internalFuncLinearLight, Simd::VoidFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
 class DataProcessing_multiply final
     : public DataProcessing_combiner_fn<internalFuncMultiply, Simd::MultiplyFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_overlay final
+    : public DataProcessing_combiner_fn<internalFuncOverlay, Simd::OverlayFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_pin_light final
+    : public DataProcessing_combiner_fn<internalFuncPinLight, Simd::VoidFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
 class DataProcessing_plus final
     : public DataProcessing_combiner_fn<internalFuncPlus, Simd::PlusFn, A, B, B2, C, D> {};
@@ -136,8 +175,14 @@ template <int A, int B, int B2, int C, int D>
 class DataProcessing_screen final
     : public DataProcessing_combiner_fn<internalFuncScreen, Simd::ScreenFn, A, B, B2, C, D> {};
 template <int A, int B, int B2, int C, int D>
+class DataProcessing_soft_light final
+    : public DataProcessing_combiner_fn<internalFuncSoftLight, Simd::SoftLightFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
 class DataProcessing_subtract final
     : public DataProcessing_combiner_fn<internalFuncSubtract, Simd::SubtractFn, A, B, B2, C, D> {};
+template <int A, int B, int B2, int C, int D>
+class DataProcessing_vivid_light final
+    : public DataProcessing_combiner_fn<internalFuncVividLight, Simd::VoidFn, A, B, B2, C, D> {};
 
 namespace Detail {
 

@@ -7,11 +7,11 @@
 // in "lib.ds".
 //
 // Each operation carries a complement flag: on a CMYK backdrop some modes
-// blend the complements of the ink values. Darken, Multiply, Color Burn,
-// Linear Burn, Lighten, Screen, Color Dodge, Linear Dodge (plus), the Lab
-// plus, Difference, Exclusion, Subtract and Divide composite in their own
-// modes; the others still composite as the Normal blend does, for which the
-// complement changes nothing.
+// blend the complements of the ink values. Every separable mode composites
+// in its own mode: Darken, Multiply, Color Burn, Linear Burn, Lighten,
+// Screen, Color Dodge, Linear Dodge (plus), the Lab plus, Difference,
+// Exclusion, Subtract, Divide and the light and mix modes (Overlay, Soft
+// Light, Hard Light, Vivid Light, Linear Light, Pin Light, Hard Mix).
 
 #include "processing/BaseDataProcessing.h"
 

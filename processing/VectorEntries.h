@@ -4,6 +4,7 @@
 // the dispatch entries that gate them.
 
 #include "processing/OperationTemplates.h"
+#include "processing/simd/LightKernels.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
 #include "processing/simd/SeparableKernels.h"
@@ -146,6 +147,14 @@ struct DarkenFn {
     }
 };
 
+struct HardLightFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::hardLight(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
 struct LightenFn {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
@@ -186,6 +195,14 @@ struct MultiplyFn {
     }
 };
 
+struct OverlayFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::overlay(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
 struct PlusFn {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
@@ -199,6 +216,14 @@ struct ScreenFn {
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
         Plain::screen(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+    }
+};
+
+struct SoftLightFn {
+    template <class D, class B, class C, class L>
+    static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
+    {
+        Plain::softLight(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

@@ -1,16 +1,18 @@
 // The separable modes Darken 10, Multiply 11, Color Burn 12, Linear
-// Burn 13, Lighten 20, Screen 21, Color Dodge 22, Linear Dodge 23,
-// Difference 40, Exclusion 41, Subtract 42 and Divide 43 (8-bit, 16-bit
-// and float planes; opacity 0.5; uniform layer tiles; the layer at (1, 0);
-// the vector path off), Darken on a Lab pair (a and b by the Lab plus rule,
-// which has no vector path), the component blend
+// Burn 13, Lighten 20, Screen 21, Color Dodge 22, Linear Dodge 23, the
+// light and mix modes 30 to 36, Difference 40, Exclusion 41, Subtract 42
+// and Divide 43 (8-bit, 16-bit and float planes; opacity 0.5; uniform
+// layer tiles; the layer at (1, 0); the vector path off), Darken on a Lab
+// pair (a and b by the Lab plus rule, which has no vector path), the
+// component blend
 // modes (Darker Color 14, Lighter Color 24, Hue 51,
 // Saturation 52, Color 53, Luminosity 54), Dissolve through CombinePlanes,
 // blend-if and invert on a 4096 x 4096 8-bit RGBA layer of varied colour
 // and alpha over an opaque varied backdrop; one thread. The component
 // modes are measured whole and their blend-value stage alone (the
 // compositing stage is the difference). Beside Darken, Multiply, Color Burn,
-// Lighten, Screen, Color Dodge, Difference, Exclusion and Hue to
+// Lighten, Screen, Color Dodge, Overlay, Soft Light, Hard Light,
+// Difference, Exclusion and Hue to
 // Luminosity, pixman's
 // operator of the same name on premultiplied 8-bit ARGB (another colour
 // model: speed only). Items are pixels; bytes are 12 per pixel (layer and
@@ -200,6 +202,18 @@ void separableArgs(benchmark::internal::Benchmark* b)
     }
 }
 
+// The light and mix modes: Overlay 30, Soft Light 31, Hard Light 32, Linear
+// Light 33, Vivid Light 34, Pin Light 35 and Hard Mix 36.
+void lightArgs(benchmark::internal::Benchmark* b)
+{
+    for (int code = 30; code <= 36; ++code) {
+        for (int kase : {kPlain, kHalfOpacity, kScalarPath})
+            b->Args({code, -1, kase});
+        for (int type : {-2, -3})
+            b->Args({code, type, kPlain});
+    }
+}
+
 // Darken on an 8-bit Lab pair: L by darken, a and b by the Lab plus rule.
 // Args: 0 gated, 1 the vector path off.
 void BM_LabDarken(benchmark::State& state)
@@ -351,6 +365,9 @@ void BM_Pixman(benchmark::State& state)
                            : code == 20 ? PIXMAN_OP_LIGHTEN
                            : code == 21 ? PIXMAN_OP_SCREEN
                            : code == 22 ? PIXMAN_OP_COLOR_DODGE
+                           : code == 30 ? PIXMAN_OP_OVERLAY
+                           : code == 31 ? PIXMAN_OP_SOFT_LIGHT
+                           : code == 32 ? PIXMAN_OP_HARD_LIGHT
                            : code == 40 ? PIXMAN_OP_DIFFERENCE
                            : code == 41 ? PIXMAN_OP_EXCLUSION
                                         : hsl[code - 51];
@@ -366,6 +383,7 @@ void BM_Pixman(benchmark::State& state)
 BENCHMARK(BM_Pixman)
     ->DenseRange(10, 12)
     ->DenseRange(20, 22)
+    ->DenseRange(30, 32)
     ->DenseRange(40, 41)
     ->DenseRange(51, 54)
     ->Unit(benchmark::kMillisecond);
@@ -381,6 +399,7 @@ void BM_BlendModesMemcpy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Separable)->Apply(separableArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Separable)->Apply(lightArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabDarken)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mode)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendValues)->Arg(14)->Arg(24)->DenseRange(51, 54)->Unit(benchmark::kMillisecond);

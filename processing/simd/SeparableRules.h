@@ -20,7 +20,9 @@
 
 #include "processing/simd/PixelRules.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Orvik::DataStorage::Simd::Rules {
 
@@ -235,6 +237,111 @@ struct ColorDodgeTerm {
         const float dodged = mix + (m * p + 0.0f);
         const float full = mix + (p + 0.0f);
         return as > q ? dodged : r != 0.0f ? full : x + 0.0f;
+    }
+};
+
+// ---- the light and mix modes ----
+
+// 2bs on the multiply side (as >= S + S), 1 - 2(1 - b)(1 - s) on the
+// screen side; the vector path takes the screen side at the tie.
+struct HardLightTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float p)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float twice = sas + sas;
+        const bool multiplySide = Vector ? as > twice : as >= twice;
+        const float lo = 2.0f * (sas * bab);
+        const float hi = p - 2.0f * ((as - sas) * (ab - bab));
+        return singleCover(sas, bab, ab, as) + (multiplySide ? lo : hi);
+    }
+};
+
+// Full where s > 1 - b (strict) or b is exactly 1, on the normalised samples.
+struct HardMixTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float p)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float nb = 1.0f - b;
+        const bool full = s > nb || nb == 0.0f;
+        return singleCover(sas, bab, ab, as) + (full ? p : 0.0f);
+    }
+};
+
+// ((s + s) + b) - 1 limited to 0..1 (a NaN passes).
+struct LinearLightTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        float g = ((s + s) + b) - 1.0f;
+        g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
+        return singleCover(sas, bab, ab, as) + (g * ab) * as;
+    }
+};
+
+// Hard light with the roles swapped: the multiply side where ab >= 2b'
+// (the vector path takes the screen side at the tie).
+struct OverlayTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float p)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float twice = bab + bab;
+        const bool multiplySide = Vector ? ab > twice : ab >= twice;
+        const float m = sas * bab;
+        const float d = (as - sas) * (ab - bab);
+        const float e = multiplySide ? m + m : p - (d + d);
+        return singleCover(sas, bab, ab, as) + e;
+    }
+};
+
+// Above one half the lighter of b and 2s - 1, else the darker of b and 2s
+// (b on a tie or a NaN), limited to 0..1.
+struct PinLightTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float up = (s - 0.5f) * 2.0f, down = s * 2.0f;
+        const float lighter = up > b ? up : b, darker = down < b ? down : b;
+        float g = s > 0.5f ? lighter : darker;
+        g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
+        return singleCover(sas, bab, ab, as) + (g * ab) * as;
+    }
+};
+
+// Three cases on the premultiplied values: as >= 2S, then ab >= 4Dca (the
+// cubic), else the root. The root of a negative b is a NaN, as sqrtf gives.
+struct SoftLightTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float dca = b * ab, sca = s * as;
+        const float two = sca + sca;
+        const float k = (two - as) * ab;
+        const float kb = k * b;
+        const float first = kb * (1.0f - b);
+        const float poly = ((b * 16.0f + 4.0f) * (b - 1.0f)) + 7.0f;
+        const float second = poly * kb;
+        const float root = b >= 0.0f ? std::sqrt(b >= 0.0f ? b : 0.0f) : std::numeric_limits<float>::quiet_NaN();
+        const float third = k * (root - b);
+        const float t = as >= two ? first : ab >= dca * 4.0f ? second : third;
+        return ((1.0f - ab) * sca + (1.0f - as) * dca) + (dca * as + t);
+    }
+};
+
+// s >= 1 gives 1 and s <= 0 gives 0 whatever b; between, the colour dodge
+// of b by 2s - 1 above one half, the colour burn by 2s below; limited to
+// 0..1 (a NaN passes). The divisions are formed for every element and the
+// ones by zero selected away.
+struct VividLightTerm {
+    template <bool Vector> static float compose(float b, float s, float ab, float as, float)
+    {
+        const float sas = s * as, bab = b * ab;
+        const float t = s - 0.5f;
+        const float qd = b / (1.0f - (t + t));
+        const float dodge = 1.0f < qd ? 1.0f : qd;
+        const float qb = (1.0f - b) / (s + s);
+        const float burn = 1.0f - (1.0f < qb ? 1.0f : qb);
+        float g = s >= 1.0f ? 1.0f : s <= 0.0f ? 0.0f : s > 0.5f ? dodge : burn;
+        g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
+        return singleCover(sas, bab, ab, as) + (g * ab) * as;
     }
 };
 

@@ -125,7 +125,7 @@ TEST(CombineFunctions, ModesSwapOrComplementOnCmykBackdrops)
         int value; // 40 under 200 at half alpha
     };
     using LC = LayerCombiner;
-    // The modes not built yet composite as Normal (120).
+    // 40 under 200 at half alpha in each mode (Normal gives 120).
     const Case cases[] = {
         {&LC::CmbFn_Multiply, {8}, BlendOp::Screen, false, 125},
         {&LC::CmbFn_Multiply, {2, 3, 4, 8}, BlendOp::Multiply, false, 36},
@@ -141,8 +141,8 @@ TEST(CombineFunctions, ModesSwapOrComplementOnCmykBackdrops)
         {&LC::CmbFn_Subtract, {8}, BlendOp::Subtract, true, 68},
         {&LC::CmbFn_Divide, {8}, BlendOp::Divide, true, 20},
         {&LC::CmbFn_Divide, {2, 3, 4}, BlendOp::Divide, false, 46},
-        {&LC::CmbFn_Overlay, {5, 6, 7, 8}, BlendOp::Overlay, false, 120},
-        {&LC::CmbFn_HardMix, {8}, BlendOp::HardMix, false, 120},
+        {&LC::CmbFn_Overlay, {5, 6, 7, 8}, BlendOp::Overlay, false, 51},
+        {&LC::CmbFn_HardMix, {8}, BlendOp::HardMix, false, 20},
         {&LC::CmbFn_Normal, {5, 6, 7, 8}, BlendOp::Normal, false, 120},
     };
     for (const Case& c : cases) {

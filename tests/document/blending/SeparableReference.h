@@ -9,7 +9,8 @@
 namespace Orvik::Document::TestReference {
 
 enum class Separable { Darken, Multiply, ColorBurn, LinearBurn, ColorDodge, Lighten, Plus, PlusAb, Screen,
-                       Difference, Exclusion, Subtract, Divide };
+                       Difference, Exclusion, Subtract, Divide, HardLight, HardMix, LinearLight, Overlay,
+                       PinLight, SoftLight, VividLight };
 
 inline double separableBlend(Separable m, double b, double s)
 {
@@ -42,6 +43,28 @@ inline double separableBlend(Separable m, double b, double s)
         return std::max(0.0, b - s);
     case Separable::Divide:
         return b >= s ? 1 : b / s;
+    case Separable::HardLight:
+        return s <= 0.5 ? 2 * b * s : 1 - 2 * (1 - b) * (1 - s);
+    case Separable::HardMix:
+        return s > 1 - b || b == 1 ? 1 : 0;
+    case Separable::LinearLight:
+        return std::clamp(b + 2 * s - 1, 0.0, 1.0);
+    case Separable::Overlay:
+        return b <= 0.5 ? 2 * b * s : 1 - 2 * (1 - b) * (1 - s);
+    case Separable::PinLight:
+        return std::clamp(s > 0.5 ? std::max(b, 2 * s - 1) : std::min(b, 2 * s), 0.0, 1.0);
+    case Separable::SoftLight: {
+        // The W3C soft light.
+        const double d = b <= 0.25 ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
+        return s <= 0.5 ? b - (1 - 2 * s) * b * (1 - b) : b + (2 * s - 1) * (d - b);
+    }
+    case Separable::VividLight: {
+        const double v = s >= 1   ? 1
+                         : s <= 0 ? 0
+                         : s > 0.5 ? std::min(1.0, b / (2 - 2 * s))
+                                   : 1 - std::min(1.0, (1 - b) / (2 * s));
+        return std::clamp(v, 0.0, 1.0);
+    }
     }
     return 0;
 }

@@ -1,0 +1,9 @@
+// The hard light family's block functions with 8-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncHardLight, Simd::HardLightFn, -1)
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,9 @@
+// The hard mix family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncHardMix, Simd::VoidFn, -2)
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,9 @@
+// The linear light family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncLinearLight, Simd::VoidFn, -2)
+
+} // namespace Orvik::DataStorage

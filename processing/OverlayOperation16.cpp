@@ -1,0 +1,9 @@
+// The overlay family's block functions with 16-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncOverlay, Simd::OverlayFn, -2)
+
+} // namespace Orvik::DataStorage

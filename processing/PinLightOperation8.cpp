@@ -1,0 +1,9 @@
+// The pin light family's block functions with 8-bit results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncPinLight, Simd::VoidFn, -1)
+
+} // namespace Orvik::DataStorage

@@ -1,0 +1,9 @@
+// The pin light family's block functions with float results.
+
+#include "processing/CombinerFrameBody.h"
+
+namespace Orvik::DataStorage {
+
+ORVIK_COMBINER_RESULT(internalFuncPinLight, Simd::VoidFn, -3)
+
+} // namespace Orvik::DataStorage
