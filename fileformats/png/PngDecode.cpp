@@ -119,6 +119,14 @@ template <int D, class T> struct Converter {
                 std::memcpy(out, row + first * std::size_t(n), count * std::size_t(n));
                 return;
             }
+        } else if constexpr (D == 16) {
+            if (mode == Plain && step == 1) {
+                const std::uint8_t* in = row + first * std::size_t(n) * 2;
+                const std::size_t samples = count * std::size_t(n);
+                for (std::size_t i = 0; i < samples; ++i)
+                    out[i] = T(in[2 * i] << 8 | in[2 * i + 1]);
+                return;
+            }
         }
         for (std::size_t i = 0; i < count; ++i)
             (*this)(row, first + i * step, out + i * std::size_t(c));
