@@ -368,4 +368,5 @@ TEST(PngRegistry, LoadsImageMagickFilesAndKeepsTheOldFileOnFailure)
     EXPECT_FALSE(manager.saveFile(o.data(), &cancelled));
     EXPECT_EQ(png->m_LastError.toStdString(), "Canceled by user");
     EXPECT_EQ(readFile(path), before);
+    setFormatFactory(FormatPNG, nullptr);
 }
