@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Orvik::DataStorage {
@@ -18,15 +19,6 @@ namespace {
 struct Bytes {
     int size;
 };
-
-template <class T> inline void moveElement(std::uint8_t* dst, const std::uint8_t* src, int)
-{
-    std::memcpy(dst, src, sizeof(T));
-}
-template <> inline void moveElement<Bytes>(std::uint8_t* dst, const std::uint8_t* src, int es)
-{
-    std::memcpy(dst, src, std::size_t(es));
-}
 
 // Writes a packed block (w x h elements) into rect of the destination, tile
 // by tile, on this thread: one source tile covers at most four destination
@@ -54,6 +46,50 @@ void putBlock(DataChannel& dst, const IRect& rect, const std::uint8_t* block, in
                             block + std::size_t(y - rect.top) * blockStride +
                                 std::size_t(part.left - rect.left) * std::size_t(es),
                             rowBytes);
+            }
+        }
+    }
+}
+
+// The tile's tw x th elements into the packed block in destination order.
+template <class T>
+void fillBlock(const std::uint8_t* src, std::uint8_t* out, int tw, int th, int outW, int es, bool reverseRows,
+               bool reverseColumns, bool transpose)
+{
+    const std::size_t ues = std::size_t(es);
+    for (int sy = 0; sy < th; ++sy) {
+        const int ry = reverseRows ? th - 1 - sy : sy;
+        const std::uint8_t* srow = src + std::size_t(sy << kTileShift) * ues;
+        if (!transpose) {
+            std::uint8_t* orow = out + std::size_t(ry) * std::size_t(outW) * ues;
+            if (!reverseColumns) {
+                std::memcpy(orow, srow, std::size_t(tw) * ues);
+            } else if constexpr (std::is_same_v<T, Bytes>) {
+                for (int sx = 0; sx < tw; ++sx)
+                    std::memcpy(orow + std::size_t(tw - 1 - sx) * ues, srow + std::size_t(sx) * ues, ues);
+            } else {
+                const T* s = reinterpret_cast<const T*>(srow);
+                T* o = reinterpret_cast<T*>(orow);
+                for (int sx = 0; sx < tw; ++sx)
+                    o[tw - 1 - sx] = s[sx];
+            }
+        } else {
+            // Source row ry becomes destination column ry.
+            if constexpr (std::is_same_v<T, Bytes>) {
+                for (int sx = 0; sx < tw; ++sx) {
+                    const int rx = reverseColumns ? tw - 1 - sx : sx;
+                    std::memcpy(out + (std::size_t(rx) * std::size_t(outW) + std::size_t(ry)) * ues,
+                                srow + std::size_t(sx) * ues, ues);
+                }
+            } else {
+                const T* s = reinterpret_cast<const T*>(srow);
+                T* o = reinterpret_cast<T*>(out) + ry;
+                if (reverseColumns)
+                    for (int sx = 0; sx < tw; ++sx)
+                        o[std::size_t(tw - 1 - sx) * std::size_t(outW)] = s[sx];
+                else
+                    for (int sx = 0; sx < tw; ++sx)
+                        o[std::size_t(sx) * std::size_t(outW)] = s[sx];
             }
         }
     }
@@ -96,18 +132,7 @@ void orientImpl(bool reverseRows, bool reverseColumns, bool transpose, const Dat
             const std::uint8_t* src = tile.data();
             std::uint8_t* out = block.data();
             // Block row r holds destination row dstRect.top + r.
-            const int outW = dstRect.width();
-            for (int sy = 0; sy < th; ++sy) {
-                const int ry = reverseRows ? th - 1 - sy : sy;
-                const std::uint8_t* srow = src + std::size_t(sy << kTileShift) * std::size_t(es);
-                for (int sx = 0; sx < tw; ++sx) {
-                    const int rx = reverseColumns ? tw - 1 - sx : sx;
-                    const int bx = transpose ? ry : rx;
-                    const int by = transpose ? rx : ry;
-                    moveElement<T>(out + (std::size_t(by) * std::size_t(outW) + std::size_t(bx)) * std::size_t(es),
-                                   srow + std::size_t(sx) * std::size_t(es), es);
-                }
-            }
+            fillBlock<T>(src, out, tw, th, dstRect.width(), es, reverseRows, reverseColumns, transpose);
             putBlock(destination, dstRect, out, es);
         }
     }
