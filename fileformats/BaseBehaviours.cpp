@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Orvik::Document::FileFormat {
 
@@ -336,6 +337,30 @@ const char* softwareName()
 {
     static const QByteArray name = "ORVIK " + ProductInfo::productName().toUtf8();
     return name.constData();
+}
+
+namespace {
+std::atomic<std::uint64_t> g_MaxSide{ImageSizeLimits{}.maxSide};
+std::atomic<std::uint64_t> g_MaxPixels{ImageSizeLimits{}.maxPixels};
+} // namespace
+
+ImageSizeLimits imageSizeLimits()
+{
+    return {g_MaxSide.load(), g_MaxPixels.load()};
+}
+
+void setImageSizeLimits(const ImageSizeLimits& limits)
+{
+    g_MaxSide = limits.maxSide;
+    g_MaxPixels = limits.maxPixels;
+}
+
+void checkImageSize(std::uint64_t width, std::uint64_t height)
+{
+    const ImageSizeLimits l = imageSizeLimits();
+    // Sides are at most 2^32, so the product cannot wrap.
+    if (width > l.maxSide || height > l.maxSide || width * height > l.maxPixels)
+        throwFileFormatError("Image is too large!");
 }
 
 } // namespace Orvik::Document::FileFormat

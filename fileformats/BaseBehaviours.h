@@ -27,6 +27,16 @@ void packUniformTiles(const DataStorage::PixelPlane& plane);
 bool adoptBuiltInProfile(DataStorage::ProfileRef* profile, int colorModel);
 // "ORVIK " and the product name, as UTF-8.
 const char* softwareName();
+// The largest image any reader accepts: sides up to maxSide and at most
+// maxPixels pixels. Settable so tests can reach the limit cheaply.
+struct ImageSizeLimits {
+    std::uint64_t maxSide = std::uint64_t(1) << 20;
+    std::uint64_t maxPixels = std::uint64_t(1) << 31;
+};
+ImageSizeLimits imageSizeLimits();
+void setImageSizeLimits(const ImageSizeLimits& limits);
+// "Image is too large!" beyond the limits; call before allocating.
+void checkImageSize(std::uint64_t width, std::uint64_t height);
 // Colour model of an ICC colour-space signature: 1 gray, 2 RGB, 3 CMYK, 4 Lab, 0 other.
 int colorModelOfSignature(std::uint32_t signature);
 

@@ -77,6 +77,11 @@ public:
     void setPalette(const PaletteRef& palette);
 
     void resize(ISize size, bool keepContent);
+    // Turns the plane to an EXIF orientation (1 to 8) in place; other values
+    // leave an equal copy. Every channel keeps its element type; the plane
+    // is replaced only at the end, so a throw leaves it as it was
+    // (PlaneOrientation.cpp).
+    void applyOrientation(int orientation);
 
     void copyChannelFrom(const DataChannel& src, int id, const IRect& rect, IPoint point);
     void copyChannelFrom(const Region& region, const DataChannel& src, int id, IPoint offset);

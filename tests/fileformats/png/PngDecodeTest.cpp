@@ -1,0 +1,333 @@
+#include "PngTestSupport.h"
+
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/png/PngFileStruct.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace PngTest;
+
+namespace {
+
+// ImageMagick's files of every colour type, depth and interlace, decoded by
+// us and by libpng, pixel for pixel.
+struct MagickCase {
+    const char* name;
+    const char* args;
+};
+
+const MagickCase kMagickCases[] = {
+    {"grey1", "-colorspace gray -define png:color-type=0 -define png:bit-depth=1"},
+    {"grey2", "-colorspace gray -define png:color-type=0 -define png:bit-depth=2"},
+    {"grey4", "-colorspace gray -define png:color-type=0 -define png:bit-depth=4"},
+    {"grey8", "-colorspace gray -define png:color-type=0 -define png:bit-depth=8"},
+    {"grey16", "-colorspace gray -define png:color-type=0 -define png:bit-depth=16"},
+    {"rgb8", "-define png:color-type=2 -define png:bit-depth=8"},
+    {"rgb16", "-define png:color-type=2 -define png:bit-depth=16"},
+    {"pal1", "-colors 2 -define png:color-type=3 -define png:bit-depth=1"},
+    {"pal2", "-colors 4 -define png:color-type=3 -define png:bit-depth=2"},
+    {"pal4", "-colors 16 -define png:color-type=3 -define png:bit-depth=4"},
+    {"pal8", "-colors 256 -define png:color-type=3 -define png:bit-depth=8"},
+    {"pal8trns", "-colors 200 -transparent-color white -fuzz 30% -transparent white -define png:color-type=3"},
+    {"greyA8", "-colorspace gray -alpha set -channel A -fx i/w +channel -define png:color-type=4 -define png:bit-depth=8"},
+    {"greyA16", "-colorspace gray -alpha set -channel A -fx i/w +channel -define png:color-type=4 -define png:bit-depth=16"},
+    {"rgba8", "-alpha set -channel A -fx j/h +channel -define png:color-type=6 -define png:bit-depth=8"},
+    {"rgba16", "-alpha set -channel A -fx j/h +channel -define png:color-type=6 -define png:bit-depth=16"},
+};
+
+class PngMagick : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        ASSERT_TRUE(runTool("convert", {"-seed", "7", "-size", "37x23", "plasma:", dir->filePath("src.png")}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    static QByteArray make(const QString& name, const QString& args, bool interlaced)
+    {
+        const QString out = dir->filePath(name + (interlaced ? "-i.png" : ".png"));
+        QStringList list = {dir->filePath("src.png")};
+        list += args.split(' ', Qt::SkipEmptyParts);
+        list += {"-define", "png:exclude-chunks=bKGD", "-interlace", interlaced ? "PNG" : "none", out};
+        if (!runTool("convert", list))
+            return {};
+        return readFile(out);
+    }
+    static QTemporaryDir* dir;
+};
+QTemporaryDir* PngMagick::dir = nullptr;
+
+} // namespace
+
+TEST_F(PngMagick, EveryTypeDepthAndInterlaceMatchesLibpng)
+{
+    for (const MagickCase& c : kMagickCases) {
+        for (bool interlaced : {false, true}) {
+            const QByteArray file = make(c.name, c.args, interlaced);
+            ASSERT_FALSE(file.isEmpty()) << c.name;
+            const Rgba expected = libpngDecode(file);
+            ASSERT_GT(expected.width, 0) << c.name;
+            const Loaded l = loadPng(file);
+            ASSERT_TRUE(l.ok) << c.name << ": " << l.error.toStdString();
+            const Rgba ours = planeRgba(l.plane);
+            EXPECT_EQ(ours.depth, expected.depth) << c.name;
+            EXPECT_EQ(ours.width, expected.width);
+            EXPECT_EQ(ours.height, expected.height);
+            EXPECT_EQ(ours.px, expected.px) << c.name << (interlaced ? " interlaced" : "");
+            EXPECT_EQ(hint(l, "/TMP/FileHints", "FileFormat").toString(), "PNG");
+            EXPECT_FALSE(hint(l, "/TMP/FileHints", "Truncated").toBool());
+        }
+    }
+}
+
+TEST_F(PngMagick, PreviewAndReducedLoadsTakeEveryAthPixel)
+{
+    const QByteArray file = make("rgba8-big", "-resize 1100x37! -alpha set -channel A -fx j/h +channel", true);
+    const QByteArray seq = make("rgba8-big", "-resize 1100x37! -alpha set -channel A -fx j/h +channel", false);
+    for (const QByteArray& f : {file, seq}) {
+        const Rgba full = libpngDecode(f);
+        for (std::uint32_t a : {1u, 2u, 4u, 8u}) {
+            QBuffer buffer;
+            buffer.setData(f);
+            buffer.open(QIODevice::ReadOnly);
+            PngFileStruct png(&buffer);
+            png.scanChunks();
+            PixelPlane plane;
+            png.loadReducedPlane(plane, a, nullptr);
+            const Rgba r = planeRgba(plane);
+            ASSERT_EQ(r.width, (full.width + int(a) - 1) / int(a));
+            ASSERT_EQ(r.height, (full.height + int(a) - 1) / int(a));
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x)
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_EQ(r.px[std::size_t((y * r.width + x) * 4 + k)],
+                                  full.px[std::size_t((y * int(a) * full.width + x * int(a)) * 4 + k)])
+                            << "a " << a << " at " << x << "," << y;
+        }
+        // The preview made in the same pass as the full plane (1100 / 2 >= 512).
+        QBuffer buffer;
+        buffer.setData(f);
+        buffer.open(QIODevice::ReadOnly);
+        PngFileStruct png(&buffer);
+        png.scanChunks();
+        PixelPlane plane, preview;
+        png.loadPlaneWithPreview(plane, preview, 512, nullptr);
+        EXPECT_EQ(planeRgba(plane).px, full.px);
+        EXPECT_EQ(preview.width(), 550);
+        EXPECT_EQ(preview.height(), 19);
+        const Rgba p = planeRgba(preview);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                ASSERT_EQ(p.px[std::size_t((y * p.width + x) * 4)], full.px[std::size_t((2 * y * full.width + 2 * x) * 4)]);
+    }
+}
+
+TEST(PngDecode, PreviewFactors)
+{
+    EXPECT_EQ(PngFileStruct::reductionFactor(4000, 3000, 512), 4u);
+    EXPECT_EQ(PngFileStruct::reductionFactor(1000, 1000, 512), 1u);
+    EXPECT_EQ(PngFileStruct::reductionFactor(1024, 10, 512), 2u);
+    EXPECT_EQ(PngFileStruct::reductionFactor(4000, 3000, 256), 8u);
+}
+
+TEST(PngDecode, HeaderMessages)
+{
+    struct Case {
+        QByteArray header;
+        const char* message;
+    };
+    QByteArray shortHeader = ihdr(1, 1, 8, 0);
+    shortHeader.chop(1);
+    QByteArray compression = ihdr(1, 1, 8, 0);
+    compression[10] = 1;
+    QByteArray filter = ihdr(1, 1, 8, 0);
+    filter[11] = 1;
+    const Case cases[] = {
+        {shortHeader, "Damaged file!"},
+        {ihdr(0, 1, 8, 0), "Image width is zero!"},
+        {ihdr(1, 0, 8, 0), "Image height is zero!"},
+        {ihdr(1, 1, 3, 0), "Invalid bit depth!"},
+        {ihdr(1, 1, 8, 1), "Invalid color type!"},
+        {compression, "Unknown compression method!"},
+        {filter, "Unknown filter method!"},
+        {ihdr(1, 1, 8, 0, 2), "Unknown interlace method!"},
+        // Pairs the standard forbids.
+        {ihdr(1, 1, 4, 2), "Invalid bit depth!"},
+        {ihdr(1, 1, 16, 3), "Invalid bit depth!"},
+        {ihdr(1, 1, 2, 6), "Invalid bit depth!"},
+    };
+    for (const Case& c : cases) {
+        const Loaded l = loadPng(pngFile(c.header, {}, QByteArray(2, '\0')));
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.error.toStdString(), c.message);
+    }
+    const QByteArray badCrc = signature() + chunk("IHDR", ihdr(1, 1, 8, 0), true) +
+                              chunk("IDAT", deflated(QByteArray(2, '\0'))) + chunk("IEND", {});
+    EXPECT_EQ(loadPng(badCrc).error.toStdString(), "CRC error!");
+}
+
+TEST(PngDecode, ChunkStreamFaults)
+{
+    const QByteArray rows = QByteArray::fromHex("00102030" "02010101");
+    const QByteArray data = deflated(rows);
+    // Image data over several IDAT chunks, one of them empty.
+    const QByteArray split = signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + chunk("IDAT", data.left(3)) +
+                             chunk("IDAT", {}) + chunk("IDAT", data.mid(3)) + chunk("IEND", {});
+    Loaded l = loadPng(split);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(planeRgba(l.plane).px,
+              (std::vector<std::uint16_t>{0x10, 0x10, 0x10, 255, 0x20, 0x20, 0x20, 255, 0x30, 0x30, 0x30, 255,
+                                          0x11, 0x11, 0x11, 255, 0x21, 0x21, 0x21, 255, 0x31, 0x31, 0x31, 255}));
+    const QByteArray badIdat = signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + chunk("IDAT", data, true) +
+                               chunk("IEND", {});
+    EXPECT_EQ(loadPng(badIdat).error.toStdString(), "Unknown exception");
+    const QByteArray noEnd = signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + chunk("IDAT", data);
+    EXPECT_EQ(loadPng(noEnd).error.toStdString(), "Missing 'IEND' chunk!");
+    const QByteArray noData = signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + chunk("IEND", {});
+    EXPECT_EQ(loadPng(noData).error.toStdString(), "Missing 'IDAT' chunk!");
+    EXPECT_EQ(loadPng(signature() + chunk("tEXt", "a")).error.toStdString(), "Read error!");
+    EXPECT_EQ(loadPng(pngFile(ihdr(3, 2, 8, 3), chunk("PLTE", QByteArray(769, 'a')), rows)).error.toStdString(),
+              "Invalid palette size!");
+}
+
+TEST(PngDecode, ColourKeysPalettesAndBackground)
+{
+    // 2-bit grey, 4 pixels 0..3, key 3: with bKGD 1 the key pixel becomes 85.
+    const QByteArray row = QByteArray::fromHex("001B");
+    QByteArray key, bg;
+    put16(key, 3);
+    put16(bg, 1);
+    Loaded plain = loadPng(pngFile(ihdr(4, 1, 2, 0), chunk("tRNS", key), row));
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(planeRgba(plain.plane).px, (std::vector<std::uint16_t>{0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255,
+                                                                     255, 255, 255, 0}));
+    Loaded withBg = loadPng(pngFile(ihdr(4, 1, 2, 0), chunk("tRNS", key) + chunk("bKGD", bg), row));
+    EXPECT_EQ(planeRgba(withBg.plane).px, (std::vector<std::uint16_t>{0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170,
+                                                                      255, 85, 85, 85, 255}));
+    // A bKGD of the RGB length in a grey file counts as absent.
+    QByteArray rgbBg;
+    put16(rgbBg, 1), put16(rgbBg, 1), put16(rgbBg, 1);
+    Loaded wrongBg = loadPng(pngFile(ihdr(4, 1, 2, 0), chunk("tRNS", key) + chunk("bKGD", rgbBg), row));
+    EXPECT_EQ(planeRgba(wrongBg.plane).px, planeRgba(plain.plane).px);
+    // 1-bit grey with key 1: white transparent, black opaque.
+    QByteArray key1;
+    put16(key1, 1);
+    Loaded bits = loadPng(pngFile(ihdr(2, 1, 1, 0), chunk("tRNS", key1), QByteArray::fromHex("0040")));
+    EXPECT_EQ(planeRgba(bits.plane).px, (std::vector<std::uint16_t>{0, 0, 0, 255, 255, 255, 255, 0}));
+    // 16 entries, 3 alphas: the others opaque; index 20 has no entry and reads black.
+    QByteArray pal;
+    for (int i = 0; i < 16; ++i)
+        pal.append(char(i * 10)).append(char(200)).append(char(i));
+    Loaded p = loadPng(pngFile(ihdr(4, 1, 8, 3), chunk("PLTE", pal) + chunk("tRNS", QByteArray::fromHex("0a1428")),
+                               QByteArray::fromHex("0000020f14")));
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(planeRgba(p.plane).px, (std::vector<std::uint16_t>{0, 200, 0, 10, 20, 200, 2, 40, 150, 200, 15, 255,
+                                                                 0, 0, 0, 255}));
+    // A tRNS far longer than 256 entries keeps 256.
+    Loaded longT = loadPng(pngFile(ihdr(4, 1, 8, 3), chunk("PLTE", pal) + chunk("tRNS", QByteArray(4000, '\x07')),
+                                   QByteArray::fromHex("0000020f14")));
+    ASSERT_TRUE(longT.ok);
+    EXPECT_EQ(planeRgba(longT.plane).px[3], 7);
+    // A grey-ramp palette loads grey; with cHRM it stays RGB.
+    QByteArray ramp;
+    for (int i = 0; i < 4; ++i)
+        ramp.append(QByteArray(3, char(i * 85)));
+    const QByteArray rampRow = QByteArray::fromHex("001B");
+    Loaded g = loadPng(pngFile(ihdr(4, 1, 2, 3), chunk("PLTE", ramp), rampRow));
+    EXPECT_TRUE(g.plane.hasChannel(kChGray));
+    EXPECT_EQ(planeRgba(g.plane).px[4], 85);
+    QByteArray chrm;
+    for (std::uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
+        put32(chrm, v);
+    Loaded c = loadPng(pngFile(ihdr(4, 1, 2, 3), chunk("PLTE", ramp) + chunk("cHRM", chrm), rampRow));
+    EXPECT_TRUE(c.plane.hasChannel(kChRed));
+}
+
+TEST(PngDecode, CgbiFileSwapsRedAndBlueAfterReconstruction)
+{
+    // 2x2 RGBA: raw deflate; row 1 uses Paeth against row 0 as stored.
+    const QByteArray rows = QByteArray::fromHex("00" "0102030405060708" "04" "0101010101010101");
+    const QByteArray file = signature() + chunk("CgBI", QByteArray::fromHex("50002000")) +
+                            chunk("IHDR", ihdr(2, 2, 8, 6)) + chunk("IDAT", deflated(rows, true)) +
+                            chunk("IEND", {});
+    const Loaded l = loadPng(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    // Row 1 stored: Paeth of (b = above, a = left, c = upper-left) + 1.
+    EXPECT_EQ(planeRgba(l.plane).px, (std::vector<std::uint16_t>{3, 2, 1, 4, 7, 6, 5, 8, 4, 3, 2, 5, 8, 7, 6, 9}));
+}
+
+TEST(PngDecode, InterlacedTinyImages)
+{
+    // 1x1: only pass 0. 3x1: passes 0 (x 0), 3 (x 2), 5 (x 1); pass 1 is empty.
+    Loaded one = loadPng(pngFile(ihdr(1, 1, 8, 0, 1), {}, QByteArray::fromHex("0042")));
+    ASSERT_TRUE(one.ok);
+    EXPECT_EQ(planeRgba(one.plane).px, (std::vector<std::uint16_t>{0x42, 0x42, 0x42, 255}));
+    Loaded three = loadPng(pngFile(ihdr(3, 1, 8, 0, 1), {}, QByteArray::fromHex("000a" "000c" "000b")));
+    ASSERT_TRUE(three.ok) << three.error.toStdString();
+    EXPECT_FALSE(hint(three, "/TMP/FileHints", "Truncated").toBool());
+    EXPECT_EQ(planeRgba(three.plane).px,
+              (std::vector<std::uint16_t>{10, 10, 10, 255, 11, 11, 11, 255, 12, 12, 12, 255}));
+}
+
+TEST(PngDecode, TruncatedDataStopsAndSaysSo)
+{
+    // 4 rows of 130 grey pixels, data for 2 only: the rest blank, hinted.
+    QByteArray rows;
+    for (int y = 0; y < 2; ++y)
+        rows += QByteArray(1, '\0') + QByteArray(130, char(50 + y));
+    const Loaded l = loadPng(pngFile(ihdr(130, 70, 8, 0), {}, rows));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_TRUE(hint(l, "/TMP/FileHints", "Truncated").toBool());
+    const Rgba px = planeRgba(l.plane);
+    EXPECT_EQ(px.px[0], 50);
+    EXPECT_EQ(px.px[std::size_t(130 * 4)], 51);
+    EXPECT_EQ(px.px[std::size_t(2 * 130 * 4)], 0);
+    EXPECT_EQ(px.px[std::size_t(69 * 130 * 4)], 0);
+    // Undecoded tiles stay the shared zero tile.
+    const DataChannel* grey = l.plane.getChannel(kChGray);
+    EXPECT_TRUE(grey->isTileUniform(grey->tileNumber(0, 1)));
+}
+
+TEST(PngDecode, HugeClaimsFailOrStayCheap)
+{
+    // A tiny file claiming 40000 x 40000: loads at once, truncated, blank.
+    const Loaded big = loadPng(pngFile(ihdr(40000, 40000, 8, 0), {}, QByteArray::fromHex("00ff")));
+    ASSERT_TRUE(big.ok) << big.error.toStdString();
+    EXPECT_TRUE(hint(big, "/TMP/FileHints", "Truncated").toBool());
+    // Sides near 2^32 are refused before anything is allocated.
+    const Loaded wide = loadPng(pngFile(ihdr(0xFFFFFFFFu, 2, 8, 6), {}, QByteArray(2, '\0')));
+    EXPECT_FALSE(wide.ok);
+    EXPECT_EQ(wide.error.toStdString(), "Image is too large!");
+    const ImageSizeLimits saved = imageSizeLimits();
+    setImageSizeLimits({64, 64 * 64});
+    const Loaded limited = loadPng(pngFile(ihdr(65, 1, 8, 0), {}, QByteArray(66, '\0')));
+    const Loaded pixels = loadPng(pngFile(ihdr(64, 65, 8, 0), {}, QByteArray(65, '\0')));
+    const Loaded fits = loadPng(pngFile(ihdr(64, 64, 8, 0), {}, QByteArray(65 * 64, '\0')));
+    setImageSizeLimits(saved);
+    EXPECT_EQ(limited.error.toStdString(), "Image is too large!");
+    EXPECT_EQ(pixels.error.toStdString(), "Image is too large!");
+    EXPECT_TRUE(fits.ok);
+}
+
+TEST(PngDecode, ResolutionAndTime)
+{
+    QByteArray phys;
+    put32(phys, 2835), put32(phys, 2835), phys.append('\1');
+    QByteArray unit0;
+    put32(unit0, 2835), put32(unit0, 2835), unit0.append('\0');
+    QByteArray time;
+    put16(time, 2024), time.append(char(2)).append(char(29)).append(char(13)).append(char(5)).append(char(9));
+    const QByteArray row = QByteArray::fromHex("0000");
+    const Loaded a = loadPng(pngFile(ihdr(1, 1, 8, 0), chunk("pHYs", phys) + chunk("tIME", time), row));
+    EXPECT_NEAR(hint(a, "/STD", "XResolution").toDouble(), 72.009, 1e-9);
+    EXPECT_EQ(hint(a, "/TMP/IFD0", "DateTime").toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9)));
+    const Loaded b = loadPng(pngFile(ihdr(1, 1, 8, 0), chunk("pHYs", unit0), row));
+    EXPECT_EQ(hint(b, "/STD", "XResolution").toDouble(), 72.0);
+    EXPECT_TRUE(hint(b, "/TMP/FileHints", "MissingProfile").toBool());
+}
