@@ -1,0 +1,73 @@
+#pragma once
+// Bodies of the adjustment kernels; included by one source per element type.
+
+#include "document/adjustments/AdjustmentKernels.h"
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace Orvik::Document {
+
+namespace KernelDetail {
+constexpr int kRow = 64;
+
+template <class T, class F> void mapBlock(void* dst, const void* s1, const ISize& size, F f)
+{
+    auto* d = static_cast<T*>(dst);
+    const auto* s = static_cast<const T*>(s1);
+    for (int y = 0; y < size.height; ++y) {
+        T* dr = d + y * kRow;
+        const T* sr = s + y * kRow;
+        for (int x = 0; x < size.width; ++x)
+            dr[x] = f(sr[x]);
+    }
+}
+} // namespace KernelDetail
+
+template <class T> void LevelsProcessing<T>::process2(void* dst, const void* s1, const ISize& size, int)
+{
+    const DataStorage::LevelsLUT<T>& lut = *lut_;
+    KernelDetail::mapBlock<T>(dst, s1, size, [&](T v) { return lut.lookup(v); });
+}
+
+template <class T> void CurvesProcessing<T>::process2(void* dst, const void* s1, const ISize& size, int)
+{
+    const std::vector<T>& table = lut_->table;
+    KernelDetail::mapBlock<T>(dst, s1, size, [&](T v) { return DataStorage::CurvesLUT<T>::lookup(table, v); });
+}
+
+template <class T> int ProcessingBrightnessContrast<T>::checkConstant2(const void* u1)
+{
+    if (std::fabs(gain_ - 1) <= 1e-6f && std::fabs(offset_) <= 1e-6f)
+        return 1;
+    if (u1 || std::fabs(gain_) <= 1e-6f)
+        return DataStorage::kCheckFill;
+    return DataStorage::kCheckProcess;
+}
+
+template <class T>
+void ProcessingBrightnessContrast<T>::process2(void* dst, const void* s1, const ISize& size, int)
+{
+    if constexpr (std::is_same_v<T, float>) {
+        const float g = gain_, o = offset_;
+        KernelDetail::mapBlock<T>(dst, s1, size, [g, o](float x) {
+            float y = g * x + o;
+            if (y > 1)
+                y = 1;
+            if (y < 0)
+                y = 0;
+            return y;
+        });
+    } else {
+        constexpr std::int32_t top = sizeof(T) == 1 ? 255 : 65535;
+        const std::int32_t G = static_cast<std::int32_t>(gain_ * 2000);
+        const std::int32_t O = static_cast<std::int32_t>(offset_ * 2000);
+        KernelDetail::mapBlock<T>(dst, s1, size, [G, O](T x) {
+            const std::int32_t q = (G * static_cast<std::int32_t>(x) + O) / 2000;
+            return static_cast<T>(q < 0 ? 0 : q > top ? top : q);
+        });
+    }
+}
+
+} // namespace Orvik::Document
