@@ -35,7 +35,7 @@ private:
 // gain × x + offset, saturated to the sample range.
 template <class T> class ProcessingBrightnessContrast final : public DataStorage::BaseDataProcessing {
 public:
-    ProcessingBrightnessContrast(float gain, float offset) : gain_(gain), offset_(offset) {}
+    ProcessingBrightnessContrast(float gain, float offset);
     int getArgType(int) const override { return AdjustmentSupport::typeCode<T>(); }
     bool hasShortcut() const override { return true; }
     int checkConstant2(const void* u1) override;
@@ -44,6 +44,8 @@ public:
 private:
     float gain_;
     float offset_;
+    // Integer samples: the result of every input value.
+    std::vector<T> table_;
 };
 
 // The brightness-contrast operation for an element type; null for types without one.

@@ -28,12 +28,25 @@ template <class T, class F> void mapBlock(void* dst, const void* s1, const ISize
 template <class T> void LevelsProcessing<T>::process2(void* dst, const void* s1, const ISize& size, int)
 {
     const DataStorage::LevelsLUT<T>& lut = *lut_;
-    KernelDetail::mapBlock<T>(dst, s1, size, [&](T v) { return lut.lookup(v); });
+    if constexpr (sizeof(T) == 1) {
+        const T* table = lut.table;
+        KernelDetail::mapBlock<T>(dst, s1, size, [table](T v) { return table[v]; });
+    } else {
+        KernelDetail::mapBlock<T>(dst, s1, size, [&](T v) { return lut.lookup(v); });
+    }
 }
 
 template <class T> void CurvesProcessing<T>::process2(void* dst, const void* s1, const ISize& size, int)
 {
     const std::vector<T>& table = lut_->table;
+    if constexpr (sizeof(T) == 1) {
+        // A full 8-bit table is a direct index.
+        if (table.size() == 256) {
+            const T* t = table.data();
+            KernelDetail::mapBlock<T>(dst, s1, size, [t](T v) { return t[v]; });
+            return;
+        }
+    }
     KernelDetail::mapBlock<T>(dst, s1, size, [&](T v) { return DataStorage::CurvesLUT<T>::lookup(table, v); });
 }
 
@@ -44,6 +57,22 @@ template <class T> int ProcessingBrightnessContrast<T>::checkConstant2(const voi
     if (u1 || std::fabs(gain_) <= 1e-6f)
         return DataStorage::kCheckFill;
     return DataStorage::kCheckProcess;
+}
+
+template <class T>
+ProcessingBrightnessContrast<T>::ProcessingBrightnessContrast(float gain, float offset) : gain_(gain), offset_(offset)
+{
+    if constexpr (!std::is_same_v<T, float>) {
+        // The fixed-point rule, evaluated once per possible sample.
+        constexpr std::int32_t top = sizeof(T) == 1 ? 255 : 65535;
+        const std::int32_t G = static_cast<std::int32_t>(gain_ * 2000);
+        const std::int32_t O = static_cast<std::int32_t>(offset_ * 2000);
+        table_.resize(std::size_t(top) + 1);
+        for (std::int32_t x = 0; x <= top; ++x) {
+            const std::int32_t q = (G * x + O) / 2000;
+            table_[std::size_t(x)] = static_cast<T>(q < 0 ? 0 : q > top ? top : q);
+        }
+    }
 }
 
 template <class T>
@@ -60,13 +89,8 @@ void ProcessingBrightnessContrast<T>::process2(void* dst, const void* s1, const 
             return y;
         });
     } else {
-        constexpr std::int32_t top = sizeof(T) == 1 ? 255 : 65535;
-        const std::int32_t G = static_cast<std::int32_t>(gain_ * 2000);
-        const std::int32_t O = static_cast<std::int32_t>(offset_ * 2000);
-        KernelDetail::mapBlock<T>(dst, s1, size, [G, O](T x) {
-            const std::int32_t q = (G * static_cast<std::int32_t>(x) + O) / 2000;
-            return static_cast<T>(q < 0 ? 0 : q > top ? top : q);
-        });
+        const T* t = table_.data();
+        KernelDetail::mapBlock<T>(dst, s1, size, [t](T x) { return t[x]; });
     }
 }
 
