@@ -6,6 +6,7 @@
 #include "storage/RefCounted.h"
 
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 namespace Orvik::DataStorage {
@@ -46,15 +47,6 @@ public:
     std::vector<T> table;
 };
 
-template <> unsigned char CurvesLUT<unsigned char>::lookup(const std::vector<unsigned char>&, unsigned char);
-template <>
-unsigned short CurvesLUT<unsigned short>::lookup(const std::vector<unsigned short>&, unsigned short);
-template <> float CurvesLUT<float>::lookup(const std::vector<float>&, float);
-
-extern template class CurvesLUT<unsigned char>;
-extern template class CurvesLUT<unsigned short>;
-extern template class CurvesLUT<float>;
-
 class CubicSpline {
 public:
     struct Segment {
@@ -78,5 +70,48 @@ public:
 
 // A value in [0, 1] on the table's scale.
 template <class T> T curveValueToTable(float v);
+
+template <> inline unsigned char CurvesLUT<unsigned char>::lookup(const std::vector<unsigned char>& table, unsigned char v)
+{
+    const std::size_t n = table.size();
+    if (n == 256)
+        return table[v];
+    // 64-bit products: the same quotients as 32 bits for every length the reader keeps.
+    const std::uint64_t p = (static_cast<std::uint64_t>(n - 1) * v * 256) / 255;
+    const std::uint64_t i = p / 256, f = p % 256;
+    if (f == 0)
+        return table[i];
+    return static_cast<unsigned char>(((256 - f) * table[i] + f * table[i + 1]) / 256);
+}
+
+template <> inline
+unsigned short CurvesLUT<unsigned short>::lookup(const std::vector<unsigned short>& table, unsigned short v)
+{
+    const std::uint32_t n = static_cast<std::uint32_t>(table.size());
+    const std::uint32_t step = 65536u / n;
+    const std::uint32_t p = (static_cast<std::uint32_t>(v) * (n - 1) * step) / 65535u;
+    const std::uint32_t i = p / step, r = p % step;
+    if (r == 0)
+        return table[i];
+    return static_cast<unsigned short>(((step - r) * table[i] + r * table[i + 1]) / step);
+}
+
+template <> inline float CurvesLUT<float>::lookup(const std::vector<float>& table, float v)
+{
+    const float a = static_cast<float>(table.size() - 1);
+    const float b = a * v;
+    // Below the table and NaN take the first entry, 1 and above the last.
+    if (!(b > 0))
+        return table[0];
+    if (b >= a)
+        return table.back();
+    const int i = static_cast<int>(b);
+    const float f = b - static_cast<float>(i);
+    return (1 - f) * table[i] + f * table[i + 1];
+}
+
+extern template class CurvesLUT<unsigned char>;
+extern template class CurvesLUT<unsigned short>;
+extern template class CurvesLUT<float>;
 
 } // namespace Orvik::DataStorage

@@ -4,6 +4,7 @@
 
 #include "storage/RefCounted.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Orvik::Document {
@@ -47,9 +48,32 @@ public:
     bool inverted = false;
 };
 
-template <> unsigned char LevelsLUT<unsigned char>::lookup(unsigned char) const;
-template <> unsigned short LevelsLUT<unsigned short>::lookup(unsigned short) const;
-template <> float LevelsLUT<float>::lookup(float) const;
+template <> inline unsigned char LevelsLUT<unsigned char>::lookup(unsigned char s) const
+{
+    return table[s];
+}
+
+template <> inline unsigned short LevelsLUT<unsigned short>::lookup(unsigned short s) const
+{
+    const std::uint32_t a = static_cast<std::uint32_t>(s) * 65504u / 65535u;
+    const std::uint32_t j = a / 32, r = a % 32;
+    if (r == 0)
+        return table[j];
+    return static_cast<unsigned short>(((32 - r) * table[j] + r * table[j + 1]) / 32);
+}
+
+template <> inline float LevelsLUT<float>::lookup(float s) const
+{
+    const float x = s * 2047;
+    // Below the table and NaN take the first entry, 1 and above the last.
+    if (!(x > 0))
+        return table[0];
+    if (x >= 2047)
+        return table[2047];
+    const int i = static_cast<int>(x);
+    const float f = x - static_cast<float>(i);
+    return (1 - f) * table[i] + f * table[i + 1];
+}
 
 extern template class LevelsLUT<unsigned char>;
 extern template class LevelsLUT<unsigned short>;

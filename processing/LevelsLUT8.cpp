@@ -26,10 +26,6 @@ bool LevelsParams::isEqual(const LevelsParams& o) const
 
 namespace Orvik::DataStorage {
 
-template <> unsigned char LevelsLUT<unsigned char>::lookup(unsigned char s) const
-{
-    return table[s];
-}
 
 template class LevelsLUT<unsigned char>;
 
