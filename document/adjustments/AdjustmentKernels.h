@@ -13,23 +13,27 @@ namespace Orvik::Document {
 // Maps every element through a levels table the caller keeps alive.
 template <class T> class LevelsProcessing final : public DataStorage::BaseDataProcessing {
 public:
-    explicit LevelsProcessing(const DataStorage::LevelsLUT<T>& lut) : lut_(&lut) {}
+    explicit LevelsProcessing(const DataStorage::LevelsLUT<T>& lut);
     int getArgType(int i) const override { return i < 2 ? AdjustmentSupport::typeCode<T>() : 0; }
     void process2(void* dst, const void* s1, const ISize& size, int tile) override;
 
 private:
     const DataStorage::LevelsLUT<T>* lut_;
+    // 16-bit: the lookup of every sample value, built once per channel.
+    std::vector<T> full_;
 };
 
 // Maps every element through a curve table the caller keeps alive.
 template <class T> class CurvesProcessing final : public DataStorage::BaseDataProcessing {
 public:
-    explicit CurvesProcessing(const DataStorage::CurvesLUT<T>& lut) : lut_(&lut) {}
+    explicit CurvesProcessing(const DataStorage::CurvesLUT<T>& lut);
     int getArgType(int i) const override { return i < 2 ? AdjustmentSupport::typeCode<T>() : 0; }
     void process2(void* dst, const void* s1, const ISize& size, int tile) override;
 
 private:
     const DataStorage::CurvesLUT<T>* lut_;
+    // 16-bit: the lookup of every sample value, built once per channel.
+    std::vector<T> full_;
 };
 
 // gain × x + offset, saturated to the sample range.

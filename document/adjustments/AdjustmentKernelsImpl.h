@@ -25,12 +25,35 @@ template <class T, class F> void mapBlock(void* dst, const void* s1, const ISize
 }
 } // namespace KernelDetail
 
+template <class T> LevelsProcessing<T>::LevelsProcessing(const DataStorage::LevelsLUT<T>& lut) : lut_(&lut)
+{
+    if constexpr (sizeof(T) == 2) {
+        full_.resize(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            full_[v] = lut.lookup(T(v));
+    }
+}
+
+template <class T> CurvesProcessing<T>::CurvesProcessing(const DataStorage::CurvesLUT<T>& lut) : lut_(&lut)
+{
+    if constexpr (sizeof(T) == 2) {
+        if (lut.table.empty())
+            return;
+        full_.resize(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            full_[v] = DataStorage::CurvesLUT<T>::lookup(lut.table, T(v));
+    }
+}
+
 template <class T> void LevelsProcessing<T>::process2(void* dst, const void* s1, const ISize& size, int)
 {
     const DataStorage::LevelsLUT<T>& lut = *lut_;
     if constexpr (sizeof(T) == 1) {
         const T* table = lut.table;
         KernelDetail::mapBlock<T>(dst, s1, size, [table](T v) { return table[v]; });
+    } else if constexpr (sizeof(T) == 2) {
+        const T* t = full_.data();
+        KernelDetail::mapBlock<T>(dst, s1, size, [t](T v) { return t[v]; });
     } else {
         KernelDetail::mapBlock<T>(dst, s1, size, [&](T v) { return lut.lookup(v); });
     }
@@ -46,6 +69,12 @@ template <class T> void CurvesProcessing<T>::process2(void* dst, const void* s1,
             KernelDetail::mapBlock<T>(dst, s1, size, [t](T v) { return t[v]; });
             return;
         }
+    } else if constexpr (sizeof(T) == 2) {
+        if (!full_.empty()) {
+            const T* t = full_.data();
+            KernelDetail::mapBlock<T>(dst, s1, size, [t](T v) { return t[v]; });
+        }
+        return;
     }
     KernelDetail::mapBlock<T>(dst, s1, size, [&](T v) { return DataStorage::CurvesLUT<T>::lookup(table, v); });
 }

@@ -259,3 +259,31 @@ TEST(Curves, PenListsAreCutOnReading)
     for (int v : r)
         EXPECT_LE(v, 255);
 }
+
+TEST(LevelsCurves, SixteenBitPlanesFollowTheLookupRuleForEverySample)
+{
+    PixelPlane p(ChannelSet(bit(1)), -2, {256, 256});
+    std::vector<std::uint16_t> v(65536);
+    for (std::uint32_t i = 0; i < 65536; ++i)
+        v[i] = std::uint16_t(i);
+    Adjustment_Levels levels;
+    levels.channels[1] = LevelsParams{0.1f, 0.7f, 1.7f, 0.05f, 0.9f};
+    Adjustment_Curves curves;
+    curves.channels[1].points = {{0, 0.2f}, {0.4f, 0.3f}, {1, 0.8f}};
+    const DataStorage::LevelsLUT<unsigned short> lt(levels.channels[1], false);
+    CurvesLUT<unsigned short> ct(curves.channels[1]);
+    ct.build();
+    for (int kind = 0; kind < 2; ++kind) {
+        put(p, 1, v);
+        BufferMgr b;
+        if (kind == 0)
+            levels.Apply(p, p, whole(p, bit(1)), nullptr, &b);
+        else
+            curves.Apply(p, p, whole(p, bit(1)), nullptr, &b);
+        const auto out = get<std::uint16_t>(p, 1);
+        for (std::uint32_t i = 0; i < 65536; ++i) {
+            const unsigned short want = kind == 0 ? lt.lookup(std::uint16_t(i)) : CurvesLUT<unsigned short>::lookup(ct.table, std::uint16_t(i));
+            ASSERT_EQ(out[i], want) << (kind == 0 ? "levels " : "curves ") << i;
+        }
+    }
+}
