@@ -131,16 +131,25 @@ Adjustment::Adjustment() = default;
 
 Adjustment::Adjustment(const Adjustment& o) : Scriptable(o) {}
 
-bool Adjustment::IsSupported(int) const
+bool Adjustment::IsSupported(int colorModel) const
 {
+    if (colorModel == 0)
+        return false;
+    if (colorModel == 1) {
+        switch (GetType()) {
+        case TypeVibranceSaturation:
+        case TypeHueSaturation:
+        case TypeColorBalance:
+        case TypeBlackAndWhite:
+        case TypePhotoFilter:
+        case TypeSelectiveColor:
+        case TypeLUT3D:
+            return false;
+        default:
+            break;
+        }
+    }
     return true;
-}
-
-void Adjustment::Reset() {}
-
-bool Adjustment::AffectsAlpha() const
-{
-    return false;
 }
 
 bool Adjustment::HasEffect() const
@@ -148,16 +157,16 @@ bool Adjustment::HasEffect() const
     return true;
 }
 
-bool Adjustment::IsEqual(const Adjustment& other) const
+bool Adjustment::AffectsAlpha() const
 {
-    return &other == this;
+    return false;
+}
+
+bool Adjustment::IsEqual(const Adjustment&) const
+{
+    return true;
 }
 
 void Adjustment::GetWorkingFormat(DataStorage::ChannelSet&, int&, DataStorage::ProfileRef&) const {}
-
-void Adjustment::Apply(const DataStorage::PixelPlane&, DataStorage::PixelPlane&,
-                       const DataStorage::ChannelRegion&, int, DataStorage::ProgressData*) const
-{
-}
 
 } // namespace Orvik::Document

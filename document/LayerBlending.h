@@ -16,6 +16,7 @@ class DataChannel;
 class PixelPlane;
 class PixelFormat;
 class ProgressData;
+template <class Plane> class tBufferMgr;
 } // namespace Orvik::DataStorage
 
 namespace Orvik::Document {
@@ -109,25 +110,50 @@ class Adjustment : public Scriptable {
     Q_OBJECT
 public:
     using ptr_t = Ptr<Adjustment>;
+    using Buffers = DataStorage::tBufferMgr<DataStorage::PixelPlane>;
+
+    // Type ids (GetType); the native format names the kinds by other codes.
+    enum Type {
+        TypeLevels = 0,
+        TypeCurves = 1,
+        TypeBrightnessContrast = 2,
+        TypeVibranceSaturation = 3,
+        TypeHueSaturation = 4,
+        TypeColorBalance = 5,
+        TypeInvert = 6,
+        TypeThreshold = 7,
+        TypePosterize = 8,
+        TypeBlackAndWhite = 9,
+        TypePhotoFilter = 10,
+        TypeGradientMapSolid = 11,
+        TypeGradientMapNoise = 12,
+        TypeSelectiveColor = 13,
+        TypeLUT3D = 14,
+        TypeExposure = 15
+    };
 
     Adjustment();
     Adjustment(const Adjustment& o);
     Adjustment* Clone() const override = 0;
-    // Whether the adjustment applies to documents of colour model 0 to 5.
+    // Whether the adjustment applies to documents of colour model 0 to 5
+    // (0 other, 1 grey, 2 RGB, 3 CMYK, 4 Lab, 5 indexed).
     virtual bool IsSupported(int colorModel) const;
-    // Restores the default parameters.
-    virtual void Reset();
-    virtual bool AffectsAlpha() const;
     virtual bool HasEffect() const;
-    // Parameter equality with another adjustment of the same kind.
+    virtual bool AffectsAlpha() const;
+    // Restores the default parameters.
+    virtual void Reset() = 0;
+    virtual int GetType() const = 0;
+    // Parameter equality with another adjustment of the same type id.
     virtual bool IsEqual(const Adjustment& other) const;
     // The format the adjustment runs in; unchanged by default.
     virtual void GetWorkingFormat(DataStorage::ChannelSet& channels, int& type,
                                   DataStorage::ProfileRef& profile) const;
-    // source to destination over dirty at a pyramid level.
+    // Writes the adjusted samples of source into destination over region
+    // (the same plane in place). buffers keeps precalculated tables from
+    // call to call; one manager serves one element type and colour model.
     virtual void Apply(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination,
-                       const DataStorage::ChannelRegion& dirty, int level,
-                       DataStorage::ProgressData* progress) const;
+                       const DataStorage::ChannelRegion& region, DataStorage::ProgressData* progress,
+                       Buffers* buffers) const = 0;
 };
 
 } // namespace Orvik::Document

@@ -77,6 +77,23 @@ public:
     }
     bool hasPlane(const std::string& key) const { return planes_.count(key) != 0; }
 
+    // The precalculated record of type R under name (adjustments keep their
+    // tables here between renders). Looking up inserts an empty entry; create
+    // makes a fresh record when the entry holds none of R, otherwise none is
+    // returned. The manager keeps the record until it is destroyed.
+    template <class R> SharedPtr<R> getPrecalcParams(const std::string& name, bool create)
+    {
+        SharedPtr<PrecalcRecord>& slot = precalc_[name];
+        if (R* r = dynamic_cast<R*>(slot.data()))
+            return SharedPtr<R>(r);
+        if (!create)
+            return {};
+        R* fresh = new R();
+        slot.reset(fresh);
+        return SharedPtr<R>(fresh);
+    }
+    bool hasPrecalcEntry(const std::string& name) const { return precalc_.count(name) != 0; }
+
 private:
     void* lookup(const std::string& name, std::int64_t bytes, bool create)
     {
@@ -100,6 +117,8 @@ private:
 
     std::map<std::string, std::shared_ptr<sBuffer>> buffers_;
     std::map<std::string, SharedPtr<Plane>> planes_;
+    using PrecalcRecord = RefCounted<MultiThreadedLocks>;
+    std::map<std::string, SharedPtr<PrecalcRecord>> precalc_;
 };
 
 using BufferMgr = tBufferMgr<PixelPlane>;

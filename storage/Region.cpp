@@ -345,4 +345,25 @@ void splitAtSourceTiles(const IRect& r, std::vector<IRect>& out, const IRect& cl
     splitTiles(q, out, offset1, offset2);
 }
 
+std::int32_t regionArea(const Region& region)
+{
+    std::int32_t area = 0;
+    for (const IRect& r : region.rects())
+        if (r.left < r.right && r.top < r.bottom)
+            area += (r.right - r.left) * (r.bottom - r.top);
+    return area;
+}
+
+Region offsetRegion(const Region& region, const IPoint& offset)
+{
+    Region copy = region;
+    if (offset.x == 0 && offset.y == 0)
+        return copy;
+    for (IRect& r : copy.rects_)
+        r = r.translated(offset.x, offset.y);
+    if (!copy.boundsDirty_)
+        copy.bounds_ = copy.bounds_.translated(offset.x, offset.y);
+    return copy;
+}
+
 } // namespace Orvik::DataStorage

@@ -37,12 +37,18 @@ public:
 
     // Area equality, independent of how it is cut (for tests and callers comparing areas).
     friend bool sameArea(const Region& a, const Region& b);
+    friend Region offsetRegion(const Region& region, const IPoint& offset);
 
 private:
     std::vector<IRect> rects_;
     IRect bounds_;
     bool boundsDirty_ = false;
 };
+
+// Pixels covered (32-bit sum; the rectangles are disjoint).
+std::int32_t regionArea(const Region& region);
+// A copy moved by offset; valid cached bounds move along.
+Region offsetRegion(const Region& region, const IPoint& offset);
 
 class ChannelRegion {
 public:

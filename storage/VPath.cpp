@@ -383,6 +383,19 @@ void VPath::clear()
     invalidate();
 }
 
+void VPath::setRect(const DRect& r)
+{
+    clear();
+    if (!(r.left < r.right && r.top < r.bottom))
+        return;
+    moveTo(r.left, r.top);
+    lineTo(r.right, r.top);
+    lineTo(r.right, r.bottom);
+    lineTo(r.left, r.bottom);
+    lineTo(r.left, r.top);
+    flags_ |= Convex | NeedMoveTo;
+}
+
 bool VPath::isClosed() const
 {
     if (nodes_.size() <= 1 || subpathStart_ < 0 || static_cast<std::size_t>(subpathStart_) >= nodes_.size())

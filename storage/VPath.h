@@ -74,6 +74,8 @@ public:
     void quadTo(const DPoint& c, const DPoint& end);
     void ensureMoveTo();
     void clear();
+    // The closed outline of r; an empty r leaves the path empty.
+    void setRect(const DRect& r);
 
     bool isClosed() const;
     bool isValid(bool strict = false, bool singleSubpath = false) const;

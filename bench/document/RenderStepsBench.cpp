@@ -51,8 +51,10 @@ public:
 class StepsInvert : public Adjustment {
 public:
     StepsInvert* Clone() const override { return new StepsInvert(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
     void Apply(const DataStorage::PixelPlane&, DataStorage::PixelPlane& destination,
-               const DataStorage::ChannelRegion& dirty, int, DataStorage::ProgressData*) const override
+               const DataStorage::ChannelRegion& dirty, DataStorage::ProgressData*, Buffers*) const override
     {
         for (int id : {2, 3, 4}) {
             DataChannel* ch = destination.getWritableChannel(id);

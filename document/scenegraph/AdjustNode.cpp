@@ -53,8 +53,7 @@ private:
 
 cAdjustLayerSG::~cAdjustLayerSG()
 {
-    for (AuxMap& m : precalcStore.maps)
-        m.clear();
+    buffers = DataStorage::BufferMgr();
     workingLevels.clear();
     adjustment.reset();
 }
@@ -66,8 +65,7 @@ void cAdjustLayerSG::Swap(cBaseNodeSG& other)
         return;
     auto& o = static_cast<cAdjustLayerSG&>(other);
     workingLevels.swap(o.workingLevels);
-    for (int k = 0; k < 3; ++k)
-        precalcStore.maps[k].swap(o.precalcStore.maps[k]);
+    std::swap(buffers, o.buffers);
 }
 
 void cAdjustLayerSG::Adopt(const PixelFormat& format, ISize size, const ProfileRef& profile,
@@ -145,7 +143,7 @@ bool cAdjustLayerSG::adjust(int i, PixelPlane& p, ChannelRegion& own, const Canc
     if (type == p.defaultType() && channels == out && profile == p.profile()) {
         if (!workingLevels.isEmpty())
             workingLevels.clear();
-        adjustment->Apply(p, p, own, i, nullptr);
+        adjustment->Apply(p, p, own, nullptr, &buffers);
         return !IsCancelled(cancel);
     }
 
@@ -171,7 +169,7 @@ bool cAdjustLayerSG::adjust(int i, PixelPlane& p, ChannelRegion& own, const Canc
         DataStorage::copyData(w, p, area, {0, 0});
         if (IsCancelled(cancel))
             return false;
-        adjustment->Apply(w, w, own, i, nullptr);
+        adjustment->Apply(w, w, own, nullptr, &buffers);
         if (IsCancelled(cancel))
             return false;
         DataStorage::copyData(p, w, area, {0, 0});
@@ -180,7 +178,8 @@ bool cAdjustLayerSG::adjust(int i, PixelPlane& p, ChannelRegion& own, const Canc
         DataStorage::copyData(w, p, t, {0, 0});
         if (IsCancelled(cancel))
             return false;
-        adjustment->Apply(w, w, ChannelRegion(t, ChannelSet(DataStorage::kAllChannelsMask)), i, nullptr);
+        adjustment->Apply(w, w, ChannelRegion(t, ChannelSet(DataStorage::kAllChannelsMask)), nullptr,
+                          &buffers);
         if (IsCancelled(cancel))
             return false;
         own.addRegion(out, t);

@@ -5,17 +5,12 @@
 // layer's combiner and masks.
 
 #include "document/scenegraph/SceneNode.h"
+#include "storage/BufferMgr.h"
 
 namespace Orvik::Document::Detail {
 
 class cAdjustLayerSG : public cBaseNodeSG {
 public:
-    // The adjustment's precalculated parameters, kept from render to render
-    // and carried into the next graph's node.
-    struct PrecalcStore {
-        AuxMap maps[3];
-    };
-
     cAdjustLayerSG() { kind = KindAdjust; }
     ~cAdjustLayerSG() override;
 
@@ -32,7 +27,9 @@ public:
     Adjustment::ptr_t adjustment;
     // Planes in the adjustment's working format; empty while it works in the node's own.
     PlaneRegionList workingLevels;
-    PrecalcStore precalcStore;
+    // The adjustment's precalculated tables, kept from render to render and
+    // carried into the next graph's node; never shared between nodes.
+    DataStorage::BufferMgr buffers;
 
 private:
     // Adjusts the level plane over own; false when cancelled.

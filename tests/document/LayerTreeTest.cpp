@@ -129,12 +129,14 @@ namespace {
 class InvertAdjustment : public Adjustment {
 public:
     InvertAdjustment* Clone() const override { return new InvertAdjustment(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
     bool IsEqual(const Adjustment& other) const override
     {
         return dynamic_cast<const InvertAdjustment*>(&other);
     }
     void Apply(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination,
-               const DataStorage::ChannelRegion& dirty, int, DataStorage::ProgressData*) const override
+               const DataStorage::ChannelRegion& dirty, DataStorage::ProgressData*, Buffers*) const override
     {
         for (int id : dirty.channels()) {
             if (id > 12 || !source.getChannel(id) || !destination.getWritableChannel(id))
@@ -171,7 +173,7 @@ TEST(LayerTree, AdjustmentInterfaceDefaultsAndApply)
     DataStorage::PixelPlane dst(*src);
     DataStorage::ChannelRegion dirty;
     dirty.add(DataStorage::ChannelSet(0x4), {2, 2, 4, 4});
-    a.Apply(*src, dst, dirty, 0, nullptr);
+    a.Apply(*src, dst, dirty, nullptr, nullptr);
     std::uint8_t v = 0;
     EXPECT_TRUE(dst.getChannel(2)->isUniform({2, 2, 4, 4}, &v));
     EXPECT_EQ(v, 255);

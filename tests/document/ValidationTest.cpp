@@ -225,6 +225,11 @@ TEST(Validation, AdjustmentResetWhenUnsupported)
         GrayOnly* Clone() const override { return new GrayOnly(*this); }
         bool IsSupported(int model) const override { return model == 1; }
         void Reset() override { level = 0; }
+        int GetType() const override { return TypeLevels; }
+        void Apply(const DataStorage::PixelPlane&, DataStorage::PixelPlane&, const DataStorage::ChannelRegion&,
+                   DataStorage::ProgressData*, Buffers*) const override
+        {
+        }
         int level = 5;
     };
     Adjustment::ptr_t shared(new GrayOnly);

@@ -152,7 +152,7 @@ TEST(ValueCopies, LevelsAreDefaultWithinOneMillionth)
         {{0, 1, 1, 0, 0.99f}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.p.isDefault(), c.isDefault) << c.p.Gamma << " " << c.p.SrcDark << " " << c.p.DstLight;
+        EXPECT_EQ(c.p.isDefault(), c.isDefault) << c.p.gamma << " " << c.p.srcDark << " " << c.p.dstLight;
 }
 
 TEST(ValueCopies, CurvesAreTheIdentityWithoutABend)
@@ -175,9 +175,9 @@ TEST(ValueCopies, CurvesAreTheIdentityWithoutABend)
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         CurvesParams p;
-        p.mode = cases[i].mode;
+        p.splineMode = cases[i].mode != 0;
         p.points = cases[i].points;
-        p.table = cases[i].table;
+        p.penValues = cases[i].table;
         EXPECT_EQ(p.isIdentity(), cases[i].identity) << "case " << i;
     }
 }

@@ -21,13 +21,15 @@ namespace {
 class InvertAdjustment : public Adjustment {
 public:
     InvertAdjustment* Clone() const override { return new InvertAdjustment(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
     void GetWorkingFormat(DataStorage::ChannelSet&, int& type, DataStorage::ProfileRef&) const override
     {
         if (workInFloat)
             type = DataStorage::kTypeFloat;
     }
-    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty, int,
-               DataStorage::ProgressData*) const override
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty, DataStorage::ProgressData*,
+               Buffers*) const override
     {
         seenType = destination.defaultType();
         for (int id = 1; id <= 12; ++id) {

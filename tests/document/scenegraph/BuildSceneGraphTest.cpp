@@ -61,6 +61,12 @@ class RgbOnlyAdjustment : public Adjustment {
 public:
     RgbOnlyAdjustment* Clone() const override { return new RgbOnlyAdjustment(*this); }
     bool IsSupported(int colorModel) const override { return colorModel == 2; }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
+    void Apply(const DataStorage::PixelPlane&, DataStorage::PixelPlane&, const DataStorage::ChannelRegion&,
+               DataStorage::ProgressData*, Buffers*) const override
+    {
+    }
 };
 
 Layer::ptr_t adjustment(std::uint32_t id)
