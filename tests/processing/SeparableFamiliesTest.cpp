@@ -3,11 +3,8 @@
 // exhaustive 8-bit pairs, every type tuple against a double reference, and
 // the vector path against the scalar loops.
 
-#include "OperationHarness.h"
+#include "SeparableFamilyHarness.h"
 #include "support/LogCapture.h"
-
-#include "document/blending/SeparableReference.h"
-#include "processing/CombinerOperations.h"
 
 #include <QLoggingCategory>
 
@@ -28,120 +25,40 @@ using namespace Orvik::DataStorage::TestHelpers;
 
 namespace separable_test {
 
-using Entry = ProcessingPtr (*)(int, int, int, int, int);
-using Codes = std::array<int, 4>; // result, backdrop (colour and alpha), layer colour, layer alpha
+// Declared here, not by a directive: helpers of other files in the same
+// batch share some of these names.
+using SeparableFamily::Codes;
+using SeparableFamily::Entry;
+using SeparableFamily::Sample;
+using SeparableFamily::Separable;
+using SeparableFamily::eightBitPairsFrom;
+using SeparableFamily::expectAll81MembersFresh;
+using SeparableFamily::expectEveryTupleMatches;
+using SeparableFamily::makeWith;
+using SeparableFamily::nearHalf;
+using SeparableFamily::referenceOver;
+using SeparableFamily::run;
+using SeparableFamily::runAt;
+using SeparableFamily::sameValue;
+using SeparableFamily::scalarOf;
+using SeparableFamily::vectorOf;
 
 enum Mode { Burn, Dark, Lin, Mul };
 constexpr Entry kEntries[] = {&createProcessing_color_burn, &createProcessing_darken,
                               &createProcessing_linear_burn, &createProcessing_multiply};
 constexpr const char* kNames[] = {"colour burn", "darken", "linear burn", "multiply"};
+constexpr Separable kKinds[] = {Separable::ColorBurn, Separable::Darken, Separable::LinearBurn,
+                                Separable::Multiply};
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 ProcessingPtr make(Mode m, const Codes& c, float opacity = 1.0f, bool complement = false)
 {
-    ProcessingPtr op = kEntries[m](c[0], c[1], c[1], c[2], c[3]);
-    op->setOpacity(opacity);
-    static_cast<CombinerOperation&>(*op).setComplement(complement);
-    return op;
+    return makeWith(kEntries[m], c, opacity, complement);
 }
 
-// The inputs of one element, as stored samples.
-struct Sample {
-    double b, ab, s, la;
-};
-
-// Runs op over the samples laid out as a block of the given size (row after
-// row, rows 64 apart unless the block is one row); the results in order.
-std::vector<double> run(BaseDataProcessing& op, const std::vector<Sample>& in, ISize size, bool inPlace = false)
-{
-    Block r(op.getArgType(0)), b(op.getArgType(1)), ab(op.getArgType(2)), s(op.getArgType(3)), la(op.getArgType(4));
-    auto at = [&](std::size_t k) { return size.height == 1 ? int(k) : int(k / size.width * 64 + k % size.width); };
-    for (std::size_t k = 0; k < in.size(); ++k) {
-        b.set(at(k), in[k].b);
-        ab.set(at(k), in[k].ab);
-        s.set(at(k), in[k].s);
-        la.set(at(k), in[k].la);
-    }
-    Block& out = inPlace ? b : r;
-    op.process5(out.data(), b.data(), ab.data(), s.data(), la.data(), size, 0);
-    std::vector<double> got;
-    for (std::size_t k = 0; k < in.size(); ++k)
-        got.push_back(out.get(at(k)));
-    return got;
-}
-
-// One element on the scalar loop (width 1) and on the vector path (16 equal
-// elements on a capable processor).
-double scalarOf(BaseDataProcessing& op, const Sample& v)
-{
-    return run(op, {v}, {1, 1})[0];
-}
-
-double vectorOf(BaseDataProcessing& op, const Sample& v)
-{
-    CpuLevelScope level(1);
-    return run(op, std::vector<Sample>(16, v), {16, 1})[0];
-}
-
-bool sameValue(double got, double want)
-{
-    return (std::isnan(got) && std::isnan(want)) || float(got) == float(want);
-}
-
-// ---- the double reference ----
-
-double k8(double x)
-{
-    return double(float(x) * (1.0f / 255.0f));
-}
-
-double k16(double x)
-{
-    return double(float(x) * (1.0f / 65535.0f));
-}
-
-double normalised(int type, double x)
-{
-    return type == -1 ? k8(x) : type == -2 ? k16(x) : double(float(x));
-}
-
-double fullOf(int type)
-{
-    return type == -1 ? 255 : type == -2 ? 65535 : 1;
-}
-
-// The normalised result of one element by the double reference.
 double referenceOf(Mode m, const Codes& c, double opacity, bool complement, const Sample& v)
 {
-    using Orvik::Document::TestReference::Separable;
-    constexpr Separable kinds[] = {Separable::ColorBurn, Separable::Darken, Separable::LinearBurn,
-                                   Separable::Multiply};
-    return Orvik::Document::TestReference::separableOver(kinds[m], normalised(c[2], v.s),
-                                                         normalised(c[3], v.la) * opacity, normalised(c[1], v.b),
-                                                         normalised(c[1], v.ab), complement);
-}
-
-// Integers exact, or one step off within 1e-3 of an 8-bit step of a tie;
-// floats within 1e-6.
-::testing::AssertionResult matches(int type, double got, double ref)
-{
-    if (type == -3) {
-        if (std::fabs(got - ref) <= 1e-6)
-            return ::testing::AssertionSuccess();
-    } else {
-        const double scaled = std::clamp(ref * fullOf(type), 0.0, fullOf(type));
-        const double rounded = std::floor(scaled + 0.5);
-        const bool nearTie = std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-3 / 255 * fullOf(type);
-        if (got == rounded || (nearTie && std::fabs(got - rounded) <= 1))
-            return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got " << got << ", reference " << ref;
-}
-
-// Nominal 8-bit levels as samples of a type.
-Sample levels(const Codes& c, int b, int ab, int s, int la)
-{
-    return {level(c[1], b), level(c[1], ab), level(c[2], s), level(c[3], la)};
+    return referenceOver(kKinds[m], c, opacity, complement, v);
 }
 
 } // namespace separable_test
@@ -151,23 +68,7 @@ TEST(SeparableFamilies, EveryFactoryBuildsAll81MembersFresh)
 {
     using namespace separable_test;
     for (Mode m : {Burn, Dark, Lin, Mul}) {
-        std::set<const void*> vtables;
-        for (int a : kCodes)
-            for (int b : kCodes)
-                for (int c : kCodes)
-                    for (int d : kCodes) {
-                        ProcessingPtr op = kEntries[m](a, b, b, c, d);
-                        ASSERT_TRUE(op) << kNames[m];
-                        const int want[] = {a, b, b, c, d, 0};
-                        for (int i = 0; i < 6; ++i)
-                            EXPECT_EQ(op->getArgType(i), want[i]);
-                        EXPECT_EQ(op->refCount(), 1);
-                        EXPECT_EQ(op->opacity(), 1.0f);
-                        EXPECT_EQ(static_cast<CombinerOperation&>(*op).clampedOpacity(), 1.0f);
-                        EXPECT_FALSE(op->isComplemented());
-                        vtables.insert(*reinterpret_cast<const void* const*>(op.get()));
-                    }
-        EXPECT_EQ(vtables.size(), 81u) << kNames[m];
+        ASSERT_NO_FATAL_FAILURE(expectAll81MembersFresh(kEntries[m], kNames[m]));
     }
 }
 
@@ -421,9 +322,7 @@ TEST(SeparableFamilies, AllEightBitPairsAtFullCover)
                 CpuLevelScope scope(level);
                 ProcessingPtr op = make(m, {-1, -1, -1, -1}, 1.0f, complement);
                 for (int b0 = 0; b0 < 256; b0 += 16) {
-                    std::vector<Sample> in;
-                    for (int k = 0; k < 4096; ++k)
-                        in.push_back({double(b0 + k / 256), 255, double(k % 256), 255});
+                    const std::vector<Sample> in = eightBitPairsFrom(b0);
                     const std::vector<double> got = run(*op, in, {4096, 1});
                     for (int k = 0; k < 4096; ++k) {
                         const int b = b0 + k / 256, s = k % 256;
@@ -438,29 +337,8 @@ TEST(SeparableFamilies, AllEightBitPairsAtFullCover)
 TEST(SeparableFamilies, EveryTypeTupleMatchesTheReferenceInPlaceAndApart)
 {
     using namespace separable_test;
-    const int rows[][4] = {{77, 0, 200, 0},   {200, 255, 100, 255}, {100, 255, 200, 255}, {128, 128, 192, 255},
-                           {50, 255, 30, 128}, {255, 200, 0, 77},    {10, 0, 240, 90},     {180, 60, 250, 1}};
     for (Mode m : {Burn, Dark, Lin, Mul})
-        for (int a : kCodes)
-            for (int b : kCodes)
-                for (int c : kCodes)
-                    for (int d : kCodes)
-                        for (bool complement : {false, true}) {
-                            const Codes codes{a, b, c, d};
-                            ProcessingPtr op = make(m, codes, 0.7f, complement);
-                            std::vector<Sample> in;
-                            for (const auto& r : rows)
-                                in.push_back(levels(codes, r[0], r[1], r[2], r[3]));
-                            const std::vector<double> apart = run(*op, in, {8, 1});
-                            if (a == b)
-                                EXPECT_EQ(run(*op, in, {8, 1}, true), apart);
-                            for (std::size_t k = 0; k < in.size(); ++k) {
-                                const double ref = referenceOf(m, codes, double(0.7f), complement, in[k]);
-                                EXPECT_TRUE(matches(a, apart[k], ref))
-                                    << kNames[m] << " (" << a << ", " << b << ", " << c << ", " << d << ") flag "
-                                    << complement << " element " << k;
-                            }
-                        }
+        expectEveryTupleMatches(kEntries[m], kKinds[m], kNames[m]);
 }
 
 TEST(SeparableFamilies, VectorPathDiffersFromTheScalarLoopOnlyAtHalves)
@@ -487,23 +365,15 @@ TEST(SeparableFamilies, VectorPathDiffersFromTheScalarLoopOnlyAtHalves)
                         in[0] = {188, 163, 196, 233};
                         in[std::size_t(n - 1)] = {80, 255, 250, 255};
                     }
-                    std::vector<double> scalar, vector;
-                    {
-                        CpuLevelScope level(0);
-                        scalar = run(*op, in, size);
-                    }
-                    {
-                        CpuLevelScope level(1);
-                        vector = run(*op, in, size);
-                    }
+                    const std::vector<double> scalar = runAt(0, *op, in, size),
+                                              vector = runAt(1, *op, in, size);
                     int halves = 0;
                     for (int k = 0; k < n; ++k) {
                         const double s = scalar[std::size_t(k)], v = vector[std::size_t(k)];
                         if (s == v)
                             continue;
-                        const double scaled =
-                            referenceOf(m, codes, double(opacity), false, in[std::size_t(k)]) * fullOf(codes[0]);
-                        const bool half = std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-3 / 255 * fullOf(codes[0]);
+                        const bool half = nearHalf(
+                            referenceOf(m, codes, double(opacity), false, in[std::size_t(k)]), codes[0]);
                         EXPECT_TRUE(m != Lin && codes[0] != -3 && size.width % 16 == 0 && half && s - v == 1)
                             << kNames[m] << " width " << size.width << " element " << k << ": " << s << " vs " << v;
                         ++halves;

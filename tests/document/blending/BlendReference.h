@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -39,6 +40,26 @@ inline ChannelSet idSet(std::initializer_list<int> ids)
     for (int id : ids)
         bits |= 1u << id;
     return ChannelSet(bits);
+}
+
+// The channels ids and the alpha (13).
+inline ChannelSet setOf(const std::vector<int>& ids)
+{
+    std::uint32_t bits = 1u << 13;
+    for (int id : ids)
+        bits |= 1u << id;
+    return ChannelSet(bits);
+}
+
+// The samples as the separable operations read them: stored values times
+// the single-precision reciprocals of 255 and 65535.
+inline double workingValue(const PixelPlane& p, int id, int x, int y)
+{
+    const double v = sampleOf(p, id, x, y);
+    const int type = p.getChannelType(id);
+    return type == -1   ? double(float(v) * (1.0f / 255.0f))
+           : type == -2 ? double(float(v) * (1.0f / 65535.0f))
+                        : v;
 }
 
 // An integer result must be the rounded reference, or one step off where

@@ -23,23 +23,6 @@ using namespace Orvik::Document::TestReference;
 
 namespace light_modes_test {
 
-double workingValue(const PixelPlane& p, int id, int x, int y)
-{
-    const double v = sampleOf(p, id, x, y);
-    const int type = p.getChannelType(id);
-    return type == -1   ? double(float(v) * (1.0f / 255.0f))
-           : type == -2 ? double(float(v) * (1.0f / 65535.0f))
-                        : v;
-}
-
-ChannelSet setOf(const std::vector<int>& ids)
-{
-    std::uint32_t bits = 1u << 13;
-    for (int id : ids)
-        bits |= 1u << id;
-    return ChannelSet(bits);
-}
-
 Separable modeOf(int code)
 {
     constexpr Separable kModes[] = {Separable::Overlay,     Separable::SoftLight,  Separable::HardLight,

@@ -23,32 +23,8 @@ using namespace Orvik::DataStorage;
 using namespace Orvik::Document;
 using namespace Orvik::Document::TestReference;
 
-namespace separable_modes_test {
-
-// The samples as the operations read them: stored values times the
-// single-precision reciprocals of 255 and 65535.
-double workingValue(const PixelPlane& p, int id, int x, int y)
-{
-    const double v = sampleOf(p, id, x, y);
-    const int type = p.getChannelType(id);
-    return type == -1 ? double(float(v) * (1.0f / 255.0f))
-                      : type == -2 ? double(float(v) * (1.0f / 65535.0f)) : v;
-}
-
-ChannelSet setOf(const std::vector<int>& ids)
-{
-    std::uint32_t bits = 1u << 13;
-    for (int id : ids)
-        bits |= 1u << id;
-    return ChannelSet(bits);
-}
-
-} // namespace separable_modes_test
-
-
 TEST(SeparableModes, EveryModelAndTypeMatchesTheReference)
 {
-    using namespace separable_modes_test;
     const struct {
         Separable mode;
         int code;
