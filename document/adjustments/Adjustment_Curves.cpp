@@ -2,9 +2,12 @@
 
 #include "app/SettingsGroup.h"
 #include "document/adjustments/AdjustmentKernels.h"
+#include "document/adjustments/ChannelTables.h"
 #include "storage/BufferMgr.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
+
+#include <type_traits>
 
 namespace Orvik::Document {
 
@@ -13,12 +16,7 @@ using AdjustmentSupport::typeCode;
 
 bool operator==(const Adjustment_Curves::ChannelMap& a, const Adjustment_Curves::ChannelMap& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-        if (i->first != j->first || !CurvesLUT_Base::isEqual(i->second, j->second))
-            return false;
-    return true;
+    return ChannelTables::equalMaps(a, b, CurvesLUT_Base::isEqual);
 }
 
 Adjustment_Curves::Adjustment_Curves()
@@ -115,18 +113,7 @@ void Adjustment_Curves::writeChannels(const ChannelMap& channels, SettingsGroupR
 
 bool Adjustment_Curves::IsSupported(int model) const
 {
-    for (const auto& entry : channels) {
-        const int id = entry.first;
-        if (id == 0) {
-            if (model != 2 && model != 3)
-                return false;
-            continue;
-        }
-        const int own = id == 1 ? 1 : id <= 4 ? 2 : id <= 8 ? 3 : id <= 11 ? 4 : id == 12 ? 5 : 0;
-        if ((id < 1 || id > 12 ? 0 : own) != model)
-            return false;
-    }
-    return true;
+    return ChannelTables::fitsModel(channels, model);
 }
 
 void Adjustment_Curves::Reset()
@@ -141,47 +128,28 @@ bool Adjustment_Curves::IsEqual(const Adjustment& other) const
 
 bool Adjustment_Curves::sPrecalcParams::isStale(const ChannelMap& channels) const
 {
-    if (tables.size() != channels.size())
-        return true;
-    const CurvesLUT_Base* composite = nullptr;
-    for (const auto& [id, c] : channels) {
-        auto it = tables.find(id);
-        if (it == tables.end() || !it->second)
-            return true;
-        if (id == 0)
-            composite = it->second.get();
-        else if (c.isIdentity() && composite && it->second.get() == composite)
-            continue;
-        if (!CurvesLUT_Base::isEqual(it->second->curve, c))
-            return true;
-    }
-    return false;
+    return ChannelTables::isStale(tables, channels, [](const CurvesLUT_Base& table, const CurvesParams& c) {
+        return CurvesLUT_Base::isEqual(table.curve, c);
+    });
 }
 
 template <class T> void Adjustment_Curves::sPrecalcParams::rebuild(const ChannelMap& channels, int requested)
 {
-    tables.clear();
     builtType = typeCode<T>();
-    SharedPtr<CurvesLUT_Base> composite;
-    for (const auto& [id, c] : channels) {
-        if (c.isIdentity()) {
-            if (composite)
-                tables[id] = composite;
-            continue;
-        }
-        auto* lut = new CurvesLUT<T>(c);
-        SharedPtr<CurvesLUT_Base> held(lut);
-        lut->build(requested);
-        if (id == 0) {
-            composite = held;
-        } else if (composite) {
-            const auto& ct = static_cast<const CurvesLUT<T>&>(*composite).table;
+    ChannelTables::rebuild<CurvesLUT<T>>(
+        tables, channels,
+        [requested](const CurvesParams& c) {
+            auto* lut = new CurvesLUT<T>(c);
+            SharedPtr<CurvesLUT_Base> held(lut);
+            lut->build(requested);
+            return held;
+        },
+        [](CurvesLUT<T>& lut, const CurvesLUT<T>& composite) {
+            const auto& ct = composite.table;
             if (!ct.empty())
-                for (T& e : lut->table)
+                for (T& e : lut.table)
                     e = CurvesLUT<T>::lookup(ct, e);
-        }
-        tables[id] = held;
-    }
+        });
 }
 
 template void Adjustment_Curves::sPrecalcParams::rebuild<unsigned char>(const ChannelMap&, int);
@@ -196,54 +164,19 @@ void Adjustment_Curves::applyT(const PixelPlane& source, PixelPlane& destination
     if (record->isStale(channels) || record->builtType != typeCode<T>())
         record.data()->template rebuild<T>(channels, 0);
 
-    std::vector<int> ids;
-    std::uint32_t processed = 0;
-    for (const auto& [id, table] : record->tables) {
-        const auto& lut = static_cast<const CurvesLUT<T>&>(*table);
-        if (id > 0 && id < 32 && region.channels().contains(id) && !lut.curve.isIdentity() && !lut.table.empty() &&
-            source.hasChannel(id) && destination.hasChannel(id)) {
-            ids.push_back(id);
-            processed |= 1u << id;
-        }
-    }
-    AdjustmentSupport::copyUntouched(source, destination, region, processed);
-    const bool report = progress && !progress->isFlat();
-    for (int id : ids) {
-        CurvesProcessing<T> op(static_cast<const CurvesLUT<T>&>(*record->tables.at(id)));
-        const Region& r = region.region(id);
-        const double total = regionArea(r);
-        for (const IRect& rect : r.rects()) {
-            if (report && total > 0)
-                progress->beginPhase(regionArea(Region(rect)) / total / double(ids.size()));
-            // A channel of another element type has no table: it is left alone.
-            if (!AdjustmentSupport::runOnChannel(op, source, destination, id, Region(rect), progress))
-                break;
-            if (progress && progress->isCancelled())
-                return;
-        }
-    }
+    ChannelTables::run<CurvesProcessing<T>, CurvesLUT<T>>(
+        record->tables, source, destination, region, progress, [](const SharedPtr<CurvesLUT_Base>& table) {
+            const auto& lut = static_cast<const CurvesLUT<T>&>(*table);
+            return !lut.curve.isIdentity() && !lut.table.empty();
+        });
 }
 
 void Adjustment_Curves::Apply(const PixelPlane& source, PixelPlane& destination, const ChannelRegion& region,
                               ProgressData* progress, Buffers* buffers) const
 {
-    const ProgressStageGuard stage = ProgressData::scopedStage(progress);
-    Buffers local;
-    Buffers& b = buffers ? *buffers : local;
-    switch (destination.defaultType()) {
-    case -1:
-        applyT<unsigned char>(source, destination, region, progress, b);
-        break;
-    case -2:
-        applyT<unsigned short>(source, destination, region, progress, b);
-        break;
-    case -3:
-        applyT<float>(source, destination, region, progress, b);
-        break;
-    default:
-        AdjustmentSupport::copyUntouched(source, destination, region, 0);
-        break;
-    }
+    ChannelTables::byElementType(source, destination, region, progress, buffers, [&](auto* type, Buffers& b) {
+        applyT<std::remove_pointer_t<decltype(type)>>(source, destination, region, progress, b);
+    });
 }
 
 } // namespace Orvik::Document

@@ -2,10 +2,13 @@
 
 #include "app/SettingsGroup.h"
 #include "document/adjustments/AdjustmentKernels.h"
+#include "document/adjustments/ChannelTables.h"
 #include "processing/LevelsLUT.h"
 #include "storage/BufferMgr.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
+
+#include <type_traits>
 
 namespace Orvik::Document {
 
@@ -14,12 +17,8 @@ using AdjustmentSupport::typeCode;
 
 bool operator==(const Adjustment_Levels::ChannelMap& a, const Adjustment_Levels::ChannelMap& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-        if (i->first != j->first || !i->second.isEqual(j->second))
-            return false;
-    return true;
+    return ChannelTables::equalMaps(
+        a, b, [](const LevelsParams& x, const LevelsParams& y) { return x.isEqual(y); });
 }
 
 Adjustment_Levels::Adjustment_Levels()
@@ -89,29 +88,7 @@ void Adjustment_Levels::writeChannels(const ChannelMap& channels, SettingsGroupR
 
 bool Adjustment_Levels::IsSupported(int model) const
 {
-    for (const auto& [id, p] : channels) {
-        int own;
-        if (id == 0) {
-            if (model != 2 && model != 3)
-                return false;
-            continue;
-        }
-        if (id == 1)
-            own = 1;
-        else if (id >= 2 && id <= 4)
-            own = 2;
-        else if (id >= 5 && id <= 8)
-            own = 3;
-        else if (id >= 9 && id <= 11)
-            own = 4;
-        else if (id == 12)
-            own = 5;
-        else
-            own = 0;
-        if (own != model)
-            return false;
-    }
-    return true;
+    return ChannelTables::fitsModel(channels, model);
 }
 
 void Adjustment_Levels::Reset()
@@ -126,46 +103,24 @@ bool Adjustment_Levels::IsEqual(const Adjustment& other) const
 
 bool Adjustment_Levels::sPrecalcParams::isStale(const ChannelMap& channels) const
 {
-    if (tables.size() != channels.size())
-        return true;
-    const LevelsLUT_Base* composite = nullptr;
-    for (const auto& [id, p] : channels) {
-        auto it = tables.find(id);
-        if (it == tables.end() || !it->second)
-            return true;
-        if (id == 0)
-            composite = it->second.get();
-        else if (p.isIdentity() && composite && it->second.get() == composite)
-            continue;
-        if (!it->second->params.isEqual(p))
-            return true;
-    }
-    return false;
+    return ChannelTables::isStale(tables, channels, [](const LevelsLUT_Base& table, const LevelsParams& p) {
+        return table.params.isEqual(p);
+    });
 }
 
 template <class T> void Adjustment_Levels::sPrecalcParams::rebuild(const ChannelMap& channels, bool inverted)
 {
-    tables.clear();
     builtType = typeCode<T>();
     builtInverted = inverted;
-    SharedPtr<LevelsLUT_Base> composite;
-    for (const auto& [id, p] : channels) {
-        if (p.isIdentity()) {
-            if (composite)
-                tables[id] = composite;
-            continue;
-        }
-        auto* lut = new LevelsLUT<T>(p, inverted);
-        SharedPtr<LevelsLUT_Base> held(lut);
-        if (id == 0) {
-            composite = held;
-        } else if (composite) {
-            const auto& c = static_cast<const LevelsLUT<T>&>(*composite);
-            for (T& e : lut->table)
-                e = c.lookup(e);
-        }
-        tables[id] = held;
-    }
+    ChannelTables::rebuild<LevelsLUT<T>>(
+        tables, channels,
+        [inverted](const LevelsParams& p) {
+            return SharedPtr<LevelsLUT_Base>(new LevelsLUT<T>(p, inverted));
+        },
+        [](LevelsLUT<T>& lut, const LevelsLUT<T>& composite) {
+            for (T& e : lut.table)
+                e = composite.lookup(e);
+        });
 }
 
 template void Adjustment_Levels::sPrecalcParams::rebuild<unsigned char>(const ChannelMap&, bool);
@@ -181,53 +136,17 @@ void Adjustment_Levels::applyT(const PixelPlane& source, PixelPlane& destination
     if (record->isStale(channels) || record->builtType != typeCode<T>() || record->builtInverted != inverted)
         record.data()->template rebuild<T>(channels, inverted);
 
-    std::vector<int> ids;
-    std::uint32_t processed = 0;
-    for (const auto& [id, table] : record->tables)
-        if (id > 0 && id < 32 && region.channels().contains(id) && source.hasChannel(id) &&
-            destination.hasChannel(id)) {
-            ids.push_back(id);
-            processed |= 1u << id;
-        }
-    AdjustmentSupport::copyUntouched(source, destination, region, processed);
-    const bool report = progress && !progress->isFlat();
-    for (int id : ids) {
-        LevelsProcessing<T> op(static_cast<const LevelsLUT<T>&>(*record->tables.at(id)));
-        const Region& r = region.region(id);
-        const double total = regionArea(r);
-        for (const IRect& rect : r.rects()) {
-            if (report && total > 0)
-                progress->beginPhase(regionArea(Region(rect)) / total / double(ids.size()));
-            // A channel of another element type has no table: it is left alone.
-            if (!AdjustmentSupport::runOnChannel(op, source, destination, id, Region(rect), progress))
-                break;
-            if (progress && progress->isCancelled())
-                return;
-        }
-    }
+    ChannelTables::run<LevelsProcessing<T>, LevelsLUT<T>>(
+        record->tables, source, destination, region, progress,
+        [](const SharedPtr<LevelsLUT_Base>&) { return true; });
 }
 
 void Adjustment_Levels::Apply(const PixelPlane& source, PixelPlane& destination, const ChannelRegion& region,
                               ProgressData* progress, Buffers* buffers) const
 {
-    const ProgressStageGuard stage = ProgressData::scopedStage(progress);
-    Buffers local;
-    Buffers& b = buffers ? *buffers : local;
-    switch (destination.defaultType()) {
-    case -1:
-        applyT<unsigned char>(source, destination, region, progress, b);
-        break;
-    case -2:
-        applyT<unsigned short>(source, destination, region, progress, b);
-        break;
-    case -3:
-        applyT<float>(source, destination, region, progress, b);
-        break;
-    default:
-        // No tables for this element type: the source passes unchanged.
-        AdjustmentSupport::copyUntouched(source, destination, region, 0);
-        break;
-    }
+    ChannelTables::byElementType(source, destination, region, progress, buffers, [&](auto* type, Buffers& b) {
+        applyT<std::remove_pointer_t<decltype(type)>>(source, destination, region, progress, b);
+    });
 }
 
 } // namespace Orvik::Document
