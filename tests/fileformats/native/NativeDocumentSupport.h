@@ -85,21 +85,21 @@ inline std::uint32_t addLayer(DocumentData& doc, Layer* layer, std::uint32_t par
     return doc.AddLayer(p, parent, 0, LayerGroup::Above);
 }
 
-struct DocSpec {
+struct DocShape {
     ChannelSet colour;
     int type;
     ISize size;
 };
 
 // Nested groups, raster layers with masks (two sharing one), blend-if,
-// a selection; the colour channels and alpha of spec.
-inline DocumentData* generatedDocument(const DocSpec& spec, unsigned seed)
+// a selection; the colour channels and alpha the shape names.
+inline DocumentData* generatedDocument(const DocShape& shape, unsigned seed)
 {
     auto* doc = new DocumentData;
-    const ChannelSet set(spec.colour.bits() | (1u << kChAlpha));
+    const ChannelSet set(shape.colour.bits() | (1u << kChAlpha));
     doc->SetChannels(set);
-    doc->SetElementType(spec.type);
-    doc->SetSize(spec.size.width, spec.size.height);
+    doc->SetElementType(shape.type);
+    doc->SetSize(shape.size.width, shape.size.height);
     auto* outer = new LayerGroup;
     outer->SetName(QStringLiteral("Outer"));
     LayerCombiner::ptr_t pass(new LayerCombiner);
@@ -110,9 +110,9 @@ inline DocumentData* generatedDocument(const DocSpec& spec, unsigned seed)
     inner->SetName(QStringLiteral("Inner"));
     inner->SetFlags(inner->GetFlags() | Layer::Collapsed);
     const std::uint32_t g2 = addLayer(*doc, inner, g1);
-    ChannelPtr mask(new DataChannel(patternChannel(spec.size, kTypeUInt8, seed + 7)));
+    ChannelPtr mask(new DataChannel(patternChannel(shape.size, kTypeUInt8, seed + 7)));
     RasterLayer* a =
-        rasterLayer(QStringLiteral("A"), patternPlane(set, spec.type, spec.size, seed), {0, 0}, 2, 1.0f);
+        rasterLayer(QStringLiteral("A"), patternPlane(set, shape.type, shape.size, seed), {0, 0}, 2, 1.0f);
     a->SetMask(mask);
     addLayer(*doc, a, g2);
     RasterLayer* b = rasterLayer(QStringLiteral("B copy"), a->GetPixels(), {3, -5}, 11, 0.5f);
@@ -121,18 +121,18 @@ inline DocumentData* generatedDocument(const DocSpec& spec, unsigned seed)
     f.detach()->underlying[3] = 254;
     b->SetCombinerFilter(f);
     addLayer(*doc, b, g2);
-    const ISize small{spec.size.width / 2 + 1, spec.size.height / 3 + 1};
-    RasterLayer* c = rasterLayer(QStringLiteral("Top"), patternPlane(set, spec.type, small, seed + 40),
+    const ISize small{shape.size.width / 2 + 1, shape.size.height / 3 + 1};
+    RasterLayer* c = rasterLayer(QStringLiteral("Top"), patternPlane(set, shape.type, small, seed + 40),
                                  {10, 20}, 5, 0.25f);
     c->SetFlags(c->GetFlags() & ~Layer::Visible);
     c->SetLocks(Layer::LockPixels);
     addLayer(*doc, c, 0);
     // A uniform plane (no pool item) and a plane of width 0.
-    PlanePtr uniform(new PixelPlane(set, spec.type, small));
+    PlanePtr uniform(new PixelPlane(set, shape.type, small));
     addLayer(*doc, rasterLayer(QStringLiteral("Zero"), uniform, {0, 0}, 2, 1.0f), g1);
     Selection::ptr_t sel(new Selection);
     sel.detach()->SetName(QStringLiteral("Sel"));
-    sel.detach()->SetChannel(ChannelPtr(new DataChannel(patternChannel(spec.size, kTypeUInt8, seed + 99))));
+    sel.detach()->SetChannel(ChannelPtr(new DataChannel(patternChannel(shape.size, kTypeUInt8, seed + 99))));
     doc->AddSelection(sel, 0, 2);
     Selection::ptr_t second(new Selection);
     second.detach()->SetName(QStringLiteral("Second"));

@@ -40,16 +40,16 @@ const PixelPlane& firstContent(const DocumentData& doc)
 
 struct RoundTripCase {
     const char* name;
-    DocSpec spec;
+    DocShape shape;
 };
 
 class NativeRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(NativeRoundTrip, LoadsEqualTileForTileAndSavesTheSameBytesAgain)
 {
-    const DocSpec spec = GetParam().spec;
-    DocumentData* first = generatedDocument(spec, 1);
-    DocumentData* second = generatedDocument(DocSpec{ChannelSet(0x2), kTypeUInt8, {70, 65}}, 9);
+    const DocShape shape = GetParam().shape;
+    DocumentData* first = generatedDocument(shape, 1);
+    DocumentData* second = generatedDocument(DocShape{ChannelSet(0x2), kTypeUInt8, {70, 65}}, 9);
     DocumentList list = listOf({first, second}, 0);
     FileFormatOrvik format;
     QString error;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, NativeRoundTrip,
 
 TEST(NativeDocument, PoolWorkersWriteTheBytesOfOneThread)
 {
-    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {300, 200}}, 3);
+    DocumentData* doc = generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {300, 200}}, 3);
     DocumentList list = listOf({doc}, 0);
     FileFormatOrvik one, many;
     one.m_SaveThreads = 1;
@@ -98,7 +98,7 @@ TEST(NativeDocument, PoolWorkersWriteTheBytesOfOneThread)
 
 TEST(NativeDocument, SharedMasksAreOnePoolItemPerTileAndShareAfterLoading)
 {
-    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x2), kTypeUInt8, {130, 70}}, 5);
+    DocumentData* doc = generatedDocument(DocShape{ChannelSet(0x2), kTypeUInt8, {130, 70}}, 5);
     DocumentList list = listOf({doc}, 0);
     FileFormatOrvik format;
     const QByteArray bytes = saveList(format, list, firstContent(*doc));
@@ -121,7 +121,7 @@ TEST(NativeDocument, SharedMasksAreOnePoolItemPerTileAndShareAfterLoading)
 
 TEST(NativeDocument, LayerKindsNotYetStoredFailTheSaveByName)
 {
-    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {20, 20}}, 2);
+    DocumentData* doc = generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {20, 20}}, 2);
     Layer::ptr_t text(new TextLayer);
     doc->AddLayer(text, 0, 0, 1);
     DocumentList list = listOf({doc}, 0);
@@ -204,7 +204,7 @@ void blockBoundaries(const QByteArray& file, qint64 start, qint64 length, qint64
 
 QByteArray smallProject()
 {
-    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {70, 66}}, 11);
+    DocumentData* doc = generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {70, 66}}, 11);
     DocumentList list = listOf({doc}, 0);
     FileFormatOrvik format;
     return saveList(format, list, firstContent(*doc));
@@ -380,7 +380,7 @@ TEST(NativeDocument, OlderJpegThumbnailsGiveSizeAndImage)
 
 TEST(NativeDocument, OlderGuideListsBecomeGuidelinesAndInfoNamesTheActiveDocument)
 {
-    DocumentData* doc = generatedDocument(DocSpec{ChannelSet(0x1C), kTypeUInt8, {100, 50}}, 4);
+    DocumentData* doc = generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {100, 50}}, 4);
     MetaData::ptr_t meta(new MetaData);
     meta.detach()->SectionForEdit("/ORVIK").detach()->SetValue("GuidelinesHorz", QStringLiteral("10;20"));
     meta.detach()->SectionForEdit("/ORVIK").detach()->SetValue("GuidelinesVert", QStringLiteral("5"));

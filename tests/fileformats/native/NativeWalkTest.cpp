@@ -40,9 +40,9 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 TEST(NativeWalk, TheIndependentReaderFindsTheSavedComposite)
 {
-    for (const DocSpec& spec :
-         {DocSpec{ChannelSet(0x1C), kTypeUInt8, {130, 70}}, DocSpec{ChannelSet(0x2), kTypeUInt16, {65, 3}}}) {
-        DocumentData* doc = generatedDocument(spec, 21);
+    for (const DocShape& shape :
+         {DocShape{ChannelSet(0x1C), kTypeUInt8, {130, 70}}, DocShape{ChannelSet(0x2), kTypeUInt16, {65, 3}}}) {
+        DocumentData* doc = generatedDocument(shape, 21);
         DocumentList list;
         list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Walk")});
         const auto& top = static_cast<const LayerGroup&>(*doc->Root()).Children();
