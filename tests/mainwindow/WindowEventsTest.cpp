@@ -12,6 +12,7 @@
 #include "view/Navigator.h"
 
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QDropEvent>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -203,7 +204,9 @@ TEST(WindowEvents, TheColourButtonFollowsThePointerAndHidesOnDeactivation)
     EXPECT_EQ(popup->pos(), window->backColorPosition());
     enter(colourMode);
     ASSERT_TRUE(popup->isVisible());
-    // Offscreen the window is not the active one: an activation change hides it.
+    // Hiding the button activates the window, which offscreen happens whenever
+    // the queued activation lands: take activation away so the change is seen.
+    QApplication::setActiveWindow(nullptr);
     ASSERT_FALSE(window->isActiveWindow());
     QEvent change(QEvent::ActivationChange);
     QCoreApplication::sendEvent(window.get(), &change);
