@@ -20,7 +20,7 @@ namespace {
 
 void save(const QPixmap& picture, const QString& name)
 {
-    const QString folder = QStringLiteral(ORVIK_GALLERY_DIR);
+    const QString folder = QString(qEnvironmentVariable("ORVIK_BIN_DIR") + QStringLiteral("/../tests/gui/gallery"));
     QDir().mkpath(folder);
     picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

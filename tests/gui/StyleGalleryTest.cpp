@@ -116,7 +116,7 @@ int distinctColours(const QImage& image)
 // non-blank.
 TEST(StyleGallery, ScreenshotsOfEveryWidgetKind)
 {
-    const QString folder = QStringLiteral(ORVIK_GALLERY_DIR);
+    const QString folder = QString(qEnvironmentVariable("ORVIK_BIN_DIR") + QStringLiteral("/../tests/gui/gallery"));
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const char* name : {"OrvikStyle", "DarkStyle", "MidStyle", "OrvikOldStyle", "ModernDarkShadow",
                              "ModernLightShadow", "ModernMidShadow", "ModernGray", "ModernStyle"}) {

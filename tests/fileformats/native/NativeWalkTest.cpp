@@ -58,7 +58,7 @@ TEST(NativeWalk, TheIndependentReaderFindsTheSavedComposite)
         QProcess walker;
         walker.setProcessChannelMode(QProcess::MergedChannels);
         walker.start(QStringLiteral(ORVIK_PYTHON3),
-                     {QStringLiteral(ORVIK_WALK_SCRIPT), path, QStringLiteral("--expect-composite"), raw});
+                     {qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/tests/fileformats/native/orvik_walk.py"), path, QStringLiteral("--expect-composite"), raw});
         ASSERT_TRUE(walker.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(walker.readAll());
         EXPECT_EQ(walker.exitCode(), 0) << output.toStdString();

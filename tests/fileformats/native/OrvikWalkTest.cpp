@@ -144,7 +144,7 @@ int walk(BaseReadWrite& record)
 
 QString walkerScript()
 {
-    return QStringLiteral(ORVIK_WALK_SCRIPT);
+    return qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/tests/fileformats/native/orvik_walk.py");
 }
 
 // The walker's exit code and what it printed.
