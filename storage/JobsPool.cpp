@@ -1,6 +1,7 @@
 #include "storage/JobsPool.h"
 
 #include "app/CrashReporter.h"
+#include "platform/Processors.h"
 #include "platform/ThreadPriority.h"
 
 #include <fmt/format.h>
@@ -21,7 +22,7 @@ int clampHardwareThreads(unsigned reported)
     return int(std::clamp<unsigned>(reported, 1u, unsigned(JobsPool::kMaxThreads)));
 }
 
-int hardwareThreads = clampHardwareThreads(std::thread::hardware_concurrency());
+int hardwareThreads = clampHardwareThreads(Platform::usableProcessorCount());
 
 } // namespace Orvik
 
