@@ -61,11 +61,8 @@ struct Tetra {
 // The walk takes the axes by falling fraction. Where fractions tie, which
 // of the tied axes goes first does not matter: the corner between them
 // gets a weight of 0 and the corners after them are the same.
-[[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
+[[gnu::always_inline]] inline Tetra tetraFromAxes(const Axis& x, const Axis& y, const Axis& z)
 {
-    const Axis x = axis(in[0], p.domain, p.stride[2]);
-    const Axis y = axis(in[1], p.domain, p.stride[1]);
-    const Axis z = axis(in[2], p.domain, p.stride[0]);
     const std::int32_t dx = x.hi - x.lo, dy = y.hi - y.lo, dz = z.hi - z.lo;
     // Sorted by swaps through masks: random pixels would make branches on
     // the order unpredictable, and compilers turn plain selections into
@@ -92,6 +89,12 @@ struct Tetra {
     t.r2 = rb;
     t.r3 = rc;
     return t;
+}
+
+[[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
+{
+    return tetraFromAxes(axis(in[0], p.domain, p.stride[2]), axis(in[1], p.domain, p.stride[1]),
+                         axis(in[2], p.domain, p.stride[0]));
 }
 
 // The reference rule of a tetrahedral node: NO outputs fixed at compile

@@ -65,6 +65,7 @@ cXForm::cXForm(const cXForm& o)
       inputStage(o.inputStage), conversion1(o.conversion1), conversion2(o.conversion2), outputStage(o.outputStage),
       inputTable(o.inputTable), outputTable(o.outputTable), proofGamutTable(o.proofGamutTable),
       proofPreviewTable(o.proofPreviewTable), linkTable(o.linkTable), inputGamutTable(o.inputGamutTable),
+      byteLink(o.byteLink),
       inputShaperStage(o.inputShaperStage), outputShaperStage(o.outputShaperStage), smeltedStage(o.smeltedStage),
       inputPhase(o.inputPhase), proofPhase(o.proofPhase), outputPhase(o.outputPhase),
       observerAdaptation(o.observerAdaptation)
@@ -106,6 +107,7 @@ void cXForm::swap(cXForm& o) noexcept
     proofPreviewTable.Swap(o.proofPreviewTable);
     linkTable.Swap(o.linkTable);
     inputGamutTable.Swap(o.inputGamutTable);
+    byteLink.swap(o.byteLink);
     inputShaperStage.swap(o.inputShaperStage);
     outputShaperStage.swap(o.outputShaperStage);
     smeltedStage.swap(o.smeltedStage);
@@ -223,12 +225,14 @@ cXForm::cXForm(const cProfile* input, std::uint32_t inputFormat, const cProfile*
 
 void cXForm::selectPixelFn()
 {
+    byteLink.reset();
     if ((flags & GamutAlarm) && inputGamutTable.isValid()) {
         pixelFn = evalGamutTestedLink;
         return;
     }
     if (const PixelFn fast = fastLinkPixelFn(linkTable)) {
         pixelFn = fast;
+        byteLink = makeByteLink(linkTable, inputFormat_);
         return;
     }
     if (linkTable.eval == &cLUT::EvalGrid &&
@@ -308,6 +312,8 @@ void cXForm::convert(const void* src, void* dst, int n) const
             src = copy.data();
         }
     }
+    if (byteLink && convertBytes(*byteLink, linkTable, inputFormat_, outputFormat_, src, dst, n))
+        return;
     cInternalProcessing(this, inputFormat_, outputFormat_).process(src, dst, n);
 }
 

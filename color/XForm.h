@@ -14,12 +14,14 @@
 #include "storage/ColorHandles.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Orvik::CMM {
 
 class cProfile;
 class cXForm;
+struct ByteLink;
 
 using PixelFn = void (*)(const cXForm& t, const std::uint16_t* in, std::uint16_t* out);
 using StageFn = void (*)(const cXForm& t, const std::uint16_t* in, std::uint16_t* out);
@@ -88,6 +90,8 @@ public:
     cLUT proofPreviewTable;
     cLUT linkTable;
     cLUT inputGamutTable;
+    // The grid's axes per input byte, for 8-bit conversions (null: none).
+    std::shared_ptr<const ByteLink> byteLink;
     sShaperMatrix inputShaperStage;
     sShaperMatrix outputShaperStage;
     sShaperMatrix smeltedStage;

@@ -27,6 +27,29 @@ template <int NO, bool Curves> void evalLinkTetra(const cXForm& t, const std::ui
     GridDetail::tetraEval<NO>(tetra, g.table.data(), out, g.gridParams.outputs);
 }
 
+template <int NO>
+void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int extrasOut, const std::uint8_t* s,
+                    std::uint8_t* d, int n)
+{
+    const std::uint16_t* table = grid.table.data();
+    const int stepIn = 3 + extrasIn, stepOut = NO + extrasOut;
+    for (int p = 0; p < n; ++p, s += stepIn, d += stepOut) {
+        // Extras are read before anything is written: the output may overlay the input.
+        std::uint8_t extras[8];
+        for (int e = 0; e < extrasOut; ++e)
+            extras[e] = e < extrasIn ? s[3 + e] : 0xFF;
+        const GridDetail::Tetra t =
+            GridDetail::tetraFromAxes(link.axes[0][s[0]], link.axes[1][s[1]], link.axes[2][s[2]]);
+        std::uint16_t w[4];
+        GridDetail::tetraEval<NO>(t, table, w, NO);
+        // The 8-bit packer's rounding.
+        for (int c = 0; c < NO; ++c)
+            d[c] = std::uint8_t((std::uint32_t(w[c]) + 127u) / 257u);
+        for (int e = 0; e < extrasOut; ++e)
+            d[NO + e] = extras[e];
+    }
+}
+
 template <bool Curves> PixelFn byOutputs(int outputs)
 {
     switch (outputs) {
@@ -54,6 +77,44 @@ PixelFn fastLinkPixelFn(const cLUT& link)
     if (link.flags == (cLUT::HasInputCurves | cLUT::HasGrid))
         return byOutputs<true>(p.outputs);
     return nullptr;
+}
+
+std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link, std::uint32_t inputFormat)
+{
+    const cColorFormat in(inputFormat);
+    const int outputs = link.gridParams.outputs;
+    if (!fastLinkPixelFn(link) || in.kind() != cColorFormat::Byte || in.channels() != 3 || (inputFormat & 0xC00) ||
+        (outputs != 3 && outputs != 4))
+        return {};
+    auto made = std::make_shared<ByteLink>();
+    made->outputs = outputs;
+    const bool curves = link.flags & cLUT::HasInputCurves;
+    const sGridParams& p = link.gridParams;
+    for (int i = 0; i < 3; ++i) {
+        const cToneCurve& c = link.inputCurves.curves[i];
+        for (int b = 0; b < 256; ++b) {
+            std::uint16_t v = std::uint16_t(b * 257);
+            if (curves)
+                v = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v, c.table.data()));
+            made->axes[i][b] = GridDetail::axis(v, p.domain, p.stride[2 - i]);
+        }
+    }
+    return made;
+}
+
+bool convertBytes(const ByteLink& link, const cLUT& grid, std::uint32_t inputFormat, std::uint32_t outputFormat,
+                  const void* src, void* dst, int n)
+{
+    const cColorFormat in(inputFormat), out(outputFormat);
+    if (out.kind() != cColorFormat::Byte || out.channels() != link.outputs || (outputFormat & 0xC00))
+        return false;
+    const auto* s = static_cast<const std::uint8_t*>(src);
+    auto* d = static_cast<std::uint8_t*>(dst);
+    if (link.outputs == 3)
+        convertBytesAs<3>(link, grid, in.extra(), out.extra(), s, d, n);
+    else
+        convertBytesAs<4>(link, grid, in.extra(), out.extra(), s, d, n);
+    return true;
 }
 
 } // namespace Orvik::CMM

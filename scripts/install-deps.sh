@@ -14,7 +14,7 @@ packages=(
   # the native format's independent reader the tests run (orvik_walk.py)
   python3
   # the benchmarks' outside peers (their build fails without them)
-  libopencv-dev libpixman-1-dev libpng-dev
+  liblcms2-dev libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks

@@ -8,6 +8,7 @@
 #include "color/XForm.h"
 
 #include <benchmark/benchmark.h>
+#include <lcms2.h>
 #include "support/MemcpyBaseline.h"
 
 #include <QString>
@@ -97,6 +98,35 @@ void BM_memcpy(benchmark::State& state)
     Orvik::Bench::memcpyBaseline(state, (bytesOf(k.inFormat) + bytesOf(k.outFormat)) / 2);
 }
 BENCHMARK(BM_memcpy)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// lcms2 on the RGB pairs (kinds 0 and 1): its own sRGB to the same Clay
+// profile file, default optimisation, the same intent and random pixels.
+void BM_lcms2(benchmark::State& state)
+{
+    const bool words = state.range(0) == 1;
+    cmsHPROFILE in = cmsCreate_sRGBProfile();
+    cmsHPROFILE out = cmsOpenProfileFromFile("/usr/share/color/argyll/ref/ClayRGB1998.icm", "r");
+    if (!in || !out) {
+        state.SkipWithError("lcms2 profiles not opened");
+        return;
+    }
+    const cmsUInt32Number format = words ? TYPE_RGB_16 : TYPE_RGB_8;
+    cmsHTRANSFORM t = cmsCreateTransform(in, format, out, format, INTENT_PERCEPTUAL, 0);
+    std::vector<std::uint8_t> src(std::size_t(kPixels) * (words ? 6 : 3)), dst(src.size());
+    std::mt19937 rng(3);
+    for (auto& b : src)
+        b = std::uint8_t(rng());
+    for (auto _ : state) {
+        cmsDoTransform(t, src.data(), dst.data(), kPixels);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kPixels);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(src.size() + dst.size()));
+    cmsDeleteTransform(t);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+}
+BENCHMARK(BM_lcms2)->ArgName("kind")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_build(benchmark::State& state)
 {

@@ -211,6 +211,69 @@ TEST(XFormTest, InPlaceConversionToWiderPixels)
     EXPECT_EQ(buf, expect);
 }
 
+// 8-bit conversions through a grid look each byte's grid axis up; the bytes
+// must stay those of unpacking to 16 bits, the pixel routine and packing.
+TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && clay && cmyk);
+    const auto lin = rgbProfile(1.0f), g22 = rgbProfile(2.2f);
+    struct Case {
+        const cProfile *in, *out;
+        std::uint32_t inFormat, outFormat;
+        bool everyColour;
+    } const cases[] = {
+        {srgb.get(), clay.get(), kRgb8.code(), kRgb8.code(), true},
+        {lin.get(), g22.get(), kRgb8.code(), kRgb8.code(), false}, // a grid with input curves
+        {srgb.get(), cmyk.get(), kRgb8.code(), kCmyk8.code(), false},
+        {srgb.get(), clay.get(), kRgbA8.code(), kRgbA8.code(), false},
+        {srgb.get(), clay.get(), kRgb8.code(), kRgbA8.code(), false},
+        {srgb.get(), clay.get(), kRgbA8.code(), kRgb8.code(), false},
+    };
+    std::mt19937 rng(11);
+    for (const Case& c : cases) {
+        const cXForm t(c.in, c.inFormat, c.out, c.outFormat, 1, 0);
+        ASSERT_TRUE(t.isValid());
+        EXPECT_TRUE(t.byteLink);
+        const cColorFormat inF(c.inFormat), outF(c.outFormat);
+        const int stepIn = inF.samples(), stepOut = outF.samples(), nOut = outF.channels();
+        const int n = c.everyColour ? 1 << 24 : 200000;
+        std::vector<std::uint8_t> src(std::size_t(n) * stepIn), dst(std::size_t(n) * stepOut);
+        for (int p = 0; p < n; ++p)
+            for (int k = 0; k < stepIn; ++k)
+                src[std::size_t(p) * stepIn + k] =
+                    c.everyColour ? std::uint8_t(p >> (8 * (2 - k))) : std::uint8_t(rng());
+        t.convert(src.data(), dst.data(), n);
+        int wrong = 0;
+        for (int p = 0; p < n && wrong < 5; ++p) {
+            const std::uint8_t* s = &src[std::size_t(p) * stepIn];
+            const std::uint8_t* d = &dst[std::size_t(p) * stepOut];
+            std::uint16_t w[kWorkingSlots] = {}, o[kWorkingSlots] = {};
+            for (int k = 0; k < 3; ++k)
+                w[k] = std::uint16_t(s[k] * 257);
+            t.apply(w, o);
+            for (int k = 0; k < stepOut; ++k) {
+                const int expect = k < nOut ? (o[k] + 127) / 257 : (3 + k - nOut < stepIn ? s[3 + k - nOut] : 255);
+                if (d[k] != expect) {
+                    ADD_FAILURE() << "pixel " << p << " sample " << k << ": " << int(d[k]) << " vs " << expect;
+                    ++wrong;
+                    break;
+                }
+            }
+        }
+    }
+    // In place, and not taken for other byte orders.
+    const cXForm t(srgb.get(), kRgbA8.code(), clay.get(), kRgbA8.code(), 1, 0);
+    std::vector<std::uint8_t> buf(4 * 4096), expect(4 * 4096);
+    for (auto& b : buf)
+        b = std::uint8_t(rng());
+    t.convert(buf.data(), expect.data(), 4096);
+    t.convert(buf.data(), buf.data(), 4096);
+    EXPECT_EQ(buf, expect);
+    EXPECT_FALSE(cXForm(srgb.get(), kBgr8.code(), clay.get(), kBgr8.code(), 1, 0).byteLink);
+    EXPECT_FALSE(cXForm(srgb.get(), kRgb16.code(), clay.get(), kRgb8.code(), 1, 0).byteLink);
+}
+
 TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
 {
     const auto a = rgbProfile(2.2f), b = rgbProfile(1.8f);
