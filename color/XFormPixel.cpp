@@ -27,10 +27,15 @@ template <int NO, bool Curves> void evalLinkTetra(const cXForm& t, const std::ui
     GridDetail::tetraEval<NO>(tetra, g.table.data(), out, g.gridParams.outputs);
 }
 
-template <int NO>
+// EI, EO: extras in and out, fixed for the common layouts (-1: any).
+template <int NO, int EI, int EO>
 void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int extrasOut, const std::uint8_t* s,
                     std::uint8_t* d, int n)
 {
+    if constexpr (EI >= 0) {
+        extrasIn = EI;
+        extrasOut = EO;
+    }
     const std::uint16_t* table = grid.table.data();
     const int stepIn = 3 + extrasIn, stepOut = NO + extrasOut;
     for (int p = 0; p < n; ++p, s += stepIn, d += stepOut) {
@@ -48,6 +53,18 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         for (int e = 0; e < extrasOut; ++e)
             d[NO + e] = extras[e];
     }
+}
+
+template <int NO>
+void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int extrasOut, const std::uint8_t* s,
+                    std::uint8_t* d, int n)
+{
+    if (extrasIn == 0 && extrasOut == 0)
+        convertBytesAs<NO, 0, 0>(link, grid, 0, 0, s, d, n);
+    else if (extrasIn == 1 && extrasOut == 1)
+        convertBytesAs<NO, 1, 1>(link, grid, 1, 1, s, d, n);
+    else
+        convertBytesAs<NO, -1, -1>(link, grid, extrasIn, extrasOut, s, d, n);
 }
 
 template <bool Curves> PixelFn byOutputs(int outputs)

@@ -46,6 +46,10 @@ ROWS = [
      "BM_alphaUnion/type:-1/opacity_permille:600", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
     ("8-bit alpha union, opacity 0.001", "bench_processing",
      "BM_alphaUnion/type:-1/opacity_permille:1", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
+    ("Colour, 8-bit RGB to RGB, matrix-shaper pair", "bench_color",
+     "BM_convert/kind:0/stages:0", "BM_lcms2/kind:0", "lcms2", 1.0, ">= 1.0"),
+    ("Colour, 16-bit RGB to RGB, matrix-shaper pair", "bench_color",
+     "BM_convert/kind:1/stages:0", "BM_lcms2/kind:1", "lcms2", 1.0, ">= 1.0"),
 ]
 
 # Suffixes Google Benchmark adds to a name that the rows leave out.
