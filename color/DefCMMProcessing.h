@@ -100,6 +100,12 @@ template <class In, class Out> struct tStaticProcessor {
         const PixelFn fn = t.pixelFn;
         if (count <= 0 || !fn)
             return;
+        if constexpr (In::kColors == 3 && (Out::kColors == 3 || Out::kColors == 4) &&
+                      std::is_same_v<typename In::Sample, std::uint8_t> &&
+                      std::is_same_v<typename Out::Sample, std::uint8_t> && !In::kLab && !Out::kLab) {
+            if (convertBytes(t, In::value, Out::value, src, dst, count))
+                return;
+        }
         const auto* s = static_cast<const std::uint8_t*>(src);
         auto* d = static_cast<std::uint8_t*>(dst);
         for (std::int32_t p = 0; p < count; ++p) {

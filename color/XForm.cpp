@@ -232,7 +232,7 @@ void cXForm::selectPixelFn()
     }
     if (const PixelFn fast = fastLinkPixelFn(linkTable)) {
         pixelFn = fast;
-        byteLink = makeByteLink(linkTable, inputFormat_);
+        byteLink = makeByteLink(linkTable);
         return;
     }
     if (linkTable.eval == &cLUT::EvalGrid &&
@@ -312,7 +312,7 @@ void cXForm::convert(const void* src, void* dst, int n) const
             src = copy.data();
         }
     }
-    if (byteLink && convertBytes(*byteLink, linkTable, inputFormat_, outputFormat_, src, dst, n))
+    if (convertBytes(*this, inputFormat_, outputFormat_, src, dst, n))
         return;
     cInternalProcessing(this, inputFormat_, outputFormat_).process(src, dst, n);
 }

@@ -167,6 +167,14 @@ void buildGamutTable(cLUT& target, const cProfile* input, const cProfile& gamut,
 void buildPreviewTable(cLUT& target, const cProfile& proof, int intent, const cProfile& lab);
 
 class cInternalProcessing;
+// 8-bit pixels through the transform's grid with the grid axis of each byte
+// looked up: the bytes of unpacking to 16 bits, pixelFn and packing, extras
+// carried (255 where the input has none). False, nothing written, unless the
+// transform has such axes and both formats are 8-bit, plain order, not Lab,
+// with 3 input colours and the grid's outputs as output colours. src and
+// dst may be one buffer when output pixels are no wider than input pixels.
+bool convertBytes(const cXForm& transform, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src,
+                  void* dst, int n);
 // Sets the grid's input curves (set 1) from converters that convert in turn.
 void deriveGridInputCurves(cLUT& grid, const cInternalProcessing* const* converters, int count);
 

@@ -96,12 +96,10 @@ PixelFn fastLinkPixelFn(const cLUT& link)
     return nullptr;
 }
 
-std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link, std::uint32_t inputFormat)
+std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
 {
-    const cColorFormat in(inputFormat);
     const int outputs = link.gridParams.outputs;
-    if (!fastLinkPixelFn(link) || in.kind() != cColorFormat::Byte || in.channels() != 3 || (inputFormat & 0xC00) ||
-        (outputs != 3 && outputs != 4))
+    if (!fastLinkPixelFn(link) || (outputs != 3 && outputs != 4))
         return {};
     auto made = std::make_shared<ByteLink>();
     made->outputs = outputs;
@@ -119,18 +117,24 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link, std::uint32_t inp
     return made;
 }
 
-bool convertBytes(const ByteLink& link, const cLUT& grid, std::uint32_t inputFormat, std::uint32_t outputFormat,
-                  const void* src, void* dst, int n)
+bool convertBytes(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src, void* dst,
+                  int n)
 {
+    const ByteLink* link = t.byteLink.get();
     const cColorFormat in(inputFormat), out(outputFormat);
-    if (out.kind() != cColorFormat::Byte || out.channels() != link.outputs || (outputFormat & 0xC00))
+    const auto plainBytes = [](const cColorFormat& f) {
+        return f.kind() == cColorFormat::Byte && !(f.code() & 0xC00) && f.space() != 4;
+    };
+    if (!link || !plainBytes(in) || !plainBytes(out) || in.channels() != 3 || out.channels() != link->outputs)
         return false;
+    if (n <= 0)
+        return true;
     const auto* s = static_cast<const std::uint8_t*>(src);
     auto* d = static_cast<std::uint8_t*>(dst);
-    if (link.outputs == 3)
-        convertBytesAs<3>(link, grid, in.extra(), out.extra(), s, d, n);
+    if (link->outputs == 3)
+        convertBytesAs<3>(*link, t.linkTable, in.extra(), out.extra(), s, d, n);
     else
-        convertBytesAs<4>(link, grid, in.extra(), out.extra(), s, d, n);
+        convertBytesAs<4>(*link, t.linkTable, in.extra(), out.extra(), s, d, n);
     return true;
 }
 

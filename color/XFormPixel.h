@@ -16,15 +16,8 @@ struct ByteLink {
 // curves and nothing else), or null for any other grid.
 PixelFn fastLinkPixelFn(const cLUT& link);
 
-// 8-bit pixels through such a grid: each input byte's grid axis (its input
-// curve applied) is looked up instead of computed, with the bytes of the
-// unpack, pixelFn, pack chain. Null unless the grid has a fast routine and
-// the input is 8-bit RGB in plain order.
-std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link, std::uint32_t inputFormat);
-// False (nothing written) unless the output is 8-bit in plain order with the
-// grid's outputs as its channels; src and dst may be the same buffer when the
-// output pixel is no wider than the input pixel.
-bool convertBytes(const ByteLink& link, const cLUT& grid, std::uint32_t inputFormat, std::uint32_t outputFormat,
-                  const void* src, void* dst, int n);
+// Each input byte's grid axis (its input curve applied), for convertBytes;
+// null unless the grid has a fast routine of 3 or 4 outputs.
+std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link);
 
 } // namespace Orvik::CMM

@@ -6,6 +6,8 @@
 
 #include "color/BuiltinProfiles.h"
 #include "color/ColorMath.h"
+#include "color/DefCMMProcessing.h"
+#include "color/ProcessingFactory.h"
 #include "color/Profile.h"
 #include "color/ToneCurve.h"
 
@@ -23,6 +25,8 @@
 #include <vector>
 
 using namespace Orvik::CMM;
+using Orvik::DataStorage::cDefCMMProcessing;
+using Orvik::DataStorage::createCMMProcessing;
 using Orvik::Test::CriticalLogCapture;
 
 namespace {
@@ -211,8 +215,10 @@ TEST(XFormTest, InPlaceConversionToWiderPixels)
     EXPECT_EQ(buf, expect);
 }
 
-// 8-bit conversions through a grid look each byte's grid axis up; the bytes
-// must stay those of unpacking to 16 bits, the pixel routine and packing.
+// 8-bit conversions through a grid look each byte's grid axis up, in the
+// transform's own call and in the colour services' run converters (the
+// factory's and the run-time one); the bytes must stay those of unpacking to
+// 16 bits, the pixel routine and packing.
 TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
 {
     const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
@@ -232,37 +238,38 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
     };
     std::mt19937 rng(11);
     for (const Case& c : cases) {
-        const cXForm t(c.in, c.inFormat, c.out, c.outFormat, 1, 0);
-        ASSERT_TRUE(t.isValid());
-        EXPECT_TRUE(t.byteLink);
+        const cXForm::ptr_t t(new cXForm(c.in, c.inFormat, c.out, c.outFormat, 1, 0));
+        ASSERT_TRUE(t->isValid());
+        ASSERT_TRUE(t->byteLink);
         const cColorFormat inF(c.inFormat), outF(c.outFormat);
         const int stepIn = inF.samples(), stepOut = outF.samples(), nOut = outF.channels();
-        const int n = c.everyColour ? 1 << 24 : 200000;
-        std::vector<std::uint8_t> src(std::size_t(n) * stepIn), dst(std::size_t(n) * stepOut);
+        const int n = c.everyColour ? 1 << 24 : 100000;
+        std::vector<std::uint8_t> src(std::size_t(n) * stepIn), expect(std::size_t(n) * stepOut);
         for (int p = 0; p < n; ++p)
             for (int k = 0; k < stepIn; ++k)
                 src[std::size_t(p) * stepIn + k] =
                     c.everyColour ? std::uint8_t(p >> (8 * (2 - k))) : std::uint8_t(rng());
-        t.convert(src.data(), dst.data(), n);
-        int wrong = 0;
-        for (int p = 0; p < n && wrong < 5; ++p) {
+        for (int p = 0; p < n; ++p) {
             const std::uint8_t* s = &src[std::size_t(p) * stepIn];
-            const std::uint8_t* d = &dst[std::size_t(p) * stepOut];
+            std::uint8_t* e = &expect[std::size_t(p) * stepOut];
             std::uint16_t w[kWorkingSlots] = {}, o[kWorkingSlots] = {};
             for (int k = 0; k < 3; ++k)
                 w[k] = std::uint16_t(s[k] * 257);
-            t.apply(w, o);
-            for (int k = 0; k < stepOut; ++k) {
-                const int expect = k < nOut ? (o[k] + 127) / 257 : (3 + k - nOut < stepIn ? s[3 + k - nOut] : 255);
-                if (d[k] != expect) {
-                    ADD_FAILURE() << "pixel " << p << " sample " << k << ": " << int(d[k]) << " vs " << expect;
-                    ++wrong;
-                    break;
-                }
-            }
+            t->apply(w, o);
+            for (int k = 0; k < stepOut; ++k)
+                e[k] = std::uint8_t(k < nOut ? (o[k] + 127) / 257 : (3 + k - nOut < stepIn ? s[3 + k - nOut] : 255));
+        }
+        const cProcessing::ptr_t converters[] = {createCMMProcessing(t), cProcessing::ptr_t(new cDefCMMProcessing(t))};
+        for (int path = 0; path < 3; ++path) {
+            std::vector<std::uint8_t> dst(expect.size(), 0xCD);
+            if (path == 0)
+                t->convert(src.data(), dst.data(), n);
+            else
+                converters[path - 1]->process(src.data(), dst.data(), n);
+            EXPECT_TRUE(dst == expect) << "path " << path << ", formats " << c.inFormat << " -> " << c.outFormat;
         }
     }
-    // In place, and not taken for other byte orders.
+    // In place; other byte orders and 16-bit input take the general path.
     const cXForm t(srgb.get(), kRgbA8.code(), clay.get(), kRgbA8.code(), 1, 0);
     std::vector<std::uint8_t> buf(4 * 4096), expect(4 * 4096);
     for (auto& b : buf)
@@ -270,8 +277,9 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
     t.convert(buf.data(), expect.data(), 4096);
     t.convert(buf.data(), buf.data(), 4096);
     EXPECT_EQ(buf, expect);
-    EXPECT_FALSE(cXForm(srgb.get(), kBgr8.code(), clay.get(), kBgr8.code(), 1, 0).byteLink);
-    EXPECT_FALSE(cXForm(srgb.get(), kRgb16.code(), clay.get(), kRgb8.code(), 1, 0).byteLink);
+    EXPECT_FALSE(convertBytes(t, kBgr8.code(), kRgb8.code(), buf.data(), expect.data(), 1));
+    EXPECT_FALSE(convertBytes(t, kRgb16.code(), kRgb8.code(), buf.data(), expect.data(), 1));
+    EXPECT_FALSE(convertBytes(t, kRgb8.code(), kLab8.code(), buf.data(), expect.data(), 1));
 }
 
 TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
