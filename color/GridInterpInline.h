@@ -132,8 +132,8 @@ template <int NO> inline __m128i loadNode(const std::uint16_t* p)
     return _mm_insert_epi16(_mm_cvtsi32_si128(lo), p[2], 2);
 }
 
-template <int NO>
-[[gnu::always_inline]] inline void tetraEvalVector(const Tetra& t, const std::uint16_t* table, std::uint16_t* out)
+// The outputs as 16-bit lanes 0..NO-1.
+template <int NO> [[gnu::always_inline]] inline __m128i tetraEvalLanes(const Tetra& t, const std::uint16_t* table)
 {
     static_assert(NO == 3 || NO == 4);
     const __m128i v0 = loadNode<NO>(table + t.c0), v1 = loadNode<NO>(table + t.c1);
@@ -162,7 +162,13 @@ template <int NO>
     const __m128i b = _mm_and_si128(x, _mm_set1_epi32(0xFFFF));
     const __m128i q = _mm_add_epi32(a, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(a, b), _mm_set1_epi32(1)), 16));
     // q <= 65535: sign-extend the low halves so that the signed pack keeps them.
-    const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
+}
+
+template <int NO>
+[[gnu::always_inline]] inline void tetraEvalVector(const Tetra& t, const std::uint16_t* table, std::uint16_t* out)
+{
+    const __m128i packed = tetraEvalLanes<NO>(t, table);
     if constexpr (NO == 4) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
     } else {

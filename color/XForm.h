@@ -169,9 +169,10 @@ void buildPreviewTable(cLUT& target, const cProfile& proof, int intent, const cP
 class cInternalProcessing;
 // 8-bit pixels through the transform's grid with the grid axis of each byte
 // looked up: the bytes of unpacking to 16 bits, pixelFn and packing, extras
-// carried (255 where the input has none). False, nothing written, unless the
-// transform has such axes and both formats are 8-bit, plain order, not Lab,
-// with 3 input colours and the grid's outputs as output colours. src and
+// carried (255 where the input has none), output in any of the packers'
+// sample orders. False, nothing written, unless the transform has such axes,
+// both formats are 8-bit and not Lab, the input in plain order with 3
+// colours and the output with the grid's outputs as colours. src and
 // dst may be one buffer when output pixels are no wider than input pixels.
 bool convertBytes(const cXForm& transform, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src,
                   void* dst, int n);

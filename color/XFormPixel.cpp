@@ -27,10 +27,11 @@ template <int NO, bool Curves> void evalLinkTetra(const cXForm& t, const std::ui
     GridDetail::tetraEval<NO>(tetra, g.table.data(), out, g.gridParams.outputs);
 }
 
-// EI, EO: extras in and out, fixed for the common layouts (-1: any).
+// EI, EO: extras in and out, fixed for the common layouts (-1: any). order:
+// the caller's sample of each output slot, null for plain order.
 template <int NO, int EI, int EO>
-void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int extrasOut, const std::uint8_t* s,
-                    std::uint8_t* d, int n)
+void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int extrasOut, const std::uint8_t* order,
+                    const std::uint8_t* s, std::uint8_t* d, int n)
 {
     if constexpr (EI >= 0) {
         extrasIn = EI;
@@ -39,32 +40,49 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
     const std::uint16_t* table = grid.table.data();
     const int stepIn = 3 + extrasIn, stepOut = NO + extrasOut;
     for (int p = 0; p < n; ++p, s += stepIn, d += stepOut) {
-        // Extras are read before anything is written: the output may overlay the input.
-        std::uint8_t extras[8];
+        // Everything is read before anything is written: the output may overlay the input.
+        std::uint8_t v[NO + 8];
         for (int e = 0; e < extrasOut; ++e)
-            extras[e] = e < extrasIn ? s[3 + e] : 0xFF;
+            v[NO + e] = e < extrasIn ? s[3 + e] : 0xFF;
         const GridDetail::Tetra t =
             GridDetail::tetraFromAxes(link.axes[0][s[0]], link.axes[1][s[1]], link.axes[2][s[2]]);
+#if defined(__SSE2__)
+        // The 8-bit packer's rounding, (w + 127) / 257, as ((w * 65281) >> 16 + 127) >> 8:
+        // equal for every 16-bit w.
+        const __m128i w = GridDetail::tetraEvalLanes<NO>(t, table);
+        const __m128i hi = _mm_mulhi_epu16(w, _mm_set1_epi16(std::int16_t(65281 - 65536)));
+        const __m128i b = _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
+        const std::uint32_t four = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(b, b)));
+        for (int c = 0; c < NO; ++c)
+            v[c] = std::uint8_t(four >> (8 * c));
+#else
         std::uint16_t w[4];
         GridDetail::tetraEval<NO>(t, table, w, NO);
-        // The 8-bit packer's rounding.
         for (int c = 0; c < NO; ++c)
-            d[c] = std::uint8_t((std::uint32_t(w[c]) + 127u) / 257u);
-        for (int e = 0; e < extrasOut; ++e)
-            d[NO + e] = extras[e];
+            v[c] = std::uint8_t((std::uint32_t(w[c]) + 127u) / 257u);
+#endif
+        if (order) {
+            for (int k = 0; k < stepOut; ++k)
+                d[order[k]] = v[k];
+        } else {
+            for (int k = 0; k < stepOut; ++k)
+                d[k] = v[k];
+        }
     }
 }
 
 template <int NO>
-void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int extrasOut, const std::uint8_t* s,
-                    std::uint8_t* d, int n)
+void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int extrasOut, const std::uint8_t* order,
+                    const std::uint8_t* s, std::uint8_t* d, int n)
 {
     if (extrasIn == 0 && extrasOut == 0)
-        convertBytesAs<NO, 0, 0>(link, grid, 0, 0, s, d, n);
+        convertBytesAs<NO, 0, 0>(link, grid, 0, 0, order, s, d, n);
     else if (extrasIn == 1 && extrasOut == 1)
-        convertBytesAs<NO, 1, 1>(link, grid, 1, 1, s, d, n);
+        convertBytesAs<NO, 1, 1>(link, grid, 1, 1, order, s, d, n);
+    else if (extrasIn == 0 && extrasOut == 1)
+        convertBytesAs<NO, 0, 1>(link, grid, 0, 1, order, s, d, n);
     else
-        convertBytesAs<NO, -1, -1>(link, grid, extrasIn, extrasOut, s, d, n);
+        convertBytesAs<NO, -1, -1>(link, grid, extrasIn, extrasOut, order, s, d, n);
 }
 
 template <bool Curves> PixelFn byOutputs(int outputs)
@@ -122,19 +140,37 @@ bool convertBytes(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
 {
     const ByteLink* link = t.byteLink.get();
     const cColorFormat in(inputFormat), out(outputFormat);
-    const auto plainBytes = [](const cColorFormat& f) {
-        return f.kind() == cColorFormat::Byte && !(f.code() & 0xC00) && f.space() != 4;
-    };
-    if (!link || !plainBytes(in) || !plainBytes(out) || in.channels() != 3 || out.channels() != link->outputs)
+    const auto bytes = [](const cColorFormat& f) { return f.kind() == cColorFormat::Byte && f.space() != 4; };
+    if (!link || !bytes(in) || !bytes(out) || (inputFormat & 0xC00) || in.channels() != 3 ||
+        out.channels() != link->outputs)
         return false;
     if (n <= 0)
         return true;
+    // The packers' sample orders (reversed, last first, or both).
+    const int samples = out.samples();
+    std::uint8_t order[16];
+    for (int i = 0; i < samples; ++i) {
+        switch (outputFormat & 0xC00) {
+        case 0x400:
+            order[i] = std::uint8_t(samples - 1 - i);
+            break;
+        case 0x800:
+            order[i] = std::uint8_t(i < samples - 1 ? i + 1 : 0);
+            break;
+        case 0xC00:
+            order[i] = std::uint8_t(i < samples - 1 ? samples - 2 - i : samples - 1);
+            break;
+        default:
+            order[i] = std::uint8_t(i);
+        }
+    }
+    const std::uint8_t* permuted = (outputFormat & 0xC00) ? order : nullptr;
     const auto* s = static_cast<const std::uint8_t*>(src);
     auto* d = static_cast<std::uint8_t*>(dst);
     if (link->outputs == 3)
-        convertBytesAs<3>(*link, t.linkTable, in.extra(), out.extra(), s, d, n);
+        convertBytesAs<3>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
     else
-        convertBytesAs<4>(*link, t.linkTable, in.extra(), out.extra(), s, d, n);
+        convertBytesAs<4>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
     return true;
 }
 

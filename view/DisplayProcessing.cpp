@@ -8,6 +8,7 @@
 #include "view/TextureGrid.h"
 
 #include <iterator>
+#include <type_traits>
 
 namespace Orvik::GPU {
 
@@ -35,6 +36,10 @@ public:
         std::uint16_t out[CMM::kWorkingSlots] = {};
         if constexpr (Conv::kExtras == 0)
             in[Conv::kInputExtraSlot] = 0xFFFF; // no alpha: opaque
+        if constexpr (std::is_same_v<typename Conv::Sample, std::uint8_t> && Conv::kColors == 3 && !Conv::kLab) {
+            if (CMM::convertBytes(t, In, t.outputColorFormat(), src, dst, count))
+                return;
+        }
         const auto* s = static_cast<const std::uint8_t*>(src);
         auto* d = static_cast<std::uint8_t*>(dst);
         for (std::int32_t p = 0; p < count; ++p) {

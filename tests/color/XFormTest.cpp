@@ -228,6 +228,7 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
         const cProfile *in, *out;
         std::uint32_t inFormat, outFormat;
         bool everyColour;
+        bool bgr = false; // output colours B, G, R
     } const cases[] = {
         {srgb.get(), clay.get(), kRgb8.code(), kRgb8.code(), true},
         {lin.get(), g22.get(), kRgb8.code(), kRgb8.code(), false}, // a grid with input curves
@@ -235,6 +236,9 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
         {srgb.get(), clay.get(), kRgbA8.code(), kRgbA8.code(), false},
         {srgb.get(), clay.get(), kRgb8.code(), kRgbA8.code(), false},
         {srgb.get(), clay.get(), kRgbA8.code(), kRgb8.code(), false},
+        {srgb.get(), clay.get(), kRgb8.code(), kBgr8.code(), false, true},
+        {srgb.get(), clay.get(), kRgbA8.code(), kBgra8.code(), false, true},
+        {srgb.get(), clay.get(), kRgb8.code(), kBgra8.code(), false, true},
     };
     std::mt19937 rng(11);
     for (const Case& c : cases) {
@@ -258,9 +262,13 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
             t->apply(w, o);
             for (int k = 0; k < stepOut; ++k)
                 e[k] = std::uint8_t(k < nOut ? (o[k] + 127) / 257 : (3 + k - nOut < stepIn ? s[3 + k - nOut] : 255));
+            if (c.bgr)
+                std::swap(e[0], e[2]);
         }
         const cProcessing::ptr_t converters[] = {createCMMProcessing(t), cProcessing::ptr_t(new cDefCMMProcessing(t))};
         for (int path = 0; path < 3; ++path) {
+            if (path > 0 && !converters[path - 1])
+                continue; // no compile-time converter for the pair
             std::vector<std::uint8_t> dst(expect.size(), 0xCD);
             if (path == 0)
                 t->convert(src.data(), dst.data(), n);
@@ -278,6 +286,7 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
     t.convert(buf.data(), buf.data(), 4096);
     EXPECT_EQ(buf, expect);
     EXPECT_FALSE(convertBytes(t, kBgr8.code(), kRgb8.code(), buf.data(), expect.data(), 1));
+    EXPECT_TRUE(convertBytes(t, kRgb8.code(), kBgr8.code(), buf.data(), expect.data(), 1));
     EXPECT_FALSE(convertBytes(t, kRgb16.code(), kRgb8.code(), buf.data(), expect.data(), 1));
     EXPECT_FALSE(convertBytes(t, kRgb8.code(), kLab8.code(), buf.data(), expect.data(), 1));
 }
