@@ -93,14 +93,14 @@ template <class T> struct ExposureFloatKernel : TileWalk<ExposureFloatKernel<T>>
     ExposureCurve curve;
 };
 
-template <class Kernel> void walk(const PixelPlane& source, PixelPlane& destination, const std::vector<int>& ids,
+template <class Kernel> void walkExposure(const PixelPlane& source, PixelPlane& destination, const std::vector<int>& ids,
                                   const ExposureCurve& curve, const Region& region, ProgressData* progress)
 {
     Kernel k(source, destination, ids, curve);
     k.processRegion(region, progress);
 }
 
-void run(const PixelPlane& source, PixelPlane& destination, const ExposureParams& params, const Region& region,
+void runExposure(const PixelPlane& source, PixelPlane& destination, const ExposureParams& params, const Region& region,
          ProgressData* progress, std::uint32_t mask)
 {
     std::vector<int> ids;
@@ -116,13 +116,13 @@ void run(const PixelPlane& source, PixelPlane& destination, const ExposureParams
     const ExposureCurve curve(params);
     switch (source.getChannelType(0)) {
     case -1:
-        return walk<ExposureTableKernel<std::uint8_t>>(source, destination, ids, curve, region, progress);
+        return walkExposure<ExposureTableKernel<std::uint8_t>>(source, destination, ids, curve, region, progress);
     case -2:
-        return walk<ExposureTableKernel<std::uint16_t>>(source, destination, ids, curve, region, progress);
+        return walkExposure<ExposureTableKernel<std::uint16_t>>(source, destination, ids, curve, region, progress);
     case -3:
-        return walk<ExposureFloatKernel<float>>(source, destination, ids, curve, region, progress);
+        return walkExposure<ExposureFloatKernel<float>>(source, destination, ids, curve, region, progress);
     case -4:
-        return walk<ExposureFloatKernel<double>>(source, destination, ids, curve, region, progress);
+        return walkExposure<ExposureFloatKernel<double>>(source, destination, ids, curve, region, progress);
     default:
         return;
     }
@@ -133,13 +133,13 @@ void run(const PixelPlane& source, PixelPlane& destination, const ExposureParams
 void exposureGray(const PixelPlane& source, PixelPlane& destination, const ExposureParams& params,
                   const Region& region, ProgressData* progress)
 {
-    run(source, destination, params, region, progress, 1u << 1);
+    runExposure(source, destination, params, region, progress, 1u << 1);
 }
 
 void exposureRGB(const PixelPlane& source, PixelPlane& destination, const ExposureParams& params,
                  const Region& region, ProgressData* progress)
 {
-    run(source, destination, params, region, progress, kColorGroupMask);
+    runExposure(source, destination, params, region, progress, kColorGroupMask);
 }
 
 void applyExposure(const PixelPlane& source, PixelPlane& destination, const ExposureParams& params,

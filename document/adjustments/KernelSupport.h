@@ -7,6 +7,10 @@
 
 namespace Orvik::Document::KernelSupport {
 
+constexpr std::uint32_t kRGBSet = (1u << 2) | (1u << 3) | (1u << 4);
+constexpr std::uint32_t kCMYKSet = (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8);
+constexpr std::uint32_t kLabSet = (1u << 9) | (1u << 10) | (1u << 11);
+
 template <class T> constexpr float fullScale()
 {
     return sizeof(T) == 1 ? 255.f : sizeof(T) == 2 ? 65535.f : 1.f;

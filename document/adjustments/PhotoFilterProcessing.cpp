@@ -27,9 +27,6 @@ const PhotoFilterPreset kPhotoFilterPresets[kPhotoFilterPresetCount] = {
 
 namespace {
 
-constexpr std::uint32_t kRGBSet = (1u << 2) | (1u << 3) | (1u << 4);
-constexpr std::uint32_t kCMYKSet = (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8);
-constexpr std::uint32_t kLabSet = (1u << 9) | (1u << 10) | (1u << 11);
 
 inline float linearise(float c)
 {
@@ -99,7 +96,7 @@ inline void keepLuma(float Ys, float& R, float& G, float& B, float max)
     B = clampTo(Ys + 1.772f * Cb, max);
 }
 
-enum Layout { RGB, Lab, CMYKKeepLuma, RGBFromCMYK };
+enum FilterLayout { FilterRGB, FilterLab, FilterCMYK, FilterRGBFromCMYK };
 
 template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<T, L>> {
     static constexpr float F = fullScale<T>();
@@ -112,7 +109,7 @@ template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<
             factor[i] = u * c[std::size_t(i)] + (1.f - u);
         // Linearising depends on one sample alone: integer samples may look
         // it up (the same single-precision value).
-        if constexpr (isInteger<T>() && L != Lab) {
+        if constexpr (isInteger<T>() && L != FilterLab) {
             if (tableInput) {
                 lin.resize(std::size_t(F) + 1);
                 for (std::size_t v = 0; v < lin.size(); ++v)
@@ -147,16 +144,16 @@ template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<
 
     void processPixel(int i)
     {
-        if constexpr (L == RGB || L == RGBFromCMYK) {
+        if constexpr (L == FilterRGB || L == FilterRGBFromCMYK) {
             const T r = this->template in<T>(0)[i], g = this->template in<T>(1)[i], b = this->template in<T>(2)[i];
             float R, G, B;
-            filterRgb(r, g, b, R, G, B, L == RGBFromCMYK);
-            if (L == RGB && preserve)
+            filterRgb(r, g, b, R, G, B, L == FilterRGBFromCMYK);
+            if (L == FilterRGB && preserve)
                 keepLumaOf(float(r), float(g), float(b), R, G, B);
             this->template out<T>(0)[i] = storeTruncated<T>(R);
             this->template out<T>(1)[i] = storeTruncated<T>(G);
             this->template out<T>(2)[i] = storeTruncated<T>(B);
-        } else if constexpr (L == CMYKKeepLuma) {
+        } else if constexpr (L == FilterCMYK) {
             // Inks as their RGB complements.
             const T r = T(F - float(this->template in<T>(0)[i])), g = T(F - float(this->template in<T>(1)[i])),
                     b = T(F - float(this->template in<T>(2)[i]));
@@ -194,7 +191,7 @@ template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<
 };
 
 template <int L>
-void walk(int type, const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids, const PhotoFilterParams& p,
+void walkPhotoFilter(int type, const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids, const PhotoFilterParams& p,
           const Region& region, ProgressData* progress)
 {
     const float u = float(p.density) / 100.f;
@@ -221,7 +218,7 @@ void walk(int type, const PixelPlane& w1, PixelPlane& w2, const std::vector<int>
 }
 
 template <int L>
-void run(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params, const Region& region,
+void runPhotoFilter(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params, const Region& region,
          ProgressData* progress)
 {
     if (!WorkingPlanes::copyNonColor(source, destination, region, progress))
@@ -232,7 +229,7 @@ void run(const PixelPlane& source, PixelPlane& destination, const PhotoFilterPar
     const WorkingPlanes::Frame frame = WorkingPlanes::frameOf(source, region);
     if (frame.area.isEmpty())
         return;
-    const std::uint32_t working = L == RGBFromCMYK ? kRGBSet : colour;
+    const std::uint32_t working = L == FilterRGBFromCMYK ? kRGBSet : colour;
     const int type = source.getChannelType(0);
     PixelPlane w1(ChannelSet(working), type, {frame.area.width(), frame.area.height()});
     copyData(w1, source, frame.area, {0, 0});
@@ -240,8 +237,8 @@ void run(const PixelPlane& source, PixelPlane& destination, const PhotoFilterPar
     std::vector<int> ids;
     for (int id : ChannelSet(working))
         ids.push_back(id);
-    walk<L>(type, w1, w2, ids, params, frame.region, progress);
-    // Also after a cancelled walk: the tiles not reached carry the source's colour.
+    walkPhotoFilter<L>(type, w1, w2, ids, params, frame.region, progress);
+    // Also after a cancelled walkPhotoFilter: the tiles not reached carry the source's colour.
     copyData(destination, w2, frame.region, {frame.area.left, frame.area.top});
 }
 
@@ -275,22 +272,22 @@ std::array<float, 3> photoFilterCoefficients(const PhotoFilterParams& params)
 void photoFilterRGB(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params,
                     const Region& region, ProgressData* progress)
 {
-    run<RGB>(source, destination, params, region, progress);
+    runPhotoFilter<FilterRGB>(source, destination, params, region, progress);
 }
 
 void photoFilterLab(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params,
                     const Region& region, ProgressData* progress)
 {
-    run<Lab>(source, destination, params, region, progress);
+    runPhotoFilter<FilterLab>(source, destination, params, region, progress);
 }
 
 void photoFilterCMYK(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params,
                      const Region& region, ProgressData* progress)
 {
     if (params.preserveLuminosity)
-        run<CMYKKeepLuma>(source, destination, params, region, progress);
+        runPhotoFilter<FilterCMYK>(source, destination, params, region, progress);
     else
-        run<RGBFromCMYK>(source, destination, params, region, progress);
+        runPhotoFilter<FilterRGBFromCMYK>(source, destination, params, region, progress);
 }
 
 void applyPhotoFilter(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params,
