@@ -41,10 +41,4 @@ template <class T> inline T storeRounded(float v)
         return T(v);
 }
 
-// Rounds half away from zero.
-inline int roundHalfAway(float x)
-{
-    return x >= 0.f ? int(x + 0.5f) : int(x - 0.5f);
-}
-
 } // namespace Orvik::Document::KernelSupport
