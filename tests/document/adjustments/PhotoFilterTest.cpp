@@ -2,6 +2,7 @@
 
 #include "KernelReference.h"
 #include "app/SettingsMap.h"
+#include "color/ColorXForm.h"
 #include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,42 @@ TEST(PhotoFilter, OtherChannelsAndModels)
     a.preserveLuminosity = true;
     a.Apply(cmyk, cmykDst, whole(cmyk, kCMYK), nullptr, nullptr);
     EXPECT_EQ(get<std::uint8_t>(cmykDst, 8), get<std::uint8_t>(cmyk, 8));
+}
+
+TEST(PhotoFilter, CmykWithoutLumaGoesThroughRgb)
+{
+    // The whole pixel, Black included, goes to RGB through the colour
+    // engine, is filtered there with X, Y, Z clamped to 100, and comes back.
+    registerColorServices();
+    const PixelPlane src = randomPlane<std::uint8_t>(kCMYK, {40, 40}, 12);
+    PixelPlane rgb(ChannelSet(kRGB), -1, src.size());
+    copyData(rgb, src, src.rect(), {0, 0});
+    const PhotoFilterParams p = params(60, true, 8, {}, false);
+    std::vector<std::vector<std::uint8_t>> in{get<std::uint8_t>(rgb, 2), get<std::uint8_t>(rgb, 3),
+                                              get<std::uint8_t>(rgb, 4)};
+    std::vector<std::vector<std::uint8_t>> out(3, std::vector<std::uint8_t>(in[0].size()));
+    for (std::size_t k = 0; k < in[0].size(); ++k) {
+        const D3 ref = filterRgb({double(in[0][k]), double(in[1][k]), double(in[2][k])}, 255, p, true);
+        for (int c = 0; c < 3; ++c)
+            out[std::size_t(c)][k] = std::uint8_t(std::floor(ref[std::size_t(c)]));
+    }
+    for (int c = 0; c < 3; ++c)
+        put(rgb, 2 + c, out[std::size_t(c)]);
+    PixelPlane expected(ChannelSet(kCMYK), -1, src.size());
+    copyData(expected, rgb, rgb.rect(), {0, 0});
+    PixelPlane dst(ChannelSet(kCMYK), -1, src.size());
+    applyPhotoFilter(src, dst, p, Region(src.rect()), nullptr);
+    int changedBlack = 0;
+    for (int id : {5, 6, 7, 8}) {
+        const std::vector<std::uint8_t> a = get<std::uint8_t>(dst, id), b = get<std::uint8_t>(expected, id),
+                                        s = get<std::uint8_t>(src, id);
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            // A truncation tie of the filter moves an ink by a few levels.
+            ASSERT_NEAR(a[k], b[k], 3) << id << " " << k;
+            changedBlack += id == 8 && a[k] != s[k];
+        }
+    }
+    EXPECT_GT(changedBlack, 0);
 }
 
 TEST(PhotoFilter, CancelledWalkStillCopiesTheSource)
