@@ -66,7 +66,10 @@ public:
             k.processPixel(i);
     }
 
-    void processRegion(const Region& region, ProgressData* progress) { processRects(region.rects(), progress); }
+    void processRegion(const Region& region, ProgressData* progress)
+    {
+        processRects(region.rects(), progress);
+    }
 
     // As processRegion over a plain list (empty rectangles allowed: each
     // still counts one tile and touches nothing).
@@ -100,8 +103,9 @@ public:
         const IRect clip = r.intersected(bounds_);
         for (std::uint32_t row = firstRow; row < endRow; ++row) {
             for (std::uint32_t column = firstColumn; column < endColumn; ++column) {
-                const IRect piece = IRect{int(column * 64), int(row * 64), int(column * 64 + 64), int(row * 64 + 64)}
-                                        .intersected(clip);
+                const IRect piece =
+                    IRect{int(column * 64), int(row * 64), int(column * 64 + 64), int(row * 64 + 64)}
+                        .intersected(clip);
                 if (progress)
                     progress->step();
                 if (!piece.isEmpty()) {

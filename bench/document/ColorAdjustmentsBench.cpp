@@ -16,9 +16,9 @@
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
 #include "support/OpenCVReference.h"
+#include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -108,14 +108,15 @@ void BM_ColourAdjustment(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kSide * kSide);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kSide * kSide * 3 * bytesOfDepth(int(state.range(1))) *
-                            2);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kSide * kSide * 3 *
+                            bytesOfDepth(int(state.range(1))) * 2);
 }
 BENCHMARK(BM_ColourAdjustment)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 void BM_ColourMemcpy(benchmark::State& state)
 {
-    Bench::memcpyBaseline(state, std::size_t(kSide) * kSide * 3 * std::size_t(bytesOfDepth(int(state.range(0)))));
+    Bench::memcpyBaseline(state,
+                          std::size_t(kSide) * kSide * 3 * std::size_t(bytesOfDepth(int(state.range(0)))));
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kSide * kSide);
 }
 BENCHMARK(BM_ColourMemcpy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

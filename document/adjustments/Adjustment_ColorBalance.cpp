@@ -27,7 +27,10 @@ Adjustment_ColorBalance::Adjustment_ColorBalance()
     setObjectName(QStringLiteral("ColorBalance"));
 }
 
-Adjustment_ColorBalance::Adjustment_ColorBalance(const Adjustment_ColorBalance& o) : Adjustment(o), params(o.params) {}
+Adjustment_ColorBalance::Adjustment_ColorBalance(const Adjustment_ColorBalance& o)
+    : Adjustment(o), params(o.params)
+{
+}
 
 Adjustment_ColorBalance* Adjustment_ColorBalance::Clone() const
 {
@@ -63,8 +66,8 @@ bool Adjustment_ColorBalance::IsEqual(const Adjustment& other) const
     return params == static_cast<const Adjustment_ColorBalance&>(other).params;
 }
 
-void Adjustment_ColorBalance::Apply(const PixelPlane& source, PixelPlane& destination, const ChannelRegion& region,
-                                    ProgressData* progress, Buffers*) const
+void Adjustment_ColorBalance::Apply(const PixelPlane& source, PixelPlane& destination,
+                                    const ChannelRegion& region, ProgressData* progress, Buffers*) const
 {
     applyColorBalance(source, destination, params, region.colorRegion(), progress);
 }

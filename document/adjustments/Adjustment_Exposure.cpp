@@ -48,8 +48,9 @@ bool Adjustment_Exposure::IsEqual(const Adjustment& other) const
 {
     const Params& o = static_cast<const Adjustment_Exposure&>(other).params;
     const auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-6f; };
-    return near(params.exposure, o.exposure) && near(params.offset, o.offset) && near(params.gamma, o.gamma) &&
-           params.blackPoint == o.blackPoint && params.greyPoint == o.greyPoint && params.whitePoint == o.whitePoint;
+    return near(params.exposure, o.exposure) && near(params.offset, o.offset) &&
+           near(params.gamma, o.gamma) && params.blackPoint == o.blackPoint &&
+           params.greyPoint == o.greyPoint && params.whitePoint == o.whitePoint;
 }
 
 void Adjustment_Exposure::GetWorkingFormat(ChannelSet& channels, int&, ProfileRef& profile) const
@@ -62,8 +63,8 @@ void Adjustment_Exposure::GetWorkingFormat(ChannelSet& channels, int&, ProfileRe
     profile.reset();
 }
 
-void Adjustment_Exposure::Apply(const PixelPlane& source, PixelPlane& destination, const ChannelRegion& region,
-                                ProgressData* progress, Buffers*) const
+void Adjustment_Exposure::Apply(const PixelPlane& source, PixelPlane& destination,
+                                const ChannelRegion& region, ProgressData* progress, Buffers*) const
 {
     applyExposure(source, destination, params.processing(), region.colorRegion(), progress);
 }

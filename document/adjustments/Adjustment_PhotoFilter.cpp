@@ -57,8 +57,8 @@ void Adjustment_PhotoFilter::Reset()
 bool Adjustment_PhotoFilter::IsEqual(const Adjustment& other) const
 {
     const auto& o = static_cast<const Adjustment_PhotoFilter&>(other);
-    return useFilter == o.useFilter && density == o.density && color == o.color && filterIndex == o.filterIndex &&
-           preserveLuminosity == o.preserveLuminosity;
+    return useFilter == o.useFilter && density == o.density && color == o.color &&
+           filterIndex == o.filterIndex && preserveLuminosity == o.preserveLuminosity;
 }
 
 Adjustment_PhotoFilter::Params Adjustment_PhotoFilter::params() const
@@ -74,8 +74,8 @@ Adjustment_PhotoFilter::Params Adjustment_PhotoFilter::params() const
     return p;
 }
 
-void Adjustment_PhotoFilter::Apply(const PixelPlane& source, PixelPlane& destination, const ChannelRegion& region,
-                                   ProgressData* progress, Buffers*) const
+void Adjustment_PhotoFilter::Apply(const PixelPlane& source, PixelPlane& destination,
+                                   const ChannelRegion& region, ProgressData* progress, Buffers*) const
 {
     applyPhotoFilter(source, destination, params(), region.colorRegion(), progress);
 }

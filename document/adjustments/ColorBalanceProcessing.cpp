@@ -15,8 +15,10 @@ using namespace KernelSupport;
 
 bool operator==(const ColorBalanceParams& a, const ColorBalanceParams& b)
 {
-    return std::equal(a.shadows, a.shadows + 3, b.shadows) && std::equal(a.midtones, a.midtones + 3, b.midtones) &&
-           std::equal(a.highlights, a.highlights + 3, b.highlights) && a.preserveLuminosity == b.preserveLuminosity;
+    return std::equal(a.shadows, a.shadows + 3, b.shadows) &&
+           std::equal(a.midtones, a.midtones + 3, b.midtones) &&
+           std::equal(a.highlights, a.highlights + 3, b.highlights) &&
+           a.preserveLuminosity == b.preserveLuminosity;
 }
 
 float balanceBump(float C, float t)
@@ -112,11 +114,11 @@ float ColorBalanceCurve::operator()(float x) const
 
 namespace {
 
-
 // RGB and CMYK on integer samples: the curve depends on one sample alone,
 // so each channel looks its stored result up.
 template <class T, bool Inks> struct BalanceTableKernel : TileWalk<BalanceTableKernel<T, Inks>> {
-    BalanceTableKernel(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids, const ColorBalanceParams& p)
+    BalanceTableKernel(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids,
+                       const ColorBalanceParams& p)
         : TileWalk<BalanceTableKernel<T, Inks>>(w1, w2, ids)
     {
         const float F = fullScale<T>();
@@ -148,7 +150,8 @@ template <class T, bool Inks> struct BalanceTableKernel : TileWalk<BalanceTableK
 };
 
 template <bool Inks> struct BalanceFloatKernel : TileWalk<BalanceFloatKernel<Inks>> {
-    BalanceFloatKernel(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids, const ColorBalanceParams& p)
+    BalanceFloatKernel(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids,
+                       const ColorBalanceParams& p)
         : TileWalk<BalanceFloatKernel<Inks>>(w1, w2, ids), curves{{p, 0}, {p, 1}, {p, 2}}
     {
     }
@@ -166,7 +169,8 @@ template <bool Inks> struct BalanceFloatKernel : TileWalk<BalanceFloatKernel<Ink
 };
 
 template <class T> struct BalanceLabKernel : TileWalk<BalanceLabKernel<T>> {
-    BalanceLabKernel(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids, const ColorBalanceParams& p)
+    BalanceLabKernel(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids,
+                     const ColorBalanceParams& p)
         : TileWalk<BalanceLabKernel<T>>(w1, w2, ids)
     {
         for (int c = 0; c < 2; ++c) {
@@ -194,8 +198,8 @@ template <class T> struct BalanceLabKernel : TileWalk<BalanceLabKernel<T>> {
 };
 
 template <class Kernel>
-void walkBalance(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids, const ColorBalanceParams& p,
-          const Region& region, ProgressData* progress)
+void walkBalance(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids,
+                 const ColorBalanceParams& p, const Region& region, ProgressData* progress)
 {
     Kernel k(w1, w2, ids, p);
     k.processRegion(region, progress);
@@ -204,8 +208,8 @@ void walkBalance(const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& i
 enum BalanceLayout { BalanceRGB, BalanceCMYK, BalanceLab };
 
 template <int L>
-void runBalance(const PixelPlane& source, PixelPlane& destination, const ColorBalanceParams& params, const Region& region,
-         ProgressData* progress)
+void runBalance(const PixelPlane& source, PixelPlane& destination, const ColorBalanceParams& params,
+                const Region& region, ProgressData* progress)
 {
     if (!WorkingPlanes::copyNonColor(source, destination, region, progress))
         return;
@@ -235,7 +239,8 @@ void runBalance(const PixelPlane& source, PixelPlane& destination, const ColorBa
         if (L == BalanceLab)
             walkBalance<BalanceLabKernel<std::uint16_t>>(w1, w2, ids, params, r, progress);
         else
-            walkBalance<BalanceTableKernel<std::uint16_t, L == BalanceCMYK>>(w1, w2, ids, params, r, progress);
+            walkBalance<BalanceTableKernel<std::uint16_t, L == BalanceCMYK>>(w1, w2, ids, params, r,
+                                                                             progress);
         break;
     case -3:
         if (L == BalanceLab)

@@ -51,7 +51,8 @@ namespace {
 // Integer samples go through a table of every value: the rule depends on
 // one sample alone.
 template <class T> struct ExposureTableKernel : TileWalk<ExposureTableKernel<T>> {
-    ExposureTableKernel(const PixelPlane& s, PixelPlane& d, const std::vector<int>& ids, const ExposureCurve& curve)
+    ExposureTableKernel(const PixelPlane& s, PixelPlane& d, const std::vector<int>& ids,
+                        const ExposureCurve& curve)
         : TileWalk<ExposureTableKernel<T>>(s, d, ids), table(std::size_t(fullScale<T>()) + 1)
     {
         const float F = fullScale<T>();
@@ -73,7 +74,8 @@ template <class T> struct ExposureTableKernel : TileWalk<ExposureTableKernel<T>>
 };
 
 template <class T> struct ExposureFloatKernel : TileWalk<ExposureFloatKernel<T>> {
-    ExposureFloatKernel(const PixelPlane& s, PixelPlane& d, const std::vector<int>& ids, const ExposureCurve& c)
+    ExposureFloatKernel(const PixelPlane& s, PixelPlane& d, const std::vector<int>& ids,
+                        const ExposureCurve& c)
         : TileWalk<ExposureFloatKernel<T>>(s, d, ids), curve(c)
     {
     }
@@ -85,7 +87,8 @@ template <class T> struct ExposureFloatKernel : TileWalk<ExposureFloatKernel<T>>
             T* d = this->template out<T>(c) + first;
             for (int i = 0; i < count; ++i) {
                 // Doubles are scaled in double precision, then rounded to float.
-                const float x = sizeof(T) == 8 ? float(double(s[i]) * double(curve.gain)) : float(s[i]) * curve.gain;
+                const float x =
+                    sizeof(T) == 8 ? float(double(s[i]) * double(curve.gain)) : float(s[i]) * curve.gain;
                 d[i] = T(clampTo(curve.map(x), 1.f));
             }
         }
@@ -93,15 +96,16 @@ template <class T> struct ExposureFloatKernel : TileWalk<ExposureFloatKernel<T>>
     ExposureCurve curve;
 };
 
-template <class Kernel> void walkExposure(const PixelPlane& source, PixelPlane& destination, const std::vector<int>& ids,
-                                  const ExposureCurve& curve, const Region& region, ProgressData* progress)
+template <class Kernel>
+void walkExposure(const PixelPlane& source, PixelPlane& destination, const std::vector<int>& ids,
+                  const ExposureCurve& curve, const Region& region, ProgressData* progress)
 {
     Kernel k(source, destination, ids, curve);
     k.processRegion(region, progress);
 }
 
-void runExposure(const PixelPlane& source, PixelPlane& destination, const ExposureParams& params, const Region& region,
-         ProgressData* progress, std::uint32_t mask)
+void runExposure(const PixelPlane& source, PixelPlane& destination, const ExposureParams& params,
+                 const Region& region, ProgressData* progress, std::uint32_t mask)
 {
     std::vector<int> ids;
     for (int id : source.getChannels(ChannelSet(mask))) {
@@ -116,9 +120,11 @@ void runExposure(const PixelPlane& source, PixelPlane& destination, const Exposu
     const ExposureCurve curve(params);
     switch (source.getChannelType(0)) {
     case -1:
-        return walkExposure<ExposureTableKernel<std::uint8_t>>(source, destination, ids, curve, region, progress);
+        return walkExposure<ExposureTableKernel<std::uint8_t>>(source, destination, ids, curve, region,
+                                                               progress);
     case -2:
-        return walkExposure<ExposureTableKernel<std::uint16_t>>(source, destination, ids, curve, region, progress);
+        return walkExposure<ExposureTableKernel<std::uint16_t>>(source, destination, ids, curve, region,
+                                                                progress);
     case -3:
         return walkExposure<ExposureFloatKernel<float>>(source, destination, ids, curve, region, progress);
     case -4:

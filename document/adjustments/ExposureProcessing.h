@@ -22,10 +22,7 @@ struct ExposureParams {
 class ExposureCurve {
 public:
     explicit ExposureCurve(const ExposureParams& p);
-    float operator()(float x) const
-    {
-        return map(x * gain);
-    }
+    float operator()(float x) const { return map(x * gain); }
     // The rule after the gain (x = v / F × gain).
     float map(float x) const;
 

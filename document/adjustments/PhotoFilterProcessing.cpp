@@ -13,20 +13,29 @@ using namespace DataStorage;
 using namespace KernelSupport;
 
 const PhotoFilterPreset kPhotoFilterPresets[kPhotoFilterPresetCount] = {
-    {"Warming Filter (85)", true, 67, 32, 120},   {"Warming Filter (LBA)", true, 71, 32, 120},
-    {"Warming Filter(81)", true, 76, 13, 76},     {"Cooling Filter (80)", true, 45, 18, -123},
-    {"Cooling Filter (LBB)", true, 48, 48, -122}, {"Cooling Filter (82)", true, 61, -59, -119},
-    {"Red", false, 234, 26, 26},                  {"Orange", false, 243, 132, 23},
-    {"Yellow", false, 249, 227, 28},              {"Green", false, 25, 201, 25},
-    {"Cyan", false, 29, 203, 234},                {"Blue", false, 29, 53, 234},
-    {"Violet", false, 155, 29, 234},              {"Magenta", false, 227, 24, 227},
-    {"Sepia", false, 172, 122, 51},               {"Deep Red (85)", true, 51, 115, 115},
-    {"Deep Blue (85)", true, 14, 32, -110},       {"Deep Emerald (85)", true, 46, -107, 106},
-    {"Deep Yellow (85)", true, 87, 3, 120},       {"Underwater", true, 70, -47, -4},
+    {"Warming Filter (85)", true, 67, 32, 120},
+    {"Warming Filter (LBA)", true, 71, 32, 120},
+    {"Warming Filter(81)", true, 76, 13, 76},
+    {"Cooling Filter (80)", true, 45, 18, -123},
+    {"Cooling Filter (LBB)", true, 48, 48, -122},
+    {"Cooling Filter (82)", true, 61, -59, -119},
+    {"Red", false, 234, 26, 26},
+    {"Orange", false, 243, 132, 23},
+    {"Yellow", false, 249, 227, 28},
+    {"Green", false, 25, 201, 25},
+    {"Cyan", false, 29, 203, 234},
+    {"Blue", false, 29, 53, 234},
+    {"Violet", false, 155, 29, 234},
+    {"Magenta", false, 227, 24, 227},
+    {"Sepia", false, 172, 122, 51},
+    {"Deep Red (85)", true, 51, 115, 115},
+    {"Deep Blue (85)", true, 14, 32, -110},
+    {"Deep Emerald (85)", true, 46, -107, 106},
+    {"Deep Yellow (85)", true, 87, 3, 120},
+    {"Underwater", true, 70, -47, -4},
 };
 
 namespace {
-
 
 inline float linearise(float c)
 {
@@ -145,7 +154,8 @@ template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<
     void processPixel(int i)
     {
         if constexpr (L == FilterRGB || L == FilterRGBFromCMYK) {
-            const T r = this->template in<T>(0)[i], g = this->template in<T>(1)[i], b = this->template in<T>(2)[i];
+            const T r = this->template in<T>(0)[i], g = this->template in<T>(1)[i],
+                    b = this->template in<T>(2)[i];
             float R, G, B;
             filterRgb(r, g, b, R, G, B, L == FilterRGBFromCMYK);
             if (L == FilterRGB && preserve)
@@ -155,7 +165,8 @@ template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<
             this->template out<T>(2)[i] = storeTruncated<T>(B);
         } else if constexpr (L == FilterCMYK) {
             // Inks as their RGB complements.
-            const T r = T(F - float(this->template in<T>(0)[i])), g = T(F - float(this->template in<T>(1)[i])),
+            const T r = T(F - float(this->template in<T>(0)[i])),
+                    g = T(F - float(this->template in<T>(1)[i])),
                     b = T(F - float(this->template in<T>(2)[i]));
             float R, G, B;
             filterRgb(r, g, b, R, G, B, false);
@@ -169,7 +180,8 @@ template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<
             const float a = float(this->template in<T>(1)[i]) / F * 240.f - 120.f;
             const float b = float(this->template in<T>(2)[i]) / F * 240.f - 120.f;
             const float fy = (Lin + 16.f) / 116.f;
-            const float X = 100.f * finv(a / 500.f + fy), Y = 100.f * finv(fy), Z = 100.f * finv(fy - b / 200.f);
+            const float X = 100.f * finv(a / 500.f + fy), Y = 100.f * finv(fy),
+                        Z = 100.f * finv(fy - b / 200.f);
             const float fX = flab(X * factor[0] / 100.f), fY = flab(Y * factor[1] / 100.f),
                         fZ = flab(Z * factor[2] / 100.f);
             const float L2 = preserve ? Lin : 116.f * fY - 16.f;
@@ -191,8 +203,8 @@ template <class T, int L> struct PhotoFilterKernel : TileWalk<PhotoFilterKernel<
 };
 
 template <int L>
-void walkPhotoFilter(int type, const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids, const PhotoFilterParams& p,
-          const Region& region, ProgressData* progress)
+void walkPhotoFilter(int type, const PixelPlane& w1, PixelPlane& w2, const std::vector<int>& ids,
+                     const PhotoFilterParams& p, const Region& region, ProgressData* progress)
 {
     const float u = float(p.density) / 100.f;
     const std::array<float, 3> c = photoFilterCoefficients(p);
@@ -218,8 +230,8 @@ void walkPhotoFilter(int type, const PixelPlane& w1, PixelPlane& w2, const std::
 }
 
 template <int L>
-void runPhotoFilter(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params, const Region& region,
-         ProgressData* progress)
+void runPhotoFilter(const PixelPlane& source, PixelPlane& destination, const PhotoFilterParams& params,
+                    const Region& region, ProgressData* progress)
 {
     if (!WorkingPlanes::copyNonColor(source, destination, region, progress))
         return;

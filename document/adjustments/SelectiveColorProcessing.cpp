@@ -43,10 +43,15 @@ template <class T> struct SelectiveColorPixel {
     static void rangeDistances(float R, float G, float B, float* d)
     {
         const float mx = std::max({R, G, B}), mn = std::min({R, G, B});
-        const float raw[SelectiveColorParams::kRangeCount] = {
-            std::max(G, B) + (F - R),         std::max(F - R, F - G) + B, std::max(R, B) + (F - G),
-            std::max(F - G, F - B) + R,       std::max(R, G) + (F - B),   std::max(F - R, F - B) + G,
-            2.f * (F - mn),                   (F - mx) + (F - mn),        2.f * mx};
+        const float raw[SelectiveColorParams::kRangeCount] = {std::max(G, B) + (F - R),
+                                                              std::max(F - R, F - G) + B,
+                                                              std::max(R, B) + (F - G),
+                                                              std::max(F - G, F - B) + R,
+                                                              std::max(R, G) + (F - B),
+                                                              std::max(F - R, F - B) + G,
+                                                              2.f * (F - mn),
+                                                              (F - mx) + (F - mn),
+                                                              2.f * mx};
         for (int k = 0; k < SelectiveColorParams::kRangeCount; ++k)
             d[k] = clampTo(raw[k] / F, 1.f);
     }
@@ -185,8 +190,8 @@ void pointProcessing(const PixelPlane& source, PixelPlane& destination, const Se
 
 } // namespace
 
-void applySelectiveColor(const PixelPlane& source, PixelPlane& destination, const SelectiveColorParams& params,
-                         const Region& region, ProgressData* progress)
+void applySelectiveColor(const PixelPlane& source, PixelPlane& destination,
+                         const SelectiveColorParams& params, const Region& region, ProgressData* progress)
 {
     const ProgressStageGuard stage = ProgressData::scopedStage(progress);
     switch (destination.getChannelType(0)) {

@@ -6,7 +6,8 @@ namespace Orvik::Document::WorkingPlanes {
 
 using namespace DataStorage;
 
-bool copyNonColor(const PixelPlane& source, PixelPlane& destination, const Region& region, ProgressData* progress)
+bool copyNonColor(const PixelPlane& source, PixelPlane& destination, const Region& region,
+                  ProgressData* progress)
 {
     if (&source == &destination)
         return !(progress && progress->isCancelled());

@@ -24,7 +24,7 @@ bool copyNonColor(const DataStorage::PixelPlane& source, DataStorage::PixelPlane
                   const DataStorage::Region& region, DataStorage::ProgressData* progress);
 
 struct Frame {
-    IRect area;              // the working planes' place in the source
+    IRect area;                 // the working planes' place in the source
     DataStorage::Region region; // the region in working coordinates
 };
 

@@ -158,10 +158,11 @@ TEST(ColourAdjustmentLayers, LoadedProjectShowsTheCutOutThroughThem)
                 ++differ;
                 worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
             }
-        ADD_FAILURE() << differ << " samples differ, by up to " << worst << "; unchanged from plain: "
-                      << (got == colourOf(plainComposite)) << " channels " << std::uint32_t(composite()->getChannels())
-                      << " type " << composite()->defaultType() << " first " << int(got[0]) << " want " << int(want[0])
-                      << " plain " << int(colourOf(plainComposite)[0]);
+        ADD_FAILURE() << differ << " samples differ, by up to " << worst
+                      << "; unchanged from plain: " << (got == colourOf(plainComposite)) << " channels "
+                      << std::uint32_t(composite()->getChannels()) << " type " << composite()->defaultType()
+                      << " first " << int(got[0]) << " want " << int(want[0]) << " plain "
+                      << int(colourOf(plainComposite)[0]);
     }
 }
 

@@ -1,6 +1,6 @@
+#include "storage/TileWalk.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
-#include "storage/TileWalk.h"
 
 #include <gtest/gtest.h>
 

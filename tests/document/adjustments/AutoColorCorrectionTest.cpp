@@ -42,8 +42,8 @@ TEST(AutoColorCorrection, ColourModelOfASet)
         std::uint32_t set;
         int model;
     };
-    const Row rows[] = {{0, 0},          {1u << 13, 0},    {kRGB, 2},        {1u << 3, 2},       {kLab | (1u << 13), 4},
-                        {kCMYK, 3},      {1u << 8, 3},     {1u << 1, 1},     {1u << 12, 5},      {kRGB | (1u << 1), 0},
+    const Row rows[] = {{0, 0},          {1u << 13, 0}, {kRGB, 2},    {1u << 3, 2},  {kLab | (1u << 13), 4},
+                        {kCMYK, 3},      {1u << 8, 3},  {1u << 1, 1}, {1u << 12, 5}, {kRGB | (1u << 1), 0},
                         {kRGB | 0x20, 0}};
     for (const Row& r : rows)
         EXPECT_EQ(AutoColorCorrection::colorModel(r.set), r.model) << r.set;
@@ -64,7 +64,7 @@ TEST(AutoColorCorrection, PointsOfOneChannel)
     for (int k = 0; k < 256; ++k)
         ramp[std::size_t(k)] = 1000;
     const Row rows[] = {
-        {histogram(1, ramp), options(2, 0, 0), 0.f, 255.f / 256},        // clip 0
+        {histogram(1, ramp), options(2, 0, 0), 0.f, 255.f / 256}, // clip 0
         {histogram(1, std::vector<std::int32_t>(256, 0)), options(2, 0.1f, 0.1f), 0.f, 255.f / 256},
         {spike(1, {77}, 2000), options(2, 0.1f, 0.1f), 77.f / 256, 77.f / 256},
         {spike(1, {77}, 500), options(2, 0.1f, 0.1f), 0.f, 255.f / 256}, // thresholds of 0
@@ -79,14 +79,16 @@ TEST(AutoColorCorrection, PointsOfOneChannel)
         AutoColorCorrection::compute(r.o, 1u << 1, {r.h}, map);
         EXPECT_EQ(map[1].srcDark, r.dark);
         EXPECT_EQ(map[1].srcLight, r.light);
-        EXPECT_TRUE(map[1].gamma == 1 && map[1].dstDark == 0 && map[1].dstLight == 1) << "gamma and outputs reset";
+        EXPECT_TRUE(map[1].gamma == 1 && map[1].dstDark == 0 && map[1].dstLight == 1)
+            << "gamma and outputs reset";
         EXPECT_TRUE(map[0].isEqual(LevelsParams{0.2f, 0.8f, 1.5f, 0.f, 1.f})) << "other ids untouched";
     }
 }
 
 TEST(AutoColorCorrection, CombinedAndPerChannelRGB)
 {
-    const std::vector<Histogram> h = {spike(2, {40, 200}, 5000), spike(3, {10, 250}, 5000), spike(4, {90, 120}, 5000)};
+    const std::vector<Histogram> h = {spike(2, {40, 200}, 5000), spike(3, {10, 250}, 5000),
+                                      spike(4, {90, 120}, 5000)};
     Adjustment_Levels::ChannelMap per;
     AutoColorCorrection::compute(options(2, 0.1f, 0.1f), kRGB, h, per);
     EXPECT_EQ(per[2].srcDark, 40.f / 256);
@@ -110,7 +112,8 @@ TEST(AutoColorCorrection, CmykKeepsBlackAndSwapsClips)
     bins[5] = 50;
     bins[100] = 9900;
     bins[250] = 50;
-    const std::vector<Histogram> h = {histogram(5, bins), histogram(6, bins), histogram(7, bins), histogram(8, bins)};
+    const std::vector<Histogram> h = {histogram(5, bins), histogram(6, bins), histogram(7, bins),
+                                      histogram(8, bins)};
     Adjustment_Levels::ChannelMap map;
     AutoColorCorrection::compute(options(2, 1, 0.1f), kCMYK, h, map);
     EXPECT_EQ(map.count(8), 0u) << "Black is not created";
@@ -125,7 +128,8 @@ TEST(AutoColorCorrection, CmykKeepsBlackAndSwapsClips)
 
 TEST(AutoColorCorrection, LabAndMissingHistograms)
 {
-    const std::vector<Histogram> h = {spike(9, {30, 220}, 5000), spike(10, {60, 190}, 5000), spike(11, {70, 180}, 5000)};
+    const std::vector<Histogram> h = {spike(9, {30, 220}, 5000), spike(10, {60, 190}, 5000),
+                                      spike(11, {70, 180}, 5000)};
     Adjustment_Levels::ChannelMap mono;
     AutoColorCorrection::compute(options(1, 0.1f, 0.1f), kLab, h, mono);
     EXPECT_EQ(mono[9].srcDark, 30.f / 256);
@@ -145,8 +149,8 @@ TEST(AutoColorCorrection, LabAndMissingHistograms)
     EXPECT_EQ(map[2].srcDark, 40.f / 256);
     // Indexed and mixed sets are not combined.
     Adjustment_Levels::ChannelMap mixed;
-    AutoColorCorrection::compute(options(1, 0.1f, 0.1f), kRGB | (1u << 1), {spike(2, {40}, 5000), spike(1, {9}, 5000)},
-                                 mixed);
+    AutoColorCorrection::compute(options(1, 0.1f, 0.1f), kRGB | (1u << 1),
+                                 {spike(2, {40}, 5000), spike(1, {9}, 5000)}, mixed);
     EXPECT_EQ(mixed[1].srcDark, 9.f / 256);
     EXPECT_EQ(mixed[2].srcDark, 40.f / 256);
 }

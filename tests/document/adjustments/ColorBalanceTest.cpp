@@ -50,7 +50,8 @@ double curve(const ColorBalanceParams& p, int c, double x)
     const double t = (x - lo) / (high - lo);
     if (!p.preserveLuminosity) {
         const double C = 2 * M[c] + S[c] + H[c];
-        const double g = C >= 0 ? (t <= 0.1 ? 1 - t / 0.1 : (t - 0.1) / 0.9) : (t <= 0.6 ? 1 - t / 0.6 : (t - 0.6) / 0.4);
+        const double g =
+            C >= 0 ? (t <= 0.1 ? 1 - t / 0.1 : (t - 0.1) / 0.9) : (t <= 0.6 ? 1 - t / 0.6 : (t - 0.6) / 0.4);
         r = t + 0.125 * C * std::cos(M_PI / 2 * g);
     } else {
         const double mid = 2 * M[c] - (std::max({M[0], M[1], M[2]}) + std::min({M[0], M[1], M[2]}));
@@ -62,8 +63,12 @@ double curve(const ColorBalanceParams& p, int c, double x)
 // a or b (ab 0 or 1) at lightness l, both in [0, 1].
 double labShift(const ColorBalanceParams& p, int ab, double l, double A)
 {
-    const double S = p.shadows[ab + 1] / 100.0, M = p.midtones[ab + 1] / 100.0, H = p.highlights[ab + 1] / 100.0;
-    const double wm = l <= 0.25 || l >= 0.75 ? 0 : l > 0.6 ? smooth((0.75 - l) / 0.15) : l < 0.4 ? smooth((l - 0.25) / 0.15) : 1;
+    const double S = p.shadows[ab + 1] / 100.0, M = p.midtones[ab + 1] / 100.0,
+                 H = p.highlights[ab + 1] / 100.0;
+    const double wm = l <= 0.25 || l >= 0.75 ? 0
+                      : l > 0.6              ? smooth((0.75 - l) / 0.15)
+                      : l < 0.4              ? smooth((l - 0.25) / 0.15)
+                                             : 1;
     const double ws = l >= 0.4 ? 0 : l > 0.25 ? smooth((0.4 - l) / 0.15) : 1;
     const double wh = l <= 0.6 ? 0 : l < 0.75 ? smooth((l - 0.6) / 0.15) : 1;
     const double r = A + 0.25 * (M * shape(M, A) * wm + S * shape(S, A) * ws + H * shape(H, A) * wh);
@@ -118,7 +123,8 @@ TEST(ColorBalance, EightBitValues)
         {kCMYK, make({0, 0, 0}, {50, 0, 0}, {0, 0, 0}, false), {127, 127, 127}, {103, 127, 127}},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(pixel(r.set, r.p, r.in), r.out) << r.set << " " << r.in[0] << " " << r.in[1] << " " << r.in[2];
+        EXPECT_EQ(pixel(r.set, r.p, r.in), r.out)
+            << r.set << " " << r.in[0] << " " << r.in[1] << " " << r.in[2];
 }
 
 template <class T> void againstReference(std::uint32_t set, const ColorBalanceParams& p)

@@ -61,10 +61,10 @@ TEST(Exposure, EightBitValues)
         int in, out;
     };
     const Row rows[] = {
-        {1, 0, 1, 100, 136},     {-1, 0, 1, 200, 146},    {0, 0.25f, 1, 0, 139},   {0, 0.25f, 1, 128, 179},
-        {0, 0.25f, 1, 255, 255}, {0, -0.25f, 1, 139, 0},  {0, -0.25f, 1, 100, 0},  {0, -0.25f, 1, 140, 7},
+        {1, 0, 1, 100, 136},      {-1, 0, 1, 200, 146},   {0, 0.25f, 1, 0, 139},   {0, 0.25f, 1, 128, 179},
+        {0, 0.25f, 1, 255, 255},  {0, -0.25f, 1, 139, 0}, {0, -0.25f, 1, 100, 0},  {0, -0.25f, 1, 140, 7},
         {0, -0.25f, 1, 255, 218}, {0, 0.5f, 1, 0, 186},   {0, -0.5f, 1, 255, 178}, {0, 0, 2, 64, 127},
-        {0, 0, 0.5f, 128, 64},   {0, 0, 1, 77, 77},
+        {0, 0, 0.5f, 128, 64},    {0, 0, 1, 77, 77},
     };
     for (const Row& r : rows)
         EXPECT_EQ(one<std::uint8_t>(make(r.exposure, r.offset, r.gamma), std::uint8_t(r.in)), r.out)
@@ -85,7 +85,8 @@ template <class T> void againstReference(std::uint32_t set, const Adjustment_Exp
         const std::vector<T> in = get<T>(src, id), out = get<T>(dst, id);
         for (std::size_t i = 0; i < in.size(); ++i) {
             const double F = fullScale<T>();
-            const double ref = F * reference(double(in[i]), F, a.params.exposure, a.params.offset, a.params.gamma);
+            const double ref =
+                F * reference(double(in[i]), F, a.params.exposure, a.params.offset, a.params.gamma);
             ASSERT_TRUE(matches(out[i], ref, false)) << "id " << id << " sample " << double(in[i]);
         }
     }
@@ -134,14 +135,12 @@ TEST(Exposure, DegenerateParametersGiveNumbersInRange)
         int at0, at128, at255;
     };
     const Row rows[] = {
-        {make(0, 0, 0), 0, 0, 255},        // y^inf
-        {make(0, 0, nan), 0, 0, 255},      // NaN gives 0 (1 to any power is 1)
-        {make(0, 0, -1), 255, 255, 255},   // y^-1 clamps
-        {make(1000, 0, 1), 0, 255, 255},   // infinite gain
-        {make(nan, 0, 1), 0, 0, 0},
-        {make(0, nan, 1), 0, 0, 0},
-        {make(0, 1e30f, 1), 255, 255, 255},
-        {make(0, -1e30f, 1), 0, 0, 0},
+        {make(0, 0, 0), 0, 0, 255},      // y^inf
+        {make(0, 0, nan), 0, 0, 255},    // NaN gives 0 (1 to any power is 1)
+        {make(0, 0, -1), 255, 255, 255}, // y^-1 clamps
+        {make(1000, 0, 1), 0, 255, 255}, // infinite gain
+        {make(nan, 0, 1), 0, 0, 0},         {make(0, nan, 1), 0, 0, 0},
+        {make(0, 1e30f, 1), 255, 255, 255}, {make(0, -1e30f, 1), 0, 0, 0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(one<std::uint8_t>(r.a, 0), r.at0);
@@ -161,8 +160,11 @@ TEST(Exposure, WorkingFormat)
     struct Row {
         std::uint32_t in, out;
     };
-    const Row rows[] = {{kCMYK | bit(13), kRGB | bit(13)}, {kLab, kRGB}, {kRGB | bit(13), kRGB | bit(13)},
-                        {bit(1) | bit(13), bit(1) | bit(13)}, {kCMYK | bit(14), kRGB}};
+    const Row rows[] = {{kCMYK | bit(13), kRGB | bit(13)},
+                        {kLab, kRGB},
+                        {kRGB | bit(13), kRGB | bit(13)},
+                        {bit(1) | bit(13), bit(1) | bit(13)},
+                        {kCMYK | bit(14), kRGB}};
     const Adjustment_Exposure a;
     for (const Row& r : rows) {
         ChannelSet set(r.in);

@@ -27,13 +27,14 @@ template <class T> constexpr int typeCode()
 // ref is the value in sample units before the store (clamped here). Integers
 // must match exactly, or by 1 where ref lies within 1e-3 (in 8-bit units)
 // of a truncation or rounding tie; floats within 1e-5.
-template <class T> ::testing::AssertionResult matches(T got, double ref, bool rounded)
+template <class T>::testing::AssertionResult matches(T got, double ref, bool rounded)
 {
     const double F = fullScale<T>();
     ref = std::isnan(ref) ? 0 : std::max(0.0, std::min(F, ref));
     if constexpr (sizeof(T) <= 2) {
         const double expected = rounded ? std::floor(ref + 0.5) : std::floor(ref);
-        const double tie = rounded ? std::fabs(ref - std::floor(ref) - 0.5) : std::fabs(ref - std::round(ref));
+        const double tie =
+            rounded ? std::fabs(ref - std::floor(ref) - 0.5) : std::fabs(ref - std::round(ref));
         const double diff = std::fabs(double(got) - expected);
         if (diff == 0 || (diff <= 1 && tie < 1e-3 * F / 255))
             return ::testing::AssertionSuccess();
@@ -60,11 +61,14 @@ template <class T> std::vector<T> randomSamples(std::size_t n, std::uint32_t see
 }
 
 // A plane of the set filled with random samples, one seed per channel.
-template <class T> PixelPlane randomPlane(std::uint32_t set, ISize size, std::uint32_t seed, bool outside = false)
+template <class T>
+PixelPlane randomPlane(std::uint32_t set, ISize size, std::uint32_t seed, bool outside = false)
 {
     PixelPlane p(ChannelSet(set), typeCode<T>(), size);
     for (int id : p.getChannels())
-        put(p, id, randomSamples<T>(std::size_t(size.width) * std::size_t(size.height), seed + std::uint32_t(id), outside));
+        put(p, id,
+            randomSamples<T>(std::size_t(size.width) * std::size_t(size.height), seed + std::uint32_t(id),
+                             outside));
     return p;
 }
 

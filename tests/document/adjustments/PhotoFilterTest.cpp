@@ -39,18 +39,37 @@ double clampd(double v, double hi)
 }
 D3 toXyz(double r, double g, double b)
 {
-    return {41.24 * r + 35.76 * g + 18.05 * b, 21.26 * r + 71.52 * g + 7.22 * b, 1.93 * r + 11.92 * g + 95.05 * b};
+    return {41.24 * r + 35.76 * g + 18.05 * b, 21.26 * r + 71.52 * g + 7.22 * b,
+            1.93 * r + 11.92 * g + 95.05 * b};
 }
 
 D3 coefficients(const PhotoFilterParams& p)
 {
-    static const double lab[20][3] = {{67, 32, 120},  {71, 32, 120},   {76, 13, 76},  {45, 18, -123}, {48, 48, -122},
-                                      {61, -59, -119}, {0, 0, 0},      {0, 0, 0},     {0, 0, 0},      {0, 0, 0},
-                                      {0, 0, 0},      {0, 0, 0},       {0, 0, 0},     {0, 0, 0},      {0, 0, 0},
-                                      {51, 115, 115}, {14, 32, -110},  {46, -107, 106}, {87, 3, 120}, {70, -47, -4}};
-    static const double rgb[20][3] = {{}, {}, {}, {}, {}, {}, {234, 26, 26}, {243, 132, 23}, {249, 227, 28},
-                                      {25, 201, 25}, {29, 203, 234}, {29, 53, 234}, {155, 29, 234},
-                                      {227, 24, 227}, {172, 122, 51}, {}, {}, {}, {}, {}};
+    static const double lab[20][3] = {{67, 32, 120},  {71, 32, 120},   {76, 13, 76}, {45, 18, -123},
+                                      {48, 48, -122}, {61, -59, -119}, {0, 0, 0},    {0, 0, 0},
+                                      {0, 0, 0},      {0, 0, 0},       {0, 0, 0},    {0, 0, 0},
+                                      {0, 0, 0},      {0, 0, 0},       {0, 0, 0},    {51, 115, 115},
+                                      {14, 32, -110}, {46, -107, 106}, {87, 3, 120}, {70, -47, -4}};
+    static const double rgb[20][3] = {{},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {234, 26, 26},
+                                      {243, 132, 23},
+                                      {249, 227, 28},
+                                      {25, 201, 25},
+                                      {29, 203, 234},
+                                      {29, 53, 234},
+                                      {155, 29, 234},
+                                      {227, 24, 227},
+                                      {172, 122, 51},
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      {}};
     const bool preset = p.isFilter && p.filterColor >= 0 && p.filterColor < 20;
     D3 c;
     if (preset && (p.filterColor < 6 || p.filterColor > 14)) {
@@ -167,7 +186,8 @@ TEST(PhotoFilter, DefaultCoefficientsAndEightBitValues)
     // Indices outside the table take the free colour.
     for (int index : {20, -1, 1000}) {
         const PhotoFilterParams a = params(60, true, index, {12, 200, 99}, false);
-        EXPECT_EQ(photoFilterCoefficients(a), photoFilterCoefficients(params(60, false, 4, {12, 200, 99}, false)));
+        EXPECT_EQ(photoFilterCoefficients(a),
+                  photoFilterCoefficients(params(60, false, 4, {12, 200, 99}, false)));
     }
 }
 
@@ -194,7 +214,8 @@ template <class T> void rgbAgainstReference(const PhotoFilterParams& p, bool cmy
                 s = F - s;
         D3 ref = filterRgb(v, F, p, false);
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(matches(out[std::size_t(i)][k], cmyk ? F - ref[std::size_t(i)] : ref[std::size_t(i)], false))
+            ASSERT_TRUE(
+                matches(out[std::size_t(i)][k], cmyk ? F - ref[std::size_t(i)] : ref[std::size_t(i)], false))
                 << "channel " << i << " pixel " << v[0] << " " << v[1] << " " << v[2];
         if (cmyk && sizeof(T) <= 2)
             ASSERT_EQ(out[3][k], in[3][k]);
@@ -212,8 +233,9 @@ template <class T> void labAgainstReference(const PhotoFilterParams& p)
     for (std::size_t k = 0; k < L.size(); ++k) {
         const D3 ref = filterLab({double(L[k]), double(a[k]), double(b[k])}, F, p);
         const auto where = [&] {
-            return ::testing::Message() << "Lab " << double(L[k]) << " " << double(a[k]) << " " << double(b[k])
-                                        << " density " << p.density << " preset " << p.filterColor;
+            return ::testing::Message()
+                   << "Lab " << double(L[k]) << " " << double(a[k]) << " " << double(b[k]) << " density "
+                   << p.density << " preset " << p.filterColor;
         };
         ASSERT_TRUE(matches(oL[k], ref[0], false)) << where();
         ASSERT_TRUE(matches(oa[k], ref[1], false)) << where();
@@ -358,7 +380,8 @@ TEST(PhotoFilter, CancelledWalkStillCopiesTheSource)
     } progress;
     applyPhotoFilter(src, dst, PhotoFilterParams(), Region(src.rect()), &progress);
     const std::vector<std::uint8_t> s = get<std::uint8_t>(src, 2), d = get<std::uint8_t>(dst, 2);
-    EXPECT_NE(std::vector<std::uint8_t>(d.begin(), d.begin() + 64), std::vector<std::uint8_t>(s.begin(), s.begin() + 64));
+    EXPECT_NE(std::vector<std::uint8_t>(d.begin(), d.begin() + 64),
+              std::vector<std::uint8_t>(s.begin(), s.begin() + 64));
     EXPECT_EQ(std::vector<std::uint8_t>(d.begin() + 64, d.begin() + 256),
               std::vector<std::uint8_t>(s.begin() + 64, s.begin() + 256));
 }

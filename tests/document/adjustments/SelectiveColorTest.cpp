@@ -56,17 +56,27 @@ TEST(SelectiveColor, PixelRows)
         {kRGB, make(false, {{Reds, {0, 0, 0, 0.5f}}}), {255, 0, 0}, {127, 0, 0}},
         {kRGB, make(true, {{Reds, {0, 0, 0, 0.5f}}}), {255, 0, 0}, {255, 0, 0}},
         // White lies in whites (and neutrals) only, black in blacks only.
-        {kRGB, make(false, {{Whites, {0.5f, 0, 0, 0}}, {Reds, others}, {Blacks, others}}), {255, 255, 255},
+        {kRGB,
+         make(false, {{Whites, {0.5f, 0, 0, 0}}, {Reds, others}, {Blacks, others}}),
+         {255, 255, 255},
          {127, 255, 255}},
-        {kRGB, make(false, {{Blacks, {-0.5f, 0, 0, 0}}, {Whites, others}, {Neutrals, others}, {Greens, others}}),
-         {0, 0, 0}, {127, 0, 0}},
+        {kRGB,
+         make(false, {{Blacks, {-0.5f, 0, 0, 0}}, {Whites, others}, {Neutrals, others}, {Greens, others}}),
+         {0, 0, 0},
+         {127, 0, 0}},
         // Black 255 with no ink is RGB black: only the blacks range, all four channels.
-        {kCMYK, make(false, {{Blacks, {0.5f, 0.5f, 0.5f, 0.5f}}, {Whites, others}, {Neutrals, others}}),
-         {0, 0, 0, 255}, {255, 255, 255, 255}},
-        {kCMYK, make(false, {{Blacks, {0.5f, 0.5f, 0.5f, -0.5f}}, {Reds, others}}), {0, 0, 0, 255}, {0, 0, 0, 65}},
+        {kCMYK,
+         make(false, {{Blacks, {0.5f, 0.5f, 0.5f, 0.5f}}, {Whites, others}, {Neutrals, others}}),
+         {0, 0, 0, 255},
+         {255, 255, 255, 255}},
+        {kCMYK,
+         make(false, {{Blacks, {0.5f, 0.5f, 0.5f, -0.5f}}, {Reds, others}}),
+         {0, 0, 0, 255},
+         {0, 0, 0, 65}},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(pixel(r.set, r.p, r.in), r.out) << r.set << " " << r.in[0] << " " << r.in[1] << " " << r.in[2];
+        EXPECT_EQ(pixel(r.set, r.p, r.in), r.out)
+            << r.set << " " << r.in[0] << " " << r.in[1] << " " << r.in[2];
 }
 
 template <class T> void allZeroIsExact(std::uint32_t set)
@@ -94,7 +104,8 @@ TEST(SelectiveColor, AllZeroIsExact)
 TEST(SelectiveColor, NanAmountsGiveSamplesInRange)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const SelectiveColorParams p = make(true, {{Reds, {nan, 0.5f, nan, nan}}, {Neutrals, {nan, nan, nan, nan}}});
+    const SelectiveColorParams p =
+        make(true, {{Reds, {nan, 0.5f, nan, nan}}, {Neutrals, {nan, nan, nan, nan}}});
     for (std::uint32_t set : {kRGB, kCMYK}) {
         for (bool relative : {true, false}) {
             SelectiveColorParams q = p;
@@ -113,9 +124,11 @@ TEST(SelectiveColor, NanAmountsGiveSamplesInRange)
     // Loading reads NaN amounts as 0.
     Orvik::SettingsMap store;
     Orvik::SettingsGroupRW root(&store, QString());
-    Orvik::SettingsGroupRW(Orvik::SettingsGroupRW(root, QStringLiteral("SelectiveColor")), QStringLiteral("Greens"))
+    Orvik::SettingsGroupRW(Orvik::SettingsGroupRW(root, QStringLiteral("SelectiveColor")),
+                           QStringLiteral("Greens"))
         .setValue(QStringLiteral("Cyan"), QStringLiteral("nan"));
-    Orvik::SettingsGroupRW(Orvik::SettingsGroupRW(root, QStringLiteral("SelectiveColor")), QStringLiteral("Greens"))
+    Orvik::SettingsGroupRW(Orvik::SettingsGroupRW(root, QStringLiteral("SelectiveColor")),
+                           QStringLiteral("Greens"))
         .setValue(QStringLiteral("Yellow"), QStringLiteral("0.25"));
     Adjustment_SelectiveColor a;
     a.Load(Orvik::SettingsGroupRO(&store, QString()));
@@ -163,7 +176,8 @@ TEST(SelectiveColor, PlanesAndWorkingFormat)
     struct Row {
         std::uint32_t in, out;
     };
-    for (const Row& r : {Row{kLab | bit(13), kRGB}, Row{kRGB | bit(13), kRGB}, Row{kCMYK | bit(13) | bit(14), kCMYK | bit(14)}}) {
+    for (const Row& r : {Row{kLab | bit(13), kRGB}, Row{kRGB | bit(13), kRGB},
+                         Row{kCMYK | bit(13) | bit(14), kCMYK | bit(14)}}) {
         ChannelSet set(r.in);
         int type = -1;
         ProfileRef profile;
