@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (store.status() != 0)
         return 0;
     const SettingsGroupRO root(&store, QString());
-    for (int type : {0, 1, 2, 6}) {
+    for (int type : {0, 1, 2, 5, 6, 10, 13, 15}) {
         Document::Adjustment::ptr_t a = Document::createAdjustmentByType(type);
         a.data()->Load(root);
         for (std::uint32_t set : {0x1Cu, 0x1E0u, 0xE00u, 0x201Cu}) {

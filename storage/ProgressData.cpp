@@ -111,6 +111,12 @@ void ProgressData::popStage()
     m_stages.pop_back();
 }
 
+int ProgressData::stageDepth()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return int(m_stages.size());
+}
+
 void ProgressData::reset()
 {
     if (m_flat)

@@ -72,6 +72,8 @@ public:
     // Ends the innermost stage; the phase it spanned counts as complete.
     // Without an open stage it does nothing.
     void popStage();
+    // Stages currently open (0 in flat mode).
+    int stageDepth();
 
     // Makes the record ready for the next job of a work thread that reuses it
     // (not for flat records).

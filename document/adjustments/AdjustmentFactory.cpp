@@ -1,9 +1,13 @@
 #include "document/adjustments/AdjustmentFactory.h"
 
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
+#include "document/adjustments/Adjustment_ColorBalance.h"
 #include "document/adjustments/Adjustment_Curves.h"
+#include "document/adjustments/Adjustment_Exposure.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Levels.h"
+#include "document/adjustments/Adjustment_PhotoFilter.h"
+#include "document/adjustments/Adjustment_SelectiveColor.h"
 
 namespace Orvik::Document {
 
@@ -23,8 +27,16 @@ Adjustment::ptr_t createAdjustmentByType(int type)
         return Adjustment::ptr_t(new Adjustment_Curves);
     case Adjustment::TypeBrightnessContrast:
         return Adjustment::ptr_t(new Adjustment_BrightnessContrast);
+    case Adjustment::TypeColorBalance:
+        return Adjustment::ptr_t(new Adjustment_ColorBalance);
     case Adjustment::TypeInvert:
         return Adjustment::ptr_t(new Adjustment_Invert);
+    case Adjustment::TypePhotoFilter:
+        return Adjustment::ptr_t(new Adjustment_PhotoFilter);
+    case Adjustment::TypeSelectiveColor:
+        return Adjustment::ptr_t(new Adjustment_SelectiveColor);
+    case Adjustment::TypeExposure:
+        return Adjustment::ptr_t(new Adjustment_Exposure);
     default:
         return {};
     }

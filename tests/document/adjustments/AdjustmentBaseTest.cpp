@@ -69,7 +69,11 @@ TEST(AdjustmentBase, FactoryByNativeCodeAndType)
     const Row rows[] = {{1, 0, "Orvik::Document::Adjustment_Levels"},
                         {2, 1, "Orvik::Document::Adjustment_Curves"},
                         {4, 2, "Orvik::Document::Adjustment_BrightnessContrast"},
-                        {6, 6, "Orvik::Document::Adjustment_Invert"}};
+                        {6, 6, "Orvik::Document::Adjustment_Invert"},
+                        {3, 5, "Orvik::Document::Adjustment_ColorBalance"},
+                        {11, 10, "Orvik::Document::Adjustment_PhotoFilter"},
+                        {14, 13, "Orvik::Document::Adjustment_SelectiveColor"},
+                        {16, 15, "Orvik::Document::Adjustment_Exposure"}};
     for (const Row& r : rows) {
         Adjustment::ptr_t a = createAdjustmentByNativeCode(r.code);
         ASSERT_TRUE(a) << r.code;

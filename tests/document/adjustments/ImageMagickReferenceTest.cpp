@@ -1,6 +1,8 @@
 // The adjustments against ImageMagick's convert on grey PGM files written
-// here: -level for levels, -clut for curves, -negate for invert.
+// here: -level for levels, -clut for curves, -negate for invert, -gamma for the
+// exposure's gamma.
 #include "document/adjustments/Adjustment_Curves.h"
+#include "document/adjustments/Adjustment_Exposure.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Levels.h"
 
@@ -135,5 +137,22 @@ TEST(ImageMagickReference, Negate)
         const std::vector<int> in = samples(wide);
         const std::vector<int> mine = wide ? ours<std::uint16_t>(a, in) : ours<std::uint8_t>(a, in);
         EXPECT_EQ(mine, convert(in, wide, "-negate"));
+    }
+}
+
+TEST(ImageMagickReference, ExposureGamma)
+{
+    for (float gamma : {0.45f, 2.2f, 3.f}) {
+        Adjustment_Exposure a;
+        a.params.gamma = gamma;
+        for (bool wide : {false, true}) {
+            const std::vector<int> in = samples(wide);
+            const std::vector<int> theirs = convert(in, wide, "-gamma " + std::to_string(gamma));
+            const std::vector<int> mine = wide ? ours<std::uint16_t>(a, in) : ours<std::uint8_t>(a, in);
+            ASSERT_EQ(theirs.size(), mine.size());
+            // Exposure truncates where convert rounds.
+            for (std::size_t i = 0; i < in.size(); ++i)
+                EXPECT_NEAR(mine[i], theirs[i], 1) << gamma << (wide ? " 16-bit " : " 8-bit ") << in[i];
+        }
     }
 }
