@@ -37,29 +37,6 @@ using Frame::Quad;
 using Rules::u16;
 using Rules::u8;
 
-// The working colour of group g: integers complemented in their own type
-// before they are scaled, floats as 1 - x.
-template <bool Complement, class T> inline __m128 colourGroup(const T* p, int g)
-{
-    if constexpr (std::is_same_v<T, float>) {
-        const __m128 x = _mm_loadu_ps(p + 4 * g);
-        return Complement ? _mm_sub_ps(_mm_set1_ps(1.0f), x) : x;
-    } else {
-        const __m128i z = _mm_setzero_si128();
-        __m128i x;
-        if constexpr (std::is_same_v<T, u8>) {
-            std::int32_t bytes;
-            std::memcpy(&bytes, p + 4 * g, 4);
-            x = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), z), z);
-        } else {
-            x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4 * g)), z);
-        }
-        if constexpr (Complement)
-            x = _mm_xor_si128(x, _mm_set1_epi32(int(Rules::Limits<T>::max)));
-        return _mm_mul_ps(_mm_cvtepi32_ps(x), _mm_set1_ps(Rules::Limits<T>::recip));
-    }
-}
-
 // full - x in T for all 16 elements (the integers' full values are all ones).
 template <class T> inline Lanes<T> complemented(const Lanes<T>& l)
 {
@@ -117,17 +94,16 @@ template <class D, class S> inline Lanes<D> converted(const Lanes<S>& x)
     }
 }
 
+// The working colours of a step: integers complemented in their own type
+// before they are scaled, floats as 1 - x.
+template <bool Complement, class T> inline Quad colours(const T* p)
+{
+    const Lanes<T> raw = Frame::loadLanes(p);
+    return unitOf(Complement ? complemented(raw) : raw);
+}
+
 template <class Mode, class D, class B, class C, class L, bool Complement> struct Step {
     __m128 opacity;
-
-    // as, ab, their product and the union alpha of group g.
-    inline void alphas(const B* ab, const L* la, int g, __m128& as, __m128& abn, __m128& p, __m128& ar) const
-    {
-        as = _mm_mul_ps(Frame::loadGroup(la, g), opacity);
-        abn = Frame::loadGroup(ab, g);
-        p = _mm_mul_ps(as, abn);
-        ar = _mm_sub_ps(_mm_add_ps(as, abn), p);
-    }
 
     // The backdrop in D before the flag's complement of the result.
     static inline Lanes<D> passThrough(const B* b)
@@ -136,16 +112,18 @@ template <class Mode, class D, class B, class C, class L, bool Complement> struc
         return converted<D>(Complement ? complemented(raw) : raw);
     }
 
+    // Each input is loaded and widened once; the quotient is formed only in
+    // a group where some lane has co < ar.
     template <bool Stream> void step(D* r, const B* b, const B* ab, const C* s, const L* la) const
     {
         const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-        Quad kept;
+        Quad as = Frame::loadUnit(la), abn = Frame::loadUnit(ab), ar, kept;
         __m128 all = _mm_cmpeq_ps(zero, zero), any = zero;
         #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
-            __m128 as, abn, p, ar;
-            alphas(ab, la, g, as, abn, p, ar);
-            kept.g[g] = _mm_cmpeq_ps(ar, zero);
+            as.g[g] = _mm_mul_ps(as.g[g], opacity);
+            ar.g[g] = _mm_sub_ps(_mm_add_ps(as.g[g], abn.g[g]), _mm_mul_ps(as.g[g], abn.g[g]));
+            kept.g[g] = _mm_cmpeq_ps(ar.g[g], zero);
             all = _mm_and_ps(all, kept.g[g]);
             any = _mm_or_ps(any, kept.g[g]);
         }
@@ -153,18 +131,17 @@ template <class Mode, class D, class B, class C, class L, bool Complement> struc
         if (_mm_movemask_ps(all) == 15) {
             res = passThrough(b);
         } else {
+            const Quad bq = colours<Complement>(b), sq = colours<Complement>(s);
             Quad q;
             #pragma GCC unroll 4
             for (int g = 0; g < 4; ++g) {
-                __m128 as, abn, p, ar;
-                alphas(ab, la, g, as, abn, p, ar);
-                const __m128 co = Mode::compose(colourGroup<Complement>(b, g), colourGroup<Complement>(s, g), abn,
-                                                as, p);
-                const __m128 below = _mm_cmplt_ps(co, ar);
+                const __m128 p = _mm_mul_ps(as.g[g], abn.g[g]);
+                const __m128 co = Mode::compose(bq.g[g], sq.g[g], abn.g[g], as.g[g], p);
+                const __m128 below = _mm_cmplt_ps(co, ar.g[g]);
                 if (_mm_movemask_ps(below) == 0)
                     q.g[g] = one;
                 else
-                    q.g[g] = _mm_or_ps(_mm_and_ps(below, _mm_div_ps(co, ar)), _mm_andnot_ps(below, one));
+                    q.g[g] = _mm_or_ps(_mm_and_ps(below, _mm_div_ps(co, ar.g[g])), _mm_andnot_ps(below, one));
                 // A zero ratio is stored as +0 in a float result.
                 if constexpr (std::is_same_v<D, float>)
                     q.g[g] = _mm_add_ps(q.g[g], zero);

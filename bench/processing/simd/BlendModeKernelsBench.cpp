@@ -82,7 +82,7 @@ void BM_blendModeKernel(benchmark::State& state)
     std::vector<std::uint8_t> from(moved / 2, 1), to(moved / 2, 0);
     for (auto _ : state) {
         if (variant == 4)
-            std::memcpy(to.data(), from.data(), to.size());
+            std::memcpy(to.data(), from.data(), to.size()), benchmark::DoNotOptimize(to.data());
         else
             (variant == 0 ? m.plain : m.kernel)(&size, 16, 0.8f, 0, r.data, bc.data, ab.data, s.data, la.data);
         benchmark::ClobberMemory();
