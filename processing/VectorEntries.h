@@ -4,6 +4,7 @@
 // the dispatch entries that gate them.
 
 #include "processing/OperationTemplates.h"
+#include "processing/simd/BlendModeKernels.h"
 #include "processing/simd/LightKernels.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
@@ -122,12 +123,15 @@ inline bool dispatch(const ISize& s,
 }
 
 // The separable modes' vector entries: the whole block, colours complemented
-// in and out when complement is set.
-struct ColorBurnFn {
+// in and out when complement is set. Modes with an SSE2 kernel derive it
+// from BlendModeKernel (kernel, member table); the rest call the portable form.
+struct ColorBurnLanes;
+struct ColorBurnFn : BlendModeKernel<ColorBurnLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::colorBurn(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
@@ -139,11 +143,13 @@ struct ColorDodgeFn {
     }
 };
 
-struct DarkenFn {
+struct DarkenLanes;
+struct DarkenFn : BlendModeKernel<DarkenLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::darken(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
@@ -187,11 +193,13 @@ struct ExclusionFn {
     }
 };
 
-struct MultiplyFn {
+struct MultiplyLanes;
+struct MultiplyFn : BlendModeKernel<MultiplyLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::multiply(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

@@ -200,6 +200,10 @@ void separableArgs(benchmark::internal::Benchmark* b)
         for (int type : {-2, -3})
             b->Args({code, type, kPlain});
     }
+    // The modes with SSE2 kernels against their scalar loops in every depth.
+    for (int code : {11, 10, 12})
+        for (int type : {-2, -3})
+            b->Args({code, type, kScalarPath});
 }
 
 // The light and mix modes: Overlay 30, Soft Light 31, Hard Light 32, Linear

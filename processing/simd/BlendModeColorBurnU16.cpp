@@ -1,0 +1,9 @@
+// The SSE2 colour burn kernels with 16-bit results.
+
+#include "processing/simd/BlendModeColorBurn.h"
+
+namespace Orvik::DataStorage::Simd {
+
+ORVIK_BLEND_MODE_RESULT(ColorBurnLanes, Rules::u16)
+
+} // namespace Orvik::DataStorage::Simd

@@ -1,0 +1,557 @@
+// The SSE2 multiply, darken and colour burn kernels against their portable
+// forms, reached through the member tables: exhaustive 8-bit sweeps, random
+// tiles and long runs with 16-bit edges and float specials for every other
+// member, the frame (shapes, runs, offsets, alignment, canaries, in place,
+// transparent steps that never read the layer) and golden rows.
+
+#include "processing/simd/BlendModeKernels.h"
+#include "processing/simd/VectorKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Orvik::DataStorage::Simd {
+struct ColorBurnLanes;
+struct DarkenLanes;
+struct MultiplyLanes;
+} // namespace Orvik::DataStorage::Simd
+
+using namespace Orvik::DataStorage::Simd;
+
+// Named, so the file can share a translation unit with the other tests.
+namespace BlendModeKernelTests {
+
+namespace {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+
+// Long sweeps take a fixed stride under the sanitizers; the optimised run
+// stays exhaustive.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSweepStride = 7;
+#else
+constexpr int kSweepStride = 1;
+#endif
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+struct Mode {
+    const char* name;
+    BlendModeMember (*member)(int);
+};
+const Mode kModes[] = {{"multiply", &BlendModeKernel<MultiplyLanes>::member},
+                       {"darken", &BlendModeKernel<DarkenLanes>::member},
+                       {"colour burn", &BlendModeKernel<ColorBurnLanes>::member}};
+
+// Element type codes 0 (8-bit), 1 (16-bit), 2 (float) of a member's
+// result, backdrop, layer colour and layer alpha.
+struct Codes {
+    int d, b, c, l;
+};
+Codes codesOf(int i)
+{
+    return {i / 27, i / 9 % 3, i / 3 % 3, i % 3};
+}
+int sizeOf(int code)
+{
+    return code == 0 ? 1 : code == 1 ? 2 : 4;
+}
+const char* nameOf(int code)
+{
+    return code == 0 ? "u8" : code == 1 ? "u16" : "float";
+}
+
+float bitsToFloat(std::uint32_t u)
+{
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+std::uint32_t floatBits(float f)
+{
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+const float kSignallingNaN = bitsToFloat(0x7FA00001u);
+
+// A tile-sized plane of one element type with canary room around it, on a
+// 64-byte boundary plus `shift` elements.
+class Plane {
+public:
+    static constexpr int kPad = 64;
+    Plane(int code, int elements = 4096, int shift = 0)
+        : code_(code), size_(sizeOf(code)), elements_(elements),
+          bytes_(std::size_t(elements + 2 * kPad) * std::size_t(size_) + 128)
+    {
+        const auto addr = reinterpret_cast<std::uintptr_t>(bytes_.data() + kPad * size_);
+        origin_ = kPad * size_ + int((64 - addr % 64) % 64) + shift * size_;
+        for (long i = -kPad; i < elements_ + kPad - 1; ++i)
+            set(i, code_ == 2 ? -7.25 : double(0xA5A5 & (code_ == 0 ? 0xFF : 0xFFFF)));
+    }
+    Plane(const Plane& o) = default;
+    Plane& operator=(const Plane&) = default;
+
+    int code() const { return code_; }
+    void* data() { return bytes_.data() + origin_; }
+    void* at(long i) { return bytes_.data() + origin_ + i * size_; }
+    void set(long i, double v)
+    {
+        if (code_ == 0)
+            *static_cast<u8*>(at(i)) = u8(v);
+        else if (code_ == 1)
+            setRaw(i, u16(v));
+        else
+            setRaw(i, float(v));
+    }
+    template <class T> void setRaw(long i, T v) { std::memcpy(at(i), &v, sizeof v); }
+    template <class T> T raw(long i)
+    {
+        T v;
+        std::memcpy(&v, at(i), sizeof v);
+        return v;
+    }
+    double get(long i)
+    {
+        return code_ == 0 ? raw<u8>(i) : code_ == 1 ? raw<u16>(i) : double(raw<float>(i));
+    }
+    // Same element: integers equal, floats bit for bit or both NaN.
+    bool same(Plane& o, long i)
+    {
+        if (code_ != 2)
+            return get(i) == o.get(i);
+        const float a = raw<float>(i), b = o.raw<float>(i);
+        return (std::isnan(a) && std::isnan(b)) || floatBits(a) == floatBits(b);
+    }
+    long first() const { return -kPad + 1; }
+    long last() const { return elements_ + kPad - 2; }
+
+private:
+    int code_, size_, elements_;
+    std::vector<unsigned char> bytes_;
+    int origin_;
+};
+
+void expectSamePlanes(Plane& expected, Plane& actual, const std::string& what)
+{
+    for (long i = expected.first(); i <= expected.last(); ++i)
+        if (!expected.same(actual, i)) {
+            ADD_FAILURE() << what << " differs at element " << i << ": " << expected.get(i) << " vs "
+                          << actual.get(i);
+            return;
+        }
+}
+
+const std::vector<double> kU16Edges = {0,     1,     127,   128,   129,   130,   254,   255,   256,   257,
+                                       258,   385,   386,   387,   32767, 32768, 32769, 65406, 65407, 65408,
+                                       65534, 65535};
+const std::vector<double> kFloatSpecials = {0.0,         -0.0,          1e-45,       0.49999997f / 255, 0.5f / 255,
+                                            2.5f / 255,  1.0000001f,    1.002,       1.5,               -0.002,
+                                            1e10,        kInf,          -kInf,       kNaN,              1.0,
+                                            0.5,         0.25};
+
+// Colours anywhere (edges and specials one time in five); alphas with
+// whole steps of zeros, steps with some zero lanes, and float alpha pairs
+// whose union is 0 without a zero (2 under 2, -1 under 0.5) and -0.
+struct Filler {
+    std::mt19937 rng{12345};
+
+    double value(int code)
+    {
+        const bool special = rng() % 5 == 0;
+        if (code == 0)
+            return double(rng() % 256);
+        if (code == 1)
+            return special ? kU16Edges[rng() % kU16Edges.size()] : double(rng() % 65536);
+        if (special)
+            return kFloatSpecials[rng() % kFloatSpecials.size()];
+        return std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+    }
+
+    void fill(Plane& b, Plane& ab, Plane& s, Plane& la, int elements)
+    {
+        for (int i = 0; i < elements; ++i) {
+            b.set(i, value(b.code()));
+            s.set(i, value(s.code()));
+            const int kind = (i / 16) % 4;
+            if (kind == 0 || (kind == 1 && rng() % 2)) {
+                ab.set(i, 0.0);
+                la.set(i, 0.0);
+            } else if (kind == 2 && ab.code() == 2 && la.code() == 2 && rng() % 4 == 0) {
+                const int pick = int(rng() % 3);
+                ab.set(i, pick == 0 ? 2.0 : pick == 1 ? -1.0 : -0.0);
+                la.set(i, pick == 0 ? 2.0 : pick == 1 ? 0.5 : -0.0);
+            } else {
+                ab.set(i, value(ab.code()));
+                la.set(i, value(la.code()));
+            }
+        }
+    }
+};
+
+// The five planes of one member.
+struct Planes {
+    Plane r, b, ab, s, la;
+    Planes(Codes c, int elements, int shift = 0)
+        : r(c.d, elements, shift), b(c.b, elements, shift), ab(c.b, elements, shift), s(c.c, elements, shift),
+          la(c.l, elements, shift)
+    {
+    }
+};
+
+// Runs the kernel and the portable form of member m over the same inputs
+// (column offset c) and compares every byte around the block.
+void expectKernelEqualsPlain(const BlendModeMember& m, Planes& p, BlockSize size, float opacity, int complement,
+                             long c, const std::string& what)
+{
+    Plane expected = p.r, actual = p.r;
+    m.plain(&size, 16, opacity, complement, expected.at(c), p.b.at(c), p.ab.at(c), p.s.at(c), p.la.at(c));
+    m.kernel(&size, 16, opacity, complement, actual.at(c), p.b.at(c), p.ab.at(c), p.s.at(c), p.la.at(c));
+    expectSamePlanes(expected, actual, what);
+}
+
+std::string memberName(const Mode& mode, int i)
+{
+    const Codes c = codesOf(i);
+    return std::string(mode.name) + " " + std::to_string(i) + " <" + nameOf(c.d) + "," + nameOf(c.b) + "," +
+           nameOf(c.c) + "," + nameOf(c.l) + ">";
+}
+
+} // namespace
+
+TEST(BlendModeKernels, AllEightBitMemberEveryColourPairOverAlphaTable)
+{
+    const double alphas[] = {0, 1, 64, 128, 254, 255};
+    for (const Mode& mode : kModes) {
+        const BlendModeMember m = mode.member(0);
+        Planes p({0, 0, 0, 0}, 65536);
+        for (int i = 0; i < 65536; ++i) {
+            p.b.set(i, i & 255);
+            p.s.set(i, i >> 8);
+        }
+        int k = 0;
+        for (double ab : alphas)
+            for (double la : alphas) {
+                if (k++ % kSweepStride)
+                    continue;
+                for (int i = 0; i < 65536; ++i) {
+                    p.ab.set(i, ab);
+                    p.la.set(i, la);
+                }
+                for (float o : {0.0f, 0.5f, 1.0f})
+                    for (int flag : {0, 1})
+                        expectKernelEqualsPlain(m, p, {65536, 1}, o, flag, 0,
+                                                std::string(mode.name) + " alphas " + std::to_string(int(ab)) + "/" +
+                                                    std::to_string(int(la)) + " opacity " + std::to_string(o) +
+                                                    " flag " + std::to_string(flag));
+            }
+    }
+}
+
+TEST(BlendModeKernels, EveryMemberMatchesItsPortableFormOnRandomTilesAndALongRun)
+{
+    const float opacities[] = {1.0f, 0.5f, 0.0f, 0.75f, 1e-30f};
+    Filler filler;
+    for (const Mode& mode : kModes)
+        for (int i = 1; i < 81; ++i) {
+            const BlendModeMember m = mode.member(i);
+            for (int tile = 0; tile < 20; tile += kSweepStride) {
+                Planes p(codesOf(i), 4096);
+                filler.fill(p.b, p.ab, p.s, p.la, 4096);
+                expectKernelEqualsPlain(m, p, {64, 64}, opacities[tile % 5], tile % 2, 0,
+                                        memberName(mode, i) + " tile " + std::to_string(tile));
+            }
+            Planes p(codesOf(i), 4096);
+            filler.fill(p.b, p.ab, p.s, p.la, 4096);
+            for (int flag : {0, 1})
+                expectKernelEqualsPlain(m, p, {4096, 1}, 0.5f, flag, 0, memberName(mode, i) + " run");
+        }
+}
+
+// Every member through the frame's shapes: exactly the elements the
+// portable form writes, nothing around them, aligned or shifted by one.
+TEST(BlendModeKernels, FrameShapesRunsOffsetsAndAlignment)
+{
+    struct Shape {
+        int column, width, height;
+    };
+    std::vector<Shape> shapes;
+    for (int w : {16, 32, 48, 64})
+        for (int h : {0, 1, 3, 64})
+            shapes.push_back({0, w, h});
+    for (int column : {16, 32, 48})
+        shapes.push_back({column, 64 - column, 5});
+    for (int h : {1, 2, 17, 64})
+        shapes.push_back({0, 64 * h, 1});
+    shapes.insert(shapes.end(), {{0, -16, 2}, {0, 16, -1}, {0, -16, -1}, {0, 0, 3}});
+    Filler filler;
+    for (const Mode& mode : kModes)
+        for (int i = 0; i < 81; i += kSweepStride)
+            for (int shift : {0, 1}) {
+                Planes p(codesOf(i), 4096, shift);
+                filler.fill(p.b, p.ab, p.s, p.la, 4096);
+                for (const Shape& sh : shapes)
+                    expectKernelEqualsPlain(mode.member(i), p, {sh.width, sh.height}, 0.8f, i % 2, sh.column,
+                                            memberName(mode, i) + " shift " + std::to_string(shift) + " " +
+                                                std::to_string(sh.column) + "+" + std::to_string(sh.width) + "x" +
+                                                std::to_string(sh.height));
+            }
+}
+
+TEST(BlendModeKernels, InPlaceOverTheBackdropEqualsSeparatePlanes)
+{
+    Filler filler;
+    for (const Mode& mode : kModes)
+        for (int i = 0; i < 81; ++i) {
+            const Codes c = codesOf(i);
+            if (c.d != c.b)
+                continue;
+            Planes p(c, 4096);
+            filler.fill(p.b, p.ab, p.s, p.la, 4096);
+            for (int flag : {0, 1}) {
+                const BlockSize size{64, 64};
+                Plane separate = p.r, inPlace = p.b;
+                mode.member(i).kernel(&size, 16, 0.6f, flag, separate.data(), p.b.data(), p.ab.data(), p.s.data(),
+                                      p.la.data());
+                mode.member(i).kernel(&size, 16, 0.6f, flag, inPlace.data(), inPlace.data(), p.ab.data(),
+                                      p.s.data(), p.la.data());
+                for (long k = 0; k < 4096; ++k)
+                    if (!separate.same(inPlace, k)) {
+                        ADD_FAILURE() << memberName(mode, i) << " in place differs at " << k;
+                        break;
+                    }
+            }
+        }
+}
+
+// A step whose 16 unions are all 0 writes the converted backdrop and never
+// touches the layer colour: it sits on a page that cannot be read.
+TEST(BlendModeKernels, TransparentStepsNeverReadTheLayerColour)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    void* guard = mmap(nullptr, std::size_t(page) * 16, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(guard, MAP_FAILED);
+    for (const Mode& mode : kModes)
+        for (int i = 0; i < 81; ++i) {
+            Planes p(codesOf(i), 4096);
+            for (int k = 0; k < 4096; ++k) {
+                p.b.set(k, p.b.code() == 2 ? 0.25 : 77);
+                p.ab.set(k, k % 3 ? 0.0 : -0.0);
+                p.la.set(k, 0.0);
+            }
+            for (int flag : {0, 1}) {
+                const BlockSize size{64, 64};
+                Plane expected = p.r, actual = p.r;
+                mode.member(i).plain(&size, 16, 1.0f, flag, expected.data(), p.b.data(), p.ab.data(), p.s.data(),
+                                     p.la.data());
+                mode.member(i).kernel(&size, 16, 1.0f, flag, actual.data(), p.b.data(), p.ab.data(), guard,
+                                      p.la.data());
+                expectSamePlanes(expected, actual, memberName(mode, i) + " transparent");
+            }
+        }
+    munmap(guard, std::size_t(page) * 16);
+}
+
+// Only lanes 0 and 15 of a step transparent: those two take the converted
+// backdrop, the other 14 the composed colour.
+TEST(BlendModeKernels, OnlyTheTransparentLanesOfAStepTakeTheBackdrop)
+{
+    for (const Mode& mode : kModes)
+        for (int flag : {0, 1}) {
+            Planes p({0, 1, 0, 0}, 4096); // 8-bit result over a 16-bit backdrop
+            for (int k = 0; k < 16; ++k) {
+                p.b.set(k, 129);
+                p.ab.set(k, k == 0 || k == 15 ? 0 : 65535);
+                p.s.set(k, 200);
+                p.la.set(k, 0);
+            }
+            const BlockSize size{16, 1};
+            mode.member(9).kernel(&size, 16, 1.0f, flag, p.r.data(), p.b.data(), p.ab.data(), p.s.data(),
+                                  p.la.data());
+            // Passed through: floor((129 + 127) / 257) = 0, 1 with the flag;
+            // composed: 129 / 65535 * 255 rounds to 1 either way.
+            for (int k = 0; k < 16; ++k)
+                EXPECT_EQ(p.r.get(k), k == 0 || k == 15 ? flag : 1) << mode.name << " lane " << k;
+        }
+}
+
+namespace {
+
+// One element repeated over a 16-element step of member i; the stored result.
+double one(const Mode& mode, int i, double b, double ab, double s, double la, float opacity = 1.0f,
+           int complement = 0)
+{
+    Planes p(codesOf(i), 64);
+    for (int k = 0; k < 16; ++k) {
+        p.b.set(k, b);
+        p.ab.set(k, ab);
+        p.s.set(k, s);
+        p.la.set(k, la);
+    }
+    const BlockSize size{16, 1};
+    mode.member(i).kernel(&size, 16, opacity, complement, p.r.data(), p.b.data(), p.ab.data(), p.s.data(),
+                          p.la.data());
+    for (int k = 1; k < 16; ++k)
+        EXPECT_TRUE(p.r.get(k) == p.r.get(0) || (std::isnan(p.r.get(k)) && std::isnan(p.r.get(0))));
+    return p.r.get(0);
+}
+
+std::uint32_t oneBits(const Mode& mode, int i, float b, float ab, float s, float la, int complement = 0)
+{
+    Planes p(codesOf(i), 64);
+    for (int k = 0; k < 16; ++k) {
+        p.b.setRaw(k, b);
+        p.ab.setRaw(k, ab);
+        p.s.setRaw(k, s);
+        p.la.setRaw(k, la);
+    }
+    const BlockSize size{16, 1};
+    mode.member(i).kernel(&size, 16, 1.0f, complement, p.r.data(), p.b.data(), p.ab.data(), p.s.data(),
+                          p.la.data());
+    return p.r.raw<std::uint32_t>(0);
+}
+
+const Mode& kMultiply = kModes[0];
+const Mode& kDarken = kModes[1];
+const Mode& kColourBurn = kModes[2];
+
+// Member indices by codes.
+constexpr int member(int d, int b, int c, int l)
+{
+    return 27 * d + 9 * b + 3 * c + l;
+}
+
+} // namespace
+
+TEST(BlendModeKernels, GoldenRows)
+{
+    struct Row {
+        const Mode* mode;
+        int member;
+        double b, ab, s, la;
+        float opacity;
+        int complement;
+        double expected;
+        const char* what;
+    };
+    const Row rows[] = {
+        {&kDarken, 0, 249, 1, 120, 128, 1.0f, 0, 120, "darken tie to even"},
+        {&kDarken, 0, 200, 255, 100, 255, 1.0f, 1, 200, "darken with the flag keeps the larger"},
+        {&kMultiply, member(1, 0, 0, 0), 136, 138, 196, 27, 1.0f, 0, 35436, "multiply into 16 bits, tie to even"},
+        {&kMultiply, member(1, 0, 0, 0), 128, 255, 64, 255, 1.0f, 0, 8256, "multiply into 16 bits"},
+        {&kMultiply, member(1, 0, 0, 0), 128, 255, 64, 255, 1.0f, 1, 41088, "multiply into 16 bits, flag"},
+        {&kMultiply, 0, 100, 255, 200, 255, 0.5f, 0, 89, "multiply at half opacity"},
+        {&kColourBurn, 0, 200, 255, 100, 255, 1.0f, 0, 115, "colour burn"},
+        {&kColourBurn, 0, 200, 255, 100, 128, 1.0f, 0, 157, "colour burn half layer alpha"},
+        {&kColourBurn, 0, 200, 255, 100, 255, 0.5f, 0, 157, "colour burn half opacity"},
+        {&kColourBurn, 0, 255, 255, 0, 255, 1.0f, 0, 255, "colour burn full backdrop under black"},
+        {&kColourBurn, 0, 128, 255, 0, 255, 1.0f, 0, 0, "colour burn under black"},
+        {&kColourBurn, 0, 200, 255, 100, 255, 1.0f, 1, 255, "colour burn with the flag"},
+        // Pass-through (both alphas 0), 16-bit backdrop into 8 bits.
+        {&kMultiply, member(0, 1, 0, 0), 129, 0, 0, 0, 1.0f, 0, 0, "16 to 8: 129"},
+        {&kMultiply, member(0, 1, 0, 0), 130, 0, 0, 0, 1.0f, 0, 1, "16 to 8: 130"},
+        {&kMultiply, member(0, 1, 0, 0), 65407, 0, 0, 0, 1.0f, 0, 254, "16 to 8: 65407"},
+        {&kMultiply, member(0, 1, 0, 0), 65408, 0, 0, 0, 1.0f, 0, 255, "16 to 8: 65408"},
+        {&kMultiply, member(0, 1, 0, 0), 127, 0, 0, 0, 1.0f, 1, 0, "16 to 8 flag: 127"},
+        {&kMultiply, member(0, 1, 0, 0), 128, 0, 0, 0, 1.0f, 1, 1, "16 to 8 flag: 128"},
+        {&kMultiply, member(0, 1, 0, 0), 129, 0, 0, 0, 1.0f, 1, 1, "16 to 8 flag: 129"},
+        {&kMultiply, member(0, 2, 0, 0), 0.5, 0, 0, 0, 1.0f, 0, 128, "float to 8: 0.5"},
+        {&kMultiply, member(0, 2, 0, 0), 0.5, 0, 0, 0, 1.0f, 1, 127, "float to 8 flag: 0.5"},
+        {&kMultiply, member(1, 2, 0, 0), 0.5, 0, 0, 0, 1.0f, 0, 32768, "float to 16: 0.5"},
+        {&kMultiply, member(1, 2, 0, 0), 0.5, 0, 0, 0, 1.0f, 1, 32767, "float to 16 flag: 0.5"},
+        {&kMultiply, member(1, 0, 0, 0), 1, 0, 0, 0, 1.0f, 1, 257, "8 to 16 flag: 1"},
+        {&kMultiply, member(1, 0, 0, 0), 255, 0, 0, 0, 1.0f, 0, 65535, "8 to 16: 255"},
+        {&kDarken, member(1, 1, 0, 0), 40000, 0, 0, 0, 1.0f, 1, 40000, "16 to 16 flag"},
+        {&kDarken, member(2, 2, 0, 0), 0.75, 0, 0, 0, 1.0f, 1, 0.75, "float to float flag: 0.75"},
+        {&kDarken, member(2, 2, 0, 0), 1e-9, 0, 0, 0, 1.0f, 1, 0.0, "float to float flag: 1e-9"},
+        {&kColourBurn, member(0, 1, 0, 0), 129, 65535, 0, 0, 0.0f, 0, 1, "16 to 8 computed: 129"},
+        // Saturated where the packing used to keep low bits.
+        {&kMultiply, member(0, 2, 2, 0), 0, 0, 300.0 / 255, 255, 1.0f, 0, 255, "above full: 255"},
+        {&kMultiply, member(0, 2, 2, 2), 0, 0, 300.0 / 255, -0.5, 1.0f, 0, 255, "q = 300 gives 255"},
+        {&kMultiply, member(0, 0, 2, 0), 0, 0, -1.0 / 255, 255, 1.0f, 0, 0, "q = -1 gives 0"},
+        {&kMultiply, member(1, 0, 2, 0), 0, 0, -1.0, 255, 1.0f, 0, 0, "r = -1 into 16 bits gives 0"},
+        {&kMultiply, member(1, 2, 0, 0), 1.5, 0, 0, 0, 1.0f, 0, 65535, "float 1.5 to 16"},
+        {&kMultiply, member(1, 2, 0, 0), 1.5, 0, 0, 0, 1.0f, 1, 65535, "float 1.5 to 16 flag"},
+        {&kMultiply, member(1, 2, 0, 0), -0.25, 0, 0, 0, 1.0f, 0, 0, "float -0.25 to 16"},
+        {&kMultiply, member(1, 2, 0, 0), 1e10, 0, 0, 0, 1.0f, 0, 65535, "float 1e10 to 16"},
+        {&kMultiply, member(1, 2, 0, 0), kNaN, 0, 0, 0, 1.0f, 0, 0, "float NaN to 16"},
+        {&kMultiply, member(1, 2, 0, 0), kNaN, 0, 0, 0, 1.0f, 1, 65535, "float NaN to 16 flag"},
+        {&kMultiply, member(0, 2, 0, 0), 2.0, 0, 0, 0, 1.0f, 0, 255, "float 2 to 8"},
+        {&kMultiply, member(0, 2, 0, 0), -1.0, 0, 0, 0, 1.0f, 0, 0, "float -1 to 8"},
+        {&kDarken, member(2, 2, 2, 2), -kInf, 0.5, 0, 0, 1.0f, 0, 1.0, "darken: NaN backdrop product gives 1"},
+        {&kColourBurn, member(2, 2, 2, 2), -0.5, 1, 0.5, 0.5, 1.0f, 0, -0.25, "colour burn below 0"},
+        {&kColourBurn, member(2, 2, 2, 2), 0.3, 0, 0.3, 1, 1.0f, 0, 0.3f, "colour burn over nothing"},
+        {&kColourBurn, member(2, 2, 2, 2), 0.5, 1, kNaN, 1, 1.0f, 1, 0.0, "colour burn NaN layer, flag"},
+        {&kMultiply, member(2, 2, 2, 2), 0.5, 0.5, 0.5, 0.5, 1.0f, 0, 0.4166666567325592, "multiply halves"},
+        {&kMultiply, member(2, 2, 2, 2), 0.5, 0.5, 0.5, 0.5, 1.0f, 1, 0.5833333730697632, "multiply halves flag"},
+        {&kMultiply, member(2, 2, 2, 2), 0, 2, 2, 3, 1.0f, 0, 6.0, "multiply negative union"},
+        {&kMultiply, member(2, 2, 2, 2), -1, 1, 0.5, 0, 1.0f, 1, 0.0, "multiply -1 backdrop with the flag"},
+        {&kMultiply, 0, 100, 255, 200, 255, kNaN, 0, 255, "NaN opacity gives full"},
+        {&kMultiply, 0, 100, 0, 200, 0, kNaN, 1, 0, "NaN opacity, no alpha, flag"},
+        {&kMultiply, 0, 100, 255, 200, 255, 1.0f, 0x100, 78, "only the flag's low byte counts"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
+                  float(row.expected))
+            << row.what;
+}
+
+TEST(BlendModeKernels, FloatResultsKeepTheBitsTheyMust)
+{
+    const int all = member(2, 2, 2, 2);
+    // The quotient -inf / inf is the processor's default NaN.
+    EXPECT_EQ(oneBits(kMultiply, all, -1.0f, -1.0f, -1.0f, kInf), 0xFFC00000u);
+    EXPECT_EQ(oneBits(kMultiply, all, -1.0f, -1.0f, -1.0f, kInf, 1), 0u);
+    // Passed through bit for bit; with the flag 1 - (1 - x) quiets a NaN.
+    EXPECT_EQ(oneBits(kDarken, all, kSignallingNaN, 0.0f, 0.5f, 0.0f), floatBits(kSignallingNaN));
+    EXPECT_EQ(oneBits(kDarken, all, kSignallingNaN, 0.0f, 0.5f, 0.0f, 1), floatBits(kSignallingNaN) | 0x00400000u);
+    EXPECT_EQ(oneBits(kColourBurn, all, -0.0f, 0.0f, 0.5f, 0.0f), 0x80000000u);
+    EXPECT_EQ(oneBits(kColourBurn, all, -0.0f, 0.0f, 0.5f, -0.0f, 1), 0u);
+    EXPECT_EQ(oneBits(kMultiply, all, 0x1p-25f, 0.0f, 0.5f, 0.0f), floatBits(0x1p-25f));
+    // 8-bit and 16-bit backdrops into float.
+    EXPECT_EQ(one(kMultiply, member(2, 0, 0, 0), 1, 0, 0, 0), double(bitsToFloat(0x3B808081u)));
+    EXPECT_EQ(one(kMultiply, member(2, 0, 0, 0), 1, 0, 0, 0, 1.0f, 1), 0.0039215087890625);
+    EXPECT_EQ(one(kMultiply, member(2, 1, 0, 0), 1, 0, 0, 0, 1.0f, 1), 0x1p-16);
+    EXPECT_EQ(one(kMultiply, member(2, 1, 0, 0), 1, 0, 0, 0), double(bitsToFloat(0x37800080u)));
+}
+
+TEST(BlendModeKernels, StreamingAndPlainStoresGiveTheSameValues)
+{
+    Filler filler;
+    for (const Mode& mode : kModes)
+        for (int i : {0, 13, 40, 80}) {
+            Planes p(codesOf(i), 4096);
+            filler.fill(p.b, p.ab, p.s, p.la, 4096);
+            const BlockSize size{64, 64};
+            Plane plain = p.r, streamed = p.r;
+            mode.member(i).kernel(&size, 16, 0.7f, 1, plain.data(), p.b.data(), p.ab.data(), p.s.data(),
+                                  p.la.data());
+            setStreamingStores(true);
+            mode.member(i).kernel(&size, 16, 0.7f, 1, streamed.data(), p.b.data(), p.ab.data(), p.s.data(),
+                                  p.la.data());
+            setStreamingStores(false);
+            expectSamePlanes(plain, streamed, memberName(mode, i) + " streamed");
+        }
+}
+
+TEST(BlendModeKernels, MembersOutsideTheTableAreEmpty)
+{
+    for (const Mode& mode : kModes)
+        for (int i : {-1, 81}) {
+            EXPECT_EQ(mode.member(i).kernel, nullptr);
+            EXPECT_EQ(mode.member(i).plain, nullptr);
+        }
+}
+
+} // namespace BlendModeKernelTests
