@@ -13,7 +13,6 @@ using namespace EffectTest;
 
 namespace {
 
-constexpr std::uint32_t kRgbA = 0x201C;
 
 PixelPlane targetOf(ISize size, int type = kTypeUInt8)
 {

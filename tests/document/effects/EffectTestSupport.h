@@ -20,6 +20,15 @@ namespace EffectTest {
 using namespace Orvik;
 using namespace Orvik::DataStorage;
 
+// Red, green, blue and alpha.
+constexpr std::uint32_t kRgbA = 0x201C;
+
+// Half away from zero.
+inline int roundAway(double x)
+{
+    return int(x < 0 ? x - 0.5 : x + 0.5);
+}
+
 // A channel of type with every sample from fn(x, y) in 0..1.
 inline DataChannel alphaOf(ISize size, int type, const std::function<double(int, int)>& fn)
 {

@@ -22,11 +22,6 @@ std::vector<float> lutOf(const Points& p)
     return lut.table;
 }
 
-int roundAway(double x)
-{
-    return int(x < 0 ? x - 0.5 : x + 0.5);
-}
-
 // The table by the segment rule: the spline through all points, then each
 // piece between corners replaced by a line (two points) or its own spline.
 std::vector<double> referenceTable(const Points& p, const std::vector<std::uint8_t>& smooth)
