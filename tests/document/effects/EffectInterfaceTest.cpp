@@ -1,3 +1,4 @@
+#include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/EffectFactory.h"
@@ -41,6 +42,21 @@ TEST(LayerEffect, TypeTable)
         EXPECT_TRUE(e->GetCombiner());
         EXPECT_EQ(e.data()->CombinerRef()->get(), e->GetCombiner().get());
         EXPECT_FALSE(e->GetSecondCombiner());
+    }
+}
+
+TEST(LayerEffect, EmbossFamilyIds)
+{
+    const Emboss emboss;
+    const Bevel bevel;
+    const Scarf scarf;
+    const std::pair<const LayerEffect*, int> rows[] = {{&emboss, 0}, {&bevel, 8}, {&scarf, 9}};
+    for (auto [e, type] : rows) {
+        EXPECT_EQ(e->GetType(), type);
+        EXPECT_EQ(e->GetPlacement(), 2);
+        EXPECT_EQ(LayerEffect::StackingOrder(type), type == 0 ? 12 : type == 8 ? 11 : 10);
+        EXPECT_TRUE(e->GetSecondCombiner());
+        EXPECT_NE(e->GetSecondCombiner().get(), e->GetCombiner().get());
     }
 }
 

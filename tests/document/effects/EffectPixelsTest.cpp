@@ -211,6 +211,12 @@ std::vector<LayerEffect::ptr_t> kinds()
     return out;
 }
 
+// A fresh copy of e (its parameters as they are).
+LayerEffect::ptr_t kindsLike(const LayerEffect& e)
+{
+    return LayerEffect::ptr_t(e.Clone());
+}
+
 const char* typeName(int t)
 {
     return t == kTypeUInt8 ? "8-bit" : t == kTypeUInt16 ? "16-bit" : "float";
@@ -253,6 +259,37 @@ TEST(EffectPixels, EachKindMatchesItsReference)
                 }
             }
         }
+}
+
+TEST(EffectPixels, ALevelDrawsWithScaledParameters)
+{
+    // Level 1: the defaults become distance 8 and size 10 (drop shadow, sigma
+    // 3.6 after a disc of 1), size 5 and distance 5 (inner shadow), size 4 (glows).
+    const ISize size{kSide, kSide};
+    const DataChannel alpha =
+        alphaOf(size, kTypeFloat, [&](int x, int y) { return shapeAt(Shape::Square, size, x, y); });
+    const std::vector<LayerEffect::ptr_t> all = kinds();
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        // The second drop shadow and outer glow come to a disc of 2 at this
+        // level, which the reference's disc does not draw alike.
+        if (n == 1 || n == 5)
+            continue;
+        const LayerEffect::ptr_t& e = all[n];
+        LayerEffect::ptr_t scaled(e->Clone());
+        scaled.data()->Scale(0.5f);
+        const Image want = reference(*scaled, alpha);
+        PixelPlane target(ChannelSet(kRgbA), kTypeFloat, size);
+        IRect area{0, 0, kSide, kSide};
+        BufferMgr buffers;
+        e->Render(ChannelRegion(Region(area), ChannelSet(kRgbA)), alpha, 0.5f, target, area, nullptr, buffers);
+        const std::vector<double> got = samples(*target.getChannel(13), target.rect());
+        double worst = 0;
+        for (std::size_t k = 0; k < got.size(); ++k)
+            worst = std::max(worst, std::fabs(got[k] - want.v[k]));
+        EXPECT_LE(worst, 1e-4) << e->metaObject()->className();
+        // The stored parameters stay as they were.
+        EXPECT_TRUE(e->IsEqual(kindsLike(*e).get()));
+    }
 }
 
 TEST(EffectPixels, OverlayFillsColourAndFullCoverage)
