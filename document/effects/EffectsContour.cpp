@@ -268,7 +268,7 @@ EffectsContour::Table EffectsContour::BuildTable(bool clampLowEnd) const
     std::vector<float>& t = lut.data()->table;
     if (pts.size() >= 2 && !isDiagonal(pts)) {
         lut.data()->buildFromPoints(256);
-        // Corners cut the curve into pieces joined with a kink.
+        // Corners cut the curve into segments joined with a kink.
         std::vector<std::pair<std::size_t, std::size_t>> segments;
         bool corner = false;
         std::size_t s = 0;
@@ -293,10 +293,10 @@ EffectsContour::Table EffectsContour::BuildTable(bool clampLowEnd) const
                     for (int x = x0; x <= x1; ++x)
                         t[std::size_t(x)] = float(x - x0) * (y1 - y0) / float(x1 - x0) + y0;
                 } else {
-                    Table piece = lutFrom(std::vector<Point>(pts.begin() + long(a), pts.begin() + long(b) + 1));
-                    piece.data()->buildFromPoints(256);
+                    Table part = lutFrom(std::vector<Point>(pts.begin() + long(a), pts.begin() + long(b) + 1));
+                    part.data()->buildFromPoints(256);
                     for (int x = x0; x <= x1; ++x)
-                        t[std::size_t(x)] = piece->table[std::size_t(x)];
+                        t[std::size_t(x)] = part->table[std::size_t(x)];
                 }
             }
         }

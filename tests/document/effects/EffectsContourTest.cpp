@@ -23,7 +23,7 @@ std::vector<float> lutOf(const Points& p)
 }
 
 // The table by the segment rule: the spline through all points, then each
-// piece between corners replaced by a line (two points) or its own spline.
+// segment between corners replaced by a line (two points) or its own spline.
 std::vector<double> referenceTable(const Points& p, const std::vector<std::uint8_t>& smooth)
 {
     const std::vector<float> all = lutOf(p);
@@ -46,9 +46,9 @@ std::vector<double> referenceTable(const Points& p, const std::vector<std::uint8
             for (int x = x0; x <= x1; ++x)
                 t[std::size_t(x)] = double(x - x0) * (p[b].second - p[a].second) / double(x1 - x0) + p[a].second;
         } else {
-            const std::vector<float> piece = lutOf(Points(p.begin() + long(a), p.begin() + long(b) + 1));
+            const std::vector<float> part = lutOf(Points(p.begin() + long(a), p.begin() + long(b) + 1));
             for (int x = x0; x <= x1; ++x)
-                t[std::size_t(x)] = piece[std::size_t(x)];
+                t[std::size_t(x)] = part[std::size_t(x)];
         }
     }
     return t;
