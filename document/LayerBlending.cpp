@@ -2,6 +2,7 @@
 
 #include "app/SettingsGroup.h"
 #include "document/blending/BlendIf.h"
+#include "document/effects/EffectMath.h"
 #include "storage/Region.h"
 
 #include <cstring>
@@ -78,11 +79,16 @@ void LayerCombinerFilter::Apply(DataStorage::DataChannel& alpha, const DataStora
 
 LayerEffect::LayerEffect() = default;
 
-LayerEffect::LayerEffect(const LayerEffect& o) : Scriptable(o), combiner_(o.combiner_) {}
+LayerEffect::LayerEffect(const LayerEffect& o) : Scriptable(o), disabled(o.disabled) {}
 
-int LayerEffect::GetType() const
+void LayerEffect::Save(SettingsGroupRW& group) const
 {
-    return TypeDropShadow;
+    group.setValue(QStringLiteral("Disabled"), disabled);
+}
+
+void LayerEffect::Load(const SettingsGroupRO& group)
+{
+    disabled = group.value(QStringLiteral("Disabled"), false).toBool();
 }
 
 int LayerEffect::GetPosition() const
@@ -90,13 +96,9 @@ int LayerEffect::GetPosition() const
     return NoPosition;
 }
 
-bool LayerEffect::IsEqual(const LayerEffect& other) const
+bool LayerEffect::IsEqual(const LayerEffect*) const
 {
-    if (GetType() != other.GetType() || GetPlacement() != other.GetPlacement())
-        return false;
-    const LayerCombiner* a = combiner_.get();
-    const LayerCombiner* b = other.combiner_.get();
-    return a == b || (a && b && *a == *b);
+    return true;
 }
 
 bool LayerEffect::LayerKnocksOut() const
@@ -106,13 +108,13 @@ bool LayerEffect::LayerKnocksOut() const
 
 void LayerEffect::ExtendRegion(const IRect&, DataStorage::ChannelSet, DataStorage::ChannelRegion&) const {}
 
-IRect LayerEffect::GetBounds(const IRect&, double) const
+IRect LayerEffect::GetBounds(const IRect& rect, float) const
 {
-    return {};
+    return rect;
 }
 
-void LayerEffect::Render(const DataStorage::ChannelRegion&, const DataStorage::DataChannel*, double,
-                         DataStorage::PixelPlane&, const IRect&, const std::atomic<int>*) const
+void LayerEffect::Render(const DataStorage::ChannelRegion&, const DataStorage::DataChannel&, float,
+                         DataStorage::PixelPlane&, IRect&, const std::atomic<int>*, Buffers&) const
 {
 }
 
@@ -123,8 +125,19 @@ const LayerCombiner::ptr_t& LayerEffect::GetSecondCombiner() const
 
 int LayerEffect::StackingOrder(int type)
 {
-    // Shadows first, then glows, overlays, bevels and strokes by type id.
-    return type;
+    // Shadows and glows behind, then the effects on the layer, the emboss family last.
+    static const int order[12] = {12, 5, 1, 8, 6, 2, 7, 9, 11, 10, 4, 3};
+    return type >= 0 && type < 12 ? order[type] : -1;
+}
+
+bool LayerEffect::AllowsMultiple(int type)
+{
+    return type == 1 || type == 2 || type == 3 || type == 7 || type == 10;
+}
+
+int LayerEffect::BlurRadius(int size)
+{
+    return EffectMath::roundAway(double(size) * 1.2 + 0.5);
 }
 
 Adjustment::Adjustment() = default;

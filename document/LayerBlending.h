@@ -16,6 +16,7 @@ class DataChannel;
 class PixelPlane;
 class PixelFormat;
 class ProgressData;
+class Region;
 template <class Plane> class tBufferMgr;
 } // namespace Orvik::DataStorage
 
@@ -59,50 +60,81 @@ public:
     }
 };
 
-// The base of every layer style. The styles themselves live with the
-// effects library; the layer only counts them by placement.
+// The base of every layer style. Each kind keeps its parameters in one
+// record whose first field is its combiner (shared, copy-on-write); the
+// kinds themselves live in document/effects.
 class LayerEffect : public Scriptable {
     Q_OBJECT
 public:
     using ptr_t = Ptr<LayerEffect>;
+    using Buffers = DataStorage::tBufferMgr<DataStorage::PixelPlane>;
     enum Placement { Behind = 0, OnTop = 1, Both = 2 };
 
-    // Type ids the scene graph tells apart.
-    enum Type { TypeDropShadow = 0, TypeColorStroke = 7 };
+    // Type ids (GetType), as the stored files know them.
+    enum Type {
+        TypeEmboss = 0,
+        TypeColorOverlay = 1,
+        TypeDropShadow = 2,
+        TypeInnerShadow = 3,
+        TypeSatin = 4,
+        TypeOuterGlow = 5,
+        TypeInnerGlow = 6,
+        TypeColorStroke = 7,
+        TypeBevel = 8,
+        TypeScarf = 9
+    };
     // Stroke positions.
     enum Position { Inside = 0, Centre = 1, Outside = 2, NoPosition = 3 };
 
     LayerEffect();
     LayerEffect(const LayerEffect& o);
     LayerEffect* Clone() const override = 0;
+    // "Disabled" in the group given (the kinds pass their own sub-group).
+    void Save(SettingsGroupRW& group) const override;
+    void Load(const SettingsGroupRO& group) override;
     virtual int GetPlacement() const = 0;
-    virtual int GetType() const;
+    virtual int GetType() const = 0;
     virtual int GetPosition() const;
-    // Parameter equality with another effect.
-    virtual bool IsEqual(const LayerEffect& other) const;
+    // Same kind and equal parameters; Disabled is not compared.
+    virtual bool IsEqual(const LayerEffect* other) const;
+    // Multiplies the pixel-sized parameters by factor (rounded, clamped by kind).
+    virtual void Scale(float factor) = 0;
     // Whether the effect is hidden where the layer covers it.
     virtual bool LayerKnocksOut() const;
-    // Grows a dirty record (level-0 coordinates, inside levelRect) by the reach of the effect.
-    virtual void ExtendRegion(const IRect& levelRect, DataStorage::ChannelSet channels,
+    // Adds to region, for channels and within clip, what changes when the
+    // layer changes inside the areas already in it (stored parameters).
+    virtual void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
                               DataStorage::ChannelRegion& region) const;
-    // The area the effect covers for a requested rectangle at a scale; empty: none.
-    virtual IRect GetBounds(const IRect& requested, double scale) const;
-    // Renders the effect into its level plane over dirty.
-    virtual void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel* layerAlpha,
-                        double scale, DataStorage::PixelPlane& level, const IRect& bounds,
-                        const std::atomic<int>* cancel) const;
-    const LayerCombiner::ptr_t& GetCombiner() const { return combiner_; }
-    void SetCombiner(const LayerCombiner::ptr_t& c) { combiner_ = c; }
+    // The layer pixels the effect needs to draw inside rect at scale.
+    virtual IRect GetBounds(const IRect& rect, float scale) const;
+    // Renders into target over dirty within area (which a kind may grow).
+    // layerAlpha bounds every read; cancel is polled between steps.
+    virtual void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel& layerAlpha,
+                        float scale, DataStorage::PixelPlane& target, IRect& area,
+                        const std::atomic<int>* cancel, Buffers& buffers) const;
+    virtual LayerCombiner::ptr_t GetCombiner() const = 0;
+    // The combiner slot itself, for editors that detach and change it.
+    virtual LayerCombiner::ptr_t* CombinerRef() = 0;
     // The emboss family's second colour; null for the others.
     virtual const LayerCombiner::ptr_t& GetSecondCombiner() const;
-    // Drawing rank of an effect type (drop shadow lowest).
+
+    // Drawing rank of an effect type (drop shadow lowest); -1 for unknown ids.
     static int StackingOrder(int type);
+    // Whether a layer may carry more than one effect of the type.
+    static bool AllowsMultiple(int type);
+    // How far the blur of an effect of that size reaches, at least 1.
+    static int BlurRadius(int size);
+    // Grows (spread) or shrinks (choke) a float alpha over region by a disc
+    // of that percentage of size, then blurs it with the rest of the size.
+    // False when both are given, or when cancelled.
+    static bool ApplySpreadChoke(int size, int spread, int choke, const DataStorage::Region& region,
+                                 DataStorage::DataChannel& alpha, const std::atomic<int>* cancel);
+    // Stretches a float alpha over rect: low and below 0, high and above 1.
+    static void ApplyRange(DataStorage::DataChannel& alpha, const IRect& rect, float low, float high,
+                           DataStorage::ProgressData* progress);
 
     // Shown in the layer's styles but not drawn.
     bool disabled = false;
-
-private:
-    LayerCombiner::ptr_t combiner_;
 };
 
 // The base of every adjustment of an adjustment layer.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace Orvik::DataStorage {
@@ -36,6 +37,16 @@ public:
     double* GetDoubles(const std::string& name, std::int64_t count, bool create)
     {
         return static_cast<double*>(lookup(name, count * 8, create));
+    }
+    // The same lookup for any element type (8-bit, 16-bit, float, ...): one
+    // block per name whatever the type, grown to the largest byte size ever
+    // asked for. Its content is whatever the last user left.
+    template <class T> T* getBuffer(const std::string& name, std::uint64_t count, bool create)
+    {
+        const std::uint64_t limit = std::uint64_t(INT64_MAX) / sizeof(T);
+        if (count > limit)
+            throw std::length_error("scratch buffer too large");
+        return static_cast<T*>(lookup(name, std::int64_t(count * sizeof(T)), create));
     }
 
     bool contains(const std::string& name) const { return buffers_.count(name) != 0; }

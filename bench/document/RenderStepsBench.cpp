@@ -32,20 +32,28 @@ constexpr std::uint32_t kStepsRgba = 0x201C;
 // A zero-distance shadow: the layer's alpha in a flat colour.
 class StepsShadow : public LayerEffect {
 public:
-    StepsShadow() { SetCombiner(LayerCombiner::ptr_t(new LayerCombiner)); }
+    StepsShadow() : combiner_(new LayerCombiner) {}
     StepsShadow* Clone() const override { return new StepsShadow(*this); }
     int GetPlacement() const override { return Behind; }
-    void Render(const DataStorage::ChannelRegion& dirty, const DataChannel* layerAlpha, double,
-                DataStorage::PixelPlane& level, const IRect&, const std::atomic<int>*) const override
+    int GetType() const override { return TypeDropShadow; }
+    void Scale(float) override {}
+    LayerCombiner::ptr_t GetCombiner() const override { return combiner_; }
+    LayerCombiner::ptr_t* CombinerRef() override { return &combiner_; }
+    void Render(const DataStorage::ChannelRegion& dirty, const DataChannel& layerAlpha, float,
+                DataStorage::PixelPlane& level, IRect&, const std::atomic<int>*, Buffers&) const override
     {
+        const DataChannel* alpha = layerAlpha.width() > 0 ? &layerAlpha : nullptr;
         const DataStorage::Region area = dirty.totalRegion();
         const std::uint8_t black = 0;
         for (int id : {2, 3, 4})
             for (const IRect& r : area.rects())
                 level.getWritableChannel(id)->fillRect(r, &black);
-        if (layerAlpha)
-            level.getWritableChannel(13)->copyRects(*layerAlpha, area.rects(), {0, 0});
+        if (alpha)
+            level.getWritableChannel(13)->copyRects(*alpha, area.rects(), {0, 0});
     }
+
+private:
+    LayerCombiner::ptr_t combiner_;
 };
 
 class StepsInvert : public Adjustment {

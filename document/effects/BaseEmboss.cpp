@@ -1,5 +1,8 @@
 #include "document/effects/BaseEmboss.h"
 
+#include "document/effects/EffectMath.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace Orvik::Document {
@@ -38,10 +41,15 @@ BaseEmboss::BaseEmboss()
 {
     params.highlightCombiner = LayerCombiner::ptr_t(new LayerCombiner);
     params.shadowCombiner = LayerCombiner::ptr_t(new LayerCombiner);
-    SetCombiner(params.highlightCombiner);
 }
 
 // The copy shares the combiners and colour profiles; a writer detaches.
 BaseEmboss::BaseEmboss(const BaseEmboss& o) : LayerEffect(o), params(o.params) {}
+
+void BaseEmboss::Scale(float factor)
+{
+    params.size = EffectMath::scaled(params.size, factor, 1, 250);
+    params.smooth = EffectMath::scaled(params.smooth, factor, 0, 50);
+}
 
 } // namespace Orvik::Document

@@ -60,6 +60,9 @@ public:
     virtual QString GetName() const = 0;
     int GetPlacement() const override { return Both; }
     int GetPosition() const override { return params.position; }
+    void Scale(float factor) override;
+    LayerCombiner::ptr_t GetCombiner() const override { return params.highlightCombiner; }
+    LayerCombiner::ptr_t* CombinerRef() override { return &params.highlightCombiner; }
     // The shadow's combiner; the highlight's is the style's own.
     const LayerCombiner::ptr_t& GetSecondCombiner() const override { return params.shadowCombiner; }
 
@@ -73,6 +76,7 @@ public:
     Bevel(const Bevel& o) = default;
     Bevel* Clone() const override { return new Bevel(*this); }
     QString GetName() const override { return QStringLiteral("Bevel"); }
+    int GetType() const override { return TypeBevel; }
 };
 
 class Emboss : public BaseEmboss {
@@ -82,6 +86,7 @@ public:
     Emboss(const Emboss& o) = default;
     Emboss* Clone() const override { return new Emboss(*this); }
     QString GetName() const override { return QStringLiteral("Emboss"); }
+    int GetType() const override { return TypeEmboss; }
 };
 
 class Scarf : public BaseEmboss {
@@ -91,6 +96,7 @@ public:
     Scarf(const Scarf& o) = default;
     Scarf* Clone() const override { return new Scarf(*this); }
     QString GetName() const override { return QStringLiteral("Scarf"); }
+    int GetType() const override { return TypeScarf; }
 };
 
 } // namespace Orvik::Document

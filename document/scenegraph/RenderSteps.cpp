@@ -198,8 +198,12 @@ void cBaseNodeSG::RenderEffects(int list, int phase, int level, PixelPlane& dest
 {
     if (effectsHidden || list < 0 || list > 2 || effectNodes[list].empty())
         return;
-    const double scale = std::ldexp(1.0, -level);
+    const float scale = float(std::ldexp(1.0, -level));
     const Region q = dirty.totalRegion();
+    // Effects may grow the area; the ones after see it grown.
+    IRect area = bounds;
+    static const DataChannel kNoAlpha;
+    const DataChannel& alpha = layerAlpha ? *layerAlpha : kNoAlpha;
     for (const cEffectNodeSG::ptr_t& xp : effectNodes[list]) {
         cEffectNodeSG* x = xp.data();
         if (!x || x->disabled || !x->effect)
@@ -221,7 +225,7 @@ void cBaseNodeSG::RenderEffects(int list, int phase, int level, PixelPlane& dest
         PlaneRegionList::Level& e = x->levels.level(level);
         ChannelRegion r = e.dirty;
         r.intersect(dirty);
-        effect.Render(r, layerAlpha, scale, e.plane, bounds, &cancel);
+        effect.Render(r, alpha, scale, e.plane, area, &cancel, aux);
         if (IsCancelled(cancel))
             return;
         if (!r.isEmpty()) {

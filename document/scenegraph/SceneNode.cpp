@@ -357,7 +357,7 @@ int cBaseNodeSG::CompareLayers(cBaseNodeSG* previous, bool masksOnly)
     for (std::size_t i = 0; !effectsDiffer && i < ne.size(); ++i) {
         const LayerEffect* a = oe[i].get();
         const LayerEffect* b = ne[i].get();
-        if (a != b && (!a || !b || a->disabled != b->disabled || !b->IsEqual(*a)))
+        if (a != b && (!a || !b || a->disabled != b->disabled || !b->IsEqual(a)))
             effectsDiffer = true;
     }
     if (effectsDiffer)
@@ -443,7 +443,7 @@ int cBaseNodeSG::CompareEffects(const Layer* a, const Layer* b, int placement)
             result |= 1;
             continue;
         }
-        if (ea[i]->GetType() != eb[i]->GetType() || !ea[i]->IsEqual(*eb[i]))
+        if (ea[i]->GetType() != eb[i]->GetType() || !ea[i]->IsEqual(eb[i]))
             return 0;
         result |= ea[i]->disabled == eb[i]->disabled ? 2 : 4;
     }
@@ -520,10 +520,10 @@ void cBaseNodeSG::UpdateEffectNodes(const PixelFormat& format, ISize size, const
                         bool match;
                         if (oldL) {
                             const LayerEffect* oe = effectAt(oldL, o.effectIndex);
-                            match = ne && oe && ne->IsEqual(*oe);
+                            match = ne && oe && ne->IsEqual(oe);
                         } else {
                             match = (!o.effect && o.effectIndex == n.effectIndex) ||
-                                    (ne && o.effect && ne->IsEqual(*o.effect));
+                                    (ne && o.effect && ne->IsEqual(o.effect.get()));
                         }
                         if (!match)
                             continue;

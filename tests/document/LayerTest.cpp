@@ -18,9 +18,14 @@ public:
     explicit TestEffect(int placement) : placement_(placement) {}
     TestEffect* Clone() const override { return new TestEffect(*this); }
     int GetPlacement() const override { return placement_; }
+    int GetType() const override { return TypeDropShadow; }
+    void Scale(float) override {}
+    LayerCombiner::ptr_t GetCombiner() const override { return combiner_; }
+    LayerCombiner::ptr_t* CombinerRef() override { return &combiner_; }
 
 private:
     int placement_;
+    LayerCombiner::ptr_t combiner_;
 };
 
 } // namespace

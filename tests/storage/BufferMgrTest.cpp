@@ -48,3 +48,32 @@ TEST(BufferMgr, PresentOptionWithZeroValueIsStillPresent)
     m.remove("ResizeFont");
     EXPECT_EQ(m.GetBuffer("ResizeFont", 1, false), nullptr);
 }
+
+TEST(BufferMgr, TypedBlocksShareOneBlockPerName)
+{
+    BufferMgr m;
+    std::uint8_t* bytes = m.getBuffer<std::uint8_t>("Data_buf", 100, true);
+    ASSERT_NE(bytes, nullptr);
+    for (int i = 0; i < 100; ++i)
+        bytes[i] = std::uint8_t(i * 3);
+    float* floats = m.getBuffer<float>("Data_buf", 50, true);
+    ASSERT_NE(floats, nullptr);
+    EXPECT_EQ(m.buffer("Data_buf")->capacity, 200u);
+    const auto* again = reinterpret_cast<const std::uint8_t*>(floats);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(again[i], std::uint8_t(i * 3)) << i;
+    // A smaller request under any type hands the same block back.
+    EXPECT_EQ(static_cast<void*>(m.getBuffer<std::uint16_t>("Data_buf", 10, false)), static_cast<void*>(floats));
+    EXPECT_EQ(m.buffer("Data_buf")->capacity, 200u);
+
+    // Without create an unknown name stays unknown.
+    EXPECT_EQ(m.getBuffer<float>("Float_buf", 10, false), nullptr);
+    EXPECT_EQ(m.getBuffer<float>("Float_buf", 10, false), nullptr);
+    EXPECT_FALSE(m.contains("Float_buf"));
+    // Zero elements insert the record but allocate nothing.
+    EXPECT_EQ(m.getBuffer<std::uint8_t>("Mask_buf", 0, true), nullptr);
+    EXPECT_TRUE(m.contains("Mask_buf"));
+    // The plane of the same name is another object.
+    EXPECT_FALSE(m.hasPlane("Data_buf"));
+    EXPECT_THROW(m.getBuffer<double>("Huge", std::uint64_t(1) << 62, true), std::length_error);
+}

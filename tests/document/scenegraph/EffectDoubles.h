@@ -35,7 +35,7 @@ public:
     {
         LayerCombiner::ptr_t c(new LayerCombiner);
         c.data()->SetOpacity(s.opacity);
-        SetCombiner(c);
+        combiner = c;
         if (s.secondOpacity >= 0.0f) {
             second.reset(new LayerCombiner);
             second.data()->SetOpacity(s.secondOpacity);
@@ -46,6 +46,15 @@ public:
     int GetType() const override { return look.type; }
     int GetPosition() const override { return look.position; }
     bool LayerKnocksOut() const override { return look.knocksOut; }
+    bool IsEqual(const LayerEffect* other) const override
+    {
+        const auto* o = dynamic_cast<const PaintedEffect*>(other);
+        return o && o->GetType() == GetType() && o->GetPlacement() == GetPlacement() &&
+               (o->combiner == combiner || (o->combiner && combiner && *o->combiner == *combiner));
+    }
+    void Scale(float) override {}
+    LayerCombiner::ptr_t GetCombiner() const override { return combiner; }
+    LayerCombiner::ptr_t* CombinerRef() override { return &combiner; }
     const LayerCombiner::ptr_t& GetSecondCombiner() const override
     {
         return second ? second : LayerEffect::GetSecondCombiner();
@@ -57,14 +66,13 @@ public:
         if (!r.isEmpty())
             region.add(channels, r);
     }
-    IRect GetBounds(const IRect&, double scale) const override { return scaled(scale); }
+    IRect GetBounds(const IRect&, float scale) const override { return scaled(scale); }
 
-    void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel* layerAlpha,
-                double scale, DataStorage::PixelPlane& level, const IRect&,
-                const std::atomic<int>*) const override
+    void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel& layerAlpha, float scale,
+                DataStorage::PixelPlane& level, IRect&, const std::atomic<int>*, Buffers&) const override
     {
         ++renders;
-        sawLayerAlpha = layerAlpha != nullptr;
+        sawLayerAlpha = layerAlpha.width() > 0;
         if (cancelWhileRendering)
             cancelWhileRendering->store(1);
         if (dirty.isEmpty())
@@ -97,6 +105,7 @@ public:
     }
 
     Look look;
+    LayerCombiner::ptr_t combiner;
     LayerCombiner::ptr_t second;
     mutable int renders = 0;
     mutable bool sawLayerAlpha = false;

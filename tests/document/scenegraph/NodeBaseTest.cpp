@@ -19,15 +19,25 @@ public:
     {
         LayerCombiner::ptr_t c(new LayerCombiner);
         c.data()->SetOpacity(opacity);
-        SetCombiner(c);
+        combiner_ = c;
     }
     StyleEffect* Clone() const override { return new StyleEffect(*this); }
     int GetPlacement() const override { return placement_; }
     int GetType() const override { return type_; }
     int GetPosition() const override { return position_; }
     bool LayerKnocksOut() const override { return knocksOut_; }
+    bool IsEqual(const LayerEffect* other) const override
+    {
+        const auto* o = dynamic_cast<const StyleEffect*>(other);
+        return o && o->type_ == type_ && o->placement_ == placement_ &&
+               (o->combiner_ == combiner_ || (o->combiner_ && combiner_ && *o->combiner_ == *combiner_));
+    }
+    void Scale(float) override {}
+    LayerCombiner::ptr_t GetCombiner() const override { return combiner_; }
+    LayerCombiner::ptr_t* CombinerRef() override { return &combiner_; }
 
 private:
+    LayerCombiner::ptr_t combiner_;
     int type_;
     int placement_;
     int position_;
@@ -127,16 +137,16 @@ TEST(NodeBase, OneTilePixelChangeMarksThatTileOnly)
 TEST(NodeBase, EffectNodesInStackingOrder)
 {
     Layer::ptr_t layer(newRaster(1, flatPlane({64, 64}, 255), 0, 0));
-    layer.data()->AddEffect(LayerEffect::ptr_t(new StyleEffect(4, LayerEffect::Behind)), -1); // an overlay
-    layer.data()->AddEffect(LayerEffect::ptr_t(new StyleEffect(0, LayerEffect::Behind)), -1); // a drop shadow
+    layer.data()->AddEffect(LayerEffect::ptr_t(new StyleEffect(LayerEffect::TypeOuterGlow, LayerEffect::Behind)), -1);
+    layer.data()->AddEffect(LayerEffect::ptr_t(new StyleEffect(LayerEffect::TypeDropShadow, LayerEffect::Behind)), -1);
     layer.data()->AddEffect(LayerEffect::ptr_t(new StyleEffect(7, LayerEffect::OnTop)), -1);
     NodeHarness g({1200, 800});
     cBaseNodeSG* n = g.add(layer.data());
     g.adoptAll();
     ASSERT_EQ(n->effectNodes[0].size(), 2u);
-    EXPECT_EQ(n->effectNodes[0][0]->effectType, 0);
+    EXPECT_EQ(n->effectNodes[0][0]->effectType, int(LayerEffect::TypeDropShadow));
     EXPECT_EQ(n->effectNodes[0][0]->effectIndex, 1);
-    EXPECT_EQ(n->effectNodes[0][1]->effectType, 4);
+    EXPECT_EQ(n->effectNodes[0][1]->effectType, int(LayerEffect::TypeOuterGlow));
     ASSERT_EQ(n->effectNodes[1].size(), 1u);
     EXPECT_TRUE(n->effectNodes[2].empty());
     EXPECT_EQ(n->effectNodes[0][0]->levels.levelCount(), n->levels.levelCount());

@@ -1,0 +1,29 @@
+#include "document/effects/EffectFactory.h"
+
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/InnerGlow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+
+namespace Orvik::Document {
+
+LayerEffect::ptr_t createLayerEffect(int type)
+{
+    switch (type) {
+    case LayerEffect::TypeColorOverlay:
+        return LayerEffect::ptr_t(new ColorOverlay);
+    case LayerEffect::TypeDropShadow:
+        return LayerEffect::ptr_t(new DropShadow);
+    case LayerEffect::TypeInnerShadow:
+        return LayerEffect::ptr_t(new InnerShadow);
+    case LayerEffect::TypeOuterGlow:
+        return LayerEffect::ptr_t(new OuterGlow);
+    case LayerEffect::TypeInnerGlow:
+        return LayerEffect::ptr_t(new InnerGlow);
+    default:
+        return {};
+    }
+}
+
+} // namespace Orvik::Document

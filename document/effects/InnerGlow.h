@@ -1,0 +1,51 @@
+#pragma once
+// Inner glow: the layer's alpha choked, blurred, inverted, stretched by a
+// range, shaped by a contour and painted in one colour on the layer.
+
+#include "color/ColorExchange.h"
+#include "document/LayerBlending.h"
+#include "document/effects/EffectsContour.h"
+
+#include <cstdint>
+
+namespace Orvik::Document {
+
+class InnerGlow : public LayerEffect {
+    Q_OBJECT
+public:
+    struct EffectParams {
+        LayerCombiner::ptr_t combiner;
+        DataStorage::ColorExchange colour;
+        std::int32_t choke = 0;
+        std::int32_t range = 50;
+        std::int32_t size = 7;
+        EffectsContour contour;
+
+        EffectParams();
+        bool operator==(const EffectParams& o) const;
+        // Size at a pyramid level.
+        void Scale(float factor);
+    };
+
+    InnerGlow() = default;
+    InnerGlow(const InnerGlow& o) = default;
+    InnerGlow* Clone() const override { return new InnerGlow(*this); }
+    void Save(SettingsGroupRW& group) const override;
+    void Load(const SettingsGroupRO& group) override;
+    int GetPlacement() const override { return OnTop; }
+    int GetType() const override { return TypeInnerGlow; }
+    bool IsEqual(const LayerEffect* other) const override;
+    void Scale(float factor) override { params.Scale(factor); }
+    void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                      DataStorage::ChannelRegion& region) const override;
+    IRect GetBounds(const IRect& rect, float scale) const override;
+    void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel& layerAlpha, float scale,
+                DataStorage::PixelPlane& target, IRect& area, const std::atomic<int>* cancel,
+                Buffers& buffers) const override;
+    LayerCombiner::ptr_t GetCombiner() const override { return params.combiner; }
+    LayerCombiner::ptr_t* CombinerRef() override { return &params.combiner; }
+
+    EffectParams params;
+};
+
+} // namespace Orvik::Document

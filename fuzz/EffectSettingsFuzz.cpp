@@ -1,0 +1,63 @@
+// Layer-effect settings: an XML settings document is loaded by every
+// layer-effect kind, which then renders over a small 8-bit alpha at scales
+// 1 and 0.5. Whatever the values (huge sizes and distances, odd contour
+// points, any noise), loading and rendering finish without fault and in
+// bounded time.
+#include "FuzzSupport.h"
+#include "app/SettingsGroup.h"
+#include "app/SettingsValueCodec.h"
+#include "app/SettingsXML.h"
+#include "document/effects/EffectFactory.h"
+#include "storage/BufferMgr.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    OrvikFuzz::quietQtMessages();
+    Orvik::registerSettingsValueTypes();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Orvik;
+    using namespace Orvik::DataStorage;
+    QByteArray document(reinterpret_cast<const char*>(data), int(size));
+    SettingsXML store(&document, true);
+    if (store.status() != 0)
+        return 0;
+    const SettingsGroupRO root(&store, QString());
+    DataChannel alpha(ISize{40, 30}, kTypeUInt8);
+    const std::uint8_t full = 255, half = 128;
+    alpha.fillRect({10, 8, 30, 22}, &full);
+    alpha.fillRect({14, 12, 20, 16}, &half);
+    BufferMgr buffers;
+    const std::atomic<int> cancel{0};
+    for (int type : {1, 2, 3, 5, 6}) {
+        Document::LayerEffect::ptr_t e = Document::createLayerEffect(type);
+        e.data()->Load(root);
+        for (float scale : {1.0f, 0.5f}) {
+            const ISize s{scale == 1.0f ? 40 : 20, scale == 1.0f ? 30 : 15};
+            DataChannel a = alpha;
+            if (scale != 1.0f) {
+                DataChannel small(s, kTypeUInt8);
+                small.halveAverage(alpha, small.rect(), alpha.rect());
+                a = small;
+            }
+            PixelPlane target(ChannelSet(0x201Cu), kTypeUInt8, s);
+            IRect area{0, 0, s.width, s.height};
+            const ChannelRegion dirty(Region(area), ChannelSet(0x201Cu));
+            e->Render(dirty, a, scale, target, area, &cancel, buffers);
+            (void)e->GetBounds(area, scale);
+            ChannelRegion grown = dirty;
+            e->ExtendRegion(IRect{0, 0, s.width, s.height}, ChannelSet(0x201Cu), grown);
+        }
+    }
+    return 0;
+}

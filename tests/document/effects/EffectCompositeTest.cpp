@@ -1,0 +1,146 @@
+// Real layer effects through the scene graph's node: two drop shadows, an
+// outer glow, a colour overlay and an inner shadow on one layer composite
+// in stacking order, equal to a composite worked out here from each
+// effect's own alpha.
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+
+#include "../scenegraph/NodeHarness.h"
+#include "EffectTestSupport.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+using namespace Orvik;
+using namespace Orvik::Document;
+using namespace Orvik::Document::TestSupport;
+
+namespace {
+
+constexpr int kDoc = 128;
+
+bool inSquare(int x, int y)
+{
+    return x >= 40 && x < 88 && y >= 44 && y < 84;
+}
+
+LayerCombiner::ptr_t normalAt(float opacity)
+{
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.data()->SetOpacity(opacity);
+    return c;
+}
+
+struct Effects {
+    DropShadow* blueShadow = new DropShadow;
+    DropShadow* greenShadow = new DropShadow;
+    OuterGlow* glow = new OuterGlow;
+    ColorOverlay* overlay = new ColorOverlay;
+    InnerShadow* inner = new InnerShadow;
+
+    Effects()
+    {
+        blueShadow->params.combiner = normalAt(0.8f);
+        blueShadow->params.colour = DataStorage::ColorExchange(QColor(0, 0, 255));
+        blueShadow->params.distance = 10;
+        blueShadow->params.size = 8;
+        greenShadow->params.combiner = normalAt(0.6f);
+        greenShadow->params.colour = DataStorage::ColorExchange(QColor(0, 255, 0));
+        greenShadow->params.distance = 6;
+        greenShadow->params.angle = 90;
+        greenShadow->params.size = 6;
+        glow->params.combiner = normalAt(0.5f);
+        glow->params.size = 20; // reaching under both shadows
+        overlay->params.combiner = normalAt(0.3f);
+        overlay->params.colour = DataStorage::ColorExchange(QColor(0, 255, 0));
+        inner->params.combiner = normalAt(0.7f);
+    }
+};
+
+// Each effect's alpha (0..1) and colour over the document.
+struct Drawn {
+    std::vector<double> alpha;
+    double colour[3];
+    double opacity;
+};
+
+Drawn draw(const LayerEffect& e, const DataStorage::DataChannel& layerAlpha, const double colour[3])
+{
+    DataStorage::PixelPlane target(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8, ISize{kDoc, kDoc});
+    IRect area{0, 0, kDoc, kDoc};
+    DataStorage::BufferMgr buffers;
+    e.Render(DataStorage::ChannelRegion(DataStorage::Region(area), DataStorage::ChannelSet(kRgba)), layerAlpha,
+             1.0f, target, area, nullptr, buffers);
+    Drawn d{EffectTest::samples(*target.getChannel(13), target.rect()), {colour[0], colour[1], colour[2]},
+            e.GetCombiner()->opacity};
+    return d;
+}
+
+void over(double c[3], const Drawn& d, int k)
+{
+    const double a = d.alpha[std::size_t(k)] * d.opacity;
+    for (int i = 0; i < 3; ++i)
+        c[i] = c[i] * (1 - a) + d.colour[i] * a;
+}
+
+} // namespace
+
+TEST(EffectComposite, StylesCompositeInStackingOrder)
+{
+    for (bool swapShadows : {false, true}) {
+        Effects fx;
+        Layer::ptr_t layer(newRaster(
+            2, planeFrom({kDoc, kDoc}, [](int c, int x, int y) { return c == 13 ? (inSquare(x, y) ? 255 : 0)
+                                                                 : c == 2 ? 200
+                                                                          : 0; }),
+            0, 0));
+        // Listed out of stacking order; same-type shadows keep the list's order.
+        layer.data()->AddEffect(LayerEffect::ptr_t(fx.inner), -1);
+        layer.data()->AddEffect(LayerEffect::ptr_t(fx.overlay), -1);
+        layer.data()->AddEffect(LayerEffect::ptr_t(fx.glow), -1);
+        layer.data()->AddEffect(LayerEffect::ptr_t(swapShadows ? fx.greenShadow : fx.blueShadow), -1);
+        layer.data()->AddEffect(LayerEffect::ptr_t(swapShadows ? fx.blueShadow : fx.greenShadow), -1);
+        Layer::ptr_t backdrop(
+            newRaster(1, planeFrom({kDoc, kDoc}, [](int c, int, int) { return c == 13 ? 255 : 100; }), 0, 0));
+
+        NodeHarness g({kDoc, kDoc});
+        g.add(backdrop.data());
+        g.add(layer.data());
+        g.adoptAll();
+        g.prepare();
+        g.render(0);
+
+        const DataStorage::DataChannel& alpha = *layer->GetPixels()->getChannel(13);
+        const double blue[3] = {0, 0, 1}, green[3] = {0, 1, 0}, white[3] = {1, 1, 1}, black[3] = {0, 0, 0};
+        const Drawn first = draw(swapShadows ? *fx.greenShadow : *fx.blueShadow, alpha, swapShadows ? green : blue);
+        const Drawn second = draw(swapShadows ? *fx.blueShadow : *fx.greenShadow, alpha, swapShadows ? blue : green);
+        const Drawn glow = draw(*fx.glow, alpha, white);
+        const Drawn overlay = draw(*fx.overlay, alpha, green);
+        const Drawn inner = draw(*fx.inner, alpha, black);
+
+        int worst = 0;
+        for (int y = 0; y < kDoc; ++y)
+            for (int x = 0; x < kDoc; ++x) {
+                const int k = y * kDoc + x;
+                double c[3] = {100 / 255.0, 100 / 255.0, 100 / 255.0};
+                if (inSquare(x, y)) {
+                    c[0] = 200 / 255.0;
+                    c[1] = c[2] = 0;
+                    over(c, overlay, k);
+                    over(c, inner, k);
+                } else {
+                    over(c, first, k);
+                    over(c, second, k);
+                    over(c, glow, k);
+                }
+                for (int i = 0; i < 3; ++i) {
+                    const int got = sampleAt(*g.composite.level(0).plane.getChannel(2 + i), x, y);
+                    worst = std::max(worst, std::abs(got - int(std::lround(c[i] * 255))));
+                }
+            }
+        EXPECT_LE(worst, 2) << (swapShadows ? "green shadow first" : "blue shadow first");
+    }
+}

@@ -1,0 +1,181 @@
+#include "document/effects/DropShadow.h"
+#include "document/effects/InnerGlow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+#include "processing/ChannelBlur.h"
+
+#include "EffectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvik::Document;
+using namespace EffectTest;
+
+namespace {
+
+
+PixelPlane targetOf(ISize size, int type = kTypeUInt8)
+{
+    return PixelPlane(ChannelSet(kRgbA), type, size);
+}
+
+ChannelRegion dirtyOf(const IRect& r)
+{
+    return ChannelRegion(Region(r), ChannelSet(kRgbA));
+}
+
+} // namespace
+
+TEST(SpreadChoke, SizeIsSharedBetweenDiscAndBlur)
+{
+    const ISize size{96, 96};
+    auto square = [](int x, int y) { return x >= 40 && x < 56 && y >= 40 && y < 56 ? 1.0 : 0.0; };
+    const Region all(IRect{0, 0, 96, 96});
+    // Spread 1 of 20: a disc of round(0.2) = 0, so only the blur of sigma 8.
+    {
+        DataChannel a = alphaOf(size, kTypeFloat, square);
+        DataChannel b = a;
+        EXPECT_TRUE(LayerEffect::ApplySpreadChoke(20, 1, 0, all, a, nullptr));
+        blurChannel<float>(b, b, 8.0f, 8.0f, b.rect(), b.rect(), nullptr, true);
+        EXPECT_EQ(samples(a, a.rect()), samples(b, b.rect()));
+    }
+    // Any trace of coverage counts in full before the disc.
+    {
+        DataChannel a = alphaOf(size, kTypeFloat, [](int x, int y) { return x == 20 && y == 20 ? 0.001 : 0.0; });
+        EXPECT_TRUE(LayerEffect::ApplySpreadChoke(1, 100, 0, all, a, nullptr));
+        EXPECT_EQ(sampleAt(a, 20, 20), 1.0);
+        EXPECT_EQ(sampleAt(a, 21, 20), 1.0);
+        EXPECT_EQ(sampleAt(a, 23, 20), 0.0);
+    }
+    // Spread 100: grown by the whole size, hard edged.
+    {
+        DataChannel a = alphaOf(size, kTypeFloat, square);
+        EXPECT_TRUE(LayerEffect::ApplySpreadChoke(5, 100, 0, all, a, nullptr));
+        EXPECT_EQ(sampleAt(a, 35, 47), 1.0);
+        EXPECT_EQ(sampleAt(a, 34, 47), 0.0);
+        for (double v : samples(a, a.rect()))
+            ASSERT_TRUE(v == 0.0 || v == 1.0);
+    }
+    // Choke 100: shrunk by it.
+    {
+        DataChannel a = alphaOf(size, kTypeFloat, square);
+        EXPECT_TRUE(LayerEffect::ApplySpreadChoke(3, 0, 100, all, a, nullptr));
+        EXPECT_EQ(sampleAt(a, 43, 47), 1.0);
+        EXPECT_EQ(sampleAt(a, 42, 47), 0.0);
+    }
+    // Both given: refused, nothing changed; size 0: nothing to do.
+    {
+        DataChannel a = alphaOf(size, kTypeFloat, square);
+        const std::vector<double> before = samples(a, a.rect());
+        EXPECT_FALSE(LayerEffect::ApplySpreadChoke(10, 5, 5, all, a, nullptr));
+        EXPECT_TRUE(LayerEffect::ApplySpreadChoke(0, 50, 0, all, a, nullptr));
+        EXPECT_EQ(samples(a, a.rect()), before);
+    }
+    // A set cancel flag is reported.
+    {
+        DataChannel a = alphaOf(size, kTypeFloat, square);
+        std::atomic<int> cancel{1};
+        EXPECT_FALSE(LayerEffect::ApplySpreadChoke(10, 50, 0, all, a, &cancel));
+    }
+}
+
+TEST(EffectGeometry, DropShadowOffsetsAndReach)
+{
+    DropShadow d;
+    const IRect r{100, 100, 110, 110};
+    EXPECT_EQ(d.GetBounds(r, 1.0f), IRect(100 - 10 - 25, 100 - 10 - 25, 110 - 10 + 25, 110 - 10 + 25));
+    EXPECT_EQ(d.GetBounds(r, 0.5f), IRect(100 - 5 - 13, 100 - 5 - 13, 110 - 5 + 13, 110 - 5 + 13));
+    ChannelRegion region = dirtyOf(r);
+    d.ExtendRegion({0, 0, 1000, 1000}, ChannelSet(kRgbA), region);
+    EXPECT_EQ(region.region(13).boundingRect(), IRect(100 + 10 - 25, 100 + 10 - 25, 110 + 10 + 25, 110 + 10 + 25));
+    EXPECT_EQ(region.region(2).boundingRect(), region.region(13).boundingRect());
+
+    // Size 0: a hard copy moved by the rounded offset.
+    d.params.size = 0;
+    d.params.spread = 0;
+    const DataChannel alpha = alphaOf({64, 64}, kTypeUInt8, [](int x, int y) { return x == 30 && y == 30; });
+    PixelPlane target = targetOf({64, 64});
+    IRect area{0, 0, 64, 64};
+    BufferMgr buffers;
+    d.Render(dirtyOf(area), alpha, 1.0f, target, area, nullptr, buffers);
+    EXPECT_EQ(sampleAt(*target.getChannel(13), 41, 41), 1.0);
+    EXPECT_EQ(sampleAt(*target.getChannel(13), 30, 30), 0.0);
+    // The area grows towards the shadow, within the layer.
+    IRect small{10, 10, 20, 20};
+    d.params.size = 20;
+    d.Render(ChannelRegion(), alpha, 1.0f, target, small, nullptr, buffers);
+    EXPECT_EQ(small, IRect(0, 0, 20 + 11 + 25, 20 + 11 + 25));
+}
+
+TEST(EffectGeometry, InnerShadowOffsets)
+{
+    InnerShadow s;
+    s.params.angle = 120;
+    s.params.distance = 10;
+    s.params.size = 0;
+    s.params.choke = 0;
+    ChannelRegion region = dirtyOf({100, 100, 101, 101});
+    s.ExtendRegion({0, 0, 1000, 1000}, ChannelSet(kRgbA), region);
+    // Moved by (4, 8), grown by 1; the alpha's region is left alone.
+    EXPECT_EQ(region.region(2).boundingRect(), IRect(100, 100, 106, 110));
+    EXPECT_EQ(region.region(13).boundingRect(), IRect(100, 100, 101, 101));
+    EXPECT_EQ(s.GetBounds({100, 100, 101, 101}, 1.0f), IRect(100 - 4 - 1, 100 - 8 - 1, 101 - 4 + 1, 101 - 8 + 1));
+
+    // A hole at (30, 30) in a full layer shadows (35, 39).
+    const DataChannel alpha = alphaOf({64, 64}, kTypeFloat, [](int x, int y) { return x == 30 && y == 30 ? 0.0 : 1.0; });
+    PixelPlane target = targetOf({64, 64}, kTypeFloat);
+    IRect area{0, 0, 64, 64};
+    BufferMgr buffers;
+    s.Render(dirtyOf(area), alpha, 1.0f, target, area, nullptr, buffers);
+    EXPECT_EQ(area, IRect(0, 0, 64, 64));
+    EXPECT_EQ(sampleAt(*target.getChannel(13), 35, 39), 1.0);
+    EXPECT_EQ(sampleAt(*target.getChannel(13), 30, 30), 0.0);
+    EXPECT_EQ(sampleAt(*target.getChannel(13), 36, 39), 0.0);
+}
+
+TEST(EffectGeometry, GlowAreas)
+{
+    OuterGlow g;
+    const DataChannel alpha = alphaOf({100, 100}, kTypeUInt8, [](int x, int y) { return x >= 12 && x < 18 && y >= 12 && y < 18; });
+    BufferMgr buffers;
+    const std::pair<IRect, IRect> areas[] = {{{10, 10, 20, 20}, {1, 1, 29, 29}}, {{0, 0, 100, 100}, {0, 0, 100, 100}}};
+    for (auto [in, want] : areas) {
+        PixelPlane target = targetOf({100, 100});
+        const std::uint8_t junk = 77;
+        target.getWritableChannel(13)->fillRect(target.rect(), &junk);
+        IRect area = in;
+        g.Render(dirtyOf({0, 0, 100, 100}), alpha, 1.0f, target, area, nullptr, buffers);
+        EXPECT_EQ(area, want);
+        // Outside the area, within the layer, nothing shows.
+        const std::vector<double> a = samples(*target.getChannel(13), target.rect());
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (!want.contains(x, y))
+                    ASSERT_EQ(a[std::size_t(y * 100 + x)], 0.0) << x << "," << y;
+    }
+    EXPECT_EQ(g.GetBounds({10, 10, 20, 20}, 1.0f), IRect(1, 1, 29, 29));
+    InnerGlow i;
+    ChannelRegion region = dirtyOf({10, 10, 20, 20});
+    i.ExtendRegion({0, 0, 25, 25}, ChannelSet(kRgbA), region);
+    EXPECT_EQ(region.region(2).boundingRect(), IRect(1, 1, 25, 25));
+    EXPECT_EQ(region.region(13).boundingRect(), IRect(10, 10, 20, 20));
+}
+
+TEST(EffectGeometry, RangeMapsUniformTilesPerRectangle)
+{
+    const float v = 0.3f;
+    DataChannel a(ISize{128, 128}, kTypeFloat);
+    a.fillRect(a.rect(), &v);
+    LayerEffect::ApplyRange(a, {0, 0, 10, 10}, 0.0f, 0.5f, nullptr);
+    LayerEffect::ApplyRange(a, {20, 20, 30, 30}, 0.0f, 0.5f, nullptr);
+    EXPECT_NEAR(sampleAt(a, 5, 5), 0.6, 1e-6);
+    EXPECT_NEAR(sampleAt(a, 25, 25), 0.6, 1e-6);
+    EXPECT_NEAR(sampleAt(a, 15, 15), 0.3, 1e-6);
+    // A tile wholly inside stays one value.
+    LayerEffect::ApplyRange(a, {64, 64, 128, 128}, 0.0f, 0.5f, nullptr);
+    EXPECT_TRUE(a.isTileUniform(3));
+    EXPECT_NEAR(sampleAt(a, 100, 100), 0.6, 1e-6);
+    // A high of 0 makes every positive sample full.
+    LayerEffect::ApplyRange(a, {0, 64, 64, 128}, 0.0f, 0.0f, nullptr);
+    EXPECT_EQ(sampleAt(a, 10, 100), 1.0);
+}
