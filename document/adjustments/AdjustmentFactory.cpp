@@ -3,6 +3,7 @@
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Invert.h"
+#include "document/adjustments/Adjustment_LUT3D.h"
 #include "document/adjustments/Adjustment_Levels.h"
 
 namespace Orvik::Document {
@@ -25,6 +26,8 @@ Adjustment::ptr_t createAdjustmentByType(int type)
         return Adjustment::ptr_t(new Adjustment_BrightnessContrast);
     case Adjustment::TypeInvert:
         return Adjustment::ptr_t(new Adjustment_Invert);
+    case Adjustment::TypeLUT3D:
+        return Adjustment::ptr_t(new Adjustment_LUT3D);
     default:
         return {};
     }
