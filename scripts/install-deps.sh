@@ -25,6 +25,9 @@ packages=(
   # the TIFF and PNG codecs' tests check against libtiff, its tools and
   # pngcheck (test executables only)
   libtiff-dev libtiff-tools pngcheck
+  # the 3D LUT tests check against lcms2 (test and bench executables only)
+  # and OpenColorIO's LUT tools
+  liblcms2-dev opencolorio-tools
 )
 
 missing=()
