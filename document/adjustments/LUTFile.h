@@ -17,20 +17,30 @@ using sParams = Adjustment_LUT3D::sParams;
 inline constexpr char kEditorKey[] = "Merrowlight_Preset3D";
 
 // Tokens of one line: letters, digits, '+', '-', '.', '_', or a quoted run.
+// Tokens are views into the line, which must outlive the tokenizer.
 class Tokenizer {
 public:
-    explicit Tokenizer(const QByteArray& line) : line_(line) {}
+    struct Token {
+        const char* data = nullptr;
+        int size = 0;
+        bool isEmpty() const { return size == 0; }
+        QByteArray bytes() const { return QByteArray(data, size); }
+        // Equal to an upper-case key, ignoring the token's letter case.
+        bool is(const char* upperKey) const;
+    };
+
+    Tokenizer(const char* begin, const char* end) : pos_(begin), end_(end) {}
     // Advances to the next token and returns it (empty at the end).
-    const QByteArray& next();
-    const QByteArray& current() const { return current_; }
+    Token next();
+    Token current() const { return current_; }
     // Parse the current token; on success advance, on failure store 0 and stay.
     bool readInt(int& out);
     bool readDouble(double& out);
 
 private:
-    QByteArray line_;
-    int pos_ = 0;
-    QByteArray current_;
+    const char* pos_;
+    const char* end_;
+    Token current_;
 };
 
 // -1 for a negative value, else 8, 10, 12 or 16 by the largest value.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Orvik::Document::LUTFile {
 
@@ -23,10 +24,10 @@ bool isBlank(char c)
 }
 
 // The token without one leading '+', which from_chars does not take.
-std::pair<const char*, const char*> numberSpan(const QByteArray& t)
+std::pair<const char*, const char*> numberSpan(const Tokenizer::Token& t)
 {
-    const char* b = t.constData();
-    const char* e = b + t.size();
+    const char* b = t.data;
+    const char* e = b + t.size;
     if (b != e && *b == '+' && e - b > 1 && b[1] != '-' && b[1] != '+')
         ++b;
     return {b, e};
@@ -42,12 +43,11 @@ QString commentText(const QByteArray& line)
     return QString::fromUtf8(t);
 }
 
-bool skipLeadingBlanks(const QByteArray& line, int& p)
+bool isComment(const char* b, const char* e)
 {
-    p = 0;
-    while (p < line.size() && isBlank(line[p]))
-        ++p;
-    return p < line.size() && line[p] == '#';
+    while (b != e && isBlank(*b))
+        ++b;
+    return b != e && *b == '#';
 }
 
 // Title, copyright and author from the header's comments.
@@ -139,26 +139,62 @@ bool fail(sParams& target, int line)
     return false;
 }
 
-// Reads lines of at most maxBytes; a device that stops giving data without
-// reporting its end ends the read as well.
+// Lines of at most maxBytes (a longer line goes on as the next one), each
+// with its line feed, read from the device in large blocks.
 class Lines {
 public:
-    Lines(QIODevice& device, qint64 maxBytes) : device_(device), max_(maxBytes) {}
-    bool next(QByteArray& line)
+    Lines(QIODevice& device, int maxBytes) : device_(device), max_(maxBytes) {}
+    bool next(const char*& begin, const char*& end)
     {
-        if (device_.atEnd())
-            return false;
-        line = device_.readLine(max_);
-        ++number;
-        if (line.isEmpty() && !device_.atEnd())
-            return false;
-        return true;
+        for (;;) {
+            const char* b = buffer_.constData() + pos_;
+            const int have = buffer_.size() - pos_;
+            const int look = std::min(have, max_);
+            if (const void* lf = std::memchr(b, '\n', std::size_t(look))) {
+                end = static_cast<const char*>(lf) + 1;
+                return take(b, end, begin);
+            }
+            if (have >= max_ || (ended_ && have > 0)) {
+                end = b + look;
+                return take(b, end, begin);
+            }
+            if (ended_)
+                return false;
+            fill();
+        }
     }
     int number = 0;
 
 private:
+    bool take(const char* b, const char* e, const char*& begin)
+    {
+        begin = b;
+        pos_ += int(e - b);
+        ++number;
+        return true;
+    }
+    void fill()
+    {
+        const int rest = buffer_.size() - pos_;
+        if (buffer_.capacity() < rest + kBlock)
+            buffer_.reserve(rest + kBlock);
+        char* d = buffer_.data();
+        std::memmove(d, d + pos_, std::size_t(rest));
+        pos_ = 0;
+        buffer_.resize(rest + kBlock);
+        const qint64 got = device_.read(buffer_.data() + rest, kBlock);
+        buffer_.resize(rest + int(std::max<qint64>(got, 0)));
+        // A device that gives nothing without reporting its end ends the read too.
+        if (got <= 0 || device_.atEnd())
+            ended_ = true;
+    }
+
+    static constexpr int kBlock = 1 << 16;
     QIODevice& device_;
-    qint64 max_;
+    int max_;
+    QByteArray buffer_;
+    int pos_ = 0;
+    bool ended_ = false;
 };
 
 bool openForReading(QIODevice& device)
@@ -170,23 +206,35 @@ bool openForReading(QIODevice& device)
 
 } // namespace
 
-const QByteArray& Tokenizer::next()
+bool Tokenizer::Token::is(const char* upperKey) const
 {
-    current_.clear();
-    const int n = line_.size();
-    while (pos_ < n && line_[pos_] != '"' && !isTokenByte(line_[pos_]))
+    int i = 0;
+    for (; i < size && upperKey[i]; ++i) {
+        char c = data[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c != upperKey[i])
+            return false;
+    }
+    return i == size && !upperKey[i];
+}
+
+Tokenizer::Token Tokenizer::next()
+{
+    current_ = {};
+    while (pos_ < end_ && *pos_ != '"' && !isTokenByte(*pos_))
         ++pos_;
-    if (pos_ >= n)
+    if (pos_ >= end_)
         return current_;
-    const int start = pos_;
-    if (line_[pos_] == '"') {
-        const int close = line_.indexOf('"', pos_ + 1);
-        pos_ = close < 0 ? n : close + 1;
+    const char* start = pos_;
+    if (*pos_ == '"') {
+        const void* close = std::memchr(pos_ + 1, '"', std::size_t(end_ - pos_ - 1));
+        pos_ = close ? static_cast<const char*>(close) + 1 : end_;
     } else {
-        while (pos_ < n && isTokenByte(line_[pos_]))
+        while (pos_ < end_ && isTokenByte(*pos_))
             ++pos_;
     }
-    current_ = line_.mid(start, pos_ - start);
+    current_ = {start, int(pos_ - start)};
     return current_;
 }
 
@@ -267,13 +315,11 @@ bool readCube(QIODevice& device, sParams& target)
     if (!openForReading(device))
         return fail(target, 0);
     Lines lines(device, 2048);
-    QByteArray line;
-    while (lines.next(line)) {
+    const char *lb, *le;
+    while (lines.next(lb, le)) {
         const int n = lines.number;
-        if (line.isEmpty())
-            continue;
-        int p = 0;
-        if (skipLeadingBlanks(line, p)) {
+        if (isComment(lb, le)) {
+            const QByteArray line(lb, int(le - lb));
             if (header) {
                 const QString text = commentText(line);
                 if (!text.isEmpty() && !assignHeader(text, work) && collecting)
@@ -284,30 +330,29 @@ bool readCube(QIODevice& device, sParams& target)
             continue;
         }
         collecting = false;
-        Tokenizer tok(line);
-        const QByteArray t = tok.next();
+        Tokenizer tok(lb, le);
+        const Tokenizer::Token t = tok.next();
         if (t.isEmpty())
             continue;
-        const QByteArray key = t.toUpper();
         bool data = !header;
         if (header) {
-            const bool lutKey = t[0] == 'L' || t[0] == 'l';
+            const bool lutKey = t.data[0] == 'L' || t.data[0] == 'l';
             tok.next();
-            if (key == "LUT_1D_SIZE" || key == "LUT_3D_SIZE") {
-                int& size = key == "LUT_1D_SIZE" ? g : h;
+            if (t.is("LUT_1D_SIZE") || t.is("LUT_3D_SIZE")) {
+                int& size = t.is("LUT_1D_SIZE") ? g : h;
                 const bool wide = &size == &g;
                 // Bounded before anything is allocated; a size of 1 has no spacing.
                 if (!tok.readInt(size) || size < (wide ? cLUT_1D3_3D::kMin1DSize : cLUT_1D3_3D::kMin3DSize) ||
                     size > (wide ? cLUT_1D3_3D::kMax1DSize : cLUT_1D3_3D::kMax3DSize))
                     return fail(target, n);
-            } else if (key == "LUT_1D_INPUT_RANGE" || key == "LUT_3D_INPUT_RANGE") {
-                const int c = key == "LUT_1D_INPUT_RANGE" ? 0 : 1;
+            } else if (t.is("LUT_1D_INPUT_RANGE") || t.is("LUT_3D_INPUT_RANGE")) {
+                const int c = t.is("LUT_1D_INPUT_RANGE") ? 0 : 1;
                 if (!tok.readDouble(lo[c]) || !tok.readDouble(hi[c]))
                     return fail(target, n);
                 rangeLine = n;
-            } else if (!lutKey && key == "TITLE") {
+            } else if (!lutKey && t.is("TITLE")) {
                 domain = true;
-                QByteArray v = tok.current();
+                QByteArray v = tok.current().bytes();
                 if (!v.isEmpty()) {
                     if (v.startsWith('"')) {
                         v.remove(0, 1);
@@ -317,9 +362,9 @@ bool readCube(QIODevice& device, sParams& target)
                     if (!v.isEmpty())
                         work.title = QString::fromUtf8(v);
                 }
-            } else if (!lutKey && (key == "DOMAIN_MIN" || key == "DOMAIN_MAX")) {
+            } else if (!lutKey && (t.is("DOMAIN_MIN") || t.is("DOMAIN_MAX"))) {
                 domain = true;
-                double* to = key == "DOMAIN_MIN" ? lo : hi;
+                double* to = t.is("DOMAIN_MIN") ? lo : hi;
                 for (int c = 0; c < 3; ++c)
                     if (!tok.readDouble(to[c]))
                         return fail(target, n);
@@ -341,10 +386,10 @@ bool readCube(QIODevice& device, sParams& target)
                 if (h > 0)
                     lut->set3DSize(h);
                 cells = std::int64_t(h) * h * h;
-                tok = Tokenizer(line);
+                tok = Tokenizer(lb, le);
                 tok.next();
             }
-        } else if (t[0] == 'L' || t[0] == 'l') {
+        } else if (t.data[0] == 'L' || t.data[0] == 'l') {
             return fail(target, n);
         }
         if (!data)
@@ -415,7 +460,7 @@ bool read3dl(QIODevice& device, sParams& target)
     auto lut = std::make_shared<cLUT_1D3_3D>();
     lut->format = 1;
     lut->stages = cLUT_1D3_3D::Stage1D | cLUT_1D3_3D::Stage3D;
-    std::vector<int> shaper, values;
+    std::vector<int> shaper, values, ints;
     shaper.reserve(4096);
     values.reserve(4096);
     int largest = 0;
@@ -427,13 +472,11 @@ bool read3dl(QIODevice& device, sParams& target)
     if (!openForReading(device))
         return fail(target, 0);
     Lines lines(device, 20480);
-    QByteArray line;
-    while (lines.next(line)) {
+    const char *lb, *le;
+    while (lines.next(lb, le)) {
         const int n = lines.number;
-        if (line.isEmpty())
-            continue;
-        int p = 0;
-        if (skipLeadingBlanks(line, p)) {
+        if (isComment(lb, le)) {
+            const QByteArray line(lb, int(le - lb));
             if (header) {
                 const QString text = commentText(line);
                 if (!text.isEmpty() && !assignHeader(text, work)) {
@@ -450,11 +493,12 @@ bool read3dl(QIODevice& device, sParams& target)
         header = false;
         if (work.title.isEmpty())
             work.title = firstComment;
-        Tokenizer tok(line);
-        const QByteArray t = tok.next().toUpper();
-        if (t.isEmpty() || t == "3DMESH" || t == "MESH" || t == "GAMMA" || t.startsWith("LUT"))
+        Tokenizer tok(lb, le);
+        const Tokenizer::Token t = tok.next();
+        if (t.isEmpty() || t.is("3DMESH") || t.is("MESH") || t.is("GAMMA") ||
+            (t.size >= 3 && qstrnicmp(t.data, "LUT", 3) == 0))
             continue;
-        std::vector<int> ints;
+        ints.clear();
         int v = 0;
         while (tok.readInt(v))
             ints.push_back(v);
@@ -463,12 +507,14 @@ bool read3dl(QIODevice& device, sParams& target)
         if (ints.size() >= 4) {
             if (!shaper.empty() || int(ints.size()) > cLUT_1D3_3D::kMax1DSize)
                 return fail(target, n);
-            shaper = std::move(ints);
+            shaper = ints;
         } else {
             // More entries than the largest lattice fails here, before the lattice is made.
             if (values.size() + 3 > kMaxValues)
                 return fail(target, n);
-            values.insert(values.end(), ints.begin(), ints.end());
+            values.push_back(ints[0]);
+            values.push_back(ints[1]);
+            values.push_back(ints[2]);
             largest = std::max({largest, ints[0], ints[1], ints[2]});
         }
     }

@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 
+#include <cstring>
+
 using namespace Orvik::Document;
 using namespace Orvik::Document::LUTFile;
 
@@ -37,6 +39,31 @@ QByteArray writeText(const sParams& p, bool cube, bool* ok = nullptr)
         *ok = done;
     return out;
 }
+
+// count lines of "1 2 3", made as they are read.
+class RepeatedLines : public QIODevice {
+public:
+    explicit RepeatedLines(qint64 count) : size_(count * 6) {}
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return pos_ >= size_ && QIODevice::atEnd(); }
+    qint64 bytesAvailable() const override { return size_ - pos_ + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        // Whole lines only, so every read starts at a line.
+        const qint64 n = std::min(max, size_ - pos_) / 6 * 6;
+        for (qint64 i = 0; i < n; i += 6)
+            std::memcpy(data + i, "1 2 3\n", 6);
+        pos_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 size_;
+    qint64 pos_ = 0;
+};
 
 const char kIdentity2[] = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
 
@@ -223,6 +250,12 @@ TEST(LUTFile, ThreeDlValuesAndDepths)
     // One or two integers, or a second shaper, fail at their line.
     EXPECT_EQ(readText("0 1023\n", false).p.lut->error, QStringLiteral("Error parsing file, line: 1"));
     EXPECT_EQ(readText("0 4 8 1023\n0 4 8 1023\n", false).p.lut->error, QStringLiteral("Error parsing file, line: 2"));
+    // More entries than a 256-grid holds fail at the first one too many.
+    RepeatedLines many(256 * 256 * 256 + 1);
+    sParams p;
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    EXPECT_FALSE(read3dl(many, p));
+    EXPECT_EQ(p.lut->error, QStringLiteral("Error parsing file, line: 16777217"));
 }
 
 TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
