@@ -55,8 +55,11 @@ void LutLattice::init(int n, int d, int c)
     if (d < 1 || d > 8 || n < 0 || c < 0)
         throw std::invalid_argument("LutLattice::init: bad grid");
     std::size_t count = std::size_t(c);
-    for (int k = 0; k < d; ++k)
+    for (int k = 0; k < d; ++k) {
+        if (n != 0 && count > std::vector<float>().max_size() / std::size_t(n))
+            throw std::length_error("LutLattice::init: lattice too large");
         count *= std::size_t(n);
+    }
     std::vector<float> fresh(count, 0.f);
     dims = d;
     size = n;

@@ -19,7 +19,8 @@ public:
     std::vector<float> nodes;
 
     // Exactly channels * size^dims zero nodes. dims outside 1..8 or a
-    // negative size or channel count throws std::invalid_argument.
+    // negative size or channel count throws std::invalid_argument, a node
+    // count beyond what a vector holds std::length_error.
     void init(int size, int dims, int channels);
     void clear();
     void swap(LutLattice& other) noexcept;

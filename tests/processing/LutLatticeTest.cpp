@@ -69,6 +69,8 @@ TEST(LutLattice, InitSetsStridesAndZeroNodes)
     for (float v : l.nodes)
         ASSERT_EQ(v, 0.f);
     EXPECT_THROW(l.init(2, 0, 3), std::invalid_argument);
+    EXPECT_THROW(l.init(1 << 16, 8, 3), std::length_error);
+    EXPECT_EQ(l.size, 33); // a refused init leaves the lattice as it was
 }
 
 TEST(LutLattice, SwapExchangesWithoutCopying)
