@@ -64,8 +64,9 @@ void LUTLibrary::scanFolder(bool installed)
     if (folder.isEmpty())
         return;
     const QDir dir(folder + QLatin1Char('/'));
+    // Dot files stay out: a user's ".Look.cube" would pass for an installed LUT.
     const QStringList files =
-        dir.entryList({QStringLiteral("*.cube"), QStringLiteral("*.3dl")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+        dir.entryList({QStringLiteral("*.cube"), QStringLiteral("*.3dl")}, QDir::Files, QDir::Unsorted);
     for (const QString& file : files) {
         const QString name = installed ? QLatin1Char('.') + file : file;
         auto entry = std::make_shared<sParams>();

@@ -50,6 +50,7 @@ TEST(LUTLibrary, NamesFoldersAndRemoval)
     writeFile(f.installed + "/Look.cube", kInvert);
     writeFile(f.user + "/LOOK2.CUBE", kInvert);
     writeFile(f.user + "/notes.txt", "x");
+    writeFile(f.user + "/.Hidden.cube", kInvert);
     LUTLibrary lib(f.user, f.installed);
     QStringList names;
     for (const auto& e : lib.entries())
