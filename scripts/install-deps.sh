@@ -14,7 +14,7 @@ packages=(
   # the native format's independent reader the tests run (orvik_walk.py)
   python3
   # the benchmarks' outside peers (their build fails without them)
-  liblcms2-dev libopencv-dev libpixman-1-dev libpng-dev
+  libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks
@@ -25,6 +25,10 @@ packages=(
   # the TIFF and PNG codecs' tests check against libtiff, its tools and
   # pngcheck (test executables only)
   libtiff-dev libtiff-tools pngcheck
+  # the 3D LUT tests and the colour benchmarks check against lcms2 (test and
+  # bench executables only)
+  # and OpenColorIO's LUT tools
+  liblcms2-dev opencolorio-tools
 )
 
 missing=()

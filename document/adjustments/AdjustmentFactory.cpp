@@ -5,6 +5,7 @@
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Exposure.h"
 #include "document/adjustments/Adjustment_Invert.h"
+#include "document/adjustments/Adjustment_LUT3D.h"
 #include "document/adjustments/Adjustment_Levels.h"
 #include "document/adjustments/Adjustment_PhotoFilter.h"
 #include "document/adjustments/Adjustment_SelectiveColor.h"
@@ -37,6 +38,8 @@ Adjustment::ptr_t createAdjustmentByType(int type)
         return Adjustment::ptr_t(new Adjustment_SelectiveColor);
     case Adjustment::TypeExposure:
         return Adjustment::ptr_t(new Adjustment_Exposure);
+    case Adjustment::TypeLUT3D:
+        return Adjustment::ptr_t(new Adjustment_LUT3D);
     default:
         return {};
     }

@@ -1,0 +1,284 @@
+// .cube and .3dl files: the readers' rows, the writers' forms, the mended
+// bounds, and round trips.
+#include "document/adjustments/LUTFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <cstring>
+
+using namespace Orvik::Document;
+using namespace Orvik::Document::LUTFile;
+
+namespace {
+
+struct Read {
+    bool ok;
+    sParams p;
+};
+
+Read readText(const QByteArray& text, bool cube)
+{
+    QByteArray bytes = text;
+    QBuffer b(&bytes);
+    Read r;
+    r.p.name = QStringLiteral("x");
+    r.p.lut = std::make_shared<cLUT_1D3_3D>();
+    r.ok = cube ? readCube(b, r.p) : read3dl(b, r.p);
+    return r;
+}
+
+QByteArray writeText(const sParams& p, bool cube, bool* ok = nullptr)
+{
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    const bool done = cube ? writeCube(b, p) : write3dl(b, p);
+    if (ok)
+        *ok = done;
+    return out;
+}
+
+// count lines of "1 2 3", made as they are read.
+class RepeatedLines : public QIODevice {
+public:
+    explicit RepeatedLines(qint64 count) : size_(count * 6) {}
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return pos_ >= size_ && QIODevice::atEnd(); }
+    qint64 bytesAvailable() const override { return size_ - pos_ + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        // Whole lines only, so every read starts at a line.
+        const qint64 n = std::min(max, size_ - pos_) / 6 * 6;
+        for (qint64 i = 0; i < n; i += 6)
+            std::memcpy(data + i, "1 2 3\n", 6);
+        pos_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 size_;
+    qint64 pos_ = 0;
+};
+
+const char kIdentity2[] = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+
+QByteArray lines(const QByteArray& text, int from, int count)
+{
+    return text.split('\n').mid(from, count).join('\n');
+}
+
+} // namespace
+
+TEST(LUTFile, CubeIdentityReadsAndWritesBack)
+{
+    const Read r = readText(QByteArray("LUT_3D_SIZE 2\n") + kIdentity2, true);
+    ASSERT_TRUE(r.ok) << r.p.lut->error.toStdString();
+    const cLUT_1D3_3D& l = *r.p.lut;
+    EXPECT_EQ(l.format, 3);
+    EXPECT_EQ(l.stages, 2);
+    EXPECT_TRUE(l.has3D);
+    const float* n100 = l.lattice.nodes.data() + 3 * 4;
+    EXPECT_EQ(n100[0], 1.f);
+    EXPECT_EQ(n100[1], 0.f);
+    const QByteArray out = writeText(r.p, true);
+    EXPECT_EQ(out, QByteArray("LUT_3D_SIZE 2\n\n#3D data section\n"
+                              "0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n"
+                              "0.000000 1.000000 0.000000\n1.000000 1.000000 0.000000\n"
+                              "0.000000 0.000000 1.000000\n1.000000 0.000000 1.000000\n"
+                              "0.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n"));
+}
+
+TEST(LUTFile, CubeDialectsAndRanges)
+{
+    Read r = readText(QByteArray("TITLE \"My look\"\nDOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 1 1\nLUT_3D_SIZE 2\n") +
+                          kIdentity2,
+                      true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.p.lut->format, 2);
+    EXPECT_EQ(r.p.title, QStringLiteral("My look"));
+    EXPECT_FALSE(r.p.lut->has3DRange);
+    const QByteArray out = writeText(r.p, true);
+    EXPECT_FALSE(out.contains("DOMAIN"));
+    EXPECT_TRUE(out.startsWith("TITLE \"My look\"\n\nLUT_3D_SIZE 2\n")) << out.left(60).toStdString();
+
+    r = readText(QByteArray("LUT_1D_SIZE 2\nLUT_1D_INPUT_RANGE 0 2\nLUT_3D_SIZE 2\n0 0 0\n0.5 0.5 0.5\n") + kIdentity2,
+                 true);
+    ASSERT_TRUE(r.ok);
+    const cLUT_1D3_3D& l = *r.p.lut;
+    EXPECT_EQ(l.format, 3);
+    EXPECT_EQ(l.stages, 3);
+    EXPECT_TRUE(l.has1DRange);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(l.scale1D[c], 0.5f);
+        EXPECT_EQ(l.curves[c][1], 0.5f);
+    }
+    EXPECT_EQ(l.lattice.nodes[3 * 7], 1.f);
+    EXPECT_TRUE(writeText(r.p, true).contains("\nLUT_1D_INPUT_RANGE 0 2\n"));
+
+    // A domain from 0 to 2 goes back out; as .3dl it is lost.
+    r = readText(QByteArray("DOMAIN_MIN 0 0 0\nDOMAIN_MAX 2 2 2\nLUT_3D_SIZE 2\n") + kIdentity2, true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.p.lut->has3DRange);
+    EXPECT_TRUE(writeText(r.p, true).contains("DOMAIN_MIN 0 0 0\nDOMAIN_MAX 2 2 2\n"));
+    const Read back = readText(writeText(r.p, false), false);
+    ASSERT_TRUE(back.ok);
+    EXPECT_FALSE(back.p.lut->has3DRange);
+}
+
+TEST(LUTFile, CubeFailuresNameTheirLine)
+{
+    struct Row {
+        QByteArray text;
+        int line; // 0: no line
+    };
+    const QByteArray seven = QByteArray(kIdentity2).left(QByteArray(kIdentity2).lastIndexOf("1 1 1"));
+    const Row rows[] = {
+        {"LUT_3D_SIZE 2\n" + seven, 8},                            // seven rows
+        {"LUT_3D_SIZE 2\n0 0 0\nTITLE \"late\"\n", 3},             // keyword after data
+        {"LUT_3D_SIZE 2\n0 0 0\nLUT_3D_SIZE 2\n", 3},
+        {"LUT_3D_SIZE 2\n0 0 x\n", 2},                             // bad value
+        {"LUT_3D_SIZE 1\n0 0 0\n", 1},                             // mended bounds
+        {"LUT_3D_SIZE 257\n", 1},
+        {"LUT_3D_SIZE 1291\n", 1},
+        {"LUT_1D_SIZE 4097\n", 1},
+        {"LUT_1D_SIZE -2\n", 1},
+        {"LUT_3D_SIZE 2\nLUT_3D_INPUT_RANGE 0.5 0.5\n0 0 0\n", 2}, // range of no width
+        {"DOMAIN_MIN 1 1 1\nLUT_3D_SIZE 2\n0 0 0\n", 1},
+        {"LUT_3D_SIZE 2\n0 nan 0\n", 2},                            // finite values only
+        {"LUT_3D_SIZE 2\ninf 0 0\n", 2},
+        {"LUT_3D_SIZE 2\n0 1e39 0\n", 2},
+        {"DOMAIN_MAX inf 1 1\n", 1},
+        {"# only a comment\n0 0 0\n", 2},                           // no size
+        {"", 0},                                                    // empty
+    };
+    for (const Row& r : rows) {
+        const Read got = readText(r.text, true);
+        EXPECT_FALSE(got.ok) << r.text.toStdString();
+        const QString want = r.line ? QStringLiteral("Error parsing file, line: %1").arg(r.line)
+                                    : QStringLiteral("Error parsing file");
+        EXPECT_EQ(got.p.lut->error, want) << r.text.toStdString();
+        EXPECT_EQ(got.p.name, QStringLiteral("x"));
+    }
+    // A ninth row is ignored; CRLF line ends read the same.
+    QByteArray crlf = QByteArray("LUT_3D_SIZE 2\n") + kIdentity2 + "0.5 0.5 0.5\n";
+    crlf.replace("\n", "\r\n");
+    const Read r = readText(crlf, true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.p.lut->lattice.nodes[21], 1.f);
+}
+
+TEST(LUTFile, HeaderCommentsAndEditorData)
+{
+    sParams p;
+    p.lut = readText(QByteArray("LUT_3D_SIZE 2\n") + kIdentity2, true).p.lut;
+    p.title = QStringLiteral("  Warm   look ");
+    p.copyright = QStringLiteral("Me");
+    p.author = QStringLiteral("Tool");
+    p.comments << QString(600, QLatin1Char('a')) << QStringLiteral("short one");
+    for (int i = 0; i < 81; ++i)
+        p.editorData += char('A' + i % 26);
+    const QByteArray cube = writeText(p, true);
+    const QList<QByteArray> l = cube.split('\n');
+    ASSERT_GT(l.size(), 6);
+    EXPECT_EQ(l[0], "#Title: Warm look");
+    EXPECT_EQ(l[1].size(), 250);
+    EXPECT_EQ(l[2].size(), 250);
+    EXPECT_EQ(l[3].size(), 103);
+    EXPECT_EQ(l[4], "#short one");
+    EXPECT_EQ(l[5], "#Copyright: Me");
+    EXPECT_EQ(l[6], "#Created by: Tool");
+    EXPECT_TRUE(cube.contains("\n\n#Merrowlight_Preset3D: Format = JSON, Lines = 2\n#" + p.editorData.left(80) +
+                              "#\n#" + p.editorData.mid(80) + "#\n"));
+    for (bool asCube : {true, false}) {
+        const Read r = readText(writeText(p, asCube), asCube);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.p.title, QStringLiteral("Warm look"));
+        EXPECT_EQ(r.p.copyright, QStringLiteral("Me"));
+        EXPECT_EQ(r.p.author, QStringLiteral("Tool"));
+        EXPECT_EQ(r.p.editorData, p.editorData);
+        EXPECT_EQ(r.p.comments.size(), asCube ? 4 : 2);
+    }
+    // Keys in any case, with colons or blanks; a .3dl's first comment is its title.
+    // 0 512 1023 is one lattice entry, not a shaper.
+    const Read d = readText("# My Grade\n#CREATED BY Someone\n0 512 1023\n0 0 1023\n0 1023 0\n0 1023 1023\n"
+                            "1023 0 0\n1023 0 1023\n1023 1023 0\n1023 1023 1023\n",
+                            false);
+    ASSERT_TRUE(d.ok) << d.p.lut->error.toStdString();
+    EXPECT_EQ(d.p.title, QStringLiteral(" My Grade"));
+    EXPECT_EQ(d.p.author, QStringLiteral("Someone"));
+    EXPECT_TRUE(writeText(d.p, false).startsWith("#Title: My Grade\n"));
+}
+
+TEST(LUTFile, ThreeDlValuesAndDepths)
+{
+    auto entries = [](int count, int top) {
+        QByteArray t;
+        for (int i = 0; i < count; ++i)
+            t += QByteArray::number(i % 2 ? top : 0) + " 0 " + QByteArray::number(i == 0 ? top : 0) + "\n";
+        return t;
+    };
+    struct Row {
+        int top, count, size;
+        float scale; // 0: fails
+    };
+    const Row rows[] = {{1023, 8, 2, 1023}, {2047, 8, 2, 1023}, {4095, 8, 2, 4095}, {16383, 8, 2, 65535},
+                        {127, 8, 2, 0},     {1023, 27, 3, 1023}, {1023, 26, 0, 0},    {1023, 1, 0, 0}};
+    for (const Row& r : rows) {
+        const Read got = readText(entries(r.count, r.top), false);
+        EXPECT_EQ(got.ok, r.scale != 0) << r.top << " " << r.count;
+        if (!got.ok) {
+            EXPECT_EQ(got.p.lut->error, QStringLiteral("Error parsing file"));
+            continue;
+        }
+        EXPECT_EQ(got.p.lut->lattice.size, r.size);
+        EXPECT_EQ(got.p.lut->lattice.nodes[2], float(r.top) / r.scale);
+    }
+    // The integer depth of the largest value.
+    for (auto [v, b] : {std::pair{-1, -1}, {511, 8}, {1023, 10}, {2047, 10}, {4095, 12}, {8191, 12}, {16383, 16}})
+        EXPECT_EQ(bitDepthOf(v), b) << v;
+    // An uneven shaper turns the 1D stage on; an even one leaves it off.
+    Read s = readText("0 100 1023 1023\n" + entries(8, 1023), false);
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(s.p.lut->has1D);
+    s = readText("0 341 682 1023\n" + entries(8, 1023), false);
+    EXPECT_FALSE(s.p.lut->has1D);
+    // One or two integers, or a second shaper, fail at their line.
+    EXPECT_EQ(readText("0 1023\n", false).p.lut->error, QStringLiteral("Error parsing file, line: 1"));
+    EXPECT_EQ(readText("0 4 8 1023\n0 4 8 1023\n", false).p.lut->error, QStringLiteral("Error parsing file, line: 2"));
+    // More entries than a 256-grid holds fail at the first one too many.
+    RepeatedLines many(256 * 256 * 256 + 1);
+    sParams p;
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    EXPECT_FALSE(read3dl(many, p));
+    EXPECT_EQ(p.lut->error, QStringLiteral("Error parsing file, line: 16777217"));
+}
+
+TEST(LUTFile, WritersRefuseWhatTheyCannotWrite)
+{
+    sParams p;
+    bool ok = true;
+    writeText(p, true, &ok);
+    EXPECT_FALSE(ok);
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    EXPECT_TRUE(writeText(p, false, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    // Domain dialect with both tables present.
+    p.lut->format = 2;
+    p.lut->set1DSize(4);
+    p.lut->set3DSize(2);
+    p.lut->has1D = p.lut->has3D = true;
+    writeText(p, true, &ok);
+    EXPECT_FALSE(ok);
+    // A 1D-only .3dl writes its curve, sampled at five points, as the shaper
+    // over a 2-grid identity.
+    p.lut->has3D = false;
+    p.lut->curves[0] = {0, 0.2f, 0.7f, 1};
+    const QByteArray t = writeText(p, false, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(t.startsWith("0 153 460 793 1023\n\n0 0 0\n0 0 4095\n")) << t.left(60).toStdString();
+}

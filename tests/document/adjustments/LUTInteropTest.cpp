@@ -1,0 +1,104 @@
+// .cube (iridas, resolve) and .3dl (flame, lustre) files baked by
+// OpenColorIO's ociobakelut read and agree with ociochecklut; files we write
+// agree with ociochecklut on the same inputs.
+#include "document/adjustments/LUTFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+using namespace Orvik::Document;
+
+namespace {
+
+// Scratch files without Qt objects on this thread (see LUTDataTest.cpp).
+struct InteropDir {
+    InteropDir()
+    {
+        char t[] = "/tmp/lutinteropXXXXXX";
+        path = mkdtemp(t) ? t : "/tmp";
+    }
+    ~InteropDir() { std::system(("rm -rf " + path).c_str()); }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+std::string commandOutput(const std::string& cmd)
+{
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        EXPECT_EQ(pclose(p), 0) << cmd;
+    }
+    return out;
+}
+
+bool readLutFile(const std::string& path, LUTFile::sParams& p)
+{
+    QFile f(QString::fromStdString(path));
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    const bool cube = path.size() > 5 && path.substr(path.size() - 5) == ".cube";
+    return cube ? LUTFile::readCube(f, p) : LUTFile::read3dl(f, p);
+}
+
+const float kOcioInputs[][3] = {{0.3f, 0.5f, 0.7f}, {0.05f, 0.9f, 0.2f}, {1, 1, 1},     {0, 0, 0},
+                            {0.61f, 0.13f, 0.42f}, {0.99f, 0.01f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+
+void agree(const std::string& path, const LUTFile::sParams& p, double tolerance)
+{
+    for (const auto& in : kOcioInputs) {
+        char args[128];
+        std::snprintf(args, sizeof args, " %.9g %.9g %.9g", double(in[0]), double(in[1]), double(in[2]));
+        const std::string text = commandOutput("ociochecklut " + path + args + " 2>/dev/null");
+        float theirs[3] = {};
+        ASSERT_EQ(std::sscanf(text.c_str(), "%f %f %f", &theirs[0], &theirs[1], &theirs[2]), 3) << text;
+        float ours[3];
+        p.lut->mapRGB(in, ours, true);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(ours[c], theirs[c], tolerance) << path << " at " << args << " channel " << c;
+    }
+}
+
+} // namespace
+
+TEST(LUTInterop, BakedFilesReadAndAgreeWithOcio)
+{
+    const InteropDir dir;
+    struct Row {
+        const char* format;
+        const char* name;
+        int size;
+    };
+    for (const Row& r : {Row{"iridas_cube", "a.cube", 4}, Row{"resolve_cube", "b.cube", 17},
+                         Row{"flame", "c.3dl", 17}, Row{"lustre", "d.3dl", 33}}) {
+        const std::string path = dir.file(r.name);
+        commandOutput("ociobakelut --power 1.5 1.2 0.8 --sat 0.7 --offset 0.02 0.0 -0.01 --format " + std::string(r.format) +
+               " --cubesize " + std::to_string(r.size) + " " + path + " 2>&1");
+        LUTFile::sParams p;
+        ASSERT_TRUE(readLutFile(path, p)) << r.format << " " << p.lut->error.toStdString();
+        EXPECT_TRUE(p.lut->has3D) << r.format;
+        // Integer files agree within one step of their depth.
+        agree(path, p, std::string(r.name).find(".3dl") != std::string::npos ? 1.0 / 4095 : 1e-4);
+
+        // What we write back agrees as well.
+        for (const char* ext : {".cube", ".3dl"}) {
+            const std::string mine = dir.file(std::string("mine_") + r.format + ext);
+            {
+                QFile f(QString::fromStdString(mine));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_TRUE(std::string(ext) == ".cube" ? LUTFile::writeCube(f, p) : LUTFile::write3dl(f, p));
+            }
+            LUTFile::sParams back;
+            ASSERT_TRUE(readLutFile(mine, back));
+            // The .3dl form clamps to [0, 1] and keeps 12 bits.
+            agree(mine, back, std::string(ext) == ".3dl" ? 1.0 / 4095 : 1e-4);
+        }
+    }
+}
