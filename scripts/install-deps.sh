@@ -26,8 +26,7 @@ packages=(
   # pngcheck (test executables only)
   libtiff-dev libtiff-tools pngcheck
   # the 3D LUT tests and the colour benchmarks check against lcms2 (test and
-  # bench executables only)
-  # and OpenColorIO's LUT tools
+  # bench executables only), the LUT files against OpenColorIO's LUT tools
   liblcms2-dev opencolorio-tools
 )
 
