@@ -1,9 +1,14 @@
 #include "document/adjustments/AdjustmentFactory.h"
 
+#include "document/adjustments/Adjustment_BlackAndWhite.h"
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
 #include "document/adjustments/Adjustment_Curves.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Levels.h"
+#include "document/adjustments/Adjustment_Posterize.h"
+#include "document/adjustments/Adjustment_Threshold.h"
+#include "document/adjustments/Adjustment_VibranceSaturation.h"
 
 namespace Orvik::Document {
 
@@ -23,8 +28,18 @@ Adjustment::ptr_t createAdjustmentByType(int type)
         return Adjustment::ptr_t(new Adjustment_Curves);
     case Adjustment::TypeBrightnessContrast:
         return Adjustment::ptr_t(new Adjustment_BrightnessContrast);
+    case Adjustment::TypeVibranceSaturation:
+        return Adjustment::ptr_t(new Adjustment_VibranceSaturation);
+    case Adjustment::TypeHueSaturation:
+        return Adjustment::ptr_t(new Adjustment_HueSaturation);
     case Adjustment::TypeInvert:
         return Adjustment::ptr_t(new Adjustment_Invert);
+    case Adjustment::TypeThreshold:
+        return Adjustment::ptr_t(new Adjustment_Threshold);
+    case Adjustment::TypePosterize:
+        return Adjustment::ptr_t(new Adjustment_Posterize);
+    case Adjustment::TypeBlackAndWhite:
+        return Adjustment::ptr_t(new Adjustment_BlackAndWhite);
     default:
         return {};
     }

@@ -37,8 +37,8 @@ struct sXForm {
     DPoint size;               // content size before the transform
     DPoint pivot;              // size / 2
     DPoint translation;        // applied last; derived
-    Detail::Matrix3x3 matrix;  // content to document
-    Detail::Matrix3x3 inverse; // document to content
+    ::Orvik::Detail::Matrix3x3 matrix;  // content to document
+    ::Orvik::Detail::Matrix3x3 inverse; // document to content
 
     void Reset() { *this = sXForm(); }
     void SetGeometry(const IPoint& pos, const ISize& sz);
@@ -59,7 +59,7 @@ IRect ToIntRect(const DRect& r, bool outward);
 // Angle, scales, shears and perspective of m in the record's composition
 // order (one of the shears is 0); the translation goes to *translation. False,
 // leaving the outputs alone, when m33 or the linear determinant is about 0.
-bool Decompose(const Detail::Matrix3x3& m, DPoint* translation, sXForm::Params* params);
+bool Decompose(const ::Orvik::Detail::Matrix3x3& m, DPoint* translation, sXForm::Params* params);
 
 struct ComposedEdit {
     sXForm::Params params;
