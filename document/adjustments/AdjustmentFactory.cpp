@@ -19,6 +19,15 @@ int adjustmentTypeOfNativeCode(int code)
     return code >= 1 && code <= 16 ? kTypeOfCode[code] : -1;
 }
 
+const char* adjustmentDisplayName(int type)
+{
+    static const char* const kNames[16] = {
+        "Levels",      "Curves",        "Brightness/Contrast", "Vibrance/Saturation", "HueSaturation", "ColorBalance",
+        "Invert",      "Threshold",     "Posterize",           "Black && White",      "PhotoFilter",   "GradientMapSolid",
+        "GradientMapNoise", "SelectiveColor", "3D LUT",        "Exposure"};
+    return type >= 0 && type < 16 ? kNames[type] : nullptr;
+}
+
 Adjustment::ptr_t createAdjustmentByType(int type)
 {
     switch (type) {
