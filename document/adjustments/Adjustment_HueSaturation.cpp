@@ -5,6 +5,7 @@
 #include "document/adjustments/TileWalk.h"
 #include "storage/BufferMgr.h"
 
+#include <array>
 #include <cmath>
 
 namespace Orvik::Document {
@@ -224,7 +225,33 @@ bool run(const Adjustment_HueSaturation::sParams& params, const float* cell, int
     if (!a.ok)
         return false;
     const int tilesX = (destination.width() + 63) >> 6;
-    if (colorize) {
+    if (colorize && model == 2 && sizeof(T) == 1 && regionArea(region) > (1 << 16)) {
+        // 8-bit RGB colorize depends on the largest and smallest component
+        // alone: one table entry per pair, worked out by the same rule.
+        const HueSaturationColorizeProcessing k(params);
+        std::vector<std::array<std::uint8_t, 3>> table(256 * 256);
+        for (int mx = 0; mx < 256; ++mx)
+            for (int mn = 0; mn <= mx; ++mn) {
+                float r = unit(std::uint8_t(mx)), g = unit(std::uint8_t(mn)), b = g;
+                k.rgbPixel(r, g, b);
+                table[std::size_t(mx * 256 + mn)] = {fromUnit<std::uint8_t>(r), fromUnit<std::uint8_t>(g),
+                                                     fromUnit<std::uint8_t>(b)};
+            }
+        TileWalk::walk(region, destination.rect(), tilesX, progress, true, [&](const Piece& p) {
+            a.moveTo(p.tile);
+            const std::uint8_t *r = a.src<std::uint8_t>(0), *g = a.src<std::uint8_t>(1), *b = a.src<std::uint8_t>(2);
+            std::uint8_t *dr = a.dst<std::uint8_t>(0), *dg = a.dst<std::uint8_t>(1), *db = a.dst<std::uint8_t>(2);
+            for (int y = p.y0; y < p.y1; ++y)
+                for (int x = p.x0; x < p.x1; ++x) {
+                    const int i = y * 64 + x;
+                    const int mx = std::max(r[i], std::max(g[i], b[i])), mn = std::min(r[i], std::min(g[i], b[i]));
+                    const auto& o = table[std::size_t(mx * 256 + mn)];
+                    dr[i] = o[0];
+                    dg[i] = o[1];
+                    db[i] = o[2];
+                }
+        });
+    } else if (colorize) {
         const HueSaturationColorizeProcessing k(params);
         TileWalk::walk(region, destination.rect(), tilesX, progress, true, [&](const Piece& p) {
             a.moveTo(p.tile);

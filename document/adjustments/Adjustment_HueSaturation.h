@@ -84,6 +84,10 @@ private:
     float masterHue_, masterSaturation_, masterLightness_;
     float shift_[6][3];
     float edge_[6][4];
+    // The colour ranges with any shift; the others add nothing.
+    int active_[6];
+    int activeCount_ = 0;
+    void sums(float h, float& L, float& H, float& S) const;
 };
 
 // The colorize rule of one Apply call.

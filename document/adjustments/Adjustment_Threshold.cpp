@@ -42,6 +42,8 @@ template <class T> struct Kernels {
 
     static void rgb(const T* r, const T* g, const T* b, T* dr, T* dg, T* db, const Piece& p, L level)
     {
+        // floor(S / 1000) > level exactly when S >= 1000 (level + 1): no division per pixel.
+        const std::uint32_t bound = sizeof(T) == 4 ? 0u : std::uint32_t(std::int64_t(level) + 1) * 1000u;
         for (int y = p.y0; y < p.y1; ++y)
             for (int x = p.x0; x < p.x1; ++x) {
                 const int i = y * 64 + x;
@@ -52,8 +54,8 @@ template <class T> struct Kernels {
                                     1000.f;
                     v = Y > level ? kMax : T(0);
                 } else {
-                    const std::uint32_t Y = (299u * r[i] + 587u * g[i] + 114u * b[i]) / 1000u;
-                    v = std::int32_t(Y) > level ? kMax : T(0);
+                    const std::uint32_t S = 299u * r[i] + 587u * g[i] + 114u * b[i];
+                    v = S >= bound ? kMax : T(0);
                 }
                 dr[i] = v;
                 dg[i] = v;

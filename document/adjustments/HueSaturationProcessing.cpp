@@ -184,6 +184,23 @@ HueSaturationProcessing::HueSaturationProcessing(const Adjustment_HueSaturation:
                 a += 2 * M_PI;
             edge_[i][k] = float(a);
         }
+        if (r.hue != 0 || r.saturation != 0 || r.lightness != 0)
+            active_[activeCount_++] = i;
+    }
+}
+
+void HueSaturationProcessing::sums(float h, float& L, float& H, float& S) const
+{
+    L = H = S = 0;
+    for (int k = 0; k < activeCount_; ++k) {
+        const int i = active_[k];
+        const float w = rangeWeight(i, h);
+        if (w == 0.f)
+            continue;
+        const float si = shift_[i][1];
+        L += w * shift_[i][2];
+        H += w * shift_[i][0];
+        S += (si > 0 && w != 1.f ? std::pow(w, 1.05f - si) : w) * si;
     }
 }
 
@@ -213,15 +230,8 @@ void HueSaturationProcessing::rgbPixel(float& r, float& g, float& b) const
     float H, S, V;
     rgbToHsv(int(y[0] * 255), int(y[1] * 255), int(y[2] * 255), H, S, V);
     const float h = H * kDegToRad, s = S / 100, v = V / 100;
-    float w[6];
-    float Lsum = 0, Hsum = 0, Ssum = 0;
-    for (int i = 0; i < 6; ++i) {
-        w[i] = rangeWeight(i, h);
-        const float si = shift_[i][1];
-        Lsum += w[i] * shift_[i][2];
-        Hsum += w[i] * shift_[i][0];
-        Ssum += (si > 0 ? std::pow(w[i], 1.05f - si) : w[i]) * si;
-    }
+    float Lsum, Hsum, Ssum;
+    sums(h, Lsum, Hsum, Ssum);
     Lsum = clamp(Lsum, -1, 1);
     float s1, v1;
     if (Lsum >= 0) {
@@ -265,14 +275,8 @@ void HueSaturationProcessing::labPixel(float L, float A, float B, float F, float
         theta += kTwoPi;
     const float l = masterLightness_;
     const float L1 = clamp(float(l > 0 ? L + (1 - L) * l : (double(l) + 1) * L) * F, 0, F);
-    float Lsum = 0, Hsum = 0, Ssum = 0;
-    for (int i = 0; i < 6; ++i) {
-        const float w = rangeWeight(i, theta);
-        const float si = shift_[i][1];
-        Lsum += w * shift_[i][2];
-        Hsum += w * shift_[i][0];
-        Ssum += (si > 0 ? std::pow(w, 1.05f - si) : w) * si;
-    }
+    float Lsum, Hsum, Ssum;
+    sums(theta, Lsum, Hsum, Ssum);
     const float m = clamp(Lsum, -1, 1);
     float a = 2 * (A - 0.5f), b = 2 * (B - 0.5f);
     float L2 = L1;

@@ -265,10 +265,11 @@ HS::sParams darkerParams()
     return p;
 }
 
-template <class T> void compareWithReference(const HS::sParams& params, std::uint32_t set, unsigned seed)
+template <class T>
+void compareWithReference(const HS::sParams& params, std::uint32_t set, unsigned seed, ISize size = {70, 67})
 {
     const int model = set == kRGB ? 2 : set == kCMYK ? 3 : 4;
-    PixelPlane p = randomPlane<T>(set, seed);
+    PixelPlane p = randomPlane<T>(set, seed, size);
     const PixelPlane src = p;
     HS a;
     a.params = params;
@@ -350,6 +351,8 @@ TEST(HueSaturation, AgainstReference)
             compareWithReference<float>(params, set, 43);
         }
     }
+    // Large 8-bit RGB areas colorize through a table of (largest, smallest) pairs.
+    compareWithReference<std::uint8_t>(colorizeParams(2.1f, 0.6f, -0.3f), kRGB, 49, {300, 260});
 }
 
 TEST(HueSaturation, SettingsRows)
