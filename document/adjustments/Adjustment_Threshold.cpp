@@ -4,6 +4,7 @@
 #include "document/adjustments/AdjustmentSupport.h"
 #include "document/adjustments/TileWalk.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace Orvik::Document {
@@ -44,23 +45,27 @@ template <class T> struct Kernels {
     {
         // floor(S / 1000) > level exactly when S >= 1000 (level + 1): no division per pixel.
         const std::uint32_t bound = sizeof(T) == 4 ? 0u : std::uint32_t(std::int64_t(level) + 1) * 1000u;
-        for (int y = p.y0; y < p.y1; ++y)
-            for (int x = p.x0; x < p.x1; ++x) {
-                const int i = y * 64 + x;
-                T v;
+        // A row goes through a local buffer: the writers may share the readers' memory (in place).
+        T row[64];
+        const int n = p.x1 - p.x0;
+        for (int y = p.y0; y < p.y1; ++y) {
+            const int o = y * 64 + p.x0;
+            const T *rr = r + o, *gg = g + o, *bb = b + o;
+            for (int x = 0; x < n; ++x) {
                 if constexpr (sizeof(T) == 4) {
-                    const float Y = (587.f * TileWalk::clean(g[i]) + 299.f * TileWalk::clean(r[i]) +
-                                     114.f * TileWalk::clean(b[i])) /
+                    const float Y = (587.f * TileWalk::clean(gg[x]) + 299.f * TileWalk::clean(rr[x]) +
+                                     114.f * TileWalk::clean(bb[x])) /
                                     1000.f;
-                    v = Y > level ? kMax : T(0);
+                    row[x] = Y > level ? kMax : T(0);
                 } else {
-                    const std::uint32_t S = 299u * r[i] + 587u * g[i] + 114u * b[i];
-                    v = S >= bound ? kMax : T(0);
+                    const std::uint32_t S = 299u * rr[x] + 587u * gg[x] + 114u * bb[x];
+                    row[x] = S >= bound ? kMax : T(0);
                 }
-                dr[i] = v;
-                dg[i] = v;
-                db[i] = v;
             }
+            std::memcpy(dr + o, row, std::size_t(n) * sizeof(T));
+            std::memcpy(dg + o, row, std::size_t(n) * sizeof(T));
+            std::memcpy(db + o, row, std::size_t(n) * sizeof(T));
+        }
     }
 
     static void lab(const T* l, T* dl, T* da, T* db, const Piece& p, L level)
