@@ -5,6 +5,7 @@
 #include "document/adjustments/TileWalk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Orvik::Document {
@@ -22,8 +23,13 @@ template <class T> void mapTile(const T* s, T* d, const Piece& p, const T* lut, 
             for (int x = p.x0; x < p.x1; ++x)
                 d[row + x] = Adjustment_Posterize::mapSample(s[row + x], 1, levels);
         } else {
-            for (int x = p.x0; x < p.x1; ++x)
-                d[row + x] = lut[s[row + x]];
+            // Through a local row: byte stores could alias the table and the source.
+            T out[64];
+            const T* in = s + row + p.x0;
+            const int n = p.x1 - p.x0;
+            for (int x = 0; x < n; ++x)
+                out[x] = lut[in[x]];
+            std::memcpy(d + row + p.x0, out, std::size_t(n) * sizeof(T));
         }
     }
 }
