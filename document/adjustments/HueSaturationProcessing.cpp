@@ -325,8 +325,9 @@ float HueSaturationColorizeProcessing::lightnessOf(float l) const
 
 void HueSaturationColorizeProcessing::rgbPixel(float& r, float& g, float& b) const
 {
-    float H, S, L;
-    rgbToHsl(r * 255, g * 255, b * 255, H, S, L);
+    // Only the HSL lightness of the pixel counts (as rgbToHsl gives it).
+    const float R0 = r * 255, G0 = g * 255, B0 = b * 255;
+    const float L = (std::max(R0, std::max(G0, B0)) + std::min(R0, std::min(G0, B0))) * 10 / 51;
     float R, G, B;
     hslToRgb(hue_, sat_, lightnessOf(L / 100) * 100, R, G, B);
     r = R / 255;
