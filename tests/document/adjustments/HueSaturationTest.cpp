@@ -481,10 +481,15 @@ TEST(HueSaturation, RangeCases)
     BufferMgr more;
     a.Apply(cmyk, out, whole(cmyk, kCMYK), nullptr, &more);
     EXPECT_EQ(get<std::uint8_t>(out, 8), get<std::uint8_t>(cmyk, 8));
+    // Without a buffer manager the tables live for the call alone.
+    PixelPlane spare(ChannelSet(kCMYK), -1, cmyk.size());
+    a.Apply(cmyk, spare, whole(cmyk, kCMYK), nullptr, nullptr);
     // In place equals a separate plane.
     a.Apply(cmyk, cmyk, whole(cmyk, kCMYK), nullptr, &more);
-    for (int id : {5, 6, 7, 8})
+    for (int id : {5, 6, 7, 8}) {
         EXPECT_EQ(get<std::uint8_t>(out, id), get<std::uint8_t>(cmyk, id));
+        EXPECT_EQ(get<std::uint8_t>(spare, id), get<std::uint8_t>(cmyk, id));
+    }
 }
 
 TEST(HueSaturation, PartialSetsAndNan)
