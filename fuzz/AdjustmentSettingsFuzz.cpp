@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (store.status() != 0)
         return 0;
     const SettingsGroupRO root(&store, QString());
-    for (int type : {0, 1, 2, 5, 6, 10, 13, 15}) {
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 15}) {
         Document::Adjustment::ptr_t a = Document::createAdjustmentByType(type);
         a.data()->Load(root);
-        for (std::uint32_t set : {0x1Cu, 0x1E0u, 0xE00u, 0x201Cu}) {
+        for (std::uint32_t set : {0x1Cu, 0x1E0u, 0xE00u, 0x201Cu, 0x1000u, 0x4000u}) {
             for (int element : {-1, -2, -3}) {
                 PixelPlane p(ChannelSet(set), element, {70, 3});
                 PixelPlane q(ChannelSet(set), element, {70, 3});

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QGroupBox;
+
 namespace Orvik {
 class SettingsGroupRO;
 }
@@ -19,6 +21,11 @@ public:
     explicit BaseAutomationUI(QWidget* parent = nullptr);
 
     bool recording = false;
+
+    // Frames panel's controls (its current layout) in a group box titled
+    // with the display name of adjustment type typeId; with a slot (SLOT()
+    // text) a "Defaults" button under them calls it. Returns the box.
+    static QGroupBox* addGradientGroup(BaseAutomationUI* panel, int typeId, const char* slot = nullptr);
 
 signals:
     // params lives only during the emission: receivers copy what they keep.

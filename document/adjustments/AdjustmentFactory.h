@@ -10,5 +10,7 @@ Adjustment::ptr_t createAdjustmentByNativeCode(int code);
 Adjustment::ptr_t createAdjustmentByType(int type);
 // The type id a native code names, or -1.
 int adjustmentTypeOfNativeCode(int code);
+// The untranslated display name of a type id (context "Adjustments"), or null.
+const char* adjustmentDisplayName(int type);
 
 } // namespace Orvik::Document

@@ -1,10 +1,12 @@
 // The adjustments against ImageMagick's convert on grey PGM files written
 // here: -level for levels, -clut for curves, -negate for invert, -gamma for the
-// exposure's gamma.
+// exposure's gamma, -threshold and -posterize.
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Exposure.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Levels.h"
+#include "document/adjustments/Adjustment_Posterize.h"
+#include "document/adjustments/Adjustment_Threshold.h"
 
 #include "AdjustmentTestSupport.h"
 
@@ -154,5 +156,30 @@ TEST(ImageMagickReference, ExposureGamma)
             for (std::size_t i = 0; i < in.size(); ++i)
                 EXPECT_NEAR(mine[i], theirs[i], 1) << gamma << (wide ? " 16-bit " : " 8-bit ") << in[i];
         }
+    }
+}
+
+TEST(ImageMagickReference, Threshold)
+{
+    const Adjustment_Threshold a; // 50 %
+    for (bool wide : {false, true}) {
+        const std::vector<int> in = samples(wide);
+        const std::vector<int> mine = wide ? ours<std::uint16_t>(a, in) : ours<std::uint8_t>(a, in);
+        EXPECT_EQ(mine, convert(in, wide, "-threshold 50%"));
+    }
+}
+
+TEST(ImageMagickReference, PosterizeTwoLevels)
+{
+    Adjustment_Posterize a;
+    a.levels = 2;
+    for (bool wide : {false, true}) {
+        // The 16-bit samples on the 8-bit grid: between 32768 and 32800 our
+        // edge (a thousandth of a band up) and convert's rounding part.
+        std::vector<int> in;
+        for (int i = 0; i < 256; ++i)
+            in.push_back(wide ? i * 257 : i);
+        const std::vector<int> mine = wide ? ours<std::uint16_t>(a, in) : ours<std::uint8_t>(a, in);
+        EXPECT_EQ(mine, convert(in, wide, "-posterize 2"));
     }
 }
