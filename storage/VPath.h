@@ -89,7 +89,7 @@ public:
     // walk once a polygon holds that many points. Tolerances below 0.001
     // (0 and NaN included) are taken as 0.001.
     void flatten(std::vector<Polygon>& out, int maxPoints, double tolerance) const;
-    void flattenTransformed(std::vector<Polygon>& out, const Detail::Matrix3x3& m, int maxPoints,
+    void flattenTransformed(std::vector<Polygon>& out, const ::Orvik::Detail::Matrix3x3& m, int maxPoints,
                             double tolerance) const;
 
     // The held toolkit path, built and held on first use.
@@ -98,7 +98,7 @@ public:
     std::int32_t cacheStamp() const;
 
     void translate(const DPoint& offset);
-    void transform(const Detail::Matrix3x3& m, bool clearName);
+    void transform(const ::Orvik::Detail::Matrix3x3& m, bool clearName);
 
 private:
     void invalidate();

@@ -13,6 +13,12 @@
 
 namespace AdjustmentTestSupport {
 
+// The largest sample of an element type (1 for floats).
+template <class T> constexpr double fullScale()
+{
+    return sizeof(T) == 1 ? 255.0 : sizeof(T) == 2 ? 65535.0 : 1.0;
+}
+
 using namespace Orvik;
 using namespace Orvik::DataStorage;
 

@@ -14,10 +14,6 @@ namespace KindReference {
 
 using namespace AdjustmentTestSupport;
 
-template <class T> constexpr double fullScale()
-{
-    return sizeof(T) == 1 ? 255.0 : sizeof(T) == 2 ? 65535.0 : 1.0;
-}
 template <class T> constexpr int typeOf()
 {
     return sizeof(T) == 1 ? -1 : sizeof(T) == 2 ? -2 : -3;
