@@ -8,6 +8,7 @@
 #include "document/MetaData.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QVariant>
 
@@ -56,7 +57,11 @@ public:
     explicit ContainerNode(const QByteArray& name) : m_Name(name) {}
 
     const QByteArray& name() const { return m_Name; }
-    const std::vector<DataNode::ptr_t>& dataNodes() const { return m_Data; }
+    const std::vector<DataNode::ptr_t>& dataNodes() const
+    {
+        compact();
+        return m_Data;
+    }
     const std::vector<ptr_t>& children() const { return m_Children; }
 
     // The first node of the same name is removed and this one appended last.
@@ -64,7 +69,7 @@ public:
     void setData(const DataNode::ptr_t& data);
     // Appends without replacing.
     void addChild(const ptr_t& child) { m_Children.push_back(child); }
-    void addData(const DataNode::ptr_t& data) { m_Data.push_back(data); }
+    void addData(const DataNode::ptr_t& data);
 
     ptr_t getChild(const QByteArray& name) const;
     ptr_t getChild(int index) const;
@@ -75,8 +80,18 @@ public:
     ptr_t findPath(const QByteArray& path) const;
 
 private:
+    // Data nodes are indexed by name so that a directory of many entries
+    // fills in linear time; a replaced node leaves a hole until the next
+    // ordered access. Nodes are named before they are added.
+    void compact() const;
+    void rebuildIndex() const;
+    std::size_t indexOf(const QByteArray& name) const;
+
     QByteArray m_Name;
-    std::vector<DataNode::ptr_t> m_Data;
+    mutable std::vector<DataNode::ptr_t> m_Data;
+    mutable QHash<QByteArray, std::size_t> m_DataIndex; // first node of each name
+    mutable std::size_t m_Holes = 0;
+    bool m_DuplicateNames = false;
     std::vector<ptr_t> m_Children;
 };
 

@@ -25,6 +25,9 @@ packages=(
   # the TIFF and PNG codecs' tests check against libtiff, its tools and
   # pngcheck (test executables only)
   libtiff-dev libtiff-tools pngcheck
+  # the tag readers' and the TIFF JPEG encoder's tests compare with exiftool,
+  # exiv2 and cjpeg (test executables only)
+  libimage-exiftool-perl exiv2 libjpeg-turbo-progs
 )
 
 missing=()

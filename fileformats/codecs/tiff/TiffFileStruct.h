@@ -4,16 +4,16 @@
 // and the factory that installs the codec of the current directory.
 // Defaults are the values of absent tags.
 
-#include "fileformats/BaseReadWrite.h"
+#include "fileformats/tags/TagsFileStruct.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Orvik::Document::FileFormat {
 
-class TiffFileStruct : public BaseReadWrite {
+class TiffFileStruct : public TagsFileStruct {
 public:
-    using BaseReadWrite::BaseReadWrite;
+    using TagsFileStruct::TagsFileStruct;
 
     std::uint32_t imageWidth = 0;
     std::uint32_t imageLength = 0;
