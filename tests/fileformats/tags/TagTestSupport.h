@@ -140,6 +140,15 @@ inline bool hasData(const ContainerNode& c, const QByteArray& name)
     return false;
 }
 
+// A named data node with these values.
+inline DataNode::ptr_t node(const char* name, std::initializer_list<QVariant> values)
+{
+    auto n = makeDataNode(QByteArray(name));
+    for (const QVariant& v : values)
+        n->append(v);
+    return n;
+}
+
 inline QByteArray bytes(std::initializer_list<int> list)
 {
     QByteArray b;

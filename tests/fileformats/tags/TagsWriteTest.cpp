@@ -29,14 +29,6 @@ struct Output {
     std::unique_ptr<BaseReadWrite> stream;
 };
 
-DataNode::ptr_t node(const char* name, std::initializer_list<QVariant> values)
-{
-    auto n = makeDataNode(QByteArray(name));
-    for (const QVariant& v : values)
-        n->append(v);
-    return n;
-}
-
 ContainerNode::ptr_t container(const char* name, std::initializer_list<DataNode::ptr_t> data,
                                std::initializer_list<ContainerNode::ptr_t> children = {})
 {
