@@ -30,6 +30,12 @@ constexpr int kTypeFloat = 11;
 constexpr int kTypeDouble = 12;
 constexpr int kTypeIfd = 13;
 
+// Attribute keys without an allocation per entry.
+const QByteArray kId = QByteArrayLiteral("Id");
+const QByteArray kType = QByteArrayLiteral("Type");
+const QByteArray kLength = QByteArrayLiteral("Length");
+const QByteArray kOffset = QByteArrayLiteral("Offset");
+
 constexpr std::uint32_t kTypeSizes[14] = {4, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
 
 // Counts one level of nesting for as long as it lives.
@@ -93,9 +99,9 @@ void TagsFileStruct::readEntry(const DataNode::ptr_t& node, std::uint32_t base)
     std::uint32_t storedCount = readU32();
     if (storedCount == 0)
         storedCount = 1;
-    node->setAttribute("Id", std::int32_t(tag));
-    node->setAttribute("Type", std::int32_t(storedType));
-    node->setAttribute("Length", storedCount);
+    node->setAttribute(kId, std::int32_t(tag));
+    node->setAttribute(kType, std::int32_t(storedType));
+    node->setAttribute(kLength, storedCount);
 
     int type = storedType;
     std::uint64_t count = storedCount;
@@ -165,7 +171,7 @@ void TagsFileStruct::readEntry(const DataNode::ptr_t& node, std::uint32_t base)
             node->setValue(QByteArray(field, int(count)));
         } else {
             if (type != kTypeSByte)
-                node->setAttribute("Offset", fieldValue);
+                node->setAttribute(kOffset, fieldValue);
             node->setValue(readOutOfLine());
         }
         return;
@@ -193,7 +199,7 @@ void TagsFileStruct::readEntry(const DataNode::ptr_t& node, std::uint32_t base)
                 node->append(std::int32_t(fieldValue));
             } else {
                 node->append(fieldValue);
-                node->setAttribute("Offset", fieldValue);
+                node->setAttribute(kOffset, fieldValue);
             }
         } else {
             const QByteArray data = readOutOfLine();
@@ -300,13 +306,13 @@ bool TagsFileStruct::readIfdChain(const ContainerNode::ptr_t& root, const Contai
                     readEntry(node);
                     nameEntry(node);
                     const std::uint32_t value0 = node->valueAt(0).toUInt();
-                    switch (node->attribute("Id").toUInt()) {
+                    switch (node->attribute(kId).toUInt()) {
                     case 330:
                         for (const QVariant& v : std::vector<QVariant>(node->values()))
                             readIfdChain(root, dir, v.toUInt(), subIfdName(k++), walk);
                         break;
                     case 513:
-                        node->setAttribute("Offset", value0);
+                        node->setAttribute(kOffset, value0);
                         thumbOffset = value0;
                         dir->setData(node);
                         break;
@@ -324,7 +330,7 @@ bool TagsFileStruct::readIfdChain(const ContainerNode::ptr_t& root, const Contai
                         readIptc(root, node->valueAt(0).toByteArray());
                         break;
                     case 34310:
-                        readVendorData(root, node->attribute("Offset").toUInt(), node->attribute("Length").toUInt(),
+                        readVendorData(root, node->attribute(kOffset).toUInt(), node->attribute(kLength).toUInt(),
                                        walk);
                         break;
                     case 34665:
@@ -343,7 +349,7 @@ bool TagsFileStruct::readIfdChain(const ContainerNode::ptr_t& root, const Contai
                         readIfdChain(root, dir, value0, QByteArrayLiteral("KodakKDCPrivateIFD"), walk);
                         break;
                     default:
-                        if (node->attribute("Type").toInt() == kTypeIfd)
+                        if (node->attribute(kType).toInt() == kTypeIfd)
                             readIfdChain(root, dir, value0, subIfdName(k++), walk);
                         else
                             dir->setData(node);
@@ -358,7 +364,7 @@ bool TagsFileStruct::readIfdChain(const ContainerNode::ptr_t& root, const Contai
                     if (readArrayAt(reinterpret_cast<std::uint8_t*>(thumb.data()), thumb.size(), at) == thumb.size()) {
                         const DataNode::ptr_t node = makeDataNode(QByteArrayLiteral("JPEGInterchangeFormatArray"));
                         node->setValue(thumb);
-                        node->setAttribute("Type", std::int32_t(0));
+                        node->setAttribute(kType, std::int32_t(0));
                         dir->setData(node);
                     }
                 }
@@ -389,13 +395,13 @@ bool TagsFileStruct::readExifIfd(const ContainerNode::ptr_t& root, std::uint32_t
                     const DataNode::ptr_t node = makeDataNode();
                     readEntry(node);
                     nameEntry(node);
-                    switch (node->attribute("Id").toUInt()) {
+                    switch (node->attribute(kId).toUInt()) {
                     case 330:
                         for (const QVariant& v : std::vector<QVariant>(node->values()))
                             readIfdChain(root, exif, v.toUInt(), subIfdName(i++), walk);
                         break;
                     case 37500:
-                        readVendorData(root, node->attribute("Offset").toUInt(), node->attribute("Length").toUInt(),
+                        readVendorData(root, node->attribute(kOffset).toUInt(), node->attribute(kLength).toUInt(),
                                        walk);
                         break;
                     case 40965:
@@ -403,7 +409,7 @@ bool TagsFileStruct::readExifIfd(const ContainerNode::ptr_t& root, std::uint32_t
                                      walk);
                         break;
                     default:
-                        if (node->attribute("Type").toInt() == kTypeIfd)
+                        if (node->attribute(kType).toInt() == kTypeIfd)
                             readIfdChain(root, exif, node->valueAt(0).toUInt(), subIfdName(i++), walk);
                         else
                             exif->setData(node);

@@ -69,12 +69,7 @@ constexpr std::uint8_t kNatural[64] = {
 
 int bitLength(std::uint32_t v)
 {
-    int n = 0;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
+    return v ? 32 - __builtin_clz(v) : 0;
 }
 
 void put16(std::vector<std::uint8_t>& out, int v)
@@ -130,6 +125,7 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
         for (int n = 0; n < 64; ++n) {
             const std::uint32_t v = (std::uint32_t(k[kNatural[n]]) * scale + 50) / 100;
             m_QuantTables[std::size_t(t)][std::size_t(n)] = std::uint16_t(std::clamp<std::uint32_t>(v, 1, 255));
+            m_QuantFloat[std::size_t(t)][std::size_t(n)] = float(m_QuantTables[std::size_t(t)][std::size_t(n)]);
         }
     }
     m_EncoderTables[0] = buildCodeTable(kDcLuminanceCounts, kDcSymbols, true);
@@ -163,6 +159,16 @@ void TiffJpegEncoder::sizeBuffers()
     for (int c = 0; c < m_Samples; ++c)
         blocks += std::size_t(m_HSampling[std::size_t(c)]) * m_VSampling[std::size_t(c)];
     m_Blocks.assign(blocks * 64, 0.0f);
+    // Per pixel of an MCU: its sample in component 0's blocks and in the
+    // single chroma block.
+    const int width = int(mcuWidth);
+    m_LumaAt.resize(std::size_t(width * bandRows));
+    m_ChromaAt.resize(m_LumaAt.size());
+    for (int y = 0; y < bandRows; ++y)
+        for (int x = 0; x < width; ++x) {
+            m_LumaAt[std::size_t(y * width + x)] = (x / 8 + int(m_HMax) * (y / 8)) * 64 + (y % 8) * 8 + x % 8;
+            m_ChromaAt[std::size_t(y * width + x)] = (y / int(m_VMax)) * 8 + x / int(m_HMax);
+        }
 }
 
 std::vector<std::uint8_t> TiffJpegEncoder::makeJpegTables() const
@@ -322,24 +328,21 @@ void TiffJpegEncoder::encodeMcu(std::size_t column)
     float* k = cr + 64;
     std::fill(cb, cb + 128, 0.0f);
     const bool cmyk = m_Samples == 4;
+    const int* lumaAt = m_LumaAt.data();
+    const int* chromaAt = m_ChromaAt.data();
     for (int y = 0; y < mcuH; ++y) {
-        const std::uint8_t* row = m_BandRows[std::size_t(y)] + x0;
-        float* lumaRow = luma + ((y / 8) * int(m_HMax)) * 64 + (y % 8) * 8;
-        float* cbRow = cb + (y / int(m_VMax)) * 8;
-        float* crRow = cr + (y / int(m_VMax)) * 8;
-        float* kRow = k + ((y / 8) * int(m_HMax)) * 64 + (y % 8) * 8;
-        for (int x = 0; x < mcuW; ++x) {
-            const std::uint8_t* p = row + x * m_Samples;
+        const std::uint8_t* p = m_BandRows[std::size_t(y)] + x0;
+        for (int x = 0; x < mcuW; ++x, p += m_Samples, ++lumaAt, ++chromaAt) {
             float r = p[0], g = p[1], b = p[2];
             if (cmyk) {
                 r = 255.0f - r;
                 g = 255.0f - g;
                 b = 255.0f - b;
-                kRow[(x / 8) * 64 + x % 8] = float(p[3]) - 128.0f;
+                k[*lumaAt] = float(p[3]) - 128.0f;
             }
-            lumaRow[(x / 8) * 64 + x % 8] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-            cbRow[x / int(m_HMax)] += -0.16874f * r - 0.33126f * g + 0.5f * b;
-            crRow[x / int(m_HMax)] += 0.5f * r - 0.41869f * g - 0.08131f * b;
+            luma[*lumaAt] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
+            cb[*chromaAt] += -0.16874f * r - 0.33126f * g + 0.5f * b;
+            cr[*chromaAt] += 0.5f * r - 0.41869f * g - 0.08131f * b;
         }
     }
     const float mean = 1.0f / float(m_HMax * m_VMax);
@@ -356,28 +359,34 @@ void TiffJpegEncoder::encodeMcu(std::size_t column)
 
 void TiffJpegEncoder::encodeBlock(const float* f, int component)
 {
+    // G = T f T^T in two passes, each with its inner loop over a row of 8
+    // (contiguous, so it vectorises): f T^T uses T^T = dctInverseBasis.
     const auto& t = dctForwardBasis;
-    // G = T f T^T: rows first (f T^T), then columns.
+    const auto& tT = dctInverseBasis;
     float rowPass[64];
-    for (int y = 0; y < 8; ++y)
-        for (int v = 0; v < 8; ++v) {
-            float s = 0.0f;
-            for (int x = 0; x < 8; ++x)
-                s += f[y * 8 + x] * t[v][x];
-            rowPass[y * 8 + v] = s;
+    for (int y = 0; y < 8; ++y) {
+        float acc[8] = {};
+        for (int x = 0; x < 8; ++x) {
+            const float v = f[y * 8 + x];
+            for (int k = 0; k < 8; ++k)
+                acc[k] += v * tT[x][k];
         }
+        std::copy(acc, acc + 8, rowPass + y * 8);
+    }
     float g[64];
-    for (int u = 0; u < 8; ++u)
-        for (int v = 0; v < 8; ++v) {
-            float s = 0.0f;
-            for (int y = 0; y < 8; ++y)
-                s += t[u][y] * rowPass[y * 8 + v];
-            g[u * 8 + v] = s;
+    for (int u = 0; u < 8; ++u) {
+        float acc[8] = {};
+        for (int y = 0; y < 8; ++y) {
+            const float w = t[u][y];
+            for (int k = 0; k < 8; ++k)
+                acc[k] += w * rowPass[y * 8 + k];
         }
-    const auto& q = m_QuantTables[std::size_t(m_QuantIndex[std::size_t(component)])];
+        std::copy(acc, acc + 8, g + u * 8);
+    }
+    const auto& q = m_QuantFloat[std::size_t(m_QuantIndex[std::size_t(component)])];
     int coefficients[64];
     for (int z = 0; z < 64; ++z)
-        coefficients[z] = int(g[kNatural[z]] / float(q[std::size_t(z)]));
+        coefficients[z] = int(g[kNatural[z]] / q[std::size_t(z)]);
 
     const CodeTable& dc = m_EncoderTables[std::size_t(m_DcIndex[std::size_t(component)])];
     const CodeTable& ac = m_EncoderTables[std::size_t(2 + m_AcIndex[std::size_t(component)])];
@@ -417,15 +426,16 @@ void TiffJpegEncoder::putBits(std::uint32_t code, int size)
 {
     if (size == 0)
         fail("Invalid Huffman table entry");
-    m_BitBuffer |= (code & ((1u << size) - 1)) << (24 - m_BitCount - size);
+    // The bits queue up behind those not yet written; whole bytes leave
+    // first-in first-out, each 0xFF followed by a 0x00.
+    m_BitBuffer = (m_BitBuffer << size) | (code & ((1u << size) - 1));
     m_BitCount += size;
     while (m_BitCount >= 8) {
-        const std::uint8_t byte = std::uint8_t((m_BitBuffer >> 16) & 0xFF);
+        m_BitCount -= 8;
+        const std::uint8_t byte = std::uint8_t(m_BitBuffer >> m_BitCount);
         m_Output.push_back(byte);
         if (byte == 0xFF)
             m_Output.push_back(0);
-        m_BitBuffer <<= 8;
-        m_BitCount -= 8;
     }
 }
 

@@ -47,6 +47,7 @@ private:
     void flushOutput();
 
     std::array<std::array<std::uint16_t, 64>, 2> m_QuantTables{};
+    std::array<std::array<float, 64>, 2> m_QuantFloat{};
     std::array<CodeTable, 4> m_EncoderTables;
     std::array<std::uint8_t, 4> m_HSampling{{1, 1, 1, 1}};
     std::array<std::uint8_t, 4> m_VSampling{{1, 1, 1, 1}};
@@ -68,6 +69,8 @@ private:
     std::vector<std::uint8_t*> m_BandRows;
     // Blocks of one MCU: component 0's, then 1, 2, 3.
     std::vector<float> m_Blocks;
+    std::vector<int> m_LumaAt;
+    std::vector<int> m_ChromaAt;
     std::vector<std::uint8_t> m_Output;
 };
 
