@@ -24,7 +24,7 @@ template <class Ptr> Ptr findNamed(const std::vector<Ptr>& nodes, const QByteArr
 
 void mergeInto(MetaDataSection& section, const ContainerNode& container)
 {
-    if (container.dataNodes().empty() && container.children().empty() && container.attributes().isEmpty())
+    if (container.dataNodes().empty() && container.children().empty() && container.attributes().empty())
         return;
     for (const ContainerNode::ptr_t& child : container.children()) {
         MetaDataSection::ptr_t& sub = section.SubsectionForEdit(child->name().constData());
@@ -41,6 +41,18 @@ void mergeInto(MetaDataSection& section, const ContainerNode& container)
 }
 
 } // namespace
+
+void NodeAttributes::setAttribute(const QByteArray& key, const QVariant& value)
+{
+    for (Attribute& a : m_Attributes)
+        if (a.first == key) {
+            a.second = value;
+            return;
+        }
+    if (m_Attributes.empty())
+        m_Attributes.reserve(4);
+    m_Attributes.emplace_back(key, value);
+}
 
 QVariant DataNode::valueAt(int index) const
 {

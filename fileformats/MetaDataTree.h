@@ -19,13 +19,21 @@ namespace Orvik::Document::FileFormat {
 
 class NodeAttributes {
 public:
+    using Attribute = std::pair<QByteArray, QVariant>;
     // An invalid variant when absent.
-    QVariant attribute(const QByteArray& key) const { return m_Attributes.value(key); }
-    void setAttribute(const QByteArray& key, const QVariant& value) { m_Attributes.insert(key, value); }
-    const QMap<QByteArray, QVariant>& attributes() const { return m_Attributes; }
+    QVariant attribute(const QByteArray& key) const
+    {
+        for (const Attribute& a : m_Attributes)
+            if (a.first == key)
+                return a.second;
+        return QVariant();
+    }
+    void setAttribute(const QByteArray& key, const QVariant& value);
+    // In the order first set; a node has a handful, so a list is searched.
+    const std::vector<Attribute>& attributes() const { return m_Attributes; }
 
 private:
-    QMap<QByteArray, QVariant> m_Attributes;
+    std::vector<Attribute> m_Attributes;
 };
 
 class DataNode : public NodeAttributes {

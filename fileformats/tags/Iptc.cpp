@@ -199,9 +199,12 @@ bool TagsFileStruct::readIptc(const ContainerNode::ptr_t& root, const QByteArray
                     node->setAttribute("Id", id);
                 }
                 if (dataset == 0) {
-                    node->append(std::int32_t(in.readU16()));
-                    // The number's two bytes are part of the dataset's n.
-                    in.skip(std::max<qint64>(n - 2, 0));
+                    // The version number is the dataset's first two bytes; a
+                    // shorter dataset holds none (reading on would take the
+                    // next dataset's bytes).
+                    if (n >= 2)
+                        node->append(std::int32_t(in.readU16()));
+                    in.skip(n >= 2 ? n - 2 : n);
                 } else {
                     const QByteArray data = in.readByteArray(n);
                     if (data.size() != n)
@@ -287,8 +290,18 @@ QByteArray TagsFileStruct::writeIptc(const MetaData::ptr_t& metadata)
         const QVariant& value = entry.second;
         const char* type = value.typeName();
         if (type && qstrcmp(type, "QVariantList") == 0) {
-            for (const QVariant& element : value.toList())
-                writeDataset(out, marker, dataset, encodeText(element.toString(), utf8));
+            // Repeated version numbers stay numbers: as text they would
+            // read back as other numbers.
+            for (const QVariant& element : value.toList()) {
+                if (dataset == 0 && qstrcmp(element.typeName(), "int") == 0) {
+                    out.writeU16(marker);
+                    out.writeU8(dataset);
+                    out.writeU16(2);
+                    out.writeU16(std::uint16_t(element.toInt()));
+                } else {
+                    writeDataset(out, marker, dataset, encodeText(element.toString(), utf8));
+                }
+            }
         } else if (type && qstrcmp(type, "int") == 0) {
             out.writeU16(marker);
             out.writeU8(dataset);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace Orvik::Document::FileFormat {
@@ -441,8 +442,9 @@ QByteArray tagName(std::uint32_t tag)
 {
     const auto it = std::lower_bound(std::begin(kTagNames), std::end(kTagNames), tag,
                                      [](const TagName& row, std::uint32_t t) { return row.tag < t; });
+    // The table's texts are static: shared without a copy.
     if (it != std::end(kTagNames) && it->tag == tag)
-        return QByteArray(it->name);
+        return QByteArray::fromRawData(it->name, int(std::strlen(it->name)));
     return unknownTagName(tag);
 }
 

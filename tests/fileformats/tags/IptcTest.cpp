@@ -79,7 +79,7 @@ TEST(IptcRead, ShortAndCutBlocks)
         {bytes({0x1C, 2, 0x19, 0, 9, 'a', 'b'}), true, "Keywords", "ab"},
         {bytes({0x1C, 2, 0x19, 0x80, 9, 'a', 'b'}), false, nullptr, nullptr}, // a length field that is not there
         {bytes({0x1C, 2, 0x78, 0x80, 2, 0, 3, 'a', 'b', 'c', 0x1C, 2, 0x19, 0, 1, 'k'}), true, "Caption", "abc"},
-        {bytes({0x1C, 2, 0, 0, 0}), false, nullptr, nullptr},
+        {bytes({0x1C, 2, 0, 0, 0, 0x1C, 2, 0x19, 0, 1, 'k'}), true, "Keywords", "k"}, // a version without its number
     };
     for (const Case& c : cases) {
         bool ok = false;
@@ -104,6 +104,7 @@ TEST(IptcWrite, Datasets)
         {{{"Keywords", QVariantList{QString("abc"), QString("xy")}}},
          bytes({0x1C, 2, 0x19, 0, 3, 'a', 'b', 'c', 0x1C, 2, 0x19, 0, 2, 'x', 'y'})},
         {{{"RecordVersion", 4}}, bytes({0x1C, 2, 0, 0, 2, 0, 4})},
+        {{{"RecordVersion", QVariantList{4, 5}}}, bytes({0x1C, 2, 0, 0, 2, 0, 4, 0x1C, 2, 0, 0, 2, 0, 5})},
         {{{"DateCreated", QDate(2024, 3, 5)}}, bytes({0x1C, 2, 0x37, 0, 8}) + "20240305"},
         {{{"TimeCreated", QTime(14, 30, 0)}}, bytes({0x1C, 2, 0x3C, 0, 11}) + "143000+0000"},
         {{{"CodeCharacterSet", QByteArray("x")}, {"Caption", QString::fromUtf8("\xC3\xA4")}},
