@@ -46,6 +46,10 @@ ROWS = [
      "BM_alphaUnion/type:-1/opacity_permille:600", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
     ("8-bit alpha union, opacity 0.001", "bench_processing",
      "BM_alphaUnion/type:-1/opacity_permille:1", "BM_memcpy/-1", "memcpy", 0.5, ">= 0.5 (≤ 2× memcpy)"),
+    ("EXIF block read", "bench_tags", "BM_ExifRead_Orvik", "BM_ExifRead_Exiv2", "libexiv2", 1.0, ">= 1.0"),
+    ("EXIF block write", "bench_tags", "BM_ExifWrite_Orvik", "BM_ExifWrite_Exiv2", "libexiv2", 1.0, ">= 1.0"),
+    ("TIFF JPEG encode, 24 MP RGB q90", "bench_fileformats_codecs", "BM_TiffJpegEncode_Orvik",
+     "BM_TiffJpegEncode_LibjpegTurbo", "libjpeg-turbo baseline", 0.25, ">= 0.25 (≤ 4× libjpeg-turbo)"),
 ]
 
 # Suffixes Google Benchmark adds to a name that the rows leave out.
