@@ -46,7 +46,7 @@ void BM_TiffJpegEncode_Orvik(benchmark::State& state)
     QByteArray out;
     out.reserve(int(pixels.size() / 4));
     for (auto _ : state) {
-        out.clear();
+        out.resize(0); // keeps the reserved room
         QBuffer device(&out);
         device.open(QIODevice::ReadWrite);
         TiffFileStruct tiff(&device, kByteOrderII);

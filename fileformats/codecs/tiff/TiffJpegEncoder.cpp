@@ -125,7 +125,7 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
         for (int n = 0; n < 64; ++n) {
             const std::uint32_t v = (std::uint32_t(k[kNatural[n]]) * scale + 50) / 100;
             m_QuantTables[std::size_t(t)][std::size_t(n)] = std::uint16_t(std::clamp<std::uint32_t>(v, 1, 255));
-            m_QuantFloat[std::size_t(t)][std::size_t(n)] = float(m_QuantTables[std::size_t(t)][std::size_t(n)]);
+            m_QuantNatural[std::size_t(t)][kNatural[n]] = float(m_QuantTables[std::size_t(t)][std::size_t(n)]);
         }
     }
     m_EncoderTables[0] = buildCodeTable(kDcLuminanceCounts, kDcSymbols, true);
@@ -288,6 +288,8 @@ int TiffJpegEncoder::finish()
     if (m_BandPending)
         encodeBand();
     m_BandPending = false;
+    if (m_Coded.size() < m_CodedLength + 4)
+        m_Coded.resize(m_CodedLength + 4);
     putBits(0x7F, 7);
     flushOutput();
     return 0;
@@ -295,16 +297,26 @@ int TiffJpegEncoder::finish()
 
 void TiffJpegEncoder::flushOutput()
 {
-    if (m_Output.empty())
-        return;
-    m_pStream->writeBytes(m_Output.data(), int(m_Output.size()));
-    m_Output.clear();
+    if (!m_Output.empty()) {
+        m_pStream->writeBytes(m_Output.data(), int(m_Output.size()));
+        m_Output.clear();
+    }
+    if (m_CodedLength) {
+        m_pStream->writeBytes(m_Coded.data(), int(m_CodedLength));
+        m_CodedLength = 0;
+    }
 }
 
 void TiffJpegEncoder::encodeBand()
 {
-    for (std::size_t column = 0; column < m_McusAcross; ++column)
+    // Room for the worst case of an MCU: every block's 64 codes of up to
+    // 16 + 11 bits, each byte possibly stuffed.
+    const std::size_t mcuWorst = m_Blocks.size() / 64 * 64 * 27 / 8 * 2 + 16;
+    for (std::size_t column = 0; column < m_McusAcross; ++column) {
+        if (m_Coded.size() < m_CodedLength + mcuWorst)
+            m_Coded.resize(std::max(m_CodedLength + mcuWorst, m_Coded.size() * 2));
         encodeMcu(column);
+    }
 }
 
 void TiffJpegEncoder::encodeMcu(std::size_t column)
@@ -383,10 +395,14 @@ void TiffJpegEncoder::encodeBlock(const float* f, int component)
         }
         std::copy(acc, acc + 8, g + u * 8);
     }
-    const auto& q = m_QuantFloat[std::size_t(m_QuantIndex[std::size_t(component)])];
+    // Quantised in natural order (vectorises), then read in zig-zag order.
+    const auto& q = m_QuantNatural[std::size_t(m_QuantIndex[std::size_t(component)])];
+    int natural[64];
+    for (int i = 0; i < 64; ++i)
+        natural[i] = int(g[i] / q[std::size_t(i)]);
     int coefficients[64];
     for (int z = 0; z < 64; ++z)
-        coefficients[z] = int(g[kNatural[z]] / q[std::size_t(z)]);
+        coefficients[z] = natural[kNatural[z]];
 
     const CodeTable& dc = m_EncoderTables[std::size_t(m_DcIndex[std::size_t(component)])];
     const CodeTable& ac = m_EncoderTables[std::size_t(2 + m_AcIndex[std::size_t(component)])];
@@ -433,9 +449,9 @@ void TiffJpegEncoder::putBits(std::uint32_t code, int size)
     while (m_BitCount >= 8) {
         m_BitCount -= 8;
         const std::uint8_t byte = std::uint8_t(m_BitBuffer >> m_BitCount);
-        m_Output.push_back(byte);
+        m_Coded[m_CodedLength++] = byte;
         if (byte == 0xFF)
-            m_Output.push_back(0);
+            m_Coded[m_CodedLength++] = 0;
     }
 }
 

@@ -47,7 +47,8 @@ private:
     void flushOutput();
 
     std::array<std::array<std::uint16_t, 64>, 2> m_QuantTables{};
-    std::array<std::array<float, 64>, 2> m_QuantFloat{};
+    // The same as floats in natural order.
+    std::array<std::array<float, 64>, 2> m_QuantNatural{};
     std::array<CodeTable, 4> m_EncoderTables;
     std::array<std::uint8_t, 4> m_HSampling{{1, 1, 1, 1}};
     std::array<std::uint8_t, 4> m_VSampling{{1, 1, 1, 1}};
@@ -71,7 +72,10 @@ private:
     std::vector<float> m_Blocks;
     std::vector<int> m_LumaAt;
     std::vector<int> m_ChromaAt;
+    // Header bytes, then the entropy-coded bytes of the bands so far.
     std::vector<std::uint8_t> m_Output;
+    std::vector<std::uint8_t> m_Coded;
+    std::size_t m_CodedLength = 0;
 };
 
 } // namespace Orvik::Document::FileFormat::Codecs
