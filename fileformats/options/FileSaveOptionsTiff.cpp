@@ -3,6 +3,7 @@
 #include "app/OrvikApplication.h"
 #include "app/SettingsGroup.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Orvik::Document::FileFormat {

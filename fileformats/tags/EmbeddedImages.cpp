@@ -5,6 +5,7 @@
 #include "fileformats/JpegFileStruct.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Orvik::Document::FileFormat {
 
