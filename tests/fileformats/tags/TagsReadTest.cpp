@@ -69,6 +69,23 @@ TEST(TagDirectoryRead, ChainsEndAtOffsetsSeenBefore)
     }
 }
 
+TEST(TagDirectoryRead, DirectoryOfTheChainReachedFirstAsSubIfd)
+{
+    // IFD0's SubIFDs name the directory the chain goes on to: it is read
+    // once, as a sub-directory, and the chain ends there.
+    Builder b;
+    const std::uint32_t first = b.dir({{256, kLong, 1, 10}, {330, kLong, 1, 0}});
+    const std::uint32_t second = b.dir({{256, kLong, 1, 20}});
+    b.setFirst(first);
+    b.setNext(first, second);
+    b.at32(first + 2 + 12 + 8, second);
+    const auto tmp = readTree(b.data())->getChild(QByteArray("TMP"));
+    ASSERT_EQ(tmp->children().size(), 1u);
+    const auto sub = tmp->getChild(0)->getChild(QByteArray("SubIFD0"));
+    EXPECT_EQ(sub->attribute("IFD").toUInt(), second);
+    EXPECT_EQ(sub->getData(QByteArray("ImageWidth"))->valueAt(0).toUInt(), 20u);
+}
+
 TEST(TagDirectoryRead, EmptyDirectoryTakesNoIndex)
 {
     Builder b;
