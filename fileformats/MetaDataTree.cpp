@@ -93,6 +93,12 @@ std::size_t ContainerNode::indexOf(const QByteArray& name) const
     return it != m_DataIndex.constEnd() ? *it : m_Data.size();
 }
 
+void ContainerNode::reserveData(std::size_t n)
+{
+    m_Data.reserve(m_Data.size() + n);
+    m_DataIndex.reserve(int(std::min<std::size_t>(std::size_t(m_DataIndex.size()) + n, 1u << 20)));
+}
+
 void ContainerNode::addData(const DataNode::ptr_t& data)
 {
     if (m_DataIndex.contains(data->name()))

@@ -75,6 +75,8 @@ public:
     // The first node of the same name is removed and this one appended last.
     void setChild(const ptr_t& child);
     void setData(const DataNode::ptr_t& data);
+    // Room for n more data nodes, when a reader knows how many come.
+    void reserveData(std::size_t n);
     // Appends without replacing.
     void addChild(const ptr_t& child) { m_Children.push_back(child); }
     void addData(const DataNode::ptr_t& data);

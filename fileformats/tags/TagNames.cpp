@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -435,7 +436,9 @@ QVariant decodeUserComment(const QVariant& value)
 
 QByteArray unknownTagName(std::uint32_t tag)
 {
-    return QByteArrayLiteral("Unknown (") + QByteArray::number(tag) + ')';
+    char text[24];
+    const int n = std::snprintf(text, sizeof text, "Unknown (%u)", tag);
+    return QByteArray(text, n);
 }
 
 QByteArray tagName(std::uint32_t tag)

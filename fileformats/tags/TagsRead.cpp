@@ -299,6 +299,7 @@ bool TagsFileStruct::readIfdChain(const ContainerNode::ptr_t& root, const Contai
                     dir->setAttribute("IFD", offset);
                     container->addChild(dir);
                 }
+                dir->reserveData(n);
                 std::uint32_t thumbOffset = 0;
                 std::uint32_t thumbLength = 0;
                 for (int e = 0; e < n; ++e) {
