@@ -110,6 +110,9 @@ public:
     bool bigEndian() const { return m_ByteOrder == kByteOrderMM; }
 
 protected:
+    // For streams whose header names their byte order (any code but 0x4D4D
+    // gives 0x4949).
+    void setByteOrder(std::uint16_t byteOrder) { m_ByteOrder = byteOrder == kByteOrderMM ? kByteOrderMM : kByteOrderII; }
     template <class T> T readScalar();
     template <class T> T readScalarAt(qint64& offset);
     template <class T> int writeScalar(T value);

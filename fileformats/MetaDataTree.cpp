@@ -24,7 +24,7 @@ template <class Ptr> Ptr findNamed(const std::vector<Ptr>& nodes, const QByteArr
 
 void mergeInto(MetaDataSection& section, const ContainerNode& container)
 {
-    if (container.dataNodes().empty() && container.children().empty() && container.attributes().isEmpty())
+    if (container.dataNodes().empty() && container.children().empty() && container.attributes().empty())
         return;
     for (const ContainerNode::ptr_t& child : container.children()) {
         MetaDataSection::ptr_t& sub = section.SubsectionForEdit(child->name().constData());
@@ -42,6 +42,18 @@ void mergeInto(MetaDataSection& section, const ContainerNode& container)
 
 } // namespace
 
+void NodeAttributes::setAttribute(const QByteArray& key, const QVariant& value)
+{
+    for (Attribute& a : m_Attributes)
+        if (a.first == key) {
+            a.second = value;
+            return;
+        }
+    if (m_Attributes.empty())
+        m_Attributes.reserve(4);
+    m_Attributes.emplace_back(key, value);
+}
+
 QVariant DataNode::valueAt(int index) const
 {
     return unsigned(index) < m_Values.size() ? m_Values[std::size_t(index)] : QVariant();
@@ -52,9 +64,70 @@ void ContainerNode::setChild(const ptr_t& child)
     replaceFirstAndAppend(m_Children, child);
 }
 
+void ContainerNode::compact() const
+{
+    if (m_Holes == 0)
+        return;
+    m_Data.erase(std::remove(m_Data.begin(), m_Data.end(), nullptr), m_Data.end());
+    m_Holes = 0;
+    rebuildIndex();
+}
+
+void ContainerNode::rebuildIndex() const
+{
+    m_DataIndex.clear();
+    for (std::size_t i = 0; i < m_Data.size(); ++i)
+        if (m_Data[i] && !m_DataIndex.contains(m_Data[i]->name()))
+            m_DataIndex.insert(m_Data[i]->name(), i);
+}
+
+std::size_t ContainerNode::indexOf(const QByteArray& name) const
+{
+    auto it = m_DataIndex.constFind(name);
+    if (it != m_DataIndex.constEnd() && m_Data[*it] && m_Data[*it]->name() == name)
+        return *it;
+    // Absent, or a node was renamed after it was added: look again.
+    compact();
+    rebuildIndex();
+    it = m_DataIndex.constFind(name);
+    return it != m_DataIndex.constEnd() ? *it : m_Data.size();
+}
+
+void ContainerNode::reserveData(std::size_t n)
+{
+    m_Data.reserve(m_Data.size() + n);
+    m_DataIndex.reserve(int(std::min<std::size_t>(std::size_t(m_DataIndex.size()) + n, 1u << 20)));
+}
+
+void ContainerNode::addData(const DataNode::ptr_t& data)
+{
+    if (m_DataIndex.contains(data->name()))
+        m_DuplicateNames = true;
+    else
+        m_DataIndex.insert(data->name(), m_Data.size());
+    m_Data.push_back(data);
+}
+
 void ContainerNode::setData(const DataNode::ptr_t& data)
 {
-    replaceFirstAndAppend(m_Data, data);
+    if (m_DuplicateNames) {
+        compact();
+        replaceFirstAndAppend(m_Data, data);
+        rebuildIndex();
+        return;
+    }
+    const auto it = m_DataIndex.constFind(data->name());
+    if (it != m_DataIndex.constEnd()) {
+        const std::size_t at = indexOf(data->name());
+        if (at < m_Data.size()) {
+            m_Data[at] = nullptr;
+            ++m_Holes;
+        }
+        if (m_Holes > 64 && m_Holes > m_Data.size() / 2)
+            compact();
+    }
+    m_DataIndex.insert(data->name(), m_Data.size());
+    m_Data.push_back(data);
 }
 
 ContainerNode::ptr_t ContainerNode::getChild(const QByteArray& name) const
@@ -70,17 +143,23 @@ ContainerNode::ptr_t ContainerNode::getChild(int index) const
 
 DataNode::ptr_t ContainerNode::getData(const QByteArray& name) const
 {
+    const auto it = m_DataIndex.constFind(name);
+    if (it != m_DataIndex.constEnd() && m_Data[*it] && m_Data[*it]->name() == name)
+        return m_Data[*it];
+    compact();
     DataNode::ptr_t found = findNamed(m_Data, name);
     return found ? found : makeDataNode();
 }
 
 DataNode::ptr_t ContainerNode::getData(int index) const
 {
+    compact();
     return unsigned(index) < m_Data.size() ? m_Data[std::size_t(index)] : makeDataNode();
 }
 
 DataNode::ptr_t ContainerNode::findDataByAttribute(const QByteArray& key, const QVariant& value) const
 {
+    compact();
     for (const DataNode::ptr_t& d : m_Data)
         if (d->attribute(key) == value)
             return d;

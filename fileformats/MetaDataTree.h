@@ -8,6 +8,7 @@
 #include "document/MetaData.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QVariant>
 
@@ -18,13 +19,21 @@ namespace Orvik::Document::FileFormat {
 
 class NodeAttributes {
 public:
+    using Attribute = std::pair<QByteArray, QVariant>;
     // An invalid variant when absent.
-    QVariant attribute(const QByteArray& key) const { return m_Attributes.value(key); }
-    void setAttribute(const QByteArray& key, const QVariant& value) { m_Attributes.insert(key, value); }
-    const QMap<QByteArray, QVariant>& attributes() const { return m_Attributes; }
+    QVariant attribute(const QByteArray& key) const
+    {
+        for (const Attribute& a : m_Attributes)
+            if (a.first == key)
+                return a.second;
+        return QVariant();
+    }
+    void setAttribute(const QByteArray& key, const QVariant& value);
+    // In the order first set; a node has a handful, so a list is searched.
+    const std::vector<Attribute>& attributes() const { return m_Attributes; }
 
 private:
-    QMap<QByteArray, QVariant> m_Attributes;
+    std::vector<Attribute> m_Attributes;
 };
 
 class DataNode : public NodeAttributes {
@@ -56,15 +65,21 @@ public:
     explicit ContainerNode(const QByteArray& name) : m_Name(name) {}
 
     const QByteArray& name() const { return m_Name; }
-    const std::vector<DataNode::ptr_t>& dataNodes() const { return m_Data; }
+    const std::vector<DataNode::ptr_t>& dataNodes() const
+    {
+        compact();
+        return m_Data;
+    }
     const std::vector<ptr_t>& children() const { return m_Children; }
 
     // The first node of the same name is removed and this one appended last.
     void setChild(const ptr_t& child);
     void setData(const DataNode::ptr_t& data);
+    // Room for n more data nodes, when a reader knows how many come.
+    void reserveData(std::size_t n);
     // Appends without replacing.
     void addChild(const ptr_t& child) { m_Children.push_back(child); }
-    void addData(const DataNode::ptr_t& data) { m_Data.push_back(data); }
+    void addData(const DataNode::ptr_t& data);
 
     ptr_t getChild(const QByteArray& name) const;
     ptr_t getChild(int index) const;
@@ -75,8 +90,18 @@ public:
     ptr_t findPath(const QByteArray& path) const;
 
 private:
+    // Data nodes are indexed by name so that a directory of many entries
+    // fills in linear time; a replaced node leaves a hole until the next
+    // ordered access. Nodes are named before they are added.
+    void compact() const;
+    void rebuildIndex() const;
+    std::size_t indexOf(const QByteArray& name) const;
+
     QByteArray m_Name;
-    std::vector<DataNode::ptr_t> m_Data;
+    mutable std::vector<DataNode::ptr_t> m_Data;
+    mutable QHash<QByteArray, std::size_t> m_DataIndex; // first node of each name
+    mutable std::size_t m_Holes = 0;
+    bool m_DuplicateNames = false;
     std::vector<ptr_t> m_Children;
 };
 

@@ -50,6 +50,10 @@ ROWS = [
      "BM_convert/kind:0/stages:0", "BM_lcms2/kind:0", "lcms2", 1.0, ">= 1.0"),
     ("Colour, 16-bit RGB to RGB, matrix-shaper pair", "bench_color",
      "BM_convert/kind:1/stages:0", "BM_lcms2/kind:1", "lcms2", 1.0, ">= 1.0"),
+    ("EXIF block read", "bench_tags", "BM_ExifRead_Orvik", "BM_ExifRead_Exiv2", "libexiv2", 1.0, ">= 1.0"),
+    ("EXIF block write", "bench_tags", "BM_ExifWrite_Orvik", "BM_ExifWrite_Exiv2", "libexiv2", 1.0, ">= 1.0"),
+    ("TIFF JPEG encode, 24 MP RGB q90", "bench_fileformats_codecs", "BM_TiffJpegEncode_Orvik",
+     "BM_TiffJpegEncode_LibjpegTurbo", "libjpeg-turbo baseline", 0.25, ">= 0.25 (≤ 4× libjpeg-turbo)"),
 ]
 
 # Suffixes Google Benchmark adds to a name that the rows leave out.

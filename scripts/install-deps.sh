@@ -28,6 +28,9 @@ packages=(
   # the 3D LUT tests and the colour benchmarks check against lcms2 (test and
   # bench executables only), the LUT files against OpenColorIO's LUT tools
   liblcms2-dev opencolorio-tools
+  # the tag readers' and the TIFF JPEG encoder's tests compare with exiftool,
+  # exiv2 and cjpeg (test executables only)
+  libimage-exiftool-perl exiv2 libjpeg-turbo-progs
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "fileformats/ui/SaveOptionsPages.h"
 
+#include "fileformats/ui/SaveOptionsTiff.h"
+
 #include "gui/widgets/Param.h"
 
 #include <QCheckBox>
@@ -478,7 +480,7 @@ QWidget* createSaveOptionsPage(FileSaveOptionsBase* options, SavePageKind kind)
     case SavePageKind::TGA:
         return new SaveOptionsTGA(static_cast<FileSaveOptionsTGA*>(options));
     case SavePageKind::Tiff:
-        break;
+        return new SaveOptionsTiff(static_cast<FileSaveOptionsTiff*>(options));
     }
     return nullptr;
 }

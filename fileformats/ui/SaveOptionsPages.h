@@ -191,7 +191,7 @@ private:
     FileSaveOptionsTGA* tga() const { return static_cast<FileSaveOptionsTGA*>(m_pOptions); }
 };
 
-// The page of a kind, or null (TIFF's page comes with its own options).
+// The page of a kind, or null.
 QWidget* createSaveOptionsPage(FileSaveOptionsBase* options, SavePageKind kind);
 
 } // namespace Orvik::Document::FileFormat

@@ -3,6 +3,7 @@
 #include "fileformats/codecs/tiff/TiffCCITTCodec.h"
 #include "fileformats/codecs/tiff/TiffFileStruct.h"
 #include "fileformats/codecs/tiff/TiffJpegCodec.h"
+#include "fileformats/codecs/tiff/TiffJpegEncoder.h"
 #include "fileformats/codecs/tiff/TiffYCbCrCodec.h"
 
 namespace Orvik::Document::FileFormat::Codecs::TiffEntries {
@@ -39,9 +40,11 @@ CodecPtr makeYCbCrCodec(TiffFileStruct* tiff, bool lzw)
     return std::make_shared<TiffYCbCrCodec>(tiff);
 }
 
-CodecPtr makeJpegEncoder(TiffFileStruct*)
+CodecPtr makeJpegEncoder(TiffFileStruct* tiff)
 {
-    return nullptr;
+    auto encoder = std::make_shared<TiffJpegEncoder>(tiff, tiff->jpegQuality);
+    tiff->jpegTables = encoder->makeJpegTables();
+    return encoder;
 }
 
 } // namespace Orvik::Document::FileFormat::Codecs::TiffEntries

@@ -82,6 +82,9 @@ void TiffFileStruct::createWriteCodec(std::uint32_t requested)
     case 6:
     case 7:
         compression = 7;
+        yCbCrSubSamplingH = yCbCrSubSamplingV = colorModel == 2 || colorModel == 3 ? 2 : 1;
+        if (colorModel == 2)
+            photometricInterpretation = 6;
         codec = Codecs::TiffEntries::makeJpegEncoder(this);
         break;
     default:

@@ -4,16 +4,16 @@
 // and the factory that installs the codec of the current directory.
 // Defaults are the values of absent tags.
 
-#include "fileformats/BaseReadWrite.h"
+#include "fileformats/tags/TagsFileStruct.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Orvik::Document::FileFormat {
 
-class TiffFileStruct : public BaseReadWrite {
+class TiffFileStruct : public TagsFileStruct {
 public:
-    using BaseReadWrite::BaseReadWrite;
+    using TagsFileStruct::TagsFileStruct;
 
     std::uint32_t imageWidth = 0;
     std::uint32_t imageLength = 0;
@@ -36,6 +36,8 @@ public:
     std::vector<std::uint32_t> jpegACTables;
     // Writing only: 1 gray, 2 RGB, 3 CMYK, 4 Lab, 5 indexed.
     int colorModel = 0;
+    // Writing only: the JPEG quality, 0 to 100.
+    std::uint32_t jpegQuality = 75;
 
     // Builds the codec of the current directory from compression and
     // photometricInterpretation and installs it as the stream's codec; an
@@ -43,7 +45,9 @@ public:
     // has refused it already). Throws "Damaged file!" for rows too long.
     void createCodec();
     // The writer's choice for a requested compression: installs the codec
-    // and sets compression to the value written into the directory.
+    // and sets compression to the value written into the directory. JPEG
+    // also sets the subsampling (2 x 2 for RGB and CMYK), photometric 6 for
+    // RGB and the JPEGTables bytes.
     void createWriteCodec(std::uint32_t requested);
 };
 

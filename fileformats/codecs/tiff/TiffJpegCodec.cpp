@@ -337,6 +337,7 @@ void TiffJpegCodec::reset()
     m_RowsDone = 0;
     m_LastBandRow = -1;
     m_EndOfImage = false;
+    m_PaddingBytes = 0;
 }
 
 } // namespace Orvik::Document::FileFormat::Codecs

@@ -72,6 +72,9 @@ private:
     bool m_RgbIds = false;
     bool m_Cmyk = false;
     bool m_EndOfImage = false;
+    // Zero bytes read past the end of a strip without EOI.
+    int m_PaddingBytes = 0;
+    static constexpr int kMaxPaddingBytes = 4;
     std::array<std::uint8_t, 4> m_HSampling{{1, 1, 1, 1}};
     std::array<std::uint8_t, 4> m_VSampling{{1, 1, 1, 1}};
     std::int64_t m_RowsDone = 0;

@@ -61,7 +61,16 @@ std::uint8_t TiffJpegCodec::entropyByte()
     if (m_EndOfImage)
         return 0;
     for (;;) {
-        const std::uint8_t b = m_BitOrderTable[m_Input.next()];
+        // Strips written without EOI (ours among them) end with the data:
+        // the look-ahead of the last symbols reads a few zero bytes there;
+        // a strip that needs more is cut short.
+        std::uint8_t raw = 0;
+        if (!m_Input.tryNext(raw)) {
+            if (++m_PaddingBytes > kMaxPaddingBytes)
+                throwFileFormatError("Read error!");
+            return 0;
+        }
+        const std::uint8_t b = m_BitOrderTable[raw];
         if (b != 0xFF)
             return b;
         const std::uint8_t c = m_BitOrderTable[m_Input.next()];

@@ -1,0 +1,299 @@
+// The TIFF JPEG encoder: tables against cjpeg, strip layout, bands, and
+// strips of a photograph read back by libtiff and by our decoder.
+#include "TiffTestSupport.h"
+
+#include "fileformats/FileFormatError.h"
+#include "fileformats/codecs/tiff/TiffJpegCodec.h"
+#include "fileformats/codecs/tiff/TiffJpegEncoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cmath>
+#include <map>
+
+using namespace TiffTest;
+using Orvik::Document::FileFormat::TiffFileStruct;
+using Orvik::Document::FileFormat::Codecs::TiffJpegCodec;
+using Orvik::Document::FileFormat::Codecs::TiffJpegEncoder;
+
+namespace {
+
+struct Segment {
+    int marker;
+    QByteArray body; // after the length
+};
+
+std::vector<Segment> segments(const QByteArray& jpeg, bool stopAtScan = true)
+{
+    std::vector<Segment> out;
+    int pos = 2;
+    while (pos + 4 <= jpeg.size() && std::uint8_t(jpeg[pos]) == 0xFF) {
+        const int marker = 0xFF00 | std::uint8_t(jpeg[pos + 1]);
+        if (marker == 0xFFD9)
+            break;
+        const int length = (std::uint8_t(jpeg[pos + 2]) << 8) | std::uint8_t(jpeg[pos + 3]);
+        out.push_back({marker, jpeg.mid(pos + 4, length - 2)});
+        pos += 2 + length;
+        if (marker == 0xFFDA && stopAtScan)
+            break;
+    }
+    return out;
+}
+
+QByteArray toQ(const std::vector<std::uint8_t>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+}
+
+void setImage(TiffFileStruct& t, std::uint32_t width, std::uint32_t height, int samples, int colorModel)
+{
+    t.imageWidth = width;
+    t.imageLength = height;
+    t.rowsPerStrip = height;
+    t.samplesPerPixel = std::uint32_t(samples);
+    t.bitsPerSample = 8;
+    t.colorModel = colorModel;
+    t.photometricInterpretation = samples == 1 ? 1 : samples == 3 ? 2 : 5;
+}
+
+// One strip encoded into memory: JPEGTables and the strip's bytes.
+std::pair<QByteArray, QByteArray> encodeStrip(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                              std::uint32_t height, int samples, int colorModel, int quality)
+{
+    MemoryTiff m;
+    setImage(*m.tiff, width, height, samples, colorModel);
+    m->jpegQuality = std::uint32_t(quality);
+    m->createWriteCodec(7);
+    auto codec = std::static_pointer_cast<TiffJpegEncoder>(m->getCodec());
+    codec->beginStrip(height);
+    m->codecWriteBytes(pixels.data(), int(pixels.size()));
+    m->getCodec()->finish();
+    return {toQ(m->jpegTables), m.data};
+}
+
+double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double d = double(a[i]) - double(b[i]);
+        sum += d * d;
+    }
+    return 10.0 * std::log10(255.0 * 255.0 / (sum / double(a.size())));
+}
+
+std::vector<std::uint8_t> samplePhoto(std::uint32_t& width, std::uint32_t& height)
+{
+    QImage image(qEnvironmentVariable("ORVIK_SOURCE_DIR") + "/samples/chelsea.png");
+    image = image.convertToFormat(QImage::Format_RGB888);
+    width = std::uint32_t(image.width());
+    height = std::uint32_t(image.height());
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        pixels.insert(pixels.end(), image.constScanLine(y), image.constScanLine(y) + 3 * image.width());
+    return pixels;
+}
+
+} // namespace
+
+TEST(TiffJpegEncoder, TablesEqualThoseOfCjpeg)
+{
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath("in.ppm");
+    {
+        QFile f(ppm);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("P6\n8 8\n255\n");
+        f.write(QByteArray(8 * 8 * 3, char(100)));
+    }
+    for (int quality : {0, 1, 50, 90, 100, 101}) {
+        SCOPED_TRACE(quality);
+        QProcess cjpeg;
+        cjpeg.start("cjpeg", {"-quality", QString::number(quality), "-baseline", ppm});
+        ASSERT_TRUE(cjpeg.waitForFinished(20000));
+        const QByteArray reference = cjpeg.readAllStandardOutput();
+        ASSERT_GT(reference.size(), 100);
+        std::vector<QByteArray> dqt;
+        std::map<int, QByteArray> dht;
+        for (const Segment& s : segments(reference)) {
+            if (s.marker == 0xFFDB)
+                dqt.push_back(s.body);
+            if (s.marker == 0xFFC4)
+                dht[std::uint8_t(s.body[0])] = s.body;
+        }
+        MemoryTiff m;
+        setImage(*m.tiff, 8, 8, 3, 2);
+        m->yCbCrSubSamplingH = m->yCbCrSubSamplingV = 2;
+        const QByteArray ours = toQ(TiffJpegEncoder(m.tiff.get(), std::uint32_t(quality)).makeJpegTables());
+        std::vector<QByteArray> ourDqt;
+        std::map<int, QByteArray> ourDht;
+        for (const Segment& s : segments(ours)) {
+            if (s.marker == 0xFFDB)
+                ourDqt.push_back(s.body);
+            if (s.marker == 0xFFC4)
+                ourDht[std::uint8_t(s.body[0])] = s.body;
+        }
+        EXPECT_EQ(ourDqt, dqt);
+        EXPECT_EQ(ourDht, dht);
+    }
+}
+
+TEST(TiffJpegEncoder, TablesLayoutForGray)
+{
+    MemoryTiff m;
+    setImage(*m.tiff, 8, 8, 1, 1);
+    const QByteArray tables = toQ(TiffJpegEncoder(m.tiff.get(), 100).makeJpegTables());
+    EXPECT_EQ(tables.left(2), QByteArray("\xFF\xD8"));
+    EXPECT_EQ(tables.right(2), QByteArray("\xFF\xD9"));
+    std::vector<int> markers;
+    std::vector<int> lengths;
+    for (const Segment& s : segments(tables)) {
+        markers.push_back(s.marker);
+        lengths.push_back(s.body.size() + 2);
+    }
+    EXPECT_EQ(markers, (std::vector<int>{0xFFDB, 0xFFDB, 0xFFC4, 0xFFC4, 0xFFC4, 0xFFC4}));
+    EXPECT_EQ(lengths, (std::vector<int>{67, 67, 31, 181, 31, 181}));
+    // Quality 100: tables of ones.
+    EXPECT_EQ(segments(tables)[0].body, QByteArray(1, '\0') + QByteArray(64, '\1'));
+}
+
+TEST(TiffJpegEncoder, StripLayout)
+{
+    std::vector<std::uint8_t> cmyk(16 * 16 * 4);
+    for (std::size_t i = 0; i < cmyk.size(); ++i)
+        cmyk[i] = std::uint8_t(i * 37);
+    const QByteArray strip = encodeStrip(cmyk, 16, 16, 4, 3, 90).second;
+    EXPECT_EQ(strip.mid(0, 20).toHex(), QByteArray("ffd8ffee000e41646f626500640000000002ffc0"));
+    const auto segs = segments(strip);
+    ASSERT_EQ(segs.size(), 3u);
+    EXPECT_EQ(segs[1].body.toHex(), QByteArray("080010001004012200021101031101042200"));
+    EXPECT_EQ(segs[2].body.toHex(), QByteArray("040100021103110400003f00"));
+    // Entropy-coded data: every 0xFF stuffed, the last byte filled with
+    // ones, no EOI.
+    std::vector<std::uint8_t> noise(64 * 64 * 3);
+    std::uint32_t seed = 1;
+    for (auto& v : noise)
+        v = std::uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    const QByteArray coded = encodeStrip(noise, 64, 64, 3, 2, 100).second;
+    int scan = 0;
+    for (const Segment& s : segments(coded))
+        scan += 4 + s.body.size();
+    const QByteArray entropy = coded.mid(2 + scan);
+    int stuffed = 0;
+    for (int i = 0; i < entropy.size(); ++i)
+        if (std::uint8_t(entropy[i]) == 0xFF) {
+            ASSERT_LT(i + 1, entropy.size());
+            EXPECT_EQ(entropy[i + 1], '\0') << i;
+            ++stuffed;
+            ++i;
+        }
+    EXPECT_GT(stuffed, 0);
+    EXPECT_NE(coded.right(2), QByteArray("\xFF\xD9"));
+}
+
+TEST(TiffJpegEncoder, LastBandKeepsTheRowsOfTheBandBefore)
+{
+    // 20 x 20 RGB in two bands of 16 rows: rows 20 to 31 of the second band
+    // still hold rows 4 to 15 of the first, columns from 20 on hold zeros.
+    std::vector<std::uint8_t> small(20 * 20 * 3);
+    for (std::size_t i = 0; i < small.size(); ++i)
+        small[i] = std::uint8_t((i * 7) ^ (i >> 5));
+    std::vector<std::uint8_t> padded(32 * 32 * 3, 0);
+    for (int y = 0; y < 32; ++y) {
+        const int from = y < 20 ? y : y - 16;
+        std::copy_n(small.begin() + from * 60, 60, padded.begin() + y * 96);
+    }
+    const QByteArray a = encodeStrip(small, 20, 20, 3, 2, 75).second;
+    const QByteArray b = encodeStrip(padded, 32, 32, 3, 2, 75).second;
+    // Same entropy data; only the frame size differs.
+    const int header = 2 + 2 + 17 + 2 + 12; // SOI, SOF0, SOS
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a.mid(header), b.mid(header));
+    EXPECT_NE(a.mid(0, header), b.mid(0, header));
+}
+
+TEST(TiffJpegEncoder, PhotographReadsBackAbove34dB)
+{
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> photo = samplePhoto(width, height);
+    ASSERT_FALSE(photo.empty());
+    const std::uint32_t rowsPerStrip = 64;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.tif");
+    // The file: header, strips, then the directory (written with libtiff's
+    // own raw strip writer so the layout is libtiff's).
+    MemoryTiff m;
+    setImage(*m.tiff, width, height, 3, 2);
+    m->rowsPerStrip = rowsPerStrip;
+    m->jpegQuality = 90;
+    m->createWriteCodec(7);
+    auto encoder = std::static_pointer_cast<TiffJpegEncoder>(m->getCodec());
+    std::vector<QByteArray> strips;
+    for (std::uint32_t y = 0; y < height; y += rowsPerStrip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, height - y);
+        const qint64 start = m->pos();
+        encoder->beginStrip(rows);
+        m->codecWriteBytes(photo.data() + std::size_t(y) * width * 3, int(rows * width * 3));
+        encoder->finish();
+        strips.push_back(m.data.mid(int(start)));
+    }
+    {
+        TIFF* t = TIFFOpen(path.toUtf8().constData(), "w");
+        ASSERT_NE(t, nullptr);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+        TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+        TIFFSetField(t, TIFFTAG_JPEGTABLES, std::uint32_t(m->jpegTables.size()), m->jpegTables.data());
+        for (std::size_t i = 0; i < strips.size(); ++i)
+            TIFFWriteRawStrip(t, std::uint32_t(i), strips[i].data(), strips[i].size());
+        TIFFClose(t);
+    }
+    // libtiff's decoding (it may warn that strips end without EOI).
+    TIFFSetWarningHandler(nullptr);
+    TIFF* t = TIFFOpen(path.toUtf8().constData(), "r");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    std::vector<std::uint8_t> decoded(photo.size());
+    for (std::uint32_t y = 0; y < height; ++y)
+        ASSERT_EQ(TIFFReadScanline(t, decoded.data() + std::size_t(y) * width * 3, y), 1) << y;
+    TIFFClose(t);
+    EXPECT_GT(psnr(photo, decoded), 34.0);
+
+    // Our decoder over the same strips.
+    MemoryTiff r;
+    setImage(*r.tiff, width, height, 3, 2);
+    r->photometricInterpretation = 6;
+    r->yCbCrSubSamplingH = r->yCbCrSubSamplingV = 2;
+    r->rowsPerStrip = rowsPerStrip;
+    std::vector<std::uint8_t> ours(photo.size());
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        r.load(strips[i]);
+        TiffJpegCodec codec(r.tiff.get(), m->jpegTables);
+        codec.reset();
+        const std::uint32_t rows = std::min(rowsPerStrip, height - std::uint32_t(i) * rowsPerStrip);
+        ASSERT_EQ(codec.readBytes(ours.data() + i * rowsPerStrip * width * 3, int(rows * width * 3)),
+                  int(rows * width * 3));
+    }
+    EXPECT_GT(psnr(photo, ours), 34.0);
+}
+
+TEST(TiffJpegEncoder, RefusesFramesBeyond16Bits)
+{
+    MemoryTiff m;
+    setImage(*m.tiff, 8, 8, 1, 1);
+    m->createWriteCodec(7);
+    auto encoder = std::static_pointer_cast<TiffJpegEncoder>(m->getCodec());
+    EXPECT_THROW(encoder->beginStrip(65536), Orvik::Document::FileFormat::FileFormatError);
+}

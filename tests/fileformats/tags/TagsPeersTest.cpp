@@ -1,0 +1,228 @@
+// What we write, wrapped into a TIFF here, as exiftool, exiv2 and tiffdump
+// see it; and what exiftool writes, as we read it and write it again.
+#include "TagTestSupport.h"
+
+#include "document/MetaData.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace TagTest;
+using Orvik::Document::MetaData;
+
+namespace {
+
+QByteArray run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
+
+QJsonObject exiftool(const QString& path)
+{
+    const QJsonArray all = QJsonDocument::fromJson(run("exiftool", {"-j", "-n", "-G1", path})).array();
+    return all.isEmpty() ? QJsonObject() : all.first().toObject();
+}
+
+// A one-pixel gray TIFF around the directory tree (IFD0 with its children)
+// and an IPTC block.
+void writeTiff(const QString& path, const ContainerNode::ptr_t& ifd0, const QByteArray& iptc, bool big)
+{
+    auto ifd = makeContainerNode(QByteArrayLiteral("IFD0"));
+    for (const auto& d : ifd0->dataNodes())
+        ifd->setData(d);
+    for (const auto& c : ifd0->children())
+        ifd->addChild(c);
+    for (const auto& d : {node("ImageWidth", {1}), node("ImageLength", {1}), node("BitsPerSample", {8}),
+                          node("Compression", {1}), node("PhotometricInterpretation", {1}),
+                          node("StripOffsets", {0u}), node("SamplesPerPixel", {1}), node("RowsPerStrip", {1}),
+                          node("StripByteCounts", {0u})})
+        ifd->setData(d);
+    if (!iptc.isEmpty())
+        ifd->setData(node("IPTCNAA", {iptc}));
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadWrite);
+    BaseReadWrite out(&device, big ? kByteOrderMM : kByteOrderII);
+    out.writeU16(big ? kByteOrderMM : kByteOrderII);
+    out.writeU16(42);
+    out.writeU32(8);
+    std::vector<std::uint32_t> relocations;
+    std::uint32_t next = 0, offsets = 0, counts = 0;
+    ASSERT_GT(TagsFileStruct::writeTiffIfd(ifd, out, relocations, next, offsets, counts), 0);
+    const std::uint32_t pixel = std::uint32_t(out.size());
+    out.seek(pixel);
+    out.writeU8(0x80);
+    out.seek(offsets);
+    out.writeU32(pixel);
+    out.seek(counts);
+    out.writeU32(1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+ContainerNode::ptr_t readFile(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return readTree(f.readAll());
+}
+
+ContainerNode::ptr_t sampleTree()
+{
+    const QDateTime when(QDate(2023, 6, 7), QTime(8, 9, 10));
+    auto ifd0 = makeContainerNode(QByteArrayLiteral("IFD0"));
+    for (const auto& d : {node("Make", {QString("Maker")}), node("Model", {QString("Model 7")}),
+                          node("DateTime", {when}), node("Artist", {QString("Someone")}),
+                          node("XResolution", {72.0}), node("ResolutionUnit", {2})})
+        ifd0->setData(d);
+    auto exif = makeContainerNode(QByteArrayLiteral("EXIF"));
+    for (const auto& d : {node("ExposureTime", {0.004}), node("FNumber", {2.8}), node("ISOSpeedRatings", {200}),
+                          node("DateTimeOriginal", {when}), node("ExifVersion", {QByteArray("0230")}),
+                          node("ExposureBiasValue", {-0.5}), node("FocalLength", {35.0})})
+        exif->setData(d);
+    auto gps = makeContainerNode(QByteArrayLiteral("GPS"));
+    for (const auto& d : {node("GPSVersionID", {QString("2.3.0.0")}), node("GPSLatitudeRef", {QString("N")}),
+                          node("GPSLatitude", {48.0, 8.0, 30.5}), node("GPSLongitudeRef", {QString("E")}),
+                          node("GPSLongitude", {11.0, 34.0, 0.0}), node("GPSAltitude", {500.25})})
+        gps->setData(d);
+    ifd0->addChild(exif);
+    ifd0->addChild(gps);
+    return ifd0;
+}
+
+QByteArray sampleIptc()
+{
+    MetaData::ptr_t md;
+    md.reset(new MetaData);
+    auto* section = md.detach()->SectionForEdit("IPTC").detach();
+    section->SetValue("Keywords", QVariantList{QString("alpha"), QString("beta")});
+    section->SetValue("Caption", QString("A caption"));
+    section->SetValue("Province-State", QString("Bavaria"));
+    section->SetValue("DateCreated", QDate(2023, 6, 7));
+    return TagsFileStruct::writeIptc(md);
+}
+
+} // namespace
+
+TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
+{
+    QTemporaryDir dir;
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "MM" : "II");
+        const QString path = dir.filePath(big ? "mm.tif" : "ii.tif");
+        writeTiff(path, sampleTree(), sampleIptc(), big);
+        const QJsonObject e = exiftool(path);
+        EXPECT_FALSE(e.contains("ExifTool:Warning")) << e.value("ExifTool:Warning").toString().toStdString();
+        EXPECT_EQ(e.value("IFD0:Make").toString(), "Maker");
+        EXPECT_EQ(e.value("IFD0:Model").toString(), "Model 7");
+        EXPECT_EQ(e.value("IFD0:Artist").toString(), "Someone");
+        EXPECT_EQ(e.value("IFD0:ModifyDate").toString(), "2023:06:07 08:09:10");
+        EXPECT_DOUBLE_EQ(e.value("IFD0:XResolution").toDouble(), 72.0);
+        EXPECT_DOUBLE_EQ(e.value("ExifIFD:ExposureTime").toDouble(), 0.004);
+        EXPECT_DOUBLE_EQ(e.value("ExifIFD:FNumber").toDouble(), 2.8);
+        EXPECT_EQ(e.value("ExifIFD:ISO").toInt(), 200);
+        EXPECT_DOUBLE_EQ(e.value("ExifIFD:ExposureCompensation").toDouble(), -0.5);
+        EXPECT_EQ(e.value("ExifIFD:DateTimeOriginal").toString(), "2023:06:07 08:09:10");
+        EXPECT_EQ(e.value("GPS:GPSVersionID").toString(), "2 3 0 0");
+        EXPECT_NEAR(e.value("GPS:GPSLatitude").toDouble(), 48.0 + 8.0 / 60 + 30.5 / 3600, 1e-6);
+        EXPECT_DOUBLE_EQ(e.value("GPS:GPSAltitude").toDouble(), 500.25);
+        EXPECT_EQ(e.value("IPTC:Keywords").toArray(), (QJsonArray{"alpha", "beta"}));
+        EXPECT_EQ(e.value("IPTC:Caption-Abstract").toString(), "A caption");
+        EXPECT_EQ(e.value("IPTC:Province-State").toString(), "Bavaria");
+        EXPECT_EQ(e.value("IPTC:DateCreated").toString(), "2023:06:07");
+
+        // exiv2's keys and plain values, a key's repeats in order.
+        QMap<QString, QStringList> exiv2;
+        for (const QString& line : QString::fromUtf8(run("exiv2", {"-Pkv", "-pa", path})).split('\n')) {
+            const QString key = line.section(' ', 0, 0);
+            if (!key.isEmpty())
+                exiv2[key].append(line.mid(key.size()).trimmed());
+        }
+        const std::pair<const char*, QStringList> expected[] = {
+            {"Exif.Image.Make", {"Maker"}},
+            {"Exif.Photo.ISOSpeedRatings", {"200"}},
+            {"Exif.Photo.FNumber", {"14/5"}},
+            {"Exif.Photo.ExposureBiasValue", {"-1/2"}},
+            {"Exif.GPSInfo.GPSVersionID", {"2 3 0 0"}},
+            {"Exif.GPSInfo.GPSLatitude", {"48/1 8/1 61/2"}},
+            {"Exif.GPSInfo.GPSAltitude", {"2001/4"}},
+            {"Iptc.Application2.Keywords", {"alpha", "beta"}},
+            {"Iptc.Application2.ProvinceState", {"Bavaria"}},
+            {"Iptc.Application2.DateCreated", {"2023-06-07"}},
+        };
+        for (const auto& [key, values] : expected)
+            EXPECT_EQ(exiv2.value(QLatin1String(key)), values) << key;
+
+        const QString dump = QString::fromUtf8(run("tiffdump", {path}));
+        EXPECT_TRUE(dump.contains("Directory 0: offset 8 (0x8) next 0 (0)")) << dump.toStdString();
+        EXPECT_TRUE(dump.contains(big ? "Magic: 0x4d4d <big-endian>" : "Magic: 0x4949 <little-endian>"))
+            << dump.toStdString();
+        EXPECT_TRUE(dump.contains("StripOffsets (273) LONG (4) 1<")) << dump.toStdString();
+    }
+}
+
+TEST(TagPeers, WhatExiftoolWritesReadsBackAndWritesAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tool.tif");
+    writeTiff(path, makeContainerNode(QByteArrayLiteral("IFD0")), QByteArray(), false);
+    run("exiftool", {"-overwrite_original", "-Artist=Ann Example", "-Copyright=(c) Ann", "-ExposureTime=1/60",
+                     "-FNumber=5.6", "-ISO=400", "-DateTimeOriginal=2020:01:02 03:04:05", "-GPSLatitude=10.5",
+                     "-GPSLatitudeRef=S", "-GPSAltitude=12.5", "-GPSVersionID=2.2.0.0", "-Keywords=one",
+                     "-Keywords=two", "-Caption-Abstract=Hello", "-Province-State=Tyrol", path});
+    const auto root = readFile(path);
+    const auto ifd0 = root->getChild(QByteArray("TMP"))->getChild(0);
+    EXPECT_EQ(ifd0->getData(QByteArray("Artist"))->valueAt(0).toString(), "Ann Example");
+    EXPECT_EQ(ifd0->getData(QByteArray("Copyright"))->valueAt(0).toString(), "(c) Ann");
+    const auto exif = root->getChild(QByteArray("EXIF"));
+    EXPECT_NEAR(exif->getData(QByteArray("ExposureTime"))->valueAt(0).toDouble(), 1.0 / 60, 1e-9);
+    EXPECT_DOUBLE_EQ(exif->getData(QByteArray("FNumber"))->valueAt(0).toDouble(), 5.6);
+    EXPECT_EQ(exif->getData(QByteArray("ISOSpeedRatings"))->valueAt(0).toInt(), 400);
+    EXPECT_EQ(exif->getData(QByteArray("DateTimeOriginal"))->valueAt(0).toDateTime(),
+              QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+    const auto gps = root->getChild(QByteArray("GPS"));
+    EXPECT_EQ(gps->getData(QByteArray("GPSVersionID"))->valueAt(0).toString(), "2.2.0.0");
+    EXPECT_DOUBLE_EQ(gps->getData(QByteArray("GPSLatitude"))->valueAt(0).toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(gps->getData(QByteArray("GPSLatitude"))->valueAt(1).toDouble(), 30.0);
+    const auto iptc = root->getChild(QByteArray("IPTC"));
+    const auto keywords = iptc->getData(QByteArray("Keywords"));
+    ASSERT_EQ(keywords->values().size(), 2u);
+    EXPECT_EQ(keywords->valueAt(1).toString(), "two");
+    EXPECT_EQ(iptc->getData(QByteArray("Caption"))->valueAt(0).toString(), "Hello");
+    EXPECT_EQ(iptc->getData(QByteArray("Province-State"))->valueAt(0).toString(), "Tyrol");
+
+    // Written again from what we read: exiftool sees the same values.
+    auto again = makeContainerNode(QByteArrayLiteral("IFD0"));
+    for (const auto& d : ifd0->dataNodes())
+        again->setData(d);
+    again->addChild(exif);
+    again->addChild(gps);
+    MetaData::ptr_t md;
+    Orvik::Document::FileFormat::mergeIntoRoot(md, *root);
+    const QString second = dir.filePath("again.tif");
+    writeTiff(second, again, TagsFileStruct::writeIptc(md), false);
+    QJsonObject first = exiftool(path), written = exiftool(second);
+    for (const char* key :
+         {"IFD0:Artist", "IFD0:Copyright", "ExifIFD:ExposureTime", "ExifIFD:FNumber", "ExifIFD:ISO",
+          "ExifIFD:DateTimeOriginal", "GPS:GPSLatitude", "GPS:GPSLatitudeRef", "GPS:GPSAltitude", "GPS:GPSVersionID",
+          "IPTC:Keywords", "IPTC:Caption-Abstract", "IPTC:Province-State"}) {
+        EXPECT_TRUE(first.contains(key)) << key;
+        EXPECT_EQ(first.value(key), written.value(key)) << key;
+    }
+    EXPECT_FALSE(written.contains("ExifTool:Warning")) << written.value("ExifTool:Warning").toString().toStdString();
+}
