@@ -9,9 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The native format's benchmark peers; only the benchmarks need them.
+# The benchmarks' own peers (the native format's codecs, MagickCore's
+# levels); only the benchmarks need them.
 bench_missing=()
-for p in libdeflate-dev libpng-dev libzstd-dev; do
+for p in libdeflate-dev libmagickcore-6.q16-dev libpng-dev libzstd-dev; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || bench_missing+=("$p")
 done

@@ -22,9 +22,9 @@ packages=(
   imagemagick xdotool
   # ICC profiles the colour engine's tests read in place (test input only)
   icc-profiles-free colord-data argyll-ref libgs-common
-  # the TIFF and PNG codecs' tests check against libtiff, its tools and
-  # pngcheck (test executables only)
-  libtiff-dev libtiff-tools pngcheck
+  # the TIFF and PNG codecs' tests check against libtiff, its tools,
+  # pngcheck and vips (test executables only)
+  libtiff-dev libtiff-tools pngcheck libvips-tools
 )
 
 missing=()
