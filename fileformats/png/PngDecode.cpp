@@ -14,7 +14,10 @@
 #include "storage/ProgressData.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace Orvik::Document::FileFormat {
 
@@ -279,13 +282,103 @@ void PngFileStruct::decode(PixelPlane* full, PixelPlane& reduced, std::uint32_t 
             stepOrThrowIfCanceled(progress);
         }
         flush();
+    } else if (full || a == 1) {
+        // Passes 0 to 5 fill the even rows, kept interleaved per 64-row band
+        // until pass 6 brings the odd rows between them; each band then goes
+        // to the plane in one bulk copy and its even rows are let go. A
+        // band's even rows are allocated when data first reach it. Without a
+        // full plane, a = 1 makes the reduced plane the whole image.
+        PixelPlane& target = full ? *full : reduced;
+        const int P = full ? passesFor(a) : 0;
+        const std::size_t rowElements = W * cs;
+        const std::size_t bands = (H + kBand - 1) / kBand;
+        // calloc: fresh zero pages rather than a pass writing zeros.
+        struct Free {
+            void operator()(T* p) const { std::free(p); }
+        };
+        std::vector<std::unique_ptr<T, Free>> evens(bands);
+        std::vector<T> band(rowElements * kBand);
+        std::vector<T> passRow(rowElements);
+        std::size_t next = 0;    // the first band not yet in the plane
+        std::size_t oddRows = 0; // pass 6 rows decoded: 1, 3, ... 2 * oddRows - 1
+        auto flushBand = [&]() {
+            const std::size_t top = next * kBand;
+            const std::size_t rows = std::min<std::size_t>(kBand, H - top);
+            const T* even = evens[next].get();
+            if (even || top + 1 < 2 * oddRows) {
+                for (std::size_t r = 0; r < rows; ++r) {
+                    T* out = band.data() + r * rowElements;
+                    if (r % 2 == 0 && even)
+                        std::memcpy(out, even + (r / 2) * rowElements, rowElements * sizeof(T));
+                    else if (r % 2 == 0 || top + r >= 2 * oddRows)
+                        std::fill(out, out + rowElements, T(0));
+                }
+                DataStorage::tSetData(target, IRect{0, int(top), int(W), int(top + rows)}, band.data(), 0, format);
+            }
+            evens[next].reset();
+            ++next;
+        };
+        bool ended = false;
+        for (int p = 0; p < 7 && !ended; ++p) {
+            const std::size_t rows = passCount(H, kY0[p], kDy[p]);
+            const std::size_t cols = passCount(W, kX0[p], kDx[p]);
+            if (!rows || !cols)
+                continue;
+            std::fill(raw.begin(), raw.end(), 0);
+            const std::size_t length = rowLength(cols);
+            const std::size_t x0 = std::size_t(kX0[p]), dx = std::size_t(kDx[p]);
+            for (std::size_t y = std::size_t(kY0[p]); y < H; y += std::size_t(kDy[p])) {
+                if (!readRow(raw.data(), length, distance)) {
+                    stop();
+                    ended = true;
+                    break;
+                }
+                const std::uint8_t* row = delivered(length);
+                const T* px;
+                if (p == 6) {
+                    while (y / kBand > next)
+                        flushBand();
+                    T* out = band.data() + (y % kBand) * rowElements;
+                    conv.run(row, 0, 1, cols, out);
+                    ++oddRows;
+                    px = out;
+                } else {
+                    conv.run(row, 0, 1, cols, passRow.data());
+                    std::unique_ptr<T, Free>& even = evens[y / kBand];
+                    if (!even) {
+                        const std::size_t n = (std::min<std::size_t>(kBand, H - y / kBand * kBand) + 1) / 2 * rowElements;
+                        even.reset(static_cast<T*>(std::calloc(n, sizeof(T))));
+                        if (!even)
+                            throw std::bad_alloc();
+                    }
+                    T* out = even.get() + (y % kBand) / 2 * rowElements;
+                    const T* in = passRow.data();
+                    for (std::size_t i = 0; i < cols; ++i, in += cs) {
+                        T* at = out + (x0 + i * dx) * cs;
+                        for (std::size_t k = 0; k < cs; ++k)
+                            at[k] = in[k];
+                    }
+                    px = passRow.data();
+                }
+                if (p < P) {
+                    const int Y = int(y / a);
+                    if (p == 1 || p == 3 || p == 5)
+                        DataStorage::tGetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
+                    for (std::size_t i = 0; i < cols; ++i)
+                        std::memcpy(&previewRow[((x0 + i * dx) / a) * cs], px + i * cs, cs * sizeof(T));
+                    DataStorage::tSetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
+                }
+                stepOrThrowIfCanceled(progress);
+            }
+        }
+        while (next < bands)
+            flushBand();
     } else {
+        // The reduced plane alone takes only the passes it needs.
         const int P = passesFor(a);
-        const int passes = full ? 7 : P;
-        std::vector<T> fullRow(full ? W * cs : 0);
         std::vector<T> passRow(W * cs);
         bool ended = false;
-        for (int p = 0; p < passes && !ended; ++p) {
+        for (int p = 0; p < P && !ended; ++p) {
             const std::size_t rows = passCount(H, kY0[p], kDy[p]);
             const std::size_t cols = passCount(W, kX0[p], kDx[p]);
             if (!rows || !cols)
@@ -300,25 +393,13 @@ void PngFileStruct::decode(PixelPlane* full, PixelPlane& reduced, std::uint32_t 
                 }
                 const std::uint8_t* row = delivered(length);
                 conv.run(row, 0, 1, cols, passRow.data());
-                const bool begun = p == 1 || p == 3 || p == 5;
-                if (full) {
-                    const int iy = int(y);
-                    if (begun)
-                        DataStorage::tGetData(*full, IRect{0, iy, int(W), iy + 1}, fullRow.data(), 0, format);
-                    for (std::size_t i = 0; i < cols; ++i)
-                        std::memcpy(&fullRow[(std::size_t(kX0[p]) + i * std::size_t(kDx[p])) * cs], &passRow[i * cs],
-                                    cs * sizeof(T));
-                    DataStorage::tSetData(*full, IRect{0, iy, int(W), iy + 1}, fullRow.data(), 0, format);
-                }
-                if (p < P) {
-                    const int Y = int(y / a);
-                    if (begun)
-                        DataStorage::tGetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
-                    for (std::size_t i = 0; i < cols; ++i)
-                        std::memcpy(&previewRow[((std::size_t(kX0[p]) + i * std::size_t(kDx[p])) / a) * cs],
-                                    &passRow[i * cs], cs * sizeof(T));
-                    DataStorage::tSetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
-                }
+                const int Y = int(y / a);
+                if (p == 1 || p == 3 || p == 5)
+                    DataStorage::tGetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
+                for (std::size_t i = 0; i < cols; ++i)
+                    std::memcpy(&previewRow[((std::size_t(kX0[p]) + i * std::size_t(kDx[p])) / a) * cs],
+                                &passRow[i * cs], cs * sizeof(T));
+                DataStorage::tSetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
                 stepOrThrowIfCanceled(progress);
             }
         }
