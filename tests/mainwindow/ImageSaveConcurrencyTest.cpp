@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Orvik;
@@ -129,6 +130,9 @@ TEST(ImageSave, ApplyBeforeALoadSavesTheCompositeAsPng)
     ASSERT_TRUE(composite);
     ASSERT_EQ(loaded.size(), composite->size());
     ASSERT_EQ(composite->defaultType(), DataStorage::kTypeUInt8);
+    const std::vector<std::uint8_t> red = samples(*composite, DataStorage::kChRed);
+    ASSERT_NE(*std::min_element(red.begin(), red.end()), *std::max_element(red.begin(), red.end()))
+        << "a composite worth comparing";
     for (int id : {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue})
         EXPECT_EQ(samples(loaded, id), samples(*composite, id)) << "channel " << id;
     ASSERT_EQ(loaded.hasChannel(DataStorage::kChAlpha), composite->hasChannel(DataStorage::kChAlpha));
