@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The native format's benchmark peers; only the benchmarks need them.
+# The benchmarks' own peers (the native format's codecs, libexiv2); only
+# the benchmarks need them.
 bench_missing=()
 for p in libdeflate-dev libexiv2-dev libpng-dev libzstd-dev; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -14,7 +14,7 @@ packages=(
   # the native format's independent reader the tests run (orvik_walk.py)
   python3
   # the benchmarks' outside peers (their build fails without them)
-  libopencv-dev libpixman-1-dev libpng-dev
+  libmagickcore-6.q16-dev libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks
@@ -22,9 +22,9 @@ packages=(
   imagemagick xdotool
   # ICC profiles the colour engine's tests read in place (test input only)
   icc-profiles-free colord-data argyll-ref libgs-common
-  # the TIFF and PNG codecs' tests check against libtiff, its tools and
-  # pngcheck (test executables only)
-  libtiff-dev libtiff-tools pngcheck
+  # the TIFF and PNG codecs' tests check against libtiff, its tools,
+  # pngcheck and vips (test executables only)
+  libtiff-dev libtiff-tools pngcheck libvips-tools
   # the 3D LUT tests and the colour benchmarks check against lcms2 (test and
   # bench executables only), the LUT files against OpenColorIO's LUT tools
   liblcms2-dev opencolorio-tools

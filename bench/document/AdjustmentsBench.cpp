@@ -3,7 +3,8 @@
 // thread, beside a memcpy of the colour bytes and, in the same run, the
 // OpenCV call a user would reach for: cv::LUT per channel (8-bit levels and
 // curves), convertTo with gain and offset (brightness-contrast) and
-// bitwise_not (invert; 8-bit and 16-bit).
+// bitwise_not (invert; 8-bit and 16-bit); and MagickCore's LevelImage on
+// 16-bit samples with its thread resource at 1.
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Invert.h"
@@ -19,6 +20,11 @@
 #include "support/OpenCVReference.h"
 
 #include <opencv2/core.hpp>
+
+// MagickCore's headers take their build's quantum from these.
+#define MAGICKCORE_QUANTUM_DEPTH 16
+#define MAGICKCORE_HDRI_ENABLE 0
+#include <magick/MagickCore.h>
 
 #include <map>
 #include <random>
@@ -164,5 +170,40 @@ void BM_OpenCV_BitwiseNot(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kSide * kSide);
 }
 BENCHMARK(BM_OpenCV_BitwiseNot)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Levels on the 16-bit plane's samples through MagickCore (the levels peer
+// on 16-bit), one thread.
+void BM_Magick_LevelImage(benchmark::State& state)
+{
+    static const bool started = [] {
+        MagickCoreGenesis(nullptr, MagickFalse);
+        SetMagickResourceLimit(ThreadResource, 1);
+        return true;
+    }();
+    (void)started;
+    const PixelPlane p = makePlane(1);
+    const std::size_t n = std::size_t(kSide) * kSide;
+    std::vector<std::uint16_t> channel(n), rgb(n * 3);
+    for (int c = 0; c < 3; ++c) {
+        getData(*p.getChannel(2 + c), p.rect(), channel.data(), 0);
+        for (std::size_t i = 0; i < n; ++i)
+            rgb[i * 3 + std::size_t(c)] = channel[i];
+    }
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    Image* image = ConstituteImage(kSide, kSide, "RGB", ShortPixel, rgb.data(), exception);
+    if (!image) {
+        state.SkipWithError("ConstituteImage failed");
+        DestroyExceptionInfo(exception);
+        return;
+    }
+    for (auto _ : state) {
+        LevelImage(image, "10%,90%,0.8");
+        benchmark::ClobberMemory();
+    }
+    DestroyImage(image);
+    DestroyExceptionInfo(exception);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kSide * kSide);
+}
+BENCHMARK(BM_Magick_LevelImage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -126,8 +126,12 @@ void Adjustment_BrightnessContrast::Apply(const PixelPlane& source, PixelPlane& 
         float gain, offset;
         mapping(brightness, contrast, F, model == 3, gain, offset);
         ProcessingPtr op = createBrightnessContrast(type, gain, offset);
-        if (!op)
+        if (!op) {
+            // Unchanged, but a separate destination still receives the source.
+            if (&source != &destination && !all.isEmpty())
+                destination.getWritableChannel(id)->copyRects(*s, all.rects(), {0, 0});
             continue;
+        }
         AdjustmentSupport::runOnChannel(*op, source, destination, id, all, progress);
         if (progress && progress->isCancelled())
             return;

@@ -49,6 +49,8 @@ void Adjustment_Invert::Apply(const PixelPlane& source, PixelPlane& destination,
         ProcessingPtr op = createProcessing_invert(d->type(), s->type());
         if (op)
             AdjustmentSupport::runOnChannel(*op, source, destination, id, region.region(id), nullptr);
+        else if (&source != &destination && !region.region(id).isEmpty())
+            destination.getWritableChannel(id)->copyRects(*s, region.region(id).rects(), {0, 0});
         if (progress && progress->isCancelled())
             break;
         if (progress)

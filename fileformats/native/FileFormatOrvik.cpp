@@ -12,6 +12,7 @@
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/png/FileFormatPNG.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
@@ -464,6 +465,7 @@ void registerBuiltInFormats()
     // Later formats add their rows here.
     static const Row rows[] = {
         {FormatOrvik, &makeFileFormatOrvik},
+        {FormatPNG, &createFileFormatPNG},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))

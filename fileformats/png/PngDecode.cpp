@@ -14,7 +14,10 @@
 #include "storage/ProgressData.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace Orvik::Document::FileFormat {
 
@@ -279,13 +282,122 @@ void PngFileStruct::decode(PixelPlane* full, PixelPlane& reduced, std::uint32_t 
             stepOrThrowIfCanceled(progress);
         }
         flush();
+    } else if (full || a == 1) {
+        // Passes 0 to 4 fill the even columns of the even rows: kept
+        // interleaved per 64-row band, a quarter of the image. Pass 5 brings
+        // the odd columns in row order, so each band's even rows go to the
+        // plane in one bulk copy (odd rows blank) and its quarter is let go;
+        // pass 6 then writes the odd rows one by one. A band's quarter is
+        // allocated when data first reach it. Without a full plane, a = 1
+        // makes the reduced plane the whole image.
+        PixelPlane& target = full ? *full : reduced;
+        const int P = full ? passesFor(a) : 0;
+        const std::size_t rowElements = W * cs;
+        const std::size_t halfWidth = (W + 1) / 2;
+        const std::size_t quarterRow = halfWidth * cs;
+        const std::size_t bands = (H + kBand - 1) / kBand;
+        // calloc: fresh zero pages rather than a pass writing zeros.
+        struct Free {
+            void operator()(T* p) const { std::free(p); }
+        };
+        std::vector<std::unique_ptr<T, Free>> quarters(bands);
+        std::vector<T> band(rowElements * kBand);
+        std::vector<T> passRow(rowElements);
+        std::size_t next = 0;      // the first band whose even rows are not in the plane
+        std::size_t pass5Rows = 0; // pass 5 rows decoded: 0, 2, ... 2 * pass5Rows - 2
+        // Even row y (of band next) from its quarter; odd columns blank.
+        auto evenFromQuarter = [&](std::size_t y, T* out) {
+            std::fill(out, out + rowElements, T(0));
+            if (const T* q = quarters[next].get()) {
+                const T* in = q + (y % kBand) / 2 * quarterRow;
+                for (std::size_t x = 0; x < W; x += 2, in += cs)
+                    for (std::size_t k = 0; k < cs; ++k)
+                        out[x * cs + k] = in[k];
+            }
+        };
+        auto flushBand = [&]() {
+            const std::size_t top = next * kBand;
+            const std::size_t rows = std::min<std::size_t>(kBand, H - top);
+            if (quarters[next] || top < 2 * pass5Rows) {
+                for (std::size_t r = 0; r < rows; ++r) {
+                    T* out = band.data() + r * rowElements;
+                    if (r % 2)
+                        std::fill(out, out + rowElements, T(0));
+                    else if (top + r >= 2 * pass5Rows)
+                        evenFromQuarter(top + r, out);
+                }
+                DataStorage::tSetData(target, IRect{0, int(top), int(W), int(top + rows)}, band.data(), 0, format);
+            }
+            quarters[next].reset();
+            ++next;
+        };
+        bool ended = false;
+        for (int p = 0; p < 7 && !ended; ++p) {
+            if (p == 6)
+                while (next < bands)
+                    flushBand();
+            const std::size_t rows = passCount(H, kY0[p], kDy[p]);
+            const std::size_t cols = passCount(W, kX0[p], kDx[p]);
+            if (!rows || !cols)
+                continue;
+            std::fill(raw.begin(), raw.end(), 0);
+            const std::size_t length = rowLength(cols);
+            const std::size_t x0 = std::size_t(kX0[p]), dx = std::size_t(kDx[p]);
+            for (std::size_t y = std::size_t(kY0[p]); y < H; y += std::size_t(kDy[p])) {
+                if (!readRow(raw.data(), length, distance)) {
+                    stop();
+                    ended = true;
+                    break;
+                }
+                const std::uint8_t* row = delivered(length);
+                conv.run(row, 0, 1, cols, passRow.data());
+                const T* px = passRow.data();
+                if (p == 6) {
+                    DataStorage::tSetData(target, IRect{0, int(y), int(W), int(y) + 1}, px, 0, format);
+                } else if (p == 5) {
+                    while (y / kBand > next)
+                        flushBand();
+                    T* out = band.data() + (y % kBand) * rowElements;
+                    evenFromQuarter(y, out);
+                    for (std::size_t i = 0; i < cols; ++i)
+                        for (std::size_t k = 0; k < cs; ++k)
+                            out[(1 + 2 * i) * cs + k] = px[i * cs + k];
+                    ++pass5Rows;
+                } else {
+                    std::unique_ptr<T, Free>& quarter = quarters[y / kBand];
+                    if (!quarter) {
+                        const std::size_t n = (std::min<std::size_t>(kBand, H - y / kBand * kBand) + 1) / 2 * quarterRow;
+                        quarter.reset(static_cast<T*>(std::calloc(n, sizeof(T))));
+                        if (!quarter)
+                            throw std::bad_alloc();
+                    }
+                    // Columns x0 + i dx, all even here, at x / 2.
+                    T* out = quarter.get() + (y % kBand) / 2 * quarterRow;
+                    const std::size_t step = dx / 2 * cs;
+                    T* at = out + x0 / 2 * cs;
+                    for (std::size_t i = 0; i < cols; ++i, at += step)
+                        for (std::size_t k = 0; k < cs; ++k)
+                            at[k] = px[i * cs + k];
+                }
+                if (p < P) {
+                    const int Y = int(y / a);
+                    if (p == 1 || p == 3 || p == 5)
+                        DataStorage::tGetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
+                    for (std::size_t i = 0; i < cols; ++i)
+                        std::memcpy(&previewRow[((x0 + i * dx) / a) * cs], px + i * cs, cs * sizeof(T));
+                    DataStorage::tSetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
+                }
+                stepOrThrowIfCanceled(progress);
+            }
+        }
+        while (next < bands)
+            flushBand();
     } else {
+        // The reduced plane alone takes only the passes it needs.
         const int P = passesFor(a);
-        const int passes = full ? 7 : P;
-        std::vector<T> fullRow(full ? W * cs : 0);
         std::vector<T> passRow(W * cs);
         bool ended = false;
-        for (int p = 0; p < passes && !ended; ++p) {
+        for (int p = 0; p < P && !ended; ++p) {
             const std::size_t rows = passCount(H, kY0[p], kDy[p]);
             const std::size_t cols = passCount(W, kX0[p], kDx[p]);
             if (!rows || !cols)
@@ -300,25 +412,13 @@ void PngFileStruct::decode(PixelPlane* full, PixelPlane& reduced, std::uint32_t 
                 }
                 const std::uint8_t* row = delivered(length);
                 conv.run(row, 0, 1, cols, passRow.data());
-                const bool begun = p == 1 || p == 3 || p == 5;
-                if (full) {
-                    const int iy = int(y);
-                    if (begun)
-                        DataStorage::tGetData(*full, IRect{0, iy, int(W), iy + 1}, fullRow.data(), 0, format);
-                    for (std::size_t i = 0; i < cols; ++i)
-                        std::memcpy(&fullRow[(std::size_t(kX0[p]) + i * std::size_t(kDx[p])) * cs], &passRow[i * cs],
-                                    cs * sizeof(T));
-                    DataStorage::tSetData(*full, IRect{0, iy, int(W), iy + 1}, fullRow.data(), 0, format);
-                }
-                if (p < P) {
-                    const int Y = int(y / a);
-                    if (begun)
-                        DataStorage::tGetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
-                    for (std::size_t i = 0; i < cols; ++i)
-                        std::memcpy(&previewRow[((std::size_t(kX0[p]) + i * std::size_t(kDx[p])) / a) * cs],
-                                    &passRow[i * cs], cs * sizeof(T));
-                    DataStorage::tSetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
-                }
+                const int Y = int(y / a);
+                if (p == 1 || p == 3 || p == 5)
+                    DataStorage::tGetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
+                for (std::size_t i = 0; i < cols; ++i)
+                    std::memcpy(&previewRow[((std::size_t(kX0[p]) + i * std::size_t(kDx[p])) / a) * cs],
+                                &passRow[i * cs], cs * sizeof(T));
+                DataStorage::tSetData(reduced, IRect{0, Y, rw, Y + 1}, previewRow.data(), 0, format);
                 stepOrThrowIfCanceled(progress);
             }
         }

@@ -257,8 +257,9 @@ TEST(NativeProjects, EachRegistryHoldsExactlyItsFormats)
     EXPECT_EQ(ids(withPsd).size(), 1u);
     const auto managers = window->findChildren<FileFormatManager*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(managers.size(), 2);
-    // Images: the formats built so far of the raster, native and camera-raw groups; projects: native alone.
-    EXPECT_EQ(ids(*managers[0]), std::vector<int>{FormatOrvik});
+    // Images: the formats built so far of the raster, native and camera-raw groups, raster first;
+    // projects: native alone.
+    EXPECT_EQ(ids(*managers[0]), (std::vector<int>{FormatPNG, FormatOrvik}));
     EXPECT_EQ(ids(*managers[1]), std::vector<int>{FormatOrvik});
     for (const FileFormatManager* m : managers)
         for (const FileFormatBase* f : m->formats())

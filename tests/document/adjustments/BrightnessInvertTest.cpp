@@ -140,3 +140,31 @@ TEST(Invert, ChannelOfAnotherElementTypeDoesNotThrow)
     EXPECT_NO_THROW(bc.Apply(p, p, whole(p, kRGB), nullptr, nullptr));
     EXPECT_FLOAT_EQ(get<float>(p, 3)[0], 0.f);
 }
+
+TEST(BrightnessInvert, TypesWithoutAnOperationPassTheSourceThrough)
+{
+    // 64-bit float and an 8-byte opaque element: nothing to compute, so a
+    // separate destination receives the source unchanged, and in place
+    // nothing changes.
+    for (int type : {int(kTypeDouble), 8}) {
+        PixelPlane s(ChannelSet(kRGB), type, {70, 3});
+        std::vector<std::uint64_t> v(std::size_t(s.width()) * std::size_t(s.height()));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = 0x0102030405060708ull * (i + 1);
+        for (int id : {2, 3, 4})
+            put(s, id, v);
+        Adjustment_BrightnessContrast bc;
+        bc.brightness = 60;
+        Adjustment_Invert invert;
+        for (Adjustment* a : std::initializer_list<Adjustment*>{&bc, &invert}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << a->objectName().toStdString());
+            PixelPlane d(ChannelSet(kRGB), type, s.size());
+            EXPECT_NO_THROW(a->Apply(s, d, whole(s, kRGB), nullptr, nullptr));
+            for (int id : {2, 3, 4})
+                EXPECT_EQ(get<std::uint64_t>(d, id), v) << "channel " << id;
+            PixelPlane same(s);
+            EXPECT_NO_THROW(a->Apply(same, same, whole(same, kRGB), nullptr, nullptr));
+            EXPECT_EQ(get<std::uint64_t>(same, 2), v);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "PngTestSupport.h"
 
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/png/PngAdam7.h"
 #include "fileformats/png/PngFileStruct.h"
 
 #include <QTemporaryDir>
@@ -292,6 +293,64 @@ TEST(PngDecode, TruncatedDataStopsAndSaysSo)
     // Undecoded tiles stay the shared zero tile.
     const DataChannel* grey = l.plane.getChannel(kChGray);
     EXPECT_TRUE(grey->isTileUniform(grey->tileNumber(0, 1)));
+}
+
+TEST(PngDecode, InterlacedDataEndingEarlyKeepsWhatArrived)
+{
+    // 130 x 130 grey, Adam7, the data cut after n pass rows: the pixels of
+    // those rows are there, every other one blank, and a band no row reached
+    // holds no tiles.
+    using namespace Orvik::Document::FileFormat::PngAdam7;
+    constexpr int kSide = 130;
+    auto value = [](int x, int y) { return std::uint16_t(((x * 7 + y * 13) & 0xFE) | 1); };
+    std::vector<QByteArray> passRows;
+    std::vector<std::vector<std::pair<int, int>>> covered;
+    for (int p = 0; p < 7; ++p)
+        for (int y = kY0[p]; y < kSide; y += kDy[p]) {
+            QByteArray row(1, '\0');
+            covered.emplace_back();
+            for (int x = kX0[p]; x < kSide; x += kDx[p]) {
+                row.append(char(value(x, y)));
+                covered.back().emplace_back(x, y);
+            }
+            passRows.push_back(row);
+        }
+    const int beforePass6 = int(passRows.size()) - kSide / 2;
+    for (int n : {8, beforePass6 - 3, beforePass6 + 20, int(passRows.size())}) {
+        SCOPED_TRACE(n);
+        QByteArray rows;
+        std::vector<std::uint16_t> expected(std::size_t(kSide) * kSide * 4, 0);
+        for (std::size_t i = 0; i < std::size_t(kSide) * kSide; ++i)
+            expected[i * 4 + 3] = 255;
+        for (int r = 0; r < n; ++r) {
+            rows += passRows[std::size_t(r)];
+            for (const auto& [x, y] : covered[std::size_t(r)])
+                for (int k = 0; k < 3; ++k)
+                    expected[(std::size_t(y) * kSide + std::size_t(x)) * 4 + std::size_t(k)] = value(x, y);
+        }
+        const QByteArray file = pngFile(ihdr(kSide, kSide, 8, 0, 1), {}, rows);
+        const Loaded l = loadPng(file);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(hint(l, "/TMP/FileHints", "Truncated").toBool(), n < int(passRows.size()));
+        EXPECT_EQ(planeRgba(l.plane).px, expected);
+        // The same with a preview made in the same pass.
+        QBuffer device;
+        device.setData(file);
+        FileFormatPNG format;
+        PixelPlane withPreview;
+        ProfileRef profile;
+        QImage preview;
+        ASSERT_TRUE(format.LoadPlane(&device, &withPreview, &profile, nullptr, &preview, nullptr));
+        EXPECT_FALSE(preview.isNull());
+        EXPECT_EQ(planeRgba(withPreview).px, expected);
+        if (n == 8) { // pass 0 up to row 56
+            for (const PixelPlane* plane : {&l.plane, static_cast<const PixelPlane*>(&withPreview)}) {
+                const DataChannel* grey = plane->getChannel(kChGray);
+                EXPECT_TRUE(grey->isTileUniform(grey->tileNumber(0, 1)));
+                EXPECT_TRUE(grey->isTileUniform(grey->tileNumber(1, 2)));
+            }
+        }
+    }
 }
 
 TEST(PngDecode, HugeClaimsFailOrStayCheap)

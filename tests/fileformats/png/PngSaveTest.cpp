@@ -43,70 +43,10 @@ std::vector<ChunkInfo> chunksOf(const QByteArray& file)
     return out;
 }
 
-PixelPlane patternPlane(ChannelSet set, int type, Orvik::ISize size)
-{
-    PixelPlane p(set, type, size);
-    int seed = 1;
-    for (int id : p.getChannels()) {
-        DataChannel& ch = *p.getWritableChannel(id);
-        const std::size_t n = std::size_t(size.width) * std::size_t(size.height);
-        std::vector<std::uint16_t> v(n);
-        std::mt19937 noise{std::uint32_t(seed)};
-        for (std::size_t i = 0; i < n; ++i)
-            v[i] = std::uint16_t(noise());
-        if (type == kTypeUInt16) {
-            setData(ch, p.rect(), v.data(), 0);
-        } else {
-            std::vector<std::uint8_t> b(n);
-            for (std::size_t i = 0; i < n; ++i)
-                b[i] = std::uint8_t(v[i]);
-            setData(ch, p.rect(), b.data(), 0);
-        }
-        ++seed;
-    }
-    return p;
-}
-
 ProfileRef workingProfile(int model)
 {
     auto* manager = cManagerCMM_Profile::instance();
     return Orvik::CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
-}
-
-struct SaveSetup {
-    bool alphaFeature = true;
-    bool profileFeature = true;
-    bool interlaced = false;
-    int level = 6;
-    bool resolution = false;
-    Orvik::Document::MetaData::ptr_t meta;
-};
-
-bool savePlane(FileFormatPNG& format, const PixelPlane& plane, QIODevice* device, const SaveSetup& s)
-{
-    const int model = plane.hasChannel(kChGray) ? 1 : 2;
-    SaveOptionsRef o = format.CreateSaveOptions(model, plane.defaultType(), plane.size(),
-                                                FeatureAlpha | FeatureProfile, 0, QStringLiteral("PngSaveTest"));
-    auto* png = dynamic_cast<FileSaveOptionsPNG*>(o.data());
-    png->m_Plane = plane;
-    png->m_pDevice = device;
-    png->setUsedAlpha(s.alphaFeature);
-    png->setUsedProfile(s.profileFeature);
-    png->m_Interlaced = s.interlaced;
-    png->m_Compression = s.level;
-    png->m_Resolution = s.resolution;
-    png->m_MetaData = s.meta;
-    return format.Save(png, nullptr);
-}
-
-QByteArray saveToBytes(const PixelPlane& plane, const SaveSetup& s)
-{
-    FileFormatPNG format;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!savePlane(format, plane, &buffer, s))
-        return {};
-    return buffer.data();
 }
 
 bool pngcheckPasses(const QByteArray& file, QByteArray* output)

@@ -2,6 +2,8 @@
 // PNG fixtures for the format's tests: files built chunk by chunk, files
 // made by ImageMagick, libpng's decode of a file as RGBA, and ours.
 
+#include "document/MetaData.h"
+#include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace PngTest {
@@ -156,6 +159,67 @@ inline Rgba planeRgba(const PixelPlane& plane)
             out.px[i * 4 + std::size_t(k)] = v[i];
     }
     return out;
+}
+
+// A plane of noise, one seed per channel.
+inline PixelPlane patternPlane(ChannelSet set, int type, Orvik::ISize size)
+{
+    PixelPlane p(set, type, size);
+    int seed = 1;
+    for (int id : p.getChannels()) {
+        DataChannel& ch = *p.getWritableChannel(id);
+        const std::size_t n = std::size_t(size.width) * std::size_t(size.height);
+        std::vector<std::uint16_t> v(n);
+        std::mt19937 noise{std::uint32_t(seed)};
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = std::uint16_t(noise());
+        if (type == kTypeUInt16) {
+            setData(ch, p.rect(), v.data(), 0);
+        } else {
+            std::vector<std::uint8_t> b(n);
+            for (std::size_t i = 0; i < n; ++i)
+                b[i] = std::uint8_t(v[i]);
+            setData(ch, p.rect(), b.data(), 0);
+        }
+        ++seed;
+    }
+    return p;
+}
+
+struct SaveSetup {
+    bool alphaFeature = true;
+    bool profileFeature = true;
+    bool interlaced = false;
+    int level = 6;
+    bool resolution = false;
+    Orvik::Document::MetaData::ptr_t meta;
+};
+
+inline bool savePlane(FileFormatPNG& format, const PixelPlane& plane, QIODevice* device, const SaveSetup& s)
+{
+    const int model = plane.hasChannel(kChGray) ? 1 : 2;
+    SaveOptionsRef o = format.CreateSaveOptions(model, plane.defaultType(), plane.size(),
+                                                FeatureAlpha | FeatureProfile, 0, QStringLiteral("PngSaveTest"));
+    auto* png = dynamic_cast<FileSaveOptionsPNG*>(o.data());
+    png->m_Plane = plane;
+    png->m_pDevice = device;
+    png->setUsedAlpha(s.alphaFeature);
+    png->setUsedProfile(s.profileFeature);
+    png->m_Interlaced = s.interlaced;
+    png->m_Compression = s.level;
+    png->m_Resolution = s.resolution;
+    png->m_MetaData = s.meta;
+    return format.Save(png, nullptr);
+}
+
+inline QByteArray saveToBytes(const PixelPlane& plane, const SaveSetup& s)
+{
+    FileFormatPNG format;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!savePlane(format, plane, &buffer, s))
+        return {};
+    return buffer.data();
 }
 
 inline bool runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr)
