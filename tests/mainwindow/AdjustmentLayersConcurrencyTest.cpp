@@ -3,6 +3,7 @@
 // over the background colour exactly as the two adjustments change it.
 #include "MainWindowFixture.h"
 #include "MemoryFileFormats.h"
+#include "ProjectCommands.h"
 
 #include "app/SettingsGroup.h"
 #include "document/DocumentData.h"
@@ -78,24 +79,6 @@ MemoryFormats::File withAdjustments(const MemoryFormats::File& source)
     }
     pair.first = UndoTreeDocument::ptr_t(d);
     return file;
-}
-
-void loadProjectFrom(PluginUI& window, MemoryFormats& formats, const QString& path)
-{
-    formats.openAnswer = QStringList{path};
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("&Don't apply")) {
-                    button->click();
-                    return;
-                }
-    });
-    answer.start();
-    window.btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(window));
 }
 
 } // namespace

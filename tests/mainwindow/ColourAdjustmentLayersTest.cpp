@@ -4,6 +4,7 @@
 // all three, in order.
 #include "MainWindowFixture.h"
 #include "MemoryFileFormats.h"
+#include "ProjectCommands.h"
 
 #include "app/SettingsGroup.h"
 #include "document/DocumentData.h"
@@ -26,33 +27,6 @@ using namespace Orvik;
 using namespace MainWindowTest;
 
 namespace ColourAdjustmentLayersTest {
-
-void saveTo(PluginUI& window, MemoryFormats& formats, const QString& path)
-{
-    window.setFileFormatManagers(&formats, &formats);
-    MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"), path);
-    window.btnOrvikSave->click();
-    ASSERT_TRUE(waitInteractive(window));
-    ASSERT_EQ(formats.files.count(path), 1u);
-}
-
-void loadFrom(PluginUI& window, MemoryFormats& formats, const QString& path)
-{
-    formats.openAnswer = QStringList{path};
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("&Don't apply")) {
-                    button->click();
-                    return;
-                }
-    });
-    answer.start();
-    window.btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(window));
-}
 
 std::vector<Document::Adjustment::ptr_t> adjustments()
 {
@@ -131,9 +105,9 @@ TEST(ColourAdjustmentLayers, LoadedProjectShowsTheCutOutThroughThem)
     MemoryFormats formats;
     // Saving proposes the document's own name.
     const QString plain = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/adjusted.orvik");
-    saveTo(*window, formats, plain);
+    saveProjectTo(*window, formats, plain);
     formats.files[adjusted] = withAdjustmentLayers(formats.files[plain]);
-    loadFrom(*window, formats, adjusted);
+    loadProjectFrom(*window, formats, adjusted);
     EXPECT_TRUE(host.boxes.empty());
     ASSERT_EQ(window->viewMode(), 1);
     const bool same = QTest::qWaitFor(

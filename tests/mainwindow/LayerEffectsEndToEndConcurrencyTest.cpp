@@ -3,6 +3,7 @@
 // equals the scene-graph harness's render of the same layers.
 #include "MainWindowFixture.h"
 #include "MemoryFileFormats.h"
+#include "ProjectCommands.h"
 
 #include "../document/scenegraph/NodeHarness.h"
 
@@ -25,24 +26,6 @@ using namespace Orvik;
 using namespace MainWindowTest;
 
 namespace {
-
-void loadProject(PluginUI& window, MemoryFormats& formats, const QString& path)
-{
-    formats.openAnswer = QStringList{path};
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("&Don't apply")) {
-                    button->click();
-                    return;
-                }
-    });
-    answer.start();
-    window.btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(window));
-}
 
 // The stored project with a square cut out of the foreground and the two styles on it.
 MemoryFormats::File styledProject(const MemoryFormats::File& source)
@@ -94,7 +77,7 @@ TEST(LayerEffectsEndToEnd, LoadedStylesShowInTheComposite)
     ASSERT_EQ(formats.files.count(QStringLiteral("/p/cat.orvik")), 1u);
     const QString styled = QStringLiteral("/p/styled.orvik");
     formats.files[styled] = styledProject(formats.files[QStringLiteral("/p/cat.orvik")]);
-    loadProject(*window, formats, styled);
+    loadProjectFrom(*window, formats, styled);
     auto* overColour = window->findChild<QToolButton*>(QStringLiteral("viewMode1"));
     ASSERT_TRUE(overColour);
     overColour->click();

@@ -2,6 +2,7 @@
 // comes back layer for layer, a dropped project opens, and the window's
 // registries hold exactly their formats.
 #include "MainWindowFixture.h"
+#include "ProjectCommands.h"
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -125,23 +126,6 @@ void expectSavedLayersBack(const Document::DocumentData& saved, const Document::
         ASSERT_LT(at, b.size()) << layer->GetName().toStdString();
         expectTreesEqual(*layer, *b[at]);
     }
-}
-
-void loadAnsweringDontApply(PluginUI& window)
-{
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("&Don't apply")) {
-                    button->click();
-                    return;
-                }
-    });
-    answer.start();
-    window.btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(window));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // restores, and the files it refuses while keeping the image it edits.
 #include "MainWindowFixture.h"
 #include "MemoryFileFormats.h"
+#include "ProjectCommands.h"
 
 #include "app/SettingsGroup.h"
 
@@ -38,42 +39,6 @@ using namespace Orvik;
 using namespace MainWindowTest;
 
 namespace {
-
-// The path the last save went to, which the next save proposes from.
-void storeSavePath(const QString& path)
-{
-    MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"), path);
-}
-
-// Saves the window's project to path through formats.
-void saveProjectTo(PluginUI& window, MemoryFormats& formats, const QString& path)
-{
-    window.setFileFormatManagers(&formats, &formats);
-    storeSavePath(path);
-    window.btnOrvikSave->click();
-    ASSERT_TRUE(waitInteractive(window));
-    ASSERT_EQ(formats.files.count(path), 1u);
-}
-
-// Loads path through the window's project command; the question about
-// unsaved changes is answered "Don't apply".
-void loadProjectFrom(PluginUI& window, MemoryFormats& formats, const QString& path)
-{
-    formats.openAnswer = QStringList{path};
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("&Don't apply")) {
-                    button->click();
-                    return;
-                }
-    });
-    answer.start();
-    window.btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(window));
-}
 
 QToolButton* projectModeButton(PluginUI& window, int mode)
 {
