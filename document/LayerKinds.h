@@ -53,6 +53,11 @@ public:
         Selection::ptr_t mask;
         std::uint32_t serial = 0;
         bool disabled = false;
+        QString filterId;
+        QString displayName;
+        // The filter's settings as an XML settings text, kept byte for byte.
+        QByteArray parameters;
+        LayerCombiner::ptr_t combiner;
     };
 
     SmartObjectLayer();
@@ -89,6 +94,15 @@ public:
     const XFormUtils::sXForm& Placement() const { return placement_; }
     void SetPlacement(const XFormUtils::sXForm& placement) { placement_ = placement; }
     const DPoint& TransformedOrigin() const { return transformedOrigin_; }
+    // The transformed content and where it lies; it becomes the content.
+    void SetTransformedPlane(const PlanePtr& plane, const DPoint& origin);
+    void SetFiltersOff(bool on);
+
+    // The embedded file (empty for a linked one) and the linked file's size
+    // and modification time (ms since the epoch) when it was linked.
+    QByteArray embeddedData;
+    std::uint64_t linkFileSize = 0;
+    qint64 linkFileTime = 0;
 
 private:
     // The transformed plane becomes the raster content.

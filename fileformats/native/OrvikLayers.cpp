@@ -1,5 +1,7 @@
 #include "fileformats/native/OrvikLayers.h"
 
+#include "fileformats/native/OrvikLayerRead.h"
+
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -10,6 +12,7 @@
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/JpegFileStruct.h"
+#include "fileformats/native/OrvikAdjustments.h"
 #include "fileformats/native/TilePool.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -26,8 +29,6 @@ using DataStorage::ChannelSet;
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
-
-namespace {
 
 [[noreturn]] void layerDamaged()
 {
@@ -89,13 +90,6 @@ void skipRecord(std::uint32_t tag)
 }
 
 // ---- reading layers ----
-
-struct LayerReadState {
-    NativeFile* file;
-    DocumentData* doc;
-    std::vector<std::uint32_t>* selected;
-    ProgressData* progress;
-};
 
 OrvikLayerRef readLayerHeader(BaseReadWrite& s)
 {
@@ -177,11 +171,13 @@ void readVectorMask(Layer& layer, const RecordReader& r)
     }
 }
 
-void readLayerEffects(const RecordReader& r)
+void readLayerEffects(Layer&, const RecordReader& r)
 {
     if (r.first(kTagEffects))
         skipRecord(kTagEffects);
 }
+
+namespace {
 
 void mergeMetaSection(MetaDataSection& target, const MetaDataSection& source, int depth = 0)
 {
@@ -198,6 +194,8 @@ void mergeMetaSection(MetaDataSection& target, const MetaDataSection& source, in
         target.SetValue(name, value);
 }
 
+} // namespace
+
 std::uint32_t insertLayer(LayerReadState& st, Layer* layer, std::uint32_t parent, bool selected)
 {
     Layer::ptr_t added(layer);
@@ -206,6 +204,8 @@ std::uint32_t insertLayer(LayerReadState& st, Layer* layer, std::uint32_t parent
         st.selected->push_back(id);
     return id;
 }
+
+namespace {
 
 void readRasterLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
 {
@@ -231,7 +231,7 @@ void readRasterLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
     layer->SetPixels(plane);
     readLayerMask(st, *layer, r, share);
     readVectorMask(*layer, r);
-    readLayerEffects(r);
+    readLayerEffects(*layer, r);
     const std::uint32_t id = insertLayer(st, layer, parent, l->selected);
     QImage thumb;
     if (plane->width() > 0 && DataStorage::planeToImage(thumb, *plane, 256))
@@ -254,7 +254,7 @@ void readGroupLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent, 
         applyLayerHeader(*group, *l);
         readLayerMask(st, *group, r, 0.0);
         readVectorMask(*group, r);
-        readLayerEffects(r);
+        readLayerEffects(*group, r);
         g = insertLayer(st, group, parent, l->selected);
         maskThumbnail(st, g, *group);
         if (g == 0)
@@ -280,9 +280,20 @@ void readGroupLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent, 
             readRasterLayer(st, *w, g);
             break;
         }
-        case kTagStyledRaster:
         case kTagAdjust:
         case kTagSmartObject:
+        case kTagStyledRaster: {
+            if (st.progress)
+                st.progress->beginPhase(share);
+            auto w = r.open(e);
+            if (e.tag == kTagAdjust)
+                readAdjustLayer(st, *w, g);
+            else if (e.tag == kTagSmartObject)
+                readSmartObjectLayer(st, *w, g);
+            else
+                readStyledRasterLayer(st, *w, g);
+            break;
+        }
         case kTagShapes:
         case 0x800009:
         case 0x800011:
@@ -297,6 +308,8 @@ void readGroupLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent, 
         }
     }
 }
+
+} // namespace
 
 void readSelection(NativeFile& f, BaseReadWrite& s, Selection& sel)
 {
@@ -336,6 +349,8 @@ void readSelection(NativeFile& f, BaseReadWrite& s, Selection& sel)
             sel.SetThumbnail(image, QString());
     }
 }
+
+namespace {
 
 std::int32_t freePathId(const DocumentData& doc, std::int32_t from)
 {
@@ -515,7 +530,16 @@ void OrvikLayerVisitor::unsupportedKind(Layer*, std::uint32_t tag, const char* w
 
 void OrvikLayerVisitor::VisitAdjustLayer(AdjustLayer* l)
 {
-    unsupportedKind(l, kTagAdjust, kindName(kTagAdjust));
+    const Adjustment::ptr_t& a = l->GetAdjustment();
+    if (a && !adjustmentKindByType(a->GetType())) {
+        unsupportedKind(l, kTagAdjust, kindName(kTagAdjust));
+        return;
+    }
+    OrvikLayerRef s = makeOrvikLayerStruct();
+    s->tag = kTagAdjust;
+    fillCommonFields(*s, *l);
+    s->layer = Layer::ptr_t(l);
+    append(s);
 }
 void OrvikLayerVisitor::VisitShapesLayer(ShapesLayer* l)
 {
@@ -531,7 +555,11 @@ void OrvikLayerVisitor::VisitTextOnPathLayer(TextOnPathLayer* l)
 }
 void OrvikLayerVisitor::VisitSmartObjectLayer(SmartObjectLayer* l)
 {
-    unsupportedKind(l, kTagSmartObject, kindName(kTagSmartObject));
+    OrvikLayerRef s = makeOrvikLayerStruct();
+    s->tag = kTagSmartObject;
+    fillCommonFields(*s, *l);
+    s->layer = Layer::ptr_t(l);
+    append(s);
 }
 
 // ---- writers ----
@@ -556,7 +584,7 @@ int writeLayerHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
 
 int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
 {
-    int n = writeLayerHeader(s, l);
+    int n = l.layer ? writeKindHeader(s, l) : writeLayerHeader(s, l);
     EntryList entries;
     int len;
     if (l.mask) {
@@ -574,6 +602,8 @@ int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
         addEntry(entries, kTagContent, std::uint64_t(len));
         n += len;
     }
+    if (l.layer)
+        n += writeKindBlocks(s, writer, l, entries);
     for (const OrvikLayerRef& child : l.children) {
         len = writeLayer(s, writer, *child);
         addEntry(entries, child->tag, std::uint64_t(len));
