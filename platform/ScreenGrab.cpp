@@ -19,7 +19,7 @@ std::optional<std::uint32_t> grabFromPrimaryScreen(int x, int y)
     return std::uint32_t(pixel.pixel(0, 0));
 }
 
-ScreenPixelGrab& installed()
+ScreenPixelGrab& installedGrab()
 {
     static ScreenPixelGrab grab;
     return grab;
@@ -28,12 +28,12 @@ ScreenPixelGrab& installed()
 
 std::optional<std::uint32_t> grabScreenPixel(int x, int y)
 {
-    return installed() ? installed()(x, y) : grabFromPrimaryScreen(x, y);
+    return installedGrab() ? installedGrab()(x, y) : grabFromPrimaryScreen(x, y);
 }
 
 void setScreenPixelGrab(ScreenPixelGrab grab)
 {
-    installed() = std::move(grab);
+    installedGrab() = std::move(grab);
 }
 
 } // namespace Orvik::Platform

@@ -5,10 +5,12 @@
 #include "document/LayerKinds.h"
 #include "document/adjustments/AdjustmentFactory.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/native/LegacyLayerStyle.h"
 #include "fileformats/native/OrvikAdjustments.h"
 #include "fileformats/native/OrvikLayerRead.h"
 #include "fileformats/native/OrvikValues.h"
 #include "fileformats/native/TilePool.h"
+#include "storage/BufferMgr.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
@@ -23,6 +25,18 @@ using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
 namespace {
+
+// Blocks of the styled raster layers of older files.
+enum StyleTag : std::uint32_t {
+    kTagStyleContent = 9,
+    kTagOldStyleHeight = 10,
+    kTagOldStyleSecond = 11,
+    kTagOldStyleTexture = 12,
+    kTagStyleHeight = 27,
+    kTagStyleSecond = 28,
+    kTagStyleTexture = 29,
+    kTagStyleSuppressed = 35,
+};
 
 // A size taken from the file against the bytes left in its window.
 void requireLeft(const BaseReadWrite& s, std::uint64_t bytes)
@@ -317,9 +331,64 @@ int writeKindBlocks(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct
     }
 }
 
-void readStyledRasterLayer(LayerReadState&, BaseReadWrite&, std::uint32_t)
+void readStyledRasterLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
 {
-    skipRecord(kTagStyledRaster);
+    RecordReader r = beginRecord(s);
+    OrvikLayerRef l = readLayerHeader(s);
+    LegacyLayerStyle style;
+    style.flags = s.readU32();
+    style.textureScale = s.readFloat();
+    style.reliefDepth = s.readFloat();
+    style.fillOpacity = s.readFloat();
+    style.rampShift = s.readFloat();
+    style.color1 = readColor(s);
+    style.color2 = readColor(s);
+    r.base = s.pos();
+    auto* layer = new RasterLayer;
+    Layer::ptr_t holder(layer);
+    applyLayerHeader(*layer, *l);
+    auto stage = ProgressData::scopedStage(st.progress);
+    const double share = 1.0 / double(std::max<std::size_t>(1, r.entries.size()));
+    auto channel = [&](std::uint32_t current, std::uint32_t older, bool required) -> ChannelPtr {
+        const RecordEntry* e = r.first(current);
+        const bool isCurrent = e != nullptr;
+        if (!e)
+            e = r.first(older);
+        if (!e) {
+            if (required)
+                layerDamaged();
+            return {};
+        }
+        if (st.progress)
+            st.progress->beginPhase(share);
+        ChannelPtr c(new DataStorage::DataChannel);
+        auto w = r.open(*e);
+        if (isCurrent)
+            readChannel(*w, *st.file->pool, *c.detach(), st.progress);
+        else
+            readChannelV1(*w, *st.file->pool, *c.detach(), st.progress);
+        return c;
+    };
+    if (!r.first(kTagStyleSuppressed)) {
+        const RecordEntry* content = r.first(kTagStyleContent);
+        if (!content)
+            layerDamaged();
+        style.content = readPlaneEntry(st, r, *content, share);
+        style.height = channel(kTagStyleHeight, kTagOldStyleHeight, true);
+        style.secondChannel = channel(kTagStyleSecond, kTagOldStyleSecond, true);
+    }
+    style.texture = channel(kTagStyleTexture, kTagOldStyleTexture, false);
+    readLayerMask(st, *layer, r, share);
+    readVectorMask(*layer, r);
+    readLayerEffects(*layer, r);
+    if (style.content) {
+        PlanePtr pixels = PlanePtr::make(st.doc->GetChannels(), st.doc->GetElementType(), style.content->size(),
+                                         st.doc->GetProfile());
+        DataStorage::tBufferMgr<PixelPlane> scratch;
+        style.render(*pixels.data(), scratch);
+        layer->SetPixels(pixels);
+    }
+    insertLayer(st, layer, parent, l->selected);
 }
 
 } // namespace Orvik::Document::FileFormat

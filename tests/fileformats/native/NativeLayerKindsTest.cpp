@@ -10,7 +10,10 @@
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Levels.h"
+#include "fileformats/native/LegacyLayerStyle.h"
 #include "fileformats/native/OrvikAdjustments.h"
+#include "fileformats/native/OrvikValues.h"
+#include "fileformats/native/RecordIO.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
@@ -334,4 +337,121 @@ TEST(NativeSmartObjects, PlanesFiltersAndLinksRoundTrip)
             expectChannelsEqual(*x.mask->Channel(), *y.mask->Channel(), "filter mask");
     }
     expectStableSave(loaded, *base);
+}
+
+namespace {
+
+// An older file by hand: one document whose root group holds one styled
+// raster record with uniform planes.
+struct StyledRecord {
+    ISize size{70, 40};
+    std::uint8_t rgba[4] = {40, 160, 220, 255};
+    float heightValue = 3.0f;
+    bool suppressed = false;
+    bool withHeight = true;
+};
+
+void uniformChannel(DataChannel& c, const void* value)
+{
+    c.fillRect(IRect(0, 0, c.width(), c.height()), value);
+}
+
+QByteArray styledFile(const StyledRecord& rec)
+{
+    MemoryFile out;
+    OrvikFileStruct s(&out.buffer);
+    TileWriter writer;
+    s.writeHeader(0);
+    // Document record.
+    int doc = writeNativeString(s, QStringLiteral("Old"));
+    doc += s.writeU32(std::uint32_t(rec.size.width));
+    doc += s.writeU32(std::uint32_t(rec.size.height));
+    doc += writeNativeChannelSet(s, ChannelSet(0x201C));
+    doc += s.writeU8(std::uint8_t(std::int8_t(kTypeUInt8)));
+    doc += s.writeU32(0);
+    doc += s.writeU32(0);
+    // Root group with the styled layer.
+    OrvikLayerStruct root;
+    root.blendMode = 1;
+    int group = writeLayerHeader(s, root);
+    OrvikLayerStruct header;
+    header.id = 4;
+    header.name = QStringLiteral("Styled");
+    int layer = writeLayerHeader(s, header);
+    layer += s.writeU32(LegacyLayerStyle::ColorFill);
+    layer += s.writeFloat(1.0f);
+    layer += s.writeFloat(0.0f);
+    layer += s.writeFloat(1.0f);
+    layer += s.writeFloat(1.0f);
+    layer += writeColor(s, ColorExchange(QColor(200, 30, 90)));
+    layer += writeColor(s, ColorExchange(QColor(0, 0, 0)));
+    EntryList blocks;
+    PixelPlane content(ChannelSet(0x201C), kTypeUInt8, rec.size);
+    const int ids[4] = {2, 3, 4, kChAlpha};
+    for (int c = 0; c < 4; ++c)
+        uniformChannel(*content.getWritableChannel(ids[c]), &rec.rgba[c]);
+    DataChannel height(rec.size, kTypeFloat);
+    uniformChannel(height, &rec.heightValue);
+    auto block = [&](std::uint32_t tag, int len) {
+        blocks.push_back({tag, std::uint64_t(len)});
+        layer += len;
+    };
+    if (rec.suppressed)
+        block(35, s.writeU32(0));
+    block(9, writePlane(s, writer, content));
+    if (rec.withHeight)
+        block(27, writeChannel(s, writer, height));
+    block(28, writeChannel(s, writer, height));
+    layer += writeEntries(s, blocks);
+    group += layer;
+    group += writeEntries(s, EntryList{{0x80000c, std::uint64_t(layer)}});
+    doc += group;
+    doc += writeEntries(s, EntryList{{kTagGroup, std::uint64_t(group)}});
+    BlockList top{{kTagDocument, std::uint64_t(doc)}};
+    writePool(s, writer, top, nullptr);
+    s.writeDirectory(top);
+    return out.data;
+}
+
+} // namespace
+
+TEST(NativeStyledLayers, OlderStyledRecordsOpenRenderedIntoPixels)
+{
+    FileFormatOrvik format;
+    {
+        // Half-covered content over the fill: the two mix.
+        StyledRecord rec;
+        rec.rgba[3] = 128;
+        DocumentList list;
+        ASSERT_TRUE(loadList(format, styledFile(rec), list)) << format.m_LastError.toStdString();
+        const auto& top = topLayers(*loadedDocument(list));
+        ASSERT_EQ(top.size(), 1u);
+        EXPECT_EQ(top[0]->GetKind(), int(Layer::KindRaster));
+        EXPECT_EQ(top[0]->GetName(), QStringLiteral("Styled"));
+        const PlanePtr& pixels = top[0]->GetPixels();
+        ASSERT_TRUE(pixels);
+        EXPECT_EQ(pixels->size(), (ISize{70, 40}));
+        std::uint64_t a = 0, r = 0;
+        ASSERT_TRUE(pixels->getChannel(kChAlpha)->isUniform(&a));
+        ASSERT_TRUE(pixels->getChannel(2)->isUniform(&r));
+        EXPECT_EQ(a, 255u);
+        // Between the lit content's red (about 40) and the fill's 200.
+        EXPECT_GT(r, 60u);
+        EXPECT_LT(r, 200u);
+    }
+    {
+        StyledRecord rec;
+        rec.suppressed = true;
+        DocumentList list;
+        ASSERT_TRUE(loadList(format, styledFile(rec), list)) << format.m_LastError.toStdString();
+        const PlanePtr& pixels = topLayers(*loadedDocument(list))[0]->GetPixels();
+        EXPECT_TRUE(!pixels || pixels->width() == 0);
+    }
+    {
+        StyledRecord rec;
+        rec.withHeight = false;
+        DocumentList list;
+        EXPECT_FALSE(loadList(format, styledFile(rec), list));
+        EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
+    }
 }
