@@ -8,6 +8,7 @@
 #include "fileformats/native/LegacyLayerStyle.h"
 #include "fileformats/native/OrvikAdjustments.h"
 #include "fileformats/native/OrvikLayerRead.h"
+#include "fileformats/native/OrvikShapesText.h"
 #include "fileformats/native/OrvikValues.h"
 #include "fileformats/native/TilePool.h"
 #include "storage/BufferMgr.h"
@@ -306,6 +307,10 @@ int writeKindHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
     }
     case kTagSmartObject:
         return writeSmartObjectHeader(s, l, static_cast<const SmartObjectLayer&>(*l.layer));
+    case kTagShapes:
+    case kTagText:
+    case kTagTextOnPath:
+        return writeShapesTextHeader(s, l);
     default:
         return writeLayerHeader(s, l);
     }
@@ -326,6 +331,10 @@ int writeKindBlocks(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct
     }
     case kTagSmartObject:
         return writeSmartObjectBlocks(s, writer, static_cast<const SmartObjectLayer&>(*l.layer), entries);
+    case kTagShapes:
+    case kTagText:
+    case kTagTextOnPath:
+        return writeShapesTextBlocks(s, l, entries);
     default:
         return 0;
     }

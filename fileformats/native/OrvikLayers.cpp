@@ -13,6 +13,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/JpegFileStruct.h"
 #include "fileformats/native/OrvikAdjustments.h"
+#include "fileformats/native/OrvikShapesText.h"
 #include "fileformats/native/TilePool.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -295,18 +296,29 @@ void readGroupLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent, 
             break;
         }
         case kTagShapes:
-        case 0x800009:
-        case 0x800011:
+        case kTagOldText:
+        case kTagOldText2:
         case kTagText:
-        case 0x800014:
-        case 0x800015:
-        case kTagTextOnPath:
-            skipRecord(e.tag);
+        case kTagOldTextOnPath:
+        case kTagOldTextOnPath2:
+        case kTagTextOnPath: {
+            if (st.progress)
+                st.progress->beginPhase(share);
+            auto w = r.open(e);
+            if (e.tag == kTagShapes)
+                readShapesLayer(st, *w, g);
+            else if (e.tag == kTagText || e.tag == kTagOldText || e.tag == kTagOldText2)
+                readTextLayer(st, *w, e.tag, g);
+            else
+                readTextOnPathLayer(st, *w, e.tag, g);
             break;
+        }
         default:
             break;
         }
     }
+    if (g == 0 && depth == 0)
+        resolvePathLinks(*st.doc);
 }
 
 } // namespace
@@ -541,17 +553,25 @@ void OrvikLayerVisitor::VisitAdjustLayer(AdjustLayer* l)
     s->layer = Layer::ptr_t(l);
     append(s);
 }
+void OrvikLayerVisitor::generatedKind(Layer* l, std::uint32_t tag)
+{
+    OrvikLayerRef s = makeOrvikLayerStruct();
+    s->tag = tag;
+    fillCommonFields(*s, *l);
+    s->layer = Layer::ptr_t(l);
+    append(s);
+}
 void OrvikLayerVisitor::VisitShapesLayer(ShapesLayer* l)
 {
-    unsupportedKind(l, kTagShapes, kindName(kTagShapes));
+    generatedKind(l, kTagShapes);
 }
 void OrvikLayerVisitor::VisitTextLayer(TextLayer* l)
 {
-    unsupportedKind(l, kTagText, kindName(kTagText));
+    generatedKind(l, kTagText);
 }
 void OrvikLayerVisitor::VisitTextOnPathLayer(TextOnPathLayer* l)
 {
-    unsupportedKind(l, kTagTextOnPath, kindName(kTagTextOnPath));
+    generatedKind(l, kTagTextOnPath);
 }
 void OrvikLayerVisitor::VisitSmartObjectLayer(SmartObjectLayer* l)
 {

@@ -128,6 +128,7 @@ private:
     void fillCommonFields(OrvikLayerStruct& s, Layer& layer);
     void append(const OrvikLayerRef& s);
     void unsupportedKind(Layer* layer, std::uint32_t tag, const char* what);
+    void generatedKind(Layer* layer, std::uint32_t tag);
 
     const std::vector<std::uint32_t>* m_ActiveIds;
     std::vector<std::vector<OrvikLayerRef>*> m_Stack;
