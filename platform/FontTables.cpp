@@ -12,12 +12,26 @@ FontTables::~FontTables() = default;
 
 namespace {
 
+// The database is read once per family and the tables once per font: the
+// installed fonts do not change while a file is read.
 class InstalledFonts final : public FontTables {
 public:
-    QStringList families() override { return QFontDatabase().families(); }
+    QStringList families() override
+    {
+        QMutexLocker lock(&m_Lock);
+        if (!m_HaveFamilies) {
+            m_Families = QFontDatabase().families();
+            m_HaveFamilies = true;
+        }
+        return m_Families;
+    }
 
     std::vector<FontStyle> styles(const QString& family) override
     {
+        QMutexLocker lock(&m_Lock);
+        auto it = m_Styles.constFind(family);
+        if (it != m_Styles.constEnd())
+            return *it;
         QFontDatabase db;
         std::vector<FontStyle> out;
         for (const QString& style : db.styles(family)) {
@@ -28,17 +42,27 @@ public:
             const bool slanted = db.font(family, style, sizes.first()).style() != QFont::StyleNormal;
             out.push_back({style, db.weight(family, style), slanted, sizes.first()});
         }
+        m_Styles.insert(family, out);
         return out;
     }
 
     int countFonts(const LogicalFont& font) override
     {
+        QMutexLocker lock(&m_Lock);
+        const QString key = font.faceName.toCaseFolded();
+        auto it = m_Counts.constFind(key);
+        if (it != m_Counts.constEnd())
+            return *it;
+        int n = 0;
         QFontDatabase db;
         for (const QString& family : db.families()) {
-            if (family.compare(font.faceName, Qt::CaseInsensitive) == 0)
-                return std::max(1, int(db.styles(family).size()));
+            if (family.compare(font.faceName, Qt::CaseInsensitive) == 0) {
+                n = std::max(1, int(db.styles(family).size()));
+                break;
+            }
         }
-        return 0;
+        m_Counts.insert(key, n);
+        return n;
     }
 
     bool readTable(const LogicalFont& font, const char* tag, QByteArray& table) override
@@ -67,6 +91,10 @@ public:
 
 private:
     QMutex m_Lock;
+    bool m_HaveFamilies = false;
+    QStringList m_Families;
+    QHash<QString, std::vector<FontStyle>> m_Styles;
+    QHash<QString, int> m_Counts;
     QHash<QString, QByteArray> m_Tables;
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Orvik::Document::FileFormat {
 
@@ -164,30 +165,41 @@ struct Relief {
     double scale = 1;
     float depth = 0;
 
-    void run(PixelPlane& scratch) const;
+    void run(PixelPlane& scratch);
 
 private:
     void texNormal(int x, int y, float t[3]) const;
+
+    // Texture indices of every column and row: the index of v at [v + 1],
+    // its neighbours at [v] and [v + 2].
+    std::vector<int> m_Columns;
+    std::vector<int> m_Rows;
 };
 
 void Relief::texNormal(int x, int y, float t[3]) const
 {
-    const int ix = wrapIndex(double(x) / scale, tw);
-    const int iy = wrapIndex(double(y) / scale, th);
-    const int ixm = wrapIndex(double(x - 1) / scale, tw);
-    const int ixp = wrapIndex(double(x + 1) / scale, tw);
-    const int iym = wrapIndex(double(y - 1) / scale, th);
-    const int iyp = wrapIndex(double(y + 1) / scale, th);
-    const float dx = float(texture[iy * tw + ixm]) - float(texture[iy * tw + ixp]);
-    const float dy = float(texture[iym * tw + ix]) - float(texture[iyp * tw + ix]);
+    const int ix = m_Columns[std::size_t(x) + 1];
+    const int iy = m_Rows[std::size_t(y) + 1];
+    const float dx = float(texture[iy * tw + m_Columns[std::size_t(x)]]) -
+                     float(texture[iy * tw + m_Columns[std::size_t(x) + 2]]);
+    const float dy = float(texture[m_Rows[std::size_t(y)] * tw + ix]) -
+                     float(texture[m_Rows[std::size_t(y) + 2] * tw + ix]);
     t[0] = dx;
     t[1] = dy;
     t[2] = 255.0f / depth;
     normalise(t);
 }
 
-void Relief::run(PixelPlane& scratch) const
+void Relief::run(PixelPlane& scratch)
 {
+    if (texture) {
+        m_Columns.resize(std::size_t(w) + 2);
+        m_Rows.resize(std::size_t(h) + 2);
+        for (int v = -1; v <= w; ++v)
+            m_Columns[std::size_t(v + 1)] = wrapIndex(double(v) / scale, tw);
+        for (int v = -1; v <= h; ++v)
+            m_Rows[std::size_t(v + 1)] = wrapIndex(double(v) / scale, th);
+    }
     DataChannel* sc[4] = {scratch.getWritableChannel(kChAlpha), scratch.getWritableChannel(kRgb[0]),
                           scratch.getWritableChannel(kRgb[1]), scratch.getWritableChannel(kRgb[2])};
     const int tilesX = (w + kTileSize - 1) / kTileSize;

@@ -115,9 +115,11 @@ int writeFillBlocks(BaseReadWrite& s, const ShapeFill& fill, EntryList& entries)
     return n + len;
 }
 
+// The cache the layer renders into later: the document's channels, type and
+// profile, no pixels yet.
 PlanePtr blankPlane(const DocumentData& doc)
 {
-    return PlanePtr::make(doc.GetChannels(), doc.GetElementType(), doc.GetSize(), doc.GetProfile());
+    return PlanePtr::make(doc.GetChannels(), doc.GetElementType(), ISize{0, 0}, doc.GetProfile());
 }
 
 void readTransform(BaseReadWrite& s, XFormUtils::sXForm::Params& p, bool perspective)

@@ -221,9 +221,10 @@ TEST(NativeShapesText, EveryKindRoundTripsAndSavesTheSameBytesAgain)
         EXPECT_EQ(got.shapeData->placement.scaleX, 1.5);
         ASSERT_EQ(got.shapeData->paths->paths().size(), 1u);
         EXPECT_EQ(got.shapeData->paths->paths()[0]->nodes().size(), want.shapeData->paths->paths()[0]->nodes().size());
-        // Rendering comes later: a blank plane of the document's size.
-        ASSERT_TRUE(got.GetPixels());
-        EXPECT_EQ(got.GetPixels()->size(), (ISize{60, 50}));
+        // Rendering comes later: an empty cache plane of the document's channels.
+        ASSERT_TRUE(got.shapeData->plane);
+        EXPECT_EQ(got.shapeData->plane->getChannels(kAllChannelsMask), ChannelSet(0x201C));
+        EXPECT_EQ(got.shapeData->plane->width(), 0);
     }
     {
         const auto& got = static_cast<const TextLayer&>(*top[2]);
