@@ -67,11 +67,14 @@ public:
 
     bool readTable(const LogicalFont& font, const char* tag, QByteArray& table) override
     {
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                                .arg(font.faceName)
-                                .arg(font.weight)
-                                .arg(int(font.italic))
-                                .arg(font.styleName, QLatin1String(tag));
+        QString key = font.faceName;
+        key += QLatin1Char('|');
+        key += QChar(font.weight >= 700 ? 'b' : 'n');
+        key += QChar(font.italic ? 'i' : 'r');
+        key += QLatin1Char('|');
+        key += font.styleName;
+        key += QLatin1Char('|');
+        key += QLatin1String(tag);
         QMutexLocker lock(&m_Lock);
         auto it = m_Tables.constFind(key);
         if (it == m_Tables.constEnd()) {
