@@ -17,6 +17,7 @@
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
+#include "storage/VPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -454,4 +455,82 @@ TEST(NativeStyledLayers, OlderStyledRecordsOpenRenderedIntoPixels)
         EXPECT_FALSE(loadList(format, styledFile(rec), list));
         EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
     }
+}
+
+namespace {
+
+// A small project of every stored kind beside one raster layer.
+QByteArray kindsProject(PlanePtr& base)
+{
+    DocumentData* doc = baseDocument({24, 20});
+    base = patternPlane(ChannelSet(0x201C), kTypeUInt8, {24, 20}, 6);
+    addLayer(*doc, adjustLayer(QStringLiteral("Levels"), levelsAdjustment()), 0);
+    addLayer(*doc, adjustLayer(QStringLiteral("Curves"), curvesAdjustment()), 0);
+    auto* smart = new SmartObjectLayer;
+    smart->embeddedData = QByteArray("abc");
+    smart->SetSourcePlane(patternPlane(ChannelSet(0x201C), kTypeUInt8, {8, 8}, 2));
+    smart->FiltersForEdit().push_back(smartFilter("f", false, 2, 1.0f, filterMask({24, 20}, 1)));
+    addLayer(*doc, smart, 0);
+    auto* shapes = new ShapesLayer;
+    auto sd = SharedPtr<ShapesData>::make();
+    sd.data()->paths = SharedPtr<VPaths>::make();
+    auto p = SharedPtr<VPath>::make();
+    p.data()->moveTo(1, 1);
+    p.data()->lineTo(9, 4);
+    sd.data()->paths.data()->paths().push_back(p);
+    sd.data()->fill.mode = ShapeFill::Gradient;
+    sd.data()->stroke.style = Qt::CustomDashLine;
+    sd.data()->stroke.dashes = {2, 1};
+    shapes->shapeData = sd;
+    addLayer(*doc, shapes, 0);
+    auto* text = new TextLayer;
+    auto td = SharedPtr<TextData>::make();
+    td.data()->text = QStringLiteral("<p>text</p>");
+    td.data()->warp = TextWarp{50, 0, 0, 2, false};
+    text->textData = td;
+    addLayer(*doc, text, 0);
+    auto* onPath = new TextOnPathLayer;
+    auto od = SharedPtr<TextOnPathData>::make();
+    od.data()->text = QStringLiteral("path text");
+    onPath->textData = od;
+    addLayer(*doc, onPath, 0);
+    addLayer(*doc, rasterLayer(QStringLiteral("Base"), base, {0, 0}, 2, 1.0f), 0);
+    const DocumentList list = listOfOne(doc);
+    FileFormatOrvik format;
+    return saveList(format, list, *base);
+}
+
+} // namespace
+
+// Bytes changed inside the kinds' records (the directories' CRCs stay right):
+// every load ends, with a message or with a document that saves and loads again.
+TEST(NativeDamagedKinds, ChangedFieldsEndInAnErrorOrADocumentThatSavesAgain)
+{
+    PlanePtr base;
+    const QByteArray bytes = kindsProject(base);
+    ASSERT_FALSE(bytes.isEmpty());
+    FileFormatOrvik format;
+    int refused = 0;
+    const int stride = std::max(1, bytes.size() / 400);
+    for (int at = 10; at < bytes.size() - 8; at += stride) {
+        for (const char value : {char(0xFF), char(0x80), char(0x7F)}) {
+            QByteArray changed = bytes;
+            changed[at] = value;
+            DocumentList list;
+            if (!loadList(format, changed, list)) {
+                EXPECT_FALSE(format.m_LastError.isEmpty()) << at;
+                ++refused;
+                continue;
+            }
+            DocumentData* doc = list.current();
+            ASSERT_TRUE(doc);
+            PixelPlane composite(ChannelSet(0x201C), kTypeUInt8, doc->GetSize());
+            const QByteArray again = saveList(format, list, composite);
+            if (again.isEmpty())
+                continue;
+            DocumentList reloaded;
+            EXPECT_TRUE(loadList(format, again, reloaded)) << at << " " << format.m_LastError.toStdString();
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
