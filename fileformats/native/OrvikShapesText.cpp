@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orvik::Document::FileFormat {
 
@@ -30,6 +31,10 @@ enum ShapeTextTag : std::uint32_t {
     kTagGradient = 31,
     kTagGradientGeometry = 32,
     kTagShapeData = 38,
+    // Older shape data, read only: paths of three older forms.
+    kTagOldShapes33 = 33,
+    kTagOldShapes36 = 36,
+    kTagOldShapes37 = 37,
     kTagWarp = 42,
 };
 
@@ -133,6 +138,72 @@ void readTransform(BaseReadWrite& s, XFormUtils::sXForm::Params& p, bool perspec
         p.perspectiveX = s.readDouble();
         p.perspectiveY = s.readDouble();
     }
+}
+
+// One path of an older shape record: no name, mode and flags as stored.
+SharedPtr<DataStorage::VPath> readOlderPath(BaseReadWrite& s, std::uint32_t tag)
+{
+    using DataStorage::VPath;
+    auto path = SharedPtr<VPath>::make();
+    VPath* p = path.data();
+    if (tag == kTagOldShapes37) {
+        p->setGroup(std::int32_t(s.readU32()));
+        s.readU32();
+        s.readDouble();
+        s.readDouble();
+    } else if (tag == kTagOldShapes36) {
+        s.readU32();
+    }
+    const std::uint8_t mode = s.readU8();
+    const bool convex = s.readU8() != 0;
+    const bool winding = tag == kTagOldShapes37 && s.readU8() != 0;
+    const std::uint32_t count = s.readU32();
+    if (std::uint64_t(count) * 17 > std::uint64_t(std::max<qint64>(0, bytesLeft(s))))
+        throwFileFormatError("Read beyond of file!");
+    std::vector<VPath::Node> nodes(count);
+    for (VPath::Node& n : nodes) {
+        n.x = s.readDouble();
+        n.y = s.readDouble();
+        const std::uint8_t type = s.readU8();
+        n.type = type >= 1 && type <= 3 ? VPath::NodeType(type) : VPath::MoveTo;
+    }
+    // A cubic segment is a control node and the two after it; a stray control node is a line node.
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const VPath::Node& n = nodes[i];
+        if (n.type == VPath::MoveTo) {
+            p->moveTo(n.point());
+        } else if (n.type == VPath::CurveTo && i + 2 < nodes.size() && nodes[i + 1].type == VPath::CurveToData &&
+                   nodes[i + 2].type == VPath::CurveToData) {
+            p->cubicTo(n.point(), nodes[i + 1].point(), nodes[i + 2].point());
+            i += 2;
+        } else {
+            p->lineTo(n.point());
+        }
+    }
+    if (mode <= VPath::Intersect)
+        p->setMode(mode);
+    p->setConvex(convex);
+    p->setWindingFill(winding);
+    p->setBoundsDirty(true);
+    return path;
+}
+
+void readOlderShapes(BaseReadWrite& s, std::uint32_t tag, ShapesData& data, const IPoint& offset)
+{
+    data.position = DPoint{double(offset.x) + data.StrokeMargin(), double(offset.y) + data.StrokeMargin()};
+    XFormUtils::sXForm::Params params;
+    params.angle = s.readFloat();
+    params.scaleX = s.readDouble();
+    params.scaleY = s.readDouble();
+    params.shearX = s.readDouble();
+    params.shearY = s.readDouble();
+    data.placement.SetParams(params);
+    const std::uint32_t count = s.readU32();
+    // Every path holds at least its mode, flag and node count.
+    if (std::uint64_t(count) * 6 > std::uint64_t(std::max<qint64>(0, bytesLeft(s))))
+        throwFileFormatError("Read beyond of file!");
+    for (std::uint32_t i = 0; i < count; ++i)
+        data.paths.data()->paths().push_back(readOlderPath(s, tag));
 }
 
 template <class T> T* holderOf(SharedPtr<T>& slot)
@@ -336,6 +407,14 @@ void readShapesLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
     if (const RecordEntry* e = r.first(kTagShapeData)) {
         auto w = r.open(*e);
         readPathGeometry(*w, data->position, data->placement, data->paths);
+    } else {
+        for (std::uint32_t older : {kTagOldShapes37, kTagOldShapes36, kTagOldShapes33}) {
+            if (const RecordEntry* e = r.first(older)) {
+                auto w = r.open(*e);
+                readOlderShapes(*w, older, *data, l->offset);
+                break;
+            }
+        }
     }
     data->plane = blankPlane(*st.doc);
     layer->shapeData = holder;

@@ -491,3 +491,109 @@ TEST(NativeShapesText, OlderTextOnPathFollowsItsShapesLayerWhichEndsHidden)
     EXPECT_FALSE(loadList(format, olderTextFile(8), bad));
     EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
 }
+
+namespace {
+
+// One document whose shapes record holds older shape data of the tag (and
+// a current 38 block too when asked): two paths, the second a curve.
+QByteArray olderShapesFile(std::uint32_t tag, bool withCurrent)
+{
+    MemoryFile out;
+    OrvikFileStruct s(&out.buffer);
+    TileWriter writer;
+    s.writeHeader(0);
+    int doc = writeNativeString(s, QStringLiteral("Old"));
+    doc += s.writeU32(40) + s.writeU32(30);
+    doc += writeNativeChannelSet(s, ChannelSet(0x201C));
+    doc += s.writeU8(std::uint8_t(std::int8_t(kTypeUInt8)));
+    doc += s.writeU32(0) + s.writeU32(0);
+    OrvikLayerStruct root;
+    root.blendMode = 1;
+    int group = writeLayerHeader(s, root);
+    OrvikLayerStruct h;
+    h.id = 2;
+    h.offset = IPoint{10, 20};
+    int layer = writeLayerHeader(s, h);
+    ShapeFill fill;
+    ShapeStroke stroke;
+    stroke.mode = 1;
+    stroke.width = 6;
+    layer += writeShapeFill(s, fill) + writeShapeStroke(s, stroke);
+    EntryList blocks;
+    int len = s.writeFloat(30.0f) + s.writeDouble(2) + s.writeDouble(3) + s.writeDouble(0.5) + s.writeDouble(0);
+    len += s.writeU32(2);
+    auto node = [&](double x, double y, int type) { return s.writeDouble(x) + s.writeDouble(y) + s.writeU8(type); };
+    for (int k = 0; k < 2; ++k) {
+        if (tag == 37)
+            len += s.writeU32(5) + s.writeU32(9) + s.writeDouble(0.5) + s.writeDouble(0.5);
+        else if (tag == 36)
+            len += s.writeU32(9);
+        len += s.writeU8(std::uint8_t(k + 1)) + s.writeU8(1);
+        if (tag == 37)
+            len += s.writeU8(1);
+        if (k == 0) {
+            len += s.writeU32(3) + node(0, 0, 0) + node(5, 0, 1) + node(5, 5, 1);
+        } else {
+            len += s.writeU32(4) + node(0, 0, 0) + node(1, 2, 2) + node(3, 4, 3) + node(5, 6, 3);
+        }
+    }
+    blocks.push_back({tag, std::uint64_t(len)});
+    layer += len;
+    if (withCurrent) {
+        ShapesLayer* current = shapesLayer(QStringLiteral("C"), 1, 100);
+        Layer::ptr_t owner(current);
+        const int g = writePathGeometry(s, DPoint{1, 1}, current->shapeData->placement, current->shapeData->paths.get());
+        blocks.push_back({38, std::uint64_t(g)});
+        layer += g;
+    }
+    layer += writeEntries(s, blocks);
+    group += layer;
+    group += writeEntries(s, EntryList{{kTagShapes, std::uint64_t(layer)}});
+    doc += group;
+    doc += writeEntries(s, EntryList{{kTagGroup, std::uint64_t(group)}});
+    BlockList top{{kTagDocument, std::uint64_t(doc)}};
+    writePool(s, writer, top, nullptr);
+    s.writeDirectory(top);
+    return out.data;
+}
+
+} // namespace
+
+TEST(NativeShapesText, OlderShapeDataGivesPathsPlacedAtTheOffsetAndStrokeMargin)
+{
+    for (std::uint32_t tag : {33u, 36u, 37u}) {
+        SCOPED_TRACE(tag);
+        FileFormatOrvik format;
+        DocumentList list;
+        ASSERT_TRUE(loadList(format, olderShapesFile(tag, false), list)) << format.m_LastError.toStdString();
+        const DocumentData& doc = *DocumentData::FromHistory(list.snapshots.documents[0].first);
+        const auto& l = static_cast<const ShapesLayer&>(*doc.FindLayer(2));
+        const ShapesData& d = *l.shapeData;
+        EXPECT_EQ(d.position.x, 13);
+        EXPECT_EQ(d.position.y, 23);
+        EXPECT_FLOAT_EQ(d.placement.angle, 30.0f);
+        EXPECT_EQ(d.placement.scaleY, 3);
+        EXPECT_EQ(d.placement.shearX, 0.5);
+        EXPECT_EQ(d.placement.perspectiveX, 0);
+        ASSERT_EQ(d.paths->paths().size(), 2u);
+        const VPath& first = *d.paths->paths()[0];
+        const VPath& curve = *d.paths->paths()[1];
+        EXPECT_EQ(first.nodes().size(), 3u);
+        EXPECT_EQ(first.mode(), 1);
+        EXPECT_TRUE(first.testFlag(VPath::Convex));
+        EXPECT_TRUE(first.testFlag(VPath::BoundsDirty));
+        EXPECT_EQ(first.testFlag(VPath::WindingFill), tag == 37);
+        EXPECT_EQ(first.group(), tag == 37 ? 5 : 0);
+        ASSERT_EQ(curve.nodes().size(), 4u);
+        EXPECT_EQ(curve.nodes()[1].type, VPath::CurveTo);
+        EXPECT_EQ(curve.mode(), 2);
+    }
+    // A current block wins over older data.
+    FileFormatOrvik format;
+    DocumentList list;
+    ASSERT_TRUE(loadList(format, olderShapesFile(37, true), list));
+    const auto& l = static_cast<const ShapesLayer&>(
+        *DocumentData::FromHistory(list.snapshots.documents[0].first)->FindLayer(2));
+    EXPECT_EQ(l.shapeData->position.x, 1);
+    EXPECT_EQ(l.shapeData->paths->paths().size(), 1u);
+}
