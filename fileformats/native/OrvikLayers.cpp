@@ -529,6 +529,8 @@ void OrvikLayerVisitor::VisitRasterLayer(RasterLayer* layer)
     s->tag = kTagRaster;
     fillCommonFields(*s, *layer);
     s->content = layer->GetPixels();
+    if ((!s->content || s->content->channelCount() == 0) && !emptyChannels.isEmpty())
+        s->content = PlanePtr::make(emptyChannels, emptyType, ISize{0, 0});
     append(s);
 }
 

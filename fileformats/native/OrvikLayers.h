@@ -121,6 +121,10 @@ public:
     void VisitSmartObjectLayer(SmartObjectLayer* layer) override;
 
     OrvikLayerRef root;
+    // A raster layer without pixels is stored with an empty plane of these
+    // (the document's) channels and type, since its record needs a plane.
+    DataStorage::ChannelSet emptyChannels;
+    int emptyType = -1;
     // Kinds met that this version cannot store, each once.
     QStringList unsupported;
 

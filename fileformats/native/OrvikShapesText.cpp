@@ -317,7 +317,9 @@ QFont readFont(BaseReadWrite& s)
         font.setPointSizeF(double(size));
     font.setWeight(int(std::min<std::uint32_t>(weight, 99)));
     font.setItalic(flags & 1);
-    if (QFontInfo(font).family().isEmpty())
+    // Resolving a font needs the GUI application's font database; a process
+    // without one (a converter, a test) keeps the font as read.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QFontInfo(font).family().isEmpty())
         font = QGuiApplication::font();
     font.setCapitalization(QFont::Capitalization(std::min<std::uint8_t>(caps, QFont::Capitalize)));
     font.setUnderline(flags & 2);

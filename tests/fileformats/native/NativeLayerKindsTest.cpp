@@ -447,6 +447,13 @@ TEST(NativeStyledLayers, OlderStyledRecordsOpenRenderedIntoPixels)
         ASSERT_TRUE(loadList(format, styledFile(rec), list)) << format.m_LastError.toStdString();
         const PlanePtr& pixels = topLayers(*loadedDocument(list))[0]->GetPixels();
         EXPECT_TRUE(!pixels || pixels->width() == 0);
+        // A raster layer without pixels saves with an empty plane, and loads again.
+        QString error;
+        const QByteArray saved = saveList(format, list, PixelPlane(), &error);
+        ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
+        DocumentList again;
+        ASSERT_TRUE(loadList(format, saved, again)) << format.m_LastError.toStdString();
+        EXPECT_EQ(topLayers(*loadedDocument(again)).size(), 1u);
     }
     {
         StyledRecord rec;
