@@ -292,7 +292,7 @@ void readSmartObjectLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t pa
     const std::uint32_t id = insertLayer(st, layer, parent, l->selected);
     const PlanePtr& pixels = layer->GetPixels();
     QImage thumb;
-    if (pixels && pixels->width() > 0 && DataStorage::planeToImage(thumb, *pixels, 256))
+    if (pixels && pixels->width() > 0 && tryPlaneToImage(thumb, *pixels, 256))
         st.doc->SetThumbnail(0, id, thumb, QString());
 }
 

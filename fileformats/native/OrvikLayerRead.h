@@ -21,6 +21,9 @@ RecordReader beginRecord(BaseReadWrite& s);
 int floorToInt(double v);
 // The name of the kind a record tag stores ("text layers" ...).
 const char* kindName(std::uint32_t tag);
+// The plane as an image of at most n on its longer side; false when it
+// cannot be rendered (samples the conversion does not take included).
+bool tryPlaneToImage(QImage& image, const DataStorage::PixelPlane& plane, int n);
 // Logs a record this version does not read.
 void skipRecord(std::uint32_t tag);
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Orvik::Document::FileFormat {
 
@@ -82,6 +83,16 @@ const char* kindName(std::uint32_t tag)
         return "layer effects";
     default:
         return "unknown records";
+    }
+}
+
+bool tryPlaneToImage(QImage& image, const PixelPlane& plane, int n)
+{
+    // Samples the image conversion cannot take make no image rather than fail the read.
+    try {
+        return DataStorage::planeToImage(image, plane, n);
+    } catch (const std::runtime_error&) {
+        return false;
     }
 }
 
@@ -235,7 +246,7 @@ void readRasterLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
     readLayerEffects(*layer, r);
     const std::uint32_t id = insertLayer(st, layer, parent, l->selected);
     QImage thumb;
-    if (plane->width() > 0 && DataStorage::planeToImage(thumb, *plane, 256))
+    if (plane->width() > 0 && tryPlaneToImage(thumb, *plane, 256))
         st.doc->SetThumbnail(0, id, thumb, QString());
     maskThumbnail(st, id, *layer);
 }
@@ -726,7 +737,7 @@ bool readPreview(NativeFile& f, QImage& image, int n)
         PixelPlane plane;
         auto w = f.top.open(*e);
         readPlane(*w, *f.pool, plane, nullptr);
-        if (!DataStorage::planeToImage(image, plane, n))
+        if (!tryPlaneToImage(image, plane, n))
             layerDamaged();
         return true;
     }
@@ -739,7 +750,7 @@ bool readPreview(NativeFile& f, QImage& image, int n)
             jpeg.readHeader(false, false);
             jpeg.decode(plane);
         }
-        if (!DataStorage::planeToImage(image, plane, n))
+        if (!tryPlaneToImage(image, plane, n))
             layerDamaged();
         return true;
     }

@@ -350,6 +350,7 @@ struct StyledRecord {
     float heightValue = 3.0f;
     bool suppressed = false;
     bool withHeight = true;
+    int documentType = kTypeUInt8;
 };
 
 void uniformChannel(DataChannel& c, const void* value)
@@ -368,7 +369,7 @@ QByteArray styledFile(const StyledRecord& rec)
     doc += s.writeU32(std::uint32_t(rec.size.width));
     doc += s.writeU32(std::uint32_t(rec.size.height));
     doc += writeNativeChannelSet(s, ChannelSet(0x201C));
-    doc += s.writeU8(std::uint8_t(std::int8_t(kTypeUInt8)));
+    doc += s.writeU8(std::uint8_t(std::int8_t(rec.documentType)));
     doc += s.writeU32(0);
     doc += s.writeU32(0);
     // Root group with the styled layer.
@@ -454,6 +455,19 @@ TEST(NativeStyledLayers, OlderStyledRecordsOpenRenderedIntoPixels)
         DocumentList again;
         ASSERT_TRUE(loadList(format, saved, again)) << format.m_LastError.toStdString();
         EXPECT_EQ(topLayers(*loadedDocument(again)).size(), 1u);
+    }
+    {
+        // A document of an opaque sample type: its pixels make no thumbnail,
+        // which must not fail the load of what was saved.
+        StyledRecord rec;
+        rec.documentType = 101;
+        DocumentList list;
+        ASSERT_TRUE(loadList(format, styledFile(rec), list)) << format.m_LastError.toStdString();
+        QString error;
+        const QByteArray saved = saveList(format, list, PixelPlane(), &error);
+        ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
+        DocumentList again;
+        EXPECT_TRUE(loadList(format, saved, again)) << format.m_LastError.toStdString();
     }
     {
         StyledRecord rec;
