@@ -540,8 +540,11 @@ void OrvikLayerVisitor::VisitRasterLayer(RasterLayer* layer)
     s->tag = kTagRaster;
     fillCommonFields(*s, *layer);
     s->content = layer->GetPixels();
-    if ((!s->content || s->content->channelCount() == 0) && !emptyChannels.isEmpty())
-        s->content = PlanePtr::make(emptyChannels, emptyType, ISize{0, 0});
+    if (!s->content || s->content->channelCount() == 0) {
+        // A plane block needs a channel: alpha alone for a document without channels.
+        const ChannelSet channels = emptyChannels.isEmpty() ? ChannelSet(1u << DataStorage::kChAlpha) : emptyChannels;
+        s->content = PlanePtr::make(channels, emptyType, ISize{0, 0});
+    }
     append(s);
 }
 

@@ -122,7 +122,8 @@ public:
 
     OrvikLayerRef root;
     // A raster layer without pixels is stored with an empty plane of these
-    // (the document's) channels and type, since its record needs a plane.
+    // (the document's) channels and type, since its record needs a plane
+    // (alpha alone when there are none).
     DataStorage::ChannelSet emptyChannels;
     int emptyType = -1;
     // Kinds met that this version cannot store, each once.

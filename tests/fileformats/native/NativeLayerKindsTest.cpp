@@ -351,6 +351,7 @@ struct StyledRecord {
     bool suppressed = false;
     bool withHeight = true;
     int documentType = kTypeUInt8;
+    std::uint32_t documentChannels = 0x201C;
 };
 
 void uniformChannel(DataChannel& c, const void* value)
@@ -368,7 +369,7 @@ QByteArray styledFile(const StyledRecord& rec)
     int doc = writeNativeString(s, QStringLiteral("Old"));
     doc += s.writeU32(std::uint32_t(rec.size.width));
     doc += s.writeU32(std::uint32_t(rec.size.height));
-    doc += writeNativeChannelSet(s, ChannelSet(0x201C));
+    doc += writeNativeChannelSet(s, ChannelSet(rec.documentChannels));
     doc += s.writeU8(std::uint8_t(std::int8_t(rec.documentType)));
     doc += s.writeU32(0);
     doc += s.writeU32(0);
@@ -456,11 +457,13 @@ TEST(NativeStyledLayers, OlderStyledRecordsOpenRenderedIntoPixels)
         ASSERT_TRUE(loadList(format, saved, again)) << format.m_LastError.toStdString();
         EXPECT_EQ(topLayers(*loadedDocument(again)).size(), 1u);
     }
-    {
-        // A document of an opaque sample type: its pixels make no thumbnail,
-        // which must not fail the load of what was saved.
+    // A document of an opaque sample type (its pixels make no thumbnail) and
+    // one without channels (its layer has no pixels): what loads saves and
+    // loads again.
+    for (const auto& [type, channels] : {std::pair<int, std::uint32_t>{101, 0x201C}, {kTypeUInt8, 0}}) {
         StyledRecord rec;
-        rec.documentType = 101;
+        rec.documentType = type;
+        rec.documentChannels = channels;
         DocumentList list;
         ASSERT_TRUE(loadList(format, styledFile(rec), list)) << format.m_LastError.toStdString();
         QString error;
