@@ -45,9 +45,12 @@ const Light& light()
     return l;
 }
 
-// Half away from zero.
+// Half away from zero; NaN gives 0 and values beyond the int range saturate.
 inline int nearest(float v)
 {
+    if (!(v == v))
+        return 0;
+    v = std::clamp(v, -2147483520.0f, 2147483520.0f);
     return v >= 0 ? int(v + 0.5f) : int(v - 0.5f);
 }
 
@@ -121,12 +124,14 @@ void colorBytes(const DataStorage::ColorExchange& c, std::uint8_t out[3])
 // generator advances once per pixel of every tile, edges included.
 void fillRamp(PixelPlane& scratch, int w, int h, const std::uint8_t c1[3], const std::uint8_t c2[3], float s)
 {
+    // The shift is -1 to 1 in any sound file; beyond, the ramp ends stay within reach of the image.
+    s = s == s ? std::clamp(s, -1e6f, 1e6f) : 0.0f;
     const float d = std::max(s, 0.0f);
     const float e = s < 0 ? s + 1 : 1.0f;
-    const int x1 = nearest(float(w - 1) * e);
-    const int y1 = nearest(float(h - 1) * e);
-    int x0 = nearest(float(w - 2) * d);
-    int y0 = nearest(float(h - 2) * d);
+    const int x1 = nearest(std::clamp(float(w - 1) * e, -1e9f, 1e9f));
+    const int y1 = nearest(std::clamp(float(h - 1) * e, -1e9f, 1e9f));
+    int x0 = nearest(std::clamp(float(w - 2) * d, -1e9f, 1e9f));
+    int y0 = nearest(std::clamp(float(h - 2) * d, -1e9f, 1e9f));
     if (x0 >= x1)
         x0 = x1 - 1;
     if (y0 >= y1)

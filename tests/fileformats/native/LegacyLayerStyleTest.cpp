@@ -398,3 +398,17 @@ TEST(LegacyLayerStyle, UnusableTextureScalesRenderWithoutTextureRelief)
         EXPECT_EQ(render(in), render(plain));
     }
 }
+
+TEST(LegacyLayerStyle, ShiftsFarOutsideTheirRangeStillFillEveryPixel)
+{
+    for (double shift : {1e33, -1e33, 3e38, double(NAN), 7.0}) {
+        SCOPED_TRACE(shift);
+        Inputs in;
+        in.w = 70;
+        in.h = 3;
+        in.flags = 2;
+        in.shift = shift;
+        for (const Rgba& p : render(in))
+            ASSERT_EQ(p[3], 255);
+    }
+}
