@@ -4,6 +4,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerKinds.h"
 #include "document/adjustments/AdjustmentFactory.h"
+#include "fileformats/BaseBehaviours.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/native/LegacyLayerStyle.h"
 #include "fileformats/native/OrvikAdjustments.h"
@@ -391,6 +392,9 @@ void readStyledRasterLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t p
     readVectorMask(*layer, r);
     readLayerEffects(*layer, r);
     if (style.content) {
+        // The render visits every pixel, however little of the file the content took.
+        checkImageSize(std::uint64_t(std::max(0, style.content->width())),
+                       std::uint64_t(std::max(0, style.content->height())));
         PlanePtr pixels = PlanePtr::make(st.doc->GetChannels(), st.doc->GetElementType(), style.content->size(),
                                          st.doc->GetProfile());
         DataStorage::tBufferMgr<PixelPlane> scratch;

@@ -10,6 +10,7 @@
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_Levels.h"
+#include "fileformats/BaseBehaviours.h"
 #include "fileformats/native/LegacyLayerStyle.h"
 #include "fileformats/native/OrvikAdjustments.h"
 #include "fileformats/native/OrvikValues.h"
@@ -471,6 +472,15 @@ TEST(NativeStyledLayers, OlderStyledRecordsOpenRenderedIntoPixels)
         ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
         DocumentList again;
         EXPECT_TRUE(loadList(format, saved, again)) << format.m_LastError.toStdString();
+    }
+    {
+        // The render visits every pixel: content beyond the readers' size limit is refused.
+        const ImageSizeLimits saved = imageSizeLimits();
+        setImageSizeLimits({64, 64 * 64});
+        DocumentList list;
+        EXPECT_FALSE(loadList(format, styledFile(StyledRecord()), list));
+        EXPECT_EQ(format.m_LastError, QStringLiteral("Image is too large!"));
+        setImageSizeLimits(saved);
     }
     {
         StyledRecord rec;
