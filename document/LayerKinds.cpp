@@ -47,7 +47,8 @@ SmartObjectLayer::SmartObjectLayer()
 }
 
 SmartObjectLayer::SmartObjectLayer(const SmartObjectLayer& o)
-    : RasterLayer(o), sourcePlane_(o.sourcePlane_), transformedPlane_(o.transformedPlane_),
+    : RasterLayer(o), embeddedData(o.embeddedData), linkFileSize(o.linkFileSize), linkFileTime(o.linkFileTime),
+      sourcePlane_(o.sourcePlane_), transformedPlane_(o.transformedPlane_),
       transformedOrigin_(o.transformedOrigin_), transformedBounds_(o.transformedBounds_),
       objectFlags_(o.objectFlags_), placement_(o.placement_), linkPath_(o.linkPath_), filters_(o.filters_)
 {
@@ -88,6 +89,20 @@ void SmartObjectLayer::SetSourcePlane(const PlanePtr& plane)
     transformedOrigin_ = offset_;
     objectFlags_ |= TransformedBoundsDirty;
     MarkPositionChanged();
+}
+
+void SmartObjectLayer::SetTransformedPlane(const PlanePtr& plane, const DPoint& origin)
+{
+    transformedPlane_ = plane;
+    transformedOrigin_ = origin;
+    objectFlags_ |= TransformedBoundsDirty;
+    takeTransformedPlane();
+    MarkPositionChanged();
+}
+
+void SmartObjectLayer::SetFiltersOff(bool on)
+{
+    objectFlags_ = on ? (objectFlags_ | FiltersOff) : (objectFlags_ & ~std::uint32_t(FiltersOff));
 }
 
 void SmartObjectLayer::takeTransformedPlane()

@@ -5,11 +5,17 @@
 // (text, shapes, text on a path) with their data holders. Rendering and
 // transforms of the generated kinds come with the layer library.
 
+#include "color/ColorExchange.h"
+#include "color/GradientData.h"
 #include "document/DocPath.h"
 #include "document/Layer.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
 #include "document/layers/TransformRecord.h"
+
+#include <QFont>
+
+#include <vector>
 
 namespace Orvik::Document {
 
@@ -53,6 +59,11 @@ public:
         Selection::ptr_t mask;
         std::uint32_t serial = 0;
         bool disabled = false;
+        QString filterId;
+        QString displayName;
+        // The filter's settings as an XML settings text, kept byte for byte.
+        QByteArray parameters;
+        LayerCombiner::ptr_t combiner;
     };
 
     SmartObjectLayer();
@@ -89,6 +100,15 @@ public:
     const XFormUtils::sXForm& Placement() const { return placement_; }
     void SetPlacement(const XFormUtils::sXForm& placement) { placement_ = placement; }
     const DPoint& TransformedOrigin() const { return transformedOrigin_; }
+    // The transformed content and where it lies; it becomes the content.
+    void SetTransformedPlane(const PlanePtr& plane, const DPoint& origin);
+    void SetFiltersOff(bool on);
+
+    // The embedded file (empty for a linked one) and the linked file's size
+    // and modification time (ms since the epoch) when it was linked.
+    QByteArray embeddedData;
+    std::uint64_t linkFileSize = 0;
+    qint64 linkFileTime = 0;
 
 private:
     // The transformed plane becomes the raster content.
@@ -104,17 +124,116 @@ private:
     std::vector<SmartFilter> filters_;
 };
 
-// What text layers share of their text between copies.
-struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
-    QString text;
+// How a gradient fill is laid out over its layer; the renderer's mode is kept as it is.
+struct GradientLayout {
+    enum Shape : std::uint8_t { Linear = 0, Radial = 1, Angle = 2, Reflected = 3, Diamond = 4 };
+    std::uint32_t mode = 2;
+    bool reverse = false;
+    bool dither = true;
+    std::uint8_t shape = Linear;
+    double offsetX = 0;
+    double offsetY = 0;
+    double angle = 0;
+    double scale = 1;
 };
 
-// Shape outlines with their placement and the plane rendered from them.
+// The fill of shapes and of text on a path.
+struct ShapeFill {
+    enum Mode : std::uint8_t { None = 0, Solid = 1, Gradient = 2 };
+    std::uint8_t mode = Solid;
+    // Opaque; the opacity is kept apart.
+    DataStorage::ColorExchange color{DataStorage::ColorSpace_RGB};
+    // Percent, 0 to 100.
+    int opacity = 100;
+    bool alignWithLayer = true;
+    DataStorage::GradientData gradient;
+    GradientLayout layout;
+};
+
+// The outline drawn along shapes and text on a path.
+struct ShapeStroke {
+    // 0 none, 1 solid colour; 2 is kept as it is.
+    std::uint8_t mode = 0;
+    Qt::PenCapStyle cap = Qt::FlatCap;
+    Qt::PenJoinStyle join = Qt::MiterJoin;
+    std::uint32_t width = 1;
+    DataStorage::ColorExchange color{DataStorage::ColorSpace_RGB};
+    std::uint32_t opacity = 100;
+    Qt::PenStyle style = Qt::SolidLine;
+    // The custom pattern (style Qt::CustomDashLine).
+    std::vector<float> dashes;
+};
+
+// A text warp by the values a PSD text warp carries ("warpValue" ...).
+struct TextWarp {
+    std::uint32_t value = 50;
+    std::uint32_t perspective = 0;
+    std::uint32_t otherPerspective = 0;
+    // 0 none, 1 to 15 "warpArc" to "warpTwist".
+    std::uint8_t style = 0;
+    bool vertical = false;
+    bool IsActive() const { return style != 0 && (value != 0 || perspective != 0 || otherPerspective != 0); }
+};
+
+// What text layers share of their text between copies: the rich text (HTML),
+// its default font, box, placement, resolution and warp.
+struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
+    QString text;
+    QFont font;
+    // Both above 0: wrapped text of that width.
+    double boxWidth = 0;
+    double boxHeight = 0;
+    XFormUtils::sXForm::Params transform;
+    DPoint origin;
+    double resolutionX = 72;
+    double resolutionY = 72;
+    bool antialias = true;
+    TextWarp warp;
+    PlanePtr plane;
+};
+
+// Text that follows a path, with its character format, fill and stroke.
+struct TextOnPathData : RefCounted<MultiThreadedLocks>, Tagged {
+    QString text;
+    double resolutionX = 72;
+    double resolutionY = 72;
+    QString fontFamily = QStringLiteral("Arial");
+    std::uint32_t fontSize = 10;
+    std::uint32_t weight = 50;
+    bool italic = false;
+    // Qt's font capitalisation and vertical alignment values.
+    std::uint32_t capitalization = 0;
+    std::uint32_t verticalAlignment = 0;
+    // Bit 0 and 1 mirror the glyphs across and along the path, bit 2 runs
+    // the text backwards; 7 puts it on the other side.
+    std::uint32_t direction = 0;
+    // Handed to the renderer with the fill and stroke.
+    bool renderFlag = true;
+    // 0 start, 1 centre, 2 end, 3 stretched over the span.
+    std::uint32_t alignment = 0;
+    std::int32_t pathOffset = 0;
+    std::int32_t baselineOffset = 0;
+    std::int32_t letterSpacing = 0;
+    ShapeFill fill;
+    ShapeStroke stroke;
+    // The span of the path that holds the text, as fractions of its length.
+    double start = 0;
+    double end = 1;
+    PlanePtr plane;
+};
+
+// Shape outlines with their placement, fill and stroke, and the plane
+// rendered from them.
 struct ShapesData : RefCounted<MultiThreadedLocks>, Tagged {
     SharedPtr<DataStorage::VPaths> paths;
     XFormUtils::sXForm placement;
     DPoint position;
+    ShapeFill fill;
+    ShapeStroke stroke;
     PlanePtr plane;
+
+    // How far the stroke reaches outside the outline.
+    double StrokeMargin() const { return stroke.mode != 0 ? stroke.width / 2.0 : 0.0; }
 };
 
 // The generated kinds keep the plane they rendered last as their pixels;
@@ -173,7 +292,7 @@ public:
     void GetCapabilities(std::uint32_t& caps) const override { caps = 0x36; }
     void Accept(LayerVisitor& visitor) override;
 
-    SharedPtr<TextData> textData;
+    SharedPtr<TextOnPathData> textData;
     DocPath::ptr_t path; // the path the text follows
 };
 

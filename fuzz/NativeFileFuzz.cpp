@@ -13,6 +13,7 @@
 #include "color/GradientData.h"
 #include "document/DocPath.h"
 #include "document/DocumentData.h"
+#include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/native/FileFormatOrvik.h"
@@ -193,6 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool quiet = (OrvikFuzz::quietQtMessages(), true);
     (void)quiet;
+    // Styled layers of older files are rendered pixel by pixel: keep them small.
+    static const bool limited = (setImageSizeLimits({4096, std::uint64_t(1) << 22}), true);
+    (void)limited;
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);

@@ -377,6 +377,8 @@ void FileFormatOrvik::PrepareSaveFromDocument(FileSaveOptionsBase* request, cons
         if (!doc)
             continue;
         OrvikLayerVisitor visitor(&doc->GetActiveLayers().ids);
+        visitor.emptyChannels = doc->GetChannels();
+        visitor.emptyType = doc->GetElementType();
         if (doc->Root())
             const_cast<Layer*>(doc->Root().data())->Accept(visitor);
         auto d = std::make_shared<OrvikDocumentStruct>();

@@ -1,5 +1,7 @@
 #include "fileformats/native/OrvikLayers.h"
 
+#include "fileformats/native/OrvikLayerRead.h"
+
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -10,6 +12,8 @@
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/JpegFileStruct.h"
+#include "fileformats/native/OrvikAdjustments.h"
+#include "fileformats/native/OrvikShapesText.h"
 #include "fileformats/native/TilePool.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Orvik::Document::FileFormat {
 
@@ -26,8 +31,6 @@ using DataStorage::ChannelSet;
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
-
-namespace {
 
 [[noreturn]] void layerDamaged()
 {
@@ -83,19 +86,22 @@ const char* kindName(std::uint32_t tag)
     }
 }
 
+bool tryPlaneToImage(QImage& image, const PixelPlane& plane, int n)
+{
+    // Samples the image conversion cannot take make no image rather than fail the read.
+    try {
+        return DataStorage::planeToImage(image, plane, n);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 void skipRecord(std::uint32_t tag)
 {
     qCWarning(fileFormatLog()) << "Native file: skipped" << kindName(tag) << QString::number(tag, 16);
 }
 
 // ---- reading layers ----
-
-struct LayerReadState {
-    NativeFile* file;
-    DocumentData* doc;
-    std::vector<std::uint32_t>* selected;
-    ProgressData* progress;
-};
 
 OrvikLayerRef readLayerHeader(BaseReadWrite& s)
 {
@@ -177,11 +183,13 @@ void readVectorMask(Layer& layer, const RecordReader& r)
     }
 }
 
-void readLayerEffects(const RecordReader& r)
+void readLayerEffects(Layer&, const RecordReader& r)
 {
     if (r.first(kTagEffects))
         skipRecord(kTagEffects);
 }
+
+namespace {
 
 void mergeMetaSection(MetaDataSection& target, const MetaDataSection& source, int depth = 0)
 {
@@ -198,6 +206,8 @@ void mergeMetaSection(MetaDataSection& target, const MetaDataSection& source, in
         target.SetValue(name, value);
 }
 
+} // namespace
+
 std::uint32_t insertLayer(LayerReadState& st, Layer* layer, std::uint32_t parent, bool selected)
 {
     Layer::ptr_t added(layer);
@@ -206,6 +216,8 @@ std::uint32_t insertLayer(LayerReadState& st, Layer* layer, std::uint32_t parent
         st.selected->push_back(id);
     return id;
 }
+
+namespace {
 
 void readRasterLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
 {
@@ -231,10 +243,10 @@ void readRasterLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
     layer->SetPixels(plane);
     readLayerMask(st, *layer, r, share);
     readVectorMask(*layer, r);
-    readLayerEffects(r);
+    readLayerEffects(*layer, r);
     const std::uint32_t id = insertLayer(st, layer, parent, l->selected);
     QImage thumb;
-    if (plane->width() > 0 && DataStorage::planeToImage(thumb, *plane, 256))
+    if (plane->width() > 0 && tryPlaneToImage(thumb, *plane, 256))
         st.doc->SetThumbnail(0, id, thumb, QString());
     maskThumbnail(st, id, *layer);
 }
@@ -254,7 +266,7 @@ void readGroupLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent, 
         applyLayerHeader(*group, *l);
         readLayerMask(st, *group, r, 0.0);
         readVectorMask(*group, r);
-        readLayerEffects(r);
+        readLayerEffects(*group, r);
         g = insertLayer(st, group, parent, l->selected);
         maskThumbnail(st, g, *group);
         if (g == 0)
@@ -280,23 +292,47 @@ void readGroupLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent, 
             readRasterLayer(st, *w, g);
             break;
         }
-        case kTagStyledRaster:
         case kTagAdjust:
         case kTagSmartObject:
-        case kTagShapes:
-        case 0x800009:
-        case 0x800011:
-        case kTagText:
-        case 0x800014:
-        case 0x800015:
-        case kTagTextOnPath:
-            skipRecord(e.tag);
+        case kTagStyledRaster: {
+            if (st.progress)
+                st.progress->beginPhase(share);
+            auto w = r.open(e);
+            if (e.tag == kTagAdjust)
+                readAdjustLayer(st, *w, g);
+            else if (e.tag == kTagSmartObject)
+                readSmartObjectLayer(st, *w, g);
+            else
+                readStyledRasterLayer(st, *w, g);
             break;
+        }
+        case kTagShapes:
+        case kTagOldText:
+        case kTagOldText2:
+        case kTagText:
+        case kTagOldTextOnPath:
+        case kTagOldTextOnPath2:
+        case kTagTextOnPath: {
+            if (st.progress)
+                st.progress->beginPhase(share);
+            auto w = r.open(e);
+            if (e.tag == kTagShapes)
+                readShapesLayer(st, *w, g);
+            else if (e.tag == kTagText || e.tag == kTagOldText || e.tag == kTagOldText2)
+                readTextLayer(st, *w, e.tag, g);
+            else
+                readTextOnPathLayer(st, *w, e.tag, g);
+            break;
+        }
         default:
             break;
         }
     }
+    if (g == 0 && depth == 0)
+        resolvePathLinks(*st.doc);
 }
+
+} // namespace
 
 void readSelection(NativeFile& f, BaseReadWrite& s, Selection& sel)
 {
@@ -336,6 +372,8 @@ void readSelection(NativeFile& f, BaseReadWrite& s, Selection& sel)
             sel.SetThumbnail(image, QString());
     }
 }
+
+namespace {
 
 std::int32_t freePathId(const DocumentData& doc, std::int32_t from)
 {
@@ -502,6 +540,11 @@ void OrvikLayerVisitor::VisitRasterLayer(RasterLayer* layer)
     s->tag = kTagRaster;
     fillCommonFields(*s, *layer);
     s->content = layer->GetPixels();
+    if (!s->content || s->content->channelCount() == 0) {
+        // A plane block needs a channel: alpha alone for a document without channels.
+        const ChannelSet channels = emptyChannels.isEmpty() ? ChannelSet(1u << DataStorage::kChAlpha) : emptyChannels;
+        s->content = PlanePtr::make(channels, emptyType, ISize{0, 0});
+    }
     append(s);
 }
 
@@ -515,23 +558,44 @@ void OrvikLayerVisitor::unsupportedKind(Layer*, std::uint32_t tag, const char* w
 
 void OrvikLayerVisitor::VisitAdjustLayer(AdjustLayer* l)
 {
-    unsupportedKind(l, kTagAdjust, kindName(kTagAdjust));
+    const Adjustment::ptr_t& a = l->GetAdjustment();
+    if (a && !adjustmentKindByType(a->GetType())) {
+        unsupportedKind(l, kTagAdjust, kindName(kTagAdjust));
+        return;
+    }
+    OrvikLayerRef s = makeOrvikLayerStruct();
+    s->tag = kTagAdjust;
+    fillCommonFields(*s, *l);
+    s->layer = Layer::ptr_t(l);
+    append(s);
+}
+void OrvikLayerVisitor::generatedKind(Layer* l, std::uint32_t tag)
+{
+    OrvikLayerRef s = makeOrvikLayerStruct();
+    s->tag = tag;
+    fillCommonFields(*s, *l);
+    s->layer = Layer::ptr_t(l);
+    append(s);
 }
 void OrvikLayerVisitor::VisitShapesLayer(ShapesLayer* l)
 {
-    unsupportedKind(l, kTagShapes, kindName(kTagShapes));
+    generatedKind(l, kTagShapes);
 }
 void OrvikLayerVisitor::VisitTextLayer(TextLayer* l)
 {
-    unsupportedKind(l, kTagText, kindName(kTagText));
+    generatedKind(l, kTagText);
 }
 void OrvikLayerVisitor::VisitTextOnPathLayer(TextOnPathLayer* l)
 {
-    unsupportedKind(l, kTagTextOnPath, kindName(kTagTextOnPath));
+    generatedKind(l, kTagTextOnPath);
 }
 void OrvikLayerVisitor::VisitSmartObjectLayer(SmartObjectLayer* l)
 {
-    unsupportedKind(l, kTagSmartObject, kindName(kTagSmartObject));
+    OrvikLayerRef s = makeOrvikLayerStruct();
+    s->tag = kTagSmartObject;
+    fillCommonFields(*s, *l);
+    s->layer = Layer::ptr_t(l);
+    append(s);
 }
 
 // ---- writers ----
@@ -556,7 +620,7 @@ int writeLayerHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
 
 int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
 {
-    int n = writeLayerHeader(s, l);
+    int n = l.layer ? writeKindHeader(s, l) : writeLayerHeader(s, l);
     EntryList entries;
     int len;
     if (l.mask) {
@@ -574,6 +638,8 @@ int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
         addEntry(entries, kTagContent, std::uint64_t(len));
         n += len;
     }
+    if (l.layer)
+        n += writeKindBlocks(s, writer, l, entries);
     for (const OrvikLayerRef& child : l.children) {
         len = writeLayer(s, writer, *child);
         addEntry(entries, child->tag, std::uint64_t(len));
@@ -674,7 +740,7 @@ bool readPreview(NativeFile& f, QImage& image, int n)
         PixelPlane plane;
         auto w = f.top.open(*e);
         readPlane(*w, *f.pool, plane, nullptr);
-        if (!DataStorage::planeToImage(image, plane, n))
+        if (!tryPlaneToImage(image, plane, n))
             layerDamaged();
         return true;
     }
@@ -687,7 +753,7 @@ bool readPreview(NativeFile& f, QImage& image, int n)
             jpeg.readHeader(false, false);
             jpeg.decode(plane);
         }
-        if (!DataStorage::planeToImage(image, plane, n))
+        if (!tryPlaneToImage(image, plane, n))
             layerDamaged();
         return true;
     }

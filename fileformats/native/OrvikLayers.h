@@ -51,7 +51,16 @@ enum NativeTag : std::uint32_t {
     kTagDocument = 0x800017,
     kTagText = 0x800018,
     kTagSmartObject = 0x800019,
+    kTagOldText = 0x800009,
+    kTagOldText2 = 0x800011,
+    kTagOldTextOnPath = 0x800014,
+    kTagOldTextOnPath2 = 0x800015,
+    kTagSmartContent = 0x800020,
+    kTagSmartTransformed = 0x800021,
+    kTagSmartFilters = 0x800022,
+    kTagSmartFilter = 0x800023,
     kTagProfile = 3,
+    kTagAdjustParams = 34,
     kTagChannel = 25,
     kTagOldChannel = 2,
     kTagLayerMask = 26,
@@ -87,6 +96,9 @@ struct OrvikLayerStruct {
     ChannelPtr mask;
     DocPath::ptr_t vectorMask;
     std::vector<OrvikLayerRef> children;
+    // The layer itself, for the kinds whose records take more than the
+    // common fields (adjustments, smart objects, shapes and text).
+    Layer::ptr_t layer;
     // What this version cannot store yet: names of kinds found on this layer.
     QStringList unsupported;
 };
@@ -109,6 +121,11 @@ public:
     void VisitSmartObjectLayer(SmartObjectLayer* layer) override;
 
     OrvikLayerRef root;
+    // A raster layer without pixels is stored with an empty plane of these
+    // (the document's) channels and type, since its record needs a plane
+    // (alpha alone when there are none).
+    DataStorage::ChannelSet emptyChannels;
+    int emptyType = -1;
     // Kinds met that this version cannot store, each once.
     QStringList unsupported;
 
@@ -116,6 +133,7 @@ private:
     void fillCommonFields(OrvikLayerStruct& s, Layer& layer);
     void append(const OrvikLayerRef& s);
     void unsupportedKind(Layer* layer, std::uint32_t tag, const char* what);
+    void generatedKind(Layer* layer, std::uint32_t tag);
 
     const std::vector<std::uint32_t>* m_ActiveIds;
     std::vector<std::vector<OrvikLayerRef>*> m_Stack;

@@ -183,13 +183,14 @@ inline void expectPlanesEqual(const PixelPlane& a, const PixelPlane& b, const ch
         expectChannelsEqual(*a.getChannel(id), *b.getChannel(id), what);
 }
 
-inline void expectLayersEqual(const Layer& a, const Layer& b)
+// ignored: flag bits that caches set and clear (bounds and positions by default).
+inline void expectLayersEqual(const Layer& a, const Layer& b, std::uint32_t ignored = 0x1B0)
 {
     SCOPED_TRACE(a.GetName().toStdString());
     EXPECT_EQ(a.GetId(), b.GetId());
     EXPECT_EQ(a.GetName(), b.GetName());
     EXPECT_EQ(a.GetKind(), b.GetKind());
-    EXPECT_EQ(a.GetFlags() & ~0x1B0u, b.GetFlags() & ~0x1B0u);
+    EXPECT_EQ(a.GetFlags() & ~ignored, b.GetFlags() & ~ignored);
     EXPECT_EQ(a.GetLocks(), b.GetLocks());
     EXPECT_EQ(a.GetOffset().x, b.GetOffset().x);
     EXPECT_EQ(a.GetOffset().y, b.GetOffset().y);
@@ -214,7 +215,7 @@ inline void expectLayersEqual(const Layer& a, const Layer& b)
         const auto& cb = static_cast<const LayerGroup&>(b).Children();
         ASSERT_EQ(ca.size(), cb.size());
         for (std::size_t i = 0; i < ca.size(); ++i)
-            expectLayersEqual(*ca[i], *cb[i]);
+            expectLayersEqual(*ca[i], *cb[i], ignored);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "NativeTestSupport.h"
 
 #include "document/LayerKinds.h"
+#include "document/effects/BaseEmboss.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
@@ -122,13 +123,15 @@ TEST(NativeDocument, SharedMasksAreOnePoolItemPerTileAndShareAfterLoading)
 TEST(NativeDocument, LayerKindsNotYetStoredFailTheSaveByName)
 {
     DocumentData* doc = generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {20, 20}}, 2);
-    Layer::ptr_t text(new TextLayer);
-    doc->AddLayer(text, 0, 0, 1);
+    // Layer effects are not stored yet.
+    const auto& top = static_cast<const LayerGroup&>(*doc->Root()).Children();
+    doc->RootForEdit().detach()->FindLayerForEdit(top.front()->GetId()).detach()->AddEffect(
+        LayerEffect::ptr_t(new Bevel), -1);
     DocumentList list = listOf({doc}, 0);
     FileFormatOrvik format;
     QString error;
     EXPECT_TRUE(saveList(format, list, firstContent(*doc), &error).isEmpty());
-    EXPECT_TRUE(error.contains(QStringLiteral("text layers"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("layer effects"))) << error.toStdString();
 }
 
 TEST(NativeDocument, PlaneSaveGivesOneRasterLayerWithId1AndFlags363)

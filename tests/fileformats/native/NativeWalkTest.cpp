@@ -5,6 +5,9 @@
 #include "NativeDocumentSupport.h"
 #include "NativeTestSupport.h"
 
+#include "document/LayerKinds.h"
+#include "document/adjustments/Adjustment_Invert.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,4 +67,50 @@ TEST(NativeWalk, TheIndependentReaderFindsTheSavedComposite)
         EXPECT_EQ(walker.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("channels equal"))) << output.toStdString();
     }
+}
+
+TEST(NativeWalk, TheIndependentReaderWalksEveryLayerKind)
+{
+    auto* doc = new DocumentData;
+    doc->SetChannels(ChannelSet(0x201C));
+    doc->SetElementType(kTypeUInt8);
+    doc->SetSize(40, 30);
+    const PlanePtr base = patternPlane(ChannelSet(0x201C), kTypeUInt8, {40, 30}, 8);
+    auto* adjust = new AdjustLayer;
+    adjust->SetName(QStringLiteral("Invert"));
+    adjust->SetAdjustment(Adjustment::ptr_t(new Adjustment_Invert));
+    addLayer(*doc, adjust, 0);
+    auto* smart = new SmartObjectLayer;
+    smart->SetName(QStringLiteral("Smart"));
+    smart->embeddedData = QByteArray("file", 4);
+    smart->SetSourcePlane(patternPlane(ChannelSet(0x201C), kTypeUInt8, {10, 10}, 9));
+    SmartObjectLayer::SmartFilter filter;
+    filter.filterId = QStringLiteral("blur");
+    filter.parameters = QByteArray("<x/>");
+    smart->FiltersForEdit().push_back(filter);
+    addLayer(*doc, smart, 0);
+    for (Layer* l : std::initializer_list<Layer*>{new ShapesLayer, new TextLayer, new TextOnPathLayer})
+        addLayer(*doc, l, 0);
+    addLayer(*doc, rasterLayer(QStringLiteral("Base"), base, {0, 0}, 2, 1.0f), 0);
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Kinds")});
+    FileFormatOrvik format;
+    QString error;
+    const QByteArray bytes = saveList(format, list, *base, &error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.orvik"));
+    ASSERT_TRUE(writeFile(path, bytes));
+    QProcess walker;
+    walker.setProcessChannelMode(QProcess::MergedChannels);
+    walker.start(QStringLiteral(ORVIK_PYTHON3),
+                 {qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/tests/fileformats/native/orvik_walk.py"),
+                  path});
+    ASSERT_TRUE(walker.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(walker.readAll());
+    EXPECT_EQ(walker.exitCode(), 0) << output.toStdString();
+    for (const char* line : {"layer adjustment 'Invert' id 1 kind 6", "layer smart object 'Smart' id 2 embedded",
+                             "smart filter 'blur' disabled 0 mode 2", "layer shapes", "layer text ",
+                             "layer text on path", "layer raster 'Base'"})
+        EXPECT_TRUE(output.contains(QString::fromLatin1(line))) << line << "\n" << output.toStdString();
 }

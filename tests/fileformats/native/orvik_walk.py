@@ -204,11 +204,43 @@ class Walker:
         name = block.cstring()
         self.summary.append("metadata %r" % name)
 
+    LAYER_KINDS = {
+        0x800006: "group", 0x800007: "raster", 0x80000A: "adjustment", 0x80000B: "shapes",
+        0x80000C: "styled raster", 0x800016: "text on path", 0x800018: "text", 0x800019: "smart object",
+    }
+
+    def read_layer(self, block):
+        # The common layer header: id, name, flags, locks, offset, size,
+        # blend channels, mode, opacity, blend-if bytes, selected flag.
+        (layer_id,) = block.unpack("<I")
+        name = block.string16()
+        block.unpack("<IIiiiiIif")
+        block.take(9)
+        line = "layer %s %r id %d" % (self.LAYER_KINDS[block.tag], name, layer_id)
+        if block.tag == 0x80000A:
+            line += " kind %d" % block.u32()
+        elif block.tag == 0x800019:
+            line += " embedded" if block.u8() else " linked"
+        self.summary.append(line)
+
+    def read_smart_filter(self, block):
+        disabled = block.u8()
+        filter_id = block.string16()
+        block.string16()
+        (n,) = block.unpack("<Q")
+        if block.pos + n > block.end:
+            raise Damaged("filter parameters past their record")
+        block.take(n)
+        mode, opacity = block.unpack("<If")
+        self.summary.append("smart filter %r disabled %d mode %d" % (filter_id, disabled, mode))
+
     RECORD_READERS = {
         TAG_DOCUMENT: read_document,
         TAG_FILE_METADATA: read_metadata,
         0x800004: read_metadata,
+        0x800023: read_smart_filter,
     }
+    RECORD_READERS.update(dict.fromkeys(LAYER_KINDS, read_layer))
 
     # ---- tile pool and planes ----
 
