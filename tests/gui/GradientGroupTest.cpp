@@ -4,6 +4,8 @@
 #include "gui/BaseAutomationUI.h"
 #include "gui/style/StyleServices.h"
 
+#include "StyleTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,20 +43,6 @@ QPushButton* defaultsButton(QGroupBox* box)
     return box->findChild<QPushButton*>();
 }
 
-// Installs the first style of the family whose modernness is modern; restores the old one after.
-struct StyleSwitch {
-    explicit StyleSwitch(bool modern) : old(QApplication::style()->objectName())
-    {
-        for (const QString& name : Style::styleNames()) {
-            QApplication::setStyle(Style::createStyle(name));
-            if (Style::isModernStyle() == modern)
-                return;
-        }
-    }
-    ~StyleSwitch() { QApplication::setStyle(Style::createStyle(old)); }
-    QString old;
-};
-
 } // namespace
 
 TEST(GradientGroup, TitlesAndButton)
@@ -87,7 +75,7 @@ TEST(GradientGroup, TitlesAndButton)
 TEST(GradientGroup, MarginsFollowTheStyle)
 {
     for (bool modern : {true, false}) {
-        StyleSwitch style(modern);
+        InstalledStyle style(modern ? "ModernGray" : "OrvikStyle", 1.0);
         ASSERT_EQ(Style::isModernStyle(), modern);
         Panel panel;
         BaseAutomationUI::addGradientGroup(&panel, 7, SLOT(OnRestoreDefaults()));
