@@ -1,4 +1,4 @@
-// The SSE2 multiply, darken and colour burn kernels against their portable
+// The SSE2 blend-mode kernels against their portable
 // forms, reached through the member tables: exhaustive 8-bit sweeps, random
 // tiles and long runs with 16-bit edges and float specials for every other
 // member, the frame (shapes, runs, offsets, alignment, canaries, in place,
@@ -21,8 +21,12 @@
 
 namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
+struct ColorDodgeLanes;
 struct DarkenLanes;
+struct HardLightLanes;
+struct LightenLanes;
 struct MultiplyLanes;
+struct OverlayLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage::Simd;
@@ -52,7 +56,11 @@ struct Mode {
 };
 const Mode kModes[] = {{"multiply", &BlendModeKernel<MultiplyLanes>::member},
                        {"darken", &BlendModeKernel<DarkenLanes>::member},
-                       {"colour burn", &BlendModeKernel<ColorBurnLanes>::member}};
+                       {"colour burn", &BlendModeKernel<ColorBurnLanes>::member},
+                       {"colour dodge", &BlendModeKernel<ColorDodgeLanes>::member},
+                       {"lighten", &BlendModeKernel<LightenLanes>::member},
+                       {"hard light", &BlendModeKernel<HardLightLanes>::member},
+                       {"overlay", &BlendModeKernel<OverlayLanes>::member}};
 
 // Element type codes 0 (8-bit), 1 (16-bit), 2 (float) of a member's
 // result, backdrop, layer colour and layer alpha.
