@@ -135,11 +135,13 @@ struct ColorBurnFn : BlendModeKernel<ColorBurnLanes> {
     }
 };
 
-struct ColorDodgeFn {
+struct ColorDodgeLanes;
+struct ColorDodgeFn : BlendModeKernel<ColorDodgeLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::colorDodge(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
@@ -153,19 +155,23 @@ struct DarkenFn : BlendModeKernel<DarkenLanes> {
     }
 };
 
-struct HardLightFn {
+struct HardLightLanes;
+struct HardLightFn : BlendModeKernel<HardLightLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::hardLight(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
-struct LightenFn {
+struct LightenLanes;
+struct LightenFn : BlendModeKernel<LightenLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::lighten(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
@@ -203,11 +209,13 @@ struct MultiplyFn : BlendModeKernel<MultiplyLanes> {
     }
 };
 
-struct OverlayFn {
+struct OverlayLanes;
+struct OverlayFn : BlendModeKernel<OverlayLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::overlay(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

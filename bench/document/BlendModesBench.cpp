@@ -201,7 +201,7 @@ void separableArgs(benchmark::internal::Benchmark* b)
             b->Args({code, type, kPlain});
     }
     // The modes with SSE2 kernels against their scalar loops in every depth.
-    for (int code : {11, 10, 12})
+    for (int code : {11, 10, 12, 20, 22})
         for (int type : {-2, -3})
             b->Args({code, type, kScalarPath});
 }
@@ -216,6 +216,10 @@ void lightArgs(benchmark::internal::Benchmark* b)
         for (int type : {-2, -3})
             b->Args({code, type, kPlain});
     }
+    // Hard light and overlay have SSE2 kernels: their scalar loops in every depth.
+    for (int code : {30, 32})
+        for (int type : {-2, -3})
+            b->Args({code, type, kScalarPath});
 }
 
 // Darken on an 8-bit Lab pair: L by darken, a and b by the Lab plus rule.

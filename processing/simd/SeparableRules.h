@@ -91,14 +91,18 @@ struct DarkenTerm {
     }
 };
 
-// max(b, s): the larger of the two premultiplied products (the second on a
-// tie or a NaN), never as P times max(b, s), which rounds otherwise.
+// max(b, s): the larger of the two premultiplied products, never as P times
+// max(b, s), which rounds otherwise. On a NaN the vector path takes the
+// layer's product, the scalar loop the backdrop's.
 struct LightenTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
     {
         const float sas = s * as, bab = b * ab;
         const float hs = sas * ab, hb = bab * as;
-        return singleCover(sas, bab, ab, as) + (hs > hb ? hs : hb);
+        if constexpr (Vector)
+            return singleCover(sas, bab, ab, as) + (hb > hs ? hb : hs);
+        else
+            return singleCover(sas, bab, ab, as) + (hs > hb ? hs : hb);
     }
 };
 

@@ -1,4 +1,5 @@
-// The multiply, darken and colour burn operations hand gated blocks to the
+// The multiply, darken, colour burn, colour dodge, lighten, hard light and
+// overlay operations hand gated blocks to the
 // SSE2 kernel of their own element types: member i of each family, run at
 // processor level 1, writes what kernel i of the mode's table writes.
 
@@ -13,8 +14,12 @@
 
 namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
+struct ColorDodgeLanes;
 struct DarkenLanes;
+struct HardLightLanes;
+struct LightenLanes;
 struct MultiplyLanes;
+struct OverlayLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage;
@@ -30,7 +35,11 @@ TEST(BlendModeEntries, EveryMemberReachesTheKernelOfItsIndex)
         Simd::BlendModeMember (*member)(int);
     } modes[] = {{&createProcessing_multiply, &Simd::BlendModeKernel<Simd::MultiplyLanes>::member},
                  {&createProcessing_darken, &Simd::BlendModeKernel<Simd::DarkenLanes>::member},
-                 {&createProcessing_color_burn, &Simd::BlendModeKernel<Simd::ColorBurnLanes>::member}};
+                 {&createProcessing_color_burn, &Simd::BlendModeKernel<Simd::ColorBurnLanes>::member},
+                 {&createProcessing_color_dodge, &Simd::BlendModeKernel<Simd::ColorDodgeLanes>::member},
+                 {&createProcessing_lighten, &Simd::BlendModeKernel<Simd::LightenLanes>::member},
+                 {&createProcessing_hard_light, &Simd::BlendModeKernel<Simd::HardLightLanes>::member},
+                 {&createProcessing_overlay, &Simd::BlendModeKernel<Simd::OverlayLanes>::member}};
     std::mt19937 rng(81);
     CpuLevelScope level(1);
     for (const auto& mode : modes)

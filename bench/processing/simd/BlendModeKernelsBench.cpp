@@ -1,4 +1,5 @@
-// The SSE2 multiply, darken and colour burn kernels on one cache-resident
+// The SSE2 blend-mode kernels (multiply, darken, colour burn, colour
+// dodge, lighten, hard light, overlay) on one cache-resident
 // 64x64 tile, one thread: members all 8-bit (0), all 16-bit (40), all float
 // (80) and mixed (15: 8-bit result over a 16-bit backdrop, float layer,
 // 8-bit layer alpha). Variants: 0 the portable form, 1 the kernel with
@@ -18,8 +19,12 @@
 
 namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
+struct ColorDodgeLanes;
 struct DarkenLanes;
+struct HardLightLanes;
+struct LightenLanes;
 struct MultiplyLanes;
+struct OverlayLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage::Simd;
@@ -62,12 +67,19 @@ struct BenchPlane {
 
 BlendModeMember memberOf(int mode, int i)
 {
-    return mode == 0   ? BlendModeKernel<MultiplyLanes>::member(i)
-           : mode == 1 ? BlendModeKernel<DarkenLanes>::member(i)
-                       : BlendModeKernel<ColorBurnLanes>::member(i);
+    switch (mode) {
+    case 0: return BlendModeKernel<MultiplyLanes>::member(i);
+    case 1: return BlendModeKernel<DarkenLanes>::member(i);
+    case 2: return BlendModeKernel<ColorBurnLanes>::member(i);
+    case 3: return BlendModeKernel<ColorDodgeLanes>::member(i);
+    case 4: return BlendModeKernel<LightenLanes>::member(i);
+    case 5: return BlendModeKernel<HardLightLanes>::member(i);
+    default: return BlendModeKernel<OverlayLanes>::member(i);
+    }
 }
 
-// Args: mode (0 multiply, 1 darken, 2 colour burn), member, variant.
+// Args: mode (0 multiply, 1 darken, 2 colour burn, 3 colour dodge,
+// 4 lighten, 5 hard light, 6 overlay), member, variant.
 void BM_blendModeKernel(benchmark::State& state)
 {
     const int mode = int(state.range(0)), i = int(state.range(1)), variant = int(state.range(2));
@@ -94,7 +106,7 @@ void BM_blendModeKernel(benchmark::State& state)
 
 void blendModeArgs(benchmark::internal::Benchmark* b)
 {
-    for (int mode : {0, 1, 2})
+    for (int mode : {0, 1, 2, 3, 4, 5, 6})
         for (int member : {0, 40, 80, 15})
             for (int variant : {0, 1, 2, 3, 4})
                 b->Args({mode, member, variant});

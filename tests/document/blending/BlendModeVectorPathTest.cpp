@@ -1,9 +1,11 @@
-// Multiply, Darken and Color Burn composited through the layer combiner on
-// the vector kernels (processor level 1) against the scalar loops (level 0),
-// in every element type: the two differ only where the scaled ratio sits
-// on a half (ties to even against half up) or just below one (the scalar
-// loop's + 0.5 carries it over), by one step; the floating-point control
-// word is left as it was.
+// Darken, Multiply, Color Burn, Lighten, Color Dodge, Overlay and Hard
+// Light composited through the layer combiner on the vector kernels
+// (processor level 1) against the scalar loops (level 0), in every element
+// type: the two differ only where the scaled ratio sits on a half (ties to
+// even against half up) or just below one (the scalar loop's + 0.5 carries
+// it over), by one step, or where the two paths' terms part (hard light's
+// and overlay's branch ties); the floating-point control word is left as
+// it was.
 
 #include "BlendReference.h"
 #include "document/blending/LayerCombiner.h"
@@ -16,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <utility>
 #include <xmmintrin.h>
 
 using namespace Orvik;
@@ -28,20 +32,40 @@ namespace BlendModeVectorPathTests {
 
 namespace Rules = Orvik::DataStorage::Simd::Rules;
 
-// The ratio co / ar of one element as both paths form it (single
-// precision, the term's vector grouping), NaN where either is NaN.
-template <class Term> float ratioOf(float b, float ab, float s, float as)
+// The ratio co / ar of one element as the vector path (first) and the
+// scalar loop (second) form it, NaN where either is NaN.
+template <class Term> std::pair<float, float> ratiosOf(float b, float ab, float s, float as)
 {
     const float p = as * ab, ar = (as + ab) - p;
-    const float co = Term::template compose<true>(b, s, ab, as, p);
-    return co / ar;
+    return {Term::template compose<true>(b, s, ab, as, p) / ar, Term::template compose<false>(b, s, ab, as, p) / ar};
 }
 
-float ratioFor(int code, float b, float ab, float s, float as)
+std::pair<float, float> ratiosFor(int code, float b, float ab, float s, float as)
 {
-    return code == 10   ? ratioOf<Rules::DarkenTerm>(b, ab, s, as)
-           : code == 11 ? ratioOf<Rules::MultiplyTerm>(b, ab, s, as)
-                        : ratioOf<Rules::ColorBurnTerm>(b, ab, s, as);
+    switch (code) {
+    case 10: return ratiosOf<Rules::DarkenTerm>(b, ab, s, as);
+    case 11: return ratiosOf<Rules::MultiplyTerm>(b, ab, s, as);
+    case 12: return ratiosOf<Rules::ColorBurnTerm>(b, ab, s, as);
+    case 20: return ratiosOf<Rules::LightenTerm>(b, ab, s, as);
+    case 22: return ratiosOf<Rules::ColorDodgeTerm>(b, ab, s, as);
+    case 30: return ratiosOf<Rules::OverlayTerm>(b, ab, s, as);
+    default: return ratiosOf<Rules::HardLightTerm>(b, ab, s, as);
+    }
+}
+
+bool sameFloat(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every seventh row of a float plane's colours, from `row` on, exactly one
+// half: hard light's branch tie on the layer, overlay's on the backdrop.
+void halvesOnSomeRows(PixelPlane& p, const std::vector<int>& ids, int row)
+{
+    for (int id : ids)
+        DataStorage::TestHelpers::fillAll(*p.getWritableChannel(id), [&](int x, int y) {
+            return y % 7 == row ? 0.5 : sampleOf(p, id, x, y);
+        });
 }
 
 PixelPlane combined(int code, const PixelPlane& backdrop, const PixelPlane& layer, float opacity, int level)
@@ -59,17 +83,22 @@ PixelPlane combined(int code, const PixelPlane& backdrop, const PixelPlane& laye
 
 TEST(BlendModeVectorPath, DiffersFromTheScalarLoopsOnlyWherePredicted)
 {
-    const int codes[] = {10, 11, 12}; // Darken, Multiply, Color Burn
+    // Darken, Multiply, Color Burn, Lighten, Color Dodge, Overlay, Hard Light
+    const int codes[] = {10, 11, 12, 20, 22, 30, 32};
     const std::vector<int> rgb = {2, 3, 4};
     std::mt19937 rng(103);
     const ISize size{128, 70};
-    int predicted = 0;
+    int predicted = 0, partedSeen = 0;
     for (int code : codes)
         for (int type : {-1, -2, -3})
             for (float opacity : {1.0f, 0.6f}) {
                 SCOPED_TRACE(testing::Message() << "mode " << code << " type " << type << " opacity " << opacity);
-                const PixelPlane backdrop = rampAndRandomPlane(rgb, type, size, rng, 1);
-                const PixelPlane layer = rampAndRandomPlane(rgb, type, size, rng, 3);
+                PixelPlane backdrop = rampAndRandomPlane(rgb, type, size, rng, 1);
+                PixelPlane layer = rampAndRandomPlane(rgb, type, size, rng, 3);
+                if (type == -3) {
+                    halvesOnSomeRows(backdrop, rgb, 5);
+                    halvesOnSomeRows(layer, rgb, 3);
+                }
                 const unsigned csr = _mm_getcsr() & ~0x3Fu;
                 const PixelPlane vector = combined(code, backdrop, layer, opacity, 1);
                 EXPECT_EQ(_mm_getcsr() & ~0x3Fu, csr);
@@ -83,24 +112,32 @@ TEST(BlendModeVectorPath, DiffersFromTheScalarLoopsOnlyWherePredicted)
                                 continue;
                             const float ab = float(workingValue(backdrop, 13, x, y));
                             const float as = float(workingValue(layer, 13, x, y)) * opacity;
-                            const float ratio = ratioFor(code, float(workingValue(backdrop, id, x, y)), ab,
-                                                         float(workingValue(layer, id, x, y)), as);
+                            const auto [ratio, scalarRatio] =
+                                ratiosFor(code, float(workingValue(backdrop, id, x, y)), ab,
+                                          float(workingValue(layer, id, x, y)), as);
                             const float scaled = ratio * float(fullValue(type));
                             const float below = std::floor(scaled);
                             // A half goes to even on the vector path, up on the
                             // scalar one; just below a half + 0.5f rounds up.
                             const bool half = scaled - below == 0.5f;
                             const bool carried = scaled - below < 0.5f && scaled + 0.5f >= below + 1.0f;
-                            const bool expected = type != -3 && (half || carried) && s == below + 1 &&
-                                                  v == std::nearbyint(scaled);
+                            // Where the terms part the results are a step apart at most.
+                            const bool parted = !sameFloat(ratio, scalarRatio);
+                            const bool expected =
+                                parted ? type == -3 || std::fabs(v - s) <= 1
+                                       : type != -3 && (half || carried) && s == below + 1 &&
+                                             v == std::nearbyint(scaled);
                             EXPECT_TRUE(expected) << "at " << x << "," << y << " channel " << id << ": vector " << v
                                                   << ", scalar " << s << ", scaled ratio " << scaled;
                             failures += !expected;
+                            partedSeen += expected && parted;
                             predicted += expected;
                         }
             }
     // The 8-bit ramps meet a few halves.
     EXPECT_GT(predicted, 0);
+    // The halves meet the branch ties.
+    EXPECT_GT(partedSeen, 0);
 }
 
 } // namespace BlendModeVectorPathTests

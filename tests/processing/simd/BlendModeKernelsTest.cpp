@@ -1,4 +1,4 @@
-// The SSE2 multiply, darken and colour burn kernels against their portable
+// The SSE2 blend-mode kernels against their portable
 // forms, reached through the member tables: exhaustive 8-bit sweeps, random
 // tiles and long runs with 16-bit edges and float specials for every other
 // member, the frame (shapes, runs, offsets, alignment, canaries, in place,
@@ -21,8 +21,12 @@
 
 namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
+struct ColorDodgeLanes;
 struct DarkenLanes;
+struct HardLightLanes;
+struct LightenLanes;
 struct MultiplyLanes;
+struct OverlayLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage::Simd;
@@ -52,7 +56,11 @@ struct Mode {
 };
 const Mode kModes[] = {{"multiply", &BlendModeKernel<MultiplyLanes>::member},
                        {"darken", &BlendModeKernel<DarkenLanes>::member},
-                       {"colour burn", &BlendModeKernel<ColorBurnLanes>::member}};
+                       {"colour burn", &BlendModeKernel<ColorBurnLanes>::member},
+                       {"colour dodge", &BlendModeKernel<ColorDodgeLanes>::member},
+                       {"lighten", &BlendModeKernel<LightenLanes>::member},
+                       {"hard light", &BlendModeKernel<HardLightLanes>::member},
+                       {"overlay", &BlendModeKernel<OverlayLanes>::member}};
 
 // Element type codes 0 (8-bit), 1 (16-bit), 2 (float) of a member's
 // result, backdrop, layer colour and layer alpha.
@@ -294,6 +302,8 @@ TEST(BlendModeKernels, FrameShapesRunsOffsetsAndAlignment)
         shapes.push_back({column, 64 - column, 5});
     for (int h : {1, 2, 17, 64})
         shapes.push_back({0, 64 * h, 1});
+    // Full-width runs need only a multiple of 16.
+    shapes.insert(shapes.end(), {{0, 80, 1}, {0, 4080, 1}});
     shapes.insert(shapes.end(), {{0, -16, 2}, {0, 16, -1}, {0, -16, -1}, {0, 0, 3}});
     Filler filler;
     for (const Mode& mode : kModes)
@@ -500,6 +510,101 @@ TEST(BlendModeKernels, GoldenRows)
         {&kMultiply, 0, 100, 255, 200, 255, kNaN, 0, 255, "NaN opacity gives full"},
         {&kMultiply, 0, 100, 0, 200, 0, kNaN, 1, 0, "NaN opacity, no alpha, flag"},
         {&kMultiply, 0, 100, 255, 200, 255, 1.0f, 0x100, 78, "only the flag's low byte counts"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
+                  float(row.expected))
+            << row.what;
+}
+
+TEST(BlendModeKernels, GoldenRowsOfTheLighterModes)
+{
+    const Mode& dodge = kModes[3];
+    const Mode& lighten = kModes[4];
+    const Mode& hardLight = kModes[5];
+    const Mode& overlay = kModes[6];
+    const int wideBackdrop = member(0, 1, 0, 0); // 8-bit result over a 16-bit backdrop
+    struct Row {
+        const Mode* mode;
+        int member;
+        double b, ab, s, la;
+        float opacity;
+        int complement;
+        double expected;
+        const char* what;
+    };
+    const Row rows[] = {
+        {&dodge, 0, 1, 255, 153, 255, 1.0f, 0, 3, "dodge: 2.5000002 rounds up"},
+        {&dodge, 0, 100, 255, 128, 255, 1.0f, 0, 201, "dodge"},
+        {&dodge, 0, 100, 255, 128, 255, 0.5f, 0, 150, "dodge at half opacity"},
+        {&dodge, 0, 1, 255, 254, 255, 1.0f, 0, 255, "dodge quotient capped at 1"},
+        {&dodge, 0, 1, 255, 254, 255, 0.5f, 0, 128, "dodge capped, half opacity"},
+        {&dodge, 0, 200, 128, 100, 128, 1.0f, 0, 185, "dodge half alphas"},
+        {&dodge, 0, 50, 255, 200, 128, 1.0f, 0, 141, "dodge half layer alpha"},
+        {&dodge, 0, 0, 255, 255, 255, 1.0f, 0, 0, "dodge black under white"},
+        {&dodge, 0, 100, 255, 255, 255, 1.0f, 0, 255, "dodge under white"},
+        {&dodge, 0, 100, 255, 128, 255, 1.0f, 1, 0, "dodge with the flag"},
+        {&dodge, 0, 10, 255, 250, 255, 1.0f, 1, 5, "dodge with the flag, light layer"},
+        {&dodge, 0, 200, 128, 100, 128, 1.0f, 1, 138, "dodge with the flag, half alphas"},
+        {&dodge, member(0, 2, 2, 2), 0.5, 1, 1.5, 1, 1.0f, 0, 255, "dodge layer above 1"},
+        {&dodge, member(0, 2, 2, 2), 0.5, 1, -0.5, 1, 1.0f, 0, 85, "dodge negative layer"},
+        {&dodge, member(0, 2, 2, 2), 1e-9, 1, 0.99999994, 1, 1.0f, 0, 4, "dodge largest layer below 1"},
+        {&dodge, member(0, 2, 2, 2), 0.5, 1, 1.0, -0.5, 1.0f, 0, 64, "dodge negative layer alpha"},
+        {&dodge, member(0, 2, 2, 2), kNaN, 1, 0.5, 1, 1.0f, 0, 255, "dodge NaN backdrop"},
+        {&dodge, member(0, 2, 2, 2), 0.5, 1, kNaN, 1, 1.0f, 1, 0, "dodge NaN layer, flag"},
+        {&dodge, member(2, 2, 2, 2), 0.5, 1, 1.0, 0.5, 1.0f, 0, 0.75, "dodge full layer, half alpha: B = 1"},
+        {&lighten, 0, 10, 255, 200, 255, 1.0f, 0, 200, "lighten"},
+        {&lighten, 0, 200, 255, 10, 255, 1.0f, 0, 200, "lighten, lighter backdrop"},
+        {&lighten, 0, 10, 255, 200, 255, 1.0f, 1, 10, "lighten with the flag"},
+        {&lighten, 0, 100, 255, 200, 255, 0.5f, 0, 150, "lighten half opacity"},
+        {&lighten, 0, 200, 255, 100, 255, 0.5f, 0, 200, "lighten half opacity, darker layer"},
+        {&lighten, 0, 100, 255, 200, 255, 0.5f, 1, 100, "lighten half opacity, flag"},
+        {&lighten, 0, 200, 255, 100, 255, 0.5f, 1, 150, "lighten half opacity, darker layer, flag"},
+        {&lighten, 0, 0, 255, 255, 255, 0.5f, 0, 128, "lighten 127.5 to even"},
+        {&lighten, 0, 255, 255, 0, 255, 0.5f, 1, 127, "lighten 127.5 to even, flag"},
+        {&lighten, 0, 36, 10, 186, 10, 1.0f, 0, 112, "lighten 112.5 to even"},
+        {&lighten, member(0, 1, 1, 1), 1000, 65535, 40000, 65535, 1.0f, 0, 156, "lighten 16-bit"},
+        {&lighten, member(0, 1, 1, 1), 1000, 65535, 40000, 65535, 1.0f, 1, 4, "lighten 16-bit, flag"},
+        {&lighten, member(1, 0, 0, 0), 100, 201, 168, 238, 1.0f, 0, 42244, "lighten 42244.5 to even"},
+        {&lighten, member(1, 0, 0, 0), 100, 201, 168, 238, 1.0f, 1, 29204, "lighten 42244.5 to even, flag"},
+        {&lighten, member(1, 2, 2, 2), 0.2, 1, 0.8, 1, 0.5f, 0, 32768, "lighten float into 16"},
+        {&lighten, member(1, 2, 2, 2), 0.8, 1, 0.2, 1, 0.5f, 0, 52428, "lighten float into 16, darker layer"},
+        {&lighten, member(1, 2, 2, 2), 0.7, 0, 0.3, 0.5, 1.0f, 0, 19660, "lighten 19660.5 to even"},
+        {&lighten, member(1, 2, 2, 2), 0.7, 0, 0.3, 0.5, 1.0f, 1, 19661, "lighten 19660.5, flag"},
+        // r = 2 saturates where the packing kept the low bits (65534).
+        {&lighten, member(1, 2, 2, 2), 1.0, -2.0, 0.0, 0.5, 1.0f, 0, 65535, "lighten r = 2 saturates"},
+        {&lighten, member(2, 2, 2, 2), 0.6, 0.5, 0.2, 0.5, 1.0f, 0, 0.466666698455810546875, "lighten float"},
+        {&lighten, member(2, 2, 2, 2), 0.6, 0.5, 0.2, 0.5, 1.0f, 1, 0.333333313465118408203125,
+         "lighten float, flag"},
+        {&lighten, member(2, 0, 0, 0), 0, 128, 128, 77, 1.0f, 0, 0.23234872519969940185546875,
+         "lighten order of the products"},
+        {&lighten, member(2, 2, 2, 2), 0.5, 0, -kInf, 1, 1.0f, 0, 1.0, "lighten NaN layer product"},
+        {&lighten, member(2, 2, 2, 2), -kInf, 0.5, 0.5, 0, 1.0f, 0, -kInf, "lighten NaN backdrop product"},
+        {&hardLight, wideBackdrop, 10000, 65535, 200, 255, 1.0f, 0, 162, "hard light"},
+        {&hardLight, wideBackdrop, 10000, 65535, 60, 255, 1.0f, 0, 18, "hard light dark layer"},
+        {&hardLight, wideBackdrop, 50000, 65535, 60, 255, 1.0f, 0, 92, "hard light light backdrop"},
+        {&hardLight, wideBackdrop, 50000, 65535, 200, 255, 1.0f, 0, 229, "hard light both light"},
+        {&hardLight, wideBackdrop, 10000, 65535, 200, 255, 1.0f, 1, 162, "hard light with the flag"},
+        {&hardLight, wideBackdrop, 20000, 65535, 127, 255, 1.0f, 0, 78, "hard light multiply side"},
+        {&hardLight, wideBackdrop, 20000, 65535, 128, 255, 1.0f, 0, 79, "hard light screen side"},
+        {&hardLight, wideBackdrop, 10000, 65535, 200, 128, 1.0f, 0, 101, "hard light half layer alpha"},
+        {&hardLight, wideBackdrop, 10000, 65535, 200, 255, 0.5f, 0, 100, "hard light half opacity"},
+        {&hardLight, wideBackdrop, 10000, 0, 60, 255, 1.0f, 0, 60, "hard light over nothing"},
+        {&hardLight, wideBackdrop, 32768, 65535, 200, 0, 1.0f, 0, 128, "hard light without layer"},
+        {&hardLight, member(0, 1, 2, 0), 10000, 65535, 0.5, 255, 1.0f, 0, 39, "hard light tie: backdrop"},
+        {&hardLight, member(0, 1, 2, 0), 32768, 65535, 0.5, 255, 1.0f, 0, 128, "hard light tie: 32768"},
+        {&hardLight, 0, 13, 4, 120, 54, 1.0f, 0, 112, "hard light 112.5 to even"},
+        {&overlay, wideBackdrop, 10000, 65535, 200, 255, 1.0f, 0, 61, "overlay"},
+        {&overlay, wideBackdrop, 10000, 65535, 60, 255, 1.0f, 0, 18, "overlay dark layer"},
+        {&overlay, wideBackdrop, 50000, 65535, 60, 255, 1.0f, 0, 163, "overlay light backdrop"},
+        {&overlay, wideBackdrop, 50000, 65535, 200, 255, 1.0f, 0, 229, "overlay both light"},
+        {&overlay, wideBackdrop, 50000, 65535, 60, 255, 1.0f, 1, 163, "overlay with the flag"},
+        {&overlay, wideBackdrop, 32767, 65535, 100, 255, 1.0f, 0, 100, "overlay multiply side"},
+        {&overlay, wideBackdrop, 32768, 65535, 100, 255, 1.0f, 0, 100, "overlay screen side"},
+        {&overlay, wideBackdrop, 50000, 65535, 60, 128, 1.0f, 0, 178, "overlay half layer alpha"},
+        {&overlay, wideBackdrop, 50000, 65535, 60, 255, 0.5f, 0, 179, "overlay half opacity"},
+        {&overlay, member(0, 2, 0, 0), 0.5, 1, 200, 255, 1.0f, 0, 200, "overlay tie gives the layer"},
+        {&overlay, 0, 13, 4, 120, 54, 1.0f, 0, 112, "overlay 112.5 to even"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
