@@ -93,10 +93,17 @@ public:
     // The next row of the current strip, moving to the next strip after
     // rowsPerStrip rows; false for a failed seek, a short read or no strip
     // left in the offsets.
+    // Items arrive least significant byte first whatever the file's order.
     bool readStripRow(std::uint8_t* buffer, std::uint32_t n);
     bool readStripRow(std::uint16_t* buffer, std::uint32_t n);
+    bool readStripRow(U24* buffer, std::uint32_t n);
+    bool readStripRow(std::uint32_t* buffer, std::uint32_t n);
+    bool readStripRow(float* buffer, std::uint32_t n);
+    bool readStripRow(std::uint64_t* buffer, std::uint32_t n);
+    bool readStripRow(double* buffer, std::uint32_t n);
     // The next strip or tile from its start.
     bool readNextBlock(std::uint8_t* buffer, std::uint32_t n);
+    bool readNextBlock(float* buffer, std::uint32_t n);
 
     // Builds the codec of the current directory from compression and
     // photometric and installs it as the stream's codec; an unknown
@@ -118,6 +125,7 @@ public:
 
 private:
     void seekToNextBlock(bool& ok);
+    bool startRow();
     template <class Depth>
     void readPlane(int model, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 };
@@ -134,6 +142,15 @@ unsigned packedSample11(const std::uint8_t* row, std::uint32_t i);
 unsigned packedSample13(const std::uint8_t* row, std::uint32_t i);
 unsigned packedSample14(const std::uint8_t* row, std::uint32_t i);
 unsigned packedSample15(const std::uint8_t* row, std::uint32_t i);
+
+// Floating-point samples into [0, 1]: below 0 gives 0, above 1 gives 1.
+// The half and 24-bit forms decode by the plain rule (no subnormals, no
+// infinities) and take off the value of the zero pattern, so 0 gives 0 and
+// a stored 1.0 gives 1 - 2^-15 (half) or 1 - 2^-63 (24-bit). NaN: 0, except
+// normalizeFloat32, which returns it unchanged.
+float normalizeFloat32(float x);
+float normalizeFloat16(std::uint16_t h);
+float normalizeFloat24(const std::uint8_t* p);
 
 // Bytes of one element of an element type code.
 int elementSize(int typeCode);

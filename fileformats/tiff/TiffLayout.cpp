@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Orvik::Document::FileFormat {
 
@@ -381,32 +382,72 @@ void TiffFileStruct::seekToNextBlock(bool& ok)
         getCodec()->reset();
 }
 
+bool TiffFileStruct::startRow()
+{
+    if (rowsReadInStrip < rowsPerStrip)
+        return true;
+    rowsReadInStrip = 0;
+    bool ok = false;
+    seekToNextBlock(ok);
+    return ok;
+}
+
 bool TiffFileStruct::readStripRow(std::uint8_t* buffer, std::uint32_t n)
 {
-    if (rowsReadInStrip >= rowsPerStrip) {
-        rowsReadInStrip = 0;
-        bool ok = false;
-        seekToNextBlock(ok);
-        if (!ok)
-            return false;
-    }
+    if (!startRow())
+        return false;
     const int got = codecReadBytes(buffer, int(n));
     ++rowsReadInStrip;
     return got == int(n);
 }
 
+namespace {
+
+template <class Item, class Stored>
+bool readRowItems(TiffFileStruct& tiff, Item* buffer, std::uint32_t n)
+{
+    const int got = tiff.codecReadArray(reinterpret_cast<Stored*>(buffer), int(n));
+    ++tiff.rowsReadInStrip;
+    return got == int(n);
+}
+
+} // namespace
+
 bool TiffFileStruct::readStripRow(std::uint16_t* buffer, std::uint32_t n)
 {
-    if (rowsReadInStrip >= rowsPerStrip) {
-        rowsReadInStrip = 0;
-        bool ok = false;
-        seekToNextBlock(ok);
-        if (!ok)
-            return false;
-    }
-    const int got = codecReadArray(reinterpret_cast<std::int16_t*>(buffer), int(n));
-    ++rowsReadInStrip;
-    return got == int(n);
+    return startRow() && readRowItems<std::uint16_t, std::int16_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(U24* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<U24, I24>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(std::uint32_t* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<std::uint32_t, std::int32_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(float* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<float, std::int32_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(std::uint64_t* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<std::uint64_t, std::int64_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(double* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<double, std::int64_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readNextBlock(float* buffer, std::uint32_t n)
+{
+    bool ok = false;
+    seekToNextBlock(ok);
+    return ok && codecReadArray(reinterpret_cast<std::int32_t*>(buffer), int(n)) == int(n);
 }
 
 bool TiffFileStruct::readNextBlock(std::uint8_t* buffer, std::uint32_t n)
@@ -444,6 +485,63 @@ unsigned packedSample11(const std::uint8_t* row, std::uint32_t i) { return packe
 unsigned packedSample13(const std::uint8_t* row, std::uint32_t i) { return packed<13>(row, i); }
 unsigned packedSample14(const std::uint8_t* row, std::uint32_t i) { return packed<14>(row, i); }
 unsigned packedSample15(const std::uint8_t* row, std::uint32_t i) { return packed<15>(row, i); }
+
+float normalizeFloat32(float x)
+{
+    if (double(x) < 0.0)
+        return 0.0f;
+    if (double(x) > 1.0)
+        return 1.0f;
+    return x;
+}
+
+namespace {
+
+float fromBits(std::uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// Half and 24-bit patterns by the plain rule: the exponent field rebiased,
+// the mantissa moved up, whatever the field holds.
+float plainHalf(std::uint16_t h)
+{
+    return fromBits((std::uint32_t(h & 0x8000u) << 16) | (((std::uint32_t(h >> 10) & 0x1Fu) + 112) << 23) |
+                    (std::uint32_t(h & 0x3FFu) << 13));
+}
+
+float plainFloat24(std::uint32_t x)
+{
+    const std::uint32_t b2 = x >> 16;
+    return fromBits(((x & 0xFFFFu) << 7) | (((b2 & 0x7Fu) + 64) << 23) | ((b2 & 0x80u) << 24));
+}
+
+} // namespace
+
+float normalizeFloat16(std::uint16_t h)
+{
+    const float v = plainHalf(h);
+    std::uint16_t clamped = h;
+    if (!(v >= 0.0f))
+        clamped = 0;
+    else if (v > 1.0f)
+        clamped = 0x3C00;
+    return plainHalf(clamped) - 0x1p-15f;
+}
+
+float normalizeFloat24(const std::uint8_t* p)
+{
+    const std::uint32_t x = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+    const float v = plainFloat24(x);
+    std::uint32_t clamped = x;
+    if (!(v >= 0.0f))
+        clamped = 0;
+    else if (v > 1.0f)
+        clamped = 0x3F0000;
+    return plainFloat24(clamped) - 0x1p-63f;
+}
 
 int elementSize(int typeCode)
 {

@@ -12,6 +12,7 @@
 #include "storage/ProgressData.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cstdint>
 #include <vector>
 
@@ -124,8 +125,21 @@ void TiffFileStruct::readPlane(int model, DataStorage::PixelPlane& plane, DataSt
     const bool associated = withAlpha && !palette && extraSamples.front() == 1;
     const std::uint32_t mask = Depth::kMax;
     const Out half = Out(Depth::kTop / 2 + 1);
-    const TiffColorEntry black{};
+    // The map in output elements for every index the depth can hold; an
+    // index beyond the file's entries (or without a map) gives black.
+    std::vector<Out> colors;
+    if (palette) {
+        colors.assign(3 * (std::size_t(Depth::kMax) + 1), Out(0));
+        const std::size_t entries = std::min<std::size_t>(colorMap.size(), std::size_t(Depth::kMax) + 1);
+        for (std::size_t i = 0; i < entries; ++i) {
+            colors[3 * i] = Depth::fromMap(colorMap[i].red);
+            colors[3 * i + 1] = Depth::fromMap(colorMap[i].green);
+            colors[3 * i + 2] = Depth::fromMap(colorMap[i].blue);
+        }
+    }
     unsigned running[8] = {};
+    const bool asStored = std::is_same_v<Item, Out> && Depth::kMax == Depth::kTop && !palette && !differencing &&
+                          !minIsWhite && !lab && !associated && n == spp;
 
     IRect rect(0, 0, int(width), 1);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -133,17 +147,32 @@ void TiffFileStruct::readPlane(int model, DataStorage::PixelPlane& plane, DataSt
             throwFileFormatError("Read error!");
         const Item* src = row.data();
         Out* out = pixels.data();
-        if (palette) {
+        if (asStored) {
+            // Bytes or 16-bit items that are the elements already.
+            DataStorage::tSetData(plane, rect, src, stride, format);
+            rect.top += 1;
+            rect.bottom += 1;
+            stepOrThrowIfCanceled(progress);
+            continue;
+        }
+        if (palette && !differencing && !withAlpha) {
+            for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+                const Out* c = &colors[3 * std::size_t(Depth::extract(src, x * spp))];
+                out[0] = c[0];
+                out[1] = c[1];
+                out[2] = c[2];
+            }
+        } else if (palette) {
             unsigned index = 0;
             unsigned alpha = 0;
             for (std::uint32_t x = 0; x < width; ++x, out += n) {
                 const std::uint32_t s = x * spp;
                 unsigned v = Depth::extract(src, s);
                 index = differencing ? (index + v) & mask : v;
-                const TiffColorEntry& c = index < colorMap.size() ? colorMap[index] : black;
-                out[0] = Depth::fromMap(c.red);
-                out[1] = Depth::fromMap(c.green);
-                out[2] = Depth::fromMap(c.blue);
+                const Out* c = &colors[3 * std::size_t(index)];
+                out[0] = c[0];
+                out[1] = c[1];
+                out[2] = c[2];
                 if (withAlpha) {
                     v = Depth::extract(src, s + 1);
                     alpha = differencing ? (alpha + v) & mask : v;
@@ -161,7 +190,15 @@ void TiffFileStruct::readPlane(int model, DataStorage::PixelPlane& plane, DataSt
             }
         } else if (n == spp) {
             const std::uint32_t count = n * width;
-            for (std::uint32_t s = 0; s < count; ++s)
+            std::uint32_t s = 0;
+            if constexpr (std::is_same_v<Depth, TiffIntDepth<12>>) {
+                // Two samples in three bytes at a time.
+                for (const std::uint8_t* p = src; s + 1 < count; s += 2, p += 3) {
+                    out[s] = Depth::scale((unsigned(p[0]) << 4) | (p[1] >> 4));
+                    out[s + 1] = Depth::scale(((p[1] & 15u) << 8) | p[2]);
+                }
+            }
+            for (; s < count; ++s)
                 out[s] = Depth::scale(Depth::extract(src, s));
         } else {
             for (std::uint32_t x = 0; x < width; ++x, out += n) {
@@ -195,6 +232,7 @@ void TiffFileStruct::readPlane(int model, DataStorage::PixelPlane& plane, DataSt
     }
     row = {};
     pixels = {};
+    colors = {};
     if (!withAlpha) {
         const Out top = Out(Depth::kTop);
         plane.getChannelForOverwrite(13)->fillRect(plane.rect(), &top);

@@ -223,8 +223,9 @@ void kinds(benchmark::internal::Benchmark* b)
     b->ArgName("file");
     for (int k = kRgb8; k <= kRgb8Narrow; ++k)
         b->Arg(k);
-    // The first pass over a fresh plane pays its page faults: long runs.
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+    // The first pass over a fresh plane pays the page faults of hundreds of
+    // megabytes: warmed up, and long enough for several passes.
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1.0)->MinTime(3.0);
 }
 
 BENCHMARK(BM_TiffRead_memcpy)->Apply(kinds);

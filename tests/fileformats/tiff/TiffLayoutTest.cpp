@@ -6,6 +6,7 @@
 
 #include <QVariant>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -297,6 +298,65 @@ TEST(TiffLayout, PackedSamplesMatchABitReader)
             ASSERT_EQ(fn(bytes.data(), s), expected) << bits << " bits, sample " << s;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace TiffReadTest;
+
+TEST(TiffFloatSamples, NormalisedIntoTheUnitRange)
+{
+    EXPECT_EQ(normalizeFloat16(0x3C00), 0.999969482421875f);
+    EXPECT_EQ(normalizeFloat16(0x0000), 0.0f);
+    EXPECT_EQ(normalizeFloat16(0xBC00), 0.0f);    // -1
+    EXPECT_EQ(normalizeFloat16(0x4000), 0.999969482421875f); // 2 is capped at 1
+    EXPECT_EQ(normalizeFloat16(0x3800), 0.5f - 0x1p-15f);
+    EXPECT_EQ(normalizeFloat16(0x7E00), 0.999969482421875f); // NaN pattern, plain rule: large
+    EXPECT_EQ(normalizeFloat32(1.5f), 1.0f);
+    EXPECT_EQ(normalizeFloat32(-0.25f), 0.0f);
+    EXPECT_EQ(normalizeFloat32(0.25f), 0.25f);
+    EXPECT_TRUE(std::isnan(normalizeFloat32(std::nanf(""))));
+    const std::uint8_t zero[] = {0, 0, 0}, one[] = {0, 0, 63}, two[] = {0, 0, 64}, minusOne[] = {0, 0, 0x80 | 63};
+    EXPECT_EQ(normalizeFloat24(zero), 0.0f);
+    EXPECT_EQ(normalizeFloat24(one), 1.0f - 0x1p-63f);
+    EXPECT_EQ(normalizeFloat24(two), 1.0f - 0x1p-63f);
+    EXPECT_EQ(normalizeFloat24(minusOne), 0.0f);
+}
+
+// Every item width of the row reads, from a big-endian file: values arrive
+// least significant byte first.
+TEST(TiffLayout, RowReadsOfEveryItemWidth)
+{
+    QByteArray strip;
+    for (int i = 1; i <= 8; ++i)
+        strip.append(char(i));
+    TiffBuild b = TiffBuild::image(1, 5, 8, 8, 2);
+    b.bigEndian = true;
+    b.tag(338, {0, 0, 0, 0, 0}, kShort).tag(278, {1});
+    b.strips = {strip, strip, strip, strip, strip};
+    Opened f(b.bytes());
+    ASSERT_TRUE(f.layout());
+    f.tiff->rowsReadInStrip = f.tiff->rowsPerStrip;
+    std::uint16_t u16[4];
+    ASSERT_TRUE(f.tiff->readStripRow(u16, 4));
+    EXPECT_EQ(u16[0], 0x0102);
+    std::uint32_t u32[2];
+    ASSERT_TRUE(f.tiff->readStripRow(u32, 2));
+    EXPECT_EQ(u32[1], 0x05060708u);
+    U24 u24[2];
+    ASSERT_TRUE(f.tiff->readStripRow(u24, 2));
+    EXPECT_EQ(u24[0].b[0], 3);
+    EXPECT_EQ(u24[0].b[2], 1);
+    std::uint64_t u64 = 0;
+    ASSERT_TRUE(f.tiff->readStripRow(&u64, 1));
+    EXPECT_EQ(u64, 0x0102030405060708ull);
+    // The strips are used up: no sixth row, no read past the offsets.
+    std::uint8_t bytes[8];
+    ASSERT_TRUE(f.tiff->readStripRow(bytes, 8));
+    EXPECT_FALSE(f.tiff->readStripRow(bytes, 8));
+    EXPECT_EQ(f.tiff->nextStripIndex, 6u);
 }
 
 } // namespace
