@@ -10,7 +10,7 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/BaseCodec.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include <QBuffer>
 
@@ -45,7 +45,7 @@ struct MemoryTiff {
 void describe(TiffFileStruct& t, const std::uint8_t* h)
 {
     t.compression = kCompressions[h[0] % std::size(kCompressions)];
-    t.photometricInterpretation = kPhotometrics[h[1] % std::size(kPhotometrics)];
+    t.photometric = kPhotometrics[h[1] % std::size(kPhotometrics)];
     t.fillOrder = (h[2] & 1) ? 2 : 1;
     t.planarConfiguration = (h[2] & 2) ? 2 : 1;
     t.yCbCrSubSamplingH = 1u << ((h[2] >> 3) % 3);
@@ -114,7 +114,7 @@ void roundTrip(const std::uint8_t* data, size_t size)
     MemoryTiff r(w.data, kByteOrderII);
     describe(*r.tiff, data);
     r.tiff->fillOrder = 1;
-    r.tiff->photometricInterpretation = 1;
+    r.tiff->photometric = 1;
     r.tiff->compression = requested;
     r.tiff->createCodec();
     r.tiff->getCodec()->reset();

@@ -52,12 +52,24 @@ ROWS = [
      "BM_convert/kind:1/stages:0", "BM_lcms2/kind:1", "lcms2", 1.0, ">= 1.0"),
     ("EXIF block read", "bench_tags", "BM_ExifRead_Orvik", "BM_ExifRead_Exiv2", "libexiv2", 1.0, ">= 1.0"),
     ("EXIF block write", "bench_tags", "BM_ExifWrite_Orvik", "BM_ExifWrite_Exiv2", "libexiv2", 1.0, ">= 1.0"),
+    ("TIFF read, 8000 x 6000 RGB 8-bit strips", "bench_tiff_reading", "BM_TiffRead_Orvik/file:0",
+     "BM_TiffRead_libtiff/file:0", "libtiff strips + same row writes", 0.8, ">= 0.8 (≤ 1.25× libtiff)"),
+    ("TIFF read, 8000 x 6000 RGB 16-bit MM strips", "bench_tiff_reading", "BM_TiffRead_Orvik/file:1",
+     "BM_TiffRead_libtiff/file:1", "libtiff strips + same row writes", 0.8, ">= 0.8 (≤ 1.25× libtiff)"),
+    ("TIFF read, 8000 x 6000 gray 12-bit strips", "bench_tiff_reading", "BM_TiffRead_Orvik/file:2",
+     "BM_TiffRead_libtiff/file:2", "libtiff strips + same row writes", 0.8, ">= 0.8 (≤ 1.25× libtiff)"),
+    ("TIFF read, 8000 x 6000 palette 8-bit strips", "bench_tiff_reading", "BM_TiffRead_Orvik/file:3",
+     "BM_TiffRead_libtiff/file:3", "libtiff strips + same row writes", 0.8, ">= 0.8 (≤ 1.25× libtiff)"),
+    ("TIFF read, 160 x 300,000 RGB 8-bit strips", "bench_tiff_reading", "BM_TiffRead_Orvik/file:4",
+     "BM_TiffRead_libtiff/file:4", "libtiff strips + same row writes", 0.8, ">= 0.8 (≤ 1.25× libtiff)"),
+    ("TIFF read, narrow vs wide RGB 8-bit", "bench_tiff_reading", "BM_TiffRead_Orvik/file:4",
+     "BM_TiffRead_Orvik/file:0", "ours, 8000 x 6000", 0.67, ">= 0.67 (≤ 1.5× per pixel)"),
     ("TIFF JPEG encode, 24 MP RGB q90", "bench_fileformats_codecs", "BM_TiffJpegEncode_Orvik",
      "BM_TiffJpegEncode_LibjpegTurbo", "libjpeg-turbo baseline", 0.25, ">= 0.25 (≤ 4× libjpeg-turbo)"),
 ]
 
 # Suffixes Google Benchmark adds to a name that the rows leave out.
-SUFFIX = re.compile(r"/(iterations:\d+|real_time|process_time|min_time:[^/]+|repeats:\d+)$")
+SUFFIX = re.compile(r"/(iterations:\d+|real_time|process_time|min_time:[^/]+|min_warmup_time:[^/]+|repeats:\d+)$")
 
 
 def base_name(name):

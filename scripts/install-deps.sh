@@ -25,6 +25,8 @@ packages=(
   # the TIFF and PNG codecs' tests check against libtiff, its tools,
   # pngcheck and vips (test executables only)
   libtiff-dev libtiff-tools pngcheck libvips-tools
+  # the TIFF readers' tests compare with tifffile's decode (test input only)
+  python3-tifffile
   # the 3D LUT tests and the colour benchmarks check against lcms2 (test and
   # bench executables only), the LUT files against OpenColorIO's LUT tools
   liblcms2-dev opencolorio-tools

@@ -3,12 +3,24 @@
 #include "fileformats/FileFormatError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Orvik::Document::FileFormat::Codecs::Support {
 
 void swapItems(void* items, int count, int itemSize)
 {
     auto* p = static_cast<std::uint8_t*>(items);
+    // 16-bit items are the bulk of big-endian images: a loop the compiler
+    // turns into vector shuffles.
+    if (itemSize == 2) {
+        for (int i = 0; i < count; ++i, p += 2) {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            v = std::uint16_t((v >> 8) | (v << 8));
+            std::memcpy(p, &v, 2);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i, p += itemSize)
         std::reverse(p, p + itemSize);
 }

@@ -4,7 +4,7 @@
 // memory), beside a memcpy of the decoded bytes and zlib alone. Bytes processed are the
 // decoded bytes, counted once (the memcpy too).
 
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include "fileformats/codecs/BaseCodec.h"
 
@@ -148,7 +148,7 @@ void BM_OursDecode(benchmark::State& state)
     tiff.samplesPerPixel = 3;
     tiff.bitsPerSample = 8;
     tiff.compression = compression;
-    tiff.photometricInterpretation = 2;
+    tiff.photometric = 2;
     tiff.createCodec();
     Bytes out(kStripBytes);
     for (auto _ : state) {

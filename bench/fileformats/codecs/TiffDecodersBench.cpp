@@ -4,7 +4,7 @@
 // same stream, each beside a memcpy of the decoded bytes. Bytes processed
 // are the decoded bytes.
 
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include "fileformats/codecs/BaseCodec.h"
 
@@ -185,7 +185,7 @@ void BM_JpegStripDecode_Orvik(benchmark::State& state)
     tiff.rowsPerStrip = kJpegRows;
     tiff.samplesPerPixel = 3;
     tiff.bitsPerSample = 8;
-    tiff.photometricInterpretation = 6;
+    tiff.photometric = 6;
     tiff.compression = 7;
     tiff.createCodec();
     Bytes out(kJpegBytes);

@@ -2,7 +2,7 @@
 // subsampling, strips of 16 rows) beside libjpeg-turbo's baseline encode
 // of the same pixels and a memcpy of them. Bytes processed are the pixels.
 
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include "fileformats/codecs/tiff/TiffCodec.h"
 
@@ -55,7 +55,7 @@ void BM_TiffJpegEncode_Orvik(benchmark::State& state)
         tiff.rowsPerStrip = kStripRows;
         tiff.samplesPerPixel = 3;
         tiff.bitsPerSample = 8;
-        tiff.colorModel = 2;
+        tiff.colorModelCode = 2;
         tiff.jpegQuality = 90;
         tiff.createWriteCodec(7);
         auto* codec = static_cast<Codecs::TiffCodec*>(tiff.getCodec().get());

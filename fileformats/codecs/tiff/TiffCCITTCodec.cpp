@@ -2,7 +2,7 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/tiff/CcittTables.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "fileformats/codecs/tiff/TiffCodecEntries.h"
 
 #include "fileformats/codecs/tiff/TiffCCITTCodec.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 #include "fileformats/codecs/tiff/TiffJpegCodec.h"
 #include "fileformats/codecs/tiff/TiffJpegEncoder.h"
 #include "fileformats/codecs/tiff/TiffYCbCrCodec.h"

@@ -1,4 +1,4 @@
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include "fileformats/codecs/tiff/TiffCodec.h"
 #include "fileformats/codecs/tiff/TiffCodecEntries.h"
@@ -18,7 +18,7 @@ constexpr std::uint32_t kPhotometricLogL = 32844;
 
 CodecPtr readCodecFor(TiffFileStruct* tiff)
 {
-    const std::uint32_t photometric = tiff->photometricInterpretation;
+    const std::uint32_t photometric = tiff->photometric;
     switch (tiff->compression) {
     case 1:
         if (photometric == kPhotometricYCbCr)
@@ -82,9 +82,9 @@ void TiffFileStruct::createWriteCodec(std::uint32_t requested)
     case 6:
     case 7:
         compression = 7;
-        yCbCrSubSamplingH = yCbCrSubSamplingV = colorModel == 2 || colorModel == 3 ? 2 : 1;
-        if (colorModel == 2)
-            photometricInterpretation = 6;
+        yCbCrSubSamplingH = yCbCrSubSamplingV = colorModelCode == 2 || colorModelCode == 3 ? 2 : 1;
+        if (colorModelCode == 2)
+            photometric = 6;
         codec = Codecs::TiffEntries::makeJpegEncoder(this);
         break;
     default:

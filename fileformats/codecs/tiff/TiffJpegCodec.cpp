@@ -4,7 +4,7 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/tiff/HuffmanTreeData.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include <algorithm>
 
@@ -97,7 +97,7 @@ void TiffJpegCodec::initGeometry()
     m_VSampling[0] = std::uint8_t(m_pTiff->yCbCrSubSamplingV);
     m_HMax = m_HSampling[0];
     m_VMax = m_VSampling[0];
-    m_Photometric = int(m_pTiff->photometricInterpretation);
+    m_Photometric = int(m_pTiff->photometric);
 }
 
 TiffJpegCodec::TiffJpegCodec(TiffFileStruct* tiff)

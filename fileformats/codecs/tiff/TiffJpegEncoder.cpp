@@ -2,7 +2,7 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/tiff/DctBasis.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include <QString>
 
@@ -138,7 +138,7 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
         m_HSampling[0] = m_VSampling[0] = m_HSampling[3] = m_VSampling[3] = 1;
     m_HMax = m_HSampling[0];
     m_VMax = m_VSampling[0];
-    m_Cmyk = tiff->colorModel == 3;
+    m_Cmyk = tiff->colorModelCode == 3;
     m_LastBandRow = 8 * std::int64_t(m_VMax) - 1;
     sizeBuffers();
 }

@@ -1,6 +1,6 @@
 #include "fileformats/codecs/tiff/TiffYCbCrCodec.h"
 
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 #include "fileformats/codecs/tiff/YCbCrBands.h"
 
 namespace Orvik::Document::FileFormat::Codecs {

@@ -5,7 +5,7 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/tiff/TiffCCITTCodec.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "TiffPeerFiles.h"
 
 #include "fileformats/FileFormatError.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 #include "fileformats/codecs/tiff/TiffJpegCodec.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ struct StreamStrip {
         t->rowsPerStrip = h;
         t->samplesPerPixel = std::uint32_t(samples);
         t->bitsPerSample = 8;
-        t->photometricInterpretation = photometric;
+        t->photometric = photometric;
         t->compression = 7;
         t->createCodec();
     }
@@ -359,7 +359,7 @@ TEST(TiffJpegCodec, Tiff6StripFromTableLists)
     t->rowsPerStrip = h;
     t->samplesPerPixel = 3;
     t->bitsPerSample = 8;
-    t->photometricInterpretation = 6;
+    t->photometric = 6;
     t->yCbCrSubSamplingH = 2;
     t->yCbCrSubSamplingV = 2;
     t->compression = 6;
@@ -491,7 +491,7 @@ TEST(TiffJpegCodec, RefusesBandsBeyondTwoGigabytes)
     t->rowsPerStrip = 16;
     t->samplesPerPixel = 3;
     t->bitsPerSample = 8;
-    t->photometricInterpretation = 6;
+    t->photometric = 6;
     t->yCbCrSubSamplingH = 2;
     t->yCbCrSubSamplingV = 2;
     t->compression = 7;

@@ -59,8 +59,8 @@ void setImage(TiffFileStruct& t, std::uint32_t width, std::uint32_t height, int 
     t.rowsPerStrip = height;
     t.samplesPerPixel = std::uint32_t(samples);
     t.bitsPerSample = 8;
-    t.colorModel = colorModel;
-    t.photometricInterpretation = samples == 1 ? 1 : samples == 3 ? 2 : 5;
+    t.colorModelCode = colorModel;
+    t.photometric = samples == 1 ? 1 : samples == 3 ? 2 : 5;
 }
 
 // One strip encoded into memory: JPEGTables and the strip's bytes.
@@ -274,7 +274,7 @@ TEST(TiffJpegEncoder, PhotographReadsBackAbove34dB)
     // Our decoder over the same strips.
     MemoryTiff r;
     setImage(*r.tiff, width, height, 3, 2);
-    r->photometricInterpretation = 6;
+    r->photometric = 6;
     r->yCbCrSubSamplingH = r->yCbCrSubSamplingV = 2;
     r->rowsPerStrip = rowsPerStrip;
     std::vector<std::uint8_t> ours(photo.size());

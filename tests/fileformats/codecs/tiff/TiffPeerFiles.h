@@ -135,7 +135,7 @@ inline void applyFields(TiffTest::MemoryTiff& t, const File& f)
     t->rowsPerStrip = f.rowsPerStrip;
     t->samplesPerPixel = f.samples;
     t->bitsPerSample = f.bits;
-    t->photometricInterpretation = f.photometric;
+    t->photometric = f.photometric;
     t->compression = f.compression;
     t->fillOrder = f.fillOrder;
     t->t4Options = f.t4Options;

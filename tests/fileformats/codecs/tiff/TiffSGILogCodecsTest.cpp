@@ -98,7 +98,7 @@ TEST(TiffSGILog, EveryLogLCodeAgainstLibTiff)
     t->imageWidth = 4096;
     t->rowsPerStrip = 16;
     t->compression = 34676;
-    t->photometricInterpretation = 32844;
+    t->photometric = 32844;
     t->bitsPerSample = 16;
     t->createCodec();
     std::vector<std::int16_t> out(65536);
@@ -178,7 +178,7 @@ TEST(TiffSGILog, LogLuv32AgainstLibTiff)
         t->samplesPerPixel = 3;
         t->bitsPerSample = 16;
         t->compression = 34676;
-        t->photometricInterpretation = 32845;
+        t->photometric = 32845;
         t->createCodec();
         t->getCodec()->reset();
         std::vector<std::int16_t> out(size_t(width) * 3 * 8);
@@ -199,7 +199,7 @@ TEST(TiffSGILog, RowsOfHandMadePackets)
     MemoryTiff t(QByteArray("\x03\x00\xC0\x40\x81\x00", 6));
     t->imageWidth = 3;
     t->compression = 34676;
-    t->photometricInterpretation = 32844;
+    t->photometric = 32844;
     t->createCodec();
     std::int16_t out[3] = {1, 1, 1};
     EXPECT_EQ(t->codecReadArray(out, 3), 3);

@@ -1,7 +1,7 @@
 #pragma once
 // A TIFF stream over memory with the directory fields a codec test sets.
 
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -4,7 +4,7 @@
 #include "TiffPeerFiles.h"
 
 #include "fileformats/FileFormatError.h"
-#include "fileformats/codecs/tiff/TiffFileStruct.h"
+#include "fileformats/tiff/TiffFileStruct.h"
 #include "fileformats/codecs/tiff/TiffYCbCrCodec.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ void setGeometry(MemoryTiff& t, std::uint32_t w, std::uint32_t h, int subH, int 
     t->rowsPerStrip = h;
     t->samplesPerPixel = 3;
     t->bitsPerSample = 8;
-    t->photometricInterpretation = 6;
+    t->photometric = 6;
     t->yCbCrSubSamplingH = std::uint32_t(subH);
     t->yCbCrSubSamplingV = std::uint32_t(subV);
     t->compression = compression;

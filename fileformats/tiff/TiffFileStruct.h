@@ -1,0 +1,158 @@
+#pragma once
+// The TIFF stream: the tag layer over a typed stream, with the layout of one
+// image directory. The reading side walks the directories, picks the main
+// image, validates its layout and reads its samples into planes; the
+// codecs and the writers use the same fields. Defaults are the values of
+// absent tags.
+
+#include "fileformats/tags/TagsFileStruct.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Orvik::DataStorage {
+class PixelPlane;
+class ProgressData;
+} // namespace Orvik::DataStorage
+
+namespace Orvik::Document::FileFormat {
+
+struct TiffColorEntry {
+    std::uint16_t red = 0;
+    std::uint16_t green = 0;
+    std::uint16_t blue = 0;
+};
+
+// What a directory may claim before anything is allocated for it.
+struct TiffReadLimits {
+    std::uint32_t maxSide = 300000;
+    std::uint64_t maxPixels = 0x7FFFFFFFu;
+    std::uint64_t maxBufferBytes = std::uint64_t(1) << 30;
+};
+
+class TiffFileStruct : public TagsFileStruct {
+public:
+    // "Can not create TiffFileStruct!" for a null device.
+    explicit TiffFileStruct(QIODevice* device, std::uint16_t byteOrder = kByteOrderII);
+
+    std::uint32_t imageWidth = 0;
+    std::uint32_t imageLength = 0;
+    std::uint32_t compression = 1;
+    std::uint32_t samplesPerPixel = 1;
+    std::uint32_t photometric = 0;
+    std::uint32_t sampleFormat = 1;        // 1 to 6
+    std::uint32_t predictor = 1;           // 1 to 3
+    std::uint32_t tileWidth = 0;
+    std::uint32_t tileLength = 0;
+    std::uint32_t nextStripIndex = 0;      // next entry of stripOffsets
+    std::uint32_t rowsPerStrip = 0;        // ImageLength when the tag is absent
+    std::uint32_t rowsReadInStrip = 0;
+    std::vector<std::uint32_t> stripOffsets; // or the tile offsets
+    std::vector<std::uint32_t> stripByteCounts;
+    std::uint32_t orientation = 1;
+    std::uint32_t bitsPerSample = 1;       // 1 to 64
+    std::uint32_t tileDepth = 1;
+    std::vector<std::uint32_t> extraSamples; // 0, 1 or 2 each
+    std::uint32_t planarConfiguration = 1; // 1 chunky, 2 planar
+    std::uint32_t inkSet = 1;
+    std::uint32_t yCbCrSubSamplingH = 1;   // 1, 2 or 4
+    std::uint32_t yCbCrSubSamplingV = 1;   // not above the horizontal factor
+    std::uint32_t t4Options = 0;
+    std::uint32_t fillOrder = 1;           // 2: least significant bit first
+    bool tiled = false;                    // both tile tags present
+    // Writing only: 1 gray, 2 RGB, 3 CMYK, 4 Lab, 5 indexed.
+    int colorModelCode = 0;
+    std::vector<TiffColorEntry> colorMap;
+    std::vector<std::uint8_t> jpegTables;  // kept until a directory has the tag
+    std::vector<std::uint32_t> jpegQTables;
+    std::vector<std::uint32_t> jpegDCTables;
+    std::vector<std::uint32_t> jpegACTables;
+    double xResolution = 72.0;
+    double yResolution = 72.0;
+    std::uint16_t resolutionUnit = 2;
+    // Writing only: the JPEG quality, 0 to 100.
+    std::uint32_t jpegQuality = 75;
+    TiffReadLimits limits;
+
+    // Every directory into root's "TMP", the main image chosen and laid out;
+    // false when its layout cannot describe a readable image.
+    virtual bool readDirectories(const ContainerNode::ptr_t& root);
+    // One directory into the layout members. Throws for a zero side, an
+    // unsupported compression, an invalid bit depth or a size beyond the
+    // limits; false (nothing said) for a directory that cannot be read.
+    bool readLayout(const ContainerNode::ptr_t& directory, std::uint32_t defaultOrientation);
+
+    // 1 gray, 2 RGB (palette too), 3 CMYK, 4 Lab; 0 unsupported.
+    int colorModel() const;
+    // Installs the codec, reads the samples into plane (reduced by factor)
+    // and turns it to the directory's orientation.
+    void readImage(DataStorage::PixelPlane& plane, std::uint32_t factor, DataStorage::ProgressData* progress);
+    void readImageWithPreview(DataStorage::PixelPlane& plane, DataStorage::PixelPlane& preview,
+                              std::uint32_t previewSize, DataStorage::ProgressData* progress);
+
+    // The next row of the current strip, moving to the next strip after
+    // rowsPerStrip rows; false for a failed seek, a short read or no strip
+    // left in the offsets.
+    // Items arrive least significant byte first whatever the file's order.
+    bool readStripRow(std::uint8_t* buffer, std::uint32_t n);
+    bool readStripRow(std::uint16_t* buffer, std::uint32_t n);
+    bool readStripRow(U24* buffer, std::uint32_t n);
+    bool readStripRow(std::uint32_t* buffer, std::uint32_t n);
+    bool readStripRow(float* buffer, std::uint32_t n);
+    bool readStripRow(std::uint64_t* buffer, std::uint32_t n);
+    bool readStripRow(double* buffer, std::uint32_t n);
+    // The next strip or tile from its start.
+    bool readNextBlock(std::uint8_t* buffer, std::uint32_t n);
+    bool readNextBlock(float* buffer, std::uint32_t n);
+
+    // Builds the codec of the current directory from compression and
+    // photometric and installs it as the stream's codec; an unknown
+    // compression leaves the codec as it is (the directory reader has
+    // refused it already). Throws "Damaged file!" for rows too long.
+    void createCodec();
+    // The writer's choice for a requested compression: installs the codec
+    // and sets compression to the value written into the directory. JPEG
+    // also sets the subsampling (2 x 2 for RGB and CMYK), photometric 6 for
+    // RGB and the JPEGTables bytes.
+    void createWriteCodec(std::uint32_t requested);
+
+    template <class Depth>
+    void readReduced(int model, DataStorage::PixelPlane& plane, std::uint32_t factor,
+                     DataStorage::ProgressData* progress);
+    template <class Depth>
+    void readWithPreview(int model, DataStorage::PixelPlane& plane, DataStorage::PixelPlane& preview,
+                         std::uint32_t previewSize, DataStorage::ProgressData* progress);
+
+private:
+    void seekToNextBlock(bool& ok);
+    bool startRow();
+    template <class Depth>
+    void readPlane(int model, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+};
+
+// Sample i of a row of n-bit samples packed most significant bit first;
+// reads at most one byte beyond the sample (the caller keeps a spare byte).
+unsigned packedSample3(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample5(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample6(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample7(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample9(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample10(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample11(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample13(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample14(const std::uint8_t* row, std::uint32_t i);
+unsigned packedSample15(const std::uint8_t* row, std::uint32_t i);
+
+// Floating-point samples into [0, 1]: below 0 gives 0, above 1 gives 1.
+// The half and 24-bit forms decode by the plain rule (no subnormals, no
+// infinities) and take off the value of the zero pattern, so 0 gives 0 and
+// a stored 1.0 gives 1 - 2^-15 (half) or 1 - 2^-63 (24-bit). NaN: 0, except
+// normalizeFloat32, which returns it unchanged.
+float normalizeFloat32(float x);
+float normalizeFloat16(std::uint16_t h);
+float normalizeFloat24(const std::uint8_t* p);
+
+// Bytes of one element of an element type code.
+int elementSize(int typeCode);
+
+} // namespace Orvik::Document::FileFormat

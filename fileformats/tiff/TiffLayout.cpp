@@ -1,0 +1,551 @@
+#include "fileformats/tiff/TiffFileStruct.h"
+
+#include "fileformats/FileFormatError.h"
+#include "fileformats/codecs/BaseCodec.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Orvik::Document::FileFormat {
+
+namespace {
+
+bool present(const DataNode::ptr_t& node)
+{
+    return node && (!node->values().empty() || !node->attributes().empty());
+}
+
+// Byte-typed tags hold one byte string; every other type one value per item.
+bool bytesValue(const DataNode& node)
+{
+    return node.values().size() == 1 && node.values()[0].type() == QVariant::ByteArray;
+}
+
+std::size_t valueCount(const DataNode& node)
+{
+    return bytesValue(node) ? std::size_t(node.values()[0].toByteArray().size()) : node.values().size();
+}
+
+std::uint32_t valueU32(const DataNode& node, std::size_t i)
+{
+    if (bytesValue(node)) {
+        const QByteArray bytes = node.values()[0].toByteArray();
+        return i < std::size_t(bytes.size()) ? std::uint8_t(bytes[int(i)]) : 0;
+    }
+    return i < node.values().size() ? node.values()[i].toUInt() : 0;
+}
+
+class Tags {
+public:
+    explicit Tags(const ContainerNode& dir) : m_Dir(dir) {}
+    DataNode::ptr_t node(const char* name) const
+    {
+        DataNode::ptr_t n = m_Dir.getData(QByteArray(name));
+        return present(n) ? n : nullptr;
+    }
+    // The first value when present.
+    bool first(const char* name, std::uint32_t& value) const
+    {
+        const DataNode::ptr_t n = node(name);
+        if (!n)
+            return false;
+        value = valueU32(*n, 0);
+        return true;
+    }
+    std::uint32_t firstOr(const char* name, std::uint32_t fallback) const
+    {
+        std::uint32_t v = fallback;
+        first(name, v);
+        return v;
+    }
+    std::vector<std::uint32_t> list(const char* name) const
+    {
+        std::vector<std::uint32_t> out;
+        if (const DataNode::ptr_t n = node(name)) {
+            const std::size_t count = valueCount(*n);
+            out.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                out.push_back(valueU32(*n, i));
+        }
+        return out;
+    }
+
+private:
+    const ContainerNode& m_Dir;
+};
+
+// Takes the tag's first value when it lies in [lo, hi].
+void acceptRange(const Tags& tags, const char* name, std::uint32_t lo, std::uint32_t hi, std::uint32_t& member)
+{
+    std::uint32_t v = 0;
+    if (tags.first(name, v) && v >= lo && v <= hi)
+        member = v;
+}
+
+const char* compressionName(std::uint32_t value)
+{
+    switch (value) {
+    case 32766: return "NeXT";
+    case 32895: return "IT8 CT w/padding";
+    case 32896: return "IT8 Linework RLE";
+    case 32897: return "IT8 Monochrome picture";
+    case 32898: return "IT8 Binary line art";
+    case 32908: return "PixarFilm";
+    case 32909: return "PixarLog";
+    case 32947: return "Kodak DCS";
+    case 34661: return "ISO JBIG";
+    case 34712: return "JP2000";
+    case 34925: return "LZMA";
+    default: return nullptr;
+    }
+}
+
+bool compressionAccepted(std::uint32_t value)
+{
+    return (value >= 1 && value <= 8) || value == 32771 || value == 32773 || value == 32809 || value == 32946 ||
+           value == 34676 || value == 34677;
+}
+
+bool photometricAccepted(std::uint32_t value)
+{
+    return value <= 5 || value == 8 || value == 9 || value == 10 || value == 32803 || value == 32844 ||
+           value == 32845;
+}
+
+std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b)
+{
+    return (a + b - 1) / b;
+}
+
+bool isMainImage(const ContainerNode& dir)
+{
+    const DataNode::ptr_t n = dir.getData(QByteArrayLiteral("NewSubfileType"));
+    return present(n) && (std::int32_t(n->valueAt(0).toInt()) & 5) == 0;
+}
+
+} // namespace
+
+TiffFileStruct::TiffFileStruct(QIODevice* device, std::uint16_t byteOrder) : TagsFileStruct(device, byteOrder)
+{
+    if (!device)
+        throwFileFormatError("Can not create TiffFileStruct!");
+}
+
+bool TiffFileStruct::readDirectories(const ContainerNode::ptr_t& root)
+{
+    readMetaData(root);
+    ContainerNode::ptr_t main;
+    if (const ContainerNode::ptr_t tmp = root->getChild(QByteArrayLiteral("TMP"))) {
+        for (const ContainerNode::ptr_t& dir : tmp->children()) {
+            if (main)
+                break;
+            if (!dir->name().startsWith("IFD") || !present(dir->getData(QByteArrayLiteral("NewSubfileType"))))
+                continue;
+            if (isMainImage(*dir)) {
+                main = dir;
+                break;
+            }
+            for (const ContainerNode::ptr_t& sub : dir->children()) {
+                if (sub->name().startsWith("SubIFD") && isMainImage(*sub)) {
+                    main = sub;
+                    break;
+                }
+            }
+        }
+        if (!main)
+            main = tmp->getChild(QByteArrayLiteral("IFD0"));
+    }
+    if (!main)
+        main = makeContainerNode(QByteArrayLiteral("IFD0"));
+    if (!readLayout(main, 1))
+        return false;
+    nextStripIndex = 0;
+    return true;
+}
+
+bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint32_t defaultOrientation)
+{
+    if (!directory ||
+        (directory->attributes().empty() && directory->dataNodes().empty() && directory->children().empty()))
+        return false;
+
+    imageWidth = imageLength = 0;
+    compression = 1;
+    samplesPerPixel = 1;
+    photometric = 0;
+    sampleFormat = 1;
+    predictor = 1;
+    tileWidth = tileLength = 0;
+    rowsPerStrip = 0;
+    orientation = defaultOrientation;
+    bitsPerSample = 1;
+    tileDepth = 1;
+    planarConfiguration = 1;
+    inkSet = 1;
+    yCbCrSubSamplingH = yCbCrSubSamplingV = 1;
+    t4Options = 0;
+    fillOrder = 1;
+    tiled = false;
+    resolutionUnit = 2;
+    stripOffsets.clear();
+    stripByteCounts.clear();
+    extraSamples.clear();
+    colorMap.clear();
+    jpegQTables.clear();
+    jpegDCTables.clear();
+    jpegACTables.clear();
+
+    const Tags tags(*directory);
+    acceptRange(tags, "Orientation", 1, 8, orientation);
+    imageWidth = tags.firstOr("ImageWidth", 0);
+    if (imageWidth == 0)
+        throwFileFormatError("Image width is zero!");
+    imageLength = tags.firstOr("ImageLength", 0);
+    rowsPerStrip = imageLength;
+    if (imageLength == 0)
+        throwFileFormatError("Image height is zero!");
+    std::uint32_t comp = 1;
+    if (tags.first("Compression", comp) && !compressionAccepted(comp)) {
+        const char* name = compressionName(comp);
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+                                  .arg(name ? QString::fromLatin1(name) : QString::number(comp)));
+    }
+    compression = comp;
+    acceptRange(tags, "Predictor", 1, 3, predictor);
+    bitsPerSample = tags.firstOr("BitsPerSample", 1);
+    if (bitsPerSample < 1 || bitsPerSample > 64)
+        throwFileFormatError("Invalid bit depth!");
+    samplesPerPixel = tags.firstOr("SamplesPerPixel", 1);
+    acceptRange(tags, "PlanarConfiguration", 1, 2, planarConfiguration);
+    acceptRange(tags, "InkSet", 1, 2, inkSet);
+    for (std::uint32_t v : tags.list("ExtraSamples"))
+        if (v <= 2)
+            extraSamples.push_back(v);
+    acceptRange(tags, "SampleFormat", 1, 6, sampleFormat);
+
+    // Sizes are claimed by the file: refused before anything is made for them.
+    const std::uint64_t pixels = std::uint64_t(imageWidth) * imageLength;
+    if (imageWidth > limits.maxSide || imageLength > limits.maxSide || pixels > limits.maxPixels)
+        throwFileFormatError("Image is too large!");
+
+    if (tags.node("StripOffsets"))
+        stripOffsets = tags.list("StripOffsets");
+    else if (tags.node("TileOffsets"))
+        stripOffsets = tags.list("TileOffsets");
+    else
+        return false;
+    stripByteCounts = tags.node("StripByteCounts") ? tags.list("StripByteCounts") : tags.list("TileByteCounts");
+    if (tags.node("TileWidth") && tags.node("TileLength")) {
+        tiled = true;
+        tileWidth = tags.firstOr("TileWidth", 0);
+        tileLength = tags.firstOr("TileLength", 0);
+        tileDepth = tags.firstOr("TileDepth", 1);
+    }
+    if (tags.first("RowsPerStrip", rowsPerStrip))
+        rowsPerStrip = std::min(rowsPerStrip, imageLength);
+    if (const DataNode::ptr_t map = tags.node("ColorMap")) {
+        const std::size_t n = valueCount(*map) / 3;
+        colorMap.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            colorMap[i] = {std::uint16_t(valueU32(*map, i)), std::uint16_t(valueU32(*map, n + i)),
+                           std::uint16_t(valueU32(*map, 2 * n + i))};
+    }
+    if (const DataNode::ptr_t sub = tags.node("YCbCrSubSampling")) {
+        if (valueCount(*sub) != 2)
+            return false;
+        const std::uint32_t h = valueU32(*sub, 0);
+        const std::uint32_t v = valueU32(*sub, 1);
+        auto ok = [](std::uint32_t f) { return f == 1 || f == 2 || f == 4; };
+        if (!ok(h) || !ok(v) || v > h)
+            return false;
+        yCbCrSubSamplingH = h;
+        yCbCrSubSamplingV = v;
+    }
+    if (const DataNode::ptr_t tables = tags.node("JPEGTables")) {
+        const QByteArray bytes = tables->valueAt(0).toByteArray();
+        jpegTables.assign(bytes.begin(), bytes.end());
+    }
+    jpegQTables = tags.list("JPEGQTables");
+    jpegDCTables = tags.list("JPEGDCTables");
+    jpegACTables = tags.list("JPEGACTables");
+
+    std::uint32_t pi = 0;
+    if (tags.first("PhotometricInterpretation", pi)) {
+        if (!photometricAccepted(pi) && pi != 6)
+            return false;
+        if (pi == 6 && bitsPerSample != 8 && bitsPerSample != 12)
+            return false;
+        photometric = pi;
+    } else {
+        std::uint32_t spp = samplesPerPixel;
+        if (spp == 2) {
+            if (extraSamples.empty())
+                return false;
+            spp = 1;
+        }
+        if (spp == 1)
+            photometric = colorMap.empty() ? 0 : 3;
+        else if (spp == 3)
+            photometric = 2;
+        else if (spp == 4)
+            photometric = extraSamples.empty() ? 5 : 2;
+        else
+            return false;
+    }
+    std::uint32_t fo = 0;
+    if (tags.first("FillOrder", fo) && fo == 2)
+        fillOrder = 2;
+    t4Options = tags.firstOr("T4Options", 0);
+    std::uint32_t unit = 2;
+    acceptRange(tags, "ResolutionUnit", 1, 3, unit);
+    resolutionUnit = std::uint16_t(unit);
+    if (const DataNode::ptr_t x = tags.node("XResolution"))
+        xResolution = x->valueAt(0).toDouble();
+    if (const DataNode::ptr_t y = tags.node("YResolution"))
+        yResolution = y->valueAt(0).toDouble();
+
+    // Every strip or tile of every plane needs its offset; a zero side
+    // would never move to the next one.
+    const std::uint64_t planes = planarConfiguration == 2 ? samplesPerPixel : 1;
+    const std::uint64_t rowSamples = planarConfiguration == 2 ? 1 : samplesPerPixel;
+    std::uint64_t blocks = 0;
+    std::uint64_t blockBytes = 0;
+    if (tiled) {
+        if (tileWidth == 0 || tileLength == 0)
+            return false;
+        blocks = ceilDiv(imageWidth, tileWidth) * ceilDiv(imageLength, tileLength) * planes;
+        blockBytes = ceilDiv(std::uint64_t(tileWidth) * tileLength * rowSamples * bitsPerSample, 8);
+    } else {
+        if (rowsPerStrip == 0)
+            return false;
+        blocks = ceilDiv(imageLength, rowsPerStrip) * planes;
+        blockBytes = ceilDiv(std::uint64_t(imageWidth) * rowSamples * bitsPerSample, 8);
+    }
+    // One decoded row or tile, and one row of up to five output elements of
+    // up to four bytes each.
+    const std::uint64_t rowSampleCount = std::uint64_t(tiled ? tileWidth : imageWidth) * rowSamples;
+    if (blockBytes > limits.maxBufferBytes || rowSampleCount > 0x7FFFFFFFu || std::uint64_t(imageWidth) * 5 * 4 > limits.maxBufferBytes)
+        throwFileFormatError("Image is too large!");
+    if (stripOffsets.size() < blocks)
+        return false;
+
+    // Samples the colour model reads from each pixel: a layout with fewer
+    // cannot be read, and an alpha sample without room is ignored.
+    std::uint32_t colours = 0;
+    switch (colorModel()) {
+    case 1: colours = 1; break;
+    case 2: colours = photometric == 3 ? 1 : 3; break;
+    case 3: colours = 4; break;
+    case 4: colours = 3; break;
+    default: break;
+    }
+    if (samplesPerPixel < colours)
+        return false;
+    if (samplesPerPixel < colours + 1)
+        extraSamples.clear();
+    return true;
+}
+
+int TiffFileStruct::colorModel() const
+{
+    switch (photometric) {
+    case 0:
+    case 1:
+    case 4:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    case 5:
+        return 3;
+    case 6:
+        return compression == 1 || compression == 5 || compression == 6 || compression == 7 ? 2 : 0;
+    case 8:
+        return 4;
+    case 32844:
+        return samplesPerPixel == 1 ? 1 : 2;
+    case 32845:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void TiffFileStruct::seekToNextBlock(bool& ok)
+{
+    ok = nextStripIndex < stripOffsets.size() && seek(stripOffsets[nextStripIndex]);
+    ++nextStripIndex;
+    if (ok)
+        getCodec()->reset();
+}
+
+bool TiffFileStruct::startRow()
+{
+    if (rowsReadInStrip < rowsPerStrip)
+        return true;
+    rowsReadInStrip = 0;
+    bool ok = false;
+    seekToNextBlock(ok);
+    return ok;
+}
+
+bool TiffFileStruct::readStripRow(std::uint8_t* buffer, std::uint32_t n)
+{
+    if (!startRow())
+        return false;
+    const int got = codecReadBytes(buffer, int(n));
+    ++rowsReadInStrip;
+    return got == int(n);
+}
+
+namespace {
+
+template <class Item, class Stored>
+bool readRowItems(TiffFileStruct& tiff, Item* buffer, std::uint32_t n)
+{
+    const int got = tiff.codecReadArray(reinterpret_cast<Stored*>(buffer), int(n));
+    ++tiff.rowsReadInStrip;
+    return got == int(n);
+}
+
+} // namespace
+
+bool TiffFileStruct::readStripRow(std::uint16_t* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<std::uint16_t, std::int16_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(U24* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<U24, I24>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(std::uint32_t* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<std::uint32_t, std::int32_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(float* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<float, std::int32_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(std::uint64_t* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<std::uint64_t, std::int64_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readStripRow(double* buffer, std::uint32_t n)
+{
+    return startRow() && readRowItems<double, std::int64_t>(*this, buffer, n);
+}
+
+bool TiffFileStruct::readNextBlock(float* buffer, std::uint32_t n)
+{
+    bool ok = false;
+    seekToNextBlock(ok);
+    return ok && codecReadArray(reinterpret_cast<std::int32_t*>(buffer), int(n)) == int(n);
+}
+
+bool TiffFileStruct::readNextBlock(std::uint8_t* buffer, std::uint32_t n)
+{
+    bool ok = false;
+    seekToNextBlock(ok);
+    return ok && codecReadBytes(buffer, int(n)) == int(n);
+}
+
+namespace {
+
+// The n bits from bit n * i, most significant first, out of the three
+// bytes from the sample's first byte.
+template <unsigned N>
+unsigned packed(const std::uint8_t* row, std::uint32_t i)
+{
+    const std::uint64_t bit = std::uint64_t(i) * N;
+    const std::uint8_t* p = row + (bit >> 3);
+    const unsigned shift = unsigned(bit & 7);
+    std::uint32_t word = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8);
+    if (shift + N > 16)
+        word |= p[2];
+    return (word >> (24 - shift - N)) & ((1u << N) - 1);
+}
+
+} // namespace
+
+unsigned packedSample3(const std::uint8_t* row, std::uint32_t i) { return packed<3>(row, i); }
+unsigned packedSample5(const std::uint8_t* row, std::uint32_t i) { return packed<5>(row, i); }
+unsigned packedSample6(const std::uint8_t* row, std::uint32_t i) { return packed<6>(row, i); }
+unsigned packedSample7(const std::uint8_t* row, std::uint32_t i) { return packed<7>(row, i); }
+unsigned packedSample9(const std::uint8_t* row, std::uint32_t i) { return packed<9>(row, i); }
+unsigned packedSample10(const std::uint8_t* row, std::uint32_t i) { return packed<10>(row, i); }
+unsigned packedSample11(const std::uint8_t* row, std::uint32_t i) { return packed<11>(row, i); }
+unsigned packedSample13(const std::uint8_t* row, std::uint32_t i) { return packed<13>(row, i); }
+unsigned packedSample14(const std::uint8_t* row, std::uint32_t i) { return packed<14>(row, i); }
+unsigned packedSample15(const std::uint8_t* row, std::uint32_t i) { return packed<15>(row, i); }
+
+float normalizeFloat32(float x)
+{
+    if (double(x) < 0.0)
+        return 0.0f;
+    if (double(x) > 1.0)
+        return 1.0f;
+    return x;
+}
+
+namespace {
+
+float fromBits(std::uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// Half and 24-bit patterns by the plain rule: the exponent field rebiased,
+// the mantissa moved up, whatever the field holds.
+float plainHalf(std::uint16_t h)
+{
+    return fromBits((std::uint32_t(h & 0x8000u) << 16) | (((std::uint32_t(h >> 10) & 0x1Fu) + 112) << 23) |
+                    (std::uint32_t(h & 0x3FFu) << 13));
+}
+
+float plainFloat24(std::uint32_t x)
+{
+    const std::uint32_t b2 = x >> 16;
+    return fromBits(((x & 0xFFFFu) << 7) | (((b2 & 0x7Fu) + 64) << 23) | ((b2 & 0x80u) << 24));
+}
+
+} // namespace
+
+float normalizeFloat16(std::uint16_t h)
+{
+    const float v = plainHalf(h);
+    std::uint16_t clamped = h;
+    if (!(v >= 0.0f))
+        clamped = 0;
+    else if (v > 1.0f)
+        clamped = 0x3C00;
+    return plainHalf(clamped) - 0x1p-15f;
+}
+
+float normalizeFloat24(const std::uint8_t* p)
+{
+    const std::uint32_t x = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+    const float v = plainFloat24(x);
+    std::uint32_t clamped = x;
+    if (!(v >= 0.0f))
+        clamped = 0;
+    else if (v > 1.0f)
+        clamped = 0x3F0000;
+    return plainFloat24(clamped) - 0x1p-63f;
+}
+
+int elementSize(int typeCode)
+{
+    return typeCode < 0 ? 1 << ~typeCode : typeCode;
+}
+
+} // namespace Orvik::Document::FileFormat
