@@ -224,19 +224,31 @@ private:
         }
         findSegment(t);
         const bool dither = geometry_.dither && std::is_integral_v<T>;
+        // At most two spans per pixel: the colour channels' and alpha's.
+        const double wColour = weight(t, colorLo_, colorHi_);
+        const bool ownAlpha = alphaIndex_ >= 0 && (opacityLo_ != colorLo_ || opacityHi_ != colorHi_);
+        const double wAlpha = ownAlpha ? weight(t, opacityLo_, opacityHi_) : wColour;
+        const double* loColour = &table_[std::size_t(colorLo_ * channels_)];
+        const double* hiColour = &table_[std::size_t(colorHi_ * channels_)];
         for (int c = 0; c < channels_; ++c) {
-            const bool alpha = c == alphaIndex_;
-            const int lo = alpha ? opacityLo_ : colorLo_;
-            const int hi = alpha ? opacityHi_ : colorHi_;
-            const float span = positions_[std::size_t(hi)] - positions_[std::size_t(lo)];
-            // Coincident stops: the right one.
-            const double u = span != 0.0f ? (t - double(positions_[std::size_t(lo)])) / double(span) : 1.0;
-            const float uf = float(u);
-            const double w = double(s_ * (3.0f - 2.0f * uf) * uf * uf) + double(1.0f - s_) * u;
-            const double v = table_[std::size_t(lo * channels_ + c)] * (1.0 - w) +
-                             table_[std::size_t(hi * channels_ + c)] * w;
+            double v;
+            if (c == alphaIndex_)
+                v = table_[std::size_t(opacityLo_ * channels_ + c)] * (1.0 - wAlpha) +
+                    table_[std::size_t(opacityHi_ * channels_ + c)] * wAlpha;
+            else
+                v = loColour[c] * (1.0 - wColour) + hiColour[c] * wColour;
             out[c][p] = storeSample<T>(v, dither);
         }
+    }
+
+    // The far stop's weight at t between stops lo and hi; coincident stops
+    // give the right one.
+    double weight(double t, int lo, int hi) const
+    {
+        const float span = positions_[std::size_t(hi)] - positions_[std::size_t(lo)];
+        const double u = span != 0.0f ? (t - double(positions_[std::size_t(lo)])) / double(span) : 1.0;
+        const float uf = float(u);
+        return double(s_ * (3.0f - 2.0f * uf) * uf * uf) + double(1.0f - s_) * u;
     }
 
     void findSegment(double t)
