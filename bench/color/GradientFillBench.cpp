@@ -67,11 +67,11 @@ BENCHMARK(BM_FillGradient)
     ->Iterations(2);
 
 // Args: 0 the 8-bit plane's bytes, 1 the float plane's.
-void BM_Memcpy(benchmark::State& state)
+void BM_GradientFillMemcpy(benchmark::State& state)
 {
     Bench::memcpyBaseline(state, std::size_t(kSide) * kSide * 4 * (state.range(0) ? 4 : 1));
 }
-BENCHMARK(BM_Memcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientFillMemcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 #if defined(ORVIK_BENCH_PIXMAN)
 // Args: 0 linear, 1 radial, 2 conical.

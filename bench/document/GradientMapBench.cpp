@@ -83,11 +83,11 @@ void BM_GradientMapNoise(benchmark::State& state)
 BENCHMARK(BM_GradientMapNoise)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Args: 0 the 8-bit plane's bytes, 1 the float plane's.
-void BM_Memcpy(benchmark::State& state)
+void BM_GradientMapMemcpy(benchmark::State& state)
 {
     Bench::memcpyBaseline(state, std::size_t(kSide) * kSide * 3 * (state.range(0) ? 4 : 1));
 }
-BENCHMARK(BM_Memcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientMapMemcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 #if defined(ORVIK_BENCH_OPENCV)
 void BM_OpenCV_GreyColorMap(benchmark::State& state)

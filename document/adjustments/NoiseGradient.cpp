@@ -164,18 +164,6 @@ float ditherOffset(int a, float x)
     return float(crtRand() % (2 * a + 1) - a) / float(a) * x;
 }
 
-int roundHalfAway(float x)
-{
-    // Saturates rather than overflowing the int; NaN gives 0.
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483520.0f)
-        return 2147483647;
-    if (x <= -2147483520.0f)
-        return -2147483647 - 1;
-    return x >= 0.0f ? int(x + 0.5f) : int(x - 0.5f);
-}
-
 void hsbToRgb8(float hue, float saturation, float brightness, int rgb[3])
 {
     const float v = brightness / 100.0f;

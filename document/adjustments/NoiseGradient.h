@@ -38,6 +38,17 @@ float ditherOffset(int a, float x);
 // Hue in degrees, saturation and brightness in percent; 8-bit red, green, blue.
 void hsbToRgb8(float hue, float saturation, float brightness, int rgb[3]);
 float luma601(float r, float g, float b);
-int roundHalfAway(float x);
+// Saturates rather than overflowing the int; NaN gives 0. Inline: the
+// gradient maps round every sample through it.
+inline int roundHalfAway(float x)
+{
+    if (!(x == x))
+        return 0;
+    if (x >= 2147483520.0f)
+        return 2147483647;
+    if (x <= -2147483520.0f)
+        return -2147483647 - 1;
+    return x >= 0.0f ? int(x + 0.5f) : int(x - 0.5f);
+}
 
 } // namespace Orvik::Document
