@@ -289,3 +289,50 @@ TEST(GradientFill, DegenerateGeometryAndStops)
     none.stops.clear();
     EXPECT_EQ(fillRed(none, geometry(Linear, 0, 0, 16, 0)), 0);
 }
+
+TEST(GradientFill, SwitchedOffStopsWidenTheColourSpanOnly)
+{
+    GradientData g;
+    g.insertStopAt(0.5f);
+    g.stops[1].color = ColorExchange(QColor(Qt::red)); // never shown: its colour is switched off
+    g.stops[1].colorEnabled = false;
+    g.stops[1].opacity = 0;
+    PixelPlane plane(ChannelSet(kRgba), kTypeFloat, {101, 1});
+    fillGradient(plane, g, geometry(Linear, 0, 0, 100, 0), whole(plane), nullptr, 0, nullptr);
+    // One smoothstep from black to white over the whole gradient.
+    EXPECT_NEAR(sampleAt<float>(plane, kChRed, 25, 0), 0.15625f, 1e-6f);
+    EXPECT_NEAR(sampleAt<float>(plane, kChGreen, 25, 0), 0.15625f, 1e-6f);
+    // Alpha still runs between the adjacent opacity stops: 1 -> 0 over 0..0.5.
+    EXPECT_NEAR(sampleAt<float>(plane, kChAlpha, 25, 0), 0.5f, 1e-6f);
+    EXPECT_NEAR(sampleAt<float>(plane, kChAlpha, 50, 0), 0.0f, 1e-6f);
+}
+
+namespace {
+
+// Cancels the job at its first tile.
+class CancelAtFirstTile : public ProgressData {
+public:
+    void step() override
+    {
+        ProgressData::step();
+        cancel();
+    }
+};
+
+} // namespace
+
+TEST(GradientFill, ACancelDuringTheFillEndsAfterTheCurrentTile)
+{
+    PixelPlane plane(ChannelSet(1u << kChGray), kTypeFloat, {128, 128});
+    const float marker = 0.75f;
+    plane.getWritableChannel(kChGray)->fillRect(plane.rect(), &marker);
+    GradientData g;
+    CancelAtFirstTile progress;
+    Region region;
+    region.add({0, 0, 64, 128});
+    region.add({64, 0, 128, 128});
+    fillGradient(plane, g, geometry(Linear, 0, 0, 128, 0), region, nullptr, 0, &progress);
+    EXPECT_NEAR(sampleAt<float>(plane, kChGray, 32, 10), 0.25f * (3 - 0.5f) * 0.25f, 1e-6f); // first tile done
+    EXPECT_EQ(sampleAt<float>(plane, kChGray, 32, 100), marker);
+    EXPECT_EQ(sampleAt<float>(plane, kChGray, 100, 10), marker);
+}
