@@ -3,8 +3,6 @@
 #include "app/SettingsGroup.h"
 #include "color/CmmLog.h"
 
-#include <QColor>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,24 +22,12 @@ float clampPosition(float p)
     return std::min(p, 1.0f);
 }
 
-// Componentwise blend of two colours in a's space.
-ColorExchange blendColors(const ColorExchange& a, const ColorExchange& b, float t)
-{
-    ColorExchange other = a;
-    if (b.colorSpace == a.colorSpace && b.extra == a.extra && b.profile == a.profile)
-        other = b;
-    else
-        b.convertTo(other);
-    ColorExchange out = a;
-    for (int i = 0; i < 5; ++i)
-        out.values[i] = a.values[i] + (other.values[i] - a.values[i]) * t;
-    return out;
-}
-
+// Fraction of the way from one position to another; two stops at one place
+// give the left one.
 float fractionBetween(float from, float to, float at)
 {
     const float span = to - from;
-    return span > 0.0f ? std::min(std::max((at - from) / span, 0.0f), 1.0f) : 0.0f;
+    return span != 0.0f ? (at - from) / span : 0.0f;
 }
 
 } // namespace
@@ -64,23 +50,19 @@ int GradientData::addStop(const Stop& stop)
 
 int GradientData::insertStopAt(float position)
 {
-    if (stops.empty() || position < stops.front().position)
+    const int n = int(stops.size());
+    int right = 0;
+    while (right < n && !(stops[right].position > position))
+        ++right;
+    if (right == 0 || right == n)
         return -1;
+    const Stop& before = stops[right - 1];
+    const Stop& after = stops[right];
+    const float f = (position - before.position) / (after.position - before.position);
     Stop stop;
     stop.position = position;
-    std::size_t right = 0;
-    while (right < stops.size() && stops[right].position <= position)
-        ++right;
-    const Stop& before = stops[right - 1];
-    if (right == stops.size()) {
-        stop.color = before.color;
-        stop.opacity = before.opacity;
-    } else {
-        const Stop& after = stops[right];
-        const float t = fractionBetween(before.position, after.position, position);
-        stop.color = blendColors(before.color, after.color, t);
-        stop.opacity = int(std::lround(before.opacity + (after.opacity - before.opacity) * t));
-    }
+    stop.color = interpolate(before.color, after.color, f);
+    stop.opacity = std::int32_t(float(before.opacity) * (1.0f - f) + float(after.opacity) * f);
     return addStop(stop);
 }
 
@@ -89,60 +71,81 @@ void GradientData::removeStop(int index)
     if (index <= 0 || index >= int(stops.size()) - 1)
         return;
     stops.erase(stops.begin() + index);
-    deriveStops();
+    interpolateDisabled();
 }
 
 int GradientData::sortStop(int index)
 {
-    if (index < 0 || index >= int(stops.size()))
+    const int n = int(stops.size());
+    if (index < 0 || index >= n)
         return index;
-    while (index > 0 && stops[index].position < stops[index - 1].position) {
-        std::swap(stops[index], stops[index - 1]);
-        --index;
+    if (index > 0 && stops[index - 1].position > stops[index].position) {
+        while (index > 0 && stops[index].position < stops[index - 1].position) {
+            std::swap(stops[index], stops[index - 1]);
+            --index;
+        }
+    } else if (index < n - 1 && stops[index].position > stops[index + 1].position) {
+        while (index < n - 1 && stops[index].position > stops[index + 1].position) {
+            std::swap(stops[index], stops[index + 1]);
+            ++index;
+        }
     }
-    while (index + 1 < int(stops.size()) && stops[index].position > stops[index + 1].position) {
-        std::swap(stops[index], stops[index + 1]);
-        ++index;
-    }
-    deriveStops();
+    interpolateDisabled();
     return index;
 }
 
-void GradientData::deriveStops()
+bool GradientData::allColorsEnabled() const
+{
+    return std::all_of(stops.begin(), stops.end(), [](const Stop& s) { return s.colorEnabled; });
+}
+
+bool GradientData::allOpacityEnabled() const
+{
+    return std::all_of(stops.begin(), stops.end(), [](const Stop& s) { return s.opacityEnabled; });
+}
+
+ColorExchange GradientData::interpolate(const ColorExchange& a, const ColorExchange& b, float f)
+{
+    ColorExchange other = a;
+    if (b.colorSpace == a.colorSpace && b.extra == a.extra && b.profile == a.profile)
+        std::copy(std::begin(b.values), std::end(b.values), other.values);
+    else
+        b.convertTo(other);
+    ColorExchange out = a;
+    const int count = std::min(a.pixelFormat().count(), 5);
+    for (int i = 0; i < count; ++i)
+        out.values[i] = a.values[i] * (1.0f - f) + other.values[i] * f;
+    return out;
+}
+
+void GradientData::interpolateDisabled()
 {
     const int n = int(stops.size());
-    for (int i = 0; i < n; ++i) {
-        Stop& s = stops[i];
-        if (!s.colorEnabled) {
-            int l = i - 1;
-            while (l >= 0 && !stops[l].colorEnabled)
-                --l;
-            int r = i + 1;
-            while (r < n && !stops[r].colorEnabled)
-                ++r;
-            if (l >= 0 && r < n)
-                s.color = blendColors(stops[l].color, stops[r].color,
-                                      fractionBetween(stops[l].position, stops[r].position, s.position));
-            else if (l >= 0)
-                s.color = stops[l].color;
-            else if (r < n)
-                s.color = stops[r].color;
+    if (n <= 2)
+        return;
+    const float s = float(smoothness) * 0.01f;
+    for (int k = 1; k < n - 1; ++k) {
+        Stop& stop = stops[k];
+        if (!stop.colorEnabled) {
+            int j = k - 1;
+            while (j > 0 && !stops[j].colorEnabled)
+                --j;
+            int l = k + 1;
+            while (l < n - 1 && !stops[l].colorEnabled)
+                ++l;
+            const float f = fractionBetween(stops[j].position, stops[l].position, stop.position);
+            stop.color = interpolate(stops[j].color, stops[l].color, f);
         }
-        if (!s.opacityEnabled) {
-            int l = i - 1;
-            while (l >= 0 && !stops[l].opacityEnabled)
-                --l;
-            int r = i + 1;
-            while (r < n && !stops[r].opacityEnabled)
-                ++r;
-            if (l >= 0 && r < n) {
-                const float t = fractionBetween(stops[l].position, stops[r].position, s.position);
-                s.opacity = int(std::lround(stops[l].opacity + (stops[r].opacity - stops[l].opacity) * t));
-            } else if (l >= 0) {
-                s.opacity = stops[l].opacity;
-            } else if (r < n) {
-                s.opacity = stops[r].opacity;
-            }
+        if (!stop.opacityEnabled) {
+            int j = k - 1;
+            while (j > 0 && !stops[j].opacityEnabled)
+                --j;
+            int l = k + 1;
+            while (l < n - 1 && !stops[l].opacityEnabled)
+                ++l;
+            const float u = fractionBetween(stops[j].position, stops[l].position, stop.position);
+            const float w = s * (3.0f - 2.0f * u) * u * u + (1.0f - s) * u;
+            stop.opacity = std::int32_t(float(stops[j].opacity) * (1.0f - w) + float(stops[l].opacity) * w);
         }
     }
 }
@@ -150,13 +153,22 @@ void GradientData::deriveStops()
 void GradientData::sanitize()
 {
     smoothness = clampInt(smoothness, 0, 100);
+    bool moved = false;
     for (Stop& s : stops) {
-        s.position = clampPosition(s.position);
+        const float p = clampPosition(s.position);
+        moved = moved || !(p == s.position);
+        s.position = p;
         s.opacity = clampInt(s.opacity, 0, 100);
     }
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const Stop& a, const Stop& b) { return a.position < b.position; });
-    deriveStops();
+    const auto before = [](const Stop& a, const Stop& b) { return a.position < b.position; };
+    if (!std::is_sorted(stops.begin(), stops.end(), before)) {
+        std::stable_sort(stops.begin(), stops.end(), before);
+        moved = true;
+    }
+    // A gradient stored in order comes back exactly as written; one that had
+    // to be moved derives its switched-off stops afresh.
+    if (moved)
+        interpolateDisabled();
 }
 
 void GradientData::write(SettingsGroupRW& group) const
@@ -178,6 +190,7 @@ void GradientData::write(SettingsGroupRW& group) const
 bool GradientData::read(const SettingsGroupRO& group)
 {
     const SettingsGroupRO data(group, QStringLiteral("GradientData"));
+    smoothness = clampInt(data.value(QStringLiteral("Smooth"), 100).toInt(), 0, 100);
     const int count = data.value(QStringLiteral("Points"), 0).toInt();
     if (count < 2)
         return false;
@@ -192,7 +205,8 @@ bool GradientData::read(const SettingsGroupRO& group)
     }
     GradientData read;
     read.stops.clear();
-    read.smoothness = data.value(QStringLiteral("Smooth"), 100).toInt();
+    read.stops.reserve(std::size_t(count));
+    read.smoothness = smoothness;
     for (int i = 0; i < count; ++i) {
         const SettingsGroupRO point(data, QStringLiteral("Point_%1").arg(i));
         Stop s;

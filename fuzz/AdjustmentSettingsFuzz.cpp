@@ -1,11 +1,12 @@
 // Adjustment settings: an XML settings document is loaded by every
-// adjustment kind, which is then applied to small 8-bit, 16-bit and float
+// adjustment kind (and read as a stored gradient), which is then applied to small 8-bit, 16-bit and float
 // planes in place and into a second plane. Whatever the values (NaN, huge,
 // out of range, long pen lists), loading and applying finish without fault.
 #include "FuzzSupport.h"
 #include "app/SettingsGroup.h"
 #include "app/SettingsValueCodec.h"
 #include "app/SettingsXML.h"
+#include "color/GradientData.h"
 #include "document/adjustments/AdjustmentFactory.h"
 #include "storage/BufferMgr.h"
 #include "storage/PixelPlane.h"
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (store.status() != 0)
         return 0;
     const SettingsGroupRO root(&store, QString());
-    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 15}) {
+    GradientData gradient;
+    gradient.read(root);
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15}) {
         Document::Adjustment::ptr_t a = Document::createAdjustmentByType(type);
         a.data()->Load(root);
         for (std::uint32_t set : {0x1Cu, 0x1E0u, 0xE00u, 0x201Cu, 0x1000u, 0x4000u}) {

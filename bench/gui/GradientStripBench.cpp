@@ -44,7 +44,7 @@ GradientData stripGradient(int stops)
         g.stops.push_back(s);
     }
     g.smoothness = 70;
-    g.deriveStops();
+    g.interpolateDisabled();
     return g;
 }
 

@@ -5,6 +5,8 @@
 #include "document/adjustments/Adjustment_ColorBalance.h"
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Exposure.h"
+#include "document/adjustments/Adjustment_GradientMapNoise.h"
+#include "document/adjustments/Adjustment_GradientMapSolid.h"
 #include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Invert.h"
 #include "document/adjustments/Adjustment_LUT3D.h"
@@ -52,6 +54,10 @@ Adjustment::ptr_t createAdjustmentByType(int type)
         return Adjustment::ptr_t(new Adjustment_SelectiveColor);
     case Adjustment::TypeExposure:
         return Adjustment::ptr_t(new Adjustment_Exposure);
+    case Adjustment::TypeGradientMapSolid:
+        return Adjustment::ptr_t(new Adjustment_GradientMapSolid);
+    case Adjustment::TypeGradientMapNoise:
+        return Adjustment::ptr_t(new Adjustment_GradientMapNoise);
     case Adjustment::TypeLUT3D:
         return Adjustment::ptr_t(new Adjustment_LUT3D);
     case Adjustment::TypeVibranceSaturation:

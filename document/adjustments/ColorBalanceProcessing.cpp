@@ -114,6 +114,9 @@ float ColorBalanceCurve::operator()(float x) const
 
 namespace {
 
+// In a batch the adjustments' own TileWalk namespace would hide the template.
+using DataStorage::TileWalk;
+
 // RGB and CMYK on integer samples: the curve depends on one sample alone,
 // so each channel looks its stored result up.
 template <class T, bool Inks> struct BalanceTableKernel : TileWalk<BalanceTableKernel<T, Inks>> {

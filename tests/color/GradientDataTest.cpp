@@ -48,16 +48,76 @@ TEST(GradientData, DefaultIsBlackToWhite)
 TEST(GradientData, InsertTakesValuesBetweenItsNeighbours)
 {
     GradientData g;
-    g.stops[1].opacity = 0;
-    EXPECT_EQ(g.insertStopAt(0.25f), 1);
+    EXPECT_EQ(g.insertStopAt(0.5f), 1);
     ASSERT_EQ(g.stops.size(), 3u);
-    EXPECT_NEAR(g.stops[1].color.values[0], 0.25f, 1e-6f);
-    EXPECT_EQ(g.stops[1].opacity, 75);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(g.stops[1].color.values[c], 0.5f);
+    EXPECT_EQ(g.stops[1].opacity, 100);
     EXPECT_TRUE(g.stops[1].colorEnabled && g.stops[1].opacityEnabled);
 
-    g.stops[0].position = 0.1f;
-    EXPECT_EQ(g.insertStopAt(0.05f), -1);
-    EXPECT_EQ(g.stops.size(), 3u);
+    // At an inner stop: right after it, with its values (f = 0).
+    g.stops[1].color = ColorExchange(QColor(Qt::red));
+    g.stops[1].opacity = 40;
+    EXPECT_EQ(g.insertStopAt(0.5f), 2);
+    EXPECT_EQ(g.stops[2].color.toQColor(), QColor(Qt::red));
+    EXPECT_EQ(g.stops[2].opacity, 40);
+
+    // Opacities truncate toward zero.
+    GradientData t;
+    t.stops[1].opacity = 0;
+    EXPECT_EQ(t.insertStopAt(0.25f), 1);
+    EXPECT_EQ(t.stops[1].opacity, 75);
+    EXPECT_EQ(t.insertStopAt(1.0f / 3.0f), 2);
+    EXPECT_EQ(t.stops[2].opacity, 66);
+
+    for (float outside : {-0.1f, 1.0f, 1.5f}) {
+        EXPECT_EQ(t.insertStopAt(outside), -1);
+        EXPECT_EQ(t.stops.size(), 4u);
+    }
+}
+
+TEST(GradientData, SortStopKeepsOrMovesTheStop)
+{
+    const struct {
+        float moveTo;
+        int index;
+    } cases[] = {{0.9f, 1}, {1.5f, 2}, {-0.5f, 0}, {0.5f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moveTo);
+        GradientData g;
+        g.insertStopAt(0.5f);
+        g.stops[1].position = c.moveTo;
+        EXPECT_EQ(g.sortStop(1), c.index);
+        EXPECT_EQ(g.stops[std::size_t(c.index)].position, c.moveTo);
+    }
+}
+
+TEST(GradientData, FlagsReportWhetherEveryStopIsEnabled)
+{
+    GradientData g;
+    EXPECT_TRUE(g.allColorsEnabled() && g.allOpacityEnabled());
+    g.stops[0].opacityEnabled = false;
+    EXPECT_TRUE(g.allColorsEnabled());
+    EXPECT_FALSE(g.allOpacityEnabled());
+    g.stops.clear();
+    EXPECT_TRUE(g.allColorsEnabled() && g.allOpacityEnabled());
+}
+
+TEST(GradientData, InterpolateWorksInTheFirstColoursSpace)
+{
+    const ColorExchange grey(QColor(128, 128, 128));
+    const ColorExchange lab(50.0f, 0.0f, 0.0f);
+    ColorExchange labAsRgb = grey;
+    lab.convertTo(labAsRgb);
+    for (float f : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(f);
+        const ColorExchange out = GradientData::interpolate(grey, lab, f);
+        EXPECT_EQ(out.colorSpace, grey.colorSpace);
+        EXPECT_EQ(out.profile, grey.profile);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_FLOAT_EQ(out.values[c], grey.values[c] * (1.0f - f) + labAsRgb.values[c] * f);
+    }
+    EXPECT_FLOAT_EQ(GradientData::smoothstep(0.25f), 0.15625f);
 }
 
 TEST(GradientData, EndStopsAreNeverRemovedAndMovedStopsSort)
@@ -82,11 +142,52 @@ TEST(GradientData, FlagClearStopsTakeTheirNeighboursValues)
     GradientData g;
     g.stops = {gradientStop(0.0f, QColor(0, 0, 0), 0), gradientStop(0.25f, Qt::red, 5, false, false),
                gradientStop(0.5f, Qt::green, 5, false, true), gradientStop(1.0f, QColor(200, 200, 200), 100)};
-    g.deriveStops();
+    g.smoothness = 0;
+    g.interpolateDisabled();
+    // Both switched-off colours derive from the same end stops, each at its own place.
     EXPECT_NEAR(g.stops[1].color.values[0], 0.25f * 200.0f / 255.0f, 1e-5f);
     EXPECT_NEAR(g.stops[2].color.values[1], 0.5f * 200.0f / 255.0f, 1e-5f);
-    EXPECT_EQ(g.stops[1].opacity, 3); // halfway from 0 to 5, rounded
+    EXPECT_EQ(g.stops[1].opacity, 2); // a tenth of the way from 0 to 5, truncated
     EXPECT_EQ(g.stops[2].opacity, 5); // its own flag is set
+}
+
+TEST(GradientData, DerivedOpacityFollowsTheSmoothnessButDerivedColourDoesNot)
+{
+    const struct {
+        int smoothness;
+        int opacity;
+    } cases[] = {{0, 75}, {100, 84}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.smoothness);
+        GradientData g;
+        g.stops = {gradientStop(0.0f, QColor(0, 0, 0), 100), gradientStop(0.25f, Qt::red, 5, false, false),
+                   gradientStop(1.0f, QColor(200, 100, 0), 0)};
+        g.smoothness = c.smoothness;
+        g.interpolateDisabled();
+        EXPECT_EQ(g.stops[1].opacity, c.opacity);
+        EXPECT_NEAR(g.stops[1].color.values[0], 0.25f * 200.0f / 255.0f, 1e-6f);
+        EXPECT_NEAR(g.stops[1].color.values[1], 0.25f * 100.0f / 255.0f, 1e-6f);
+    }
+}
+
+TEST(GradientData, EndStopsKeepTheirOwnValuesAndCoincidentStopsTakeTheLeft)
+{
+    GradientData g;
+    g.stops = {gradientStop(0.0f, Qt::red, 30, false, false), gradientStop(0.5f, Qt::green, 5, false, false),
+               gradientStop(0.5f, Qt::blue, 70), gradientStop(1.0f, Qt::white, 90, false, false)};
+    g.interpolateDisabled();
+    EXPECT_EQ(g.stops[0].color.toQColor(), QColor(Qt::red));
+    EXPECT_EQ(g.stops[0].opacity, 30);
+    EXPECT_EQ(g.stops[3].color.toQColor(), QColor(Qt::white));
+    EXPECT_EQ(g.stops[3].opacity, 90);
+    EXPECT_NEAR(g.stops[1].color.values[0], 0.0f, 1e-6f); // red -> blue at 0.5 of 0..0.5: all blue
+    EXPECT_EQ(g.stops[1].opacity, 70);
+
+    g.stops[2].position = 0.0f;
+    g.stops[1].position = 0.0f;
+    g.interpolateDisabled(); // stops 0 and 2 at one place: the left one's values
+    EXPECT_EQ(g.stops[1].color.toQColor(), QColor(Qt::red));
+    EXPECT_EQ(g.stops[1].opacity, 30);
 }
 
 TEST(GradientData, SettingsRoundTripAndUntrustedData)
@@ -96,7 +197,9 @@ TEST(GradientData, SettingsRoundTripAndUntrustedData)
     GradientData g;
     g.smoothness = 37;
     g.addStop(gradientStop(0.4f, QColor(10, 20, 30), 55));
-    g.stops[0].colorEnabled = false; // takes its colour from the next stop
+    g.stops[0].colorEnabled = false; // an end stop keeps its own colour
+    g.stops[1].position = 0.3f;
+    g.sortStop(1);
     g.write(group);
     EXPECT_EQ(group.value(QStringLiteral("GradientData/Points")).toInt(), 3);
     EXPECT_EQ(group.value(QStringLiteral("GradientData/Point_1/Opacity")).toInt(), 55);
@@ -106,8 +209,13 @@ TEST(GradientData, SettingsRoundTripAndUntrustedData)
     EXPECT_EQ(back.smoothness, 37);
     EXPECT_EQ(positionsOf(back), positionsOf(g));
     EXPECT_FALSE(back.stops[0].colorEnabled);
-    EXPECT_EQ(back.stops[0].color.toQColor(), QColor(10, 20, 30));
+    EXPECT_EQ(back.stops[0].color.toQColor(), QColor(Qt::black));
     EXPECT_EQ(back.stops[1].color.toQColor(), QColor(10, 20, 30));
+    for (std::size_t i = 0; i < g.stops.size(); ++i) {
+        EXPECT_EQ(back.stops[i].opacity, g.stops[i].opacity);
+        EXPECT_EQ(back.stops[i].opacityEnabled, g.stops[i].opacityEnabled);
+        EXPECT_TRUE(back.stops[i].color.isEqual(g.stops[i].color, false));
+    }
 
     // Out of range and out of order.
     Orvik::SettingsGroupRW data(group, QStringLiteral("GradientData"));
@@ -117,13 +225,15 @@ TEST(GradientData, SettingsRoundTripAndUntrustedData)
     data.setValue(QStringLiteral("Point_2/Position"), -3.0);
     ASSERT_TRUE(back.read(group));
     EXPECT_EQ(back.smoothness, 100);
-    EXPECT_EQ(positionsOf(back), (std::vector<float>{0.0f, 0.4f, 1.0f}));
+    EXPECT_EQ(positionsOf(back), (std::vector<float>{0.0f, 0.3f, 1.0f}));
     EXPECT_EQ(back.stops[1].opacity, 0);
 
-    // Too few stops: nothing changes.
+    // Too few stops: the stops stay, the smoothness is still taken.
     data.setValue(QStringLiteral("Points"), 1);
+    data.setValue(QStringLiteral("Smooth"), 12);
     EXPECT_FALSE(back.read(group));
     EXPECT_EQ(back.stops.size(), 3u);
+    EXPECT_EQ(back.smoothness, 12);
 }
 
 TEST(GradientData, StoredStopCountsBeyondTheStoredGroupsOrTheMaximumAreRefused)
