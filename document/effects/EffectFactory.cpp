@@ -5,6 +5,7 @@
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
 
 namespace Orvik::Document {
 
@@ -17,6 +18,8 @@ LayerEffect::ptr_t createLayerEffect(int type)
         return LayerEffect::ptr_t(new DropShadow);
     case LayerEffect::TypeInnerShadow:
         return LayerEffect::ptr_t(new InnerShadow);
+    case LayerEffect::TypeSatin:
+        return LayerEffect::ptr_t(new Satin);
     case LayerEffect::TypeOuterGlow:
         return LayerEffect::ptr_t(new OuterGlow);
     case LayerEffect::TypeInnerGlow:

@@ -5,6 +5,7 @@
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
 
 #include "EffectTestSupport.h"
 
@@ -24,7 +25,7 @@ TEST(LayerEffect, TypeTable)
     };
     const Row rows[] = {
         {0, -1, false, false, 12}, {1, 1, false, true, 5},   {2, 0, true, true, 1},    {3, 1, false, true, 8},
-        {4, -1, false, false, 6},  {5, 0, true, false, 2},   {6, 1, false, false, 7},  {7, -1, false, true, 9},
+        {4, 1, false, false, 6},   {5, 0, true, false, 2},   {6, 1, false, false, 7},  {7, -1, false, true, 9},
         {8, -1, false, false, 11}, {9, -1, false, false, 10}, {10, -1, false, true, 4}, {11, -1, false, false, 3},
         {-1, -1, false, false, -1}, {12, -1, false, false, -1},
     };
@@ -107,7 +108,7 @@ TEST(LayerEffect, EqualityIgnoresDisabledButNotParameters)
 
 TEST(LayerEffect, SaveLoadRoundTripsEveryKind)
 {
-    for (int type : {1, 2, 3, 5, 6}) {
+    for (int type : {1, 2, 3, 4, 5, 6}) {
         LayerEffect::ptr_t e = createLayerEffect(type);
         e.data()->disabled = true;
         e.data()->CombinerRef()->detach()->SetOpacity(0.25f);
@@ -120,6 +121,10 @@ TEST(LayerEffect, SaveLoadRoundTripsEveryKind)
             g->params.contour.Noise = 12;
         } else if (auto* i = qobject_cast<InnerShadow*>(e.data())) {
             i->params.choke = 17;
+        } else if (auto* t = qobject_cast<Satin*>(e.data())) {
+            t->params.invert = true;
+            t->params.angle = -400;
+            t->params.contour.SetPreset(4);
         }
         Store s;
         e->Save(s.root);
@@ -193,11 +198,11 @@ TEST(LayerEffect, LoadingIntoASharedCombinerLeavesTheOtherHolder)
     Store s;
     SettingsGroupRW c(s.root, QStringLiteral("X/Combiner"));
     c.setValue(QStringLiteral("OpacityCoeff"), 0.2);
-    for (const char* name : {"ColorOverlay", "DropShadow", "InnerShadow", "OuterGlow", "InnerGlow"}) {
+    for (const char* name : {"ColorOverlay", "DropShadow", "InnerShadow", "OuterGlow", "InnerGlow", "Satin"}) {
         SettingsGroupRW g(s.root, QString::fromLatin1(name) + QStringLiteral("/Combiner"));
         g.setValue(QStringLiteral("OpacityCoeff"), 0.2);
     }
-    for (int type : {1, 2, 3, 5, 6}) {
+    for (int type : {1, 2, 3, 4, 5, 6}) {
         LayerEffect::ptr_t original = createLayerEffect(type);
         const float before = original->GetCombiner()->opacity;
         LayerEffect::ptr_t clone(original->Clone());
@@ -205,5 +210,45 @@ TEST(LayerEffect, LoadingIntoASharedCombinerLeavesTheOtherHolder)
         clone.data()->Load(s.root);
         EXPECT_FLOAT_EQ(clone->GetCombiner()->opacity, 0.2f) << type;
         EXPECT_FLOAT_EQ(original->GetCombiner()->opacity, before) << type;
+    }
+}
+
+TEST(LayerEffect, SatinScalesUnclampedAndLoadsClamped)
+{
+    Satin half;
+    half.Scale(0.5f);
+    EXPECT_EQ(half.params.distance, 13);
+    EXPECT_EQ(half.params.size, 13);
+    Satin big;
+    big.Scale(200.0f);
+    EXPECT_EQ(big.params.size, 5000);
+    EXPECT_EQ(big.params.distance, 5000);
+    Satin huge;
+    huge.params.size = 2147483647;
+    huge.Scale(4.0f);
+    EXPECT_EQ(huge.params.size, 2147483647); // saturates, never wraps
+
+    const Satin d;
+    EXPECT_EQ(d.params.combiner->mode, 2);
+    EXPECT_FLOAT_EQ(d.params.combiner->opacity, 0.6f);
+    EXPECT_EQ(d.params.angle, 135);
+    EXPECT_FALSE(d.params.invert);
+
+    struct Row {
+        const char* key;
+        QVariant value;
+        int want;
+    };
+    const Row rows[] = {{"Distance", 1000000, 3000}, {"Distance", -5, 0}, {"Size", 2147483647, 250},
+                        {"Size", -1, 0},             {"Angle", -400, -400}};
+    for (const Row& r : rows) {
+        Store s;
+        s.set(QStringLiteral("Satin/") + QLatin1String(r.key), r.value);
+        Satin t;
+        t.Load(s.root);
+        const int got = QLatin1String(r.key) == QLatin1String("Distance") ? t.params.distance
+                        : QLatin1String(r.key) == QLatin1String("Size")   ? t.params.size
+                                                                          : t.params.angle;
+        EXPECT_EQ(got, r.want) << r.key;
     }
 }
