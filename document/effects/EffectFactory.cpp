@@ -1,6 +1,7 @@
 #include "document/effects/EffectFactory.h"
 
 #include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -24,6 +25,8 @@ LayerEffect::ptr_t createLayerEffect(int type)
         return LayerEffect::ptr_t(new OuterGlow);
     case LayerEffect::TypeInnerGlow:
         return LayerEffect::ptr_t(new InnerGlow);
+    case LayerEffect::TypeColorStroke:
+        return LayerEffect::ptr_t(new ColorStroke);
     default:
         return {};
     }

@@ -1,4 +1,5 @@
 #include "document/effects/BaseEmboss.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/EffectFactory.h"
@@ -25,7 +26,7 @@ TEST(LayerEffect, TypeTable)
     };
     const Row rows[] = {
         {0, -1, false, false, 12}, {1, 1, false, true, 5},   {2, 0, true, true, 1},    {3, 1, false, true, 8},
-        {4, 1, false, false, 6},   {5, 0, true, false, 2},   {6, 1, false, false, 7},  {7, -1, false, true, 9},
+        {4, 1, false, false, 6},   {5, 0, true, false, 2},   {6, 1, false, false, 7},  {7, 1, false, true, 9}, 
         {8, -1, false, false, 11}, {9, -1, false, false, 10}, {10, -1, false, true, 4}, {11, -1, false, false, 3},
         {-1, -1, false, false, -1}, {12, -1, false, false, -1},
     };
@@ -38,7 +39,7 @@ TEST(LayerEffect, TypeTable)
             continue;
         EXPECT_EQ(e->GetType(), r.type);
         EXPECT_EQ(e->GetPlacement(), r.placement) << r.type;
-        EXPECT_EQ(e->GetPosition(), 3) << r.type;
+        EXPECT_EQ(e->GetPosition(), r.type == 7 ? 1 : 3) << r.type; // a stroke is centred by default
         EXPECT_EQ(e->LayerKnocksOut(), r.knocksOut) << r.type;
         EXPECT_TRUE(e->GetCombiner());
         EXPECT_EQ(e.data()->CombinerRef()->get(), e->GetCombiner().get());
@@ -108,7 +109,7 @@ TEST(LayerEffect, EqualityIgnoresDisabledButNotParameters)
 
 TEST(LayerEffect, SaveLoadRoundTripsEveryKind)
 {
-    for (int type : {1, 2, 3, 4, 5, 6}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7}) {
         LayerEffect::ptr_t e = createLayerEffect(type);
         e.data()->disabled = true;
         e.data()->CombinerRef()->detach()->SetOpacity(0.25f);
@@ -125,6 +126,10 @@ TEST(LayerEffect, SaveLoadRoundTripsEveryKind)
             t->params.invert = true;
             t->params.angle = -400;
             t->params.contour.SetPreset(4);
+        } else if (auto* k = qobject_cast<ColorStroke*>(e.data())) {
+            k->params.size = 17;
+            k->params.smooth = 4;
+            k->params.position = 2;
         }
         Store s;
         e->Save(s.root);
@@ -198,11 +203,11 @@ TEST(LayerEffect, LoadingIntoASharedCombinerLeavesTheOtherHolder)
     Store s;
     SettingsGroupRW c(s.root, QStringLiteral("X/Combiner"));
     c.setValue(QStringLiteral("OpacityCoeff"), 0.2);
-    for (const char* name : {"ColorOverlay", "DropShadow", "InnerShadow", "OuterGlow", "InnerGlow", "Satin"}) {
+    for (const char* name : {"ColorOverlay", "DropShadow", "InnerShadow", "OuterGlow", "InnerGlow", "Satin", "ColorStroke"}) {
         SettingsGroupRW g(s.root, QString::fromLatin1(name) + QStringLiteral("/Combiner"));
         g.setValue(QStringLiteral("OpacityCoeff"), 0.2);
     }
-    for (int type : {1, 2, 3, 4, 5, 6}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7}) {
         LayerEffect::ptr_t original = createLayerEffect(type);
         const float before = original->GetCombiner()->opacity;
         LayerEffect::ptr_t clone(original->Clone());
