@@ -1,5 +1,6 @@
 #include "document/effects/EffectFactory.h"
 
+#include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
@@ -13,6 +14,8 @@ namespace Orvik::Document {
 LayerEffect::ptr_t createLayerEffect(int type)
 {
     switch (type) {
+    case LayerEffect::TypeEmboss:
+        return LayerEffect::ptr_t(new Emboss);
     case LayerEffect::TypeColorOverlay:
         return LayerEffect::ptr_t(new ColorOverlay);
     case LayerEffect::TypeDropShadow:
@@ -27,6 +30,10 @@ LayerEffect::ptr_t createLayerEffect(int type)
         return LayerEffect::ptr_t(new InnerGlow);
     case LayerEffect::TypeColorStroke:
         return LayerEffect::ptr_t(new ColorStroke);
+    case LayerEffect::TypeBevel:
+        return LayerEffect::ptr_t(new Bevel);
+    case LayerEffect::TypeScarf:
+        return LayerEffect::ptr_t(new Scarf);
     default:
         return {};
     }
