@@ -262,3 +262,34 @@ TEST(EmbossOutput, SplitKeepsOneSideAndUniformTiles)
     EXPECT_EQ(sampleAt(S, 100, 10), 0.0);
     EXPECT_EQ(sampleAt(H, 125, 10), 7 / 255.0);
 }
+
+TEST(EmbossRelief, ThresholdAndEdgePoints)
+{
+    // Columns 191 | 64 in 8-bit (K = 127.5): the edge point midway, so the
+    // signed distance is +0.5 and -0.5 either side. 128 counts as inside
+    // and 127 as outside for positions 0 and 1, the reverse for 2.
+    struct Row {
+        int position;
+        std::uint8_t left, right;
+    };
+    const Row rows[] = {{0, 191, 64}, {1, 191, 64}, {2, 64, 191}, {0, 128, 127}, {2, 127, 128}};
+    for (const Row& r : rows) {
+        const ISize size{40, 40};
+        const DataChannel alpha = alphaOf(size, kTypeUInt8, [&](int x, int) {
+            return x < 19 ? (r.left >= 128 ? 1.0 : 0.0) : x == 19 ? r.left / 255.0 : x == 20 ? r.right / 255.0
+                                                                                              : (r.right >= 128 ? 1.0 : 0.0);
+        });
+        Bevel b;
+        b.params.position = r.position;
+        b.params.smooth = 0;
+        b.params.size = 5;
+        PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, size);
+        IRect area{0, 0, 40, 40};
+        BufferMgr buffers;
+        b.Render(ChannelRegion(Region(area), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
+        const float* delta = buffers.getBuffer<float>("Float_buf", 40 * 40, false);
+        // K lies halfway between the two samples in every row.
+        EXPECT_NEAR(delta[20 * 40 + 19], r.position == 2 ? -0.5 : 0.5, 1e-5) << r.position << " " << int(r.left);
+        EXPECT_NEAR(delta[20 * 40 + 20], r.position == 2 ? 0.5 : -0.5, 1e-5) << r.position << " " << int(r.left);
+    }
+}
