@@ -4,6 +4,7 @@
 
 #include "document/ColorModelOfPlane.h"
 #include "document/effects/BaseEmboss.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/EmbossKernel.h"
 #include "document/effects/EmbossKernelImpl.h"
 
@@ -292,4 +293,31 @@ TEST(EmbossRelief, ThresholdAndEdgePoints)
         EXPECT_NEAR(delta[20 * 40 + 19], r.position == 2 ? -0.5 : 0.5, 1e-5) << r.position << " " << int(r.left);
         EXPECT_NEAR(delta[20 * 40 + 20], r.position == 2 ? 0.5 : -0.5, 1e-5) << r.position << " " << int(r.left);
     }
+}
+
+TEST(EmbossOutput, EmptyDirtyAndCancelLeaveTheTarget)
+{
+    const DataChannel alpha = squareAlpha(kTypeUInt8);
+    std::vector<LayerEffect::ptr_t> kinds;
+    kinds.emplace_back(new Bevel);
+    kinds.emplace_back(new Scarf);
+    kinds.emplace_back(new ColorStroke);
+    for (const LayerEffect::ptr_t& e : kinds)
+        for (bool cancelled : {false, true}) {
+            PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, alpha.size());
+            const std::uint8_t junk = 77;
+            for (int id : {2, 13})
+                target.getWritableChannel(id)->fillRect(target.rect(), &junk);
+            IRect area = alpha.rect();
+            BufferMgr buffers;
+            std::atomic<int> cancel{cancelled ? 1 : 0};
+            const ChannelRegion dirty = cancelled ? ChannelRegion(Region(area), ChannelSet(kRgbA)) : ChannelRegion();
+            e->Render(dirty, alpha, 1.0f, target, area, &cancel, buffers);
+            for (int id : {2, 13}) {
+                std::uint8_t v = 0;
+                EXPECT_TRUE(target.getChannel(id)->isUniform(&v)) << e->metaObject()->className() << " " << id;
+                EXPECT_EQ(v, junk);
+            }
+            EXPECT_FALSE(target.hasChannel(16));
+        }
 }
