@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     alpha.fillRect({14, 12, 20, 16}, &half);
     BufferMgr buffers;
     const std::atomic<int> cancel{0};
-    for (int type : {1, 2, 3, 5, 6}) {
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         Document::LayerEffect::ptr_t e = Document::createLayerEffect(type);
         e.data()->Load(root);
         for (float scale : {1.0f, 0.5f}) {

@@ -28,4 +28,14 @@ template <class T>
 void blurPlane(const PixelPlane& src, PixelPlane& dst, float radiusX, float radiusY, const IRect& rect,
                ChannelSet set, const IRect& bounds, ProgressData* progress, bool clamp, bool alphaWeighting);
 
+// The layer styles' name for the core: sigma per axis, the channels of set
+// over rect, reading and writing only inside clip.
+template <class T>
+inline void blurPlaneChannels(const PixelPlane& src, PixelPlane& dst, float sigmaX, float sigmaY, const IRect& rect,
+                              ChannelSet set, const IRect& clip, ProgressData* progress, bool clampToUnit,
+                              bool alphaWeighted)
+{
+    blurPlane<T>(src, dst, sigmaX, sigmaY, rect, set, clip, progress, clampToUnit, alphaWeighted);
+}
+
 } // namespace Orvik::DataStorage

@@ -1,66 +1,74 @@
 #pragma once
-// The emboss family of layer styles (bevel, emboss, scarf): what the
-// document needs of them before the effects library draws them, namely
-// their parameters, identity, copies and the two combiners the scene graph
-// asks for.
+// The emboss family of layer styles (bevel, emboss, scarf): a relief along
+// the edge of the layer's shape lit from one direction, drawn as a
+// highlight part and a shadow part, each with its own colour and combiner.
+// The kinds differ only in id, name (their settings group) and defaults.
 
 #include "color/ColorExchange.h"
 #include "document/LayerBlending.h"
+#include "document/effects/EffectsContour.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <vector>
 
 namespace Orvik::Document {
 
 class BaseEmboss : public LayerEffect {
     Q_OBJECT
 public:
-    // A contour: the curve the light falls off along.
-    struct sContour {
-        QString name;
-        std::vector<float> points; // control points as x, y pairs
-        std::vector<float> table;  // the sampled curve
-        bool antiAliased = false;
-        bool inverted = false;
-    };
-
     struct EffectParams {
         LayerCombiner::ptr_t highlightCombiner;
         LayerCombiner::ptr_t shadowCombiner;
         DataStorage::ColorExchange highlightColor;
         DataStorage::ColorExchange shadowColor;
-        std::int32_t isUp = 1;
-        std::int32_t style = 0;
-        std::int32_t technique = 0;
-        std::int32_t size = 5;
-        std::int32_t smooth = 0;
-        std::int32_t angle = 120;
-        std::int32_t altitude = 30;
-        std::int32_t depth = 100;
-        std::int32_t border = 0;
-        std::int32_t position = LayerEffect::Outside;
-        sContour contour;
-        std::int32_t range = 50;
-        std::int32_t useGlobalLight = 1;
+        bool isUp = true;
+        std::int32_t size = 8;
+        std::int32_t smooth = 3;
+        std::int32_t angle = 35;
+        std::int32_t altitude = 6;
+        std::int32_t depth = 29;
+        std::int32_t border = 50;
+        std::int32_t position = LayerEffect::Centre;
+        std::int32_t gradient = 15;
+        // Kept and saved; the drawing does not apply it.
+        EffectsContour contour;
 
-        EffectParams() = default;
+        // The base (Emboss) defaults.
+        EffectParams();
         EffectParams(const EffectParams&) = default;
         EffectParams& operator=(const EffectParams&) = default;
         // The combiners and colours are shared, the integers copied; the
-        // contour's name and tables pass over and leave the source's empty.
+        // contour's name is exchanged and its points pass over, leaving the
+        // source's empty.
         EffectParams& operator=(EffectParams&& o) noexcept;
+        bool operator==(const EffectParams& o) const;
+        // Size 1..250 and smooth 0..50 at a pyramid level.
+        void Scale(float factor);
     };
+
+    // How far the drawing reads and writes around a changed area.
+    static int Margin(int size, int smooth);
 
     BaseEmboss();
     BaseEmboss(const BaseEmboss& o);
 
     // "Bevel", "Emboss" or "Scarf".
     virtual QString GetName() const = 0;
+    // The kind's defaults.
+    virtual EffectParams DefaultParams() const;
+    void Save(SettingsGroupRW& group) const override;
+    void Load(const SettingsGroupRO& group) override;
     int GetPlacement() const override { return Both; }
     int GetPosition() const override { return params.position; }
-    void Scale(float factor) override;
+    bool IsEqual(const LayerEffect* other) const override;
+    void Scale(float factor) override { params.Scale(factor); }
+    void ExtendRegion(const IRect& clip, DataStorage::ChannelSet channels,
+                      DataStorage::ChannelRegion& region) const override;
+    IRect GetBounds(const IRect& rect, float scale) const override;
+    void Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel& layerAlpha, float scale,
+                DataStorage::PixelPlane& target, IRect& area, const std::atomic<int>* cancel,
+                Buffers& buffers) const override;
     LayerCombiner::ptr_t GetCombiner() const override { return params.highlightCombiner; }
     LayerCombiner::ptr_t* CombinerRef() override { return &params.highlightCombiner; }
     // The shadow's combiner; the highlight's is the style's own.
@@ -72,11 +80,12 @@ public:
 class Bevel : public BaseEmboss {
     Q_OBJECT
 public:
-    Bevel() = default;
+    Bevel() { params = Bevel::DefaultParams(); }
     Bevel(const Bevel& o) = default;
     Bevel* Clone() const override { return new Bevel(*this); }
     QString GetName() const override { return QStringLiteral("Bevel"); }
     int GetType() const override { return TypeBevel; }
+    EffectParams DefaultParams() const override;
 };
 
 class Emboss : public BaseEmboss {
@@ -92,11 +101,12 @@ public:
 class Scarf : public BaseEmboss {
     Q_OBJECT
 public:
-    Scarf() = default;
+    Scarf() { params = Scarf::DefaultParams(); }
     Scarf(const Scarf& o) = default;
     Scarf* Clone() const override { return new Scarf(*this); }
     QString GetName() const override { return QStringLiteral("Scarf"); }
     int GetType() const override { return TypeScarf; }
+    EffectParams DefaultParams() const override;
 };
 
 } // namespace Orvik::Document

@@ -107,18 +107,18 @@ TEST(ValueCopies, EmbossParametersMoveTheContourAndShareTheRest)
     source.highlightCombiner = LayerCombiner::ptr_t(new LayerCombiner);
     source.shadowCombiner = LayerCombiner::ptr_t(new LayerCombiner);
     source.size = 17;
-    source.contour.name = QStringLiteral("Cone");
-    source.contour.points = {0.f, 0.f, 1.f, 1.f};
-    source.contour.table = {0.f, 0.5f, 1.f};
+    source.contour.Name = QStringLiteral("Cone");
+    source.contour.Points = {{0.f, 0.f}, {0.5f, 1.f}, {1.f, 1.f}};
+    source.contour.Smooth = {1, 0, 1};
     BaseEmboss::EffectParams target;
-    target.contour.name = QStringLiteral("Ring");
+    target.contour.Name = QStringLiteral("Ring");
     target = std::move(source);
     EXPECT_EQ(target.size, 17);
-    EXPECT_EQ(target.contour.name, QStringLiteral("Cone"));
-    EXPECT_EQ(source.contour.name, QStringLiteral("Ring")); // exchanged
-    EXPECT_EQ(target.contour.table.size(), 3u);
-    EXPECT_TRUE(source.contour.points.empty());
-    EXPECT_TRUE(source.contour.table.empty());
+    EXPECT_EQ(target.contour.Name, QStringLiteral("Cone"));
+    EXPECT_EQ(source.contour.Name, QStringLiteral("Ring")); // exchanged
+    EXPECT_EQ(target.contour.Smooth.size(), 3u);
+    EXPECT_TRUE(source.contour.Points.empty());
+    EXPECT_TRUE(source.contour.Smooth.empty());
     EXPECT_EQ(target.shadowCombiner.get(), source.shadowCombiner.get());
     EXPECT_EQ(target.shadowCombiner->refCount(), 2);
 }

@@ -146,3 +146,54 @@ TEST(PlaneBlur, WholePlaneSixteenBitEntry)
     EXPECT_LT(elementAt(*dst.getChannel(kRed), 44, 30), 65535);
     EXPECT_EQ(elementAt(*dst.getChannel(kChAlpha), 44, 30), 65535);
 }
+
+TEST(PlaneBlur, ChannelsRowsOfTheStylesEntry)
+{
+    const ISize size{100, 80};
+    const PixelPlane src = makePlane(size);
+
+    // Both sigmas 0: a copy over the rectangle even with an empty clip.
+    PixelPlane copy(setOf({kRed, kGreen}), -1, size);
+    blurPlaneChannels<std::uint8_t>(src, copy, 0.0f, 0.0f, IRect(10, 10, 50, 50), setOf({kGreen}), IRect(), nullptr,
+                                    true, false);
+    EXPECT_EQ(elementAt(*copy.getChannel(kGreen), 20, 20), elementAt(*src.getChannel(kGreen), 20, 20));
+    EXPECT_EQ(elementAt(*copy.getChannel(kGreen), 60, 20), 0);
+
+    // A small sigma still blurs: the red step at x = 70 softens.
+    PixelPlane small(src);
+    blurPlaneChannels<std::uint8_t>(src, small, 0.4f, 0.4f, small.rect(), setOf({kRed}), small.rect(), nullptr, true,
+                                    false);
+    const double edge = elementAt(*small.getChannel(kRed), 69, 40);
+    EXPECT_LT(edge, 255);
+    EXPECT_GT(edge, 100);
+
+    // A rectangle outside the clip writes nothing.
+    PixelPlane outside(setOf({kRed}), -1, size);
+    blurPlaneChannels<std::uint8_t>(src, outside, 3.0f, 3.0f, IRect(60, 0, 100, 80), setOf({kRed}),
+                                    IRect(0, 0, 50, 80), nullptr, true, false);
+    std::uint8_t v = 1;
+    EXPECT_TRUE(outside.getChannel(kRed)->isUniform(&v));
+    EXPECT_EQ(v, 0);
+}
+
+TEST(PlaneBlur, TwoFloatChannelsInPlace)
+{
+    // The satin's use: ids 10 and 11 of one float plane, blurred in place,
+    // each exactly as a lone channel blur of its own samples.
+    const ISize size{140, 90};
+    PixelPlane plane(setOf({10, 11}), -3, size);
+    fillAll(*plane.getWritableChannel(10), [](int x, int) { return x < 60 ? 1.0 : 0.0; });
+    fillAll(*plane.getWritableChannel(11), [](int, int y) { return y < 40 ? 0.0 : 1.0; });
+    DataChannel a(*plane.getChannel(10)), b(*plane.getChannel(11));
+    blurChannel<float>(a, a, 5.0f, 5.0f, a.rect(), a.rect(), nullptr, true);
+    blurChannel<float>(b, b, 5.0f, 5.0f, b.rect(), b.rect(), nullptr, true);
+    blurPlaneChannels<float>(plane, plane, 5.0f, 5.0f, plane.rect(), setOf({10, 11}), plane.rect(), nullptr, true,
+                             false);
+    for (int i = 0; i < size.width; ++i) {
+        ASSERT_FLOAT_EQ(float(elementAt(*plane.getChannel(10), i, 30)), float(elementAt(a, i, 30))) << i;
+        if (i < size.height)
+            ASSERT_FLOAT_EQ(float(elementAt(*plane.getChannel(11), 70, i)), float(elementAt(b, 70, i))) << i;
+    }
+    EXPECT_GT(elementAt(*plane.getChannel(10), 59, 30), 0.5);
+    EXPECT_LT(elementAt(*plane.getChannel(10), 59, 30), 1.0);
+}

@@ -2,6 +2,7 @@
 // outer glow, a colour overlay and an inner shadow on one layer composite
 // in stacking order, equal to a composite worked out here from each
 // effect's own alpha.
+#include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerShadow.h"
@@ -143,4 +144,53 @@ TEST(EffectComposite, StylesCompositeInStackingOrder)
             }
         EXPECT_LE(worst, 2) << (swapShadows ? "green shadow first" : "blue shadow first");
     }
+}
+
+TEST(EffectComposite, BevelPartsBlendInTurnThroughTheGraph)
+{
+    // A bevel's highlight and shadow parts blend one after the other with
+    // their own combiners; inside the layer the composite is the layer's
+    // colour under the white highlight, then the black shadow.
+    Bevel* bevel = new Bevel;
+    bevel->params.shadowCombiner.detach()->SetOpacity(0.6f);
+    Layer::ptr_t layer(newRaster(
+        2, planeFrom({kDoc, kDoc}, [](int c, int x, int y) { return c == 13 ? (inSquare(x, y) ? 255 : 0)
+                                                             : c == 2 ? 200
+                                                                      : 0; }),
+        0, 0));
+    layer.data()->AddEffect(LayerEffect::ptr_t(bevel), -1);
+    Layer::ptr_t backdrop(
+        newRaster(1, planeFrom({kDoc, kDoc}, [](int c, int, int) { return c == 13 ? 255 : 100; }), 0, 0));
+    NodeHarness g({kDoc, kDoc});
+    g.add(backdrop.data());
+    g.add(layer.data());
+    g.adoptAll();
+    g.prepare();
+    g.render(0);
+
+    const DataStorage::DataChannel& alpha = *layer->GetPixels()->getChannel(13);
+    DataStorage::PixelPlane target(DataStorage::ChannelSet(kRgba), DataStorage::kTypeUInt8, ISize{kDoc, kDoc});
+    IRect area{0, 0, kDoc, kDoc};
+    DataStorage::BufferMgr buffers;
+    bevel->Render(DataStorage::ChannelRegion(DataStorage::Region(area), DataStorage::ChannelSet(kRgba)), alpha, 1.0f,
+                  target, area, nullptr, buffers);
+    const Drawn highlight{EffectTest::samples(*target.getChannel(13), target.rect()), {1, 1, 1}, 0.8};
+    const Drawn shadow{EffectTest::samples(*target.getChannel(16), target.rect()), {0, 0, 0}, 0.6};
+    int worst = 0, lit = 0;
+    for (int y = 0; y < kDoc; ++y)
+        for (int x = 0; x < kDoc; ++x) {
+            if (!inSquare(x, y))
+                continue;
+            const int k = y * kDoc + x;
+            double c[3] = {200 / 255.0, 0, 0};
+            over(c, highlight, k);
+            over(c, shadow, k);
+            lit += highlight.alpha[std::size_t(k)] > 0 || shadow.alpha[std::size_t(k)] > 0;
+            for (int i = 0; i < 3; ++i) {
+                const int got = sampleAt(*g.composite.level(0).plane.getChannel(2 + i), x, y);
+                worst = std::max(worst, std::abs(got - int(std::lround(c[i] * 255))));
+            }
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(lit, 400);
 }

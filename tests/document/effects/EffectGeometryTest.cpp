@@ -2,6 +2,7 @@
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
 #include "processing/ChannelBlur.h"
 
 #include "EffectTestSupport.h"
@@ -178,4 +179,52 @@ TEST(EffectGeometry, RangeMapsUniformTilesPerRectangle)
     // A high of 0 makes every positive sample full.
     LayerEffect::ApplyRange(a, {0, 64, 64, 128}, 0.0f, 0.0f, nullptr);
     EXPECT_EQ(sampleAt(a, 10, 100), 1.0);
+}
+
+TEST(EffectGeometry, SatinCopiesAndDifference)
+{
+    // 135 degrees at 25: copies moved by (17, 17) and (-17, -17), size 25 reaching 31.
+    Satin s;
+    EXPECT_EQ(s.GetBounds(IRect(100, 100, 110, 110), 1.0f), IRect(100 - 17 - 31, 100 - 17 - 31, 110 + 17 + 31,
+                                                                  110 + 17 + 31));
+    ChannelRegion r(Region(IRect{50, 50, 60, 60}), ChannelSet(kRgbA));
+    s.ExtendRegion(IRect(0, 0, 1000, 1000), ChannelSet(kRgbA), r);
+    EXPECT_EQ(r.totalRegion().boundingRect(), IRect(50 - 48, 50 - 48, 60 + 48, 60 + 48));
+
+    // Distance 0: the copies coincide, 0 everywhere, or 1 with invert.
+    const ISize size{96, 96};
+    const DataChannel alpha = alphaOf(size, kTypeUInt8, [&](int x, int y) { return shapeAt(Shape::Ring, size, x, y); });
+    for (bool invert : {false, true}) {
+        Satin z;
+        z.params.distance = 0;
+        z.params.invert = invert;
+        PixelPlane target = targetOf(size);
+        IRect area{0, 0, 96, 96};
+        BufferMgr buffers;
+        z.Render(dirtyOf(IRect(30, 30, 60, 60)), alpha, 1.0f, target, area, nullptr, buffers);
+        EXPECT_EQ(area, IRect(0, 0, 96, 96));
+        // The work region: the dirty square grown by BlurRadius(25) = 31.
+        EXPECT_EQ(sampleAt(*target.getChannel(13), 0, 0), invert ? 1.0 : 0.0);
+        EXPECT_EQ(sampleAt(*target.getChannel(13), 48, 48), invert ? 1.0 : 0.0);
+        EXPECT_EQ(sampleAt(*target.getChannel(13), 95, 95), 0.0);
+    }
+}
+
+TEST(EffectGeometry, SatinDifferenceKeepsUniformTiles)
+{
+    PixelPlane p(ChannelSet(0xC00), kTypeFloat, ISize{200, 130});
+    const float a = 0.75f, q = 0.25f;
+    p.getWritableChannel(10)->fillRect(p.rect(), &a);
+    p.getWritableChannel(11)->fillRect(p.rect(), &q);
+    DataChannel& A = *p.getWritableChannel(10);
+    {
+        TileIteratorRW ia(&A);
+        TileIterator iq(p.getChannel(11));
+        Satin::ApplyDifference(ia, iq, true, IRect(0, 0, 150, 130), nullptr);
+    }
+    EXPECT_TRUE(A.isTileUniform(A.tileNumber(0, 0)));  // wholly inside: one value
+    EXPECT_FALSE(A.isTileUniform(A.tileNumber(2, 0))); // cut at x = 150
+    EXPECT_FLOAT_EQ(float(sampleAt(A, 10, 10)), 0.5f);
+    EXPECT_FLOAT_EQ(float(sampleAt(A, 149, 10)), 0.5f);
+    EXPECT_FLOAT_EQ(float(sampleAt(A, 150, 10)), 0.75f);
 }

@@ -1,14 +1,20 @@
 #include "document/effects/BaseEmboss.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/EffectFactory.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
 
 #include "EffectTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <tuple>
 
 using namespace Orvik::Document;
 using namespace EffectTest;
@@ -23,9 +29,9 @@ TEST(LayerEffect, TypeTable)
         int order;
     };
     const Row rows[] = {
-        {0, -1, false, false, 12}, {1, 1, false, true, 5},   {2, 0, true, true, 1},    {3, 1, false, true, 8},
-        {4, -1, false, false, 6},  {5, 0, true, false, 2},   {6, 1, false, false, 7},  {7, -1, false, true, 9},
-        {8, -1, false, false, 11}, {9, -1, false, false, 10}, {10, -1, false, true, 4}, {11, -1, false, false, 3},
+        {0, 2, false, false, 12},  {1, 1, false, true, 5},   {2, 0, true, true, 1},    {3, 1, false, true, 8},
+        {4, 1, false, false, 6},   {5, 0, true, false, 2},   {6, 1, false, false, 7},  {7, 1, false, true, 9}, 
+        {8, 2, false, false, 11},  {9, 2, false, false, 10},  {10, -1, false, true, 4}, {11, -1, false, false, 3},
         {-1, -1, false, false, -1}, {12, -1, false, false, -1},
     };
     for (const Row& r : rows) {
@@ -37,11 +43,13 @@ TEST(LayerEffect, TypeTable)
             continue;
         EXPECT_EQ(e->GetType(), r.type);
         EXPECT_EQ(e->GetPlacement(), r.placement) << r.type;
-        EXPECT_EQ(e->GetPosition(), 3) << r.type;
+        // A stroke is centred by default; the emboss family by kind.
+        const int position = r.type == 7 || r.type == 0 ? 1 : r.type == 8 ? 0 : r.type == 9 ? 2 : 3;
+        EXPECT_EQ(e->GetPosition(), position) << r.type;
         EXPECT_EQ(e->LayerKnocksOut(), r.knocksOut) << r.type;
         EXPECT_TRUE(e->GetCombiner());
         EXPECT_EQ(e.data()->CombinerRef()->get(), e->GetCombiner().get());
-        EXPECT_FALSE(e->GetSecondCombiner());
+        EXPECT_EQ(bool(e->GetSecondCombiner()), r.placement == 2) << r.type;
     }
 }
 
@@ -107,7 +115,7 @@ TEST(LayerEffect, EqualityIgnoresDisabledButNotParameters)
 
 TEST(LayerEffect, SaveLoadRoundTripsEveryKind)
 {
-    for (int type : {1, 2, 3, 5, 6}) {
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         LayerEffect::ptr_t e = createLayerEffect(type);
         e.data()->disabled = true;
         e.data()->CombinerRef()->detach()->SetOpacity(0.25f);
@@ -120,6 +128,17 @@ TEST(LayerEffect, SaveLoadRoundTripsEveryKind)
             g->params.contour.Noise = 12;
         } else if (auto* i = qobject_cast<InnerShadow*>(e.data())) {
             i->params.choke = 17;
+        } else if (auto* t = qobject_cast<Satin*>(e.data())) {
+            t->params.invert = true;
+            t->params.angle = -400;
+            t->params.contour.SetPreset(4);
+        } else if (auto* k = qobject_cast<ColorStroke*>(e.data())) {
+            k->params.size = 17;
+            k->params.smooth = 4;
+            k->params.position = 2;
+        } else if (auto* b = qobject_cast<BaseEmboss*>(e.data())) {
+            b->params.depth = 77;
+            b->params.shadowCombiner.detach()->SetOpacity(0.125f);
         }
         Store s;
         e->Save(s.root);
@@ -193,11 +212,11 @@ TEST(LayerEffect, LoadingIntoASharedCombinerLeavesTheOtherHolder)
     Store s;
     SettingsGroupRW c(s.root, QStringLiteral("X/Combiner"));
     c.setValue(QStringLiteral("OpacityCoeff"), 0.2);
-    for (const char* name : {"ColorOverlay", "DropShadow", "InnerShadow", "OuterGlow", "InnerGlow"}) {
+    for (const char* name : {"ColorOverlay", "DropShadow", "InnerShadow", "OuterGlow", "InnerGlow", "Satin", "ColorStroke"}) {
         SettingsGroupRW g(s.root, QString::fromLatin1(name) + QStringLiteral("/Combiner"));
         g.setValue(QStringLiteral("OpacityCoeff"), 0.2);
     }
-    for (int type : {1, 2, 3, 5, 6}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7}) {
         LayerEffect::ptr_t original = createLayerEffect(type);
         const float before = original->GetCombiner()->opacity;
         LayerEffect::ptr_t clone(original->Clone());
@@ -206,4 +225,141 @@ TEST(LayerEffect, LoadingIntoASharedCombinerLeavesTheOtherHolder)
         EXPECT_FLOAT_EQ(clone->GetCombiner()->opacity, 0.2f) << type;
         EXPECT_FLOAT_EQ(original->GetCombiner()->opacity, before) << type;
     }
+}
+
+TEST(LayerEffect, SatinScalesUnclampedAndLoadsClamped)
+{
+    Satin half;
+    half.Scale(0.5f);
+    EXPECT_EQ(half.params.distance, 13);
+    EXPECT_EQ(half.params.size, 13);
+    Satin big;
+    big.Scale(200.0f);
+    EXPECT_EQ(big.params.size, 5000);
+    EXPECT_EQ(big.params.distance, 5000);
+    Satin huge;
+    huge.params.size = 2147483647;
+    huge.Scale(4.0f);
+    EXPECT_EQ(huge.params.size, 2147483647); // saturates, never wraps
+
+    const Satin d;
+    EXPECT_EQ(d.params.combiner->mode, 2);
+    EXPECT_FLOAT_EQ(d.params.combiner->opacity, 0.6f);
+    EXPECT_EQ(d.params.angle, 135);
+    EXPECT_FALSE(d.params.invert);
+
+    struct Row {
+        const char* key;
+        QVariant value;
+        int want;
+    };
+    const Row rows[] = {{"Distance", 1000000, 3000}, {"Distance", -5, 0}, {"Size", 2147483647, 250},
+                        {"Size", -1, 0},             {"Angle", -400, -400}};
+    for (const Row& r : rows) {
+        Store s;
+        s.set(QStringLiteral("Satin/") + QLatin1String(r.key), r.value);
+        Satin t;
+        t.Load(s.root);
+        const int got = QLatin1String(r.key) == QLatin1String("Distance") ? t.params.distance
+                        : QLatin1String(r.key) == QLatin1String("Size")   ? t.params.size
+                                                                          : t.params.angle;
+        EXPECT_EQ(got, r.want) << r.key;
+    }
+}
+
+TEST(LayerEffect, EmbossFamilyRecord)
+{
+    // Margins: size + smooth + clamp(smooth, 2, 15) + 1.
+    const std::tuple<int, int, int> margins[] = {{8, 3, 15}, {10, 3, 17}, {10, 0, 13}, {10, 40, 66}};
+    for (auto [size, smooth, want] : margins)
+        EXPECT_EQ(BaseEmboss::Margin(size, smooth), want) << size << "/" << smooth;
+    EXPECT_EQ(Bevel().GetBounds(IRect(0, 0, 10, 10), 0.5f), IRect(-10, -10, 20, 20));
+    Bevel tiny;
+    tiny.params.size = 1;
+    tiny.Scale(0.25f);
+    EXPECT_EQ(tiny.params.size, 1);
+    Emboss big;
+    big.Scale(100.0f);
+    EXPECT_EQ(big.params.size, 250);
+    EXPECT_EQ(big.params.smooth, 50);
+
+    // Defaults per kind.
+    struct Row {
+        const BaseEmboss* e;
+        float opacity;
+        int position, size, angle, altitude, depth;
+    };
+    const Emboss emboss;
+    const Bevel bevel;
+    const Scarf scarf;
+    const Row rows[] = {{&emboss, 1.0f, 1, 8, 35, 6, 29}, {&bevel, 0.8f, 0, 10, 135, 20, 30},
+                        {&scarf, 0.8f, 2, 10, 135, 30, 50}};
+    for (const Row& r : rows) {
+        const BaseEmboss::EffectParams& p = r.e->params;
+        EXPECT_FLOAT_EQ(p.highlightCombiner->opacity, r.opacity) << r.e->GetName().toStdString();
+        EXPECT_FLOAT_EQ(p.shadowCombiner->opacity, r.opacity);
+        EXPECT_EQ(p.position, r.position);
+        EXPECT_EQ(p.size, r.size);
+        EXPECT_EQ(p.angle, r.angle);
+        EXPECT_EQ(p.altitude, r.altitude);
+        EXPECT_EQ(p.depth, r.depth);
+        EXPECT_EQ(p.smooth, 3);
+        EXPECT_EQ(p.border, 50);
+        EXPECT_EQ(p.gradient, 15);
+        EXPECT_TRUE(p.isUp);
+        EXPECT_TRUE(p.highlightColor.isEqual(DataStorage::ColorExchange(QColor(255, 255, 255)), false));
+        EXPECT_TRUE(r.e->DefaultParams() == p);
+    }
+    // An emboss equals a bevel with the same record, never a drop shadow.
+    Emboss likeBevel;
+    likeBevel.params = bevel.params;
+    EXPECT_TRUE(likeBevel.IsEqual(&bevel));
+    const DropShadow shadow;
+    EXPECT_FALSE(likeBevel.IsEqual(&shadow));
+}
+
+TEST(LayerEffect, EmbossCombinersStayApart)
+{
+    Bevel b;
+    b.disabled = true;
+    b.params.highlightCombiner.detach()->SetOpacity(0.3f);
+    b.params.shadowCombiner.detach()->SetMode(11);
+    b.params.shadowCombiner.detach()->SetOpacity(0.6f);
+    b.params.isUp = false;
+    b.params.border = 70;
+    b.params.gradient = 4;
+    b.params.contour.SetPreset(2);
+    Store s;
+    b.Save(s.root);
+    Bevel back;
+    back.Load(s.root);
+    EXPECT_TRUE(back.IsEqual(&b));
+    EXPECT_TRUE(back.disabled);
+    EXPECT_FLOAT_EQ(back.params.highlightCombiner->opacity, 0.3f);
+    EXPECT_FLOAT_EQ(back.params.shadowCombiner->opacity, 0.6f);
+    EXPECT_EQ(back.params.shadowCombiner->mode, 11);
+
+    // A lone "Combiner" loads into both; the old opacity keys then apply.
+    Store old;
+    SettingsGroupRW c(old.root, QStringLiteral("Scarf/Combiner"));
+    c.setValue(QStringLiteral("OpacityCoeff"), 0.5);
+    Scarf sc;
+    sc.Load(old.root);
+    EXPECT_FLOAT_EQ(sc.params.highlightCombiner->opacity, 0.5f);
+    EXPECT_FLOAT_EQ(sc.params.shadowCombiner->opacity, 0.5f);
+    EXPECT_EQ(sc.params.altitude, 30); // missing keys: the kind's defaults
+    const std::pair<int, float> opacities[] = {{40, 0.4f}, {150, 1.0f}, {-3, 0.0f}};
+    for (auto [stored, want] : opacities) {
+        old.set(QStringLiteral("Scarf/HighlightOpacity"), stored);
+        old.set(QStringLiteral("Scarf/ShadowOpacity"), stored);
+        sc.Load(old.root);
+        EXPECT_FLOAT_EQ(sc.params.highlightCombiner->opacity, want) << stored;
+        EXPECT_FLOAT_EQ(sc.params.shadowCombiner->opacity, want) << stored;
+    }
+    // Size and smooth are clamped to what a level draws.
+    old.set(QStringLiteral("Scarf/Size"), 100000);
+    old.set(QStringLiteral("Scarf/Smooth"), -1);
+    sc.Load(old.root);
+    EXPECT_EQ(sc.params.size, 250);
+    EXPECT_EQ(sc.params.smooth, 0);
 }

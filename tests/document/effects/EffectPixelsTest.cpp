@@ -7,6 +7,7 @@
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
 
 #include "EffectTestSupport.h"
 
@@ -167,6 +168,23 @@ Image reference(const LayerEffect& e, const DataChannel& alpha)
         contour(a, g->params.contour, true);
         return a;
     }
+    if (const auto* t = qobject_cast<const Satin*>(&e)) {
+        // Two copies moved apart, each blurred and shaped, then |A - Q|.
+        const double r = t->params.angle * 0.017453292519943295;
+        const IPoint d{int(-std::cos(r) * t->params.distance), int(std::sin(r) * t->params.distance)};
+        Image A = shifted(a, IPoint{-d.x, -d.y}, 0.0), Q = shifted(a, d, 0.0);
+        for (Image* c : {&A, &Q}) {
+            blur(*c, t->params.size / 2.5);
+            for (double& s : c->v)
+                s = std::clamp(s, 0.0, 1.0);
+            contour(*c, t->params.contour, false);
+        }
+        for (std::size_t k = 0; k < A.v.size(); ++k) {
+            const double v = std::fabs(A.v[k] - Q.v[k]);
+            A.v[k] = t->params.invert ? 1.0 - v : v;
+        }
+        return A;
+    }
     const auto* i = qobject_cast<const InnerGlow*>(&e);
     spreadChoke(a, i->params.size, i->params.choke, false);
     invert(a);
@@ -208,6 +226,19 @@ std::vector<LayerEffect::ptr_t> kinds()
     i2->params.range = 100;
     i2->params.contour.SetPreset(5);
     out.emplace_back(i2);
+    out.emplace_back(new Satin);
+    auto* t2 = new Satin;
+    t2->params.distance = 9;
+    t2->params.angle = 60;
+    t2->params.size = 6;
+    t2->params.invert = true;
+    t2->params.contour.SetPreset(3);
+    out.emplace_back(t2);
+    // A linear curve is not applied, noise or not.
+    auto* t3 = new Satin;
+    t3->params.size = 0;
+    t3->params.contour.Noise = 50;
+    out.emplace_back(t3);
     return out;
 }
 
