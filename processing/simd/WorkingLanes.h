@@ -59,38 +59,11 @@ template <class W> inline Halves complementOf(const Halves& h)
     return {_mm_sub_epi16(full, h.lo), _mm_sub_epi16(full, h.hi)};
 }
 
-// floor(u / 65535) for every u below 2^32 without dividing.
-inline __m128i div65535(__m128i u)
-{
-    const __m128i low = _mm_and_si128(u, _mm_set1_epi32(0xFFFF));
-    const __m128i c = _mm_srli_epi32(_mm_add_epi32(low, _mm_srli_epi32(u, 15)), 16);
-    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(u, _mm_srli_epi32(u, 16)), c), 16);
-}
-
 // (s + 127) / 255 of 16-bit lanes holding s <= 65280: * 32897 >> 23.
 inline __m128i div255Rounded(__m128i s)
 {
     const __m128i t = _mm_add_epi16(s, _mm_set1_epi16(127));
     return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(32897))), 7);
-}
-
-// (x * y + 32767) / 65535 on eight 16-bit lanes, the product in 32 bits.
-inline __m128i productWords(__m128i x, __m128i y)
-{
-    const __m128i pl = _mm_mullo_epi16(x, y), ph = _mm_mulhi_epu16(x, y);
-    const __m128i half = _mm_set1_epi32(32767);
-    const __m128i lo = _mm_add_epi32(_mm_unpacklo_epi16(pl, ph), half);
-    const __m128i hi = _mm_add_epi32(_mm_unpackhi_epi16(pl, ph), half);
-    return packWords(div65535(lo), div65535(hi));
-}
-
-// Rules::product<W> on sixteen values.
-template <class W> inline Halves productOf(const Halves& a, const Halves& b)
-{
-    if constexpr (std::is_same_v<W, u8>)
-        return {div255Rounded(_mm_mullo_epi16(a.lo, b.lo)), div255Rounded(_mm_mullo_epi16(a.hi, b.hi))};
-    else
-        return {productWords(a.lo, b.lo), productWords(a.hi, b.hi)};
 }
 
 // ((255 - w) * x + w * y + 127) / 255 on eight 16-bit lanes: the sum stays
@@ -101,17 +74,53 @@ inline __m128i mixBytes(__m128i x, __m128i y, __m128i w)
     return div255Rounded(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, w)));
 }
 
+// The quotient by 65535 of t = H * 65536 + L below 0xFFFF0000 (so H <=
+// 65534): t = H * 65535 + (H + L) with H + L < 2 * 65535, so it is H, plus
+// 1 where H + L >= 65535.
+inline __m128i quotient65535(__m128i high, __m128i low)
+{
+    return _mm_sub_epi16(high, _mm_cmpeq_epi16(_mm_adds_epu16(low, high), _mm_set1_epi16(-1)));
+}
+
+// Where unsigned a > unsigned b (all ones), lane by lane.
+inline __m128i aboveWords(__m128i a, __m128i b)
+{
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    return _mm_cmpgt_epi16(_mm_xor_si128(a, flip), _mm_xor_si128(b, flip));
+}
+
 // ((65535 - w) * x + w * y + 32767) / 65535 on eight 16-bit lanes; the
-// products are built in 32 bits from the low and high halves.
+// 32-bit sum is kept as its high and low halves, with the carries of the
+// low half taken into the high one.
 inline __m128i mixWords(__m128i x, __m128i y, __m128i w)
 {
     const __m128i wa = _mm_xor_si128(w, _mm_set1_epi16(-1));
     const __m128i pl = _mm_mullo_epi16(x, wa), ph = _mm_mulhi_epu16(x, wa);
     const __m128i ql = _mm_mullo_epi16(y, w), qh = _mm_mulhi_epu16(y, w);
-    const __m128i half = _mm_set1_epi32(32767);
-    const __m128i lo = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(pl, ph), _mm_unpacklo_epi16(ql, qh)), half);
-    const __m128i hi = _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(pl, ph), _mm_unpackhi_epi16(ql, qh)), half);
-    return packWords(div65535(lo), div65535(hi));
+    const __m128i sum = _mm_add_epi16(pl, ql);
+    const __m128i low = _mm_add_epi16(sum, _mm_set1_epi16(32767));
+    // Masks are -1 where a carry leaves the low half.
+    const __m128i carry1 = aboveWords(pl, sum), carry2 = aboveWords(sum, _mm_set1_epi16(32768));
+    const __m128i high = _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(ph, qh), carry1), carry2);
+    return quotient65535(high, low);
+}
+
+// (x * y + 32767) / 65535 on eight 16-bit lanes without widening.
+inline __m128i productWords(__m128i x, __m128i y)
+{
+    const __m128i pl = _mm_mullo_epi16(x, y), ph = _mm_mulhi_epu16(x, y);
+    const __m128i low = _mm_add_epi16(pl, _mm_set1_epi16(32767));
+    const __m128i high = _mm_sub_epi16(ph, aboveWords(pl, _mm_set1_epi16(32768)));
+    return quotient65535(high, low);
+}
+
+// Rules::product<W> on sixteen values.
+template <class W> inline Halves productOf(const Halves& a, const Halves& b)
+{
+    if constexpr (std::is_same_v<W, u8>)
+        return {div255Rounded(_mm_mullo_epi16(a.lo, b.lo)), div255Rounded(_mm_mullo_epi16(a.hi, b.hi))};
+    else
+        return {productWords(a.lo, b.lo), productWords(a.hi, b.hi)};
 }
 
 // Values of W in 16-bit lanes as normalised floats (v times the reciprocal).

@@ -156,7 +156,9 @@ template <Cv K, int Depth> void BM_opencv(benchmark::State& state)
 {
     cv::setNumThreads(1);
     const int rows = int(state.range(0) / kRun);
-    cv::Mat a(rows, int(kRun), Depth), b(rows, int(kRun), Depth), c(rows, int(kRun), Depth), d;
+    // The result is allocated and touched before timing, as the kernels' is.
+    cv::Mat a(rows, int(kRun), Depth), b(rows, int(kRun), Depth), c(rows, int(kRun), Depth);
+    cv::Mat d(rows, int(kRun), Depth, cv::Scalar(0));
     cv::randu(a, 0, Depth == CV_32F ? 1 : Depth == CV_16U ? 65535 : 255);
     cv::randu(b, 0, Depth == CV_32F ? 1 : Depth == CV_16U ? 65535 : 255);
     cv::randu(c, 0, Depth == CV_32F ? 1 : Depth == CV_16U ? 65535 : 255);

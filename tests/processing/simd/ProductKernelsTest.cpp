@@ -186,6 +186,28 @@ TEST(ProductKernels, SixteenBitEdgesCrossed)
     });
 }
 
+// Every 16-bit a against b in steps of 257 and the edges: the 16-bit
+// product's division by 65535 over its whole range.
+TEST(ProductKernels, SixteenBitProductsEveryFirstFactor)
+{
+    std::vector<u16> bs = specials<u16>();
+    for (int v = 0; v < 65536; v += 257 * kSweepStride)
+        bs.push_back(u16(v));
+    Plane<u16> a(65536), b(65536), expected(65536), actual(65536);
+    for (int i = 0; i < 65536; ++i)
+        a[i] = u16(i);
+    for (u16 bv : bs) {
+        for (int i = 0; i < 65536; ++i)
+            b[i] = bv;
+        Plain::mul(65536, 1, 16, expected.data(), a.data(), b.data());
+        mulKernel(65536, 1, 16, actual.data(), a.data(), b.data());
+        expectSame(expected, actual, "mul b=" + std::to_string(bv));
+        Plain::lerpConst(65536, 1, 16, bv, expected.data(), a.data(), b.data());
+        lerpConstKernel(65536, 1, 16, bv, actual.data(), a.data(), b.data());
+        expectSame(expected, actual, "lerpConst k=" + std::to_string(bv));
+    }
+}
+
 TEST(ProductKernels, InvertEverySingleInput)
 {
     Plane<u8> s8(256);
