@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -398,6 +400,25 @@ TEST(ProductKernels, InPlaceEqualsSeparatePlanes)
         for (long i = 0; i < 4096; ++i)
             ASSERT_TRUE(sameValue(separate[i], b[i])) << typeName<T>() << " invertMul at " << i;
     });
+}
+
+// The kernels leave the processor's rounding and exception masks as they
+// found them (the sticky flags may change: NaN and out-of-range inputs).
+TEST(ProductKernels, ControlWordUnchanged)
+{
+    constexpr unsigned kFlags = 0x3F;
+    std::mt19937 rng(77);
+    Plane<float> a, b;
+    Plane<u8> d8;
+    Plane<u16> d16;
+    fillRandom(a, rng);
+    fillRandom(b, rng);
+    const unsigned before = _mm_getcsr() & ~kFlags;
+    mulKernel(64, 64, 16, d8.data(), a.data(), b.data());
+    invertMulKernel(64, 64, 16, d16.data(), a.data(), b.data());
+    invertKernel(64, 64, 16, d8.data(), a.data());
+    lerpConstKernel(64, 64, 16, u16(40000), d16.data(), d16.data(), a.data());
+    EXPECT_EQ(_mm_getcsr() & ~kFlags, before);
 }
 
 } // namespace ProductKernelsTest
