@@ -19,17 +19,24 @@ constexpr int kVectorStep = 16;
 
 template <class D, class S1, class S2> inline void mul(const ISize& s, D* dst, const S1* a, const S2* b)
 {
-    Plain::mul(s.width, s.height, kVectorStep, dst, a, b);
+    mulKernel(s.width, s.height, kVectorStep, dst, a, b);
 }
 
 template <class D, class S1, class S2> inline void invertMul(const ISize& s, D* dst, const S1* a, const S2* b)
 {
-    Plain::invertMul(s.width, s.height, kVectorStep, dst, a, b);
+    invertMulKernel(s.width, s.height, kVectorStep, dst, a, b);
 }
 
 template <class D, class S> inline void invert(const ISize& s, D* dst, const S* src)
 {
-    Plain::invert(s.width, s.height, kVectorStep, dst, src);
+    // Integer from integer (other than 8 from 16 bits): the compiler's vector
+    // loop of the portable form is as fast.
+    constexpr bool ownLoop = !Rules::isFloat<D> && !Rules::isFloat<S> &&
+                             !(std::is_same_v<D, Rules::u8> && std::is_same_v<S, Rules::u16>);
+    if constexpr (ownLoop)
+        Plain::invert(s.width, s.height, kVectorStep, dst, src);
+    else
+        invertKernel(s.width, s.height, kVectorStep, dst, src);
 }
 
 // Full opacity.
@@ -55,17 +62,14 @@ template <class D, class S2> inline void alphaBlendScaled(const ISize& s, float 
 template <class D, class S1, class S2>
 inline void lerpConst(const ISize& s, Rules::WorkingType<S1, S2> k, D* dst, const S1* a, const S2* b)
 {
-    Plain::lerpConst(s.width, s.height, kVectorStep, k, dst, a, b);
+    lerpConstKernel(s.width, s.height, kVectorStep, k, dst, a, b);
 }
 
 // Two-way interpolation at full opacity (weight in the pair working type).
 template <class D, class S1, class S2, class W>
 inline void lerp(const ISize& s, D* dst, const S1* a, const S2* b, const W* w)
 {
-    if constexpr (std::is_same_v<D, Rules::u8>)
-        lerpKernel(s.width, s.height, kVectorStep, dst, a, b, w);
-    else
-        Plain::lerp(s.width, s.height, kVectorStep, dst, a, b, w);
+    lerpKernel(s.width, s.height, kVectorStep, dst, a, b, w);
 }
 
 // Two-way interpolation, weight scaled by the stored opacity o.
@@ -73,7 +77,7 @@ template <class D, class S1, class S2, class W>
 inline void lerpScaled(const ISize& s, Rules::WorkingType<S1, S2, W> o, D* dst, const S1* a, const S2* b,
                        const W* w)
 {
-    Plain::lerpScaled(s.width, s.height, kVectorStep, o, dst, a, b, w);
+    lerpScaledKernel(s.width, s.height, kVectorStep, o, dst, a, b, w);
 }
 
 // Constant-weight mix of two float sources.
@@ -86,7 +90,7 @@ template <class D> inline void lerpConstFloat(const ISize& s, float k, D* dst, c
 template <class D, class S1, class S2, class S3>
 inline void mul3(const ISize& s, D* dst, const S1* a, const S2* b, const S3* c)
 {
-    Plain::mul3(s.width, s.height, kVectorStep, dst, a, b, c);
+    mul3Kernel(s.width, s.height, kVectorStep, dst, a, b, c);
 }
 
 // Alpha union with opacity: true when the kernel did the whole block.

@@ -2,7 +2,9 @@
 // Conversion of samples between element types: 8-bit and 16-bit map onto
 // each other by 257 and onto 0.0..1.0 as floats; opaque types are only
 // copied to the same type. Float to integer rounds half up and saturates
-// (NaN gives 0). Source and destination never overlap.
+// (NaN gives 0); a run of 16 or more that the SSE2 kernels convert rounds
+// ties to even throughout, its remainder included. Source and destination
+// never overlap.
 
 #include <cstddef>
 

@@ -7,8 +7,11 @@
 //
 // alphaBlendKernel: every combination of std::uint8_t, std::uint16_t and
 // float. blendOverFullKernel: every combination of D, B, C, L.
-// blendOverKernel and lerpKernel: results of std::uint8_t, every
-// combination of the sources. interpolation5Kernel: std::uint8_t only.
+// blendOverKernel: results of std::uint8_t, every combination of the
+// sources. lerpKernel: every combination of D, S1, S2, W. interpolation5Kernel: std::uint8_t only.
+// mulKernel, invertMulKernel, invertKernel, lerpConstKernel: see below.
+
+#include "processing/simd/PixelRules.h"
 
 #include <cstdint>
 
@@ -42,6 +45,35 @@ void lerpKernel(int width, int height, int step, D* dst, const S1* a, const S2* 
 void interpolation5Kernel(int width, int height, int step, std::uint16_t opacity, std::uint8_t* dst,
                           const std::uint8_t* c1, const std::uint8_t* a1, const std::uint8_t* c2,
                           const std::uint8_t* a2, const std::uint8_t* w);
+
+// Two-way interpolation with the weight scaled by the stored opacity o
+// first (Plain::lerpScaled). All 81.
+template <class D, class S1, class S2, class W>
+void lerpScaledKernel(int width, int height, int step, Rules::WorkingType<S1, S2, W> o, D* dst, const S1* a,
+                      const S2* b, const W* w);
+
+// dst = s1 * s2 * s3 in the working type of the three sources. All 81.
+template <class D, class S1, class S2, class S3>
+void mul3Kernel(int width, int height, int step, D* dst, const S1* s1, const S2* s2, const S3* s3);
+
+// dst = src1 * src2 in the working type of the two sources. All 27.
+template <class D, class S1, class S2>
+void mulKernel(int width, int height, int step, D* dst, const S1* src1, const S2* src2);
+
+// dst = src1 * (full - src2) in the working type of the two sources. All 27.
+template <class D, class S1, class S2>
+void invertMulKernel(int width, int height, int step, D* dst, const S1* src1, const S2* src2);
+
+// dst = the complement of src, for the six pairs whose types differ or are
+// float (u8 <- u16, u8 <- float, u16 <- float, float <- any); the other
+// three are left to the compiler's vector loop of the portable form.
+template <class D, class S> void invertKernel(int width, int height, int step, D* dst, const S* src);
+
+// Mix of a and b under one weight k in the sources' integer working type;
+// the 24 members whose sources are not both float.
+template <class D, class S1, class S2>
+void lerpConstKernel(int width, int height, int step, Rules::WorkingType<S1, S2> k, D* dst, const S1* a,
+                     const S2* b);
 
 // Whether aligned blocks are written with streaming stores (off by
 // default: plain stores measured faster); both give the same values. For

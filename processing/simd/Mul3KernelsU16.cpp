@@ -1,0 +1,8 @@
+// The three-plane multiplication kernels whose result is u16.
+#include "processing/simd/Mul3KernelBody.h"
+
+namespace Orvik::DataStorage::Simd {
+
+ORVIK_MUL3_1(Rules::u16)
+
+} // namespace Orvik::DataStorage::Simd
