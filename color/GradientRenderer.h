@@ -6,7 +6,7 @@
 #include "color/ColorExchange.h"
 #include "color/GradientData.h"
 #include "color/GradientFill.h"
-#include "platform/CRuntimeRandom.h"
+#include "platform/CrtRandom.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"

@@ -12,6 +12,10 @@ TEST(CrtRandom, SeedsGiveTheRuntimeSequence)
     EXPECT_EQ(crtRand(), 38);
     EXPECT_EQ(crtRand(), 7719);
     EXPECT_EQ(crtRand(), 21238);
+    crtSrand(1);
+    EXPECT_EQ(crtRand(), 41);
+    EXPECT_EQ(crtRand(), 18467);
+    EXPECT_EQ(crtRand(), 6334);
     crtSrand(0);
     EXPECT_EQ(crtRand(), 38);
 }

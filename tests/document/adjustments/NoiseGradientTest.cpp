@@ -1,6 +1,6 @@
 #include "document/adjustments/NoiseGradient.h"
 
-#include "platform/CRuntimeRandom.h"
+#include "platform/CrtRandom.h"
 
 #include <gtest/gtest.h>
 
