@@ -31,6 +31,8 @@ packages=(
   # the tag readers' and the TIFF JPEG encoder's tests compare with exiftool,
   # exiv2 and cjpeg (test executables only)
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs
+  # the BMP and TGA tests convert both ways with netpbm (test input only)
+  netpbm
 )
 
 missing=()
