@@ -218,11 +218,16 @@ void TgaFileStruct::readRows(PixelPlane* full, PixelPlane& reduced, std::uint32_
         };
     } else if (pixelDepth == 32 || pixelDepth == 24) {
         alpha = pixelDepth == 32;
-        source.format = alpha ? formatOf({kChBlue, kChGreen, kChRed, kChAlpha}) : formatOf({kChBlue, kChGreen, kChRed});
+        source.format = alpha ? formatOf({kChRed, kChGreen, kChBlue, kChAlpha}) : formatOf({kChRed, kChGreen, kChBlue});
         const std::size_t n = alpha ? 4 : 3;
         source.convert = [n](const std::uint8_t* row, std::uint32_t step, std::uint32_t count, std::uint8_t* out) {
-            for (std::uint32_t j = 0; j < count; ++j, row += step * n, out += n)
-                std::memcpy(out, row, n);
+            for (std::uint32_t j = 0; j < count; ++j, row += step * n, out += n) {
+                out[0] = row[2];
+                out[1] = row[1];
+                out[2] = row[0];
+                if (n == 4)
+                    out[3] = row[3];
+            }
         };
     } else {
         source.format = formatOf({kChRed, kChGreen, kChBlue});
