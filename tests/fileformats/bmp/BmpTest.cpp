@@ -172,13 +172,14 @@ TEST(BmpRead, OutsideFilesMatchTheirDecoders)
 TEST(BmpWrite, OurFilesMatchInOutsideReaders)
 {
     QTemporaryDir dir;
-    const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {31, 17});
-    PixelPlane rgb = patternPlane(ChannelSet(0x1C), kTypeUInt8, {31, 17});
-    PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {31, 17});
+    const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {31, 131});
+    PixelPlane rgb = patternPlane(ChannelSet(0x1C), kTypeUInt8, {31, 131});
+    PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {31, 131});
+    // 131 rows: bands of rows reach the plane whole and in part.
     // Runs worth coding: quantise the grey plane into bands.
-    PixelPlane banded(ChannelSet(0x2), kTypeUInt8, {31, 17});
+    PixelPlane banded(ChannelSet(0x2), kTypeUInt8, {31, 131});
     {
-        std::vector<std::uint8_t> v(31 * 17);
+        std::vector<std::uint8_t> v(31 * 131);
         for (std::size_t i = 0; i < v.size(); ++i)
             v[i] = std::uint8_t((i / 5) * 7);
         setData(*banded.getWritableChannel(kChGray), banded.rect(), v.data(), 0);
