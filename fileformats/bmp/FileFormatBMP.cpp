@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -298,29 +299,38 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
                           : PixelFormat(std::vector<int>{kChBlue, kChGreen, kChRed, kChAlpha}, DataStorage::kTypeUInt8);
             stride = 4 * W;
         }
-        std::vector<std::uint8_t> row(stride, 0);
-        std::vector<std::uint8_t> grayAlpha(gray && bits == 32 ? 2 * W : 0);
+        // Rows are fetched 64 at a time; padding bytes stay 0.
+        constexpr int kBand = 64;
+        const bool expandGray = gray && bits == 32;
+        const std::size_t fetchStride = expandGray ? 2 * W : stride;
+        std::vector<std::uint8_t> band(fetchStride * kBand, 0);
+        std::vector<std::uint8_t> expanded(expandGray ? stride : 0);
         auto stage = ProgressData::scopedStage(progress);
         if (progress)
             progress->setStepCount(h);
         std::uint64_t total = 0;
-        for (int k = 0; k < h; ++k) {
-            const int py = options->m_Flipped ? k : h - 1 - k;
-            if (gray && bits == 32) {
-                DataStorage::tGetData(plane, IRect{0, py, w, py + 1}, grayAlpha.data(), 0, format);
-                for (std::size_t i = 0; i < W; ++i) {
-                    std::uint8_t* px = &row[4 * i];
-                    px[0] = px[1] = px[2] = grayAlpha[2 * i];
-                    px[3] = grayAlpha[2 * i + 1];
+        for (int done = 0; done < h; done += kBand) {
+            const int n = std::min(kBand, h - done);
+            // Plane rows of this band: from the top when flipped, else from the bottom.
+            const int top = options->m_Flipped ? done : h - done - n;
+            DataStorage::tGetData(plane, IRect{0, top, w, top + n}, band.data(), unsigned(fetchStride), format);
+            for (int i = 0; i < n; ++i) {
+                const int slot = options->m_Flipped ? i : n - 1 - i;
+                const std::uint8_t* row = band.data() + std::size_t(slot) * fetchStride;
+                if (expandGray) {
+                    for (std::size_t x = 0; x < W; ++x) {
+                        std::uint8_t* px = &expanded[4 * x];
+                        px[0] = px[1] = px[2] = row[2 * x];
+                        px[3] = row[2 * x + 1];
+                    }
+                    row = expanded.data();
                 }
-            } else {
-                DataStorage::tGetData(plane, IRect{0, py, w, py + 1}, row.data(), 0, format);
+                const int written = bmp.codecWriteBytes(row, int(stride));
+                if (written < 0)
+                    throwFileFormatError("Write error!");
+                total += std::uint64_t(written);
+                stepOrThrowIfCanceled(progress);
             }
-            const int n = bmp.codecWriteBytes(row.data(), int(stride));
-            if (n < 0)
-                throwFileFormatError("Write error!");
-            total += std::uint64_t(n);
-            stepOrThrowIfCanceled(progress);
         }
         bmp.fileSize = std::uint32_t(std::min<std::uint64_t>(bmp.dataOffset + total, 0xFFFFFFFFu));
         bmp.seek(0);

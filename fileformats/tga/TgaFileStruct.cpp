@@ -311,32 +311,37 @@ std::uint64_t TgaFileStruct::writeRows(const PixelPlane& plane, ProgressData* pr
         format = formatOf({kChRed, kChGreen, kChBlue});
         fetched = 3;
     }
-    std::vector<std::uint8_t> row(W * fetched);
+    constexpr int kBand = 64;
+    const std::size_t rowBytes = W * fetched;
+    std::vector<std::uint8_t> band(rowBytes * kBand);
     std::vector<std::uint8_t> packedRow(packed ? 2 * W : 0);
     auto stage = ProgressData::scopedStage(progress);
     if (progress)
         progress->setStepCount(h);
     std::uint64_t total = 0;
-    for (int k = 0; k < h; ++k) {
-        const int py = topToBottom ? k : h - 1 - k;
-        tGetData(plane, IRect{0, py, w, py + 1}, row.data(), 0, format);
-        const std::uint8_t* out = row.data();
-        std::size_t bytes = row.size();
-        if (packed) {
-            for (std::size_t i = 0; i < W; ++i) {
-                const std::uint8_t* c = &row[3 * i];
-                const unsigned v = unsigned(c[0] >> 3) << 10 | unsigned(c[1] >> 3) << 5 | unsigned(c[2] >> 3);
-                packedRow[2 * i] = std::uint8_t(v);
-                packedRow[2 * i + 1] = std::uint8_t(v >> 8);
+    for (int done = 0; done < h; done += kBand) {
+        const int n = std::min(kBand, h - done);
+        const int top = topToBottom ? done : h - done - n;
+        tGetData(plane, IRect{0, top, w, top + n}, band.data(), unsigned(rowBytes), format);
+        for (int i = 0; i < n; ++i) {
+            const std::uint8_t* out = band.data() + std::size_t(topToBottom ? i : n - 1 - i) * rowBytes;
+            std::size_t bytes = rowBytes;
+            if (packed) {
+                for (std::size_t x = 0; x < W; ++x) {
+                    const std::uint8_t* c = out + 3 * x;
+                    const unsigned v = unsigned(c[0] >> 3) << 10 | unsigned(c[1] >> 3) << 5 | unsigned(c[2] >> 3);
+                    packedRow[2 * x] = std::uint8_t(v);
+                    packedRow[2 * x + 1] = std::uint8_t(v >> 8);
+                }
+                out = packedRow.data();
+                bytes = packedRow.size();
             }
-            out = packedRow.data();
-            bytes = packedRow.size();
+            const int written = codecWriteBytes(out, int(bytes));
+            if (written < 0)
+                throwFileFormatError("Write error!");
+            total += std::uint64_t(written);
+            stepOrThrowIfCanceled(progress);
         }
-        const int n = codecWriteBytes(out, int(bytes));
-        if (n < 0)
-            throwFileFormatError("Write error!");
-        total += std::uint64_t(n);
-        stepOrThrowIfCanceled(progress);
     }
     setCodec(std::make_shared<Codecs::BaseCodec>(this));
     return total;

@@ -314,8 +314,9 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
         EXPECT_EQ(firstDifference(planeRgba(ours.plane), netpbmDecode("tgatoppm", out), false), "");
     }
 
-    const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {23, 11});
-    const PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {23, 11});
+    // 140 rows: the writer fetches bands of 64, whole and in part.
+    const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {23, 140});
+    const PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {23, 140});
     struct Out {
         const char* name;
         const PixelPlane* plane;
