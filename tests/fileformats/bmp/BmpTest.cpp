@@ -5,7 +5,11 @@
 #include "fileformats/bmp/RasterTestSupport.h"
 
 #include "fileformats/BaseBehaviours.h"
+#include "document/DocumentData.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
 #include "fileformats/bmp/FileFormatBMP.h"
+#include "fileformats/tga/FileFormatTGA.h"
 
 #include <gtest/gtest.h>
 
@@ -416,4 +420,34 @@ TEST(BmpRead, PreviewAndSampledRows)
     // Side 2: factor 4 keeps file rows 0, 4 and 8 (bottom up).
     ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 2, nullptr));
     ASSERT_EQ(thumb.height(), 2);
+}
+
+// The registry picks the format by extension and loads one document.
+TEST(BmpRegistry, LoadsOutsideBmpAndTgaFiles)
+{
+    registerFileFormatBMP();
+    registerFileFormatTGA();
+    FileFormatManager manager(false, false, false, true);
+    manager.setSilent(true);
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* hint;
+    } cases[] = {{"m.bmp", "BMP"}, {"m.tga", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(runTool("convert", {"-size", "17x9", "gradient:red-blue", path}));
+        Orvik::Document::DocumentList list;
+        ASSERT_TRUE(manager.loadFile(path, list, nullptr)) << manager.lastError().toStdString();
+        ASSERT_EQ(list.snapshots.documents.size(), 1u);
+        const auto* doc = list.current();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetSize().width, 17);
+        EXPECT_EQ(doc->GetSize().height, 9);
+        if (*c.hint)
+            EXPECT_EQ(doc->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), c.hint);
+    }
+    setFormatFactory(FormatBMP, nullptr);
+    setFormatFactory(FormatTGA, nullptr);
 }
