@@ -14,7 +14,7 @@ packages=(
   # the native format's independent reader the tests run (orvik_walk.py)
   python3
   # the benchmarks' outside peers (their build fails without them)
-  libmagickcore-6.q16-dev libopencv-dev libpixman-1-dev libpng-dev
+  libfontconfig-dev libmagickcore-6.q16-dev libopencv-dev libpixman-1-dev libpng-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks
@@ -33,6 +33,8 @@ packages=(
   # the tag readers' and the TIFF JPEG encoder's tests compare with exiftool,
   # exiv2 and cjpeg (test executables only)
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs
+  # the BMP and TGA tests convert both ways with netpbm (test input only)
+  netpbm
 )
 
 missing=()

@@ -8,11 +8,13 @@
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/JpegFileStruct.h"
+#include "fileformats/bmp/FileFormatBMP.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/FileFormatPNG.h"
+#include "fileformats/tga/FileFormatTGA.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
@@ -468,6 +470,8 @@ void registerBuiltInFormats()
     static const Row rows[] = {
         {FormatOrvik, &makeFileFormatOrvik},
         {FormatPNG, &createFileFormatPNG},
+        {FormatBMP, &createFileFormatBMP},
+        {FormatTGA, &createFileFormatTGA},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))

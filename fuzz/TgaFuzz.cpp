@@ -1,0 +1,10 @@
+// The TGA reader on any file; see RasterFormatFuzz.h.
+
+#include "RasterFormatFuzz.h"
+
+#include "fileformats/tga/FileFormatTGA.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return OrvikRasterFuzz::run<Orvik::Document::FileFormat::FileFormatTGA>(data, size);
+}

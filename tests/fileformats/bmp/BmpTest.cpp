@@ -1,0 +1,453 @@
+// BMP reading and writing: files of ImageMagick and netpbm read pixel for
+// pixel, our files read back by both, headers that lie about sizes, and the
+// exact bytes of the writer.
+
+#include "fileformats/bmp/RasterTestSupport.h"
+
+#include "fileformats/BaseBehaviours.h"
+#include "document/DocumentData.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/bmp/FileFormatBMP.h"
+#include "fileformats/tga/FileFormatTGA.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+using namespace RasterTest;
+
+namespace {
+
+struct BmpSpec {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    std::uint16_t bits = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    std::uint32_t xPpm = 0;
+    std::uint32_t yPpm = 0;
+    QByteArray palette;
+    QByteArray pixels;
+};
+
+QByteArray bmpFile(const BmpSpec& s)
+{
+    QByteArray info;
+    le32(info, s.headerSize);
+    if (s.headerSize == 12) {
+        le16(info, std::uint32_t(s.width));
+        le16(info, std::uint32_t(s.height));
+    } else {
+        le32(info, std::uint32_t(s.width));
+        le32(info, std::uint32_t(s.height));
+    }
+    le16(info, 1);
+    le16(info, s.bits);
+    if (s.headerSize >= 40) {
+        le32(info, s.compression);
+        le32(info, 0);
+        le32(info, s.xPpm);
+        le32(info, s.yPpm);
+        le32(info, s.colorsUsed);
+        le32(info, 0);
+    }
+    while (std::uint32_t(info.size()) < s.headerSize)
+        info.append('\0');
+    QByteArray f("BM");
+    const std::uint32_t offset = 14 + std::uint32_t(info.size() + s.palette.size());
+    le32(f, offset + std::uint32_t(s.pixels.size()));
+    le32(f, 0);
+    le32(f, offset);
+    return f + info + s.palette + s.pixels;
+}
+
+QByteArray greyPalette(int n)
+{
+    QByteArray p;
+    for (int i = 0; i < n; ++i)
+        p.append(char(i)).append(char(i)).append(char(i)).append('\0');
+    return p;
+}
+
+struct BmpSave {
+    int bits = 24;
+    bool alpha = false;
+    bool compress = false;
+    bool flipped = false;
+    Orvik::Document::MetaData::ptr_t meta;
+};
+
+QByteArray saveBmp(const PixelPlane& plane, const BmpSave& s, QString* error = nullptr)
+{
+    FileFormatBMP format;
+    const int model = plane.hasChannel(kChGray) ? 1 : 2;
+    SaveOptionsRef o = format.CreateSaveOptions(model, kTypeUInt8, plane.size(), FeatureAlpha | FeatureProfile, 0,
+                                                QStringLiteral("BmpTest"));
+    auto* bmp = dynamic_cast<FileSaveOptionsBMP*>(o.data());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bmp->m_Plane = plane;
+    bmp->m_pDevice = &buffer;
+    bmp->setUsedAlpha(s.alpha);
+    bmp->m_BitsPerPixel = s.bits;
+    bmp->m_Compress = s.compress;
+    bmp->m_Flipped = s.flipped;
+    bmp->m_MetaData = s.meta;
+    const bool ok = format.Save(bmp, nullptr);
+    if (error)
+        *error = format.m_LastError;
+    return ok ? buffer.data() : QByteArray();
+}
+
+std::uint32_t u32At(const QByteArray& a, int at)
+{
+    return std::uint32_t(std::uint8_t(a[at])) | std::uint32_t(std::uint8_t(a[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(a[at + 2])) << 16 | std::uint32_t(std::uint8_t(a[at + 3])) << 24;
+}
+
+} // namespace
+
+// Files written by the outside tools in every depth, compression and header
+// form they make, each read by us and by the tool's own reader.
+TEST(BmpRead, OutsideFilesMatchTheirDecoders)
+{
+    QTemporaryDir dir;
+    const QString work = dir.path();
+    auto path = [&](const char* name) { return dir.filePath(name); };
+    ASSERT_TRUE(runTool("convert", {"-seed", "3", "-size", "29x13", "plasma:", "-depth", "8", path("rgb.ppm")}));
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-colors", "14", path("c16.ppm")}));
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-colors", "200", path("c256.ppm")}));
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-monochrome", path("bw.ppm")}));
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-colorspace", "Gray", "-depth", "8", path("grey.pgm")}));
+    ASSERT_TRUE(runTool("convert", {"-seed", "4", "-size", "29x13", "plasma:", "(", "-size", "29x13",
+                                    "gradient:", ")", "-alpha", "off", "-compose", "CopyOpacity", "-composite",
+                                    path("rgba.png")}));
+    struct Case {
+        const char* name;
+        const char* tool; // "ppmtobmp" or "convert"
+        QStringList args; // {input, options...}
+        const char* source;
+        const char* reader; // netpbm reader for comparison or ""
+    } cases[] = {
+        {"nb1.bmp", "ppmtobmp", {"-bpp", "1"}, "bw.ppm", "bmptopnm"},
+        {"nb4.bmp", "ppmtobmp", {"-bpp", "4"}, "c16.ppm", "bmptopnm"},
+        {"nb8.bmp", "ppmtobmp", {"-bpp", "8"}, "c256.ppm", "bmptopnm"},
+        {"nb24.bmp", "ppmtobmp", {"-bpp", "24"}, "rgb.ppm", "bmptopnm"},
+        {"os2_8.bmp", "ppmtobmp", {"-os2", "-bpp", "8"}, "c256.ppm", "bmptopnm"},
+        {"os2_24.bmp", "ppmtobmp", {"-os2", "-bpp", "24"}, "rgb.ppm", "bmptopnm"},
+        {"grey8.bmp", "convert", {"-type", "Grayscale", "BMP3:"}, "grey.pgm", "bmptopnm"},
+        // bmptopnm refuses RLE8 rows that code their padding, as both writers do.
+        {"rle8.bmp", "convert", {"-type", "Palette", "-compress", "RLE", "BMP3:"}, "c256.ppm", ""},
+        {"im24.bmp", "convert", {"BMP3:"}, "rgb.ppm", "bmptopnm"},
+        {"rgb565.bmp", "convert", {"-define", "bmp:subtype=RGB565", "BMP:"}, "rgb.ppm", ""},
+        {"argb32.bmp", "convert", {"BMP:"}, "rgba.png", ""},
+        {"v5_24.bmp", "convert", {"-type", "TrueColor", "BMP:"}, "rgb.ppm", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = path(c.name);
+        if (QString(c.tool) == "ppmtobmp") {
+            ASSERT_TRUE(netpbmEncode("ppmtobmp", c.args, path(c.source), out));
+        } else {
+            QStringList args{path(c.source)};
+            for (int i = 0; i + 1 < c.args.size(); ++i)
+                args << c.args[i];
+            args << c.args.last() + out;
+            ASSERT_TRUE(runTool("convert", args));
+        }
+        const Loaded ours = loadWith<FileFormatBMP>(readFile(out));
+        ASSERT_TRUE(ours.ok) << ours.error.toStdString();
+        const Rgba mine = planeRgba(ours.plane);
+        const Rgba magick = magickDecode(out, work);
+        ASSERT_FALSE(magick.px.empty());
+        EXPECT_EQ(firstDifference(mine, magick), "");
+        if (*c.reader) {
+            const Rgba netpbm = netpbmDecode(c.reader, out);
+            ASSERT_FALSE(netpbm.px.empty());
+            EXPECT_EQ(firstDifference(mine, netpbm, false), "");
+        }
+    }
+}
+
+// Our files in every form the writer makes, read by both outside readers.
+TEST(BmpWrite, OurFilesMatchInOutsideReaders)
+{
+    QTemporaryDir dir;
+    const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {31, 131});
+    PixelPlane rgb = patternPlane(ChannelSet(0x1C), kTypeUInt8, {31, 131});
+    PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {31, 131});
+    // 131 rows: bands of rows reach the plane whole and in part.
+    // Runs worth coding: quantise the grey plane into bands.
+    PixelPlane banded(ChannelSet(0x2), kTypeUInt8, {31, 131});
+    {
+        std::vector<std::uint8_t> v(31 * 131);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = std::uint8_t((i / 5) * 7);
+        setData(*banded.getWritableChannel(kChGray), banded.rect(), v.data(), 0);
+    }
+    struct Case {
+        const char* name;
+        const PixelPlane* plane;
+        BmpSave setup;
+        bool netpbm;
+    } cases[] = {
+        {"g8.bmp", &grey, {8, false, false, false, {}}, true},
+        {"g8rle.bmp", &banded, {8, false, true, false, {}}, false},
+        {"g8top.bmp", &grey, {8, false, false, true, {}}, true},
+        {"rgb24.bmp", &rgb, {24, false, false, false, {}}, true},
+        {"rgb24top.bmp", &rgb, {24, false, false, true, {}}, true},
+        {"rgba32.bmp", &rgba, {32, true, false, false, {}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = saveBmp(*c.plane, c.setup);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(writeFile(path, bytes));
+        Rgba expected = planeRgba(*c.plane);
+        const Rgba magick = magickDecode(path, dir.path());
+        EXPECT_EQ(firstDifference(magick, expected, c.setup.alpha), "");
+        if (c.netpbm)
+            EXPECT_EQ(firstDifference(netpbmDecode("bmptopnm", path), expected, false), "");
+        const Loaded back = loadWith<FileFormatBMP>(bytes);
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(firstDifference(planeRgba(back.plane), expected, c.setup.alpha), "");
+    }
+}
+
+TEST(BmpWrite, ExactLayoutAndResolution)
+{
+    // 5 x 2 grey: 54 + 1024 palette + 2 rows of 8 bytes.
+    const QByteArray grey = saveBmp(patternPlane(ChannelSet(0x2), kTypeUInt8, {5, 2}), {8, false, false, false, {}});
+    ASSERT_EQ(grey.size(), 1094);
+    EXPECT_EQ(u32At(grey, 2), 1094u);
+    EXPECT_EQ(u32At(grey, 10), 1078u);
+    EXPECT_EQ(u32At(grey, 38), 2835u); // the default 72 per inch
+
+    struct Res {
+        QVariant x;
+        int unit;
+        std::uint32_t stored;
+    } table[] = {
+        {300.0, 2, 11812u},       // 300 x 39.375, truncated
+        {118.0, 3, 11800u},       // per centimetre
+        {1e12, 2, 2835u},         // beyond 32 bits: the default
+        {std::nan(""), 3, 2835u}, // not a number: the default
+        {-4.0, 2, 2835u},
+    };
+    for (const Res& r : table) {
+        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+        auto* std = meta.detach()->SectionForEdit("/STD").detach();
+        std->SetValue("XResolution", r.x);
+        std->SetValue("YResolution", r.x);
+        std->SetValue("ResolutionUnit", r.unit);
+        const QByteArray f = saveBmp(patternPlane(ChannelSet(0x1C), kTypeUInt8, {3, 3}), {24, false, false, false, meta});
+        EXPECT_EQ(u32At(f, 38), r.stored) << r.x.toDouble();
+        EXPECT_EQ(u32At(f, 42), r.stored);
+    }
+
+    // Grey with alpha: the grey in blue, green and red, the alpha beside.
+    PixelPlane ga(ChannelSet(0x2002), kTypeUInt8, {2, 1});
+    const std::uint8_t g[2] = {10, 200}, a[2] = {255, 7};
+    setData(*ga.getWritableChannel(kChGray), ga.rect(), g, 0);
+    setData(*ga.getWritableChannel(kChAlpha), ga.rect(), a, 0);
+    const QByteArray f = saveBmp(ga, {32, true, false, false, {}});
+    ASSERT_EQ(f.size(), 54 + 8);
+    EXPECT_EQ(f.mid(54), QByteArray("\x0A\x0A\x0A\xFF\xC8\xC8\xC8\x07", 8));
+}
+
+TEST(BmpRead, ResolutionAndHints)
+{
+    struct Case {
+        std::uint32_t x, y;
+        double res;
+        int unit;
+    } cases[] = {{2835, 2835, 28.35, 3}, {0, 2835, 72.0, 2}, {2835, 0, 72.0, 2}};
+    for (const Case& c : cases) {
+        BmpSpec s;
+        s.xPpm = c.x;
+        s.yPpm = c.y;
+        s.pixels = QByteArray(4, '\x40');
+        const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+        ASSERT_TRUE(l.ok);
+        EXPECT_DOUBLE_EQ(metaValue(l, "/STD", "XResolution").toDouble(), c.res);
+        EXPECT_EQ(metaValue(l, "/STD", "ResolutionUnit").toInt(), c.unit);
+        EXPECT_EQ(metaValue(l, "/TMP/FileHints", "FileFormat").toString(), "BMP");
+        EXPECT_TRUE(metaValue(l, "/TMP/FileHints", "MissingProfile").toBool());
+        EXPECT_FALSE(metaValue(l, "/TMP/FileHints", "Truncated").isValid());
+    }
+}
+
+TEST(BmpRead, PixelRules)
+{
+    // All-zero fourth bytes load opaque; mixed ones stay alpha.
+    BmpSpec s;
+    s.width = 2;
+    s.bits = 32;
+    s.pixels = QByteArray("\x01\x02\x03\x00\x04\x05\x06\x00", 8);
+    Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+    ASSERT_TRUE(l.ok);
+    Rgba px = planeRgba(l.plane);
+    EXPECT_EQ(px.px, (std::vector<std::uint16_t>{3, 2, 1, 255, 6, 5, 4, 255}));
+    s.pixels[7] = '\x80';
+    px = planeRgba(loadWith<FileFormatBMP>(bmpFile(s)).plane);
+    EXPECT_EQ(px.px, (std::vector<std::uint16_t>{3, 2, 1, 0, 6, 5, 4, 128}));
+
+    // 256 grey entries give a grey plane; an index past a short palette is black.
+    s = BmpSpec();
+    s.width = 2;
+    s.bits = 8;
+    s.palette = greyPalette(256);
+    s.pixels = QByteArray("\x05\xF0\x00\x00", 4);
+    l = loadWith<FileFormatBMP>(bmpFile(s));
+    ASSERT_TRUE(l.ok);
+    EXPECT_TRUE(l.plane.hasChannel(kChGray));
+    s.colorsUsed = 2;
+    s.palette = greyPalette(2);
+    s.palette[4] = '\x7F'; // entry 1: blue 127
+    s.pixels = QByteArray("\x01\x09\x00\x00", 4);
+    l = loadWith<FileFormatBMP>(bmpFile(s));
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(planeRgba(l.plane).px, (std::vector<std::uint16_t>{1, 1, 127, 255, 0, 0, 0, 255}));
+
+    // Top-down rows equal bottom-up rows stored the other way round.
+    s = BmpSpec();
+    s.width = 1;
+    s.height = 2;
+    s.pixels = QByteArray("\x01\x02\x03\x00\x04\x05\x06\x00", 8);
+    const Rgba up = planeRgba(loadWith<FileFormatBMP>(bmpFile(s)).plane);
+    s.height = -2;
+    s.pixels = QByteArray("\x04\x05\x06\x00\x01\x02\x03\x00", 8);
+    EXPECT_EQ(planeRgba(loadWith<FileFormatBMP>(bmpFile(s)).plane).px, up.px);
+    EXPECT_EQ(up.px, (std::vector<std::uint16_t>{6, 5, 4, 255, 3, 2, 1, 255}));
+}
+
+// Headers that lie: refused with a clear message before anything the size
+// names is made.
+TEST(BmpRead, LyingHeadersAreRefused)
+{
+    const ImageSizeLimits saved = imageSizeLimits();
+    setImageSizeLimits({4096, 4096 * 64});
+    struct Case {
+        const char* what;
+        std::uint32_t headerSize;
+        std::int32_t width, height;
+        std::uint16_t bits;
+        std::uint32_t compression, colorsUsed;
+        const char* error;
+    } cases[] = {
+        {"height INT_MIN", 40, 4, INT_MIN, 24, 0, 0, "Bad File Format"},
+        {"height 0", 40, 4, 0, 24, 0, 0, "Bad File Format"},
+        {"width 0", 40, 0, 4, 24, 0, 0, "Bad File Format"},
+        {"width negative", 40, -4, 4, 24, 0, 0, "Bad File Format"},
+        {"header 20", 20, 4, 4, 24, 0, 0, "Bad File Format"},
+        {"sides 2^31 - 1", 40, INT_MAX, INT_MAX, 24, 0, 0, "Image is too large!"},
+        {"over the pixel limit", 40, 4000, 4000, 1, 0, 0, "Image is too large!"},
+        {"embedded JPEG", 40, 1, 1, 24, 4, 0, "Unsupported compression!"},
+        {"embedded PNG", 40, 1, 1, 24, 5, 0, "Unsupported compression!"},
+        {"colours used past the file", 40, 1, 1, 8, 0, 0xFFFFFFFFu, "Read error!"},
+        {"bit count 12", 40, 1, 1, 12, 0, 0, "Unsupported color space!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpSpec s;
+        s.headerSize = c.headerSize;
+        s.width = c.width;
+        s.height = c.height;
+        s.bits = c.bits;
+        s.compression = c.compression;
+        s.colorsUsed = c.colorsUsed;
+        s.pixels = QByteArray(64, '\0');
+        const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.error.toStdString(), c.error);
+    }
+    setImageSizeLimits(saved);
+
+    // Colours used beyond 2^bits reads only what the bits can index.
+    BmpSpec s;
+    s.bits = 1;
+    s.colorsUsed = 1000;
+    s.palette = greyPalette(2);
+    s.pixels = QByteArray("\x80\0\0\0", 4);
+    const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(planeRgba(l.plane).px[0], 1);
+}
+
+TEST(BmpRead, ShortDataKeepsRowsAndSaysSo)
+{
+    BmpSpec s;
+    s.width = 2;
+    s.height = 3;
+    s.pixels = QByteArray(8, '\x11') + QByteArray(8, '\x22') + QByteArray(3, '\x33');
+    const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_TRUE(metaValue(l, "/TMP/FileHints", "Truncated").toBool());
+    const Rgba px = planeRgba(l.plane);
+    // File rows go bottom up: the short one is the top row, its second pixel blank.
+    EXPECT_EQ(px.px[0], 0x33);
+    EXPECT_EQ(px.px[4], 0);
+    EXPECT_EQ(px.px[8 * 2], 0x11);
+    s.pixels.chop(9); // short before the last row
+    const Loaded early = loadWith<FileFormatBMP>(bmpFile(s));
+    EXPECT_FALSE(early.ok);
+    EXPECT_EQ(early.error.toStdString(), "Read error!");
+}
+
+TEST(BmpRead, PreviewAndSampledRows)
+{
+    BmpSpec s;
+    s.width = 1;
+    s.height = 10;
+    s.bits = 8;
+    s.palette = greyPalette(256);
+    for (int y = 0; y < 10; ++y)
+        s.pixels.append(char(y * 10)).append(QByteArray(3, '\0'));
+    const QByteArray file = bmpFile(s);
+    QImage image;
+    const Loaded l = loadWith<FileFormatBMP>(file, true, &image);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.plane.height(), 10);
+    EXPECT_FALSE(image.isNull());
+    QBuffer buffer;
+    buffer.setData(file);
+    FileFormatBMP format;
+    QImage thumb;
+    // Side 2: factor 4 keeps file rows 0, 4 and 8 (bottom up).
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 2, nullptr));
+    ASSERT_EQ(thumb.height(), 2);
+}
+
+// The registry picks the format by extension and loads one document.
+TEST(BmpRegistry, LoadsOutsideBmpAndTgaFiles)
+{
+    registerFileFormatBMP();
+    registerFileFormatTGA();
+    FileFormatManager manager(false, false, false, true);
+    manager.setSilent(true);
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* hint;
+    } cases[] = {{"m.bmp", "BMP"}, {"m.tga", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(runTool("convert", {"-size", "17x9", "gradient:red-blue", path}));
+        Orvik::Document::DocumentList list;
+        ASSERT_TRUE(manager.loadFile(path, list, nullptr)) << manager.lastError().toStdString();
+        ASSERT_EQ(list.snapshots.documents.size(), 1u);
+        const auto* doc = list.current();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetSize().width, 17);
+        EXPECT_EQ(doc->GetSize().height, 9);
+        if (*c.hint)
+            EXPECT_EQ(doc->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), c.hint);
+    }
+    setFormatFactory(FormatBMP, nullptr);
+    setFormatFactory(FormatTGA, nullptr);
+}

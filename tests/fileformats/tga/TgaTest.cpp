@@ -1,0 +1,337 @@
+// TGA reading and writing: hand-made files for the header, map, origin and
+// packet rules, ImageMagick and netpbm both ways, and the exact bytes of
+// the writer.
+
+#include "fileformats/bmp/RasterTestSupport.h"
+
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/tga/FileFormatTGA.h"
+
+#include <gtest/gtest.h>
+
+using namespace RasterTest;
+
+namespace {
+
+struct TgaSpec {
+    int imageType = 2;
+    int mapType = 0;
+    int mapLength = 0;
+    int entrySize = 0;
+    int width = 1;
+    int height = 1;
+    int depth = 24;
+    int descriptor = 0;
+    QByteArray id;
+    QByteArray map;
+    QByteArray pixels;
+    bool footer = false;
+};
+
+QByteArray tgaFile(const TgaSpec& s)
+{
+    QByteArray f;
+    f.append(char(s.id.size())).append(char(s.mapType)).append(char(s.imageType));
+    le16(f, 0);
+    le16(f, std::uint32_t(s.mapLength));
+    f.append(char(s.entrySize));
+    le16(f, 0);
+    le16(f, 0);
+    le16(f, std::uint32_t(s.width));
+    le16(f, std::uint32_t(s.height));
+    f.append(char(s.depth)).append(char(s.descriptor));
+    f += s.id + s.map + s.pixels;
+    if (s.footer) {
+        le32(f, 0);
+        le32(f, 0);
+        f.append("TRUEVISION-XFILE.", 17).append('\0');
+    }
+    return f;
+}
+
+struct TgaSave {
+    bool alpha = false;
+    bool compress = false;
+    bool flipped = false;
+    bool packed = false;
+};
+
+QByteArray saveTga(const PixelPlane& plane, const TgaSave& s)
+{
+    FileFormatTGA format;
+    const int model = plane.hasChannel(kChGray) ? 1 : 2;
+    SaveOptionsRef o = format.CreateSaveOptions(model, kTypeUInt8, plane.size(), FeatureAlpha, 0,
+                                                QStringLiteral("TgaTest"));
+    auto* tga = dynamic_cast<FileSaveOptionsTGA*>(o.data());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    tga->m_Plane = plane;
+    tga->m_pDevice = &buffer;
+    tga->setUsedAlpha(s.alpha);
+    tga->m_Compress = s.compress;
+    tga->m_Flipped = s.flipped;
+    tga->m_Packed = s.packed;
+    return format.Save(tga, nullptr) ? buffer.data() : QByteArray();
+}
+
+std::vector<std::uint16_t> pixels(const QByteArray& file)
+{
+    const Loaded l = loadWith<FileFormatTGA>(file);
+    EXPECT_TRUE(l.ok) << l.error.toStdString();
+    return planeRgba(l.plane).px;
+}
+
+// Debian's ImageMagick 6.9.11 reads and writes the rows of a bottom-up TGA
+// (descriptor bit 5 clear) top row first; netpbm and the format's own
+// definition put the bottom row first. Its decode is turned back for those.
+Rgba magickTga(const QString& path, const QString& work)
+{
+    Rgba d = magickDecode(path, work);
+    const QByteArray f = readFile(path);
+    if (f.size() > 17 && !(f[17] & 0x20)) {
+        const std::size_t row = std::size_t(d.width) * 4;
+        for (int y = 0; y < d.height / 2; ++y)
+            std::swap_ranges(d.px.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                             d.px.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                             d.px.begin() + std::ptrdiff_t(std::size_t(d.height - 1 - y) * row));
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(TgaRead, OriginsMapsAndPackets)
+{
+    // Two rows, bottom first; the same image stored top first.
+    TgaSpec s;
+    s.height = 2;
+    s.pixels = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+    const auto bottomUp = pixels(tgaFile(s));
+    EXPECT_EQ(bottomUp, (std::vector<std::uint16_t>{6, 5, 4, 255, 3, 2, 1, 255}));
+    s.descriptor = 0x20;
+    s.pixels = QByteArray("\x04\x05\x06\x01\x02\x03", 6);
+    EXPECT_EQ(pixels(tgaFile(s)), bottomUp);
+
+    // Right to left: each row mirrored.
+    s = TgaSpec();
+    s.width = 2;
+    s.descriptor = 0x10;
+    s.pixels = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+    EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{6, 5, 4, 255, 3, 2, 1, 255}));
+
+    // 16-bit map entry and 16-bit pixel 0x7E00: (255, 132, 0).
+    s = TgaSpec();
+    s.imageType = 1;
+    s.mapType = 1;
+    s.mapLength = 2;
+    s.entrySize = 16;
+    s.depth = 8;
+    s.width = 3;
+    s.map = QByteArray("\x00\x7E\x1F\x00", 4);
+    s.pixels = QByteArray("\x00\x01\x07", 3); // index 7 has no entry: opaque black
+    EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{255, 132, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255}));
+    s = TgaSpec();
+    s.depth = 16;
+    s.pixels = QByteArray("\x00\x7E", 2);
+    EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{255, 132, 0, 255}));
+
+    // A true-colour file carrying a map: the map is skipped.
+    s = TgaSpec();
+    s.mapType = 1;
+    s.mapLength = 1;
+    s.entrySize = 24;
+    s.map = QByteArray("\x09\x09\x09", 3);
+    s.pixels = QByteArray("\x01\x02\x03", 3);
+    EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{3, 2, 1, 255}));
+
+    // Packet 0x83 gives four pixels; a run past the row's end is cut there.
+    s = TgaSpec();
+    s.imageType = 10;
+    s.width = 4;
+    s.height = 2;
+    s.pixels = QByteArray("\x83\x01\x02\x03\x85\x04\x05\x06", 8);
+    const auto rle = pixels(tgaFile(s));
+    EXPECT_EQ(rle[0], 6);
+    EXPECT_EQ(rle[16 + 12], 3);
+
+    // 32-bit with zero alpha stays transparent; 16-bit grey is grey and alpha.
+    s = TgaSpec();
+    s.depth = 32;
+    s.pixels = QByteArray("\x01\x02\x03\x00", 4);
+    EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{3, 2, 1, 0}));
+    s = TgaSpec();
+    s.imageType = 3;
+    s.depth = 16;
+    s.pixels = QByteArray("\x40\x80", 2);
+    EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{0x40, 0x40, 0x40, 0x80}));
+}
+
+TEST(TgaRead, HeadersAndShortFiles)
+{
+    // 21 bytes, no footer: a valid 1 x 1 image.
+    TgaSpec s;
+    s.pixels = QByteArray("\x01\x02\x03", 3);
+    ASSERT_EQ(tgaFile(s).size(), 21);
+    const Loaded small = loadWith<FileFormatTGA>(tgaFile(s));
+    ASSERT_TRUE(small.ok) << small.error.toStdString();
+    EXPECT_TRUE(metaValue(small, "/TMP/FileHints", "MissingProfile").toBool());
+
+    struct Bad {
+        const char* what;
+        int imageType, mapType, width, height, depth;
+        int mapLength;
+    } bad[] = {
+        {"image type 0", 0, 0, 1, 1, 24, 0},   {"image type 4", 4, 0, 1, 1, 24, 0},
+        {"image type 12", 12, 0, 1, 1, 24, 0}, {"map type 2", 2, 2, 1, 1, 24, 0},
+        {"width 0", 2, 0, 0, 1, 24, 0},        {"height 0", 2, 0, 1, 0, 24, 0},
+        {"true colour 8", 2, 0, 1, 1, 8, 0},   {"grey 24", 3, 0, 1, 1, 24, 0},
+        {"mapped 16", 1, 1, 1, 1, 16, 0},      {"map past the end", 1, 1, 1, 1, 8, 4000},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.what);
+        TgaSpec t;
+        t.imageType = b.imageType;
+        t.mapType = b.mapType;
+        t.width = b.width;
+        t.height = b.height;
+        t.depth = b.depth;
+        t.mapLength = b.mapLength;
+        t.entrySize = 24;
+        t.pixels = QByteArray(8, '\x10');
+        const Loaded l = loadWith<FileFormatTGA>(tgaFile(t));
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.error.toStdString(), "Bad File Format");
+    }
+    EXPECT_EQ(loadWith<FileFormatTGA>(QByteArray("random text named .tga")).error.toStdString(), "Bad File Format");
+
+    // A short last row keeps the rows before it; shorter still is an error.
+    s = TgaSpec();
+    s.width = 2;
+    s.height = 2;
+    s.pixels = QByteArray(6, '\x11') + QByteArray(3, '\x22');
+    const Loaded cut = loadWith<FileFormatTGA>(tgaFile(s));
+    ASSERT_TRUE(cut.ok) << cut.error.toStdString();
+    EXPECT_TRUE(metaValue(cut, "/TMP/FileHints", "Truncated").toBool());
+    s.pixels.chop(4);
+    EXPECT_EQ(loadWith<FileFormatTGA>(tgaFile(s)).error.toStdString(), "Read error!");
+
+    // Sides over the readers' limit are refused before any plane is made.
+    const ImageSizeLimits saved = imageSizeLimits();
+    setImageSizeLimits({256, 256 * 256});
+    s = TgaSpec();
+    s.width = 60000;
+    s.height = 60000;
+    s.pixels = QByteArray(16, '\0');
+    EXPECT_EQ(loadWith<FileFormatTGA>(tgaFile(s)).error.toStdString(), "Image is too large!");
+    setImageSizeLimits(saved);
+}
+
+TEST(TgaWrite, LayoutOfTheOptions)
+{
+    PixelPlane rgb(ChannelSet(0x1C), kTypeUInt8, {2, 2});
+    const std::uint8_t r[4] = {255, 1, 2, 3}, g[4] = {128, 4, 5, 6}, b[4] = {0, 7, 8, 9};
+    setData(*rgb.getWritableChannel(kChRed), rgb.rect(), r, 0);
+    setData(*rgb.getWritableChannel(kChGreen), rgb.rect(), g, 0);
+    setData(*rgb.getWritableChannel(kChBlue), rgb.rect(), b, 0);
+
+    const QByteArray plain = saveTga(rgb, {});
+    ASSERT_EQ(plain.size(), 56);
+    EXPECT_EQ(int(plain[2]), 2);
+    EXPECT_EQ(int(plain[16]), 24);
+    EXPECT_EQ(int(plain[17]), 0);
+    EXPECT_EQ(plain.mid(18, 3), QByteArray("\x08\x05\x02", 3)); // bottom row first, blue green red
+    EXPECT_EQ(plain.right(18), QByteArray("TRUEVISION-XFILE.\0", 18));
+
+    const QByteArray packed = saveTga(rgb, {false, false, true, true});
+    EXPECT_EQ(int(packed[16]), 16);
+    EXPECT_EQ(int(std::uint8_t(packed[17])), 0x20);
+    EXPECT_EQ(packed.mid(18, 2), QByteArray("\x00\x7E", 2)); // top row first
+    EXPECT_EQ(pixels(packed)[0], 255);
+    EXPECT_EQ(pixels(packed)[1], 132);
+
+    const QByteArray rle = saveTga(rgb, {false, true, false, false});
+    EXPECT_EQ(int(rle[2]), 10);
+    EXPECT_EQ(pixels(rle), pixels(plain));
+
+    PixelPlane ga(ChannelSet(0x2002), kTypeUInt8, {1, 1});
+    const std::uint8_t gv = 9, av = 200;
+    setData(*ga.getWritableChannel(kChGray), ga.rect(), &gv, 0);
+    setData(*ga.getWritableChannel(kChAlpha), ga.rect(), &av, 0);
+    const QByteArray grey = saveTga(ga, {true, true, true, false});
+    EXPECT_EQ(int(grey[2]), 11);
+    EXPECT_EQ(int(grey[16]), 16);
+    EXPECT_EQ(int(std::uint8_t(grey[17])), 0x28);
+    EXPECT_EQ(pixels(grey), (std::vector<std::uint16_t>{9, 9, 9, 200}));
+
+    // A palette plane writes its map and indices.
+    PixelPlane indexed(ChannelSet(1u << kChIndexed), kTypeUInt8, {2, 1});
+    DataPalette* pal = new DataPalette;
+    pal->count = 2;
+    pal->colors[0] = 0xFF102030u;
+    pal->colors[1] = 0xFF405060u;
+    indexed.setPalette(PaletteRef(pal));
+    const std::uint8_t idx[2] = {1, 0};
+    setData(*indexed.getWritableChannel(kChIndexed), indexed.rect(), idx, 0);
+    const QByteArray mapped = saveTga(indexed, {});
+    EXPECT_EQ(int(mapped[1]), 1);
+    EXPECT_EQ(int(mapped[2]), 1);
+    EXPECT_EQ(pixels(mapped), (std::vector<std::uint16_t>{0x40, 0x50, 0x60, 255, 0x10, 0x20, 0x30, 255}));
+}
+
+TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
+{
+    QTemporaryDir dir;
+    auto path = [&](const char* n) { return dir.filePath(n); };
+    ASSERT_TRUE(runTool("convert", {"-seed", "5", "-size", "23x11", "plasma:", "-depth", "8", path("rgb.ppm")}));
+    ASSERT_TRUE(runTool("convert", {path("rgb.ppm"), "-colorspace", "Gray", path("grey.pgm")}));
+    ASSERT_TRUE(runTool("convert", {"-seed", "6", "-size", "23x11", "plasma:", "(", "-size", "23x11", "gradient:",
+                                    ")", "-alpha", "off", "-compose", "CopyOpacity", "-composite", path("rgba.png")}));
+    struct In {
+        const char* name;
+        QStringList convert; // ImageMagick arguments between input and output
+        const char* source;
+        QStringList pnmtotga; // or netpbm's writer with these arguments
+    } inputs[] = {
+        {"im24.tga", {}, "rgb.ppm", {}},
+        {"im24rle.tga", {"-compress", "RLE"}, "rgb.ppm", {}},
+        {"im32.tga", {}, "rgba.png", {}},
+        {"imgrey.tga", {"-type", "Grayscale"}, "grey.pgm", {}},
+        {"immap.tga", {"-type", "Palette", "-colors", "40"}, "rgb.ppm", {}},
+        {"nb24.tga", {}, "rgb.ppm", {"-rgb", "-norle"}},
+        {"nb24rle.tga", {}, "rgb.ppm", {"-rgb"}},
+        {"nbgrey.tga", {}, "grey.pgm", {"-mono", "-norle"}},
+    };
+    for (const In& in : inputs) {
+        SCOPED_TRACE(in.name);
+        const QString out = path(in.name);
+        if (!in.pnmtotga.isEmpty())
+            ASSERT_TRUE(netpbmEncode("ppmtotga", in.pnmtotga, path(in.source), out));
+        else
+            ASSERT_TRUE(runTool("convert", QStringList{path(in.source)} + in.convert + QStringList{out}));
+        const Loaded ours = loadWith<FileFormatTGA>(readFile(out));
+        ASSERT_TRUE(ours.ok) << ours.error.toStdString();
+        EXPECT_EQ(firstDifference(planeRgba(ours.plane), magickTga(out, dir.path())), "");
+        EXPECT_EQ(firstDifference(planeRgba(ours.plane), netpbmDecode("tgatoppm", out), false), "");
+    }
+
+    // 140 rows: the writer fetches bands of 64, whole and in part.
+    const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {23, 140});
+    const PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {23, 140});
+    struct Out {
+        const char* name;
+        const PixelPlane* plane;
+        TgaSave save;
+    } outputs[] = {
+        {"o24.tga", &rgba, {false, false, false, false}},  {"o24rle.tga", &rgba, {false, true, false, false}},
+        {"o32top.tga", &rgba, {true, false, true, false}}, {"o32rle.tga", &rgba, {true, true, false, false}},
+        {"og8.tga", &grey, {false, false, false, false}},  {"og8rle.tga", &grey, {false, true, true, false}},
+    };
+    for (const Out& o : outputs) {
+        SCOPED_TRACE(o.name);
+        const QString out = path(o.name);
+        ASSERT_TRUE(writeFile(out, saveTga(*o.plane, o.save)));
+        const Rgba expected = planeRgba(*o.plane);
+        EXPECT_EQ(firstDifference(magickTga(out, dir.path()), expected, o.save.alpha), "");
+        EXPECT_EQ(firstDifference(netpbmDecode("tgatoppm", out), expected, false), "");
+    }
+}
