@@ -307,6 +307,15 @@ bool readCube(QIODevice& device, sParams& target)
     lut->stages = 0;
     int g = 0, h = 0;
     double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+    // A range of no width has no scale.
+    const auto rangesUsable = [&] {
+        for (int c = 0; c < 3; ++c) {
+            const float scale = float(1.0 / (hi[c] - lo[c]));
+            if (!(hi[c] != lo[c]) || !std::isfinite(scale) || !std::isfinite(-float(lo[c]) * scale))
+                return false;
+        }
+        return true;
+    };
     bool header = true, collecting = true, domain = false;
     int j = 0;
     std::int64_t k = 0, cells = 0;
@@ -375,12 +384,8 @@ bool readCube(QIODevice& device, sParams& target)
                 data = true;
                 if (g == 0 && h == 0)
                     return fail(target, n);
-                // A range of no width has no scale.
-                for (int c = 0; c < 3; ++c) {
-                    const float scale = float(1.0 / (hi[c] - lo[c]));
-                    if (!(hi[c] != lo[c]) || !std::isfinite(scale) || !std::isfinite(-float(lo[c]) * scale))
-                        return fail(target, rangeLine > 0 ? rangeLine : n);
-                }
+                if (!rangesUsable())
+                    return fail(target, rangeLine > 0 ? rangeLine : n);
                 if (g > 0)
                     lut->set1DSize(g);
                 if (h > 0)
@@ -416,6 +421,9 @@ bool readCube(QIODevice& device, sParams& target)
     }
     if (j != g || k != std::int64_t(h) * h * h)
         return fail(target, lines.number);
+    // A file without data never ended its header: its ranges are checked here.
+    if (!rangesUsable())
+        return fail(target, rangeLine > 0 ? rangeLine : lines.number);
     lut->has1D = g > 0;
     lut->has3D = h > 0;
     float scale[3], offset[3];

@@ -153,6 +153,7 @@ TEST(LUTFile, CubeFailuresNameTheirLine)
         {"LUT_3D_SIZE 2\ninf 0 0\n", 2},
         {"LUT_3D_SIZE 2\n0 1e39 0\n", 2},
         {"DOMAIN_MAX inf 1 1\n", 1},
+        {"DOMAIN_MIN 0 1 0\n# no data\n", 1},                    // found by fuzzing
         {"# only a comment\n0 0 0\n", 2},                           // no size
         {"", 0},                                                    // empty
     };
