@@ -3,6 +3,8 @@
 #include "app/LogCategories.h"
 #include "app/SettingsValueCodec.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,25 @@ bool isXmlName(const QString& name)
     for (const QChar c : name) {
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
             return false;
+    }
+    return true;
+}
+
+// Whether XML 1.0 can hold text: no lone surrogate, no control character but
+// tab, line feed and carriage return, no U+FFFE or U+FFFF. The stream writer
+// stops at the first such character and leaves a document that cannot be read.
+bool isXmlText(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text[i].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF ||
+                   (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)) {
+            return false;
+        }
     }
     return true;
 }
@@ -228,6 +249,12 @@ QByteArray SettingsXML::toXml(const QMap<QString, QVariant>& entries)
             qCWarning(lcKernel) << "SettingsXML: value name not storable, skipped:" << it.key();
             continue;
         }
+        const QString text = name == kEmptyGroupKey ? QString() : SettingsValueCodec::encode(it.value());
+        if (!isXmlText(text) || !std::all_of(groups.cbegin(), groups.cend(), isXmlText)) {
+            qCWarning(lcKernel) << "SettingsXML: value or group name with characters XML cannot hold, skipped:"
+                                << it.key();
+            continue;
+        }
         int depth = 0;
         while (depth < open.size() && depth < groups.size() && open[depth] == groups[depth])
             ++depth;
@@ -243,7 +270,7 @@ QByteArray SettingsXML::toXml(const QMap<QString, QVariant>& entries)
         if (name == kEmptyGroupKey)
             continue;
         xml.writeEmptyElement(QStringLiteral("item"));
-        xml.writeAttribute(name, SettingsValueCodec::encode(it.value()));
+        xml.writeAttribute(name, text);
     }
     xml.writeEndDocument();
     return out;

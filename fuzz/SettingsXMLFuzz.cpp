@@ -27,24 +27,54 @@ bool isXmlName(const QString& name)
     return true;
 }
 
-// A value entry the writer can hold: no empty group on its path, an XML name.
-bool storableValue(const QString& key)
+// Text XML 1.0 can hold: no lone surrogate, no control character but tab,
+// line feed and carriage return, no U+FFFE or U+FFFF.
+bool isXmlText(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text[i].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF ||
+                   (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool groupsStorable(const QStringList& groups)
+{
+    for (const QString& g : groups)
+        if (g.isEmpty() || !isXmlText(g))
+            return false;
+    return true;
+}
+
+// A value entry the writer can hold: no empty group on its path, group names
+// and the value's text XML can hold, an XML name.
+bool storableValue(const QString& key, const QVariant& value)
 {
     QStringList groups = key.split(QLatin1Char('/'));
     const QString name = groups.takeLast();
-    return !groups.contains(QString()) && name != kEmptyGroupKey && isXmlName(name);
+    return groupsStorable(groups) && name != kEmptyGroupKey && isXmlName(name) &&
+           isXmlText(Orvik::SettingsValueCodec::encode(value));
 }
 
 bool isMarker(const QString& key)
 {
-    return key.endsWith(QLatin1Char('/') + kEmptyGroupKey) && !key.split(QLatin1Char('/')).contains(QString());
+    QStringList groups = key.split(QLatin1Char('/'));
+    groups.removeLast();
+    return key.endsWith(QLatin1Char('/') + kEmptyGroupKey) && groupsStorable(groups);
 }
 
 QMap<QString, QVariant> storable(const QMap<QString, QVariant>& entries)
 {
     QMap<QString, QVariant> out;
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        if (storableValue(it.key())) {
+        if (storableValue(it.key(), it.value())) {
             out.insert(it.key(), it.value());
         } else if (isMarker(it.key())) {
             // The marker of a group stays only while nothing the writer
@@ -55,7 +85,8 @@ QMap<QString, QVariant> storable(const QMap<QString, QVariant>& entries)
             for (auto other = entries.lowerBound(prefix); other != entries.constEnd() && other.key().startsWith(prefix);
                  ++other)
                 hasContent = hasContent ||
-                             (other.key() != it.key() && (storableValue(other.key()) || isMarker(other.key())));
+                             (other.key() != it.key() &&
+                              (storableValue(other.key(), other.value()) || isMarker(other.key())));
             if (!hasContent)
                 out.insert(it.key(), it.value());
         }

@@ -449,6 +449,25 @@ TEST(SettingsXML, ValueNamesThatAreNoXmlNamesDoNotSpoilTheDocument)
     EXPECT_EQ(back.allKeys(), QStringList({"G/good"}));
 }
 
+// Found by fuzzing: a lone surrogate in a value made the stream writer stop,
+// leaving end tags without names and a document that reads back as nothing.
+TEST(SettingsXML, TextXmlCannotHoldIsSkippedNotWritten)
+{
+    QByteArray bytes;
+    {
+        SettingsXML xml(&bytes, false);
+        xml.setValue("G/lone", QString(QChar(0xD800)));
+        xml.setValue("G/control", QStringLiteral("a\x01b"));
+        xml.setValue(QString(QChar(0xDC00)) + QStringLiteral("/x"), 1);
+        xml.setValue("G/pair", QString::fromUcs4(U"\U0001F600"));
+        xml.setValue("G/good", 3);
+    }
+    SettingsXML back(&bytes, true);
+    EXPECT_EQ(back.status(), 0);
+    EXPECT_EQ(back.allKeys(), QStringList({"G/good", "G/pair"}));
+    EXPECT_EQ(back.value("G/pair").toString(), QString::fromUcs4(U"\U0001F600"));
+}
+
 TEST(SettingsXML, DescriptorTypesAreRegisteredAsPairs)
 {
     registerSettingsValueTypes();
