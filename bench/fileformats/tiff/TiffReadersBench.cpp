@@ -31,13 +31,13 @@ namespace DS = Orvik::DataStorage;
 
 enum Kind { kRgb8, kRgb16MM, kGray12, kPalette8, kRgb8Narrow };
 
-struct Spec {
+struct FileKind {
     const char* name;
     std::uint32_t width, height, bits, spp, photometric;
     bool bigEndian;
 };
 
-const Spec kSpecs[] = {
+const FileKind kFileKinds[] = {
     {"rgb8", 8000, 6000, 8, 3, PHOTOMETRIC_RGB, false},
     {"rgb16mm", 8000, 6000, 16, 3, PHOTOMETRIC_RGB, true},
     {"gray12", 8000, 6000, 12, 1, PHOTOMETRIC_MINISBLACK, false},
@@ -64,7 +64,7 @@ const File& file(Kind kind)
     auto found = files.find(kind);
     if (found != files.end())
         return found->second;
-    const Spec& s = kSpecs[kind];
+    const FileKind& s = kFileKinds[kind];
     File f;
     f.path = (tempDir().path() + "/" + s.name + ".tif").toStdString();
     TIFF* t = TIFFOpen(f.path.c_str(), s.bigEndian ? "wb" : "wl");
@@ -158,7 +158,7 @@ void memUnmap(thandle_t, void*, toff_t) {}
 void BM_TiffRead_libtiff(benchmark::State& state)
 {
     const Kind kind = Kind(state.range(0));
-    const Spec& s = kSpecs[kind];
+    const FileKind& s = kFileKinds[kind];
     const File& f = file(kind);
     for (auto _ : state) {
         MemoryFile m{&f.bytes};
