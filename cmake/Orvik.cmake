@@ -75,7 +75,7 @@ function(orvik_pch_host var kind)
   endif()
   if(kind MATCHES "^test")
     target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
-    target_compile_options(${host} PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS})
+    target_compile_options(${host} PRIVATE ${ORVIK_TEST_ONLY_OPTIONS})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${host} PRIVATE -Wno-subobject-linkage)
     endif()
@@ -299,6 +299,12 @@ if(ORVIK_SANITIZE STREQUAL "")
 else()
   set(ORVIK_TEST_COMPILE_OPTIONS -O0 -g0 CACHE STRING "Extra compile options of test executables")
 endif()
+# A sanitizer tree that also holds the fuzz targets instruments its libraries
+# for coverage; test code needs none of it.
+set(ORVIK_TEST_ONLY_OPTIONS ${ORVIK_TEST_COMPILE_OPTIONS})
+if(ORVIK_BUILD_FUZZ)
+  list(APPEND ORVIK_TEST_ONLY_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 
 # orvik_add_test(NAME <exe> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [QT] [NO_ASAN])
 #   One GoogleTest executable; every test suite becomes a CTest test (one
@@ -315,7 +321,7 @@ function(orvik_add_test)
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${ARG_NAME} PRIVATE ${ORVIK_TEST_COMPILE_OPTIONS})
+  target_compile_options(${ARG_NAME} PRIVATE ${ORVIK_TEST_ONLY_OPTIONS})
   # Batched test sources are included into one file, so GCC takes a fixture in
   # an anonymous namespace for one defined in a header.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-dir=build-fuzz
+# ORVIK_FUZZ_TREE: an existing tree configured with ORVIK_BUILD_FUZZ=ON to use
+# instead (scripts/test.sh passes its AddressSanitizer tree).
+dir=${ORVIK_FUZZ_TREE:-build-fuzz}
 seconds=${ORVIK_FUZZ_SECONDS:-30}
 # A fixed seed makes a CI run repeatable; set ORVIK_FUZZ_SEED=0 for a random one when exploring.
 seed=${ORVIK_FUZZ_SEED:-1}
@@ -55,7 +57,7 @@ run_one() {
   local reproducer
   reproducer=$(sed -nE 's/.*Test unit written to (.*)$/\1/p' "$log" | tail -1)
   echo "fuzz $t: FAILED (exit $rc), reproducer: ${reproducer:-none written}, log: $log"
-  grep -E 'FINDING|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error' "$log" | head -5 | sed 's/^/    /'
+  grep -E 'FINDING|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error' "$log" | head -5 | sed 's/^/    /' || true
   return 1
 }
 

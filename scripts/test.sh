@@ -7,7 +7,8 @@
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (all but the widget-only suites; clang),
 #   3. the concurrency tests built with ThreadSanitizer (clang),
-#   4. every fuzz target for ORVIK_FUZZ_SECONDS (default 30) each (scripts/fuzz.sh).
+#   4. every fuzz target for ORVIK_FUZZ_SECONDS (default 30) each (scripts/fuzz.sh), built in
+#      the AddressSanitizer tree of stage 2.
 # ORVIK_SANITIZERS=0 runs only the first; ORVIK_FUZZ_SECONDS=0 leaves out the fourth.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -106,9 +107,14 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   # Every suite but the widget-only ones (labelled widgets).
   start=$(date +%s)
   clang_tree build-asan
+  # The fuzz targets share this tree's instrumented libraries (built once).
+  fuzz=OFF
+  if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then fuzz=ON; fi
   cmake -S . -B build-asan -G Ninja "${san_compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=address \
-        -DORVIK_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-asan -j "$jobs" --target asan_tests
+        -DORVIK_BUILD_FUZZ=$fuzz -DORVIK_BUILD_BENCH=OFF >/dev/null
+  asan_targets=(asan_tests)
+  if [[ $fuzz == ON ]]; then asan_targets+=(fuzz_targets); fi
+  cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"
   echo "== ASan/UBSan build: $(( $(date +%s) - start )) s"
   start=$(date +%s)
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -136,9 +142,9 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then
     start=$(date +%s)
     echo "== fuzz targets, ${ORVIK_FUZZ_SECONDS:-30} s each"
-    if ! scripts/fuzz.sh; then
+    if ! ORVIK_FUZZ_TREE=build-asan scripts/fuzz.sh; then
       status=1
-      echo "== fuzz: FAILED (reproducers in build-fuzz/findings/)"
+      echo "== fuzz: FAILED (reproducers in build-asan/findings/)"
     fi
     echo "== fuzz: $(( $(date +%s) - start )) s"
   fi
