@@ -179,27 +179,33 @@ struct LightenFn : BlendModeKernel<LightenLanes> {
     }
 };
 
-struct DifferenceFn {
+struct DifferenceLanes;
+struct DifferenceFn : BlendModeKernel<DifferenceLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::difference(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
-struct DivideFn {
+struct DivideLanes;
+struct DivideFn : BlendModeKernel<DivideLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::divide(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
-struct ExclusionFn {
+struct ExclusionLanes;
+struct ExclusionFn : BlendModeKernel<ExclusionLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::exclusion(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
@@ -247,11 +253,13 @@ struct SoftLightFn {
     }
 };
 
-struct SubtractFn {
+struct SubtractLanes;
+struct SubtractFn : BlendModeKernel<SubtractLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::subtract(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

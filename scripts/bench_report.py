@@ -66,6 +66,10 @@ ROWS = [
      "BM_TiffRead_Orvik/file:0", "ours, 8000 x 6000", 0.67, ">= 0.67 (≤ 1.5× per pixel)"),
     ("TIFF JPEG encode, 24 MP RGB q90", "bench_fileformats_codecs", "BM_TiffJpegEncode_Orvik",
      "BM_TiffJpegEncode_LibjpegTurbo", "libjpeg-turbo baseline", 0.25, ">= 0.25 (≤ 4× libjpeg-turbo)"),
+    ("Difference, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/40/-1/0", "BM_Pixman/40",
+     "pixman DIFFERENCE", 1.2, ">= 1.2"),
+    ("Exclusion, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/41/-1/0", "BM_Pixman/41",
+     "pixman EXCLUSION", 1.2, ">= 1.2"),
 ]
 
 # Suffixes Google Benchmark adds to a name that the rows leave out.

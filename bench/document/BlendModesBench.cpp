@@ -201,7 +201,7 @@ void separableArgs(benchmark::internal::Benchmark* b)
             b->Args({code, type, kPlain});
     }
     // The modes with SSE2 kernels against their scalar loops in every depth.
-    for (int code : {11, 10, 12, 20, 22})
+    for (int code : {11, 10, 12, 20, 22, 40, 41, 42, 43})
         for (int type : {-2, -3})
             b->Args({code, type, kScalarPath});
 }

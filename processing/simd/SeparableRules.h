@@ -106,14 +106,19 @@ struct LightenTerm {
     }
 };
 
-// |b - s| as (S + Bp) - 2m, m the smaller cross product S * ab or Bp * as
-// (the second on a tie or a NaN); never forms |b - s| itself.
+// |b - s| as (S + Bp) - 2m, m the smaller cross product S * ab or Bp * as;
+// never forms |b - s| itself. On a tie or a NaN the vector path takes the
+// layer's product S * ab, the scalar loop the backdrop's.
 struct DifferenceTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
     {
         const float sas = s * as, bab = b * ab;
         const float m1 = sas * ab, m2 = bab * as;
-        const float m = m1 < m2 ? m1 : m2;
+        float m;
+        if constexpr (Vector)
+            m = m2 < m1 ? m2 : m1;
+        else
+            m = m1 < m2 ? m1 : m2;
         return (sas + bab) - (m + m);
     }
 };

@@ -1,7 +1,8 @@
-// The multiply, darken, colour burn, colour dodge, lighten, hard light and
-// overlay operations hand gated blocks to the
-// SSE2 kernel of their own element types: member i of each family, run at
-// processor level 1, writes what kernel i of the mode's table writes.
+// The multiply, darken, colour burn, colour dodge, lighten, hard light,
+// overlay, difference, divide, exclusion and subtract operations hand gated
+// blocks to the SSE2 kernel of their own element types: member i of each
+// family, run at processor level 1, writes what kernel i of the mode's
+// table writes.
 
 #include "OperationHarness.h"
 
@@ -16,10 +17,14 @@ namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
 struct ColorDodgeLanes;
 struct DarkenLanes;
+struct DifferenceLanes;
+struct DivideLanes;
+struct ExclusionLanes;
 struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage;
@@ -39,7 +44,11 @@ TEST(BlendModeEntries, EveryMemberReachesTheKernelOfItsIndex)
                  {&createProcessing_color_dodge, &Simd::BlendModeKernel<Simd::ColorDodgeLanes>::member},
                  {&createProcessing_lighten, &Simd::BlendModeKernel<Simd::LightenLanes>::member},
                  {&createProcessing_hard_light, &Simd::BlendModeKernel<Simd::HardLightLanes>::member},
-                 {&createProcessing_overlay, &Simd::BlendModeKernel<Simd::OverlayLanes>::member}};
+                 {&createProcessing_overlay, &Simd::BlendModeKernel<Simd::OverlayLanes>::member},
+                 {&createProcessing_difference, &Simd::BlendModeKernel<Simd::DifferenceLanes>::member},
+                 {&createProcessing_divide, &Simd::BlendModeKernel<Simd::DivideLanes>::member},
+                 {&createProcessing_exclusion, &Simd::BlendModeKernel<Simd::ExclusionLanes>::member},
+                 {&createProcessing_subtract, &Simd::BlendModeKernel<Simd::SubtractLanes>::member}};
     std::mt19937 rng(81);
     CpuLevelScope level(1);
     for (const auto& mode : modes)

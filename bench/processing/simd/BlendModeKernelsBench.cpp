@@ -1,5 +1,6 @@
 // The SSE2 blend-mode kernels (multiply, darken, colour burn, colour
-// dodge, lighten, hard light, overlay) on one cache-resident
+// dodge, lighten, hard light, overlay, difference, divide, exclusion,
+// subtract) on one cache-resident
 // 64x64 tile, one thread: members all 8-bit (0), all 16-bit (40), all float
 // (80) and mixed (15: 8-bit result over a 16-bit backdrop, float layer,
 // 8-bit layer alpha). Variants: 0 the portable form, 1 the kernel with
@@ -21,10 +22,14 @@ namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
 struct ColorDodgeLanes;
 struct DarkenLanes;
+struct DifferenceLanes;
+struct DivideLanes;
+struct ExclusionLanes;
 struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage::Simd;
@@ -74,12 +79,17 @@ BlendModeMember memberOf(int mode, int i)
     case 3: return BlendModeKernel<ColorDodgeLanes>::member(i);
     case 4: return BlendModeKernel<LightenLanes>::member(i);
     case 5: return BlendModeKernel<HardLightLanes>::member(i);
+    case 7: return BlendModeKernel<DifferenceLanes>::member(i);
+    case 8: return BlendModeKernel<DivideLanes>::member(i);
+    case 9: return BlendModeKernel<ExclusionLanes>::member(i);
+    case 10: return BlendModeKernel<SubtractLanes>::member(i);
     default: return BlendModeKernel<OverlayLanes>::member(i);
     }
 }
 
 // Args: mode (0 multiply, 1 darken, 2 colour burn, 3 colour dodge,
-// 4 lighten, 5 hard light, 6 overlay), member, variant.
+// 4 lighten, 5 hard light, 6 overlay, 7 difference, 8 divide,
+// 9 exclusion, 10 subtract), member, variant.
 void BM_blendModeKernel(benchmark::State& state)
 {
     const int mode = int(state.range(0)), i = int(state.range(1)), variant = int(state.range(2));
@@ -106,7 +116,7 @@ void BM_blendModeKernel(benchmark::State& state)
 
 void blendModeArgs(benchmark::internal::Benchmark* b)
 {
-    for (int mode : {0, 1, 2, 3, 4, 5, 6})
+    for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
         for (int member : {0, 40, 80, 15})
             for (int variant : {0, 1, 2, 3, 4})
                 b->Args({mode, member, variant});

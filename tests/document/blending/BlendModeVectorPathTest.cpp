@@ -5,7 +5,8 @@
 // even against half up) or just below one (the scalar loop's + 0.5 carries
 // it over), by one step, or where the two paths' terms part (hard light's
 // and overlay's branch ties); the floating-point control word is left as
-// it was.
+// it was. Difference, Exclusion, Subtract and Divide are checked over CMYK
+// (complemented) as well.
 
 #include "BlendReference.h"
 #include "document/blending/LayerCombiner.h"
@@ -49,6 +50,10 @@ std::pair<float, float> ratiosFor(int code, float b, float ab, float s, float as
     case 20: return ratiosOf<Rules::LightenTerm>(b, ab, s, as);
     case 22: return ratiosOf<Rules::ColorDodgeTerm>(b, ab, s, as);
     case 30: return ratiosOf<Rules::OverlayTerm>(b, ab, s, as);
+    case 40: return ratiosOf<Rules::DifferenceTerm>(b, ab, s, as);
+    case 41: return ratiosOf<Rules::ExclusionTerm>(b, ab, s, as);
+    case 42: return ratiosOf<Rules::SubtractTerm>(b, ab, s, as);
+    case 43: return ratiosOf<Rules::DivideTerm>(b, ab, s, as);
     default: return ratiosOf<Rules::HardLightTerm>(b, ab, s, as);
     }
 }
@@ -138,6 +143,103 @@ TEST(BlendModeVectorPath, DiffersFromTheScalarLoopsOnlyWherePredicted)
     EXPECT_GT(predicted, 0);
     // The halves meet the branch ties.
     EXPECT_GT(partedSeen, 0);
+}
+
+// The colour as the terms see it: complemented in its own type over CMYK.
+float termColour(const PixelPlane& p, int id, int x, int y, bool complement)
+{
+    if (!complement)
+        return float(workingValue(p, id, x, y));
+    const double v = sampleOf(p, id, x, y);
+    const int type = p.getChannelType(id);
+    return type == -1   ? float(255.0 - v) * (1.0f / 255.0f)
+           : type == -2 ? float(65535.0 - v) * (1.0f / 65535.0f)
+                        : 1.0f - float(v);
+}
+
+PixelPlane combinedOver(int code, const PixelPlane& backdrop, const PixelPlane& layer, const std::vector<int>& ids,
+                        float opacity, int level)
+{
+    Simd::setCpuLevelOverride(level);
+    PixelPlane result = backdrop;
+    BufferMgr cache;
+    const ISize size = backdrop.size();
+    LayerCombiner::GetCombineFunction(code)(result, Region(IRect{0, 0, size.width, size.height}), setOf(ids), result,
+                                            backdrop.getChannel(13), layer, layer.getChannel(13), {0, 0}, {0, 0},
+                                            opacity, cache);
+    Simd::setCpuLevelOverride(-1);
+    return result;
+}
+
+// Difference, Exclusion, Subtract and Divide over RGB and over CMYK, whose
+// inks they blend as complements: the stored values differ only at the
+// rounding classes above, read through the complement over CMYK, and
+// where a NaN layer colour makes the ratio a NaN: full on the vector path,
+// a NaN (0 in integers) on the scalar one.
+TEST(BlendModeVectorPath, DifferenceExclusionSubtractAndDivideOverRgbAndCmyk)
+{
+    const int codes[] = {40, 41, 42, 43};
+    const std::vector<int> rgb = {2, 3, 4}, cmyk = {5, 6, 7, 8};
+    std::mt19937 rng(108);
+    const ISize size{128, 70};
+    int predicted = 0, predictedOverCmyk = 0, nanSeen = 0;
+    for (int code : codes)
+        for (const std::vector<int>* ids : {&rgb, &cmyk})
+            for (int type : {-1, -2, -3})
+                for (float opacity : {1.0f, 0.6f}) {
+                    const bool complement = ids == &cmyk;
+                    SCOPED_TRACE(testing::Message() << "mode " << code << " type " << type << " opacity " << opacity
+                                                    << (complement ? " CMYK" : " RGB"));
+                    const PixelPlane backdrop = rampAndRandomPlane(*ids, type, size, rng, 1);
+                    PixelPlane layer = rampAndRandomPlane(*ids, type, size, rng, 3);
+                    if (type == -3)
+                        for (int id : *ids)
+                            DataStorage::TestHelpers::fillAll(*layer.getWritableChannel(id), [&](int x, int y) {
+                                return y % 11 == 6 ? std::nan("") : sampleOf(layer, id, x, y);
+                            });
+                    const unsigned csr = _mm_getcsr() & ~0x3Fu;
+                    const PixelPlane vector = combinedOver(code, backdrop, layer, *ids, opacity, 1);
+                    EXPECT_EQ(_mm_getcsr() & ~0x3Fu, csr);
+                    const PixelPlane scalar = combinedOver(code, backdrop, layer, *ids, opacity, 0);
+                    const double full = fullValue(type);
+                    int failures = 0;
+                    for (int y = 0; y < size.height && failures < 5; ++y)
+                        for (int x = 0; x < size.width && failures < 5; ++x)
+                            for (int id : *ids) {
+                                double v = sampleOf(vector, id, x, y), s = sampleOf(scalar, id, x, y);
+                                if (v == s)
+                                    continue;
+                                if (complement) {
+                                    v = full - v;
+                                    s = full - s;
+                                }
+                                const float ab = float(workingValue(backdrop, 13, x, y));
+                                const float as = float(workingValue(layer, 13, x, y)) * opacity;
+                                const auto [ratio, scalarRatio] =
+                                    ratiosFor(code, termColour(backdrop, id, x, y, complement), ab,
+                                              termColour(layer, id, x, y, complement), as);
+                                const float scaled = ratio * float(full);
+                                const float below = std::floor(scaled);
+                                const bool half = scaled - below == 0.5f;
+                                const bool carried = scaled - below < 0.5f && scaled + 0.5f >= below + 1.0f;
+                                const bool parted = !sameFloat(ratio, scalarRatio);
+                                const bool expected =
+                                    std::isnan(ratio) ? v == full && (std::isnan(s) || s == 0)
+                                    : parted          ? type == -3 || std::fabs(v - s) <= 1
+                                             : type != -3 && (half || carried) && s == below + 1 &&
+                                                   v == std::nearbyint(scaled);
+                                EXPECT_TRUE(expected) << "at " << x << "," << y << " channel " << id << ": vector "
+                                                      << v << ", scalar " << s << ", scaled ratio " << scaled;
+                                failures += !expected;
+                                nanSeen += expected && std::isnan(ratio);
+                                predicted += expected;
+                                predictedOverCmyk += expected && complement;
+                            }
+                }
+    // The 8-bit ramps meet a few halves, over CMYK too.
+    EXPECT_GT(predicted, 0);
+    EXPECT_GT(predictedOverCmyk, 0);
+    EXPECT_GT(nanSeen, 0);
 }
 
 } // namespace BlendModeVectorPathTests

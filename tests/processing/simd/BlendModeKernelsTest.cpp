@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -23,10 +26,14 @@ namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
 struct ColorDodgeLanes;
 struct DarkenLanes;
+struct DifferenceLanes;
+struct DivideLanes;
+struct ExclusionLanes;
 struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage::Simd;
@@ -60,7 +67,11 @@ const Mode kModes[] = {{"multiply", &BlendModeKernel<MultiplyLanes>::member},
                        {"colour dodge", &BlendModeKernel<ColorDodgeLanes>::member},
                        {"lighten", &BlendModeKernel<LightenLanes>::member},
                        {"hard light", &BlendModeKernel<HardLightLanes>::member},
-                       {"overlay", &BlendModeKernel<OverlayLanes>::member}};
+                       {"overlay", &BlendModeKernel<OverlayLanes>::member},
+                       {"difference", &BlendModeKernel<DifferenceLanes>::member},
+                       {"divide", &BlendModeKernel<DivideLanes>::member},
+                       {"exclusion", &BlendModeKernel<ExclusionLanes>::member},
+                       {"subtract", &BlendModeKernel<SubtractLanes>::member}};
 
 // Element type codes 0 (8-bit), 1 (16-bit), 2 (float) of a member's
 // result, backdrop, layer colour and layer alpha.
@@ -610,6 +621,173 @@ TEST(BlendModeKernels, GoldenRowsOfTheLighterModes)
         EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
                   float(row.expected))
             << row.what;
+}
+
+// Over every pair of 8-bit colours at full alphas and opacity: difference
+// and subtract give their exact integer rules, and for the four modes the
+// flag gives the complement of the unflagged result on the complemented
+// colours (at partial alphas too).
+TEST(BlendModeKernels, DifferenceSubtractIdentitiesAndTheFlagDualityOverEveryPair)
+{
+    const Mode* difference = &kModes[7];
+    const Mode* subtract = &kModes[10];
+    const BlockSize size{65536, 1};
+    for (const std::array<double, 2>& alphas : {std::array<double, 2>{255, 255}, std::array<double, 2>{128, 77}}) {
+        Planes p({0, 0, 0, 0}, 65536), inverse({0, 0, 0, 0}, 65536);
+        for (int i = 0; i < 65536; ++i) {
+            p.b.set(i, i & 255);
+            p.s.set(i, i >> 8);
+            inverse.b.set(i, 255 - (i & 255));
+            inverse.s.set(i, 255 - (i >> 8));
+            p.ab.set(i, alphas[0]);
+            inverse.ab.set(i, alphas[0]);
+            p.la.set(i, alphas[1]);
+            inverse.la.set(i, alphas[1]);
+        }
+        for (int k = 7; k <= 10; ++k) {
+            const Mode& mode = kModes[k];
+            Plane plain = p.r, flagged = p.r, dual = p.r;
+            const BlendModeMember m = mode.member(0);
+            m.kernel(&size, 16, 1.0f, 0, plain.data(), p.b.data(), p.ab.data(), p.s.data(), p.la.data());
+            m.kernel(&size, 16, 1.0f, 1, flagged.data(), p.b.data(), p.ab.data(), p.s.data(), p.la.data());
+            m.kernel(&size, 16, 1.0f, 0, dual.data(), inverse.b.data(), inverse.ab.data(), inverse.s.data(),
+                     inverse.la.data());
+            int failures = 0;
+            for (int i = 0; i < 65536 && failures < 5; ++i) {
+                const int b = i & 255, s = i >> 8;
+                std::string what = std::string(mode.name) + " b " + std::to_string(b) + " s " + std::to_string(s) +
+                                   " alphas " + std::to_string(int(alphas[0])) + "/" + std::to_string(int(alphas[1]));
+                if (flagged.get(i) != 255 - dual.get(i)) {
+                    ADD_FAILURE() << what << ": flagged " << flagged.get(i) << ", dual " << dual.get(i);
+                    ++failures;
+                }
+                if (alphas[0] != 255)
+                    continue;
+                if (&mode == difference && plain.get(i) != std::abs(b - s)) {
+                    ADD_FAILURE() << what << ": " << plain.get(i);
+                    ++failures;
+                }
+                if (&mode == subtract &&
+                    (plain.get(i) != std::max(0, b - s) || flagged.get(i) != 255 - std::max(0, s - b))) {
+                    ADD_FAILURE() << what << ": " << plain.get(i) << ", flagged " << flagged.get(i);
+                    ++failures;
+                }
+            }
+        }
+    }
+}
+
+TEST(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
+{
+    const Mode* difference = &kModes[7];
+    const Mode* divide = &kModes[8];
+    const Mode* exclusion = &kModes[9];
+    const Mode* subtract = &kModes[10];
+    const int floats = member(2, 2, 2, 2), floatsInto8 = member(0, 2, 2, 2), floatsInto16 = member(1, 2, 2, 2);
+    struct Row {
+        const Mode* mode;
+        int member;
+        double b, ab, s, la;
+        float opacity;
+        int complement;
+        double expected;
+        const char* what;
+    };
+    const Row rows[] = {
+        {difference, 0, 200, 255, 55, 255, 1.0f, 0, 145, "difference"},
+        {difference, 0, 200, 255, 55, 255, 1.0f, 1, 110, "difference with the flag"},
+        {difference, member(1, 0, 0, 0), 200, 255, 55, 255, 1.0f, 0, 37265, "difference into 16 bits"},
+        {difference, member(1, 0, 0, 0), 200, 255, 55, 255, 1.0f, 1, 28270, "difference into 16 bits, flag"},
+        {difference, 0, 64, 255, 191, 255, 1.0f, 0, 127, "difference 127"},
+        {difference, 0, 64, 255, 191, 255, 1.0f, 1, 128, "difference 127, flag"},
+        {difference, 0, 10, 128, 200, 128, 1.0f, 0, 133, "difference half alphas"},
+        {difference, 0, 10, 128, 200, 128, 1.0f, 1, 92, "difference half alphas, flag"},
+        {difference, 0, 77, 255, 200, 0, 1.0f, 1, 77, "difference without layer, flag"},
+        {difference, member(0, 1, 0, 0), 129, 65535, 200, 0, 1.0f, 0, 1, "difference 16 to 8 computed: 129"},
+        {difference, member(2, 0, 0, 0), 1, 255, 254, 255, 1.0f, 0, 0.992156982421875, "difference s + b rounds"},
+        {difference, floats, 0.25, 1, 0.75, 1, 1.0f, 0, 0.5, "difference of floats"},
+        {difference, floats, 0.6, 0.5, 0.6, 0.5, 1.0f, 0, 0.4f, "difference of equal colours"},
+        {difference, floats, 0.5, 1, 0, 0.3, 1.0f, 0, 0.50000006f, "difference black layer"},
+        {difference, floats, 0, 1, 0.3, 0.7, 1.0f, 0, 0.21000001f, "difference black backdrop"},
+        {difference, floats, 1, 1, 0.3, 0.7, 1.0f, 0, 0.79f, "difference white backdrop"},
+        // The smaller cross product is the layer's where the backdrop's is a NaN.
+        {difference, floats, -kInf, 1, 0.5, 0, 1.0f, 0, -kInf, "difference -inf backdrop, no layer"},
+        {difference, floatsInto8, -kInf, 1, 0.5, 0, 1.0f, 0, 0, "difference -inf backdrop into 8 bits"},
+        {difference, floats, -kInf, 1, 0.5, 0.5, 1.0f, 0, 1.0, "difference -inf backdrop, half layer"},
+        {difference, floats, 0.5, 0, -kInf, 1, 1.0f, 0, 1.0, "difference -inf layer"},
+        {difference, floatsInto8, kNaN, 1, 0.5, 1, 1.0f, 0, 255, "difference NaN"},
+        {difference, floatsInto8, kNaN, 1, 0.5, 1, 1.0f, 1, 0, "difference NaN, flag"},
+        {difference, floats, 0.5, 1, kNaN, 0, 1.0f, 0, 1.0, "difference NaN layer without alpha"},
+        {difference, floats, 1.3, 1, 0.5, 0, 1.0f, 0, 1.0, "difference backdrop above 1"},
+        {difference, floats, 1.3, 1, 0.5, 0, 1.0f, 1, 1.3f, "difference backdrop above 1, flag"},
+        {difference, floats, -0.5, 0.5, 0, 0.25, 1.0f, 0, -0.2f, "difference negative ratio"},
+        // Saturated where the stores kept the low bits (205 and 52429).
+        {difference, floatsInto8, -0.5, 0.5, 0, 0.25, 1.0f, 0, 0, "difference -0.2 into 8 bits"},
+        {difference, floatsInto16, -0.5, 0.5, 0, 0.25, 1.0f, 0, 0, "difference -0.2 into 16 bits"},
+        {difference, floats, 0.2, 1, -1, 1, 1.0f, 0, 1.0, "difference negative layer"},
+        {difference, floats, -1, 1, 0.3, 0.5, 1.0f, 0, 0.14999998f, "difference negative backdrop"},
+        {difference, floats, 2, -0.5, 0.5, 0, 1.0f, 0, 2.0, "difference negative union"},
+        {difference, floatsInto8, 2, -0.5, 0.5, 0, 1.0f, 0, 255, "difference 2 into 8 bits (was 254)"},
+        {divide, 0, 100, 255, 200, 255, 1.0f, 0, 128, "divide 127.5 to even"},
+        {divide, 0, 7, 255, 10, 255, 1.0f, 0, 179, "divide 7 / 10"},
+        {divide, 0, 5, 255, 34, 255, 1.0f, 0, 37, "divide 5 / 34"},
+        {divide, 0, 11, 255, 30, 255, 1.0f, 0, 93, "divide 11 / 30"},
+        {divide, member(0, 0, 1, 0), 11, 255, 7710, 255, 1.0f, 0, 94, "divide 11 / 16-bit 7710"},
+        {divide, 0, 200, 255, 100, 255, 1.0f, 0, 255, "divide b above s"},
+        {divide, 0, 0, 255, 0, 255, 1.0f, 0, 255, "divide 0 / 0"},
+        {divide, 0, 0, 255, 50, 255, 1.0f, 0, 0, "divide 0 / 50"},
+        {divide, 0, 100, 255, 0, 128, 1.0f, 0, 178, "divide black layer, half alpha"},
+        {divide, 0, 0, 255, 0, 100, 1.0f, 0, 100, "divide black over black: the layer alpha"},
+        {divide, 0, 64, 255, 191, 255, 1.0f, 0, 85, "divide 64 / 191"},
+        {divide, 0, 64, 255, 191, 255, 1.0f, 1, 0, "divide 64 / 191, flag"},
+        {divide, 0, 191, 255, 64, 255, 1.0f, 0, 255, "divide 191 / 64"},
+        {divide, 0, 191, 255, 64, 255, 1.0f, 1, 170, "divide 191 / 64, flag"},
+        {divide, 0, 10, 128, 200, 128, 1.0f, 0, 74, "divide half alphas"},
+        {divide, 0, 10, 128, 200, 128, 1.0f, 1, 70, "divide half alphas, flag"},
+        {divide, 0, 1, 255, 2, 255, 1.0f, 0, 128, "divide 1 / 2"},
+        {divide, 0, 1, 255, 2, 255, 1.0f, 1, 0, "divide 1 / 2, flag"},
+        {divide, 0, 200, 255, 100, 255, 1.0f, 1, 165, "divide 200 / 100, flag"},
+        {divide, 0, 100, 255, 200, 255, 1.0f, 1, 0, "divide 100 / 200, flag"},
+        {divide, 0, 77, 255, 200, 0, 1.0f, 1, 77, "divide without layer, flag"},
+        {divide, floatsInto8, kNaN, 1, 0.5, 1, 1.0f, 0, 255, "divide NaN"},
+        {divide, floatsInto16, 0.5, 1, kNaN, 1, 1.0f, 1, 0, "divide NaN layer, flag"},
+        {divide, floats, -0.5, 1, 0.0, 1, 1.0f, 0, -kInf, "divide by +0"},
+        {divide, floatsInto8, -0.5, 1, 0.0, 1, 1.0f, 0, 0, "divide by +0 into 8 bits"},
+        {divide, floats, -0.5, 1, -0.0, 1, 1.0f, 0, 1.0, "divide by -0"},
+        {divide, floats, -0.5, 1, 0.5, 1, 1.0f, 0, -1.0, "divide negative backdrop"},
+        // Saturated where the stores kept the low bits (1).
+        {divide, floatsInto8, -0.5, 1, 0.5, 1, 1.0f, 0, 0, "divide -1 into 8 bits"},
+        {divide, floatsInto16, -0.5, 1, 0.5, 1, 1.0f, 0, 0, "divide -1 into 16 bits"},
+        {divide, floats, 2, 1, 4, 1, 1.0f, 0, 0.5, "divide 2 / 4"},
+        {divide, floats, 0.5, 1, 0.25, 1, 1.0f, 0, 1.0, "divide 0.5 / 0.25"},
+        {exclusion, 0, 47, 94, 249, 124, 1.0f, 0, 180, "exclusion 180.5 to even"},
+        {exclusion, floats, 0.5, 1, 0.5, 1, 1.0f, 0, 0.5, "exclusion halves"},
+        {exclusion, floats, 0, 1, 1, 1, 1.0f, 0, 1.0, "exclusion white layer, black backdrop"},
+        {exclusion, floats, 1, 1, 1, 1, 1.0f, 0, 0.0, "exclusion white on white"},
+        {exclusion, floats, 0, 1, 2, 1, 1.0f, 0, 1.0, "exclusion layer above 1"},
+        {exclusion, floats, 0, 1, -1, 1, 1.0f, 0, -1.0, "exclusion negative layer"},
+        {exclusion, floatsInto8, 0, 1, -1, 1, 1.0f, 0, 0, "exclusion negative layer into 8 bits"},
+        {exclusion, floatsInto8, 0.5, 1, kNaN, 1, 1.0f, 0, 255, "exclusion NaN"},
+        {exclusion, floatsInto8, 0.5, 1, kNaN, 1, 1.0f, 1, 0, "exclusion NaN, flag"},
+        {exclusion, 0, 77, 200, 10, 0, 1.0f, 1, 77, "exclusion without layer, flag"},
+        {exclusion, 0, 0, 0, 99, 200, 1.0f, 1, 99, "exclusion over nothing, flag"},
+        {subtract, floats, 1, 1, 0, 1, 1.0f, 0, 1.0, "subtract 1 - 0"},
+        {subtract, floatsInto16, 1, 1, 0, 1, 1.0f, 0, 65535, "subtract 1 - 0 into 16 bits"},
+        {subtract, floats, 0.5, 1, 2, 1, 1.0f, 0, 0.0, "subtract layer above 1"},
+        {subtract, floats, 1, 1, -0.5, 1, 1.0f, 0, 1.0, "subtract negative layer"},
+        {subtract, floats, 0.5, 0, -1, 1, 1.0f, 0, -1.0, "subtract negative layer over nothing"},
+        {subtract, floatsInto8, 0.5, 0, -1, 1, 1.0f, 0, 0, "subtract -1 into 8 bits"},
+        {subtract, floatsInto8, kNaN, 1, 0.5, 1, 1.0f, 0, 255, "subtract NaN"},
+        {subtract, floatsInto8, 0.5, 1, kNaN, 1, 1.0f, 1, 0, "subtract NaN layer, flag"},
+        {subtract, 0, 77, 200, 10, 0, 1.0f, 1, 77, "subtract without layer, flag"},
+        {subtract, 0, 0, 0, 99, 200, 1.0f, 0, 99, "subtract over nothing"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
+                  float(row.expected))
+            << row.what;
+    // A zero ratio is stored as +0, also from a -0 colour term.
+    EXPECT_EQ(oneBits(*difference, floats, 0.5f, -0.0f, -0.0f, 0.5f), 0u);
 }
 
 TEST(BlendModeKernels, FloatResultsKeepTheBitsTheyMust)

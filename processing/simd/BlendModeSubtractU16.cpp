@@ -1,0 +1,9 @@
+// The SSE2 subtract kernels with 16-bit results.
+
+#include "processing/simd/BlendModeSubtract.h"
+
+namespace Orvik::DataStorage::Simd {
+
+ORVIK_BLEND_MODE_RESULT(SubtractLanes, Rules::u16)
+
+} // namespace Orvik::DataStorage::Simd
