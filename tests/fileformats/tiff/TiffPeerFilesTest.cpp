@@ -66,7 +66,8 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
         {"tf_rgb8_tiles", 3, false, 0},  {"tf_rgba16_planar_tiles_mm", 3, true, 0}, {"tf_rgb8_planar_strips", 3, false, 0},
         {"tf_palette8_tiles", 3, false, 0}, {"tiffcp_rgb8_separate", 3, false, 0},
         {"tiffcp_rgb8_separate_tiles", 3, false, 0}, {"im_rgb16_tiles", 3, false, 0}, {"im_rgb8_plane", 3, false, 0},
-        {"im_rgba16_plane_tiles", 3, true, 0},
+        {"im_rgba16_plane_tiles", 3, true, 0}, {"tiffcp_rgb8_lzw2_separate_tiles", 3, false, 0},
+        {"tiffcp_rgb8_zip2_tiles", 3, false, 0},
     };
     static const char* const grays[] = {"im_gray1", "im_gray2",  "im_gray3",  "im_gray4",  "im_gray5",  "im_gray6",
                                         "im_gray7", "im_gray8",  "im_gray9",  "im_gray10", "im_gray11", "im_gray12",
@@ -111,7 +112,7 @@ TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
         {"tf_f16_rgb", 3, false},        {"tf_f32_gray_mm", 1, false},       {"tf_f64_gray", 1, false},
         {"tf_f32_rgba_tiles", 3, true},  {"tf_f32_rgb_planar_tiles", 3, false}, {"tf_f16_gray_planar_alpha", 1, true},
         {"tf_u32_rgb", 3, false},        {"tf_u64_gray_tiles_mm", 1, false}, {"tf_u32_planar", 3, false},
-        {"tiffcp_f32_tiles", 3, false},  {"raw2tiff_float", 1, false},       {"raw2tiff_double", 1, false},
+        {"tiffcp_f32_tiles", 3, false},  {"tiffcp_f32_zip2", 3, false},     {"raw2tiff_float", 1, false},       {"raw2tiff_double", 1, false},
         {"raw2tiff_slong", 1, false},
     };
     for (const Row& row : rows) {
@@ -134,6 +135,9 @@ TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
         std::memcpy(peer.data(), raw.constData(), std::size_t(raw.size()));
         EXPECT_EQ(ours, peer);
     }
+    PixelPlane refused;
+    EXPECT_EQ(readFile(file(QStringLiteral("tiffcp_f32_zip3.tif")), refused),
+              QStringLiteral("Unsupported compression: Floating-point predictor"));
     std::vector<const char*> names;
     for (const Row& row : rows)
         names.push_back(row.name);

@@ -161,15 +161,23 @@ expect("tf_palette8_tiles", np.moveaxis(tcmap[:, decoded_as_plane("tf_palette8_t
 # libtiff's tools: tiles and separate planes from plain strips, and raw data
 # of other sample types.
 tifffile.imwrite(path("tiffcp_src_f32", "tif"), float_values((TH, TW, 3), np.float32), photometric="rgb")
-subprocess.run(["tiffcp", "-c", "none", "-t", "-w", "64", "-l", "64", path("tiffcp_src_f32", "tif"),
-                path("tiffcp_f32_tiles", "tif")], check=True)
-expect_floats("tiffcp_f32_tiles", unit(decoded_as_plane("tiffcp_f32_tiles")))
+# Tiles; deflate with differencing of the 32-bit items; deflate with the
+# floating-point predictor, which the readers refuse (no expectation).
+for name, args in [("tiffcp_f32_tiles", ["-c", "none", "-t", "-w", "64", "-l", "64"]),
+                   ("tiffcp_f32_zip2", ["-c", "zip:2", "-r", "4"]),
+                   ("tiffcp_f32_zip3", ["-c", "zip:3"])]:
+    subprocess.run(["tiffcp"] + args + [path("tiffcp_src_f32", "tif"), path(name, "tif")], check=True)
+    if name != "tiffcp_f32_zip3":
+        # Compressed files decode to the source's samples (tifffile here has no codecs).
+        expect_floats(name, unit(decoded_as_plane("tiffcp_src_f32")))
 # tiffcp changes the planar configuration of 8-bit samples only.
 tifffile.imwrite(path("tiffcp_src_rgb8", "tif"), rng.integers(0, 256, (TH, TW, 3), dtype=np.uint8), photometric="rgb")
-for name, args in [("tiffcp_rgb8_separate", ["-p", "separate", "-r", "8"]),
-                   ("tiffcp_rgb8_separate_tiles", ["-p", "separate", "-t", "-w", "16", "-l", "16"])]:
-    subprocess.run(["tiffcp", "-c", "none"] + args + [path("tiffcp_src_rgb8", "tif"), path(name, "tif")], check=True)
-    expect(name, decoded_as_plane(name))
+for name, args in [("tiffcp_rgb8_separate", ["-c", "none", "-p", "separate", "-r", "8"]),
+                   ("tiffcp_rgb8_separate_tiles", ["-c", "none", "-p", "separate", "-t", "-w", "16", "-l", "16"]),
+                   ("tiffcp_rgb8_lzw2_separate_tiles", ["-c", "lzw:2", "-p", "separate", "-t", "-w", "16", "-l", "32"]),
+                   ("tiffcp_rgb8_zip2_tiles", ["-c", "zip:2", "-t", "-w", "32", "-l", "16"])]:
+    subprocess.run(["tiffcp"] + args + [path("tiffcp_src_rgb8", "tif"), path(name, "tif")], check=True)
+    expect(name, decoded_as_plane("tiffcp_src_rgb8"))
 for name, dtype, kind in [("raw2tiff_float", "<f4", "float"), ("raw2tiff_double", "<f8", "double"),
                           ("raw2tiff_slong", "<i4", "slong")]:
     data = (float_values((TH, TW), np.float64) if kind != "slong"
