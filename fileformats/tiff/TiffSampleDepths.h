@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace Orvik::Document::FileFormat {
 
@@ -120,6 +121,23 @@ inline float unit(double v)
     return v > 1.0 ? 1.0f : float(v);
 }
 
+inline float unit(float v)
+{
+    return v > 0.0f ? (v > 1.0f ? 1.0f : v) : 0.0f;
+}
+
+// The unit value of every half pattern, made on first use.
+inline const float* halfUnits()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> t(65536);
+        for (std::uint32_t h = 0; h < 65536; ++h)
+            t[h] = normalizeFloat16(std::uint16_t(h));
+        return t;
+    }();
+    return table.data();
+}
+
 // The plain value truncated toward zero to 32 bits (held at the ends, NaN
 // 0), of which the low 16 bits are the index.
 inline std::uint32_t truncatedIndex(double v)
@@ -206,8 +224,8 @@ struct TiffFloatDepth : TiffDepthDetail::FloatOut {
     }
     static Out scale(Raw v)
     {
-        if constexpr (N == 32)
-            return normalizeFloat32(plain(v));
+        if constexpr (N == 16)
+            return TiffDepthDetail::halfUnits()[v & 0xFFFFu];
         else
             return TiffDepthDetail::unit(plain(v));
     }

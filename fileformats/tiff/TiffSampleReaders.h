@@ -171,11 +171,11 @@ private:
 
     // One channel of count picks along a line of source pixels whose
     // samples lie at first + i * step: picks at pixels a, a + f, ...,
-    // written at out[j * n]. Differencing runs over every pixel up to the
-    // last pick.
+    // written at out[j * stride]. Differencing runs over every pixel up to
+    // the last pick.
     template <Mode M, bool Diff>
     void channelPicks(const Item* src, std::size_t first, std::size_t step, std::uint32_t a, std::uint32_t count,
-                      Out* out) const
+                      Out* out, std::size_t stride) const
     {
         if constexpr (Diff) {
             Raw run = 0;
@@ -185,32 +185,34 @@ private:
                 const std::size_t target = a + std::size_t(j) * f;
                 for (; i <= target; ++i, s += step)
                     run = Depth::wrap(Raw(run + Depth::extract(src, s)));
-                out[std::size_t(j) * n] = convert<M>(run);
+                out[std::size_t(j) * stride] = convert<M>(run);
             }
         } else {
             for (std::uint32_t j = 0; j < count; ++j)
-                out[std::size_t(j) * n] = convert<M>(Depth::extract(src, first + (a + std::size_t(j) * f) * step));
+                out[std::size_t(j) * stride] =
+                    convert<M>(Depth::extract(src, first + (a + std::size_t(j) * f) * step));
         }
     }
 
     template <bool Diff>
     void channelMode(Mode mode, const Item* src, std::size_t first, std::size_t step, std::uint32_t a,
-                     std::uint32_t count, Out* out) const
+                     std::uint32_t count, Out* out, std::size_t stride) const
     {
         switch (mode) {
-        case Mode::Lab: channelPicks<Mode::Lab, Diff>(src, first, step, a, count, out); break;
-        case Mode::Invert: channelPicks<Mode::Invert, Diff>(src, first, step, a, count, out); break;
-        default: channelPicks<Mode::Plain, Diff>(src, first, step, a, count, out); break;
+        case Mode::Lab: channelPicks<Mode::Lab, Diff>(src, first, step, a, count, out, stride); break;
+        case Mode::Invert: channelPicks<Mode::Invert, Diff>(src, first, step, a, count, out, stride); break;
+        default: channelPicks<Mode::Plain, Diff>(src, first, step, a, count, out, stride); break;
         }
     }
 
+    // Channel k into out[j * stride] (out: channel k of the first pixel).
     void channel(std::uint32_t k, const Item* src, std::size_t first, std::size_t step, std::uint32_t a,
-                 std::uint32_t count, Out* out) const
+                 std::uint32_t count, Out* out, std::size_t stride) const
     {
         if (differencing)
-            channelMode<true>(modes[k], src, first, step, a, count, out + k);
+            channelMode<true>(modes[k], src, first, step, a, count, out, stride);
         else
-            channelMode<false>(modes[k], src, first, step, a, count, out + k);
+            channelMode<false>(modes[k], src, first, step, a, count, out, stride);
     }
 
     // Palette colours of count picks whose indices lie at first + i * step.
@@ -275,33 +277,44 @@ private:
         if (palette) {
             colours(src, spp, a, count, out);
             if (withAlpha)
-                channel(3, src, 1, spp, a, count, out);
+                channel(3, src, 1, spp, a, count, out + 3, n);
             return;
         }
         if (plainRows && !differencing && f == 1 && a == 0 && n == spp) {
             plainRun(src, count, out);
         } else {
             for (std::uint32_t k = 0; k < n; ++k)
-                channel(k, src, k, spp, a, count, out);
+                channel(k, src, k, spp, a, count, out + k, n);
         }
         if (associated)
             unpremultiply(out, count);
     }
 
-    // Plane p of a separate-plane line into its channel (palette: plane 0
-    // gives the colours, plane 1 the alpha).
+    // The channel that plane p of a separate-plane layout fills: palette
+    // images take the colours from plane 0 and the alpha from plane 1.
+    std::uint32_t channelOfPlane(std::uint32_t p) const { return palette ? 3 * p : p; }
+
+    // Plane p of a separate-plane line into the whole pixels of out (read
+    // back from the plane before, so that the other channels stay).
     void planeLine(std::uint32_t p, const Item* src, std::uint32_t a, std::uint32_t count, Out* out) const
     {
-        if (palette) {
-            if (p == 0)
-                colours(src, 1, a, count, out);
-            else
-                channel(3, src, 0, 1, a, count, out);
+        if (palette && p == 0) {
+            colours(src, 1, a, count, out);
             return;
         }
-        channel(p, src, 0, 1, a, count, out);
+        const std::uint32_t k = channelOfPlane(p);
+        channel(k, src, 0, 1, a, count, out + k, n);
         if (associated && p == n - 1)
             unpremultiply(out, count);
+    }
+
+    // Whether plane p's row or tile is put in as whole pixels: the colours
+    // of palette images, and the last plane where the preview or the
+    // un-premultiplying needs every channel. Other planes write their one
+    // channel, which leaves the others as they are.
+    bool wholePixels(std::uint32_t p, bool previewNow) const
+    {
+        return (palette && p == 0) || previewNow || (associated && p + 1 == n);
     }
 
     // Preview pixels from image pixels offset, offset + G, ... of one row.
@@ -319,7 +332,12 @@ private:
     // plane 0, and plane 1 for the alpha; others their first n planes.
     std::uint32_t planeCount() const { return palette ? (withAlpha ? 2u : 1u) : n; }
     // Plane p fetches what earlier planes wrote before adding its channel.
-    bool readsBack(std::uint32_t p) const { return !palette || p > 0; }
+    bool readsBack(std::uint32_t p) const { return p > 0; }
+
+    DataStorage::PixelFormat channelFormat(std::uint32_t k) const
+    {
+        return DataStorage::PixelFormat(DataStorage::ChannelSet(1u << format.entry(int(k)).id), Depth::kType);
+    }
 
     unsigned strideOf(std::size_t pixels) const { return unsigned(pixels * n * sizeof(Out)); }
 
@@ -385,6 +403,7 @@ private:
         const std::uint32_t rowItems = rowItemsOf(1);
         std::vector<Item> row(std::size_t(rowItems) + 1, Item{});
         std::vector<Out> pixels(std::size_t(n) * outW, Out(0));
+        std::vector<Out> single(outW, Out(0));
         std::vector<Out> preview(m_Preview ? std::size_t(n) * prevW : 0, Out(0));
         const std::uint32_t stripsPerPlane = ceilDiv(H, t.rowsPerStrip);
         const std::uint32_t planes = planeCount();
@@ -393,14 +412,23 @@ private:
         for (std::uint32_t p = 0; p < planes; ++p) {
             t.nextStripIndex = std::max(t.nextStripIndex, p * stripsPerPlane);
             t.rowsReadInStrip = t.rowsPerStrip;
+            const std::uint32_t k = channelOfPlane(p);
+            const DataStorage::PixelFormat one = channelFormat(k);
             for (std::uint32_t y = 0; y < outH; ++y) {
                 if (!t.readStripRow(row.data(), rowItems))
                     readError();
-                if (readsBack(p))
-                    readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
-                planeLine(p, row.data(), 0, outW, pixels.data());
-                write(*m_Plane, 0, y, outW, y + 1, pixels.data(), strideOf(outW));
-                if (m_Preview && p + 1 == planes && y % G == 0) {
+                const bool previewNow = m_Preview && p + 1 == planes && y % G == 0;
+                if (wholePixels(p, previewNow)) {
+                    if (readsBack(p))
+                        readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
+                    planeLine(p, row.data(), 0, outW, pixels.data());
+                    write(*m_Plane, 0, y, outW, y + 1, pixels.data(), strideOf(outW));
+                } else {
+                    channel(k, row.data(), 0, 1, 0, outW, single.data(), 1);
+                    DataStorage::tSetData(*m_Plane, IRect(0, int(y), int(outW), int(y + 1)), single.data(),
+                                          unsigned(outW * sizeof(Out)), one);
+                }
+                if (previewNow) {
                     previewRow(pixels.data(), n, 0, prevW, preview.data());
                     write(*m_Preview, 0, y / G, prevW, y / G + 1, preview.data(), strideOf(prevW));
                 }
@@ -429,6 +457,7 @@ private:
         const std::uint32_t ph = ceilDiv(std::min(TL, H), f);
         const bool direct = asStored && rowItems == std::size_t(TW) * n;
         std::vector<Out> pixels(direct ? 0 : std::size_t(n) * pw * ph, Out(0));
+        std::vector<Out> single(planar ? std::size_t(pw) * ph : 0, Out(0));
         const std::uint32_t gw = m_Preview ? ceilDiv(std::min(TW, W), G) : 0;
         const std::uint32_t gh = m_Preview ? ceilDiv(std::min(TL, H), G) : 0;
         std::vector<Out> preview(std::size_t(n) * gw * gh, Out(0));
@@ -457,6 +486,18 @@ private:
                     const std::uint32_t bottom = rows.first + rows.count;
                     const Out* out = reinterpret_cast<const Out*>(tile.data());
                     std::size_t outRow = rowItems; // elements from one output row to the next
+                    const bool previewNow = m_Preview && p + 1 == planes;
+                    if (planar && !wholePixels(p, previewNow)) {
+                        // One channel of the plane.
+                        const std::uint32_t k = channelOfPlane(p);
+                        for (std::uint32_t r = 0; r < rows.count; ++r)
+                            channel(k, tile.data() + (rows.offset + std::size_t(r) * f) * rowItems, 0, 1,
+                                    cols.offset, cols.count, single.data() + std::size_t(r) * pw, 1);
+                        DataStorage::tSetData(*m_Plane, IRect(int(cols.first), int(rows.first), int(right), int(bottom)),
+                                              single.data(), unsigned(pw * sizeof(Out)), channelFormat(k));
+                        stepOrThrowIfCanceled(m_Progress);
+                        continue;
+                    }
                     if (!direct) {
                         const unsigned stride = strideOf(pw);
                         if (planar && readsBack(p))
@@ -473,7 +514,7 @@ private:
                         outRow = std::size_t(pw) * n;
                     }
                     write(*m_Plane, cols.first, rows.first, right, bottom, out, unsigned(outRow * sizeof(Out)));
-                    if (m_Preview && p + 1 == planes) {
+                    if (previewNow) {
                         // f is 1 here: the tile's pixels are image pixels.
                         const Picks prow = picks(ty, ty + th, G);
                         const Picks pcol = picks(tx, tx + tw, G);
