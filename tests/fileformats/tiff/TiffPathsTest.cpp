@@ -133,6 +133,7 @@ TEST(TiffPaths, EveryLayoutAndFormReadsAsTheReferencePath)
         {"tiles 16, differencing, MM", {Layout::Tiles, 0, 16, 16, 1, true, true}},
         {"tiles 12 x 20", {Layout::Tiles, 0, 12, 20, 1, false, false}},
         {"one tile 48, depth 2", {Layout::Tiles, 0, 48, 48, 2, false, false}},
+        {"tiles 16, depth 2", {Layout::Tiles, 0, 16, 16, 2, false, false}},
         {"planar tiles 16, differencing", {Layout::PlanarTiles, 0, 16, 16, 1, true, false}},
         {"planar tiles 20 x 12, MM", {Layout::PlanarTiles, 0, 20, 12, 1, false, true}},
     };
