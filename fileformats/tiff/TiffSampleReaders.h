@@ -309,13 +309,10 @@ private:
     }
 
     // Whether plane p's row or tile is put in as whole pixels: the colours
-    // of palette images, and the last plane where the preview or the
-    // un-premultiplying needs every channel. Other planes write their one
-    // channel, which leaves the others as they are.
-    bool wholePixels(std::uint32_t p, bool previewNow) const
-    {
-        return (palette && p == 0) || previewNow || (associated && p + 1 == n);
-    }
+    // of palette images, and the last plane where un-premultiplying needs
+    // every channel. Other planes write their one channel, which leaves the
+    // others as they are (the preview then reads the finished pixels back).
+    bool wholePixels(std::uint32_t p) const { return (palette && p == 0) || (associated && p + 1 == n); }
 
     // Preview pixels from image pixels offset, offset + G, ... of one row.
     void previewRow(const Out* src, std::size_t pixelStride, std::uint32_t offset, std::uint32_t count,
@@ -418,7 +415,7 @@ private:
                 if (!t.readStripRow(row.data(), rowItems))
                     readError();
                 const bool previewNow = m_Preview && p + 1 == planes && y % G == 0;
-                if (wholePixels(p, previewNow)) {
+                if (wholePixels(p)) {
                     if (readsBack(p))
                         readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
                     planeLine(p, row.data(), 0, outW, pixels.data());
@@ -427,6 +424,8 @@ private:
                     channel(k, row.data(), 0, 1, 0, outW, single.data(), 1);
                     DataStorage::tSetData(*m_Plane, IRect(0, int(y), int(outW), int(y + 1)), single.data(),
                                           unsigned(outW * sizeof(Out)), one);
+                    if (previewNow)
+                        readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
                 }
                 if (previewNow) {
                     previewRow(pixels.data(), n, 0, prevW, preview.data());
@@ -458,6 +457,9 @@ private:
         const bool direct = asStored && rowItems == std::size_t(TW) * n;
         std::vector<Out> pixels(direct ? 0 : std::size_t(n) * pw * ph, Out(0));
         std::vector<Out> single(planar ? std::size_t(pw) * ph : 0, Out(0));
+        std::vector<DataStorage::PixelFormat> planeFormats;
+        for (std::uint32_t k = 0; planar && k < n; ++k)
+            planeFormats.push_back(channelFormat(k));
         const std::uint32_t gw = m_Preview ? ceilDiv(std::min(TW, W), G) : 0;
         const std::uint32_t gh = m_Preview ? ceilDiv(std::min(TL, H), G) : 0;
         std::vector<Out> preview(std::size_t(n) * gw * gh, Out(0));
@@ -487,18 +489,19 @@ private:
                     const Out* out = reinterpret_cast<const Out*>(tile.data());
                     std::size_t outRow = rowItems; // elements from one output row to the next
                     const bool previewNow = m_Preview && p + 1 == planes;
-                    if (planar && !wholePixels(p, previewNow)) {
+                    if (planar && !wholePixels(p)) {
                         // One channel of the plane.
                         const std::uint32_t k = channelOfPlane(p);
                         for (std::uint32_t r = 0; r < rows.count; ++r)
                             channel(k, tile.data() + (rows.offset + std::size_t(r) * f) * rowItems, 0, 1,
                                     cols.offset, cols.count, single.data() + std::size_t(r) * pw, 1);
                         DataStorage::tSetData(*m_Plane, IRect(int(cols.first), int(rows.first), int(right), int(bottom)),
-                                              single.data(), unsigned(pw * sizeof(Out)), channelFormat(k));
-                        stepOrThrowIfCanceled(m_Progress);
-                        continue;
-                    }
-                    if (!direct) {
+                                              single.data(), unsigned(pw * sizeof(Out)), planeFormats[k]);
+                        if (previewNow)
+                            readBack(cols.first, rows.first, right, bottom, pixels.data(), strideOf(pw));
+                        out = pixels.data();
+                        outRow = std::size_t(pw) * n;
+                    } else if (!direct) {
                         const unsigned stride = strideOf(pw);
                         if (planar && readsBack(p))
                             readBack(cols.first, rows.first, right, bottom, pixels.data(), stride);
@@ -513,7 +516,8 @@ private:
                         out = pixels.data();
                         outRow = std::size_t(pw) * n;
                     }
-                    write(*m_Plane, cols.first, rows.first, right, bottom, out, unsigned(outRow * sizeof(Out)));
+                    if (!planar || wholePixels(p))
+                        write(*m_Plane, cols.first, rows.first, right, bottom, out, unsigned(outRow * sizeof(Out)));
                     if (previewNow) {
                         // f is 1 here: the tile's pixels are image pixels.
                         const Picks prow = picks(ty, ty + th, G);
