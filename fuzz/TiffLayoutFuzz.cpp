@@ -1,6 +1,9 @@
 // A TIFF file through the stream's directory walk, the layout of its main
 // image and the sample readers, under a 4096 x 4096 cap: a FileFormatError
-// or a plane of the layout's size, never anything else.
+// or planes of the layout's size, never anything else. The file's last byte
+// chooses the read: its low two bits readImage at factor 1, readImage at a
+// factor of 2 to 33, or readImageWithPreview at a preview size of 1 to
+// 2^15 (the other bits choose the factor or size).
 
 #include "FuzzSupport.h"
 
@@ -27,12 +30,29 @@ void readFile(const QByteArray& bytes)
     tiff.limits.maxBufferBytes = 64u << 20;
     if (!tiff.readDirectories(makeContainerNode()))
         return;
+    const std::uint8_t mode = bytes.isEmpty() ? 0 : std::uint8_t(bytes.back());
     const bool turned = tiff.orientation >= 5;
-    const int width = int(turned ? tiff.imageLength : tiff.imageWidth);
-    const int height = int(turned ? tiff.imageWidth : tiff.imageLength);
+    // The plane of a side reduced by step, turned by the orientation.
+    auto matches = [&](const Orvik::DataStorage::PixelPlane& plane, std::uint32_t step) {
+        const int width = int((tiff.imageWidth + step - 1) / step);
+        const int height = int((tiff.imageLength + step - 1) / step);
+        return plane.width() == (turned ? height : width) && plane.height() == (turned ? width : height);
+    };
     Orvik::DataStorage::PixelPlane plane;
-    tiff.readImage(plane, 1, nullptr);
-    OrvikFuzz::check(plane.width() == width && plane.height() == height, "a plane not of the layout's size");
+    if ((mode & 3) == 3) {
+        const std::uint32_t size = 1u << ((mode >> 2) & 15);
+        std::uint32_t g = 8;
+        while (g > 1 && tiff.imageWidth / g < size && tiff.imageLength / g < size)
+            g /= 2;
+        Orvik::DataStorage::PixelPlane preview;
+        tiff.readImageWithPreview(plane, preview, size, nullptr);
+        OrvikFuzz::check(matches(plane, 1), "an image plane not of the layout's size");
+        OrvikFuzz::check(matches(preview, g), "a preview not of the reduced size");
+        return;
+    }
+    const std::uint32_t factor = (mode & 3) == 2 ? 2 + ((mode >> 2) & 31) : 1;
+    tiff.readImage(plane, factor, nullptr);
+    OrvikFuzz::check(matches(plane, factor), "a plane not of the layout's size");
 }
 
 } // namespace

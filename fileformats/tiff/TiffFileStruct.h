@@ -101,9 +101,14 @@ public:
     bool readStripRow(float* buffer, std::uint32_t n);
     bool readStripRow(std::uint64_t* buffer, std::uint32_t n);
     bool readStripRow(double* buffer, std::uint32_t n);
-    // The next strip or tile from its start.
+    // The next strip or tile from its start: n bytes or items, items least
+    // significant byte first.
     bool readNextBlock(std::uint8_t* buffer, std::uint32_t n);
+    bool readNextBlock(std::uint16_t* buffer, std::uint32_t n);
+    bool readNextBlock(U24* buffer, std::uint32_t n);
+    bool readNextBlock(std::uint32_t* buffer, std::uint32_t n);
     bool readNextBlock(float* buffer, std::uint32_t n);
+    bool readNextBlock(std::uint64_t* buffer, std::uint32_t n);
 
     // Builds the codec of the current directory from compression and
     // photometric and installs it as the stream's codec; an unknown
@@ -126,8 +131,6 @@ public:
 private:
     void seekToNextBlock(bool& ok);
     bool startRow();
-    template <class Depth>
-    void readPlane(int model, DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 };
 
 // Sample i of a row of n-bit samples packed most significant bit first;
@@ -143,11 +146,14 @@ unsigned packedSample13(const std::uint8_t* row, std::uint32_t i);
 unsigned packedSample14(const std::uint8_t* row, std::uint32_t i);
 unsigned packedSample15(const std::uint8_t* row, std::uint32_t i);
 
-// Floating-point samples into [0, 1]: below 0 gives 0, above 1 gives 1.
-// The half and 24-bit forms decode by the plain rule (no subnormals, no
-// infinities) and take off the value of the zero pattern, so 0 gives 0 and
-// a stored 1.0 gives 1 - 2^-15 (half) or 1 - 2^-63 (24-bit). NaN: 0, except
-// normalizeFloat32, which returns it unchanged.
+// Half (bias 15) and 24-bit (sign, 7-bit exponent of bias 63, 16-bit
+// mantissa) floating-point items as IEEE 754 values, subnormals, infinities
+// and NaN included; the 24-bit item is the value least significant byte
+// first (x = b0 + 256 b1 + 65536 b2).
+float halfToFloat(std::uint16_t h);
+float float24ToFloat(std::uint32_t x);
+// Floating-point samples into [0, 1]: below 0 gives 0, above 1 gives 1,
+// NaN gives 0; a stored 1.0 gives exactly 1.0.
 float normalizeFloat32(float x);
 float normalizeFloat16(std::uint16_t h);
 float normalizeFloat24(const std::uint8_t* p);

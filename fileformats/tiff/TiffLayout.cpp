@@ -120,6 +120,13 @@ std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b)
     return (a + b - 1) / b;
 }
 
+// a * b, held at 2^63 where the product would pass it.
+std::uint64_t capped(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t kCap = std::uint64_t(1) << 63;
+    return b != 0 && a > kCap / b ? kCap : a * b;
+}
+
 bool isMainImage(const ContainerNode& dir)
 {
     const DataNode::ptr_t n = dir.getData(QByteArrayLiteral("NewSubfileType"));
@@ -313,21 +320,28 @@ bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint
     const std::uint64_t rowSamples = planarConfiguration == 2 ? 1 : samplesPerPixel;
     std::uint64_t blocks = 0;
     std::uint64_t blockBytes = 0;
+    std::uint64_t pixelBufferBytes = std::uint64_t(imageWidth) * 5 * 4;
+    const std::uint64_t rowSampleCount = std::uint64_t(tiled ? tileWidth : imageWidth) * rowSamples;
+    if (rowSampleCount > 0x7FFFFFFFu)
+        throwFileFormatError("Image is too large!");
     if (tiled) {
-        if (tileWidth == 0 || tileLength == 0)
+        if (tileWidth == 0 || tileLength == 0 || tileDepth == 0)
             return false;
         blocks = ceilDiv(imageWidth, tileWidth) * ceilDiv(imageLength, tileLength) * planes;
-        blockBytes = ceilDiv(std::uint64_t(tileWidth) * tileLength * rowSamples * bitsPerSample, 8);
+        // Rows of a tile start on a byte; TileDepth slices follow the first.
+        blockBytes = capped(capped(ceilDiv(rowSampleCount * bitsPerSample, 8), tileLength), tileDepth);
+        // The readers' tile of output pixels holds the part inside the image.
+        pixelBufferBytes = capped(std::uint64_t(std::min(tileWidth, imageWidth)) * 5 * 4,
+                                  std::min(tileLength, imageLength));
     } else {
         if (rowsPerStrip == 0)
             return false;
         blocks = ceilDiv(imageLength, rowsPerStrip) * planes;
-        blockBytes = ceilDiv(std::uint64_t(imageWidth) * rowSamples * bitsPerSample, 8);
+        blockBytes = ceilDiv(rowSampleCount * bitsPerSample, 8);
     }
-    // One decoded row or tile, and one row of up to five output elements of
-    // up to four bytes each.
-    const std::uint64_t rowSampleCount = std::uint64_t(tiled ? tileWidth : imageWidth) * rowSamples;
-    if (blockBytes > limits.maxBufferBytes || rowSampleCount > 0x7FFFFFFFu || std::uint64_t(imageWidth) * 5 * 4 > limits.maxBufferBytes)
+    // One decoded row or tile, and one row or tile of up to five output
+    // elements of up to four bytes each.
+    if (blockBytes > limits.maxBufferBytes || pixelBufferBytes > limits.maxBufferBytes)
         throwFileFormatError("Image is too large!");
     if (stripOffsets.size() < blocks)
         return false;
@@ -443,11 +457,49 @@ bool TiffFileStruct::readStripRow(double* buffer, std::uint32_t n)
     return startRow() && readRowItems<double, std::int64_t>(*this, buffer, n);
 }
 
+namespace {
+
+template <class Stored, class Item>
+bool readBlockItems(TiffFileStruct& tiff, bool opened, Item* buffer, std::uint32_t n)
+{
+    return opened && tiff.codecReadArray(reinterpret_cast<Stored*>(buffer), int(n)) == int(n);
+}
+
+} // namespace
+
+bool TiffFileStruct::readNextBlock(std::uint16_t* buffer, std::uint32_t n)
+{
+    bool ok = false;
+    seekToNextBlock(ok);
+    return readBlockItems<std::int16_t>(*this, ok, buffer, n);
+}
+
+bool TiffFileStruct::readNextBlock(U24* buffer, std::uint32_t n)
+{
+    bool ok = false;
+    seekToNextBlock(ok);
+    return readBlockItems<I24>(*this, ok, buffer, n);
+}
+
+bool TiffFileStruct::readNextBlock(std::uint32_t* buffer, std::uint32_t n)
+{
+    bool ok = false;
+    seekToNextBlock(ok);
+    return readBlockItems<std::int32_t>(*this, ok, buffer, n);
+}
+
 bool TiffFileStruct::readNextBlock(float* buffer, std::uint32_t n)
 {
     bool ok = false;
     seekToNextBlock(ok);
-    return ok && codecReadArray(reinterpret_cast<std::int32_t*>(buffer), int(n)) == int(n);
+    return readBlockItems<std::int32_t>(*this, ok, buffer, n);
+}
+
+bool TiffFileStruct::readNextBlock(std::uint64_t* buffer, std::uint32_t n)
+{
+    bool ok = false;
+    seekToNextBlock(ok);
+    return readBlockItems<std::int64_t>(*this, ok, buffer, n);
 }
 
 bool TiffFileStruct::readNextBlock(std::uint8_t* buffer, std::uint32_t n)
@@ -486,15 +538,6 @@ unsigned packedSample13(const std::uint8_t* row, std::uint32_t i) { return packe
 unsigned packedSample14(const std::uint8_t* row, std::uint32_t i) { return packed<14>(row, i); }
 unsigned packedSample15(const std::uint8_t* row, std::uint32_t i) { return packed<15>(row, i); }
 
-float normalizeFloat32(float x)
-{
-    if (double(x) < 0.0)
-        return 0.0f;
-    if (double(x) > 1.0)
-        return 1.0f;
-    return x;
-}
-
 namespace {
 
 float fromBits(std::uint32_t bits)
@@ -504,43 +547,52 @@ float fromBits(std::uint32_t bits)
     return f;
 }
 
-// Half and 24-bit patterns by the plain rule: the exponent field rebiased,
-// the mantissa moved up, whatever the field holds.
-float plainHalf(std::uint16_t h)
-{
-    return fromBits((std::uint32_t(h & 0x8000u) << 16) | (((std::uint32_t(h >> 10) & 0x1Fu) + 112) << 23) |
-                    (std::uint32_t(h & 0x3FFu) << 13));
-}
-
-float plainFloat24(std::uint32_t x)
-{
-    const std::uint32_t b2 = x >> 16;
-    return fromBits(((x & 0xFFFFu) << 7) | (((b2 & 0x7Fu) + 64) << 23) | ((b2 & 0x80u) << 24));
-}
-
 } // namespace
+
+float halfToFloat(std::uint16_t h)
+{
+    const std::uint32_t sign = std::uint32_t(h & 0x8000u) << 16;
+    const std::uint32_t e = (h >> 10) & 0x1Fu;
+    const std::uint32_t m = h & 0x3FFu;
+    if (e == 0) {
+        const float v = float(m) * 0x1p-24f;
+        return sign ? -v : v;
+    }
+    if (e == 31)
+        return fromBits(sign | 0x7F800000u | (m << 13));
+    return fromBits(sign | ((e + 112) << 23) | (m << 13));
+}
+
+float float24ToFloat(std::uint32_t x)
+{
+    const std::uint32_t sign = (x & 0x800000u) << 8;
+    const std::uint32_t e = (x >> 16) & 0x7Fu;
+    const std::uint32_t m = x & 0xFFFFu;
+    if (e == 0) {
+        const float v = float(m) * 0x1p-78f;
+        return sign ? -v : v;
+    }
+    if (e == 127)
+        return fromBits(sign | 0x7F800000u | (m << 7));
+    return fromBits(sign | ((e + 64) << 23) | (m << 7));
+}
+
+float normalizeFloat32(float x)
+{
+    if (!(x > 0.0f))
+        return 0.0f; // negatives, zero and NaN
+    return x > 1.0f ? 1.0f : x;
+}
 
 float normalizeFloat16(std::uint16_t h)
 {
-    const float v = plainHalf(h);
-    std::uint16_t clamped = h;
-    if (!(v >= 0.0f))
-        clamped = 0;
-    else if (v > 1.0f)
-        clamped = 0x3C00;
-    return plainHalf(clamped) - 0x1p-15f;
+    return normalizeFloat32(halfToFloat(h));
 }
 
 float normalizeFloat24(const std::uint8_t* p)
 {
-    const std::uint32_t x = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
-    const float v = plainFloat24(x);
-    std::uint32_t clamped = x;
-    if (!(v >= 0.0f))
-        clamped = 0;
-    else if (v > 1.0f)
-        clamped = 0x3F0000;
-    return plainFloat24(clamped) - 0x1p-63f;
+    return normalizeFloat32(float24ToFloat(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                           (std::uint32_t(p[2]) << 16)));
 }
 
 int elementSize(int typeCode)

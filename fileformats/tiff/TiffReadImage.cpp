@@ -4,27 +4,34 @@
 
 namespace Orvik::Document::FileFormat {
 
-#define ORVIK_TIFF_EXTERN_READERS(N)                                                                           \
-    extern template void TiffFileStruct::readReduced<TiffIntDepth<N>>(int, DataStorage::PixelPlane&,            \
-                                                                      std::uint32_t, DataStorage::ProgressData*); \
-    extern template void TiffFileStruct::readWithPreview<TiffIntDepth<N>>(                                      \
+#define ORVIK_TIFF_EXTERN_READERS(Depth)                                                                       \
+    extern template void TiffFileStruct::readReduced<Depth>(int, DataStorage::PixelPlane&, std::uint32_t,       \
+                                                            DataStorage::ProgressData*);                       \
+    extern template void TiffFileStruct::readWithPreview<Depth>(                                                \
         int, DataStorage::PixelPlane&, DataStorage::PixelPlane&, std::uint32_t, DataStorage::ProgressData*);
-ORVIK_TIFF_EXTERN_READERS(1)
-ORVIK_TIFF_EXTERN_READERS(2)
-ORVIK_TIFF_EXTERN_READERS(3)
-ORVIK_TIFF_EXTERN_READERS(4)
-ORVIK_TIFF_EXTERN_READERS(5)
-ORVIK_TIFF_EXTERN_READERS(6)
-ORVIK_TIFF_EXTERN_READERS(7)
-ORVIK_TIFF_EXTERN_READERS(8)
-ORVIK_TIFF_EXTERN_READERS(9)
-ORVIK_TIFF_EXTERN_READERS(10)
-ORVIK_TIFF_EXTERN_READERS(11)
-ORVIK_TIFF_EXTERN_READERS(12)
-ORVIK_TIFF_EXTERN_READERS(13)
-ORVIK_TIFF_EXTERN_READERS(14)
-ORVIK_TIFF_EXTERN_READERS(15)
-ORVIK_TIFF_EXTERN_READERS(16)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<1>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<2>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<3>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<4>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<5>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<6>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<7>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<8>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<9>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<10>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<11>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<12>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<13>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<14>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<15>)
+ORVIK_TIFF_EXTERN_READERS(TiffIntDepth<16>)
+ORVIK_TIFF_EXTERN_READERS(TiffWideDepth<24>)
+ORVIK_TIFF_EXTERN_READERS(TiffWideDepth<32>)
+ORVIK_TIFF_EXTERN_READERS(TiffWideDepth<64>)
+ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<16>)
+ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<24>)
+ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<32>)
+ORVIK_TIFF_EXTERN_READERS(TiffFloatDepth<64>)
 #undef ORVIK_TIFF_EXTERN_READERS
 
 namespace {
@@ -38,27 +45,35 @@ struct Member {
     Preview preview;
 };
 
-template <unsigned N>
-constexpr Member integerMember()
+template <class Depth>
+constexpr Member member()
 {
-    return {&TiffFileStruct::readReduced<TiffIntDepth<N>>, &TiffFileStruct::readWithPreview<TiffIntDepth<N>>};
+    return {&TiffFileStruct::readReduced<Depth>, &TiffFileStruct::readWithPreview<Depth>};
 }
 
-// Index: BitsPerSample 1 to 16. The wide and floating-point members are
-// not here yet and refuse as unsupported depths.
+// Index: BitsPerSample 1 to 16.
 constexpr Member kIntegerMembers[] = {
-    {nullptr, nullptr},  integerMember<1>(),  integerMember<2>(),  integerMember<3>(),  integerMember<4>(),
-    integerMember<5>(),  integerMember<6>(),  integerMember<7>(),  integerMember<8>(),  integerMember<9>(),
-    integerMember<10>(), integerMember<11>(), integerMember<12>(), integerMember<13>(), integerMember<14>(),
-    integerMember<15>(), integerMember<16>(),
+    {nullptr, nullptr},
+    member<TiffIntDepth<1>>(),  member<TiffIntDepth<2>>(),  member<TiffIntDepth<3>>(),  member<TiffIntDepth<4>>(),
+    member<TiffIntDepth<5>>(),  member<TiffIntDepth<6>>(),  member<TiffIntDepth<7>>(),  member<TiffIntDepth<8>>(),
+    member<TiffIntDepth<9>>(),  member<TiffIntDepth<10>>(), member<TiffIntDepth<11>>(), member<TiffIntDepth<12>>(),
+    member<TiffIntDepth<13>>(), member<TiffIntDepth<14>>(), member<TiffIntDepth<15>>(), member<TiffIntDepth<16>>(),
 };
 
+// SampleFormat is looked at only for 16, 24, 32 and 64 bits: 3 is floating
+// point, anything else integer.
 Member memberFor(std::uint32_t bits, std::uint32_t sampleFormat)
 {
+    const bool floating = sampleFormat == 3;
     if (bits >= 1 && bits <= 15)
         return kIntegerMembers[bits];
-    if (bits == 16 && sampleFormat != 3)
-        return kIntegerMembers[16];
+    switch (bits) {
+    case 16: return floating ? member<TiffFloatDepth<16>>() : kIntegerMembers[16];
+    case 24: return floating ? member<TiffFloatDepth<24>>() : member<TiffWideDepth<24>>();
+    case 32: return floating ? member<TiffFloatDepth<32>>() : member<TiffWideDepth<32>>();
+    case 64: return floating ? member<TiffFloatDepth<64>>() : member<TiffWideDepth<64>>();
+    default: break;
+    }
     throwFileFormatError("Unsupported bit depth!");
 }
 

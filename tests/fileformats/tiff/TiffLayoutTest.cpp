@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -306,23 +307,69 @@ namespace {
 
 using namespace TiffReadTest;
 
-TEST(TiffFloatSamples, NormalisedIntoTheUnitRange)
+// Half and 24-bit items decode as IEEE 754 values (subnormals as such),
+// then into [0, 1]: a stored 1.0 is exactly 1.0, NaN gives 0.
+TEST(TiffFloatSamples, IeeeDecodesIntoTheUnitRange)
 {
-    EXPECT_EQ(normalizeFloat16(0x3C00), 0.999969482421875f);
-    EXPECT_EQ(normalizeFloat16(0x0000), 0.0f);
-    EXPECT_EQ(normalizeFloat16(0xBC00), 0.0f);    // -1
-    EXPECT_EQ(normalizeFloat16(0x4000), 0.999969482421875f); // 2 is capped at 1
-    EXPECT_EQ(normalizeFloat16(0x3800), 0.5f - 0x1p-15f);
-    EXPECT_EQ(normalizeFloat16(0x7E00), 0.999969482421875f); // NaN pattern, plain rule: large
-    EXPECT_EQ(normalizeFloat32(1.5f), 1.0f);
-    EXPECT_EQ(normalizeFloat32(-0.25f), 0.0f);
-    EXPECT_EQ(normalizeFloat32(0.25f), 0.25f);
-    EXPECT_TRUE(std::isnan(normalizeFloat32(std::nanf(""))));
-    const std::uint8_t zero[] = {0, 0, 0}, one[] = {0, 0, 63}, two[] = {0, 0, 64}, minusOne[] = {0, 0, 0x80 | 63};
-    EXPECT_EQ(normalizeFloat24(zero), 0.0f);
-    EXPECT_EQ(normalizeFloat24(one), 1.0f - 0x1p-63f);
-    EXPECT_EQ(normalizeFloat24(two), 1.0f - 0x1p-63f);
-    EXPECT_EQ(normalizeFloat24(minusOne), 0.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Half {
+        std::uint16_t item;
+        float plain;
+        float unit;
+    };
+    const Half halves[] = {
+        {0x0000, 0.0f, 0.0f},
+        {0x0001, 0x1p-24f, 0x1p-24f},
+        {0x03FF, 1023 * 0x1p-24f, 1023 * 0x1p-24f},
+        {0x0400, 0x1p-14f, 0x1p-14f},
+        {0x3555, 0.333251953125f, 0.333251953125f},
+        {0x3800, 0.5f, 0.5f},
+        {0x3BFF, 0.99951171875f, 0.99951171875f},
+        {0x3C00, 1.0f, 1.0f},
+        {0x3C01, 1.0009765625f, 1.0f},
+        {0x7BFF, 65504.0f, 1.0f},
+        {0x7C00, inf, 1.0f},
+        {0x8000, -0.0f, 0.0f},
+        {0xBC00, -1.0f, 0.0f},
+        {0xFC00, -inf, 0.0f},
+    };
+    for (const Half& h : halves) {
+        EXPECT_EQ(halfToFloat(h.item), h.plain) << std::hex << h.item;
+        EXPECT_EQ(normalizeFloat16(h.item), h.unit) << std::hex << h.item;
+    }
+    EXPECT_TRUE(std::isnan(halfToFloat(0x7E00)));
+    EXPECT_EQ(normalizeFloat16(0x7E00), 0.0f);
+    struct Float24 {
+        std::uint32_t item;
+        float plain;
+        float unit;
+    };
+    const Float24 wide[] = {
+        {0x000000, 0.0f, 0.0f},
+        {0x000001, 0x1p-78f, 0x1p-78f},
+        {0x010000, 0x1p-62f, 0x1p-62f},
+        {0x180000, 0x1p-39f, 0x1p-39f},
+        {0x3E0000, 0.5f, 0.5f},
+        {0x3EFFFF, 0.99999237060546875f, 0.99999237060546875f},
+        {0x3F0000, 1.0f, 1.0f},
+        {0x3F0001, 1.0000152587890625f, 1.0f},
+        {0x7F0000, inf, 1.0f},
+        {0x800000, -0.0f, 0.0f},
+        {0xBF0000, -1.0f, 0.0f},
+    };
+    for (const Float24& w : wide) {
+        EXPECT_EQ(float24ToFloat(w.item), w.plain) << std::hex << w.item;
+        const std::uint8_t bytes[] = {std::uint8_t(w.item), std::uint8_t(w.item >> 8), std::uint8_t(w.item >> 16)};
+        EXPECT_EQ(normalizeFloat24(bytes), w.unit) << std::hex << w.item;
+    }
+    EXPECT_TRUE(std::isnan(float24ToFloat(0x7F0001)));
+    const std::uint8_t nan24[] = {1, 0, 0x7F};
+    EXPECT_EQ(normalizeFloat24(nan24), 0.0f);
+    // The 32-bit row of the standing rule: NaN gives 0 as well.
+    const float row[] = {-0.5f, 0.25f, 1.5f, inf, -inf, std::nanf("")};
+    const float expected[] = {0.0f, 0.25f, 1.0f, 1.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(normalizeFloat32(row[i]), expected[i]) << i;
 }
 
 // Every item width of the row reads, from a big-endian file: values arrive

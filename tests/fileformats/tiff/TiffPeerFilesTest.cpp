@@ -1,7 +1,7 @@
 // Files of other writers (tifffile, ImageMagick, tiffcp) read as their
 // decoders read them: equal at 8 and 16 bits, within 1 where the peer
 // rounds a packed depth or a colour map and we truncate.
-#include "TiffReadTestSupport.h"
+#include "TiffPathBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -61,6 +62,12 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
         {"tf_lab8", 3, false, 0},       {"im_rgb16_msb", 3, false, 0},     {"im_rgb10", 3, false, 1},
         {"im_cmyk8", 4, false, 0},      {"im_palette", 3, false, 1},       {"im_rgb8", 3, false, 0},
         {"tiffcp_lzw_predictor", 3, false, 0}, {"tiffcp_none", 3, false, 0},
+        // Tiles and separate planes.
+        {"tf_rgb8_tiles", 3, false, 0},  {"tf_rgba16_planar_tiles_mm", 3, true, 0}, {"tf_rgb8_planar_strips", 3, false, 0},
+        {"tf_palette8_tiles", 3, false, 0}, {"tiffcp_rgb8_separate", 3, false, 0},
+        {"tiffcp_rgb8_separate_tiles", 3, false, 0}, {"im_rgb16_tiles", 3, false, 0}, {"im_rgb8_plane", 3, false, 0},
+        {"im_rgba16_plane_tiles", 3, true, 0}, {"tiffcp_rgb8_lzw2_separate_tiles", 3, false, 0},
+        {"tiffcp_rgb8_zip2_tiles", 3, false, 0},
     };
     static const char* const grays[] = {"im_gray1", "im_gray2",  "im_gray3",  "im_gray4",  "im_gray5",  "im_gray6",
                                         "im_gray7", "im_gray8",  "im_gray9",  "im_gray10", "im_gray11", "im_gray12",
@@ -88,6 +95,72 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
             worst = std::max(worst, std::abs(peer - int(ours[i])));
         }
         EXPECT_LE(worst, row.tolerance);
+    }
+}
+
+// Float planes: equal to tifffile's decode brought into [0, 1]; the
+// preview of every file is the image plane at (G X, G Y).
+TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
+{
+    ASSERT_TRUE(s_Made) << s_Error.toStdString();
+    struct Row {
+        const char* name;
+        int colours;
+        bool alpha;
+    };
+    const Row rows[] = {
+        {"tf_f16_rgb", 3, false},        {"tf_f32_gray_mm", 1, false},       {"tf_f64_gray", 1, false},
+        {"tf_f32_rgba_tiles", 3, true},  {"tf_f32_rgb_planar_tiles", 3, false}, {"tf_f16_gray_planar_alpha", 1, true},
+        {"tf_u32_rgb", 3, false},        {"tf_u64_gray_tiles_mm", 1, false}, {"tf_u32_planar", 3, false},
+        {"tiffcp_f32_tiles", 3, false},  {"tiffcp_f32_zip2", 3, false},     {"raw2tiff_float", 1, false},       {"raw2tiff_double", 1, false},
+        {"raw2tiff_slong", 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray raw = file(QString::fromLatin1(row.name) + ".f32");
+        PixelPlane plane;
+        const QString error = readFile(file(QString::fromLatin1(row.name) + ".tif"), plane);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const std::vector<float> all = floatElements(plane);
+        const std::size_t n = std::size_t(row.colours) + 1;
+        const std::size_t take = row.alpha ? n : n - 1;
+        std::vector<float> ours;
+        for (std::size_t i = 0; i < all.size(); i += n) {
+            ours.insert(ours.end(), all.begin() + i, all.begin() + i + take);
+            if (!row.alpha)
+                EXPECT_EQ(all[i + n - 1], 1.0f);
+        }
+        ASSERT_EQ(std::size_t(raw.size()), ours.size() * 4);
+        std::vector<float> peer(ours.size());
+        std::memcpy(peer.data(), raw.constData(), std::size_t(raw.size()));
+        EXPECT_EQ(ours, peer);
+    }
+    PixelPlane refused;
+    EXPECT_EQ(readFile(file(QStringLiteral("tiffcp_f32_zip3.tif")), refused),
+              QStringLiteral("Unsupported compression: Floating-point predictor"));
+    std::vector<const char*> names;
+    for (const Row& row : rows)
+        names.push_back(row.name);
+    for (const char* name : {"tf_rgb8_tiles", "tf_rgba16_planar_tiles_mm", "tf_rgb8_planar_strips", "tf_palette8_tiles",
+                             "tiffcp_rgb8_separate_tiles", "im_rgb16_tiles", "im_rgb8_plane", "im_rgba16_plane_tiles"})
+        names.push_back(name);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Opened f(file(QString::fromLatin1(name) + ".tif"));
+        ASSERT_TRUE(f.layout());
+        PixelPlane plane, preview, full;
+        f.tiff->readImageWithPreview(plane, preview, 2, nullptr);
+        ASSERT_TRUE(f.layout());
+        f.tiff->readImage(full, 1, nullptr);
+        const auto image = TiffPathTest::anyElements(plane);
+        EXPECT_EQ(image, TiffPathTest::anyElements(full));
+        const int g = (plane.width() + preview.width() - 1) / preview.width();
+        ASSERT_GT(g, 1);
+        const auto small = TiffPathTest::anyElements(preview);
+        for (int y = 0; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x)
+                ASSERT_EQ(TiffPathTest::pixelOf(small, preview, x, y), TiffPathTest::pixelOf(image, plane, g * x, g * y))
+                    << x << ", " << y;
     }
 }
 

@@ -57,6 +57,8 @@ struct TiffBuild {
     std::map<std::uint16_t, std::pair<std::uint16_t, std::vector<std::uint32_t>>> tags;
     std::vector<QByteArray> strips;
     bool writeStripTags = true;
+    // The blocks are tiles: TileOffsets and TileByteCounts instead.
+    bool asTiles = false;
     // Strips after the directory, so that a cut file ends inside them.
     bool stripsLast = false;
 
@@ -128,10 +130,12 @@ private:
                 if (!stripsLast)
                     out.append(s);
             }
-            if (!all.count(273))
-                all[273] = {kLong, offsets};
-            if (!all.count(279))
-                all[279] = {kLong, counts};
+            const std::uint16_t offsetsTag = asTiles ? 324 : 273;
+            const std::uint16_t countsTag = asTiles ? 325 : 279;
+            if (!all.count(offsetsTag))
+                all[offsetsTag] = {kLong, offsets};
+            if (!all.count(countsTag))
+                all[countsTag] = {kLong, counts};
         }
         if (out.size() & 1)
             out.append('\0');
@@ -204,6 +208,15 @@ inline std::vector<std::uint32_t> elements(const PixelPlane& plane)
         Orvik::DataStorage::tGetData(plane, plane.rect(), buf.data(), 0, format);
         std::copy(buf.begin(), buf.end(), out.begin());
     }
+    return out;
+}
+
+// Every element of a float plane's channels 1 to 17, row after row.
+inline std::vector<float> floatElements(const PixelPlane& plane)
+{
+    const Orvik::DataStorage::PixelFormat format = plane.getPixelFormat(Orvik::DataStorage::ChannelSet(0x3FFFEu));
+    std::vector<float> out(std::size_t(format.count()) * plane.width() * plane.height());
+    Orvik::DataStorage::tGetData(plane, plane.rect(), out.data(), 0, format);
     return out;
 }
 

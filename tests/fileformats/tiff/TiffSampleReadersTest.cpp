@@ -344,36 +344,25 @@ TEST(TiffSampleFrame, OrientationAppliedAfterTheRead)
     EXPECT_EQ(grayOf(plane), (std::vector<std::uint32_t>{12, 11, 10, 2, 1, 0}));
 }
 
-TEST(TiffSampleFrame, RefusedModelsDepthsAndLayouts)
+TEST(TiffSampleFrame, RefusedModelsAndDepths)
 {
     struct Row {
         const char* what;
         TiffBuild file;
         const char* message;
     };
-    TiffBuild tiles = TiffBuild::image(16, 16, 8, 1, 1);
-    tiles.writeStripTags = false;
-    tiles.tag(322, {16}).tag(323, {16}).tag(324, {8});
-    TiffBuild planar = grayStrips(2, 2, 2);
-    planar.tag(277, {1}, kShort).tag(284, {2}, kShort);
     const std::vector<Row> rows = {
         {"CIELab 9", oneRow(8, 3, 9, {1, 2, 3}), "Unsupported color space!"},
         {"17 bits", oneRow(17, 1, 1, {0}), "Unsupported bit depth!"},
-        {"16-bit float", oneRow(16, 1, 1, {0}, {{339, {3}}}), "Unsupported bit depth!"},
-        {"tiles", tiles, "Unsupported image layout!"},
-        {"separate planes", planar, "Unsupported image layout!"},
+        {"48 bits", oneRow(16, 1, 1, {0, 0, 0}, {{258, {48}}}), "Unsupported bit depth!"},
+        {"floating-point predictor", oneRow(16, 1, 1, {0}, {{339, {3}}, {317, {3}}}),
+         "Unsupported compression: Floating-point predictor"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         PixelPlane plane;
         EXPECT_EQ(readFile(row.file.bytes(), plane).toStdString(), std::string(row.message));
     }
-    Opened f(grayStrips(2, 2, 2).bytes());
-    ASSERT_TRUE(f.layout());
-    PixelPlane plane, preview;
-    EXPECT_EQ(errorOf([&] { f.tiff->readImage(plane, 2, nullptr); }), QStringLiteral("Unsupported image layout!"));
-    EXPECT_EQ(errorOf([&] { f.tiff->readImageWithPreview(plane, preview, 512, nullptr); }),
-              QStringLiteral("Unsupported image layout!"));
 }
 
 TEST(TiffSampleFrame, HostileFiles)

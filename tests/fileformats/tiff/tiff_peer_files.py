@@ -82,3 +82,121 @@ subprocess.run(["tiffcp", "-c", "none", path("tiffcp_lzw_predictor", "tif"), pat
                check=True)
 for name in ("tiffcp_lzw_predictor", "tiffcp_none"):
     expect(name, np.fromfile(path("im_rgb8", "raw"), dtype="<u2"))
+
+# Float planes: <case>.tif beside <case>.f32, little-endian 32-bit floats of
+# the colour channels (and alpha when the file has one), from tifffile's
+# decode brought into [0, 1] as the readers do (NaN 0, integers divided).
+TH, TW = 35, 40
+
+
+def unit(decoded):
+    d = np.asarray(decoded)
+    if d.dtype.kind == "f":
+        v = np.nan_to_num(d.astype(np.float64), nan=0.0, posinf=1.0, neginf=0.0)
+        return np.clip(v, 0.0, 1.0).astype(np.float32)
+    if d.dtype.itemsize == 8:
+        return (d.view(np.uint64).astype(np.float64) * 2.0 ** -64).astype(np.float32)
+    if d.dtype.itemsize == 4:
+        return (d.view(np.uint32).astype(np.float64) / 4294967295.0).astype(np.float32)
+    if d.dtype.itemsize == 2:
+        return d.view(np.uint16)
+    return d.view(np.uint8)
+
+
+def expect_floats(name, values):
+    np.asarray(values, dtype="<f4").tofile(path(name, "f32"))
+
+
+def float_values(shape, dtype):
+    v = rng.uniform(-0.25, 1.25, shape)
+    v.flat[::23] = np.nan
+    v.flat[5::31] = np.inf
+    return v.astype(dtype)
+
+
+def decoded_as_plane(name):
+    # The page's own decode (samples first with separate planes), pixel after pixel.
+    with tifffile.TiffFile(path(name, "tif")) as t:
+        page = t.pages[0]
+        d = page.asarray()
+        if page.planarconfig == 2 and d.ndim == 3:
+            d = np.moveaxis(d, 0, -1)
+    return d
+
+
+def tf_float(name, data, **kw):
+    tifffile.imwrite(path(name, "tif"), data, **kw)
+    expect_floats(name, unit(decoded_as_plane(name)))
+
+
+tf_float("tf_f16_rgb", float_values((TH, TW, 3), np.float16), photometric="rgb", rowsperstrip=4)
+tf_float("tf_f32_gray_mm", float_values((TH, TW), np.float32), photometric="minisblack", byteorder=">")
+tf_float("tf_f64_gray", float_values((TH, TW), np.float64), photometric="minisblack", rowsperstrip=3)
+tf_float("tf_f32_rgba_tiles", float_values((TH, TW, 4), np.float32), photometric="rgb", tile=(16, 16),
+         extrasamples=["unassalpha"])
+tf_float("tf_f32_rgb_planar_tiles", float_values((3, TH, TW), np.float32), photometric="rgb", tile=(16, 32),
+         planarconfig="separate", byteorder=">")
+tf_float("tf_f16_gray_planar_alpha", float_values((2, TH, TW), np.float16), photometric="minisblack",
+         planarconfig="separate", extrasamples=["unassalpha"], rowsperstrip=5)
+tf_float("tf_u32_rgb", rng.integers(0, 2 ** 32, (TH, TW, 3), dtype=np.uint32), photometric="rgb", rowsperstrip=7)
+tf_float("tf_u64_gray_tiles_mm", rng.integers(0, 2 ** 63, (TH, TW), dtype=np.uint64) * 2 + 1,
+         photometric="minisblack", tile=(32, 16), byteorder=">")
+tf_float("tf_u32_planar", rng.integers(0, 2 ** 32, (3, TH, TW), dtype=np.uint32), photometric="rgb",
+         planarconfig="separate")
+# Integer layouts of 8 and 16 bits beside their 16-bit expectations.
+for name, data, kw in [
+    ("tf_rgb8_tiles", rng.integers(0, 256, (TH, TW, 3), dtype=np.uint8), dict(photometric="rgb", tile=(16, 16))),
+    ("tf_rgba16_planar_tiles_mm", rng.integers(0, 65536, (4, TH, TW), dtype=np.uint16),
+     dict(photometric="rgb", tile=(32, 32), planarconfig="separate", extrasamples=["unassalpha"], byteorder=">")),
+    ("tf_rgb8_planar_strips", rng.integers(0, 256, (3, TH, TW), dtype=np.uint8),
+     dict(photometric="rgb", planarconfig="separate", rowsperstrip=4)),
+]:
+    tifffile.imwrite(path(name, "tif"), data, **kw)
+    expect(name, decoded_as_plane(name))
+tcmap = rng.integers(0, 65536, (3, 256), dtype=np.uint16)
+tifffile.imwrite(path("tf_palette8_tiles", "tif"), rng.integers(0, 256, (TH, TW), dtype=np.uint8),
+                 photometric="palette", colormap=tcmap, tile=(16, 16))
+expect("tf_palette8_tiles", np.moveaxis(tcmap[:, decoded_as_plane("tf_palette8_tiles")] >> 8, 0, -1))
+
+# libtiff's tools: tiles and separate planes from plain strips, and raw data
+# of other sample types.
+tifffile.imwrite(path("tiffcp_src_f32", "tif"), float_values((TH, TW, 3), np.float32), photometric="rgb")
+# Tiles; deflate with differencing of the 32-bit items; deflate with the
+# floating-point predictor, which the readers refuse (no expectation).
+for name, args in [("tiffcp_f32_tiles", ["-c", "none", "-t", "-w", "64", "-l", "64"]),
+                   ("tiffcp_f32_zip2", ["-c", "zip:2", "-r", "4"]),
+                   ("tiffcp_f32_zip3", ["-c", "zip:3"])]:
+    subprocess.run(["tiffcp"] + args + [path("tiffcp_src_f32", "tif"), path(name, "tif")], check=True)
+    if name != "tiffcp_f32_zip3":
+        # Compressed files decode to the source's samples (tifffile here has no codecs).
+        expect_floats(name, unit(decoded_as_plane("tiffcp_src_f32")))
+# tiffcp changes the planar configuration of 8-bit samples only.
+tifffile.imwrite(path("tiffcp_src_rgb8", "tif"), rng.integers(0, 256, (TH, TW, 3), dtype=np.uint8), photometric="rgb")
+for name, args in [("tiffcp_rgb8_separate", ["-c", "none", "-p", "separate", "-r", "8"]),
+                   ("tiffcp_rgb8_separate_tiles", ["-c", "none", "-p", "separate", "-t", "-w", "16", "-l", "16"]),
+                   ("tiffcp_rgb8_lzw2_separate_tiles", ["-c", "lzw:2", "-p", "separate", "-t", "-w", "16", "-l", "32"]),
+                   ("tiffcp_rgb8_zip2_tiles", ["-c", "zip:2", "-t", "-w", "32", "-l", "16"])]:
+    subprocess.run(["tiffcp"] + args + [path("tiffcp_src_rgb8", "tif"), path(name, "tif")], check=True)
+    expect(name, decoded_as_plane("tiffcp_src_rgb8"))
+for name, dtype, kind in [("raw2tiff_float", "<f4", "float"), ("raw2tiff_double", "<f8", "double"),
+                          ("raw2tiff_slong", "<i4", "slong")]:
+    data = (float_values((TH, TW), np.float64) if kind != "slong"
+            else rng.integers(-2 ** 31, 2 ** 31, (TH, TW))).astype(dtype)
+    data.tofile(path(name, "in"))
+    subprocess.run(["raw2tiff", "-w", str(TW), "-l", str(TH), "-d", kind, "-b", "1", "-p", "minisblack",
+                    "-c", "none", path(name, "in"), path(name, "tif")], check=True)
+    expect_floats(name, unit(decoded_as_plane(name)))
+
+# ImageMagick's tiles and planes, against its own 16-bit decode.
+for name, args in [("im_rgb16_tiles", ["-depth", "16", "-define", "tiff:tile-geometry=64x64"]),
+                   ("im_rgb8_plane", ["-depth", "8", "-interlace", "plane"]),
+                   ("im_rgba16_plane_tiles", ["-depth", "16", "-alpha", "set", "-channel", "A", "-evaluate", "set",
+                                              "70%", "+channel", "-interlace", "plane",
+                                              "-define", "tiff:tile-geometry=16x16"])]:
+    subprocess.run(["convert", "-size", "%dx%d" % (TW * 2, TH * 2), "gradient:#208040-#f0c010"] + args +
+                   ["-compress", "none", path(name, "tif")], check=True)
+    channels = "rgba" if "rgba" in name else "rgb"
+    depth = 8 if "rgb8" in name else 16
+    raw = subprocess.run(["convert", path(name, "tif"), "-depth", str(depth), "-endian", "LSB", channels + ":-"],
+                         check=True, capture_output=True).stdout
+    expect(name, np.frombuffer(raw, dtype="<u2" if depth == 16 else "u1"))
