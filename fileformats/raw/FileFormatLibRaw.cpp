@@ -211,22 +211,33 @@ QImage FileFormatLibRaw::DecodeThumbnail(LibRaw& raw, int size, std::uint16_t fl
     QImage image;
     if (format == 1) {
         image = QImage::fromData(reinterpret_cast<const uchar*>(t.thumb), int(t.tlength));
+        if (image.isNull())
+            return image;
+        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation);
     } else {
-        // Rows of tcolors x twidth bytes, as many as tlength holds.
+        // Rows of tcolors x twidth bytes, as many as tlength holds, sampled
+        // straight into the fitted image (nearest pixel).
         const int w = t.twidth, h = t.theight, c = t.tcolors;
         const std::uint64_t need = std::uint64_t(w) * std::uint64_t(h) * std::uint64_t(c);
-        if (w <= 0 || h <= 0 || need > t.tlength)
+        if (w <= 0 || h <= 0 || need > t.tlength || size <= 0)
             return QImage();
-        image = QImage(w, h, c == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+        const QSize fitted = QSize(w, h).scaled(size, size, Qt::KeepAspectRatio);
+        const int dw = std::max(fitted.width(), 1), dh = std::max(fitted.height(), 1);
+        image = QImage(dw, dh, c == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
         if (image.isNull())
-            return QImage();
-        for (int y = 0; y < h; ++y)
-            std::memcpy(image.scanLine(y), t.thumb + std::size_t(y) * std::size_t(c) * std::size_t(w),
-                        std::size_t(c) * std::size_t(w));
+            return image;
+        std::vector<std::size_t> columns(static_cast<std::size_t>(dw));
+        for (int x = 0; x < dw; ++x)
+            columns[std::size_t(x)] = std::size_t((2 * std::int64_t(x) + 1) * w / (2 * std::int64_t(dw))) * std::size_t(c);
+        const auto* bytes = reinterpret_cast<const uchar*>(t.thumb);
+        for (int y = 0; y < dh; ++y) {
+            const uchar* row = bytes + std::size_t((2 * std::int64_t(y) + 1) * h / (2 * std::int64_t(dh))) * std::size_t(c) * std::size_t(w);
+            uchar* out = image.scanLine(y);
+            for (int x = 0; x < dw; ++x)
+                for (int k = 0; k < c; ++k)
+                    out[x * c + k] = row[columns[std::size_t(x)] + std::size_t(k)];
+        }
     }
-    if (image.isNull())
-        return image;
-    image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation);
     if (flip == 3)
         image = image.transformed(QTransform().rotate(180), Qt::FastTransformation);
     else if (flip == 5)

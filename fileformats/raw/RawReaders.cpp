@@ -118,6 +118,8 @@ PixelPlane crop(const PixelPlane& sensorPlane, const CameraSensor& s, const char
         std::int64_t(s.leftMargin) + s.width > sensorPlane.width() ||
         std::int64_t(s.topMargin) + s.height > sensorPlane.height())
         fail(unsupported);
+    if (s.leftMargin == 0 && s.topMargin == 0 && s.width == sensorPlane.width() && s.height == sensorPlane.height())
+        return sensorPlane;
     PixelPlane visible(sensorPlane.getPixelFormat(ChannelSet(0x7FFFFFFEu)), ISize{s.width, s.height});
     DataStorage::copyData(visible, sensorPlane, IRect{s.leftMargin, s.topMargin, s.leftMargin + s.width,
                                                       s.topMargin + s.height},
@@ -186,14 +188,25 @@ bool CameraSensor::ReadBayerImage(PixelPlane& plane, const LibRawView& raw)
         resetHistograms(*this, 3);
         MosaicBuffer buffer(rw, rh, 3, kViolation);
         const std::uint64_t n = std::uint64_t(rw) * rh;
-        std::uint64_t i = 0;
-        for (std::uint32_t y = 0; y < rh; ++y)
-            for (std::uint32_t x = 0; x < rw; ++x, ++i) {
-                const int colour = patternColor(x, y);
-                const std::uint16_t v = sampleAt(samples, i, kViolation);
-                count(*this, colour, v, kViolation);
-                buffer.put(i, colour, v);
+        // The pattern's colours are known (checked above) and the buffers
+        // hold n positions each, so the loop needs no checks of its own.
+        if (samples.size() != n || buffer.data.size() != n * 3)
+            fail(kViolation);
+        const std::uint32_t period = cfaPattern.size() == 36 ? 6 : cfaPattern.size() == 16 && cfaLayout == 2 ? 4 : 2;
+        std::int32_t* histogram[3] = {histograms[0].data(), histograms[1].data(), histograms[2].data()};
+        for (std::uint32_t y = 0; y < rh; ++y) {
+            int rowColours[6];
+            for (std::uint32_t x = 0; x < period; ++x)
+                rowColours[x] = patternColor(x, y);
+            const std::uint16_t* in = samples.data() + std::size_t(y) * rw;
+            std::uint16_t* out = buffer.data.data() + std::size_t(y) * rw * 3;
+            for (std::uint32_t x = 0; x < rw; ++x) {
+                const int colour = rowColours[x % period];
+                const std::uint16_t v = in[x];
+                histogram[colour][v]++;
+                out[std::size_t(x) * 3 + std::size_t(colour)] = v;
             }
+        }
         std::uint64_t base = n * (isEXR ? 8 : 1);
         if (isXTrans)
             measureBlack(*this, {base / 2, base, base / 2});
