@@ -316,6 +316,14 @@ TEST(Hdr, CorrectionUniformBlackAndPreview)
     for (float v : rgbOf(preview.plane))
         EXPECT_EQ(v, stored);
     EXPECT_FALSE(preview.thumbnail.isNull());
+    {
+        FileFormatHDR format;
+        QBuffer buffer;
+        buffer.setData(hdrFile("-Y 20 +X 30", std::vector<Px>(600, Px{100, 50, 25, 130})));
+        QImage thumb;
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 8, nullptr));
+        EXPECT_EQ(thumb.width(), 8);
+    }
     float alpha = 0;
     EXPECT_TRUE(preview.plane.getChannel(kChAlpha)->isUniform(&alpha));
     EXPECT_EQ(alpha, 1.0f);

@@ -10,6 +10,7 @@
 #include "fileformats/raw/FileFormatLibRaw.h"
 #include "fileformats/raw/LibRawCompat.h"
 #include "storage/PixelPlane.h"
+#include "storage/ProgressData.h"
 #include "storage/PixelTransfer.h"
 
 #include <QBuffer>
@@ -132,6 +133,12 @@ TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
     QImage none;
     EXPECT_FALSE(format->LoadThumbnail(&bare, &none, 256, nullptr)) << "no thumbnail is no success";
     EXPECT_TRUE(none.isNull());
+
+    ProgressData cancelled;
+    cancelled.cancel();
+    QImage stopped;
+    EXPECT_FALSE(format->LoadThumbnail(&device, &stopped, 256, &cancelled));
+    EXPECT_EQ(format->m_LastError, "Canceled by user");
 
     MetaData::ptr_t empty;
     EXPECT_FALSE(format->LoadMetaInfo(&device, &empty));
