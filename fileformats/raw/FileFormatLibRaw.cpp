@@ -37,7 +37,7 @@ RawPtr newRaw()
 }
 
 // Logs a failed LibRaw call; true when it succeeded.
-bool succeeded(int code, const char* where)
+bool libRawSucceeded(int code, const char* where)
 {
     if (code == LIBRAW_SUCCESS)
         return true;
@@ -46,7 +46,7 @@ bool succeeded(int code, const char* where)
 }
 
 // The whole device from its start; the file check left it at 0.
-QByteArray fileBytes(QIODevice* device)
+QByteArray rawFileBytes(QIODevice* device)
 {
     device->seek(0);
     return device->readAll();
@@ -60,32 +60,32 @@ RawPtr openUnpacked(const QByteArray& bytes, const char* badSize, const char* op
         return nullptr;
     }
     RawPtr raw = newRaw();
-    if (!succeeded(LibRawCompat::openBuffer(*raw, bytes), openText))
+    if (!libRawSucceeded(LibRawCompat::openBuffer(*raw, bytes), openText))
         return nullptr;
-    if (!succeeded(raw->unpack(), unpackText))
+    if (!libRawSucceeded(raw->unpack(), unpackText))
         return nullptr;
     return raw;
 }
 
-template <class T> QVariant variant(const T& v)
+template <class T> QVariant rawVariant(const T& v)
 {
     return QVariant::fromValue(v);
 }
 
 // A zero-terminated character field of LibRaw, never read past its end.
-template <std::size_t N> QVariant text(const char (&field)[N])
+template <std::size_t N> QVariant rawText(const char (&field)[N])
 {
     return QString::fromUtf8(field, int(strnlen(field, N)));
 }
 
-void put(ContainerNode& c, const char* key, const QVariant& value)
+void putRawValue(ContainerNode& c, const char* key, const QVariant& value)
 {
     DataNode::ptr_t node = makeDataNode(key);
     node->setValue(value);
     c.setData(node);
 }
 
-ContainerNode::ptr_t child(ContainerNode& parent, const char* name)
+ContainerNode::ptr_t rawChild(ContainerNode& parent, const char* name)
 {
     ContainerNode::ptr_t c = makeContainerNode(name);
     parent.setChild(c);
@@ -114,7 +114,7 @@ bool FileFormatLibRaw::CheckFile(QIODevice* device)
         m_LastError = QCoreApplication::translate("FileFormat", "File is sequential!");
         return false;
     }
-    const QByteArray bytes = fileBytes(device);
+    const QByteArray bytes = rawFileBytes(device);
     if (!bytes.isEmpty()) {
         RawPtr raw = newRaw();
         if (LibRawCompat::openBuffer(*raw, bytes) == LIBRAW_SUCCESS) {
@@ -131,15 +131,15 @@ bool FileFormatLibRaw::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileR
     if (!CheckFile(device))
         return false;
     return runGuarded("FileFormatLibRaw::GetImageInfo()", false, [&] {
-        const QByteArray bytes = fileBytes(device);
+        const QByteArray bytes = rawFileBytes(device);
         RawPtr raw = openUnpacked(bytes, "GetImageInfo: Bad buffer size", "GetImageInfo: rawProcessor->open_buffer: ",
                                   "GetImageInfo: rawProcessor->unpack: ");
-        if (!raw || !succeeded(raw->dcraw_process(), "GetImageInfo: rawProcessor->dcraw_process: "))
+        if (!raw || !libRawSucceeded(raw->dcraw_process(), "GetImageInfo: rawProcessor->dcraw_process: "))
             return false;
         int code = 0;
         libraw_processed_image_t* image = raw->dcraw_make_mem_image(&code);
         if (!image) {
-            succeeded(code ? code : LIBRAW_UNSPECIFIED_ERROR, "GetImageInfo: rawProcessor->dcraw_make_mem_image: ");
+            libRawSucceeded(code ? code : LIBRAW_UNSPECIFIED_ERROR, "GetImageInfo: rawProcessor->dcraw_make_mem_image: ");
             return false;
         }
         const std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> hold(
@@ -165,7 +165,7 @@ QList<QSize> FileFormatLibRaw::GetThumbnailSizes(QIODevice* device)
     if (!CheckFile(device))
         return sizes;
     runGuarded("FileFormatLibRaw::GetThumbnailSizes()", false, [&] {
-        const QByteArray bytes = fileBytes(device);
+        const QByteArray bytes = rawFileBytes(device);
         RawPtr raw = openUnpacked(bytes, "GetThumbnailSizes: Bad buffer size",
                                   "GetThumbnailSizes: rawProcessor->open_buffer: ",
                                   "GetThumbnailSizes: rawProcessor->unpack: ");
@@ -180,7 +180,7 @@ QList<QSize> FileFormatLibRaw::GetThumbnailSizes(QIODevice* device)
 
 QImage FileFormatLibRaw::DecodeThumbnail(LibRaw& raw, int size, std::uint16_t flip)
 {
-    if (!succeeded(raw.unpack_thumb(), "Open thumbnail: "))
+    if (!libRawSucceeded(raw.unpack_thumb(), "Open thumbnail: "))
         return QImage();
     int code = 0;
     libraw_processed_image_t* memory = raw.dcraw_make_mem_thumb(&code);
@@ -255,20 +255,20 @@ bool FileFormatLibRaw::LoadThumbnail(QIODevice* device, QImage* image, int large
         const auto stage = ProgressData::scopedStage(progress);
         if (progress)
             progress->setStepCount(5);
-        const QByteArray bytes = fileBytes(device);
+        const QByteArray bytes = rawFileBytes(device);
         if (bytes.isEmpty()) {
             qCCritical(fileFormatLog) << "LoadThumbnail: Bad buffer size";
             return false;
         }
         stepOrThrowIfCanceled(progress);
         RawPtr raw = newRaw();
-        if (!succeeded(LibRawCompat::openBuffer(*raw, bytes), "LoadThumbnail: rawProcessor->open_buffer: "))
+        if (!libRawSucceeded(LibRawCompat::openBuffer(*raw, bytes), "LoadThumbnail: rawProcessor->open_buffer: "))
             return false;
         stepOrThrowIfCanceled(progress);
-        if (!succeeded(raw->unpack(), "LoadThumbnail: rawProcessor->unpack: "))
+        if (!libRawSucceeded(raw->unpack(), "LoadThumbnail: rawProcessor->unpack: "))
             return false;
         stepOrThrowIfCanceled(progress);
-        if (!succeeded(raw->dcraw_process(), "LoadThumbnail: rawProcessor->dcraw_process: "))
+        if (!libRawSucceeded(raw->dcraw_process(), "LoadThumbnail: rawProcessor->dcraw_process: "))
             return false;
         stepOrThrowIfCanceled(progress);
         const QImage thumbnail = DecodeThumbnail(*raw, largestSide, 0);
@@ -285,7 +285,7 @@ bool FileFormatLibRaw::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata
     if (!CheckFile(device) || !metadata || !*metadata)
         return false;
     return runGuarded("FileFormatLibRaw::LoadMetaInfo()", false, [&] {
-        const QByteArray bytes = fileBytes(device);
+        const QByteArray bytes = rawFileBytes(device);
         RawPtr raw = openUnpacked(bytes, "LoadMetaInfo: Bad buffer size", "LoadMetaInfo: rawProcessor->open_buffer: ",
                                   "LoadMetaInfo: rawProcessor->unpack: ");
         if (!raw)
@@ -346,123 +346,123 @@ void FileFormatLibRaw::FillRawMetaData(ContainerNode& root, const LibRaw& raw)
     const libraw_data_t& d = raw.imgdata;
     const libraw_lensinfo_t& lens = d.lens;
 
-    ContainerNode::ptr_t tmp = child(root, "TMP");
-    ContainerNode::ptr_t info = child(*tmp, "LensInfo");
-    put(*info, "EXIF_MaxAp", lens.EXIF_MaxAp);
-    put(*info, "FocalLengthIn35mmFormat", int(lens.FocalLengthIn35mmFormat));
-    put(*info, "InternalLensSerial", text(lens.InternalLensSerial));
-    put(*info, "Lens", text(lens.Lens));
-    put(*info, "LensMake", text(lens.LensMake));
-    put(*info, "LensSerial", text(lens.LensSerial));
-    put(*info, "MaxAp4MaxFocal", lens.MaxAp4MaxFocal);
-    put(*info, "MaxAp4MinFocal", lens.MaxAp4MinFocal);
-    put(*info, "MinFocal", lens.MinFocal);
-    put(*info, "MaxFocal", lens.MaxFocal);
-    ContainerNode::ptr_t dng = child(*info, "dng");
-    put(*dng, "MaxAp4MaxFocal", lens.dng.MaxAp4MaxFocal);
-    put(*dng, "MaxAp4MinFocal", lens.dng.MaxAp4MinFocal);
-    put(*dng, "MaxFocal", lens.dng.MaxFocal);
-    put(*dng, "MinFocal", lens.dng.MinFocal);
+    ContainerNode::ptr_t tmp = rawChild(root, "TMP");
+    ContainerNode::ptr_t info = rawChild(*tmp, "LensInfo");
+    putRawValue(*info, "EXIF_MaxAp", lens.EXIF_MaxAp);
+    putRawValue(*info, "FocalLengthIn35mmFormat", int(lens.FocalLengthIn35mmFormat));
+    putRawValue(*info, "InternalLensSerial", rawText(lens.InternalLensSerial));
+    putRawValue(*info, "Lens", rawText(lens.Lens));
+    putRawValue(*info, "LensMake", rawText(lens.LensMake));
+    putRawValue(*info, "LensSerial", rawText(lens.LensSerial));
+    putRawValue(*info, "MaxAp4MaxFocal", lens.MaxAp4MaxFocal);
+    putRawValue(*info, "MaxAp4MinFocal", lens.MaxAp4MinFocal);
+    putRawValue(*info, "MinFocal", lens.MinFocal);
+    putRawValue(*info, "MaxFocal", lens.MaxFocal);
+    ContainerNode::ptr_t dng = rawChild(*info, "dng");
+    putRawValue(*dng, "MaxAp4MaxFocal", lens.dng.MaxAp4MaxFocal);
+    putRawValue(*dng, "MaxAp4MinFocal", lens.dng.MaxAp4MinFocal);
+    putRawValue(*dng, "MaxFocal", lens.dng.MaxFocal);
+    putRawValue(*dng, "MinFocal", lens.dng.MinFocal);
     const libraw_makernotes_lens_t& mn = lens.makernotes;
-    ContainerNode::ptr_t notes = child(*info, "makernotes");
-    put(*notes, "Adapter", text(mn.Adapter));
-    put(*notes, "AdapterID", variant<qulonglong>(mn.AdapterID));
-    put(*notes, "Attachment", text(mn.Attachment));
-    put(*notes, "AttachmentID", variant<qulonglong>(mn.AttachmentID));
-    put(*notes, "body", text(mn.body));
-    put(*notes, "CameraFormat", int(mn.CameraFormat));
-    put(*notes, "CameraMount", int(mn.CameraMount));
-    put(*notes, "CamID", variant<qulonglong>(mn.CamID));
-    put(*notes, "CurAp", mn.CurAp);
-    put(*notes, "CurFocal", mn.CurFocal);
-    put(*notes, "FocalLengthIn35mmFormat", mn.FocalLengthIn35mmFormat);
-    put(*notes, "FocalType", int(mn.FocalType));
-    put(*notes, "FocalUnits", int(mn.FocalUnits));
-    put(*notes, "FocusRangeIndex", mn.FocusRangeIndex);
-    put(*notes, "Lens", text(mn.Lens));
-    put(*notes, "LensFeatures_pre", text(mn.LensFeatures_pre));
-    put(*notes, "LensFeatures_suf", text(mn.LensFeatures_suf));
-    put(*notes, "LensFormat", int(mn.LensFormat));
-    put(*notes, "LensFStops", mn.LensFStops);
-    put(*notes, "LensID", variant<qulonglong>(mn.LensID));
-    put(*notes, "LensMount", int(mn.LensMount));
-    put(*notes, "MaxAp", mn.MaxAp);
-    put(*notes, "MaxAp4CurFocal", mn.MaxAp4CurFocal);
-    put(*notes, "MaxAp4MaxFocal", mn.MaxAp4MaxFocal);
-    put(*notes, "MaxAp4MinFocal", mn.MaxAp4MinFocal);
-    put(*notes, "MaxFocal", mn.MaxFocal);
-    put(*notes, "MinAp", mn.MinAp);
-    put(*notes, "MinAp4CurFocal", mn.MinAp4CurFocal);
-    put(*notes, "MinAp4MaxFocal", mn.MinAp4MaxFocal);
-    put(*notes, "MinAp4MinFocal", mn.MinAp4MinFocal);
-    put(*notes, "MinFocal", mn.MinFocal);
-    put(*notes, "MinFocusDistance", mn.MinFocusDistance);
-    put(*notes, "Teleconverter", text(mn.Teleconverter));
-    put(*notes, "TeleconverterID", variant<qulonglong>(mn.TeleconverterID));
-    ContainerNode::ptr_t nikon = child(*info, "nikon");
-    put(*nikon, "EffectiveMaxAp", lens.nikon.EffectiveMaxAp);
-    put(*nikon, "LensFStops", int(lens.nikon.LensFStops));
-    put(*nikon, "LensIDNumber", int(lens.nikon.LensIDNumber));
-    put(*nikon, "LensType", int(lens.nikon.LensType));
-    put(*nikon, "MCUVersion", int(lens.nikon.MCUVersion));
+    ContainerNode::ptr_t notes = rawChild(*info, "makernotes");
+    putRawValue(*notes, "Adapter", rawText(mn.Adapter));
+    putRawValue(*notes, "AdapterID", rawVariant<qulonglong>(mn.AdapterID));
+    putRawValue(*notes, "Attachment", rawText(mn.Attachment));
+    putRawValue(*notes, "AttachmentID", rawVariant<qulonglong>(mn.AttachmentID));
+    putRawValue(*notes, "body", rawText(mn.body));
+    putRawValue(*notes, "CameraFormat", int(mn.CameraFormat));
+    putRawValue(*notes, "CameraMount", int(mn.CameraMount));
+    putRawValue(*notes, "CamID", rawVariant<qulonglong>(mn.CamID));
+    putRawValue(*notes, "CurAp", mn.CurAp);
+    putRawValue(*notes, "CurFocal", mn.CurFocal);
+    putRawValue(*notes, "FocalLengthIn35mmFormat", mn.FocalLengthIn35mmFormat);
+    putRawValue(*notes, "FocalType", int(mn.FocalType));
+    putRawValue(*notes, "FocalUnits", int(mn.FocalUnits));
+    putRawValue(*notes, "FocusRangeIndex", mn.FocusRangeIndex);
+    putRawValue(*notes, "Lens", rawText(mn.Lens));
+    putRawValue(*notes, "LensFeatures_pre", rawText(mn.LensFeatures_pre));
+    putRawValue(*notes, "LensFeatures_suf", rawText(mn.LensFeatures_suf));
+    putRawValue(*notes, "LensFormat", int(mn.LensFormat));
+    putRawValue(*notes, "LensFStops", mn.LensFStops);
+    putRawValue(*notes, "LensID", rawVariant<qulonglong>(mn.LensID));
+    putRawValue(*notes, "LensMount", int(mn.LensMount));
+    putRawValue(*notes, "MaxAp", mn.MaxAp);
+    putRawValue(*notes, "MaxAp4CurFocal", mn.MaxAp4CurFocal);
+    putRawValue(*notes, "MaxAp4MaxFocal", mn.MaxAp4MaxFocal);
+    putRawValue(*notes, "MaxAp4MinFocal", mn.MaxAp4MinFocal);
+    putRawValue(*notes, "MaxFocal", mn.MaxFocal);
+    putRawValue(*notes, "MinAp", mn.MinAp);
+    putRawValue(*notes, "MinAp4CurFocal", mn.MinAp4CurFocal);
+    putRawValue(*notes, "MinAp4MaxFocal", mn.MinAp4MaxFocal);
+    putRawValue(*notes, "MinAp4MinFocal", mn.MinAp4MinFocal);
+    putRawValue(*notes, "MinFocal", mn.MinFocal);
+    putRawValue(*notes, "MinFocusDistance", mn.MinFocusDistance);
+    putRawValue(*notes, "Teleconverter", rawText(mn.Teleconverter));
+    putRawValue(*notes, "TeleconverterID", rawVariant<qulonglong>(mn.TeleconverterID));
+    ContainerNode::ptr_t nikon = rawChild(*info, "nikon");
+    putRawValue(*nikon, "EffectiveMaxAp", lens.nikon.EffectiveMaxAp);
+    putRawValue(*nikon, "LensFStops", int(lens.nikon.LensFStops));
+    putRawValue(*nikon, "LensIDNumber", int(lens.nikon.LensIDNumber));
+    putRawValue(*nikon, "LensType", int(lens.nikon.LensType));
+    putRawValue(*nikon, "MCUVersion", int(lens.nikon.MCUVersion));
 
-    ContainerNode::ptr_t std = child(root, "STD");
-    put(*std, "Author", text(d.other.artist));
-    put(*std, "Software", text(d.idata.software));
-    put(*std, "Comment", text(d.other.desc));
-    put(*std, "CreationDate", variant<qlonglong>(qlonglong(d.other.timestamp)));
-    put(*std, "DateTime", QVariant());
-    put(*std, "Width", int(d.sizes.raw_width));
-    put(*std, "Height", int(d.sizes.raw_height));
-    put(*std, "Make", text(d.idata.make));
-    put(*std, "Model", text(d.idata.model));
+    ContainerNode::ptr_t std = rawChild(root, "STD");
+    putRawValue(*std, "Author", rawText(d.other.artist));
+    putRawValue(*std, "Software", rawText(d.idata.software));
+    putRawValue(*std, "Comment", rawText(d.other.desc));
+    putRawValue(*std, "CreationDate", rawVariant<qlonglong>(qlonglong(d.other.timestamp)));
+    putRawValue(*std, "DateTime", QVariant());
+    putRawValue(*std, "Width", int(d.sizes.raw_width));
+    putRawValue(*std, "Height", int(d.sizes.raw_height));
+    putRawValue(*std, "Make", rawText(d.idata.make));
+    putRawValue(*std, "Model", rawText(d.idata.model));
 
-    ContainerNode::ptr_t xmp = child(root, "XMP");
-    put(*xmp, "XMLPacket", d.idata.xmpdata ? QString::fromUtf8(d.idata.xmpdata, int(d.idata.xmplen)) : QString());
+    ContainerNode::ptr_t xmp = rawChild(root, "XMP");
+    putRawValue(*xmp, "XMLPacket", d.idata.xmpdata ? QString::fromUtf8(d.idata.xmpdata, int(d.idata.xmplen)) : QString());
 
     const libraw_gps_info_t& gps = d.other.parsed_gps;
-    ContainerNode::ptr_t g = child(root, "GPS");
+    ContainerNode::ptr_t g = rawChild(root, "GPS");
     const struct {
         const char* name;
         const float* v;
     } triples[] = {{"Longitude", gps.longitude}, {"Latitude", gps.latitude}, {"gpstimestamp ", gps.gpstimestamp}};
     for (const auto& t : triples) {
-        ContainerNode::ptr_t c = child(*g, t.name);
-        put(*c, "Deg", t.v[0]);
-        put(*c, "min", t.v[1]);
-        put(*c, "sec", t.v[2]);
+        ContainerNode::ptr_t c = rawChild(*g, t.name);
+        putRawValue(*c, "Deg", t.v[0]);
+        putRawValue(*c, "min", t.v[1]);
+        putRawValue(*c, "sec", t.v[2]);
     }
-    put(*g, "altitude", gps.altitude);
-    put(*g, "altref", int(gps.altref));
-    put(*g, "latref", int(gps.latref));
-    put(*g, "longref", int(gps.longref));
-    put(*g, "gpsstatus", int(gps.gpsstatus));
-    put(*g, "gpsparsed", int(gps.gpsparsed));
+    putRawValue(*g, "altitude", gps.altitude);
+    putRawValue(*g, "altref", int(gps.altref));
+    putRawValue(*g, "latref", int(gps.latref));
+    putRawValue(*g, "longref", int(gps.longref));
+    putRawValue(*g, "gpsstatus", int(gps.gpsstatus));
+    putRawValue(*g, "gpsparsed", int(gps.gpsparsed));
 
-    ContainerNode::ptr_t exif = child(root, "EXIF");
-    put(*exif, "ExifColorSpace", int(d.color.ExifColorSpace));
-    put(*exif, "UniqueCameraModel", text(d.color.UniqueCameraModel));
-    put(*exif, "LocalizedCameraModel", text(d.color.LocalizedCameraModel));
-    put(*exif, "iso_speed", d.other.iso_speed);
-    put(*exif, "shutter", d.other.shutter);
-    put(*exif, "aperture", d.other.aperture);
-    put(*exif, "focal_len", d.other.focal_len);
-    put(*exif, "timestamp", variant<qlonglong>(qlonglong(d.other.timestamp)));
-    put(*exif, "shot_order", uint(d.other.shot_order));
-    put(*exif, "desc", text(d.other.desc));
-    put(*exif, "artist", text(d.other.artist));
-    put(*exif, "width", int(d.sizes.raw_width));
-    put(*exif, "height", int(d.sizes.raw_height));
-    put(*exif, "flip", int(d.sizes.flip));
-    put(*exif, "pixel_aspect", double(d.sizes.pixel_aspect));
-    put(*exif, "make", text(d.idata.make));
-    put(*exif, "model", text(d.idata.model));
-    put(*exif, "maker_index", uint(d.idata.maker_index));
-    put(*exif, "normalized_make", text(d.idata.normalized_make));
-    put(*exif, "normalized_model", text(d.idata.normalized_model));
-    put(*exif, "software", text(d.idata.software));
-    put(*exif, "dng_version", uint(d.idata.dng_version));
-    put(*exif, "colors", int(d.idata.colors));
+    ContainerNode::ptr_t exif = rawChild(root, "EXIF");
+    putRawValue(*exif, "ExifColorSpace", int(d.color.ExifColorSpace));
+    putRawValue(*exif, "UniqueCameraModel", rawText(d.color.UniqueCameraModel));
+    putRawValue(*exif, "LocalizedCameraModel", rawText(d.color.LocalizedCameraModel));
+    putRawValue(*exif, "iso_speed", d.other.iso_speed);
+    putRawValue(*exif, "shutter", d.other.shutter);
+    putRawValue(*exif, "aperture", d.other.aperture);
+    putRawValue(*exif, "focal_len", d.other.focal_len);
+    putRawValue(*exif, "timestamp", rawVariant<qlonglong>(qlonglong(d.other.timestamp)));
+    putRawValue(*exif, "shot_order", uint(d.other.shot_order));
+    putRawValue(*exif, "desc", rawText(d.other.desc));
+    putRawValue(*exif, "artist", rawText(d.other.artist));
+    putRawValue(*exif, "width", int(d.sizes.raw_width));
+    putRawValue(*exif, "height", int(d.sizes.raw_height));
+    putRawValue(*exif, "flip", int(d.sizes.flip));
+    putRawValue(*exif, "pixel_aspect", double(d.sizes.pixel_aspect));
+    putRawValue(*exif, "make", rawText(d.idata.make));
+    putRawValue(*exif, "model", rawText(d.idata.model));
+    putRawValue(*exif, "maker_index", uint(d.idata.maker_index));
+    putRawValue(*exif, "normalized_make", rawText(d.idata.normalized_make));
+    putRawValue(*exif, "normalized_model", rawText(d.idata.normalized_model));
+    putRawValue(*exif, "software", rawText(d.idata.software));
+    putRawValue(*exif, "dng_version", uint(d.idata.dng_version));
+    putRawValue(*exif, "colors", int(d.idata.colors));
 }
 
 FileFormatBase* createFileFormatLibRaw()

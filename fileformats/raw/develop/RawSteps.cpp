@@ -22,7 +22,7 @@ namespace {
 constexpr ChannelSet kRawColourIds = ChannelSet(0x1FFEu);
 constexpr ChannelSet kRawAllIds = ChannelSet(0x7FFFFFFEu);
 
-float lookupLinear(const std::vector<float>& table, float black, std::size_t i)
+float linearEntry(const std::vector<float>& table, float black, std::size_t i)
 {
     const float v = table[i] - black;
     return v > 0.0f ? v : 0.0f;
@@ -66,7 +66,7 @@ void runOverColourChannels(PixelPlane& source, PixelPlane* target, ProgressData*
         progress->popStage();
 }
 
-void whiteBalance(PixelPlane& plane, const float* multipliers, ProgressData* progress, bool remove)
+void balanceColourChannels(PixelPlane& plane, const float* multipliers, ProgressData* progress, bool remove)
 {
     int count = 0;
     for (int id : plane.getChannels(kRawColourIds)) {
@@ -90,7 +90,7 @@ template <> void ProcessingLinearize<-2>::process2(void* dst, const void* s1, co
     const std::size_t last = t.size() - 1;
     for (int r = 0; r < size.height; ++r, d += 64, s += 64)
         for (int c = 0; c < size.width; ++c)
-            d[c] = t.empty() ? 0.0f : lookupLinear(t, black, std::min<std::size_t>(s[c], last));
+            d[c] = t.empty() ? 0.0f : linearEntry(t, black, std::min<std::size_t>(s[c], last));
 }
 
 template <> void ProcessingLinearize<-3>::process2(void* dst, const void* s1, const ISize& size, int)
@@ -109,7 +109,7 @@ template <> void ProcessingLinearize<-3>::process2(void* dst, const void* s1, co
             // Tested in float before truncating: NaN and negatives read entry 0.
             const float v = s[c];
             const std::size_t i = v >= top ? last : v >= 1.0f ? std::size_t(v) : 0;
-            d[c] = lookupLinear(t, black, i);
+            d[c] = linearEntry(t, black, i);
         }
 }
 
@@ -161,12 +161,12 @@ void SetToneCurve(PixelPlane& plane, const DataStorage::raw_1d_table& table, Pro
 
 void ApplyWhiteBalance(PixelPlane& plane, const float* multipliers, ProgressData* progress)
 {
-    whiteBalance(plane, multipliers, progress, false);
+    balanceColourChannels(plane, multipliers, progress, false);
 }
 
 void RemoveWhiteBalance(PixelPlane& plane, const float* multipliers, ProgressData* progress)
 {
-    whiteBalance(plane, multipliers, progress, true);
+    balanceColourChannels(plane, multipliers, progress, true);
 }
 
 void LinearizeRawPlane(const CameraSensor& sensor, PixelPlane& plane, ProgressData* progress)
