@@ -10,12 +10,8 @@ namespace Orvik::CMM {
 
 namespace {
 
-struct IsoTemperature {
-    double mired, u, v, t;
-};
-
 // Robertson's isotemperature lines.
-constexpr IsoTemperature kRobertson[31] = {
+constexpr sIsoTemperature kRobertson[31] = {
     {0, 0.18006, 0.26352, -0.24341},    {10, 0.18066, 0.26589, -0.25479},  {20, 0.18133, 0.26846, -0.26876},
     {30, 0.18208, 0.27119, -0.28539},   {40, 0.18293, 0.27407, -0.30470},  {50, 0.18388, 0.27709, -0.32675},
     {60, 0.18494, 0.28021, -0.35156},   {70, 0.18611, 0.28342, -0.37915},  {80, 0.18740, 0.28668, -0.40955},
@@ -35,6 +31,11 @@ sCIEXYZ times(const sMatrix3& m, const sCIEXYZ& v)
 }
 
 } // namespace
+
+const sIsoTemperature* robertsonLines()
+{
+    return kRobertson;
+}
 
 sMatrix3 bradfordMatrix()
 {
@@ -108,7 +109,7 @@ double correlatedTemperature(const sCIExyY& white)
     const double u = 2.0 * x / den, v = 3.0 * y / den;
     double prev = 0.0;
     for (int i = 0; i < 31; ++i) {
-        const IsoTemperature& l = kRobertson[i];
+        const sIsoTemperature& l = kRobertson[i];
         const double d = ((v - l.v) - l.t * (u - l.u)) / std::sqrt(1.0 + l.t * l.t);
         if (i >= 1 && prev / d < 0.0) {
             const double mired = kRobertson[i - 1].mired + prev / (prev - d) * (l.mired - kRobertson[i - 1].mired);

@@ -28,6 +28,13 @@ bool adaptXYZ(sCIEXYZ& result, const sCIEXYZ& sourceWhite, const sCIEXYZ& destin
 bool adaptMatrixToD50(sMatrix3& matrix, const sCIExyY& white);
 // Linear RGB to XYZ with the white at Y = 1; false for collinear primaries.
 bool primariesToXYZMatrix(sMatrix3& result, const sCIExyY& white, const sCIExyY primaries[3]);
+// One of Robertson's 31 isotemperature lines: reciprocal temperature in
+// mired, the line's point in CIE 1960 (u, v) and its slope.
+struct sIsoTemperature {
+    double mired, u, v, t;
+};
+// The 31 lines, 0 to 600 mired.
+const sIsoTemperature* robertsonLines();
 // Kelvin, or -1 outside Robertson's table.
 double correlatedTemperature(const sCIExyY& white);
 QString whitePointName(const sCIExyY& white);

@@ -35,6 +35,9 @@ packages=(
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs
   # the BMP and TGA tests convert both ways with netpbm (test input only)
   netpbm
+  # the camera raw tests compare with LibRaw's sample tools (raw-identify,
+  # unprocessed_raw) and dcraw (test executables only)
+  libraw-bin dcraw
 )
 
 missing=()

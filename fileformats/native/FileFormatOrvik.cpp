@@ -9,6 +9,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/JpegFileStruct.h"
 #include "fileformats/bmp/FileFormatBMP.h"
+#include "fileformats/hdr/FileFormatHDR.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
@@ -472,6 +473,7 @@ void registerBuiltInFormats()
         {FormatPNG, &createFileFormatPNG},
         {FormatBMP, &createFileFormatBMP},
         {FormatTGA, &createFileFormatTGA},
+        {FormatHDR, &createFileFormatHDR},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))

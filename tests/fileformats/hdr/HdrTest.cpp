@@ -1,0 +1,482 @@
+// Radiance HDR: header and resolution rules on hand-made files, the RGBE
+// conversions both ways, the automatic correction, the registry's flag,
+// and vips and ImageMagick reading our files and agreeing with our reads.
+
+#include "color/ColorXForm.h"
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/MetaDataTree.h"
+#include "fileformats/hdr/FileFormatHDR.h"
+#include "fileformats/hdr/HdrFileStruct.h"
+#include "fileformats/options/FileSaveOptions.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using namespace Orvik::Document::FileFormat;
+using namespace Orvik::DataStorage;
+using Orvik::Document::MetaData;
+using Orvik::Document::MetaDataSection;
+using Orvik::IRect;
+using Orvik::ISize;
+
+struct Px {
+    std::uint8_t r, g, b, e;
+};
+
+QByteArray hdrFile(const QByteArray& resolution, const std::vector<Px>& pixels, const QByteArray& header = {})
+{
+    QByteArray f = "#?RADIANCE\n" + header + "FORMAT=32-bit_rle_rgbe\n\n" + resolution + "\n";
+    for (const Px& p : pixels)
+        f.append(char(p.r)).append(char(p.g)).append(char(p.b)).append(char(p.e));
+    return f;
+}
+
+std::vector<float> rgbOf(const PixelPlane& plane)
+{
+    std::vector<float> out(std::size_t(plane.width()) * std::size_t(plane.height()) * 3);
+    tGetData(plane, plane.rect(), out.data(), 0, PixelFormat(ChannelSet(0x1Cu), -3));
+    return out;
+}
+
+struct Loaded {
+    bool ok = false;
+    QString error;
+    PixelPlane plane;
+    PixelPlane preview;
+    ProfileRef profile;
+    MetaData::ptr_t meta;
+    QImage thumbnail;
+};
+
+Loaded load(const QByteArray& bytes, bool withPreview = false)
+{
+    Loaded l;
+    FileFormatHDR format;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    l.meta = MetaData::ptr_t(new MetaData);
+    l.ok = format.LoadPlane(&buffer, &l.plane, &l.profile, &l.meta, withPreview ? &l.thumbnail : nullptr, nullptr);
+    l.error = format.m_LastError;
+    return l;
+}
+
+// The samples as stored, before the correction.
+std::vector<float> decoded(const QByteArray& bytes, ISize* size = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    HdrFileStruct hdr(&buffer);
+    ContainerNode root;
+    hdr.readHeader(root);
+    EXPECT_TRUE(hdr.readResolution());
+    hdr.selectCodec();
+    PixelPlane plane;
+    hdr.decodePlane(plane, 1, nullptr);
+    if (size)
+        *size = plane.size();
+    return rgbOf(plane);
+}
+
+PixelPlane floatPlane(int w, int h, const std::vector<float>& rgb)
+{
+    PixelPlane p(ChannelSet(0x201Cu), -3, ISize{w, h});
+    tSetData(p, p.rect(), rgb.data(), 0, PixelFormat(ChannelSet(0x1Cu), -3));
+    const float one = 1.0f;
+    p.getWritableChannel(kChAlpha)->fillRect(p.rect(), &one);
+    return p;
+}
+
+QByteArray save(const PixelPlane& plane, QString* error = nullptr)
+{
+    FileFormatHDR format;
+    SaveOptionsRef o = format.CreateSaveOptions(2, -3, plane.size(), 0, 0, QStringLiteral("HdrTest"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    FileSaveOptionsBase* request = o.data();
+    request->m_Plane = plane;
+    request->m_pDevice = &buffer;
+    const bool ok = format.Save(request, nullptr);
+    if (error)
+        *error = format.m_LastError;
+    return ok ? buffer.data() : QByteArray();
+}
+
+// Offset of the pixel data: after the resolution line.
+int dataStart(const QByteArray& file)
+{
+    const int end = file.indexOf("\n\n");
+    return file.indexOf('\n', end + 2) + 1;
+}
+
+std::vector<float> sequence(int w, int h)
+{
+    std::vector<float> v(std::size_t(w) * std::size_t(h) * 3);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = float((i * 37) % 101) / 64.0f + 0.01f;
+    return v;
+}
+
+TEST(Hdr, SignatureAndSequentialDevice)
+{
+    FileFormatHDR format;
+    QBuffer old;
+    old.setData("#?RGBE\n\n-Y 1 +X 1\n\0\0\0\0", 22);
+    EXPECT_FALSE(format.CheckFile(&old));
+    EXPECT_EQ(format.m_LastError, "Bad File Format");
+    QBuffer good;
+    good.setData(hdrFile("-Y 1 +X 1", {{1, 2, 3, 128}}));
+    EXPECT_TRUE(format.CheckFile(&good));
+    EXPECT_EQ(good.pos(), 0);
+
+    QProcess sequential;
+    sequential.start(QStringLiteral("cat"), QStringList());
+    ASSERT_TRUE(sequential.waitForStarted());
+    EXPECT_FALSE(format.CheckFile(&sequential));
+    EXPECT_EQ(format.m_LastError, "File is sequential!");
+    sequential.closeWriteChannel();
+    sequential.waitForFinished();
+}
+
+TEST(Hdr, AxisTableGivesSizeAndOrientation)
+{
+    // Three scanlines of two pixels; pixel (s, l) has red s * 2 + l + 1.
+    std::vector<Px> px;
+    for (int s = 0; s < 3; ++s)
+        for (int l = 0; l < 2; ++l)
+            px.push_back({std::uint8_t(40 * (s * 2 + l + 1) - 1), 10, 10, 128});
+    const struct {
+        const char* axes;
+        int width, height;
+        // Red of the upright plane row by row, as file pixel numbers 1..6.
+        int order[6];
+    } cases[] = {
+        {"-Y 3 +X 2", 2, 3, {1, 2, 3, 4, 5, 6}}, {"-Y 3 -X 2", 2, 3, {2, 1, 4, 3, 6, 5}},
+        {"+Y 3 -X 2", 2, 3, {6, 5, 4, 3, 2, 1}}, {"+Y 3 +X 2", 2, 3, {5, 6, 3, 4, 1, 2}},
+        {"+X 3 -Y 2", 3, 2, {1, 3, 5, 2, 4, 6}}, {"+X 3 +Y 2", 3, 2, {5, 3, 1, 6, 4, 2}},
+        {"-X 3 +Y 2", 3, 2, {6, 4, 2, 5, 3, 1}}, {"-X 3 -Y 2", 3, 2, {2, 4, 6, 1, 3, 5}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = hdrFile(c.axes, px);
+        FileFormatHDR format;
+        QBuffer buffer;
+        buffer.setData(file);
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr)) << c.axes;
+        EXPECT_EQ(int(info.width), c.width) << c.axes;
+        EXPECT_EQ(info.height, c.height) << c.axes;
+        EXPECT_EQ(info.channelCount, 4u);
+        const Loaded l = load(file);
+        ASSERT_TRUE(l.ok) << c.axes << l.error.toStdString();
+        ASSERT_EQ(l.plane.width(), c.width) << c.axes;
+        ASSERT_EQ(l.plane.height(), c.height) << c.axes;
+        const std::vector<float> rgb = rgbOf(l.plane);
+        // The correction keeps the order of the samples; compare ranks.
+        for (int i = 0; i + 1 < 6; ++i)
+            for (int j = 0; j < 6; ++j)
+                if (c.order[j] == c.order[i] + 1)
+                    EXPECT_LT(rgb[std::size_t(i) * 3], rgb[std::size_t(j) * 3]) << c.axes << " " << i;
+    }
+    const char* invalid[] = {"-Y 3 +Y 2", "-Y x +X 2", "-Y 0 +X 2", "-Y 3 +X -2", "-Y 3\n+X 2", "-Z 3 +X 2",
+                             "-Y 3 +X 2.5"};
+    for (const char* axes : invalid) {
+        FileFormatHDR format;
+        QBuffer buffer;
+        buffer.setData(hdrFile(axes, px));
+        ImageInfo info;
+        EXPECT_FALSE(format.GetImageInfo(&buffer, &info, nullptr)) << axes;
+        QBuffer again;
+        again.setData(hdrFile(axes, px));
+        EXPECT_TRUE(format.GetThumbnailSizes(&again).isEmpty()) << axes;
+    }
+}
+
+TEST(Hdr, HugeCountsAreRefusedBeforeAllocating)
+{
+    const Loaded l = load(hdrFile("-Y 2000000000 +X 2000000000", {{1, 1, 1, 128}}));
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.error, "Image is too large!");
+    const Loaded digits = load(hdrFile("-Y 99999999999999999999 +X 2", {{1, 1, 1, 128}}));
+    EXPECT_FALSE(digits.ok);
+}
+
+TEST(Hdr, TruncatedAndCorruptInput)
+{
+    const QByteArray file = hdrFile("-Y 2 +X 8", std::vector<Px>(16, Px{1, 2, 3, 128}));
+    for (int cut : {12, 20, dataStart(file) - 3, dataStart(file) + 5, int(file.size()) - 1}) {
+        const Loaded l = load(file.left(cut));
+        EXPECT_FALSE(l.ok) << cut;
+        EXPECT_EQ(l.error, "Read error!") << cut;
+    }
+    // Run-length data that stops in the middle of a scanline.
+    QByteArray rle = save(floatPlane(16, 4, sequence(16, 4)));
+    ASSERT_FALSE(rle.isEmpty());
+    rle.chop(10);
+    EXPECT_EQ(load(rle).error, "Read error!");
+}
+
+TEST(Hdr, RgbeBytesBothWays)
+{
+    const QByteArray file = save(floatPlane(1, 1, {1.0f, 0.5f, 0.25f}));
+    ASSERT_FALSE(file.isEmpty());
+    const QByteArray data = file.mid(dataStart(file));
+    // Width 1 is written flat.
+    ASSERT_EQ(data.size(), 4);
+    EXPECT_EQ(std::uint8_t(data[0]), 127);
+    EXPECT_EQ(std::uint8_t(data[1]), 63);
+    EXPECT_EQ(std::uint8_t(data[2]), 31);
+    EXPECT_EQ(std::uint8_t(data[3]), 129);
+    EXPECT_EQ(decoded(file), (std::vector<float>{0.99609375f, 0.49609375f, 0.24609375f}));
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float rgb[3];
+        std::uint8_t bytes[4];
+    } cases[] = {
+        {{1e-33f, 0, 0}, {0, 0, 0, 0}},
+        {{nan, nan, nan}, {0, 0, 0, 0}},
+        {{-1.0f, 0.5f, nan}, {0, 127, 0, 128}},
+        {{inf, 0, 0}, {255, 0, 0, 255}},
+        {{3e38f, 3e38f, 1.0f}, {255, 255, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        std::uint8_t out[4];
+        floatToRgbe(c.rgb, out);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(out[k], c.bytes[k]) << c.rgb[0] << " " << k;
+    }
+    // Exponent 0 is black whatever the mantissas.
+    float rgb[3] = {1, 1, 1};
+    const std::uint8_t black[4] = {200, 100, 50, 0};
+    rgbeToFloat(black, rgb);
+    EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0.0f);
+}
+
+TEST(Hdr, NarrowAndWideRowsAreFlatOthersRunLength)
+{
+    const QByteArray narrow = save(floatPlane(7, 2, sequence(7, 2)));
+    ASSERT_FALSE(narrow.isEmpty());
+    EXPECT_EQ(narrow.size() - dataStart(narrow), 7 * 2 * 4);
+    const QByteArray eight = save(floatPlane(8, 2, sequence(8, 2)));
+    const QByteArray d = eight.mid(dataStart(eight), 4);
+    EXPECT_EQ(d, QByteArray("\x02\x02\x00\x08", 4));
+    // Both read back to what was written (before the correction).
+    for (const auto& [file, w] : {std::pair{narrow, 7}, std::pair{eight, 8}}) {
+        ISize size;
+        const std::vector<float> back = decoded(file, &size);
+        EXPECT_EQ(size.width, w);
+        const std::vector<float> want = sequence(w, 2);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(back[i], want[i], 2.0f / 128) << w << " " << i; // RGBE keeps 8 bits of a pixel's largest
+    }
+}
+
+TEST(Hdr, LabPlaneSavesItsColours)
+{
+    registerColorServices(); // as the worker's main does
+    PixelPlane lab(ChannelSet(0x2E00u), -3, ISize{8, 1});
+    const float l = 0.9f;
+    lab.getWritableChannel(kChL)->fillRect(lab.rect(), &l);
+    const float mid = 0.5f;
+    lab.getWritableChannel(kChA)->fillRect(lab.rect(), &mid);
+    lab.getWritableChannel(kChB)->fillRect(lab.rect(), &mid);
+    const QByteArray file = save(lab);
+    ASSERT_FALSE(file.isEmpty());
+    const std::vector<float> rgb = decoded(file);
+    EXPECT_GT(rgb[0], 0.5f);
+    EXPECT_GT(rgb[1], 0.5f);
+}
+
+TEST(Hdr, CorrectionUniformBlackAndPreview)
+{
+    const QByteArray uniform = hdrFile("-Y 2 +X 2", std::vector<Px>(4, Px{100, 100, 100, 130}));
+    const Loaded single = load(uniform);
+    ASSERT_TRUE(single.ok);
+    for (float v : rgbOf(single.plane))
+        EXPECT_EQ(v, 1.0f);
+    const Loaded preview = load(uniform, true);
+    ASSERT_TRUE(preview.ok);
+    const float stored = (100 + 0.5f) * std::ldexp(1.0f, 130 - 136);
+    for (float v : rgbOf(preview.plane))
+        EXPECT_EQ(v, stored);
+    EXPECT_FALSE(preview.thumbnail.isNull());
+    {
+        FileFormatHDR format;
+        QBuffer buffer;
+        buffer.setData(hdrFile("-Y 20 +X 30", std::vector<Px>(600, Px{100, 50, 25, 130})));
+        QImage thumb;
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 8, nullptr));
+        EXPECT_EQ(thumb.width(), 8);
+    }
+    float alpha = 0;
+    EXPECT_TRUE(preview.plane.getChannel(kChAlpha)->isUniform(&alpha));
+    EXPECT_EQ(alpha, 1.0f);
+
+    // A black pixel among others stays black; the brightest reach 1.
+    std::vector<Px> px(16, Px{50, 60, 70, 128});
+    px[0] = {255, 255, 255, 0};
+    px[5] = {250, 250, 250, 130};
+    const Loaded l = load(hdrFile("-Y 4 +X 4", px));
+    ASSERT_TRUE(l.ok);
+    const std::vector<float> rgb = rgbOf(l.plane);
+    EXPECT_EQ(rgb[0], 0.0f);
+    EXPECT_EQ(rgb[15], 1.0f);
+    for (float v : rgb)
+        EXPECT_TRUE(v >= 0.0f && v <= 1.0f);
+}
+
+TEST(Hdr, CorrectionTableMatchesTheRule)
+{
+    const HdrCorrection op(0.01f, 2.5f, 0.7f);
+    std::vector<float> src(64 * 2), dst(64 * 2);
+    const float specials[] = {0.0f, -1.0f, 1e-40f, 3.0f, 0.25f, 0.333f, std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity()};
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        const std::uint8_t px[4] = {std::uint8_t(i * 7), 0, 0, std::uint8_t(120 + i % 16)};
+        float rgb[3];
+        rgbeToFloat(px, rgb);
+        src[i] = i < 8 ? specials[i] : rgb[0];
+    }
+    HdrCorrection& run = const_cast<HdrCorrection&>(op);
+    run.process2(dst.data(), src.data(), ISize{64, 2}, 0);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        const float want = op.correct(src[i]);
+        if (std::isnan(want))
+            EXPECT_TRUE(std::isnan(dst[i])) << i;
+        else
+            EXPECT_EQ(dst[i], want) << i;
+    }
+    // A zero range makes every sample 1.
+    HdrCorrection flat(0.5f, 0.0f, 1.0f);
+    EXPECT_EQ(flat.correct(0.5f), 1.0f);
+    EXPECT_EQ(flat.correct(0.1f), 1.0f);
+}
+
+TEST(Hdr, HeaderKeysAndPrimaries)
+{
+    const QByteArray header = "# first comment\nEXPOSURE= 2.5 \nEXPOSURE=0.75\nsecond comment\nVIEW=-vta\n"
+                              "PRIMARIES=0.64 0.33 0.30 x 0.15 0.06 0.333 0.333\n";
+    std::vector<Px> px{{100, 50, 25, 128}, {10, 20, 30, 129}};
+    const Loaded l = load(hdrFile("-Y 1 +X 2", px, header));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const MetaDataSection::ptr_t ifd0 = l.meta->GetSection("/IFD0");
+    ASSERT_TRUE(ifd0);
+    EXPECT_EQ(ifd0->GetValue("Exposure").toDouble(), 0.75);
+    EXPECT_EQ(ifd0->GetValue("Comment").toByteArray(), "second comment");
+    EXPECT_EQ(ifd0->GetValue("VIEW").toString(), "-vta");
+    EXPECT_EQ(ifd0->GetValue("FORMAT").toString(), "32-bit_rle_rgbe");
+    EXPECT_FALSE(ifd0->HasValue("Primaries"));
+    EXPECT_EQ(l.meta->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "HDR");
+    EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("Width").toUInt(), 2u);
+    EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 72.0);
+    const Loaded plain = load(hdrFile("-Y 1 +X 2", px));
+    EXPECT_EQ(rgbOf(l.plane), rgbOf(plain.plane));
+    EXPECT_EQ(l.profile.get(), plain.profile.get()) << "the standard primaries keep the working profile";
+
+    const Loaded wide = load(hdrFile("-Y 1 +X 2", px, "PRIMARIES=0.7347 0.2653 0.1596 0.8404 0.0366 0.0001 0.3457 0.3585\n"));
+    ASSERT_TRUE(wide.ok);
+    EXPECT_NE(wide.profile.get(), plain.profile.get());
+    EXPECT_EQ(wide.meta->GetSection("/IFD0")->GetValue("Primaries").toList().size(), 8);
+
+    FileFormatHDR format;
+    QBuffer buffer;
+    buffer.setData(hdrFile("-Y 1 +X 2", px));
+    EXPECT_FALSE(format.LoadMetaInfo(&buffer, nullptr));
+}
+
+TEST(Hdr, RegisteredOnlyWithTheFlag)
+{
+    registerFileFormatHDR();
+    const auto has = [](const FileFormatManager& m) {
+        for (FileFormatBase* f : m.formats())
+            if (f->GetFormatId() == 6)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(has(FileFormatManager(true, true, true, true, false)));
+    EXPECT_TRUE(has(FileFormatManager(false, false, false, false, true)));
+}
+
+bool run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+std::vector<float> floatsOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    std::vector<float> v(std::size_t(b.size()) / 4);
+    std::memcpy(v.data(), b.constData(), v.size() * 4);
+    return v;
+}
+
+TEST(Hdr, PeersAgreeWithOurReadsAndReadOurFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int w = 40, h = 3;
+    std::vector<float> values(std::size_t(w) * h * 3);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = 0.26f + float((i * 13) % 29) / 40.0f;
+    const QByteArray ours = save(floatPlane(w, h, values));
+    ASSERT_FALSE(ours.isEmpty());
+    const QString path = dir.filePath("ours.hdr");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ours);
+    }
+    const std::vector<float> mine = decoded(ours);
+    // vips: the same floats exactly.
+    ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("f.v")}));
+    ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("f.v"), dir.filePath("vips.raw")}));
+    EXPECT_EQ(floatsOf(dir.filePath("vips.raw")), mine);
+    // ImageMagick drops the half step and keeps 16 bits: within 1 %.
+    ASSERT_TRUE(run("convert", {path, "-set", "colorspace", "sRGB", "-depth", "32", "-define",
+                                "quantum:format=floating-point", "rgb:" + dir.filePath("im.raw")}));
+    const std::vector<float> im = floatsOf(dir.filePath("im.raw"));
+    ASSERT_EQ(im.size(), mine.size());
+    for (std::size_t i = 0; i < im.size(); ++i)
+        EXPECT_NEAR(im[i], mine[i], mine[i] * 0.01f) << i;
+
+    // A file ImageMagick writes reads the same through both.
+    const QString theirs = dir.filePath("theirs.hdr");
+    ASSERT_TRUE(run("convert", {"-size", "37x5", "gradient:red-blue", theirs}));
+    QFile f(theirs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ISize size;
+    const std::vector<float> read = decoded(bytes, &size);
+    EXPECT_EQ(size.width, 37);
+    EXPECT_EQ(size.height, 5);
+    ASSERT_TRUE(run("vips", {"rad2float", theirs, dir.filePath("t.v")}));
+    ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("t.v"), dir.filePath("t.raw")}));
+    EXPECT_EQ(floatsOf(dir.filePath("t.raw")), read);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The raw image readers on LibRaw views made here: the Bayer pattern and
+// mosaic, the RAF straightening and its guard, GMCY's refusal of 8-bit
+// data, the EXR black base, unknown letters and hostile sizes.
+
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/raw/CameraSensor.h"
+#include "fileformats/raw/LibRawView.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace Orvik::Document::FileFormat;
+using namespace Orvik::DataStorage;
+
+struct Sensor {
+    std::vector<std::uint16_t> samples;
+    LibRawView view;
+
+    Sensor(std::uint32_t w, std::uint32_t h, const char* cdesc = "RGBG", int colors = 4)
+    {
+        samples.resize(std::size_t(w) * h);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::uint16_t(100 + i % 3000);
+        view.rawWidth = view.dataRawWidth = w;
+        view.rawHeight = view.dataRawHeight = h;
+        view.width = view.dataWidth = w;
+        view.height = view.dataHeight = h;
+        view.rawImage = samples.data();
+        std::strncpy(view.cdesc, cdesc, 4);
+        view.colors = colors;
+        view.filters = 0x94949494u;
+        view.maximum = 4095;
+        view.rawBits = 12;
+    }
+};
+
+std::vector<std::uint16_t> rgbOf(const PixelPlane& p)
+{
+    std::vector<std::uint16_t> v(std::size_t(p.width()) * std::size_t(p.height()) * 3);
+    tGetData(p, p.rect(), v.data(), 0, PixelFormat(ChannelSet(0x1Cu), -2));
+    return v;
+}
+
+TEST(RawReaders, BayerPatternAndMosaic)
+{
+    Sensor in(8, 6);
+    in.view.leftMargin = 2;
+    in.view.topMargin = 1;
+    in.view.width = in.view.dataWidth = 4;
+    in.view.height = in.view.dataHeight = 4;
+    CameraSensor s;
+    s.FillFromLibRaw(in.view);
+    PixelPlane plane;
+    ASSERT_TRUE(s.ReadBayerImage(plane, in.view));
+    EXPECT_EQ(s.cfaPattern, QByteArray("\x00\x01\x01\x02\x00\x01\x01\x02\x00\x01\x01\x02\x00\x01\x01\x02", 16));
+    ASSERT_EQ(plane.width(), 4);
+    ASSERT_EQ(plane.height(), 4);
+    EXPECT_EQ(s.rightMargin, 2);
+    const std::vector<std::uint16_t> rgb = rgbOf(plane);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int sx = x + 2, sy = y + 1;
+            const int colour = s.patternColor(std::uint32_t(sx), std::uint32_t(sy));
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(rgb[std::size_t((y * 4 + x) * 3 + c)], c == colour ? in.samples[std::size_t(sy * 8 + sx)] : 0)
+                    << x << "," << y << " " << c;
+        }
+    // The first sensor row alternates red and green.
+    EXPECT_EQ(s.patternColor(0, 0), 0);
+    EXPECT_EQ(s.patternColor(1, 0), 1);
+    EXPECT_EQ(s.histograms.size(), 3u);
+    EXPECT_EQ(s.blackLevels.size(), 3u);
+    EXPECT_EQ(s.autoNeutral.size(), 3u);
+}
+
+TEST(RawReaders, RefusalsAndGuards)
+{
+    const struct {
+        const char* what;
+        void (*change)(Sensor&);
+    } cases[] = {
+        {"no samples", [](Sensor& s) { s.view.rawImage = nullptr; }},
+        {"one colour", [](Sensor& s) { s.view.colors = 1; }},
+        {"unknown letter", [](Sensor& s) { std::strncpy(s.view.cdesc, "RGXG", 4); }},
+        {"white level 0", [](Sensor& s) { s.view.maximum = 0; }},
+        {"visible area outside", [](Sensor& s) { s.view.leftMargin = 6; }},
+        {"huge claimed size", [](Sensor& s) { s.view.dataRawWidth = 1u << 30; }},
+    };
+    for (const auto& c : cases) {
+        Sensor in(8, 6);
+        c.change(in);
+        CameraSensor s;
+        s.FillFromLibRaw(in.view);
+        PixelPlane plane(ChannelSet(0x2u), -1, Orvik::ISize{3, 3});
+        EXPECT_FALSE(s.ReadBayerImage(plane, in.view)) << c.what;
+        EXPECT_EQ(plane.width(), 3) << c.what << ": the plane stays";
+    }
+}
+
+TEST(RawReaders, ExrMeasuresBlackOnEightTimesTheBase)
+{
+    for (bool exr : {false, true}) {
+        Sensor in(16, 16);
+        for (std::size_t i = 0; i < in.samples.size(); ++i)
+            in.samples[i] = std::uint16_t(i);
+        if (exr)
+            in.view.model = "FinePix EXR";
+        CameraSensor s;
+        s.FillFromLibRaw(in.view);
+        PixelPlane plane;
+        ASSERT_TRUE(s.ReadBayerImage(plane, in.view));
+        ASSERT_EQ(s.blackLevels.size(), 3u);
+        // Red samples are 0, 2, 4, ...: 1/256 of base / 4 (64) is the first
+        // of them, of eight times that (512) the second.
+        EXPECT_EQ(s.blackLevels[0], exr ? 2 : 0) << exr;
+    }
+}
+
+TEST(RawReaders, RafStraighteningAndItsGuard)
+{
+    // Higher than wide: the sensor's own geometry.
+    Sensor in(4, 8);
+    in.view.fujiWidth = 4;
+    in.view.filters = 0x16161616u;
+    CameraSensor s;
+    s.FillFromLibRaw(in.view);
+    PixelPlane plane;
+    ASSERT_TRUE(s.ReadRafImage(plane, in.view));
+    EXPECT_EQ(plane.width(), 8) << "2 W with margins 0";
+    EXPECT_EQ(plane.height(), 4) << "H / 2";
+    EXPECT_EQ(s.cfaLayout, 2);
+    EXPECT_EQ(s.cfaPattern.size(), 16);
+    // Row 0 of source lands at columns 0, 2, 4, 6 of output row 0; row 1 at 1, 3, 5, 7.
+    const std::vector<std::uint16_t> rgb = rgbOf(plane);
+    const auto sum = [&](int x, int y) {
+        const std::size_t i = std::size_t(y * 8 + x) * 3;
+        return rgb[i] + rgb[i + 1] + rgb[i + 2];
+    };
+    EXPECT_EQ(sum(0, 0), in.samples[0]);
+    EXPECT_EQ(sum(2, 0), in.samples[1]);
+    EXPECT_EQ(sum(1, 0), in.samples[4]);
+    EXPECT_EQ(sum(0, 1), in.samples[8]);
+
+    // Wider than high: the fixed 1472 x 2168 geometry reads past small data.
+    Sensor wide(8, 4);
+    wide.view.fujiWidth = 4;
+    CameraSensor w;
+    w.FillFromLibRaw(wide.view);
+    PixelPlane untouched;
+    EXPECT_FALSE(w.ReadRafImage(untouched, wide.view));
+    EXPECT_EQ(untouched.width(), 0);
+}
+
+TEST(RawReaders, DirectRafGmcyAndFullColour)
+{
+    Sensor direct(8, 6);
+    direct.view.fujiWidth = 4;
+    direct.view.camId = 392001;
+    direct.view.leftMargin = 1;
+    direct.view.topMargin = 1;
+    CameraSensor d;
+    d.FillFromLibRaw(direct.view);
+    PixelPlane plane;
+    ASSERT_TRUE(d.ReadDirectRafImage(plane, direct.view));
+    EXPECT_EQ(plane.width(), 6);
+    EXPECT_EQ(plane.height(), 4);
+
+    Sensor gmcy(8, 6, "GMCY", 4);
+    gmcy.view.filters = 0xE1E4E1E4u;
+    gmcy.view.rawBits = 8;
+    CameraSensor g8;
+    g8.FillFromLibRaw(gmcy.view);
+    PixelPlane refused;
+    EXPECT_FALSE(ReadGMCYImage(g8, refused, gmcy.view)) << "8-bit GMCY";
+    gmcy.view.rawBits = 12;
+    CameraSensor g;
+    g.FillFromLibRaw(gmcy.view);
+    ASSERT_TRUE(ReadGMCYImage(g, plane, gmcy.view));
+    EXPECT_EQ(plane.getChannels(), ChannelSet((1u << kChGreen) | (1u << kChCyan) | (1u << kChMagenta) | (1u << kChYellow)));
+    EXPECT_EQ(g.blackLevels.size(), 4u);
+    EXPECT_EQ(g.asShotNeutral, g.autoNeutral);
+    EXPECT_FLOAT_EQ(g.camMul[0], float(1.0 / g.asShotNeutral[0]));
+
+    Sensor full(4, 3, "RGB", 3);
+    full.view.filters = 0;
+    std::vector<std::uint16_t> c3(12 * 3);
+    for (std::size_t i = 0; i < c3.size(); ++i)
+        c3[i] = std::uint16_t(i * 10);
+    full.view.color3Image = reinterpret_cast<const std::uint16_t(*)[3]>(c3.data());
+    CameraSensor f;
+    f.FillFromLibRaw(full.view);
+    ASSERT_TRUE(ReadFullColorImage(f, plane, full.view));
+    EXPECT_EQ(rgbOf(plane), c3);
+    Sensor gray(4, 3, "RGB", 1);
+    gray.view.filters = 0;
+    gray.view.rawImage = nullptr;
+    gray.view.color3Image = reinterpret_cast<const std::uint16_t(*)[3]>(c3.data());
+    CameraSensor m;
+    m.FillFromLibRaw(gray.view);
+    EXPECT_FALSE(ReadFullColorImage(m, plane, gray.view)) << "one colour without raw_image";
+}
+
+} // namespace
