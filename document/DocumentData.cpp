@@ -508,10 +508,10 @@ DocPath::ptr_t DocumentData::MakePathFromShapes(const ShapesLayer& layer)
     DocPath* p = path.data();
     p->name = layer.GetName();
     DocPath::DataPtr data = DocPath::DataPtr::make();
-    if (const ShapesData* shapes = layer.shapeData.get()) {
+    if (const ShapesLayer::sDataHolder* shapes = layer.shapeData.get()) {
         if (shapes->paths)
             data.data()->paths = SharedPtr<DataStorage::VPaths>::make(*shapes->paths);
-        data.data()->placement = shapes->placement;
+        data.data()->params = shapes->params;
         data.data()->position = shapes->position;
     }
     p->data = data;

@@ -235,23 +235,6 @@ void TextLayer::Accept(LayerVisitor& visitor)
     visitor.VisitTextLayer(this);
 }
 
-ShapesLayer::ShapesLayer()
-{
-    setObjectName(QStringLiteral("ShapesLayer"));
-}
-
-ShapesLayer::ShapesLayer(const ShapesLayer& o) : GeneratedLayer(o), shapeData(o.shapeData) {}
-
-ShapesLayer* ShapesLayer::Clone() const
-{
-    return new ShapesLayer(*this);
-}
-
-void ShapesLayer::Accept(LayerVisitor& visitor)
-{
-    visitor.VisitShapesLayer(this);
-}
-
 TextOnPathLayer::TextOnPathLayer()
 {
     setObjectName(QStringLiteral("TextOnPathLayer"));

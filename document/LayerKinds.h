@@ -11,6 +11,8 @@
 #include "document/Layer.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
+#include "document/layers/ShapesLayer.h"
+#include "document/layers/TextWarp.h"
 #include "document/layers/TransformRecord.h"
 
 #include <QFont>
@@ -124,57 +126,6 @@ private:
     std::vector<SmartFilter> filters_;
 };
 
-// How a gradient fill is laid out over its layer; the renderer's mode is kept as it is.
-struct GradientLayout {
-    enum Shape : std::uint8_t { Linear = 0, Radial = 1, Angle = 2, Reflected = 3, Diamond = 4 };
-    std::uint32_t mode = 2;
-    bool reverse = false;
-    bool dither = true;
-    std::uint8_t shape = Linear;
-    double offsetX = 0;
-    double offsetY = 0;
-    double angle = 0;
-    double scale = 1;
-};
-
-// The fill of shapes and of text on a path.
-struct ShapeFill {
-    enum Mode : std::uint8_t { None = 0, Solid = 1, Gradient = 2 };
-    std::uint8_t mode = Solid;
-    // Opaque; the opacity is kept apart.
-    DataStorage::ColorExchange color{DataStorage::ColorSpace_RGB};
-    // Percent, 0 to 100.
-    int opacity = 100;
-    bool alignWithLayer = true;
-    DataStorage::GradientData gradient;
-    GradientLayout layout;
-};
-
-// The outline drawn along shapes and text on a path.
-struct ShapeStroke {
-    // 0 none, 1 solid colour; 2 is kept as it is.
-    std::uint8_t mode = 0;
-    Qt::PenCapStyle cap = Qt::FlatCap;
-    Qt::PenJoinStyle join = Qt::MiterJoin;
-    std::uint32_t width = 1;
-    DataStorage::ColorExchange color{DataStorage::ColorSpace_RGB};
-    std::uint32_t opacity = 100;
-    Qt::PenStyle style = Qt::SolidLine;
-    // The custom pattern (style Qt::CustomDashLine).
-    std::vector<float> dashes;
-};
-
-// A text warp by the values a PSD text warp carries ("warpValue" ...).
-struct TextWarp {
-    std::uint32_t value = 50;
-    std::uint32_t perspective = 0;
-    std::uint32_t otherPerspective = 0;
-    // 0 none, 1 to 15 "warpArc" to "warpTwist".
-    std::uint8_t style = 0;
-    bool vertical = false;
-    bool IsActive() const { return style != 0 && (value != 0 || perspective != 0 || otherPerspective != 0); }
-};
-
 // What text layers share of their text between copies: the rich text (HTML),
 // its default font, box, placement, resolution and warp.
 struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
@@ -188,7 +139,7 @@ struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
     double resolutionX = 72;
     double resolutionY = 72;
     bool antialias = true;
-    TextWarp warp;
+    sWarpParams warp;
     PlanePtr plane;
 };
 
@@ -222,20 +173,6 @@ struct TextOnPathData : RefCounted<MultiThreadedLocks>, Tagged {
     PlanePtr plane;
 };
 
-// Shape outlines with their placement, fill and stroke, and the plane
-// rendered from them.
-struct ShapesData : RefCounted<MultiThreadedLocks>, Tagged {
-    SharedPtr<DataStorage::VPaths> paths;
-    XFormUtils::sXForm placement;
-    DPoint position;
-    ShapeFill fill;
-    ShapeStroke stroke;
-    PlanePtr plane;
-
-    // How far the stroke reaches outside the outline.
-    double StrokeMargin() const { return stroke.mode != 0 ? stroke.width / 2.0 : 0.0; }
-};
-
 // The generated kinds keep the plane they rendered last as their pixels;
 // they validate as the base does (their content is rendered, not fitted).
 class GeneratedLayer : public Layer {
@@ -264,21 +201,6 @@ public:
     void Accept(LayerVisitor& visitor) override;
 
     SharedPtr<TextData> textData;
-};
-
-class ShapesLayer : public GeneratedLayer {
-    Q_OBJECT
-public:
-    using ptr_t = Ptr<ShapesLayer>;
-    using sDataHolder = ShapesData;
-    ShapesLayer();
-    ShapesLayer(const ShapesLayer& o);
-    ShapesLayer* Clone() const override;
-    int GetKind() const override { return KindShapes; }
-    void GetCapabilities(std::uint32_t& caps) const override { caps = 0x26; }
-    void Accept(LayerVisitor& visitor) override;
-
-    SharedPtr<ShapesData> shapeData;
 };
 
 class TextOnPathLayer : public GeneratedLayer {

@@ -324,7 +324,7 @@ TEST(DocumentData, PathTargets)
 {
     DocumentData doc;
     Layer::ptr_t shapes(new ShapesLayer);
-    ShapesData* data = new ShapesData;
+    ShapesLayer::sDataHolder* data = new ShapesLayer::sDataHolder;
     static_cast<ShapesLayer*>(shapes.data())->shapeData.reset(data);
     doc.AddLayer(shapes, 0, 0, 1);
     ActiveLayers active;

@@ -506,7 +506,7 @@ QByteArray kindsProject(PlanePtr& base)
     smart->FiltersForEdit().push_back(smartFilter("f", false, 2, 1.0f, filterMask({24, 20}, 1)));
     addLayer(*doc, smart, 0);
     auto* shapes = new ShapesLayer;
-    auto sd = SharedPtr<ShapesData>::make();
+    auto sd = SharedPtr<ShapesLayer::sDataHolder>::make();
     sd.data()->paths = SharedPtr<VPaths>::make();
     auto p = SharedPtr<VPath>::make();
     p.data()->moveTo(1, 1);
@@ -520,7 +520,7 @@ QByteArray kindsProject(PlanePtr& base)
     auto* text = new TextLayer;
     auto td = SharedPtr<TextData>::make();
     td.data()->text = QStringLiteral("<p>text</p>");
-    td.data()->warp = TextWarp{50, 0, 0, 2, false};
+    td.data()->warp = sWarpParams{2, 0, 50, 0, 0};
     text->textData = td;
     addLayer(*doc, text, 0);
     auto* onPath = new TextOnPathLayer;
