@@ -31,25 +31,6 @@ using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
 using DataStorage::Region;
 
-namespace Private {
-
-// One per scratch-buffer manager: the gradient planes of the last fills
-// (slot 0 aligned with the layer, slot 1 the document) and the stroke
-// plane of gradient fills, reused while nothing they depend on changed.
-struct sShapesLayerFillCache : RefCounted<MultiThreadedLocks> {
-    DataStorage::GradientData gradient[2];
-    DataStorage::GradientFill::Params params[2];
-    bool filled[2] = {false, false};
-    PlanePtr gradientPlane[2];
-    PlanePtr strokePlane;
-    DataStorage::ColorExchange strokeColor{DataStorage::ColorSpace_RGB};
-    bool strokeColorValid = false;
-    float strokeOpacity = 1;
-    // How often a gradient plane was filled (for tests).
-    int fills = 0;
-};
-
-} // namespace Private
 
 namespace {
 
