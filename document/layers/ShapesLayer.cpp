@@ -294,6 +294,7 @@ void ShapesLayer::sDataHolder::Normalize(Layer& layer, const XFormUtils::sXForm&
 
 void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* changed)
 {
+    rendered = true;
     lastDocumentSize = D;
     const DRect B = paths ? paths->boundingRect(true) : DRect();
     const IRect whole = plane ? plane->rect() : IRect();
@@ -512,6 +513,12 @@ void ShapesLayer::ApplyTransform(const Layer* source, const XFormUtils::sXForm& 
 
 void ShapesLayer::Validate(const DocumentData& document, std::uint32_t flags)
 {
+    if (shapeData && !shapeData->rendered) {
+        sDataHolder* d = shapeData.detach();
+        d->Normalize(*this, d->GetTransform());
+        d->Render(document.GetSize(), nullptr, nullptr);
+        flags_ |= PositionChanged;
+    }
     validateBase(document, flags);
     if (flags & 1)
         return;

@@ -104,6 +104,9 @@ public:
         DPoint position;
         // The rendered content; pixel (0, 0) at the floored layer offset.
         PlanePtr plane;
+        // False until the first Render: a holder as a reader fills it keeps
+        // the position of the path origin, and Validate renders it.
+        bool rendered = false;
 
         XFormUtils::sXForm GetTransform() const;
         // How far the stroke reaches outside the outline (at least 1 while
@@ -131,8 +134,9 @@ public:
     void MoveBy(double dx, double dy) override;
     void ApplyTransform(const Layer* source, const XFormUtils::sXForm& record, ISize documentSize,
                         BufferMgr* buffers, std::uint32_t flags, DataStorage::ProgressData* progress) override;
-    // The base validation, then the plane conformed to the document's
-    // channels, element type and profile (on a detached holder).
+    // A holder never rendered (as read from a file) is normalised and
+    // rendered; then the base validation, and the plane conformed to the
+    // document's channels, element type and profile (on a detached holder).
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     void Accept(LayerVisitor& visitor) override;
 

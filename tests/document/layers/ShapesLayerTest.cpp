@@ -1,6 +1,7 @@
 #include "document/layers/ShapesLayer.h"
 
 #include "color/ColorXForm.h"
+#include "document/DocumentData.h"
 #include "document/layers/RenderSupport.h"
 #include "storage/BufferMgr.h"
 #include "storage/PixelFormat.h"
@@ -242,4 +243,44 @@ TEST(ShapesLayer, HostileGeometryRendersAnEmptyPlane)
         EXPECT_EQ(alphaSum(*layer->GetPixels()), 0.0) << c.scale;
         EXPECT_LE(layer->GetPixels()->width(), 64);
     }
+}
+
+// A reader fills the holder with the position of the path origin; the first
+// validation places the box, renders, and conforms the plane to the document.
+TEST(ShapesLayer, FirstValidationNormalisesAndRendersAReadHolder)
+{
+    Orvik::Document::DocumentData doc;
+    doc.SetSize(200, 100);
+    ShapesLayer::ptr_t layer = ShapesLayer::ptr_t::make();
+    ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+    auto paths = SharedPtr<DataStorage::VPaths>::make();
+    PathPtr p = PathPtr::make();
+    p.data()->setRect(DRect{5, 5, 15, 15});
+    paths.data()->paths().push_back(p);
+    d->paths = paths;
+    d->position = DPoint{10, 20};
+    layer.data()->Validate(doc, 0);
+    EXPECT_EQ(layer->shapeData->paths->boundingRect(true), (DRect{0, 0, 10, 10}));
+    EXPECT_EQ(layer->shapeData->position.x, 15);
+    EXPECT_EQ(layer->shapeData->position.y, 25);
+    EXPECT_EQ(layer->GetOffset().x, 15);
+    EXPECT_NEAR(alphaSum(*layer->GetPixels()), 100, 0.5);
+    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)), doc.GetChannels());
+}
+
+// The conforming step replaces the plane on a detached holder, even for a
+// plane of no known colour model: an undo state sharing the holder keeps it.
+TEST(ShapesLayer, ConformingDetachesTheSharedHolder)
+{
+    Orvik::Document::DocumentData doc;
+    doc.SetSize(100, 100);
+    ShapesLayer::ptr_t layer = shapesLayer(false, 20, 20, DPoint{0, 0});
+    render(*layer.data());
+    const DataStorage::ChannelSet odd((1u << 16) | (1u << DataStorage::kChAlpha));
+    layer.data()->shapeData.detach()->plane = PlanePtr::make(odd, DataStorage::kTypeUInt16, ISize{64, 64});
+    const ShapesLayer::ptr_t undoState = layer;
+    layer.detach()->Validate(doc, 0);
+    EXPECT_NE(layer->shapeData.get(), undoState->shapeData.get());
+    EXPECT_EQ(undoState->GetPixels()->getChannels(), odd);
+    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)), doc.GetChannels());
 }
