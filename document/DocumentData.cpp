@@ -495,7 +495,7 @@ std::uint32_t DocumentData::MakeSmartFilterId(const SmartObjectLayer& smartObjec
 {
     const std::uint32_t low = smartObject.GetId() & 0xFFFFFFu;
     std::vector<std::uint32_t> taken;
-    for (const SmartObjectLayer::SmartFilter& f : smartObject.Filters())
+    for (const SmartObjectLayer::sSmartFilter& f : smartObject.Filters())
         if (f.mask && (f.mask->GetId() & 0xFFFFFFu) == low)
             taken.push_back(f.mask->GetId() >> 24);
     const std::uint32_t sequence = smallestMissing<std::uint32_t>(taken, 1);

@@ -15,6 +15,7 @@
 #include "document/layers/TextWarp.h"
 #include "document/layers/TransformRecord.h"
 
+#include <QDateTime>
 #include <QFont>
 
 #include <vector>
@@ -54,30 +55,44 @@ public:
         TransformedBoundsDirty = 0x1,
         FiltersChanged = 0x2,
         FiltersOff = 0x4,
-        Rasterised = 0x8,
+        PixelEdit = 0x8,
+    };
+    // The file a linked smart object shows; an empty path for an embedded one.
+    struct sLinkedFile {
+        QString path;
+        qint64 size = 0;
+        QDateTime modified;
+        // 0 embedded or unchanged, 1 the file is gone, 2 its size or time changed.
+        int Check() const;
     };
     // One entry of the filter stack as far as the document keeps it.
-    struct SmartFilter {
+    struct sSmartFilter {
         Selection::ptr_t mask;
-        std::uint32_t serial = 0;
-        bool disabled = false;
+        // 0 until NextFilterId gives one.
+        std::uint32_t id = 0;
+        // A hidden filter takes no part.
+        bool hidden = false;
         QString filterId;
         QString displayName;
         // The filter's settings as an XML settings text, kept byte for byte.
         QByteArray parameters;
         LayerCombiner::ptr_t combiner;
+
+        // Exchanges everything but the ids.
+        void swap(sSmartFilter& other) noexcept;
     };
 
     SmartObjectLayer();
     SmartObjectLayer(const SmartObjectLayer& o);
     SmartObjectLayer* Clone() const override;
 
-    // Raster (1) while a bound filter shows the object as raster.
-    int GetKind() const override { return (objectFlags_ & Rasterised) ? KindRaster : KindSmartObject; }
+    // Raster (1) while a raster tool edits the object's pixels.
+    int GetKind() const override { return (objectFlags_ & PixelEdit) ? KindRaster : KindSmartObject; }
     void GetCapabilities(std::uint32_t& caps) const override { caps = kGenerated; }
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     void Accept(LayerVisitor& visitor) override;
-    // The placement of the source plane (LayerTransforms.cpp).
+    // The placement of the source plane (LayerTransforms.cpp); the raster
+    // layer's while pixels are edited.
     void GetTransform(XFormUtils::sXForm& record) const override;
     void MoveBy(double dx, double dy) override;
     // A new placement from the record and the source plane resampled
@@ -86,19 +101,21 @@ public:
                         DataStorage::tBufferMgr<DataStorage::PixelPlane>* buffers, std::uint32_t flags,
                         DataStorage::ProgressData* progress) override;
 
-    void SetRasterised(bool on);
-    void MarkFiltersChanged();
-    bool HasEnabledFilter() const;
+    void SetPixelEdit(bool on);
+    void SetBoundsDirty(bool on);
+    void MarkFiltersDirty();
+    // False with the filters off; else true when a filter is not hidden.
+    bool HasActiveFilters() const;
+    // A process-wide counter: 1 on the first call.
+    static std::uint32_t NextFilterId();
 
     std::uint32_t objectFlags() const { return objectFlags_; }
-    const QString& LinkPath() const { return linkPath_; }
-    void SetLinkPath(const QString& path) { linkPath_ = path; }
     const PlanePtr& SourcePlane() const { return sourcePlane_; }
     // The content until a transform is applied.
     void SetSourcePlane(const PlanePtr& plane);
     const PlanePtr& TransformedPlane() const { return transformedPlane_; }
-    const std::vector<SmartFilter>& Filters() const { return filters_; }
-    std::vector<SmartFilter>& FiltersForEdit() { return filters_; }
+    const std::vector<sSmartFilter>& Filters() const { return filters_; }
+    std::vector<sSmartFilter>& FiltersForEdit() { return filters_; }
     const XFormUtils::sXForm& Placement() const { return placement_; }
     void SetPlacement(const XFormUtils::sXForm& placement) { placement_ = placement; }
     const DPoint& TransformedOrigin() const { return transformedOrigin_; }
@@ -106,11 +123,10 @@ public:
     void SetTransformedPlane(const PlanePtr& plane, const DPoint& origin);
     void SetFiltersOff(bool on);
 
-    // The embedded file (empty for a linked one) and the linked file's size
-    // and modification time (ms since the epoch) when it was linked.
+    // The embedded file (empty for a linked one) and the linked file as it
+    // was when linked.
     QByteArray embeddedData;
-    std::uint64_t linkFileSize = 0;
-    qint64 linkFileTime = 0;
+    sLinkedFile linkedFile;
 
 private:
     // The transformed plane becomes the raster content.
@@ -122,8 +138,7 @@ private:
     IRect transformedBounds_;
     std::uint32_t objectFlags_ = 0;
     XFormUtils::sXForm placement_;
-    QString linkPath_;
-    std::vector<SmartFilter> filters_;
+    std::vector<sSmartFilter> filters_;
 };
 
 // What text layers share of their text between copies: the rich text (HTML),

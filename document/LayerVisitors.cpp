@@ -282,7 +282,7 @@ InitValidations::InitValidations(DocumentData& document, ThumbnailRequests* requ
 
 void InitValidations::VisitSmartObjectLayer(SmartObjectLayer* layer)
 {
-    if (!layer->LinkPath().isEmpty())
+    if (!layer->linkedFile.path.isEmpty())
         linkedSmartObject = true;
     VisitLayer(layer);
 }
