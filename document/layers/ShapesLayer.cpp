@@ -243,10 +243,6 @@ void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, D
     }
 }
 
-// The document size a shapes layer last rendered for: a move renders a
-// document gradient again at that size.
-thread_local ISize lastDocumentSize;
-
 } // namespace
 
 // ---- holder ----
@@ -295,7 +291,7 @@ void ShapesLayer::sDataHolder::Normalize(Layer& layer, const XFormUtils::sXForm&
 void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* changed)
 {
     rendered = true;
-    lastDocumentSize = D;
+    documentSize = D;
     const DRect B = paths ? paths->boundingRect(true) : DRect();
     const IRect whole = plane ? plane->rect() : IRect();
     auto clearWhole = [&] {
@@ -484,7 +480,7 @@ void ShapesLayer::MoveBy(double dx, double dy)
     d->position.x += dx;
     d->position.y += dy;
     if (d->fill.mode == ShapeFill::Gradient && !d->fill.alignWithLayer)
-        d->Render(lastDocumentSize, nullptr, nullptr);
+        d->Render(d->documentSize, nullptr, nullptr);
 }
 
 void ShapesLayer::ApplyTransform(const Layer* source, const XFormUtils::sXForm& record, ISize documentSize,

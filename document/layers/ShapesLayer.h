@@ -107,6 +107,9 @@ public:
         // False until the first Render: a holder as a reader fills it keeps
         // the position of the path origin, and Validate renders it.
         bool rendered = false;
+        // The document size of the last Render: a move renders a document
+        // gradient again at it.
+        ISize documentSize;
 
         XFormUtils::sXForm GetTransform() const;
         // How far the stroke reaches outside the outline (at least 1 while
@@ -146,8 +149,6 @@ public:
 
     // Never null after construction.
     DataPtr shapeData;
-    // The document size MoveBy renders a document gradient for (set by Validate).
-    ISize documentSize;
 
 protected:
     PlanePtr* contentSlot() override;
