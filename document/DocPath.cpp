@@ -189,6 +189,20 @@ void DocPath::Translate(const DPoint& delta)
     d->position.y += delta.y;
 }
 
+bool DocPath::NeedsMask() const
+{
+    return HasContent() && !data->mask;
+}
+
+void DocPath::RenderMask()
+{
+    sDataHolder* d = DataForEdit().detach();
+    d->Normalize(d->GetTransform());
+    d->UpdateMask();
+    d->maskBoundsDirty = true;
+    UpdateData();
+}
+
 IRect DocPath::MaskBounds() const
 {
     if (!data)

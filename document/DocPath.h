@@ -69,6 +69,11 @@ public:
     void Translate(const DPoint& delta);
     // Bounds of the non-zero mask pixels, in mask coordinates.
     IRect MaskBounds() const;
+    // Paths without a mask yet: as a reader leaves them.
+    bool NeedsMask() const;
+    // Normalises the paths of a holder as read (its position is that of the
+    // path origin) and draws the mask.
+    void RenderMask();
     // This path becomes source (which may be this path) with the edit record
     // composed into its parameters, and the mask is drawn again. A record
     // without size changes nothing.

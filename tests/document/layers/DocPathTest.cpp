@@ -1,4 +1,6 @@
 #include "document/DocPath.h"
+#include "document/DocumentData.h"
+#include "document/RasterLayer.h"
 #include "document/layers/RenderSupport.h"
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
@@ -163,4 +165,26 @@ TEST(DocPath, HostileGeometryLeavesAnEmptyMask)
         EXPECT_TRUE(path->MaskBounds().isEmpty()) << scale;
         EXPECT_LE(path->data->mask->width(), 64);
     }
+}
+
+// A reader leaves a vector mask's paths with the position of the path origin
+// and no coverage; the layer's first validation places and draws it.
+TEST(DocPath, FirstValidationDrawsAVectorMaskAsRead)
+{
+    Document::DocumentData doc;
+    doc.SetSize(100, 100);
+    Document::RasterLayer layer;
+    DocPath::ptr_t path = DocPath::ptr_t::make();
+    DocPath::sDataHolder* d = path.data()->DataForEdit().detach();
+    d->paths = rectPaths(DRect{5, 5, 15, 15});
+    d->position = DPoint{10, 20};
+    layer.SetVectorMask(path);
+    const DocPath::ptr_t asRead = path;
+    layer.Validate(doc, 0);
+    const DocPath& mask = *layer.GetVectorMask();
+    EXPECT_EQ(mask.data->position.x, 15);
+    EXPECT_EQ(mask.data->position.y, 25);
+    EXPECT_EQ(mask.MaskBounds(), (IRect{0, 0, 10, 10}));
+    // The state that shared the path keeps it as it was.
+    EXPECT_FALSE(asRead->data->mask);
 }
