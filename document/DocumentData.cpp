@@ -495,7 +495,7 @@ std::uint32_t DocumentData::MakeSmartFilterId(const SmartObjectLayer& smartObjec
 {
     const std::uint32_t low = smartObject.GetId() & 0xFFFFFFu;
     std::vector<std::uint32_t> taken;
-    for (const SmartObjectLayer::SmartFilter& f : smartObject.Filters())
+    for (const SmartObjectLayer::sSmartFilter& f : smartObject.Filters())
         if (f.mask && (f.mask->GetId() & 0xFFFFFFu) == low)
             taken.push_back(f.mask->GetId() >> 24);
     const std::uint32_t sequence = smallestMissing<std::uint32_t>(taken, 1);
@@ -508,10 +508,10 @@ DocPath::ptr_t DocumentData::MakePathFromShapes(const ShapesLayer& layer)
     DocPath* p = path.data();
     p->name = layer.GetName();
     DocPath::DataPtr data = DocPath::DataPtr::make();
-    if (const ShapesData* shapes = layer.shapeData.get()) {
+    if (const ShapesLayer::sDataHolder* shapes = layer.shapeData.get()) {
         if (shapes->paths)
             data.data()->paths = SharedPtr<DataStorage::VPaths>::make(*shapes->paths);
-        data.data()->placement = shapes->placement;
+        data.data()->params = shapes->params;
         data.data()->position = shapes->position;
     }
     p->data = data;

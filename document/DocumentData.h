@@ -34,7 +34,7 @@ struct PathTarget {
     DocPath::ptr_t path;
     DocPath::DataPtr pathData;
     Layer::ptr_t layer;
-    SharedPtr<RefCounted<MultiThreadedLocks>, NoClone> shapeData; // ShapesData or TextData
+    SharedPtr<RefCounted<MultiThreadedLocks>, NoClone> shapeData; // a shapes layer's holder or TextData
 };
 
 // A document version is also what the undo history holds: the history's

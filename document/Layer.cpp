@@ -349,8 +349,12 @@ void Layer::validateBase(const DocumentData& document, std::uint32_t flags)
     maskThumbnails_.renewKey(flags & 2, [&] { return makeThumbnailKey(document.tag(), tag(), id_); });
     contentThumbnails_.renewKey(flags & 2, [&] { return makeThumbnailKey(document.tag(), tag(), id_); });
 
-    if (vectorMask_)
+    if (vectorMask_) {
+        // A vector mask read from a file has its paths but no coverage yet.
+        if (vectorMask_->NeedsMask())
+            vectorMask_.detach()->RenderMask();
         vectorMask_->Validate(document, flags & 2);
+    }
 }
 
 void Layer::fitContent(const DocumentData& document, bool crop, bool forceNew)

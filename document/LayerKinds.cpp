@@ -4,6 +4,8 @@
 #include "document/LayerVisitor.h"
 #include "document/StorageFit.h"
 
+#include <QFileInfo>
+
 #include <atomic>
 
 namespace Orvik::Document {
@@ -47,10 +49,10 @@ SmartObjectLayer::SmartObjectLayer()
 }
 
 SmartObjectLayer::SmartObjectLayer(const SmartObjectLayer& o)
-    : RasterLayer(o), embeddedData(o.embeddedData), linkFileSize(o.linkFileSize), linkFileTime(o.linkFileTime),
+    : RasterLayer(o), embeddedData(o.embeddedData), linkedFile(o.linkedFile),
       sourcePlane_(o.sourcePlane_), transformedPlane_(o.transformedPlane_),
       transformedOrigin_(o.transformedOrigin_), transformedBounds_(o.transformedBounds_),
-      objectFlags_(o.objectFlags_), placement_(o.placement_), linkPath_(o.linkPath_), filters_(o.filters_)
+      objectFlags_(o.objectFlags_), placement_(o.placement_), filters_(o.filters_)
 {
 }
 
@@ -59,23 +61,56 @@ SmartObjectLayer* SmartObjectLayer::Clone() const
     return new SmartObjectLayer(*this);
 }
 
-void SmartObjectLayer::SetRasterised(bool on)
+void SmartObjectLayer::SetPixelEdit(bool on)
 {
-    objectFlags_ = on ? (objectFlags_ | Rasterised) : (objectFlags_ & ~std::uint32_t(Rasterised));
+    objectFlags_ = on ? (objectFlags_ | PixelEdit) : (objectFlags_ & ~std::uint32_t(PixelEdit));
 }
 
-void SmartObjectLayer::MarkFiltersChanged()
+void SmartObjectLayer::SetBoundsDirty(bool on)
+{
+    objectFlags_ = on ? (objectFlags_ | TransformedBoundsDirty) : (objectFlags_ & ~std::uint32_t(TransformedBoundsDirty));
+}
+
+std::uint32_t SmartObjectLayer::NextFilterId()
+{
+    static std::atomic<std::uint32_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+int SmartObjectLayer::sLinkedFile::Check() const
+{
+    if (path.isEmpty())
+        return 0;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return 1;
+    if (info.size() != size || info.lastModified() != modified)
+        return 2;
+    return 0;
+}
+
+void SmartObjectLayer::sSmartFilter::swap(sSmartFilter& other) noexcept
+{
+    mask.swap(other.mask);
+    std::swap(hidden, other.hidden);
+    filterId.swap(other.filterId);
+    displayName.swap(other.displayName);
+    parameters.swap(other.parameters);
+    combiner.swap(other.combiner);
+}
+
+void SmartObjectLayer::MarkFiltersDirty()
 {
     flags_ |= ContentToFit;
     objectFlags_ |= FiltersChanged;
 }
 
-bool SmartObjectLayer::HasEnabledFilter() const
+bool SmartObjectLayer::HasActiveFilters() const
 {
     if (objectFlags_ & FiltersOff)
         return false;
-    for (const SmartFilter& f : filters_)
-        if (!f.disabled)
+    for (const sSmartFilter& f : filters_)
+        if (!f.hidden)
             return true;
     return false;
 }
@@ -119,12 +154,6 @@ void SmartObjectLayer::takeTransformedPlane()
 
 namespace {
 
-std::uint32_t nextFilterSerial()
-{
-    static std::atomic<std::uint32_t> serial{0};
-    return serial.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 bool formatDiffers(const DataStorage::PixelPlane& plane, const DocumentData& document)
 {
     return plane.defaultType() != document.GetElementType() ||
@@ -155,9 +184,9 @@ PlanePtr converted(const DataStorage::PixelPlane& plane, const DocumentData& doc
 void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flags)
 {
     validateBase(document, flags);
-    for (SmartFilter& f : filters_) {
-        if (f.serial == 0)
-            f.serial = nextFilterSerial();
+    for (sSmartFilter& f : filters_) {
+        if (f.id == 0)
+            f.id = NextFilterId();
         if (!f.mask)
             continue;
         Selection* mask = f.mask.detach();
@@ -233,23 +262,6 @@ TextLayer* TextLayer::Clone() const
 void TextLayer::Accept(LayerVisitor& visitor)
 {
     visitor.VisitTextLayer(this);
-}
-
-ShapesLayer::ShapesLayer()
-{
-    setObjectName(QStringLiteral("ShapesLayer"));
-}
-
-ShapesLayer::ShapesLayer(const ShapesLayer& o) : GeneratedLayer(o), shapeData(o.shapeData) {}
-
-ShapesLayer* ShapesLayer::Clone() const
-{
-    return new ShapesLayer(*this);
-}
-
-void ShapesLayer::Accept(LayerVisitor& visitor)
-{
-    visitor.VisitShapesLayer(this);
 }
 
 TextOnPathLayer::TextOnPathLayer()

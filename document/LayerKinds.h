@@ -11,8 +11,11 @@
 #include "document/Layer.h"
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
+#include "document/layers/ShapesLayer.h"
+#include "document/layers/TextWarp.h"
 #include "document/layers/TransformRecord.h"
 
+#include <QDateTime>
 #include <QFont>
 
 #include <vector>
@@ -52,30 +55,44 @@ public:
         TransformedBoundsDirty = 0x1,
         FiltersChanged = 0x2,
         FiltersOff = 0x4,
-        Rasterised = 0x8,
+        PixelEdit = 0x8,
+    };
+    // The file a linked smart object shows; an empty path for an embedded one.
+    struct sLinkedFile {
+        QString path;
+        qint64 size = 0;
+        QDateTime modified;
+        // 0 embedded or unchanged, 1 the file is gone, 2 its size or time changed.
+        int Check() const;
     };
     // One entry of the filter stack as far as the document keeps it.
-    struct SmartFilter {
+    struct sSmartFilter {
         Selection::ptr_t mask;
-        std::uint32_t serial = 0;
-        bool disabled = false;
+        // 0 until NextFilterId gives one.
+        std::uint32_t id = 0;
+        // A hidden filter takes no part.
+        bool hidden = false;
         QString filterId;
         QString displayName;
         // The filter's settings as an XML settings text, kept byte for byte.
         QByteArray parameters;
         LayerCombiner::ptr_t combiner;
+
+        // Exchanges everything but the ids.
+        void swap(sSmartFilter& other) noexcept;
     };
 
     SmartObjectLayer();
     SmartObjectLayer(const SmartObjectLayer& o);
     SmartObjectLayer* Clone() const override;
 
-    // Raster (1) while a bound filter shows the object as raster.
-    int GetKind() const override { return (objectFlags_ & Rasterised) ? KindRaster : KindSmartObject; }
+    // Raster (1) while a raster tool edits the object's pixels.
+    int GetKind() const override { return (objectFlags_ & PixelEdit) ? KindRaster : KindSmartObject; }
     void GetCapabilities(std::uint32_t& caps) const override { caps = kGenerated; }
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     void Accept(LayerVisitor& visitor) override;
-    // The placement of the source plane (LayerTransforms.cpp).
+    // The placement of the source plane (LayerTransforms.cpp); the raster
+    // layer's while pixels are edited.
     void GetTransform(XFormUtils::sXForm& record) const override;
     void MoveBy(double dx, double dy) override;
     // A new placement from the record and the source plane resampled
@@ -84,19 +101,21 @@ public:
                         DataStorage::tBufferMgr<DataStorage::PixelPlane>* buffers, std::uint32_t flags,
                         DataStorage::ProgressData* progress) override;
 
-    void SetRasterised(bool on);
-    void MarkFiltersChanged();
-    bool HasEnabledFilter() const;
+    void SetPixelEdit(bool on);
+    void SetBoundsDirty(bool on);
+    void MarkFiltersDirty();
+    // False with the filters off; else true when a filter is not hidden.
+    bool HasActiveFilters() const;
+    // A process-wide counter: 1 on the first call.
+    static std::uint32_t NextFilterId();
 
     std::uint32_t objectFlags() const { return objectFlags_; }
-    const QString& LinkPath() const { return linkPath_; }
-    void SetLinkPath(const QString& path) { linkPath_ = path; }
     const PlanePtr& SourcePlane() const { return sourcePlane_; }
     // The content until a transform is applied.
     void SetSourcePlane(const PlanePtr& plane);
     const PlanePtr& TransformedPlane() const { return transformedPlane_; }
-    const std::vector<SmartFilter>& Filters() const { return filters_; }
-    std::vector<SmartFilter>& FiltersForEdit() { return filters_; }
+    const std::vector<sSmartFilter>& Filters() const { return filters_; }
+    std::vector<sSmartFilter>& FiltersForEdit() { return filters_; }
     const XFormUtils::sXForm& Placement() const { return placement_; }
     void SetPlacement(const XFormUtils::sXForm& placement) { placement_ = placement; }
     const DPoint& TransformedOrigin() const { return transformedOrigin_; }
@@ -104,11 +123,10 @@ public:
     void SetTransformedPlane(const PlanePtr& plane, const DPoint& origin);
     void SetFiltersOff(bool on);
 
-    // The embedded file (empty for a linked one) and the linked file's size
-    // and modification time (ms since the epoch) when it was linked.
+    // The embedded file (empty for a linked one) and the linked file as it
+    // was when linked.
     QByteArray embeddedData;
-    std::uint64_t linkFileSize = 0;
-    qint64 linkFileTime = 0;
+    sLinkedFile linkedFile;
 
 private:
     // The transformed plane becomes the raster content.
@@ -120,59 +138,7 @@ private:
     IRect transformedBounds_;
     std::uint32_t objectFlags_ = 0;
     XFormUtils::sXForm placement_;
-    QString linkPath_;
-    std::vector<SmartFilter> filters_;
-};
-
-// How a gradient fill is laid out over its layer; the renderer's mode is kept as it is.
-struct GradientLayout {
-    enum Shape : std::uint8_t { Linear = 0, Radial = 1, Angle = 2, Reflected = 3, Diamond = 4 };
-    std::uint32_t mode = 2;
-    bool reverse = false;
-    bool dither = true;
-    std::uint8_t shape = Linear;
-    double offsetX = 0;
-    double offsetY = 0;
-    double angle = 0;
-    double scale = 1;
-};
-
-// The fill of shapes and of text on a path.
-struct ShapeFill {
-    enum Mode : std::uint8_t { None = 0, Solid = 1, Gradient = 2 };
-    std::uint8_t mode = Solid;
-    // Opaque; the opacity is kept apart.
-    DataStorage::ColorExchange color{DataStorage::ColorSpace_RGB};
-    // Percent, 0 to 100.
-    int opacity = 100;
-    bool alignWithLayer = true;
-    DataStorage::GradientData gradient;
-    GradientLayout layout;
-};
-
-// The outline drawn along shapes and text on a path.
-struct ShapeStroke {
-    // 0 none, 1 solid colour; 2 is kept as it is.
-    std::uint8_t mode = 0;
-    Qt::PenCapStyle cap = Qt::FlatCap;
-    Qt::PenJoinStyle join = Qt::MiterJoin;
-    std::uint32_t width = 1;
-    DataStorage::ColorExchange color{DataStorage::ColorSpace_RGB};
-    std::uint32_t opacity = 100;
-    Qt::PenStyle style = Qt::SolidLine;
-    // The custom pattern (style Qt::CustomDashLine).
-    std::vector<float> dashes;
-};
-
-// A text warp by the values a PSD text warp carries ("warpValue" ...).
-struct TextWarp {
-    std::uint32_t value = 50;
-    std::uint32_t perspective = 0;
-    std::uint32_t otherPerspective = 0;
-    // 0 none, 1 to 15 "warpArc" to "warpTwist".
-    std::uint8_t style = 0;
-    bool vertical = false;
-    bool IsActive() const { return style != 0 && (value != 0 || perspective != 0 || otherPerspective != 0); }
+    std::vector<sSmartFilter> filters_;
 };
 
 // What text layers share of their text between copies: the rich text (HTML),
@@ -188,7 +154,7 @@ struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
     double resolutionX = 72;
     double resolutionY = 72;
     bool antialias = true;
-    TextWarp warp;
+    sWarpParams warp;
     PlanePtr plane;
 };
 
@@ -222,20 +188,6 @@ struct TextOnPathData : RefCounted<MultiThreadedLocks>, Tagged {
     PlanePtr plane;
 };
 
-// Shape outlines with their placement, fill and stroke, and the plane
-// rendered from them.
-struct ShapesData : RefCounted<MultiThreadedLocks>, Tagged {
-    SharedPtr<DataStorage::VPaths> paths;
-    XFormUtils::sXForm placement;
-    DPoint position;
-    ShapeFill fill;
-    ShapeStroke stroke;
-    PlanePtr plane;
-
-    // How far the stroke reaches outside the outline.
-    double StrokeMargin() const { return stroke.mode != 0 ? stroke.width / 2.0 : 0.0; }
-};
-
 // The generated kinds keep the plane they rendered last as their pixels;
 // they validate as the base does (their content is rendered, not fitted).
 class GeneratedLayer : public Layer {
@@ -264,21 +216,6 @@ public:
     void Accept(LayerVisitor& visitor) override;
 
     SharedPtr<TextData> textData;
-};
-
-class ShapesLayer : public GeneratedLayer {
-    Q_OBJECT
-public:
-    using ptr_t = Ptr<ShapesLayer>;
-    using sDataHolder = ShapesData;
-    ShapesLayer();
-    ShapesLayer(const ShapesLayer& o);
-    ShapesLayer* Clone() const override;
-    int GetKind() const override { return KindShapes; }
-    void GetCapabilities(std::uint32_t& caps) const override { caps = 0x26; }
-    void Accept(LayerVisitor& visitor) override;
-
-    SharedPtr<ShapesData> shapeData;
 };
 
 class TextOnPathLayer : public GeneratedLayer {

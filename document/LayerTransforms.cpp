@@ -190,6 +190,10 @@ bool Selection::ApplyTransform(const Selection* source, const sXForm& record,
 
 void SmartObjectLayer::GetTransform(sXForm& record) const
 {
+    if (objectFlags_ & PixelEdit) {
+        Layer::GetTransform(record);
+        return;
+    }
     if (placement_.size.x > 0 && placement_.size.y > 0) {
         record = placement_;
         return;
@@ -211,7 +215,7 @@ void SmartObjectLayer::MoveBy(double dx, double dy)
     if (placement_.size.x > 0 && placement_.size.y > 0)
         placement_.SetGeometry(DPoint{placement_.position.x + dx, placement_.position.y + dy}, placement_.size);
     // Filter masks move with the object; they are shared with earlier states.
-    for (SmartFilter& f : filters_)
+    for (sSmartFilter& f : filters_)
         if (f.mask)
             f.mask.detach()->MoveBy(dx, dy);
     flags_ |= ContentToFit;
@@ -257,12 +261,12 @@ void SmartObjectLayer::ApplyTransform(const Layer* sourceLayer, const sXForm& re
     sourceLayer->GetTransform(sourcePlacement);
 
     bool anyMask = false;
-    for (const SmartFilter& f : next.filters_)
+    for (const sSmartFilter& f : next.filters_)
         anyMask = anyMask || f.mask;
     if (anyMask) {
         const sXForm maskRecord = direct ? directMaskRecord(sourcePlacement, record, documentSize) : record;
         for (std::size_t i = 0; i < next.filters_.size(); ++i) {
-            SmartFilter& f = next.filters_[i];
+            sSmartFilter& f = next.filters_[i];
             if (!f.mask)
                 continue;
             // This layer's own filter list keeps the mask as it was alive.
@@ -272,7 +276,7 @@ void SmartObjectLayer::ApplyTransform(const Layer* sourceLayer, const sXForm& re
             if (!f.mask.detach()->ApplyTransform(from, maskRecord, buffers, flags, progress))
                 return;
         }
-        next.MarkFiltersChanged();
+        next.MarkFiltersDirty();
     }
     next.flags_ |= ContentToFit;
 
@@ -313,7 +317,7 @@ void SmartObjectLayer::ApplyTransform(const Layer* sourceLayer, const sXForm& re
     if (cancelled(progress))
         return;
     next.placement_ = placement;
-    if (next.HasEnabledFilter())
+    if (next.HasActiveFilters())
         next.objectFlags_ |= FiltersChanged;
     next.takeTransformedPlane();
 

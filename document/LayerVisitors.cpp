@@ -256,7 +256,12 @@ void LayersBounds::VisitLayer(Layer* layer)
                 const IPoint mo = Detail::floorPoint(layer->GetMaskOffset());
                 clip |= layer->GetMaskBounds().translated(mo.x, mo.y);
             }
-            if (const DocPath* path = layer->GetVectorMask().get()) {
+            if (const DocPath* path = layer->GetVectorMask().get(); path && path->data && path->data->mask) {
+                const IRect mb = path->MaskBounds();
+                const IPoint po = Detail::floorPoint(path->data->position);
+                if (!mb.isEmpty())
+                    clip |= mb.translated(po.x, po.y);
+            } else if (path) {
                 const DRect& pb = path->GetBounds();
                 if (!pb.isEmpty()) {
                     const IPoint po = Detail::floorPoint(path->offset);
@@ -282,7 +287,7 @@ InitValidations::InitValidations(DocumentData& document, ThumbnailRequests* requ
 
 void InitValidations::VisitSmartObjectLayer(SmartObjectLayer* layer)
 {
-    if (!layer->LinkPath().isEmpty())
+    if (!layer->linkedFile.path.isEmpty())
         linkedSmartObject = true;
     VisitLayer(layer);
 }

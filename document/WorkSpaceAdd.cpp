@@ -54,7 +54,7 @@ std::uint32_t WorkSpace::AddLayer(Layer::ptr_t& layer, bool makeCurrent, std::ui
         added->SetId(document_->MakeLayerId());
     const std::uint32_t id = added->GetId();
     if (added->GetKind() == Layer::KindSmartObject)
-        if (const auto* so = qobject_cast<const SmartObjectLayer*>(added); so && !so->LinkPath().isEmpty())
+        if (const auto* so = qobject_cast<const SmartObjectLayer*>(added); so && !so->linkedFile.path.isEmpty())
             linkedSmartObject_ = true;
 
     // Fitted to the document, with new thumbnail keys; the images come from the scene graph.
@@ -225,7 +225,7 @@ void WorkSpace::RenumberSubtree(LayerGroup& group, sCopyState& state, const DPoi
                     mask->data.detach()->paths.detach()->translate(offset);
             }
         }
-        if (const auto* so = qobject_cast<const SmartObjectLayer*>(child); so && !so->LinkPath().isEmpty())
+        if (const auto* so = qobject_cast<const SmartObjectLayer*>(child); so && !so->linkedFile.path.isEmpty())
             linkedSmartObject_ = true;
         if (state.rename)
             child->SetName(MakeCopyName(child->GetName()));

@@ -30,7 +30,7 @@ public:
     sHasLinkedSO() : LayerVisitor(true, true) {}
     void VisitSmartObjectLayer(SmartObjectLayer* layer) override
     {
-        if (!layer->LinkPath().isEmpty()) {
+        if (!layer->linkedFile.path.isEmpty()) {
             found = true;
             stop = true;
         }
@@ -209,7 +209,7 @@ bool WorkSpace::rollBackTransaction()
     if (filter_ && !filter_->Property("SO2RasterId").toString().isEmpty() && document_ && active_.ids.size() == 1)
         if (const Layer::ptr_t& layer = document_->FindLayer(active_.ids[0]))
             if (auto* so = qobject_cast<SmartObjectLayer*>(const_cast<Layer*>(layer.get())))
-                so->SetRasterised(false);
+                so->SetPixelEdit(false);
     if (document_.get() == current.get())
         return false;
     rolledBackBits_ = 0x24011;

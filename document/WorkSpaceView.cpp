@@ -63,13 +63,13 @@ ShownPath shownPath(const PathTarget& target)
     if (target.pathData) {
         out.fromPath = true;
         out.paths = target.pathData->paths;
-        out.transform = target.pathData->placement.matrix;
+        out.transform = target.pathData->GetTransform().matrix;
     } else if (target.layer && target.layer->GetKind() == Layer::KindShapes) {
         if (const auto* shapes = qobject_cast<const ShapesLayer*>(target.layer.get()))
-            if (const ShapesData* data = shapes->shapeData.get()) {
+            if (const ShapesLayer::sDataHolder* data = shapes->shapeData.get()) {
                 out.fromShapes = true;
                 out.paths = data->paths;
-                out.transform = data->placement.matrix;
+                out.transform = data->GetTransform().matrix;
             }
     }
     return out;

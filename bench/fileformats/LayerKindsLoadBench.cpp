@@ -66,7 +66,7 @@ Layer* layerOf(int i)
     }
     case 2: {
         auto* l = new ShapesLayer;
-        auto d = SharedPtr<ShapesData>::make();
+        auto d = SharedPtr<ShapesLayer::sDataHolder>::make();
         d.data()->paths = star(i);
         d.data()->fill.color = ColorExchange(QColor(i % 256, 20, 90));
         d.data()->stroke.mode = 1;

@@ -106,14 +106,14 @@ void readSmartFilters(LayerReadState& st, SmartObjectLayer& layer, const RecordR
         return;
     auto bw = r.open(*block);
     RecordReader list = beginRecord(*bw);
-    std::vector<SmartObjectLayer::SmartFilter> filters;
+    std::vector<SmartObjectLayer::sSmartFilter> filters;
     for (const RecordEntry& e : list.entries) {
         if (e.tag != kTagSmartFilter || e.length == 0)
             continue;
         auto fw = list.open(e);
         RecordReader rec = beginRecord(*fw);
-        SmartObjectLayer::SmartFilter f;
-        f.disabled = fw->readU8() != 0;
+        SmartObjectLayer::sSmartFilter f;
+        f.hidden = fw->readU8() != 0;
         f.filterId = readNativeString(*fw);
         f.displayName = readNativeString(*fw);
         f.parameters = readSizedBytes(*fw);
@@ -133,9 +133,9 @@ void readSmartFilters(LayerReadState& st, SmartObjectLayer& layer, const RecordR
     layer.FiltersForEdit() = std::move(filters);
 }
 
-int writeSmartFilter(BaseReadWrite& s, TileWriter& writer, const SmartObjectLayer::SmartFilter& f)
+int writeSmartFilter(BaseReadWrite& s, TileWriter& writer, const SmartObjectLayer::sSmartFilter& f)
 {
-    int n = s.writeU8(f.disabled ? 1 : 0);
+    int n = s.writeU8(f.hidden ? 1 : 0);
     n += writeNativeString(s, f.filterId);
     n += writeNativeString(s, f.displayName);
     n += writeSizedBytes(s, f.parameters);
@@ -158,9 +158,9 @@ int writeSmartObjectHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const Sm
     if (embedded) {
         n += writeSizedBytes(s, so.embeddedData);
     } else {
-        n += writeNativeString(s, so.LinkPath());
-        n += s.writeU64(so.linkFileSize);
-        n += s.writeU64(std::uint64_t(so.linkFileTime));
+        n += writeNativeString(s, so.linkedFile.path);
+        n += s.writeU64(std::uint64_t(so.linkedFile.size));
+        n += s.writeU64(std::uint64_t(so.linkedFile.modified.isValid() ? so.linkedFile.modified.toMSecsSinceEpoch() : 0));
     }
     n += writeTransformParams(s, so.Placement().GetParams());
     n += s.writeDouble(so.TransformedOrigin().x);
@@ -190,7 +190,7 @@ int writeSmartObjectBlocks(BaseReadWrite& s, TileWriter& writer, const SmartObje
     if (!so.Filters().empty()) {
         int len = 0;
         EntryList records;
-        for (const SmartObjectLayer::SmartFilter& f : so.Filters()) {
+        for (const SmartObjectLayer::sSmartFilter& f : so.Filters()) {
             const int k = writeSmartFilter(s, writer, f);
             records.push_back({kTagSmartFilter, std::uint64_t(k)});
             len += k;
@@ -247,9 +247,9 @@ void readSmartObjectLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t pa
     if (s.readU8() != 0) {
         layer->embeddedData = readSizedBytes(s);
     } else {
-        layer->SetLinkPath(readNativeString(s));
-        layer->linkFileSize = s.readU64();
-        layer->linkFileTime = qint64(s.readU64());
+        layer->linkedFile.path = readNativeString(s);
+        layer->linkedFile.size = qint64(s.readU64());
+        layer->linkedFile.modified = QDateTime::fromMSecsSinceEpoch(qint64(s.readU64()), Qt::UTC);
     }
     XFormUtils::sXForm::Params params;
     readTransformParams(s, params);

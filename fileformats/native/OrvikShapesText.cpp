@@ -188,16 +188,16 @@ SharedPtr<DataStorage::VPath> readOlderPath(BaseReadWrite& s, std::uint32_t tag)
     return path;
 }
 
-void readOlderShapes(BaseReadWrite& s, std::uint32_t tag, ShapesData& data, const IPoint& offset)
+void readOlderShapes(BaseReadWrite& s, std::uint32_t tag, ShapesLayer::sDataHolder& data, const IPoint& offset)
 {
-    data.position = DPoint{double(offset.x) + data.StrokeMargin(), double(offset.y) + data.StrokeMargin()};
+    data.position = DPoint{double(offset.x) + data.StrokeExtent(), double(offset.y) + data.StrokeExtent()};
     XFormUtils::sXForm::Params params;
     params.angle = s.readFloat();
     params.scaleX = s.readDouble();
     params.scaleY = s.readDouble();
     params.shearX = s.readDouble();
     params.shearY = s.readDouble();
-    data.placement.SetParams(params);
+    data.params = params;
     const std::uint32_t count = s.readU32();
     // Every path holds at least its mode, flag and node count.
     if (std::uint64_t(count) * 6 > std::uint64_t(std::max<qint64>(0, bytesLeft(s))))
@@ -368,23 +368,23 @@ int writeTextHtml(BaseReadWrite& s, const QString& html)
     return n;
 }
 
-int writeTextWarp(BaseReadWrite& s, const TextWarp& warp)
+int writeTextWarp(BaseReadWrite& s, const sWarpParams& warp)
 {
-    int n = s.writeU32(warp.value);
-    n += s.writeU32(warp.perspective);
-    n += s.writeU32(warp.otherPerspective);
-    n += s.writeU8(warp.style <= 15 ? warp.style : 0);
-    return n + s.writeU8(warp.vertical ? 1 : 0);
+    int n = s.writeU32(std::uint32_t(warp.bend));
+    n += s.writeU32(std::uint32_t(warp.horizontalDistortion));
+    n += s.writeU32(std::uint32_t(warp.verticalDistortion));
+    n += s.writeU8(warp.style >= 0 && warp.style <= 15 ? std::uint8_t(warp.style) : 0);
+    return n + s.writeU8(warp.orientation != 0 ? 1 : 0);
 }
 
-void readTextWarp(BaseReadWrite& s, TextWarp& warp)
+void readTextWarp(BaseReadWrite& s, sWarpParams& warp)
 {
-    warp.value = s.readU32();
-    warp.perspective = s.readU32();
-    warp.otherPerspective = s.readU32();
+    warp.bend = std::int32_t(s.readU32());
+    warp.horizontalDistortion = std::int32_t(s.readU32());
+    warp.verticalDistortion = std::int32_t(s.readU32());
     const std::uint8_t style = s.readU8();
     warp.style = style <= 15 ? style : 0;
-    warp.vertical = s.readU8() != 0;
+    warp.orientation = s.readU8() != 0 ? 1 : 0;
 }
 
 // ---- readers ----
@@ -393,8 +393,8 @@ void readShapesLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
 {
     RecordReader r = beginRecord(s);
     OrvikLayerRef l = readLayerHeader(s);
-    SharedPtr<ShapesData> holder = SharedPtr<ShapesData>::make();
-    ShapesData* data = holder.data();
+    SharedPtr<ShapesLayer::sDataHolder> holder = SharedPtr<ShapesLayer::sDataHolder>::make();
+    ShapesLayer::sDataHolder* data = holder.data();
     readShapeFill(s, data->fill);
     readShapeStroke(s, data->stroke);
     r.base = s.pos();
@@ -408,7 +408,7 @@ void readShapesLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
     data->paths = SharedPtr<DataStorage::VPaths>::make();
     if (const RecordEntry* e = r.first(kTagShapeData)) {
         auto w = r.open(*e);
-        readPathGeometry(*w, data->position, data->placement, data->paths);
+        readPathGeometry(*w, data->position, data->params, data->paths);
     } else {
         for (std::uint32_t older : {kTagOldShapes37, kTagOldShapes36, kTagOldShapes33}) {
             if (const RecordEntry* e = r.first(older)) {
@@ -420,7 +420,6 @@ void readShapesLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent)
     }
     data->plane = blankPlane(*st.doc);
     layer->shapeData = holder;
-    layer->rendered = data->plane;
     insertLayer(st, layer, parent, l->selected);
 }
 
@@ -573,9 +572,9 @@ void resolvePathLinks(DocumentData& doc)
         DocPath* p = path.detach();
         p->name = shapes->GetName();
         p->data = DocPath::DataPtr::make();
-        if (const ShapesData* sd = shapes->shapeData.get()) {
+        if (const ShapesLayer::sDataHolder* sd = shapes->shapeData.get()) {
             p->data.data()->paths = sd->paths;
-            p->data.data()->placement = sd->placement;
+            p->data.data()->params = sd->params;
             p->data.data()->position = sd->position;
         }
         p->UpdateData();
@@ -591,7 +590,7 @@ void resolvePathLinks(DocumentData& doc)
 
 // ---- writers ----
 
-int writeShapesHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const ShapesData& d)
+int writeShapesHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const ShapesLayer::sDataHolder& d)
 {
     return writeLayerHeader(s, l) + writeShapeFill(s, d.fill) + writeShapeStroke(s, d.stroke);
 }
@@ -638,10 +637,10 @@ int writeTextOnPathHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const Tex
     return n + s.writeDouble(d.end);
 }
 
-int writeShapesBlocks(BaseReadWrite& s, const ShapesData& d, EntryList& entries)
+int writeShapesBlocks(BaseReadWrite& s, const ShapesLayer::sDataHolder& d, EntryList& entries)
 {
     int n = writeFillBlocks(s, d.fill, entries);
-    const int len = writePathGeometry(s, d.position, d.placement, d.paths.get());
+    const int len = writePathGeometry(s, d.position, d.params, d.paths.get());
     entries.push_back({kTagShapeData, std::uint64_t(len)});
     return n + len;
 }
@@ -678,7 +677,7 @@ int writeTextOnPathBlocks(BaseReadWrite& s, const TextOnPathData& d, const DocPa
 
 int writeShapesTextHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
 {
-    static const ShapesData kShapes;
+    static const ShapesLayer::sDataHolder kShapes;
     static const TextData kText;
     static const TextOnPathData kOnPath;
     switch (l.tag) {
@@ -699,7 +698,7 @@ int writeShapesTextHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
 
 int writeShapesTextBlocks(BaseReadWrite& s, const OrvikLayerStruct& l, EntryList& entries)
 {
-    static const ShapesData kShapes;
+    static const ShapesLayer::sDataHolder kShapes;
     static const TextData kText;
     static const TextOnPathData kOnPath;
     switch (l.tag) {

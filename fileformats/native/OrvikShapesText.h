@@ -10,7 +10,7 @@
 namespace Orvik::Document {
 struct ShapeFill;
 struct ShapeStroke;
-struct TextWarp;
+struct sWarpParams;
 } // namespace Orvik::Document
 
 namespace Orvik::Document::FileFormat {
@@ -24,8 +24,8 @@ int writeFont(BaseReadWrite& s, const QFont& font);
 // Through a fresh zip-prediction codec on the window; a short text reads as empty.
 QString readTextHtml(BlockFileStruct& w);
 int writeTextHtml(BaseReadWrite& s, const QString& html);
-void readTextWarp(BaseReadWrite& s, TextWarp& warp);
-int writeTextWarp(BaseReadWrite& s, const TextWarp& warp);
+void readTextWarp(BaseReadWrite& s, sWarpParams& warp);
+int writeTextWarp(BaseReadWrite& s, const sWarpParams& warp);
 
 void readShapesLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t parent);
 void readTextLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t tag, std::uint32_t parent);

@@ -316,12 +316,11 @@ int writeVPaths(BaseReadWrite& stream, const VPaths* paths)
     return written;
 }
 
-void readPathGeometry(BaseReadWrite& stream, DPoint& origin, XFormUtils::sXForm& placement,
+void readPathGeometry(BaseReadWrite& stream, DPoint& origin, XFormUtils::sXForm::Params& params,
                       SharedPtr<VPaths>& paths)
 {
     origin.x = stream.readDouble();
     origin.y = stream.readDouble();
-    XFormUtils::sXForm::Params params;
     params.angle = stream.readFloat();
     params.scaleX = stream.readDouble();
     params.scaleY = stream.readDouble();
@@ -332,12 +331,9 @@ void readPathGeometry(BaseReadWrite& stream, DPoint& origin, XFormUtils::sXForm&
     if (!paths)
         paths = SharedPtr<VPaths>::make();
     readVPaths(stream, *paths.detach());
-    const DRect bounds = paths->boundingRect(true);
-    placement.SetParams(params);
-    placement.SetGeometry(origin, DPoint{bounds.width(), bounds.height()});
 }
 
-int writePathGeometry(BaseReadWrite& stream, const DPoint& origin, const XFormUtils::sXForm& placement,
+int writePathGeometry(BaseReadWrite& stream, const DPoint& origin, const XFormUtils::sXForm::Params& placement,
                       const VPaths* paths)
 {
     int written = stream.writeDouble(origin.x);
@@ -358,7 +354,7 @@ void readDocPath(BaseReadWrite& stream, Document::DocPath& path)
         path.data = Document::DocPath::DataPtr::make();
     Document::DocPath::sDataHolder* holder = path.data.detach();
     path.name = readString(stream);
-    readPathGeometry(stream, holder->position, holder->placement, holder->paths);
+    readPathGeometry(stream, holder->position, holder->params, holder->paths);
     path.UpdateData();
 }
 
@@ -369,8 +365,8 @@ int writeDocPath(BaseReadWrite& stream, const Document::DocPath* path)
     const Document::DocPath::sDataHolder* holder = path->data.get();
     const int written = writeString(stream, path->name);
     if (!holder)
-        return written + writePathGeometry(stream, DPoint{}, XFormUtils::sXForm(), nullptr);
-    return written + writePathGeometry(stream, holder->position, holder->placement, holder->paths.get());
+        return written + writePathGeometry(stream, DPoint{}, XFormUtils::sXForm::Params(), nullptr);
+    return written + writePathGeometry(stream, holder->position, holder->params, holder->paths.get());
 }
 
 } // namespace Orvik::Document::FileFormat

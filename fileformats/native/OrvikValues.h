@@ -6,6 +6,7 @@
 // of file!"; writers write at the stream's position and return the bytes
 // written.
 
+#include "document/layers/TransformRecord.h"
 #include "storage/Geometry.h"
 #include "storage/RefCounted.h"
 
@@ -23,9 +24,6 @@ class VPaths;
 
 namespace Orvik::Document {
 class DocPath;
-namespace XFormUtils {
-struct sXForm;
-}
 } // namespace Orvik::Document
 
 namespace Orvik::Document::FileFormat {
@@ -84,9 +82,9 @@ int writeVPaths(BaseReadWrite& stream, const DataStorage::VPaths* paths);
 // The placement of a path set (origin, rotation, scale, shear, perspective)
 // and the set, shared by document paths and shapes layers. A null paths
 // slot is given a new list.
-void readPathGeometry(BaseReadWrite& stream, DPoint& origin, XFormUtils::sXForm& placement,
+void readPathGeometry(BaseReadWrite& stream, DPoint& origin, XFormUtils::sXForm::Params& params,
                       SharedPtr<DataStorage::VPaths>& paths);
-int writePathGeometry(BaseReadWrite& stream, const DPoint& origin, const XFormUtils::sXForm& placement,
+int writePathGeometry(BaseReadWrite& stream, const DPoint& origin, const XFormUtils::sXForm::Params& params,
                       const DataStorage::VPaths* paths);
 
 // The path body: name and path geometry, read into the path's own holder

@@ -180,12 +180,12 @@ TEST(DocumentData, SmartFilterMaskIds)
     SmartObjectLayer so;
     so.SetId(7);
     for (std::uint32_t high : {1u, 3u}) {
-        SmartObjectLayer::SmartFilter f;
+        SmartObjectLayer::sSmartFilter f;
         f.mask.reset(new Selection);
         f.mask.data()->SetId((high << 24) | 7);
         so.FiltersForEdit().push_back(f);
     }
-    SmartObjectLayer::SmartFilter foreign; // another owner's mask does not count
+    SmartObjectLayer::sSmartFilter foreign; // another owner's mask does not count
     foreign.mask.reset(new Selection);
     foreign.mask.data()->SetId((2u << 24) | 8);
     so.FiltersForEdit().push_back(foreign);
@@ -324,7 +324,7 @@ TEST(DocumentData, PathTargets)
 {
     DocumentData doc;
     Layer::ptr_t shapes(new ShapesLayer);
-    ShapesData* data = new ShapesData;
+    ShapesLayer::sDataHolder* data = new ShapesLayer::sDataHolder;
     static_cast<ShapesLayer*>(shapes.data())->shapeData.reset(data);
     doc.AddLayer(shapes, 0, 0, 1);
     ActiveLayers active;

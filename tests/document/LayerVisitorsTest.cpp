@@ -269,7 +269,7 @@ TEST(LayerVisitors, InitValidations)
     Layer::ptr_t named = rasterLayer(0, QStringLiteral("Layer 1"));
     Layer::ptr_t unnamed = rasterLayer(0);
     Layer::ptr_t so(new SmartObjectLayer);
-    static_cast<SmartObjectLayer*>(so.data())->SetLinkPath(QStringLiteral("/tmp/linked.psd"));
+    static_cast<SmartObjectLayer*>(so.data())->linkedFile.path = QStringLiteral("/tmp/linked.psd");
     so.data()->SetName(QStringLiteral("linked"));
     doc.AddLayer(named, 0, 0, 1);
     doc.AddLayer(unnamed, 0, 0, 1);

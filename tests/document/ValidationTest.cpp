@@ -249,13 +249,13 @@ TEST(Validation, SmartFilterMasksTakeTheOwnersId)
     SmartObjectLayer so;
     so.SetId(9);
     so.SetSourcePlane(rgbaPlane(64, 64, {0, 0, 10, 10}));
-    SmartObjectLayer::SmartFilter f;
+    SmartObjectLayer::sSmartFilter f;
     f.mask.reset(new Selection);
     f.mask.data()->SetId(0x1000003);
     so.FiltersForEdit().push_back(f);
     so.Validate(*doc, 0);
     EXPECT_EQ(so.Filters()[0].mask->GetId(), 0x1000009u);
-    EXPECT_NE(so.Filters()[0].serial, 0u);
+    EXPECT_NE(so.Filters()[0].id, 0u);
     EXPECT_EQ(so.GetPixels().get(), so.TransformedPlane().get());
     EXPECT_EQ(so.CachedBounds(), IRect(0, 0, 10, 10));
 }

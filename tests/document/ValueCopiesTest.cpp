@@ -63,13 +63,13 @@ TEST(ValueCopies, DataHoldersOfPathsAndShapesStartANewLifeSharingTheirOutline)
 {
     DocPath::DataPtr data = DocPath::DataPtr::make();
     data.data()->paths = SharedPtr<VPaths>::make();
-    data.data()->flags = 3;
+    data.data()->position = DPoint{3, 4};
     DocPath::DataPtr held = data;
     auto* copy = held.detach();
     EXPECT_NE(copy->tag(), data->tag());
     EXPECT_EQ(copy->refCount(), 1);
     EXPECT_EQ(copy->paths.get(), data->paths.get());
-    EXPECT_EQ(copy->flags, 3);
+    EXPECT_EQ(copy->position.y, 4);
 
     SharedPtr<ShapesLayer::sDataHolder> shapes = SharedPtr<ShapesLayer::sDataHolder>::make();
     shapes.data()->plane = PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, ISize{8, 8});

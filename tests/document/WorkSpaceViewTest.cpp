@@ -322,7 +322,7 @@ struct PathOverlayViewTest : WorkSpaceViewTest {
         DocPath::ptr_t path(new DocPath);
         path.data()->data = DocPath::DataPtr::make();
         path.data()->data.data()->paths = paths;
-        path.data()->data.data()->placement.matrix = Matrix3x3::translation(5, 0);
+        path.data()->data.data()->position = DPoint{5, 0};
         ws.BeginTransaction(QStringLiteral("Path"), QString(), 5);
         pathId = ws.EditDocument().data()->AddPath(path, true, 0, 1);
         ws.Commit();

@@ -242,14 +242,14 @@ Selection::ptr_t filterMask(ISize size, unsigned seed)
     return sel;
 }
 
-SmartObjectLayer::SmartFilter smartFilter(const char* id, bool disabled, int mode, float opacity,
+SmartObjectLayer::sSmartFilter smartFilter(const char* id, bool disabled, int mode, float opacity,
                                           Selection::ptr_t mask)
 {
-    SmartObjectLayer::SmartFilter f;
+    SmartObjectLayer::sSmartFilter f;
     f.filterId = QString::fromLatin1(id);
     f.displayName = QStringLiteral("Filter ") + f.filterId;
     f.parameters = QByteArray("<settings a=\"1\"/>");
-    f.disabled = disabled;
+    f.hidden = disabled;
     LayerCombiner::ptr_t c(new LayerCombiner);
     c.detach()->SetMode(mode);
     c.detach()->SetOpacity(opacity);
@@ -285,9 +285,9 @@ TEST(NativeSmartObjects, PlanesFiltersAndLinksRoundTrip)
     // Embedded with no bytes is stored as linked; one plane for all three.
     auto* linked = new SmartObjectLayer;
     linked->SetName(QStringLiteral("Linked"));
-    linked->SetLinkPath(QStringLiteral("C:/images/linked.orvik"));
-    linked->linkFileSize = 123456789012ull;
-    linked->linkFileTime = 1700000000123;
+    linked->linkedFile.path = QStringLiteral("C:/images/linked.orvik");
+    linked->linkedFile.size = 123456789012ll;
+    linked->linkedFile.modified = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
     linked->SetSourcePlane(patternPlane(ChannelSet(0x201C), kTypeUInt8, {16, 16}, 21));
     addLayer(*doc, linked, 0);
     addLayer(*doc, rasterLayer(QStringLiteral("Base"), base, {0, 0}, 2, 1.0f), 0);
@@ -307,9 +307,9 @@ TEST(NativeSmartObjects, PlanesFiltersAndLinksRoundTrip)
 
     const auto& l = static_cast<const SmartObjectLayer&>(*top[1]);
     EXPECT_TRUE(l.embeddedData.isEmpty());
-    EXPECT_EQ(l.LinkPath(), linked->LinkPath());
-    EXPECT_EQ(l.linkFileSize, linked->linkFileSize);
-    EXPECT_EQ(l.linkFileTime, linked->linkFileTime);
+    EXPECT_EQ(l.linkedFile.path, linked->linkedFile.path);
+    EXPECT_EQ(l.linkedFile.size, linked->linkedFile.size);
+    EXPECT_EQ(l.linkedFile.modified, linked->linkedFile.modified);
     EXPECT_TRUE(l.SourcePlane() == l.TransformedPlane());
     EXPECT_TRUE(l.GetPixels() == l.TransformedPlane());
 
@@ -330,7 +330,7 @@ TEST(NativeSmartObjects, PlanesFiltersAndLinksRoundTrip)
         EXPECT_EQ(x.filterId, y.filterId);
         EXPECT_EQ(x.displayName, y.displayName);
         EXPECT_EQ(x.parameters, y.parameters);
-        EXPECT_EQ(x.disabled, y.disabled);
+        EXPECT_EQ(x.hidden, y.hidden);
         ASSERT_TRUE(y.combiner);
         EXPECT_EQ(x.combiner->mode, y.combiner->mode);
         EXPECT_EQ(x.combiner->opacity, y.combiner->opacity);
@@ -506,7 +506,7 @@ QByteArray kindsProject(PlanePtr& base)
     smart->FiltersForEdit().push_back(smartFilter("f", false, 2, 1.0f, filterMask({24, 20}, 1)));
     addLayer(*doc, smart, 0);
     auto* shapes = new ShapesLayer;
-    auto sd = SharedPtr<ShapesData>::make();
+    auto sd = SharedPtr<ShapesLayer::sDataHolder>::make();
     sd.data()->paths = SharedPtr<VPaths>::make();
     auto p = SharedPtr<VPath>::make();
     p.data()->moveTo(1, 1);
@@ -520,7 +520,7 @@ QByteArray kindsProject(PlanePtr& base)
     auto* text = new TextLayer;
     auto td = SharedPtr<TextData>::make();
     td.data()->text = QStringLiteral("<p>text</p>");
-    td.data()->warp = TextWarp{50, 0, 0, 2, false};
+    td.data()->warp = sWarpParams{2, 0, 50, 0, 0};
     text->textData = td;
     addLayer(*doc, text, 0);
     auto* onPath = new TextOnPathLayer;

@@ -37,11 +37,11 @@ ShapesLayer* shapesLayer(const QString& name, std::uint8_t fillMode, int opacity
 {
     auto* l = new ShapesLayer;
     l->SetName(name);
-    auto data = SharedPtr<ShapesData>::make();
-    ShapesData* d = data.data();
+    auto data = SharedPtr<ShapesLayer::sDataHolder>::make();
+    ShapesLayer::sDataHolder* d = data.data();
     d->paths = somePaths(int(fillMode));
     d->position = DPoint{4.25, 7.5};
-    d->placement.SetParams({15.0f, 1.5, 0.5, 0.1, 0, 0, 0});
+    d->params = {15.0f, 1.5, 0.5, 0.1, 0, 0, 0};
     d->fill.mode = fillMode;
     d->fill.opacity = opacity;
     d->fill.color = ColorExchange(QColor(10, 200, 30));
@@ -83,7 +83,7 @@ TextLayer* textLayer()
     d->origin = DPoint{8, 9};
     d->resolutionX = 300;
     d->resolutionY = 150;
-    d->warp = TextWarp{40, 10, 0, 9, true};
+    d->warp = sWarpParams{9, 1, 40, 10, 0};
     l->textData = data;
     l->SetOffset(8, 9);
     return l;
@@ -218,7 +218,7 @@ TEST(NativeShapesText, EveryKindRoundTripsAndSavesTheSameBytesAgain)
         expectFillsEqual(want.shapeData->fill, got.shapeData->fill);
         expectStrokesEqual(want.shapeData->stroke, got.shapeData->stroke);
         EXPECT_EQ(got.shapeData->position.x, 4.25);
-        EXPECT_EQ(got.shapeData->placement.scaleX, 1.5);
+        EXPECT_EQ(got.shapeData->params.scaleX, 1.5);
         ASSERT_EQ(got.shapeData->paths->paths().size(), 1u);
         EXPECT_EQ(got.shapeData->paths->paths()[0]->nodes().size(), want.shapeData->paths->paths()[0]->nodes().size());
         // Rendering comes later: an empty cache plane of the document's channels.
@@ -244,8 +244,8 @@ TEST(NativeShapesText, EveryKindRoundTripsAndSavesTheSameBytesAgain)
         EXPECT_EQ(b.origin.x, 8);
         EXPECT_EQ(b.resolutionX, 300);
         EXPECT_EQ(b.warp.style, 9);
-        EXPECT_EQ(b.warp.value, 40u);
-        EXPECT_TRUE(b.warp.vertical);
+        EXPECT_EQ(b.warp.bend, 40);
+        EXPECT_EQ(b.warp.orientation, 1);
         EXPECT_EQ(got.GetOffset().y, 9);
     }
     {
@@ -353,9 +353,9 @@ TEST(NativeShapesText, WarpsWithoutValuesAndEmptyTextsWriteNoBlock)
     };
     TextLayer* text = textLayer();
     Layer::ptr_t owner(text);
-    text->textData.detach()->warp = TextWarp{0, 0, 0, 3, false};
+    text->textData.detach()->warp = sWarpParams{3, 0, 0, 0, 0};
     EXPECT_EQ(blocksOf(owner, kTagText), (std::vector<std::uint32_t>{8, 7}));
-    text->textData.detach()->warp.value = 1;
+    text->textData.detach()->warp.bend = 1;
     EXPECT_EQ(blocksOf(owner, kTagText), (std::vector<std::uint32_t>{8, 7, 42}));
     // Gradient blocks only for gradient fills; the shape data always.
     EXPECT_EQ(blocksOf(Layer::ptr_t(shapesLayer(QStringLiteral("S"), 1, 100)), kTagShapes),
@@ -542,7 +542,7 @@ QByteArray olderShapesFile(std::uint32_t tag, bool withCurrent)
     if (withCurrent) {
         ShapesLayer* current = shapesLayer(QStringLiteral("C"), 1, 100);
         Layer::ptr_t owner(current);
-        const int g = writePathGeometry(s, DPoint{1, 1}, current->shapeData->placement, current->shapeData->paths.get());
+        const int g = writePathGeometry(s, DPoint{1, 1}, current->shapeData->params, current->shapeData->paths.get());
         blocks.push_back({38, std::uint64_t(g)});
         layer += g;
     }
@@ -559,7 +559,7 @@ QByteArray olderShapesFile(std::uint32_t tag, bool withCurrent)
 
 } // namespace
 
-TEST(NativeShapesText, OlderShapeDataGivesPathsPlacedAtTheOffsetAndStrokeMargin)
+TEST(NativeShapesText, OlderShapeDataGivesPathsPlacedAtTheOffsetAndStrokeExtent)
 {
     for (std::uint32_t tag : {33u, 36u, 37u}) {
         SCOPED_TRACE(tag);
@@ -568,13 +568,14 @@ TEST(NativeShapesText, OlderShapeDataGivesPathsPlacedAtTheOffsetAndStrokeMargin)
         ASSERT_TRUE(loadList(format, olderShapesFile(tag, false), list)) << format.m_LastError.toStdString();
         const DocumentData& doc = *DocumentData::FromHistory(list.snapshots.documents[0].first);
         const auto& l = static_cast<const ShapesLayer&>(*doc.FindLayer(2));
-        const ShapesData& d = *l.shapeData;
-        EXPECT_EQ(d.position.x, 13);
-        EXPECT_EQ(d.position.y, 23);
-        EXPECT_FLOAT_EQ(d.placement.angle, 30.0f);
-        EXPECT_EQ(d.placement.scaleY, 3);
-        EXPECT_EQ(d.placement.shearX, 0.5);
-        EXPECT_EQ(d.placement.perspectiveX, 0);
+        const ShapesLayer::sDataHolder& d = *l.shapeData;
+        // Offset (10, 20) plus the extent of a 6-pixel mitred stroke.
+        EXPECT_EQ(d.position.x, 22);
+        EXPECT_EQ(d.position.y, 32);
+        EXPECT_FLOAT_EQ(d.params.angle, 30.0f);
+        EXPECT_EQ(d.params.scaleY, 3);
+        EXPECT_EQ(d.params.shearX, 0.5);
+        EXPECT_EQ(d.params.perspectiveX, 0);
         ASSERT_EQ(d.paths->paths().size(), 2u);
         const VPath& first = *d.paths->paths()[0];
         const VPath& curve = *d.paths->paths()[1];

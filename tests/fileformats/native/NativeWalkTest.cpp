@@ -84,7 +84,7 @@ TEST(NativeWalk, TheIndependentReaderWalksEveryLayerKind)
     smart->SetName(QStringLiteral("Smart"));
     smart->embeddedData = QByteArray("file", 4);
     smart->SetSourcePlane(patternPlane(ChannelSet(0x201C), kTypeUInt8, {10, 10}, 9));
-    SmartObjectLayer::SmartFilter filter;
+    SmartObjectLayer::sSmartFilter filter;
     filter.filterId = QStringLiteral("blur");
     filter.parameters = QByteArray("<x/>");
     smart->FiltersForEdit().push_back(filter);

@@ -344,10 +344,10 @@ TEST(OrvikValues, DocPathBody)
     paths.data()->paths().push_back(samplePath());
     data.data()->paths = paths;
     data.data()->position = {12.5, -3};
-    data.data()->placement.angle = 30;
-    data.data()->placement.scaleX = 2;
-    data.data()->placement.shearY = 0.25;
-    data.data()->placement.perspectiveX = 0.001;
+    data.data()->params.angle = 30;
+    data.data()->params.scaleX = 2;
+    data.data()->params.shearY = 0.25;
+    data.data()->params.perspectiveX = 0.001;
     path.data = data;
     const QByteArray bytes = written([&](BaseReadWrite& s) { return writeDocPath(s, &path); });
     readAll(bytes, [&](BlockFileStruct& w) {
@@ -357,10 +357,10 @@ TEST(OrvikValues, DocPathBody)
         ASSERT_TRUE(back.data && back.data->paths);
         EXPECT_EQ(back.data->position.x, 12.5);
         EXPECT_EQ(back.data->position.y, -3.0);
-        EXPECT_EQ(back.data->placement.angle, 30.0f);
-        EXPECT_EQ(back.data->placement.scaleX, 2.0);
-        EXPECT_EQ(back.data->placement.shearY, 0.25);
-        EXPECT_EQ(back.data->placement.perspectiveX, 0.001);
+        EXPECT_EQ(back.data->params.angle, 30.0f);
+        EXPECT_EQ(back.data->params.scaleX, 2.0);
+        EXPECT_EQ(back.data->params.shearY, 0.25);
+        EXPECT_EQ(back.data->params.perspectiveX, 0.001);
         ASSERT_EQ(back.data->paths->paths().size(), 2u);
         expectSamePath(*back.data->paths->paths()[1], *samplePath());
         EXPECT_GT(back.GetBounds().width(), 0);

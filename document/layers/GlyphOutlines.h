@@ -10,7 +10,7 @@
 class QTextEngine;
 class QTextLayout;
 
-namespace Orvik::GUI {
+namespace Orvik::Document {
 
 // One glyph of a laid-out text as the toolkit would paint it.
 struct GlyphOutline {
@@ -30,4 +30,4 @@ void layoutGlyphOutlines(QTextLayout& layout, QPointF pos, QRectF clip, std::vec
 // position plus the caller's offset.
 void lineGlyphOutlines(QTextEngine* engine, int line, QPointF origin, std::vector<GlyphOutline>& out);
 
-} // namespace Orvik::GUI
+} // namespace Orvik::Document

@@ -1,4 +1,4 @@
-#include "gui/GlyphOutlines.h"
+#include "document/layers/GlyphOutlines.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -8,8 +8,8 @@
 
 #include <vector>
 
-using Orvik::GUI::GlyphOutline;
-using Orvik::GUI::layoutGlyphOutlines;
+using Orvik::Document::GlyphOutline;
+using Orvik::Document::layoutGlyphOutlines;
 
 namespace {
 

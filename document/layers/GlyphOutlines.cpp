@@ -1,4 +1,4 @@
-#include "gui/GlyphOutlines.h"
+#include "document/layers/GlyphOutlines.h"
 
 #include <QTextLayout>
 
@@ -13,7 +13,7 @@
 // toolkit's own line item iterator is not exported, so its steps are
 // repeated here.
 
-namespace Orvik::GUI {
+namespace Orvik::Document {
 
 namespace {
 
@@ -215,4 +215,4 @@ void layoutGlyphOutlines(QTextLayout& layout, QPointF pos, QRectF clip, std::vec
         engine->freeMemory();
 }
 
-} // namespace Orvik::GUI
+} // namespace Orvik::Document

@@ -1,0 +1,286 @@
+#include "document/layers/ShapesLayer.h"
+
+#include "color/ColorXForm.h"
+#include "document/DocumentData.h"
+#include "document/layers/RenderSupport.h"
+#include "storage/BufferMgr.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+#include "storage/Region.h"
+#include "storage/VPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+using namespace Orvik;
+using Orvik::Document::ShapesLayer;
+using Orvik::Document::ShapeFill;
+using Orvik::Document::PlanePtr;
+namespace XForm = Orvik::Document::XFormUtils;
+
+namespace {
+
+using PathPtr = DataStorage::VPaths::PathPtr;
+constexpr ISize kDoc{400, 300};
+
+SharedPtr<DataStorage::VPaths> shapePaths(bool ellipse, double w, double h)
+{
+    auto paths = SharedPtr<DataStorage::VPaths>::make();
+    PathPtr p = PathPtr::make();
+    if (ellipse) {
+        // Four cubic quarters (kappa), as path tools store an ellipse.
+        const double k = 0.5522847498, rx = w / 2, ry = h / 2, cx = rx, cy = ry;
+        p.data()->moveTo(cx + rx, cy);
+        p.data()->cubicTo({cx + rx, cy + k * ry}, {cx + k * rx, cy + ry}, {cx, cy + ry});
+        p.data()->cubicTo({cx - k * rx, cy + ry}, {cx - rx, cy + k * ry}, {cx - rx, cy});
+        p.data()->cubicTo({cx - rx, cy - k * ry}, {cx - k * rx, cy - ry}, {cx, cy - ry});
+        p.data()->cubicTo({cx + k * rx, cy - ry}, {cx + rx, cy - k * ry}, {cx + rx, cy});
+    } else {
+        p.data()->setRect(DRect{0, 0, w, h});
+    }
+    paths.data()->paths().push_back(p);
+    return paths;
+}
+
+ShapesLayer::ptr_t shapesLayer(bool ellipse, double w, double h, DPoint position)
+{
+    ShapesLayer::ptr_t layer = ShapesLayer::ptr_t::make();
+    ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+    d->paths = shapePaths(ellipse, w, h);
+    d->position = position;
+    d->fill.color = DataStorage::ColorExchange(QColor(200, 40, 10));
+    layer.data()->SetOffset(position.x, position.y);
+    return layer;
+}
+
+std::vector<std::uint8_t> channelBytes(const DataStorage::PixelPlane& plane, int id)
+{
+    const DataStorage::DataChannel* c = plane.getChannel(id);
+    std::vector<std::uint8_t> out(std::size_t(plane.width()) * std::size_t(plane.height()));
+    if (c)
+        DataStorage::getData(*c, c->rect(), out.data(), unsigned(plane.width()));
+    return out;
+}
+
+double alphaSum(const DataStorage::PixelPlane& plane)
+{
+    const auto a = channelBytes(plane, DataStorage::kChAlpha);
+    return std::accumulate(a.begin(), a.end(), 0.0) / 255.0;
+}
+
+void render(ShapesLayer& layer, DataStorage::BufferMgr* buffers = nullptr)
+{
+    layer.shapeData.detach()->Render(kDoc, buffers, nullptr);
+}
+
+} // namespace
+
+TEST(ShapesLayer, StrokeExtentTable)
+{
+    struct Case {
+        std::uint8_t mode;
+        std::uint32_t width;
+        Qt::PenJoinStyle join;
+        float extent;
+    };
+    const Case cases[] = {
+        {1, 4, Qt::RoundJoin, 2}, {1, 4, Qt::MiterJoin, 8}, {1, 0, Qt::RoundJoin, 0},
+        {1, 1, Qt::RoundJoin, 1}, {1, 3, Qt::BevelJoin, 1.5f}, {0, 10, Qt::MiterJoin, 0},
+    };
+    for (const Case& c : cases) {
+        ShapesLayer::sDataHolder d;
+        d.stroke.mode = c.mode;
+        d.stroke.width = c.width;
+        d.stroke.join = c.join;
+        EXPECT_FLOAT_EQ(d.StrokeExtent(), c.extent) << int(c.mode) << ' ' << c.width << ' ' << c.join;
+    }
+}
+
+TEST(ShapesLayer, FilledCoverageMatchesTheAnalyticArea)
+{
+    const ShapesLayer::ptr_t rect = shapesLayer(false, 40, 30, DPoint{10.5, 20.25});
+    render(*rect.data());
+    EXPECT_NEAR(alphaSum(*rect->GetPixels()), 1200.0, 6.0);
+    const ShapesLayer::ptr_t ellipse = shapesLayer(true, 60, 40, DPoint{7.3, 3.6});
+    render(*ellipse.data());
+    EXPECT_NEAR(alphaSum(*ellipse->GetPixels()), M_PI * 30 * 20, M_PI * 600 * 0.005);
+    // The plane is a multiple of 64 and its colour is the fill colour inside.
+    const DataStorage::PixelPlane& p = *rect->GetPixels();
+    EXPECT_EQ(p.width() % 64, 0);
+    EXPECT_EQ(channelBytes(p, DataStorage::kChRed)[std::size_t(10) * std::size_t(p.width()) + 20], 200);
+}
+
+TEST(ShapesLayer, NothingToDrawLeavesATransparentPlane)
+{
+    const ShapesLayer::ptr_t layer = shapesLayer(false, 40, 30, DPoint{0, 0});
+    render(*layer.data());
+    ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+    d->fill.mode = ShapeFill::None;
+    d->stroke.mode = 0;
+    DataStorage::Region changed;
+    d->Render(kDoc, nullptr, &changed);
+    EXPECT_EQ(alphaSum(*layer->GetPixels()), 0.0);
+    EXPECT_TRUE(sameArea(changed, DataStorage::Region(layer->GetPixels()->rect())));
+    // Colours are left as they were.
+    EXPECT_EQ(channelBytes(*layer->GetPixels(), DataStorage::kChRed)[0], 200);
+}
+
+TEST(ShapesLayer, StrokeDrawsWithAFillOfOpacityZero)
+{
+    const ShapesLayer::ptr_t layer = shapesLayer(false, 40, 30, DPoint{10, 10});
+    ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+    d->fill.opacity = 0;
+    d->stroke.mode = 1;
+    d->stroke.width = 4;
+    d->stroke.join = Qt::RoundJoin;
+    d->Render(kDoc, nullptr, nullptr);
+    // A 4-pixel ring around the 40 x 30 outline.
+    EXPECT_NEAR(alphaSum(*layer->GetPixels()), (44 * 34 - 36 * 26), 20);
+}
+
+TEST(ShapesLayer, CmykPlaneReceivesTheConvertedColour)
+{
+    DataStorage::registerColorServices();
+    const ShapesLayer::ptr_t layer = shapesLayer(false, 40, 30, DPoint{0, 0});
+    const DataStorage::ChannelSet cmyk((1u << 5) | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 13));
+    layer.data()->shapeData.detach()->plane = PlanePtr::make(cmyk, DataStorage::kTypeUInt8, ISize{64, 64});
+    render(*layer.data());
+    const DataStorage::PixelPlane& p = *layer->GetPixels();
+    const DataStorage::PixelFormat format = p.getPixelFormat(DataStorage::ChannelSet(DataStorage::kColorGroupMask));
+    std::vector<std::uint8_t> expected(std::size_t(format.pixelSize()));
+    layer->shapeData->fill.color.getValues(format, {}, expected.data(), DataStorage::XFormOptions{});
+    const std::size_t at = std::size_t(15) * std::size_t(p.width()) + 20;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(channelBytes(p, 5 + i)[at], expected[std::size_t(i)], 2) << i;
+}
+
+TEST(ShapesLayer, DocumentGradientRendersAgainOnAMoveAndAnAlignedOneDoesNot)
+{
+    for (bool aligned : {true, false}) {
+        ShapesLayer::ptr_t layer = shapesLayer(false, 100, 30, DPoint{10, 10});
+        ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+        d->fill.mode = ShapeFill::Gradient;
+        d->fill.alignWithLayer = aligned;
+        render(*layer.data());
+        const std::vector<std::uint8_t> before = channelBytes(*layer->GetPixels(), DataStorage::kChRed);
+        layer.data()->MoveBy(50, 0);
+        EXPECT_EQ(layer->shapeData->position.x, 60);
+        const std::vector<std::uint8_t> after = channelBytes(*layer->GetPixels(), DataStorage::kChRed);
+        EXPECT_EQ(before == after, aligned) << aligned;
+    }
+}
+
+TEST(ShapesLayer, TwoLayersWithOneGradientFillTheCacheOnce)
+{
+    DataStorage::BufferMgr buffers;
+    for (double x : {10.0, 80.0}) {
+        ShapesLayer::ptr_t layer = shapesLayer(false, 50, 30, DPoint{x, 10});
+        ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+        d->fill.mode = ShapeFill::Gradient;
+        d->fill.alignWithLayer = false;
+        render(*layer.data(), &buffers);
+        EXPECT_GT(alphaSum(*layer->GetPixels()), 1000);
+    }
+    EXPECT_EQ(ShapesLayer::GetFillCache(buffers)->fills, 1);
+}
+
+TEST(ShapesLayer, RotationsThatCancelLeaveTheRenderAsItWas)
+{
+    ShapesLayer::ptr_t layer = shapesLayer(true, 80, 50, DPoint{40.3, 30.7});
+    render(*layer.data());
+    const PlanePtr first = layer->GetPixels();
+    const DPoint firstOffset = layer->GetOffset();
+    for (float angle : {30.f, -30.f, 45.f, 10.f, -55.f, 20.f, -20.f, 90.f, -45.f, -45.f}) {
+        XForm::sXForm current;
+        layer->GetTransform(current);
+        const DRect box = current.MapRect(DRect{0, 0, current.size.x, current.size.y});
+        XForm::sXForm edit;
+        edit.SetParams({angle, 1, 1, 0, 0, 0, 0});
+        edit.SetGeometry(DPoint{box.left, box.top}, DPoint{box.width(), box.height()});
+        const ShapesLayer::ptr_t source = layer;
+        layer.detach()->ApplyTransform(source.get(), edit, kDoc, nullptr, 0, nullptr);
+    }
+    // An edit keeps its box's top-left, so the rotations move the content; move it back.
+    const DPoint moved = layer->shapeData->position;
+    layer.detach()->MoveBy(40.3 - moved.x, 30.7 - moved.y);
+    render(*layer.data());
+    EXPECT_NEAR(layer->shapeData->params.angle, 0.f, 1e-4);
+    ASSERT_EQ(std::floor(layer->GetOffset().x), std::floor(firstOffset.x));
+    ASSERT_EQ(std::floor(layer->GetOffset().y), std::floor(firstOffset.y));
+    const auto a = channelBytes(*first, DataStorage::kChAlpha);
+    const auto b = channelBytes(*layer->GetPixels(), DataStorage::kChAlpha);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 1) << i;
+}
+
+// Sizes from files are unbounded; such geometry renders nothing, at once.
+TEST(ShapesLayer, HostileGeometryRendersAnEmptyPlane)
+{
+    struct Case {
+        double scale;
+        DPoint position;
+        std::uint32_t strokeWidth;
+    };
+    const Case cases[] = {
+        {1e9, {0, 0}, 0}, {1, {double(NAN), 0}, 0}, {1, {0, 0}, 0xFFFFFFFFu}, {double(INFINITY), {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        ShapesLayer::ptr_t layer = shapesLayer(false, 40, 30, DPoint{5, 5});
+        render(*layer.data());
+        ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+        d->params.scaleX = d->params.scaleY = c.scale;
+        d->position = c.position;
+        if (c.strokeWidth) {
+            d->stroke.mode = 1;
+            d->stroke.width = c.strokeWidth;
+        }
+        d->Render(kDoc, nullptr, nullptr);
+        EXPECT_EQ(alphaSum(*layer->GetPixels()), 0.0) << c.scale;
+        EXPECT_LE(layer->GetPixels()->width(), 64);
+    }
+}
+
+// A reader fills the holder with the position of the path origin; the first
+// validation places the box, renders, and conforms the plane to the document.
+TEST(ShapesLayer, FirstValidationNormalisesAndRendersAReadHolder)
+{
+    Orvik::Document::DocumentData doc;
+    doc.SetSize(200, 100);
+    ShapesLayer::ptr_t layer = ShapesLayer::ptr_t::make();
+    ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+    auto paths = SharedPtr<DataStorage::VPaths>::make();
+    PathPtr p = PathPtr::make();
+    p.data()->setRect(DRect{5, 5, 15, 15});
+    paths.data()->paths().push_back(p);
+    d->paths = paths;
+    d->position = DPoint{10, 20};
+    layer.data()->Validate(doc, 0);
+    EXPECT_EQ(layer->shapeData->paths->boundingRect(true), (DRect{0, 0, 10, 10}));
+    EXPECT_EQ(layer->shapeData->position.x, 15);
+    EXPECT_EQ(layer->shapeData->position.y, 25);
+    EXPECT_EQ(layer->GetOffset().x, 15);
+    EXPECT_NEAR(alphaSum(*layer->GetPixels()), 100, 0.5);
+    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)), doc.GetChannels());
+}
+
+// The conforming step replaces the plane on a detached holder, even for a
+// plane of no known colour model: an undo state sharing the holder keeps it.
+TEST(ShapesLayer, ConformingDetachesTheSharedHolder)
+{
+    Orvik::Document::DocumentData doc;
+    doc.SetSize(100, 100);
+    ShapesLayer::ptr_t layer = shapesLayer(false, 20, 20, DPoint{0, 0});
+    render(*layer.data());
+    const DataStorage::ChannelSet odd((1u << 16) | (1u << DataStorage::kChAlpha));
+    layer.data()->shapeData.detach()->plane = PlanePtr::make(odd, DataStorage::kTypeUInt16, ISize{64, 64});
+    const ShapesLayer::ptr_t undoState = layer;
+    layer.detach()->Validate(doc, 0);
+    EXPECT_NE(layer->shapeData.get(), undoState->shapeData.get());
+    EXPECT_EQ(undoState->GetPixels()->getChannels(), odd);
+    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)), doc.GetChannels());
+}

@@ -1,0 +1,169 @@
+#include "document/layers/TextWarp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using Orvik::DRect;
+using Orvik::Document::sWarpParams;
+using Orvik::Document::TextWarp;
+
+namespace {
+
+const DRect kBox{10, 20, 210, 120};
+
+sWarpParams warpOf(int style, int orientation, int bend, int hd = 0, int vd = 0)
+{
+    sWarpParams p;
+    p.style = style;
+    p.orientation = orientation;
+    p.bend = bend;
+    p.horizontalDistortion = hd;
+    p.verticalDistortion = vd;
+    return p;
+}
+
+TextWarp::Point warped(TextWarp::Point p, const sWarpParams& params)
+{
+    TextWarp::Map m;
+    if (!TextWarp::MakeMap(params, kBox, m))
+        return p;
+    return TextWarp::MapPoint(p, m);
+}
+
+} // namespace
+
+TEST(TextWarp, BendZeroIsTheIdentityAndADistortionActsAlone)
+{
+    for (int style = 1; style <= 15; ++style)
+        for (int orientation = 0; orientation < 2; ++orientation)
+            for (float x = 10; x <= 210; x += 25)
+                for (float y = 20; y <= 120; y += 25) {
+                    const TextWarp::Point q = warped({x, y}, warpOf(style, orientation, 0));
+                    EXPECT_FLOAT_EQ(q.x, x) << style << ' ' << orientation;
+                    EXPECT_FLOAT_EQ(q.y, y) << style << ' ' << orientation;
+                }
+    // Only the distortion moves points: the box corners move, the style does not bend the middle row.
+    const TextWarp::Point tl = warped({10, 20}, warpOf(8, 0, 0, 0, 50));
+    EXPECT_GT(std::hypot(tl.x - 10, tl.y - 20), 1.f);
+}
+
+TEST(TextWarp, UnwarpInvertsTheWarpOverAGrid)
+{
+    for (int style = 1; style <= 15; ++style)
+        for (int orientation = 0; orientation < 2; ++orientation) {
+            const sWarpParams params = warpOf(style, orientation, 40, 10, -10);
+            // Off the search's bisection lines, where a point on a quadrant edge may end a
+            // step early (up to 0.8 px off).
+            for (float x = 31.7f; x < 200; x += 40)
+                for (float y = 36.3f; y < 110; y += 20) {
+                    const TextWarp::Point w = warped({x, y}, params);
+                    const TextWarp::Point back = TextWarp::UnwarpPoint(w, params, kBox);
+                    EXPECT_NEAR(back.x, x, 0.5f) << style << ' ' << orientation << " at " << x << ',' << y;
+                    EXPECT_NEAR(back.y, y, 0.5f) << style << ' ' << orientation << " at " << x << ',' << y;
+                }
+        }
+}
+
+TEST(TextWarp, PointOutsideTheWarpedBoxHasNoSource)
+{
+    for (int style = 1; style <= 15; ++style) {
+        const TextWarp::Point p = TextWarp::UnwarpPoint({-500, -500}, warpOf(style, 0, 50), kBox);
+        EXPECT_EQ(p.x, -1.f);
+        EXPECT_EQ(p.y, -1.f);
+    }
+}
+
+TEST(TextWarp, TwistKeepsTheEdgesAndTurnsTheCentre)
+{
+    const float k = 0.8f;
+    const sWarpParams params = warpOf(15, 0, 80);
+    for (float x = 10; x <= 210; x += 20) {
+        for (float y : {20.f, 120.f}) {
+            const TextWarp::Point q = warped({x, y}, params);
+            EXPECT_NEAR(q.x, x, 1e-3);
+            EXPECT_NEAR(q.y, y, 1e-3);
+        }
+    }
+    // A point just right of the centre turns by k * pi/4 about it.
+    const TextWarp::Point q = warped({110.01f, 70}, params);
+    EXPECT_NEAR(std::atan2(q.y - 70, q.x - 110), k * M_PI / 4, 1e-3);
+}
+
+TEST(TextWarp, DistortionCurveValues)
+{
+    EXPECT_FLOAT_EQ(TextWarp::DistortionCurve(0.5f, 100), 0.5625f);
+    EXPECT_FLOAT_EQ(TextWarp::DistortionCurve(0.5f, -100), 0.4375f);
+    for (float t : {0.f, 0.3f, 1.f})
+        EXPECT_FLOAT_EQ(TextWarp::DistortionCurve(t, 0), t);
+}
+
+TEST(TextWarp, StylesOutsideTheTableLeavePathsAlone)
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(30, 30, 50, 40));
+    for (int style : {0, 16, 200, -3}) {
+        QPainterPath p = path;
+        TextWarp::WarpPath(p, warpOf(style, 0, 100), kBox);
+        EXPECT_EQ(p, path);
+        const TextWarp::Point q = TextWarp::UnwarpPoint({42, 43}, warpOf(style, 0, 100), kBox);
+        EXPECT_EQ(q.x, 42.f);
+        EXPECT_EQ(q.y, 43.f);
+    }
+}
+
+TEST(TextWarp, ArcPutsTheBottomEdgeOnAHalfCircle)
+{
+    const sWarpParams params = warpOf(1, 0, 100);
+    for (float x = 10; x <= 210; x += 20) {
+        const TextWarp::Point q = warped({x, 120}, params);
+        EXPECT_NEAR(std::hypot(q.x - 110, q.y - 120), 100, 1e-3);
+    }
+}
+
+TEST(TextWarp, WarpedPathFollowsTheMapWithinHalfAPixel)
+{
+    QPainterPath path;
+    path.moveTo(10, 70);
+    path.lineTo(210, 70);
+    for (int style = 1; style <= 15; ++style) {
+        QPainterPath p = path;
+        const sWarpParams params = warpOf(style, 0, 60);
+        TextWarp::WarpPath(p, params, kBox);
+        // The warped polyline passes near the image of every point of the line.
+        for (float x = 10; x <= 210; x += 7) {
+            const TextWarp::Point q = warped({x, 70}, params);
+            double best = 1e9;
+            for (int i = 0; i + 1 < p.elementCount(); ++i) {
+                const QPointF a = p.elementAt(i), b = p.elementAt(i + 1);
+                const QPointF ab = b - a;
+                const double len2 = QPointF::dotProduct(ab, ab);
+                double t = len2 > 0 ? QPointF::dotProduct(QPointF(q.x, q.y) - a, ab) / len2 : 0;
+                t = std::clamp(t, 0.0, 1.0);
+                const QPointF c = a + ab * t;
+                best = std::min(best, std::hypot(c.x() - q.x, c.y() - q.y));
+            }
+            EXPECT_LT(best, 0.55) << style << " at " << x;
+        }
+    }
+}
+
+// Files carry any integer; a bend of 1000 or a distortion of -5000 acts as
+// +-100, and the shell styles' angle reaching zero stays finite.
+TEST(TextWarp, HostileValuesGiveFiniteOutlines)
+{
+    for (int style = 1; style <= 15; ++style)
+        for (int orientation = 0; orientation < 2; ++orientation)
+            for (int bend : {1000, -1000, 100, -100, 37})
+                for (float f = 0; f <= 1.0001f; f += 0.01f) {
+                    const float x = 10 + 200 * f, y = 20 + 100 * f;
+                    for (TextWarp::Point p : {TextWarp::Point{x, 70}, TextWarp::Point{110, y}, TextWarp::Point{x, y}}) {
+                        const TextWarp::Point q = warped(p, warpOf(style, orientation, bend, -5000, 5000));
+                        ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y))
+                            << style << ' ' << orientation << ' ' << bend << " at " << p.x << ',' << p.y;
+                    }
+                }
+    EXPECT_EQ(TextWarp::StyleOfKey(QStringLiteral("warpTwist")), 15);
+    EXPECT_EQ(TextWarp::StyleOfKey(QStringLiteral("warpSomething")), 0);
+}
