@@ -7,8 +7,9 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
-#include "fileformats/JpegFileStruct.h"
 #include "fileformats/bmp/FileFormatBMP.h"
+#include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
@@ -471,6 +472,7 @@ void registerBuiltInFormats()
         {FormatOrvik, &makeFileFormatOrvik},
         {FormatPNG, &createFileFormatPNG},
         {FormatBMP, &createFileFormatBMP},
+        {FormatJpeg, &createFileFormatJpeg},
         {FormatTGA, &createFileFormatTGA},
     };
     for (const Row& row : rows)

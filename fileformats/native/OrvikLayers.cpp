@@ -11,7 +11,7 @@
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
-#include "fileformats/JpegFileStruct.h"
+#include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/native/OrvikAdjustments.h"
 #include "fileformats/native/OrvikShapesText.h"
 #include "fileformats/native/TilePool.h"
@@ -750,8 +750,8 @@ bool readPreview(NativeFile& f, QImage& image, int n)
         PixelPlane plane;
         {
             JpegFileStruct jpeg(*w, 0);
-            jpeg.readHeader(false, false);
-            jpeg.decode(plane);
+            jpeg.readHeader(true, false);
+            jpeg.readImage(plane, 1, false, 1, nullptr);
         }
         if (!tryPlaneToImage(image, plane, n))
             layerDamaged();
