@@ -221,10 +221,14 @@ QList<QSize> FileFormatOrvik::GetThumbnailSizes(QIODevice* device)
             planeSize(*e);
         } else if (const DirectoryEntry* j = findEntry(dir, kTagJpegThumbnail); j && j->length) {
             BlockFileStruct b(window, 0, *j);
-            JpegFileStruct jpeg(b, 0);
-            jpeg.readHeader(false, false);
-            sizes << QSize(int(std::min<std::uint32_t>(jpeg.imageWidth(), kNativeMaxSide)),
-                           int(std::min<std::uint32_t>(jpeg.imageHeight(), kNativeMaxSide)));
+            try {
+                JpegFileStruct jpeg(b, 0);
+                jpeg.readHeader(false, false);
+                sizes << QSize(int(std::min<std::uint32_t>(jpeg.imageWidth(), kNativeMaxSide)),
+                               int(std::min<std::uint32_t>(jpeg.imageHeight(), kNativeMaxSide)));
+            } catch (const FileFormatError&) {
+                throwFileFormatError("Damaged file!");
+            }
         }
         return true;
     });

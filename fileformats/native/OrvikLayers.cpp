@@ -748,10 +748,13 @@ bool readPreview(NativeFile& f, QImage& image, int n)
     if (const RecordEntry* e = f.top.first(kTagJpegThumbnail)) {
         auto w = f.top.open(*e);
         PixelPlane plane;
-        {
+        // The library's own texts stay out of the native format's messages.
+        try {
             JpegFileStruct jpeg(*w, 0);
             jpeg.readHeader(true, false);
             jpeg.readImage(plane, 1, false, 1, nullptr);
+        } catch (const FileFormatError&) {
+            layerDamaged();
         }
         if (!tryPlaneToImage(image, plane, n))
             layerDamaged();
