@@ -112,7 +112,8 @@ void JpegFileStruct::writePhotoshopMarker(const MetaData::ptr_t& metadata)
     const QByteArray iptc = TagsFileStruct::writeIptc(metadata);
     if (iptc.isEmpty())
         return;
-    if (iptc.size() > kMaxIptcBlock) {
+    // The payload: 26 bytes of header, the block and its pad byte.
+    if (iptc.size() + (iptc.size() & 1) > kMaxIptcBlock) {
         qCWarning(fileFormatLog()) << "JPEG: the IPTC block is too long (" << iptc.size() << "bytes ); it is left out";
         return;
     }

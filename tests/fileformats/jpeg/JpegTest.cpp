@@ -15,8 +15,10 @@
 #include "fileformats/jpeg/FileFormatJpeg.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/tags/TagsFileStruct.h"
+#include "storage/ProgressData.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -859,5 +861,20 @@ TEST(JpegRegistry, LoadsAnOutsideJpeg)
     EXPECT_EQ(doc->GetSize().width, 17);
     EXPECT_EQ(doc->GetSize().height, 9);
     EXPECT_EQ(doc->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "JPEG");
+
+    // A save that fails (here cancelled) leaves the old file as it was.
+    const QString old = dir.filePath("old.jpg");
+    ASSERT_TRUE(writeFile(old, "old bytes"));
+    FileFormatJpeg format;
+    SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, {64, 64}, 0, 0, QStringLiteral("JpegTest"));
+    o.data()->m_Plane = patternPlane(ChannelSet(0x1C), kTypeUInt8, {64, 64});
+    o.data()->m_pFormat = &format;
+    o.data()->m_FileName = old;
+    ProgressData progress;
+    progress.cancel();
+    EXPECT_FALSE(manager.saveFile(o.data(), &progress));
+    EXPECT_EQ(manager.lastError(), "Canceled by user");
+    EXPECT_EQ(readFile(old), "old bytes");
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}).size(), 0);
     setFormatFactory(FormatJpeg, nullptr);
 }
