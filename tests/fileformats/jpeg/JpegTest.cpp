@@ -8,6 +8,7 @@
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "document/DocumentData.h"
+#include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
@@ -657,7 +658,7 @@ TEST(JpegWrite, MarkersOfGrayRgbAndCmyk)
 
 TEST(JpegWrite, ProfileChunksAndPhotoshopSegment)
 {
-    for (int n : {65519, 65520}) {
+    for (int n : {65519, 65520, 255 * 65519 + 1}) {
         SCOPED_TRACE(n);
         QByteArray out;
         QBuffer device(&out);
@@ -696,6 +697,8 @@ TEST(JpegWrite, ProfileChunksAndPhotoshopSegment)
             }
         if (n == 65519) {
             EXPECT_EQ(chunks, (std::vector<std::pair<int, int>>{{1, 1}}));
+        } else if (n > 65520) {
+            EXPECT_TRUE(chunks.empty()) << "more than 255 chunks are left out";
         } else {
             EXPECT_EQ(chunks, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
             EXPECT_EQ(lengths, (std::vector<int>{65519, 1}));
@@ -820,6 +823,12 @@ TEST(JpegWrite, OversizedSegmentsAreLeftOutNotTheSave)
     const Loaded back = loadJpeg(s.bytes);
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(metaValue(back, "/TMP/IFD0", "Orientation").toInt(), 1);
+    // The thumbnail made room for the rest.
+    EXPECT_FALSE(metaValue(back, "/TMP/IFD1", "JPEGInterchangeFormatArray").isValid());
+    with.meta = newMeta();
+    setMetaValue(with.meta, "/EXIF", "UserComment", QString(60000, 'u'));
+    const Saved withThumbnail = saveJpeg(patternPlane(ChannelSet(0x1C), kTypeUInt8, {16, 16}), with);
+    EXPECT_TRUE(metaValue(loadJpeg(withThumbnail.bytes), "/TMP/IFD1", "JPEGInterchangeFormatArray").isValid());
 }
 
 TEST(JpegWrite, UnsupportedPlanesAndFailedDevices)
@@ -861,6 +870,14 @@ TEST(JpegRegistry, LoadsAnOutsideJpeg)
     EXPECT_EQ(doc->GetSize().width, 17);
     EXPECT_EQ(doc->GetSize().height, 9);
     EXPECT_EQ(doc->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), "JPEG");
+    const auto& top = static_cast<const Orvik::Document::LayerGroup&>(*doc->Root()).Children();
+    ASSERT_EQ(top.size(), 1u);
+    QByteArray pnm;
+    ASSERT_TRUE(runTool("djpeg", {"-pnm", path}, &pnm));
+    int w = 0, h = 0, channels = 0;
+    const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
+    const std::vector<std::uint8_t> ours = samples(*top[0]->GetPixels(), {kChRed, kChGreen, kChBlue});
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
 
     // A save that fails (here cancelled) leaves the old file as it was.
     const QString old = dir.filePath("old.jpg");
