@@ -14,7 +14,7 @@ constexpr FormatCatalogRow kRows[] = {
     {"FileFormatOrvik", FormatOrvik, "orvik", "ORVIK Document (*.orvik)", 0x7FFFFFFF, kAny, StorageRule::Same},
     {"FileFormatBMP", FormatBMP, "bmp", "Windows Bitmap (*.bmp)", 0x7, 0x7FFFFFFF, StorageRule::BmpTga},
     {"FileFormatPNG", FormatPNG, "png", "Portable Network Graphics (*.png)", 0xF, kAny, StorageRule::PngLike},
-    {"FileFormatJpeg", FormatJpeg, "jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)", 0x1B, 65535,
+    {"FileFormatJpeg", FormatJpeg, "jpg", "Joint Photographic Experts Group (*.jpg *.jpeg)", 0x1B, 65500,
      StorageRule::Jpeg},
     {"FileFormatTiff", FormatTiff, "tif", "Tagged Image File Format (*.tif *.tiff)", 0x1F, kAny, StorageRule::TiffPsd},
     {"FileFormatPSD", FormatPSD, "psd", "Photoshop Format (*.psd)", 0x2DF, 30000, StorageRule::TiffPsd},

@@ -7,9 +7,10 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
-#include "fileformats/JpegFileStruct.h"
 #include "fileformats/bmp/FileFormatBMP.h"
 #include "fileformats/hdr/FileFormatHDR.h"
+#include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
@@ -221,10 +222,14 @@ QList<QSize> FileFormatOrvik::GetThumbnailSizes(QIODevice* device)
             planeSize(*e);
         } else if (const DirectoryEntry* j = findEntry(dir, kTagJpegThumbnail); j && j->length) {
             BlockFileStruct b(window, 0, *j);
-            JpegFileStruct jpeg(b, 0);
-            jpeg.readHeader(false, false);
-            sizes << QSize(int(std::min<std::uint32_t>(jpeg.imageWidth(), kNativeMaxSide)),
-                           int(std::min<std::uint32_t>(jpeg.imageHeight(), kNativeMaxSide)));
+            try {
+                JpegFileStruct jpeg(b, 0);
+                jpeg.readHeader(false, false);
+                sizes << QSize(int(std::min<std::uint32_t>(jpeg.imageWidth(), kNativeMaxSide)),
+                               int(std::min<std::uint32_t>(jpeg.imageHeight(), kNativeMaxSide)));
+            } catch (const FileFormatError&) {
+                throwFileFormatError("Damaged file!");
+            }
         }
         return true;
     });
@@ -472,6 +477,7 @@ void registerBuiltInFormats()
         {FormatOrvik, &makeFileFormatOrvik},
         {FormatPNG, &createFileFormatPNG},
         {FormatBMP, &createFileFormatBMP},
+        {FormatJpeg, &createFileFormatJpeg},
         {FormatTGA, &createFileFormatTGA},
         {FormatHDR, &createFileFormatHDR},
     };

@@ -11,7 +11,7 @@
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
-#include "fileformats/JpegFileStruct.h"
+#include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/native/OrvikAdjustments.h"
 #include "fileformats/native/OrvikShapesText.h"
 #include "fileformats/native/TilePool.h"
@@ -748,10 +748,13 @@ bool readPreview(NativeFile& f, QImage& image, int n)
     if (const RecordEntry* e = f.top.first(kTagJpegThumbnail)) {
         auto w = f.top.open(*e);
         PixelPlane plane;
-        {
+        // The library's own texts stay out of the native format's messages.
+        try {
             JpegFileStruct jpeg(*w, 0);
-            jpeg.readHeader(false, false);
-            jpeg.decode(plane);
+            jpeg.readHeader(true, false);
+            jpeg.readImage(plane, 1, false, 1, nullptr);
+        } catch (const FileFormatError&) {
+            layerDamaged();
         }
         if (!tryPlaneToImage(image, plane, n))
             layerDamaged();

@@ -2,7 +2,7 @@
 // masks, JPEG previews), from the directories read into "TMP".
 #include "fileformats/tags/TagsFileStruct.h"
 
-#include "fileformats/JpegFileStruct.h"
+#include "fileformats/jpeg/JpegFileStruct.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -30,7 +30,7 @@ TEST(FormatCatalog, RowsAndSizeLimits)
         {FormatOrvik, "orvik", 0x7FFFFFFF, 0xFFFFFFFFu, 0},
         {FormatBMP, "bmp", 0x7, 0x7FFFFFFF, 0x80000000u},
         {FormatPNG, "png", 0xF, 0xFFFFFFFFu, 0},
-        {FormatJpeg, "jpg", 0x1B, 65535, 65536},
+        {FormatJpeg, "jpg", 0x1B, 65500, 65501},
         {FormatTiff, "tif", 0x1F, 0xFFFFFFFFu, 0},
         {FormatPSD, "psd", 0x2DF, 30000, 30001},
         {FormatHDR, "hdr", 0x3, 32767, 32768},
