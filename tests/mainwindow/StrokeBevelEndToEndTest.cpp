@@ -47,14 +47,14 @@ MemoryFormats::File styledProject(const MemoryFormats::File& source)
     DataStorage::DataChannel* alpha = pixels.data()->getWritableChannel(DataStorage::kChAlpha);
     const std::uint8_t none = 0, full = 255;
     alpha->fillRect(alpha->rect(), &none);
-    alpha->fillRect({12, 8, 28, 20}, &full);
+    alpha->fillRect({30, 25, 130, 95}, &full);
     raster->SetPixels(pixels);
     auto* stroke = new ColorStroke;
-    stroke->params.size = 3;
+    stroke->params.size = 4;
     stroke->params.position = LayerEffect::Centre;
     stroke->params.colour = DataStorage::ColorExchange(QColor(200, 30, 40));
     auto* bevel = new Bevel;
-    bevel->params.size = 6;
+    bevel->params.size = 10;
     bevel->params.angle = 0;
     fg->AddEffect(LayerEffect::ptr_t(bevel), -1);
     fg->AddEffect(LayerEffect::ptr_t(stroke), -1);
@@ -67,7 +67,7 @@ MemoryFormats::File styledProject(const MemoryFormats::File& source)
 
 TEST(StrokeBevelEndToEnd, LoadedStrokeAndBevelShowInTheComposite)
 {
-    FakeHost host;
+    FakeHost host(160, 120);
     std::uint16_t code = 0;
     std::unique_ptr<PluginUI> window = host.openShown(&code);
     ASSERT_TRUE(window);
@@ -118,16 +118,27 @@ TEST(StrokeBevelEndToEnd, LoadedStrokeAndBevelShowInTheComposite)
         return worst <= 1;
     };
     EXPECT_TRUE(QTest::qWaitFor(matches, 20000)) << "largest difference " << worst;
-    // The stroke's red just outside the square's left edge (x = 12); the
-    // bevel lit from the right: lighter inside the right edge than inside
-    // the left one.
+    // The square spans x 30..129, y 25..94. The stroke's red just outside
+    // its left edge; the bevel, lit from the right (angle 0), lightens the
+    // layer's own pixels inside the right edge and darkens them inside the
+    // left one.
     const PlanePtr& shown = window->workSpace().GetCompositePlane(0);
     ASSERT_TRUE(shown);
     auto at = [&](int id, int x, int y) { return int(TestSupport::sampleAt(*shown->getChannel(id), x, y)); };
-    EXPECT_GT(at(2, 11, 14), at(3, 11, 14) + 100);
-    EXPECT_GT(at(2, 11, 14), at(4, 11, 14) + 100);
-    const auto lum = [&](int x, int y) { return at(2, x, y) + at(3, x, y) + at(4, x, y); };
-    EXPECT_GT(lum(37, 14), lum(16, 14));
+    EXPECT_GT(at(2, 29, 60), at(3, 29, 60) + 100);
+    EXPECT_GT(at(2, 29, 60), at(4, 29, 60) + 100);
+    const DataStorage::PixelPlane& own = *fg->GetPixels();
+    const int ox = int(fg->GetOffset().x), oy = int(fg->GetOffset().y);
+    const auto lift = [&](int x, int y) {
+        int d = 0;
+        for (int id : {2, 3, 4})
+            d += at(id, x, y) - int(TestSupport::sampleAt(*own.getChannel(id), x - ox, y - oy));
+        return d;
+    };
+    for (int y : {45, 60, 75}) {
+        EXPECT_GT(lift(124, y), 0) << y;
+        EXPECT_LT(lift(35, y), 0) << y;
+    }
 
     // For a look at the window (say under Xvfb): ORVIK_SCREENSHOT_DIR names the folder.
     const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
