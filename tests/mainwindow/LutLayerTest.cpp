@@ -1,5 +1,6 @@
 // A project whose 3D LUT layer names a .cube in the user's "LUTs" folder,
-// loaded in the window through an in-memory format manager: the "over
+// stored by the native format, loaded in the window through an in-memory
+// format manager: the "over
 // background colour" composite shows the cut-out through the LUT. The LUT
 // mixes the channels linearly, which any lattice interpolation reproduces,
 // so the reference is that mix in double precision.
@@ -15,11 +16,15 @@
 #include "app/Locations.h"
 #include "document/adjustments/Adjustment_LUT3D.h"
 #include "document/adjustments/LUTLibrary.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/native/FileFormatOrvik.h"
+#include "fileformats/options/FileSaveOptions.h"
 #include "mainwindow/ClassifyLayers.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/Region.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -71,8 +76,37 @@ std::vector<Document::Adjustment::ptr_t> adjustments()
     return {Document::Adjustment::ptr_t(lut)};
 }
 
+// The document through the native format and back, as a project file
+// keeps it: the 3D LUT layer's record holds the LUT's name alone.
+Document::UndoTreeDocument::ptr_t throughNativeFile(Document::DocumentData* d, const QString& name)
+{
+    using namespace Orvik::Document;
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(d), name});
+    list.snapshots.current = 0;
+    const ISize size{d->GetWidth(), d->GetHeight()};
+    const DataStorage::PixelPlane composite(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, size);
+    FileFormat::FileFormatOrvik format;
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        auto request = format.CreateSaveOptions(2, -1, size, 0x7FFFFFFF, 0, QStringLiteral("LutLayerTest"));
+        format.PrepareSaveFromDocument(request.data(), list, composite);
+        request.data()->m_pDevice = &out;
+        if (!format.Save(request.data(), nullptr))
+            return {};
+    }
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    DocumentList loaded;
+    if (!format.LoadData(&in, &loaded, nullptr) || loaded.snapshots.documents.size() != 1)
+        return {};
+    return loaded.snapshots.documents[0].first;
+}
+
 // The stored project with the adjustment layers above the foreground, the
-// first lowest.
+// first lowest, passed through the native format.
 MemoryFormats::File withAdjustmentLayers(const MemoryFormats::File& source)
 {
     using namespace Orvik::Document;
@@ -91,7 +125,7 @@ MemoryFormats::File withAdjustmentLayers(const MemoryFormats::File& source)
         Layer::ptr_t layer(adjust);
         below = d->AddLayer(layer, 0, below, 1);
     }
-    pair.first = UndoTreeDocument::ptr_t(d);
+    pair.first = throughNativeFile(d, pair.second);
     return file;
 }
 
@@ -142,6 +176,11 @@ TEST(LutLayer, LoadedProjectShowsTheCutOutThroughTheUsersLut)
     const QString saved = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/graded.orvik");
     saveProjectTo(*window, formats, saved);
     formats.files[adjusted] = withAdjustmentLayers(formats.files[saved]);
+    {
+        const MemoryFormats::File& file = formats.files[adjusted];
+        ASSERT_TRUE(file.list.snapshots.documents[std::size_t(file.list.snapshots.currentIndex())].first)
+            << "the native format did not take the project";
+    }
     loadProjectFrom(*window, formats, adjusted);
     EXPECT_TRUE(host.boxes.empty());
     ASSERT_EQ(window->viewMode(), 1);
