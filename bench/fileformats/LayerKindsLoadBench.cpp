@@ -1,5 +1,5 @@
-// Loading a project of 500 layers of adjustments, shapes, text and text on
-// paths from memory: the record part alone (the layers' rendering is not
+// Loading a project of 500 layers of adjustments (every kind), shapes, text
+// and text on paths, half of them styled, from memory: the record part alone (the layers' rendering is not
 // part of reading). Beside it: reading the same file's bytes from disk, and
 // memcpy of them.
 
@@ -7,8 +7,12 @@
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
 #include "document/RasterLayer.h"
+#include "document/adjustments/AdjustmentFactory.h"
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Levels.h"
+#include "document/effects/BaseEmboss.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/OuterGlow.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/native/FileFormatOrvik.h"
 #include "fileformats/options/FileSaveOptions.h"
@@ -50,9 +54,14 @@ Layer* layerOf(int i)
     switch (i % 5) {
     case 0: {
         auto* l = new AdjustLayer;
-        auto* a = new Adjustment_Levels;
-        a->channels[0] = LevelsParams{0.1f, 0.9f, 1.2f, 0, 1};
-        l->SetAdjustment(Adjustment::ptr_t(a));
+        const int type = (i / 5) % (Adjustment::TypeExposure + 1);
+        if (type == Adjustment::TypeLevels) {
+            auto* a = new Adjustment_Levels;
+            a->channels[0] = LevelsParams{0.1f, 0.9f, 1.2f, 0, 1};
+            l->SetAdjustment(Adjustment::ptr_t(a));
+        } else {
+            l->SetAdjustment(createAdjustmentByType(type));
+        }
         return l;
     }
     case 1: {
@@ -118,6 +127,12 @@ struct Fixture {
         for (int i = 0; i < kLayers; ++i) {
             Layer::ptr_t l(layerOf(i));
             l.detach()->SetName(QStringLiteral("Layer %1").arg(i));
+            if (i % 2 == 0) {
+                l.detach()->AddEffect(LayerEffect::ptr_t(new DropShadow), -1);
+                l.detach()->AddEffect(LayerEffect::ptr_t(i % 4 == 0 ? static_cast<LayerEffect*>(new Bevel)
+                                                                    : new OuterGlow),
+                                      -1);
+            }
             doc->AddLayer(l, 0, 0, LayerGroup::Above);
         }
         PlanePtr base = PlanePtr::make(ChannelSet(0x201C), kTypeUInt8, ISize{1000, 800});

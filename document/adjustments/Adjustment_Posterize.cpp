@@ -75,7 +75,10 @@ Adjustment_Posterize::Adjustment_Posterize()
     setObjectName(QStringLiteral("Posterize"));
 }
 
-Adjustment_Posterize::Adjustment_Posterize(const Adjustment_Posterize& o) : Adjustment(o), levels(o.levels) {}
+Adjustment_Posterize::Adjustment_Posterize(const Adjustment_Posterize& o)
+    : Adjustment(o), levels(o.levels), secondValue(o.secondValue)
+{
+}
 
 Adjustment_Posterize* Adjustment_Posterize::Clone() const
 {

@@ -32,6 +32,9 @@ public:
     static float mapSample(float s, int fullScale, int levels);
 
     int levels = 4;
+    // A second value the native format carries beside the levels; nothing
+    // else reads it (no settings key).
+    int secondValue = 2;
 };
 
 } // namespace Orvik::Document

@@ -19,6 +19,8 @@ public:
         std::int32_t size = 3;
         std::int32_t smooth = 0;
         std::int32_t position = Centre;
+        // A fourth value the native format carries; the drawing does not read it.
+        std::int32_t fourth = 1;
 
         EffectParams();
         bool operator==(const EffectParams& o) const;

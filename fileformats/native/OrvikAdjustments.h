@@ -1,8 +1,7 @@
 #pragma once
 // The parameter block (tag 34) of an adjustment layer and the kind code
 // before it. Each kind is one row of a table by native code with its block
-// reader and writer; a kind whose class is not built yet has no row, so its
-// layer records are skipped on reading and its layers refused on saving.
+// reader and writer.
 
 #include "document/LayerBlending.h"
 

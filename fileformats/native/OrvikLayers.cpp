@@ -13,6 +13,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/native/OrvikAdjustments.h"
+#include "fileformats/native/OrvikEffects.h"
 #include "fileformats/native/OrvikShapesText.h"
 #include "fileformats/native/TilePool.h"
 #include "storage/PixelPlane.h"
@@ -183,10 +184,12 @@ void readVectorMask(Layer& layer, const RecordReader& r)
     }
 }
 
-void readLayerEffects(Layer&, const RecordReader& r)
+void readLayerEffects(Layer& layer, const RecordReader& r)
 {
-    if (r.first(kTagEffects))
-        skipRecord(kTagEffects);
+    if (const RecordEntry* e = r.first(kTagEffects)) {
+        auto w = r.open(*e);
+        readEffectsBlock(*w, layer);
+    }
 }
 
 namespace {
@@ -502,8 +505,7 @@ void OrvikLayerVisitor::fillCommonFields(OrvikLayerStruct& s, Layer& layer)
     }
     s.selected = m_ActiveIds &&
                  std::find(m_ActiveIds->begin(), m_ActiveIds->end(), layer.GetId()) != m_ActiveIds->end();
-    if (!layer.GetEffects().empty() && !unsupported.contains(QStringLiteral("layer effects")))
-        unsupported << QStringLiteral("layer effects");
+    s.effects = layer.GetEffects();
     s.mask = layer.GetMask();
     s.vectorMask = layer.GetVectorMask();
 }
@@ -631,6 +633,11 @@ int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
     if (l.vectorMask) {
         len = writePathBody(s, *l.vectorMask);
         addEntry(entries, kTagVectorMask, std::uint64_t(len));
+        n += len;
+    }
+    if (!l.effects.empty()) {
+        len = writeEffectsBlock(s, l.effects);
+        addEntry(entries, kTagEffects, std::uint64_t(len));
         n += len;
     }
     if (l.content) {

@@ -95,6 +95,7 @@ struct OrvikLayerStruct {
     bool selected = false;
     ChannelPtr mask;
     DocPath::ptr_t vectorMask;
+    std::vector<LayerEffect::ptr_t> effects;
     std::vector<OrvikLayerRef> children;
     // The layer itself, for the kinds whose records take more than the
     // common fields (adjustments, smart objects, shapes and text).

@@ -321,3 +321,78 @@ TEST(EmbossOutput, EmptyDirtyAndCancelLeaveTheTarget)
             EXPECT_FALSE(target.hasChannel(16));
         }
 }
+
+TEST(EmbossRelief, BandAndFringeWeights)
+{
+    // A straight vertical edge, position 0, size 6 (J = 6): the edge point
+    // lies at x = 19.5 with column 20 transparent, at 19.75 with column 20
+    // at 1/3. Each pixel's highlight and shadow are its lit value from the
+    // gradient the relief left behind, times the weight of its distance e.
+    struct Row {
+        float column20;
+        int x;
+        float e, w;
+    };
+    const Row rows[] = {
+        {0.f, 15, 4.5f, 1.f},       // inside the band
+        {0.f, 14, 5.5f, 0.5f},      // e = J - 0.5
+        {0.f, 13, 6.5f, 0.f},       // e >= J: nothing
+        {0.f, 20, 0.5f, 0.5f},      // the fringe outside: 1 - e
+        {1.f / 3, 20, 0.25f, 0.75f}, // a transparent pixel 0.25 from the edge
+        {0.f, 21, 1.5f, 0.f},       // farther than 1 outside: nothing
+    };
+    const int W = 40, H = 24;
+    for (const Row& r : rows) {
+        std::vector<float> data(std::size_t(W * H)), data2(data.size());
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                data[std::size_t(y * W + x)] = x < 20 ? 1.f : x == 20 ? r.column20 : 0.f;
+        BaseEmboss::EffectParams p = Bevel().params;
+        p.position = 0;
+        p.size = 6;
+        p.smooth = 0;
+        p.angle = 20;
+        BufferMgr buffers;
+        ASSERT_TRUE(EmbossDetail::reliefBlock<float>(data.data(), data2.data(), W, H, Region(IRect{0, 0, W, H}), p,
+                                                     nullptr, buffers));
+        const std::size_t i = std::size_t(12 * W + r.x);
+        const float* dist = buffers.getBuffer<float>("Float_buf", data.size(), false);
+        ASSERT_NEAR(std::fabs(dist[i]), std::min(r.e, 6.f), 1e-5) << r.x;
+        const float* Gx = buffers.getBuffer<float>("Float_buf2", data.size(), false);
+        const float* Gy = buffers.getBuffer<float>("Float_buf3", data.size(), false);
+        const double g = EmbossDetail::reliefOf(6, 0, 0).g;
+        const double gx = Gx[i] / g, gy = Gy[i] / g, q = gx * gx + gy * gy;
+        const double rad = 3.14159265358979323846 / 180.0;
+        const double a = p.angle * rad, b = (90 - p.altitude) * rad;
+        const double nz = std::sqrt(std::max(0.0, 1.0 - q)) / (p.depth * 0.1);
+        const double L = (gx * -std::cos(a) * std::sin(b) + gy * std::sin(a) * std::sin(b) + nz * std::cos(b)) /
+                         std::sqrt(q + nz * nz);
+        EXPECT_NEAR(data[i], std::max(L, 0.0) * r.w, 1e-5) << r.x << " e " << r.e;
+        EXPECT_NEAR(data2[i], std::max(-L, 0.0) * r.w, 1e-5) << r.x << " e " << r.e;
+        if (r.w > 0)
+            EXPECT_GT(data[i] + data2[i], 0.f) << r.x;
+    }
+}
+
+TEST(EmbossRelief, BorderThresholdOn16BitAlpha)
+{
+    // Border 50: K = 32767.5, so 32768 is inside and 32767 outside
+    // (positions 0 and 1), the reverse for position 2.
+    const int W = 20, H = 8;
+    for (int position : {0, 1, 2}) {
+        std::vector<std::uint16_t> data(std::size_t(W * H)), data2(data.size());
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                data[std::size_t(y * W + x)] = x < 10 ? 32768 : 32767;
+        BaseEmboss::EffectParams p = Bevel().params;
+        p.position = position;
+        p.border = 50;
+        BufferMgr buffers;
+        ASSERT_TRUE(EmbossDetail::reliefBlock<std::uint16_t>(data.data(), data2.data(), W, H,
+                                                             Region(IRect{0, 0, W, H}), p, nullptr, buffers));
+        const std::uint8_t* cls = buffers.getBuffer<std::uint8_t>("Mask_buf", data.size(), false);
+        const int inner = position == 2 ? 12 : 7, outer = position == 2 ? 7 : 12;
+        EXPECT_NE(cls[std::size_t(4 * W + inner)], 0) << position;
+        EXPECT_EQ(cls[std::size_t(4 * W + outer)], 0) << position;
+    }
+}

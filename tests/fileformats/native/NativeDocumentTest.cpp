@@ -2,7 +2,6 @@
 #include "NativeTestSupport.h"
 
 #include "document/LayerKinds.h"
-#include "document/effects/BaseEmboss.h"
 #include "fileformats/native/OrvikFileStruct.h"
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
@@ -118,20 +117,6 @@ TEST(NativeDocument, SharedMasksAreOnePoolItemPerTileAndShareAfterLoading)
     const PixelPlane& p1 = *inner.Children()[0]->GetPixels();
     const PixelPlane& p2 = *inner.Children()[1]->GetPixels();
     EXPECT_EQ(p1.getChannel(1)->tileRecord(0), p2.getChannel(1)->tileRecord(0));
-}
-
-TEST(NativeDocument, LayerKindsNotYetStoredFailTheSaveByName)
-{
-    DocumentData* doc = generatedDocument(DocShape{ChannelSet(0x1C), kTypeUInt8, {20, 20}}, 2);
-    // Layer effects are not stored yet.
-    const auto& top = static_cast<const LayerGroup&>(*doc->Root()).Children();
-    doc->RootForEdit().detach()->FindLayerForEdit(top.front()->GetId()).detach()->AddEffect(
-        LayerEffect::ptr_t(new Bevel), -1);
-    DocumentList list = listOf({doc}, 0);
-    FileFormatOrvik format;
-    QString error;
-    EXPECT_TRUE(saveList(format, list, firstContent(*doc), &error).isEmpty());
-    EXPECT_TRUE(error.contains(QStringLiteral("layer effects"))) << error.toStdString();
 }
 
 TEST(NativeDocument, PlaneSaveGivesOneRasterLayerWithId1AndFlags363)

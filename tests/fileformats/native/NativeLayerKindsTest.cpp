@@ -6,10 +6,22 @@
 
 #include "document/LayerKinds.h"
 #include "document/adjustments/AdjustmentFactory.h"
+#include "document/adjustments/Adjustment_BlackAndWhite.h"
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
+#include "document/adjustments/Adjustment_ColorBalance.h"
 #include "document/adjustments/Adjustment_Curves.h"
+#include "document/adjustments/Adjustment_Exposure.h"
+#include "document/adjustments/Adjustment_GradientMapNoise.h"
+#include "document/adjustments/Adjustment_GradientMapSolid.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Invert.h"
+#include "document/adjustments/Adjustment_LUT3D.h"
 #include "document/adjustments/Adjustment_Levels.h"
+#include "document/adjustments/Adjustment_PhotoFilter.h"
+#include "document/adjustments/Adjustment_Posterize.h"
+#include "document/adjustments/Adjustment_SelectiveColor.h"
+#include "document/adjustments/Adjustment_Threshold.h"
+#include "document/adjustments/Adjustment_VibranceSaturation.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/native/LegacyLayerStyle.h"
 #include "fileformats/native/OrvikAdjustments.h"
@@ -83,6 +95,89 @@ Adjustment::ptr_t brightnessContrast()
     return Adjustment::ptr_t(a);
 }
 
+// One adjustment of every other kind, each away from its defaults.
+std::vector<std::pair<const char*, Adjustment::ptr_t>> otherKinds()
+{
+    std::vector<std::pair<const char*, Adjustment::ptr_t>> out;
+    auto* balance = new Adjustment_ColorBalance;
+    balance->params.shadows[0] = 12;
+    balance->params.midtones[1] = -30;
+    balance->params.highlights[2] = 7;
+    balance->params.preserveLuminosity = true;
+    out.emplace_back("ColorBalance", Adjustment::ptr_t(balance));
+    auto* hue = new Adjustment_HueSaturation;
+    hue->params.colorize = true;
+    hue->params.hueColorize = 1.5f;
+    hue->params.saturationColorize = 0.6f;
+    hue->params.lightnessColorize = -0.2f;
+    hue->params.ranges[0].saturation = 0.3f;
+    hue->params.ranges[4].hue = -0.5f;
+    hue->params.ranges[4].edge2 = 0.9f;
+    out.emplace_back("HueSaturation", Adjustment::ptr_t(hue));
+    auto* threshold = new Adjustment_Threshold;
+    threshold->threshold = 97;
+    out.emplace_back("Threshold", Adjustment::ptr_t(threshold));
+    auto* posterize = new Adjustment_Posterize;
+    posterize->levels = 6;
+    posterize->secondValue = 5;
+    out.emplace_back("Posterize", Adjustment::ptr_t(posterize));
+    auto* grey = new Adjustment_BlackAndWhite;
+    grey->params.coloration = 1.f;
+    grey->params.hue = 0.3f;
+    grey->params.saturation = 0.25f;
+    grey->params.weights[2] = 0.8f;
+    out.emplace_back("BlackAndWhite", Adjustment::ptr_t(grey));
+    auto* vibrance = new Adjustment_VibranceSaturation;
+    vibrance->vibrance = 35.5;
+    vibrance->saturation = -12.25;
+    out.emplace_back("VibranceSaturation", Adjustment::ptr_t(vibrance));
+    auto* filter = new Adjustment_PhotoFilter;
+    filter->density = 70;
+    filter->filterIndex = 5;
+    filter->useFilter = false;
+    filter->preserveLuminosity = true;
+    filter->color = QColor(10, 200, 90);
+    out.emplace_back("PhotoFilter", Adjustment::ptr_t(filter));
+    auto* solid = new Adjustment_GradientMapSolid;
+    solid->params.useAlpha = true;
+    solid->params.smoothness = 40.f;
+    solid->params.gradient.smoothness = 70;
+    solid->params.gradient.stops[1].opacity = 60;
+    solid->params.gradient.stops[1].color = ColorExchange(QColor(250, 120, 0));
+    out.emplace_back("GradientMapSolid", Adjustment::ptr_t(solid));
+    auto* noise = new Adjustment_GradientMapNoise;
+    noise->params.colorModelType = 1;
+    noise->params.seed = 4242;
+    noise->params.useTransparency = true;
+    noise->params.channel2Min = 0.25f;
+    noise->params.channel3Max = 0.75f;
+    noise->params.roughness = 80.f;
+    out.emplace_back("GradientMapNoise", Adjustment::ptr_t(noise));
+    auto* selective = new Adjustment_SelectiveColor;
+    selective->params.relative = false;
+    selective->params.ranges[0] = {0.4f, -0.3f, 0.2f, 0.1f};
+    selective->params.ranges[8] = {0.f, 0.f, -1.f, 0.5f};
+    out.emplace_back("SelectiveColor", Adjustment::ptr_t(selective));
+    // A name the library does not know: the document's numbers are kept.
+    auto* lut = new Adjustment_LUT3D;
+    lut->params.name = QStringLiteral("Stored only.cube");
+    auto data = std::make_shared<cLUT_1D3_3D>();
+    data->set1DSize(3);
+    data->curves[1][1] = 0.25f;
+    data->has1D = true;
+    data->set3DSize(2);
+    data->lattice.nodes[5] = 0.5f;
+    data->has3D = true;
+    lut->params.lut = data;
+    out.emplace_back("LUT3D", Adjustment::ptr_t(lut));
+    auto* exposure = new Adjustment_Exposure;
+    exposure->params.exposure = 0.75f;
+    exposure->params.offset = -0.05f;
+    exposure->params.gamma = 1.4f;
+    out.emplace_back("Exposure", Adjustment::ptr_t(exposure));
+    return out;
+}
+
 AdjustLayer* adjustLayer(const QString& name, const Adjustment::ptr_t& a)
 {
     auto* l = new AdjustLayer;
@@ -129,7 +224,7 @@ Directory writtenEntries(const Layer::ptr_t& layer, std::uint32_t tag)
 
 } // namespace
 
-TEST(NativeAdjustments, EveryStoredKindRoundTripsAndSavesTheSameBytesAgain)
+TEST(NativeAdjustments, EveryKindRoundTripsAndSavesTheSameBytesAgain)
 {
     DocumentData* doc = baseDocument({40, 30});
     const PlanePtr plane = patternPlane(ChannelSet(0x201C), kTypeUInt8, {40, 30}, 3);
@@ -137,11 +232,13 @@ TEST(NativeAdjustments, EveryStoredKindRoundTripsAndSavesTheSameBytesAgain)
         const char* name;
         Adjustment::ptr_t adjustment;
     };
-    const Row rows[] = {{"Levels", levelsAdjustment()},
-                        {"Curves", curvesAdjustment()},
-                        {"Brightness", brightnessContrast()},
-                        {"Invert", Adjustment::ptr_t(new Adjustment_Invert)},
-                        {"Empty", Adjustment::ptr_t()}};
+    std::vector<Row> rows = {{"Levels", levelsAdjustment()},
+                             {"Curves", curvesAdjustment()},
+                             {"Brightness", brightnessContrast()},
+                             {"Invert", Adjustment::ptr_t(new Adjustment_Invert)},
+                             {"Empty", Adjustment::ptr_t()}};
+    for (const auto& [name, a] : otherKinds())
+        rows.push_back({name, a});
     for (const Row& row : rows)
         addLayer(*doc, adjustLayer(QString::fromLatin1(row.name), row.adjustment), 0);
     addLayer(*doc, rasterLayer(QStringLiteral("Base"), plane, {0, 0}, 2, 1.0f), 0);
@@ -164,6 +261,18 @@ TEST(NativeAdjustments, EveryStoredKindRoundTripsAndSavesTheSameBytesAgain)
             EXPECT_EQ(x->GetType(), y->GetType());
             EXPECT_TRUE(x->IsEqual(*y));
         }
+        // What the kinds' own comparisons leave out.
+        if (x && x->GetType() == Adjustment::TypeLUT3D) {
+            const auto& p = static_cast<const Adjustment_LUT3D&>(*x).params;
+            const auto& q = static_cast<const Adjustment_LUT3D&>(*y).params;
+            ASSERT_TRUE(q.lut);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(p.lut->curves[c], q.lut->curves[c]);
+            EXPECT_EQ(p.lut->lattice.nodes, q.lut->lattice.nodes);
+            EXPECT_TRUE(q.lut->has1D && q.lut->has3D);
+        }
+        if (x && x->GetType() == Adjustment::TypePosterize)
+            EXPECT_EQ(static_cast<const Adjustment_Posterize&>(*y).secondValue, 5);
     }
     expectStableSave(loaded, *plane);
 }

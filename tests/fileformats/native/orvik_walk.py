@@ -218,7 +218,10 @@ class Walker:
         block.take(9)
         line = "layer %s %r id %d" % (self.LAYER_KINDS[block.tag], name, layer_id)
         if block.tag == 0x80000A:
-            line += " kind %d" % block.u32()
+            kind = block.u32()
+            line += " kind %d" % kind
+            for params in Record(block).blocks({34}):
+                self.read_adjustment_params(kind, params)
         elif block.tag == 0x800019:
             line += " embedded" if block.u8() else " linked"
         self.summary.append(line)
@@ -234,8 +237,107 @@ class Walker:
         mode, opacity = block.unpack("<If")
         self.summary.append("smart filter %r disabled %d mode %d" % (filter_id, disabled, mode))
 
+    # Layer-effect records: tag -> (kind, layout).
+    EFFECT_TAGS = {
+        14: ("ColorOverlay", "head"), 15: ("ColorStroke", "stroke"), 16: ("DropShadow", "shadow short"),
+        17: ("Bevel", "emboss legacy"), 18: ("Emboss", "emboss legacy"), 19: ("Scarf", "emboss legacy"),
+        20: ("InnerGlow", "glow short"), 21: ("InnerShadow", "inner short"), 22: ("OuterGlow", "glow short"),
+        24: ("Satin", "satin short"), 43: ("Bevel", "emboss"), 44: ("Emboss", "emboss"), 45: ("Scarf", "emboss"),
+        46: ("InnerShadow", "inner"), 47: ("InnerGlow", "glow"), 48: ("OuterGlow", "glow"),
+        49: ("DropShadow", "shadow"), 50: ("Satin", "satin"),
+    }
+
+    @staticmethod
+    def colour(block):
+        """A colour value record: its length byte counts the whole record."""
+        start = block.pos
+        length = block.u8()
+        if length < 2 or start + length > block.end:
+            raise Damaged("colour record of %d bytes" % length)
+        block.pos = start + length
+
+    @staticmethod
+    def contour(block):
+        block.string16()
+        block.unpack("<iB")
+        n = block.u32()
+        if block.pos + 17 * n > block.end:
+            raise Damaged("contour of %d points past its record" % n)
+        block.take(17 * n)
+
+    def read_effect(self, block):
+        kind, layout = self.EFFECT_TAGS[block.tag]
+        disabled = block.u8()
+        if layout.startswith("emboss"):
+            block.unpack("<If")  # highlight combiner
+            if layout == "emboss":
+                block.unpack("<If")  # shadow combiner
+            self.colour(block)
+            self.colour(block)
+            if layout == "emboss legacy":
+                block.unpack("<II")  # the two percents
+            block.unpack("<7i")
+            if layout == "emboss":
+                block.u8()  # up
+            block.u8()  # position
+        else:
+            block.unpack("<If")
+            self.colour(block)
+            fields = {"head": "", "stroke": "<iIiiB", "shadow short": "<4i", "shadow": "<4iB",
+                      "inner short": "<4i", "inner": "<4i", "satin short": "<3iB", "satin": "<3iB",
+                      "glow short": "<3i", "glow": "<3i"}[layout]
+            if fields:
+                block.unpack(fields)
+            if layout in ("shadow", "inner", "satin", "glow"):
+                self.contour(block)
+        if block.pos != block.end:
+            raise Damaged("effect %s: %d bytes left in its record" % (kind, block.end - block.pos))
+        return "%s%s" % (kind, " (off)" if disabled else "")
+
+    def read_effects(self, block):
+        kinds = [self.read_effect(effect) for effect in Record(block).blocks(set(self.EFFECT_TAGS))]
+        self.summary.append("effects " + ", ".join(kinds))
+
+    # The parameter block of each adjustment kind: fixed sizes, or a reader.
+    ADJUSTMENT_SIZES = {3: 40, 4: 16, 6: 0, 7: 4, 8: 8, 9: 36, 10: 16, 11: 20, 13: 40, 14: 148, 16: 12}
+
+    def read_adjustment_params(self, kind, block):
+        size = block.end - block.start
+        if kind in self.ADJUSTMENT_SIZES:
+            if size != self.ADJUSTMENT_SIZES[kind]:
+                raise Damaged("adjustment %d: %d parameter bytes" % (kind, size))
+        elif kind == 5:
+            if size not in (196, 212):
+                raise Damaged("hue/saturation: %d parameter bytes" % size)
+        elif kind == 1:
+            n = block.u32()
+            block.take(24 * n)
+        elif kind == 2:
+            for _ in range(block.u32()):
+                block.unpack("<IB")
+                points, table = block.unpack("<ii")
+                block.take(8 * max(points, 0) + 4 * max(table, 0))
+        elif kind == 12:
+            block.unpack("<If")
+            block.u32()  # gradient smoothness
+            for _ in range(block.u32()):
+                block.unpack("<fBBI")
+                self.colour(block)
+        elif kind == 15:
+            name = block.string16()
+            if name:
+                curve, lattice = block.unpack("<II")
+                if curve > 4096 or lattice > 256:
+                    raise Damaged("3D LUT sizes %d, %d" % (curve, lattice))
+                block.take(4 * (3 * curve + 3 * lattice ** 3))
+            else:
+                block.unpack("<II")
+        if kind in (1, 2, 12, 15) and block.pos != block.end:
+            raise Damaged("adjustment %d: %d parameter bytes left" % (kind, block.end - block.pos))
+
     RECORD_READERS = {
         TAG_DOCUMENT: read_document,
+        0x800010: read_effects,
         TAG_FILE_METADATA: read_metadata,
         0x800004: read_metadata,
         0x800023: read_smart_filter,

@@ -1,0 +1,149 @@
+// A project whose solid and noise gradient-map layers lie above the
+// foreground, loaded in the window through an in-memory format manager: the
+// "over background colour" composite shows the cut-out recoloured by both,
+// in order.
+#include "MainWindowFixture.h"
+#include "MemoryFileFormats.h"
+#include "ProjectCommands.h"
+
+#include "app/SettingsGroup.h"
+#include "document/DocumentData.h"
+#include "document/LayerKinds.h"
+#include "document/UndoTreeDocument.h"
+#include "document/WorkSpace.h"
+#include "document/adjustments/Adjustment_GradientMapNoise.h"
+#include "document/adjustments/Adjustment_GradientMapSolid.h"
+#include "mainwindow/ClassifyLayers.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+#include "storage/Region.h"
+
+#include <QColor>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Orvik;
+using namespace MainWindowTest;
+
+namespace GradientMapLayersTest {
+
+std::vector<Document::Adjustment::ptr_t> adjustments()
+{
+    using Stop = DataStorage::GradientData::Stop;
+    auto* solid = new Document::Adjustment_GradientMapSolid;
+    DataStorage::GradientData& g = solid->params.gradient;
+    g.stops.clear();
+    const std::pair<float, QColor> stops[] = {{0.f, QColor(20, 30, 160)}, {0.45f, QColor(240, 200, 40)},
+                                              {1.f, QColor(180, 20, 30)}};
+    for (const auto& [position, colour] : stops) {
+        Stop stop;
+        stop.position = position;
+        stop.color = DataStorage::ColorExchange(colour);
+        g.addStop(stop);
+    }
+    solid->params.smoothness = 60.f;
+    auto* noise = new Document::Adjustment_GradientMapNoise;
+    noise->params.seed = 7;
+    noise->params.roughness = 80.f;
+    noise->params.channel2Min = 0.2f;
+    return {Document::Adjustment::ptr_t(solid), Document::Adjustment::ptr_t(noise)};
+}
+
+// The stored project with the adjustment layers above the foreground, the
+// first lowest.
+MemoryFormats::File withAdjustmentLayers(const MemoryFormats::File& source)
+{
+    using namespace Orvik::Document;
+    MemoryFormats::File file = source;
+    auto& pair = file.list.snapshots.documents[std::size_t(file.list.snapshots.currentIndex())];
+    DocumentData::ptr_t doc(DocumentData::FromHistory(pair.first));
+    DocumentData* d = doc.detach();
+    ClassifyLayers layers;
+    d->RootForEdit().detach()->Accept(layers);
+    std::uint32_t below = layers.Foreground;
+    for (const Adjustment::ptr_t& a : adjustments()) {
+        auto* adjust = new AdjustLayer;
+        adjust->SetAdjustment(a);
+        adjust->SetBlendChannels(d->GetChannels());
+        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        Layer::ptr_t layer(adjust);
+        below = d->AddLayer(layer, 0, below, 1);
+    }
+    pair.first = UndoTreeDocument::ptr_t(d);
+    return file;
+}
+
+std::vector<std::uint8_t> colourOf(const DataStorage::PixelPlane& p)
+{
+    std::vector<std::uint8_t> out;
+    for (int id : {2, 3, 4}) {
+        std::vector<std::uint8_t> v(std::size_t(p.width()) * std::size_t(p.height()));
+        DataStorage::getData(*p.getChannel(id), p.rect(), v.data(), 0);
+        out.insert(out.end(), v.begin(), v.end());
+    }
+    return out;
+}
+
+TEST(GradientMapLayers, LoadedProjectShowsTheCutOutThroughBoth)
+{
+    FakeHost host(150, 90);
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    window->findChild<QToolButton*>(QStringLiteral("viewMode1"))->click();
+    ASSERT_EQ(window->viewMode(), 1);
+    auto composite = [&]() -> Document::PlanePtr { return window->workSpace().GetCompositePlane(0); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(composite()); }, 20000));
+    QTest::qWait(200);
+
+    // The reference: the composite without the layers, run through each.
+    const DataStorage::PixelPlane plainComposite(*composite());
+    DataStorage::PixelPlane expected(*composite());
+    ASSERT_EQ(expected.defaultType(), -1);
+    const DataStorage::ChannelRegion region(DataStorage::Region(expected.rect()),
+                                            expected.getChannels(DataStorage::ChannelSet(0x1C)));
+    for (const Document::Adjustment::ptr_t& a : adjustments())
+        a->Apply(expected, expected, region, nullptr, nullptr);
+    const std::vector<std::uint8_t> want = colourOf(expected);
+    ASSERT_NE(want, colourOf(*composite())) << "the layers must change something";
+
+    MemoryFormats formats;
+    // Saving proposes the document's own name.
+    const QString plain = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/mapped.orvik");
+    saveProjectTo(*window, formats, plain);
+    formats.files[adjusted] = withAdjustmentLayers(formats.files[plain]);
+    loadProjectFrom(*window, formats, adjusted);
+    EXPECT_TRUE(host.boxes.empty());
+    ASSERT_EQ(window->viewMode(), 1);
+    const bool same = QTest::qWaitFor(
+        [&] {
+            const Document::PlanePtr c = composite();
+            return c && colourOf(*c) == want;
+        },
+        20000);
+    EXPECT_TRUE(same);
+    // For a look at the window (say under Xvfb): ORVIK_SCREENSHOT_DIR names
+    // the folder the picture goes to.
+    const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QTest::qWait(500);
+        EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/gradient-map-layers.png")));
+    }
+    if (!same && composite()) {
+        const std::vector<std::uint8_t> got = colourOf(*composite());
+        int differ = 0, worst = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i]) {
+                ++differ;
+                worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+            }
+        ADD_FAILURE() << differ << " samples differ, by up to " << worst
+                      << "; unchanged from plain: " << (got == colourOf(plainComposite)) << " channels "
+                      << std::uint32_t(composite()->getChannels()) << " type " << composite()->defaultType()
+                      << " first " << int(got[0]) << " want " << int(want[0]) << " plain "
+                      << int(colourOf(plainComposite)[0]);
+    }
+}
+
+} // namespace GradientMapLayersTest
