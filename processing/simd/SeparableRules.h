@@ -16,7 +16,8 @@
 // takes the ratio co / ar where co < ar and 1 everywhere else (NaN
 // included) and rounds integers to nearest with ties to even. Colour burn's
 // cap of (1 - b) / s at 1 keeps a NaN on the scalar path and takes 1 on the
-// vector one. Integers saturate and a NaN ratio gives 0 on both.
+// vector one. Integers saturate and a NaN ratio gives 0 on both. Beyond
+// those, a few terms pick the other product on a NaN (their comments say).
 
 #include "processing/simd/PixelRules.h"
 

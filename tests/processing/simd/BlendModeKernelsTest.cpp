@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+#include <xmmintrin.h>
 
 namespace Orvik::DataStorage::Simd {
 struct ColorBurnLanes;
@@ -788,6 +789,12 @@ TEST(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
             << row.what;
     // A zero ratio is stored as +0, also from a -0 colour term.
     EXPECT_EQ(oneBits(*difference, floats, 0.5f, -0.0f, -0.0f, 0.5f), 0u);
+    // Divide's quotients by zero are selected away; the control word stays
+    // as it was (flags aside).
+    const unsigned csr = _mm_getcsr() & ~0x3Fu;
+    EXPECT_EQ(one(*divide, floats, 0.5, 1, 0.0, 1), 1.0);
+    EXPECT_EQ(one(*divide, floats, 0.0, 1, 0.0, 1), 1.0);
+    EXPECT_EQ(_mm_getcsr() & ~0x3Fu, csr);
 }
 
 TEST(BlendModeKernels, FloatResultsKeepTheBitsTheyMust)
