@@ -1,5 +1,5 @@
-// The multiply, darken, colour burn, colour dodge, lighten, hard light and
-// overlay operations hand gated blocks to the
+// The multiply, darken, colour burn, colour dodge, lighten, hard light,
+// overlay, plus and screen operations hand gated blocks to the
 // SSE2 kernel of their own element types: member i of each family, run at
 // processor level 1, writes what kernel i of the mode's table writes.
 
@@ -20,6 +20,8 @@ struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct PlusLanes;
+struct ScreenLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage;
@@ -39,7 +41,9 @@ TEST(BlendModeEntries, EveryMemberReachesTheKernelOfItsIndex)
                  {&createProcessing_color_dodge, &Simd::BlendModeKernel<Simd::ColorDodgeLanes>::member},
                  {&createProcessing_lighten, &Simd::BlendModeKernel<Simd::LightenLanes>::member},
                  {&createProcessing_hard_light, &Simd::BlendModeKernel<Simd::HardLightLanes>::member},
-                 {&createProcessing_overlay, &Simd::BlendModeKernel<Simd::OverlayLanes>::member}};
+                 {&createProcessing_overlay, &Simd::BlendModeKernel<Simd::OverlayLanes>::member},
+                 {&createProcessing_plus, &Simd::BlendModeKernel<Simd::PlusLanes>::member},
+                 {&createProcessing_screen, &Simd::BlendModeKernel<Simd::ScreenLanes>::member}};
     std::mt19937 rng(81);
     CpuLevelScope level(1);
     for (const auto& mode : modes)
