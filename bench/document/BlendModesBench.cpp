@@ -204,6 +204,10 @@ void separableArgs(benchmark::internal::Benchmark* b)
     for (int code : {11, 10, 12, 20, 22})
         for (int type : {-2, -3})
             b->Args({code, type, kScalarPath});
+    // Screen and Linear Dodge: their scalar loops in every depth.
+    for (int code : {21, 23})
+        for (int type : {-2, -3})
+            b->Args({code, type, kScalarPath});
 }
 
 // The light and mix modes: Overlay 30, Soft Light 31, Hard Light 32, Linear
