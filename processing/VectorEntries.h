@@ -229,19 +229,23 @@ struct OverlayFn : BlendModeKernel<OverlayLanes> {
     }
 };
 
-struct PlusFn {
+struct PlusLanes;
+struct PlusFn : BlendModeKernel<PlusLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::plus(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 
-struct ScreenFn {
+struct ScreenLanes;
+struct ScreenFn : BlendModeKernel<ScreenLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::screen(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

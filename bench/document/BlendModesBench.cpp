@@ -204,6 +204,10 @@ void separableArgs(benchmark::internal::Benchmark* b)
     for (int code : {11, 10, 12, 20, 22, 40, 41, 42, 43})
         for (int type : {-2, -3})
             b->Args({code, type, kScalarPath});
+    // Screen and Linear Dodge: their scalar loops in every depth.
+    for (int code : {21, 23})
+        for (int type : {-2, -3})
+            b->Args({code, type, kScalarPath});
 }
 
 // The light and mix modes: Overlay 30, Soft Light 31, Hard Light 32, Linear
@@ -404,6 +408,15 @@ void BM_BlendModesMemcpy(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * side * side);
 }
 
+// The same for 16-bit and float planes (2 or 4 bytes a sample), beside
+// their composites.
+void BM_BlendModesMemcpyWide(benchmark::State& state)
+{
+    const int side = benchSide();
+    Bench::memcpyBaseline(state, std::size_t(side) * std::size_t(side) * 6 * std::size_t(state.range(0)));
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * side * side);
+}
+
 } // namespace
 
 BENCHMARK(BM_Separable)->Apply(separableArgs)->Unit(benchmark::kMillisecond);
@@ -417,3 +430,4 @@ BENCHMARK(BM_Dissolve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendIf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendModesMemcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendModesMemcpyWide)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

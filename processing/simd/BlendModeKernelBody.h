@@ -113,8 +113,11 @@ template <class Mode, class D, class B, class C, class L, bool Complement> struc
     }
 
     // Each input is loaded and widened once; the quotient is formed only in
-    // a group where some lane has co < ar.
-    template <bool Stream> void step(D* r, const B* b, const B* ab, const C* s, const L* la) const
+    // a group where some lane has co < ar. Always inlined into the walk: at
+    // -O2 a mode whose lanes cost a few more operations (plus) was left a
+    // call per step, a quarter slower than its neighbours.
+    template <bool Stream>
+    [[gnu::always_inline]] inline void step(D* r, const B* b, const B* ab, const C* s, const L* la) const
     {
         const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
         Quad as = Frame::loadUnit(la), abn = Frame::loadUnit(ab), ar, kept;

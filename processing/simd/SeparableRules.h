@@ -174,13 +174,18 @@ struct LinearBurnTerm {
     }
 };
 
-// b + s limited to 0..1 (a NaN passes).
+// b + s limited to 1 from above. The scalar loop also limits it to 0 from
+// below (a NaN passes); the vector path has no floor and takes 1 for a NaN
+// sum, so the two part only where float colours give a sum below 0.
 struct PlusTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
     {
         const float sas = s * as, bab = b * ab;
         float g = b + s;
-        g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
+        if constexpr (Vector)
+            g = g < 1.0f ? g : 1.0f;
+        else
+            g = g > 1.0f ? 1.0f : g < 0.0f ? 0.0f : g;
         return singleCover(sas, bab, ab, as) + (g * ab) * as;
     }
 };

@@ -1,8 +1,8 @@
 // The multiply, darken, colour burn, colour dodge, lighten, hard light,
-// overlay, difference, divide, exclusion and subtract operations hand gated
-// blocks to the SSE2 kernel of their own element types: member i of each
-// family, run at processor level 1, writes what kernel i of the mode's
-// table writes.
+// overlay, plus, screen, difference, divide, exclusion and subtract
+// operations hand gated blocks to the SSE2 kernel of their own element
+// types: member i of each family, run at processor level 1, writes what
+// kernel i of the mode's table writes.
 
 #include "OperationHarness.h"
 
@@ -24,6 +24,8 @@ struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct PlusLanes;
+struct ScreenLanes;
 struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
@@ -48,7 +50,9 @@ TEST(BlendModeEntries, EveryMemberReachesTheKernelOfItsIndex)
                  {&createProcessing_difference, &Simd::BlendModeKernel<Simd::DifferenceLanes>::member},
                  {&createProcessing_divide, &Simd::BlendModeKernel<Simd::DivideLanes>::member},
                  {&createProcessing_exclusion, &Simd::BlendModeKernel<Simd::ExclusionLanes>::member},
-                 {&createProcessing_subtract, &Simd::BlendModeKernel<Simd::SubtractLanes>::member}};
+                 {&createProcessing_subtract, &Simd::BlendModeKernel<Simd::SubtractLanes>::member},
+                 {&createProcessing_plus, &Simd::BlendModeKernel<Simd::PlusLanes>::member},
+                 {&createProcessing_screen, &Simd::BlendModeKernel<Simd::ScreenLanes>::member}};
     std::mt19937 rng(81);
     CpuLevelScope level(1);
     for (const auto& mode : modes)

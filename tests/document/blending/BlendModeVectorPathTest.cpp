@@ -242,4 +242,125 @@ TEST(BlendModeVectorPath, DifferenceExclusionSubtractAndDivideOverRgbAndCmyk)
     EXPECT_GT(nanSeen, 0);
 }
 
+// Linear Dodge and Screen on RGB and on CMYK backdrops (Linear Dodge there
+// blends the complements, Screen runs multiply and Multiply runs screen),
+// vector kernels against the scalar loops. Float planes carry rows below 0,
+// above 1 and NaN. A difference must be an integer rounding at a half or
+// just below one (one step), a NaN ratio (the vector path takes 1, the
+// scalar loop divides), or a float element where the two paths' terms part
+// (plus's floor at 0 for a negative sum).
+namespace {
+
+struct DodgeScreenCase {
+    int code;
+    bool cmyk;
+};
+
+PixelPlane combinedOn(int code, const std::vector<int>& ids, const PixelPlane& backdrop, const PixelPlane& layer,
+                      float opacity, int level)
+{
+    Simd::setCpuLevelOverride(level);
+    PixelPlane result = backdrop;
+    BufferMgr cache;
+    const ISize size = backdrop.size();
+    LayerCombiner::GetCombineFunction(code)(result, Region(IRect{0, 0, size.width, size.height}), setOf(ids), result,
+                                            backdrop.getChannel(13), layer, layer.getChannel(13), {0, 0}, {0, 0},
+                                            opacity, cache);
+    Simd::setCpuLevelOverride(-1);
+    return result;
+}
+
+// The colour as the operation reads it, complemented in its own type.
+float colourRead(const PixelPlane& p, int id, int x, int y, bool complement)
+{
+    const int type = p.getChannelType(id);
+    const double v = sampleOf(p, id, x, y);
+    if (!complement)
+        return float(workingValue(p, id, x, y));
+    return type == -3 ? 1.0f - float(v) : float(fullValue(type) - v) * (type == -1 ? 1.0f / 255.0f : 1.0f / 65535.0f);
+}
+
+// Rows of a float plane's colours replaced: `value` where y % 9 == row.
+void floatRows(PixelPlane& p, const std::vector<int>& ids, int row, double value)
+{
+    for (int id : ids)
+        DataStorage::TestHelpers::fillAll(*p.getWritableChannel(id), [&](int x, int y) {
+            return y % 9 == row ? value : sampleOf(p, id, x, y);
+        });
+}
+
+} // namespace
+
+TEST(BlendModeVectorPath, LinearDodgeAndScreenDifferOnlyWherePredicted)
+{
+    const DodgeScreenCase cases[] = {{23, false}, {23, true}, {21, false}, {21, true}, {11, true}};
+    const std::vector<int> rgb = {2, 3, 4}, cmyk = {5, 6, 7, 8};
+    std::mt19937 rng(107);
+    const ISize size{128, 70};
+    int halves = 0, parted = 0, nans = 0;
+    for (const DodgeScreenCase& c : cases)
+        for (int type : {-1, -2, -3})
+            for (float opacity : {1.0f, 0.6f}) {
+                SCOPED_TRACE(testing::Message() << "mode " << c.code << (c.cmyk ? " CMYK" : " RGB") << " type "
+                                                << type << " opacity " << opacity);
+                const std::vector<int>& ids = c.cmyk ? cmyk : rgb;
+                PixelPlane backdrop = rampAndRandomPlane(ids, type, size, rng, 1);
+                PixelPlane layer = rampAndRandomPlane(ids, type, size, rng, 3);
+                if (type == -3) {
+                    floatRows(backdrop, ids, 2, -0.25);
+                    floatRows(layer, ids, 6, 1.5);
+                    floatRows(layer, ids, 7, std::nan(""));
+                }
+                const unsigned csr = _mm_getcsr() & ~0x3Fu;
+                const PixelPlane vector = combinedOn(c.code, ids, backdrop, layer, opacity, 1);
+                EXPECT_EQ(_mm_getcsr() & ~0x3Fu, csr);
+                const PixelPlane scalar = combinedOn(c.code, ids, backdrop, layer, opacity, 0);
+                // What runs: plus with complements on CMYK, screen and multiply swapped there.
+                const bool complement = c.code == 23 && c.cmyk;
+                const int term = c.code == 23 ? 0 : (c.code == 21) != c.cmyk ? 1 : 2;
+                const double full = fullValue(type);
+                int failures = 0;
+                for (int y = 0; y < size.height && failures < 5; ++y)
+                    for (int x = 0; x < size.width && failures < 5; ++x)
+                        for (int id : ids) {
+                            const double v = sampleOf(vector, id, x, y), s = sampleOf(scalar, id, x, y);
+                            if (v == s || (std::isnan(v) && std::isnan(s)))
+                                continue;
+                            const float ab = float(workingValue(backdrop, 13, x, y));
+                            const float as = float(workingValue(layer, 13, x, y)) * opacity;
+                            const float b = colourRead(backdrop, id, x, y, complement);
+                            const float l = colourRead(layer, id, x, y, complement);
+                            const auto [ratio, scalarRatio] =
+                                term == 0   ? ratiosOf<Rules::PlusTerm>(b, ab, l, as)
+                                : term == 1 ? ratiosOf<Rules::ScreenTerm>(b, ab, l, as)
+                                            : ratiosOf<Rules::MultiplyTerm>(b, ab, l, as);
+                            // Compare before the output complement.
+                            const double vo = complement ? full - v : v, so = complement ? full - s : s;
+                            const float scaled = ratio * float(full);
+                            const float below = std::floor(scaled);
+                            const bool half = scaled - below == 0.5f;
+                            const bool carried = scaled - below < 0.5f && scaled + 0.5f >= below + 1.0f;
+                            bool expected;
+                            if (std::isnan(ratio) || std::isnan(scalarRatio)) {
+                                expected = type == -3;
+                                nans += expected;
+                            } else if (!sameFloat(ratio, scalarRatio)) {
+                                expected = type == -3 && term == 0;
+                                parted += expected;
+                            } else {
+                                expected = type != -3 && (half || carried) && so == below + 1 &&
+                                           vo == std::nearbyint(scaled);
+                                halves += expected;
+                            }
+                            EXPECT_TRUE(expected) << "at " << x << "," << y << " channel " << id << ": vector " << v
+                                                  << ", scalar " << s << ", scaled ratio " << scaled;
+                            failures += !expected;
+                        }
+            }
+    // Each predicted class shows up.
+    EXPECT_GT(halves, 0);
+    EXPECT_GT(parted, 0);
+    EXPECT_GT(nans, 0);
+}
+
 } // namespace BlendModeVectorPathTests

@@ -34,6 +34,8 @@ struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct PlusLanes;
+struct ScreenLanes;
 struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
@@ -72,7 +74,9 @@ const Mode kModes[] = {{"multiply", &BlendModeKernel<MultiplyLanes>::member},
                        {"difference", &BlendModeKernel<DifferenceLanes>::member},
                        {"divide", &BlendModeKernel<DivideLanes>::member},
                        {"exclusion", &BlendModeKernel<ExclusionLanes>::member},
-                       {"subtract", &BlendModeKernel<SubtractLanes>::member}};
+                       {"subtract", &BlendModeKernel<SubtractLanes>::member},
+                       {"plus", &BlendModeKernel<PlusLanes>::member},
+                       {"screen", &BlendModeKernel<ScreenLanes>::member}};
 
 // Element type codes 0 (8-bit), 1 (16-bit), 2 (float) of a member's
 // result, backdrop, layer colour and layer alpha.
@@ -674,6 +678,45 @@ TEST(BlendModeKernels, DifferenceSubtractIdentitiesAndTheFlagDualityOverEveryPai
                     ++failures;
                 }
             }
+// Plus and screen at full alphas and opacity 1 over every pair of bytes,
+// against the arithmetic of the modes themselves.
+TEST(BlendModeKernels, PlusAndScreenIdentitiesOverEveryBytePair)
+{
+    const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
+    const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
+    for (int flag : {0, 1}) {
+        Planes p8({0, 0, 0, 0}, 65536), p16({1, 0, 0, 0}, 65536);
+        for (Planes* p : {&p8, &p16})
+            for (int i = 0; i < 65536; ++i) {
+                p->b.set(i, i & 255);
+                p->s.set(i, i >> 8);
+                p->ab.set(i, 255);
+                p->la.set(i, 255);
+            }
+        const BlockSize size{65536, 1};
+        plus.member(0).kernel(&size, 16, 1.0f, flag, p8.r.data(), p8.b.data(), p8.ab.data(), p8.s.data(),
+                              p8.la.data());
+        plus.member(27).kernel(&size, 16, 1.0f, flag, p16.r.data(), p16.b.data(), p16.ab.data(), p16.s.data(),
+                               p16.la.data());
+        int misses = 0;
+        for (int i = 0; i < 65536 && misses < 5; ++i) {
+            const int b = i & 255, s = i >> 8;
+            // With the flag the mode adds the complements: b + s - 255 at least 0.
+            const int sum = flag ? std::max(b + s - 255, 0) : std::min(b + s, 255);
+            const int wide = flag ? std::max(257 * (b + s) - 65535, 0) : std::min(257 * (b + s), 65535);
+            misses += p8.r.get(i) != sum || p16.r.get(i) != wide;
+            EXPECT_EQ(p8.r.get(i), sum) << "plus " << b << " + " << s << " flag " << flag;
+            EXPECT_EQ(p16.r.get(i), wide) << "plus into 16 bits " << b << " + " << s << " flag " << flag;
+        }
+        screen.member(0).kernel(&size, 16, 1.0f, flag, p8.r.data(), p8.b.data(), p8.ab.data(), p8.s.data(),
+                                p8.la.data());
+        for (int i = 0; i < 65536 && misses < 10; ++i) {
+            const int b = i & 255, s = i >> 8;
+            // 255·(b + s - bs/255) is never an odd multiple of 127.5: no ties.
+            const int n = flag ? b * s : 255 * (b + s) - b * s;
+            const int nearest = (2 * n + 255) / 510;
+            misses += p8.r.get(i) != nearest;
+            EXPECT_EQ(p8.r.get(i), nearest) << "screen " << b << ", " << s << " flag " << flag;
         }
     }
 }
@@ -685,6 +728,17 @@ TEST(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
     const Mode* exclusion = &kModes[9];
     const Mode* subtract = &kModes[10];
     const int floats = member(2, 2, 2, 2), floatsInto8 = member(0, 2, 2, 2), floatsInto16 = member(1, 2, 2, 2);
+// Rows the modes' own arithmetic decides: rounding at halves, the groupings
+// that move a byte, the kept backdrop, values outside 0..1 (saturated where
+// a packing once kept the low bits) and NaN.
+TEST(BlendModeKernels, GoldenRowsOfPlusAndScreen)
+{
+    const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
+    const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
+    const int u8Wide = member(0, 1, 0, 0), u8Float = member(0, 2, 0, 0), u8AllFloat = member(0, 2, 2, 2);
+    const int u16Bytes = member(1, 0, 0, 0), u16All = member(1, 1, 1, 1), u16Float = member(1, 2, 0, 0),
+              u16AllFloat = member(1, 2, 2, 2);
+    const int fBytes = member(2, 0, 0, 0), fAll = member(2, 2, 2, 2);
     struct Row {
         const Mode* mode;
         int member;
@@ -782,6 +836,108 @@ TEST(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
         {subtract, floatsInto8, 0.5, 1, kNaN, 1, 1.0f, 1, 0, "subtract NaN layer, flag"},
         {subtract, 0, 77, 200, 10, 0, 1.0f, 1, 77, "subtract without layer, flag"},
         {subtract, 0, 0, 0, 99, 200, 1.0f, 0, 99, "subtract over nothing"},
+        {&plus, 0, 100, 255, 100, 255, 1.0f, 0, 200, "plus"},
+        {&plus, 0, 100, 255, 100, 255, 0.5f, 0, 150, "plus half opacity"},
+        {&plus, 0, 200, 255, 100, 255, 0.5f, 0, 228, "plus half opacity, capped sum"},
+        {&plus, 0, 128, 255, 128, 255, 0.5f, 0, 192, "plus half opacity 128 + 128"},
+        {&plus, 0, 4, 255, 1, 255, 0.5f, 0, 4, "plus 4.5 to even (the scalar loop 5)"},
+        {&plus, 0, 2, 255, 1, 255, 0.5f, 0, 3, "plus just above 2.5"},
+        {&plus, 0, 77, 255, 200, 0, 1.0f, 1, 77, "plus without layer alpha, flag"},
+        {&plus, 0, 77, 0, 200, 255, 1.0f, 1, 200, "plus over nothing, flag"},
+        {&plus, u8Wide, 129, 65535, 3, 255, 0.0f, 0, 1, "plus opacity 0: 129 composed"},
+        {&plus, u8Wide, 65407, 65535, 3, 255, 0.0f, 0, 255, "plus opacity 0: 65407 composed"},
+        {&plus, u8Wide, 129, 0, 3, 255, 0.0f, 0, 0, "plus opacity 0: 129 kept"},
+        {&plus, u8Wide, 65407, 0, 3, 255, 0.0f, 0, 254, "plus opacity 0: 65407 kept"},
+        {&plus, u8Wide, 129, 0, 3, 255, 0.0f, 1, 1, "plus opacity 0: 129 kept, flag"},
+        {&plus, u8AllFloat, -0.25, 1, 0.0, 1, 1.0f, 0, 0, "plus negative sum saturates (was 192)"},
+        {&plus, u8AllFloat, -0.004, 1, 0.0, 1, 1.0f, 0, 0, "plus -1.02 saturates (was 255)"},
+        {&plus, u8AllFloat, 1.5, 1, 0.0, 1, 1.0f, 0, 255, "plus float above 1"},
+        {&plus, u8AllFloat, 0.5, 1, 0.75, 1, 1.0f, 0, 255, "plus float sum above 1"},
+        {&plus, u8AllFloat, kNaN, 1, 0.5, 1, 1.0f, 0, 255, "plus NaN backdrop"},
+        {&plus, u8AllFloat, 1.5, 1, 0.0, 1, 1.0f, 1, 127, "plus float above 1, flag"},
+        {&plus, u8AllFloat, 0.5, 1, 0.75, 1, 1.0f, 1, 64, "plus float, flag"},
+        {&plus, u8AllFloat, kNaN, 1, 0.5, 1, 1.0f, 1, 0, "plus NaN backdrop, flag"},
+        {&plus, u8Float, 0.5, 0, 9, 0, 1.0f, 0, 128, "plus kept 0.5"},
+        {&plus, u8Float, 1.5, 0, 9, 0, 1.0f, 0, 255, "plus kept 1.5 (was 126)"},
+        {&plus, u8Float, -0.004, 0, 9, 0, 1.0f, 0, 0, "plus kept -0.004 (was 255)"},
+        {&plus, u8Float, 200.0, 0, 9, 0, 1.0f, 0, 255, "plus kept 200"},
+        {&plus, u8Float, 1.5, 0, 9, 0, 1.0f, 1, 255, "plus kept 1.5, flag (was 127)"},
+        {&plus, u8Float, -0.004, 0, 9, 0, 1.0f, 1, 0, "plus kept -0.004, flag (was 255)"},
+        {&plus, u16Bytes, 100, 255, 100, 255, 1.0f, 0, 51400, "plus into 16 bits"},
+        {&plus, u16Bytes, 200, 255, 100, 255, 1.0f, 1, 11565, "plus into 16 bits, flag"},
+        {&plus, u16Bytes, 100, 255, 100, 255, 0.5f, 0, 38550, "plus into 16 bits, half opacity"},
+        {&plus, u16Bytes, 0, 0, 100, 255, 1.0f, 0, 25700, "plus into 16 bits over nothing"},
+        {&plus, u16Bytes, 128, 255, 100, 0, 1.0f, 0, 32896, "plus into 16 bits without layer"},
+        {&plus, u16All, 30000, 65535, 30000, 65535, 1.0f, 0, 60000, "plus 16-bit"},
+        {&plus, u16All, 40000, 65535, 30000, 65535, 1.0f, 0, 65535, "plus 16-bit capped"},
+        {&plus, u16All, 40000, 65535, 30000, 65535, 1.0f, 1, 4465, "plus 16-bit, flag"},
+        {&plus, u16AllFloat, 0.25, 1, 0.5, 1, 1.0f, 0, 49151, "plus float into 16 bits"},
+        {&plus, u16AllFloat, 0.25, 1, 0.5, 1, 1.0f, 1, 0, "plus float into 16 bits, flag"},
+        {&plus, u16AllFloat, 0.5, 1, 0.5, 0.5, 1.0f, 0, 49151, "plus float into 16 bits, half layer"},
+        {&plus, u16AllFloat, -0.5, 1, -0.5, 1, 1.0f, 0, 0, "plus r = -1 saturates (was 1)"},
+        {&plus, u16AllFloat, kNaN, 1, 0.5, 1, 1.0f, 1, 0, "plus NaN into 16 bits, flag"},
+        {&plus, u16Float, 0.5, 0, 9, 0, 1.0f, 1, 32767, "plus kept 0.5 into 16 bits, flag"},
+        {&plus, u16Float, 1.5, 0, 9, 0, 1.0f, 0, 65535, "plus kept 1.5 into 16 bits (was 32766)"},
+        {&plus, u16Float, -0.25, 0, 9, 0, 1.0f, 0, 0, "plus kept -0.25 into 16 bits (was 49152)"},
+        {&plus, fAll, 0.25, 1, 0.5, 1, 1.0f, 0, 0.75, "plus float"},
+        {&plus, fBytes, 200, 255, 200, 255, 1.0f, 0, 1.0, "plus bytes into float, capped"},
+        {&plus, fBytes, 200, 255, 200, 255, 1.0f, 1, 0.56862741708755493, "plus bytes into float, flag"},
+        {&plus, fBytes, 255, 255, 255, 255, 1.0f, 1, 1.0, "plus white into float, flag"},
+        {&plus, fAll, 0.5, 1, 0.25, 1, 0.5f, 0, 0.625, "plus float, half opacity"},
+        {&plus, fAll, 0.25, 1, -0.5, 1, 1.0f, 0, -0.25, "plus negative sum kept (no floor)"},
+        {&plus, fAll, 0.5, 1, kNaN, 0, 1.0f, 0, 1.0, "plus NaN layer without alpha"},
+        {&plus, fAll, 0.5, 1, kInf, 0, 1.0f, 1, 0.0, "plus infinite layer without alpha, flag"},
+        {&screen, 0, 200, 128, 100, 255, 0.5f, 0, 174, "screen"},
+        {&screen, 0, 200, 128, 100, 255, 0.5f, 1, 126, "screen, flag"},
+        {&screen, 0, 0, 255, 255, 128, 1.0f, 0, 128, "screen half layer alpha"},
+        {&screen, 0, 254, 128, 254, 255, 1.0f, 0, 255, "screen grouping: 254.50002"},
+        {&screen, 0, 127, 64, 235, 255, 1.0f, 0, 237, "screen grouping: 237.49997"},
+        {&screen, u8Wide, 51400, 65535, 100, 255, 1.0f, 0, 222, "screen 16-bit backdrop"},
+        {&screen, u8Wide, 129, 65535, 100, 255, 0.0f, 0, 1, "screen opacity 0: 129 composed"},
+        {&screen, u8Float, 1.5, 0, 9, 0, 1.0f, 0, 255, "screen kept 1.5 (was 126)"},
+        {&screen, u8Float, 1.5, 0, 9, 0, 1.0f, 1, 255, "screen kept 1.5, flag (was 127)"},
+        {&screen, u8Float, -0.5, 1, 9, 0, 1.0f, 0, 0, "screen -0.5 composed (was 128)"},
+        {&screen, u8Float, 2.0, 1, 9, 0, 1.0f, 0, 255, "screen 2.0 composed"},
+        {&screen, member(0, 0, 2, 2), 100, 255, 1.5, 1.0, 1.0f, 0, 255, "screen layer 1.5"},
+        {&screen, member(0, 0, 2, 2), 100, 255, -0.25, 1.0, 1.0f, 0, 61, "screen layer -0.25"},
+        {&screen, member(0, 0, 0, 2), 100, 255, 50, 2.0, 1.0f, 0, 161, "screen layer alpha 2"},
+        {&screen, member(0, 0, 2, 2), 100, 0, 2.0, -1.0, 1.0f, 0, 255, "screen v = 2 saturates (was 254)"},
+        {&screen, u8AllFloat, kNaN, 1, 0.5, 1, 1.0f, 0, 255, "screen NaN composed"},
+        {&screen, u8AllFloat, kNaN, 1, 0.5, 1, 1.0f, 1, 0, "screen NaN composed, flag"},
+        {&screen, u8AllFloat, kNaN, 0, 0.5, 0, 1.0f, 0, 0, "screen NaN kept"},
+        {&screen, u8AllFloat, kNaN, 0, 0.5, 0, 1.0f, 1, 255, "screen NaN kept, flag"},
+        {&screen, u16Bytes, 200, 0, 9, 0, 1.0f, 1, 51400, "screen kept byte into 16 bits"},
+        {&screen, u16Float, 0.3, 0, 9, 0, 1.0f, 0, 19660, "screen kept 0.3 into 16 bits"},
+        {&screen, u16Float, 0.3, 0, 9, 0, 1.0f, 1, 19661, "screen kept 0.3 into 16 bits, flag"},
+        {&screen, u16Bytes, 100, 128, 50, 200, 0.5f, 0, 24306, "screen into 16 bits"},
+        {&screen, u16Bytes, 100, 128, 50, 200, 0.5f, 1, 16268, "screen into 16 bits, flag"},
+        {&screen, u16All, 0, 65535, 30000, 65535, 1.0f, 0, 30000, "screen 16-bit over black"},
+        {&screen, u16All, 30000, 65535, 30000, 65535, 1.0f, 0, 46267, "screen 16-bit"},
+        {&screen, u16All, 30000, 65535, 30000, 65535, 1.0f, 1, 13733, "screen 16-bit, flag"},
+        {&screen, u16Bytes, 1, 255, 192, 255, 1.0f, 0, 49408, "screen 49407.49 in single precision"},
+        {&screen, u16AllFloat, 0, 1, 0.3, 1, 1.0f, 0, 19660, "screen 19660.5 to even"},
+        {&screen, u16AllFloat, 0.5, 1, -3, 1, 1.0f, 0, 0, "screen r = -1 saturates (was 1)"},
+        {&screen, u16AllFloat, 2.0, 0, 9, 0, 1.0f, 0, 65535, "screen kept 2 (was 65534)"},
+        {&screen, u16AllFloat, -0.5, 0, 9, 0, 1.0f, 0, 0, "screen kept -0.5 (was 32768)"},
+        {&screen, u16AllFloat, 0.5, -0.5, 0.5, 0, 1.0f, 0, 65535, "screen negative union"},
+        {&screen, u16AllFloat, 0.835988461971283, 0.6181564927101135, 0.5, 1, 0.0f, 0, 54786,
+         "screen opacity 0 over a float backdrop"},
+        {&screen, u16AllFloat, kNaN, 1, 0.5, 1, 1.0f, 0, 65535, "screen NaN into 16 bits"},
+        {&screen, u16AllFloat, kNaN, 0, 0.5, 0, 1.0f, 1, 65535, "screen NaN kept into 16 bits, flag"},
+        {&screen, fBytes, 128, 255, 64, 255, 1.0f, 0, 0.626958906650543212890625, "screen into float"},
+        {&screen, fBytes, 128, 255, 64, 255, 1.0f, 1, 0.1259822845458984375, "screen into float, flag"},
+        {&screen, fBytes, 0, 30, 5, 165, 1.0f, 0, 0.0184254609048366546630859375, "screen grouping into float"},
+        {&screen, fBytes, 200, 128, 100, 255, 0.5f, 0, 0.682545363903045654296875, "screen half opacity"},
+        {&screen, member(2, 1, 1, 1), 32768, 65535, 16384, 65535, 1.0f, 0, 0.62500762939453125,
+         "screen 16-bit into float"},
+        {&screen, member(2, 1, 0, 0), 40000, 30000, 100, 200, 0.75f, 0, 0.573729574680328369140625,
+         "screen mixed into float"},
+        {&screen, fBytes, 96, 255, 255, 255, 1.0f, 0, 0.999999940395355224609375, "screen white layer over 96"},
+        {&screen, fBytes, 7, 3, 100, 255, 0.0f, 0, 0.02745098434388637542724609375, "screen opacity 0 composed"},
+        {&screen, fAll, 2.0, 1, 0.5, 1, 1.0f, 0, 1.0, "screen above 1"},
+        {&screen, fAll, -0.5, 1, 0.0, 1, 1.0f, 0, -0.5, "screen below 0"},
+        {&screen, fAll, 0.25, -1.0, 0.9, 0.5, 1.0f, 0, 0.25, "screen alphas that cancel"},
+        {&screen, fAll, 0.5, 1, kNaN, 0, 1.0f, 1, 0.0, "screen NaN layer without alpha, flag"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
