@@ -88,7 +88,7 @@ void DocPath::sDataHolder::UpdateMask(DataStorage::Region* changed)
     const ::Orvik::Detail::Matrix3x3& M = record.matrix;
     const DRect mapped = M.mapRect(DRect{0, 0, box.width(), box.height()});
     if (!M.isFinite() || !Detail::RenderSizeAllowed(mapped.right - std::max(0.0, mapped.left),
-                                                     mapped.bottom - std::max(0.0, mapped.top), "Path mask")) {
+                                                    mapped.bottom - std::max(0.0, mapped.top), "Path mask")) {
         clearAll();
         return;
     }
@@ -122,7 +122,8 @@ void DocPath::sDataHolder::UpdateMask(DataStorage::Region* changed)
     for (int y = T.top; y < T.bottom; y += tileH) {
         for (int x = T.left; x < T.right; x += tileW) {
             const IRect R{x, y, std::min(x + tileW, T.right), std::min(y + tileH, T.bottom)};
-            const DRect P = inverse.mapRect(DRect{double(R.left), double(R.top), double(R.right), double(R.bottom)});
+            const DRect P =
+                inverse.mapRect(DRect{double(R.left), double(R.top), double(R.right), double(R.bottom)});
             const QRectF clip(std::floor(P.left), std::floor(P.top), std::ceil(P.right) - std::floor(P.left),
                               std::ceil(P.bottom) - std::floor(P.top));
             if (P.isEmpty() || shape.isEmpty() || !shape.intersects(clip)) {

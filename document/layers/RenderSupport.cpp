@@ -14,13 +14,22 @@ namespace {
 
 std::atomic<int> scratchLimit{2048};
 
-int roundUp64(int v) { return (v + 63) & ~63; }
+int roundUp64(int v)
+{
+    return (v + 63) & ~63;
+}
 
 } // namespace
 
-int ScratchImageLimit() { return scratchLimit.load(std::memory_order_relaxed); }
+int ScratchImageLimit()
+{
+    return scratchLimit.load(std::memory_order_relaxed);
+}
 
-void SetScratchImageLimit(int limit) { scratchLimit.store(std::max(limit, 1), std::memory_order_relaxed); }
+void SetScratchImageLimit(int limit)
+{
+    scratchLimit.store(std::max(limit, 1), std::memory_order_relaxed);
+}
 
 QImage& GetScratchImage(ISize wanted, QImage::Format format)
 {

@@ -31,7 +31,6 @@ using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
 using DataStorage::Region;
 
-
 namespace {
 
 using FillCache = Private::sShapesLayerFillCache;
@@ -67,7 +66,8 @@ bool sameGradient(const DataStorage::GradientData& a, const DataStorage::Gradien
         const auto& s = a.stops[i];
         const auto& t = b.stops[i];
         if (std::fabs(s.position - t.position) > 1e-6f || s.colorEnabled != t.colorEnabled ||
-            s.opacityEnabled != t.opacityEnabled || s.opacity != t.opacity || !s.color.isEqual(t.color, false))
+            s.opacityEnabled != t.opacityEnabled || s.opacity != t.opacity ||
+            !s.color.isEqual(t.color, false))
             return false;
     }
     return true;
@@ -85,7 +85,10 @@ ChannelSet colorChannels(const PixelPlane& plane)
     return plane.getChannels(ChannelSet(DataStorage::kColorGroupMask));
 }
 
-bool fillDraws(const ShapeFill& f) { return f.mode != ShapeFill::None && f.opacity != 0; }
+bool fillDraws(const ShapeFill& f)
+{
+    return f.mode != ShapeFill::None && f.opacity != 0;
+}
 
 QColor withOpacity(const DataStorage::ColorExchange& c, double percent)
 {
@@ -124,8 +127,7 @@ void clearAlpha(PixelPlane& plane, const IRect& r)
 PlanePtr blankLike(const PixelPlane* old, ISize size)
 {
     if (!old)
-        return PlanePtr::make(ChannelSet(kRGBABits),
-                              DataStorage::kTypeUInt8, size);
+        return PlanePtr::make(ChannelSet(kRGBABits), DataStorage::kTypeUInt8, size);
     return PlanePtr::make(old->getChannels(), old->defaultType(), size, old->profile());
 }
 
@@ -145,8 +147,8 @@ void setFromImageBytes(DataChannel& channel, const QImage& image, const IRect& r
 
 // The stroke plane (colour channels filled with the stroke colour) and the
 // stroke coverage S for a gradient fill with a stroke.
-DataChannel* prepareGradient(const ShapeFill& fill, const ShapeStroke& stroke, FillCache& cache, PixelPlane& plane,
-                             DataChannel*& A)
+DataChannel* prepareGradient(const ShapeFill& fill, const ShapeStroke& stroke, FillCache& cache,
+                             PixelPlane& plane, DataChannel*& A)
 {
     A = nullptr;
     if (fill.mode != ShapeFill::Gradient)
@@ -178,8 +180,8 @@ DataChannel* prepareGradient(const ShapeFill& fill, const ShapeStroke& stroke, F
     return sp.getWritableChannel(kChAlpha);
 }
 
-void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, DataChannel* S, PixelPlane& plane,
-                   DataChannel* A, DataStorage::BufferMgr& buffers)
+void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, DataChannel* S,
+                   PixelPlane& plane, DataChannel* A, DataStorage::BufferMgr& buffers)
 {
     if (!A)
         return;
@@ -209,7 +211,8 @@ void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, D
         DataStorage::GradientFill geometry;
         geometry.setup(params, IRect{0, 0, G.width, G.height});
         PixelPlane& target = *gp.detach();
-        DataStorage::fillGradient(target, fill.gradient, geometry, Region(target.rect()), nullptr, 0, nullptr);
+        DataStorage::fillGradient(target, fill.gradient, geometry, Region(target.rect()), nullptr, 0,
+                                  nullptr);
         ++cache.fills;
     }
     const IPoint c = aligned ? IPoint{bounds.left, bounds.top} : IPoint{-O.x, -O.y};
@@ -218,7 +221,8 @@ void applyGradient(ISize D, IPoint O, const ShapeFill& fill, FillCache& cache, D
         const DataChannel* src = gp->getChannel(id);
         if (!out || !src)
             continue;
-        DataStorage::ProcessingPtr op = DataStorage::createProcessing_copy_not_zero(out->type(), src->type(), A->type());
+        DataStorage::ProcessingPtr op =
+            DataStorage::createProcessing_copy_not_zero(out->type(), src->type(), A->type());
         if (!op)
             continue;
         DataStorage::DstArg dst;
@@ -350,7 +354,8 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     const PixelFormat planeFormat = out.getPixelFormat(target);
     const DataStorage::ProfileRef rgb = WorkSpace::WorkingProfile(2);
     const DataStorage::TransformRef xform =
-        gradient ? DataStorage::TransformRef() : DataStorage::getColorXForm(argb, rgb.get(), planeFormat, out.profile().get());
+        gradient ? DataStorage::TransformRef()
+                 : DataStorage::getColorXForm(argb, rgb.get(), planeFormat, out.profile().get());
 
     QImage& image = Detail::GetScratchImage(ISize{W, H}, QImage::Format_ARGB32);
     const int tileW = std::min(W, image.width()), tileH = std::min(H, image.height());
@@ -373,7 +378,8 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     for (int y = 0; y < H; y += tileH) {
         for (int x = 0; x < W; x += tileW) {
             const IRect R{x, y, std::min(x + tileW, W), std::min(y + tileH, H)};
-            const DRect P = inverse.mapRect(DRect{double(R.left), double(R.top), double(R.right), double(R.bottom)});
+            const DRect P =
+                inverse.mapRect(DRect{double(R.left), double(R.top), double(R.right), double(R.bottom)});
             if (P.isEmpty() || shape.isEmpty()) {
                 clear.add(R);
                 continue;
@@ -412,8 +418,10 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                 painter.begin(&image);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 painter.setRenderHint(QPainter::Antialiasing, true);
-                painter.setBrush(fillDraws(fill) ? QBrush(withOpacity(fill.color, fill.opacity)) : QBrush(Qt::NoBrush));
-                painter.setPen(strokes ? strokePen(stroke, withOpacity(stroke.color, stroke.opacity)) : QPen(Qt::NoPen));
+                painter.setBrush(fillDraws(fill) ? QBrush(withOpacity(fill.color, fill.opacity))
+                                                 : QBrush(Qt::NoBrush));
+                painter.setPen(strokes ? strokePen(stroke, withOpacity(stroke.color, stroke.opacity))
+                                       : QPen(Qt::NoPen));
             }
             drawn.add(R);
         }

@@ -136,7 +136,8 @@ public:
     // A move; a document gradient renders again (it stays in place).
     void MoveBy(double dx, double dy) override;
     void ApplyTransform(const Layer* source, const XFormUtils::sXForm& record, ISize documentSize,
-                        BufferMgr* buffers, std::uint32_t flags, DataStorage::ProgressData* progress) override;
+                        BufferMgr* buffers, std::uint32_t flags,
+                        DataStorage::ProgressData* progress) override;
     // A holder never rendered (as read from a file) is normalised and
     // rendered; then the base validation, and the plane conformed to the
     // document's channels, element type and profile (on a detached holder).

@@ -18,18 +18,36 @@ constexpr float kTolerance = 0.25f;
 // A line or curve is split into at most this many parts: coordinates from files may be huge.
 constexpr std::size_t kMaxSegments = 1u << 14;
 
-constexpr const char* kStyleKeys[16] = {
-    "warpNone",       "warpArc",   "warpArcLower", "warpArcUpper", "warpArch",    "warpBulge",
-    "warpShellLower", "warpShellUpper", "warpFlag", "warpWave",    "warpFish",    "warpRise",
-    "warpFisheye",    "warpInflate",    "warpSqueeze", "warpTwist"};
+constexpr const char* kStyleKeys[16] = {"warpNone",    "warpArc",     "warpArcLower",   "warpArcUpper",
+                                        "warpArch",    "warpBulge",   "warpShellLower", "warpShellUpper",
+                                        "warpFlag",    "warpWave",    "warpFish",       "warpRise",
+                                        "warpFisheye", "warpInflate", "warpSqueeze",    "warpTwist"};
 
-inline float clamp01(float v) { return v < 0 ? 0.f : (v > 1 ? 1.f : v); }
-inline float clamp11(float v) { return v < -1 ? -1.f : (v > 1 ? 1.f : v); }
-inline float pimul(float a, double c) { return float(double(a) * c); }
+inline float clamp01(float v)
+{
+    return v < 0 ? 0.f : (v > 1 ? 1.f : v);
+}
+inline float clamp11(float v)
+{
+    return v < -1 ? -1.f : (v > 1 ? 1.f : v);
+}
+inline float pimul(float a, double c)
+{
+    return float(double(a) * c);
+}
 
-inline Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-inline Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-inline Point operator*(Point a, float f) { return {a.x * f, a.y * f}; }
+inline Point operator+(Point a, Point b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+inline Point operator-(Point a, Point b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+inline Point operator*(Point a, float f)
+{
+    return {a.x * f, a.y * f};
+}
 inline float dist2(Point a, Point b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -142,7 +160,8 @@ template <class G> Point shellSkewY(Point p, const TextWarp::Map& m, G&& g)
 // The shell styles' bend > 0 form, in double precision: near u = 1/3 the
 // angle reaches 0 and the radius grows without bound; there the arc's flat
 // limit (a straight blend between the two edges) is used.
-Point shellPositive(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend, bool upper)
+Point shellPositive(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend,
+                    bool upper)
 {
     const double k = bend / 100.0;
     const double theta = std::fabs(k) * kHalfPi;
@@ -186,7 +205,8 @@ Point shellPositive(float x, float y, float cx, float cy, float hw, float hh, bo
             float(y * (1 - t) + (cy + C * std::sin(phi)) * t)};
 }
 
-Point shellNegative(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend, bool upper)
+Point shellNegative(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend,
+                    bool upper)
 {
     const ArcShape a(bend, hw, hh, horizontal);
     const Frame fr(x, y, cx, cy, hw, hh);
@@ -240,7 +260,10 @@ const StyleEntry kStyles[16] = {
 
 // Files carry any integer; outside -100..100 the arc family's sine and the
 // blends leave their domain.
-float clampPercent(std::int32_t v) { return float(std::clamp(v, -100, 100)); }
+float clampPercent(std::int32_t v)
+{
+    return float(std::clamp(v, -100, 100));
+}
 
 QPainterPath rectPath(float l, float t, float r, float b)
 {
@@ -252,7 +275,10 @@ QPainterPath rectPath(float l, float t, float r, float b)
 
 } // namespace
 
-const char* TextWarp::StyleKey(int style) { return style >= 0 && style <= 15 ? kStyleKeys[style] : kStyleKeys[0]; }
+const char* TextWarp::StyleKey(int style)
+{
+    return style >= 0 && style <= 15 ? kStyleKeys[style] : kStyleKeys[0];
+}
 
 int TextWarp::StyleOfKey(const QString& key)
 {
@@ -291,7 +317,8 @@ Point TextWarp::Arc(float x, float y, float cx, float cy, float hw, float hh, bo
     return {L - a.rho * ct + C * std::cos(phi), cy + C * std::sin(phi)};
 }
 
-Point TextWarp::ArcLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend)
+Point TextWarp::ArcLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                         float bend)
 {
     if (bend == 0)
         return {x, y};
@@ -324,7 +351,8 @@ Point TextWarp::ArcLower(float x, float y, float cx, float cy, float hw, float h
     return {L * (1 - f.s) + xa * f.s, y * (1 - f.s) + ya * f.s};
 }
 
-Point TextWarp::ArcUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend)
+Point TextWarp::ArcUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                         float bend)
 {
     if (bend == 0)
         return {x, y};
@@ -418,7 +446,8 @@ Point TextWarp::Bulge(float x, float y, float cx, float cy, float hw, float hh, 
     return left * (1 - f.s) + right * f.s;
 }
 
-Point TextWarp::ShellLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend)
+Point TextWarp::ShellLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                           float bend)
 {
     if (bend == 0)
         return {x, y};
@@ -426,7 +455,8 @@ Point TextWarp::ShellLower(float x, float y, float cx, float cy, float hw, float
                     : shellNegative(x, y, cx, cy, hw, hh, horizontal, bend, false);
 }
 
-Point TextWarp::ShellUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend)
+Point TextWarp::ShellUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                           float bend)
 {
     if (bend == 0)
         return {x, y};
@@ -467,7 +497,8 @@ Point TextWarp::Wave(float x, float y, float cx, float cy, float hw, float hh, b
         if (x > cx)
             t = 1 - t;
         const float w = weight(t);
-        return {x, y + std::sin(pimul(2 * f.s, kPi)) * (hh * 0.475f) * k * float(std::sin(double(w) * kHalfPi))};
+        return {x,
+                y + std::sin(pimul(2 * f.s, kPi)) * (hh * 0.475f) * k * float(std::sin(double(w) * kHalfPi))};
     }
     if (bend < 0)
         (y < cy ? Bc : A) = 0;
@@ -514,7 +545,8 @@ Point TextWarp::Fisheye(float x, float y, float cx, float cy, float hw, float hh
     const float dx = x - cx, dy = y - cy;
     const float mx = 1 - std::fabs(dx / hw), my = 1 - std::fabs(dy / hh);
     const float mx2 = mx + (1 - mx) * 0.025f, my2 = my + (1 - my) * 0.025f;
-    return {x + k * dx * mx2 * std::sin(pimul(my2, kHalfPi)), y + k * dy * my2 * std::sin(pimul(mx2, kHalfPi))};
+    return {x + k * dx * mx2 * std::sin(pimul(my2, kHalfPi)),
+            y + k * dy * my2 * std::sin(pimul(mx2, kHalfPi))};
 }
 
 Point TextWarp::Inflate(float x, float y, float cx, float cy, float hw, float hh, bool, float bend)
@@ -768,7 +800,8 @@ Point TextWarp::FindSourcePoint(Point target, const Map& m, float left, float to
         if (std::fabs(c.x - previous.x) < 0.25f && std::fabs(c.y - previous.y) < 0.25f)
             return c;
         auto step = [&](float grow) {
-            const float quads[4][4] = {{l, t, c.x, c.y}, {c.x, t, r, c.y}, {l, c.y, c.x, b}, {c.x, c.y, r, b}};
+            const float quads[4][4] = {
+                {l, t, c.x, c.y}, {c.x, t, r, c.y}, {l, c.y, c.x, b}, {c.x, c.y, r, b}};
             for (const auto& q : quads) {
                 const float ql = q[0] - grow, qt = q[1] - grow, qr = q[2] + grow, qb = q[3] + grow;
                 if (TransformPath(rectPath(ql, qt, qr, qb), m).contains(P)) {

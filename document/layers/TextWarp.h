@@ -27,12 +27,14 @@ struct sWarpParams {
     // A known style with something to bend or distort.
     bool IsActive() const
     {
-        return style >= 1 && style <= 15 && (bend != 0 || horizontalDistortion != 0 || verticalDistortion != 0);
+        return style >= 1 && style <= 15 &&
+               (bend != 0 || horizontalDistortion != 0 || verticalDistortion != 0);
     }
     friend bool operator==(const sWarpParams& a, const sWarpParams& b)
     {
         return a.style == b.style && a.orientation == b.orientation && a.bend == b.bend &&
-               a.horizontalDistortion == b.horizontalDistortion && a.verticalDistortion == b.verticalDistortion;
+               a.horizontalDistortion == b.horizontalDistortion &&
+               a.verticalDistortion == b.verticalDistortion;
     }
     friend bool operator!=(const sWarpParams& a, const sWarpParams& b) { return !(a == b); }
 };
@@ -80,22 +82,30 @@ public:
     static Point MapPoint(Point p, const Map& map);
     static std::vector<Point> SubdivideLine(Point p0, Point p1, const Map& map);
     static std::vector<Cubic> SubdivideCubic(const Cubic& cubic, const Map& map);
-    static Point FindSourcePoint(Point target, const Map& map, float left, float top, float right, float bottom);
+    static Point FindSourcePoint(Point target, const Map& map, float left, float top, float right,
+                                 float bottom);
 
     static Point Arc(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
-    static Point ArcLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
-    static Point ArcUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
+    static Point ArcLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                          float bend);
+    static Point ArcUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                          float bend);
     static Point Arch(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
     static Point Bulge(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
-    static Point ShellLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
-    static Point ShellUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
+    static Point ShellLower(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                            float bend);
+    static Point ShellUpper(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                            float bend);
     static Point Flag(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
     static Point Wave(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
     static Point Fish(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
     static Point Rise(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
-    static Point Fisheye(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
-    static Point Inflate(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
-    static Point Squeeze(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
+    static Point Fisheye(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                         float bend);
+    static Point Inflate(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                         float bend);
+    static Point Squeeze(float x, float y, float cx, float cy, float hw, float hh, bool horizontal,
+                         float bend);
     static Point Twist(float x, float y, float cx, float cy, float hw, float hh, bool horizontal, float bend);
 
     static float DistortionCurve(float t, float d);

@@ -45,7 +45,10 @@ std::vector<std::uint8_t> maskBytes(const DataStorage::DataChannel& mask)
     return out;
 }
 
-double overlap(double a0, double a1, double b0, double b1) { return std::max(0.0, std::min(a1, b1) - std::max(a0, b0)); }
+double overlap(double a0, double a1, double b0, double b1)
+{
+    return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
 
 } // namespace
 
@@ -94,12 +97,13 @@ TEST(DocPath, MaskGrowsAndShrinksByTheSizeRule)
         {{192, 64}, {150, 60}, {192, 64}}, // ratio 1.37: kept
         {{192, 64}, {100, 60}, {128, 64}}, // ratio 2.05: shrinks
         {{0, 0}, {1, 1}, {64, 64}},
-        {{64, 64}, {64, 10}, {64, 64}},    // not larger in both directions: needed, rounded up
+        {{64, 64}, {64, 10}, {64, 64}}, // not larger in both directions: needed, rounded up
         {{128, 128}, {11, 11}, {64, 64}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Document::Detail::FitRenderSize(c.current, c.needed), c.expected)
-            << c.current.width << 'x' << c.current.height << " for " << c.needed.width << 'x' << c.needed.height;
+            << c.current.width << 'x' << c.current.height << " for " << c.needed.width << 'x'
+            << c.needed.height;
 }
 
 TEST(DocPath, NormalizeMovesThePathsAndPlacesTheBox)

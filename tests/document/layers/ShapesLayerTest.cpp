@@ -17,9 +17,9 @@
 #include <vector>
 
 using namespace Orvik;
-using Orvik::Document::ShapesLayer;
-using Orvik::Document::ShapeFill;
 using Orvik::Document::PlanePtr;
+using Orvik::Document::ShapeFill;
+using Orvik::Document::ShapesLayer;
 namespace XForm = Orvik::Document::XFormUtils;
 
 namespace {
@@ -88,7 +88,7 @@ TEST(ShapesLayer, StrokeExtentTable)
         float extent;
     };
     const Case cases[] = {
-        {1, 4, Qt::RoundJoin, 2}, {1, 4, Qt::MiterJoin, 8}, {1, 0, Qt::RoundJoin, 0},
+        {1, 4, Qt::RoundJoin, 2}, {1, 4, Qt::MiterJoin, 8},    {1, 0, Qt::RoundJoin, 0},
         {1, 1, Qt::RoundJoin, 1}, {1, 3, Qt::BevelJoin, 1.5f}, {0, 10, Qt::MiterJoin, 0},
     };
     for (const Case& c : cases) {
@@ -150,7 +150,8 @@ TEST(ShapesLayer, CmykPlaneReceivesTheConvertedColour)
     layer.data()->shapeData.detach()->plane = PlanePtr::make(cmyk, DataStorage::kTypeUInt8, ISize{64, 64});
     render(*layer.data());
     const DataStorage::PixelPlane& p = *layer->GetPixels();
-    const DataStorage::PixelFormat format = p.getPixelFormat(DataStorage::ChannelSet(DataStorage::kColorGroupMask));
+    const DataStorage::PixelFormat format =
+        p.getPixelFormat(DataStorage::ChannelSet(DataStorage::kColorGroupMask));
     std::vector<std::uint8_t> expected(std::size_t(format.pixelSize()));
     layer->shapeData->fill.color.getValues(format, {}, expected.data(), DataStorage::XFormOptions{});
     const std::size_t at = std::size_t(15) * std::size_t(p.width()) + 20;
@@ -227,7 +228,10 @@ TEST(ShapesLayer, HostileGeometryRendersAnEmptyPlane)
         std::uint32_t strokeWidth;
     };
     const Case cases[] = {
-        {1e9, {0, 0}, 0}, {1, {double(NAN), 0}, 0}, {1, {0, 0}, 0xFFFFFFFFu}, {double(INFINITY), {0, 0}, 0},
+        {1e9, {0, 0}, 0},
+        {1, {double(NAN), 0}, 0},
+        {1, {0, 0}, 0xFFFFFFFFu},
+        {double(INFINITY), {0, 0}, 0},
     };
     for (const Case& c : cases) {
         ShapesLayer::ptr_t layer = shapesLayer(false, 40, 30, DPoint{5, 5});
@@ -265,7 +269,8 @@ TEST(ShapesLayer, FirstValidationNormalisesAndRendersAReadHolder)
     EXPECT_EQ(layer->shapeData->position.y, 25);
     EXPECT_EQ(layer->GetOffset().x, 15);
     EXPECT_NEAR(alphaSum(*layer->GetPixels()), 100, 0.5);
-    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)), doc.GetChannels());
+    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)),
+              doc.GetChannels());
 }
 
 // The conforming step replaces the plane on a detached holder, even for a
@@ -282,5 +287,6 @@ TEST(ShapesLayer, ConformingDetachesTheSharedHolder)
     layer.detach()->Validate(doc, 0);
     EXPECT_NE(layer->shapeData.get(), undoState->shapeData.get());
     EXPECT_EQ(undoState->GetPixels()->getChannels(), odd);
-    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)), doc.GetChannels());
+    EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)),
+              doc.GetChannels());
 }

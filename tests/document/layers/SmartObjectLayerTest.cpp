@@ -16,7 +16,8 @@ namespace XForm = Orvik::Document::XFormUtils;
 TEST(SmartObjectLayer, PixelEditShowsARasterLayerAndBack)
 {
     SmartObjectLayer so;
-    so.SetSourcePlane(PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, ISize{30, 20}));
+    so.SetSourcePlane(
+        PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, ISize{30, 20}));
     so.SetOffset(5, 6);
     XForm::sXForm own;
     so.GetTransform(own);
@@ -58,8 +59,8 @@ TEST(SmartObjectLayer, ActiveFiltersTable)
         bool active;
     };
     const Case cases[] = {
-        {{}, false, false},        {{true, true}, false, false}, {{true, false}, false, true},
-        {{false}, true, false},    {{false, false}, false, true},
+        {{}, false, false},     {{true, true}, false, false},  {{true, false}, false, true},
+        {{false}, true, false}, {{false, false}, false, true},
     };
     for (const Case& c : cases) {
         SmartObjectLayer so;

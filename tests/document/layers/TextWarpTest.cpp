@@ -158,7 +158,8 @@ TEST(TextWarp, HostileValuesGiveFiniteOutlines)
             for (int bend : {1000, -1000, 100, -100, 37})
                 for (float f = 0; f <= 1.0001f; f += 0.01f) {
                     const float x = 10 + 200 * f, y = 20 + 100 * f;
-                    for (TextWarp::Point p : {TextWarp::Point{x, 70}, TextWarp::Point{110, y}, TextWarp::Point{x, y}}) {
+                    for (TextWarp::Point p :
+                         {TextWarp::Point{x, 70}, TextWarp::Point{110, y}, TextWarp::Point{x, y}}) {
                         const TextWarp::Point q = warped(p, warpOf(style, orientation, bend, -5000, 5000));
                         ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y))
                             << style << ' ' << orientation << ' ' << bend << " at " << p.x << ',' << p.y;
