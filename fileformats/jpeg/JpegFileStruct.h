@@ -8,6 +8,7 @@
 
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/MetaDataTree.h"
+#include "storage/ColorHandles.h"
 
 #include <QByteArray>
 #include <QList>
