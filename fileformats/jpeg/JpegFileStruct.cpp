@@ -372,6 +372,14 @@ void JpegFileStruct::createDecompress()
     jpeg_create_decompress(decompressInfo.get());
     decompressInfo->client_data = this;
     decompressInfo->src = &sourceManager->source;
+    m_Monitor.progress_monitor = monitor;
+    decompressInfo->progress = &m_Monitor;
+}
+
+void JpegFileStruct::monitor(j_common_ptr cinfo)
+{
+    if (JpegFileStruct* self = ownerOf(cinfo))
+        throwIfCanceled(self->m_Progress);
 }
 
 JpegFileStruct::JpegFileStruct(BaseReadWrite& parent, qint64 offset) : BaseReadWrite(parent.device(), kByteOrderMM)
@@ -483,6 +491,11 @@ void JpegFileStruct::readImage(PixelPlane& plane, int scaleDenominator, bool add
         throwFileFormatError("Unsupported color space!");
     m_ShortRow = ~JDIMENSION(0);
     m_ShortData = false;
+    struct Watch {
+        DataStorage::ProgressData*& slot;
+        ~Watch() { slot = nullptr; }
+    } watch{m_Progress};
+    m_Progress = progress;
     jpeg_start_decompress(d);
     auto stage = ProgressData::scopedStage(progress);
     if (progress)

@@ -8,6 +8,7 @@
 
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/MetaDataTree.h"
+#include "storage/ColorHandles.h"
 
 #include <QByteArray>
 #include <QList>
@@ -186,6 +187,11 @@ public:
 
 private:
     void createDecompress();
+    // Lets a cancellation stop the library while it reads every scan of a
+    // multi-scan file before the first row.
+    static void monitor(j_common_ptr cinfo);
+    jpeg_progress_mgr m_Monitor{};
+    DataStorage::ProgressData* m_Progress = nullptr;
     bool m_Truncated = false;
     bool m_ShortData = false;
     JDIMENSION m_ShortRow = 0;
