@@ -12,7 +12,7 @@ scripts/install-deps.sh
 # The benchmarks' own peers (the native format's codecs, libexiv2); only
 # the benchmarks need them.
 bench_missing=()
-for p in libcairo2-dev libdeflate-dev libexiv2-dev libpng-dev libzstd-dev; do
+for p in libdeflate-dev libexiv2-dev libpng-dev libzstd-dev; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || bench_missing+=("$p")
 done
