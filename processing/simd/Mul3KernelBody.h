@@ -48,6 +48,12 @@ template <class D, class S1, class S2, class S3> struct Mul3Fn {
             for (int g = 0; g < 4; ++g)
                 p.g[g] = _mm_mul_ps(_mm_mul_ps(x.g[g], y.g[g]), z.g[g]);
             Frame::store<Stream>(d, Frame::narrow<D>(p));
+        } else if constexpr (std::is_same_v<D, u8> && std::is_same_v<S1, u8> && std::is_same_v<S2, u8> &&
+                             std::is_same_v<S3, u8>) {
+            // All 8-bit: the even/odd byte working form.
+            const Halves x = Frame::evenOddBytes(a), y = Frame::evenOddBytes(b), z = Frame::evenOddBytes(c);
+            Frame::store<Stream>(d, Frame::fromEvenOdd({productOfThreeBytes(x.lo, y.lo, z.lo),
+                                                        productOfThreeBytes(x.hi, y.hi, z.hi)}));
         } else {
             const Halves x = Frame::toWorking<C>(a), y = Frame::toWorking<C>(b), z = Frame::toWorking<C>(c);
             Halves p;

@@ -20,6 +20,7 @@ struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct SoftLightLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage;
@@ -39,7 +40,8 @@ TEST(BlendModeEntries, EveryMemberReachesTheKernelOfItsIndex)
                  {&createProcessing_color_dodge, &Simd::BlendModeKernel<Simd::ColorDodgeLanes>::member},
                  {&createProcessing_lighten, &Simd::BlendModeKernel<Simd::LightenLanes>::member},
                  {&createProcessing_hard_light, &Simd::BlendModeKernel<Simd::HardLightLanes>::member},
-                 {&createProcessing_overlay, &Simd::BlendModeKernel<Simd::OverlayLanes>::member}};
+                 {&createProcessing_overlay, &Simd::BlendModeKernel<Simd::OverlayLanes>::member},
+                 {&createProcessing_soft_light, &Simd::BlendModeKernel<Simd::SoftLightLanes>::member}};
     std::mt19937 rng(81);
     CpuLevelScope level(1);
     for (const auto& mode : modes)

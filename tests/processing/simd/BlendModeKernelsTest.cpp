@@ -27,6 +27,7 @@ struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct SoftLightLanes;
 } // namespace Orvik::DataStorage::Simd
 
 using namespace Orvik::DataStorage::Simd;
@@ -60,7 +61,8 @@ const Mode kModes[] = {{"multiply", &BlendModeKernel<MultiplyLanes>::member},
                        {"colour dodge", &BlendModeKernel<ColorDodgeLanes>::member},
                        {"lighten", &BlendModeKernel<LightenLanes>::member},
                        {"hard light", &BlendModeKernel<HardLightLanes>::member},
-                       {"overlay", &BlendModeKernel<OverlayLanes>::member}};
+                       {"overlay", &BlendModeKernel<OverlayLanes>::member},
+                       {"soft light", &BlendModeKernel<SoftLightLanes>::member}};
 
 // Element type codes 0 (8-bit), 1 (16-bit), 2 (float) of a member's
 // result, backdrop, layer colour and layer alpha.
