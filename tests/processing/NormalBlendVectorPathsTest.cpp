@@ -6,6 +6,7 @@
 #include "OperationHarness.h"
 
 #include "processing/BlendOperation.h"
+#include "processing/CombinerOperations.h"
 #include "processing/OperationFactories.h"
 #include "processing/simd/BlendKernels.h"
 #include "processing/simd/VectorKernels.h"
@@ -300,6 +301,34 @@ TEST(NormalBlendVectorPaths, EachUnionMemberReachesItsKernels)
             });
         });
     });
+}
+
+// Soft light's root arm of a negative backdrop colour (reached with a
+// negative backdrop alpha, float planes only) is a NaN colour: the vector
+// path stores full there, as any NaN ratio, where the scalar loop stores
+// the NaN quotient (0 in an 8-bit result).
+TEST(NormalBlendVectorPaths, SoftLightRootOfANegativeBackdropIsFullOnTheVectorPath)
+{
+    for (int a : {-3, -1}) {
+        double got[2];
+        for (int lvl : {0, 1}) {
+            CpuLevelScope scope(lvl);
+            ProcessingPtr op = createProcessing_soft_light(a, -3, -3, -3, -3);
+            op->setOpacity(1.0f);
+            Block r(a), b(-3), ab(-3), s(-3), la(-3);
+            b.setAll(-0.5);
+            ab.setAll(-0.5);
+            s.setAll(0.75);
+            la.setAll(1.0);
+            op->process5(r.data(), b.data(), ab.data(), s.data(), la.data(), ISize{16, 1}, 0);
+            got[lvl] = r.get(0);
+        }
+        EXPECT_EQ(got[1], fullOf(a)) << a;
+        if (a == -3)
+            EXPECT_TRUE(std::isnan(got[0]));
+        else
+            EXPECT_EQ(got[0], 0);
+    }
 }
 
 } // namespace NormalBlendVectorPathsTest
