@@ -25,9 +25,10 @@ struct SoftLightLanes {
             const __m128 cubic = _mm_andnot_ps(linear, _mm_cmpge_ps(ab, _mm_mul_ps(dca, _mm_set1_ps(4.0f))));
             const __m128 rooted = _mm_andnot_ps(_mm_or_ps(linear, cubic), _mm_cmpeq_ps(one, one));
             if (_mm_movemask_ps(cubic)) {
-                const __m128 poly = _mm_add_ps(
-                    _mm_mul_ps(_mm_add_ps(_mm_mul_ps(b, _mm_set1_ps(16.0f)), _mm_set1_ps(4.0f)), _mm_sub_ps(b, one)),
-                    _mm_set1_ps(7.0f));
+                const __m128 poly =
+                    _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(b, _mm_set1_ps(16.0f)), _mm_set1_ps(4.0f)),
+                                          _mm_sub_ps(b, one)),
+                               _mm_set1_ps(7.0f));
                 t = _mm_or_ps(_mm_and_ps(cubic, _mm_mul_ps(poly, kb)), _mm_andnot_ps(cubic, t));
             }
             if (_mm_movemask_ps(rooted)) {
@@ -35,7 +36,8 @@ struct SoftLightLanes {
                 t = _mm_or_ps(_mm_and_ps(rooted, third), _mm_andnot_ps(rooted, t));
             }
         }
-        const __m128 single = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, ab), sca), _mm_mul_ps(_mm_sub_ps(one, as), dca));
+        const __m128 single =
+            _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, ab), sca), _mm_mul_ps(_mm_sub_ps(one, as), dca));
         return _mm_add_ps(single, _mm_add_ps(_mm_mul_ps(dca, as), t));
     }
 

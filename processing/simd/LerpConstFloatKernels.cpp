@@ -13,9 +13,10 @@ template <class D> struct LerpConstFloatFn {
     template <bool Stream> void step(D* d, const float* a, const float* b) const
     {
         Frame::Quad q;
-        #pragma GCC unroll 4
+#pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
-            q.g[g] = _mm_add_ps(_mm_mul_ps(u, _mm_loadu_ps(a + 4 * g)), _mm_mul_ps(k, _mm_loadu_ps(b + 4 * g)));
+            q.g[g] =
+                _mm_add_ps(_mm_mul_ps(u, _mm_loadu_ps(a + 4 * g)), _mm_mul_ps(k, _mm_loadu_ps(b + 4 * g)));
         Frame::store<Stream>(d, Frame::narrow<D>(q));
     }
 };

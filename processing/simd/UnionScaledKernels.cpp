@@ -19,7 +19,8 @@ template <class D> struct ScaledBytesFn {
     template <bool Stream> void step(D* d, const u8* b) const
     {
         const __m128i x = Frame::loadRaw(b);
-        const __m128i even = Frame::div255Rounded(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0x00FF)), k));
+        const __m128i even =
+            Frame::div255Rounded(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0x00FF)), k));
         const __m128i odd = Frame::div255Rounded(_mm_mullo_epi16(_mm_srli_epi16(x, 8), k));
         if constexpr (std::is_same_v<D, u8>) {
             Frame::store<Stream>(d, Frame::Lanes<u8>{{_mm_or_si128(even, _mm_slli_epi16(odd, 8))}});
@@ -36,7 +37,8 @@ template <class D> struct ScaledWordsFn {
 
     template <bool Stream> void step(D* d, const u16* b) const
     {
-        const Frame::Halves q{Frame::productWords(Frame::loadRaw(b), k), Frame::productWords(Frame::loadRaw(b + 8), k)};
+        const Frame::Halves q{Frame::productWords(Frame::loadRaw(b), k),
+                              Frame::productWords(Frame::loadRaw(b + 8), k)};
         Frame::store<Stream>(d, Frame::fromWorking<D, u16>(q));
     }
 };
@@ -47,7 +49,7 @@ template <class D> struct ScaledFloatsFn {
     template <bool Stream> void step(D* d, const float* b) const
     {
         Frame::Quad q = Frame::loadUnit(b);
-        #pragma GCC unroll 4
+#pragma GCC unroll 4
         for (int g = 0; g < 4; ++g)
             q.g[g] = _mm_mul_ps(opacity, q.g[g]);
         Frame::store<Stream>(d, Frame::narrow<D>(q));
@@ -70,9 +72,9 @@ void alphaBlendScaledKernel(int width, int height, int step, float opacity, D* d
     }
 }
 
-#define ORVIK_UNION_SCALED(D)                                                                                  \
-    template void alphaBlendScaledKernel<D, u8>(int, int, int, float, D*, const u8*);                          \
-    template void alphaBlendScaledKernel<D, u16>(int, int, int, float, D*, const u16*);                        \
+#define ORVIK_UNION_SCALED(D)                                                                                \
+    template void alphaBlendScaledKernel<D, u8>(int, int, int, float, D*, const u8*);                        \
+    template void alphaBlendScaledKernel<D, u16>(int, int, int, float, D*, const u16*);                      \
     template void alphaBlendScaledKernel<D, float>(int, int, int, float, D*, const float*);
 ORVIK_UNION_SCALED(u8)
 ORVIK_UNION_SCALED(u16)

@@ -108,8 +108,8 @@ TEST(NormalBlendVectorPaths, EachMemberReachesTheKernelOfItsOwnTypesInEveryTileC
                         ProcessingPtr op = createProcessing_blend(a, b, b, c, d);
                         op->setOpacity(o);
                         state(op).setTileCase(tileCase);
-                        op->process5(viaOperation.data(), in.b.data(), in.ab.data(), in.s.data(), in.la.data(),
-                                     ISize{64, 64}, 0);
+                        op->process5(viaOperation.data(), in.b.data(), in.ab.data(), in.s.data(),
+                                     in.la.data(), ISize{64, 64}, 0);
                         auto* out = static_cast<R*>(direct.data());
                         W ow;
                         if constexpr (isFloat<W>)
@@ -178,11 +178,13 @@ TEST(NormalBlendVectorPaths, LevelsDifferOnlyWhereTheRoundingsPart)
                             ProcessingPtr op = createProcessing_blend(a, b, b, c, d);
                             op->setOpacity(0.6f);
                             state(op).setTileCase(tileCase);
-                            op->process5(out[lvl].data(), in.b.data(), in.ab.data(), in.s.data(), in.la.data(),
-                                         ISize{64, 64}, 0);
+                            op->process5(out[lvl].data(), in.b.data(), in.ab.data(), in.s.data(),
+                                         in.la.data(), ISize{64, 64}, 0);
                         }
                         // One step of the scale the rounding happened on, in result units.
-                        const int scale = tileCase <= 2 ? a : tileCase == 5 ? workingOf({b, c, d}) : workingOf({b, c});
+                        const int scale = tileCase <= 2   ? a
+                                          : tileCase == 5 ? workingOf({b, c, d})
+                                                          : workingOf({b, c});
                         const double step = a == -3 ? (scale == -3 ? 0 : 1 / fullOf(scale)) + 1e-6
                                                     : (scale == -1 && a == -2 ? 257 : 1);
                         for (int i = 0; i < 4096; ++i) {
@@ -192,7 +194,8 @@ TEST(NormalBlendVectorPaths, LevelsDifferOnlyWhereTheRoundingsPart)
                             // A weight rounded up can move the mix either way.
                             const bool either = a == -3 || tileCase >= 3;
                             const bool roundedUp = either ? std::fabs(x - v) <= step : x > v && x - v <= step;
-                            const bool aboveFull = a == -3 && tileCase <= 2 && v == 1.0 && x > 1.0 && x < 1.000001;
+                            const bool aboveFull =
+                                a == -3 && tileCase <= 2 && v == 1.0 && x > 1.0 && x < 1.000001;
                             ASSERT_TRUE(roundedUp || aboveFull)
                                 << a << b << c << d << " case " << tileCase << " at " << i << ": scalar " << x
                                 << " vector " << v;
@@ -223,12 +226,13 @@ TEST(NormalBlendVectorPaths, UniformAlphaFactorComesFromTheClampedOpacity)
             op->process5(out[k].data(), b.data(), ab.data(), s.data(), la.data(), ISize{64, 64}, 0);
         }
         std::vector<u8> expected(4096);
-        Simd::Plain::blendOverUniform(64, 64, 16, 128 * kK8, expected.data(), static_cast<const u8*>(b.data()),
-                                      static_cast<const u8*>(ab.data()), static_cast<const u8*>(s.data()),
-                                      static_cast<const u8*>(la.data()));
+        Simd::Plain::blendOverUniform(64, 64, 16, 128 * kK8, expected.data(),
+                                      static_cast<const u8*>(b.data()), static_cast<const u8*>(ab.data()),
+                                      static_cast<const u8*>(s.data()), static_cast<const u8*>(la.data()));
         for (int i = 0; i < 4096; ++i) {
             ASSERT_EQ(out[0].get(i), out[1].get(i)) << "level " << lvl << " at " << i;
-            ASSERT_NEAR(out[0].get(i), expected[std::size_t(i)], lvl == 0 ? 1 : 0) << "level " << lvl << " at " << i;
+            ASSERT_NEAR(out[0].get(i), expected[std::size_t(i)], lvl == 0 ? 1 : 0)
+                << "level " << lvl << " at " << i;
         }
     }
 }

@@ -64,11 +64,13 @@ template <class P> P weightOf(float x)
 // ---- three-plane families: result D, sources S1, S2 ----
 
 template <class D, class S1, class S2> struct Three {
-    static void mulEntry(const ISize& s, float, void* d, const void* a, const void* b, const void*, const void*)
+    static void mulEntry(const ISize& s, float, void* d, const void* a, const void* b, const void*,
+                         const void*)
     {
         Simd::mul(s, static_cast<D*>(d), in<S1>(a), in<S2>(b));
     }
-    static void mulKernel(const ISize& s, float, void* d, const void* a, const void* b, const void*, const void*)
+    static void mulKernel(const ISize& s, float, void* d, const void* a, const void* b, const void*,
+                          const void*)
     {
         Simd::mulKernel(s.width, s.height, 16, static_cast<D*>(d), in<S1>(a), in<S2>(b));
     }
@@ -82,11 +84,13 @@ template <class D, class S1, class S2> struct Three {
     {
         Simd::invertMulKernel(s.width, s.height, 16, static_cast<D*>(d), in<S1>(a), in<S2>(b));
     }
-    static void unionEntry(const ISize& s, float, void* d, const void* a, const void* b, const void*, const void*)
+    static void unionEntry(const ISize& s, float, void* d, const void* a, const void* b, const void*,
+                           const void*)
     {
         Simd::alphaBlend(s, static_cast<D*>(d), in<S1>(a), in<S2>(b));
     }
-    static void unionKernel(const ISize& s, float, void* d, const void* a, const void* b, const void*, const void*)
+    static void unionKernel(const ISize& s, float, void* d, const void* a, const void* b, const void*,
+                            const void*)
     {
         Simd::alphaBlendKernel(s.width, s.height, 16, static_cast<D*>(d), in<S1>(a), in<S2>(b));
     }
@@ -95,8 +99,8 @@ template <class D, class S1, class S2> struct Three {
     {
         Simd::alphaBlend(s, o, static_cast<D*>(d), in<S1>(a), in<S2>(b));
     }
-    static void unionOpacityKernel(const ISize& s, float o, void* d, const void* a, const void* b, const void*,
-                                   const void*)
+    static void unionOpacityKernel(const ISize& s, float o, void* d, const void* a, const void* b,
+                                   const void*, const void*)
     {
         Simd::alphaBlendKernel(s.width, s.height, 16, o, static_cast<D*>(d), in<S1>(a), in<S2>(b));
     }
@@ -122,12 +126,14 @@ template <class D, class S1, class S2> struct Three {
 // ---- two-plane families: result D, source S ----
 
 template <class D, class S> struct Two {
-    static void invertEntry(const ISize& s, float, void* d, const void* a, const void*, const void*, const void*)
+    static void invertEntry(const ISize& s, float, void* d, const void* a, const void*, const void*,
+                            const void*)
     {
         Simd::invert(s, static_cast<D*>(d), in<S>(a));
     }
     // The three integer pairs other than 8 from 16 bits run the portable form.
-    static void invertKernel(const ISize& s, float, void* d, const void* a, const void*, const void*, const void*)
+    static void invertKernel(const ISize& s, float, void* d, const void* a, const void*, const void*,
+                             const void*)
     {
         constexpr bool plain = !Simd::Rules::isFloat<D> && !Simd::Rules::isFloat<S> &&
                                !(std::is_same_v<D, u8> && std::is_same_v<S, u16>);
@@ -136,11 +142,13 @@ template <class D, class S> struct Two {
         else
             Simd::invertKernel(s.width, s.height, 16, static_cast<D*>(d), in<S>(a));
     }
-    static void scaledEntry(const ISize& s, float o, void* d, const void* b, const void*, const void*, const void*)
+    static void scaledEntry(const ISize& s, float o, void* d, const void* b, const void*, const void*,
+                            const void*)
     {
         Simd::alphaBlendScaled(s, o, static_cast<D*>(d), in<S>(b));
     }
-    static void scaledKernel(const ISize& s, float o, void* d, const void* b, const void*, const void*, const void*)
+    static void scaledKernel(const ISize& s, float o, void* d, const void* b, const void*, const void*,
+                             const void*)
     {
         Simd::alphaBlendScaledKernel(s.width, s.height, 16, o, static_cast<D*>(d), in<S>(b));
     }
@@ -149,30 +157,35 @@ template <class D, class S> struct Two {
 // ---- four-plane families: result D, sources A, B, W ----
 
 template <class D, class A, class B, class W> struct Four {
-    static void lerpEntry(const ISize& s, float, void* d, const void* a, const void* b, const void* w, const void*)
+    static void lerpEntry(const ISize& s, float, void* d, const void* a, const void* b, const void* w,
+                          const void*)
     {
         Simd::lerp(s, static_cast<D*>(d), in<A>(a), in<B>(b), in<W>(w));
     }
-    static void lerpKernel(const ISize& s, float, void* d, const void* a, const void* b, const void* w, const void*)
+    static void lerpKernel(const ISize& s, float, void* d, const void* a, const void* b, const void* w,
+                           const void*)
     {
         Simd::lerpKernel(s.width, s.height, 16, static_cast<D*>(d), in<A>(a), in<B>(b), in<W>(w));
     }
     static void lerpScaledEntry(const ISize& s, float o, void* d, const void* a, const void* b, const void* w,
                                 const void*)
     {
-        Simd::lerpScaled(s, weightOf<WorkingType<A, B, W>>(o), static_cast<D*>(d), in<A>(a), in<B>(b), in<W>(w));
+        Simd::lerpScaled(s, weightOf<WorkingType<A, B, W>>(o), static_cast<D*>(d), in<A>(a), in<B>(b),
+                         in<W>(w));
     }
-    static void lerpScaledKernel(const ISize& s, float o, void* d, const void* a, const void* b, const void* w,
-                                 const void*)
+    static void lerpScaledKernel(const ISize& s, float o, void* d, const void* a, const void* b,
+                                 const void* w, const void*)
     {
         Simd::lerpScaledKernel(s.width, s.height, 16, weightOf<WorkingType<A, B, W>>(o), static_cast<D*>(d),
                                in<A>(a), in<B>(b), in<W>(w));
     }
-    static void mul3Entry(const ISize& s, float, void* d, const void* a, const void* b, const void* c, const void*)
+    static void mul3Entry(const ISize& s, float, void* d, const void* a, const void* b, const void* c,
+                          const void*)
     {
         Simd::mul3(s, static_cast<D*>(d), in<A>(a), in<B>(b), in<W>(c));
     }
-    static void mul3Kernel(const ISize& s, float, void* d, const void* a, const void* b, const void* c, const void*)
+    static void mul3Kernel(const ISize& s, float, void* d, const void* a, const void* b, const void* c,
+                           const void*)
     {
         Simd::mul3Kernel(s.width, s.height, 16, static_cast<D*>(d), in<A>(a), in<B>(b), in<W>(c));
     }
@@ -200,8 +213,8 @@ template <class D, class B, class C, class L> struct Blend {
     static void uniformKernel(const ISize& s, float f, void* d, const void* b, const void* ab, const void* c,
                               const void* la)
     {
-        Simd::blendOverUniformKernel(s.width, s.height, 16, f, static_cast<D*>(d), in<B>(b), in<B>(ab), in<C>(c),
-                                     la);
+        Simd::blendOverUniformKernel(s.width, s.height, 16, f, static_cast<D*>(d), in<B>(b), in<B>(ab),
+                                     in<C>(c), la);
     }
     static void fullEntry(const ISize& s, float, void* d, const void* b, const void* ab, const void* c,
                           const void* la)
@@ -278,8 +291,9 @@ const Simd::BlendModeMember& softLightMember(int i)
     return table[std::size_t(i)];
 }
 
-template <std::size_t N> void softLightKernel(const ISize& s, float o, void* d, const void* b, const void* ab,
-                                              const void* c, const void* la)
+template <std::size_t N>
+void softLightKernel(const ISize& s, float o, void* d, const void* b, const void* ab, const void* c,
+                     const void* la)
 {
     const Simd::BlockSize size{s.width, s.height};
     softLightMember(int(N)).kernel(&size, 16, o, 1, d, b, ab, c, la);
@@ -357,11 +371,15 @@ TEST(VectorEntries, EntryIReachesKernelIThroughTheTablesOfEntryPointers)
                 for (int k = 0; k < 4096; ++k)
                     planes.back().set(k, draw(c[std::size_t(p)], rng));
             }
-            auto at = [&](int p) -> const void* { return p < sources ? planes[std::size_t(p)].data() : nullptr; };
+            auto at = [&](int p) -> const void* {
+                return p < sources ? planes[std::size_t(p)].data() : nullptr;
+            };
             Block viaEntry(c[0]), viaKernel(c[0]);
             const float param = 0.45f;
-            f.members[std::size_t(i)].entry(ISize{64, 64}, param, viaEntry.data(), at(0), at(1), at(2), at(3));
-            f.members[std::size_t(i)].kernel(ISize{64, 64}, param, viaKernel.data(), at(0), at(1), at(2), at(3));
+            f.members[std::size_t(i)].entry(ISize{64, 64}, param, viaEntry.data(), at(0), at(1), at(2),
+                                            at(3));
+            f.members[std::size_t(i)].kernel(ISize{64, 64}, param, viaKernel.data(), at(0), at(1), at(2),
+                                             at(3));
             for (int k = 0; k < 4096; ++k)
                 if (!same(viaEntry.get(k), viaKernel.get(k))) {
                     ADD_FAILURE() << f.name << " member " << i << " element " << k << ": " << viaEntry.get(k)

@@ -4,8 +4,8 @@
 
 #include "processing/simd/ConvertKernels.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+#include <benchmark/benchmark.h>
 
 #if ORVIK_BENCH_OPENCV
 #include <opencv2/core.hpp>
@@ -25,7 +25,13 @@ void BM_memcpy(benchmark::State& state)
 {
     Orvik::Bench::memcpyBaseline(state, std::size_t(state.range(0)));
 }
-BENCHMARK(BM_memcpy)->Arg(kCount)->Arg(2 * kCount)->Arg(4 * kCount)->Arg(3 * kPlane / 2)->Arg(5 * kPlane / 2)->Arg(3 * kPlane);
+BENCHMARK(BM_memcpy)
+    ->Arg(kCount)
+    ->Arg(2 * kCount)
+    ->Arg(4 * kCount)
+    ->Arg(3 * kPlane / 2)
+    ->Arg(5 * kPlane / 2)
+    ->Arg(3 * kPlane);
 
 template <class D, class S> void BM_kernel(benchmark::State& state)
 {

@@ -15,8 +15,8 @@
 #include "processing/simd/OperationKernels.h"
 #include "processing/simd/VectorKernels.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <type_traits>
@@ -44,7 +44,8 @@ template <class T> struct Plane {
         for (std::size_t i = 0; i < std::size_t(tiles) * kTile; ++i) {
             unsigned h = unsigned(i) * 2654435761u;
             h ^= h >> 13;
-            const unsigned v = alpha ? (i % 7 == 0 ? 0u : (h & 255)) : ((unsigned(i % 64) * 3 + (h & 15)) & 255);
+            const unsigned v =
+                alpha ? (i % 7 == 0 ? 0u : (h & 255)) : ((unsigned(i % 64) * 3 + (h & 15)) & 255);
             if constexpr (std::is_same_v<T, u8>)
                 data[i] = T(v);
             else if constexpr (std::is_same_v<T, u16>)
@@ -104,7 +105,8 @@ template <class D, class B, class C> void BM_overUniform(benchmark::State& state
             Plain::blendOverUniform(64, 64, 16, 0.4f, d.data + o, b.data + o, ab.data + o, s.data + o,
                                     static_cast<const u8*>(nullptr));
         else
-            blendOverUniformKernel(64, 64, 16, 0.4f, d.data + o, b.data + o, ab.data + o, s.data + o, nullptr);
+            blendOverUniformKernel(64, 64, 16, 0.4f, d.data + o, b.data + o, ab.data + o, s.data + o,
+                                   nullptr);
     });
 }
 
@@ -181,7 +183,8 @@ void planeArgs(benchmark::internal::Benchmark* b)
 // memcpy of the bytes one figure moves (read plus written) per element.
 void BM_memcpyOverUnion(benchmark::State& state)
 {
-    Orvik::Bench::memcpyBaseline(state, std::size_t(state.range(0)) * kTile * std::size_t(state.range(1)) / 2);
+    Orvik::Bench::memcpyBaseline(state,
+                                 std::size_t(state.range(0)) * kTile * std::size_t(state.range(1)) / 2);
 }
 
 } // namespace OverUnionKernelsBench

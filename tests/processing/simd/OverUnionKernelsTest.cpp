@@ -94,7 +94,8 @@ template <class T> void expectSame(Plane<T>& expected, Plane<T>& actual, const s
 {
     for (long i = expected.first(); i <= expected.last(); ++i)
         if (!sameValue(expected[i], actual[i])) {
-            ADD_FAILURE() << what << " differs at " << i << ": " << double(expected[i]) << " vs " << double(actual[i]);
+            ADD_FAILURE() << what << " differs at " << i << ": " << double(expected[i]) << " vs "
+                          << double(actual[i]);
             return;
         }
 }
@@ -104,11 +105,11 @@ template <class T> std::vector<T> specials()
     if constexpr (std::is_same_v<T, u8>)
         return {0, 1, 2, 127, 128, 129, 254, 255};
     else if constexpr (std::is_same_v<T, u16>)
-        return {0, 1, 127, 128, 129, 130, 254, 255, 256, 257, 258, 385, 386, 387, 32767, 32768, 32769, 65406, 65407,
-                65408, 65534, 65535};
+        return {0,   1,   127, 128,   129,   130,   254,   255,   256,   257,   258,
+                385, 386, 387, 32767, 32768, 32769, 65406, 65407, 65408, 65534, 65535};
     else
-        return {0.0f,   -0.0f, 1e-45f, 0.5f / 255, 2.5f / 255, 0.5f / 65535, 0.5f, 1.0000001f, 1.5f, -0.002f,
-                1e10f,  kInf,  -kInf,  kNaN,       1.0f,       0.3f,         2.0f};
+        return {0.0f,    -0.0f, 1e-45f, 0.5f / 255, 2.5f / 255, 0.5f / 65535, 0.5f, 1.0000001f, 1.5f,
+                -0.002f, 1e10f, kInf,   -kInf,      kNaN,       1.0f,         0.3f, 2.0f};
 }
 
 template <class T> T randomValue(std::mt19937& rng)
@@ -151,7 +152,6 @@ template <class F> void forTypes(F f)
 const float kFactors[] = {0.0f, 102 * kK8, 0.5f, 0.99999994f, 1.0f};
 const float kWildFactors[] = {1.5f, -0.25f, kNaN, -0.0f, 1e-40f};
 
-
 TEST(OverUnionKernels, SourceOverWithOpacityEveryMemberOnRandomTilesAndARun)
 {
     std::mt19937 rng(105);
@@ -179,8 +179,10 @@ TEST(OverUnionKernels, SourceOverWithOpacityEveryMemberOnRandomTilesAndARun)
                             fillRandom(la, rng, true);
                             Plane<D> expected, actual;
                             const float o = opacities[tile % 7];
-                            Plain::blendOver(w, h, 16, o, expected.data(), b.data(), ab.data(), s.data(), la.data());
-                            blendOverKernel(w, h, 16, o, actual.data(), b.data(), ab.data(), s.data(), la.data());
+                            Plain::blendOver(w, h, 16, o, expected.data(), b.data(), ab.data(), s.data(),
+                                             la.data());
+                            blendOverKernel(w, h, 16, o, actual.data(), b.data(), ab.data(), s.data(),
+                                            la.data());
                             expectSame(expected, actual, what + " tile " + std::to_string(tile));
                         }
                     });
@@ -206,11 +208,13 @@ TEST(OverUnionKernels, UniformAlphaEveryEightBitColourPairOverBackdropAlphasAndF
                 if (k++ % kSweepStride)
                     continue;
                 std::fill(ab.data(), ab.data() + 65536, abv);
-                Plain::blendOverUniform(65536, 1, 16, f, expected.data(), b.data(), ab.data(), s.data(), la.data());
-                blendOverUniformKernel(65536, 1, 16, f, actual.data(), b.data(), ab.data(), s.data(), la.data());
+                Plain::blendOverUniform(65536, 1, 16, f, expected.data(), b.data(), ab.data(), s.data(),
+                                        la.data());
+                blendOverUniformKernel(65536, 1, 16, f, actual.data(), b.data(), ab.data(), s.data(),
+                                       la.data());
                 expectSame(expected, actual,
-                           std::string("uniform into ") + typeName<D>() + " ab " + std::to_string(abv) + " factor " +
-                               std::to_string(f));
+                           std::string("uniform into ") + typeName<D>() + " ab " + std::to_string(abv) +
+                               " factor " + std::to_string(f));
             }
     });
 }
@@ -240,9 +244,10 @@ TEST(OverUnionKernels, UniformAlphaEveryMemberOnRandomTilesAndARun)
                     const float f = factors[std::size_t(tile) % factors.size()];
                     Plain::blendOverUniform(w, h, 16, f, expected.data(), b.data(), ab.data(), s.data(),
                                             static_cast<const u8*>(nullptr));
-                    blendOverUniformKernel(w, h, 16, f, actual.data(), b.data(), ab.data(), s.data(), nullptr);
-                    expectSame(expected, actual, what + " tile " + std::to_string(tile) + " factor " +
-                                                     std::to_string(f));
+                    blendOverUniformKernel(w, h, 16, f, actual.data(), b.data(), ab.data(), s.data(),
+                                           nullptr);
+                    expectSame(expected, actual,
+                               what + " tile " + std::to_string(tile) + " factor " + std::to_string(f));
                 }
             });
         });
@@ -271,8 +276,9 @@ TEST(OverUnionKernels, UniformAlphaNeverReadsTheLayerAlphaAndItsAlignmentChanges
         for (int shift : {0, 1, 3}) {
             blendOverUniformKernel(64, 64, 16, 0.4f, out.data(), b.data(), ab.data(), s.data(),
                                    static_cast<const char*>(page) + shift);
-            expectSame(reference, out, "layer alpha shifted by " + std::to_string(shift) + " streaming " +
-                                           std::to_string(streaming));
+            expectSame(reference, out,
+                       "layer alpha shifted by " + std::to_string(shift) + " streaming " +
+                           std::to_string(streaming));
         }
     }
     setStreamingStores(false);
@@ -336,8 +342,9 @@ TEST(OverUnionKernels, UnionOverAnEmptyFirstSourceRandomTilesAndARun)
                 const float o = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
                 Plain::alphaBlendScaled(w, h, 16, o, expected.data(), b.data());
                 alphaBlendScaledKernel(w, h, 16, o, actual.data(), b.data());
-                expectSame(expected, actual, std::string("scaled ") + typeName<D>() + typeName<B>() + " tile " +
-                                                 std::to_string(tile));
+                expectSame(expected, actual,
+                           std::string("scaled ") + typeName<D>() + typeName<B>() + " tile " +
+                               std::to_string(tile));
             }
         });
     });
@@ -359,8 +366,9 @@ TEST(OverUnionKernels, ConstantWeightMixOfFloatsEveryMember)
             const float k = weights[tile % 10];
             Plain::lerpConstFloat(w, h, 16, k, expected.data(), a.data(), b.data());
             lerpConstFloatKernel(w, h, 16, k, actual.data(), a.data(), b.data());
-            expectSame(expected, actual, std::string("lerpConstFloat into ") + typeName<D>() + " tile " +
-                                             std::to_string(tile) + " weight " + std::to_string(k));
+            expectSame(expected, actual,
+                       std::string("lerpConstFloat into ") + typeName<D>() + " tile " + std::to_string(tile) +
+                           " weight " + std::to_string(k));
         }
     });
 }
@@ -373,9 +381,8 @@ template <class D, class B, class C, class L> void checkShapes(std::mt19937& rng
     struct Shape {
         int column, width, height;
     };
-    const Shape shapes[] = {{0, 16, 1},  {0, 16, 64},   {16, 32, 3},  {48, 16, 64}, {0, 48, 5},
-                            {0, 64, 64}, {0, 128, 1},   {0, 4096, 1}, {0, 16, 0},   {0, 0, 3},
-                            {0, -16, 2}, {0, 16, -1}};
+    const Shape shapes[] = {{0, 16, 1},  {0, 16, 64},  {16, 32, 3}, {48, 16, 64}, {0, 48, 5},  {0, 64, 64},
+                            {0, 128, 1}, {0, 4096, 1}, {0, 16, 0},  {0, 0, 3},    {0, -16, 2}, {0, 16, -1}};
     const std::string types = std::string(typeName<D>()) + typeName<B>() + typeName<C>() + typeName<L>();
     for (bool streaming : {false, true})
         for (int shift : {0, 1})
@@ -393,21 +400,21 @@ template <class D, class B, class C, class L> void checkShapes(std::mt19937& rng
                 const long c = sh.column;
                 const int w = sh.width, h = sh.height;
                 const std::string what = types + " shift " + std::to_string(shift) + " column " +
-                                         std::to_string(c) + " " + std::to_string(w) + "x" + std::to_string(h) +
-                                         (streaming ? " streaming" : "");
+                                         std::to_string(c) + " " + std::to_string(w) + "x" +
+                                         std::to_string(h) + (streaming ? " streaming" : "");
                 Plane<D> e1(4096, shift), a1(4096, shift), e2(4096, shift), a2(4096, shift), e3(4096, shift),
                     a3(4096, shift), e4(4096, shift), a4(4096, shift);
                 Plain::blendOver(w, h, 16, 0.6f, e1.data() + c, b.data() + c, ab.data() + c, s.data() + c,
                                  la.data() + c);
-                Plain::blendOverUniform(w, h, 16, 0.6f, e2.data() + c, b.data() + c, ab.data() + c, s.data() + c,
-                                        la.data() + c);
+                Plain::blendOverUniform(w, h, 16, 0.6f, e2.data() + c, b.data() + c, ab.data() + c,
+                                        s.data() + c, la.data() + c);
                 Plain::alphaBlendScaled(w, h, 16, 0.6f, e3.data() + c, b.data() + c);
                 Plain::lerpConstFloat(w, h, 16, 0.6f, e4.data() + c, fa.data() + c, fb.data() + c);
                 setStreamingStores(streaming);
                 blendOverKernel(w, h, 16, 0.6f, a1.data() + c, b.data() + c, ab.data() + c, s.data() + c,
                                 la.data() + c);
-                blendOverUniformKernel(w, h, 16, 0.6f, a2.data() + c, b.data() + c, ab.data() + c, s.data() + c,
-                                       la.data() + c);
+                blendOverUniformKernel(w, h, 16, 0.6f, a2.data() + c, b.data() + c, ab.data() + c,
+                                       s.data() + c, la.data() + c);
                 alphaBlendScaledKernel(w, h, 16, 0.6f, a3.data() + c, b.data() + c);
                 lerpConstFloatKernel(w, h, 16, 0.6f, a4.data() + c, fa.data() + c, fb.data() + c);
                 setStreamingStores(false);
@@ -444,8 +451,8 @@ TEST(OverUnionKernels, InPlaceOverTheBackdropEqualsSeparatePlanes)
         expectSame(separate, inPlace, std::string("over in place ") + typeName<T>());
         Plane<T> uniformInPlace = b;
         blendOverUniformKernel(64, 64, 16, 0.7f, separate.data(), b.data(), ab.data(), s.data(), la.data());
-        blendOverUniformKernel(64, 64, 16, 0.7f, uniformInPlace.data(), uniformInPlace.data(), ab.data(), s.data(),
-                               la.data());
+        blendOverUniformKernel(64, 64, 16, 0.7f, uniformInPlace.data(), uniformInPlace.data(), ab.data(),
+                               s.data(), la.data());
         expectSame(separate, uniformInPlace, std::string("uniform in place ") + typeName<T>());
         Plane<T> scaledInPlace = b;
         alphaBlendScaledKernel(64, 64, 16, 0.7f, separate.data(), b.data());
@@ -487,7 +494,7 @@ double softLightStep(u8 b, u8 ab, u8 s, u8 la)
     std::vector<u8> pb(16, b), pab(16, ab), ps(16, s), pla(16, la), out(16);
     const BlockSize size{16, 1};
     BlendModeKernel<SoftLightLanes>::member(0).kernel(&size, 16, 1.0f, 0, out.data(), pb.data(), pab.data(),
-                                                       ps.data(), pla.data());
+                                                      ps.data(), pla.data());
     return double(out[0]);
 }
 
@@ -504,13 +511,18 @@ TEST(OverUnionKernels, GoldenRows)
         {"soft light: layer 0 over 128", softLightStep(128, 255, 0, 255), 64},
         {"over 16-bit: float backdrop 0.23785 over alpha 0.1 at opacity 0",
          overStep<u16>(0.0f, 0.23785f, 0.1f, u8(200), u8(255)), 15588},
-        {"over 16-bit: float backdrop 0.23785 copied at zero alpha", overStep<u16>(0.0f, 0.23785f, 0.0f, u8(200), u8(255)),
-         15587},
-        {"over 16-bit: float backdrop 1.5 copied saturates", overStep<u16>(0.0f, 1.5f, 0.0f, u8(200), u8(255)), 65535},
-        {"over 16-bit: float backdrop -0.25 copied saturates", overStep<u16>(0.0f, -0.25f, 0.0f, u8(9), u8(255)), 0},
-        {"over 16-bit: float backdrop NaN copied gives 0", overStep<u16>(0.0f, kNaN, 0.0f, u8(9), u8(255)), 0},
-        {"over float: 8-bit layer 255 at opacity 1", overStep<float>(1.0f, u8(3), u8(90), u8(255), u8(255)), 1.0},
-        {"uniform 8-bit: the tie 68.5 goes to even", uniformStep<u8>(102 * kK8, u8(117), u8(170), u8(20)), 68},
+        {"over 16-bit: float backdrop 0.23785 copied at zero alpha",
+         overStep<u16>(0.0f, 0.23785f, 0.0f, u8(200), u8(255)), 15587},
+        {"over 16-bit: float backdrop 1.5 copied saturates",
+         overStep<u16>(0.0f, 1.5f, 0.0f, u8(200), u8(255)), 65535},
+        {"over 16-bit: float backdrop -0.25 copied saturates",
+         overStep<u16>(0.0f, -0.25f, 0.0f, u8(9), u8(255)), 0},
+        {"over 16-bit: float backdrop NaN copied gives 0", overStep<u16>(0.0f, kNaN, 0.0f, u8(9), u8(255)),
+         0},
+        {"over float: 8-bit layer 255 at opacity 1", overStep<float>(1.0f, u8(3), u8(90), u8(255), u8(255)),
+         1.0},
+        {"uniform 8-bit: the tie 68.5 goes to even", uniformStep<u8>(102 * kK8, u8(117), u8(170), u8(20)),
+         68},
         {"uniform factor 0 keeps the backdrop", uniformStep<u16>(0.0f, u8(77), u8(200), u8(9)), 77 * 257},
         {"uniform factor 1 gives the layer", uniformStep<u16>(1.0f, u8(77), u8(200), u8(9)), 9 * 257},
         {"uniform empty lane, 16-bit 129 into 8 bits", uniformStep<u8>(0.0f, u16(129), u16(0), u8(5)), 0},
@@ -556,8 +568,8 @@ TEST(OverUnionKernels, ControlWordUnchanged)
     alphaBlendScaledKernel(64, 64, 16, 0.5f, d8.data(), a.data());
     lerpConstFloatKernel(64, 64, 16, 0.5f, d16.data(), a.data(), b.data());
     const BlockSize size{64, 64};
-    BlendModeKernel<SoftLightLanes>::member(80).kernel(&size, 16, 0.5f, 1, df.data(), a.data(), ab.data(), b.data(),
-                                                        la.data());
+    BlendModeKernel<SoftLightLanes>::member(80).kernel(&size, 16, 0.5f, 1, df.data(), a.data(), ab.data(),
+                                                       b.data(), la.data());
     EXPECT_EQ(_mm_getcsr() & ~kFlags, before);
 }
 
