@@ -15,16 +15,13 @@ namespace Simd {
 template <class D, class B, class C, class L>
 inline void blendOver(const ISize& s, float o, D* r, const B* b, const B* ab, const C* c, const L* la)
 {
-    if constexpr (std::is_same_v<D, Rules::u8>)
-        blendOverKernel(s.width, s.height, kVectorStep, o, r, b, ab, c, la);
-    else
-        Plain::blendOver(s.width, s.height, kVectorStep, o, r, b, ab, c, la);
+    blendOverKernel(s.width, s.height, kVectorStep, o, r, b, ab, c, la);
 }
 
 template <class D, class B, class C, class L>
 inline void blendOverUniform(const ISize& s, float as, D* r, const B* b, const B* ab, const C* c, const L* la)
 {
-    Plain::blendOverUniform(s.width, s.height, kVectorStep, as, r, b, ab, c, la);
+    blendOverUniformKernel(s.width, s.height, kVectorStep, as, r, b, ab, c, la);
 }
 
 template <class D, class B, class C, class L>

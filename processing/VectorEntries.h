@@ -55,7 +55,7 @@ inline void alphaBlend(const ISize& s, float opacity, D* dst, const S1* a, const
 // Source 2 scaled by the opacity.
 template <class D, class S2> inline void alphaBlendScaled(const ISize& s, float opacity, D* dst, const S2* b)
 {
-    Plain::alphaBlendScaled(s.width, s.height, kVectorStep, opacity, dst, b);
+    alphaBlendScaledKernel(s.width, s.height, kVectorStep, opacity, dst, b);
 }
 
 // Constant-weight mix; k in the sources' integer working type.
@@ -83,7 +83,7 @@ inline void lerpScaled(const ISize& s, Rules::WorkingType<S1, S2, W> o, D* dst, 
 // Constant-weight mix of two float sources.
 template <class D> inline void lerpConstFloat(const ISize& s, float k, D* dst, const float* a, const float* b)
 {
-    Plain::lerpConstFloat(s.width, s.height, kVectorStep, k, dst, a, b);
+    lerpConstFloatKernel(s.width, s.height, kVectorStep, k, dst, a, b);
 }
 
 // Three-plane multiplication.
@@ -249,11 +249,13 @@ struct ScreenFn : BlendModeKernel<ScreenLanes> {
     }
 };
 
-struct SoftLightFn {
+struct SoftLightLanes;
+struct SoftLightFn : BlendModeKernel<SoftLightLanes> {
     template <class D, class B, class C, class L>
     static void run(const ISize& s, float o, bool complement, D* r, const B* b, const B* ab, const C* c, const L* la)
     {
-        Plain::softLight(s.width, s.height, kVectorStep, o, complement, r, b, ab, c, la);
+        const BlockSize size{s.width, s.height};
+        kernel(&size, kVectorStep, o, complement, r, b, ab, c, la);
     }
 };
 

@@ -224,6 +224,9 @@ void lightArgs(benchmark::internal::Benchmark* b)
     for (int code : {30, 32})
         for (int type : {-2, -3})
             b->Args({code, type, kScalarPath});
+    // Soft light's kernels likewise.
+    for (int type : {-2, -3})
+        b->Args({31, type, kScalarPath});
 }
 
 // Darken on an 8-bit Lab pair: L by darken, a and b by the Lab plus rule.

@@ -89,7 +89,8 @@ void BM_memcpyCombine(benchmark::State& state)
 }
 
 // Arguments: type code; scene (0 varied alpha over an opaque backdrop, 1
-// varied over varied backdrop alpha, 2 uniform areas with a soft band);
+// varied over varied backdrop alpha, 2 uniform areas with a soft band, 3 a
+// uniform layer alpha over varied backdrop alpha);
 // opacity in percent; 0 for level 0, 1 for the gated path, 2 for the gated
 // path writing aligned blocks with streaming stores instead of plain ones.
 void BM_combineNormal(benchmark::State& state)
@@ -112,6 +113,11 @@ void BM_combineNormal(benchmark::State& state)
     paint(*backdrop.getWritableChannel(13), scene == 1 ? std::function<double(int, int)>(varied)
                                                        : [](int, int) { return 1.0; });
     paint(*layer.getWritableChannel(13), scene == 2 ? std::function<double(int, int)>(band) : varied);
+    // One layer alpha per tile (0.6, neither 0 nor full) over varied backdrop alphas.
+    if (scene == 3) {
+        paint(*backdrop.getWritableChannel(13), varied);
+        paint(*layer.getWritableChannel(13), [](int, int) { return 0.6; });
+    }
 
     Simd::setCpuLevelOverride(state.range(3) ? -1 : 0);
     Simd::setStreamingStores(state.range(3) == 2);
@@ -146,3 +152,6 @@ void combineArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_memcpyCombine)->Arg(-1)->Arg(-2)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_combineNormal)->Apply(combineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_combineNormal)
+    ->ArgsProduct({{-1, -2, -3}, {3}, {100, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

@@ -19,12 +19,18 @@ using Frame::toWordValues;
 using Rules::u16;
 using Rules::u8;
 
+// Every plane 8-bit: the even/odd byte working form.
+template <class... T> constexpr bool kAllBytes = (std::is_same_v<T, u8> && ...);
+
 template <class D, class S1, class S2, class W> struct LerpFn {
     using P = Rules::WorkingType<S1, S2>;
 
     template <bool Stream> void step(D* d, const S1* a, const S2* b, const W* w) const
     {
-        if constexpr (std::is_same_v<P, u8>) {
+        if constexpr (kAllBytes<D, S1, S2, W>) {
+            const Halves x = Frame::evenOddBytes(a), y = Frame::evenOddBytes(b), t = Frame::evenOddBytes(w);
+            Frame::store<Stream>(d, Frame::fromEvenOdd({mixBytes(x.lo, y.lo, t.lo), mixBytes(x.hi, y.hi, t.hi)}));
+        } else if constexpr (std::is_same_v<P, u8>) {
             const Halves x = toByteValues(a), y = toByteValues(b), t = toByteValues(w);
             const Halves m{mixBytes(x.lo, y.lo, t.lo), mixBytes(x.hi, y.hi, t.hi)};
             Frame::store<Stream>(d, Frame::fromWorking<D, P>(m));
@@ -63,6 +69,10 @@ template <class D, class S1, class S2, class W> struct LerpScaledFn {
                 m.g[g] = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, k), x.g[g]), _mm_mul_ps(k, y.g[g]));
             }
             Frame::store<Stream>(d, Frame::narrow<D>(m));
+        } else if constexpr (kAllBytes<D, S1, S2, W>) {
+            const Halves x = Frame::evenOddBytes(a), y = Frame::evenOddBytes(b);
+            const Halves k = Frame::productOf<M>({o, o}, Frame::evenOddBytes(w));
+            Frame::store<Stream>(d, Frame::fromEvenOdd({mixBytes(x.lo, y.lo, k.lo), mixBytes(x.hi, y.hi, k.hi)}));
         } else {
             const Halves x = Frame::toWorking<M>(a), y = Frame::toWorking<M>(b), w0 = Frame::toWorking<M>(w);
             const Halves k = Frame::productOf<M>({o, o}, w0);

@@ -13,27 +13,22 @@ using Frame::Halves;
 using Rules::u16;
 using Rules::u8;
 
-// floor(x / 65025) by shifts and adds, exact for every x below 2^26.
-inline __m128i div65025(__m128i x)
-{
-    const __m128i t0 = _mm_add_epi32(_mm_slli_epi32(x, 1), x);
-    const __m128i t1 = _mm_add_epi32(_mm_srli_epi32(t0, 9), x);
-    const __m128i t2 = _mm_add_epi32(_mm_srli_epi32(t1, 6), t0);
-    const __m128i t3 = _mm_add_epi32(_mm_srli_epi32(t2, 9), x);
-    const __m128i t4 = _mm_add_epi32(_mm_srli_epi32(t3, 7), x);
-    return _mm_srli_epi32(t4, 16);
-}
-
-// (a * b * c + 32258) / 65025 on eight lanes of 8-bit values: a * b fits
-// 16 bits, only the product with c widens to 32.
+// (a * b * c + 32258) / 65025 on eight lanes of 8-bit values, in 16-bit
+// lanes alone: with p = a * b = 255u + v (v < 255) and
+// 32258 = 255 * 126 + 128, (p * c + 32258) / 255 is u * c + 126 +
+// (v * c + 128) / 255, below 65536, and a second / 255 gives the quotient
+// by 65025 (each / 255 of a 16-bit value is * 0x8081 >> 23). Exact for
+// every triple of 8-bit values.
 inline __m128i productOfThreeBytes(__m128i a, __m128i b, __m128i c)
 {
+    const __m128i k = _mm_set1_epi16(short(0x8081));
+    const auto div255 = [&](__m128i w) { return _mm_srli_epi16(_mm_mulhi_epu16(w, k), 7); };
     const __m128i p = _mm_mullo_epi16(a, b);
-    const __m128i pl = _mm_mullo_epi16(p, c), ph = _mm_mulhi_epu16(p, c);
-    const __m128i addend = _mm_set1_epi32(32258);
-    const __m128i lo = div65025(_mm_add_epi32(_mm_unpacklo_epi16(pl, ph), addend));
-    const __m128i hi = div65025(_mm_add_epi32(_mm_unpackhi_epi16(pl, ph), addend));
-    return _mm_packs_epi32(lo, hi);
+    const __m128i u = div255(p);
+    const __m128i v = _mm_sub_epi16(p, _mm_mullo_epi16(u, _mm_set1_epi16(255)));
+    const __m128i rest = div255(_mm_add_epi16(_mm_mullo_epi16(v, c), _mm_set1_epi16(128)));
+    const __m128i q1 = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(u, c), _mm_set1_epi16(126)), rest);
+    return div255(q1);
 }
 
 template <class D, class S1, class S2, class S3> struct Mul3Fn {
@@ -48,6 +43,12 @@ template <class D, class S1, class S2, class S3> struct Mul3Fn {
             for (int g = 0; g < 4; ++g)
                 p.g[g] = _mm_mul_ps(_mm_mul_ps(x.g[g], y.g[g]), z.g[g]);
             Frame::store<Stream>(d, Frame::narrow<D>(p));
+        } else if constexpr (std::is_same_v<D, u8> && std::is_same_v<S1, u8> && std::is_same_v<S2, u8> &&
+                             std::is_same_v<S3, u8>) {
+            // All 8-bit: the even/odd byte working form.
+            const Halves x = Frame::evenOddBytes(a), y = Frame::evenOddBytes(b), z = Frame::evenOddBytes(c);
+            Frame::store<Stream>(d, Frame::fromEvenOdd({productOfThreeBytes(x.lo, y.lo, z.lo),
+                                                        productOfThreeBytes(x.hi, y.hi, z.hi)}));
         } else {
             const Halves x = Frame::toWorking<C>(a), y = Frame::toWorking<C>(b), z = Frame::toWorking<C>(c);
             Halves p;

@@ -1,6 +1,7 @@
 #pragma once
 // Private to OverKernels*.cpp: the SSE2 source-over step, with the layer
-// alpha as stored (full opacity) or times the opacity. The quotient is
+// alpha as stored (full opacity), times the opacity, or one alpha for the
+// whole block (the layer alpha plane then never read). The quotient is
 // taken only in a group where some lane has co < ar; a step whose 16 result
 // alphas are all 0 copies the backdrop without reading the layer colour.
 
@@ -10,21 +11,27 @@ namespace Orvik::DataStorage::Simd {
 
 namespace OverDetail {
 
-template <class D, class B, class C, class L, bool Scaled> struct OverFn {
-    __m128 opacity;
+enum class LayerAlpha { Full, Scaled, Uniform };
+
+template <class D, class B, class C, class L, LayerAlpha Kind> struct OverFn {
+    __m128 opacity; // the uniform alpha itself for Uniform
 
     // The effective layer alpha and the backdrop alpha of group g.
     inline void alphas(const B* ab, const L* la, int g, __m128& as, __m128& abn) const
     {
-        as = Frame::loadGroup(la, g);
-        if constexpr (Scaled)
-            as = _mm_mul_ps(as, opacity);
+        if constexpr (Kind == LayerAlpha::Uniform) {
+            as = opacity;
+        } else {
+            as = Frame::loadGroup(la, g);
+            if constexpr (Kind == LayerAlpha::Scaled)
+                as = _mm_mul_ps(as, opacity);
+        }
         abn = Frame::loadGroup(ab, g);
     }
 
     // Group by group, so a step never holds more than a few groups: first
     // the result alphas and the lanes that keep the backdrop, then the colours.
-    template <bool Stream> void step(D* r, const B* b, const B* ab, const C* s, const L* la) const
+    template <bool Stream> void step(D* r, const B* b, const B* ab, const C* s, const L* la = nullptr) const
     {
         const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
         Frame::Quad kept;
@@ -70,15 +77,28 @@ template <class D, class B, class C, class L>
 void blendOverFullKernel(int width, int height, int step, D* dst, const B* b, const B* ab, const C* s,
                          const L* la)
 {
-    Frame::run(width, height, step, OverDetail::OverFn<D, B, C, L, false>{_mm_setzero_ps()}, dst, b, ab, s, la);
+    Frame::run(width, height, step, OverDetail::OverFn<D, B, C, L, OverDetail::LayerAlpha::Full>{_mm_setzero_ps()}, dst, b, ab, s, la);
 }
 
 template <class D, class B, class C, class L>
 void blendOverKernel(int width, int height, int step, float opacity, D* dst, const B* b, const B* ab,
                      const C* s, const L* la)
 {
-    Frame::run(width, height, step, OverDetail::OverFn<D, B, C, L, true>{_mm_set1_ps(opacity)}, dst, b, ab, s,
-               la);
+    Frame::run(width, height, step, OverDetail::OverFn<D, B, C, L, OverDetail::LayerAlpha::Scaled>{_mm_set1_ps(opacity)},
+               dst, b, ab, s, la);
+}
+
+template <class D, class B, class C>
+void blendOverUniformKernel(int width, int height, int step, float alpha, D* dst, const B* b, const B* ab,
+                            const C* s, const void* la)
+{
+    const OverDetail::OverFn<D, B, C, Rules::u8, OverDetail::LayerAlpha::Uniform> fn{_mm_set1_ps(alpha)};
+    // The layer alpha plane is never read, but its pointer takes part in the
+    // alignment test like the others.
+    if (Frame::aligned16(la))
+        Frame::run(width, height, step, fn, dst, b, ab, s);
+    else
+        Frame::walk<false>(width, height, step, fn, dst, b, ab, s);
 }
 
 #define ORVIK_OVER_FULL_3(D, B, C)                                                                             \
@@ -95,6 +115,9 @@ void blendOverKernel(int width, int height, int step, float opacity, D* dst, con
                                                        const C*, const Rules::u16*);                           \
     template void blendOverKernel<D, B, C, float>(int, int, int, float, D*, const B*, const B*, const C*,      \
                                                   const float*);
+#define ORVIK_OVER_UNIFORM(D, B, C)                                                                            \
+    template void blendOverUniformKernel<D, B, C>(int, int, int, float, D*, const B*, const B*, const C*,      \
+                                                  const void*);
 #define ORVIK_OVER_ALL(M, D)                                                                                   \
     M(D, Rules::u8, Rules::u8) M(D, Rules::u8, Rules::u16) M(D, Rules::u8, float)                              \
     M(D, Rules::u16, Rules::u8) M(D, Rules::u16, Rules::u16) M(D, Rules::u16, float)                           \

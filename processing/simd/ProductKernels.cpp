@@ -13,6 +13,9 @@ using Frame::Halves;
 using Rules::u16;
 using Rules::u8;
 
+// Every plane 8-bit: the even/odd byte working form.
+template <class... T> constexpr bool kAllBytes = (std::is_same_v<T, u8> && ...);
+
 template <class D, class S1, class S2, bool Invert> struct ProductFn {
     using W = Rules::WorkingType<S1, S2>;
 
@@ -26,6 +29,12 @@ template <class D, class S1, class S2, bool Invert> struct ProductFn {
             for (int g = 0; g < 4; ++g)
                 p.g[g] = _mm_mul_ps(x.g[g], Invert ? _mm_sub_ps(one, y.g[g]) : y.g[g]);
             Frame::store<Stream>(d, Frame::narrow<D>(p));
+        } else if constexpr (kAllBytes<D, S1, S2>) {
+            const Halves x = Frame::evenOddBytes(a);
+            Halves y = Frame::evenOddBytes(b);
+            if constexpr (Invert)
+                y = Frame::complementOf<W>(y);
+            Frame::store<Stream>(d, Frame::fromEvenOdd(Frame::productOf<W>(x, y)));
         } else {
             // An integer b is complemented in its own type and a float b after
             // its conversion; both equal full - b once in W.
@@ -65,6 +74,11 @@ template <class D, class S1, class S2> struct LerpConstFn {
 
     template <bool Stream> void step(D* d, const S1* a, const S2* b) const
     {
+        if constexpr (kAllBytes<D, S1, S2>) {
+            const Halves x = Frame::evenOddBytes(a), y = Frame::evenOddBytes(b);
+            Frame::store<Stream>(d, Frame::fromEvenOdd({Frame::mixBytes(x.lo, y.lo, k), Frame::mixBytes(x.hi, y.hi, k)}));
+            return;
+        }
         const Halves x = Frame::toWorking<P>(a), y = Frame::toWorking<P>(b);
         Halves m;
         if constexpr (std::is_same_v<P, u8>)

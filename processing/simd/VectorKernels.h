@@ -6,9 +6,8 @@
 // them only where cpuLevel() is at least 1.
 //
 // alphaBlendKernel: every combination of std::uint8_t, std::uint16_t and
-// float. blendOverFullKernel: every combination of D, B, C, L.
-// blendOverKernel: results of std::uint8_t, every combination of the
-// sources. lerpKernel: every combination of D, S1, S2, W. interpolation5Kernel: std::uint8_t only.
+// float. blendOverFullKernel, blendOverKernel: every combination of D, B,
+// C, L. lerpKernel: every combination of D, S1, S2, W. interpolation5Kernel: std::uint8_t only.
 // mulKernel, invertMulKernel, invertKernel, lerpConstKernel: see below.
 
 #include "processing/simd/PixelRules.h"
@@ -25,6 +24,11 @@ void alphaBlendKernel(int width, int height, int step, D* dst, const S1* src1, c
 template <class D, class S1, class S2>
 void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, const S1* src1, const S2* src2);
 
+// dst = src2 scaled by opacity (Plain::alphaBlendScaled): the alpha union
+// over an empty first source, in source 2's depth for integers. All 9.
+template <class D, class S2>
+void alphaBlendScaledKernel(int width, int height, int step, float opacity, D* dst, const S2* src2);
+
 // Source over at full opacity: as = normalised la.
 template <class D, class B, class C, class L>
 void blendOverFullKernel(int width, int height, int step, D* dst, const B* b, const B* ab, const C* s,
@@ -34,6 +38,13 @@ void blendOverFullKernel(int width, int height, int step, D* dst, const B* b, co
 template <class D, class B, class C, class L>
 void blendOverKernel(int width, int height, int step, float opacity, D* dst, const B* b, const B* ab,
                      const C* s, const L* la);
+
+// Source over with one layer alpha for the whole block: as = alpha. The
+// layer alpha plane la is never read; only its pointer takes part in the
+// choice of streaming stores. All 27 (one per D, B, C, whatever la holds).
+template <class D, class B, class C>
+void blendOverUniformKernel(int width, int height, int step, float alpha, D* dst, const B* b, const B* ab,
+                            const C* s, const void* la);
 
 // Two-way interpolation at full opacity with a weight plane.
 template <class D, class S1, class S2, class W>
@@ -74,6 +85,11 @@ template <class D, class S> void invertKernel(int width, int height, int step, D
 template <class D, class S1, class S2>
 void lerpConstKernel(int width, int height, int step, Rules::WorkingType<S1, S2> k, D* dst, const S1* a,
                      const S2* b);
+
+// Mix of two float sources under one float weight k: (1 - k) * a + k * b
+// (Plain::lerpConstFloat). All 3.
+template <class D>
+void lerpConstFloatKernel(int width, int height, int step, float k, D* dst, const float* a, const float* b);
 
 // Whether aligned blocks are written with streaming stores (off by
 // default: plain stores measured faster); both give the same values. For

@@ -28,6 +28,22 @@ template <class T> inline Halves toByteValues(const T* p)
     }
 }
 
+// Sixteen bytes as their even and odd bytes in 16-bit lanes: the 8-bit
+// working form where the sources and the result are all 8-bit, which needs
+// no unpacking. Lane-wise arithmetic works on it as on the halves; only
+// fromEvenOdd puts the bytes back in order.
+inline Halves evenOddBytes(const u8* p)
+{
+    const __m128i x = loadRaw(p);
+    return {_mm_and_si128(x, _mm_set1_epi16(0x00FF)), _mm_srli_epi16(x, 8)};
+}
+
+// 8-bit values in the even/odd form back into sixteen bytes.
+inline Lanes<u8> fromEvenOdd(const Halves& h)
+{
+    return {{_mm_or_si128(h.lo, _mm_slli_epi16(h.hi, 8))}};
+}
+
 // Sixteen elements as 16-bit values (Rules::convert<u16, T, true>).
 template <class T> inline Halves toWordValues(const T* p)
 {

@@ -1,6 +1,6 @@
 // The multiply, darken, colour burn, colour dodge, lighten, hard light,
-// overlay, plus, screen, difference, divide, exclusion and subtract
-// operations hand gated blocks to the SSE2 kernel of their own element
+// overlay, plus, screen, difference, divide, exclusion, subtract and soft
+// light operations hand gated blocks to the SSE2 kernel of their own element
 // types: member i of each family, run at processor level 1, writes what
 // kernel i of the mode's table writes.
 
@@ -26,6 +26,7 @@ struct MultiplyLanes;
 struct OverlayLanes;
 struct PlusLanes;
 struct ScreenLanes;
+struct SoftLightLanes;
 struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
@@ -52,7 +53,8 @@ TEST(BlendModeEntries, EveryMemberReachesTheKernelOfItsIndex)
                  {&createProcessing_exclusion, &Simd::BlendModeKernel<Simd::ExclusionLanes>::member},
                  {&createProcessing_subtract, &Simd::BlendModeKernel<Simd::SubtractLanes>::member},
                  {&createProcessing_plus, &Simd::BlendModeKernel<Simd::PlusLanes>::member},
-                 {&createProcessing_screen, &Simd::BlendModeKernel<Simd::ScreenLanes>::member}};
+                 {&createProcessing_screen, &Simd::BlendModeKernel<Simd::ScreenLanes>::member},
+                 {&createProcessing_soft_light, &Simd::BlendModeKernel<Simd::SoftLightLanes>::member}};
     std::mt19937 rng(81);
     CpuLevelScope level(1);
     for (const auto& mode : modes)

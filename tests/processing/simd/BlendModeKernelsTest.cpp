@@ -36,6 +36,7 @@ struct MultiplyLanes;
 struct OverlayLanes;
 struct PlusLanes;
 struct ScreenLanes;
+struct SoftLightLanes;
 struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
@@ -76,7 +77,8 @@ const Mode kModes[] = {{"multiply", &BlendModeKernel<MultiplyLanes>::member},
                        {"exclusion", &BlendModeKernel<ExclusionLanes>::member},
                        {"subtract", &BlendModeKernel<SubtractLanes>::member},
                        {"plus", &BlendModeKernel<PlusLanes>::member},
-                       {"screen", &BlendModeKernel<ScreenLanes>::member}};
+                       {"screen", &BlendModeKernel<ScreenLanes>::member},
+                       {"soft light", &BlendModeKernel<SoftLightLanes>::member}};
 
 // Element type codes 0 (8-bit), 1 (16-bit), 2 (float) of a member's
 // result, backdrop, layer colour and layer alpha.

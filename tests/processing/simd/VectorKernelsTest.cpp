@@ -209,7 +209,7 @@ TEST(VectorKernels, AlphaUnionEightBitEveryOpacityBothForms)
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 64; ++i)
         opacities.push_back(unit(rng));
-    for (float o : {-0.25f, 1.5f, kNaN, 1.0f + 1e-7f})
+    for (float o : {-0.25f, 1.5f, kNaN, 1.0f + 1e-7f, 0.25f, 0.999f})
         opacities.push_back(o);
     for (bool avx2 : {true, false}) {
         setAvx2Override(avx2 ? -1 : 0);
