@@ -680,45 +680,6 @@ TEST(BlendModeKernels, DifferenceSubtractIdentitiesAndTheFlagDualityOverEveryPai
                     ++failures;
                 }
             }
-// Plus and screen at full alphas and opacity 1 over every pair of bytes,
-// against the arithmetic of the modes themselves.
-TEST(BlendModeKernels, PlusAndScreenIdentitiesOverEveryBytePair)
-{
-    const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
-    const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
-    for (int flag : {0, 1}) {
-        Planes p8({0, 0, 0, 0}, 65536), p16({1, 0, 0, 0}, 65536);
-        for (Planes* p : {&p8, &p16})
-            for (int i = 0; i < 65536; ++i) {
-                p->b.set(i, i & 255);
-                p->s.set(i, i >> 8);
-                p->ab.set(i, 255);
-                p->la.set(i, 255);
-            }
-        const BlockSize size{65536, 1};
-        plus.member(0).kernel(&size, 16, 1.0f, flag, p8.r.data(), p8.b.data(), p8.ab.data(), p8.s.data(),
-                              p8.la.data());
-        plus.member(27).kernel(&size, 16, 1.0f, flag, p16.r.data(), p16.b.data(), p16.ab.data(), p16.s.data(),
-                               p16.la.data());
-        int misses = 0;
-        for (int i = 0; i < 65536 && misses < 5; ++i) {
-            const int b = i & 255, s = i >> 8;
-            // With the flag the mode adds the complements: b + s - 255 at least 0.
-            const int sum = flag ? std::max(b + s - 255, 0) : std::min(b + s, 255);
-            const int wide = flag ? std::max(257 * (b + s) - 65535, 0) : std::min(257 * (b + s), 65535);
-            misses += p8.r.get(i) != sum || p16.r.get(i) != wide;
-            EXPECT_EQ(p8.r.get(i), sum) << "plus " << b << " + " << s << " flag " << flag;
-            EXPECT_EQ(p16.r.get(i), wide) << "plus into 16 bits " << b << " + " << s << " flag " << flag;
-        }
-        screen.member(0).kernel(&size, 16, 1.0f, flag, p8.r.data(), p8.b.data(), p8.ab.data(), p8.s.data(),
-                                p8.la.data());
-        for (int i = 0; i < 65536 && misses < 10; ++i) {
-            const int b = i & 255, s = i >> 8;
-            // 255·(b + s - bs/255) is never an odd multiple of 127.5: no ties.
-            const int n = flag ? b * s : 255 * (b + s) - b * s;
-            const int nearest = (2 * n + 255) / 510;
-            misses += p8.r.get(i) != nearest;
-            EXPECT_EQ(p8.r.get(i), nearest) << "screen " << b << ", " << s << " flag " << flag;
         }
     }
 }
@@ -730,17 +691,6 @@ TEST(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
     const Mode* exclusion = &kModes[9];
     const Mode* subtract = &kModes[10];
     const int floats = member(2, 2, 2, 2), floatsInto8 = member(0, 2, 2, 2), floatsInto16 = member(1, 2, 2, 2);
-// Rows the modes' own arithmetic decides: rounding at halves, the groupings
-// that move a byte, the kept backdrop, values outside 0..1 (saturated where
-// a packing once kept the low bits) and NaN.
-TEST(BlendModeKernels, GoldenRowsOfPlusAndScreen)
-{
-    const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
-    const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
-    const int u8Wide = member(0, 1, 0, 0), u8Float = member(0, 2, 0, 0), u8AllFloat = member(0, 2, 2, 2);
-    const int u16Bytes = member(1, 0, 0, 0), u16All = member(1, 1, 1, 1), u16Float = member(1, 2, 0, 0),
-              u16AllFloat = member(1, 2, 2, 2);
-    const int fBytes = member(2, 0, 0, 0), fAll = member(2, 2, 2, 2);
     struct Row {
         const Mode* mode;
         int member;
@@ -838,6 +788,85 @@ TEST(BlendModeKernels, GoldenRowsOfPlusAndScreen)
         {subtract, floatsInto8, 0.5, 1, kNaN, 1, 1.0f, 1, 0, "subtract NaN layer, flag"},
         {subtract, 0, 77, 200, 10, 0, 1.0f, 1, 77, "subtract without layer, flag"},
         {subtract, 0, 0, 0, 99, 200, 1.0f, 0, 99, "subtract over nothing"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
+                  float(row.expected))
+            << row.what;
+    // A zero ratio is stored as +0, also from a -0 colour term.
+    EXPECT_EQ(oneBits(*difference, floats, 0.5f, -0.0f, -0.0f, 0.5f), 0u);
+    // Divide's quotients by zero are selected away; the control word stays
+    // as it was (flags aside).
+    const unsigned csr = _mm_getcsr() & ~0x3Fu;
+    EXPECT_EQ(one(*divide, floats, 0.5, 1, 0.0, 1), 1.0);
+    EXPECT_EQ(one(*divide, floats, 0.0, 1, 0.0, 1), 1.0);
+    EXPECT_EQ(_mm_getcsr() & ~0x3Fu, csr);
+}
+
+// Plus and screen at full alphas and opacity 1 over every pair of bytes,
+// against the arithmetic of the modes themselves.
+TEST(BlendModeKernels, PlusAndScreenIdentitiesOverEveryBytePair)
+{
+    const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
+    const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
+    for (int flag : {0, 1}) {
+        Planes p8({0, 0, 0, 0}, 65536), p16({1, 0, 0, 0}, 65536);
+        for (Planes* p : {&p8, &p16})
+            for (int i = 0; i < 65536; ++i) {
+                p->b.set(i, i & 255);
+                p->s.set(i, i >> 8);
+                p->ab.set(i, 255);
+                p->la.set(i, 255);
+            }
+        const BlockSize size{65536, 1};
+        plus.member(0).kernel(&size, 16, 1.0f, flag, p8.r.data(), p8.b.data(), p8.ab.data(), p8.s.data(),
+                              p8.la.data());
+        plus.member(27).kernel(&size, 16, 1.0f, flag, p16.r.data(), p16.b.data(), p16.ab.data(), p16.s.data(),
+                               p16.la.data());
+        int misses = 0;
+        for (int i = 0; i < 65536 && misses < 5; ++i) {
+            const int b = i & 255, s = i >> 8;
+            // With the flag the mode adds the complements: b + s - 255 at least 0.
+            const int sum = flag ? std::max(b + s - 255, 0) : std::min(b + s, 255);
+            const int wide = flag ? std::max(257 * (b + s) - 65535, 0) : std::min(257 * (b + s), 65535);
+            misses += p8.r.get(i) != sum || p16.r.get(i) != wide;
+            EXPECT_EQ(p8.r.get(i), sum) << "plus " << b << " + " << s << " flag " << flag;
+            EXPECT_EQ(p16.r.get(i), wide) << "plus into 16 bits " << b << " + " << s << " flag " << flag;
+        }
+        screen.member(0).kernel(&size, 16, 1.0f, flag, p8.r.data(), p8.b.data(), p8.ab.data(), p8.s.data(),
+                                p8.la.data());
+        for (int i = 0; i < 65536 && misses < 10; ++i) {
+            const int b = i & 255, s = i >> 8;
+            // 255·(b + s - bs/255) is never an odd multiple of 127.5: no ties.
+            const int n = flag ? b * s : 255 * (b + s) - b * s;
+            const int nearest = (2 * n + 255) / 510;
+            misses += p8.r.get(i) != nearest;
+            EXPECT_EQ(p8.r.get(i), nearest) << "screen " << b << ", " << s << " flag " << flag;
+        }
+    }
+}
+
+// Rows the modes' own arithmetic decides: rounding at halves, the groupings
+// that move a byte, the kept backdrop, values outside 0..1 (saturated where
+// a packing once kept the low bits) and NaN.
+TEST(BlendModeKernels, GoldenRowsOfPlusAndScreen)
+{
+    const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
+    const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
+    const int u8Wide = member(0, 1, 0, 0), u8Float = member(0, 2, 0, 0), u8AllFloat = member(0, 2, 2, 2);
+    const int u16Bytes = member(1, 0, 0, 0), u16All = member(1, 1, 1, 1), u16Float = member(1, 2, 0, 0),
+              u16AllFloat = member(1, 2, 2, 2);
+    const int fBytes = member(2, 0, 0, 0), fAll = member(2, 2, 2, 2);
+    struct Row {
+        const Mode* mode;
+        int member;
+        double b, ab, s, la;
+        float opacity;
+        int complement;
+        double expected;
+        const char* what;
+    };
+    const Row rows[] = {
         {&plus, 0, 100, 255, 100, 255, 1.0f, 0, 200, "plus"},
         {&plus, 0, 100, 255, 100, 255, 0.5f, 0, 150, "plus half opacity"},
         {&plus, 0, 200, 255, 100, 255, 0.5f, 0, 228, "plus half opacity, capped sum"},
@@ -945,14 +974,6 @@ TEST(BlendModeKernels, GoldenRowsOfPlusAndScreen)
         EXPECT_EQ(float(one(*row.mode, row.member, row.b, row.ab, row.s, row.la, row.opacity, row.complement)),
                   float(row.expected))
             << row.what;
-    // A zero ratio is stored as +0, also from a -0 colour term.
-    EXPECT_EQ(oneBits(*difference, floats, 0.5f, -0.0f, -0.0f, 0.5f), 0u);
-    // Divide's quotients by zero are selected away; the control word stays
-    // as it was (flags aside).
-    const unsigned csr = _mm_getcsr() & ~0x3Fu;
-    EXPECT_EQ(one(*divide, floats, 0.5, 1, 0.0, 1), 1.0);
-    EXPECT_EQ(one(*divide, floats, 0.0, 1, 0.0, 1), 1.0);
-    EXPECT_EQ(_mm_getcsr() & ~0x3Fu, csr);
 }
 
 TEST(BlendModeKernels, FloatResultsKeepTheBitsTheyMust)
