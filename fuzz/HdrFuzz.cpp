@@ -1,8 +1,7 @@
 // The Radiance HDR reader: any file through the full load, the load with a
 // preview and the reduced thumbnail load, under small size limits. Each load
 // gives a plane of the resolution line's size with samples in 0..1, or fails
-// with a message; what loads is saved and the saved file decodes to the
-// same RGBE samples as a second save of what it reads back.
+// with a message; what loads is saved and reads back within RGBE's precision.
 
 #include "FuzzSupport.h"
 
@@ -17,6 +16,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QImage thumbnail;
         format.LoadThumbnail(&device, &thumbnail, 16, nullptr);
     }
-    // What saves reads back as the same RGBE samples: decoded, saved again,
-    // the bytes of both saves agree.
+    // What saves reads back within RGBE's precision: 8 bits of each pixel's
+    // largest sample (truncated on writing, a half step added on reading).
     const QByteArray first = saved(format, plane);
     QBuffer in;
     in.setData(first);
@@ -116,6 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PixelPlane raw;
     hdr.decodePlane(raw, 1, nullptr);
     OrvikFuzz::check(raw.size() == plane.size(), "a saved file read back at another size");
-    OrvikFuzz::check(saved(format, raw) == first, "a saved file read back different");
+    const std::vector<float> want = samples(plane);
+    const std::vector<float> got = samples(raw);
+    for (std::size_t i = 0; i + 2 < want.size(); i += 3) {
+        const float top = std::max({want[i], want[i + 1], want[i + 2]});
+        for (std::size_t c = 0; c < 3; ++c)
+            OrvikFuzz::check(std::abs(got[i + c] - want[i + c]) <= top / 64.0f + 1e-30f,
+                             "a saved sample read back beyond RGBE's precision");
+    }
     return 0;
 }

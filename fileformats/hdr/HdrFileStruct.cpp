@@ -343,13 +343,19 @@ void HdrFileStruct::profileFromPrimaries(DataStorage::ProfileRef& profile) const
 void HdrFileStruct::selectCodec()
 {
     const std::uint64_t left = std::uint64_t(std::max<qint64>(size() - pos(), 0));
-    m_Flat = left == 4ull * std::uint64_t(std::uint32_t(width)) * std::uint64_t(std::uint32_t(height));
-    if (m_Flat) {
+    const QByteArray head = device()->peek(4);
+    const bool rleMark = head.size() >= 2 && head[0] == 2 && head[1] == 2;
+    // Run-length data can come out exactly as long as flat data would be;
+    // a scanline start that names the scanline's own length (in the range
+    // run-length coding allows) decides for it.
+    const std::uint32_t length = scanlineLength();
+    const bool rleScanline = rleMark && head.size() == 4 && length >= 8 && length <= 0x7FFF &&
+                             ((std::uint32_t(std::uint8_t(head[2])) << 8) | std::uint8_t(head[3])) == length;
+    m_Flat = !rleScanline &&
+             left == 4ull * std::uint64_t(std::uint32_t(width)) * std::uint64_t(std::uint32_t(height));
+    if (m_Flat)
         setCodec(std::make_shared<Codecs::BaseCodec>(this));
-        return;
-    }
-    const QByteArray head = device()->peek(2);
-    if (head.size() == 2 && head[0] == 2 && head[1] == 2)
+    else if (rleMark)
         setCodec(std::make_shared<Codecs::NewRleCodec>(this));
     else
         setCodec(std::make_shared<Codecs::OldRleCodec>(this));

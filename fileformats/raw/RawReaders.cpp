@@ -192,6 +192,9 @@ bool CameraSensor::ReadBayerImage(PixelPlane& plane, const LibRawView& raw)
         // hold n positions each, so the loop needs no checks of its own.
         if (samples.size() != n || buffer.data.size() != n * 3)
             failRead(kViolation);
+        // A fourth colour ('E') has no component in a three-colour buffer.
+        if (std::any_of(cfaPattern.begin(), cfaPattern.end(), [](char c) { return c > 2; }))
+            failRead(kViolation);
         const std::uint32_t period = cfaPattern.size() == 36 ? 6 : cfaPattern.size() == 16 && cfaLayout == 2 ? 4 : 2;
         std::int32_t* histogram[3] = {histograms[0].data(), histograms[1].data(), histograms[2].data()};
         for (std::uint32_t y = 0; y < rh; ++y) {

@@ -105,11 +105,32 @@ void BM_RawThumbnailMemcpy(benchmark::State& state)
     Orvik::Bench::memcpyBaseline(state, std::size_t(kThumbWidth) * kThumbHeight * 3);
 }
 
+// Both sides once before either is timed: the allocator's threshold for
+// mapping large blocks moves after the first frees, and whichever side ran
+// first would pay for it.
+void warmThumbnails()
+{
+    static const bool once = [] {
+        for (int i = 0; i < 3; ++i) {
+            LibRaw a(0);
+            LibRawCompat::openBuffer(a, file());
+            (void)FileFormatLibRaw::DecodeThumbnail(a, 256, 0);
+            LibRaw b(0);
+            LibRawCompat::openBuffer(b, file());
+            int code = 0;
+            if (b.unpack_thumb() == LIBRAW_SUCCESS)
+                LibRaw::dcraw_clear_mem(b.dcraw_make_mem_thumb(&code));
+        }
+        return true;
+    }();
+    (void)once;
+}
+
 // unpack_thumb runs once per LibRaw object: each side opens its own per
 // round (identification included on both sides).
 void BM_RawThumbnailOurs(benchmark::State& state)
 {
-    file();
+    warmThumbnails();
     for (auto _ : state) {
         LibRaw raw(0);
         LibRawCompat::openBuffer(raw, file());
@@ -123,7 +144,7 @@ void BM_RawThumbnailOurs(benchmark::State& state)
 
 void BM_RawThumbnailLibRaw(benchmark::State& state)
 {
-    file();
+    warmThumbnails();
     for (auto _ : state) {
         LibRaw raw(0);
         LibRawCompat::openBuffer(raw, file());
@@ -145,5 +166,5 @@ BENCHMARK(BM_RawMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadLinearizeOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawReadLinearizeLibRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawThumbnailMemcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawThumbnailOurs)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RawThumbnailLibRaw)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RawThumbnailOurs)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -287,6 +287,26 @@ TEST(Hdr, NarrowAndWideRowsAreFlatOthersRunLength)
     }
 }
 
+TEST(Hdr, RunLengthDataOfTheFlatSizeIsRunLength)
+{
+    // Two run-length scanlines of 8 pixels, 32 bytes each: as long as the
+    // flat data of 8 x 2 pixels would be.
+    QByteArray data;
+    for (int row = 0; row < 2; ++row) {
+        data += QByteArray("\x02\x02\x00\x08", 4);
+        data += QByteArray("\x08\x10\x20\x30\x40\x50\x60\x70\x80", 9);
+        data += QByteArray("\x08\x11\x21\x31\x41\x51\x61\x71\x81", 9);
+        data += QByteArray("\x05\x12\x22\x32\x42\x52\x83\x62", 8);
+        data += QByteArray("\x88\x80", 2);
+    }
+    ASSERT_EQ(data.size(), 8 * 2 * 4);
+    const QByteArray file = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 8\n" + data;
+    const std::vector<float> rgb = decoded(file);
+    EXPECT_EQ(rgb[0], (0x10 + 0.5f) / 256.0f);
+    EXPECT_EQ(rgb[1], (0x11 + 0.5f) / 256.0f);
+    EXPECT_EQ(rgb[23], (0x62 + 0.5f) / 256.0f);
+}
+
 TEST(Hdr, LabPlaneSavesItsColours)
 {
     registerColorServices(); // as the worker's main does

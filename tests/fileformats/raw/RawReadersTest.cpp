@@ -87,6 +87,7 @@ TEST(RawReaders, RefusalsAndGuards)
         {"no samples", [](Sensor& s) { s.view.rawImage = nullptr; }},
         {"one colour", [](Sensor& s) { s.view.colors = 1; }},
         {"unknown letter", [](Sensor& s) { std::strncpy(s.view.cdesc, "RGXG", 4); }},
+        {"fourth colour", [](Sensor& s) { std::strncpy(s.view.cdesc, "RGBE", 4); s.view.filters = 0xE4E4E4E4u; }},
         {"white level 0", [](Sensor& s) { s.view.maximum = 0; }},
         {"visible area outside", [](Sensor& s) { s.view.leftMargin = 6; }},
         {"huge claimed size", [](Sensor& s) { s.view.dataRawWidth = 1u << 30; }},
