@@ -35,6 +35,9 @@ packages=(
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs
   # the BMP and TGA tests convert both ways with netpbm (test input only)
   netpbm
+  # the WebP tests decode and inspect with libwebp's tools, the OpenDocument
+  # image tests list, pack and validate packages (test executables only)
+  webp zip unzip libxml2-utils
 )
 
 missing=()

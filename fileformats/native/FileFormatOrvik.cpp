@@ -15,6 +15,7 @@
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/tga/FileFormatTGA.h"
+#include "fileformats/webp/FileFormatWebp.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
@@ -472,6 +473,7 @@ void registerBuiltInFormats()
         {FormatPNG, &createFileFormatPNG},
         {FormatBMP, &createFileFormatBMP},
         {FormatTGA, &createFileFormatTGA},
+        {FormatWebp, &createFileFormatWebp},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))
