@@ -217,8 +217,10 @@ bool FileFormatWebp::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
         if (progress)
             progress->step();
         DecodedFrame frame;
-        if (!decodeFirstFrame(bytes, frame, progress))
+        if (!decodeFirstFrame(bytes, frame, progress)) {
+            m_LastError = textBadFileFormat();
             return false;
+        }
         PixelPlane loaded = planeOf(frame);
         if (progress)
             progress->step();
@@ -268,8 +270,10 @@ bool FileFormatWebp::LoadThumbnail(QIODevice* device, QImage* image, int largest
     return runGuarded("FileFormatWebp::LoadThumbnail()", false, [&] {
         const QByteArray bytes = readAll(device, false);
         DecodedFrame frame;
-        if (!decodeFirstFrame(bytes, frame, progress))
+        if (!decodeFirstFrame(bytes, frame, progress)) {
+            m_LastError = textBadFileFormat();
             return false;
+        }
         PixelPlane plane = planeOf(frame);
         const QByteArray icc = chunkBytes(frame.mux.get(), "ICCP");
         if (!icc.isEmpty()) {
