@@ -24,7 +24,7 @@ constexpr FormatCatalogRow kRows[] = {
     {"FileFormatODI", FormatODI, "odi", "Open Document Image (*.odi)", 0xF, kAny, StorageRule::PngLike},
     {"FileFormatSVG", FormatSVG, "svg", "Scalable Vector Graphics (*.svg)", 0xC7, kAny, StorageRule::PngLike},
     {"FileFormatPDF", FormatPDF, "pdf", "Portable Document Format (*.pdf)", 0x2, kAny, StorageRule::Pdf},
-    {"FileFormatWebp", FormatWebp, "webp", "Web Picture (*.webp)", 0x1F, kAny, StorageRule::Same},
+    {"FileFormatWebp", FormatWebp, "webp", "Web Picture (*.webp)", 0x1F, 16383, StorageRule::Same},
     {"FileFormatLibRaw", FormatLibRaw, "raw",
      "RAW Images(*.3fr *.arq *.arw *.cr2 *.cr3 *.crw *.dcr *.dng *.erf *.fff *.iiq *.kdc *.mdc *.mef *.mos *.mrw "
      "*.nef *.nrw *.orf *.ori *.pef *.raf *.raw *.rw2 *.rwl *.sr2 *.srf *.srw *.x3f)",

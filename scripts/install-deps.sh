@@ -40,6 +40,9 @@ packages=(
   # the camera raw tests compare with LibRaw's sample tools (raw-identify,
   # unprocessed_raw) and dcraw (test executables only)
   libraw-bin dcraw
+  # the WebP tests decode and inspect with libwebp's tools, the OpenDocument
+  # image tests list, pack and validate packages (test executables only)
+  webp zip unzip libxml2-utils
 )
 
 missing=()

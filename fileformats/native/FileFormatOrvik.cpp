@@ -17,6 +17,7 @@
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/tga/FileFormatTGA.h"
+#include "fileformats/webp/FileFormatWebp.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
@@ -480,6 +481,7 @@ void registerBuiltInFormats()
         {FormatJpeg, &createFileFormatJpeg},
         {FormatTGA, &createFileFormatTGA},
         {FormatHDR, &createFileFormatHDR},
+        {FormatWebp, &createFileFormatWebp},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))

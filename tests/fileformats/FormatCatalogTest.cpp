@@ -38,7 +38,7 @@ TEST(FormatCatalog, RowsAndSizeLimits)
         {FormatODI, "odi", 0xF, 0xFFFFFFFFu, 0},
         {FormatSVG, "svg", 0xC7, 0xFFFFFFFFu, 0},
         {FormatPDF, "pdf", 0x2, 0xFFFFFFFFu, 0},
-        {FormatWebp, "webp", 0x1F, 0xFFFFFFFFu, 0},
+        {FormatWebp, "webp", 0x1F, 16383, 16384},
         {FormatLibRaw, "raw", 0x11, 0xFFFFFFFFu, 0},
         {FormatTGA, "tga", 0x7, 64535, 64536},
     };

@@ -243,7 +243,7 @@ TEST(NativeProjects, EachRegistryHoldsExactlyItsFormats)
     ASSERT_EQ(managers.size(), 2);
     // Images: the formats built so far of the raster, native and camera-raw groups, raster first;
     // projects: native alone.
-    EXPECT_EQ(ids(*managers[0]), (std::vector<int>{FormatPNG, FormatBMP, FormatTGA, FormatOrvik}));
+    EXPECT_EQ(ids(*managers[0]), (std::vector<int>{FormatPNG, FormatBMP, FormatJpeg, FormatWebp, FormatTGA, FormatOrvik}));
     EXPECT_EQ(ids(*managers[1]), std::vector<int>{FormatOrvik});
     for (const FileFormatManager* m : managers)
         for (const FileFormatBase* f : m->formats())

@@ -1,0 +1,521 @@
+#include "fileformats/webp/FileFormatWebp.h"
+
+#include "color/Profile.h"
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/webp/WebpMetadata.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+#include "storage/PlaneImage.h"
+#include "storage/ProgressData.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QIODevice>
+
+#include <webp/decode.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <memory>
+
+namespace Orvik::Document::FileFormat {
+
+using DataStorage::ChannelSet;
+using DataStorage::PixelFormat;
+using DataStorage::PixelPlane;
+using DataStorage::ProfileRef;
+using DataStorage::ProgressData;
+
+namespace {
+
+constexpr ChannelSet kRgba(0x201Cu);
+constexpr std::uint32_t kWebpLargestSide = 16383;
+
+struct MuxDeleter {
+    void operator()(WebPMux* m) const { WebPMuxDelete(m); }
+};
+using MuxPtr = std::unique_ptr<WebPMux, MuxDeleter>;
+
+// The first frame decoded to R, G, B, A bytes, with the mux it came from.
+struct DecodedFrame {
+    MuxPtr mux;
+    WebPMuxFrameInfo info{}; // its bitstream is ours to free
+    WebPDecoderConfig config;
+    bool decoded = false;
+    ~DecodedFrame()
+    {
+        if (decoded)
+            WebPFreeDecBuffer(&config.output);
+        WebPDataClear(&info.bitstream);
+    }
+    int width() const { return config.output.width; }
+    int height() const { return config.output.height; }
+    const std::uint8_t* rgba() const { return config.output.u.RGBA.rgba; }
+};
+
+QByteArray readAll(QIODevice* device, bool inPlace)
+{
+    if (auto* buffer = qobject_cast<QBuffer*>(device); buffer && inPlace)
+        return buffer->data();
+    device->seek(0);
+    return device->readAll();
+}
+
+// False when the container or the bitstream does not decode.
+bool decodeFirstFrame(const QByteArray& bytes, DecodedFrame& frame, ProgressData* progress)
+{
+    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+    frame.mux.reset(WebPMuxCreate(&data, 1));
+    if (!frame.mux)
+        return false;
+    WebPMuxFrameInfo& info = frame.info;
+    if (WebPMuxGetFrame(frame.mux.get(), 1, &info) != WEBP_MUX_OK)
+        return false;
+    if (progress)
+        progress->step();
+    if (!WebPInitDecoderConfig(&frame.config) ||
+        WebPGetFeatures(info.bitstream.bytes, info.bitstream.size, &frame.config.input) != VP8_STATUS_OK)
+        return false;
+    if (progress)
+        progress->step();
+    checkImageSize(std::uint64_t(frame.config.input.width), std::uint64_t(frame.config.input.height));
+    frame.config.output.colorspace = MODE_RGBA;
+    frame.config.output.is_external_memory = 0;
+    frame.decoded = true;
+    if (WebPDecode(info.bitstream.bytes, info.bitstream.size, &frame.config) != VP8_STATUS_OK)
+        return false;
+    if (progress)
+        progress->step();
+    return true;
+}
+
+QByteArray chunkBytes(const WebPMux* mux, const char* fourcc)
+{
+    WebPData d{nullptr, 0};
+    if (WebPMuxGetChunk(mux, fourcc, &d) != WEBP_MUX_OK || !d.bytes)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(d.bytes), int(d.size));
+}
+
+PixelPlane planeOf(const DecodedFrame& frame)
+{
+    PixelPlane plane(kRgba, DataStorage::kTypeUInt8, ISize{frame.width(), frame.height()});
+    DataStorage::tSetData(plane, plane.rect(), frame.rgba(), unsigned(frame.config.output.u.RGBA.stride),
+                          PixelFormat(kRgba, DataStorage::kTypeUInt8));
+    return plane;
+}
+
+} // namespace
+
+FileFormatWebp::FileFormatWebp() : CatalogFormat(FormatWebp) {}
+
+FileFormatWebp::~FileFormatWebp() = default;
+
+bool FileFormatWebp::CheckFile(QIODevice* device)
+{
+    if (!device)
+        return false;
+    if (!openForReading(device)) {
+        m_LastError = textCanNotOpen();
+        return false;
+    }
+    if (device->isSequential()) {
+        m_LastError = QCoreApplication::translate("FileFormat", "File is sequential!");
+        return false;
+    }
+    const QByteArray head = device->peek(12);
+    if (head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") {
+        device->seek(0);
+        return true;
+    }
+    m_LastError = textBadFileFormat();
+    return false;
+}
+
+void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha)
+{
+    if (!device || !openForReading(device))
+        return;
+    const QByteArray bytes = readAll(device, false);
+    device->seek(0);
+    const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+    MuxPtr mux(WebPMuxCreate(&data, 1));
+    if (!mux)
+        return;
+    WebPMuxFrameInfo info{};
+    if (WebPMuxGetFrame(mux.get(), 1, &info) != WEBP_MUX_OK) {
+        WebPDataClear(&info.bitstream);
+        return;
+    }
+    WebPDecoderConfig config;
+    if (WebPInitDecoderConfig(&config) &&
+        WebPGetFeatures(info.bitstream.bytes, info.bitstream.size, &config.input) == VP8_STATUS_OK) {
+        if (size)
+            *size = QSize(config.input.width, config.input.height);
+        if (alpha)
+            *alpha = config.input.has_alpha != 0;
+    }
+    WebPDataClear(&info.bitstream);
+}
+
+bool FileFormatWebp::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef*)
+{
+    QSize size(0, 0);
+    bool alpha = false;
+    readFeatures(device, &size, &alpha);
+    if (info) {
+        info->width = std::uint32_t(size.width());
+        info->height = size.height();
+        info->bitsPerChannel = 8;
+        info->channelCount = alpha ? 4 : 3;
+        info->colorModel = 2;
+    }
+    return size.width() != 0 && size.height() != 0;
+}
+
+QList<QSize> FileFormatWebp::GetThumbnailSizes(QIODevice* device)
+{
+    QList<QSize> sizes;
+    if (!CheckFile(device))
+        return sizes;
+    QSize size(0, 0);
+    readFeatures(device, &size, nullptr);
+    sizes.append(size);
+    return sizes;
+}
+
+bool FileFormatWebp::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata)
+{
+    if (!metadata || !CheckFile(device))
+        return false;
+    runGuarded("FileFormatWebp::LoadMetaInfo()", false, [&] {
+        const QByteArray bytes = readAll(device, true);
+        const WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+        MuxPtr mux(WebPMuxCreate(&data, 1));
+        if (mux)
+            readMetadata(mux.get(), metadata);
+        return true;
+    });
+    return true;
+}
+
+bool FileFormatWebp::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef* profile, MetaData::ptr_t* metadata,
+                               QImage* thumbnail, ProgressData* progress)
+{
+    const auto stage = ProgressData::scopedStage(progress);
+    if (progress)
+        progress->setStepCount(13);
+    if (!CheckFile(device))
+        return false;
+    return runGuarded("FileFormatWebp::LoadPlane()", true, [&] {
+        if (progress)
+            progress->step();
+        const QByteArray bytes = readAll(device, true);
+        if (progress)
+            progress->step();
+        DecodedFrame frame;
+        if (!decodeFirstFrame(bytes, frame, progress)) {
+            m_LastError = textBadFileFormat();
+            return false;
+        }
+        PixelPlane loaded = planeOf(frame);
+        if (progress)
+            progress->step();
+        ProfileRef fileProfile;
+        const QByteArray icc = chunkBytes(frame.mux.get(), "ICCP");
+        if (!icc.isEmpty()) {
+            auto* p = new CMM::cProfile;
+            const CMM::cProfile::ptr_t owner(p);
+            if (p->loadFromMemory(icc.constData(), icc.size()))
+                fileProfile = CMM::toProfileRef(owner);
+        }
+        const bool missing = adoptBuiltInProfile(&fileProfile, 2);
+        loaded.setProfile(fileProfile);
+        if (progress)
+            progress->step();
+        if (progress)
+            progress->step();
+        if (metadata && *metadata && missing)
+            metadata->detach()->SectionForEdit("/TMP/FileHints").detach()->SetValue("MissingProfile", true);
+        if (progress)
+            progress->step();
+        readMetadata(frame.mux.get(), metadata);
+        if (progress)
+            progress->step();
+        if (thumbnail)
+            DataStorage::planeToImage(*thumbnail, loaded, 256);
+        if (progress)
+            progress->step();
+        packUniformTiles(loaded);
+        if (plane)
+            plane->swap(loaded);
+        if (profile)
+            *profile = fileProfile;
+        if (progress)
+            progress->step();
+        return true;
+    });
+}
+
+bool FileFormatWebp::LoadThumbnail(QIODevice* device, QImage* image, int largestSide, ProgressData* progress)
+{
+    const auto stage = ProgressData::scopedStage(progress);
+    if (progress)
+        progress->setStepCount(11);
+    if (!CheckFile(device))
+        return false;
+    return runGuarded("FileFormatWebp::LoadThumbnail()", false, [&] {
+        const QByteArray bytes = readAll(device, false);
+        DecodedFrame frame;
+        if (!decodeFirstFrame(bytes, frame, progress)) {
+            m_LastError = textBadFileFormat();
+            return false;
+        }
+        PixelPlane plane = planeOf(frame);
+        const QByteArray icc = chunkBytes(frame.mux.get(), "ICCP");
+        if (!icc.isEmpty()) {
+            auto* p = new CMM::cProfile;
+            const CMM::cProfile::ptr_t owner(p);
+            if (p->loadFromMemory(icc.constData(), icc.size()))
+                plane.setProfile(CMM::toProfileRef(owner));
+            else
+                qCCritical(fileFormatLog()) << "imgProfile.Load():" << false;
+        }
+        return image ? DataStorage::planeToImage(*image, plane, largestSide) : true;
+    });
+}
+
+bool FileFormatWebp::LoadChannel(QIODevice*, ChannelRef&)
+{
+    return false;
+}
+
+void FileFormatWebp::readMetadata(const WebPMux* mux, MetaData::ptr_t* metadata)
+{
+    if (!mux || !metadata || !*metadata)
+        return;
+    ContainerNode::ptr_t tree = makeContainerNode();
+    ContainerNode::ptr_t std;
+    const QByteArray exif = chunkBytes(mux, "EXIF");
+    if (!exif.isEmpty()) {
+        const ContainerNode::ptr_t read =
+            readExifBlock(reinterpret_cast<const std::uint8_t*>(exif.constData()), std::size_t(exif.size()));
+        for (const char* name : {"STD", "EXIF"}) {
+            const ContainerNode::ptr_t c = read->getChild(QByteArray(name));
+            if (!c->dataNodes().empty() || !c->children().empty())
+                tree->setChild(c);
+        }
+    }
+    auto stdNode = [&]() -> ContainerNode& {
+        if (!std) {
+            std = tree->getChild(QByteArray("STD"));
+            if (std->name() != "STD") {
+                std = makeContainerNode("STD");
+                tree->setChild(std);
+            } else {
+                bool present = false;
+                for (const auto& c : tree->children())
+                    present = present || c == std;
+                if (!present)
+                    tree->setChild(std);
+            }
+        }
+        return *std;
+    };
+    const QByteArray xmp = chunkBytes(mux, "XMP ");
+    if (!xmp.isEmpty()) {
+        const QString packet = cutXmpPacket(xmp);
+        ContainerNode::ptr_t xmpNode = makeContainerNode("XMP");
+        DataNode::ptr_t p = makeDataNode("XMLPacket");
+        p->append(packet);
+        xmpNode->setData(p);
+        tree->setChild(xmpNode);
+        if (!packet.isEmpty())
+            mapXmpProperties(packet, stdNode());
+    }
+    int width = 0, height = 0;
+    if (WebPMuxGetCanvasSize(mux, &width, &height) == WEBP_MUX_OK) {
+        ContainerNode& s = stdNode();
+        DataNode::ptr_t w = makeDataNode("Width"), h = makeDataNode("Height");
+        w->append(width);
+        h->append(height);
+        s.setData(w);
+        s.setData(h);
+    }
+    if (!tree->children().empty())
+        mergeIntoRoot(*metadata, *tree);
+}
+
+SaveOptionsRef FileFormatWebp::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
+                                                 std::uint32_t lost, const QString& settingsGroup)
+{
+    return SaveOptionsRef(
+        new FileSaveOptionsWebp(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
+}
+
+SaveOptionsRef FileFormatWebp::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
+                                                         std::uint32_t sourceFeatures, std::uint32_t lost,
+                                                         const QString& settingsGroup)
+{
+    return SaveOptionsRef(
+        new FileSaveOptionsWebp(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
+}
+
+bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
+{
+    auto* options = dynamic_cast<FileSaveOptionsWebp*>(request);
+    if (!options || !options->m_pDevice)
+        return false;
+    const auto stage = ProgressData::scopedStage(progress);
+    if (progress)
+        progress->setStepCount(14);
+    auto step = [progress] {
+        if (progress)
+            progress->step();
+    };
+    return runGuarded("FileFormatWebp::Save()", true, [&] {
+        const PixelPlane& plane = options->m_Plane;
+        const int model = colorModelOfSet(plane.getChannels(ChannelSet(0x1FFEu)));
+        const bool withProfile = options->keeps(FeatureProfile) && plane.profile() && model == 2;
+        step();
+        WebPConfig config;
+        if (!WebPConfigInit(&config)) {
+            qCDebug(fileFormatLog()) << "Bad config";
+            return false;
+        }
+        config.lossless = options->m_Lossless ? 1 : 0;
+        config.quality = options->m_Lossless ? 100.f : float(std::min<std::int32_t>(options->m_Quality, 100));
+        config.method = 6;
+        config.exact = 1;
+        config.sns_strength = 0;
+        config.filter_sharpness = 7;
+        WebPValidateConfig(&config);
+        step();
+        if (plane.width() <= 0 || plane.height() <= 0 || std::uint32_t(plane.width()) > kWebpLargestSide ||
+            std::uint32_t(plane.height()) > kWebpLargestSide)
+            throwFileFormatError("Image is too large!");
+        WebPPicture picture;
+        if (!WebPPictureInit(&picture)) {
+            qCDebug(fileFormatLog()) << "Bad picture init";
+            return false;
+        }
+        struct PictureFree {
+            WebPPicture* p;
+            ~PictureFree() { WebPPictureFree(p); }
+        } pictureFree{&picture};
+        picture.use_argb = 1;
+        picture.width = plane.width();
+        picture.height = plane.height();
+        step();
+        const std::size_t stride = std::size_t(plane.width()) * 4;
+        std::vector<std::uint8_t> rgba(stride * std::size_t(plane.height()), 0);
+        const PixelFormat format(kRgba, DataStorage::kTypeUInt8);
+        if (model == 2) {
+            qCDebug(fileFormatLog()) << "colorSpace == RGB";
+            DataStorage::tGetData(plane, plane.rect(), rgba.data(), unsigned(stride), format);
+        } else {
+            qCDebug(fileFormatLog()) << "colorSpace convert to RGB";
+            PixelPlane rgb(kRgba, DataStorage::kTypeUInt8, plane.size(), ProfileRef());
+            DataStorage::copyData(rgb, plane, plane.rect(), IPoint{0, 0});
+            DataStorage::tGetData(rgb, rgb.rect(), rgba.data(), unsigned(stride), format);
+        }
+        step();
+        if (!WebPPictureImportRGBA(&picture, rgba.data(), int(stride)))
+            throwFileFormatError("Not enough memory!");
+        rgba = {};
+        WebPMemoryWriter writer;
+        WebPMemoryWriterInit(&writer);
+        struct WriterClear {
+            WebPMemoryWriter* w;
+            ~WriterClear() { WebPMemoryWriterClear(w); }
+        } writerClear{&writer};
+        picture.writer = WebPMemoryWrite;
+        picture.custom_ptr = &writer;
+        if (!WebPEncode(&config, &picture)) {
+            qCDebug(fileFormatLog()) << "bad webp Encode";
+            m_LastError = QCoreApplication::translate("FileFormat", "WebP encoding failed (error %1).")
+                              .arg(int(picture.error_code));
+            return false;
+        }
+        step();
+        MuxPtr mux(WebPMuxNew());
+        const WebPData image{writer.mem, writer.size};
+        if (!mux || WebPMuxSetImage(mux.get(), &image, 0) != WEBP_MUX_OK)
+            throwFileFormatError("Write error!");
+        step();
+        QByteArray exif, xmp, icc;
+        if (options->keeps(FeatureExif)) {
+            QString problems;
+            writeExifBlock(options->m_MetaData ? options->m_MetaData.data() : nullptr, &exif, &problems,
+                           ExifFromStd);
+            m_LastError += problems;
+            if (options->m_MetaData) {
+                const MetaDataSection::ptr_t& s = options->m_MetaData->GetSection("XMP");
+                if (s && s->HasValue("XMLPacket")) {
+                    const QVariant v = s->GetValue("XMLPacket");
+                    if (v.type() == QVariant::String) {
+                        xmp = v.toString().toUtf8();
+                    } else {
+                        const QByteArray b = v.toByteArray();
+                        if (b.size() >= 1 && b.size() <= 65503)
+                            xmp = b;
+                    }
+                }
+            }
+        }
+        step();
+        if (withProfile) {
+            if (const auto* p = dynamic_cast<const CMM::cProfile*>(plane.profile().data())) {
+                CMM::cProfile copy(*p);
+                QBuffer buffer;
+                if (copy.saveToDevice(&buffer))
+                    icc = buffer.data();
+            }
+        }
+        step();
+        auto setChunk = [&](const char* fourcc, const QByteArray& bytes) {
+            const WebPData d{reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+            if (WebPMuxSetChunk(mux.get(), fourcc, &d, 0) != WEBP_MUX_OK)
+                throwFileFormatError("Write error!");
+        };
+        if (options->keeps(FeatureExif)) {
+            setChunk("EXIF", exif);
+            if (!xmp.isEmpty())
+                setChunk("XMP ", xmp);
+        }
+        if (withProfile && !icc.isEmpty())
+            setChunk("ICCP", icc);
+        step();
+        WebPData assembled{nullptr, 0};
+        if (WebPMuxAssemble(mux.get(), &assembled) != WEBP_MUX_OK) {
+            qCDebug(fileFormatLog()) << "writtenBytes <=0";
+            throwFileFormatError("Write error!");
+        }
+        const qint64 written = options->m_pDevice->write(reinterpret_cast<const char*>(assembled.bytes),
+                                                         qint64(assembled.size));
+        const bool complete = written == qint64(assembled.size);
+        WebPDataClear(&assembled);
+        step();
+        if (!complete) {
+            qCDebug(fileFormatLog()) << "writtenBytes <=0";
+            throwFileFormatError("Write error!");
+        }
+        step();
+        return true;
+    });
+}
+
+FileFormatBase* createFileFormatWebp()
+{
+    return new FileFormatWebp;
+}
+
+void registerFileFormatWebp()
+{
+    setFormatFactory(FormatWebp, &createFileFormatWebp);
+}
+
+} // namespace Orvik::Document::FileFormat

@@ -1,0 +1,46 @@
+#pragma once
+// The EXIF and XMP chunks of WebP files: an EXIF block (TIFF header, the
+// first and the EXIF directory, and the GPS and Interoperability ones when
+// reading) to and from the metadata tree, and the few XMP properties that
+// have a standard name.
+
+#include "fileformats/MetaDataTree.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace Orvik {
+
+// Continued-fraction approximation of value with a denominator of at most
+// largestDenominator. A non-finite value gives 0/1.
+void rationalApproximation(double value, std::int64_t largestDenominator, std::int64_t* numerator,
+                           std::int64_t* denominator);
+
+} // namespace Orvik
+
+namespace Orvik::Document::FileFormat {
+
+enum ExifSource : std::uint32_t { ExifFromStd = 0x1, ExifFromIptc = 0x2, ExifFromXmp = 0x4 };
+
+// A root holding "STD" and "EXIF" (and "Interoperability" when a GPS
+// directory follows it). Entries whose values lie outside the block are
+// skipped; a directory that does not fit ends the reading.
+ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length);
+
+// The little-endian EXIF block of the document's values; problems are
+// collected in errors (emptied first), the block is written regardless.
+void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources);
+
+// The packet cut to its x:xmpmeta element, a leading byte-order mark skipped.
+QString cutXmpPacket(const QByteArray& bytes);
+
+// Standard names from the packet's properties into std, for the names std
+// does not hold yet.
+void mapXmpProperties(const QString& packet, ContainerNode& std);
+
+// "tag:" and four lowercase hexadecimal digits.
+QByteArray hexTagName(std::uint16_t tag);
+
+} // namespace Orvik::Document::FileFormat

@@ -1,0 +1,182 @@
+// OpenDocument image packages: the picture's href, our packages checked with
+// zipinfo, unzip and xmllint, packages made by zip, and broken ones.
+
+#include "fileformats/bmp/RasterTestSupport.h"
+
+#include "fileformats/odi/FileFormatODI.h"
+#include "fileformats/options/FileSaveOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace RasterTest;
+
+namespace {
+
+QByteArray odiSave(const PixelPlane& plane, QIODevice* device, bool* ok = nullptr)
+{
+    FileFormatODI format;
+    SaveOptionsRef o = format.CreateSaveOptions(plane.hasChannel(kChGray) ? 1 : 2, kTypeUInt8, plane.size(),
+                                                FeatureAlpha | FeatureProfile, 0, QStringLiteral("OdiTest"));
+    auto* png = dynamic_cast<FileSaveOptionsPNG*>(o.data());
+    png->m_Plane = plane;
+    png->m_pDevice = device;
+    png->setUsedAlpha(true);
+    const bool done = format.Save(png, nullptr);
+    if (ok)
+        *ok = done;
+    auto* buffer = qobject_cast<QBuffer*>(device);
+    return done && buffer ? buffer->data() : QByteArray();
+}
+
+QByteArray odiContent(const QByteArray& inner, const char* office = "office", const char* draw = "draw")
+{
+    return QByteArray("<?xml version=\"1.0\"?><") + office + ":document-content><" + office + ":body><" + office +
+           ":image><" + draw + ":frame>" + inner + "</" + draw + ":frame></" + office + ":image></" + office +
+           ":body></" + office + ":document-content>";
+}
+
+} // namespace
+
+TEST(OdiHref, FindsThePictureAlongItsPath)
+{
+    struct Case {
+        QByteArray xml;
+        const char* href;
+    } cases[] = {
+        {odiContent("<draw:image xlink:href=\"Background.png\"/>"), "Background.png"},
+        {odiContent("<draw:image xlink:href=\"./Pictures/a%20b.png\"/>"), "./Pictures/a%20b.png"},
+        {odiContent("<x:wrap><draw:image xlink:href=\"deep.png\"/></x:wrap>"), "deep.png"},
+        {odiContent("<d:image xlink:href=\"a.png\"/>", "office", "d"), ""},
+        {odiContent("<draw:image xlink:href=\"a.png\"/>", "o"), ""},
+        {odiContent("<draw:image/><draw:image xlink:href=\"late.png\"/>"), ""},
+        {odiContent("<draw:image href=\"a.png\"/>"), ""},
+        {"<office:document-content><broken", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml.toStdString());
+        EXPECT_EQ(FileFormatODI::readImageHref(c.xml), QByteArray(c.href));
+    }
+}
+
+// Our package: "mimetype" first and stored, content and manifest valid XML,
+// and it reads back through the PNG reader.
+TEST(OdiWrite, PackageSeenByZipToolsAndReadBack)
+{
+    QTemporaryDir dir;
+    const PixelPlane plane = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {23, 11});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray package = odiSave(plane, &buffer);
+    ASSERT_FALSE(package.isEmpty());
+    EXPECT_EQ(package.mid(30, 8), "mimetype");
+    EXPECT_EQ(package.mid(38, 40), "application/vnd.oasis.opendocument.image");
+    const QString path = dir.filePath("ours.odi");
+    ASSERT_TRUE(writeFile(path, package));
+    QByteArray listing;
+    ASSERT_TRUE(runTool("zipinfo", {path}, &listing)) << listing.toStdString();
+    const QList<QByteArray> lines = listing.split('\n');
+    QList<QByteArray> members;
+    for (const QByteArray& l : lines)
+        if (l.startsWith("-"))
+            members.append(l.simplified());
+    ASSERT_EQ(members.size(), 4) << listing.toStdString();
+    EXPECT_TRUE(members[0].contains(" stor ") && members[0].endsWith(" mimetype")) << members[0].toStdString();
+    EXPECT_TRUE(members[1].endsWith("content.xml") && members[1].contains(" defS ")) << members[1].toStdString();
+    EXPECT_TRUE(members[2].contains(" stor ") && members[2].endsWith(" Background.png")) << members[2].toStdString();
+    EXPECT_TRUE(members[3].endsWith("META-INF/manifest.xml")) << members[3].toStdString();
+    QByteArray out;
+    ASSERT_TRUE(runTool("unzip", {"-q", "-o", path, "-d", dir.filePath("x")}, &out)) << out.toStdString();
+    for (const char* xml : {"x/content.xml", "x/META-INF/manifest.xml"})
+        EXPECT_TRUE(runTool("xmllint", {"--noout", dir.filePath(xml)}, &out)) << xml << out.toStdString();
+    EXPECT_EQ(firstDifference(libpngDecode(readFile(dir.filePath("x/Background.png"))), planeRgba(plane)), "");
+
+    QFile file(path);
+    const Loaded l = [&] {
+        Loaded r;
+        FileFormatODI format;
+        r.meta = Orvik::Document::MetaData::ptr_t(new Orvik::Document::MetaData);
+        r.ok = format.LoadPlane(&file, &r.plane, &r.profile, &r.meta, nullptr, nullptr);
+        r.error = format.m_LastError;
+        return r;
+    }();
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(firstDifference(planeRgba(l.plane), planeRgba(plane)), "");
+    EXPECT_EQ(metaValue(l, "/TMP/FileHints", "FileFormat").toString(), "PNG");
+}
+
+// A package made by zip, deflated, with its picture in a sub-folder whose
+// name differs in case from the href.
+TEST(OdiRead, PackageMadeByZipLoads)
+{
+    QTemporaryDir dir;
+    const PixelPlane plane = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {9, 7});
+    const QString root = dir.filePath("pkg");
+    QDir().mkpath(root + "/Pictures");
+    ASSERT_TRUE(writeFile(root + "/mimetype", "application/vnd.oasis.opendocument.image"));
+    ASSERT_TRUE(writeFile(root + "/content.xml", odiContent("<draw:image xlink:href=\"Pictures/Pic.png\"/>")));
+    ASSERT_TRUE(writeFile(root + "/Pictures/pic.PNG", saveToBytes(plane, {})));
+    const QString path = dir.filePath("made.odi");
+    QProcess zip;
+    zip.setWorkingDirectory(root);
+    zip.start("zip", {"-q", "-X", "-0", path, "mimetype"});
+    ASSERT_TRUE(zip.waitForFinished() && zip.exitCode() == 0);
+    zip.start("zip", {"-q", "-X", "-9", "-r", path, "content.xml", "Pictures"});
+    ASSERT_TRUE(zip.waitForFinished() && zip.exitCode() == 0);
+    QFile file(path);
+    FileFormatODI format;
+    PixelPlane loaded;
+    ProfileRef profile;
+    ASSERT_TRUE(format.LoadPlane(&file, &loaded, &profile, nullptr, nullptr, nullptr))
+        << format.m_LastError.toStdString();
+    EXPECT_EQ(firstDifference(planeRgba(loaded), planeRgba(plane), false), "");
+    ImageInfo info;
+    ASSERT_TRUE(format.GetImageInfo(&file, &info, nullptr));
+    EXPECT_EQ(info.width, 9u);
+    EXPECT_EQ(format.GetThumbnailSizes(&file), QList<QSize>{QSize(9, 7)});
+    QImage thumb;
+    EXPECT_TRUE(format.LoadThumbnail(&file, &thumb, 4, nullptr));
+}
+
+TEST(OdiRead, BrokenPackagesAreRefused)
+{
+    QBuffer good;
+    good.open(QIODevice::WriteOnly);
+    const QByteArray package = odiSave(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {8, 8}), &good);
+    ASSERT_FALSE(package.isEmpty());
+    auto load = [](const QByteArray& bytes, QString* error = nullptr) {
+        QBuffer b;
+        b.setData(bytes);
+        FileFormatODI format;
+        PixelPlane plane;
+        ProfileRef profile;
+        const bool ok = format.LoadPlane(&b, &plane, &profile, nullptr, nullptr, nullptr);
+        if (error)
+            *error = format.m_LastError;
+        return ok;
+    };
+    EXPECT_TRUE(load(package));
+    QString error;
+    EXPECT_FALSE(load("PK\3\4 not really a zip", &error));
+    EXPECT_EQ(error, "Bad File Format");
+    QByteArray otherType = package;
+    otherType.replace(38, 40, "application/vnd.oasis.opendocument.textt");
+    EXPECT_FALSE(load(otherType, &error));
+    EXPECT_EQ(error, "Bad File Format");
+    for (int cut : {10, 100, package.size() / 2, package.size() - 30})
+        EXPECT_FALSE(load(package.left(cut))) << cut;
+    QByteArray flipped = package;
+    for (int i = 120; i < flipped.size() - 200; i += 7)
+        flipped[i] = char(flipped[i] ^ 0x33);
+    load(flipped); // must only not crash
+
+    // A device that cannot seek takes no package.
+    QProcess sequential;
+    sequential.start("cat", QStringList{});
+    sequential.waitForStarted();
+    bool ok = true;
+    odiSave(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {8, 8}), &sequential, &ok);
+    EXPECT_FALSE(ok);
+    sequential.closeWriteChannel();
+    sequential.waitForFinished();
+}

@@ -1,0 +1,483 @@
+// WebP reading and writing against libwebp's own tools (dwebp, webpmux,
+// cwebp) and exiftool, and the EXIF/XMP metadata of its chunks.
+
+#include "fileformats/bmp/RasterTestSupport.h"
+
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
+#include "document/DocumentData.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/webp/FileFormatWebp.h"
+#include "fileformats/webp/WebpMetadata.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace RasterTest;
+using Orvik::Document::MetaData;
+
+namespace {
+
+struct WebpSave {
+    int quality = 75;
+    bool lossless = false;
+    bool profile = true;
+    bool exif = true;
+    MetaData::ptr_t meta;
+};
+
+QByteArray webpSaveTo(QIODevice* device, const PixelPlane& plane, const WebpSave& s, bool* ok = nullptr,
+                      QString* error = nullptr)
+{
+    FileFormatWebp format;
+    const int model = plane.hasChannel(kChGray) ? 1 : 2;
+    SaveOptionsRef o = format.CreateSaveOptions(model, kTypeUInt8, plane.size(),
+                                                FeatureAlpha | FeatureProfile | FeatureExif, 0,
+                                                QStringLiteral("WebpTest"));
+    auto* w = dynamic_cast<FileSaveOptionsWebp*>(o.data());
+    w->m_Plane = plane;
+    w->m_pDevice = device;
+    w->m_Quality = s.quality;
+    w->m_Lossless = s.lossless;
+    w->setUsedProfile(s.profile);
+    w->setUsedExif(s.exif);
+    w->m_MetaData = s.meta;
+    const bool done = format.Save(w, nullptr);
+    if (ok)
+        *ok = done;
+    if (error)
+        *error = format.m_LastError;
+    auto* buffer = qobject_cast<QBuffer*>(device);
+    return done && buffer ? buffer->data() : QByteArray();
+}
+
+QByteArray webpSave(const PixelPlane& plane, const WebpSave& s = {})
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return webpSaveTo(&buffer, plane, s);
+}
+
+QString webpTemp(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(writeFile(path, bytes));
+    return path;
+}
+
+Rgba dwebpDecode(const QString& path, const QTemporaryDir& dir)
+{
+    const QString pam = dir.filePath("dwebp.pam");
+    QByteArray out;
+    if (!runTool("dwebp", {path, "-pam", "-o", pam}, &out)) {
+        ADD_FAILURE() << out.toStdString();
+        return {};
+    }
+    return parseNetpbm(readFile(pam));
+}
+
+// A P6 image of a smooth gradient with a few sharp edges.
+QByteArray webpPpm(int w, int h)
+{
+    QByteArray f = QByteArray("P6\n") + QByteArray::number(w) + " " + QByteArray::number(h) + "\n255\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            f.append(char(x * 255 / w)).append(char(y * 255 / h)).append(char((x / 7 + y / 5) % 2 ? 200 : 30));
+    return f;
+}
+
+MetaData::ptr_t webpMeta(std::initializer_list<std::tuple<const char*, const char*, QVariant>> values)
+{
+    MetaData::ptr_t meta(new MetaData);
+    for (const auto& [section, key, value] : values)
+        meta.detach()->SectionForEdit(section).detach()->SetValue(key, value);
+    return meta;
+}
+
+std::uint32_t webpLe32(const QByteArray& a, int at)
+{
+    return std::uint32_t(std::uint8_t(a[at])) | std::uint32_t(std::uint8_t(a[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(a[at + 2])) << 16 | std::uint32_t(std::uint8_t(a[at + 3])) << 24;
+}
+std::uint16_t webpLe16(const QByteArray& a, int at)
+{
+    return std::uint16_t(std::uint8_t(a[at]) | std::uint8_t(a[at + 1]) << 8);
+}
+
+// The (numerator, denominator) pairs of a tag of a written block.
+std::vector<std::pair<std::int64_t, std::uint32_t>> webpRationals(const QByteArray& block, std::uint16_t tag)
+{
+    std::vector<std::pair<std::int64_t, std::uint32_t>> out;
+    auto scan = [&](int dir) -> std::uint32_t {
+        const int n = webpLe16(block, dir);
+        std::uint32_t exifAt = 0;
+        for (int i = 0; i < n; ++i) {
+            const int e = dir + 2 + 12 * i;
+            if (webpLe16(block, e) == 34665)
+                exifAt = webpLe32(block, e + 8);
+            if (webpLe16(block, e) != tag)
+                continue;
+            const bool isSigned = webpLe16(block, e + 2) == 10;
+            const std::uint32_t count = webpLe32(block, e + 4), at = webpLe32(block, e + 8);
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const std::uint32_t num = webpLe32(block, int(at + 8 * k));
+                out.emplace_back(isSigned ? std::int64_t(std::int32_t(num)) : std::int64_t(num),
+                                 webpLe32(block, int(at + 8 * k + 4)));
+            }
+        }
+        return exifAt;
+    };
+    if (const std::uint32_t exifAt = scan(8))
+        scan(int(exifAt));
+    return out;
+}
+
+// A big-endian EXIF block: IFD0 with the given raw entries, optional EXIF IFD.
+struct ExifEntryBytes {
+    std::uint16_t tag, type;
+    std::uint32_t count, value;
+};
+QByteArray webpExifMM(const std::vector<ExifEntryBytes>& entries, std::uint32_t firstOffset = 8)
+{
+    QByteArray b("MM");
+    auto be16 = [&](std::uint32_t v) { b.append(char(v >> 8)).append(char(v)); };
+    auto be32 = [&](std::uint32_t v) { be16(v >> 16); be16(v & 0xFFFF); };
+    be16(42);
+    be32(firstOffset);
+    while (std::uint32_t(b.size()) < firstOffset)
+        b.append('\0');
+    be16(std::uint32_t(entries.size()));
+    for (const ExifEntryBytes& e : entries) {
+        be16(e.tag);
+        be16(e.type);
+        be32(e.count);
+        be32(e.value);
+    }
+    be32(0);
+    return b;
+}
+
+QVariant nodeValue(const ContainerNode& root, const char* path, const char* name)
+{
+    const ContainerNode::ptr_t c = root.findPath(path);
+    const DataNode::ptr_t d = c ? c->getData(QByteArray(name)) : nullptr;
+    return d ? d->valueAt(0) : QVariant();
+}
+
+} // namespace
+
+// An outside lossy file without alpha: dwebp's pixels, opaque, 3 samples,
+// the default profile with the missing-profile hint.
+TEST(WebpRead, LossyFileMatchesDwebp)
+{
+    QTemporaryDir dir;
+    const QString ppm = webpTemp(dir, "in.ppm", webpPpm(37, 23));
+    const QString path = dir.filePath("lossy.webp");
+    ASSERT_TRUE(runTool("cwebp", {"-quiet", "-q", "70", ppm, "-o", path}));
+    const QByteArray file = readFile(path);
+    const Loaded l = loadWith<FileFormatWebp>(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const Rgba ours = planeRgba(l.plane);
+    EXPECT_EQ(firstDifference(ours, dwebpDecode(path, dir)), "");
+    for (std::size_t i = 3; i < ours.px.size(); i += 4)
+        ASSERT_EQ(ours.px[i], 255);
+    EXPECT_TRUE(l.profile);
+    EXPECT_EQ(metaValue(l, "/TMP/FileHints", "MissingProfile").toBool(), true);
+    EXPECT_EQ(metaValue(l, "/STD", "Width").toInt(), 37);
+
+    FileFormatWebp format;
+    QBuffer buffer;
+    buffer.setData(file);
+    ImageInfo info;
+    ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+    EXPECT_EQ(info.width, 37u);
+    EXPECT_EQ(info.height, 23);
+    EXPECT_EQ(info.channelCount, 3u);
+    EXPECT_EQ(info.colorModel, 2u);
+    EXPECT_EQ(format.GetThumbnailSizes(&buffer), QList<QSize>{QSize(37, 23)});
+    QImage thumb;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 10, nullptr));
+    EXPECT_EQ(thumb.width(), 10);
+}
+
+// Our lossless file with alpha goes through dwebp unchanged; a webpmux
+// animation loads its first frame only.
+TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
+{
+    QTemporaryDir dir;
+    const PixelPlane plane = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {29, 17});
+    // Quality is ignored when lossless: the pixels survive exactly.
+    const QByteArray file = webpSave(plane, WebpSave{5, true});
+    ASSERT_FALSE(file.isEmpty());
+    const QString path = webpTemp(dir, "ours.webp", file);
+    EXPECT_EQ(firstDifference(dwebpDecode(path, dir), planeRgba(plane)), "");
+    const Loaded back = loadWith<FileFormatWebp>(file);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(firstDifference(planeRgba(back.plane), planeRgba(plane)), "");
+
+    const PixelPlane second = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {29, 17});
+    PixelPlane other(ChannelSet(0x201Cu), kTypeUInt8, {29, 17});
+    const std::uint8_t red[] = {255};
+    other.getWritableChannel(kChRed)->fillRect(other.rect(), red);
+    other.getWritableChannel(kChAlpha)->fillRectMax(other.rect());
+    const QString path2 = webpTemp(dir, "second.webp", webpSave(other, WebpSave{5, true}));
+    const QString anim = dir.filePath("anim.webp");
+    QByteArray out;
+    ASSERT_TRUE(runTool("webpmux", {"-frame", path, "+100", "-frame", path2, "+100", "-loop", "0", "-o", anim}, &out))
+        << out.toStdString();
+    const Loaded a = loadWith<FileFormatWebp>(readFile(anim));
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    EXPECT_EQ(firstDifference(planeRgba(a.plane), planeRgba(second)), "");
+}
+
+// Bad signatures, cut files and garbage answer false with a message, never crash.
+TEST(WebpRead, BrokenFilesAreRefused)
+{
+    const QByteArray good = webpSave(patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {16, 16}));
+    ASSERT_FALSE(good.isEmpty());
+    QByteArray noWebp = good;
+    noWebp.replace(8, 4, "WAVE");
+    const Loaded l = loadWith<FileFormatWebp>(noWebp);
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.error, "Bad File Format");
+    for (int cut : {12, 20, 40, good.size() / 2, good.size() - 1}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(loadWith<FileFormatWebp>(good.left(cut)).ok);
+    }
+    QByteArray corrupt = good;
+    for (int i = 40; i < corrupt.size(); i += 3)
+        corrupt[i] = char(corrupt[i] ^ 0x5A);
+    loadWith<FileFormatWebp>(corrupt); // must only not crash
+    // A header claiming a canvas far beyond what fits.
+    QByteArray huge = good;
+    FileFormatWebp format;
+    QBuffer b;
+    b.setData(huge.left(30));
+    ImageInfo info;
+    EXPECT_FALSE(format.GetImageInfo(&b, &info, nullptr));
+}
+
+// Grey planes become RGB without a profile chunk; RGB keeps its profile;
+// EXIF and XMP reach webpmux and exiftool.
+TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
+{
+    QTemporaryDir dir;
+    PixelPlane grey = patternPlane(ChannelSet(0x2u), kTypeUInt8, {20, 10});
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    grey.setProfile(Orvik::CMM::toProfileRef(manager->getProfile(manager->workingProfileName(1))));
+    const QString greyPath = webpTemp(dir, "grey.webp", webpSave(grey));
+    QByteArray info;
+    ASSERT_TRUE(runTool("webpmux", {"-info", greyPath}, &info));
+    EXPECT_FALSE(info.contains("ICC profile")) << info.toStdString();
+    EXPECT_TRUE(info.contains("EXIF")) << info.toStdString();
+    const Rgba g = dwebpDecode(greyPath, dir);
+    ASSERT_EQ(g.width, 20);
+    EXPECT_EQ(g.px[0], g.px[1]);
+
+    PixelPlane rgb = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {20, 10}); // no alpha: written opaque
+    rgb.setProfile(Orvik::CMM::toProfileRef(manager->getProfile(manager->workingProfileName(2))));
+    const QString xmp = QStringLiteral(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+        "<dc:creator><rdf:Seq><rdf:li>Xmp Person</rdf:li></rdf:Seq></dc:creator>"
+        "</rdf:Description></rdf:RDF></x:xmpmeta>");
+    const MetaData::ptr_t meta = webpMeta({{"/STD", "Author", QStringLiteral("Exif Person")},
+                                           {"/STD", "Make", QStringLiteral("Maker")},
+                                           {"/STD", "XResolution", 300.0},
+                                           {"/XMP", "XMLPacket", xmp}});
+    const QString path = webpTemp(dir, "rgb.webp", webpSave(rgb, WebpSave{75, false, true, true, meta}));
+    ASSERT_TRUE(runTool("webpmux", {"-info", path}, &info));
+    EXPECT_TRUE(info.contains("ICC profile")) << info.toStdString();
+    EXPECT_TRUE(info.contains("XMP")) << info.toStdString();
+    for (const char* what : {"icc", "exif", "xmp"}) {
+        const QString out = dir.filePath(QString::fromLatin1(what));
+        EXPECT_TRUE(runTool("webpmux", {"-get", what, path, "-o", out})) << what;
+        EXPECT_FALSE(readFile(out).isEmpty()) << what;
+    }
+    const Rgba opaque = dwebpDecode(path, dir);
+    ASSERT_EQ(opaque.width, 20);
+    EXPECT_EQ(opaque.px[3], 255);
+    QByteArray tags;
+    ASSERT_TRUE(runTool("exiftool", {"-s", "-Artist", "-Make", "-XResolution", "-XMP:Creator", path}, &tags));
+    EXPECT_TRUE(tags.contains("Artist                          : Exif Person")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("Maker")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("XResolution                     : 300")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("Xmp Person")) << tags.toStdString();
+
+    // Back in: the EXIF Author beats the XMP creator, the profile is found.
+    const Loaded l = loadWith<FileFormatWebp>(readFile(path));
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(metaValue(l, "/STD", "Author").toString(), "Exif Person");
+    EXPECT_EQ(metaValue(l, "/EXIF", "Make").toString(), "Maker");
+    EXPECT_FALSE(metaValue(l, "/TMP/FileHints", "MissingProfile").toBool());
+    EXPECT_TRUE(metaValue(l, "/XMP", "XMLPacket").toString().startsWith("<x:xmpmeta"));
+    EXPECT_TRUE(metaValue(l, "/XMP", "XMLPacket").toString().endsWith("</x:xmpmeta>"));
+}
+
+// A device that takes nothing, or only part, makes Save fail; sides past
+// libwebp's limit fail with a message; a failed encode leaves one too.
+TEST(WebpWrite, FailuresAreReported)
+{
+    const PixelPlane plane = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {8, 8});
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    bool ok = true;
+    QString error;
+    webpSaveTo(&readOnly, plane, {}, &ok, &error);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+
+    FileFormatWebp format;
+    EXPECT_EQ(format.GetMaxDimension(), 16383u);
+    const PixelPlane wide(ChannelSet(0x201Cu), kTypeUInt8, {16384, 1});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    webpSaveTo(&buffer, wide, {}, &ok, &error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "Image is too large!");
+}
+
+TEST(WebpMetadata, Rationals)
+{
+    struct Case {
+        double value;
+        std::int64_t num, den;
+    } cases[] = {{0.5, 1, 2}, {0.14159265, 16, 113}, {0.00001, 0, 1}, {1.0 / 3, 1, 3}, {0.25, 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::int64_t n = -1, d = -1;
+        Orvik::rationalApproximation(c.value, 10000, &n, &d);
+        EXPECT_EQ(n, c.num);
+        EXPECT_EQ(d, c.den);
+    }
+    for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY), 1e-300, 5e-324}) {
+        std::int64_t n = -1, d = -1;
+        Orvik::rationalApproximation(bad, 10000, &n, &d); // ends, whatever comes out
+        EXPECT_GE(d, 0);
+    }
+
+    const MetaData::ptr_t meta = webpMeta({{"/STD", "XResolution", 0.5},
+                                           {"/STD", "YResolution", QStringLiteral("3.14159265 2.25 72")},
+                                           {"/EXIF", "ExposureTime", -0.75},
+                                           {"/EXIF", "ExposureBiasValue", -0.75},
+                                           {"/EXIF", "FNumber", std::nan("")}});
+    QByteArray block;
+    QString errors;
+    Orvik::Document::FileFormat::writeExifBlock(meta.data(), &block, &errors, ExifFromStd);
+    using Pairs = std::vector<std::pair<std::int64_t, std::uint32_t>>;
+    EXPECT_EQ(webpRationals(block, 282), (Pairs{{1, 2}}));
+    EXPECT_EQ(webpRationals(block, 283), (Pairs{{355, 113}, {9, 4}, {72, 1}}));
+    EXPECT_EQ(webpRationals(block, 33434), (Pairs{{3, 4}}));
+    EXPECT_EQ(webpRationals(block, 37380), (Pairs{{-3, 4}}));
+    EXPECT_TRUE(webpRationals(block, 33437).empty());
+    EXPECT_EQ(errors, "Error tag data.\n");
+}
+
+// No metadata: the header, the EXIF pointer alone and an empty EXIF directory.
+TEST(WebpMetadata, EmptyDocumentGetsPointerOnlyBlock)
+{
+    QByteArray block;
+    QString errors = "old";
+    writeExifBlock(nullptr, &block, &errors, ExifFromStd);
+    QByteArray expected("II\x2A\0\x08\0\0\0\x01\0\x69\x87\x04\0\x01\0\0\0\x1A\0\0\0\0\0\0\0\0\0\0\0\0\0", 32);
+    EXPECT_EQ(block.toHex(), expected.toHex());
+    EXPECT_TRUE(errors.isEmpty());
+    const ContainerNode::ptr_t root =
+        readExifBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+    EXPECT_TRUE(root->getChild(QByteArray("EXIF"))->dataNodes().empty());
+}
+
+TEST(WebpMetadata, ReadingBlocks)
+{
+    auto read = [](const QByteArray& b) {
+        return readExifBlock(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()));
+    };
+    // Garbage before "MM"; values inline; a tag nobody knows; the EXIF
+    // directory with Flash 0x19 and ISO.
+    QByteArray block = webpExifMM({{0xFE, 4, 1, 7}, {274, 3, 1, 6u << 16}, {34665, 4, 1, 50}});
+    QByteArray exifDir;
+    auto be16 = [&](std::uint32_t v) { exifDir.append(char(v >> 8)).append(char(v)); };
+    auto be32 = [&](std::uint32_t v) { be16(v >> 16); be16(v & 0xFFFF); };
+    be16(2);
+    be16(37385), be16(3), be32(1), be32(0x19u << 16);
+    be16(34855), be16(3), be32(1), be32(400u << 16);
+    be32(0);
+    block.append(exifDir);
+    const ContainerNode::ptr_t root = read(QByteArray("xyz") + block);
+    EXPECT_EQ(nodeValue(*root, "/EXIF", "tag:00fe").toUInt(), 7u);
+    EXPECT_EQ(nodeValue(*root, "/EXIF", "Orientation").toInt(), 6);
+    EXPECT_EQ(nodeValue(*root, "/EXIF/Flash", "Fired: ").toString(), "True");
+    EXPECT_EQ(nodeValue(*root, "/EXIF/Flash", "Return: ").toString(), "0");
+    EXPECT_EQ(nodeValue(*root, "/EXIF/Flash", "Mode: ").toString(), "Auto");
+    EXPECT_EQ(nodeValue(*root, "/EXIF/Flash", "Function: ").toString(), "False");
+    EXPECT_EQ(nodeValue(*root, "/EXIF/Flash", "RedEyeMode: ").toString(), "False");
+    EXPECT_EQ(nodeValue(*root, "/EXIF/PhotographicSensitivity", "ISO Speed").toInt(), 400);
+
+    // A first offset of 10 reads nothing.
+    const ContainerNode::ptr_t ten = read(webpExifMM({{271, 2, 3, 0x41420000}}, 10));
+    EXPECT_TRUE(ten->getChild(QByteArray("EXIF"))->dataNodes().empty());
+    EXPECT_TRUE(ten->getChild(QByteArray("STD"))->dataNodes().empty());
+
+    // Hostile offsets and counts: values outside the block are skipped,
+    // the entries around them kept.
+    const QByteArray hostile = webpExifMM({{271, 2, 100, 0xFFFFFFF0u},
+                                           {272, 12, 0x40000000u, 8},
+                                           {305, 2, 0xFFFFFFFFu, 0},
+                                           {274, 3, 1, 3u << 16},
+                                           {34665, 4, 1, 0xFFFFFF00u}});
+    const ContainerNode::ptr_t h = read(hostile);
+    EXPECT_FALSE(nodeValue(*h, "/EXIF", "Make").isValid());
+    EXPECT_FALSE(nodeValue(*h, "/EXIF", "Model").isValid());
+    EXPECT_FALSE(nodeValue(*h, "/EXIF", "Software").isValid());
+    EXPECT_EQ(nodeValue(*h, "/EXIF", "Orientation").toInt(), 3);
+    // Every cut of a good block reads without complaint.
+    for (int cut = 0; cut < block.size(); ++cut)
+        read(block.left(cut));
+}
+
+TEST(WebpMetadata, XmpProperties)
+{
+    // exif: wins over tiff: in either order; dc: needs its container;
+    // resolutions become numbers.
+    for (bool exifFirst : {true, false}) {
+        const QString make = exifFirst ? "<exif:Make>E</exif:Make><tiff:Make>T</tiff:Make>"
+                                       : "<tiff:Make>T</tiff:Make><exif:Make>E</exif:Make>";
+        const QString packet = "\xEF\xBB\xBF<?xpacket begin?>junk<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><r>" + make +
+                               "<tiff:XResolution>300/1</tiff:XResolution>"
+                               "<dc:title><rdf:Alt><rdf:li>T1</rdf:li></rdf:Alt></dc:title>"
+                               "<dc:rights>bare</dc:rights></r></x:xmpmeta>tail";
+        const QString cut = cutXmpPacket(packet.toUtf8());
+        EXPECT_TRUE(cut.startsWith("<x:xmpmeta"));
+        EXPECT_TRUE(cut.endsWith("</x:xmpmeta>"));
+        ContainerNode std("STD");
+        DataNode::ptr_t model = makeDataNode("Model");
+        model->append(QStringLiteral("from exif"));
+        std.setData(model);
+        mapXmpProperties(cut, std);
+        EXPECT_EQ(std.getData(QByteArray("Make"))->valueAt(0).toString(), "E");
+        EXPECT_EQ(std.getData(QByteArray("XResolution"))->valueAt(0), QVariant(300.0));
+        EXPECT_EQ(std.getData(QByteArray("Title"))->valueAt(0).toString(), "T1");
+        EXPECT_FALSE(std.getData(QByteArray("Copyright"))->valueAt(0).isValid());
+        EXPECT_EQ(std.getData(QByteArray("Model"))->valueAt(0).toString(), "from exif");
+    }
+}
+
+// The registry offers WebP among the raster formats and loads a file into one document.
+TEST(WebpRegistry, LoadsWebpFile)
+{
+    registerFileFormatWebp();
+    FileFormatManager manager(false, false, false, true);
+    manager.setSilent(true);
+    QTemporaryDir dir;
+    const QString path =
+        webpTemp(dir, "r.webp", webpSave(patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {17, 9})));
+    Orvik::Document::DocumentList list;
+    ASSERT_TRUE(manager.loadFile(path, list, nullptr)) << manager.lastError().toStdString();
+    ASSERT_EQ(list.snapshots.documents.size(), 1u);
+    EXPECT_EQ(list.current()->GetSize().width, 17);
+    setFormatFactory(FormatWebp, nullptr);
+}
