@@ -3,6 +3,7 @@
 // manager: the "over background colour" composite shows the cut-out through
 // all three, in order.
 #include "MainWindowFixture.h"
+#include "AdjustmentLayerProjects.h"
 #include "MemoryFileFormats.h"
 #include "ProjectCommands.h"
 
@@ -44,41 +45,6 @@ std::vector<Document::Adjustment::ptr_t> adjustments()
             Document::Adjustment::ptr_t(selective)};
 }
 
-// The stored project with the adjustment layers above the foreground, the
-// first lowest.
-MemoryFormats::File withAdjustmentLayers(const MemoryFormats::File& source)
-{
-    using namespace Orvik::Document;
-    MemoryFormats::File file = source;
-    auto& pair = file.list.snapshots.documents[std::size_t(file.list.snapshots.currentIndex())];
-    DocumentData::ptr_t doc(DocumentData::FromHistory(pair.first));
-    DocumentData* d = doc.detach();
-    ClassifyLayers layers;
-    d->RootForEdit().detach()->Accept(layers);
-    std::uint32_t below = layers.Foreground;
-    for (const Adjustment::ptr_t& a : adjustments()) {
-        auto* adjust = new AdjustLayer;
-        adjust->SetAdjustment(a);
-        adjust->SetBlendChannels(d->GetChannels());
-        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        Layer::ptr_t layer(adjust);
-        below = d->AddLayer(layer, 0, below, 1);
-    }
-    pair.first = UndoTreeDocument::ptr_t(d);
-    return file;
-}
-
-std::vector<std::uint8_t> colourOf(const DataStorage::PixelPlane& p)
-{
-    std::vector<std::uint8_t> out;
-    for (int id : {2, 3, 4}) {
-        std::vector<std::uint8_t> v(std::size_t(p.width()) * std::size_t(p.height()));
-        DataStorage::getData(*p.getChannel(id), p.rect(), v.data(), 0);
-        out.insert(out.end(), v.begin(), v.end());
-    }
-    return out;
-}
-
 TEST(ColourAdjustmentLayers, LoadedProjectShowsTheCutOutThroughThem)
 {
     FakeHost host(150, 90);
@@ -106,7 +72,7 @@ TEST(ColourAdjustmentLayers, LoadedProjectShowsTheCutOutThroughThem)
     // Saving proposes the document's own name.
     const QString plain = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/adjusted.orvik");
     saveProjectTo(*window, formats, plain);
-    formats.files[adjusted] = withAdjustmentLayers(formats.files[plain]);
+    formats.files[adjusted] = withAdjustmentLayers(formats.files[plain], adjustments());
     loadProjectFrom(*window, formats, adjusted);
     EXPECT_TRUE(host.boxes.empty());
     ASSERT_EQ(window->viewMode(), 1);

@@ -3,6 +3,7 @@
 // composite equals the two mappings worked out in double precision from
 // the plain composite.
 #include "MainWindowFixture.h"
+#include "AdjustmentLayerProjects.h"
 #include "MemoryFileFormats.h"
 #include "ProjectCommands.h"
 
@@ -75,30 +76,6 @@ int levelsEntry(const LevelsParams& p, int j)
     return int(c * 255.0 + 0.5);
 }
 
-// The stored project with the levels layer above the foreground and the
-// invert layer above it.
-MemoryFormats::File withLevelsAndInvert(const MemoryFormats::File& source)
-{
-    using namespace Orvik::Document;
-    MemoryFormats::File file = source;
-    auto& pair = file.list.snapshots.documents[std::size_t(file.list.snapshots.currentIndex())];
-    DocumentData::ptr_t doc(DocumentData::FromHistory(pair.first));
-    DocumentData* d = doc.detach();
-    ClassifyLayers layers;
-    d->RootForEdit().detach()->Accept(layers);
-    std::uint32_t below = layers.Foreground;
-    for (const Adjustment::ptr_t& a : {levels(), Adjustment::ptr_t(new Adjustment_Invert)}) {
-        auto* adjust = new AdjustLayer;
-        adjust->SetAdjustment(a);
-        adjust->SetBlendChannels(d->GetChannels());
-        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        Layer::ptr_t layer(adjust);
-        below = d->AddLayer(layer, 0, below, LayerGroup::Above);
-    }
-    pair.first = UndoTreeDocument::ptr_t(d);
-    return file;
-}
-
 std::array<std::vector<std::uint8_t>, 3> colourOf(const DataStorage::PixelPlane& p)
 {
     std::array<std::vector<std::uint8_t>, 3> out;
@@ -138,7 +115,8 @@ TEST(LevelsInvertLayers, LoadedProjectShowsTheCutOutThroughBoth)
     MemoryFormats formats;
     const QString saved = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/levels.orvik");
     saveProjectTo(*window, formats, saved);
-    formats.files[adjusted] = withLevelsAndInvert(formats.files[saved]);
+    formats.files[adjusted] = withAdjustmentLayers(
+        formats.files[saved], {levels(), Document::Adjustment::ptr_t(new Document::Adjustment_Invert)});
     loadProjectFrom(*window, formats, adjusted);
     EXPECT_TRUE(host.boxes.empty());
     ASSERT_EQ(window->viewMode(), 1);

@@ -5,6 +5,7 @@
 // mixes the channels linearly, which any lattice interpolation reproduces,
 // so the reference is that mix in double precision.
 #include "MainWindowFixture.h"
+#include "AdjustmentLayerProjects.h"
 #include "MemoryFileFormats.h"
 #include "ProjectCommands.h"
 
@@ -105,41 +106,6 @@ Document::UndoTreeDocument::ptr_t throughNativeFile(Document::DocumentData* d, c
     return loaded.snapshots.documents[0].first;
 }
 
-// The stored project with the adjustment layers above the foreground, the
-// first lowest, passed through the native format.
-MemoryFormats::File withAdjustmentLayers(const MemoryFormats::File& source)
-{
-    using namespace Orvik::Document;
-    MemoryFormats::File file = source;
-    auto& pair = file.list.snapshots.documents[std::size_t(file.list.snapshots.currentIndex())];
-    DocumentData::ptr_t doc(DocumentData::FromHistory(pair.first));
-    DocumentData* d = doc.detach();
-    ClassifyLayers layers;
-    d->RootForEdit().detach()->Accept(layers);
-    std::uint32_t below = layers.Foreground;
-    for (const Adjustment::ptr_t& a : adjustments()) {
-        auto* adjust = new AdjustLayer;
-        adjust->SetAdjustment(a);
-        adjust->SetBlendChannels(d->GetChannels());
-        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        Layer::ptr_t layer(adjust);
-        below = d->AddLayer(layer, 0, below, 1);
-    }
-    pair.first = throughNativeFile(d, pair.second);
-    return file;
-}
-
-std::vector<std::uint8_t> colourOf(const DataStorage::PixelPlane& p)
-{
-    std::vector<std::uint8_t> out;
-    for (int id : {2, 3, 4}) {
-        std::vector<std::uint8_t> v(std::size_t(p.width()) * std::size_t(p.height()));
-        DataStorage::getData(*p.getChannel(id), p.rect(), v.data(), 0);
-        out.insert(out.end(), v.begin(), v.end());
-    }
-    return out;
-}
-
 TEST(LutLayer, LoadedProjectShowsTheCutOutThroughTheUsersLut)
 {
     FakeHost host(150, 90);
@@ -175,7 +141,7 @@ TEST(LutLayer, LoadedProjectShowsTheCutOutThroughTheUsersLut)
     // Saving proposes the document's own name.
     const QString saved = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/graded.orvik");
     saveProjectTo(*window, formats, saved);
-    formats.files[adjusted] = withAdjustmentLayers(formats.files[saved]);
+    formats.files[adjusted] = withAdjustmentLayers(formats.files[saved], adjustments(), throughNativeFile);
     {
         const MemoryFormats::File& file = formats.files[adjusted];
         ASSERT_TRUE(file.list.snapshots.documents[std::size_t(file.list.snapshots.currentIndex())].first)
