@@ -310,7 +310,11 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
         return;
     }
     const double E = StrokeExtent();
-    const IPoint O{int(std::floor(position.x - E)), int(std::floor(position.y - E))};
+    // Non-finite or far-off positions render nothing (below, with the size
+    // check's warning); the origin's conversion must stay defined meanwhile.
+    const double ox = std::floor(position.x - E), oy = std::floor(position.y - E);
+    const bool placed = std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9;
+    const IPoint O{placed ? int(ox) : 0, placed ? int(oy) : 0};
     XFormUtils::sXForm record;
     record.SetParams(params);
     record.SetGeometry(DPoint{position.x - O.x, position.y - O.y}, DPoint{B.width(), B.height()});
@@ -318,7 +322,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     const DRect box = M.mapRect(DRect{0, 0, B.width(), B.height()});
     const double w = std::ceil(box.right) - std::max(std::floor(box.left), 0.0) + 2 * std::trunc(E);
     const double h = std::ceil(box.bottom) - std::max(std::floor(box.top), 0.0) + 2 * std::trunc(E);
-    if (!M.isFinite() || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+    if (!placed || !M.isFinite() || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !Detail::RenderSizeAllowed(w, h, "Shapes layer")) {
         clearWhole();
         return;
