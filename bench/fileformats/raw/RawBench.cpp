@@ -39,7 +39,7 @@ struct OneThread {
 const QByteArray& file()
 {
     static const QByteArray bytes = [] {
-        DngTest::DngSpec s;
+        DngTest::DngContent s;
         s.width = kWidth;
         s.height = kHeight;
         s.black = 128;

@@ -16,7 +16,7 @@ namespace DngTest {
 
 enum class Layout { Bayer2x2, XTrans6x6, LinearRaw, Mono };
 
-struct DngSpec {
+struct DngContent {
     Layout layout = Layout::Bayer2x2;
     std::uint32_t width = 8, height = 6;
     // width x height x samples per pixel, row by row.
@@ -99,7 +99,7 @@ inline QByteArray ascii(const std::string& s)
     return b;
 }
 
-inline QByteArray dngFile(const DngSpec& s)
+inline QByteArray dngFile(const DngContent& s)
 {
     using B = TiffBuilder;
     const std::uint32_t spp = samplesPerPixel(s.layout);
@@ -190,7 +190,7 @@ inline QByteArray dngFile(const DngSpec& s)
 }
 
 // A ramp of samples for a file's size, below its white level.
-inline std::vector<std::uint16_t> rampSamples(const DngSpec& s)
+inline std::vector<std::uint16_t> rampSamples(const DngContent& s)
 {
     std::vector<std::uint16_t> v(std::size_t(s.width) * s.height * samplesPerPixel(s.layout));
     for (std::size_t i = 0; i < v.size(); ++i)

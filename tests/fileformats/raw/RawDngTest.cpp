@@ -30,9 +30,9 @@ using namespace Orvik::DataStorage;
 using Orvik::Document::MetaData;
 using namespace DngTest;
 
-DngSpec spec(Layout layout, std::uint32_t thumbW = 0, std::uint32_t thumbH = 0)
+DngContent content(Layout layout, std::uint32_t thumbW = 0, std::uint32_t thumbH = 0)
 {
-    DngSpec s;
+    DngContent s;
     s.layout = layout;
     s.width = 36;
     s.height = 24;
@@ -97,7 +97,7 @@ TEST(RawFormat, FileCheck)
     pipe.waitForFinished();
 
     QBuffer dng;
-    dng.setData(dngFile(spec(Layout::Bayer2x2)));
+    dng.setData(dngFile(content(Layout::Bayer2x2)));
     EXPECT_TRUE(format.CheckFile(&dng));
     EXPECT_EQ(dng.pos(), 0);
     EXPECT_FALSE(format.Save(nullptr, nullptr));
@@ -113,7 +113,7 @@ TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
     ASSERT_EQ(format->GetFormatId(), 12);
 
     QBuffer device;
-    device.setData(dngFile(spec(Layout::Bayer2x2, 600, 400)));
+    device.setData(dngFile(content(Layout::Bayer2x2, 600, 400)));
     ImageInfo info;
     ASSERT_TRUE(format->GetImageInfo(&device, &info, nullptr));
     EXPECT_EQ(info.width, 36u);
@@ -128,7 +128,7 @@ TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
     EXPECT_EQ(thumb.size(), QSize(256, 170));
 
     QBuffer bare;
-    bare.setData(dngFile(spec(Layout::Bayer2x2)));
+    bare.setData(dngFile(content(Layout::Bayer2x2)));
     EXPECT_TRUE(format->GetThumbnailSizes(&bare).isEmpty());
     QImage none;
     EXPECT_FALSE(format->LoadThumbnail(&bare, &none, 256, nullptr)) << "no thumbnail is no success";
@@ -159,7 +159,7 @@ TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
 TEST(RawFormat, TreeAgreesWithRawIdentify)
 {
     QTemporaryDir dir;
-    const QByteArray bytes = dngFile(spec(Layout::Bayer2x2, 600, 400));
+    const QByteArray bytes = dngFile(content(Layout::Bayer2x2, 600, 400));
     const QString path = writeTemp(dir, "t.dng", bytes);
     QProcess identify;
     identify.start(QStringLiteral("raw-identify"), {QStringLiteral("-v"), path});
@@ -197,7 +197,7 @@ QByteArray unprocessedRaw(const QString& path)
 TEST(RawFormat, MosaicEqualsUnprocessedRawAndBlacks)
 {
     QTemporaryDir dir;
-    const QByteArray bytes = dngFile(spec(Layout::Bayer2x2));
+    const QByteArray bytes = dngFile(content(Layout::Bayer2x2));
     const QByteArray pgm = unprocessedRaw(writeTemp(dir, "m.dng", bytes));
     ASSERT_FALSE(pgm.isEmpty());
     // "P5\n36 24\n65535\n" then big-endian samples.
@@ -228,7 +228,7 @@ TEST(RawFormat, OtherLayoutsThroughLibRaw)
 {
     // 6 x 6: X-Trans pattern of 36 bytes.
     {
-        Opened o(dngFile(spec(Layout::XTrans6x6)));
+        Opened o(dngFile(content(Layout::XTrans6x6)));
         ASSERT_TRUE(o.ok);
         const LibRawView view = LibRawCompat::viewOf(*o.raw);
         CameraSensor s;
@@ -240,7 +240,7 @@ TEST(RawFormat, OtherLayoutsThroughLibRaw)
     }
     // LinearRaw: full colour.
     {
-        Opened o(dngFile(spec(Layout::LinearRaw)));
+        Opened o(dngFile(content(Layout::LinearRaw)));
         ASSERT_TRUE(o.ok);
         const LibRawView view = LibRawCompat::viewOf(*o.raw);
         CameraSensor s;
@@ -252,7 +252,7 @@ TEST(RawFormat, OtherLayoutsThroughLibRaw)
     }
     // Monochrome: identity matrices.
     {
-        Opened o(dngFile(spec(Layout::Mono)));
+        Opened o(dngFile(content(Layout::Mono)));
         ASSERT_TRUE(o.ok);
         const LibRawView view = LibRawCompat::viewOf(*o.raw);
         CameraSensor s;
