@@ -75,7 +75,8 @@ BaseReadWrite::BaseReadWrite(QIODevice* device, std::uint16_t byteOrder)
     m_Codec = std::make_shared<Codecs::BaseCodec>(this);
 }
 
-BaseReadWrite::BaseReadWrite(const BaseReadWrite& parent) : m_Device(parent.m_Device), m_ByteOrder(parent.m_ByteOrder)
+BaseReadWrite::BaseReadWrite(const BaseReadWrite& parent)
+    : m_Device(parent.m_Device), m_Memory(parent.m_Memory), m_ByteOrder(parent.m_ByteOrder)
 {
     m_Codec = std::make_shared<Codecs::BaseCodec>(this);
 }
@@ -87,20 +88,49 @@ qint64 BaseReadWrite::size() const
     return m_Device->size();
 }
 
+qint64 BaseReadWrite::rawPos() const
+{
+    return m_Memory ? m_Memory->pos : m_Device->pos();
+}
+
+bool BaseReadWrite::rawSeek(qint64 position)
+{
+    if (!m_Memory)
+        return position >= 0 && m_Device->seek(position);
+    if (position < m_Memory->origin || position > m_Memory->origin + qint64(m_Memory->bytes.size()))
+        return false;
+    m_Memory->pos = position;
+    return true;
+}
+
+qint64 BaseReadWrite::rawRead(char* buffer, qint64 length)
+{
+    if (!m_Memory)
+        return m_Device->read(buffer, length);
+    MemoryWindow& m = *m_Memory;
+    const qint64 at = m.pos - m.origin;
+    const qint64 n = std::max<qint64>(0, std::min(length, qint64(m.bytes.size()) - at));
+    if (n > 0) {
+        std::memcpy(buffer, m.bytes.data() + at, std::size_t(n));
+        m.pos += n;
+    }
+    return n;
+}
+
 qint64 BaseReadWrite::pos() const
 {
-    return m_Device->pos();
+    return rawPos();
 }
 
 bool BaseReadWrite::seek(qint64 position)
 {
-    return position >= 0 && m_Device->seek(position);
+    return rawSeek(position);
 }
 
 template <class T> T BaseReadWrite::readScalar()
 {
     T value;
-    if (m_Device->read(reinterpret_cast<char*>(&value), qint64(sizeof(T))) != qint64(sizeof(T)))
+    if (rawRead(reinterpret_cast<char*>(&value), qint64(sizeof(T))) != qint64(sizeof(T)))
         throwFileFormatError("Read error!");
     return bigEndian() ? byteSwapped(value) : value;
 }
@@ -111,7 +141,7 @@ template <class T> T BaseReadWrite::readScalarAt(qint64& offset)
     if (!seek(offset))
         throwFileFormatError("Seek error!");
     T value;
-    const bool complete = m_Device->read(reinterpret_cast<char*>(&value), qint64(sizeof(T))) == qint64(sizeof(T));
+    const bool complete = rawRead(reinterpret_cast<char*>(&value), qint64(sizeof(T))) == qint64(sizeof(T));
     seek(saved);
     if (!complete)
         throwFileFormatError("Read error!");
@@ -132,7 +162,7 @@ template <class T> int BaseReadWrite::readItems(T* items, int count)
 {
     if (count <= 0)
         return 0;
-    const qint64 got = m_Device->read(reinterpret_cast<char*>(items), qint64(count) * qint64(sizeof(T)));
+    const qint64 got = rawRead(reinterpret_cast<char*>(items), qint64(count) * qint64(sizeof(T)));
     const int whole = got > 0 ? int(got / qint64(sizeof(T))) : 0;
     if (bigEndian())
         swapInPlace(items, whole);
@@ -145,7 +175,7 @@ template <class T> int BaseReadWrite::readItemsAt(T* items, int count, qint64& o
     if (!seek(offset))
         return 0;
     const qint64 got =
-        count > 0 ? m_Device->read(reinterpret_cast<char*>(items), qint64(count) * qint64(sizeof(T))) : 0;
+        count > 0 ? rawRead(reinterpret_cast<char*>(items), qint64(count) * qint64(sizeof(T))) : 0;
     const int whole = got > 0 ? int(got / qint64(sizeof(T))) : 0;
     seek(saved);
     offset += advanceByItems ? whole : qint64(whole) * qint64(sizeof(T));
@@ -190,7 +220,13 @@ std::uint8_t BaseReadWrite::readU8()
 
 void BaseReadWrite::ungetByte(std::uint8_t byte)
 {
-    m_Device->ungetChar(char(byte));
+    if (!m_Memory) {
+        m_Device->ungetChar(char(byte));
+        return;
+    }
+    // The byte is the one just read from memory.
+    if (m_Memory->pos > m_Memory->origin)
+        --m_Memory->pos;
 }
 
 std::uint16_t BaseReadWrite::readU16At(qint64& offset)
@@ -302,7 +338,7 @@ int BaseReadWrite::readBytes(void* buffer, int length)
 {
     if (length <= 0)
         return 0;
-    const qint64 got = m_Device->read(static_cast<char*>(buffer), length);
+    const qint64 got = rawRead(static_cast<char*>(buffer), length);
     return got > 0 ? int(got) : 0;
 }
 
@@ -384,12 +420,21 @@ int BaseReadWrite::writeBytes(const void* buffer, int length)
 
 QByteArray BaseReadWrite::readByteArray(qint64 n)
 {
-    return n > 0 ? m_Device->read(n) : QByteArray();
+    if (n <= 0)
+        return QByteArray();
+    if (!m_Memory)
+        return m_Device->read(n);
+    const qint64 at = m_Memory->pos - m_Memory->origin;
+    const qint64 take = std::max<qint64>(0, std::min(n, qint64(m_Memory->bytes.size()) - at));
+    m_Memory->pos += take;
+    return QByteArray(m_Memory->bytes.data() + at, int(take));
 }
 
 QByteArray BaseReadWrite::readAllBytes()
 {
-    return m_Device->readAll();
+    if (!m_Memory)
+        return m_Device->readAll();
+    return readByteArray(m_Memory->origin + qint64(m_Memory->bytes.size()) - m_Memory->pos);
 }
 
 int BaseReadWrite::codecReadBytes(void* buffer, int length)

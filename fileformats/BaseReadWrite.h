@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -106,10 +107,28 @@ public:
     int codecWriteBytes(const void* buffer, int length);
 
     QIODevice* device() const { return m_Device; }
+    // Bytes [origin, origin + size) of the device held in memory: reads are
+    // served from there, without touching the device, by this stream and by
+    // every stream made from it, which share one position (in device
+    // coordinates). Small records are parsed this way: a read through
+    // QIODevice costs more than the parsing itself.
+    struct MemoryWindow {
+        std::vector<char> bytes;
+        qint64 origin = 0;
+        qint64 pos = 0;
+    };
+    bool inMemory() const { return m_Memory != nullptr; }
     std::uint16_t byteOrder() const { return m_ByteOrder; }
     bool bigEndian() const { return m_ByteOrder == kByteOrderMM; }
 
 protected:
+    void setMemory(std::shared_ptr<MemoryWindow> memory) { m_Memory = std::move(memory); }
+    const std::shared_ptr<MemoryWindow>& memory() const { return m_Memory; }
+    // The device's position, or the shared one in memory.
+    qint64 rawPos() const;
+    bool rawSeek(qint64 position);
+    qint64 rawRead(char* buffer, qint64 length);
+
     // For streams whose header names their byte order (any code but 0x4D4D
     // gives 0x4949).
     void setByteOrder(std::uint16_t byteOrder) { m_ByteOrder = byteOrder == kByteOrderMM ? kByteOrderMM : kByteOrderII; }
@@ -122,6 +141,7 @@ protected:
 
 private:
     QIODevice* m_Device;
+    std::shared_ptr<MemoryWindow> m_Memory;
     CodecPtr m_Codec;
     std::uint16_t m_ByteOrder;
 };

@@ -165,7 +165,7 @@ int OrvikFileStruct::codecIdOf(const BaseReadWrite& stream)
 // ---- BlockFileStruct ----
 
 BlockFileStruct::BlockFileStruct(BaseReadWrite& parent, qint64 offset, qint64 length)
-    : BaseReadWrite(parent.device(), parent.byteOrder()), m_Parent(parent)
+    : BaseReadWrite(parent), m_Parent(parent)
 {
     const qint64 parentSize = parent.size();
     if (parentSize <= 0 || length <= 0)
@@ -175,6 +175,7 @@ BlockFileStruct::BlockFileStruct(BaseReadWrite& parent, qint64 offset, qint64 le
     setCodec(parent.getCodec());
     if (!m_Parent.seek(m_Start))
         throwFileFormatError("Seek error!");
+    m_Origin = rawPos();
 }
 
 BlockFileStruct::BlockFileStruct(BaseReadWrite& parent, qint64 base, const DirectoryEntry& entry)
@@ -182,18 +183,41 @@ BlockFileStruct::BlockFileStruct(BaseReadWrite& parent, qint64 base, const Direc
 {
 }
 
-BlockFileStruct::~BlockFileStruct() = default;
+BlockFileStruct::~BlockFileStruct()
+{
+    // The device ends where reading in memory ended, as if read directly.
+    if (m_OwnsMemory)
+        device()->seek(memory()->pos);
+}
+
+bool BlockFileStruct::bufferInMemory()
+{
+    if (inMemory())
+        return true;
+    QIODevice* d = device();
+    auto m = std::make_shared<MemoryWindow>();
+    m->bytes.resize(std::size_t(m_Length));
+    if (!d->seek(m_Origin) || d->read(m->bytes.data(), m_Length) != m_Length) {
+        d->seek(m_Origin);
+        return false;
+    }
+    m->origin = m_Origin;
+    m->pos = m_Origin;
+    setMemory(std::move(m));
+    m_OwnsMemory = true;
+    return true;
+}
 
 qint64 BlockFileStruct::pos() const
 {
-    return m_Parent.pos() - m_Start;
+    return rawPos() - m_Origin;
 }
 
 bool BlockFileStruct::seek(qint64 position)
 {
     if (position < 0 || position >= m_Length)
         return false;
-    return m_Parent.seek(m_Start + position);
+    return rawSeek(m_Origin + position);
 }
 
 qint64 BlockFileStruct::remaining() const

@@ -89,6 +89,11 @@ public:
     qint64 start() const { return m_Start; }
     BaseReadWrite& parent() const { return m_Parent; }
 
+    // Reads the whole window into memory once, so the records inside parse
+    // without device calls; windows opened on it share that memory. False
+    // (and nothing changed) when the device cannot deliver the bytes.
+    bool bufferInMemory();
+
     // Typed reads past the end throw "Read beyond of file!".
     std::uint8_t readU8At(qint64& offset) override;
     std::uint8_t readU8() override;
@@ -126,6 +131,9 @@ private:
     BaseReadWrite& m_Parent;
     qint64 m_Start = 0;
     qint64 m_Length = 0;
+    // Where the window starts in device coordinates.
+    qint64 m_Origin = 0;
+    bool m_OwnsMemory = false;
 };
 
 // The first entry with the tag; null when there is none.

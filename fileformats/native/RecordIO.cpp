@@ -27,7 +27,11 @@ std::unique_ptr<BlockFileStruct> RecordReader::open(const RecordEntry& e) const
 
 std::unique_ptr<BlockFileStruct> openWindow(BaseReadWrite& parent, qint64 offset, qint64 length)
 {
-    return std::make_unique<BlockFileStruct>(parent, offset, length);
+    auto w = std::make_unique<BlockFileStruct>(parent, offset, length);
+    // Records (not tile pools) are small: one read instead of one per field.
+    if (w->size() <= kRecordInMemoryLimit)
+        w->bufferInMemory();
+    return w;
 }
 
 qint64 bytesLeft(const BaseReadWrite& s)

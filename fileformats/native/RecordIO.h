@@ -33,6 +33,8 @@ struct RecordReader {
 
 std::vector<RecordEntry> readEntries(BaseReadWrite& s);
 int writeEntries(BaseReadWrite& s, const EntryList& entries);
+// Windows up to this size are read into memory when opened.
+inline constexpr qint64 kRecordInMemoryLimit = qint64(1) << 20;
 std::unique_ptr<BlockFileStruct> openWindow(BaseReadWrite& parent, qint64 offset, qint64 length);
 // Adds (tag, length) when length is not 0.
 inline void addEntry(EntryList& list, std::uint32_t tag, std::uint64_t length)

@@ -141,11 +141,16 @@ TEST(OrvikContainer, DirectoryLongerThanItsRecordIsDamaged)
     EXPECT_EQ(messageOf([&] { OrvikFileStruct::readDirectory(in); }), "Damaged file!");
 }
 
-TEST(OrvikContainer, WindowStopsEveryReadAtItsEnd)
+// Every window test runs on the device and on the window read into memory.
+class OrvikWindow : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OrvikWindow, StopsEveryReadAtItsEnd)
 {
     MemoryFile file(QByteArray("0123456789ABCDEF"));
     OrvikFileStruct in(&file.buffer);
     BlockFileStruct w(in, 4, 8); // "456789AB"
+    if (GetParam())
+        ASSERT_TRUE(w.bufferInMemory());
     EXPECT_EQ(w.size(), 8);
     EXPECT_FALSE(w.seek(8));
     EXPECT_TRUE(w.seek(7));
@@ -177,11 +182,13 @@ TEST(OrvikContainer, WindowStopsEveryReadAtItsEnd)
     EXPECT_EQ(messageOf([&] { w.requireBytes(0xFFFFFFFFFFFFFFFFull, 4096); }), "Damaged file!");
 }
 
-TEST(OrvikContainer, WindowsNestInTheirParentsCoordinates)
+TEST_P(OrvikWindow, NestInTheirParentsCoordinates)
 {
     MemoryFile file(QByteArray("0123456789ABCDEF"));
     OrvikFileStruct in(&file.buffer);
     BlockFileStruct outer(in, 2, 12);   // "23456789ABCD"
+    if (GetParam())
+        ASSERT_TRUE(outer.bufferInMemory());
     BlockFileStruct inner(outer, 3, 4); // "5678"
     EXPECT_EQ(inner.start(), 3);
     EXPECT_EQ(inner.pos(), 0);
@@ -196,7 +203,35 @@ TEST(OrvikContainer, WindowsNestInTheirParentsCoordinates)
     BlockFileStruct before(outer, -146, DirectoryEntry{1, 0xFFFFFFFFFFFFFFF0ull, 0xFFFFFFFFFFFFFFFFull});
     EXPECT_EQ(before.size(), 1);
     EXPECT_EQ(messageOf([&] { BlockFileStruct(outer, 4, 0); }), "Invalid block size!");
+    // Reads at an offset leave the position alone, in every window.
+    inner.seek(1);
+    qint64 at = 0;
+    EXPECT_EQ(inner.readU16At(at), 0x3635u);
+    EXPECT_EQ(inner.pos(), 1);
+    EXPECT_EQ(outer.pos(), 4);
 }
+
+TEST_P(OrvikWindow, TheDeviceGoesOnWhereTheWindowStopped)
+{
+    MemoryFile file(QByteArray("0123456789ABCDEF"));
+    OrvikFileStruct in(&file.buffer);
+    {
+        BlockFileStruct w(in, 4, 8);
+        if (GetParam())
+            ASSERT_TRUE(w.bufferInMemory());
+        EXPECT_EQ(w.readU16(), 0x3534u);
+        // A codec installed on the window reads through it.
+        OrvikFileStruct::setCodecById(w, CodecRaw);
+        char bytes[3] = {};
+        EXPECT_EQ(w.codecReadBytes(bytes, 3), 3);
+        EXPECT_EQ(QByteArray(bytes, 3), QByteArray("678"));
+    }
+    EXPECT_EQ(in.pos(), 9);
+    EXPECT_EQ(in.readU8(), std::uint8_t('9'));
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceAndMemory, OrvikWindow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Memory" : "Device"; });
 
 TEST(OrvikContainer, WindowsShareTheParentsCodec)
 {
