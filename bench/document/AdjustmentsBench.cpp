@@ -90,7 +90,7 @@ Adjustment::ptr_t makeKind(int kind)
 }
 
 // range(0): 0 levels, 1 curves, 2 brightness-contrast, 3 invert; range(1): 0 8-bit, 1 16-bit, 2 float.
-void BM_Apply(benchmark::State& state)
+void BM_LevelsCurvesBcInvert(benchmark::State& state)
 {
     PixelPlane p = makePlane(int(state.range(1)));
     const Adjustment::ptr_t a = makeKind(int(state.range(0)));
@@ -103,7 +103,7 @@ void BM_Apply(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kSide * kSide);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kSide * kSide * 3 * sizeOf(int(state.range(1))) * 2);
 }
-BENCHMARK(BM_Apply)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelsCurvesBcInvert)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy(benchmark::State& state)
 {

@@ -112,6 +112,23 @@ void lerpConst(int width, int height, int step, WorkingType<S1, S2> k, D* dst, c
 
 template <class D, class S> void invert(int width, int height, int step, D* dst, const S* src)
 {
+    // Whole rows (or a flattened tile) are one run. Each chunk is loaded
+    // before it is stored, so the compiler vectorises it even in place
+    // (dst == src), where its overlap check would otherwise fall back to
+    // one element at a time.
+    constexpr int kChunk = 16;
+    if ((width == kRowStep || height == 1) && step % kChunk == 0) {
+        // As the walk below: whole steps, the last one past the width.
+        const long n = height == 1 ? long((width + step - 1) / step) * step : long(height) * kRowStep;
+        for (long i = 0; i < n; i += kChunk) {
+            S chunk[kChunk];
+            for (int k = 0; k < kChunk; ++k)
+                chunk[k] = src[i + k];
+            for (int k = 0; k < kChunk; ++k)
+                dst[i + k] = complement<D, S, true>(chunk[k]);
+        }
+        return;
+    }
     forBlock(width, height, step, dst, [&](long i) { return complement<D, S, true>(src[i]); });
 }
 

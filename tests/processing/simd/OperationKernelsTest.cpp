@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 using namespace Orvik::DataStorage::Simd;
@@ -89,4 +90,50 @@ TEST(OperationKernels, ScaledSourceTwoUsesTheRoundedOpacity)
     std::vector<std::uint16_t> dst16(16);
     Plain::alphaBlendScaled(16, 1, 16, 0.5f, dst16.data(), b.data());
     EXPECT_EQ(dst16[0], 25700);
+}
+
+// Invert's run over whole rows or a flattened tile, in place or not, against
+// the element rule; the block walk (rows of 64) handles the rest.
+template <class D, class S> void expectInvertMatchesTheRule(int width, int height, bool inPlace)
+{
+    std::vector<S> src(64 * 64);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        if constexpr (std::is_floating_point_v<S>)
+            src[i] = i % 97 == 0 && !std::is_floating_point_v<D> ? std::nanf("") : float(i % 300) / 250.0f - 0.1f;
+        else
+            src[i] = S(i * 2654435761u);
+    }
+    std::vector<D> out(64 * 64, D(7));
+    D* dst = out.data();
+    if constexpr (std::is_same_v<D, S>) {
+        if (inPlace) {
+            out = src;
+            dst = out.data();
+        }
+    }
+    Plain::invert(width, height, 16, dst, inPlace && std::is_same_v<D, S> ? reinterpret_cast<const S*>(dst)
+                                                                           : src.data());
+    const int w = (width + 15) / 16 * 16;
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < w; ++x) {
+            const long i = height == 1 ? x : long(r) * 64 + x;
+            ASSERT_EQ(out[std::size_t(i)], (Rules::complement<D, S, true>(src[std::size_t(i)])))
+                << width << "x" << height << (inPlace ? " in place" : "") << " at " << i;
+        }
+}
+
+TEST(OperationKernels, InvertOverRunsAndBlocksFollowsTheElementRule)
+{
+    const struct {
+        int width, height;
+    } shapes[] = {{64, 64}, {64 * 64, 1}, {20, 3}, {64, 1}, {40, 1}};
+    for (const auto& s : shapes) {
+        for (bool inPlace : {false, true}) {
+            expectInvertMatchesTheRule<std::uint8_t, std::uint8_t>(s.width, s.height, inPlace);
+            expectInvertMatchesTheRule<std::uint16_t, std::uint16_t>(s.width, s.height, inPlace);
+            expectInvertMatchesTheRule<std::uint16_t, std::uint8_t>(s.width, s.height, inPlace);
+            expectInvertMatchesTheRule<std::uint8_t, float>(s.width, s.height, inPlace);
+            expectInvertMatchesTheRule<float, float>(s.width, s.height, inPlace);
+        }
+    }
 }
