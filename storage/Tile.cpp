@@ -1,5 +1,7 @@
 #include "storage/Tile.h"
 
+#include "platform/Sanitizers.h"
+
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -28,7 +30,7 @@ bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first
 // faulting fresh pages in. Bounded; the rest goes back to the allocator.
 class TileMemory {
 public:
-#ifdef __SANITIZE_ADDRESS__
+#if ORVIK_ASAN
     // AddressSanitizer must see every freed tile to catch late uses.
     static constexpr std::size_t kKeptBytes = 0;
 #else

@@ -6,6 +6,7 @@
 
 #include "processing/simd/BlendModeKernels.h"
 #include "processing/simd/VectorKernels.h"
+#include "platform/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ using u16 = std::uint16_t;
 
 // Long sweeps take a fixed stride under the sanitizers; the optimised run
 // stays exhaustive.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ORVIK_ASAN || ORVIK_TSAN
 constexpr int kSweepStride = 7;
 #else
 constexpr int kSweepStride = 1;

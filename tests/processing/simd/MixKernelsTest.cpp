@@ -5,6 +5,7 @@
 
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/VectorKernels.h"
+#include "platform/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ namespace MixKernelsTest {
 using u8 = std::uint8_t;
 using u16 = std::uint16_t;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ORVIK_ASAN || ORVIK_TSAN
 constexpr int kSweepStride = 17;
 #else
 constexpr int kSweepStride = 1;

@@ -7,6 +7,7 @@
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
 #include "processing/simd/VectorKernels.h"
+#include "platform/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ using u16 = std::uint16_t;
 
 // Long sweeps take every n-th outer value under the sanitizers; the
 // optimised run stays exhaustive.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ORVIK_ASAN || ORVIK_TSAN
 constexpr int kSweepStride = 17;
 #else
 constexpr int kSweepStride = 1;
