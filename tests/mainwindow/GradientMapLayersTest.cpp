@@ -53,63 +53,7 @@ std::vector<Document::Adjustment::ptr_t> adjustments()
 
 TEST(GradientMapLayers, LoadedProjectShowsTheCutOutThroughBoth)
 {
-    FakeHost host(150, 90);
-    std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.openShown(&code);
-    ASSERT_TRUE(window);
-    window->findChild<QToolButton*>(QStringLiteral("viewMode1"))->click();
-    ASSERT_EQ(window->viewMode(), 1);
-    auto composite = [&]() -> Document::PlanePtr { return window->workSpace().GetCompositePlane(0); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(composite()); }, 20000));
-    QTest::qWait(200);
-
-    // The reference: the composite without the layers, run through each.
-    const DataStorage::PixelPlane plainComposite(*composite());
-    DataStorage::PixelPlane expected(*composite());
-    ASSERT_EQ(expected.defaultType(), -1);
-    const DataStorage::ChannelRegion region(DataStorage::Region(expected.rect()),
-                                            expected.getChannels(DataStorage::ChannelSet(0x1C)));
-    for (const Document::Adjustment::ptr_t& a : adjustments())
-        a->Apply(expected, expected, region, nullptr, nullptr);
-    const std::vector<std::uint8_t> want = colourOf(expected);
-    ASSERT_NE(want, colourOf(*composite())) << "the layers must change something";
-
-    MemoryFormats formats;
-    // Saving proposes the document's own name.
-    const QString plain = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/mapped.orvik");
-    saveProjectTo(*window, formats, plain);
-    formats.files[adjusted] = withAdjustmentLayers(formats.files[plain], adjustments());
-    loadProjectFrom(*window, formats, adjusted);
-    EXPECT_TRUE(host.boxes.empty());
-    ASSERT_EQ(window->viewMode(), 1);
-    const bool same = QTest::qWaitFor(
-        [&] {
-            const Document::PlanePtr c = composite();
-            return c && colourOf(*c) == want;
-        },
-        20000);
-    EXPECT_TRUE(same);
-    // For a look at the window (say under Xvfb): ORVIK_SCREENSHOT_DIR names
-    // the folder the picture goes to.
-    const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QTest::qWait(500);
-        EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/gradient-map-layers.png")));
-    }
-    if (!same && composite()) {
-        const std::vector<std::uint8_t> got = colourOf(*composite());
-        int differ = 0, worst = 0;
-        for (std::size_t i = 0; i < got.size(); ++i)
-            if (got[i] != want[i]) {
-                ++differ;
-                worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
-            }
-        ADD_FAILURE() << differ << " samples differ, by up to " << worst
-                      << "; unchanged from plain: " << (got == colourOf(plainComposite)) << " channels "
-                      << std::uint32_t(composite()->getChannels()) << " type " << composite()->defaultType()
-                      << " first " << int(got[0]) << " want " << int(want[0]) << " plain "
-                      << int(colourOf(plainComposite)[0]);
-    }
+    expectLoadedLayersShowTheCutOutThroughThem(adjustments, QStringLiteral("gradient-map-layers.png"));
 }
 
 } // namespace GradientMapLayersTest
