@@ -7,6 +7,8 @@
 #include "processing/simd/VectorKernels.h"
 #include "platform/Sanitizers.h"
 
+#include "KernelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,8 +25,12 @@ using namespace Orvik::DataStorage::Simd;
 // Named, not anonymous: test sources are compiled together in batches.
 namespace MixKernelsTest {
 
-using u8 = std::uint8_t;
-using u16 = std::uint16_t;
+using KernelTest::kInf;
+using KernelTest::kNaN;
+using KernelTest::sameValue;
+using KernelTest::typeName;
+using KernelTest::u16;
+using KernelTest::u8;
 
 #if ORVIK_ASAN || ORVIK_TSAN
 constexpr int kSweepStride = 17;
@@ -32,21 +38,7 @@ constexpr int kSweepStride = 17;
 constexpr int kSweepStride = 1;
 #endif
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-template <class T> const char* typeName()
-{
-    return std::is_same_v<T, u8> ? "u8" : std::is_same_v<T, u16> ? "u16" : "float";
-}
-
-template <class T> bool sameValue(T a, T b)
-{
-    if constexpr (std::is_same_v<T, float>)
-        return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-    else
-        return a == b;
-}
 
 // Elements with a canary either side; shift moves the block off 16 bytes.
 template <class T> struct Buffer {

@@ -7,6 +7,8 @@
 #include "processing/simd/VectorKernels.h"
 #include "platform/Sanitizers.h"
 
+#include "KernelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <xmmintrin.h>
@@ -26,8 +28,7 @@ using namespace Orvik::DataStorage::Simd;
 // Named, not anonymous: test sources are compiled together in batches.
 namespace ProductKernelsTest {
 
-using u8 = std::uint8_t;
-using u16 = std::uint16_t;
+using namespace KernelTest;
 
 #if ORVIK_ASAN || ORVIK_TSAN
 constexpr int kSweepStride = 17;
@@ -35,55 +36,9 @@ constexpr int kSweepStride = 17;
 constexpr int kSweepStride = 1;
 #endif
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-template <class T> const char* typeName()
-{
-    return std::is_same_v<T, u8> ? "u8" : std::is_same_v<T, u16> ? "u16" : "float";
-}
-
-template <class T> bool sameValue(T a, T b)
-{
-    if constexpr (std::is_same_v<T, float>)
-        return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-    else
-        return a == b;
-}
 
 // A plane with canary room either side, on a 64-byte boundary plus shift elements.
-template <class T> class Plane {
-public:
-    static constexpr int kPad = 64;
-    explicit Plane(int elements = 4096, int shift = 0)
-        : elements_(elements), buffer_(std::size_t(elements + 2 * kPad) + 64)
-    {
-        const auto addr = reinterpret_cast<std::uintptr_t>(buffer_.data() + kPad);
-        data_ = buffer_.data() + kPad + int((64 - addr % 64) % 64) / int(sizeof(T)) + shift;
-        std::fill(buffer_.begin(), buffer_.end(), canary());
-    }
-    Plane(const Plane&) = delete;
-    static T canary() { return std::is_same_v<T, float> ? T(-7.25f) : T(0xA5A5); }
-    T* data() { return data_; }
-    T& operator[](long i) { return data_[i]; }
-    long first() const { return -kPad + 1; }
-    long last() const { return elements_ + kPad - 2; }
-
-private:
-    int elements_;
-    std::vector<T> buffer_;
-    T* data_;
-};
-
-template <class T> void expectSame(Plane<T>& expected, Plane<T>& actual, const std::string& what)
-{
-    for (long i = expected.first(); i <= expected.last(); ++i)
-        if (!sameValue(expected[i], actual[i])) {
-            ADD_FAILURE() << what << " differs at " << i << ": " << double(expected[i]) << " vs " << double(actual[i]);
-            return;
-        }
-}
-
 template <class T> std::vector<T> specials()
 {
     if constexpr (std::is_same_v<T, u8>)
@@ -99,14 +54,8 @@ template <class T> std::vector<T> specials()
 
 template <class T> T randomValue(std::mt19937& rng)
 {
-    if (rng() % 5 == 0) {
-        static const std::vector<T> pool = specials<T>();
-        return pool[rng() % pool.size()];
-    }
-    if constexpr (std::is_same_v<T, float>)
-        return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
-    else
-        return T(rng() % (std::numeric_limits<T>::max() + 1u));
+    static const std::vector<T> pool = specials<T>();
+    return KernelTest::randomValue(rng, pool);
 }
 
 template <class T> void fillRandom(Plane<T>& p, std::mt19937& rng, int elements = 4096)
