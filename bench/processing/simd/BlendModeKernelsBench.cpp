@@ -1,9 +1,9 @@
 // The SSE2 blend-mode kernels (multiply, darken, colour burn, colour
 // dodge, lighten, hard light, overlay, difference, divide, exclusion,
-// subtract) on one cache-resident
-// 64x64 tile, one thread: members all 8-bit (0), all 16-bit (40), all float
-// (80) and mixed (15: 8-bit result over a 16-bit backdrop, float layer,
-// 8-bit layer alpha). Variants: 0 the portable form, 1 the kernel with
+// subtract, plus, screen) on one cache-resident 64x64 tile, one thread
+// (multiply is the yardstick of plus: within 1.1x of its time): members
+// all 8-bit (0), all 16-bit (40), all float (80) and mixed (15: 8-bit
+// result over a 16-bit backdrop, float layer, 8-bit layer alpha). Variants: 0 the portable form, 1 the kernel with
 // aligned planes and streaming stores, 2 the same with plain stores (the
 // default), 3 every plane shifted by one element, 4 a memcpy of the bytes
 // the member reads and writes. Items are elements: items_per_second / 1e9
@@ -29,6 +29,8 @@ struct HardLightLanes;
 struct LightenLanes;
 struct MultiplyLanes;
 struct OverlayLanes;
+struct PlusLanes;
+struct ScreenLanes;
 struct SubtractLanes;
 } // namespace Orvik::DataStorage::Simd
 
@@ -83,13 +85,15 @@ BlendModeMember memberOf(int mode, int i)
     case 8: return BlendModeKernel<DivideLanes>::member(i);
     case 9: return BlendModeKernel<ExclusionLanes>::member(i);
     case 10: return BlendModeKernel<SubtractLanes>::member(i);
+    case 11: return BlendModeKernel<PlusLanes>::member(i);
+    case 12: return BlendModeKernel<ScreenLanes>::member(i);
     default: return BlendModeKernel<OverlayLanes>::member(i);
     }
 }
 
 // Args: mode (0 multiply, 1 darken, 2 colour burn, 3 colour dodge,
 // 4 lighten, 5 hard light, 6 overlay, 7 difference, 8 divide,
-// 9 exclusion, 10 subtract), member, variant.
+// 9 exclusion, 10 subtract, 11 plus, 12 screen), member, variant.
 void BM_blendModeKernel(benchmark::State& state)
 {
     const int mode = int(state.range(0)), i = int(state.range(1)), variant = int(state.range(2));
@@ -116,7 +120,7 @@ void BM_blendModeKernel(benchmark::State& state)
 
 void blendModeArgs(benchmark::internal::Benchmark* b)
 {
-    for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+    for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
         for (int member : {0, 40, 80, 15})
             for (int variant : {0, 1, 2, 3, 4})
                 b->Args({mode, member, variant});
