@@ -1,6 +1,7 @@
 // The window's texts: languages, hint panels and the learning page.
 #include "MainWindowFixture.h"
 
+#include "app/SettingsGroup.h"
 #include "gui/style/StyleScaling.h"
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/RollupBox.h"

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "gui/widgets/ColorButton.h"
+#include "gui/widgets/RollupBox.h"
 #include "tools/brushes/BrushTool.h"
 #include "tools/eyedropper/EyeDropperTool.h"
 #include "view/GPUWidget.h"
