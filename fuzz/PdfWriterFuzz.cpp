@@ -89,7 +89,8 @@ void checkFile(const QByteArray& file)
     check(file.contains("/Size " + QByteArray::number(qint64(offsets.size()) + 1) + "\n"), "trailer size");
     std::vector<qint64> starts;
     for (const auto& [n, offset] : offsets) {
-        check(file.mid(int(offset)).startsWith(QByteArray::number(n) + " 0 obj\n"), "entry misses its object");
+        check(file.mid(int(offset)).startsWith(QByteArray::number(n) + " 0 obj\n"),
+              "entry misses its object");
         starts.push_back(offset);
     }
     std::sort(starts.begin(), starts.end());
@@ -111,7 +112,8 @@ void checkFile(const QByteArray& file)
             length = integerAt(file, valueAt);
         }
         const int data = head + 10;
-        check(length >= 0 && file.mid(int(data + length), 18) == "\nendstream\nendobj\n", "stream length mismatch");
+        check(length >= 0 && file.mid(int(data + length), 18) == "\nendstream\nendobj\n",
+              "stream length mismatch");
     }
     static const QRegularExpression plainNumber(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     const int unit = file.indexOf("/UserUnit ");
@@ -141,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (present & 2)
         std->SetValue("ResolutionUnit", unsigned(in.byte()));
     if (present & 4)
-        std->SetValue("CreationDate", QDateTime::fromMSecsSinceEpoch(in.value<qint64>() % (qint64(1) << 50), Qt::UTC));
+        std->SetValue("CreationDate",
+                      QDateTime::fromMSecsSinceEpoch(in.value<qint64>() % (qint64(1) << 50), Qt::UTC));
     const char* keys[] = {"Title", "Author", "Creator", "Keywords"};
     for (int k = 0; k < 4; ++k)
         if (present & (8 << k))
@@ -154,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> samples(std::size_t(width * height * format.pixelSize()));
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = in.left ? data[i % size] : std::uint8_t(i * 7);
-    Orvik::DataStorage::tSetData(plane, plane.rect(), samples.data(), unsigned(width * format.pixelSize()), format);
+    Orvik::DataStorage::tSetData(plane, plane.rect(), samples.data(), unsigned(width * format.pixelSize()),
+                                 format);
 
     FileFormatPDF pdf;
     SaveOptionsRef options = pdf.CreateSaveOptions(2, type, plane.size(), 0, 0, QString());

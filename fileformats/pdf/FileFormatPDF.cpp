@@ -22,7 +22,9 @@ namespace {
 int pdfScreenResolution()
 {
     if (OrvikApplication* app = OrvikApplication::instance())
-        return app->settingsGroup(QStringLiteral("Units")).value(QStringLiteral("ScreenResolution"), 72.0).toInt();
+        return app->settingsGroup(QStringLiteral("Units"))
+            .value(QStringLiteral("ScreenResolution"), 72.0)
+            .toInt();
     return 72;
 }
 
@@ -70,8 +72,9 @@ bool FileFormatPDF::LoadThumbnail(QIODevice*, QImage*, int, ProgressData*)
     return false;
 }
 
-SaveOptionsRef FileFormatPDF::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                std::uint32_t lost, const QString& settingsGroup)
+SaveOptionsRef FileFormatPDF::CreateSaveOptions(int colorModel, int sampleType, ISize,
+                                                std::uint32_t sourceFeatures, std::uint32_t lost,
+                                                const QString& settingsGroup)
 {
     return SaveOptionsRef(
         new FileSaveOptionsPDF(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
@@ -111,7 +114,8 @@ bool FileFormatPDF::Save(FileSaveOptionsBase* request, ProgressData* progress)
     const auto stage = ProgressData::scopedStage(progress);
     const PixelPlane& plane = options->m_Plane;
     if (progress)
-        progress->setStepCount((std::max(plane.height(), 0) + DataStorage::kTileSize - 1) / DataStorage::kTileSize);
+        progress->setStepCount((std::max(plane.height(), 0) + DataStorage::kTileSize - 1) /
+                               DataStorage::kTileSize);
     return runGuarded("FileFormatPDF::Save()", true, [&] {
         const double resolution = saveResolution(options->m_MetaData);
         PDF::Writer writer(options->m_pDevice);

@@ -30,7 +30,8 @@ bool FlateEncode::pass(int count)
 {
     if (count <= 0)
         return true;
-    if (m_Failed || !m_pTarget || m_pTarget->write(reinterpret_cast<const char*>(m_pBuffer), count) != count) {
+    if (m_Failed || !m_pTarget ||
+        m_pTarget->write(reinterpret_cast<const char*>(m_pBuffer), count) != count) {
         m_Failed = true;
         return false;
     }

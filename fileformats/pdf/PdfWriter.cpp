@@ -141,7 +141,8 @@ qint64 writeImageSamples(QIODevice* device, const PixelPlane& plane, DataStorage
     const int type = bits == 16 ? DataStorage::kTypeUInt16 : DataStorage::kTypeUInt8;
     const PixelFormat format(colors, type);
     const std::size_t rowSize = std::size_t(plane.width()) * std::size_t(format.pixelSize());
-    if (rowSize > std::numeric_limits<unsigned>::max() || rowSize > std::size_t(std::numeric_limits<qint64>::max()))
+    if (rowSize > std::numeric_limits<unsigned>::max() ||
+        rowSize > std::size_t(std::numeric_limits<qint64>::max()))
         throwFileFormatError("Write error!");
     // Whole tile rows at a time while they fit the batch; otherwise fewer rows.
     int batchRows = DataStorage::kTileSize;
@@ -151,7 +152,8 @@ qint64 writeImageSamples(QIODevice* device, const PixelPlane& plane, DataStorage
     Filters::FlateEncode filter(device);
     for (int y = 0; y < plane.height(); y += batchRows) {
         const int rows = std::min(batchRows, plane.height() - y);
-        DataStorage::tGetData(plane, IRect{0, y, plane.width(), y + rows}, buffer.data(), unsigned(rowSize), format);
+        DataStorage::tGetData(plane, IRect{0, y, plane.width(), y + rows}, buffer.data(), unsigned(rowSize),
+                              format);
         const std::size_t size = rowSize * std::size_t(rows);
         if (bits == 16) {
             auto* samples = reinterpret_cast<std::uint16_t*>(buffer.data());
@@ -402,7 +404,8 @@ void Writer::writeXrefEntry(qint64 offset, int generation, char type)
         throwFileFormatError("Write error!");
     }
     char entry[32];
-    std::snprintf(entry, sizeof entry, "%010lld %05d %c \n", static_cast<long long>(offset), generation, type);
+    std::snprintf(entry, sizeof entry, "%010lld %05d %c \n", static_cast<long long>(offset), generation,
+                  type);
     put(entry, 20);
 }
 
@@ -422,7 +425,8 @@ void Writer::setInfo(const MetaData::ptr_t& metadata)
     if (section->HasValue("CreationDate")) {
         const QDateTime date = section->GetValue("CreationDate").toDateTime();
         if (date.isValid())
-            info["CreationDate"] = makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
+            info["CreationDate"] =
+                makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
     }
 }
 
@@ -444,7 +448,8 @@ void Writer::beginPage(std::int32_t width, std::int32_t height)
     dict["Parent"] = makeReference(2, &m_PageRoot);
     dict["Contents"] = makeReference(page.contentsNumber, &m_Pending[page.contentsNumber]);
     dict["Resources"] = makeDictionary({{"XObject", makeDictionary({})}});
-    dict["MediaBox"] = makeArray({Object(std::int32_t(0)), Object(std::int32_t(0)), Object(width), Object(height)});
+    dict["MediaBox"] =
+        makeArray({Object(std::int32_t(0)), Object(std::int32_t(0)), Object(width), Object(height)});
     m_Pending[page.pageNumber] = makeDictionary(dict);
     DictionaryMap& root = m_PageRoot.as<DictionaryData>()->map;
     auto& kids = root["Kids"].as<ArrayData>()->items;
@@ -471,8 +476,9 @@ void Writer::placeImage(const PixelPlane& plane, std::int32_t x, std::int32_t y)
     const QByteArray drawing = "q\n   " + number(w) + " 0 0 " + number(h) + ' ' + number(x) + ' ' +
                                number(qint64(m_Page->height) - h - y) + " cm\n   /" + name + " Do\nQ";
     StreamData& contents = *m_Pending.at(m_Page->contentsNumber).as<StreamData>();
-    QByteArray text = std::holds_alternative<QByteArray>(contents.content) ? std::get<QByteArray>(contents.content)
-                                                                           : QByteArray();
+    QByteArray text = std::holds_alternative<QByteArray>(contents.content)
+                          ? std::get<QByteArray>(contents.content)
+                          : QByteArray();
     if (!text.isEmpty())
         text += '\n';
     text += drawing;
@@ -494,7 +500,8 @@ void Writer::placeImage(const PixelPlane& plane, std::int32_t x, std::int32_t y)
     dict["Filter"] = makeName("FlateDecode");
     m_Pending[imageNumber] = makeStream(dict, plane);
     DictionaryMap& resources = pageDictionary().map["Resources"].as<DictionaryData>()->map;
-    resources["XObject"].as<DictionaryData>()->map[name] = makeReference(imageNumber, &m_Pending[imageNumber]);
+    resources["XObject"].as<DictionaryData>()->map[name] =
+        makeReference(imageNumber, &m_Pending[imageNumber]);
 }
 
 void Writer::endPage()

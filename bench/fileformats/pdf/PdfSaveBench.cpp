@@ -11,8 +11,8 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -70,7 +70,8 @@ std::vector<std::uint16_t> pdfSamples(const PdfKind& k)
     std::size_t i = 0;
     for (int y = 0; y < kPdfHeight; ++y)
         for (int x = 0; x < kPdfWidth; ++x) {
-            const int base[4] = {x * 255 / kPdfWidth, y * 255 / kPdfHeight, ((x / 151 + y / 97) & 1) ? 200 : 40,
+            const int base[4] = {x * 255 / kPdfWidth, y * 255 / kPdfHeight,
+                                 ((x / 151 + y / 97) & 1) ? 200 : 40,
                                  (x + y) * 255 / (kPdfWidth + kPdfHeight)};
             for (int c = 0; c < k.channels; ++c)
                 s[i++] = std::uint16_t(std::min(255, base[c] + int(noise() & 3)) * scale +
@@ -143,7 +144,8 @@ void BM_PdfSaveOurs(benchmark::State& state)
     qint64 size = 0;
     for (auto _ : state) {
         FileFormatPDF format;
-        SaveOptionsRef options = format.CreateSaveOptions(2, kPdfKinds[kind].type, plane.size(), 0, 0, QString());
+        SaveOptionsRef options =
+            format.CreateSaveOptions(2, kPdfKinds[kind].type, plane.size(), 0, 0, QString());
         FileSaveOptionsBase* request = options.data();
         request->m_Plane = plane;
         CountingSink sink;
@@ -187,12 +189,13 @@ void BM_PdfSaveCairo(benchmark::State& state)
             auto* d = reinterpret_cast<std::uint32_t*>(&pixels[std::size_t(y) * std::size_t(stride)]) + x;
             *d = 0xFF000000u | (std::uint32_t(s[0]) << 16) | (std::uint32_t(s[1]) << 8) | s[2];
         }
-    cairo_surface_t* image = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, kPdfWidth,
-                                                                 kPdfHeight, stride);
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, kPdfWidth, kPdfHeight, stride);
     std::uint64_t size = 0;
     for (auto _ : state) {
         size = 0;
-        cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(pdfCairoSink, &size, kPdfWidth, kPdfHeight);
+        cairo_surface_t* pdf =
+            cairo_pdf_surface_create_for_stream(pdfCairoSink, &size, kPdfWidth, kPdfHeight);
         cairo_t* cr = cairo_create(pdf);
         cairo_set_source_surface(cr, image, 0, 0);
         cairo_paint(cr);

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -34,7 +35,10 @@ struct UnitsSetting {
         else
             group.remove(QStringLiteral("ScreenResolution"));
     }
-    ~UnitsSetting() { OrvikApplication::instance()->settingsGroup(QStringLiteral("Units")).remove("ScreenResolution"); }
+    ~UnitsSetting()
+    {
+        OrvikApplication::instance()->settingsGroup(QStringLiteral("Units")).remove("ScreenResolution");
+    }
 };
 
 PixelPlane smallRgb()
@@ -136,7 +140,8 @@ TEST(PdfFormat, PlanesTheFileCannotHoldAreRefused)
 {
     const float floats[] = {0.5f, 0.5f, 0.5f};
     const std::uint8_t lab[] = {1, 2, 3};
-    for (const PixelPlane& plane : {makePlane(0x1C, -3, 1, 1, floats), makePlane(0xE00, -1, 1, 1, lab), PixelPlane()}) {
+    for (const PixelPlane& plane :
+         {makePlane(0x1C, -3, 1, 1, floats), makePlane(0xE00, -1, 1, 1, lab), PixelPlane()}) {
         const SaveResult r = saveThroughFormat(plane, {});
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("Write error!"));
@@ -159,7 +164,8 @@ struct Model {
 
 TEST_F(PdfInterop, GrayRgbAndCmykAtEightAndSixteenBitsReadBackExactly)
 {
-    const Model models[] = {{"gray", 0x2002, 1, "gray"}, {"rgb", 0x201C, 3, "rgb"}, {"cmyk", 0x1E0, 4, "cmyk"}};
+    const Model models[] = {
+        {"gray", 0x2002, 1, "gray"}, {"rgb", 0x201C, 3, "rgb"}, {"cmyk", 0x1E0, 4, "cmyk"}};
     const int width = 37, height = 70; // more than one tile row
     for (const Model& m : models)
         for (const int bits : {8, 16}) {
@@ -170,7 +176,8 @@ TEST_F(PdfInterop, GrayRgbAndCmykAtEightAndSixteenBitsReadBackExactly)
             const auto samples = smoothSamples(width, height, stored, bits == 8 ? 255 : 65535);
             const auto bytes = toBytes(samples);
             const PixelPlane plane =
-                makePlane(m.set, type, width, height, bits == 8 ? static_cast<const void*>(bytes.data()) : samples.data());
+                makePlane(m.set, type, width, height,
+                          bits == 8 ? static_cast<const void*>(bytes.data()) : samples.data());
             const SaveResult r = saveThroughFormat(plane, {});
             ASSERT_TRUE(r.ok) << r.error.toStdString();
             const QString file = path(QString::fromLatin1("%1-%2.pdf").arg(m.name).arg(bits));
@@ -204,16 +211,17 @@ TEST_F(PdfInterop, GrayRgbAndCmykAtEightAndSixteenBitsReadBackExactly)
             int first = 0;
             while (first < std::min(decoded.size(), expected.size()) && decoded[first] == expected[first])
                 ++first;
-            EXPECT_TRUE(decoded == expected) << "first difference at " << first << ": "
-                                             << decoded.mid(first, 8).toHex().constData() << " expected "
-                                             << expected.mid(first, 8).toHex().constData();
+            EXPECT_TRUE(decoded == expected)
+                << "first difference at " << first << ": " << decoded.mid(first, 8).toHex().constData()
+                << " expected " << expected.mid(first, 8).toHex().constData();
 
             if (bits == 8 && m.channels != 4) {
                 const QString prefix = path(QString::fromLatin1("img-%1").arg(m.name));
                 runTool("pdfimages", {"-png", file, prefix});
                 QImage image(prefix + "-000.png");
                 ASSERT_FALSE(image.isNull());
-                image = image.convertToFormat(m.channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+                image = image.convertToFormat(m.channels == 1 ? QImage::Format_Grayscale8
+                                                              : QImage::Format_RGB888);
                 QByteArray pixels;
                 for (int y = 0; y < image.height(); ++y)
                     pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), width * m.channels);
@@ -262,7 +270,8 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
     int worst = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < 3 * width; ++x)
-            worst = std::max(worst, std::abs(int(page.constScanLine(y)[x]) - int(samples[std::size_t(y * width * 3 + x)])));
+            worst = std::max(worst, std::abs(int(page.constScanLine(y)[x]) -
+                                             int(samples[std::size_t(y * width * 3 + x)])));
     EXPECT_LE(worst, 2);
 }
 
@@ -318,6 +327,51 @@ TEST_F(PdfInterop, RegistryWithThePdfFlagSavesTheSampleImage)
     QImage back(path("composite-000.png"));
     ASSERT_EQ(back.size(), image.size());
     EXPECT_TRUE(back.convertToFormat(QImage::Format_RGB888) == image);
+}
+
+} // namespace
+
+namespace {
+
+using namespace PdfTest;
+
+// What the file cannot hold is converted before the format sees it: float to 8 bits.
+TEST_F(PdfInterop, RegistryConvertsFloatBeforeSaving)
+{
+    registerFileFormatUi();
+    registerFileFormatPDF();
+    FileFormatManager::Flags flags;
+    flags.pdf = true;
+    FileFormatManager registry(flags);
+    registry.setSilent(true);
+    const float rgb[] = {0.f, 0.5f, 1.f, 1.f, 0.25f, 0.f};
+    const float gray[] = {0.f, 0.5f, 1.f};
+    struct Case {
+        const char* name;
+        PixelPlane plane;
+    } cases[] = {{"float.pdf", makePlane(0x1C, -3, 2, 1, rgb)},
+                 {"float-gray.pdf", makePlane(0x2, -3, 3, 1, gray)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QString::fromLatin1(c.name));
+        setFileDialogAnswers(
+            {{},
+             [&](QWidget*, const QString&, const QString&, const QString&) { return target; },
+             [](QWidget*, const QString&, const QString&, int) { return int(QMessageBox::Yes); },
+             [](QDialog*) { return true; }});
+        SaveOptionsRef request = registry.savePlaneAs(nullptr, target, c.plane, {}, QString(), true);
+        setFileDialogAnswers({});
+        ASSERT_TRUE(request) << registry.lastError().toStdString();
+        ASSERT_TRUE(registry.saveFile(request.data(), nullptr)) << registry.lastError().toStdString();
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("/BitsPerComponent 8\n   /ColorSpace /Device"))
+            << bytes.left(900).constData();
+        int code = -1;
+        const QByteArray check = runTool("qpdf", {"--check", target}, true, &code);
+        EXPECT_EQ(code, 0) << check.constData();
+    }
 }
 
 } // namespace

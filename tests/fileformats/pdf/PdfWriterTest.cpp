@@ -45,8 +45,9 @@ QByteArray tableAndTrailer(const std::vector<qint64>& offsets, qint64 xref, cons
     QByteArray t = "xref\n0 " + QByteArray::number(qint64(offsets.size()) + 1) + "\n0000000000 65535 f \n";
     for (qint64 o : offsets)
         t += xrefEntry(o);
-    t += "trailer\n<<\n" + infoLine + "   /Root 1 0 R\n   /Size " + QByteArray::number(qint64(offsets.size()) + 1) +
-         "\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    t += "trailer\n<<\n" + infoLine + "   /Root 1 0 R\n   /Size " +
+         QByteArray::number(qint64(offsets.size()) + 1) + "\n>>\nstartxref\n" + QByteArray::number(xref) +
+         "\n%%EOF\n";
     return t;
 }
 
@@ -54,7 +55,9 @@ TEST(PdfWriter, WriterMadeAndDestroyedAtOnceWritesAnEmptyPageTree)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    { PDF::Writer writer(&buffer); }
+    {
+        PDF::Writer writer(&buffer);
+    }
     const QByteArray root("2 0 obj\n<<\n   /Count 0\n   /Kids [ ]\n   /Type /Pages\n>>\nendobj\n");
     const qint64 rootAt = 16 + kCatalog.size();
     const QByteArray expected =
@@ -92,15 +95,18 @@ TEST(PdfWriter, TwoPixelRgbFileIsLaidOutObjectByObject)
     for (const bool withTitle : {false, true}) {
         SCOPED_TRACE(withTitle);
         const TwoPixelFile file = writeTwoPixels(withTitle ? titled : MetaData::ptr_t());
-        const QByteArray page(
-            "3 0 obj\n<<\n   /Contents 4 0 R\n   /MediaBox [ 0 0 2 1 ]\n   /Parent 2 0 R\n   /Resources \n   <<\n"
-            "      /XObject \n      <<\n         /Img1 5 0 R\n      >>\n   >>\n   /Type /Page\n   /UserUnit 1\n>>\n"
-            "endobj\n");
-        const QByteArray contents("4 0 obj\n<<\n   /Length 33\n>>\nstream\nq\n   2 0 0 1 0 0 cm\n   /Img1 Do\nQ\n"
-                                  "endstream\nendobj\n");
-        const QByteArray imageHead("5 0 obj\n<<\n   /BitsPerComponent 8\n   /ColorSpace /DeviceRGB\n"
-                                   "   /Filter /FlateDecode\n   /Height 1\n   /Length 6 0 R\n   /Subtype /Image\n"
-                                   "   /Type /XObject\n   /Width 2\n>>\nstream\n");
+        const QByteArray page("3 0 obj\n<<\n   /Contents 4 0 R\n   /MediaBox [ 0 0 2 1 ]\n   /Parent 2 0 R\n "
+                              "  /Resources \n   <<\n"
+                              "      /XObject \n      <<\n         /Img1 5 0 R\n      >>\n   >>\n   /Type "
+                              "/Page\n   /UserUnit 1\n>>\n"
+                              "endobj\n");
+        const QByteArray contents(
+            "4 0 obj\n<<\n   /Length 33\n>>\nstream\nq\n   2 0 0 1 0 0 cm\n   /Img1 Do\nQ\n"
+            "endstream\nendobj\n");
+        const QByteArray imageHead(
+            "5 0 obj\n<<\n   /BitsPerComponent 8\n   /ColorSpace /DeviceRGB\n"
+            "   /Filter /FlateDecode\n   /Height 1\n   /Length 6 0 R\n   /Subtype /Image\n"
+            "   /Type /XObject\n   /Width 2\n>>\nstream\n");
         QByteArray expected = kHeader + kCatalog;
         std::vector<qint64> offsets{16};
         offsets.push_back(expected.size());
@@ -170,7 +176,8 @@ TEST(PdfWriter, ValuesAreWrittenAsPdfSyntax)
         {"string CR LF", PDF::makeString("a\r\nb"), "(a\\r\\nb)"},
         {"text A(", PDF::makeTextString(QStringLiteral("A(")), QByteArray("(\xFE\xFF\x00\x41\x00\\\x28)", 9)},
         {"text c caron", PDF::makeTextString(cCaron), QByteArray("(\xFE\xFF\x01\\r)", 7)},
-        {"text CR LF", PDF::makeTextString(QStringLiteral("\r\n")), QByteArray("(\xFE\xFF\x00\\r\x00\\n)", 10)},
+        {"text CR LF", PDF::makeTextString(QStringLiteral("\r\n")),
+         QByteArray("(\xFE\xFF\x00\\r\x00\\n)", 10)},
         {"name", PDF::makeName("DeviceRGB"), "/DeviceRGB"},
         {"empty array", PDF::makeArray({}), "[ ]"},
         {"array", PDF::makeArray({Object(std::int32_t(0)), Object(std::int32_t(50))}), "[ 0 50 ]"},
@@ -213,7 +220,9 @@ TEST(PdfWriter, OffsetsBeyondFourGibibytesKeepTheirValue)
 {
     const qint64 base = (qint64(1) << 32) + 5;
     RecordingDevice device(-1, false, base);
-    { PDF::Writer writer(&device); }
+    {
+        PDF::Writer writer(&device);
+    }
     EXPECT_TRUE(device.bytes.contains(xrefEntry(base + 16))) << device.bytes.constData();
     const qint64 xref = base + device.bytes.indexOf("xref\n");
     EXPECT_TRUE(device.bytes.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
@@ -243,8 +252,9 @@ TEST(PdfWriter, InformationComesFromTheStandardSection)
         writer.setInfo(metadata);
     }
     const QByteArray bytes = buffer.data();
-    const QByteArray expected = "3 0 obj\n<<\n   /Author (" + utf16("A") + ")\n   /CreationDate (D:20240305070809)\n" +
-                                "   /Keywords (" + utf16("cat, sofa") + ")\n>>\nendobj\n";
+    const QByteArray expected = "3 0 obj\n<<\n   /Author (" + utf16("A") +
+                                ")\n   /CreationDate (D:20240305070809)\n" + "   /Keywords (" +
+                                utf16("cat, sofa") + ")\n>>\nendobj\n";
     EXPECT_TRUE(bytes.contains(expected)) << bytes.toHex().constData();
     EXPECT_FALSE(bytes.contains("Subject"));
     EXPECT_TRUE(bytes.contains("/Info 3 0 R"));
@@ -253,7 +263,9 @@ TEST(PdfWriter, InformationComesFromTheStandardSection)
 TEST(FlateEncode, NoWriteGivesAnEmptyZlibStream)
 {
     RecordingDevice target;
-    { FlateEncode filter(&target); }
+    {
+        FlateEncode filter(&target);
+    }
     EXPECT_EQ(target.bytes, QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
 }
 
