@@ -48,6 +48,8 @@ public:
     Object() = default;
     Object(bool value) : m_Kind(Boolean), m_Bool(value) {}
     Object(std::int32_t value) : m_Kind(Integer), m_Int(value) {}
+    // A stream's length can pass 2 GiB in a file beyond 4 GiB.
+    Object(std::int64_t value) : m_Kind(Integer), m_Int(value) {}
     Object(double value) : m_Kind(Real), m_Real(value) {}
     Object(Kind kind, std::shared_ptr<ObjectData> data) : m_Kind(kind), m_pData(std::move(data)) {}
     Object(const Object&) = default;
@@ -58,7 +60,7 @@ public:
 
     Kind kind() const { return m_Kind; }
     bool boolean() const { return m_Bool; }
-    std::int32_t integer() const { return m_Int; }
+    std::int64_t integer() const { return m_Int; }
     double real() const { return m_Real; }
     ObjectData* data() const { return m_pData.get(); }
     // The payload as its class; null when the kind differs.
@@ -67,7 +69,7 @@ public:
 private:
     Kind m_Kind = None;
     bool m_Bool = false;
-    std::int32_t m_Int = 0;
+    std::int64_t m_Int = 0;
     double m_Real = 0.0;
     std::shared_ptr<ObjectData> m_pData;
 };

@@ -330,13 +330,8 @@ void Writer::writeStream(StreamData& stream)
         }
     }
     if (auto it = stream.map.find("Length"); it != stream.map.end())
-        if (const auto* ref = it->second.as<ReferenceData>(); ref && ref->target) {
-            if (count > std::numeric_limits<std::int32_t>::max()) {
-                m_Failed = true;
-                throwFileFormatError("Write error!");
-            }
-            *ref->target = Object(std::int32_t(count));
-        }
+        if (const auto* ref = it->second.as<ReferenceData>(); ref && ref->target)
+            *ref->target = Object(std::int64_t(count));
     put("\nendstream", 10);
     m_LastChar = 'm';
 }

@@ -171,6 +171,7 @@ TEST(PdfWriter, ValuesAreWrittenAsPdfSyntax)
         {"negative", Object(-2.5), "-2.5"},
         {"infinite", Object(std::numeric_limits<double>::infinity()), "0"},
         {"integer", Object(std::int32_t(-42)), "-42"},
+        {"length past 4 GiB", Object(std::int64_t(5000000000)), "5000000000"},
         {"true", Object(true), "true"},
         {"string delimiters", PDF::makeString("A()\\"), "(A\\(\\)\\\\)"},
         {"string CR LF", PDF::makeString("a\r\nb"), "(a\\r\\nb)"},
