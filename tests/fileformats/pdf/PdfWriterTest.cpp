@@ -196,6 +196,30 @@ TEST(PdfWriter, ValuesAreWrittenAsPdfSyntax)
         EXPECT_FALSE(PDF::formatReal(v).contains('e')) << v;
 }
 
+// Offsets count from the top; a second image appends to the same contents.
+TEST(PdfWriter, SecondImageOnAPageAppendsItsDrawing)
+{
+    const std::uint8_t samples[] = {1, 2};
+    const PixelPlane gray = makePlane(0x2, -1, 2, 1, samples);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        PDF::Writer writer(&buffer);
+        writer.beginPage(4, 5);
+        writer.placeImage(gray, 0, 0);
+        writer.placeImage(gray, 1, 2);
+        writer.endPage();
+    }
+    const QByteArray bytes = buffer.data();
+    const QByteArray drawing("q\n   2 0 0 1 0 4 cm\n   /Img1 Do\nQ\nq\n   2 0 0 1 1 2 cm\n   /Img2 Do\nQ");
+    EXPECT_TRUE(bytes.contains("4 0 obj\n<<\n   /Length " + QByteArray::number(drawing.size()) + "\n>>\nstream\n" +
+                               drawing + "\nendstream\n"))
+        << bytes.left(600).constData();
+    EXPECT_TRUE(bytes.contains("         /Img1 5 0 R\n         /Img2 7 0 R\n"));
+    EXPECT_FALSE(bytes.contains("/UserUnit")); // no resolution given
+    EXPECT_TRUE(bytes.contains("/ColorSpace /DeviceGray"));
+}
+
 TEST(PdfWriter, MissingObjectNumbersSplitTheTable)
 {
     QBuffer buffer;
