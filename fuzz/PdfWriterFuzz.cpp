@@ -94,6 +94,7 @@ void checkFile(const QByteArray& file)
         starts.push_back(offset);
     }
     std::sort(starts.begin(), starts.end());
+    int streams = 0;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const int begin = int(starts[i]);
         const int limit = i + 1 < starts.size() ? int(starts[i + 1]) : int(xref);
@@ -114,7 +115,9 @@ void checkFile(const QByteArray& file)
         const int data = head + 10;
         check(length >= 0 && file.mid(int(data + length), 18) == "\nendstream\nendobj\n",
               "stream length mismatch");
+        ++streams;
     }
+    check(streams == 2, "the contents and the image stream were not both found");
     static const QRegularExpression plainNumber(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     const int unit = file.indexOf("/UserUnit ");
     if (unit > 0) {
