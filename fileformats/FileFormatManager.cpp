@@ -64,8 +64,14 @@ QString SaveRequest::targetPath() const
 }
 
 FileFormatManager::FileFormatManager(bool native, bool psd, bool cameraRaw, bool raster, bool hdr, QObject* parent)
-    : QObject(parent)
+    : FileFormatManager(Flags{native, psd, cameraRaw, raster, hdr}, parent)
 {
+}
+
+FileFormatManager::FileFormatManager(const Flags& flags, QObject* parent) : QObject(parent)
+{
+    const bool native = flags.native, psd = flags.psd, cameraRaw = flags.cameraRaw, raster = flags.raster;
+    const bool hdr = flags.hdr;
     m_Formats.reserve(25);
     if (raster)
         for (int id : {FormatPNG, FormatBMP, FormatJpeg, FormatTiff, FormatWebp, FormatTGA})
@@ -80,6 +86,12 @@ FileFormatManager::FileFormatManager(bool native, bool psd, bool cameraRaw, bool
         registerCatalog(FormatLibRaw);
     if (hdr)
         registerCatalog(FormatHDR);
+    if (flags.svg)
+        registerCatalog(FormatSVG);
+    if (flags.odi)
+        registerCatalog(FormatODI);
+    if (flags.pdf)
+        registerCatalog(FormatPDF);
     // The application object shows the warnings when it offers the slot.
     if (QCoreApplication* app = QCoreApplication::instance();
         app && app->metaObject()->indexOfSlot("show_dialog(QString,QString)") >= 0)

@@ -55,6 +55,13 @@ public:
     // camera raw, HDR, in that order whatever the flags' order.
     explicit FileFormatManager(bool native = false, bool psd = false, bool cameraRaw = false, bool raster = false,
                                bool hdr = false, QObject* parent = nullptr);
+    // Every registration flag, the formats the window never registers
+    // included: they follow HDR as SVG, ODI, PDF.
+    struct Flags {
+        bool native = false, psd = false, cameraRaw = false, raster = false, hdr = false;
+        bool svg = false, odi = false, pdf = false;
+    };
+    explicit FileFormatManager(const Flags& flags, QObject* parent = nullptr);
     ~FileFormatManager() override;
 
     void setSilent(bool silent) { m_Silent = silent; }

@@ -43,6 +43,9 @@ packages=(
   # the WebP tests decode and inspect with libwebp's tools, the OpenDocument
   # image tests list, pack and validate packages (test executables only)
   webp zip unzip libxml2-utils
+  # the PDF writer's tests read our files back with qpdf and poppler-utils
+  # and make other writers' PDFs with rsvg-convert (test executables only)
+  qpdf poppler-utils librsvg2-bin
 )
 
 missing=()

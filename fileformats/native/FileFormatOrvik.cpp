@@ -15,6 +15,7 @@
 #include "fileformats/native/OrvikLayers.h"
 #include "fileformats/native/TilePool.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/pdf/FileFormatPDF.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/tga/FileFormatTGA.h"
 #include "fileformats/webp/FileFormatWebp.h"
@@ -482,6 +483,7 @@ void registerBuiltInFormats()
         {FormatTGA, &createFileFormatTGA},
         {FormatHDR, &createFileFormatHDR},
         {FormatWebp, &createFileFormatWebp},
+        {FormatPDF, &createFileFormatPDF},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))

@@ -1,0 +1,377 @@
+// The PDF format: recognition, refusal to load, the page unit from the
+// resolution, failures of the device, and the files read back by qpdf and
+// poppler-utils (independent readers) and through the registry.
+
+#include "PdfTestSupport.h"
+
+#include "app/OrvikApplication.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/ui/FileDialogs.h"
+#include "fileformats/ui/FileFormatUi.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace PdfTest;
+
+struct UnitsSetting {
+    explicit UnitsSetting(const QVariant& value)
+    {
+        auto group = OrvikApplication::instance()->settingsGroup(QStringLiteral("Units"));
+        if (value.isValid())
+            group.setValue(QStringLiteral("ScreenResolution"), value);
+        else
+            group.remove(QStringLiteral("ScreenResolution"));
+    }
+    ~UnitsSetting()
+    {
+        OrvikApplication::instance()->settingsGroup(QStringLiteral("Units")).remove("ScreenResolution");
+    }
+};
+
+PixelPlane smallRgb()
+{
+    const std::uint8_t samples[] = {1, 2, 3, 4, 5, 6};
+    return makePlane(0x1C, -1, 2, 1, samples);
+}
+
+QByteArray userUnit(const QByteArray& file)
+{
+    const int at = file.indexOf("/UserUnit ");
+    return at < 0 ? QByteArray("none") : file.mid(at + 10, file.indexOf('\n', at) - at - 10);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+TEST(PdfFormat, RecognisesPdfFilesAndRefusesToLoadThem)
+{
+    struct Case {
+        QByteArray head;
+        bool pdf;
+    } cases[] = {{"%PDF-1.4\n%...", true}, {"%PDF\n-1.4", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head.constData());
+        FileFormatPDF format;
+        QBuffer buffer;
+        buffer.setData(c.head);
+        EXPECT_EQ(format.CheckFile(&buffer), c.pdf);
+        EXPECT_EQ(format.m_LastError, c.pdf ? QString() : QStringLiteral("Bad File Format"));
+        if (c.pdf)
+            EXPECT_EQ(buffer.pos(), 0);
+    }
+    FileFormatPDF format;
+    QBuffer buffer;
+    buffer.setData("%PDF-1.7\n");
+    DocumentList list;
+    EXPECT_FALSE(format.LoadData(&buffer, &list, nullptr));
+    EXPECT_EQ(format.m_LastError, QStringLiteral("Unsupported loading"));
+}
+
+TEST(PdfFormat, PageUnitFollowsTheResolution)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        QVariant setting; // invalid: nothing stored
+        QVariant xResolution;
+        QVariant unit;
+        QByteArray userUnit;
+    } cases[] = {
+        {"pixels per centimetre", 96, 118.11, 3u, "0.24"},
+        {"inches", 96, 300.0, 2u, "0.24"},
+        {"no unit: the setting", 96, 300.0, QVariant(), "0.75"},
+        {"nothing stored", QVariant(), QVariant(), QVariant(), "1"},
+        {"infinite: the setting", 96, inf, 2u, "0.75"},
+        {"negative: the setting", 96, -300.0, 2u, "0.75"},
+        {"zero: the setting", 96, 0.0, 3u, "0.75"},
+        {"not a number: the setting", 96, QStringLiteral("many"), 2u, "0.75"},
+        {"very fine", 96, 1e7, 2u, "0.0000072"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UnitsSetting setting(c.setting);
+        MetaData::ptr_t metadata(new MetaData);
+        MetaDataSection* section = standardSection(metadata);
+        if (c.xResolution.isValid())
+            section->SetValue("XResolution", c.xResolution);
+        if (c.unit.isValid())
+            section->SetValue("ResolutionUnit", c.unit);
+        const SaveResult r = saveThroughFormat(smallRgb(), metadata);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(userUnit(r.bytes), c.userUnit);
+    }
+}
+
+TEST(PdfFormat, FailedWritesFailTheSaveAndNothingIsWrittenTwice)
+{
+    const QByteArray whole = saveThroughFormat(smallRgb(), {}).bytes;
+    // Refusals in the header, the catalog, the image stream, the table and the last byte.
+    for (const qint64 refuseAt : {qint64(0), qint64(20), qint64(whole.indexOf("stream\nx") + 8),
+                                  qint64(whole.indexOf("xref")), qint64(whole.size() - 1)}) {
+        SCOPED_TRACE(refuseAt);
+        RecordingDevice device(refuseAt, true);
+        const SaveResult r = saveThroughFormat(smallRgb(), {}, &device);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("Write error!"));
+        EXPECT_EQ(device.writtenAfterRefusal, 0);
+        EXPECT_EQ(device.bytes, whole.left(device.bytes.size()));
+    }
+    const SaveResult fine = saveThroughFormat(smallRgb(), {});
+    EXPECT_TRUE(fine.ok);
+}
+
+TEST(PdfFormat, PlanesTheFileCannotHoldAreRefused)
+{
+    const float floats[] = {0.5f, 0.5f, 0.5f};
+    const std::uint8_t lab[] = {1, 2, 3};
+    for (const PixelPlane& plane :
+         {makePlane(0x1C, -3, 1, 1, floats), makePlane(0xE00, -1, 1, 1, lab), PixelPlane()}) {
+        const SaveResult r = saveThroughFormat(plane, {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("Write error!"));
+    }
+}
+
+// qpdf and poppler-utils read our files.
+class PdfInterop : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+struct Model {
+    const char* name;
+    ChannelSet set;
+    int channels;
+    const char* color;
+};
+
+TEST_F(PdfInterop, GrayRgbAndCmykAtEightAndSixteenBitsReadBackExactly)
+{
+    const Model models[] = {
+        {"gray", 0x2002, 1, "gray"}, {"rgb", 0x201C, 3, "rgb"}, {"cmyk", 0x1E0, 4, "cmyk"}};
+    const int width = 37, height = 70; // more than one tile row
+    for (const Model& m : models)
+        for (const int bits : {8, 16}) {
+            SCOPED_TRACE(std::string(m.name) + " " + std::to_string(bits));
+            const int type = bits == 8 ? -1 : -2;
+            // Alpha (where the model has it) is set and must be dropped.
+            const int stored = m.channels + (m.set.contains(13) ? 1 : 0);
+            const auto samples = smoothSamples(width, height, stored, bits == 8 ? 255 : 65535);
+            const auto bytes = toBytes(samples);
+            const PixelPlane plane =
+                makePlane(m.set, type, width, height,
+                          bits == 8 ? static_cast<const void*>(bytes.data()) : samples.data());
+            const SaveResult r = saveThroughFormat(plane, {});
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            const QString file = path(QString::fromLatin1("%1-%2.pdf").arg(m.name).arg(bits));
+            ASSERT_TRUE(writeFile(file, r.bytes));
+
+            int code = -1;
+            const QByteArray check = runTool("qpdf", {"--check", file}, true, &code);
+            EXPECT_EQ(code, 0) << check.constData();
+            EXPECT_FALSE(check.contains("WARNING")) << check.constData();
+
+            const QList<QByteArray> lines = runTool("pdfimages", {"-list", file}).split('\n');
+            ASSERT_GE(lines.size(), 3);
+            const QList<QByteArray> row = lines[2].simplified().split(' ');
+            ASSERT_GE(row.size(), 8) << lines[2].constData();
+            EXPECT_EQ(row[3].toInt(), width);
+            EXPECT_EQ(row[4].toInt(), height);
+            EXPECT_EQ(row[5], QByteArray(m.color));
+            EXPECT_EQ(row[6].toInt(), m.channels);
+            EXPECT_EQ(row[7].toInt(), bits);
+
+            // The colour samples in file order, 16-bit ones high byte first.
+            QByteArray expected;
+            for (int i = 0; i < width * height; ++i)
+                for (int c = 0; c < m.channels; ++c) {
+                    const std::uint16_t v = samples[std::size_t(i * stored + c)];
+                    if (bits == 16)
+                        expected += char(v >> 8);
+                    expected += char(v & 0xFF);
+                }
+            const QByteArray decoded = runTool("qpdf", {"--show-object=5", "--filtered-stream-data", file});
+            int first = 0;
+            while (first < std::min(decoded.size(), expected.size()) && decoded[first] == expected[first])
+                ++first;
+            EXPECT_TRUE(decoded == expected)
+                << "first difference at " << first << ": " << decoded.mid(first, 8).toHex().constData()
+                << " expected " << expected.mid(first, 8).toHex().constData();
+
+            if (bits == 8 && m.channels != 4) {
+                const QString prefix = path(QString::fromLatin1("img-%1").arg(m.name));
+                runTool("pdfimages", {"-png", file, prefix});
+                QImage image(prefix + "-000.png");
+                ASSERT_FALSE(image.isNull());
+                image = image.convertToFormat(m.channels == 1 ? QImage::Format_Grayscale8
+                                                              : QImage::Format_RGB888);
+                QByteArray pixels;
+                for (int y = 0; y < image.height(); ++y)
+                    pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), width * m.channels);
+                EXPECT_TRUE(pixels == expected);
+            }
+        }
+}
+
+TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
+{
+    MetaData::ptr_t metadata(new MetaData);
+    MetaDataSection* section = standardSection(metadata);
+    section->SetValue("Title", QString::fromUtf8("Mačka (\r\n) \\ sofa"));
+    section->SetValue("Author", QStringLiteral("Ann"));
+    section->SetValue("CreationDate", QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC));
+    const int width = 48, height = 32;
+    std::vector<std::uint8_t> samples(std::size_t(width * height * 3));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &samples[std::size_t((y * width + x) * 3)];
+            p[0] = std::uint8_t(40 + x * 2);
+            p[1] = std::uint8_t(200 - y * 3);
+            p[2] = std::uint8_t(100 + x + y);
+        }
+    const SaveResult r = saveThroughFormat(makePlane(0x1C, -1, width, height, samples.data()), metadata);
+    ASSERT_TRUE(r.ok);
+    const QString file = path("info.pdf");
+    ASSERT_TRUE(writeFile(file, r.bytes));
+    int code = -1;
+    const QByteArray check = runTool("qpdf", {"--check", file}, true, &code);
+    EXPECT_EQ(code, 0) << check.constData();
+    EXPECT_FALSE(check.contains("WARNING")) << check.constData();
+    const QString info = QString::fromUtf8(runTool("pdfinfo", {"-isodates", file}, true));
+    // The CR LF pair inside the title comes back as it was.
+    EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Title: +Mačka \\(\r\n\\) \\\\ sofa\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author: +Ann\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("2024-03-05T07:08:09"))) << info.toStdString();
+    EXPECT_FALSE(info.contains(QStringLiteral("Syntax"))) << info.toStdString();
+
+    runTool("pdftoppm", {"-r", "72", "-png", file, path("page")});
+    QImage page(path("page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.size(), QSize(width, height));
+    page = page.convertToFormat(QImage::Format_RGB888);
+    int worst = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 3 * width; ++x)
+            worst = std::max(worst, std::abs(int(page.constScanLine(y)[x]) -
+                                             int(samples[std::size_t(y * width * 3 + x)])));
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(PdfInterop, PdfFilesFromOtherWritersAreRecognisedAndRefused)
+{
+    ASSERT_TRUE(writeFile(path("dot.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                                           "<rect width='4' height='4' fill='red'/></svg>"));
+    runTool("rsvg-convert", {"-f", "pdf", "-o", path("rsvg.pdf"), path("dot.svg")});
+    runTool("qpdf", {"--empty", path("empty.pdf")});
+    for (const char* name : {"rsvg.pdf", "empty.pdf"}) {
+        SCOPED_TRACE(name);
+        QFile file(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.exists());
+        FileFormatPDF format;
+        EXPECT_TRUE(format.CheckFile(&file));
+        DocumentList list;
+        EXPECT_FALSE(format.LoadData(&file, &list, nullptr));
+        EXPECT_EQ(format.m_LastError, QStringLiteral("Unsupported loading"));
+    }
+}
+
+TEST_F(PdfInterop, RegistryWithThePdfFlagSavesTheSampleImage)
+{
+    registerFileFormatUi();
+    registerFileFormatPDF();
+    FileFormatManager::Flags flags;
+    flags.raster = true;
+    flags.pdf = true;
+    FileFormatManager registry(flags);
+    registry.setSilent(true);
+    ASSERT_TRUE(registry.supportsSuffix(QStringLiteral("pdf"), 1));
+    EXPECT_FALSE(registry.supportsSuffix(QStringLiteral("pdf"), 0));
+    QImage image(qEnvironmentVariable("ORVIK_SOURCE_DIR") + "/samples/chelsea.png");
+    ASSERT_FALSE(image.isNull());
+    image = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray pixels;
+    for (int y = 0; y < image.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), 3 * image.width());
+    const PixelPlane plane = makePlane(0x1C, -1, image.width(), image.height(), pixels.constData());
+    const QString target = path("chelsea.pdf");
+    setFileDialogAnswers({{},
+                          [&](QWidget*, const QString&, const QString&, const QString&) { return target; },
+                          {},
+                          [](QDialog*) { return true; }});
+    SaveOptionsRef request = registry.savePlaneAs(nullptr, target, plane, {}, QString(), false);
+    setFileDialogAnswers({});
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(registry.saveFile(request.data(), nullptr)) << registry.lastError().toStdString();
+    int code = -1;
+    const QByteArray check = runTool("qpdf", {"--check", target}, true, &code);
+    EXPECT_EQ(code, 0) << check.constData();
+    runTool("pdfimages", {"-png", target, path("composite")});
+    QImage back(path("composite-000.png"));
+    ASSERT_EQ(back.size(), image.size());
+    EXPECT_TRUE(back.convertToFormat(QImage::Format_RGB888) == image);
+}
+
+} // namespace
+
+namespace {
+
+using namespace PdfTest;
+
+// What the file cannot hold is converted before the format sees it: float to 8 bits.
+TEST_F(PdfInterop, RegistryConvertsFloatBeforeSaving)
+{
+    registerFileFormatUi();
+    registerFileFormatPDF();
+    FileFormatManager::Flags flags;
+    flags.pdf = true;
+    FileFormatManager registry(flags);
+    registry.setSilent(true);
+    const float rgb[] = {0.f, 0.5f, 1.f, 1.f, 0.25f, 0.f};
+    const float gray[] = {0.f, 0.5f, 1.f};
+    struct Case {
+        const char* name;
+        PixelPlane plane;
+    } cases[] = {{"float.pdf", makePlane(0x1C, -3, 2, 1, rgb)},
+                 {"float-gray.pdf", makePlane(0x2, -3, 3, 1, gray)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QString::fromLatin1(c.name));
+        setFileDialogAnswers(
+            {{},
+             [&](QWidget*, const QString&, const QString&, const QString&) { return target; },
+             [](QWidget*, const QString&, const QString&, int) { return int(QMessageBox::Yes); },
+             [](QDialog*) { return true; }});
+        SaveOptionsRef request = registry.savePlaneAs(nullptr, target, c.plane, {}, QString(), true);
+        setFileDialogAnswers({});
+        ASSERT_TRUE(request) << registry.lastError().toStdString();
+        ASSERT_TRUE(registry.saveFile(request.data(), nullptr)) << registry.lastError().toStdString();
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("/BitsPerComponent 8\n   /ColorSpace /Device"))
+            << bytes.left(900).constData();
+        int code = -1;
+        const QByteArray check = runTool("qpdf", {"--check", target}, true, &code);
+        EXPECT_EQ(code, 0) << check.constData();
+    }
+}
+
+} // namespace
