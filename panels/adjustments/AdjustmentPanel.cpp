@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <exception>
+#include <utility>
 
 namespace Orvik::Document {
 
@@ -65,6 +66,11 @@ void AdjustmentPanel::OnLayerInvalidate()
         const Adjustment* before = layer_->GetAdjustment().get();
         if (!before || recordEquals(*before))
             return;
+        // A layer that is gone or no longer an adjustment layer: the
+        // document stays exactly as it is, not even detached.
+        const WorkSpace::DocPtr& current = workspace_->GetDocument();
+        if (!current || !qobject_cast<const AdjustLayer*>(current->FindLayer(layer_->GetId()).get()))
+            return;
         WorkSpace::DocPtr& document = workspace_->EditDocument();
         Layer::ptr_t& slot = workspace_->EditAdjustLayer(document, layer_->GetId(), 2);
         if (!slot)
@@ -94,7 +100,9 @@ void AdjustmentPanel::accept(bool ok)
         return;
     accepting(ok);
     accepted_ = true;
-    WorkSpace* ws = workspace_;
+    // The panel may outlive the workspace from here on (its host deletes
+    // it later): nothing after accept reaches the workspace.
+    WorkSpace* ws = std::exchange(workspace_, nullptr);
     if (!ws || !ws->IsInTransaction())
         return;
     const Adjustment* before = layer_ ? layer_->GetAdjustment().get() : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The exposure control: a spin box from -20 to 20 and a slider whose
-// positions 0 to 10000 map onto that range piecewise, fine near 0. A drag
+// positions 0 to 10000 map onto that range in four linear stretches, fine near 0. A drag
 // reports its value once, on release; typing reports every change.
 
 #include <QWidget>

@@ -46,11 +46,9 @@ ExposureUI::~ExposureUI()
 {
     if (Presets* list = presetList())
         list->flush();
-    // The eyedropper must not stay the window's tool after the panel.
-    if (savedTool_)
-        restoreSavedTool();
-    else if (DataView::ImageWindow* window = imageWindow(); window && window->CurrentTool() == &eyedropper_)
-        window->SetTool(nullptr);
+    // Never accepted: the eyedropper must not stay the window's tool.
+    if (DataView::ImageWindow* window = imageWindow(); window && window->CurrentTool() == &eyedropper_)
+        window->SetTool(savedTool_);
 }
 
 Presets* ExposureUI::presetList() const
@@ -252,6 +250,9 @@ void ExposureUI::accepting(bool)
 {
     if (savedTool_ && eyedropper_.Window())
         restoreSavedTool();
+    else if (DataView::ImageWindow* window = imageWindow(); window && window->CurrentTool() == &eyedropper_)
+        window->SetTool(nullptr);
+    savedTool_ = nullptr;
     if (activeButton_) {
         if (auto* b = qobject_cast<QToolButton*>(activeButton_))
             b->setChecked(false);

@@ -331,7 +331,17 @@ void PresetsUI::OnBnCustomAction_clicked()
             edit->setText(presets_ ? presets_->newCustomName() : QString());
             edit->selectAll();
             cbPresets_->setFocus();
-            connect(edit, SIGNAL(returnPressed()), this, SLOT(OnCustomEditingFinished()), Qt::UniqueConnection);
+            // The combo box hands an unused Return back to its line edit,
+            // which reports it a second time: one press, one answer.
+            connect(edit, &QLineEdit::returnPressed, this, [this] {
+                if (returnQueued_)
+                    return;
+                returnQueued_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    returnQueued_ = false;
+                    OnCustomEditingFinished();
+                });
+            });
         }
         break;
     }

@@ -67,6 +67,7 @@ private:
     void refocusCombo();
 
     CustomActionMode mode_ = None;
+    bool returnQueued_ = false;
     Presets* presets_ = nullptr;
     QLabel* label_ = nullptr;
     QComboBox* cbPresets_ = nullptr;
