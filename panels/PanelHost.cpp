@@ -18,19 +18,27 @@ PanelHost::PanelHost(BaseAutomationUI* panel, WorkSpace* ws, QWidget* parent)
     : QObject(nullptr), popup_(new GUI::PopupDialog(parent)), panel_(panel), ws_(ws)
 {
     setParent(popup_); // goes with the pop-up
+    // The pop-up paints no background of its own: the panel and the button
+    // row fill theirs with the window colour.
     auto* layout = new QVBoxLayout(popup_);
-    layout->setContentsMargins(4, 4, 4, 4);
-    if (panel)
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (panel) {
+        panel->setAutoFillBackground(true);
         layout->addWidget(panel); // the pop-up becomes the panel's parent
-    auto* buttons = new QHBoxLayout;
+    }
+    auto* row = new QWidget(popup_);
+    row->setAutoFillBackground(true);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(7, 4, 7, 6);
     buttons->addStretch();
-    ok_ = new QPushButton(popup_);
+    ok_ = new QPushButton(row);
     ok_->setObjectName(QStringLiteral("btnOk"));
-    cancel_ = new QPushButton(popup_);
+    cancel_ = new QPushButton(row);
     cancel_->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    layout->addWidget(row);
     retranslate();
     connect(ok_, &QPushButton::clicked, popup_, [this] { popup_->accept(); });
     connect(cancel_, &QPushButton::clicked, popup_, [this] { popup_->reject(); });
