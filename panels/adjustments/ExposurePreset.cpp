@@ -1,6 +1,6 @@
 // The exposure preset and its list: no widgets, so the preset readers can
 // be built and fuzzed alone.
-#include "panels/adjustments/ExposureUI.h"
+#include "panels/adjustments/ExposurePresets.h"
 
 #include "app/SettingsGroup.h"
 

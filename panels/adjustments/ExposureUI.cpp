@@ -6,6 +6,7 @@
 #include "gui/style/StyleServices.h"
 #include "gui/widgets/ParamDbl.h"
 #include "panels/adjustments/CustomSlider.h"
+#include "panels/adjustments/ExposurePresets.h"
 #include "panels/presets/PresetsUI.h"
 #include "view/ImageWindow.h"
 #include "view/WorkSpaceViewLink.h"

@@ -102,14 +102,4 @@ private:
     DataStorage::PixelPlane composite_;
 };
 
-// The exposure panel's process-wide preset list ("Exposure").
-class Presets_ExposureUI : public Presets {
-    Q_OBJECT
-public:
-    Presets_ExposureUI();
-    Preset::ptr_t CreatePreset() const override;
-    // Created and loaded on first use; null once destroyed at exit.
-    static Presets_ExposureUI* instance();
-};
-
 } // namespace Orvik::Document

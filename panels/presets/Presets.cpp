@@ -43,6 +43,12 @@ QString stripLeadingDots(QString name)
     return name.mid(n);
 }
 
+// The selector's own entries are never keys.
+bool isFixedEntry(const QString& name)
+{
+    return name == QLatin1String("Default") || name == QLatin1String("Custom");
+}
+
 } // namespace
 
 Presets::Preset::~Preset() = default;
@@ -221,7 +227,7 @@ void Presets::load(ISettings& store, bool builtIn)
         // A user key never starts with the built-in marker.
         if (!builtIn)
             name = stripLeadingDots(name);
-        if (name.isEmpty())
+        if (name.isEmpty() || isFixedEntry(name))
             continue;
         if (builtIn)
             name.prepend(QLatin1Char('.'));
@@ -327,7 +333,7 @@ void Presets::importPresets(ISettings& store, const QStringList& names, bool rep
             continue;
         // An imported preset is a user preset: no built-in marker.
         QString name = stripLeadingDots(fileName);
-        if (name.isEmpty())
+        if (name.isEmpty() || isFixedEntry(name))
             continue;
         const SettingsGroupRO params = parameterGroup(array);
         auto existing = presets_.find(name);

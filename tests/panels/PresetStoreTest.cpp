@@ -111,7 +111,7 @@ TEST(PresetStore, ImportRenamesReplacesAndDeletesOnlyUserPresets)
 TEST(PresetStore, LeadingDotsNeverMakeAUserPresetBuiltIn)
 {
     PresetFolders folders;
-    writeFile(folders.user(), presetXml({{"..Hidden", 2.f}}, true));
+    writeFile(folders.user(), presetXml({{"..Hidden", 2.f}, {"Custom", 3.f}, {"Default", 4.f}}, true));
     auto list = loadedList();
     QByteArray file = presetXml({{".Sneaky", 1.f}}, false);
     auto store = storeOf(file);

@@ -2,7 +2,7 @@
 // Preset lists over files of a temporary folder, and exposure presets.
 
 #include "app/SettingsXML.h"
-#include "panels/adjustments/ExposureUI.h"
+#include "panels/adjustments/ExposurePresets.h"
 #include "panels/presets/Presets.h"
 
 #include <QDir>
