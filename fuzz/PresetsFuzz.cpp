@@ -9,7 +9,7 @@
 #include "app/SettingsXML.h"
 #include "panels/adjustments/ExposurePresets.h"
 
-#include <QTemporaryDir>
+#include <QLoggingCategory>
 
 #include <cmath>
 #include <cstddef>
@@ -50,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     // Imports leave the lists modified, and a list writes its user file
-    // when it goes: into a folder of this run.
-    static QTemporaryDir folder;
+    // when it goes: to a place no folder can be made, so that nothing is
+    // written and every run is as quick as the reading.
     static const bool located = [] {
-        Presets::setFileLocator([](bool, const QString& file) { return folder.path() + QLatin1Char('/') + file; });
+        Presets::setFileLocator([](bool, const QString& file) { return QStringLiteral("/proc/none/") + file; });
+        QLoggingCategory::setFilterRules(QStringLiteral("*.warning=false"));
         return true;
     }();
     (void)located;

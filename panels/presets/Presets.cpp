@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace Orvik::Document {
@@ -386,15 +387,17 @@ std::vector<int> presentArrayItems(const SettingsGroupRO& array)
     // The "array"/"aitem" form of the settings files stores no "size": its
     // items count as they are.
     const bool sized = array.contains(QStringLiteral("size"));
-    const int size = array.size();
-    if (sized && size <= 0)
+    bool ok = false;
+    // A claimed size beyond int (2^31 and up) still only caps the items.
+    const qint64 claimed = array.value(QStringLiteral("size")).toLongLong(&ok);
+    if (sized && (!ok || claimed <= 0))
         return {};
+    const qint64 size = std::min<qint64>(claimed, std::numeric_limits<int>::max());
     std::set<int> found;
     for (const QString& key : array.allKeys()) {
         const int slash = key.indexOf(QLatin1Char('/'));
         if (slash <= 0)
             continue;
-        bool ok = false;
         const int n = key.leftRef(slash).toInt(&ok);
         if (ok && n >= 1 && (!sized || n <= size))
             found.insert(n - 1);

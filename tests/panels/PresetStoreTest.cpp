@@ -193,14 +193,14 @@ TEST(PresetStore, HostileFilesLoadWhatIsSoundInBoundedTime)
         QByteArray bytes;
         QStringList keys;
     };
-    QByteArray hugeSize = presetXml({{"One", 1.f}, {"Two", 2.f}}, true, "Exposure", "2147483647");
+    QByteArray hugeSize = presetXml({{"One", 1.f}, {"Two", 2.f}}, true, "Exposure", "2147483648");
     QByteArray nonFinite = presetXml({{"Nan", 0.f}, {"Big", 0.f}}, false);
     nonFinite.replace("<item exposition=\"0\"/>", "<item exposition=\"nan\"/><item offset=\"0.25\"/>");
     nonFinite.replace("<group name=\"2\"><item Name=\"Big\"/><item exposition=\"nan\"/>",
                       "<group name=\"2\"><item Name=\"Big\"/><item exposition=\"1e308\"/>");
     const Case cases[] = {
         {"truncated", presetXml({{"A", 1.f}}, true).left(90), {}},
-        {"size 2^31 - 1 with two items", hugeSize, {"One", "Two"}},
+        {"size 2^31 with two items", hugeSize, {"One", "Two"}},
         {"NaN and 1e308 read as the default exposure", nonFinite, {"Big", "Nan"}},
         {"another effect's file", presetXml({{"Levels", 1.f}}, true, "Levels"), {}},
         {"negative size", presetXml({{"A", 1.f}}, true, "Exposure", "-5"), {}},
