@@ -222,7 +222,7 @@ void PresetsUI::setMode(CustomActionMode newMode, bool selectCustom)
     }
     if (cbPresets_->isEditable()) {
         Style::setComboEditable(cbPresets_, false);
-        if (auto* popup = qobject_cast<GUI::PopupDialog*>(parentWidget()))
+        if (auto* popup = qobject_cast<GUI::PopupDialog*>(window()))
             QTimer::singleShot(0, popup, SLOT(SetEnabledKeyboard()));
     }
     mode_ = newMode;
@@ -324,7 +324,9 @@ void PresetsUI::OnBnCustomAction_clicked()
         bnCustomAction_->setToolTip(uiText("DocumentFilters", "Cancel save custom preset"));
         Style::setWidgetShape(bnCustomAction_, "components/cancel", "None");
         Style::setComboEditable(cbPresets_, true);
-        if (auto* popup = qobject_cast<GUI::PopupDialog*>(parentWidget()))
+        // The pop-up holding the panel (the row's window, whatever widgets
+        // lie between) must not take Return or Escape while a name is typed.
+        if (auto* popup = qobject_cast<GUI::PopupDialog*>(window()))
             popup->SetIgnoreKeyboard();
         if (QLineEdit* edit = cbPresets_->lineEdit()) {
             edit->setCompleter(nullptr);
@@ -443,7 +445,7 @@ void PresetsUI::OnCustomEditingFinished()
     }
     // Leave naming before the combo changes under the line edit.
     Style::setComboEditable(cbPresets_, false);
-    if (auto* popup = qobject_cast<GUI::PopupDialog*>(parentWidget()))
+    if (auto* popup = qobject_cast<GUI::PopupDialog*>(window()))
         QTimer::singleShot(0, popup, SLOT(SetEnabledKeyboard()));
     if (existing < 0) {
         insertUserEntry(name);

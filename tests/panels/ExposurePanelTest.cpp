@@ -12,6 +12,7 @@
 #include "gui/widgets/OrvikSpinBox.h"
 #include "panels/PanelHost.h"
 #include "panels/adjustments/CustomSlider.h"
+#include "panels/adjustments/ExposurePresets.h"
 #include "panels/presets/PresetsUI.h"
 #include "view/WorkSpaceViewLink.h"
 
@@ -281,4 +282,53 @@ TEST(ExposurePanel, EyeDroppersSetOffsetOrExposureAndRestoreTheTool)
     shown.host->okButton()->click();
     EXPECT_EQ(s.f.window->CurrentTool(), &hand);
     s.f.window->SetTool(nullptr);
+}
+
+TEST(ExposurePanel, PresetsAndDefaultsChangeTheDocumentAndNamingKeepsThePopupOpen)
+{
+    ExposureScene s;
+    const std::vector<int> ramp = s.row();
+    Presets* list = Presets_ExposureUI::instance();
+    ASSERT_TRUE(list);
+    list->setPreset("Bright", exposure(0.f, 0.25f));
+    Shown shown(s);
+    ASSERT_TRUE(shown.panel);
+    PresetsUI* row = shown.panel->form().Presets;
+    EXPECT_EQ(row->combo()->currentText(), "Default");
+
+    const int bright = row->combo()->findData("Bright");
+    ASSERT_GT(bright, 0);
+    row->combo()->setCurrentIndex(bright);
+    row->OnCbPresets_activated(bright);
+    EXPECT_FLOAT_EQ(shown.panel->params().offset, 0.25f);
+    EXPECT_NEAR(shown.panel->form().vOffset->value(), 0.25, 1e-9);
+    EXPECT_EQ(s.composite(0), 139);
+    EXPECT_EQ(row->mode(), PresetsUI::Delete);
+
+    // Defaults: the record, the row and the document go back.
+    QPushButton* defaults = nullptr;
+    for (QPushButton* b : shown.panel->findChildren<QPushButton*>())
+        if (b->text() == "Defaults")
+            defaults = b;
+    ASSERT_TRUE(defaults);
+    defaults->click();
+    EXPECT_EQ(row->combo()->currentText(), "Default");
+    EXPECT_EQ(s.row(), ramp);
+
+    // Naming a preset: Return stores it and the pop-up stays open.
+    shown.typeOffset(0.125);
+    ASSERT_EQ(row->mode(), PresetsUI::Save);
+    row->customActionButton()->click();
+    ASSERT_TRUE(row->combo()->lineEdit());
+    row->combo()->lineEdit()->setText("Eighth");
+    QTest::keyClick(row->combo()->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown.host->isFinished());
+    ASSERT_TRUE(list->find("Eighth"));
+    EXPECT_FLOAT_EQ(static_cast<const ExposureUI::sPreset*>(list->find("Eighth").get())->params.offset, 0.125f);
+    EXPECT_EQ(row->combo()->currentText(), "Eighth");
+
+    shown.host->cancelButton()->click();
+    list->remove("Bright");
+    list->remove("Eighth");
 }
