@@ -4,6 +4,7 @@
 #include "document/scenegraph/GraphHarness.h"
 #include "view/ImageWindowFixture.h"
 
+#include "app/OrvikApplication.h"
 #include "app/SettingsGroup.h"
 #include "document/LayerKinds.h"
 #include "document/WorkSpace.h"
@@ -331,4 +332,22 @@ TEST(ExposurePanel, PresetsAndDefaultsChangeTheDocumentAndNamingKeepsThePopupOpe
     shown.host->cancelButton()->click();
     list->remove("Bright");
     list->remove("Eighth");
+}
+
+TEST(ExposurePanel, TheHostRetranslatesAndAcceptsOnceEvenWhenItsPopupIsDeleted)
+{
+    ExposureScene s;
+    Shown shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.panel->setWindowTitle("stale");
+    emit OrvikApplication::instance()->languageChanged(QStringLiteral("en"));
+    EXPECT_EQ(shown.panel->windowTitle(), "Exposure");
+
+    shown.typeOffset(0.25);
+    ASSERT_TRUE(s.ws.IsInTransaction());
+    const int states = s.states();
+    delete shown.host->popup(); // neither OK nor Cancel
+    EXPECT_FALSE(s.ws.IsInTransaction());
+    EXPECT_EQ(s.states(), states);
+    EXPECT_EQ(s.composite(0), 0);
 }
