@@ -8,6 +8,7 @@
 #include "gui/GuiHooks.h"
 #include "gui/widgets/DisplayColors.h"
 #include "mainwindow/PluginHooks.h"
+#include "panels/RegisterPanels.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Orvik::GUI::registerApplicationHooks();
+    Orvik::Document::registerPanelFactories();
     Orvik::Document::FileFormat::registerFileFormatUi();
     Orvik::DataStorage::registerColorServices();
     Orvik::GUI::installScreenColorConversion();

@@ -1,6 +1,7 @@
 #include "document/LayerKinds.h"
 
 #include "document/DocumentData.h"
+#include "document/PanelFactories.h"
 #include "document/LayerVisitor.h"
 #include "document/StorageFit.h"
 
@@ -41,6 +42,17 @@ void AdjustLayer::Validate(const DocumentData& document, std::uint32_t flags)
 void AdjustLayer::Accept(LayerVisitor& visitor)
 {
     visitor.VisitAdjustLayer(this);
+}
+
+BaseAutomationUI* AdjustLayer::CreateUI()
+{
+    if (!adjustment_)
+        return nullptr;
+    const int type = adjustment_->GetType();
+    const auto& makers = panelFactories().adjustment;
+    if (type < 0 || std::size_t(type) >= makers.size() || !makers[std::size_t(type)])
+        return nullptr;
+    return makers[std::size_t(type)](this);
 }
 
 SmartObjectLayer::SmartObjectLayer()

@@ -37,6 +37,9 @@ public:
     // Resets an adjustment the document's colour model does not support.
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     void Accept(LayerVisitor& visitor) override;
+    // The adjustment's panel for this layer (PanelFactories.h); null
+    // without an adjustment or a registered panel.
+    BaseAutomationUI* CreateUI() override;
 
     const Adjustment::ptr_t& GetAdjustment() const { return adjustment_; }
     void SetAdjustment(const Adjustment::ptr_t& a) { adjustment_ = a; }

@@ -253,6 +253,14 @@ RasterLayer* WorkSpace::EditRasterLayer(DocPtr& document, std::uint32_t layerId,
     return typedEdit<RasterLayer>(editLayerIn(document, layerId, flags));
 }
 
+Layer::ptr_t& WorkSpace::EditAdjustLayer(DocPtr& document, std::uint32_t layerId, int flags)
+{
+    const Layer::ptr_t& found = document ? document->FindLayer(layerId) : nullSlot<Layer::ptr_t>();
+    if (!found || !qobject_cast<const AdjustLayer*>(found.get()))
+        return nullSlot<Layer::ptr_t>();
+    return editLayerIn(document, layerId, flags);
+}
+
 ShapesLayer* WorkSpace::EditShapesLayer(DocPtr& document, std::uint32_t layerId, int flags)
 {
     const Layer::ptr_t& found = document ? document->FindLayer(layerId) : nullSlot<Layer::ptr_t>();

@@ -96,6 +96,9 @@ public:
     // way. Those that need a transaction throw std::runtime_error outside one.
     DocPtr& EditDocument();
     Layer::ptr_t& EditLayer(DocPtr& document, std::uint32_t layerId, int flags);
+    // EditLayer for an adjustment layer; the null slot, and nothing
+    // detached, when the id names no layer or another kind.
+    Layer::ptr_t& EditAdjustLayer(DocPtr& document, std::uint32_t layerId, int flags);
     LayerGroup* EditLayerGroup(DocPtr& document, std::uint32_t layerId, int flags);
     RasterLayer* EditRasterLayer(DocPtr& document, std::uint32_t layerId, int flags);
     ShapesLayer* EditShapesLayer(DocPtr& document, std::uint32_t layerId, int flags);

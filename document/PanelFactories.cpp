@@ -1,0 +1,11 @@
+#include "document/PanelFactories.h"
+
+namespace Orvik::Document {
+
+PanelFactories& panelFactories()
+{
+    static PanelFactories table;
+    return table;
+}
+
+} // namespace Orvik::Document

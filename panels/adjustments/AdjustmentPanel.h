@@ -1,0 +1,83 @@
+#pragma once
+// The edit cycle every adjustment panel shares. `start` opens one workspace
+// transaction; every change of the working record reaches the document's
+// own copy of the layer's adjustment at once (live preview); `accept(true)`
+// with a real change commits one undo state "Adjustment Property" and
+// records "SetAdjustLayerParams", anything else rolls the document back.
+// A kind supplies its record, form and preset type through the hooks below.
+
+#include "gui/BaseAutomationUI.h"
+#include "panels/presets/Presets.h"
+
+namespace Orvik::Document {
+
+class Adjustment;
+class AdjustLayer;
+class PresetsUI;
+class WorkSpace;
+
+class AdjustmentPanel : public BaseAutomationUI {
+    Q_OBJECT
+public:
+    explicit AdjustmentPanel(AdjustLayer* layer);
+    // Stores the kind's preset list when it changed.
+    ~AdjustmentPanel() override;
+
+    AdjustLayer* layer() const { return layer_; }
+    WorkSpace* workspace() const { return workspace_; }
+    // The adjustment inside the edited document; null until the first change.
+    Adjustment* editedAdjustment() const { return edited_; }
+    bool isStarted() const { return started_; }
+    bool isAccepted() const { return accepted_; }
+
+signals:
+    void DefferedUpdate();
+
+public slots:
+    void retranslate();
+    void start(Orvik::Document::WorkSpace* ws);
+    void accept(bool ok);
+    void OnRestoreDefaults();
+    void OnLayerInvalidate();
+    void SetCustomPreset();
+    void Preset_Activated(QString key);
+    void Preset_GetParams(Presets::Preset::ptr_t& preset);
+
+protected:
+    // ---- what a kind supplies
+    virtual int adjustmentType() const = 0;
+    // The kind's process-wide list; null once it is gone at exit.
+    virtual Presets* presetList() const = 0;
+    // Builds the form on the panel (the preset row included) and its texts.
+    virtual void setupForm() = 0;
+    virtual void retranslateForm() = 0;
+    // The preset row the form holds.
+    virtual PresetsUI* presetRow() const = 0;
+    // Ranges of the controls and their connections to the kind's slots.
+    virtual void setupControls() = 0;
+    virtual void readRecord(const Adjustment& adjustment) = 0;
+    virtual void writeRecord(Adjustment& adjustment) const = 0;
+    virtual bool recordEquals(const Adjustment& adjustment) const = 0;
+    virtual bool recordIsDefault() const = 0;
+    virtual void setDefaultRecord() = 0;
+    virtual Presets::Preset::ptr_t presetOfRecord() const = 0;
+    virtual void recordFromPreset(const Presets::Preset& preset) = 0;
+    // Sets the widgets from the record (their echoes are no-ops).
+    virtual void showRecord() = 0;
+    // After the set-up of `start` (the exposure panel's composite request).
+    virtual void started() {}
+    // First step of `accept` (the exposure panel's tool restore).
+    virtual void accepting(bool) {}
+
+    // The tail of every widget slot once the record holds the new value.
+    void recordChanged();
+
+private:
+    AdjustLayer* layer_ = nullptr;
+    WorkSpace* workspace_ = nullptr;
+    Adjustment* edited_ = nullptr;
+    bool started_ = false;
+    bool accepted_ = false;
+};
+
+} // namespace Orvik::Document
