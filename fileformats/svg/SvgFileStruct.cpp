@@ -21,6 +21,18 @@ enum Markup { MarkupElement = 1, MarkupDecl, MarkupCData, MarkupComment, MarkupD
 
 constexpr int kInlineValueLimit = 256;
 
+// Names looked up for every element, made once.
+const QByteArray kNameId = QByteArrayLiteral("id");
+const QByteArray kNameTransform = QByteArrayLiteral("transform");
+const QByteArray kNameXlinkHref = QByteArrayLiteral("xlink:href");
+const QByteArray kNameHref = QByteArrayLiteral("href");
+const QByteArray kNameViewBox = QByteArrayLiteral("viewBox");
+const QByteArray kNameClass = QByteArrayLiteral("class");
+const QByteArray kNameStyle = QByteArrayLiteral("style");
+const QByteArray kNameDefs = QByteArrayLiteral("defs");
+const QByteArray kNameTextPath = QByteArrayLiteral("textPath");
+const QByteArray kNameCData = QByteArrayLiteral("CDATA");
+
 // Every byte but 0x00-0x1F and 0x7F-0xA0.
 inline bool isPrintable(unsigned char c)
 {
@@ -129,13 +141,13 @@ double checkedSide(double v)
 
 } // namespace
 
-SvgFileStruct::SvgFileStruct(QIODevice* device) : BaseReadWrite(&m_Buffer, kByteOrderMM)
+SvgFileStruct::SvgFileStruct(QIODevice* device, bool mapFile) : BaseReadWrite(&m_Buffer, kByteOrderMM)
 {
     root = std::make_shared<SVGLayerStruct>();
     QByteArray input;
     auto* file = qobject_cast<QFile*>(device);
     uchar* mapped = nullptr;
-    if (file && file->size() > 0 && file->size() < std::numeric_limits<int>::max())
+    if (file && mapFile && file->size() > 0 && file->size() < std::numeric_limits<int>::max())
         mapped = file->map(0, file->size());
     if (mapped) {
         input = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(file->size()));
@@ -196,7 +208,7 @@ qint64 SvgFileStruct::scanTo(const char* terminator, int length)
 
 void SvgFileStruct::registerId(const std::shared_ptr<XmlData>& node)
 {
-    const QVariant id = node->attribute("id");
+    const QVariant id = node->attribute(kNameId);
     if (id.isValid())
         elementsById[valueBytes(id)] = node;
 }
@@ -309,7 +321,18 @@ QByteArray SvgFileStruct::readXmlName()
     while (isNameByte(readByte())) {
     }
     unreadByte();
-    return QByteArray(m_Data + start, int(m_Pos - start));
+    return internName(start, m_Pos - start);
+}
+
+QByteArray SvgFileStruct::internName(qint64 start, qint64 length)
+{
+    const std::string_view key(m_Data + start, std::size_t(length));
+    const auto it = m_Names.find(key);
+    if (it != m_Names.end())
+        return it->second;
+    QByteArray name(m_Data + start, int(length));
+    m_Names.emplace(key, name);
+    return name;
 }
 
 bool SvgFileStruct::readXmlAttribute(QByteArray& name, QVariant& value)
@@ -347,6 +370,7 @@ std::shared_ptr<XmlData> SvgFileStruct::readXmlElement()
     if (name.isEmpty())
         return {};
     auto element = std::make_shared<XmlNodeData>(std::move(name));
+    element->reserveAttributes(4);
     QByteArray attributeName;
     QVariant value;
     while (readXmlAttribute(attributeName, value))
@@ -427,7 +451,7 @@ std::shared_ptr<XmlData> SvgFileStruct::readXmlCData()
 {
     const qint64 start = m_Pos;
     const qint64 length = scanTo("]]>", 3);
-    auto node = std::make_shared<XmlNodeData>("CDATA");
+    auto node = std::make_shared<XmlNodeData>(kNameCData);
     node->appendChild(std::make_shared<XmlSimpleData>(fileRef(start, length)));
     return node;
 }
@@ -544,7 +568,7 @@ void SvgFileStruct::parseAttribute(const SvgNodeData::Ptr& node, const QByteArra
 
 void SvgFileStruct::readStyleElement(SvgStyleRules& rules, const std::shared_ptr<XmlData>& styleElement)
 {
-    if (const auto cdata = styleElement->child("CDATA")) {
+    if (const auto cdata = styleElement->child(kNameCData)) {
         const auto text = cdata->childAt(0);
         if (text && text->name().isEmpty())
             readStyleSheet(rules, text->value());
@@ -587,9 +611,9 @@ void SvgFileStruct::applyStyleRules(const SvgNodeData::Ptr& node, const SvgStyle
         m_SortedRules = rules;
         m_RuleOrder.clear();
         for (int i = 0; i < rules.size(); ++i)
-            m_RuleOrder.push_back({selectorSpecificity(rules.at(i).selector), i});
+            m_RuleOrder.push_back({selectorSpecificity(rules.at(i).selector), i, parseSelector(rules.at(i).selector)});
         std::stable_sort(m_RuleOrder.begin(), m_RuleOrder.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const RankedRule& a, const RankedRule& b) { return a.weight < b.weight; });
     }
     bool ownApplied = declarations.isEmpty();
     const auto applyOwn = [&] {
@@ -598,13 +622,12 @@ void SvgFileStruct::applyStyleRules(const SvgNodeData::Ptr& node, const SvgStyle
         ownApplied = true;
     };
     if (!rules.isEmpty()) {
-        for (const auto& [weight, index] : m_RuleOrder) {
+        for (const RankedRule& ranked : m_RuleOrder) {
             // The element's own "style" weighs 1000 and comes after equal weights.
-            if (!ownApplied && weight > 1000)
+            if (!ownApplied && ranked.weight > 1000)
                 applyOwn();
-            const SvgStyleRule& rule = m_SortedRules.at(index);
-            if (selectorMatches(*node, rule.selector))
-                for (const SvgDeclaration& d : rule.declarations)
+            if (selectorMatches(*node, ranked.selector))
+                for (const SvgDeclaration& d : m_SortedRules.at(ranked.index).declarations)
                     store(d);
         }
     }
@@ -614,7 +637,7 @@ void SvgFileStruct::applyStyleRules(const SvgNodeData::Ptr& node, const SvgStyle
 
 void SvgFileStruct::readDefinitions(const std::shared_ptr<XmlNodeData>& defs, SvgStyleRules& rules)
 {
-    if (const auto style = defs->child("style"))
+    if (const auto style = defs->child(kNameStyle))
         readStyleElement(rules, style);
     for (const auto& child : defs->children()) {
         const auto element = std::dynamic_pointer_cast<XmlNodeData>(child);
@@ -630,31 +653,32 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
 {
     DepthGuard depth(m_ElementDepth);
     const QByteArray& elementName = element->nameRef();
-    const QVariant* idValue = element->findAttribute("id");
+    const QVariant* idValue = element->findAttribute(kNameId);
     const QByteArray id = idValue ? valueBytes(*idValue) : QByteArray();
     Detail::Matrix3x3 m;
-    if (const QVariant* t = element->findAttribute("transform"))
+    if (const QVariant* t = element->findAttribute(kNameTransform))
         svgParseTransform(m, valueBytes(*t));
 
     if (elementName == "use") {
-        const QVariant* href = element->findAttribute("xlink:href");
+        const QVariant* href = element->findAttribute(kNameXlinkHref);
         if (!href)
-            href = element->findAttribute("href");
+            href = element->findAttribute(kNameHref);
         // A use with a reference shows nothing until references resolve.
         if (href && valueBytes(*href).size() > 1)
             return {};
     }
 
     auto node = std::make_shared<SvgNodeData>(elementName);
-    const double em = toUserUnits(node->fontSize(), height, 0);
     if (elementName == "svg") {
+        // The node has no values and no parent yet: the em size is the default font size's.
+        const double em = toUserUnits(node->fontSize(), height, 0);
         const auto length = [&](const char* name, double base) {
             const QVariant* v = element->findAttribute(name);
             return v ? toUserUnits(svgParseLengthList(valueBytes(*v)), base, em) : 0.0;
         };
         const double x = length("x", width), y = length("y", height);
         m.multiply(Detail::Matrix3x3::translation(x, y));
-        if (const QVariant* vb = element->findAttribute("viewBox")) {
+        if (const QVariant* vb = element->findAttribute(kNameViewBox)) {
             QByteArray bytes = valueBytes(*vb);
             bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
             const SvgViewBox box = parseViewBox(QString::fromUtf8(bytes));
@@ -664,17 +688,17 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     }
     if (!id.isEmpty())
         node->setId(id);
-    if (const QVariant* c = element->findAttribute("class"))
+    if (const QVariant* c = element->findAttribute(kNameClass))
         node->addClasses(valueBytes(*c));
     node->transform = m;
     QList<SvgDeclaration> declarations;
-    if (const QVariant* s = element->findAttribute("style"))
+    if (const QVariant* s = element->findAttribute(kNameStyle))
         declarations = parseStyleAttribute(valueBytes(*s));
 
-    if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(element->child("defs")))
+    if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(element->child(kNameDefs)))
         readDefinitions(defs, rules);
     SvgStyleRules own = rules;
-    if (const auto style = element->child("style"))
+    if (const auto style = element->child(kNameStyle))
         readStyleElement(own, style);
 
     for (const auto& [name, value] : element->attributes()) {
@@ -706,7 +730,7 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
             continue;
         // A text on a path takes its target's transform once references
         // resolve; until then it keeps the identity.
-        if (childName == "text" && childElement->hasChild("textPath"))
+        if (childName == "text" && childElement->hasChild(kNameTextPath))
             read->transform = Detail::Matrix3x3();
         node->appendChild(read);
     }

@@ -22,6 +22,8 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,8 @@ public:
     // Takes the device's bytes: a file is mapped, a buffer's data used as
     // it is, anything else read whole. The device must stay open while the
     // reader lives.
-    explicit SvgFileStruct(QIODevice* device);
+    // mapFile false reads a file whole instead of mapping it.
+    explicit SvgFileStruct(QIODevice* device, bool mapFile = true);
     ~SvgFileStruct() override;
 
     void readDocument();
@@ -112,16 +115,25 @@ private:
     // Skips past the first occurrence of terminator; throws at the end.
     qint64 scanTo(const char* terminator, int length);
     void registerId(const std::shared_ptr<XmlData>& node);
+    // One shared copy per distinct name: names repeat on every element.
+    QByteArray internName(qint64 start, qint64 length);
 
     QByteArray m_Bytes;
     QBuffer m_Buffer;
     std::pair<QFile*, uchar*> m_Mapped{nullptr, nullptr};
     // The last rule list applyStyleRules sorted, and its order by weight.
     SvgStyleRules m_SortedRules;
-    std::vector<std::pair<int, int>> m_RuleOrder;
+    struct RankedRule {
+        int weight;
+        int index;
+        SvgSelector selector;
+    };
+    std::vector<RankedRule> m_RuleOrder;
     const char* m_Data = nullptr;
     qint64 m_Size = 0;
     qint64 m_Pos = 0;
+    // Keys point into m_Bytes, which outlives the table.
+    std::unordered_map<std::string_view, QByteArray> m_Names;
     int m_XmlDepth = 0;
     int m_ElementDepth = 0;
     // Input converted from UTF-16 or UCS-4: values decode as UTF-8.

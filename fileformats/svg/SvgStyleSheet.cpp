@@ -22,36 +22,69 @@ bool isAlnum(char c)
 QList<SvgDeclaration> parseStyleAttribute(const QByteArray& bytes)
 {
     QList<SvgDeclaration> result;
-    for (const QByteArray& part : bytes.split(';')) {
-        const QList<QByteArray> pieces = part.split(':');
-        result.append({pieces.first().trimmed(), pieces.last().trimmed()});
+    const char* p = bytes.constData();
+    const int n = bytes.size();
+    int start = 0;
+    for (;;) {
+        int end = bytes.indexOf(';', start);
+        if (end < 0)
+            end = n;
+        // Name before the first ':', value after the last one.
+        int firstColon = -1, lastColon = -1;
+        for (int i = start; i < end; ++i) {
+            if (p[i] == ':') {
+                if (firstColon < 0)
+                    firstColon = i;
+                lastColon = i;
+            }
+        }
+        if (firstColon < 0) {
+            const QByteArray part = QByteArray(p + start, end - start).trimmed();
+            result.append({part, part});
+        } else {
+            result.append({QByteArray(p + start, firstColon - start).trimmed(),
+                           QByteArray(p + lastColon + 1, end - lastColon - 1).trimmed()});
+        }
+        if (end >= n)
+            break;
+        start = end + 1;
     }
     return result;
 }
 
-bool selectorMatches(const SvgNodeData& node, const QByteArray& selector)
+SvgSelector parseSelector(const QByteArray& selector)
 {
-    QByteArray type, cls, id;
-    QByteArray* active = &type;
+    SvgSelector parts;
+    QByteArray* active = &parts.type;
     bool classSeen = false;
     for (char c : selector) {
         if (c == '.') {
             classSeen = true;
-            active = &cls;
+            active = &parts.cls;
         } else if (c == '#') {
             if (!classSeen)
-                active = &id;
+                active = &parts.id;
         } else {
             active->append(c);
         }
     }
-    if (!type.isEmpty() && type != "*" && type != node.name)
+    return parts;
+}
+
+bool selectorMatches(const SvgNodeData& node, const SvgSelector& selector)
+{
+    if (!selector.type.isEmpty() && selector.type != "*" && selector.type != node.name)
         return false;
-    if (!cls.isEmpty() && !node.classes.contains(cls))
+    if (!selector.cls.isEmpty() && !node.classes.contains(selector.cls))
         return false;
-    if (!id.isEmpty() && id != node.id)
+    if (!selector.id.isEmpty() && selector.id != node.id)
         return false;
     return true;
+}
+
+bool selectorMatches(const SvgNodeData& node, const QByteArray& selector)
+{
+    return selectorMatches(node, parseSelector(selector));
 }
 
 int selectorSpecificity(const QByteArray& selector)

@@ -32,6 +32,14 @@ using SvgStyleRules = QList<SvgStyleRule>;
 // The declarations of a "style" attribute, empty parts included.
 QList<SvgDeclaration> parseStyleAttribute(const QByteArray& bytes);
 
+// A selector's type, class and id parts.
+struct SvgSelector {
+    QByteArray type;
+    QByteArray cls;
+    QByteArray id;
+};
+SvgSelector parseSelector(const QByteArray& selector);
+bool selectorMatches(const SvgNodeData& node, const SvgSelector& selector);
 bool selectorMatches(const SvgNodeData& node, const QByteArray& selector);
 int selectorSpecificity(const QByteArray& selector);
 

@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace Orvik::Document::FileFormat {
 
 XmlData::~XmlData() = default;
@@ -50,30 +52,47 @@ QVariant XmlData::value() const
     return {};
 }
 
+namespace {
+
+struct NameLess {
+    bool operator()(const std::pair<QByteArray, QVariant>& a, const QByteArray& name) const { return a.first < name; }
+};
+
+} // namespace
+
 QVariant XmlNodeData::attribute(const QByteArray& name) const
 {
-    const auto it = m_Attributes.find(name);
-    return it == m_Attributes.end() ? QVariant() : it->second;
+    const QVariant* v = findAttribute(name);
+    return v ? *v : QVariant();
 }
 
 const QVariant* XmlNodeData::findAttribute(const QByteArray& name) const
 {
-    const auto it = m_Attributes.find(name);
-    return it == m_Attributes.end() ? nullptr : &it->second;
+    const auto it = std::lower_bound(m_Attributes.begin(), m_Attributes.end(), name, NameLess());
+    return it != m_Attributes.end() && it->first == name ? &it->second : nullptr;
+}
+
+void XmlNodeData::setAttribute(const QByteArray& name, const QVariant& value)
+{
+    const auto it = std::lower_bound(m_Attributes.begin(), m_Attributes.end(), name, NameLess());
+    if (it != m_Attributes.end() && it->first == name)
+        it->second = value;
+    else
+        m_Attributes.insert(it, {name, value});
 }
 
 QByteArray XmlNodeData::attributeName(int index) const
 {
     if (unsigned(index) >= m_Attributes.size())
         return {};
-    return std::next(m_Attributes.begin(), index)->first;
+    return m_Attributes[std::size_t(index)].first;
 }
 
 std::shared_ptr<XmlData> XmlNodeData::childAt(int index) const
 {
     if (unsigned(index) >= m_Children.size())
         return {};
-    return *std::next(m_Children.begin(), index);
+    return m_Children[std::size_t(index)];
 }
 
 std::shared_ptr<XmlData> XmlNodeData::findChild(const QByteArray& name) const

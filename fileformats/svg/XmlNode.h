@@ -11,9 +11,10 @@
 #include <QByteArray>
 #include <QVariant>
 
-#include <list>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 
@@ -39,13 +40,15 @@ public:
 class XmlNodeData : public XmlData {
 public:
     explicit XmlNodeData(QByteArray name) : m_Name(std::move(name)) {}
+    // Room for this many attributes without growing.
+    void reserveAttributes(int count) { m_Attributes.reserve(std::size_t(count)); }
 
     QByteArray name() const override { return m_Name; }
     int attributeCount() const override { return int(m_Attributes.size()); }
-    bool hasAttribute(const QByteArray& name) const override { return m_Attributes.count(name) != 0; }
+    bool hasAttribute(const QByteArray& name) const override { return findAttribute(name) != nullptr; }
     QVariant attribute(const QByteArray& name) const override;
     QByteArray attributeName(int index) const override;
-    void setAttribute(const QByteArray& name, const QVariant& value) override { m_Attributes[name] = value; }
+    void setAttribute(const QByteArray& name, const QVariant& value) override;
     int childCount() const override { return int(m_Children.size()); }
     void appendChild(std::shared_ptr<XmlData> child) override { m_Children.push_back(std::move(child)); }
     bool hasChild(const QByteArray& name) const override { return findChild(name) != nullptr; }
@@ -54,8 +57,9 @@ public:
 
     // Direct access for the readers that walk every node.
     const QByteArray& nameRef() const { return m_Name; }
-    const std::map<QByteArray, QVariant>& attributes() const { return m_Attributes; }
-    const std::list<std::shared_ptr<XmlData>>& children() const { return m_Children; }
+    // In byte order of the names.
+    const std::vector<std::pair<QByteArray, QVariant>>& attributes() const { return m_Attributes; }
+    const std::vector<std::shared_ptr<XmlData>>& children() const { return m_Children; }
     // The value under name, or null; no copy.
     const QVariant* findAttribute(const QByteArray& name) const;
 
@@ -63,8 +67,9 @@ private:
     std::shared_ptr<XmlData> findChild(const QByteArray& name) const;
 
     QByteArray m_Name;
-    std::map<QByteArray, QVariant> m_Attributes;
-    std::list<std::shared_ptr<XmlData>> m_Children;
+    // Sorted by name: an element has a handful, so one block beats a tree.
+    std::vector<std::pair<QByteArray, QVariant>> m_Attributes;
+    std::vector<std::shared_ptr<XmlData>> m_Children;
 };
 
 class XmlSimpleData : public XmlData {
