@@ -43,6 +43,9 @@ packages=(
   # the WebP tests decode and inspect with libwebp's tools, the OpenDocument
   # image tests list, pack and validate packages (test executables only)
   webp zip unzip libxml2-utils
+  # the SVG reader's tests compare with libxml2 (xmllint) on SVG that cairo
+  # (rsvg-convert, pdftocairo) and potrace write (test executables only)
+  librsvg2-bin poppler-utils potrace
 )
 
 missing=()

@@ -587,7 +587,7 @@ void SvgFileStruct::readStyleSheet(SvgStyleRules& rules, const QVariant& text)
 }
 
 void SvgFileStruct::applyStyleRules(const SvgNodeData::Ptr& node, const SvgStyleRules& rules,
-                                    const QList<SvgDeclaration>& declarations)
+                                    const SvgDeclarations& declarations)
 {
     const auto store = [&](const SvgDeclaration& d) {
         const QByteArray& name = d.first;
@@ -691,7 +691,7 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     if (const QVariant* c = element->findAttribute(kNameClass))
         node->addClasses(valueBytes(*c));
     node->transform = m;
-    QList<SvgDeclaration> declarations;
+    SvgDeclarations declarations;
     if (const QVariant* s = element->findAttribute(kNameStyle))
         declarations = parseStyleAttribute(valueBytes(*s));
 

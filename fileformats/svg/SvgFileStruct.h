@@ -75,7 +75,7 @@ public:
     void readStyleElement(SvgStyleRules& rules, const std::shared_ptr<XmlData>& styleElement);
     void readStyleSheet(SvgStyleRules& rules, const QVariant& text);
     void applyStyleRules(const SvgNodeData::Ptr& node, const SvgStyleRules& rules,
-                         const QList<SvgDeclaration>& declarations);
+                         const SvgDeclarations& declarations);
 
     // Values.
     QByteArray valueBytes(const QVariant& value) const;

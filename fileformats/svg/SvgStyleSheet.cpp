@@ -19,9 +19,9 @@ bool isAlnum(char c)
 
 } // namespace
 
-QList<SvgDeclaration> parseStyleAttribute(const QByteArray& bytes)
+SvgDeclarations parseStyleAttribute(const QByteArray& bytes)
 {
-    QList<SvgDeclaration> result;
+    SvgDeclarations result;
     const char* p = bytes.constData();
     const int n = bytes.size();
     int start = 0;
@@ -165,7 +165,7 @@ SvgStyleRules SvgCssParser::parse()
     SvgStyleRules rules;
     QList<QByteArray> selectors;
     QByteArray name, value;
-    QList<SvgDeclaration> declarations;
+    SvgDeclarations declarations;
     m_State = StateSelectors;
     const auto commit = [&] {
         if (!name.isEmpty() && !value.isEmpty())

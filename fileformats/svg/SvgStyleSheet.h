@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QVector>
 
 #include <memory>
 #include <utility>
@@ -17,20 +18,21 @@ class DataSource;
 class SvgNodeData;
 
 using SvgDeclaration = std::pair<QByteArray, QByteArray>;
+using SvgDeclarations = QVector<SvgDeclaration>;
 
 struct SvgStyleRule {
     QByteArray selector;
-    QList<SvgDeclaration> declarations;
+    SvgDeclarations declarations;
     friend bool operator==(const SvgStyleRule& a, const SvgStyleRule& b)
     {
         return a.selector == b.selector && a.declarations == b.declarations;
     }
 };
 
-using SvgStyleRules = QList<SvgStyleRule>;
+using SvgStyleRules = QVector<SvgStyleRule>;
 
 // The declarations of a "style" attribute, empty parts included.
-QList<SvgDeclaration> parseStyleAttribute(const QByteArray& bytes);
+SvgDeclarations parseStyleAttribute(const QByteArray& bytes);
 
 // A selector's type, class and id parts.
 struct SvgSelector {

@@ -20,6 +20,8 @@
 #include <QTemporaryFile>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 
 using namespace Orvik::Document::FileFormat;
@@ -77,16 +79,25 @@ void readOurs(bool mapped)
     benchmark::DoNotOptimize(reader.rootNode.get());
 }
 
-// The peak of one more run above the resident size before it.
-void reportPeak(benchmark::State& state, const std::function<void()>& once)
+constexpr const char* kSvgPeakVariable = "ORVIK_SVG_BENCH_PEAK";
+
+// Peak memory of one run above what the process held before it (the
+// document's bytes among it), measured in a fresh process of this program
+// so that no earlier run's heap hides it. In that process the run happens
+// here and the process ends.
+void reportPeak(benchmark::State& state, const std::function<void()>& once, const std::string& name)
 {
-    const double before = Orvik::Bench::statusMiB("VmRSS");
-    if (!Orvik::Bench::resetPeak()) {
-        state.SetLabel("peak not measured");
-        return;
+    if (const char* probe = Orvik::Bench::peakProbeFile(kSvgPeakVariable)) {
+        svgFile();
+        const double before = Orvik::Bench::statusMiB("VmHWM");
+        once();
+        Orvik::Bench::finishPeakProbe(probe, Orvik::Bench::statusMiB("VmHWM") - before);
     }
-    once();
-    Orvik::Bench::reportPeak(state, "peak_MiB", Orvik::Bench::statusMiB("VmHWM") - before);
+    // The benchmark library may call a function more than once; one probe each.
+    static std::map<std::string, double> peaks;
+    if (!peaks.count(name))
+        peaks[name] = Orvik::Bench::peakInFreshProcess(kSvgPeakVariable, "^" + name + "(/|$)");
+    Orvik::Bench::reportPeak(state, "peak_MiB", peaks[name]);
 }
 
 void BM_SvgMemcpy(benchmark::State& state)
@@ -97,23 +108,23 @@ BENCHMARK(BM_SvgMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_SvgReadMapped(benchmark::State& state)
 {
+    reportPeak(state, [] { readOurs(true); }, "BM_SvgReadMapped");
     svgFile();
     for (auto _ : state)
         readOurs(true);
     state.SetBytesProcessed(state.iterations() * svgDocument().size());
-    reportPeak(state, [] { readOurs(true); });
 }
-BENCHMARK(BM_SvgReadMapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgReadMapped)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SvgReadFileWhole(benchmark::State& state)
 {
+    reportPeak(state, [] { readOurs(false); }, "BM_SvgReadFileWhole");
     svgFile();
     for (auto _ : state)
         readOurs(false);
     state.SetBytesProcessed(state.iterations() * svgDocument().size());
-    reportPeak(state, [] { readOurs(false); });
 }
-BENCHMARK(BM_SvgReadFileWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SvgReadFileWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void libxml2Parse()
 {
@@ -125,12 +136,12 @@ void libxml2Parse()
 
 void BM_SvgLibxml2Tree(benchmark::State& state)
 {
+    reportPeak(state, libxml2Parse, "BM_SvgLibxml2Tree");
     for (auto _ : state)
         libxml2Parse();
     state.SetBytesProcessed(state.iterations() * svgDocument().size());
-    reportPeak(state, libxml2Parse);
 }
-BENCHMARK(BM_SvgLibxml2Tree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgLibxml2Tree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void librsvgHandle()
 {
@@ -147,11 +158,11 @@ void librsvgHandle()
 
 void BM_SvgLibrsvgHandle(benchmark::State& state)
 {
+    reportPeak(state, librsvgHandle, "BM_SvgLibrsvgHandle");
     for (auto _ : state)
         librsvgHandle();
     state.SetBytesProcessed(state.iterations() * svgDocument().size());
-    reportPeak(state, librsvgHandle);
 }
-BENCHMARK(BM_SvgLibrsvgHandle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgLibrsvgHandle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

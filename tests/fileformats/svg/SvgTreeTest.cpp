@@ -295,7 +295,7 @@ TEST(SvgStyleSheets, SheetsThatEndEarlyAndCData)
     EXPECT_EQ(fonts[0].declarations[0], SvgDeclaration("font-family", "Times New Roman,serif"));
 
     const auto declarations = parseStyleAttribute("fill:red;;stroke:blue;");
-    EXPECT_EQ(declarations, (QList<SvgDeclaration>{{"fill", "red"}, {"", ""}, {"stroke", "blue"}, {"", ""}}));
+    EXPECT_EQ(declarations, (SvgDeclarations{{"fill", "red"}, {"", ""}, {"stroke", "blue"}, {"", ""}}));
     EXPECT_EQ(parseStyleAttribute("fill:url(data:x)")[0].second, "x)");
 
     Reader r("<svg width='5' height='5'><style>\n<![CDATA[ rect { fill: blue } ]]>rect { fill: red }</style>"
