@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 
+#include "fileformats/FileFormatError.h"
 #include "fileformats/svg/SvgFileStruct.h"
 
 #include <QBuffer>
