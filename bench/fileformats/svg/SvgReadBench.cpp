@@ -1,5 +1,6 @@
 // Reading a 5 MB SVG of 50,000 styled paths into the element tree: from a
-// mapped file and, once, from a file read whole, beside a memcpy of the
+// mapped file and, once, from a file read whole (and the XML tree alone, from
+// the mapped file), beside a memcpy of the
 // bytes, libxml2's xmlReadMemory (a tree parse) and librsvg's
 // rsvg_handle_new_from_data on the same bytes. Bytes processed are the
 // file's. Each figure also reports the peak memory of one extra run above
@@ -70,6 +71,15 @@ const QString& svgFile()
     return name;
 }
 
+// The XML tree alone, the figure that compares with libxml2's tree parse.
+void readOursXml()
+{
+    QFile file(svgFile());
+    file.open(QIODevice::ReadOnly);
+    SvgFileStruct reader(&file);
+    benchmark::DoNotOptimize(reader.readXmlDocument().get());
+}
+
 void readOurs(bool mapped)
 {
     QFile file(svgFile());
@@ -115,6 +125,16 @@ void BM_SvgReadMapped(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * svgDocument().size());
 }
 BENCHMARK(BM_SvgReadMapped)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SvgXmlTreeMapped(benchmark::State& state)
+{
+    reportPeak(state, readOursXml, "BM_SvgXmlTreeMapped");
+    svgFile();
+    for (auto _ : state)
+        readOursXml();
+    state.SetBytesProcessed(state.iterations() * svgDocument().size());
+}
+BENCHMARK(BM_SvgXmlTreeMapped)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SvgReadFileWhole(benchmark::State& state)
 {

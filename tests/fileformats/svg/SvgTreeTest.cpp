@@ -428,3 +428,47 @@ TEST(SvgFonts, ResolverTables)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SvgElementTree, CopyIsDeepWithoutDeclaredAttributesAndClasses)
+{
+    auto group = std::make_shared<SvgNodeData>("g");
+    group->id = "a";
+    group->transform = Matrix3x3::translation(1, 2);
+    group->classes = {"c"};
+    group->attributes["x"] = 1;
+    group->declaredAttributes["y"] = 2;
+    group->declaredStyle["fill"] = QColor(Qt::red);
+    auto child = std::make_shared<SvgNodeData>("rect");
+    group->appendChild(child);
+    auto root = std::make_shared<SvgNodeData>("svg");
+    root->appendChild(group);
+
+    const auto copy = std::make_shared<SvgNodeData>(*group);
+    EXPECT_EQ(copy->parent, nullptr);
+    EXPECT_EQ(copy->id, "a");
+    EXPECT_EQ(copy->transform, group->transform);
+    EXPECT_TRUE(copy->classes.isEmpty());
+    EXPECT_TRUE(copy->declaredAttributes.empty());
+    EXPECT_EQ(copy->attributes.count("x"), 1u);
+    EXPECT_EQ(copy->declaredStyle.count("fill"), 1u);
+    ASSERT_EQ(copy->children.size(), 1u);
+    EXPECT_NE(copy->children[0], child);
+    EXPECT_EQ(copy->children[0]->parent, copy.get());
+}
+
+TEST(SvgXmlValues, TextDecodesByTheDeclaredEncoding)
+{
+    Reader r("<?xml version='1.0' encoding='ISO-8859-1'?><svg width='1' height='1'><text id='t'>caf\xE9 &amp; "
+             "</text></svg>");
+    r->readDocument();
+    EXPECT_EQ(r->encoding, 0);
+    EXPECT_EQ(r->valueText(r->elementsById.at("t")->childAt(0)->value()), QStringLiteral("caf\u00e9 & "));
+    EXPECT_EQ(r->valueText(QVariant(42)), QStringLiteral("42"));
+    // A reference outside the input reads as nothing.
+    EXPECT_TRUE(r->valueBytes(QVariant::fromValue(SVG::FileDataRef{1 << 20, 4})).isEmpty());
+    EXPECT_TRUE(r->valueBytes(QVariant::fromValue(SVG::FileDataRef{-1, 4})).isEmpty());
+}
+
+} // namespace
