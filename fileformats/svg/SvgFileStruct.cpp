@@ -216,6 +216,7 @@ void SvgFileStruct::registerId(const std::shared_ptr<XmlData>& node)
 std::shared_ptr<XmlNodeData> SvgFileStruct::readXmlDocument()
 {
     m_Pos = 0;
+    m_OpenChildren.clear();
     auto document = std::make_shared<XmlNodeData>("/");
     while (auto node = readXmlNode()) {
         document->appendChild(node);
@@ -386,10 +387,13 @@ std::shared_ptr<XmlData> SvgFileStruct::readXmlElement()
 
 std::shared_ptr<XmlData> SvgFileStruct::readXmlContent(const std::shared_ptr<XmlNodeData>& element)
 {
+    const std::size_t first = m_OpenChildren.size();
     while (auto node = readXmlNode()) {
-        element->appendChild(node);
         registerId(node);
+        m_OpenChildren.push_back(std::move(node));
     }
+    element->assignChildren(m_OpenChildren.begin() + std::ptrdiff_t(first), m_OpenChildren.end());
+    m_OpenChildren.resize(first);
     const QByteArray& name = element->nameRef();
     for (;;) {
         const void* lt = std::memchr(m_Data + m_Pos, '<', std::size_t(m_Size - m_Pos));
@@ -710,6 +714,7 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     }
     applyStyleRules(node, own, declarations);
 
+    node->children.reserve(element->children().size());
     for (const auto& child : element->children()) {
         const QByteArray childName = child->name();
         if (childName.isEmpty()) {

@@ -134,6 +134,9 @@ private:
     qint64 m_Pos = 0;
     // Keys point into m_Bytes, which outlives the table.
     std::unordered_map<std::string_view, QByteArray> m_Names;
+    // Children of the open elements, innermost last: each element takes
+    // its own at its end tag, so child lists never grow block by block.
+    std::vector<std::shared_ptr<XmlData>> m_OpenChildren;
     int m_XmlDepth = 0;
     int m_ElementDepth = 0;
     // Input converted from UTF-16 or UCS-4: values decode as UTF-8.

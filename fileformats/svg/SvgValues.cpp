@@ -1,5 +1,6 @@
 #include "fileformats/svg/SvgValues.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 namespace Orvik::Document::FileFormat {
 
@@ -196,7 +198,17 @@ QVariant svgStyleDefault(const QByteArray& name)
 
 bool isStyleProperty(const QByteArray& name)
 {
-    return svgStyleDefaults().count(name) != 0;
+    // Asked for every attribute and declaration: a hashed copy of the keys.
+    struct Hash {
+        std::size_t operator()(const QByteArray& b) const { return qHash(b); }
+    };
+    static const std::unordered_set<QByteArray, Hash> names = [] {
+        std::unordered_set<QByteArray, Hash> set;
+        for (const auto& entry : svgStyleDefaults())
+            set.insert(entry.first);
+        return set;
+    }();
+    return names.count(name) != 0;
 }
 
 const std::map<QByteArray, QColor>& svgColorNames()

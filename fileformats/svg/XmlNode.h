@@ -51,6 +51,8 @@ public:
     void setAttribute(const QByteArray& name, const QVariant& value) override;
     int childCount() const override { return int(m_Children.size()); }
     void appendChild(std::shared_ptr<XmlData> child) override { m_Children.push_back(std::move(child)); }
+    // Replaces the children by the range, in one block of its exact size.
+    template <class It> void assignChildren(It first, It last) { m_Children.assign(first, last); }
     bool hasChild(const QByteArray& name) const override { return findChild(name) != nullptr; }
     std::shared_ptr<XmlData> childAt(int index) const override;
     std::shared_ptr<XmlData> child(const QByteArray& name) const override { return findChild(name); }
