@@ -139,6 +139,12 @@ void compareWithLibxml(const QString& file)
     SvgFileStruct full(&again);
     EXPECT_NO_THROW(full.readDocument());
     EXPECT_GT(full.width, 0u);
+
+    // Cut anywhere, it fails with one of the format's messages.
+    const QByteArray bytes = full.bytes();
+    const QStringList allowed = {"", "Read error!", "Missing 'svg' section!"};
+    for (int cut = 0; cut < bytes.size(); cut += 97)
+        EXPECT_TRUE(allowed.contains(SvgTest::readError(bytes.left(cut)))) << cut;
 }
 
 TEST(SvgInterop, CairoAndPotraceOutputMatchesLibxml2)

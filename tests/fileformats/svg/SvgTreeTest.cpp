@@ -6,7 +6,7 @@
 #include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/DocumentList.h"
 
-#include <QRandomGenerator>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +126,9 @@ TEST(SvgDocumentSize, FormatEntryMessages)
         EXPECT_EQ(format.m_LastError, row.message) << row.bytes.constData();
         EXPECT_EQ(documents.current(), nullptr);
     }
+    QFile missing(QStringLiteral("/nonexistent/none.svg"));
+    EXPECT_FALSE(format.CheckFile(&missing));
+    EXPECT_EQ(format.m_LastError, "Can not open file");
     EXPECT_EQ(format.GetFormatId(), 9);
     EXPECT_STREQ(format.GetDefaultExtension(), "svg");
     EXPECT_EQ(format.GetFeatures(), 0xC7u);
