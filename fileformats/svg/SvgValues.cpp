@@ -226,24 +226,36 @@ QColor svgParseColor(const QByteArray& text)
 {
     if (text.isEmpty())
         return {};
-    const auto& names = svgColorNames();
-    if (const auto it = names.find(text); it != names.end())
-        return it->second;
-    if (text.at(0) == '#') {
-        QByteArray digits;
+    // Keywords are lower-case letters only, so a '#' form skips the table.
+    if (text.at(0) != '#') {
+        const auto& names = svgColorNames();
+        if (const auto it = names.find(text); it != names.end())
+            return it->second;
+    } else {
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        // Six digits, or each of up to three written twice.
+        char digits[6];
+        int count = 0;
         if (text.size() >= 7) {
-            digits = text.mid(1, 6);
+            for (int i = 1; i <= 6; ++i)
+                digits[count++] = text.at(i);
         } else {
-            for (int i = 1; i <= 3 && i < text.size(); ++i)
-                digits.append(text.at(i)).append(text.at(i));
+            for (int i = 1; i <= 3 && i < text.size(); ++i) {
+                digits[count++] = text.at(i);
+                digits[count++] = text.at(i);
+            }
         }
-        bool ok = false;
-        const uint v = digits.toUInt(&ok, 16);
-        // toUInt takes a sign and blanks; only hexadecimal digits are a colour.
-        for (char c : digits)
-            ok = ok && std::isxdigit(static_cast<unsigned char>(c));
-        if (!ok)
+        if (count == 0)
             return {};
+        uint v = 0;
+        for (int i = 0; i < count; ++i) {
+            const int d = hex(digits[i]);
+            if (d < 0)
+                return {};
+            v = v << 4 | uint(d);
+        }
         return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
     if (text.startsWith("rgb(")) {
