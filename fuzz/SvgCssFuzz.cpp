@@ -22,11 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SvgStyleRule& rule : rules) {
         OrvikFuzz::check(!rule.selector.isEmpty(), "a rule without selector");
         for (const SvgDeclaration& d : rule.declarations)
-            OrvikFuzz::check(!d.first.isEmpty() && !d.second.isEmpty(), "a declaration without name or value");
+            OrvikFuzz::check(!d.first.isEmpty() && !d.second.isEmpty(),
+                             "a declaration without name or value");
         selectorMatches(node, rule.selector);
         OrvikFuzz::check(selectorSpecificity(rule.selector) >= 0, "a negative weight");
     }
     for (const SvgDeclaration& d : parseStyleAttribute(bytes))
-        OrvikFuzz::check(d.first == d.first.trimmed() && d.second == d.second.trimmed(), "untrimmed declaration");
+        OrvikFuzz::check(d.first == d.first.trimmed() && d.second == d.second.trimmed(),
+                         "untrimmed declaration");
     return 0;
 }

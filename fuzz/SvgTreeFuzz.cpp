@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (document)
             OrvikFuzz::check(countXml(document) <= limit, "more XML nodes than input bytes");
         for (const auto& [id, element] : reader.elementsById)
-            OrvikFuzz::check(reader.valueBytes(element->attribute("id")) == id, "an id names an element without it");
+            OrvikFuzz::check(reader.valueBytes(element->attribute("id")) == id,
+                             "an id names an element without it");
     }
     {
         QBuffer device;

@@ -1,8 +1,8 @@
 #include "fileformats/svg/FileFormatSVG.h"
 
 #include "fileformats/DocumentList.h"
-#include "fileformats/svg/SvgFileStruct.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/svg/SvgFileStruct.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -51,8 +51,8 @@ bool FileFormatSVG::LoadData(QIODevice* device, DocumentList* documents, DataSto
     });
 }
 
-bool FileFormatSVG::LoadPlane(QIODevice* device, DataStorage::PixelPlane*, DataStorage::ProfileRef*, MetaData::ptr_t*,
-                              QImage*, DataStorage::ProgressData* progress)
+bool FileFormatSVG::LoadPlane(QIODevice* device, DataStorage::PixelPlane*, DataStorage::ProfileRef*,
+                              MetaData::ptr_t*, QImage*, DataStorage::ProgressData* progress)
 {
     DocumentList documents;
     return LoadData(device, &documents, progress);
@@ -83,7 +83,8 @@ SaveOptionsRef FileFormatSVG::CreateSaveOptions(int, int, ISize, std::uint32_t, 
     return {};
 }
 
-SaveOptionsRef FileFormatSVG::CreateSaveOptionsWithPage(int, int, ISize, std::uint32_t, std::uint32_t, const QString&)
+SaveOptionsRef FileFormatSVG::CreateSaveOptionsWithPage(int, int, ISize, std::uint32_t, std::uint32_t,
+                                                        const QString&)
 {
     return {};
 }

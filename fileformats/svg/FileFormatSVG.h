@@ -15,15 +15,18 @@ public:
     bool CheckFile(QIODevice* device) override;
     bool LoadData(QIODevice* device, DocumentList* documents, DataStorage::ProgressData* progress) override;
     bool LoadPlane(QIODevice* device, DataStorage::PixelPlane* plane, DataStorage::ProfileRef* profile,
-                   MetaData::ptr_t* metadata, QImage* thumbnail, DataStorage::ProgressData* progress) override;
+                   MetaData::ptr_t* metadata, QImage* thumbnail,
+                   DataStorage::ProgressData* progress) override;
     bool LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata) override;
     bool GetImageInfo(QIODevice* device, ImageInfo* info, DataStorage::ProfileRef* profile) override;
-    bool LoadThumbnail(QIODevice* device, QImage* image, int largestSide, DataStorage::ProgressData* progress) override;
+    bool LoadThumbnail(QIODevice* device, QImage* image, int largestSide,
+                       DataStorage::ProgressData* progress) override;
     bool LoadChannel(QIODevice* device, ChannelRef& channel) override;
     SaveOptionsRef CreateSaveOptions(int colorModel, int sampleType, ISize size, std::uint32_t sourceFeatures,
                                      std::uint32_t lost, const QString& settingsGroup) override;
-    SaveOptionsRef CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize size, std::uint32_t sourceFeatures,
-                                             std::uint32_t lost, const QString& settingsGroup) override;
+    SaveOptionsRef CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize size,
+                                             std::uint32_t sourceFeatures, std::uint32_t lost,
+                                             const QString& settingsGroup) override;
     bool Save(FileSaveOptionsBase* request, DataStorage::ProgressData* progress) override;
 };
 

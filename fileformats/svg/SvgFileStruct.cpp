@@ -17,7 +17,16 @@ namespace Orvik::Document::FileFormat {
 
 namespace {
 
-enum Markup { MarkupElement = 1, MarkupDecl, MarkupCData, MarkupComment, MarkupDoctype, MarkupEndTag, MarkupText, MarkupEnd };
+enum Markup {
+    MarkupElement = 1,
+    MarkupDecl,
+    MarkupCData,
+    MarkupComment,
+    MarkupDoctype,
+    MarkupEndTag,
+    MarkupText,
+    MarkupEnd
+};
 
 constexpr int kInlineValueLimit = 256;
 
@@ -535,7 +544,8 @@ double SvgFileStruct::toUserUnits(const QVariant& value, double percentBase, dou
     return ok ? d : 0;
 }
 
-void SvgFileStruct::parseAttribute(const SvgNodeData::Ptr& node, const QByteArray& name, const QVariant& value)
+void SvgFileStruct::parseAttribute(const SvgNodeData::Ptr& node, const QByteArray& name,
+                                   const QVariant& value)
 {
     if (isStyleProperty(name)) {
         QVariant result;
@@ -611,11 +621,13 @@ void SvgFileStruct::applyStyleRules(const SvgNodeData::Ptr& node, const SvgStyle
     // so its address cannot come back with other rules.
     if (rules.isEmpty()) {
         m_SortedRules.clear();
-    } else if (m_SortedRules.isEmpty() || &m_SortedRules.at(0) != &rules.at(0) || m_SortedRules.size() != rules.size()) {
+    } else if (m_SortedRules.isEmpty() || &m_SortedRules.at(0) != &rules.at(0) ||
+               m_SortedRules.size() != rules.size()) {
         m_SortedRules = rules;
         m_RuleOrder.clear();
         for (int i = 0; i < rules.size(); ++i)
-            m_RuleOrder.push_back({selectorSpecificity(rules.at(i).selector), i, parseSelector(rules.at(i).selector)});
+            m_RuleOrder.push_back(
+                {selectorSpecificity(rules.at(i).selector), i, parseSelector(rules.at(i).selector)});
         std::stable_sort(m_RuleOrder.begin(), m_RuleOrder.end(),
                          [](const RankedRule& a, const RankedRule& b) { return a.weight < b.weight; });
     }
@@ -759,8 +771,8 @@ void SvgFileStruct::readDocument()
             if (qstricmp(name.constData(), kEncodings[i]) == 0 && !name.contains('\0'))
                 code = i;
         if (code < 0)
-            throw FileFormatError(
-                QCoreApplication::translate("FileFormat", "Unsupported encoding: %1").arg(QString::fromUtf8(name)));
+            throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported encoding: %1")
+                                      .arg(QString::fromUtf8(name)));
         encoding = code;
     }
 
@@ -787,7 +799,8 @@ void SvgFileStruct::readDocument()
     double w = box.valid ? std::trunc(box.width) : roundHalfAway(bounds.right - bounds.left);
     double h = box.valid ? std::trunc(box.height) : roundHalfAway(bounds.bottom - bounds.top);
     double fx = 1, fy = 1, ox = 0, oy = 0;
-    const auto side = [&](const char* name, double& size, double& factor, double& offset, double boundsOrigin) {
+    const auto side = [&](const char* name, double& size, double& factor, double& offset,
+                          double boundsOrigin) {
         if (r->hasAttribute(name)) {
             const double given =
                 checkedSide(roundHalfAway(toUserUnits(SvgNodeData::attribute(r, name), size, 0)));

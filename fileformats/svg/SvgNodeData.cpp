@@ -7,13 +7,8 @@ namespace Orvik::Document::FileFormat {
 // Trees are at most the reader's nesting limit deep, so the recursion of the
 // copy and the walks up the parents stay bounded.
 SvgNodeData::SvgNodeData(const SvgNodeData& other)
-    : name(other.name),
-      id(other.id),
-      transform(other.transform),
-      text(other.text),
-      attributes(other.attributes),
-      styleAttributes(other.styleAttributes),
-      declaredStyle(other.declaredStyle)
+    : name(other.name), id(other.id), transform(other.transform), text(other.text),
+      attributes(other.attributes), styleAttributes(other.styleAttributes), declaredStyle(other.declaredStyle)
 {
     children.reserve(other.children.size());
     for (const Ptr& c : other.children)

@@ -119,8 +119,8 @@ bool SvgCssParser::inWordSet(char c) const
     case StateName:
         return c == '-' || c == '_';
     default:
-        return isCssSpace(c) || c == '_' || c == ':' || c == '/' || c == '.' || c == '-' || c == '(' || c == ')' ||
-               c == '\'' || c == '"' || c == '#';
+        return isCssSpace(c) || c == '_' || c == ':' || c == '/' || c == '.' || c == '-' || c == '(' ||
+               c == ')' || c == '\'' || c == '"' || c == '#';
     }
 }
 

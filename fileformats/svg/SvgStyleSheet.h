@@ -47,7 +47,15 @@ int selectorSpecificity(const QByteArray& selector);
 
 class SvgCssParser {
 public:
-    enum Token { TokenEnd = 0, TokenOpen = 1, TokenClose = 2, TokenSemicolon = 3, TokenColon = 4, TokenComma = 5, TokenWord = 7 };
+    enum Token {
+        TokenEnd = 0,
+        TokenOpen = 1,
+        TokenClose = 2,
+        TokenSemicolon = 3,
+        TokenColon = 4,
+        TokenComma = 5,
+        TokenWord = 7
+    };
     enum State { StateSelectors = 1, StateName = 2, StateValue = 3 };
 
     explicit SvgCssParser(DataSource* source) : m_Source(source) {}

@@ -26,7 +26,14 @@ struct FileDataRef {
     qint64 second = 0;
 };
 
-enum LengthUnit : std::int32_t { UnitNone = 0, UnitUser = 1, UnitInch = 2, UnitPercent = 3, UnitEm = 4, UnitEx = 5 };
+enum LengthUnit : std::int32_t {
+    UnitNone = 0,
+    UnitUser = 1,
+    UnitInch = 2,
+    UnitPercent = 3,
+    UnitEm = 4,
+    UnitEx = 5
+};
 
 struct Length {
     std::int32_t unit = UnitNone;

@@ -55,7 +55,10 @@ QVariant XmlData::value() const
 namespace {
 
 struct NameLess {
-    bool operator()(const std::pair<QByteArray, QVariant>& a, const QByteArray& name) const { return a.first < name; }
+    bool operator()(const std::pair<QByteArray, QVariant>& a, const QByteArray& name) const
+    {
+        return a.first < name;
+    }
 };
 
 } // namespace

@@ -1,11 +1,9 @@
-// Reading a 5 MB SVG of 50,000 styled paths into the element tree: from a
-// mapped file and, once, from a file read whole (and the XML tree alone, from
-// the mapped file), beside a memcpy of the
-// bytes, libxml2's xmlReadMemory (a tree parse) and librsvg's
+// Reading a 5 MB SVG of 50,000 styled paths into the element tree, from a
+// mapped file and, once, from the file read whole; the XML tree alone from
+// the mapped file, the figure that compares with libxml2's xmlReadMemory (a
+// tree parse). Beside them a memcpy of the bytes and librsvg's
 // rsvg_handle_new_from_data on the same bytes. Bytes processed are the
-// file's. Each figure also reports the peak memory of one extra run above
-// the resident size before it ("peak_MiB"), where the kernel lets the peak
-// be reset.
+// file's; "peak_MiB" is one run's peak memory in a fresh process.
 
 // Before Qt: glib names a member "signals", which Qt defines as a macro.
 #include <librsvg/rsvg.h>
@@ -13,17 +11,17 @@
 
 #include "fileformats/svg/SvgFileStruct.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
 #include "support/PeakMemory.h"
+#include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryFile>
 
 #include <functional>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 
 using namespace Orvik::Document::FileFormat;
 
@@ -44,15 +42,15 @@ const QByteArray& svgDocument()
             if (i % 100 == 0) {
                 if (i)
                     s += "</g>\n";
-                s += "<g transform=\"translate(" + QByteArray::number(i % 997) + "," + QByteArray::number(i % 991) +
-                     ") rotate(" + QByteArray::number(i % 360) + ")\">\n";
+                s += "<g transform=\"translate(" + QByteArray::number(i % 997) + "," +
+                     QByteArray::number(i % 991) + ") rotate(" + QByteArray::number(i % 360) + ")\">\n";
             }
             const int x = (i * 37) % 1000, y = (i * 53) % 1000;
             s += "  <path id=\"p" + QByteArray::number(i) + "\" class=\"" + (i % 2 ? "a" : "b") +
                  "\" style=\"fill:#" + QByteArray::number(0x100000 + (i * 7919) % 0xEFFFFF, 16) +
                  ";fill-opacity:0.8;stroke-width:1.5\" d=\"M " + QByteArray::number(x) + " " +
-                 QByteArray::number(y) + " L " + QByteArray::number(x + 10) + " " + QByteArray::number(y + 5) +
-                 " C 1 2 3 4 5 6 Z\"/>\n";
+                 QByteArray::number(y) + " L " + QByteArray::number(x + 10) + " " +
+                 QByteArray::number(y + 5) + " C 1 2 3 4 5 6 Z\"/>\n";
         }
         return s + "</g>\n</svg>\n";
     }();
@@ -118,7 +116,8 @@ BENCHMARK(BM_SvgMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_SvgReadMapped(benchmark::State& state)
 {
-    reportPeak(state, [] { readOurs(true); }, "BM_SvgReadMapped");
+    reportPeak(
+        state, [] { readOurs(true); }, "BM_SvgReadMapped");
     svgFile();
     for (auto _ : state)
         readOurs(true);
@@ -138,7 +137,8 @@ BENCHMARK(BM_SvgXmlTreeMapped)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SvgReadFileWhole(benchmark::State& state)
 {
-    reportPeak(state, [] { readOurs(false); }, "BM_SvgReadFileWhole");
+    reportPeak(
+        state, [] { readOurs(false); }, "BM_SvgReadFileWhole");
     svgFile();
     for (auto _ : state)
         readOurs(false);
@@ -167,8 +167,8 @@ void librsvgHandle()
 {
     const QByteArray& bytes = svgDocument();
     GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.constData()), gsize(bytes.size()), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.constData()),
+                                                   gsize(bytes.size()), &error);
     benchmark::DoNotOptimize(handle);
     if (handle)
         g_object_unref(handle);

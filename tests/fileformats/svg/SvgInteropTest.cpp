@@ -114,7 +114,8 @@ void compareWithLibxml(const QString& file)
             for (char& c : bytes)
                 if (c == '\n' || c == '\r' || c == '\t')
                     c = ' ';
-            ours.append(QString::fromUtf8(attribute) + "=\"" + decodeXmlText(QString::fromUtf8(bytes)) + "\"");
+            ours.append(QString::fromUtf8(attribute) + "=\"" + decodeXmlText(QString::fromUtf8(bytes)) +
+                        "\"");
         }
         ours.sort();
         EXPECT_EQ(ours, expected[i].attributes) << e->name().constData() << " #" << i;

@@ -3,8 +3,8 @@
 
 #include "SvgTestSupport.h"
 
-#include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/svg/FileFormatSVG.h"
 
 #include <QFile>
 
@@ -136,13 +136,14 @@ TEST(SvgDocumentSize, FormatEntryMessages)
 
 TEST(SvgDocumentSize, TruncatedFilesFailCleanly)
 {
-    const QByteArray file = "<?xml version='1.0'?>\n<!DOCTYPE svg [ <!ENTITY a 'x'> ]>\n"
-                            "<svg width='100' height='50' viewBox='0 0 100 50'>\n"
-                            "<style><![CDATA[ rect.a { fill: red } #b { stroke: blue } ]]></style>\n"
-                            "<defs><linearGradient id='g'><stop offset='0'/></linearGradient></defs>\n"
-                            "<!-- comment --><g transform='translate(1,2) rotate(30)' style='fill:green'>\n"
-                            "<rect class='a' id='b' x='1' y='2' width='3' height='4'/><text>t&amp;</text></g>\n"
-                            "</svg>\n";
+    const QByteArray file =
+        "<?xml version='1.0'?>\n<!DOCTYPE svg [ <!ENTITY a 'x'> ]>\n"
+        "<svg width='100' height='50' viewBox='0 0 100 50'>\n"
+        "<style><![CDATA[ rect.a { fill: red } #b { stroke: blue } ]]></style>\n"
+        "<defs><linearGradient id='g'><stop offset='0'/></linearGradient></defs>\n"
+        "<!-- comment --><g transform='translate(1,2) rotate(30)' style='fill:green'>\n"
+        "<rect class='a' id='b' x='1' y='2' width='3' height='4'/><text>t&amp;</text></g>\n"
+        "</svg>\n";
     const QStringList allowed = {"", "Read error!", "Missing 'svg' section!", "Bad File Format"};
     for (int cut = 0; cut < file.size(); cut += 97) {
         FileFormatSVG format;
@@ -205,14 +206,16 @@ TEST(SvgElementTree, LongTransformIdAndClassAreRead)
 
 TEST(SvgElementTree, AttributesRoutedByName)
 {
-    Reader r("<svg width='5' height='5'><circle fill='red' cy='2' cx='1' d='M0 0' offset='0.25' points='1,2 3 4'"
-             " stroke-dasharray='1 2' display='inline' x='abc'/><path d='M 0 0'/></svg>");
+    Reader r(
+        "<svg width='5' height='5'><circle fill='red' cy='2' cx='1' d='M0 0' offset='0.25' points='1,2 3 4'"
+        " stroke-dasharray='1 2' display='inline' x='abc'/><path d='M 0 0'/></svg>");
     const auto root = readTree(r);
     const auto circle = root->children[0];
     QList<QByteArray> keys;
     for (const auto& [k, v] : circle->attributes)
         keys.append(k);
-    EXPECT_EQ(keys, (QList<QByteArray>{"cx", "cy", "d", "display", "offset", "points", "stroke-dasharray", "x"}));
+    EXPECT_EQ(keys,
+              (QList<QByteArray>{"cx", "cy", "d", "display", "offset", "points", "stroke-dasharray", "x"}));
     EXPECT_EQ(circle->attributes["cx"].value<SVG::Length>().value, 1);
     EXPECT_EQ(circle->attributes["offset"].value<SVG::Length>().unit, SVG::UnitPercent);
     EXPECT_EQ(circle->attributes["offset"].value<SVG::Length>().value, 25);
@@ -253,10 +256,10 @@ TEST(SvgStyleSheets, SelectorMatchAndWeightTable)
         bool matches;
         int weight;
     } rows[] = {
-        {&rect, "rect", true, 0},     {&rect, "*", true, 0},       {&rect, "", true, 1000},
-        {&rect, "#logo", true, 100},  {&rect, "rect.big", true, 10}, {&rect, ".x", true, 10},
-        {&rect, "circle", false, 0},  {&rect, "a:hover", false, 10}, {&ab, "p#a.b", true, 110},
-        {&ab, ".a.b", true, 20},      {&rect, "#", true, 0},        {&ab, "#a.b", true, 110},
+        {&rect, "rect", true, 0},      {&rect, "*", true, 0},         {&rect, "", true, 1000},
+        {&rect, "#logo", true, 100},   {&rect, "rect.big", true, 10}, {&rect, ".x", true, 10},
+        {&rect, "circle", false, 0},   {&rect, "a:hover", false, 10}, {&ab, "p#a.b", true, 110},
+        {&ab, ".a.b", true, 20},       {&rect, "#", true, 0},         {&ab, "#a.b", true, 110},
         {&rect, "g > rect", false, 0},
     };
     EXPECT_EQ(rect.classes, (QList<QByteArray>{"big", "x"}));
@@ -366,8 +369,8 @@ TEST(SvgFonts, ResolverTables)
         const char* value;
         double unit, size;
     } sizes[] = {
-        {nullptr, "20px", 1, 20},        {nullptr, "150%", 3, 150},     {"20px", "larger", 1, 24},
-        {nullptr, "larger", 2, 0.2},     {"20px", "inherit", 1, 20},    {nullptr, "medium", 2, 0.16667},
+        {nullptr, "20px", 1, 20},       {nullptr, "150%", 3, 150},  {"20px", "larger", 1, 24},
+        {nullptr, "larger", 2, 0.2},    {"20px", "inherit", 1, 20}, {nullptr, "medium", 2, 0.16667},
         {"2em", "smaller", 4, 2 / 1.2},
     };
     for (const auto& row : sizes) {
@@ -385,9 +388,9 @@ TEST(SvgFonts, ResolverTables)
         const char* parentValue;
         const char* value;
         int weight;
-    } weights[] = {{nullptr, "550", 600}, {nullptr, "450", 500}, {nullptr, "449", 400}, {nullptr, "0", 100},
-                   {nullptr, "1000", 900}, {nullptr, "bolder", 500}, {"100", "lighter", 100}, {"bold", "x", 700},
-                   {nullptr, "-60", 100}};
+    } weights[] = {{nullptr, "550", 600},   {nullptr, "450", 500},  {nullptr, "449", 400},
+                   {nullptr, "0", 100},     {nullptr, "1000", 900}, {nullptr, "bolder", 500},
+                   {"100", "lighter", 100}, {"bold", "x", 700},     {nullptr, "-60", 100}};
     for (const auto& row : weights) {
         auto parent = std::make_shared<SvgNodeData>("g");
         if (row.parentValue)
@@ -402,7 +405,9 @@ TEST(SvgFonts, ResolverTables)
         const char* parentValue;
         const char* value;
         int stretch;
-    } stretches[] = {{"ultra-expanded", "wider", 9}, {nullptr, "narrower", 4}, {nullptr, "condensed", 3},
+    } stretches[] = {{"ultra-expanded", "wider", 9},
+                     {nullptr, "narrower", 4},
+                     {nullptr, "condensed", 3},
                      {"expanded", "odd", 7}};
     for (const auto& row : stretches) {
         auto parent = std::make_shared<SvgNodeData>("g");
@@ -418,7 +423,8 @@ TEST(SvgFonts, ResolverTables)
         const char* parentValue;
         const char* value;
         int style;
-    } styles[] = {{"italic", "inherit", 1}, {"oblique", "Italic", 2}, {nullptr, "italic", 1}, {"italic", "normal", 0}};
+    } styles[] = {
+        {"italic", "inherit", 1}, {"oblique", "Italic", 2}, {nullptr, "italic", 1}, {"italic", "normal", 0}};
     for (const auto& row : styles) {
         auto parent = std::make_shared<SvgNodeData>("g");
         if (row.parentValue)
@@ -463,8 +469,9 @@ TEST(SvgElementTree, CopyIsDeepWithoutDeclaredAttributesAndClasses)
 
 TEST(SvgXmlValues, TextDecodesByTheDeclaredEncoding)
 {
-    Reader r("<?xml version='1.0' encoding='ISO-8859-1'?><svg width='1' height='1'><text id='t'>caf\xE9 &amp; "
-             "</text></svg>");
+    Reader r(
+        "<?xml version='1.0' encoding='ISO-8859-1'?><svg width='1' height='1'><text id='t'>caf\xE9 &amp; "
+        "</text></svg>");
     r->readDocument();
     EXPECT_EQ(r->encoding, 0);
     EXPECT_EQ(r->valueText(r->elementsById.at("t")->childAt(0)->value()), QStringLiteral("caf\u00e9 & "));

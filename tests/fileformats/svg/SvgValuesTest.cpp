@@ -88,9 +88,9 @@ TEST(SvgLengths, Table)
         int unit;
         double value;
     } rows[] = {
-        {"10", 1, 10},       {"10px", 1, 10},  {"1in", 2, 1},    {"72pt", 2, 1},  {"6pc", 2, 1},
-        {"2.54cm", 2, 1},    {"25.4mm", 2, 1}, {"50%", 3, 50},   {"2em", 4, 2},   {"3ex", 5, 3},
-        {"  7  ", 1, 7},     {"10PX", 0, 0},   {"abc", 0, 0},    {"", 0, 0},      {"1e2", 1, 100},
+        {"10", 1, 10},    {"10px", 1, 10},  {"1in", 2, 1},  {"72pt", 2, 1}, {"6pc", 2, 1},
+        {"2.54cm", 2, 1}, {"25.4mm", 2, 1}, {"50%", 3, 50}, {"2em", 4, 2},  {"3ex", 5, 3},
+        {"  7  ", 1, 7},  {"10PX", 0, 0},   {"abc", 0, 0},  {"", 0, 0},     {"1e2", 1, 100},
     };
     for (const auto& row : rows) {
         const SVG::Length l = svgParseLength(row.text, SVG::UnitUser);
@@ -117,7 +117,9 @@ TEST(SvgLengths, Table)
     }
 
     Reader r("<svg/>");
-    const auto length = [](const char* text) { return QVariant::fromValue(svgParseLength(text, SVG::UnitUser)); };
+    const auto length = [](const char* text) {
+        return QVariant::fromValue(svgParseLength(text, SVG::UnitUser));
+    };
     EXPECT_DOUBLE_EQ(r->toUserUnits(length("1in"), 0, 0), 96);
     EXPECT_DOUBLE_EQ(r->toUserUnits(length("50%"), 200, 0), 100);
     EXPECT_DOUBLE_EQ(r->toUserUnits(length("2em"), 0, 12), 24);
@@ -187,8 +189,8 @@ TEST(SvgTransforms, RandomListsAgreeWithQTransform)
                 item.translate(a, b);
                 break;
             case 1:
-                text += QByteArray("rotate(") + QByteArray::number(a * 10) + " " + QByteArray::number(b) + " " +
-                        QByteArray::number(c) + ")";
+                text += QByteArray("rotate(") + QByteArray::number(a * 10) + " " + QByteArray::number(b) +
+                        " " + QByteArray::number(c) + ")";
                 item.translate(b, c).rotate(a * 10).translate(-b, -c);
                 break;
             case 2:
@@ -206,8 +208,8 @@ TEST(SvgTransforms, RandomListsAgreeWithQTransform)
             default: {
                 const double d = number(), e = number(), f = number();
                 text += QByteArray("matrix(") + QByteArray::number(a) + " " + QByteArray::number(b) + " " +
-                        QByteArray::number(c) + " " + QByteArray::number(d) + " " + QByteArray::number(e) + " " +
-                        QByteArray::number(f) + ")";
+                        QByteArray::number(c) + " " + QByteArray::number(d) + " " + QByteArray::number(e) +
+                        " " + QByteArray::number(f) + ")";
                 item = QTransform(a, b, c, d, e, f);
             }
             }

@@ -91,7 +91,8 @@ TEST(SvgXmlReader, ShortCommentAndTerminatorsWithPartialMatches)
 
 TEST(SvgXmlReader, ProcessingInstructionsAreSkippedNotTheEndOfTheDocument)
 {
-    Reader r("<?xml version='1.0'?>\n<?xml-stylesheet href='a.css' type='text/css'?>\n<!ELEMENT x ANY>\n<svg/>");
+    Reader r(
+        "<?xml version='1.0'?>\n<?xml-stylesheet href='a.css' type='text/css'?>\n<!ELEMENT x ANY>\n<svg/>");
     const auto doc = r->readXmlDocument();
     EXPECT_EQ(childNames(doc), (QList<QByteArray>{"XMLDecl", "svg"}));
 }
@@ -110,8 +111,9 @@ TEST(SvgXmlReader, IdsRegisterAndLaterOnesWin)
 
 TEST(SvgXmlReader, Utf16InputIsReadAsUtf8)
 {
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><svg width=\"10\" height=\"20\">"
-                                        "<text id=\"t\">caf\u00e9</text></svg>");
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><svg width=\"10\" height=\"20\">"
+                       "<text id=\"t\">caf\u00e9</text></svg>");
     for (bool big : {false, true}) {
         QByteArray bytes = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
         for (QChar c : text) {
@@ -137,8 +139,9 @@ TEST(SvgXmlReader, ValueTextDecodesPredefinedEntitiesAndCharacterReferences)
 
 TEST(SvgXmlReader, HostileInputEndsWithReadErrorOrNoNode)
 {
-    const QByteArray cases[] = {"<svg", "<svg a='x", "<svg><!-- x", "<svg><![CDATA[ x", "<!DOCTYPE svg [ <!ENTITY",
-                                "<svg><g>", "<?xml-stylesheet x", "<svg a="};
+    const QByteArray cases[] = {
+        "<svg",     "<svg a='x",          "<svg><!-- x", "<svg><![CDATA[ x", "<!DOCTYPE svg [ <!ENTITY",
+        "<svg><g>", "<?xml-stylesheet x", "<svg a="};
     for (const QByteArray& c : cases) {
         Reader r(c);
         EXPECT_THROW(r->readXmlDocument(), FileFormatError) << c.constData();
