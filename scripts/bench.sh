@@ -9,10 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The benchmarks' own peers (the native format's codecs, libexiv2); only
+# The benchmarks' own peers (the native format's codecs, libexiv2, the SVG
+# reader's libxml2 and librsvg); only
 # the benchmarks need them.
 bench_missing=()
-for p in libdeflate-dev libexiv2-dev libpng-dev libzstd-dev; do
+for p in libdeflate-dev libexiv2-dev libpng-dev libzstd-dev libxml2-dev librsvg2-dev; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || bench_missing+=("$p")
 done

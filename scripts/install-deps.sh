@@ -46,6 +46,9 @@ packages=(
   # the PDF writer's tests read our files back with qpdf and poppler-utils
   # and make other writers' PDFs with rsvg-convert (test executables only)
   qpdf poppler-utils librsvg2-bin
+  # the SVG reader's tests compare with libxml2 (xmllint) on SVG that cairo
+  # (rsvg-convert, pdftocairo) and potrace write (test executables only)
+  potrace
 )
 
 missing=()
