@@ -224,11 +224,13 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
             putEntry(ifd0, "IPTCNAA", iptc);
     // The pipeline has converted the pixels to the working profile when the
     // plane's own is not kept.
+    // A plane without a profile holds the working profile's values too.
     ProfileRef profile;
     if (options.keeps(FeatureProfile))
         profile = plane.profile();
-    else if (auto* manager = DataStorage::cManagerCMM_Profile::instance())
-        profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
+    if (!profile.data())
+        if (auto* manager = DataStorage::cManagerCMM_Profile::instance())
+            profile = CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model)));
     if (const QByteArray icc = serialised(profile); !icc.isEmpty())
         putEntry(ifd0, "InterColorProfile", icc);
 

@@ -45,7 +45,8 @@ template <> struct SampleKind<std::uint16_t> {
 };
 template <> struct SampleKind<float> {
     static constexpr int type = DataStorage::kTypeFloat;
-    static float labOffset(float v) { return v; }
+    // Signed as the integer forms and as the readers take it: 0.5 is neutral.
+    static float labOffset(float v) { return v - 0.5f; }
     // Into [0, 1]; NaN gives 0.
     static float clean(float v) { return v > 1.0f ? 1.0f : v >= 0.0f ? v : 0.0f; }
 };
@@ -381,7 +382,24 @@ ORVIK_TIFF_SAMPLE_WRITERS(8, std::uint8_t, false)
 ORVIK_TIFF_SAMPLE_WRITERS(8Lab, std::uint8_t, true)
 ORVIK_TIFF_SAMPLE_WRITERS(16, std::uint16_t, false)
 ORVIK_TIFF_SAMPLE_WRITERS(16Lab, std::uint16_t, true)
-ORVIK_TIFF_SAMPLE_WRITERS(Float, float, false)
 #undef ORVIK_TIFF_SAMPLE_WRITERS
+
+void TiffFileStruct::writeStripSamplesFloat(const PixelPlane& plane, bool alpha, std::uint32_t planar,
+                                            std::uint32_t rows, ProgressData* progress)
+{
+    if (isLabWritten(plane))
+        writeStripSamplesOf<float, true>(plane, alpha, planar, rows, progress);
+    else
+        writeStripSamplesOf<float, false>(plane, alpha, planar, rows, progress);
+}
+
+void TiffFileStruct::writeTileSamplesFloat(const PixelPlane& plane, bool alpha, std::uint32_t planar,
+                                           std::uint32_t tileW, std::uint32_t tileH, ProgressData* progress)
+{
+    if (isLabWritten(plane))
+        writeTileSamplesOf<float, true>(plane, alpha, planar, tileW, tileH, progress);
+    else
+        writeTileSamplesOf<float, false>(plane, alpha, planar, tileW, tileH, progress);
+}
 
 } // namespace Orvik::Document::FileFormat
