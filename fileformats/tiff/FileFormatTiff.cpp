@@ -28,6 +28,21 @@ QVariant directoryValue(const ContainerNode& dir, const char* name)
     return dir.getData(QByteArray(name))->valueAt(0);
 }
 
+// The rendering of planes into images leaves gray planes with alpha
+// black; their gray goes in as red, green and blue.
+bool renderPreview(QImage& image, const PixelPlane& plane, int size)
+{
+    const DataStorage::DataChannel* gray = plane.getChannel(DataStorage::kChGray);
+    if (!gray || !plane.hasChannel(DataStorage::kChAlpha))
+        return DataStorage::planeToImage(image, plane, size);
+    PixelPlane rgb(plane);
+    for (int id : {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue})
+        rgb.setChannel(id, *gray);
+    rgb.removeChannel(DataStorage::kChGray);
+    rgb.setProfile(ProfileRef());
+    return DataStorage::planeToImage(image, rgb, size);
+}
+
 } // namespace
 
 FileFormatTiff::FileFormatTiff() : CatalogFormat(FormatTiff) {}
@@ -114,10 +129,10 @@ bool FileFormatTiff::LoadThumbnail(QIODevice* device, QImage* image, int largest
         if (!tiff.loadThumbnailImage(root, plane, 3, largestSide, progress))
             return false;
         ProfileRef profile = plane.profile();
-        adoptBuiltInProfile(&profile, colorModelOfSet(plane.getChannels(ChannelSet(0x3FFFEu))));
+        adoptBuiltInProfile(&profile, colorModelOfSet(plane.getChannels(ChannelSet(0x1FFEu))));
         plane.setProfile(profile);
         QImage scratch;
-        return DataStorage::planeToImage(image ? *image : scratch, plane, largestSide);
+        return renderPreview(image ? *image : scratch, plane, largestSide);
     });
 }
 
@@ -157,7 +172,7 @@ bool FileFormatTiff::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
             PixelPlane preview;
             tiff.readImageWithPreview(target, preview, 512, progress);
             preview.setProfile(fileProfile);
-            DataStorage::planeToImage(*thumbnail, preview, 256);
+            renderPreview(*thumbnail, preview, 256);
         } else {
             tiff.readImage(target, 1, progress);
         }
@@ -176,7 +191,7 @@ bool FileFormatTiff::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
 
 bool FileFormatTiff::LoadChannel(QIODevice* device, ChannelRef& channel)
 {
-    if (!device || !channel)
+    if (!device || !channel || !openForReading(device))
         return false;
     return runGuarded("FileFormatTiff::LoadChannel()", false, [&] {
         TiffFileStruct tiff(device);
