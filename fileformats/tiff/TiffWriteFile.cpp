@@ -10,12 +10,16 @@
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
+#include "fileformats/tags/TagTables.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QImage>
+
+#include <algorithm>
+#include <iterator>
 
 namespace Orvik::Document::FileFormat {
 
@@ -85,6 +89,39 @@ std::vector<std::uint32_t> extraSampleValues(const PixelPlane& plane, bool alpha
         if (extras.bits() & (1u << id))
             values.push_back(id == DataStorage::kChAlpha ? 2u : 0u);
     return values;
+}
+
+// A sub-directory with its entries in ascending tag order, as its
+// children; the directory writer keeps the order it is given.
+ContainerNode::ptr_t sortedByTag(const ContainerNode::ptr_t& dir)
+{
+    const TagTableEntry* table = exifTagTable;
+    int rows = int(std::size(exifTagTable));
+    if (dir->name() == "GPS") {
+        table = gpsTagTable;
+        rows = int(std::size(gpsTagTable));
+    } else if (dir->name() == "Interoperability") {
+        table = interopTagTable;
+        rows = int(std::size(interopTagTable));
+    }
+    std::vector<std::pair<std::uint32_t, DataNode::ptr_t>> nodes;
+    for (const DataNode::ptr_t& node : dir->dataNodes()) {
+        std::uint32_t tag = node->name() == "GPSVersionID" ? 0u : 0x10000u;
+        for (int i = 0; i < rows; ++i)
+            if (table[i].name == node->name()) {
+                tag = table[i].tag;
+                break;
+            }
+        nodes.emplace_back(tag, node);
+    }
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const ContainerNode::ptr_t out = makeContainerNode(dir->name());
+    for (const auto& [tag, node] : nodes)
+        out->addData(node);
+    for (const ContainerNode::ptr_t& child : dir->children())
+        out->addChild(sortedByTag(child));
+    return out;
 }
 
 } // namespace
@@ -257,11 +294,11 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         replace("ColorSpace", colorSpace);
         if (created.isValid())
             replace("DateTimeOriginal", created);
-        ifd0->addChild(exifDir);
+        ifd0->addChild(sortedByTag(exifDir));
         if (const MetaDataSection::ptr_t& section = meta->GetSection("/GPS")) {
             const ContainerNode::ptr_t gps = makeContainerNode(QByteArrayLiteral("GPS"));
             fromSection(*gps, *section);
-            ifd0->addChild(gps);
+            ifd0->addChild(sortedByTag(gps));
         }
     }
 

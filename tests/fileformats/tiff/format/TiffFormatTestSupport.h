@@ -228,6 +228,9 @@ inline std::vector<std::uint8_t> libtiffImage(const QByteArray& bytes)
     LibTiff lib(bytes);
     if (!lib.tif)
         return {};
+    // YCbCr JPEG as RGB, decoded by libjpeg through libtiff.
+    if (lib.u16(TIFFTAG_COMPRESSION) == COMPRESSION_JPEG && lib.u16(TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_YCBCR)
+        TIFFSetField(lib.tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     const std::uint32_t w = lib.u32(TIFFTAG_IMAGEWIDTH), h = lib.u32(TIFFTAG_IMAGELENGTH);
     const std::uint32_t n = lib.u16(TIFFTAG_SAMPLESPERPIXEL), b = lib.u16(TIFFTAG_BITSPERSAMPLE) / 8;
     const bool separate = lib.u16(TIFFTAG_PLANARCONFIG) == 2;

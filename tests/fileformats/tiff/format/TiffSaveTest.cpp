@@ -211,11 +211,6 @@ TEST(TiffSave, StripsAndTilesInWritingOrder)
         // libtiff decodes the same pixels.
         const std::vector<std::uint8_t> want = samplesOf<std::uint8_t>(plane, r.set, -1);
         const std::vector<std::uint8_t> got = libtiffImage(saved.bytes);
-        if (got != want) {
-            QFile f(QStringLiteral("/tmp/h87/bad.tif"));
-            f.open(QIODevice::WriteOnly);
-            f.write(saved.bytes);
-        }
         EXPECT_EQ(got, want);
     }
 }
@@ -403,11 +398,6 @@ TEST(TiffSave, RoundTrips)
                                         const auto v = samplesOf<float>(plane, set, -3);
                                         want.resize(v.size() * 4);
                                         std::memcpy(want.data(), v.data(), want.size());
-                                    }
-                                    if (decoded != want) {
-                                        QFile f(QStringLiteral("/tmp/h87/bad2.tif"));
-                                        f.open(QIODevice::WriteOnly);
-                                        f.write(saved.bytes);
                                     }
                                     ASSERT_EQ(decoded, want);
                                 }
