@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace Orvik::Document::FileFormat {
 
 using DataStorage::ChannelSet;
@@ -41,6 +43,14 @@ bool renderPreview(QImage& image, const PixelPlane& plane, int size)
     rgb.removeChannel(DataStorage::kChGray);
     rgb.setProfile(ProfileRef());
     return DataStorage::planeToImage(image, rgb, size);
+}
+
+// The readers' pixel limit of the format layer on top of the stream's own caps.
+void limitReads(TiffFileStruct& tiff)
+{
+    const ImageSizeLimits limits = imageSizeLimits();
+    tiff.limits.maxSide = std::uint32_t(std::min<std::uint64_t>(tiff.limits.maxSide, limits.maxSide));
+    tiff.limits.maxPixels = std::min<std::uint64_t>(tiff.limits.maxPixels, limits.maxPixels);
 }
 
 } // namespace
@@ -84,6 +94,7 @@ bool FileFormatTiff::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef
         return false;
     return runGuarded("FileFormatTiff::GetImageInfo()", false, [&] {
         TiffFileStruct tiff(device);
+        limitReads(tiff);
         if (!tiff.readDirectories(makeContainerNode()))
             return false;
         std::uint32_t w = tiff.imageWidth;
@@ -108,6 +119,7 @@ QList<QSize> FileFormatTiff::GetThumbnailSizes(QIODevice* device)
         return sizes;
     runGuarded("FileFormatTiff::GetThumbnailSizes()", false, [&] {
         TiffFileStruct tiff(device);
+        limitReads(tiff);
         const ContainerNode::ptr_t root = makeContainerNode();
         if (tiff.readDirectories(root))
             sizes = tiff.embeddedImageSizes(root, 3);
@@ -122,6 +134,7 @@ bool FileFormatTiff::LoadThumbnail(QIODevice* device, QImage* image, int largest
         return false;
     return runGuarded("FileFormatTiff::LoadThumbnail()", false, [&] {
         TiffFileStruct tiff(device);
+        limitReads(tiff);
         const ContainerNode::ptr_t root = makeContainerNode();
         if (!tiff.readDirectories(root))
             return false;
@@ -144,6 +157,7 @@ bool FileFormatTiff::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata)
         return false;
     return runGuarded("FileFormatTiff::LoadMetaInfo()", false, [&] {
         TiffFileStruct tiff(device);
+        limitReads(tiff);
         const ContainerNode::ptr_t root = makeContainerNode();
         if (!tiff.readDirectories(root))
             return false;
@@ -160,6 +174,7 @@ bool FileFormatTiff::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef*
         return false;
     return runGuarded("FileFormatTiff::LoadPlane()", true, [&] {
         TiffFileStruct tiff(device);
+        limitReads(tiff);
         const ContainerNode::ptr_t root = makeContainerNode();
         if (!tiff.readDirectories(root))
             throwFileFormatError("Damaged file!");
@@ -195,6 +210,7 @@ bool FileFormatTiff::LoadChannel(QIODevice* device, ChannelRef& channel)
         return false;
     return runGuarded("FileFormatTiff::LoadChannel()", false, [&] {
         TiffFileStruct tiff(device);
+        limitReads(tiff);
         const ContainerNode::ptr_t root = makeContainerNode();
         tiff.readDirectories(root);
         for (const QByteArray& path : tiff.embeddedImagePaths(root, 4)) {
