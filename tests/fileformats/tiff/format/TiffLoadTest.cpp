@@ -345,3 +345,25 @@ TEST(TiffLoad, CancelGivesCanceledByUser)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TiffLoad, LzwFileCutAtEveryByte)
+{
+    SaveSetup s;
+    s.compression = 5;
+    s.division = 1;
+    s.rowsPerStrip = 8;
+    s.features = FeatureAlpha; // no profile: the strips are most of the file
+    const Saved saved = saveTiff(patternPlane(kRgb, -1, 40, 30), s);
+    ASSERT_TRUE(saved.ok);
+    for (int n = 0; n < saved.bytes.size(); ++n) {
+        const Loaded cut = loadTiff(saved.bytes.left(n));
+        if (cut.ok)
+            EXPECT_EQ(cut.plane.width(), 40) << n;
+        else
+            EXPECT_FALSE(cut.error.isEmpty()) << n;
+    }
+}
+
+} // namespace
