@@ -440,3 +440,41 @@ TEST(TiffSave, JpegRoundTripsAbove40dB)
 }
 
 } // namespace
+
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
+
+namespace {
+
+using namespace TiffFormatTest;
+
+TEST(TiffSave, ColorSpaceFollowsTheProfileDescription)
+{
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(manager);
+    const Orvik::CMM::cProfile::ptr_t working = manager->getProfile(manager->workingProfileName(2));
+    ASSERT_TRUE(working.data());
+    using Orvik::Document::MetaData;
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/STD").detach()->SetValue("Make", QStringLiteral("Maker"));
+    for (auto [description, want] : {std::pair<const char*, int>{"sRGB built in", 1}, {"srgb built in", 65535}}) {
+        auto* copy = new Orvik::CMM::cProfile(*working.data());
+        const Orvik::CMM::cProfile::ptr_t profile(copy);
+        copy->setTag(Orvik::CMM::makeSignature("desc"), QString::fromLatin1(description));
+        PixelPlane plane = patternPlane(kRgb, -1, 8, 8);
+        plane.setProfile(Orvik::CMM::toProfileRef(profile));
+        SaveSetup s;
+        s.metadata = meta;
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        std::uint64_t exif = 0;
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_EXIFIFD, &exif));
+        ASSERT_TRUE(TIFFReadEXIFDirectory(lib.tif, toff_t(exif)));
+        std::uint16_t space = 0;
+        EXPECT_TRUE(TIFFGetField(lib.tif, EXIFTAG_COLORSPACE, &space));
+        EXPECT_EQ(space, want) << description;
+    }
+}
+
+} // namespace
