@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 namespace Orvik::Document::FileFormat {
 
@@ -293,6 +294,8 @@ void TiffFileStruct::writeStripSamplesOf(const PixelPlane& plane, bool alpha, st
     std::vector<Sample> in(rowItems * band);
     std::vector<Sample> out(planar == 2 ? std::size_t(w) : rowItems);
     Codecs::TiffCodec* codec = tiffCodec(*this);
+    // Integer samples stored as held need no converted copy.
+    const bool asHeld = planar != 2 && !Lab && !std::is_floating_point<Sample>::value;
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         const std::int64_t only = planar == 2 ? std::int64_t(pass) : -1;
         for (std::uint32_t start = 0; start < std::uint32_t(h); start += rows) {
@@ -307,9 +310,15 @@ void TiffFileStruct::writeStripSamplesOf(const PixelPlane& plane, bool alpha, st
                 const int top = int(start + y);
                 DataStorage::tGetData(plane, IRect{0, top, w, top + int(m)}, in.data(),
                                       unsigned(rowItems * sizeof(Sample)), format);
+                // One row per codec call: PackBits runs end with their row.
                 for (std::uint32_t i = 0; i < m; ++i) {
-                    convertWrittenSamples<Sample, Lab>(in.data() + rowItems * i, out.data(), std::size_t(w), n, only);
-                    writeCoded(*this, out.data(), out.size());
+                    if (asHeld) {
+                        writeCoded(*this, in.data() + rowItems * i, rowItems);
+                    } else {
+                        convertWrittenSamples<Sample, Lab>(in.data() + rowItems * i, out.data(), std::size_t(w), n,
+                                                           only);
+                        writeCoded(*this, out.data(), out.size());
+                    }
                     stepOrThrowIfCanceled(progress);
                 }
             }

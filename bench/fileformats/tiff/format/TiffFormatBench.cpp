@@ -18,6 +18,7 @@
 #include "storage/PixelTransfer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -237,20 +238,19 @@ void BM_TiffSave_ours(benchmark::State& state)
 {
     const std::uint16_t compression = std::uint16_t(state.range(0));
     const DS::PixelPlane& plane = sourcePlane();
-    QByteArray out;
-    out.reserve(int(planeBytes(8) + (16 << 20)));
+    // A file, as libtiff's side writes one.
+    QFile out(tempDir().path() + QStringLiteral("/ours.tif"));
     for (auto _ : state) {
-        out.resize(0);
         FileFormatTiff format;
         SaveOptionsRef ref = format.CreateSaveOptions(2, DS::kTypeUInt8, plane.size(), 0, 0, QString());
         auto* options = static_cast<FileSaveOptionsTiff*>(ref.data());
         options->m_Compression = compression;
         options->m_Plane = plane;
-        QBuffer device(&out);
-        device.open(QIODevice::WriteOnly);
-        options->m_pDevice = &device;
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        options->m_pDevice = &out;
         if (!format.Save(options, nullptr))
             state.SkipWithError(format.m_LastError.toStdString().c_str());
+        out.close();
     }
     state.SetBytesProcessed(state.iterations() * planeBytes(8));
     state.counters["file_mb"] = double(out.size()) / 1048576.0;
