@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "storage/ColorHandles.h"
+
 namespace Orvik::DataStorage {
 class PixelPlane;
 class ProgressData;
 } // namespace Orvik::DataStorage
 
 namespace Orvik::Document::FileFormat {
+
+class FileSaveOptionsTiff;
 
 struct TiffColorEntry {
     std::uint16_t red = 0;
@@ -128,7 +132,68 @@ public:
     void readWithPreview(int model, DataStorage::PixelPlane& plane, DataStorage::PixelPlane& preview,
                          std::uint32_t previewSize, DataStorage::ProgressData* progress);
 
+    // Loading. The "/STD" and "/TMP/FileHints" entries of the main layout.
+    void importMetadata(const ContainerNode::ptr_t& root);
+    // The profile of "/TMP/IFD0"; false (profile untouched) without the tag,
+    // false and an empty profile when it does not load.
+    bool readIccProfile(const ContainerNode::ptr_t& root, DataStorage::ProfileRef& profile);
+    // The smallest listed image of a kind in mask whose longer side reaches
+    // size, else the full image; false when none can be read.
+    bool loadThumbnailImage(const ContainerNode::ptr_t& root, DataStorage::PixelPlane& plane, std::int32_t mask,
+                            int size, DataStorage::ProgressData* progress);
+
+    // Saving: the whole file (header, directory 0 with the image, the
+    // preview directory). Throws FileFormatError.
+    void writeFile(FileSaveOptionsTiff& options, DataStorage::ProgressData* progress);
+    // The directory, then its strips or tiles, then the offsets and byte
+    // counts patched into its entries; linkPosition gets the place of its
+    // next-directory field.
+    void writeStrips(const ContainerNode::ptr_t& directory, const DataStorage::PixelPlane& plane, bool alpha,
+                     std::uint32_t planar, std::uint32_t rows, qint64& linkPosition,
+                     DataStorage::ProgressData* progress);
+    void writeTiles(const ContainerNode::ptr_t& directory, const DataStorage::PixelPlane& plane, bool alpha,
+                    std::uint32_t planar, std::uint32_t tileW, std::uint32_t tileH, qint64& linkPosition,
+                    DataStorage::ProgressData* progress);
+
+    void writeStripSamples8(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                            std::uint32_t rows, DataStorage::ProgressData* progress);
+    void writeStripSamples8Lab(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                               std::uint32_t rows, DataStorage::ProgressData* progress);
+    void writeStripSamples16(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                             std::uint32_t rows, DataStorage::ProgressData* progress);
+    void writeStripSamples16Lab(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                                std::uint32_t rows, DataStorage::ProgressData* progress);
+    void writeStripSamplesFloat(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                                std::uint32_t rows, DataStorage::ProgressData* progress);
+    void writeTileSamples8(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                           std::uint32_t tileW, std::uint32_t tileH, DataStorage::ProgressData* progress);
+    void writeTileSamples8Lab(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                              std::uint32_t tileW, std::uint32_t tileH, DataStorage::ProgressData* progress);
+    void writeTileSamples16(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                            std::uint32_t tileW, std::uint32_t tileH, DataStorage::ProgressData* progress);
+    void writeTileSamples16Lab(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                               std::uint32_t tileW, std::uint32_t tileH, DataStorage::ProgressData* progress);
+    void writeTileSamplesFloat(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                               std::uint32_t tileW, std::uint32_t tileH, DataStorage::ProgressData* progress);
+
+    // Writing only: where the file may end. Offsets are 32-bit; a strip or
+    // directory reaching past this is "Image is too large!".
+    std::uint64_t maxFileEnd = 0xFFFFFFFFu;
+
+    // The stream position as a 32-bit file offset; "Image is too large!"
+    // past maxFileEnd.
+    std::uint32_t fileOffset(qint64 position) const;
+
 private:
+    template <class Sample, bool Lab>
+    void writeStripSamplesOf(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                             std::uint32_t rows, DataStorage::ProgressData* progress);
+    template <class Sample, bool Lab>
+    void writeTileSamplesOf(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
+                            std::uint32_t tileW, std::uint32_t tileH, DataStorage::ProgressData* progress);
+    void writeDataDirectory(const ContainerNode::ptr_t& directory, const char* offsetsName, const char* countsName,
+                            std::size_t count, qint64& linkPosition, qint64& offsetsAt, qint64& countsAt);
+    void patchOffsets(qint64 offsetsAt, qint64 countsAt);
     void seekToNextBlock(bool& ok);
     bool startRow();
 };

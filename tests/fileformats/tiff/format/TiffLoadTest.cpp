@@ -1,0 +1,369 @@
+// TIFF loading: the file test, image information, orientation, the reader
+// dispatch, thumbnails from reduced pages and EXIF JPEGs, metadata, the
+// profile hint, transparency masks and cancellation.
+#include "TiffFormatTestSupport.h"
+#include "TiffReadTestSupport.h"
+
+#include "document/MetaData.h"
+#include "storage/DataChannel.h"
+
+#include "storage/PlaneImage.h"
+#include "fileformats/BaseBehaviours.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace TiffFormatTest;
+using TiffReadTest::TiffBuild;
+
+// Reads through a buffer, counting the bytes handed out.
+class RecordingBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = QBuffer::readData(data, max);
+        if (n > 0)
+            bytesRead += n;
+        return n;
+    }
+};
+
+class SequentialBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    bool isSequential() const override { return true; }
+};
+
+QByteArray gray8(std::uint32_t w, std::uint32_t h, std::vector<std::pair<std::uint16_t, std::uint32_t>> extra = {})
+{
+    TiffBuild b = TiffBuild::image(w, h, 8, 1, 1);
+    for (auto [tag, v] : extra)
+        b.tag(tag, {v}, TiffReadTest::kShort);
+    QByteArray strip(int(w * h), '\0');
+    for (int i = 0; i < strip.size(); ++i)
+        strip[i] = char(i % 251);
+    b.strips.push_back(strip);
+    return b.bytes();
+}
+
+TEST(TiffLoad, CheckFile)
+{
+    const QByteArray good = gray8(4, 4);
+    QTemporaryDir dir;
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool ok;
+    };
+    QByteArray big = good;
+    big[2] = 43;
+    const Row rows[] = {{"a.TIFF", good, true}, {"a.tif", good, true}, {"a.dat", good, false}, {"b.tif", big, false}};
+    for (const Row& r : rows) {
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(r.name));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(r.bytes);
+        out.close();
+        QFile in(path);
+        FileFormatTiff format;
+        EXPECT_EQ(format.CheckFile(&in), r.ok) << r.name;
+        if (!r.ok)
+            EXPECT_EQ(format.m_LastError, QStringLiteral("Bad File Format"));
+    }
+    QByteArray copy = good;
+    QBuffer buffer(&copy);
+    FileFormatTiff format;
+    EXPECT_TRUE(format.CheckFile(&buffer));
+    SequentialBuffer sequential(&copy);
+    EXPECT_FALSE(format.CheckFile(&sequential));
+    EXPECT_EQ(format.m_LastError, QStringLiteral("File is sequential!"));
+}
+
+TEST(TiffLoad, OrientationTurnsInfoAndPlaneButNotTheStoredSize)
+{
+    QByteArray bytes = gray8(4000, 3000, {{274, 6}});
+    QBuffer buffer(&bytes);
+    FileFormatTiff format;
+    ImageInfo info;
+    ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+    EXPECT_EQ(info.width, 3000u);
+    EXPECT_EQ(info.height, 4000);
+    const Loaded loaded = loadTiff(bytes);
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.plane.width(), 3000);
+    EXPECT_EQ(loaded.plane.height(), 4000);
+    EXPECT_EQ(loaded.metadata->GetSection("/STD")->GetValue("Width").toUInt(), 4000u);
+    EXPECT_EQ(loaded.metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(),
+              QStringLiteral("TIFF"));
+}
+
+TEST(TiffLoad, ReaderDispatchAndRefusals)
+{
+    // YCbCr over Deflate: described, not read.
+    {
+        TiffBuild b = TiffBuild::image(4, 4, 8, 3, 6);
+        b.tag(259, {8}, TiffReadTest::kShort);
+        b.strips.push_back(QByteArray(48, '\0'));
+        QByteArray bytes = b.bytes();
+        QBuffer buffer(&bytes);
+        FileFormatTiff format;
+        ImageInfo info;
+        EXPECT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+        EXPECT_EQ(info.colorModel, 0u);
+        const Loaded loaded = loadTiff(bytes);
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(loaded.error, QStringLiteral("Unsupported color space!"));
+    }
+    struct Row {
+        std::uint32_t bits;
+        std::uint32_t sampleFormat;
+        const char* error;
+        int type;
+    };
+    const Row rows[] = {{12, 1, "", -2}, {20, 1, "Unsupported bit depth!", 0}, {16, 3, "", -3}};
+    for (const Row& r : rows) {
+        TiffBuild b = TiffBuild::image(4, 2, r.bits, 1, 1);
+        b.tag(339, {r.sampleFormat}, TiffReadTest::kShort);
+        b.strips.push_back(QByteArray(int((4 * r.bits + 7) / 8 * 2), char(0x3C)));
+        const Loaded loaded = loadTiff(b.bytes());
+        EXPECT_EQ(loaded.error, QString::fromLatin1(r.error)) << r.bits;
+        if (r.type)
+            EXPECT_EQ(loaded.plane.defaultType(), r.type) << r.bits;
+    }
+    // No strip offsets: a damaged file.
+    TiffBuild none = TiffBuild::image(4, 4, 8, 1, 1);
+    none.writeStripTags = false;
+    const Loaded loaded = loadTiff(none.bytes());
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error, QStringLiteral("Damaged file!"));
+}
+
+TEST(TiffLoad, MissingProfileOnlyWithoutOne)
+{
+    const Loaded without = loadTiff(gray8(8, 8));
+    ASSERT_TRUE(without.ok);
+    EXPECT_TRUE(without.metadata->GetSection("/TMP/FileHints")->GetValue("MissingProfile").toBool());
+    EXPECT_TRUE(without.profile.data());
+    const Saved saved = saveTiff(patternPlane(kRgb, -1, 8, 8));
+    const Loaded with = loadTiff(saved.bytes);
+    ASSERT_TRUE(with.ok);
+    EXPECT_FALSE(with.metadata->GetSection("/TMP/FileHints")->HasValue("MissingProfile"));
+    EXPECT_TRUE(with.profile.data());
+}
+
+TEST(TiffLoad, BlankArtistGivesNoAuthor)
+{
+    using Orvik::Document::MetaData;
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/STD").detach()->SetValue("Author", QStringLiteral("   "));
+    meta.detach()->SectionForEdit("/STD").detach()->SetValue("Copyright", QStringLiteral(" (c) Me "));
+    SaveSetup s;
+    s.metadata = meta;
+    Saved saved = saveTiff(patternPlane(kRgb, -1, 8, 8), s);
+    ASSERT_TRUE(saved.ok);
+    QBuffer buffer(&saved.bytes);
+    FileFormatTiff format;
+    MetaData::ptr_t read(new MetaData);
+    ASSERT_TRUE(format.LoadMetaInfo(&buffer, &read));
+    EXPECT_FALSE(read->GetSection("/STD")->HasValue("Author"));
+    EXPECT_EQ(read->GetSection("/STD")->GetValue("Copyright").toString(), QStringLiteral("(c) Me"));
+}
+
+// A reduced 160 x 120 page in IFD0 and the full 400 x 300 image in its
+// SubIFD, both uncompressed gray, written by libtiff.
+QByteArray reducedWithSubIfd()
+{
+    TempFile file(QByteArray(), QStringLiteral("sub.tif"));
+    TIFF* tif = TIFFOpen(file.path.toLocal8Bit().constData(), "w");
+    auto page = [&](std::uint32_t w, std::uint32_t h, std::uint32_t kind, std::uint8_t value) {
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, kind);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+        if (kind == FILETYPE_REDUCEDIMAGE) {
+            std::uint64_t offsets[1] = {0};
+            TIFFSetField(tif, TIFFTAG_SUBIFD, 1, offsets);
+        }
+        std::vector<std::uint8_t> data(std::size_t(w) * h, value);
+        TIFFWriteEncodedStrip(tif, 0, data.data(), tmsize_t(data.size()));
+        TIFFWriteDirectory(tif);
+    };
+    page(160, 120, FILETYPE_REDUCEDIMAGE, 10);
+    page(400, 300, 0, 200);
+    TIFFClose(tif);
+    return readAll(file.path);
+}
+
+TEST(TiffLoad, ThumbnailsTakeTheSmallestImageLargeEnough)
+{
+    QByteArray bytes = reducedWithSubIfd();
+    ASSERT_FALSE(bytes.isEmpty());
+    FileFormatTiff format;
+    {
+        QBuffer buffer(&bytes);
+        const QList<QSize> sizes = format.GetThumbnailSizes(&buffer);
+        ASSERT_EQ(sizes.size(), 2);
+        EXPECT_EQ(sizes[0], QSize(400, 300));
+        EXPECT_EQ(sizes[1], QSize(160, 120));
+    }
+    struct Row {
+        int size;
+        std::uint8_t value;
+        bool fullRead;
+    };
+    for (const Row r : {Row{128, 10, false}, Row{256, 200, true}}) {
+        RecordingBuffer buffer(&bytes);
+        QImage image;
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, &image, r.size, nullptr)) << format.m_LastError.toStdString();
+        EXPECT_LE(std::max(image.width(), image.height()), r.size);
+        EXPECT_EQ(qGray(image.pixel(0, 0)), r.value);
+        EXPECT_EQ(buffer.bytesRead > 400 * 300, r.fullRead) << buffer.bytesRead;
+    }
+}
+
+// A JPEG of 32 x 16 as an EXIF-style thumbnail directory (IFD1) behind a
+// main image whose orientation is given.
+QByteArray withJpegThumbnail(std::uint32_t orientation, bool outside)
+{
+    QImage small(32, 16, QImage::Format_RGB32);
+    small.fill(QColor(0, 0, 255));
+    QByteArray jpeg;
+    QBuffer jb(&jpeg);
+    jb.open(QIODevice::WriteOnly);
+    small.save(&jb, "JPG", 95);
+    QByteArray bytes = gray8(64, 64, {{274, orientation}});
+    const int linkAt = bytes.size() - 4;
+    const std::uint32_t jpegAt = std::uint32_t(bytes.size());
+    bytes.append(jpeg);
+    if (bytes.size() % 2)
+        bytes.append('\0');
+    const std::uint32_t ifd1 = std::uint32_t(bytes.size());
+    auto le16 = [&](std::uint32_t v) { bytes.append(char(v)).append(char(v >> 8)); };
+    auto le32 = [&](std::uint32_t v) { le16(v & 0xFFFF); le16(v >> 16); };
+    le16(2);
+    le16(513), le16(4), le32(1), le32(outside ? 0x7FFFFFF0u : jpegAt);
+    le16(514), le16(4), le32(1), le32(std::uint32_t(jpeg.size()));
+    le32(0);
+    bytes[linkAt] = char(ifd1);
+    bytes[linkAt + 1] = char(ifd1 >> 8);
+    bytes[linkAt + 2] = char(ifd1 >> 16);
+    bytes[linkAt + 3] = char(ifd1 >> 24);
+    return bytes;
+}
+
+TEST(TiffLoad, ExifJpegThumbnailTurnedByTheOrientation)
+{
+    FileFormatTiff format;
+    QByteArray bytes = withJpegThumbnail(6, false);
+    QBuffer buffer(&bytes);
+    QImage image;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, &image, 16, nullptr)) << format.m_LastError.toStdString();
+    // 32 x 16 turned a quarter: taller than wide, and blue.
+    EXPECT_LT(image.width(), image.height());
+    EXPECT_GT(qBlue(image.pixel(0, 0)), 200);
+    // Its data outside the file: the full image is taken instead.
+    QByteArray broken = withJpegThumbnail(1, true);
+    QBuffer b2(&broken);
+    QImage image2;
+    ASSERT_TRUE(format.LoadThumbnail(&b2, &image2, 16, nullptr));
+    EXPECT_EQ(qBlue(image2.pixel(0, 0)), qRed(image2.pixel(0, 0)));
+}
+
+// An RGB image of w x h with a transparency mask of the same size.
+QByteArray withMask(std::uint32_t w, std::uint32_t h)
+{
+    TempFile file(QByteArray(), QStringLiteral("mask.tif"));
+    TIFF* tif = TIFFOpen(file.path.toLocal8Bit().constData(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3, 90);
+    TIFFWriteEncodedStrip(tif, 0, rgb.data(), tmsize_t(rgb.size()));
+    TIFFWriteDirectory(tif);
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_MASK);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MASK);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+    const std::size_t row = (w + 7) / 8;
+    std::vector<std::uint8_t> bits(row * h, 0);
+    for (std::uint32_t y = 0; y < h / 2; ++y)
+        std::fill_n(bits.begin() + std::ptrdiff_t(y * row), row, 0xFF);
+    TIFFWriteEncodedStrip(tif, 0, bits.data(), tmsize_t(bits.size()));
+    TIFFWriteDirectory(tif);
+    TIFFClose(tif);
+    return readAll(file.path);
+}
+
+TEST(TiffLoad, ChannelFromTheMaskOfTheSameSize)
+{
+    QByteArray bytes = withMask(1000, 800);
+    FileFormatTiff format;
+    for (int w : {1000, 999}) {
+        QBuffer buffer(&bytes);
+        ChannelRef channel(new Orvik::DataStorage::DataChannel(Orvik::ISize{w, 800}, -1));
+        ChannelRef other = channel; // a second holder keeps the zero content
+        const bool ok = format.LoadChannel(&buffer, channel);
+        EXPECT_EQ(ok, w == 1000);
+        if (!ok)
+            continue;
+        std::uint8_t top = 0, bottom = 1, kept = 1;
+        Orvik::DataStorage::getData(*channel, Orvik::IRect{0, 0, 1, 1}, &top, 0);
+        Orvik::DataStorage::getData(*channel, Orvik::IRect{0, 799, 1, 800}, &bottom, 0);
+        Orvik::DataStorage::getData(*other, Orvik::IRect{0, 0, 1, 1}, &kept, 0);
+        EXPECT_EQ(top, 255);
+        EXPECT_EQ(bottom, 0);
+        EXPECT_EQ(kept, 0);
+    }
+}
+
+TEST(TiffLoad, CancelGivesCanceledByUser)
+{
+    Orvik::DataStorage::ProgressData progress;
+    progress.cancel();
+    const Loaded loaded = loadTiff(gray8(64, 64), &progress);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error, QStringLiteral("Canceled by user"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TiffLoad, LzwFileCutAtEveryByte)
+{
+    SaveSetup s;
+    s.compression = 5;
+    s.division = 1;
+    s.rowsPerStrip = 8;
+    s.features = FeatureAlpha; // no profile: the strips are most of the file
+    const Saved saved = saveTiff(patternPlane(kRgb, -1, 40, 30), s);
+    ASSERT_TRUE(saved.ok);
+    for (int n = 0; n < saved.bytes.size(); ++n) {
+        const Loaded cut = loadTiff(saved.bytes.left(n));
+        if (cut.ok)
+            EXPECT_EQ(cut.plane.width(), 40) << n;
+        else
+            EXPECT_FALSE(cut.error.isEmpty()) << n;
+    }
+}
+
+} // namespace

@@ -1,0 +1,480 @@
+// TIFF saving: the entries of directory 0 and the preview, the strip and
+// tile writers' layout and stored values, the refusals, and planes that
+// come back equal through our reader and libtiff's.
+#include "TiffFormatTestSupport.h"
+
+#include "document/MetaData.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace TiffFormatTest;
+
+TEST(TiffSave, EntriesFollowPlaneAndOptions)
+{
+    struct Row {
+        const char* name;
+        std::uint32_t set;
+        int type;
+        std::uint16_t compression;
+        std::uint16_t wantCompression;
+        std::uint16_t photometric;
+        std::uint16_t subH; // 0: no YCbCrSubSampling
+        bool float32;
+        std::uint16_t extra; // ExtraSamples value, 0 none
+    };
+    const Row rows[] = {
+        {"rgb jpeg", kRgb, -1, 7, 7, 6, 2, false, 0},
+        {"cmyk jpeg", kCmyk, -1, 7, 7, 5, 2, false, 0},
+        {"gray jpeg", kGray, -1, 7, 7, 1, 1, false, 0},
+        {"lab jpeg", kLab, -1, 7, 7, 8, 1, false, 0},
+        {"16-bit with a stored jpeg", kRgb, -2, 7, 8, 2, 0, false, 0},
+        {"alpha with a stored jpeg", kRgb | kAlpha, -1, 7, 8, 2, 0, false, 2},
+        {"float", kRgb, -3, 5, 5, 2, 0, true, 0},
+        {"gray alpha packbits", kGray | kAlpha, -1, 32773, 32773, 1, 0, false, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SaveSetup s;
+        s.compression = r.compression;
+        s.division = 1;
+        s.rowsPerStrip = 16;
+        const Saved saved = saveTiff(patternPlane(r.set, r.type, 40, 40), s);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        LibTiff lib(saved.bytes);
+        ASSERT_TRUE(lib.tif);
+        EXPECT_EQ(lib.u16(TIFFTAG_COMPRESSION), r.wantCompression);
+        EXPECT_EQ(lib.u16(TIFFTAG_PHOTOMETRIC), r.photometric);
+        EXPECT_EQ(lib.u16(TIFFTAG_PLANARCONFIG), 1);
+        EXPECT_EQ(lib.u32(TIFFTAG_ROWSPERSTRIP), 16u);
+        if (r.subH) {
+            std::uint16_t h = 0, v = 0;
+            TIFFGetFieldDefaulted(lib.tif, TIFFTAG_YCBCRSUBSAMPLING, &h, &v);
+            EXPECT_EQ(h, r.subH);
+            EXPECT_EQ(v, r.subH);
+            std::uint32_t n = 0;
+            void* tables = nullptr;
+            EXPECT_TRUE(TIFFGetField(lib.tif, TIFFTAG_JPEGTABLES, &n, &tables));
+            EXPECT_GT(n, 0u);
+        }
+        std::uint16_t format = 0;
+        TIFFGetFieldDefaulted(lib.tif, TIFFTAG_SAMPLEFORMAT, &format);
+        EXPECT_EQ(format, r.float32 ? 3 : 1);
+        std::uint16_t count = 0;
+        std::uint16_t* extras = nullptr;
+        TIFFGetFieldDefaulted(lib.tif, TIFFTAG_EXTRASAMPLES, &count, &extras);
+        EXPECT_EQ(count, r.extra ? 1 : 0);
+        if (r.extra && count)
+            EXPECT_EQ(extras[0], r.extra);
+        // The preview has its own directory: reduced, Deflate, RGB.
+        ASSERT_TRUE(TIFFReadDirectory(lib.tif));
+        EXPECT_EQ(lib.u32(TIFFTAG_SUBFILETYPE), 1u);
+        EXPECT_EQ(lib.u16(TIFFTAG_COMPRESSION), 8);
+        EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), r.extra ? 4 : 3);
+        EXPECT_EQ(TIFFCurrentDirOffset(lib.tif) % 2, 0u);
+        EXPECT_FALSE(TIFFReadDirectory(lib.tif));
+    }
+}
+
+TEST(TiffSave, MetadataFollowsTheExifFlagAndResolution)
+{
+    using Orvik::Document::MetaData;
+    MetaData::ptr_t meta(new MetaData);
+    auto* std = meta.detach()->SectionForEdit("/STD").detach();
+    std->SetValue("XResolution", 118.11);
+    std->SetValue("YResolution", 118.11);
+    std->SetValue("ResolutionUnit", 3);
+    std->SetValue("Make", QStringLiteral("Maker"));
+    std->SetValue("Author", QStringLiteral("Åsa Ström"));
+    const PixelPlane plane = patternPlane(kRgb, -1, 20, 10);
+    auto text = [](LibTiff& lib, ttag_t tag) {
+        char* t = nullptr;
+        return TIFFGetField(lib.tif, tag, &t) && t ? QString::fromUtf8(t) : QString();
+    };
+    {
+        SaveSetup s;
+        s.metadata = meta;
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        EXPECT_EQ(text(lib, TIFFTAG_MAKE), QStringLiteral("Maker"));
+        EXPECT_EQ(text(lib, TIFFTAG_ARTIST), QStringLiteral("Åsa Ström"));
+        EXPECT_FALSE(text(lib, TIFFTAG_SOFTWARE).isEmpty());
+        EXPECT_EQ(lib.u16(TIFFTAG_RESOLUTIONUNIT), 3);
+        float x = 0;
+        TIFFGetField(lib.tif, TIFFTAG_XRESOLUTION, &x);
+        EXPECT_NEAR(x, 118.11, 1e-3);
+        std::uint64_t exif = 0;
+        EXPECT_TRUE(TIFFGetField(lib.tif, TIFFTAG_EXIFIFD, &exif));
+        // Loaded back, the texts and the resolution are the same.
+        const Loaded back = loadTiff(saved.bytes);
+        ASSERT_TRUE(back.ok);
+        const auto& s2 = back.metadata->GetSection("/STD");
+        ASSERT_TRUE(s2);
+        EXPECT_EQ(s2->GetValue("Author").toString(), QStringLiteral("Åsa Ström"));
+        EXPECT_EQ(s2->GetValue("ResolutionUnit").toInt(), 3);
+        EXPECT_NEAR(s2->GetValue("XResolution").toDouble(), 118.11, 1e-3);
+    }
+    {
+        SaveSetup s;
+        s.metadata = meta;
+        s.features = FeatureAlpha | FeatureProfile; // EXIF flag off
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        EXPECT_TRUE(text(lib, TIFFTAG_SOFTWARE).isEmpty());
+        EXPECT_TRUE(text(lib, TIFFTAG_DATETIME).isEmpty());
+        EXPECT_TRUE(text(lib, TIFFTAG_MAKE).isEmpty());
+    }
+    {
+        SaveSetup s; // no metadata: the profile is still written
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        std::uint32_t n = 0;
+        void* icc = nullptr;
+        EXPECT_TRUE(TIFFGetField(lib.tif, TIFFTAG_ICCPROFILE, &n, &icc));
+        EXPECT_GT(n, 0u);
+        EXPECT_TRUE(text(lib, TIFFTAG_MAKE).isEmpty());
+        EXPECT_FALSE(text(lib, TIFFTAG_SOFTWARE).isEmpty());
+        EXPECT_EQ(lib.u16(TIFFTAG_RESOLUTIONUNIT), 2);
+    }
+    {
+        std->SetValue("ResolutionUnit", 1);
+        SaveSetup s;
+        s.metadata = meta;
+        const Saved saved = saveTiff(plane, s);
+        LibTiff lib(saved.bytes);
+        float x = 0;
+        TIFFGetField(lib.tif, TIFFTAG_XRESOLUTION, &x);
+        EXPECT_EQ(lib.u16(TIFFTAG_RESOLUTIONUNIT), 2);
+        EXPECT_NEAR(x, 72.0, 1e-3);
+    }
+}
+
+TEST(TiffSave, PreviewIsAtMost256)
+{
+    for (auto [w, h, pw, ph] : {std::array<int, 4>{100, 50, 100, 50}, std::array<int, 4>{1000, 500, 256, 128}}) {
+        const Saved saved = saveTiff(patternPlane(kRgb, -1, w, h));
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        ASSERT_TRUE(TIFFReadDirectory(lib.tif));
+        EXPECT_EQ(int(lib.u32(TIFFTAG_IMAGEWIDTH)), pw);
+        EXPECT_EQ(int(lib.u32(TIFFTAG_IMAGELENGTH)), ph);
+    }
+}
+
+TEST(TiffSave, StripsAndTilesInWritingOrder)
+{
+    struct Row {
+        std::uint32_t set;
+        int w, h;
+        std::uint16_t planar;
+        int division;
+        std::uint32_t count;
+    };
+    const Row rows[] = {
+        {kGray, 3, 1000, 1, 1, 50},  {kGray, 3, 1001, 1, 1, 51}, {kRgb | kAlpha, 2, 1001, 2, 1, 204},
+        {kRgb, 100, 70, 1, 2, 4},    {kRgb, 100, 70, 2, 2, 12},  {kRgb, 30, 20, 1, 0, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.h) + " rows, division " + std::to_string(r.division));
+        SaveSetup s;
+        s.planar = r.planar;
+        s.division = r.division;
+        const PixelPlane plane = patternPlane(r.set, -1, r.w, r.h);
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        LibTiff lib(saved.bytes);
+        const bool tiled = TIFFIsTiled(lib.tif);
+        EXPECT_EQ(tiled, r.division == 2);
+        const std::uint32_t count = tiled ? TIFFNumberOfTiles(lib.tif) : TIFFNumberOfStrips(lib.tif);
+        ASSERT_EQ(count, r.count);
+        std::uint64_t* offsets = nullptr;
+        std::uint64_t* counts = nullptr;
+        TIFFGetField(lib.tif, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets);
+        TIFFGetField(lib.tif, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts);
+        const std::uint32_t n = r.planar == 2 ? 1 : std::uint32_t(__builtin_popcount(r.set));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (i > 0)
+                EXPECT_EQ(offsets[i], offsets[i - 1] + counts[i - 1]);
+            if (tiled)
+                EXPECT_EQ(counts[i], 64u * 64u * n);
+        }
+        if (!tiled && r.division == 1) {
+            const std::uint32_t last = r.h % 20 ? r.h % 20 : 20;
+            EXPECT_EQ(counts[count - 1], std::uint64_t(last) * r.w * n);
+        }
+        // libtiff decodes the same pixels.
+        const std::vector<std::uint8_t> want = samplesOf<std::uint8_t>(plane, r.set, -1);
+        const std::vector<std::uint8_t> got = libtiffImage(saved.bytes);
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(TiffSave, EdgeTilesAreFilledWithZero)
+{
+    PixelPlane plane(ChannelSet(kGray), -1, Orvik::ISize{100, 70});
+    std::vector<std::uint8_t> ones(100 * 70, 200);
+    Orvik::DataStorage::tSetData(plane, plane.rect(), ones.data(), 0, PixelFormat(ChannelSet(kGray), -1));
+    SaveSetup s;
+    s.division = 2;
+    const Saved saved = saveTiff(plane, s);
+    ASSERT_TRUE(saved.ok);
+    LibTiff lib(saved.bytes);
+    const auto tiles = lib.blocks();
+    ASSERT_EQ(tiles.size(), 4u);
+    for (std::size_t t = 0; t < 4; ++t) {
+        const int validW = t % 2 ? 36 : 64, validH = t / 2 ? 6 : 64;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(tiles[t][std::size_t(y * 64 + x)], x < validW && y < validH ? 200 : 0)
+                    << "tile " << t << " at " << x << "," << y;
+    }
+}
+
+TEST(TiffSave, StoredSampleValues)
+{
+    // Lab a and b are signed in the file; floats are clamped and NaN is 0.
+    auto rawStrip = [](const QByteArray& bytes) {
+        LibTiff lib(bytes);
+        std::vector<std::uint8_t> raw(std::size_t(TIFFRawStripSize(lib.tif, 0)));
+        TIFFReadRawStrip(lib.tif, 0, raw.data(), tmsize_t(raw.size()));
+        return raw;
+    };
+    {
+        PixelPlane lab(ChannelSet(kLab), -1, Orvik::ISize{2, 1});
+        const std::uint8_t v[] = {10, 128, 0, 20, 255, 127};
+        Orvik::DataStorage::tSetData(lab, lab.rect(), v, 0, PixelFormat(ChannelSet(kLab), -1));
+        const Saved saved = saveTiff(lab);
+        ASSERT_TRUE(saved.ok);
+        EXPECT_EQ(rawStrip(saved.bytes), (std::vector<std::uint8_t>{10, 0, 128, 20, 127, 255}));
+        const Loaded back = loadTiff(saved.bytes);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        EXPECT_EQ(samplesOf<std::uint8_t>(back.plane, kLab, -1), std::vector<std::uint8_t>(v, v + 6));
+    }
+    {
+        PixelPlane lab(ChannelSet(kLab), -2, Orvik::ISize{1, 1});
+        const std::uint16_t v[] = {1000, 32768, 0};
+        Orvik::DataStorage::tSetData(lab, lab.rect(), v, 0, PixelFormat(ChannelSet(kLab), -2));
+        const Saved saved = saveTiff(lab);
+        ASSERT_TRUE(saved.ok);
+        EXPECT_EQ(rawStrip(saved.bytes), (std::vector<std::uint8_t>{0xE8, 0x03, 0, 0, 0, 0x80}));
+    }
+    for (std::uint16_t order : {std::uint16_t(0x4949), std::uint16_t(0x4D4D)}) {
+        PixelPlane rgb(ChannelSet(kRgb), -3, Orvik::ISize{1, 1});
+        const float v[] = {1.5f, -0.2f, std::numeric_limits<float>::quiet_NaN()};
+        Orvik::DataStorage::tSetData(rgb, rgb.rect(), v, 0, PixelFormat(ChannelSet(kRgb), -3));
+        SaveSetup s;
+        s.order = order;
+        const Saved saved = saveTiff(rgb, s);
+        ASSERT_TRUE(saved.ok);
+        const std::vector<std::uint8_t> raw = rawStrip(saved.bytes);
+        const std::vector<std::uint8_t> one = order == 0x4949 ? std::vector<std::uint8_t>{0, 0, 0x80, 0x3F}
+                                                              : std::vector<std::uint8_t>{0x3F, 0x80, 0, 0};
+        std::vector<std::uint8_t> want = one;
+        want.resize(12, 0);
+        EXPECT_EQ(raw, want);
+    }
+}
+
+TEST(TiffSave, RefusesWhatItCannotWrite)
+{
+    struct Row {
+        std::uint32_t set;
+        int w, h;
+        const char* message;
+    };
+    const Row rows[] = {
+        {kRgb, 0, 10, "Image width is zero!"},
+        {kRgb, 10, 0, "Image height is zero!"},
+        {0x0C, 10, 10, "Unsupported color space!"},
+    };
+    for (const Row& r : rows) {
+        const PixelPlane plane(ChannelSet(r.set), -1, Orvik::ISize{r.w, r.h});
+        const Saved saved = saveTiff(plane);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.error, QString::fromLatin1(r.message));
+    }
+}
+
+TEST(TiffSave, OffsetsBeyondTheLimitAreRefused)
+{
+    // The 32-bit limit, lowered so that a small image crosses it.
+    const PixelPlane plane = patternPlane(kRgb, -1, 200, 200);
+    FileFormatTiff format;
+    SaveOptionsRef ref = format.CreateSaveOptions(2, -1, plane.size(), FeatureProfile, 0, QString());
+    auto* options = static_cast<FileSaveOptionsTiff*>(ref.data());
+    options->m_Plane = plane;
+    options->m_Division = 1;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    TiffFileStruct tiff(&buffer);
+    tiff.maxFileEnd = 60000;
+    QString error;
+    try {
+        tiff.writeFile(*options, nullptr);
+    } catch (const FileFormatError& e) {
+        error = e.message();
+    }
+    EXPECT_EQ(error, QStringLiteral("Image is too large!"));
+    EXPECT_LE(bytes.size(), 60000 + 20 * 200 * 3);
+}
+
+TEST(TiffSave, CancelInTheFirstStrip)
+{
+    Orvik::DataStorage::ProgressData progress;
+    progress.cancel();
+    SaveSetup s;
+    s.progress = &progress;
+    const Saved saved = saveTiff(patternPlane(kRgb, -1, 50, 50), s);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error, QStringLiteral("Canceled by user"));
+}
+
+// Every model, depth, alpha, compression, planar configuration, division
+// and byte order: the plane comes back as it was, through our reader and
+// through libtiff's.
+TEST(TiffSave, RoundTrips)
+{
+    const std::uint32_t models[] = {kGray, kRgb, kCmyk, kLab};
+    const std::uint16_t compressions[] = {1, 5, 8, 32773};
+    int checkedWithLibtiff = 0;
+    for (std::uint32_t colours : models)
+        for (int type : {-1, -2, -3})
+            for (bool alpha : {false, true})
+                for (std::uint16_t compression : compressions)
+                    for (std::uint16_t planar : {1, 2})
+                        for (int division : {0, 1, 2})
+                            for (std::uint16_t order : {0x4949, 0x4D4D}) {
+                                const std::uint32_t set = colours | (alpha ? kAlpha : 0);
+                                SCOPED_TRACE(testing::Message()
+                                             << "set " << set << " type " << type << " compression " << compression
+                                             << " planar " << planar << " division " << division << " order "
+                                             << order);
+                                const PixelPlane plane = patternPlane(set, type, 70, 45);
+                                SaveSetup s;
+                                s.compression = compression;
+                                s.planar = planar;
+                                s.division = division;
+                                s.rowsPerStrip = 7;
+                                s.order = order;
+                                const Saved saved = saveTiff(plane, s);
+                                ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+                                const Loaded back = loadTiff(saved.bytes);
+                                ASSERT_TRUE(back.ok) << back.error.toStdString();
+                                // The reader always makes an alpha channel (opaque without one).
+                                ASSERT_EQ(back.plane.getChannels(ChannelSet(0x1FFE)).bits(), colours);
+                                ASSERT_EQ(back.plane.defaultType(), type);
+                                if (type == -1)
+                                    ASSERT_EQ(samplesOf<std::uint8_t>(back.plane, set, -1),
+                                              samplesOf<std::uint8_t>(plane, set, -1));
+                                else if (type == -2)
+                                    ASSERT_EQ(samplesOf<std::uint16_t>(back.plane, set, -2),
+                                              samplesOf<std::uint16_t>(plane, set, -2));
+                                else {
+                                    // Lab a and b pass through a signed form: equal within rounding.
+                                    const auto got = samplesOf<float>(back.plane, set, -3);
+                                    const auto want = samplesOf<float>(plane, set, -3);
+                                    ASSERT_EQ(got.size(), want.size());
+                                    for (std::size_t i = 0; i < got.size(); ++i)
+                                        ASSERT_NEAR(got[i], want[i], 1e-6) << i;
+                                }
+                                if (colours != kLab) {
+                                    ++checkedWithLibtiff;
+                                    const std::vector<std::uint8_t> decoded = libtiffImage(saved.bytes);
+                                    std::vector<std::uint8_t> want;
+                                    if (type == -1) {
+                                        want = samplesOf<std::uint8_t>(plane, set, -1);
+                                    } else if (type == -2) {
+                                        const auto v = samplesOf<std::uint16_t>(plane, set, -2);
+                                        want.resize(v.size() * 2);
+                                        std::memcpy(want.data(), v.data(), want.size());
+                                    } else {
+                                        const auto v = samplesOf<float>(plane, set, -3);
+                                        want.resize(v.size() * 4);
+                                        std::memcpy(want.data(), v.data(), want.size());
+                                    }
+                                    ASSERT_EQ(decoded, want);
+                                }
+                            }
+    EXPECT_GT(checkedWithLibtiff, 0);
+}
+
+double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    return sum == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / (sum / double(a.size())));
+}
+
+TEST(TiffSave, JpegRoundTripsAbove40dB)
+{
+    for (std::uint32_t colours : {kGray, kRgb, kCmyk})
+        for (int division : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "set " << colours << " division " << division);
+            // Smooth content: JPEG's own loss stays small.
+            PixelPlane plane(ChannelSet(colours), -1, Orvik::ISize{90, 70});
+            const int n = __builtin_popcount(colours);
+            std::vector<std::uint8_t> v(std::size_t(90 * 70 * n));
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const std::size_t p = i / n;
+                v[i] = std::uint8_t(40 + (p % 90) + (p / 90) + 20 * (i % n));
+            }
+            Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(colours), -1));
+            SaveSetup s;
+            s.compression = 7;
+            s.division = division;
+            s.rowsPerStrip = 16;
+            const Saved saved = saveTiff(plane, s);
+            ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+            const Loaded back = loadTiff(saved.bytes);
+            ASSERT_TRUE(back.ok) << back.error.toStdString();
+            EXPECT_GT(psnr(samplesOf<std::uint8_t>(back.plane, colours, -1), v), 40.0);
+        }
+}
+
+} // namespace
+
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
+
+namespace {
+
+using namespace TiffFormatTest;
+
+TEST(TiffSave, ColorSpaceFollowsTheProfileDescription)
+{
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(manager);
+    const Orvik::CMM::cProfile::ptr_t working = manager->getProfile(manager->workingProfileName(2));
+    ASSERT_TRUE(working.data());
+    using Orvik::Document::MetaData;
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/STD").detach()->SetValue("Make", QStringLiteral("Maker"));
+    for (auto [description, want] : {std::pair<const char*, int>{"sRGB built in", 1}, {"srgb built in", 65535}}) {
+        auto* copy = new Orvik::CMM::cProfile(*working.data());
+        const Orvik::CMM::cProfile::ptr_t profile(copy);
+        copy->setTag(Orvik::CMM::makeSignature("desc"), QString::fromLatin1(description));
+        PixelPlane plane = patternPlane(kRgb, -1, 8, 8);
+        plane.setProfile(Orvik::CMM::toProfileRef(profile));
+        SaveSetup s;
+        s.metadata = meta;
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        std::uint64_t exif = 0;
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_EXIFIFD, &exif));
+        ASSERT_TRUE(TIFFReadEXIFDirectory(lib.tif, toff_t(exif)));
+        std::uint16_t space = 0;
+        EXPECT_TRUE(TIFFGetField(lib.tif, EXIFTAG_COLORSPACE, &space));
+        EXPECT_EQ(space, want) << description;
+    }
+}
+
+} // namespace
