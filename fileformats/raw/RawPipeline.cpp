@@ -158,8 +158,16 @@ bool developRawImage(const LibRawView& view, CameraSensor& sensor, PixelPlane& p
     }
     throwIfCanceled(progress);
     if (sensor.isMonochrome) {
+        // Grey into red, green and blue alike (the plane has no profile to
+        // convert through).
         PixelPlane rgb(DataStorage::ChannelSet(0x201Cu), -3, plane.size());
-        DataStorage::copyData(rgb, plane, plane.rect(), IPoint{0, 0});
+        const int source = plane.hasChannel(DataStorage::kChGray) ? DataStorage::kChGray
+                                                                   : lowestChannel(plane.getChannels(DataStorage::ChannelSet(0x1FFEu)));
+        for (int id : {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue})
+            if (plane.hasChannel(source))
+                copyChannelTo(*rgb.getChannelForOverwrite(id), plane, source, plane.rect(), IPoint{0, 0});
+        copyChannelTo(*rgb.getChannelForOverwrite(DataStorage::kChAlpha), plane, DataStorage::kChAlpha, plane.rect(),
+                      IPoint{0, 0});
         plane.swap(rgb);
     } else {
         ToProPhoto(plane, sensor.cameraToPCS, nullptr);
