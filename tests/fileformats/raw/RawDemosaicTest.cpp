@@ -227,6 +227,140 @@ TEST(RawDemosaic, BayerEqualsReference)
         }
 }
 
+// ---- 6 x 6 ----------------------------------------------------------------
+
+const std::uint8_t kXTrans[36] = {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
+                                  1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1};
+
+Image xtransReference(Image& in, const std::uint8_t* pat)
+{
+    const int W = in.w, H = in.h;
+    auto my = [&](int r) { return r < 0 ? r + 6 * ((5 - r) / 6) : r >= H ? r - 6 * ((r - H) / 6 + 1) : r; };
+    auto mx = [&](int x) { return x < 0 ? x + 6 * ((5 - x) / 6) : x >= W ? x - 6 * ((x - W) / 6 + 1) : x; };
+    auto colour = [&](int r, int x) { return int(pat[(((r % 6) + 6) % 6) * 6 + ((x % 6) + 6) % 6]); };
+    auto green = [&](int r, int x) { return colour(r, x) == 1; };
+    auto raw = [&](int r, int x) { return double(in.at(my(r), mx(x), colour(r, x))); };
+    using Grid = std::vector<std::vector<std::array<double, 3>>>;
+    Grid DH(H, std::vector<std::array<double, 3>>(W, {0, 0, 0})), DV = DH;
+    auto dh = [&](int r, int x) -> std::array<double, 3>& { return DH[my(r)][mx(x)]; };
+    auto dv = [&](int r, int x) -> std::array<double, 3>& { return DV[my(r)][mx(x)]; };
+    // Stage 1: green at non-green pixels.
+    for (int r = 0; r < H; ++r)
+        for (int x = 0; x < W; ++x) {
+            if (green(r, x))
+                continue;
+            const double v = raw(r, x);
+            auto side = [&](bool a, bool b, double na, double nb, double fa, double fb) {
+                return a && b ? v - (na + nb) / 2 : a ? v - (2 * na + fb) / 3 : b ? v - (2 * nb + fa) / 3 : 0.0;
+            };
+            DH[r][x][1] = side(green(r, x - 1), green(r, x + 1), raw(r, x - 1), raw(r, x + 1), raw(r, x - 2), raw(r, x + 2));
+            DV[r][x][1] = side(green(r - 1, x), green(r + 1, x), raw(r - 1, x), raw(r + 1, x), raw(r - 2, x), raw(r + 2, x));
+        }
+    // Stages 2 and 3: greens.
+    for (int r = 0; r < H; ++r)
+        for (int x = 0; x < W; ++x) {
+            if (!green(r, x))
+                continue;
+            const double v = raw(r, x);
+            const int cl = colour(r, x - 1), cr = colour(r, x + 1), cu = colour(r - 1, x), cd = colour(r + 1, x);
+            if (cl != 1 && cl == cr) {
+                DH[r][x][cl] = v - (raw(r, x - 1) + raw(r, x + 1)) / 2;
+                DV[r][x][cu] = v - (raw(r - 1, x) + raw(r + 1, x)) / 2;
+                DH[r][x][cu] = -(dh(r - 1, x)[1] + dh(r + 1, x)[1]) / 2;
+                DV[r][x][cl] = -(dv(r, x - 1)[1] + dv(r, x + 1)[1]) / 2;
+                continue;
+            }
+            const int sx = (cl != 1 && cu != 1) ? 1 : (cr != 1 && cu != 1) ? -1 : (cl != 1 && cd != 1) ? 1 : -1;
+            const int sy = (cl != 1 && cu != 1) ? 1 : (cr != 1 && cu != 1) ? 1 : (cl != 1 && cd != 1) ? -1 : -1;
+            const int off[2][4][2] = {{{0, -1}, {-1, 1}, {1, 2}, {2, 0}}, {{-1, 0}, {1, -1}, {2, 1}, {0, 2}}};
+            for (int set = 0; set < 2; ++set) {
+                const int c = colour(r + off[set][0][0] * sy, x + off[set][0][1] * sx);
+                double h = 0, vv = 0, wt = 1;
+                for (int k = 0; k < 4; ++k, wt /= 2) {
+                    h += wt * dh(r + off[set][k][0] * sy, x + off[set][k][1] * sx)[1];
+                    vv += wt * dv(r + off[set][k][0] * sy, x + off[set][k][1] * sx)[1];
+                }
+                if (c != 1) {
+                    DH[r][x][c] = -h / 1.875;
+                    DV[r][x][c] = -vv / 1.875;
+                }
+            }
+        }
+    // Stage 4: the third colour (greens only give estimates).
+    Grid DH4 = DH, DV4 = DV;
+    for (int r = 0; r < H; ++r)
+        for (int x = 0; x < W; ++x) {
+            const int f = colour(r, x);
+            if (f == 1)
+                continue;
+            const int j = 2 - f;
+            auto eH = [&](int y, int z) { return green(y, z) ? dh(y, z)[j] - dh(y, z)[f] : 0.0; };
+            auto eV = [&](int y, int z) { return green(y, z) ? dv(y, z)[j] - dv(y, z)[f] : 0.0; };
+            const bool gl = green(r, x - 1), gr = green(r, x + 1), gu = green(r - 1, x), gd = green(r + 1, x);
+            DH4[r][x][j] = gl && gr ? (eH(r, x - 1) + eH(r, x + 1)) / 2
+                           : gl     ? (eH(r, x - 1) + (eH(r - 1, x + 1) + eH(r + 1, x + 1)) / 2) / 2
+                           : gr     ? (eH(r, x + 1) + (eH(r - 1, x - 1) + eH(r + 1, x - 1)) / 2) / 2
+                                    : 0.0;
+            DV4[r][x][j] = gu && gd ? (eV(r - 1, x) + eV(r + 1, x)) / 2
+                           : gu     ? (eV(r - 1, x) + (eV(r + 1, x - 1) + eV(r + 1, x + 1)) / 2) / 2
+                           : gd     ? (eV(r + 1, x) + (eV(r - 1, x - 1) + eV(r - 1, x + 1)) / 2) / 2
+                                    : 0.0;
+        }
+    Image out(W, H, 3);
+    for (int version = 0; version < 2; ++version) {
+        Grid RH = DH, RV = DV;
+        for (int r = 0; r < H; ++r)
+            for (int x = 0; x < W; ++x) {
+                const int c = colour(r, x);
+                const double v = raw(r, x);
+                for (int dir = 0; dir < 2; ++dir) {
+                    const auto& d = dir ? DV4[r][x] : DH4[r][x];
+                    auto& o = dir ? RV[r][x] : RH[r][x];
+                    if (c == 1)
+                        o = {version ? clamp0(v - d[0]) : v - d[0], v, version ? clamp0(v - d[2]) : v - d[2]};
+                    else {
+                        o[c] = v;
+                        o[1] = v - d[1];
+                        o[2 - c] = v - d[2 - c];
+                    }
+                }
+            }
+        std::vector<std::vector<double>> gH(H, std::vector<double>(W)), gV = gH;
+        for (int r = 0; r < H; ++r)
+            for (int x = 0; x < W; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    gH[r][x] += std::fabs(RH[r][mx(x + 1)][k] - RH[r][mx(x - 1)][k]);
+                    gV[r][x] += std::fabs(RV[my(r + 1)][x][k] - RV[my(r - 1)][x][k]);
+                }
+        for (int r = version ? 6 : 0; r < (version ? H : 6); ++r)
+            for (int x = 0; x < W; ++x) {
+                double sh = 0, sv = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        sh += gH[my(r + dy)][mx(x + dx)];
+                        sv += gV[my(r + dy)][mx(x + dx)];
+                    }
+                const auto& o = sh > sv ? RV[r][x] : RH[r][x];
+                for (int k = 0; k < 3; ++k)
+                    out.at(r, x, k) = float(o[k]);
+            }
+    }
+    return out;
+}
+
+TEST(RawDemosaic, XTransEqualsReference)
+{
+    for (ISize size : {ISize{8, 8}, ISize{13, 12}, ISize{30, 25}}) {
+        Image mosaic = randomMosaic(size.width, size.height, 3,
+                                    [&](int x, int y) { return kXTrans[(y % 6) * 6 + x % 6]; }, 11u + size.width);
+        Image expected = xtransReference(mosaic, kXTrans);
+        ImageRows rows(mosaic);
+        demosaicXTransRows(rows, size.width, size.height, kXTrans);
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        expectNear(mosaic, expected, 1e-5);
+    }
+}
+
 // ---- GMCY -----------------------------------------------------------------
 
 const std::uint8_t kGmcy[16] = {0, 2, 1, 3, 2, 0, 3, 1, 0, 2, 1, 3, 2, 0, 3, 1};
@@ -393,12 +527,24 @@ TEST(RawDemosaic, UniformStaysUniformAndLowPlanesStayAlone)
     DemosaicBayerDirectional(plane, pattern16(kRggb), nullptr);
     for (float v : imageOf(plane).v)
         ASSERT_FLOAT_EQ(v, 0.25f);
+    PixelPlane six = planeOf(grey);
+    DemosaicXTrans(six, QByteArray(reinterpret_cast<const char*>(kXTrans), 36), nullptr);
+    for (float v : imageOf(six).v)
+        ASSERT_FLOAT_EQ(v, 0.25f);
 
     // Too low or too narrow: nothing happens (NaN elsewhere would show).
     for (ISize size : {ISize{12, 7}, ISize{3, 12}}) {
         Image m = randomMosaic(size.width, size.height, 3, [](int x, int y) { return kRggb[(y & 7) * 2 + (x & 1)]; }, 1);
         PixelPlane p = planeOf(m);
         DemosaicBayerDirectional(p, pattern16(kRggb), nullptr);
+        Image after = imageOf(p);
+        for (std::size_t i = 0; i < m.v.size(); ++i)
+            ASSERT_TRUE(std::isnan(m.v[i]) ? std::isnan(after.v[i]) : after.v[i] == m.v[i]);
+    }
+    for (ISize size : {ISize{12, 7}, ISize{7, 12}}) {
+        Image m = randomMosaic(size.width, size.height, 3, [](int x, int y) { return kXTrans[(y % 6) * 6 + x % 6]; }, 2);
+        PixelPlane p = planeOf(m);
+        DemosaicXTrans(p, QByteArray(reinterpret_cast<const char*>(kXTrans), 36), nullptr);
         Image after = imageOf(p);
         for (std::size_t i = 0; i < m.v.size(); ++i)
             ASSERT_TRUE(std::isnan(m.v[i]) ? std::isnan(after.v[i]) : after.v[i] == m.v[i]);
@@ -434,6 +580,23 @@ TEST(RawDemosaic, BayerEdgeDirections)
         EXPECT_NEAR(r.at(9, x, 1), 0.1f, 1e-6) << x;
         EXPECT_NEAR(r.at(10, x, 1), 0.9f, 1e-6) << x;
     }
+}
+
+TEST(RawDemosaic, XTransHorizontalEdgeKeepsRows)
+{
+    // Rows above 9 dark, below bright: the horizontal estimates never mix
+    // the two, so every pixel keeps its side's value.
+    Image m(18, 18, 3);
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 18; ++x)
+            m.at(y, x, kXTrans[(y % 6) * 6 + x % 6]) = y < 9 ? 0.1f : 0.9f;
+    ImageRows rows(m);
+    demosaicXTransRows(rows, 18, 18, kXTrans);
+    for (int x = 0; x < 18; ++x)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(m.at(8, x, k), 0.1f, 1e-6) << x;
+            EXPECT_NEAR(m.at(9, x, k), 0.9f, 1e-6) << x;
+        }
 }
 
 TEST(RawDemosaic, StaggeredPlaneSizeAndLastColumn)
