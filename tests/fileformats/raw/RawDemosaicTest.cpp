@@ -361,6 +361,122 @@ TEST(RawDemosaic, XTransEqualsReference)
     }
 }
 
+// ---- Staggered grid -------------------------------------------------------
+
+// Greens in odd columns, red and blue alternating in the even ones.
+const std::uint8_t kStaggeredOdd[16] = {0, 1, 2, 1, 2, 1, 0, 1, 0, 1, 2, 1, 2, 1, 0, 1};
+// Greens in even columns.
+const std::uint8_t kStaggeredEven[16] = {1, 0, 1, 2, 1, 2, 1, 0, 1, 0, 1, 2, 1, 2, 1, 0};
+
+Image staggeredReference(Image& in, const std::uint8_t* pat)
+{
+    const int W = in.w, H = in.h;
+    const int gp = pat[0] == 1 ? 0 : 1;
+    auto colour = [&](int y, int x) { return int(pat[(y & 3) * 4 + (x & 3)]); };
+    auto mx = [&](int x) {
+        const bool g = (x & 1) == gp;
+        return x == -1 ? (g ? 1 : 3) : x == -2 ? (g ? 0 : 2) : x == W ? (g ? W - 2 : W - 4) : x == W + 1 ? (g ? W - 1 : W - 3) : x;
+    };
+    auto ry = [&](int y) {
+        while (y >= H)
+            y -= 2;
+        return y;
+    };
+    auto raw = [&](int y, int x) { return double(in.at(ry(y), mx(x), colour(ry(y), mx(x)))); };
+    const int N = H + 4;
+    using Row = std::vector<std::array<double, 3>>;
+    std::vector<Row> A(N, Row(W, {0, 0, 0})), B = A;
+    auto a = [&](int y, int x) -> std::array<double, 3>& { return A[y][mx(x)]; };
+    auto b = [&](int y, int x) -> std::array<double, 3>& { return B[y][mx(x)]; };
+    struct P {
+        int y0, x0, y1, x1;
+    };
+    auto p1 = [](int y, int x) { return (x & 1) == 0 ? P{y - 1, x - 1, y, x + 1} : P{y, x - 1, y + 1, x + 1}; };
+    auto p2 = [](int y, int x) { return (x & 1) == 0 ? P{y - 1, x + 1, y, x - 1} : P{y, x + 1, y + 1, x - 1}; };
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (colour(y, x) == 1)
+                continue;
+            const double v = raw(y, x);
+            if (y == 0 && (x & 1) == 0) {
+                A[y][x][1] = B[y][x][1] = v - (raw(0, x - 1) + raw(0, x + 1)) / 2;
+                continue;
+            }
+            const P p = p1(y, x), q = p2(y, x);
+            A[y][x][1] = v - (raw(p.y0, p.x0) + raw(p.y1, p.x1)) / 2;
+            B[y][x][1] = v - (raw(q.y0, q.x0) + raw(q.y1, q.x1)) / 2;
+        }
+    for (int y = 0; y < N - 1; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (colour(y, x) != 1)
+                continue;
+            if (y == 0 && (x & 1) == 0) {
+                for (int nx : {x + 1, x - 1}) {
+                    const int c = colour(0, nx);
+                    A[0][x][c] = -a(0, nx)[1];
+                    B[0][x][c] = -b(0, nx)[1];
+                }
+                continue;
+            }
+            const P p = p1(y, x), q = p2(y, x);
+            const int c1 = colour(y, (x & 1) == 0 ? x + 1 : x - 1), c2 = colour(y, (x & 1) == 0 ? x - 1 : x + 1);
+            A[y][x][c1] = -(a(p.y0, p.x0)[1] + a(p.y1, p.x1)[1]) / 2;
+            B[y][x][c1] = -(b(p.y0, p.x0)[1] + b(p.y1, p.x1)[1]) / 2;
+            A[y][x][c2] = -(a(q.y0, q.x0)[1] + a(q.y1, q.x1)[1]) / 2;
+            B[y][x][c2] = -(b(q.y0, q.x0)[1] + b(q.y1, q.x1)[1]) / 2;
+        }
+    for (int y = 0; y < N - 2; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int f = colour(y, x);
+            if (f == 1)
+                continue;
+            const int j = colour(y, x + 2);
+            P p = p1(y, x), q = p2(y, x);
+            if (y == 0 && (x & 1) == 0)
+                p = q = P{0, x - 1, 0, x + 1};
+            A[y][x][j] = ((a(p.y0, p.x0)[j] - a(p.y0, p.x0)[f]) + (a(p.y1, p.x1)[j] - a(p.y1, p.x1)[f])) / 2;
+            B[y][x][j] = ((b(q.y0, q.x0)[j] - b(q.y0, q.x0)[f]) + (b(q.y1, q.x1)[j] - b(q.y1, q.x1)[f])) / 2;
+            A[y][x][f] = B[y][x][f] = 0;
+        }
+    auto grad = [&](bool setB, int y, int x) {
+        if (y < 1 || x < -1 || x > W)
+            return 0.0;
+        const P p = setB ? p2(y, x) : p1(y, x);
+        const auto& u = setB ? b(p.y0, p.x0) : a(p.y0, p.x0);
+        const auto& v = setB ? b(p.y1, p.x1) : a(p.y1, p.x1);
+        return std::fabs(u[0] - v[0]) + std::fabs(u[1] - v[1]) + std::fabs(u[2] - v[2]);
+    };
+    Image out(W, H, 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double s[2];
+            for (int set = 0; set < 2; ++set) {
+                const int dy = (x & 1) == 0 ? -1 : 1;
+                s[set] = grad(set, y, x - 2) + grad(set, y, x - 1) + grad(set, y, x) + grad(set, y, x + 1) +
+                         grad(set, y, x + 2) + grad(set, y - 1, x) + grad(set, y + 1, x) + grad(set, y + dy, x - 1) +
+                         grad(set, y + dy, x + 1);
+            }
+            const auto& d = s[0] > s[1] ? B[y][x] : A[y][x];
+            for (int k = 0; k < 3; ++k)
+                out.at(y, x, k) = float(clamp0(raw(y, x) - d[k]));
+        }
+    return out;
+}
+
+TEST(RawDemosaic, StaggeredEqualsReference)
+{
+    for (const std::uint8_t* pat : {kStaggeredOdd, kStaggeredEven})
+        for (ISize size : {ISize{4, 6}, ISize{10, 9}, ISize{24, 19}}) {
+            Image mosaic = randomMosaic(size.width, size.height, 3,
+                                        [&](int x, int y) { return pat[(y & 3) * 4 + (x & 3)]; }, 5u + size.width);
+            Image expected = staggeredReference(mosaic, pat);
+            ImageRows rows(mosaic);
+            demosaicStaggeredRows(rows, size.width, size.height, pat);
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " greens " << int(pat[0] == 1));
+            expectNear(mosaic, expected, 1e-5);
+        }
+}
+
 // ---- GMCY -----------------------------------------------------------------
 
 const std::uint8_t kGmcy[16] = {0, 2, 1, 3, 2, 0, 3, 1, 0, 2, 1, 3, 2, 0, 3, 1};
@@ -527,6 +643,10 @@ TEST(RawDemosaic, UniformStaysUniformAndLowPlanesStayAlone)
     DemosaicBayerDirectional(plane, pattern16(kRggb), nullptr);
     for (float v : imageOf(plane).v)
         ASSERT_FLOAT_EQ(v, 0.25f);
+    PixelPlane staggered = planeOf(grey);
+    DemosaicStaggered(staggered, pattern16(kStaggeredOdd), nullptr);
+    for (float v : imageOf(staggered).v)
+        ASSERT_FLOAT_EQ(v, 0.25f);
     PixelPlane six = planeOf(grey);
     DemosaicXTrans(six, QByteArray(reinterpret_cast<const char*>(kXTrans), 36), nullptr);
     for (float v : imageOf(six).v)
@@ -545,6 +665,14 @@ TEST(RawDemosaic, UniformStaysUniformAndLowPlanesStayAlone)
         Image m = randomMosaic(size.width, size.height, 3, [](int x, int y) { return kXTrans[(y % 6) * 6 + x % 6]; }, 2);
         PixelPlane p = planeOf(m);
         DemosaicXTrans(p, QByteArray(reinterpret_cast<const char*>(kXTrans), 36), nullptr);
+        Image after = imageOf(p);
+        for (std::size_t i = 0; i < m.v.size(); ++i)
+            ASSERT_TRUE(std::isnan(m.v[i]) ? std::isnan(after.v[i]) : after.v[i] == m.v[i]);
+    }
+    for (ISize size : {ISize{12, 5}, ISize{3, 12}}) {
+        Image m = randomMosaic(size.width, size.height, 3, [](int x, int y) { return kStaggeredOdd[(y & 3) * 4 + (x & 3)]; }, 4);
+        PixelPlane p = planeOf(m);
+        DemosaicStaggered(p, pattern16(kStaggeredOdd), nullptr);
         Image after = imageOf(p);
         for (std::size_t i = 0; i < m.v.size(); ++i)
             ASSERT_TRUE(std::isnan(m.v[i]) ? std::isnan(after.v[i]) : after.v[i] == m.v[i]);
