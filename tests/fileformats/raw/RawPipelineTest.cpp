@@ -6,6 +6,8 @@
 
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
+#include "document/DocumentData.h"
+#include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/raw/CameraSensor.h"
 #include "fileformats/raw/FileFormatLibRaw.h"
@@ -191,6 +193,22 @@ TEST(RawPipeline, RegistryLoadGivesOneDevelopedLayer)
     ASSERT_TRUE(format->LoadPlane(&device, &plane, nullptr, &meta, nullptr, nullptr));
     EXPECT_EQ(plane.width(), 64);
     EXPECT_TRUE(meta->HasSection("/TMP/FILTER_Raw"));
+
+    // The framework's load: one document of one developed layer, sRGB.
+    device.seek(0);
+    Orvik::Document::DocumentList list;
+    ASSERT_TRUE(format->LoadData(&device, &list, nullptr));
+    const Orvik::Document::DocumentData* doc = list.current();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetSize(), (ISize{64, 48}));
+    EXPECT_EQ(doc->GetActiveLayers().ids.size(), 1u);
+    auto* manager = cManagerCMM_Profile::instance();
+    EXPECT_EQ(doc->GetProfile().data(),
+              Orvik::CMM::toProfileRef(manager->getProfile(QStringLiteral("*sRGB"))).data());
+    ASSERT_TRUE(doc->GetMetaData());
+    EXPECT_TRUE(doc->GetMetaData()->HasSection("/TMP/FILTER_Raw"));
+    EXPECT_FALSE(doc->GetMetaData()->HasSection("/TMP/FileHints") &&
+                 doc->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("MissingProfile").toBool());
 }
 
 // dcraw's linear 16-bit ProPhoto picture of a file.
