@@ -333,9 +333,10 @@ bool FileFormatLibRaw::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRe
         if (!libRawSucceeded(LibRawCompat::openBuffer(*raw, bytes), "LoadPlane: rawProcessor->open_buffer: "))
             return false;
         throwIfCanceled(progress);
-        if (progress)
-            progress->beginPhase(weights.fraction(QStringLiteral("unpack")));
-        if (!libRawSucceeded(raw->unpack(), "LoadPlane: rawProcessor->unpack: "))
+        beginRawStage(progress, weights, "unpack");
+        const int unpacked = raw->unpack();
+        endRawStage(progress);
+        if (!libRawSucceeded(unpacked, "LoadPlane: rawProcessor->unpack: "))
             return false;
         throwIfCanceled(progress);
         ContainerNode root;

@@ -20,11 +20,21 @@ using DataStorage::ProgressWeights;
 
 namespace {
 
-void beginStage(ProgressData* progress, const ProgressWeights& weights, const char* name)
-{
-    if (progress)
-        progress->beginPhase(weights.fraction(QString::fromLatin1(name)));
-}
+// One named stage: its weight's share of the load, as a nested stage that
+// counts complete when it ends (also for stages that count no steps).
+class Stage {
+public:
+    Stage(ProgressData* progress, const ProgressWeights& weights, const char* name) : progress_(progress)
+    {
+        beginRawStage(progress_, weights, name);
+    }
+    ~Stage() { endRawStage(progress_); }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+private:
+    ProgressData* progress_;
+};
 
 bool readImage(const LibRawView& view, CameraSensor& sensor, PixelPlane& plane)
 {
@@ -86,6 +96,20 @@ ProgressWeights rawStageWeights()
     return w;
 }
 
+void beginRawStage(ProgressData* progress, const ProgressWeights& weights, const char* name)
+{
+    if (progress) {
+        progress->beginPhase(weights.fraction(QString::fromLatin1(name)));
+        progress->pushStage();
+    }
+}
+
+void endRawStage(ProgressData* progress)
+{
+    if (progress)
+        progress->popStage();
+}
+
 int orientationForFlip(int flip)
 {
     switch (flip) {
@@ -117,35 +141,43 @@ bool developRawImage(const LibRawView& view, CameraSensor& sensor, PixelPlane& p
 {
     rawKept = false;
     throwIfCanceled(progress);
-    beginStage(progress, weights, "ReadImage");
-    if (!readImage(view, sensor, plane)) {
-        qCCritical(fileFormatLog) << "LoadPlane: error reading image ";
-        return false;
+    {
+        const Stage stage(progress, weights, "ReadImage");
+        if (!readImage(view, sensor, plane)) {
+            qCCritical(fileFormatLog) << "LoadPlane: error reading image ";
+            return false;
+        }
     }
     throwIfCanceled(progress);
     FillCameraSensorWithExtendedData(sensor, view);
     sensor.BuildLinearizationTable();
     sensor.FillToneTable();
     throwIfCanceled(progress);
-    beginStage(progress, weights, "Linearize");
-    LinearizeRawPlane(sensor, plane, progress);
+    {
+        const Stage stage(progress, weights, "Linearize");
+        LinearizeRawPlane(sensor, plane, progress);
+    }
     throwIfCanceled(progress);
     sensor.ComputeWhiteTemperatures();
     throwIfCanceled(progress);
     if (!sensor.isMonochrome)
         ApplyWhiteBalance(plane, sensor.camMul, nullptr);
     throwIfCanceled(progress);
-    beginStage(progress, weights, "RawDeMosaic");
-    if (!demosaic(sensor, plane, progress))
-        return false;
+    {
+        const Stage stage(progress, weights, "RawDeMosaic");
+        if (!demosaic(sensor, plane, progress))
+            return false;
+    }
     throwIfCanceled(progress);
     if (!sensor.isMonochrome)
         RemoveWhiteBalance(plane, sensor.camMul, nullptr);
     throwIfCanceled(progress);
-    beginStage(progress, weights, "ScaleRaw");
-    setAspectScale(sensor);
-    if (sensor.scaleX != 1.0f || sensor.scaleY != 1.0f)
-        ScaleRaw(plane, sensor.scaleX, sensor.scaleY, progress);
+    {
+        const Stage stage(progress, weights, "ScaleRaw");
+        setAspectScale(sensor);
+        if (sensor.scaleX != 1.0f || sensor.scaleY != 1.0f)
+            ScaleRaw(plane, sensor.scaleX, sensor.scaleY, progress);
+    }
     throwIfCanceled(progress);
     if (!sensor.isMonochrome)
         HighlightPass(sensor, plane, nullptr);
@@ -161,8 +193,9 @@ bool developRawImage(const LibRawView& view, CameraSensor& sensor, PixelPlane& p
         // Grey into red, green and blue alike (the plane has no profile to
         // convert through).
         PixelPlane rgb(DataStorage::ChannelSet(0x201Cu), -3, plane.size());
-        const int source = plane.hasChannel(DataStorage::kChGray) ? DataStorage::kChGray
-                                                                   : lowestChannel(plane.getChannels(DataStorage::ChannelSet(0x1FFEu)));
+        const int source = plane.hasChannel(DataStorage::kChGray)
+                               ? DataStorage::kChGray
+                               : lowestChannel(plane.getChannels(DataStorage::ChannelSet(0x1FFEu)));
         for (int id : {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue})
             if (plane.hasChannel(source))
                 copyChannelTo(*rgb.getChannelForOverwrite(id), plane, source, plane.rect(), IPoint{0, 0});
@@ -178,14 +211,20 @@ bool developRawImage(const LibRawView& view, CameraSensor& sensor, PixelPlane& p
     if (!rawKept)
         qCCritical(fileFormatLog) << "LoadPlane: without raw-data";
     throwIfCanceled(progress);
-    beginStage(progress, weights, "SetToneCurve");
-    SetToneCurve(plane, sensor.toneCurve, progress);
+    {
+        const Stage stage(progress, weights, "SetToneCurve");
+        SetToneCurve(plane, sensor.toneCurve, progress);
+    }
     throwIfCanceled(progress);
-    beginStage(progress, weights, "FromProPhoto");
-    FromProPhoto(plane, progress);
+    {
+        const Stage stage(progress, weights, "FromProPhoto");
+        FromProPhoto(plane, progress);
+    }
     throwIfCanceled(progress);
-    beginStage(progress, weights, "SetGamma");
-    SetRawGamma(plane, DataStorage::ColorSpace_sRGB::Instance().EncodingCurve(), progress);
+    {
+        const Stage stage(progress, weights, "SetGamma");
+        SetRawGamma(plane, DataStorage::ColorSpace_sRGB::Instance().EncodingCurve(), progress);
+    }
     return true;
 }
 

@@ -21,6 +21,10 @@ struct LibRawView;
 
 // The stage weights of a raw load, in their order.
 DataStorage::ProgressWeights rawStageWeights();
+// Begins the named stage on progress (may be null) as a nested stage that
+// counts complete when endRawStage closes it.
+void beginRawStage(DataStorage::ProgressData* progress, const DataStorage::ProgressWeights& weights, const char* name);
+void endRawStage(DataStorage::ProgressData* progress);
 
 // The EXIF orientation that turns a plane read with LibRaw's flip upright.
 int orientationForFlip(int flip);

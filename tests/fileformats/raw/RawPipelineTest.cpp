@@ -171,6 +171,16 @@ TEST(RawPipeline, MonochromeAndKeptRawData)
     EXPECT_EQ(px[1], px[2]);
 }
 
+TEST(RawPipeline, ProgressStagesClose)
+{
+    ProgressData progress;
+    const Loaded r = load(dngFile(smoothScene(Layout::XTrans6x6, 48, 36)), 0, &progress);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    // Every stage closed; the demosaic's rows moved the bar past the stages before it.
+    EXPECT_EQ(progress.stageDepth(), 0);
+    EXPECT_GT(progress.fraction(), (5 + 4.5 + 2.7) / 60.1);
+}
+
 TEST(RawPipeline, CancelledLoadFails)
 {
     ProgressData progress;
