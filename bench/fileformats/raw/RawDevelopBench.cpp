@@ -6,7 +6,7 @@
 //   share beside its fixed progress weight;
 // - each demosaic per MP beside LibRaw's step on the same mosaic
 //   (ahd_interpolate, xtrans_interpolate through a subclass), one thread;
-// each beside a memcpy of the developed bytes.
+// each beside a memcpy of the developed bytes. Times are wall-clock.
 
 #include "tests/fileformats/raw/DngWriter.h"
 
@@ -365,10 +365,10 @@ void BM_DemosaicXTransLibRaw(benchmark::State& state)
 
 BENCHMARK(BM_DevelopMemcpy)->Unit(benchmark::kMillisecond);
 // 1: one thread each; 0: all threads.
-BENCHMARK(BM_LoadPlaneOurs)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LoadPlaneLibRaw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_DevelopStages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_DemosaicBayerOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DemosaicBayerLibRawAhd)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DemosaicXTransOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DemosaicXTransLibRaw)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadPlaneOurs)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_LoadPlaneLibRaw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DevelopStages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DemosaicBayerOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DemosaicBayerLibRawAhd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DemosaicXTransOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DemosaicXTransLibRaw)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -10,7 +10,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace Orvik::Document::FileFormat {
@@ -21,26 +23,66 @@ using DataStorage::ProgressData;
 
 namespace {
 
+// Rows of a plane, moved in strips of one tile row (64 rows) so each bulk
+// copy spans whole tiles. The kernels read every row before they write it
+// and write in order, so a strip is fetched before any of its rows is
+// written, and a written strip goes back once its last row is in.
 class PlaneRows : public RowStream {
 public:
     PlaneRows(PixelPlane& plane, const PixelFormat& format, ProgressData* progress)
-        : plane_(plane), format_(format), progress_(progress)
+        : plane_(plane), format_(format), progress_(progress),
+          rowSize_(std::size_t(plane.width()) * std::size_t(format.pixelSize()))
     {
+    }
+    ~PlaneRows() override
+    {
+        // A kernel that stopped early (cancelled) leaves its finished rows written.
+        try {
+            flush();
+        } catch (...) {
+        }
     }
     void read(int y, float* pixels) override
     {
-        DataStorage::tGetData(plane_, IRect{0, y, plane_.width(), y + 1}, pixels, 0, format_);
+        if (y < readTop_ || y >= readTop_ + kStrip) {
+            readTop_ = y - y % kStrip;
+            const int bottom = std::min(readTop_ + kStrip, plane_.height());
+            readStrip_.resize(rowSize_ * std::size_t(bottom - readTop_));
+            DataStorage::tGetData(plane_, IRect{0, readTop_, plane_.width(), bottom}, readStrip_.data(), 0, format_);
+        }
+        std::memcpy(pixels, readStrip_.data() + rowSize_ * std::size_t(y - readTop_), rowSize_);
     }
     void write(int y, const float* pixels) override
     {
-        DataStorage::tSetData(plane_, IRect{0, y, plane_.width(), y + 1}, pixels, 0, format_);
+        if (y < writeTop_ || y >= writeTop_ + kStrip) {
+            flush();
+            writeTop_ = y - y % kStrip;
+            writeStrip_.resize(rowSize_ * kStrip);
+        }
+        std::memcpy(writeStrip_.data() + rowSize_ * std::size_t(y - writeTop_), pixels, rowSize_);
+        writeEnd_ = y + 1;
+        if (writeEnd_ == std::min(writeTop_ + kStrip, plane_.height()))
+            flush();
     }
     void rowDone() override { stepOrThrowIfCanceled(progress_); }
 
 private:
+    static constexpr int kStrip = 64;
+
+    void flush()
+    {
+        if (writeEnd_ > writeTop_)
+            DataStorage::tSetData(plane_, IRect{0, writeTop_, plane_.width(), writeEnd_}, writeStrip_.data(), 0,
+                                  format_);
+        writeEnd_ = writeTop_ = -kStrip;
+    }
+
     PixelPlane& plane_;
     PixelFormat format_;
     ProgressData* progress_;
+    std::size_t rowSize_;
+    std::vector<std::uint8_t> readStrip_, writeStrip_;
+    int readTop_ = -kStrip, writeTop_ = -kStrip, writeEnd_ = -kStrip;
 };
 
 const PixelFormat& rgbFloat()

@@ -682,6 +682,24 @@ TEST(RawDemosaic, UniformStaysUniformAndLowPlanesStayAlone)
     EXPECT_EQ(low.size(), (ISize{40, 5}));
 }
 
+TEST(RawDemosaic, PlanePassesEqualKernels)
+{
+    // Taller than the strips the plane rows move in.
+    Image m = randomMosaic(70, 150, 3, [](int x, int y) { return kXTrans[(y % 6) * 6 + x % 6]; }, 9);
+    PixelPlane p = planeOf(m);
+    DemosaicXTrans(p, QByteArray(reinterpret_cast<const char*>(kXTrans), 36), nullptr);
+    ImageRows rows(m);
+    demosaicXTransRows(rows, 70, 150, kXTrans);
+    EXPECT_TRUE(imageOf(p).v == m.v);
+
+    Image b = randomMosaic(70, 150, 3, [](int x, int y) { return kRggb[(y & 7) * 2 + (x & 1)]; }, 10);
+    PixelPlane q = planeOf(b);
+    DemosaicBayerDirectional(q, pattern16(kRggb), nullptr);
+    ImageRows bayerRows(b);
+    demosaicBayerRows(bayerRows, 70, 150, kRggb);
+    EXPECT_TRUE(imageOf(q).v == b.v);
+}
+
 TEST(RawDemosaic, BayerEdgeDirections)
 {
     // Columns left of 10 dark, right bright: green at red and blue pixels
