@@ -536,6 +536,35 @@ Image gmcyReference(Image& in, const std::uint8_t* pat)
     return out;
 }
 
+TEST(RawDemosaic, GmcyUniformAndResampledUniform)
+{
+    Image grey(11, 9, 4);
+    std::fill(grey.v.begin(), grey.v.end(), 0.4f);
+    ImageRows rows(grey);
+    demosaicGmcyRows(rows, 11, 9, kGmcy);
+    for (float v : grey.v)
+        ASSERT_NEAR(v, 0.4f, 1e-6);
+
+    // Uniform stays uniform through the resampling; negative input gives 0.
+    for (float level : {0.3f, -0.2f}) {
+        Image in(12, 8, 3);
+        std::fill(in.v.begin(), in.v.end(), level);
+        const StaggeredSize size = staggeredOutputSize(12, 8);
+        Image out(size.width, size.height, 3);
+        ImageRows source(in), target(out);
+        resampleStaggeredRows(source, target, 12, 8);
+        for (float v : out.v)
+            ASSERT_NEAR(v, std::max(level, 0.0f), 1e-6);
+    }
+    // One column or row: nothing to pair with, left as it is.
+    Image narrow(1, 5, 4);
+    std::fill(narrow.v.begin(), narrow.v.end(), NAN);
+    ImageRows narrowRows(narrow);
+    demosaicGmcyRows(narrowRows, 1, 5, kGmcy);
+    for (float v : narrow.v)
+        ASSERT_TRUE(std::isnan(v));
+}
+
 TEST(RawDemosaic, GmcyEqualsReference)
 {
     for (ISize size : {ISize{2, 2}, ISize{3, 5}, ISize{20, 17}}) {
