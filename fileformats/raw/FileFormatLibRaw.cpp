@@ -4,6 +4,11 @@
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/raw/CameraSensor.h"
 #include "fileformats/raw/LibRawCompat.h"
+#include "fileformats/raw/RawPipeline.h"
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
+#include "storage/PixelPlane.h"
+#include "storage/PlaneImage.h"
 #include "storage/ProgressData.h"
 
 #include <QCoreApplication>
@@ -310,14 +315,71 @@ bool FileFormatLibRaw::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata
     });
 }
 
-bool FileFormatLibRaw::LoadPlane(QIODevice* device, PixelPlane*, ProfileRef*, MetaData::ptr_t*, QImage*,
-                                 ProgressData*)
+bool FileFormatLibRaw::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef* profile, MetaData::ptr_t* metadata,
+                                 QImage* preview, ProgressData* progress)
 {
-    // The development of the whole image comes with the raw load pipeline.
-    if (!CheckFile(device))
+    if (!plane || !CheckFile(device))
         return false;
-    qCCritical(fileFormatLog) << "FileFormatLibRaw::LoadPlane() : raw development is not available";
-    return false;
+    return runGuarded("FileFormat:LoadPlane()", true, [&] {
+        const auto stage = ProgressData::scopedStage(progress);
+        const DataStorage::ProgressWeights weights = rawStageWeights();
+        const QByteArray bytes = rawFileBytes(device);
+        if (bytes.isEmpty()) {
+            qCCritical(fileFormatLog) << "LoadPlane: Bad buffer size";
+            return false;
+        }
+        throwIfCanceled(progress);
+        RawPtr raw = newRaw();
+        if (!libRawSucceeded(LibRawCompat::openBuffer(*raw, bytes), "LoadPlane: rawProcessor->open_buffer: "))
+            return false;
+        throwIfCanceled(progress);
+        beginRawStage(progress, weights, "unpack");
+        const int unpacked = raw->unpack();
+        endRawStage(progress);
+        if (!libRawSucceeded(unpacked, "LoadPlane: rawProcessor->unpack: "))
+            return false;
+        throwIfCanceled(progress);
+        ContainerNode root;
+        FillRawMetaData(root, *raw);
+        throwIfCanceled(progress);
+        const LibRawView view = LibRawCompat::viewOf(*raw);
+        CameraSensor sensor;
+        sensor.FillFromLibRaw(view);
+        const bool keep = (m_Flags & 1) != 0 && metadata && *metadata;
+        const auto keepRaw = [&](const PixelPlane& linear) {
+            if (!keep)
+                return false;
+            static const int type = qRegisterMetaType<PixelPlane>("Orvik::DataStorage::PixelPlane");
+            (void)type;
+            MetaData* edit = metadata->detach();
+            MetaDataSection::ptr_t& section = edit->SectionForEdit("/TMP/FILTER_Raw");
+            if (MetaDataSection* s = section.detach())
+                s->SetValue("rawData", QVariant::fromValue(linear));
+            return true;
+        };
+        bool rawKept = false;
+        if (!developRawImage(view, sensor, *plane, progress, weights, keepRaw, rawKept))
+            return false;
+        sensor.WriteFilterRecord(root, rawKept);
+        if (metadata && *metadata)
+            mergeIntoRoot(*metadata, root);
+        // The plane is sRGB now, whatever profile the file embeds.
+        auto* manager = DataStorage::cManagerCMM_Profile::instance();
+        const ProfileRef srgb = CMM::toProfileRef(manager->getProfile(QStringLiteral("*sRGB")));
+        plane->setProfile(srgb);
+        if (profile)
+            *profile = srgb;
+        if (preview) {
+            *preview = DecodeThumbnail(*raw, 256, sensor.flip);
+            if (preview->isNull()) {
+                const PixelPlane copy(*plane);
+                QImage image;
+                if (DataStorage::imageFromPlane(image, copy.profile(), copy, true))
+                    *preview = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::FastTransformation);
+            }
+        }
+        return true;
+    });
 }
 
 bool FileFormatLibRaw::LoadChannel(QIODevice*, ChannelRef&)

@@ -2,9 +2,9 @@
 // The camera raw entry of the format registry, read only: LibRaw identifies
 // and unpacks the file; this class answers the image information, the
 // thumbnail sizes and thumbnails, and the metadata with the development
-// record. Developing the full image belongs to the raw load pipeline, so
-// LoadPlane answers false until it exists. Every operation owns one LibRaw
-// object for the length of the call.
+// record; LoadPlane develops the file through the raw load pipeline
+// (RawPipeline.h). Every operation owns one LibRaw object for the length of
+// the call.
 
 #include "fileformats/FormatCatalog.h"
 #include "fileformats/MetaDataTree.h"

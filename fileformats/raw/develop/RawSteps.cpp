@@ -150,6 +150,18 @@ template class ProcessingLinearize<-3>;
 
 void SetToneCurve(PixelPlane& plane, const DataStorage::raw_1d_table& table, ProgressData* progress)
 {
+    // A float plane is curved in place: no second plane of the whole image.
+    bool allFloat = plane.width() > 0;
+    for (int id : plane.getChannels(kRawAllIds))
+        allFloat = allFloat && plane.getChannelType(id) == -3;
+    if (allFloat) {
+        runOverColourChannels(plane, nullptr, progress, [&](int) { return ProcessingToneCurve(&table); });
+        if (plane.hasChannel(DataStorage::kChAlpha)) {
+            const float one = 1.0f;
+            plane.getChannelForOverwrite(DataStorage::kChAlpha)->fillRect(plane.rect(), &one);
+        }
+        return;
+    }
     PixelPlane target(plane.getChannels(kRawAllIds), -3, plane.size());
     runOverColourChannels(plane, &target, progress, [&](int) { return ProcessingToneCurve(&table); });
     if (target.hasChannel(DataStorage::kChAlpha)) {
