@@ -3,6 +3,7 @@
 // name is kept, the file is a JPEG with orientation 1, a resolution and a
 // profile (as exiftool reads it), and it reads back close to the composite.
 #include "MainWindowFixture.h"
+#include "ScriptedSaveDialogs.h"
 
 #include "app/SettingsGroup.h"
 #include "document/WorkSpace.h"
@@ -23,34 +24,6 @@
 using namespace Orvik;
 using namespace MainWindowTest;
 using namespace Orvik::Document::FileFormat;
-
-namespace {
-
-struct ScriptedJpegDialogs {
-    FileFormatHooks saved = fileFormatHooks();
-    explicit ScriptedJpegDialogs(const FileDialogAnswers& answers)
-    {
-        registerFileFormatUi();
-        setFileDialogAnswers(answers);
-    }
-    ~ScriptedJpegDialogs()
-    {
-        setFileDialogAnswers({});
-        setFileFormatHooks(saved);
-    }
-    ScriptedJpegDialogs(const ScriptedJpegDialogs&) = delete;
-    ScriptedJpegDialogs& operator=(const ScriptedJpegDialogs&) = delete;
-};
-
-std::vector<std::uint8_t> jpegSamples(const DataStorage::PixelPlane& plane, int id)
-{
-    std::vector<std::uint8_t> v(std::size_t(plane.width()) * std::size_t(plane.height()));
-    if (const DataStorage::DataChannel* c = plane.getChannel(id))
-        DataStorage::getData(*c, plane.rect(), v.data(), 0);
-    return v;
-}
-
-} // namespace
 
 TEST(ImageSaveJpeg, AnOpaqueImageFromAJpegHostFileSavesAsJpeg)
 {
@@ -76,7 +49,7 @@ TEST(ImageSaveJpeg, AnOpaqueImageFromAJpegHostFileSavesAsJpeg)
     };
     // The JPEG reaching the project load decodes as no project.
     answers.openFile = [&](QWidget*, const QString&, const QString&, const QString&) { return target; };
-    ScriptedJpegDialogs dialogs(answers);
+    ScriptedSaveDialogs dialogs(answers);
 
     MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"),
                                              host.dir.filePath(QStringLiteral("old.tif")));
@@ -116,7 +89,7 @@ TEST(ImageSaveJpeg, AnOpaqueImageFromAJpegHostFileSavesAsJpeg)
     ASSERT_EQ(loaded.size(), composite->size());
     // Lossy coding of a ramp that steps 28 levels a pixel: close, not equal.
     for (int id : {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue}) {
-        const std::vector<std::uint8_t> a = jpegSamples(loaded, id), b = jpegSamples(*composite, id);
+        const std::vector<std::uint8_t> a = samplesOf(loaded, id), b = samplesOf(*composite, id);
         double sum = 0;
         for (std::size_t i = 0; i < a.size(); ++i)
             sum += std::abs(int(a[i]) - int(b[i]));

@@ -8,6 +8,7 @@
 #include "masking/refine/RefineEdgeForm.h"
 #include "masking/refine/RefineEdgeUI.h"
 #include "view/FastViewport.h"
+#include "view/GPUWidget.h"
 #include "view/ImageWindow.h"
 
 #include <QCheckBox>
