@@ -16,6 +16,7 @@
 #include "fileformats/native/TilePool.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/FileFormatPNG.h"
+#include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tga/FileFormatTGA.h"
 #include "fileformats/webp/FileFormatWebp.h"
 #include "storage/PixelPlane.h"
@@ -482,6 +483,8 @@ void registerBuiltInFormats()
         {FormatTGA, &createFileFormatTGA},
         {FormatHDR, &createFileFormatHDR},
         {FormatWebp, &createFileFormatWebp},
+        {FormatPSD, &createFileFormatPSD},
+        {FormatPSB, &createFileFormatPSB},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))
