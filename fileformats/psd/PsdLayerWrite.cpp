@@ -447,13 +447,8 @@ void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64
         if (end - pos() < 0 || need > std::uint64_t(end - pos()))
             throwPsdDamaged();
         counts.resize(std::size_t(h));
-        std::uint64_t total = 0;
-        for (std::uint32_t& c : counts) {
+        for (std::uint32_t& c : counts)
             c = large ? readU32() : readU16();
-            total += c;
-        }
-        if (total > std::uint64_t(std::max<qint64>(0, end - pos())))
-            throwPsdDamaged();
     } else if (code == 0 && std::uint64_t(h) * rowBytes > std::uint64_t(std::max<qint64>(0, end - pos()))) {
         throwFileFormatError("Read error!");
     }
@@ -462,6 +457,9 @@ void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64
     std::vector<std::uint8_t> row(rowBytes + 4), packed, out(rowBytes + 4);
     for (int y = 0; y < h; ++y) {
         if (code == 1) {
+            // Rows before one that runs past the section stay as read.
+            if (qint64(counts[std::size_t(y)]) > end - pos())
+                throwPsdDamaged();
             packed.resize(counts[std::size_t(y)]);
             if (readBytes(packed.data(), int(packed.size())) != int(packed.size()))
                 throwFileFormatError("Read error!");

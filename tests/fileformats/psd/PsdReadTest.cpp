@@ -415,3 +415,83 @@ TEST(PsdLoad, FlatFileBecomesOneBackgroundLayerWithItsHints)
     EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width").toUInt(), 30u);
     EXPECT_TRUE(doc->GetProfile());
 }
+
+TEST(PsdLayerChannels, DamageIsCountedAndCancelStops)
+{
+    // Two layers of 6 x 4: the first's green channel claims run-length rows
+    // past its stored length; everything else is raw and whole.
+    const auto channelData = [](int value, bool damaged) {
+        QByteArray d;
+        if (damaged) {
+            be16(d, 1);
+            for (int y = 0; y < 4; ++y)
+                be16(d, y < 2 ? 2 : 200);
+            for (int y = 0; y < 2; ++y)
+                d.append(char(-5)).append(char(value));
+            return d;
+        }
+        be16(d, 0);
+        d.append(QByteArray(24, char(value)));
+        return d;
+    };
+    QByteArray data;
+    std::vector<PsdLayerRecord> records(2);
+    for (int l = 0; l < 2; ++l) {
+        records[std::size_t(l)].name = QStringLiteral("L%1").arg(l);
+        records[std::size_t(l)].rect = IRect(1, 2, 7, 6);
+        for (int c = 0; c < 3; ++c) {
+            const QByteArray d = channelData(10 * l + c + 1, l == 0 && c == 1);
+            PsdChannelEntry e;
+            e.psdId = std::int16_t(c);
+            e.channelId = 2 + c;
+            e.length = std::uint64_t(d.size());
+            records[std::size_t(l)].channels.push_back(e);
+            data.append(d);
+        }
+    }
+    const QByteArray file = QByteArray(10, 'x') + data + QByteArray(4, 'y');
+    const auto read = [&](Orvik::DataStorage::ProgressData* progress, qint64 end, QString* error) {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        psd.colorModel = 2;
+        psd.depth = 8;
+        psd.sampleType = -1;
+        psd.layerRecords = records;
+        psd.setProgress(progress);
+        try {
+            const qint64 n = psd.readLayerChannels(10, end);
+            EXPECT_EQ(n, data.size());
+            EXPECT_EQ(buffer.pos(), 10 + data.size());
+        } catch (const FileFormatError& e) {
+            *error = e.message();
+        }
+        return std::make_pair(psd.damagedChannels, psd.layerRecords);
+    };
+    QString error;
+    const auto [damaged, out] = read(nullptr, 10 + data.size(), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(damaged, 1);
+    // The damaged channel keeps its first two rows; the next channels read from their own start.
+    std::vector<std::uint8_t> green(24);
+    Orvik::DataStorage::getData(*out[0].channels[1].channel, IRect(0, 0, 6, 4), green.data(), 0);
+    EXPECT_EQ(green[0], 2);
+    EXPECT_EQ(green[11], 2);
+    EXPECT_EQ(green[12], 0);
+    std::vector<std::uint8_t> blue(24);
+    Orvik::DataStorage::getData(*out[1].channels[2].channel, IRect(0, 0, 6, 4), blue.data(), 0);
+    EXPECT_EQ(blue, std::vector<std::uint8_t>(24, 13));
+
+    // A channel whose length runs past the section is damage of the section.
+    error.clear();
+    read(nullptr, 10 + data.size() - 1, &error);
+    EXPECT_EQ(error, "Damaged file!");
+
+    // A cancel ends the whole read at once.
+    Orvik::DataStorage::ProgressData progress;
+    progress.cancel();
+    error.clear();
+    read(&progress, 10 + data.size(), &error);
+    EXPECT_EQ(error, "Canceled by user");
+}
