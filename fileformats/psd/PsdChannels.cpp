@@ -78,7 +78,7 @@ public:
     {
         if (m_Compression == 1) {
             m_S.skip(qint64(m_Counts.at(m_Next++)));
-        } else if (m_Compression == 2 || m_Compression == 3) {
+        } else if (m_Compression == 2 || m_Compression == 3 || m_BlockAt < m_BlockRows) {
             read();
         } else {
             m_S.skip(qint64(m_RowBytes));
@@ -110,8 +110,19 @@ public:
             if (got != items)
                 throwFileFormatError("Read error!");
         } else {
-            if (m_S.readBytes(row, int(m_RowBytes)) != int(m_RowBytes))
-                throwFileFormatError("Read error!");
+            // Plain rows come in blocks: one device read for many small rows.
+            if (m_BlockAt >= m_BlockRows) {
+                const std::size_t rows = std::max<std::size_t>(1, (std::size_t(1) << 20) / std::max<std::size_t>(m_RowBytes, 1));
+                const qint64 left = std::max<qint64>(0, m_End - m_S.pos());
+                m_BlockRows = std::min<std::size_t>(rows, std::size_t(left) / std::max<std::size_t>(m_RowBytes, 1));
+                if (m_BlockRows == 0)
+                    throwFileFormatError("Read error!");
+                m_Block.resize(m_BlockRows * m_RowBytes);
+                if (m_S.readBytes(m_Block.data(), int(m_Block.size())) != int(m_Block.size()))
+                    throwFileFormatError("Read error!");
+                m_BlockAt = 0;
+            }
+            row = m_Block.data() + m_BlockAt++ * m_RowBytes;
             swap(row);
         }
         return row;
@@ -138,7 +149,9 @@ private:
     std::size_t m_RowBytes = 0;
     std::vector<std::uint32_t> m_Counts;
     std::size_t m_Next = 0;
-    std::vector<std::uint8_t> m_Row, m_Packed;
+    std::vector<std::uint8_t> m_Row, m_Packed, m_Block;
+    std::size_t m_BlockRows = 0;
+    std::size_t m_BlockAt = 0;
 };
 
 // Stored samples of one row into the element type at every step-th pixel.

@@ -64,7 +64,8 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, int channe
                         channel.type() != DataStorage::kTypeFloat;
     const int esize = channel.elementSize();
     const std::size_t rowBytes = std::size_t(w) * std::size_t(esize);
-    std::vector<std::uint8_t> row(rowBytes);
+    constexpr int kBand = 64;
+    std::vector<std::uint8_t> band(rowBytes * std::size_t(std::min(h, kBand)));
     std::vector<std::uint8_t> packed;
     std::vector<std::uint32_t> counts;
     const qint64 countsAt = s.pos();
@@ -76,27 +77,29 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, int channe
     }
     qint64 data = 0;
     for (int y = 0; y < h; ++y) {
-        DataStorage::getData(channel, IRect(0, y, w, y + 1), row.data(), unsigned(rowBytes));
+        if (y % kBand == 0)
+            DataStorage::getData(channel, IRect(0, y, w, std::min(h, y + kBand)), band.data(), unsigned(rowBytes));
+        std::uint8_t* const row = band.data() + std::size_t(y % kBand) * rowBytes;
         if (esize == 1 && invert)
-            for (std::uint8_t& b : row)
-                b = std::uint8_t(255 - b);
+            for (std::size_t x = 0; x < rowBytes; ++x)
+                row[x] = std::uint8_t(255 - row[x]);
         if (esize == 2 && invert) {
-            auto* p = reinterpret_cast<std::uint16_t*>(row.data());
+            auto* p = reinterpret_cast<std::uint16_t*>(row);
             for (int x = 0; x < w; ++x)
                 p[x] = std::uint16_t(65535 - p[x]);
         }
         if (compression == 1) {
             if (esize == 2) {
-                auto* p = reinterpret_cast<std::uint16_t*>(row.data());
+                auto* p = reinterpret_cast<std::uint16_t*>(row);
                 for (int x = 0; x < w; ++x)
                     p[x] = qToBigEndian(p[x]);
             } else if (esize == 4) {
-                auto* p = reinterpret_cast<std::uint32_t*>(row.data());
+                auto* p = reinterpret_cast<std::uint32_t*>(row);
                 for (int x = 0; x < w; ++x)
                     p[x] = qToBigEndian(p[x]);
             }
             packed.clear();
-            packBitsRow(row.data(), rowBytes, packed);
+            packBitsRow(row, rowBytes, packed);
             if (!large && packed.size() > 0xFFFF)
                 throwFileFormatError("Image is too large!");
             counts.push_back(std::uint32_t(packed.size()));
@@ -104,11 +107,11 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, int channe
                 throwFileFormatError("Write error!");
             data += qint64(packed.size());
         } else if (esize == 2) {
-            data += s.codecWriteArray(reinterpret_cast<const std::uint16_t*>(row.data()), w);
+            data += s.codecWriteArray(reinterpret_cast<const std::uint16_t*>(row), w);
         } else if (esize == 4) {
-            data += s.codecWriteArray(reinterpret_cast<const float*>(row.data()), w);
+            data += s.codecWriteArray(reinterpret_cast<const float*>(row), w);
         } else {
-            data += s.codecWriteBytes(row.data(), int(rowBytes));
+            data += s.codecWriteBytes(row, int(rowBytes));
         }
     }
     data += s.getCodec()->finish();
