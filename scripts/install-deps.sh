@@ -43,6 +43,9 @@ packages=(
   # the WebP tests decode and inspect with libwebp's tools, the OpenDocument
   # image tests list, pack and validate packages (test executables only)
   webp zip unzip libxml2-utils
+  # the PSD tests read our files with psd-tools and GIMP and read theirs
+  # (test executables only)
+  python3-psd-tools gimp
 )
 
 missing=()

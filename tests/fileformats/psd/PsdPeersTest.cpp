@@ -11,6 +11,7 @@
 #include "fileformats/ui/FileFormatUi.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -346,4 +347,58 @@ TEST(PsdPeers, RegistryWithThePsdFlagSavesAndLoadsCutOuts)
         EXPECT_EQ(rgbaOf(*pixels), rgbaOf(plane));
     }
     setFileDialogAnswers({});
+}
+
+// One GIMP batch: our cut-out to PNG through its PSD loader, and a PSD of
+// its own (from a PNG) with its PNG export of that PSD as the reference.
+TEST(PsdPeers, GimpReadsOursAndWeReadItsFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const PixelPlane plane = cutOut();
+    writeFile(dir.filePath("ours.psd"), savePlane(plane));
+    runTool("convert", {"-size", "13x7", "plasma:fractal", "-seed", "3", "-depth", "8", dir.filePath("src.png")});
+    const auto quoted = [&](const char* name) { return QStringLiteral("\"%1\"").arg(dir.filePath(name)); };
+    const QString exportVisible = QStringLiteral(
+        "(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE %1 %1)))"
+        " (layer (car (gimp-image-merge-visible-layers img CLIP-TO-IMAGE))))"
+        " (gimp-layer-resize-to-image-size layer)"
+        " (file-png-save RUN-NONINTERACTIVE img layer %2 %2 0 9 0 0 0 0 0))");
+    const QString savePsd = QStringLiteral(
+        "(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE %1 %1)))"
+        " (drw (car (gimp-image-get-active-drawable img))))"
+        " (file-psd-save RUN-NONINTERACTIVE img drw %2 %2 1 0))");
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path()); // its profile stays in the test's folder
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", exportVisible.arg(quoted("ours.psd"), quoted("ours.png")), "-b",
+                                savePsd.arg(quoted("src.png"), quoted("gimp.psd")), "-b",
+                                exportVisible.arg(quoted("gimp.psd"), quoted("gimp.png")), "-b", "(gimp-quit 0)"});
+    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
+    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+
+    const QImage ours(dir.filePath("ours.png"));
+    ASSERT_EQ(ours.size(), QSize(21, 12));
+    const QImage oursRgba = ours.convertToFormat(QImage::Format_RGBA8888);
+    const QByteArray expected = rgbaOf(plane);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 21; ++x) {
+            const uchar* got = oursRgba.constScanLine(y) + 4 * x;
+            const char* want = expected.constData() + 4 * (y * 21 + x);
+            ASSERT_EQ(got[3], std::uint8_t(want[3])) << x << "," << y;
+            if (got[3] != 0)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(got[k], std::uint8_t(want[k])) << x << "," << y << " " << k;
+        }
+
+    const Loaded l = loadPlane(readFile(dir.filePath("gimp.psd")));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const QImage reference = QImage(dir.filePath("gimp.png")).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(reference.size(), QSize(13, 7));
+    const QByteArray theirs = rgbaOf(l.plane);
+    for (int y = 0; y < 7; ++y)
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(reference.constScanLine(y)), 13 * 4),
+                  theirs.mid(y * 13 * 4, 13 * 4))
+            << y;
 }
