@@ -209,6 +209,16 @@ TEST(PsdResources, PathBlocksInAndOut)
         EXPECT_EQ(r.psd->paths[0].originX, 400);
         EXPECT_TRUE(r.psd->paths[0].paths->paths().empty());
     }
+    {
+        // 60 bytes: two records (a subpath of one knot) and 8 bytes skipped.
+        const QByteArray two = pathData().mid(26, 52) + QByteArray(8, '\x7F');
+        const ResourceRead r = readResources(resource(2000, two, "p") + resolutionBlock(300, 1, 300, 1));
+        ASSERT_EQ(r.psd->paths.size(), 1u);
+        ASSERT_EQ(r.psd->paths[0].paths->paths().size(), 1u);
+        EXPECT_EQ(r.psd->paths[0].paths->paths()[0]->mode(), 1);
+        EXPECT_DOUBLE_EQ(r.psd->paths[0].originX, 100);
+        EXPECT_EQ(r.psd->xResolution, 300) << "the next block is read from its boundary";
+    }
     const QByteArray data = pathData();
     const ResourceRead r = readResources(resource(2001, data, "ab") + resource(1025, data));
     ASSERT_EQ(r.psd->paths.size(), 2u);

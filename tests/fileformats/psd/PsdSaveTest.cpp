@@ -11,6 +11,8 @@
 #include "fileformats/psd/PsdBlendKeys.h"
 #include "storage/MatrixDynamic.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -312,4 +314,58 @@ TEST(PsdMatrix, ProductsAndTheirErrors)
         const MatrixDynamic<double> bad(cols, rows);
         EXPECT_THROW((void)(bad * Orvik::DPoint{1, 1}), Orvik::MatrixError) << cols << "x" << rows;
     }
+}
+
+TEST(PsdSave, InksAreStoredInvertedAndLongLengthsNeedPsb)
+{
+    // Full cyan ink (255) is stored as 0; black's 0 as 255.
+    PixelPlane cmyk(ChannelSet(0x1E0), -1, ISize{3, 1});
+    fillChannel(cmyk, 5, {255, 255, 255});
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, 1);
+        psd.depth = 8;
+        psd.sampleType = -1;
+        psd.writeMergedImage(cmyk, false, 0, nullptr);
+    }
+    EXPECT_EQ(bytes.toHex(), "0000" "000000" "ffffff" "ffffff" "ffffff");
+
+    // A channel length beyond 32 bits fits PSB records only.
+    PsdLayerRecord record;
+    PsdChannelEntry entry;
+    entry.length = std::uint64_t(1) << 32;
+    record.channels.push_back(entry);
+    for (int version : {1, 2}) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, std::uint16_t(version));
+        psd.layerRecords.push_back(record);
+        QString error;
+        try {
+            psd.writeLayerRecords();
+        } catch (const FileFormatError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, version == 1 ? "Image is too large!" : "") << version;
+    }
+}
+
+TEST(PsdSave, ThumbnailOfResource1036ReadsNoMergedData)
+{
+    const QByteArray file = savePlane(savePattern(0x1C, -1, 400, 300));
+    const Sections s = sections(file);
+    FileFormatPSD format;
+    QBuffer buffer;
+    buffer.setData(file.left(s.layers)); // nothing after the resources
+    const QList<QSize> sizes = format.GetThumbnailSizes(&buffer);
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_EQ(sizes[1], QSize(160, 120));
+    QImage image;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, &image, 160, nullptr)) << format.m_LastError.toStdString();
+    EXPECT_EQ(image.size(), QSize(160, 120));
+    // A larger request than the thumbnail goes to the merged data, which is not there.
+    EXPECT_FALSE(format.LoadThumbnail(&buffer, &image, 200, nullptr));
 }
