@@ -23,6 +23,9 @@ struct PsdChannelEntry {
     // Stored bytes, the compression code included.
     std::uint64_t length = 0;
     SharedPtr<DataStorage::DataChannel> channel;
+    // The part of channel that holds the layer's samples, so that a save
+    // shares the plane's tiles instead of copying them; empty: all of it.
+    IRect area;
 };
 
 // Four-character codes as big-endian integers.

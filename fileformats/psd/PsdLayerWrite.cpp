@@ -41,22 +41,26 @@ void writeLength(PsdFileStruct& s, std::uint64_t length)
     s.writeU32(std::uint32_t(length));
 }
 
-SharedPtr<DataChannel> croppedCopy(const DataChannel& source, const IRect& rect)
+// The channel's samples within rect: its tiles shared, rect kept as the area.
+void shareCropped(PsdChannelEntry& entry, const DataChannel& source, const IRect& rect)
 {
-    SharedPtr<DataChannel> copy(new DataChannel(ISize{std::max(rect.width(), 0), std::max(rect.height(), 0)},
-                                                source.type()));
-    if (!rect.isEmpty())
-        copy.detach()->copyRect(source, rect, IPoint{0, 0});
-    return copy;
+    if (rect.isEmpty()) {
+        entry.channel = SharedPtr<DataChannel>(new DataChannel(ISize{0, 0}, source.type()));
+        return;
+    }
+    entry.channel = SharedPtr<DataChannel>(new DataChannel(source));
+    entry.area = rect;
 }
 
 // One layer channel: the compression code, row counts with run-length, rows.
-qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, int channelId, int compression, bool cmyk)
+qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, const IRect& area, int channelId,
+                        int compression, bool cmyk)
 {
     s.setCompression(compression);
     s.writeU16(std::uint16_t(compression));
-    const int w = channel.width();
-    const int h = channel.height();
+    const IRect part = area.isEmpty() ? channel.rect() : area;
+    const int w = part.width();
+    const int h = part.height();
     if (w <= 0 || h <= 0)
         return 2;
     const bool large = s.isLarge();
@@ -78,7 +82,8 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, int channe
     qint64 data = 0;
     for (int y = 0; y < h; ++y) {
         if (y % kBand == 0)
-            DataStorage::getData(channel, IRect(0, y, w, std::min(h, y + kBand)), band.data(), unsigned(rowBytes));
+            DataStorage::getData(channel, IRect(part.left, part.top + y, part.right, part.top + std::min(h, y + kBand)),
+                                 band.data(), unsigned(rowBytes));
         std::uint8_t* const row = band.data() + std::size_t(y % kBand) * rowBytes;
         if (esize == 1 && invert)
             for (std::size_t x = 0; x < rowBytes; ++x)
@@ -144,7 +149,7 @@ void PsdFileStruct::layerRecordFromPlane(PsdLayerRecord& record, const PixelPlan
         PsdChannelEntry entry;
         entry.psdId = -1;
         entry.channelId = DataStorage::kChAlpha;
-        entry.channel = croppedCopy(*alpha, record.rect);
+        shareCropped(entry, *alpha, record.rect);
         record.channels.push_back(entry);
     }
     std::int16_t n = 0;
@@ -152,7 +157,7 @@ void PsdFileStruct::layerRecordFromPlane(PsdLayerRecord& record, const PixelPlan
         PsdChannelEntry entry;
         entry.psdId = n++;
         entry.channelId = id;
-        entry.channel = croppedCopy(*plane.getChannel(id), record.rect);
+        shareCropped(entry, *plane.getChannel(id), record.rect);
         record.channels.push_back(entry);
     }
 }
@@ -303,7 +308,7 @@ qint64 PsdFileStruct::writeLayerChannels(int compression)
                 writeU16(0);
                 e.length = 2;
             } else {
-                e.length = std::uint64_t(writeChannelRows(*this, *e.channel, e.channelId, compression, cmyk));
+                e.length = std::uint64_t(writeChannelRows(*this, *e.channel, e.area, e.channelId, compression, cmyk));
             }
             total += qint64(e.length);
         }
