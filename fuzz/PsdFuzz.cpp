@@ -44,14 +44,16 @@ std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id)
     const DataChannel* c = plane.getChannel(id);
     if (!c)
         return {};
-    std::vector<std::uint8_t> v(std::size_t(c->width()) * std::size_t(c->height()) * std::size_t(c->elementSize()));
+    std::vector<std::uint8_t> v(std::size_t(c->width()) * std::size_t(c->height()) *
+                                std::size_t(c->elementSize()));
     getData(*c, c->rect(), v.data(), 0);
     return v;
 }
 
 QByteArray saved(FileFormatPSD& format, const PixelPlane& plane)
 {
-    SaveOptionsRef options = format.CreateSaveOptions(2, plane.getColorType(), plane.size(), FeatureAlpha, 0, {});
+    SaveOptionsRef options =
+        format.CreateSaveOptions(2, plane.getColorType(), plane.size(), FeatureAlpha, 0, {});
     options.data()->setUsedAlpha(true);
     format.PrepareSaveFromPlane(options.data(), plane, plane.profile(), MetaData::ptr_t());
     QBuffer out;

@@ -18,8 +18,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 
 #include <cstring>
 
@@ -44,7 +44,8 @@ ProfileRef psdProfileFromBytes(const QByteArray& bytes)
         return ProfileRef();
     auto* loaded = new CMM::cProfile;
     const CMM::cProfile::ptr_t p(loaded);
-    return loaded->loadFromMemory(bytes.constData(), qint64(bytes.size())) ? CMM::toProfileRef(p) : ProfileRef();
+    return loaded->loadFromMemory(bytes.constData(), qint64(bytes.size())) ? CMM::toProfileRef(p)
+                                                                           : ProfileRef();
 }
 
 QByteArray psdProfileBytes(const ProfileRef& profile)
@@ -63,7 +64,9 @@ QByteArray psdProfileBytes(const ProfileRef& profile)
 int psdScreenResolution()
 {
     if (OrvikApplication* app = OrvikApplication::instance())
-        return app->settingsGroup(QStringLiteral("Units")).value(QStringLiteral("ScreenResolution"), 72.0).toInt();
+        return app->settingsGroup(QStringLiteral("Units"))
+            .value(QStringLiteral("ScreenResolution"), 72.0)
+            .toInt();
     return 72;
 }
 
@@ -127,7 +130,8 @@ bool FileFormatPSD::CheckFile(QIODevice* device)
 }
 
 void FileFormatPSD::GetLostDataForPlane(const PixelPlane& plane, const ProfileRef& profile,
-                                        const MetaData::ptr_t& metadata, std::uint32_t& source, std::uint32_t& lost)
+                                        const MetaData::ptr_t& metadata, std::uint32_t& source,
+                                        std::uint32_t& lost)
 {
     FileFormatBase::GetLostDataForPlane(plane, profile, metadata, source, lost);
     if (!metadata || !metadata->Root())
@@ -142,7 +146,8 @@ void FileFormatPSD::GetLostDataForPlane(const PixelPlane& plane, const ProfileRe
         if (!section)
             continue;
         const QByteArray& name = section->Name();
-        if (name == "EXIF" || name == "IPTC" || name == "XMP" || name == "GPS" || name == "STD" || name == "TMP")
+        if (name == "EXIF" || name == "IPTC" || name == "XMP" || name == "GPS" || name == "STD" ||
+            name == "TMP")
             continue;
         if (name == "ORVIK" && section->Subsections().empty()) {
             bool onlyGuides = true;
@@ -233,8 +238,8 @@ bool FileFormatPSD::LoadData(QIODevice* device, DocumentList* documents, Progres
     });
 }
 
-bool FileFormatPSD::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef* profile, MetaData::ptr_t* metadata,
-                              QImage* thumbnail, ProgressData* progress)
+bool FileFormatPSD::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef* profile,
+                              MetaData::ptr_t* metadata, QImage* thumbnail, ProgressData* progress)
 {
     if (!CheckFile(device))
         return false;
@@ -343,7 +348,8 @@ bool FileFormatPSD::LoadThumbnail(QIODevice* device, QImage* image, int largestS
         const std::uint32_t side = largestSide > 0 ? std::uint32_t(largestSide) : 0u;
         psd.readMergedImage(plane, PsdFileStruct::previewFactor(psd.width, psd.height, side));
         ProfileRef profile = psdProfileFromBytes(psd.iccProfile);
-        adoptBuiltInProfile(&profile, colorModelOfSet(plane.getChannels(ChannelSet(DataStorage::kColorGroupMask))));
+        adoptBuiltInProfile(&profile,
+                            colorModelOfSet(plane.getChannels(ChannelSet(DataStorage::kColorGroupMask))));
         plane.setProfile(profile);
         return image ? DataStorage::planeToImage(*image, plane, largestSide) : true;
     });
@@ -354,19 +360,20 @@ bool FileFormatPSD::LoadChannel(QIODevice*, ChannelRef&)
     return false;
 }
 
-SaveOptionsRef FileFormatPSD::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                std::uint32_t lost, const QString& settingsGroup)
+SaveOptionsRef FileFormatPSD::CreateSaveOptions(int colorModel, int sampleType, ISize,
+                                                std::uint32_t sourceFeatures, std::uint32_t lost,
+                                                const QString& settingsGroup)
 {
-    return SaveOptionsRef(
-        new PsdSaveRequest(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, m_Version, false));
+    return SaveOptionsRef(new PsdSaveRequest(this, colorModel, sampleType, sourceFeatures, lost,
+                                             settingsGroup, m_Version, false));
 }
 
 SaveOptionsRef FileFormatPSD::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
                                                         std::uint32_t sourceFeatures, std::uint32_t lost,
                                                         const QString& settingsGroup)
 {
-    return SaveOptionsRef(
-        new PsdSaveRequest(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, m_Version, true));
+    return SaveOptionsRef(new PsdSaveRequest(this, colorModel, sampleType, sourceFeatures, lost,
+                                             settingsGroup, m_Version, true));
 }
 
 void FileFormatPSD::PrepareSaveFromPlane(FileSaveOptionsBase* request, const PixelPlane& plane,
@@ -435,12 +442,14 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
         if (plane.width() <= 0 || plane.height() <= 0 || std::uint32_t(plane.width()) > maxSide ||
             std::uint32_t(plane.height()) > maxSide)
             throwFileFormatError("Image is too large!");
-        const int depth = options->m_BitsPerSample == 16 || options->m_BitsPerSample == 32 ? options->m_BitsPerSample : 8;
+        const int depth =
+            options->m_BitsPerSample == 16 || options->m_BitsPerSample == 32 ? options->m_BitsPerSample : 8;
         psd.width = std::uint32_t(plane.width());
         psd.height = std::uint32_t(plane.height());
         psd.depth = std::uint16_t(depth);
-        psd.sampleType = depth == 8 ? DataStorage::kTypeUInt8 : depth == 16 ? DataStorage::kTypeUInt16
-                                                                            : DataStorage::kTypeFloat;
+        psd.sampleType = depth == 8    ? DataStorage::kTypeUInt8
+                         : depth == 16 ? DataStorage::kTypeUInt16
+                                       : DataStorage::kTypeFloat;
         psd.colorMode = std::uint16_t(colorMode);
         psd.colorModel = model;
         psd.channelCount = std::uint16_t(__builtin_popcount(std::uint32_t(set)));
@@ -456,7 +465,8 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
         const MetaDataSection::ptr_t noSection;
         const MetaDataSection::ptr_t& std = meta ? meta->GetSection("/STD") : noSection;
         if (std) {
-            if (std->HasValue("XResolution") && std->HasValue("YResolution") && std->HasValue("ResolutionUnit")) {
+            if (std->HasValue("XResolution") && std->HasValue("YResolution") &&
+                std->HasValue("ResolutionUnit")) {
                 psd.xResolution = std->GetValue("XResolution").toDouble();
                 psd.yResolution = std->GetValue("YResolution").toDouble();
                 psd.resolutionUnit = std->GetValue("ResolutionUnit").toInt();

@@ -4,10 +4,10 @@
 // a flat image with its transparency as one layer, resources (resolution,
 // guides, paths, profile, EXIF, IPTC, XMP, thumbnail) and the merged image.
 
+#include "document/DocPath.h"
 #include "fileformats/FormatCatalog.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/psd/PsdLayerRecord.h"
-#include "document/DocPath.h"
 
 #include <set>
 #include <vector>
@@ -36,18 +36,22 @@ public:
                              std::uint32_t& lost) override;
     bool LoadData(QIODevice* device, DocumentList* documents, DataStorage::ProgressData* progress) override;
     bool LoadPlane(QIODevice* device, DataStorage::PixelPlane* plane, DataStorage::ProfileRef* profile,
-                   MetaData::ptr_t* metadata, QImage* thumbnail, DataStorage::ProgressData* progress) override;
+                   MetaData::ptr_t* metadata, QImage* thumbnail,
+                   DataStorage::ProgressData* progress) override;
     bool LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata) override;
     bool GetImageInfo(QIODevice* device, ImageInfo* info, DataStorage::ProfileRef* profile) override;
     QList<QSize> GetThumbnailSizes(QIODevice* device) override;
-    bool LoadThumbnail(QIODevice* device, QImage* image, int largestSide, DataStorage::ProgressData* progress) override;
+    bool LoadThumbnail(QIODevice* device, QImage* image, int largestSide,
+                       DataStorage::ProgressData* progress) override;
     bool LoadChannel(QIODevice* device, ChannelRef& channel) override;
     SaveOptionsRef CreateSaveOptions(int colorModel, int sampleType, ISize size, std::uint32_t sourceFeatures,
                                      std::uint32_t lost, const QString& settingsGroup) override;
-    SaveOptionsRef CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize size, std::uint32_t sourceFeatures,
-                                             std::uint32_t lost, const QString& settingsGroup) override;
+    SaveOptionsRef CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize size,
+                                             std::uint32_t sourceFeatures, std::uint32_t lost,
+                                             const QString& settingsGroup) override;
     void PrepareSaveFromPlane(FileSaveOptionsBase* request, const DataStorage::PixelPlane& plane,
-                              const DataStorage::ProfileRef& profile, const MetaData::ptr_t& metadata) override;
+                              const DataStorage::ProfileRef& profile,
+                              const MetaData::ptr_t& metadata) override;
     void PrepareSaveFromDocument(FileSaveOptionsBase* request, const DocumentList& documents,
                                  const DataStorage::PixelPlane& plane) override;
     bool Save(FileSaveOptionsBase* request, DataStorage::ProgressData* progress) override;

@@ -112,9 +112,11 @@ public:
         } else {
             // Plain rows come in blocks: one device read for many small rows.
             if (m_BlockAt >= m_BlockRows) {
-                const std::size_t rows = std::max<std::size_t>(1, (std::size_t(1) << 20) / std::max<std::size_t>(m_RowBytes, 1));
+                const std::size_t rows =
+                    std::max<std::size_t>(1, (std::size_t(1) << 20) / std::max<std::size_t>(m_RowBytes, 1));
                 const qint64 left = std::max<qint64>(0, m_End - m_S.pos());
-                m_BlockRows = std::min<std::size_t>(rows, std::size_t(left) / std::max<std::size_t>(m_RowBytes, 1));
+                m_BlockRows =
+                    std::min<std::size_t>(rows, std::size_t(left) / std::max<std::size_t>(m_RowBytes, 1));
                 if (m_BlockRows == 0)
                     throwFileFormatError("Read error!");
                 m_Block.resize(m_BlockRows * m_RowBytes);
@@ -345,7 +347,8 @@ void PsdFileStruct::readMergedImage(PixelPlane& plane, std::uint32_t factor)
     readMerged(nullptr, plane, std::max<std::uint32_t>(factor, 1));
 }
 
-void PsdFileStruct::readMergedImageWithPreview(PixelPlane& plane, PixelPlane& preview, std::uint32_t previewSize)
+void PsdFileStruct::readMergedImageWithPreview(PixelPlane& plane, PixelPlane& preview,
+                                               std::uint32_t previewSize)
 {
     readMerged(&plane, preview, previewFactor(width, height, previewSize));
 }
@@ -358,7 +361,8 @@ void PsdFileStruct::readMerged(PixelPlane* full, PixelPlane& reduced, std::uint3
     const int code = setCompression(compression) ? compression : 0;
     const bool indexed = colorMode == 2;
     const bool transparency = mergedHasTransparency();
-    const std::vector<int> colours = indexed ? std::vector<int>{DataStorage::kChIndexed} : colourIds(colorModel);
+    const std::vector<int> colours =
+        indexed ? std::vector<int>{DataStorage::kChIndexed} : colourIds(colorModel);
     std::vector<int> stored = colours;
     if (transparency && !indexed)
         stored.push_back(DataStorage::kChAlpha);
@@ -417,8 +421,8 @@ void PsdFileStruct::readMerged(PixelPlane* full, PixelPlane& reduced, std::uint3
                 }
                 continue;
             }
-            const auto spread = [&](std::vector<std::unique_ptr<BandWriter>>& bands, int at, std::uint32_t count,
-                                    std::uint32_t step) {
+            const auto spread = [&](std::vector<std::unique_ptr<BandWriter>>& bands, int at,
+                                    std::uint32_t count, std::uint32_t step) {
                 std::uint8_t* out[4] = {};
                 for (std::size_t t = 0; t < bands.size(); ++t)
                     out[t] = bands[t]->row(at);

@@ -217,7 +217,8 @@ void PsdFileStruct::setProgress(DataStorage::ProgressData* progress)
         m_Progress.reset(new BaseProgressEngine);
 }
 
-bool PsdFileStruct::decodeThumbnail(DataStorage::PixelPlane& plane, int minimumSize, DataStorage::ProgressData* progress)
+bool PsdFileStruct::decodeThumbnail(DataStorage::PixelPlane& plane, int minimumSize,
+                                    DataStorage::ProgressData* progress)
 {
     if (thumbnailData.isEmpty())
         return false;

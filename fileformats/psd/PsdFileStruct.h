@@ -85,8 +85,8 @@ public:
     // Image resources.
     void readImageResources(qint64 offset, const ContainerNode::ptr_t& root);
     void readThumbnailResources(qint64 offset);
-    qint64 writeImageResources(const MetaData::ptr_t& metadata, const ContainerNode::ptr_t& exif, bool layersOrAlpha,
-                               bool paths);
+    qint64 writeImageResources(const MetaData::ptr_t& metadata, const ContainerNode::ptr_t& exif,
+                               bool layersOrAlpha, bool paths);
     void makeThumbnail(const DataStorage::PixelPlane& plane);
     void readPathResource(PsdPathRecord& record, std::uint32_t size);
     void readGuides(const ContainerNode::ptr_t& root, std::uint32_t size);
@@ -120,7 +120,8 @@ public:
     void writeMergedImage(const DataStorage::PixelPlane& plane, bool alpha, int compression,
                           DataStorage::ProgressData* progress);
 
-    bool decodeThumbnail(DataStorage::PixelPlane& plane, int minimumSize, DataStorage::ProgressData* progress);
+    bool decodeThumbnail(DataStorage::PixelPlane& plane, int minimumSize,
+                         DataStorage::ProgressData* progress);
     void setProgress(DataStorage::ProgressData* progress);
     void buildStdMetadata(const ContainerNode::ptr_t& root);
     bool mergedHasTransparency() const;

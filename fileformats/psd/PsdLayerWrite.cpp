@@ -82,8 +82,9 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, const IRec
     qint64 data = 0;
     for (int y = 0; y < h; ++y) {
         if (y % kBand == 0)
-            DataStorage::getData(channel, IRect(part.left, part.top + y, part.right, part.top + std::min(h, y + kBand)),
-                                 band.data(), unsigned(rowBytes));
+            DataStorage::getData(
+                channel, IRect(part.left, part.top + y, part.right, part.top + std::min(h, y + kBand)),
+                band.data(), unsigned(rowBytes));
         std::uint8_t* const row = band.data() + std::size_t(y % kBand) * rowBytes;
         if (esize == 1 && invert)
             for (std::size_t x = 0; x < rowBytes; ++x)
@@ -308,7 +309,8 @@ qint64 PsdFileStruct::writeLayerChannels(int compression)
                 writeU16(0);
                 e.length = 2;
             } else {
-                e.length = std::uint64_t(writeChannelRows(*this, *e.channel, e.area, e.channelId, compression, cmyk));
+                e.length = std::uint64_t(
+                    writeChannelRows(*this, *e.channel, e.area, e.channelId, compression, cmyk));
             }
             total += qint64(e.length);
         }
@@ -357,8 +359,8 @@ void PsdFileStruct::writeLayerAndMaskSection()
         seek(end);
         block = true;
     }
-    const std::uint64_t section =
-        std::uint64_t(lengthSize) + infoLength + 4 + (block ? 8 + std::uint64_t(lengthSize) + blockLength : 0);
+    const std::uint64_t section = std::uint64_t(lengthSize) + infoLength + 4 +
+                                  (block ? 8 + std::uint64_t(lengthSize) + blockLength : 0);
     const qint64 end = pos();
     seek(sectionStart);
     writeLength(*this, section);
@@ -397,11 +399,13 @@ qint64 PsdFileStruct::readLayerChannels(qint64 start, qint64 end)
             } else if (id == DataStorage::kChExtra) {
                 if (!(r.maskFlags & 8))
                     continue;
-                auto mask = std::find_if(r.channels.begin(), r.channels.end(),
-                                         [](const PsdChannelEntry& c) { return c.channelId == DataStorage::kChMask; });
+                auto mask = std::find_if(r.channels.begin(), r.channels.end(), [](const PsdChannelEntry& c) {
+                    return c.channelId == DataStorage::kChMask;
+                });
                 if (mask == r.channels.end())
                     continue;
-                if (r.realMaskRect.left || r.realMaskRect.top || r.realMaskRect.right || r.realMaskRect.bottom)
+                if (r.realMaskRect.left || r.realMaskRect.top || r.realMaskRect.right ||
+                    r.realMaskRect.bottom)
                     r.maskRect = r.realMaskRect;
                 fitMask();
                 target = make(*mask, r.maskRect);
@@ -415,8 +419,8 @@ qint64 PsdFileStruct::readLayerChannels(qint64 start, qint64 end)
                 if (error.message() == textCanceled())
                     throw;
                 ++damagedChannels;
-                qCWarning(fileFormatLog()) << "PSD: channel" << e.psdId << "of layer" << r.name
-                                           << "is damaged:" << error.message();
+                qCWarning(fileFormatLog())
+                    << "PSD: channel" << e.psdId << "of layer" << r.name << "is damaged:" << error.message();
             }
             try {
                 getCodec()->finish();
@@ -429,8 +433,8 @@ qint64 PsdFileStruct::readLayerChannels(qint64 start, qint64 end)
         r.channels.erase(std::remove_if(r.channels.begin(), r.channels.end(),
                                         [&](const PsdChannelEntry& c) {
                                             return c.channelId == DataStorage::kChExtra ||
-                                                   (c.channelId == DataStorage::kChMask && (r.maskFlags & 8) &&
-                                                    !hasReal);
+                                                   (c.channelId == DataStorage::kChMask &&
+                                                    (r.maskFlags & 8) && !hasReal);
                                         }),
                          r.channels.end());
     }
@@ -460,8 +464,8 @@ void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64
     } else if (code == 0 && std::uint64_t(h) * rowBytes > std::uint64_t(std::max<qint64>(0, end - pos()))) {
         throwFileFormatError("Read error!");
     }
-    const bool invert = colorModel == 3 && channelId != DataStorage::kChAlpha && channelId != DataStorage::kChMask &&
-                        depth != 32;
+    const bool invert = colorModel == 3 && channelId != DataStorage::kChAlpha &&
+                        channelId != DataStorage::kChMask && depth != 32;
     std::vector<std::uint8_t> row(rowBytes + 4), packed, out(rowBytes + 4);
     for (int y = 0; y < h; ++y) {
         if (code == 1) {

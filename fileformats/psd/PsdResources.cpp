@@ -402,9 +402,9 @@ QByteArray PsdFileStruct::guideBlock(const QString& guidelines)
             continue;
         const auto stored = [](double v) {
             const double t = std::trunc(v * 32.0);
-            return t >= 0 && t < 4294967296.0 ? std::uint32_t(t) : t < 0 && t >= -2147483648.0
-                                                                         ? std::uint32_t(std::int32_t(t))
-                                                                         : 0u;
+            return t >= 0 && t < 4294967296.0    ? std::uint32_t(t)
+                   : t < 0 && t >= -2147483648.0 ? std::uint32_t(std::int32_t(t))
+                                                 : 0u;
         };
         if (std::fabs(angle) <= 1e-6 || std::fabs(angle - 180.0) <= 1e-6)
             horizontal.push_back(stored(y));
@@ -573,7 +573,8 @@ qint64 PsdFileStruct::writePathRecords(const DataStorage::VPaths& set, const ::O
     const auto& list = set.paths();
     qint64 written = 0;
     writeU16(6);
-    writeU16(!list.empty() && list.front() && list.front()->testFlag(DataStorage::VPath::WindingFill) ? 1 : 0);
+    writeU16(!list.empty() && list.front() && list.front()->testFlag(DataStorage::VPath::WindingFill) ? 1
+                                                                                                      : 0);
     writeBytes(zeros, 22);
     writeU16(8);
     writeBytes(zeros, 24);
@@ -620,7 +621,8 @@ qint64 PsdFileStruct::writeSubpath(const DataStorage::VPath& path)
         const std::size_t n = s.size();
         const DPoint& first = s.front();
         const DPoint& last = s.back();
-        const bool closed = n > 1 && std::fabs(first.x - last.x) <= 1e-6 && std::fabs(first.y - last.y) <= 1e-6;
+        const bool closed =
+            n > 1 && std::fabs(first.x - last.x) <= 1e-6 && std::fabs(first.y - last.y) <= 1e-6;
         std::vector<Knot> knots;
         const DPoint leaving = n > 1 ? s[1] : first;
         knots.push_back({closed ? s[n - 2] : first, first, leaving});

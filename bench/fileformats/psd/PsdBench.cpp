@@ -13,8 +13,8 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 
-#include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+#include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -199,8 +199,8 @@ void BM_PsdSaveOurs(benchmark::State& state)
     const PixelPlane& plane = psdPicture(psdType(kind));
     for (auto _ : state) {
         FileFormatPSD format;
-        SaveOptionsRef o = format.CreateSaveOptions(2, psdType(kind), plane.size(), FeatureAlpha | FeatureProfile, 0,
-                                                    QStringLiteral("Bench"));
+        SaveOptionsRef o = format.CreateSaveOptions(
+            2, psdType(kind), plane.size(), FeatureAlpha | FeatureProfile, 0, QStringLiteral("Bench"));
         o.data()->setUsedAlpha(true);
         format.PrepareSaveFromPlane(o.data(), plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
         QBuffer buffer;
@@ -267,7 +267,8 @@ void BM_PsdThumbnailFromResource(benchmark::State& state)
     static const QByteArray head = [] {
         FileFormatPSD format;
         const PixelPlane& plane = psdPicture(kTypeUInt8);
-        SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, plane.size(), 0, 0, QStringLiteral("Bench"));
+        SaveOptionsRef o =
+            format.CreateSaveOptions(2, kTypeUInt8, plane.size(), 0, 0, QStringLiteral("Bench"));
         format.PrepareSaveFromPlane(o.data(), plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
@@ -276,7 +277,8 @@ void BM_PsdThumbnailFromResource(benchmark::State& state)
         o.data()->m_pDevice = nullptr;
         const QByteArray f = buffer.data();
         const int resources = 26 + 4;
-        const std::uint32_t length = (std::uint8_t(f[resources]) << 24) | (std::uint8_t(f[resources + 1]) << 16) |
+        const std::uint32_t length = (std::uint8_t(f[resources]) << 24) |
+                                     (std::uint8_t(f[resources + 1]) << 16) |
                                      (std::uint8_t(f[resources + 2]) << 8) | std::uint8_t(f[resources + 3]);
         return f.left(resources + 4 + int(length));
     }();

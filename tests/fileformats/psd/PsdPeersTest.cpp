@@ -11,8 +11,8 @@
 #include "fileformats/ui/FileFormatUi.h"
 
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -62,7 +62,8 @@ std::string compositeDifference(const QByteArray& theirs, const QByteArray& ours
         for (int k = opaque ? 0 : 3; k < 4; ++k)
             if (theirs[i + k] != ours[i + k])
                 return "pixel " + std::to_string(i / 4) + " sample " + std::to_string(k) + ": " +
-                       std::to_string(std::uint8_t(theirs[i + k])) + " vs " + std::to_string(std::uint8_t(ours[i + k]));
+                       std::to_string(std::uint8_t(theirs[i + k])) + " vs " +
+                       std::to_string(std::uint8_t(ours[i + k]));
     }
     return std::string();
 }
@@ -91,7 +92,8 @@ PixelPlane cutOut(int w = 21, int h = 12)
             for (int x = 0; x < w; ++x) {
                 const bool inside = x >= 3 && x < 17 && y >= 2 && y < 9;
                 v[std::size_t(y * w + x)] =
-                    std::uint8_t(id == 13 ? (inside ? (x < 10 ? 255 : 60 + 10 * x) : 0) : (x * 11 + y * 17 + id * 40) % 256);
+                    std::uint8_t(id == 13 ? (inside ? (x < 10 ? 255 : 60 + 10 * x) : 0)
+                                          : (x * 11 + y * 17 + id * 40) % 256);
             }
         fillChannel(plane, id, v);
     }
@@ -208,8 +210,9 @@ TEST(PsdPeers, WeReadPsdToolsFiles)
         const char* mode;
         std::vector<int> ids;
     };
-    const Case cases[] = {{"1", {1}},           {"L", {1}},           {"RGB", {2, 3, 4}}, {"RGBA", {2, 3, 4, 13}},
-                          {"CMYK", {5, 6, 7, 8}}, {"LAB", {9, 10, 11}}};
+    const Case cases[] = {
+        {"1", {1}},          {"L", {1}}, {"RGB", {2, 3, 4}}, {"RGBA", {2, 3, 4, 13}}, {"CMYK", {5, 6, 7, 8}},
+        {"LAB", {9, 10, 11}}};
     QStringList names;
     for (const Case& c : cases)
         for (const char* kind : {"raw", "rle"})
@@ -236,7 +239,8 @@ TEST(PsdPeers, WeReadPsdToolsFiles)
                 // A merged alpha without an alpha identifier is no transparency: opaque.
                 bad += got[k][i] != (ids[k] == 13 ? 255 : std::uint8_t(expected[int(i * ids.size() + k)]));
         EXPECT_EQ(bad, 0u) << "first channel: " << int(got[0][0]) << " " << int(got[0][1]) << " vs "
-                           << int(std::uint8_t(expected[0])) << " " << int(std::uint8_t(expected[int(ids.size())]));
+                           << int(std::uint8_t(expected[0])) << " "
+                           << int(std::uint8_t(expected[int(ids.size())]));
     }
 }
 
@@ -274,8 +278,10 @@ TEST(PsdPeers, ImageMagickReadsOursAndWeReadItsFlatFiles)
         std::vector<int> ids;
         const char* raw;
     };
-    const Case cases[] = {{"Grayscale", 8, {1}, "gray"},        {"Grayscale", 16, {1}, "gray"},
-                          {"TrueColor", 8, {2, 3, 4}, "rgb"},   {"TrueColor", 16, {2, 3, 4}, "rgb"},
+    const Case cases[] = {{"Grayscale", 8, {1}, "gray"},
+                          {"Grayscale", 16, {1}, "gray"},
+                          {"TrueColor", 8, {2, 3, 4}, "rgb"},
+                          {"TrueColor", 16, {2, 3, 4}, "rgb"},
                           {"ColorSeparation", 8, {5, 6, 7, 8}, "cmyk"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.depth);
@@ -327,7 +333,8 @@ TEST(PsdPeers, RegistryWithThePsdFlagSavesAndLoadsCutOuts)
                               [&](QWidget*, const QString&, const QString&, const QString&) { return path; },
                               [](QWidget*, const QString&, const QString&, int) { return 0x4000; },
                               [](QDialog*) { return true; }});
-        SaveOptionsRef request = registry.savePlaneAs(nullptr, path, plane, MetaData::ptr_t(), QString(), false);
+        SaveOptionsRef request =
+            registry.savePlaneAs(nullptr, path, plane, MetaData::ptr_t(), QString(), false);
         ASSERT_TRUE(request) << registry.lastError().toStdString();
         ASSERT_TRUE(registry.saveFile(request.data(), nullptr)) << registry.lastError().toStdString();
         const QByteArray file = readFile(path);
@@ -357,24 +364,25 @@ TEST(PsdPeers, GimpReadsOursAndWeReadItsFile)
     ASSERT_TRUE(dir.isValid());
     const PixelPlane plane = cutOut();
     writeFile(dir.filePath("ours.psd"), savePlane(plane));
-    runTool("convert", {"-size", "13x7", "plasma:fractal", "-seed", "3", "-depth", "8", dir.filePath("src.png")});
+    runTool("convert",
+            {"-size", "13x7", "plasma:fractal", "-seed", "3", "-depth", "8", dir.filePath("src.png")});
     const auto quoted = [&](const char* name) { return QStringLiteral("\"%1\"").arg(dir.filePath(name)); };
-    const QString exportVisible = QStringLiteral(
-        "(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE %1 %1)))"
-        " (layer (car (gimp-image-merge-visible-layers img CLIP-TO-IMAGE))))"
-        " (gimp-layer-resize-to-image-size layer)"
-        " (file-png-save RUN-NONINTERACTIVE img layer %2 %2 0 9 0 0 0 0 0))");
-    const QString savePsd = QStringLiteral(
-        "(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE %1 %1)))"
-        " (drw (car (gimp-image-get-active-drawable img))))"
-        " (file-psd-save RUN-NONINTERACTIVE img drw %2 %2 1 0))");
+    const QString exportVisible =
+        QStringLiteral("(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE %1 %1)))"
+                       " (layer (car (gimp-image-merge-visible-layers img CLIP-TO-IMAGE))))"
+                       " (gimp-layer-resize-to-image-size layer)"
+                       " (file-png-save RUN-NONINTERACTIVE img layer %2 %2 0 9 0 0 0 0 0))");
+    const QString savePsd = QStringLiteral("(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE %1 %1)))"
+                                           " (drw (car (gimp-image-get-active-drawable img))))"
+                                           " (file-psd-save RUN-NONINTERACTIVE img drw %2 %2 1 0))");
     QProcess gimp;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir.path()); // its profile stays in the test's folder
     gimp.setProcessEnvironment(env);
-    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", exportVisible.arg(quoted("ours.psd"), quoted("ours.png")), "-b",
-                                savePsd.arg(quoted("src.png"), quoted("gimp.psd")), "-b",
-                                exportVisible.arg(quoted("gimp.psd"), quoted("gimp.png")), "-b", "(gimp-quit 0)"});
+    gimp.start("gimp-console",
+               {"-i", "-d", "-f", "-b", exportVisible.arg(quoted("ours.psd"), quoted("ours.png")), "-b",
+                savePsd.arg(quoted("src.png"), quoted("gimp.psd")), "-b",
+                exportVisible.arg(quoted("gimp.psd"), quoted("gimp.png")), "-b", "(gimp-quit 0)"});
     ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
     ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
 

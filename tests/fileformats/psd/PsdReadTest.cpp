@@ -78,8 +78,8 @@ TEST(PsdFrame, CheckFileTakesVersionsOneAndTwoOnly)
     QByteArray reserved = v1;
     reserved[9] = 1;
     for (const Case& c : {Case{v1, true}, Case{QByteArray("8BPS\x00\x02", 6) + QByteArray(6, '\0'), true},
-                          Case{QByteArray("8BPS\x00\x03", 6) + QByteArray(6, '\0'), false}, Case{reserved, false},
-                          Case{QByteArray("8BP"), false}}) {
+                          Case{QByteArray("8BPS\x00\x03", 6) + QByteArray(6, '\0'), false},
+                          Case{reserved, false}, Case{QByteArray("8BP"), false}}) {
         for (int version : {1, 2}) {
             FileFormatPSD psd;
             FileFormatPSB psb;
@@ -148,9 +148,10 @@ TEST(PsdMerged, EveryDepthModelAndCompression)
     for (const Model& m : models)
         for (int depth : {8, 16, 32})
             for (int compression = 0; compression <= 3; ++compression) {
-                SCOPED_TRACE(testing::Message() << "mode " << m.mode << " depth " << depth << " compression "
-                                                << compression);
-                const Loaded l = loadPlane(buildPsd(patternFile(m.mode, m.colours, depth, compression, w, h)));
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << m.mode << " depth " << depth << " compression " << compression);
+                const Loaded l =
+                    loadPlane(buildPsd(patternFile(m.mode, m.colours, depth, compression, w, h)));
                 ASSERT_TRUE(l.ok) << l.error.toStdString();
                 ASSERT_EQ(l.plane.width(), int(w));
                 ASSERT_EQ(l.plane.getColorType(), depth == 8 ? -1 : depth == 16 ? -2 : -3);
@@ -176,7 +177,8 @@ TEST(PsdMerged, EveryDepthModelAndCompression)
                         const auto v = samplesF(l.plane, id);
                         for (std::uint32_t y = 0; y < h; ++y)
                             for (std::uint32_t x = 0; x < w; ++x)
-                                bad += v[y * w + x] != float(pattern(c, x, y, 8)) / 255.0f; // no inversion at 32
+                                bad +=
+                                    v[y * w + x] != float(pattern(c, x, y, 8)) / 255.0f; // no inversion at 32
                     }
                     EXPECT_EQ(bad, 0u) << "channel " << id;
                 }
@@ -219,8 +221,9 @@ TEST(PsdMerged, BitmapBecomesEightBitGray)
         const Loaded l = loadPlane(buildPsd(s));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
         EXPECT_EQ(l.plane.getColorType(), -1);
-        EXPECT_EQ(samples(l.plane, 1), (std::vector<std::uint8_t>{0, 255, 0, 255, 255, 255, 255, 255, 255, 0,
-                                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(samples(l.plane, 1),
+                  (std::vector<std::uint8_t>{0, 255, 0, 255, 255, 255, 255, 255, 255, 0,
+                                             0, 0,   0, 0,   0,   0,   0,   0,   0,   0}));
     }
 }
 
@@ -238,7 +241,8 @@ TEST(PsdMerged, IndexedGoesThroughThePaletteWithItsTransparencyIndex)
         palette[512 + i] = char(i / 2);
     }
     s.colorModeData = palette;
-    s.rows = {{QByteArray("\x00\x05\x07\x05\xFF\x01\x05\x02", 8), QByteArray("\x05\x05\x06\x04\x03\x02\x01\x00", 8)}};
+    s.rows = {{QByteArray("\x00\x05\x07\x05\xFF\x01\x05\x02", 8),
+               QByteArray("\x05\x05\x06\x04\x03\x02\x01\x00", 8)}};
     for (bool transparent : {false, true}) {
         QByteArray index;
         be16(index, 5);
@@ -306,7 +310,8 @@ TEST(PsdMerged, ReducedReadTakesEveryFactorthRowOfEachChannel)
             const auto v = samples(plane, 2 + c);
             for (std::uint32_t y = 0; y < 25; ++y)
                 for (std::uint32_t x = 0; x < 6; ++x)
-                    ASSERT_EQ(v[y * 6 + x], pattern(c, 4 * x, 4 * y, 8)) << compression << " " << c << " " << y;
+                    ASSERT_EQ(v[y * 6 + x], pattern(c, 4 * x, 4 * y, 8))
+                        << compression << " " << c << " " << y;
         }
 
         // The full plane and a preview in the same pass.
@@ -325,8 +330,8 @@ TEST(PsdMerged, CutAndHostileDataEndWithAMessage)
     const QByteArray whole = buildPsd(patternFile(3, 3, 8, 0, 64, 64));
     // Cuts at every boundary and inside the data: a message, never a document.
     const Sections s = sections(whole);
-    for (int cut : {0, 12, 26, 29, s.resources, s.resources + 2, s.layers, s.layers + 3, s.merged, s.merged + 1,
-                    s.merged + 100, whole.size() - 1}) {
+    for (int cut : {0, 12, 26, 29, s.resources, s.resources + 2, s.layers, s.layers + 3, s.merged,
+                    s.merged + 1, s.merged + 100, whole.size() - 1}) {
         FileFormatPSD format;
         QBuffer buffer;
         buffer.setData(whole.left(cut));

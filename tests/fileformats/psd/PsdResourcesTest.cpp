@@ -130,7 +130,8 @@ TEST(PsdResources, LightAnglesWrap)
         std::int32_t stored;
         float angle;
     };
-    for (const Case& c : {Case{270, -90}, Case{-200, 160}, Case{30, 30}, Case{2147483647, 127}, Case{-720, 0}}) {
+    for (const Case& c :
+         {Case{270, -90}, Case{-200, 160}, Case{30, 30}, Case{2147483647, 127}, Case{-720, 0}}) {
         const ResourceRead r = readResources(i32Block(1037, c.stored) + i32Block(1049, c.stored));
         EXPECT_FLOAT_EQ(r.psd->globalLightAngle, c.angle) << c.stored;
         EXPECT_FLOAT_EQ(r.psd->globalLightAltitude, c.angle);
@@ -156,8 +157,8 @@ TEST(PsdResources, XmpGuidesAndTheWalkStaysOnBoundaries)
     ASSERT_EQ(xmp.size() & 1, 1);
     QByteArray index;
     be16(index, 3);
-    const ResourceRead r =
-        readResources(resource(1032, guides) + resource(1053, ids) + resource(1060, xmp) + resource(1047, index));
+    const ResourceRead r = readResources(resource(1032, guides) + resource(1053, ids) + resource(1060, xmp) +
+                                         resource(1047, index));
     EXPECT_EQ(guidelinesOf(r.root), "100:150:90;");
     EXPECT_EQ(r.psd->alphaIdentifiers, (std::set<std::uint32_t>{0}));
     EXPECT_EQ(r.psd->transparencyIndex, 3);
@@ -249,9 +250,13 @@ TEST(PsdResources, PathBlocksInAndOut)
     const Sections s = sections(file);
     const int name = file.indexOf(QByteArray("8BIM\x07\xD0", 6), s.resources);
     ASSERT_GT(name, 0);
-    EXPECT_EQ(file.mid(name + 6, 4), QByteArray("\x03" "ab\0", 4));
+    EXPECT_EQ(file.mid(name + 6, 4), QByteArray("\x03"
+                                                "ab\0",
+                                                4));
     const int name2 = file.indexOf(QByteArray("8BIM\x07\xD1", 6), s.resources);
-    EXPECT_EQ(file.mid(name2 + 6, 4), QByteArray("\x03" "abc", 4));
+    EXPECT_EQ(file.mid(name2 + 6, 4), QByteArray("\x03"
+                                                 "abc",
+                                                 4));
 
     QBuffer buffer;
     buffer.setData(file);

@@ -200,8 +200,8 @@ TEST(PsdSave, RoundTripsOverModelsDepthsTransparencyAndVersions)
         for (int type : {-1, -2, -3})
             for (bool alpha : {false, true})
                 for (int version : {1, 2}) {
-                    SCOPED_TRACE(testing::Message() << std::hex << set << std::dec << " " << type << " " << alpha
-                                                    << " v" << version);
+                    SCOPED_TRACE(testing::Message() << std::hex << set << std::dec << " " << type << " "
+                                                    << alpha << " v" << version);
                     const PixelPlane plane = savePattern(set | (alpha ? 0x2000u : 0u), type, 13, 5);
                     SaveChoices c;
                     c.sampleType = type;
@@ -230,7 +230,7 @@ TEST(PsdSave, RoundTripsOverModelsDepthsTransparencyAndVersions)
 TEST(PsdKeys, BlendModesBothWays)
 {
     struct Case {
-        const char* key;     // layer key read; null: none
+        const char* key; // layer key read; null: none
         int code;
         const char* written; // layer key written
         const char* value;   // descriptor value read
@@ -330,7 +330,11 @@ TEST(PsdSave, InksAreStoredInvertedAndLongLengthsNeedPsb)
         psd.sampleType = -1;
         psd.writeMergedImage(cmyk, false, 0, nullptr);
     }
-    EXPECT_EQ(bytes.toHex(), "0000" "000000" "ffffff" "ffffff" "ffffff");
+    EXPECT_EQ(bytes.toHex(), "0000"
+                             "000000"
+                             "ffffff"
+                             "ffffff"
+                             "ffffff");
 
     // A channel length beyond 32 bits fits PSB records only.
     PsdLayerRecord record;

@@ -23,8 +23,8 @@
 namespace PsdTest {
 
 using namespace Orvik::Document::FileFormat;
-using Orvik::ISize;
 using Orvik::IRect;
+using Orvik::ISize;
 using Orvik::DataStorage::ChannelSet;
 using Orvik::DataStorage::DataChannel;
 using Orvik::DataStorage::PixelPlane;
@@ -194,7 +194,8 @@ inline std::vector<std::uint8_t> samples(const PixelPlane& plane, int id)
     const DataChannel* c = plane.getChannel(id);
     if (!c)
         return {};
-    std::vector<std::uint8_t> out(std::size_t(c->width()) * std::size_t(c->height()) * std::size_t(c->elementSize()));
+    std::vector<std::uint8_t> out(std::size_t(c->width()) * std::size_t(c->height()) *
+                                  std::size_t(c->elementSize()));
     Orvik::DataStorage::getData(*c, c->rect(), out.data(), 0);
     return out;
 }
@@ -281,9 +282,9 @@ inline QByteArray savePlane(const PixelPlane& plane, const SaveChoices& c = Save
 
 // Where the sections of a file start, read from their lengths.
 struct Sections {
-    int resources = 0;    // the length field of the image resources
-    int layers = 0;       // the length field of the layer and mask section
-    int merged = 0;       // the compression code of the merged image
+    int resources = 0; // the length field of the image resources
+    int layers = 0;    // the length field of the layer and mask section
+    int merged = 0;    // the compression code of the merged image
 };
 
 inline Sections sections(const QByteArray& f)
@@ -292,7 +293,8 @@ inline Sections sections(const QByteArray& f)
     const bool large = rd16(f, 4) == 2;
     s.resources = 26 + 4 + int(rd32(f, 26));
     s.layers = s.resources + 4 + int(rd32(f, s.resources));
-    const qint64 layerLength = large ? (qint64(rd32(f, s.layers)) << 32) | rd32(f, s.layers + 4) : rd32(f, s.layers);
+    const qint64 layerLength =
+        large ? (qint64(rd32(f, s.layers)) << 32) | rd32(f, s.layers + 4) : rd32(f, s.layers);
     s.merged = s.layers + (large ? 8 : 4) + int(layerLength);
     return s;
 }
