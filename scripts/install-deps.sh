@@ -49,6 +49,9 @@ packages=(
   # the SVG reader's tests compare with libxml2 (xmllint) on SVG that cairo
   # (rsvg-convert, pdftocairo) and potrace write (test executables only)
   potrace
+  # the PSD tests read our files with psd-tools and GIMP and read theirs
+  # (test executables only)
+  python3-psd-tools gimp
 )
 
 missing=()

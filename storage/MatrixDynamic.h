@@ -6,6 +6,8 @@
 // with a fixed English text; results are new objects, so a failure changes
 // nothing.
 
+#include "storage/Geometry.h"
+
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -58,6 +60,9 @@ public:
     // No bounds check.
     T* operator[](int row) { return this->data + std::ptrdiff_t(row) * this->cols; }
     const T* operator[](int row) const { return this->data + std::ptrdiff_t(row) * this->cols; }
+    // Element (r, 0); no bounds check.
+    T* row(int r) { return (*this)[r]; }
+    const T* row(int r) const { return (*this)[r]; }
 
     // Elements keep their linear order (not re-laid out by rows); new ones are 0.
     void resize(int width, int height)
@@ -135,6 +140,15 @@ template <class T> std::vector<T> operator*(const MatrixDynamic<T>& m, const std
         r[std::size_t(i)] = sum;
     }
     return r;
+}
+
+// A 2 x 2 (or taller two-column) matrix times the column vector (x, y); the
+// first two rows are used. Other shapes have no such product.
+template <class T> DPoint operator*(const MatrixDynamic<T>& m, const DPoint& v)
+{
+    if (m.cols != 2 || m.rows < 2)
+        throw MatrixError("Matrix operator* error");
+    return DPoint{double(m[0][0] * v.x + m[0][1] * v.y), double(m[1][0] * v.x + m[1][1] * v.y)};
 }
 
 template <class T> MatrixDynamic<T> DiagonalMatrix(const std::vector<T>& v)

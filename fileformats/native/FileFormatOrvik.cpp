@@ -17,6 +17,7 @@
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/pdf/FileFormatPDF.h"
 #include "fileformats/png/FileFormatPNG.h"
+#include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tga/FileFormatTGA.h"
 #include "fileformats/webp/FileFormatWebp.h"
 #include "storage/PixelPlane.h"
@@ -484,6 +485,8 @@ void registerBuiltInFormats()
         {FormatHDR, &createFileFormatHDR},
         {FormatWebp, &createFileFormatWebp},
         {FormatPDF, &createFileFormatPDF},
+        {FormatPSD, &createFileFormatPSD},
+        {FormatPSB, &createFileFormatPSB},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))

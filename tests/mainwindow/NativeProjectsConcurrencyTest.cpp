@@ -238,7 +238,7 @@ TEST(NativeProjects, EachRegistryHoldsExactlyItsFormats)
     const FileFormatManager withPsd(false, true);
     setFormatFactory(FormatPSD, nullptr);
     ASSERT_TRUE(window);
-    EXPECT_EQ(ids(withPsd).size(), 1u);
+    EXPECT_EQ(ids(withPsd).size(), 2u); // the PSD slot's stand-in and the PSB format
     const auto managers = window->findChildren<FileFormatManager*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(managers.size(), 2);
     // Images: the formats built so far of the raster, native and camera-raw groups, raster first;

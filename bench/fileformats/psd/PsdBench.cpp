@@ -1,0 +1,305 @@
+// Loading and saving an 8000 x 6000 RGBA merged image at 8 and 16 bits,
+// raw and run-length, on one thread, beside a memcpy of the decoded bytes
+// and MagickCore's ReadImage (BlobToImage) and WriteImage (ImageToBlob) of
+// the same files in the same process; and the thumbnail of resource 1036,
+// which reads no merged data. Bytes processed are the decoded RGBA image's.
+
+#include "fileformats/MetaDataTree.h"
+#include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/psd/FileFormatPSD.h"
+#include "fileformats/psd/PsdFileStruct.h"
+#include "storage/JobsPool.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include "support/MemcpyBaseline.h"
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+
+// MagickCore's headers take their build's quantum from these.
+#define MAGICKCORE_QUANTUM_DEPTH 16
+#define MAGICKCORE_HDRI_ENABLE 0
+#include <magick/MagickCore.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+using namespace Orvik::DataStorage;
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+constexpr int kPsdWidth = 8000;
+constexpr int kPsdHeight = 6000;
+const char* const kPsdKinds[] = {"8bit_raw", "8bit_rle", "16bit_raw", "16bit_rle"};
+
+struct PsdOneThread {
+    PsdOneThread() : saved(Orvik::hardwareThreads) { Orvik::hardwareThreads = 1; }
+    ~PsdOneThread() { Orvik::hardwareThreads = saved; }
+    int saved;
+};
+
+void psdEnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+void psdEnsureMagick()
+{
+    static const bool started = [] {
+        MagickCoreGenesis(nullptr, MagickFalse);
+        SetMagickResourceLimit(ThreadResource, 1);
+        return true;
+    }();
+    (void)started;
+}
+
+int psdType(int kind)
+{
+    return kind >= 2 ? kTypeUInt16 : kTypeUInt8;
+}
+
+std::size_t psdBytes(int kind)
+{
+    return std::size_t(kPsdWidth) * kPsdHeight * 4 * (kind >= 2 ? 2 : 1);
+}
+
+// Gradients, edges, a little noise, and an alpha that is opaque but for a
+// translucent band: a cut-out's kind of content, rows neither uniform nor
+// random.
+const PixelPlane& psdPicture(int type)
+{
+    static std::map<int, PixelPlane> planes;
+    auto it = planes.find(type);
+    if (it != planes.end())
+        return it->second;
+    PixelPlane p(ChannelSet(0x201Cu), type, {kPsdWidth, kPsdHeight});
+    std::vector<std::uint16_t> row(std::size_t(kPsdWidth) * 4);
+    std::mt19937 noise{7};
+    const PixelFormat format(ChannelSet(0x201Cu), kTypeUInt16);
+    for (int y = 0; y < kPsdHeight; ++y) {
+        for (int x = 0; x < kPsdWidth; ++x) {
+            std::uint16_t* px = &row[std::size_t(x) * 4];
+            px[0] = std::uint16_t(x * 65535 / kPsdWidth + (noise() & 0x3FF));
+            px[1] = std::uint16_t(y * 65535 / kPsdHeight);
+            px[2] = ((x / 97 + y / 61) & 1) ? 52000 : 9000;
+            px[3] = x < kPsdWidth / 8 ? std::uint16_t(x * 65535 / (kPsdWidth / 8)) : 65535;
+        }
+        tSetData(p, Orvik::IRect(0, y, kPsdWidth, y + 1), row.data(), 0, format);
+    }
+    return planes.emplace(type, std::move(p)).first->second;
+}
+
+// A flat file whose merged image carries the transparency.
+QByteArray psdFlatFile(int kind)
+{
+    const PixelPlane& plane = psdPicture(psdType(kind));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct s(&buffer, 1);
+    s.width = kPsdWidth;
+    s.height = kPsdHeight;
+    s.channelCount = 4;
+    s.depth = kind >= 2 ? 16 : 8;
+    s.colorMode = 3;
+    s.colorModel = 2;
+    s.sampleType = psdType(kind);
+    s.alphaIdentifiers.insert(0);
+    s.mergedTransparency = true;
+    s.writeHeader();
+    s.writeColorModeData();
+    s.writeImageResources(Orvik::Document::MetaData::ptr_t(), makeContainerNode(), false, false);
+    s.writeU32(0);
+    s.writeMergedImage(plane, true, kind & 1, nullptr);
+    buffer.close();
+    return bytes;
+}
+
+const QByteArray& psdFile(int kind)
+{
+    static std::map<int, QByteArray> files;
+    auto it = files.find(kind);
+    if (it == files.end())
+        it = files.emplace(kind, psdFlatFile(kind)).first;
+    return it->second;
+}
+
+void psdCount(benchmark::State& state, int kind)
+{
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(psdBytes(kind)));
+    state.counters["Mpx/s"] = benchmark::Counter(double(state.iterations()) * kPsdWidth * kPsdHeight / 1e6,
+                                                 benchmark::Counter::kIsRate);
+    state.SetLabel(kPsdKinds[kind]);
+}
+
+void BM_PsdMemcpy(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    state.SetLabel(kPsdKinds[kind]);
+    Orvik::Bench::memcpyBaseline(state, psdBytes(kind));
+}
+
+void BM_PsdLoadOurs(benchmark::State& state)
+{
+    psdEnsureApp();
+    const PsdOneThread one;
+    const int kind = int(state.range(0));
+    const QByteArray& file = psdFile(kind);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(file);
+        FileFormatPSD format;
+        PixelPlane plane;
+        ProfileRef profile;
+        if (!format.LoadPlane(&buffer, &plane, &profile, nullptr, nullptr, nullptr))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(plane);
+    }
+    psdCount(state, kind);
+}
+
+void BM_PsdLoadMagick(benchmark::State& state)
+{
+    psdEnsureMagick();
+    const int kind = int(state.range(0));
+    const QByteArray& file = psdFile(kind);
+    for (auto _ : state) {
+        ExceptionInfo* exception = AcquireExceptionInfo();
+        ::ImageInfo* info = AcquireImageInfo();
+        std::strcpy(info->magick, "PSD");
+        Image* image = BlobToImage(info, file.constData(), std::size_t(file.size()), exception);
+        if (!image)
+            state.SkipWithError("ReadImage failed");
+        else
+            DestroyImageList(image);
+        DestroyImageInfo(info);
+        DestroyExceptionInfo(exception);
+    }
+    psdCount(state, kind);
+}
+
+// The whole save: resources with the thumbnail and profile, the layer of
+// the transparency, and the merged image (run-length at 8 and 16 bits).
+void BM_PsdSaveOurs(benchmark::State& state)
+{
+    psdEnsureApp();
+    const PsdOneThread one;
+    const int kind = int(state.range(0));
+    const PixelPlane& plane = psdPicture(psdType(kind));
+    for (auto _ : state) {
+        FileFormatPSD format;
+        SaveOptionsRef o = format.CreateSaveOptions(
+            2, psdType(kind), plane.size(), FeatureAlpha | FeatureProfile, 0, QStringLiteral("Bench"));
+        o.data()->setUsedAlpha(true);
+        format.PrepareSaveFromPlane(o.data(), plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        o.data()->m_pDevice = &buffer;
+        if (!format.Save(o.data(), nullptr))
+            state.SkipWithError("save failed");
+        o.data()->m_pDevice = nullptr;
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    psdCount(state, kind);
+}
+
+// The merged image alone, raw or run-length: what the flat files hold.
+void BM_PsdWriteMergedOurs(benchmark::State& state)
+{
+    psdEnsureApp();
+    const PsdOneThread one;
+    const int kind = int(state.range(0));
+    for (auto _ : state) {
+        const QByteArray f = psdFlatFile(kind);
+        benchmark::DoNotOptimize(f);
+    }
+    psdCount(state, kind);
+}
+
+void BM_PsdSaveMagick(benchmark::State& state)
+{
+    psdEnsureMagick();
+    const int kind = int(state.range(0));
+    const QByteArray& file = psdFile(kind);
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    ::ImageInfo* info = AcquireImageInfo();
+    std::strcpy(info->magick, "PSD");
+    Image* image = BlobToImage(info, file.constData(), std::size_t(file.size()), exception);
+    if (!image) {
+        state.SkipWithError("ReadImage failed");
+        DestroyImageInfo(info);
+        DestroyExceptionInfo(exception);
+        return;
+    }
+    image->compression = (kind & 1) ? RLECompression : NoCompression;
+    info->compression = image->compression;
+    image->depth = kind >= 2 ? 16 : 8;
+    for (auto _ : state) {
+        std::size_t length = 0;
+        void* blob = ImageToBlob(info, image, &length, exception);
+        if (!blob)
+            state.SkipWithError("WriteImage failed");
+        benchmark::DoNotOptimize(blob);
+        RelinquishMagickMemory(blob);
+    }
+    DestroyImageList(image);
+    DestroyImageInfo(info);
+    DestroyExceptionInfo(exception);
+    psdCount(state, kind);
+}
+
+// The thumbnail of resource 1036: the file's merged data is cut away, so
+// reading any of it would fail.
+void BM_PsdThumbnailFromResource(benchmark::State& state)
+{
+    psdEnsureApp();
+    static const QByteArray head = [] {
+        FileFormatPSD format;
+        const PixelPlane& plane = psdPicture(kTypeUInt8);
+        SaveOptionsRef o =
+            format.CreateSaveOptions(2, kTypeUInt8, plane.size(), 0, 0, QStringLiteral("Bench"));
+        format.PrepareSaveFromPlane(o.data(), plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        o.data()->m_pDevice = &buffer;
+        format.Save(o.data(), nullptr);
+        o.data()->m_pDevice = nullptr;
+        const QByteArray f = buffer.data();
+        const int resources = 26 + 4;
+        const std::uint32_t length = (std::uint8_t(f[resources]) << 24) |
+                                     (std::uint8_t(f[resources + 1]) << 16) |
+                                     (std::uint8_t(f[resources + 2]) << 8) | std::uint8_t(f[resources + 3]);
+        return f.left(resources + 4 + int(length));
+    }();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(head);
+        FileFormatPSD format;
+        QImage image;
+        if (!format.LoadThumbnail(&buffer, &image, 160, nullptr))
+            state.SkipWithError("thumbnail failed");
+        benchmark::DoNotOptimize(image);
+    }
+    state.SetLabel("file cut before the layer section");
+}
+
+} // namespace
+
+BENCHMARK(BM_PsdMemcpy)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsdLoadOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PsdLoadMagick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PsdSaveOurs)->DenseRange(1, 3, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PsdWriteMergedOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PsdSaveMagick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PsdThumbnailFromResource)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,520 @@
+// The layer and mask section on the save side (records, their extra data
+// and tagged blocks, the channel data) and the reading of layer channel
+// data for the records the layer section reader made. A damaged channel
+// keeps the rows read before the damage and is counted; a cancel ends the
+// load at once.
+
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatBase.h"
+#include "fileformats/FileFormatError.h"
+#include "fileformats/codecs/BaseCodec.h"
+#include "fileformats/psd/PsdBlendKeys.h"
+#include "fileformats/psd/PsdFileStruct.h"
+#include "platform/CodePage.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <QCoreApplication>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Orvik::Document::FileFormat {
+
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+
+namespace {
+
+constexpr std::uint64_t kMaxPsdLength = 0xFFFFFFFFu;
+
+void writeLength(PsdFileStruct& s, std::uint64_t length)
+{
+    if (s.isLarge()) {
+        s.writeU64(length);
+        return;
+    }
+    if (length > kMaxPsdLength)
+        throwFileFormatError("Image is too large!");
+    s.writeU32(std::uint32_t(length));
+}
+
+// The channel's samples within rect: its tiles shared, rect kept as the area.
+void shareCropped(PsdChannelEntry& entry, const DataChannel& source, const IRect& rect)
+{
+    if (rect.isEmpty()) {
+        entry.channel = SharedPtr<DataChannel>(new DataChannel(ISize{0, 0}, source.type()));
+        return;
+    }
+    entry.channel = SharedPtr<DataChannel>(new DataChannel(source));
+    entry.area = rect;
+}
+
+// One layer channel: the compression code, row counts with run-length, rows.
+qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, const IRect& area, int channelId,
+                        int compression, bool cmyk)
+{
+    s.setCompression(compression);
+    s.writeU16(std::uint16_t(compression));
+    const IRect part = area.isEmpty() ? channel.rect() : area;
+    const int w = part.width();
+    const int h = part.height();
+    if (w <= 0 || h <= 0)
+        return 2;
+    const bool large = s.isLarge();
+    const bool invert = cmyk && channelId != DataStorage::kChAlpha && channelId != DataStorage::kChMask &&
+                        channel.type() != DataStorage::kTypeFloat;
+    const int esize = channel.elementSize();
+    const std::size_t rowBytes = std::size_t(w) * std::size_t(esize);
+    constexpr int kBand = 64;
+    std::vector<std::uint8_t> band(rowBytes * std::size_t(std::min(h, kBand)));
+    std::vector<std::uint8_t> packed;
+    std::vector<std::uint32_t> counts;
+    const qint64 countsAt = s.pos();
+    qint64 counted = 0;
+    if (compression == 1) {
+        std::vector<std::uint8_t> zeros(std::size_t(h) * (large ? 4 : 2));
+        s.writeBytes(zeros.data(), int(zeros.size()));
+        counted = qint64(zeros.size());
+    }
+    qint64 data = 0;
+    for (int y = 0; y < h; ++y) {
+        if (y % kBand == 0)
+            DataStorage::getData(
+                channel, IRect(part.left, part.top + y, part.right, part.top + std::min(h, y + kBand)),
+                band.data(), unsigned(rowBytes));
+        std::uint8_t* const row = band.data() + std::size_t(y % kBand) * rowBytes;
+        if (esize == 1 && invert)
+            for (std::size_t x = 0; x < rowBytes; ++x)
+                row[x] = std::uint8_t(255 - row[x]);
+        if (esize == 2 && invert) {
+            auto* p = reinterpret_cast<std::uint16_t*>(row);
+            for (int x = 0; x < w; ++x)
+                p[x] = std::uint16_t(65535 - p[x]);
+        }
+        if (compression == 1) {
+            if (esize == 2) {
+                auto* p = reinterpret_cast<std::uint16_t*>(row);
+                for (int x = 0; x < w; ++x)
+                    p[x] = qToBigEndian(p[x]);
+            } else if (esize == 4) {
+                auto* p = reinterpret_cast<std::uint32_t*>(row);
+                for (int x = 0; x < w; ++x)
+                    p[x] = qToBigEndian(p[x]);
+            }
+            packed.clear();
+            packBitsRow(row, rowBytes, packed);
+            if (!large && packed.size() > 0xFFFF)
+                throwFileFormatError("Image is too large!");
+            counts.push_back(std::uint32_t(packed.size()));
+            if (s.writeBytes(packed.data(), int(packed.size())) != int(packed.size()))
+                throwFileFormatError("Write error!");
+            data += qint64(packed.size());
+        } else if (esize == 2) {
+            data += s.codecWriteArray(reinterpret_cast<const std::uint16_t*>(row), w);
+        } else if (esize == 4) {
+            data += s.codecWriteArray(reinterpret_cast<const float*>(row), w);
+        } else {
+            data += s.codecWriteBytes(row, int(rowBytes));
+        }
+    }
+    data += s.getCodec()->finish();
+    if (compression == 1) {
+        const qint64 end = s.pos();
+        s.seek(countsAt);
+        for (std::uint32_t c : counts) {
+            if (large)
+                s.writeU32(c);
+            else
+                s.writeU16(std::uint16_t(c));
+        }
+        s.seek(end);
+    }
+    return data + counted + 2;
+}
+
+} // namespace
+
+void PsdFileStruct::layerRecordFromPlane(PsdLayerRecord& record, const PixelPlane& plane)
+{
+    record = PsdLayerRecord();
+    record.id = 1;
+    record.name = QCoreApplication::translate("Document", "Layer %1").arg(1);
+    record.rect = plane.rect();
+    record.nameSource = psdCode("layr");
+    record.flags = 8;
+    if (const DataChannel* alpha = plane.getChannel(DataStorage::kChAlpha)) {
+        record.rect = DataChannel::dataBounds(*alpha, plane.rect());
+        PsdChannelEntry entry;
+        entry.psdId = -1;
+        entry.channelId = DataStorage::kChAlpha;
+        shareCropped(entry, *alpha, record.rect);
+        record.channels.push_back(entry);
+    }
+    std::int16_t n = 0;
+    for (int id : plane.getChannels(DataStorage::ChannelSet(DataStorage::kColorGroupMask))) {
+        PsdChannelEntry entry;
+        entry.psdId = n++;
+        entry.channelId = id;
+        shareCropped(entry, *plane.getChannel(id), record.rect);
+        record.channels.push_back(entry);
+    }
+}
+
+qint64 PsdFileStruct::writeLayerRecords()
+{
+    const qint64 start = pos();
+    const int count = int(layerRecords.size());
+    writeU16(std::uint16_t(mergedTransparency ? -count : count));
+    for (const PsdLayerRecord& r : layerRecords) {
+        writeU32(std::uint32_t(r.rect.top));
+        writeU32(std::uint32_t(r.rect.left));
+        writeU32(std::uint32_t(r.rect.bottom));
+        writeU32(std::uint32_t(r.rect.right));
+        writeU16(std::uint16_t(r.channels.size()));
+        for (const PsdChannelEntry& e : r.channels) {
+            writeU16(std::uint16_t(e.psdId));
+            writeLength(*this, e.length);
+        }
+        writeU32(psdCode("8BIM"));
+        const std::uint32_t key = blendModeToKey(r.blendMode);
+        writeU32(key == psdCode("pass") ? psdCode("norm") : key);
+        writeU8(std::uint8_t(std::lround(std::clamp(double(r.opacity), 0.0, 1.0) * 255.0)));
+        writeU8(r.clipping);
+        writeU8(r.flags);
+        writeU8(0);
+        writeLayerExtraData(r);
+    }
+    return pos() - start;
+}
+
+qint64 PsdFileStruct::writeLayerExtraData(const PsdLayerRecord& r)
+{
+    const qint64 start = pos();
+    writeU32(0);
+    qint64 mask = 4;
+    if (!r.maskRect.isEmpty()) {
+        writeU32(20);
+        writeU32(std::uint32_t(r.maskRect.top));
+        writeU32(std::uint32_t(r.maskRect.left));
+        writeU32(std::uint32_t(r.maskRect.bottom));
+        writeU32(std::uint32_t(r.maskRect.right));
+        writeU8(r.maskColor);
+        writeU8(r.maskFlags);
+        writeU16(0);
+        mask = 24;
+    } else {
+        writeU32(0);
+    }
+    writeU32(40);
+    writeBytes(r.sourceRange, 4);
+    writeBytes(r.destinationRange, 4);
+    static const std::uint8_t kRange[8] = {0, 0, 255, 255, 0, 0, 255, 255};
+    for (int i = 0; i < 4; ++i)
+        writeBytes(kRange, 8);
+    const QByteArray name = Platform::toAnsiCodePage(r.name).left(255);
+    writeU8(std::uint8_t(name.size()));
+    writeBytes(name.constData(), name.size());
+    const int nameBytes = (name.size() + 1 + 3) & ~3;
+    for (int i = name.size() + 1; i < nameBytes; ++i)
+        writeU8(0);
+    const qint64 blocks = writeLayerTaggedBlocks(r);
+    const qint64 extra = nameBytes + blocks + mask + 44;
+    const qint64 end = pos();
+    seek(start);
+    writeU32(std::uint32_t(extra));
+    seek(end);
+    return extra + 4;
+}
+
+qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
+{
+    const qint64 start = pos();
+    const auto header = [&](const char(&key)[5], std::uint32_t length) {
+        writeU32(psdCode("8BIM"));
+        writeU32(psdCode(key));
+        writeU32(length);
+    };
+    {
+        const QString& name = r.name;
+        const std::uint32_t units = std::uint32_t(name.size());
+        const std::uint32_t length = (4 + 2 * units + 3) & ~3u;
+        header("luni", length);
+        writeU32(units);
+        for (const QChar c : name)
+            writeU16(c.unicode());
+        for (std::uint32_t i = 4 + 2 * units; i < length; ++i)
+            writeU8(0);
+    }
+    // Adjustment, effects, type and shape blocks come from the layers that carry them.
+    header("lnsr", 4);
+    writeU32(r.nameSource);
+    header("lyid", 4);
+    writeU32(r.id);
+    if (r.fillOpacity <= 0.99f) {
+        header("iOpa", 4);
+        writeU8(std::uint8_t(std::clamp(r.fillOpacity, 0.0f, 1.0f) * 255.0f));
+        writeU8(0);
+        writeU16(0);
+    }
+    if (r.sectionType != 0) {
+        if (r.sectionType == 3) {
+            header("lsct", 4);
+            writeU32(r.sectionType);
+        } else {
+            header("lsct", 12);
+            writeU32(r.sectionType);
+            writeU32(psdCode("8BIM"));
+            writeU32(blendModeToKey(r.blendMode));
+        }
+    }
+    if (r.blendClipped != 0) {
+        header("clbl", 4);
+        writeU8(r.blendClipped);
+        writeU8(0);
+        writeU16(0);
+    }
+    {
+        header("lspf", 4);
+        std::uint32_t v = 0;
+        if (r.locks & 0x10) {
+            v = 0x80000000u;
+        } else {
+            if (r.locks & 4)
+                v |= 1;
+            if (r.locks & 2)
+                v |= 2;
+            if (r.locks & 1)
+                v |= 4;
+        }
+        writeU32(v);
+    }
+    if (!r.blendingRestrictions.empty()) {
+        header("brst", std::uint32_t(4 * r.blendingRestrictions.size()));
+        for (std::uint32_t n : r.blendingRestrictions)
+            writeU32(n);
+    }
+    return pos() - start;
+}
+
+qint64 PsdFileStruct::writeLayerChannels(int compression)
+{
+    qint64 total = 0;
+    const bool cmyk = colorModel == 3;
+    for (PsdLayerRecord& r : layerRecords)
+        for (PsdChannelEntry& e : r.channels) {
+            if (!e.channel) {
+                writeU16(0);
+                e.length = 2;
+            } else {
+                e.length = std::uint64_t(
+                    writeChannelRows(*this, *e.channel, e.area, e.channelId, compression, cmyk));
+            }
+            total += qint64(e.length);
+        }
+    return total;
+}
+
+void PsdFileStruct::writeLayerAndMaskSection()
+{
+    const int lengthSize = isLarge() ? 8 : 4;
+    const qint64 sectionStart = pos();
+    writeLength(*this, 0);
+    const qint64 infoStart = pos();
+    writeLength(*this, 0);
+    std::uint64_t infoLength = 0;
+    const auto writeInfo = [&](int compression) {
+        const qint64 recordsStart = pos();
+        writeLayerRecords();
+        writeLayerChannels(compression);
+        while ((pos() - recordsStart) % 4 != 0)
+            writeU8(0);
+        const qint64 end = pos();
+        seek(recordsStart);
+        writeLayerRecords();
+        seek(end);
+        return std::uint64_t(end - recordsStart);
+    };
+    if (depth == 8 && !layerRecords.empty()) {
+        infoLength = writeInfo(1);
+        const qint64 end = pos();
+        seek(infoStart);
+        writeLength(*this, infoLength);
+        seek(end);
+    }
+    writeU32(0);
+    std::uint64_t blockLength = 0;
+    bool block = false;
+    if ((depth == 16 || depth == 32) && !layerRecords.empty()) {
+        writeU32(psdCode("8BIM"));
+        writeU32(depth == 16 ? psdCode("Lr16") : psdCode("Lr32"));
+        const qint64 lengthAt = pos();
+        writeLength(*this, 0);
+        blockLength = writeInfo(3);
+        const qint64 end = pos();
+        seek(lengthAt);
+        writeLength(*this, blockLength);
+        seek(end);
+        block = true;
+    }
+    const std::uint64_t section = std::uint64_t(lengthSize) + infoLength + 4 +
+                                  (block ? 8 + std::uint64_t(lengthSize) + blockLength : 0);
+    const qint64 end = pos();
+    seek(sectionStart);
+    writeLength(*this, section);
+    seek(end);
+}
+
+qint64 PsdFileStruct::readLayerChannels(qint64 start, qint64 end)
+{
+    std::uint64_t sum = 0;
+    for (PsdLayerRecord& r : layerRecords) {
+        for (PsdChannelEntry& e : r.channels) {
+            const std::uint64_t at = std::uint64_t(start) + sum;
+            if (at > std::uint64_t(end) || e.length > std::uint64_t(end) - at)
+                throwPsdDamaged();
+            sum += e.length;
+            if (!seek(qint64(at)))
+                throwFileFormatError("Seek error!");
+            DataChannel* target = nullptr;
+            int id = e.channelId;
+            const auto fitMask = [&] {
+                if (r.maskRect.isEmpty() && e.length > 2)
+                    r.maskRect = r.rect;
+            };
+            const auto make = [&](PsdChannelEntry& slot, const IRect& rect) -> DataChannel* {
+                const int w = std::max(rect.width(), 0);
+                const int h = std::max(rect.height(), 0);
+                checkImageSize(std::uint64_t(w), std::uint64_t(h));
+                slot.channel = SharedPtr<DataChannel>(new DataChannel(ISize{w, h}, sampleType));
+                return slot.channel.detach();
+            };
+            if (id == DataStorage::kChMask) {
+                if (r.maskFlags & 8)
+                    continue;
+                fitMask();
+                target = make(e, r.maskRect);
+            } else if (id == DataStorage::kChExtra) {
+                if (!(r.maskFlags & 8))
+                    continue;
+                auto mask = std::find_if(r.channels.begin(), r.channels.end(), [](const PsdChannelEntry& c) {
+                    return c.channelId == DataStorage::kChMask;
+                });
+                if (mask == r.channels.end())
+                    continue;
+                if (r.realMaskRect.left || r.realMaskRect.top || r.realMaskRect.right ||
+                    r.realMaskRect.bottom)
+                    r.maskRect = r.realMaskRect;
+                fitMask();
+                target = make(*mask, r.maskRect);
+                id = DataStorage::kChMask;
+            } else {
+                target = make(e, r.rect);
+            }
+            try {
+                readLayerChannel(*target, id, end);
+            } catch (const FileFormatError& error) {
+                if (error.message() == textCanceled())
+                    throw;
+                ++damagedChannels;
+                qCWarning(fileFormatLog())
+                    << "PSD: channel" << e.psdId << "of layer" << r.name << "is damaged:" << error.message();
+            }
+            try {
+                getCodec()->finish();
+            } catch (const FileFormatError&) {
+            }
+        }
+        const bool hasReal = std::any_of(r.channels.begin(), r.channels.end(), [](const PsdChannelEntry& c) {
+            return c.channelId == DataStorage::kChExtra;
+        });
+        r.channels.erase(std::remove_if(r.channels.begin(), r.channels.end(),
+                                        [&](const PsdChannelEntry& c) {
+                                            return c.channelId == DataStorage::kChExtra ||
+                                                   (c.channelId == DataStorage::kChMask &&
+                                                    (r.maskFlags & 8) && !hasReal);
+                                        }),
+                         r.channels.end());
+    }
+    seek(start + qint64(sum));
+    return qint64(sum);
+}
+
+void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64 end)
+{
+    const int compression = readU16();
+    const int code = setCompression(compression) ? compression : 0;
+    const int w = channel.width();
+    const int h = channel.height();
+    if (w <= 0 || h <= 0)
+        return;
+    const int stored = depth == 1 ? 8 : depth;
+    const std::size_t rowBytes = std::size_t(w) * std::size_t(stored / 8);
+    const bool large = isLarge();
+    std::vector<std::uint32_t> counts;
+    if (code == 1) {
+        const std::uint64_t need = std::uint64_t(h) * (large ? 4 : 2);
+        if (end - pos() < 0 || need > std::uint64_t(end - pos()))
+            throwPsdDamaged();
+        counts.resize(std::size_t(h));
+        for (std::uint32_t& c : counts)
+            c = large ? readU32() : readU16();
+    } else if (code == 0 && std::uint64_t(h) * rowBytes > std::uint64_t(std::max<qint64>(0, end - pos()))) {
+        throwFileFormatError("Read error!");
+    }
+    const bool invert = colorModel == 3 && channelId != DataStorage::kChAlpha &&
+                        channelId != DataStorage::kChMask && depth != 32;
+    std::vector<std::uint8_t> row(rowBytes + 4), packed, out(rowBytes + 4);
+    for (int y = 0; y < h; ++y) {
+        if (code == 1) {
+            // Rows before one that runs past the section stay as read.
+            if (qint64(counts[std::size_t(y)]) > end - pos())
+                throwPsdDamaged();
+            packed.resize(counts[std::size_t(y)]);
+            if (readBytes(packed.data(), int(packed.size())) != int(packed.size()))
+                throwFileFormatError("Read error!");
+            const std::size_t o = unpackBitsRow(packed.data(), packed.size(), row.data(), rowBytes);
+            std::memset(row.data() + o, 0, rowBytes - o);
+        } else if (code == 2 || code == 3) {
+            int got = 0;
+            if (stored == 16)
+                got = codecReadArray(reinterpret_cast<std::int16_t*>(row.data()), w);
+            else if (stored == 32)
+                got = codecReadArray(reinterpret_cast<std::uint32_t*>(row.data()), w);
+            else
+                got = codecReadBytes(row.data(), w);
+            if (got != w)
+                throwFileFormatError("Read error!");
+        } else if (readBytes(row.data(), int(rowBytes)) != int(rowBytes)) {
+            throwFileFormatError("Read error!");
+        }
+        const bool swapped = code == 0 || code == 1;
+        if (stored == 8) {
+            for (std::size_t x = 0; x < rowBytes; ++x)
+                out[x] = invert ? std::uint8_t(255 - row[x]) : row[x];
+        } else if (stored == 16) {
+            auto* in = reinterpret_cast<const std::uint16_t*>(row.data());
+            auto* o = reinterpret_cast<std::uint16_t*>(out.data());
+            for (int x = 0; x < w; ++x) {
+                const std::uint16_t v = swapped ? qFromBigEndian(in[x]) : in[x];
+                o[x] = invert ? std::uint16_t(65535 - v) : v;
+            }
+        } else {
+            auto* in = reinterpret_cast<const std::uint32_t*>(row.data());
+            auto* o = reinterpret_cast<float*>(out.data());
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t bits = swapped ? qFromBigEndian(in[x]) : in[x];
+                float f;
+                std::memcpy(&f, &bits, 4);
+                o[x] = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+            }
+        }
+        if (channel.type() == sampleType)
+            DataStorage::setData(channel, IRect(0, y, w, y + 1), out.data(), unsigned(rowBytes));
+        m_Progress->update();
+    }
+}
+
+} // namespace Orvik::Document::FileFormat

@@ -1,0 +1,136 @@
+// The PSD and PSB readers: any file through the full load with and without
+// a preview, the document load, metadata, image information, thumbnail
+// sizes and the thumbnail load, under small size limits. Each gives a plane
+// or a document, or fails with a message; what loads saves in its own
+// version and reads back with the same samples.
+
+#include "FuzzSupport.h"
+
+#include "document/DocumentData.h"
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/psd/FileFormatPSD.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace Orvik::Document;
+using namespace Orvik::Document::FileFormat;
+using namespace Orvik::DataStorage;
+
+struct Harness {
+    Harness()
+    {
+        OrvikFuzz::quietQtMessages();
+        setImageSizeLimits({4096, std::uint64_t(1) << 22});
+    }
+    int argc = 1;
+    char name[5] = "fuzz";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id)
+{
+    const DataChannel* c = plane.getChannel(id);
+    if (!c)
+        return {};
+    std::vector<std::uint8_t> v(std::size_t(c->width()) * std::size_t(c->height()) *
+                                std::size_t(c->elementSize()));
+    getData(*c, c->rect(), v.data(), 0);
+    return v;
+}
+
+QByteArray saved(FileFormatPSD& format, const PixelPlane& plane)
+{
+    SaveOptionsRef options =
+        format.CreateSaveOptions(2, plane.getColorType(), plane.size(), FeatureAlpha, 0, {});
+    options.data()->setUsedAlpha(true);
+    format.PrepareSaveFromPlane(options.data(), plane, plane.profile(), MetaData::ptr_t());
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    options.data()->m_pDevice = &out;
+    OrvikFuzz::check(format.Save(options.data(), nullptr), "a loaded plane did not save");
+    options.data()->m_pDevice = nullptr;
+    return out.data();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Harness harness;
+    const QByteArray file(reinterpret_cast<const char*>(data), int(size));
+    const bool large = size > 5 && data[5] == 2;
+    FileFormatPSD psd;
+    FileFormatPSB psb;
+    FileFormatPSD& format = large ? psb : psd;
+
+    PixelPlane plane;
+    ProfileRef profile;
+    {
+        QBuffer device;
+        device.setData(file);
+        MetaData::ptr_t meta(new MetaData);
+        if (!format.LoadPlane(&device, &plane, &profile, &meta, nullptr, nullptr)) {
+            OrvikFuzz::check(!format.m_LastError.isEmpty(), "a failed load left no message");
+            plane = PixelPlane();
+        }
+    }
+    {
+        QBuffer device;
+        device.setData(file);
+        PixelPlane full;
+        QImage preview;
+        if (format.LoadPlane(&device, &full, &profile, nullptr, &preview, nullptr) && plane.width() > 0)
+            OrvikFuzz::check(full.size() == plane.size(), "the load with a preview differs in size");
+    }
+    {
+        QBuffer device;
+        device.setData(file);
+        DocumentList list;
+        if (format.LoadData(&device, &list, nullptr)) {
+            const DocumentData* document = list.current();
+            OrvikFuzz::check(document && document->GetWidth() > 0 && document->GetHeight() > 0,
+                             "a document load without a document of positive size");
+        } else {
+            OrvikFuzz::check(!format.m_LastError.isEmpty(), "a failed document load left no message");
+            OrvikFuzz::check(list.snapshots.documents.empty(), "a failed document load added a document");
+        }
+    }
+    {
+        QBuffer device;
+        device.setData(file);
+        MetaData::ptr_t meta(new MetaData);
+        format.LoadMetaInfo(&device, &meta);
+        ImageInfo info;
+        format.GetImageInfo(&device, &info, nullptr);
+        format.GetThumbnailSizes(&device);
+        QImage thumbnail;
+        format.LoadThumbnail(&device, &thumbnail, 16, nullptr);
+    }
+    if (plane.width() <= 0)
+        return 0;
+    // What loads saves and reads back with the same samples.
+    const QByteArray first = saved(format, plane);
+    PixelPlane back;
+    {
+        QBuffer device;
+        device.setData(first);
+        OrvikFuzz::check(format.LoadPlane(&device, &back, &profile, nullptr, nullptr, nullptr),
+                         "a saved file did not load");
+    }
+    OrvikFuzz::check(back.size() == plane.size(), "a saved file read back at another size");
+    for (int id : plane.getChannels(ChannelSet(0x3FFEu)))
+        OrvikFuzz::check(bytesOf(back, id) == bytesOf(plane, id), "a saved channel read back different");
+    return 0;
+}
