@@ -305,10 +305,11 @@ void TextLayer::sDataHolder::Render(const Region* region, ISize, QAbstractTextDo
     // Content rectangle N, in plane coordinates.
     DRect nd = identity ? DRect{0, 0, std::ceil(content.x), std::ceil(content.y)}
                         : T.MapRect(DRect{0, 0, content.x, content.y});
-    if (!T.matrix.isFinite() || !std::isfinite(nd.left) || !std::isfinite(nd.top) || !std::isfinite(nd.right) ||
-        !std::isfinite(nd.bottom) ||
-        !Detail::RenderSizeAllowed(nd.right - std::max(nd.left, 0.0), nd.bottom - std::max(nd.top, 0.0),
-                                   "Text layer")) {
+    const bool finite = T.matrix.isFinite() && std::isfinite(nd.left) && std::isfinite(nd.top) &&
+                        std::isfinite(nd.right) && std::isfinite(nd.bottom);
+    // Non-finite geometry is refused with the same single warning as a size.
+    if (!Detail::RenderSizeAllowed(finite ? nd.right - std::max(nd.left, 0.0) : HUGE_VAL,
+                                   finite ? nd.bottom - std::max(nd.top, 0.0) : HUGE_VAL, "Text layer")) {
         clearWhole();
         return;
     }
