@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -90,21 +91,42 @@ struct InkRun {
 
 void Detail::UnpremultiplyRow(const std::uint32_t* src, std::uint32_t* dst, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t p = src[i];
+    // The reciprocals 0x00FF00FF / a, one multiplication per byte; 0 for
+    // alpha 0 (the pixel becomes 0) and 1.0 for alpha 255 (kept), so no
+    // pixel needs a branch.
+    static const std::array<std::uint32_t, 256> inverse = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t a = 1; a < 255; ++a)
+            t[a] = 0x00FF00FFu / a;
+        t[255] = 0x10000;
+        return t;
+    }();
+    auto one = [](std::uint32_t p) {
         const std::uint32_t a = p >> 24;
-        if (a == 255) {
-            dst[i] = p;
-        } else if (a == 0) {
-            dst[i] = 0;
-        } else {
-            const std::uint32_t inv = 0x00FF00FFu / a;
-            const std::uint32_t r = (((p >> 16) & 0xFF) * inv + 0x8000) >> 16;
-            const std::uint32_t g = (((p >> 8) & 0xFF) * inv + 0x8000) >> 16;
-            const std::uint32_t b = ((p & 0xFF) * inv + 0x8000) >> 16;
-            dst[i] = (a << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+        const std::uint32_t inv = inverse[a];
+        const std::uint32_t r = (((p >> 16) & 0xFF) * inv + 0x8000) >> 16;
+        const std::uint32_t g = (((p >> 8) & 0xFF) * inv + 0x8000) >> 16;
+        const std::uint32_t b = ((p & 0xFF) * inv + 0x8000) >> 16;
+        return (a << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+    };
+    // A pixel without colour (empty, or black ink at any alpha) is its own
+    // result. Sixteen pixels are tested at once, so the test is mostly
+    // predicted: empty between lines, black or of one colour inside them.
+    constexpr int kRun = 16;
+    int i = 0;
+    for (; i + kRun <= count; i += kRun) {
+        std::uint32_t colour = 0;
+        for (int k = 0; k < kRun; ++k)
+            colour |= src[i + k];
+        if ((colour & 0x00FFFFFFu) == 0) {
+            std::memcpy(dst + i, src + i, kRun * sizeof(std::uint32_t));
+            continue;
         }
+        for (int k = 0; k < kRun; ++k)
+            dst[i + k] = one(src[i + k]);
     }
+    for (; i < count; ++i)
+        dst[i] = one(src[i]);
 }
 
 // ---- record ----

@@ -221,6 +221,12 @@ TEST(TextLayer, UnpremultiplyMatchesTheToolkitForEveryAlphaAndValue)
         Document::Detail::UnpremultiplyRow(src.data(), dst.data(), 256);
         for (std::uint32_t c = 0; c < 256; ++c)
             ASSERT_EQ(dst[c], qUnpremultiply(src[c])) << a << " " << c;
+        // Runs without colour (empty or black ink) beside single coloured pixels.
+        for (std::uint32_t c = 0; c < 256; ++c)
+            src[c] = c % 37 == 0 ? (a << 24) | c : (a << 24);
+        Document::Detail::UnpremultiplyRow(src.data(), dst.data(), 256 - int(a % 7));
+        for (std::uint32_t c = 0; c < 256 - a % 7; ++c)
+            ASSERT_EQ(dst[c], qUnpremultiply(src[c])) << a << " " << c;
     }
 }
 
