@@ -262,7 +262,8 @@ void Private::sTextOnPathLayerCache::Place()
             double I = 0, step = g;
             const double shift = offset;
             if (alignment == 2) {
-                I = reversed ? M - v - shift : (e + A) - v - shift;
+                // A reversed range ends at its reversed end, d - e.
+                I = reversed ? (d - e) - v - shift : (e + A) - v - shift;
             } else if (alignment == 0 || M <= v) {
                 I = shift + (reversed ? d - (e + A) : e);
             } else if (alignment == 1) {

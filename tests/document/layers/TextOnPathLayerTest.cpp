@@ -210,6 +210,29 @@ TEST(TextOnPathLayer, CentreAndJustifyPlaceTheText)
     }
 }
 
+// End alignment on a partial range: the text ends at the range's end, and
+// on the reversed path at the reversed end (d - e).
+TEST(TextOnPathLayer, EndAlignmentAnchorsAtTheRangeEnd)
+{
+    for (std::uint32_t direction : {0u, 4u}) {
+        TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("End"));
+        d.data()->alignment = 2;
+        d.data()->start = 0.25;
+        d.data()->end = 0.75;
+        d.data()->direction = direction;
+        OnPathCache cache;
+        d.data()->Relayout(tpPolyline({{0, 50}, {400, 50}}).get(), cache);
+        ASSERT_EQ(cache.placed.size(), 3u);
+        QRectF all;
+        for (const QPainterPath& g : cache.placed)
+            all = all.isNull() ? tpBox(g) : all.united(tpBox(g));
+        if (direction == 0)
+            EXPECT_NEAR(all.right(), 300, 1e-6);
+        else
+            EXPECT_NEAR(all.left(), 100, 1e-6);
+    }
+}
+
 TEST(TextOnPathLayer, ReversingTwiceDoesNothingAndClearingRestores)
 {
     TextOnPathLayer::DataPtr d = tpHolder(QStringLiteral("Back"));
