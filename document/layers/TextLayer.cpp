@@ -80,7 +80,8 @@ void clearAlphaOver(PixelPlane& plane, const IRect& r)
     }
 }
 
-// One fill of warped glyph runs of one colour.
+// One warped glyph and its run's colour; glyphs are filled one by one, as
+// the rasteriser slows down sharply on one path of thousands of outlines.
 struct InkRun {
     QPainterPath path;
     QRgb color;
@@ -442,17 +443,15 @@ void TextLayer::sDataHolder::Render(const Region* region, ISize, QAbstractTextDo
     if (warped) {
         const Warper warper = CreateWarper();
         std::vector<GlyphOutline> glyphs;
+        GlyphPathCache loaded;
         for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
             if (QTextLayout* l = b.layout())
-                layoutGlyphOutlines(*l, QPointF(0, 0), QRectF(), glyphs);
+                layoutGlyphOutlines(*l, QPointF(0, 0), QRectF(), glyphs, &loaded);
         for (GlyphOutline& g : glyphs) {
             if (g.outline.isEmpty())
                 continue;
-            if (ink.empty() || ink.back().color != g.color) {
-                ink.push_back({QPainterPath(), g.color});
-                ink.back().path.setFillRule(Qt::WindingFill);
-            }
-            ink.back().path.addPath(g.outline);
+            ink.push_back({std::move(g.outline), g.color});
+            ink.back().path.setFillRule(Qt::WindingFill);
         }
         for (textlayer::InkRun& run : ink)
             warper(nullptr, run.path);

@@ -176,7 +176,8 @@ void Private::sTextOnPathLayerCache::Shape()
     if (line.isValid())
         line.setLineWidth(16000);
     layout.endLayout();
-    layoutGlyphOutlines(layout, QPointF(0, 0), QRectF(), glyphs);
+    GlyphPathCache loaded;
+    layoutGlyphOutlines(layout, QPointF(0, 0), QRectF(), glyphs, &loaded);
 }
 
 void Private::sTextOnPathLayerCache::Place()
