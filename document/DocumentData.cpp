@@ -241,6 +241,12 @@ const Layer::ptr_t& DocumentData::FindLayer(std::uint32_t id) const
     return root_->FindLayer(id);
 }
 
+const Layer::ptr_t& DocumentData::FindSmartObjectLayer(std::uint32_t id) const
+{
+    const Layer::ptr_t& slot = FindLayer(id);
+    return qobject_cast<const SmartObjectLayer*>(slot.get()) ? slot : nullSlot<Layer::ptr_t>();
+}
+
 const Layer::ptr_t& DocumentData::FindGroup(std::uint32_t id) const
 {
     const Layer::ptr_t& slot = FindLayer(id);

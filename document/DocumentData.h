@@ -34,7 +34,7 @@ struct PathTarget {
     DocPath::ptr_t path;
     DocPath::DataPtr pathData;
     Layer::ptr_t layer;
-    SharedPtr<RefCounted<MultiThreadedLocks>, NoClone> shapeData; // a shapes layer's holder or TextData
+    SharedPtr<RefCounted<MultiThreadedLocks>, NoClone> shapeData; // a shapes or text-on-path layer's holder
 };
 
 // A document version is also what the undo history holds: the history's
@@ -109,6 +109,9 @@ public:
     // Lookups answer the slot holding the object, or the null slot.
     const Layer::ptr_t& FindLayer(std::uint32_t id) const;
     const Layer::ptr_t& FindGroup(std::uint32_t id) const;
+    // The slot of a smart object (a filter layer's thumbnail reaches its
+    // object through it); the null slot for any other layer.
+    const Layer::ptr_t& FindSmartObjectLayer(std::uint32_t id) const;
     // The root for a top-level layer; the null slot for 0 or an unknown id.
     const Layer::ptr_t& FindParent(std::uint32_t id) const;
     void GetParentsToLayer(std::uint32_t id, std::vector<LayerGroup*>& groups, bool innermostFirst) const;

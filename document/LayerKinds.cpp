@@ -143,7 +143,7 @@ void SmartObjectLayer::SetTransformedPlane(const PlanePtr& plane, const DPoint& 
     transformedPlane_ = plane;
     transformedOrigin_ = origin;
     objectFlags_ |= TransformedBoundsDirty;
-    takeTransformedPlane();
+    UseRendered();
     MarkPositionChanged();
 }
 
@@ -152,16 +152,23 @@ void SmartObjectLayer::SetFiltersOff(bool on)
     objectFlags_ = on ? (objectFlags_ | FiltersOff) : (objectFlags_ & ~std::uint32_t(FiltersOff));
 }
 
-void SmartObjectLayer::takeTransformedPlane()
+const IRect& SmartObjectLayer::RenderedBounds()
 {
-    pixels_ = transformedPlane_;
-    offset_ = transformedOrigin_;
-    if ((objectFlags_ & TransformedBoundsDirty) && transformedPlane_) {
-        const DataStorage::DataChannel* alpha = transformedPlane_->getChannel(kChAlpha);
+    if (objectFlags_ & TransformedBoundsDirty) {
+        const DataStorage::PixelPlane* p = transformedPlane_.get();
+        const DataStorage::DataChannel* alpha =
+            p && p->width() > 0 && p->height() > 0 ? p->getChannel(kChAlpha) : nullptr;
         transformedBounds_ = alpha ? DataStorage::DataChannel::dataBounds(*alpha, alpha->rect()) : IRect();
         objectFlags_ &= ~std::uint32_t(TransformedBoundsDirty);
     }
-    SetBounds(transformedBounds_, true);
+    return transformedBounds_;
+}
+
+void SmartObjectLayer::UseRendered()
+{
+    pixels_ = transformedPlane_;
+    offset_ = transformedOrigin_;
+    SetBounds(RenderedBounds(), true);
 }
 
 namespace {
@@ -234,7 +241,7 @@ void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flag
     // The filter stack is rendered by the smart-filter cache; until it runs,
     // FiltersChanged stays set and the content stays as it is.
     if (pixels_ && pixels_ == transformedPlane_) {
-        takeTransformedPlane();
+        UseRendered();
         return;
     }
     fitContent(document, crop, sourceConverted);
@@ -243,54 +250,6 @@ void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flag
 void SmartObjectLayer::Accept(LayerVisitor& visitor)
 {
     visitor.VisitSmartObjectLayer(this);
-}
-
-GeneratedLayer::GeneratedLayer() = default;
-
-GeneratedLayer::GeneratedLayer(const GeneratedLayer& o) : Layer(o), rendered(o.rendered) {}
-
-const PlanePtr& GeneratedLayer::GetPixels() const
-{
-    return rendered ? rendered : Layer::GetPixels();
-}
-
-void GeneratedLayer::CalcBounds(const IRect* area)
-{
-    UpdateBounds(rendered ? rendered->getChannel(kChAlpha) : nullptr, area);
-}
-
-TextLayer::TextLayer()
-{
-    setObjectName(QStringLiteral("TextLayer"));
-}
-
-TextLayer::TextLayer(const TextLayer& o) : GeneratedLayer(o), textData(o.textData) {}
-
-TextLayer* TextLayer::Clone() const
-{
-    return new TextLayer(*this);
-}
-
-void TextLayer::Accept(LayerVisitor& visitor)
-{
-    visitor.VisitTextLayer(this);
-}
-
-TextOnPathLayer::TextOnPathLayer()
-{
-    setObjectName(QStringLiteral("TextOnPathLayer"));
-}
-
-TextOnPathLayer::TextOnPathLayer(const TextOnPathLayer& o) : GeneratedLayer(o), textData(o.textData), path(o.path) {}
-
-TextOnPathLayer* TextOnPathLayer::Clone() const
-{
-    return new TextOnPathLayer(*this);
-}
-
-void TextOnPathLayer::Accept(LayerVisitor& visitor)
-{
-    visitor.VisitTextOnPathLayer(this);
 }
 
 } // namespace Orvik::Document

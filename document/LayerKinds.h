@@ -1,9 +1,9 @@
 #pragma once
 // The layer kinds besides groups and raster layers, as far as the document
-// model reaches them: the adjustment layer's adjustment, the smart object's
-// planes, placement and filter records, and the generated-content layers
-// (text, shapes, text on a path) with their data holders. Rendering and
-// transforms of the generated kinds come with the layer library.
+// model reaches them: the adjustment layer's adjustment and the smart
+// object's planes, placement and filter records. The kinds rendered from
+// vector or text data (shapes, text, text on a path) live in the layer
+// library and are included from here.
 
 #include "color/ColorExchange.h"
 #include "color/GradientData.h"
@@ -12,6 +12,8 @@
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
+#include "document/layers/TextOnPathLayer.h"
 #include "document/layers/TextWarp.h"
 #include "document/layers/TransformRecord.h"
 
@@ -125,6 +127,11 @@ public:
     // The transformed content and where it lies; it becomes the content.
     void SetTransformedPlane(const PlanePtr& plane, const DPoint& origin);
     void SetFiltersOff(bool on);
+    // The transformed plane becomes the raster content at the transformed
+    // origin; the layer bounds become its alpha bounds (recomputed when dirty).
+    void UseRendered();
+    // The alpha bounds of the transformed plane, recomputed when dirty.
+    const IRect& RenderedBounds();
 
     // The embedded file (empty for a linked one) and the linked file as it
     // was when linked.
@@ -132,9 +139,6 @@ public:
     sLinkedFile linkedFile;
 
 private:
-    // The transformed plane becomes the raster content.
-    void takeTransformedPlane();
-
     PlanePtr sourcePlane_;
     PlanePtr transformedPlane_;
     DPoint transformedOrigin_;
@@ -142,98 +146,6 @@ private:
     std::uint32_t objectFlags_ = 0;
     XFormUtils::sXForm placement_;
     std::vector<sSmartFilter> filters_;
-};
-
-// What text layers share of their text between copies: the rich text (HTML),
-// its default font, box, placement, resolution and warp.
-struct TextData : RefCounted<MultiThreadedLocks>, Tagged {
-    QString text;
-    QFont font;
-    // Both above 0: wrapped text of that width.
-    double boxWidth = 0;
-    double boxHeight = 0;
-    XFormUtils::sXForm::Params transform;
-    DPoint origin;
-    double resolutionX = 72;
-    double resolutionY = 72;
-    bool antialias = true;
-    sWarpParams warp;
-    PlanePtr plane;
-};
-
-// Text that follows a path, with its character format, fill and stroke.
-struct TextOnPathData : RefCounted<MultiThreadedLocks>, Tagged {
-    QString text;
-    double resolutionX = 72;
-    double resolutionY = 72;
-    QString fontFamily = QStringLiteral("Arial");
-    std::uint32_t fontSize = 10;
-    std::uint32_t weight = 50;
-    bool italic = false;
-    // Qt's font capitalisation and vertical alignment values.
-    std::uint32_t capitalization = 0;
-    std::uint32_t verticalAlignment = 0;
-    // Bit 0 and 1 mirror the glyphs across and along the path, bit 2 runs
-    // the text backwards; 7 puts it on the other side.
-    std::uint32_t direction = 0;
-    // Handed to the renderer with the fill and stroke.
-    bool renderFlag = true;
-    // 0 start, 1 centre, 2 end, 3 stretched over the span.
-    std::uint32_t alignment = 0;
-    std::int32_t pathOffset = 0;
-    std::int32_t baselineOffset = 0;
-    std::int32_t letterSpacing = 0;
-    ShapeFill fill;
-    ShapeStroke stroke;
-    // The span of the path that holds the text, as fractions of its length.
-    double start = 0;
-    double end = 1;
-    PlanePtr plane;
-};
-
-// The generated kinds keep the plane they rendered last as their pixels;
-// they validate as the base does (their content is rendered, not fitted).
-class GeneratedLayer : public Layer {
-    Q_OBJECT
-public:
-    GeneratedLayer();
-    GeneratedLayer(const GeneratedLayer& o);
-    const PlanePtr& GetPixels() const override;
-    void CalcBounds(const IRect* area) override;
-
-    PlanePtr rendered;
-
-protected:
-    PlanePtr* contentSlot() override { return &rendered; }
-};
-
-class TextLayer : public GeneratedLayer {
-    Q_OBJECT
-public:
-    using ptr_t = Ptr<TextLayer>;
-    TextLayer();
-    TextLayer(const TextLayer& o);
-    TextLayer* Clone() const override;
-    int GetKind() const override { return KindText; }
-    void GetCapabilities(std::uint32_t& caps) const override { caps = 0x16; }
-    void Accept(LayerVisitor& visitor) override;
-
-    SharedPtr<TextData> textData;
-};
-
-class TextOnPathLayer : public GeneratedLayer {
-    Q_OBJECT
-public:
-    using ptr_t = Ptr<TextOnPathLayer>;
-    TextOnPathLayer();
-    TextOnPathLayer(const TextOnPathLayer& o);
-    TextOnPathLayer* Clone() const override;
-    int GetKind() const override { return KindTextOnPath; }
-    void GetCapabilities(std::uint32_t& caps) const override { caps = 0x36; }
-    void Accept(LayerVisitor& visitor) override;
-
-    SharedPtr<TextOnPathData> textData;
-    DocPath::ptr_t path; // the path the text follows
 };
 
 } // namespace Orvik::Document

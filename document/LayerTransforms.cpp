@@ -319,7 +319,7 @@ void SmartObjectLayer::ApplyTransform(const Layer* sourceLayer, const sXForm& re
     next.placement_ = placement;
     if (next.HasActiveFilters())
         next.objectFlags_ |= FiltersChanged;
-    next.takeTransformedPlane();
+    next.UseRendered();
 
     // Take the result over; identity, name and thumbnails stay this layer's.
     pixels_ = next.pixels_;

@@ -17,6 +17,8 @@ packages=(
   libfontconfig-dev libmagickcore-6.q16-dev libopencv-dev libpixman-1-dev libpng-dev
   # the vector layers' benchmark fills and strokes paths beside cairo
   libcairo2-dev
+  # the text layers' benchmark shapes and rasterises beside HarfBuzz and FreeType
+  libharfbuzz-dev
   clang libclang-rt-dev
   xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
   # screenshots of the worker under Xvfb (import -window root), and clicks

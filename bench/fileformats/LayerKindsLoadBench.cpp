@@ -23,6 +23,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QTextDocument>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -84,15 +85,16 @@ Layer* layerOf(int i)
     }
     case 3: {
         auto* l = new TextLayer;
-        auto d = SharedPtr<TextData>::make();
-        d.data()->text = QStringLiteral("<html><body><p>Layer %1 with <b>rich</b> text</p></body></html>").arg(i);
-        d.data()->font = QFont(QStringLiteral("DejaVu Sans"), 14);
-        l->textData = d;
+        auto d = TextLayer::DataPtr::make();
+        d.data()->document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        d.data()->document->setHtml(
+            QStringLiteral("<html><body><p>Layer %1 with <b>rich</b> text</p></body></html>").arg(i));
+        l->SetData(d);
         return l;
     }
     default: {
         auto* l = new TextOnPathLayer;
-        auto d = SharedPtr<TextOnPathData>::make();
+        auto d = TextOnPathLayer::DataPtr::make();
         d.data()->text = QStringLiteral("Along path %1").arg(i);
         l->textData = d;
         DocPath::ptr_t path(new DocPath);

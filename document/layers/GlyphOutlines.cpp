@@ -109,7 +109,8 @@ QTextItem::RenderFlags decorationFlags(const QTextCharFormat& format, const QFon
 
 } // namespace
 
-void lineGlyphOutlines(QTextEngine* engine, int lineNumber, QPointF origin, std::vector<GlyphOutline>& out)
+void lineGlyphOutlines(QTextEngine* engine, int lineNumber, QPointF origin, std::vector<GlyphOutline>& out,
+                       GlyphPathCache* cache)
 {
     if (!engine || lineNumber < 0 || lineNumber >= engine->lines.size())
         return;
@@ -167,7 +168,23 @@ void lineGlyphOutlines(QTextEngine* engine, int lineNumber, QPointF origin, std:
             record.character = at >= 0 && at < text.size() ? text.at(at).unicode() : 0;
             record.baseline = y;
             record.outline.setFillRule(Qt::WindingFill);
-            fontEngine->addOutlineToPath(x, y, one, &record.outline, decorations);
+            if (cache) {
+                // The outline at the origin, moved by the position as the
+                // engine stores it (26.6 fixed point).
+                const GlyphPathCache::Key key{fontEngine, std::uint32_t(one.glyphs[0]), one.offsets[0].x.value(),
+                                              one.offsets[0].y.value()};
+                auto it = cache->paths.find(key);
+                if (it == cache->paths.end()) {
+                    QPainterPath atOrigin;
+                    atOrigin.setFillRule(Qt::WindingFill);
+                    fontEngine->addOutlineToPath(0, 0, one, &atOrigin, QTextItem::RenderFlags());
+                    it = cache->paths.emplace(key, std::move(atOrigin)).first;
+                }
+                record.outline.addPath(
+                    it->second.translated(QFixed::fromReal(x).toReal(), QFixed::fromReal(y).toReal()));
+            } else {
+                fontEngine->addOutlineToPath(x, y, one, &record.outline, decorations);
+            }
             const qreal width = advance.toReal();
             if (decorations & QTextItem::Underline)
                 record.outline.addRect(x, y + underlinePosition, width, lineWidth);
@@ -181,7 +198,8 @@ void lineGlyphOutlines(QTextEngine* engine, int lineNumber, QPointF origin, std:
     }
 }
 
-void layoutGlyphOutlines(QTextLayout& layout, QPointF pos, QRectF clip, std::vector<GlyphOutline>& out)
+void layoutGlyphOutlines(QTextLayout& layout, QPointF pos, QRectF clip, std::vector<GlyphOutline>& out,
+                         GlyphPathCache* cache)
 {
     QTextEngine* engine = layout.engine();
     if (!engine || engine->lines.isEmpty())
@@ -209,7 +227,7 @@ void layoutGlyphOutlines(QTextLayout& layout, QPointF pos, QRectF clip, std::vec
             first = i;
     }
     for (int i = first; i < last; ++i)
-        lineGlyphOutlines(engine, i, origin, out);
+        lineGlyphOutlines(engine, i, origin, out, cache);
 
     if (!layout.cacheEnabled())
         engine->freeMemory();

@@ -1,6 +1,11 @@
 #include "document/layers/RenderSupport.h"
 
+#include "document/DocumentData.h"
 #include "document/DocumentLog.h"
+#include "storage/ColorHandles.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,6 +84,28 @@ bool RenderSizeAllowed(double width, double height, const char* what)
         return true;
     qCWarning(lcDocument, "%s: %g x %g pixels is too large to render; left empty", what, width, height);
     return false;
+}
+
+bool ConformToDocument(const DataStorage::PixelPlane& p, const DocumentData& document, PlanePtr& out)
+{
+    const DataStorage::ChannelSet docSet = document.GetChannels();
+    const int docType = document.GetElementType();
+    const DataStorage::ProfileRef profile = document.GetProfile();
+    if (p.defaultType() == docType && p.getChannels(DataStorage::ChannelSet(0x3FFFE)) == docSet &&
+        p.profile().get() == profile.get())
+        return false;
+    out = PlanePtr::make(docSet, docType, p.size(), profile);
+    if (p.width() > 0 && p.height() > 0) {
+        const DataStorage::PixelFormat srcFormat = p.getPixelFormat(DataStorage::ChannelSet(0x3FFFE));
+        const DataStorage::PixelFormat dstFormat = out->getPixelFormat(DataStorage::ChannelSet(0x3FFFE));
+        DataStorage::TransformRef xform =
+            DataStorage::getColorXForm(srcFormat, p.profile().get(), dstFormat, profile.get());
+        if (xform)
+            DataStorage::copyData(*out.detach(), p, *xform, p.rect(), IPoint{0, 0});
+        else
+            DataStorage::copyData(*out.detach(), p, p.rect(), IPoint{0, 0});
+    }
+    return true;
 }
 
 } // namespace Orvik::Document::Detail

@@ -3,9 +3,16 @@
 // scratch image they draw through, the size rule of their planes and masks,
 // and the limit past which geometry from files renders nothing.
 
+#include "document/Layer.h"
 #include "storage/Geometry.h"
 
 #include <QImage>
+
+#include <cstdint>
+
+namespace Orvik::Document {
+class DocumentData;
+} // namespace Orvik::Document
 
 namespace Orvik::Document::Detail {
 
@@ -28,5 +35,12 @@ ISize FitRenderSize(ISize current, ISize needed);
 // needed side above 2^20, an area above 2^31 or non-finite geometry: files
 // carry any size, and such planes cannot be allocated.
 bool RenderSizeAllowed(double width, double height, const char* what);
+
+// Premultiplied ARGB32 to straight, with the toolkit's reciprocal rule.
+void UnpremultiplyRow(const std::uint32_t* src, std::uint32_t* dst, int count);
+
+// False when plane already has the document's element type, channels and
+// profile; otherwise out receives a converted copy of the same size.
+bool ConformToDocument(const DataStorage::PixelPlane& plane, const DocumentData& document, PlanePtr& out);
 
 } // namespace Orvik::Document::Detail

@@ -12,6 +12,7 @@
 #include "storage/VPaths.h"
 
 #include <QFontInfo>
+#include <QTextDocument>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -427,29 +428,32 @@ void readTextLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t tag, std:
 {
     RecordReader r = beginRecord(s);
     OrvikLayerRef l = readLayerHeader(s);
-    SharedPtr<TextData> holder = SharedPtr<TextData>::make();
-    TextData* data = holder.data();
+    TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+    TextLayer::sDataHolder* data = holder.data();
     if (tag == kTagText) {
-        data->boxWidth = s.readDouble();
-        data->boxHeight = s.readDouble();
+        data->boxSize.x = s.readDouble();
+        data->boxSize.y = s.readDouble();
     } else {
-        data->boxWidth = double(s.readU32());
-        data->boxHeight = double(s.readU32());
+        data->boxSize.x = double(s.readU32());
+        data->boxSize.y = double(s.readU32());
     }
-    readTransform(s, data->transform, tag != kTagOldText);
+    readTransform(s, data->xform, tag != kTagOldText);
     if (tag == kTagText) {
-        data->origin.x = s.readDouble();
-        data->origin.y = s.readDouble();
+        data->position.x = s.readDouble();
+        data->position.y = s.readDouble();
     } else {
-        data->origin = DPoint{double(l->offset.x), double(l->offset.y)};
+        data->position = DPoint{double(l->offset.x), double(l->offset.y)};
     }
-    data->resolutionX = s.readDouble();
-    data->resolutionY = s.readDouble();
+    const double dpiX = s.readDouble();
+    const double dpiY = s.readDouble();
+    data->SetDPI(dpiX, dpiY);
     data->antialias = s.readU8() != 0;
     r.base = s.pos();
     auto* layer = new TextLayer;
     Layer::ptr_t owner(layer);
     applyLayerHeader(*layer, *l);
+    QTextDocument& document = *data->document;
+    document.setUndoRedoEnabled(false);
     if (const RecordEntry* e = r.first(kTagFont)) {
         auto w = r.open(*e);
         QFont font = readFont(*w);
@@ -459,23 +463,28 @@ void readTextLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t tag, std:
                                                                    : QFont::NoAntialias | QFont::PreferQuality);
         if (font.styleStrategy() != strategy)
             font.setStyleStrategy(strategy);
-        data->font = font;
+        document.setDefaultFont(font);
     }
     if (const RecordEntry* e = r.first(kTagRichText)) {
         auto w = r.open(*e);
-        data->text = readTextHtml(*w);
+        document.setHtml(readTextHtml(*w));
     }
+    document.setUndoRedoEnabled(true);
+    if (data->boxSize.x > 0 && data->boxSize.y > 0)
+        document.setTextWidth(data->boxSize.x);
     if (const RecordEntry* e = r.first(kTagWarp)) {
         auto w = r.open(*e);
         readTextWarp(*w, data->warp);
+        if (data->IsWarped())
+            data->UpdateWarpOutline();
     }
     readLayerMask(st, *layer, r, 0.0);
     readVectorMask(*layer, r);
     readLayerEffects(*layer, r);
-    data->plane = blankPlane(*st.doc);
-    layer->textData = holder;
-    layer->rendered = data->plane;
-    layer->SetOffset(data->origin.x, data->origin.y);
+    data->pixels = blankPlane(*st.doc);
+    layer->SetData(holder);
+    const DPoint at = data->IsWarped() ? data->WarpedOrigin() : data->position;
+    layer->SetOffset(at.x, at.y);
     insertLayer(st, layer, parent, l->selected);
 }
 
@@ -483,8 +492,8 @@ void readTextOnPathLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t tag
 {
     RecordReader r = beginRecord(s);
     OrvikLayerRef l = readLayerHeader(s);
-    SharedPtr<TextOnPathData> holder = SharedPtr<TextOnPathData>::make();
-    TextOnPathData* data = holder.data();
+    TextOnPathLayer::DataPtr holder = TextOnPathLayer::DataPtr::make();
+    TextOnPathLayer::sDataHolder* data = holder.data();
     const bool older = tag != kTagTextOnPath;
     std::uint32_t shapesId = 0;
     if (older)
@@ -537,7 +546,6 @@ void readTextOnPathLayer(LayerReadState& st, BaseReadWrite& s, std::uint32_t tag
     readLayerEffects(*layer, r);
     data->plane = blankPlane(*st.doc);
     layer->textData = holder;
-    layer->rendered = data->plane;
     const std::uint32_t id = insertLayer(st, layer, parent, l->selected);
     if (shapesId != 0) {
         MetaData::ptr_t meta = st.doc->GetMetaData();
@@ -579,8 +587,9 @@ void resolvePathLinks(DocumentData& doc)
         }
         p->UpdateData();
         text->path = path;
-        text->rendered = blankPlane(doc);
-        holderOf(text->textData)->plane = text->rendered;
+        TextOnPathLayer::sDataHolder* td = holderOf(text->textData);
+        td->plane = blankPlane(doc);
+        td->needsRender = true;
         shapes->SetFlags(shapes->GetFlags() & ~std::uint32_t(Layer::Visible));
     }
     MetaData* m = meta.detach();
@@ -595,26 +604,26 @@ int writeShapesHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const ShapesL
     return writeLayerHeader(s, l) + writeShapeFill(s, d.fill) + writeShapeStroke(s, d.stroke);
 }
 
-int writeTextHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const TextData& d)
+int writeTextHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const TextLayer::sDataHolder& d)
 {
     int n = writeLayerHeader(s, l);
-    n += s.writeDouble(d.boxWidth);
-    n += s.writeDouble(d.boxHeight);
-    n += s.writeFloat(d.transform.angle);
-    n += s.writeDouble(d.transform.scaleX);
-    n += s.writeDouble(d.transform.scaleY);
-    n += s.writeDouble(d.transform.shearX);
-    n += s.writeDouble(d.transform.shearY);
-    n += s.writeDouble(d.transform.perspectiveX);
-    n += s.writeDouble(d.transform.perspectiveY);
-    n += s.writeDouble(d.origin.x);
-    n += s.writeDouble(d.origin.y);
-    n += s.writeDouble(d.resolutionX);
-    n += s.writeDouble(d.resolutionY);
+    n += s.writeDouble(d.boxSize.x);
+    n += s.writeDouble(d.boxSize.y);
+    n += s.writeFloat(d.xform.angle);
+    n += s.writeDouble(d.xform.scaleX);
+    n += s.writeDouble(d.xform.scaleY);
+    n += s.writeDouble(d.xform.shearX);
+    n += s.writeDouble(d.xform.shearY);
+    n += s.writeDouble(d.xform.perspectiveX);
+    n += s.writeDouble(d.xform.perspectiveY);
+    n += s.writeDouble(d.position.x);
+    n += s.writeDouble(d.position.y);
+    n += s.writeDouble(d.dpi.x);
+    n += s.writeDouble(d.dpi.y);
     return n + s.writeU8(d.antialias ? 1 : 0);
 }
 
-int writeTextOnPathHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const TextOnPathData& d)
+int writeTextOnPathHeader(BaseReadWrite& s, const OrvikLayerStruct& l, const TextOnPathLayer::sDataHolder& d)
 {
     int n = writeLayerHeader(s, l);
     n += s.writeDouble(d.resolutionX);
@@ -645,12 +654,12 @@ int writeShapesBlocks(BaseReadWrite& s, const ShapesLayer::sDataHolder& d, Entry
     return n + len;
 }
 
-int writeTextBlocks(BaseReadWrite& s, const TextData& d, EntryList& entries)
+int writeTextBlocks(BaseReadWrite& s, const TextLayer::sDataHolder& d, EntryList& entries)
 {
-    int len = writeFont(s, d.font);
+    int len = writeFont(s, d.document->defaultFont());
     addEntry(entries, kTagFont, std::uint64_t(len));
     int n = len;
-    len = writeTextHtml(s, d.text);
+    len = writeTextHtml(s, d.document->toHtml());
     addEntry(entries, kTagRichText, std::uint64_t(len));
     n += len;
     if (d.warp.IsActive()) {
@@ -661,7 +670,7 @@ int writeTextBlocks(BaseReadWrite& s, const TextData& d, EntryList& entries)
     return n;
 }
 
-int writeTextOnPathBlocks(BaseReadWrite& s, const TextOnPathData& d, const DocPath* path, EntryList& entries)
+int writeTextOnPathBlocks(BaseReadWrite& s, const TextOnPathLayer::sDataHolder& d, const DocPath* path, EntryList& entries)
 {
     int n = writeFillBlocks(s, d.fill, entries);
     int len = writeNativeString(s, d.text);
@@ -678,8 +687,7 @@ int writeTextOnPathBlocks(BaseReadWrite& s, const TextOnPathData& d, const DocPa
 int writeShapesTextHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
 {
     static const ShapesLayer::sDataHolder kShapes;
-    static const TextData kText;
-    static const TextOnPathData kOnPath;
+    static const TextOnPathLayer::sDataHolder kOnPath;
     switch (l.tag) {
     case kTagShapes: {
         const auto& layer = static_cast<const ShapesLayer&>(*l.layer);
@@ -687,7 +695,9 @@ int writeShapesTextHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
     }
     case kTagText: {
         const auto& layer = static_cast<const TextLayer&>(*l.layer);
-        return writeTextHeader(s, l, layer.textData ? *layer.textData : kText);
+        if (!layer.textData)
+            return writeTextHeader(s, l, TextLayer::sDataHolder());
+        return writeTextHeader(s, l, *layer.textData);
     }
     default: {
         const auto& layer = static_cast<const TextOnPathLayer&>(*l.layer);
@@ -699,8 +709,7 @@ int writeShapesTextHeader(BaseReadWrite& s, const OrvikLayerStruct& l)
 int writeShapesTextBlocks(BaseReadWrite& s, const OrvikLayerStruct& l, EntryList& entries)
 {
     static const ShapesLayer::sDataHolder kShapes;
-    static const TextData kText;
-    static const TextOnPathData kOnPath;
+    static const TextOnPathLayer::sDataHolder kOnPath;
     switch (l.tag) {
     case kTagShapes: {
         const auto& layer = static_cast<const ShapesLayer&>(*l.layer);
@@ -708,7 +717,9 @@ int writeShapesTextBlocks(BaseReadWrite& s, const OrvikLayerStruct& l, EntryList
     }
     case kTagText: {
         const auto& layer = static_cast<const TextLayer&>(*l.layer);
-        return writeTextBlocks(s, layer.textData ? *layer.textData : kText, entries);
+        if (!layer.textData)
+            return writeTextBlocks(s, TextLayer::sDataHolder(), entries);
+        return writeTextBlocks(s, *layer.textData, entries);
     }
     default: {
         const auto& layer = static_cast<const TextOnPathLayer&>(*l.layer);

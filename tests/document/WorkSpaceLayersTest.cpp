@@ -222,7 +222,7 @@ TEST_F(WorkSpaceLayers, RasterizeKeepsIdentityBlendingAndThumbnails)
     auto* text = new TextLayer;
     text->SetId(5);
     text->SetName(QStringLiteral("Title"));
-    text->rendered = TestSupport::rgbaPlane(16, 8, {0, 0, 16, 8});
+    *text->ContentForEdit() = TestSupport::rgbaPlane(16, 8, {0, 0, 16, 8});
     text->SetOffset(3.6, 2.2);
     text->SetLocks(Layer::LockPixels);
     Layer::ptr_t layer(text);
@@ -232,7 +232,7 @@ TEST_F(WorkSpaceLayers, RasterizeKeepsIdentityBlendingAndThumbnails)
     thumb.fill(Qt::red);
     const QString oldKey = ws->GetDocument()->MakeThumbnailKey(*text, 5);
     text->SetThumbnail(thumb, false, oldKey);
-    const PlanePtr rendered = text->rendered;
+    const PlanePtr rendered = text->GetPixels();
 
     ws->RasterizeLayer(listOf({5}));
     const Layer::ptr_t& now = ws->GetDocument()->FindLayer(5);

@@ -146,3 +146,31 @@ TEST(GlyphOutlines, ClipKeepsOnlyTheLinesItMeets)
     EXPECT_EQ(charactersOf(all), QStringLiteral("onetwo"));
     EXPECT_EQ(charactersOf(firstOnly), QStringLiteral("one"));
 }
+
+// Outlines taken from the cache of loaded glyphs match freshly loaded ones.
+TEST(GlyphOutlines, CachedOutlinesMatchLoadedOnes)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(31);
+    font.setUnderline(true);
+    const QString text = QStringLiteral("Cache c\u0327a ca\u0301ches  caches");
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(16000);
+    layout.endLayout();
+    std::vector<GlyphOutline> plain, cached;
+    layoutGlyphOutlines(layout, QPointF(3.3, 7.7), QRectF(), plain);
+    Orvik::Document::GlyphPathCache cache;
+    layoutGlyphOutlines(layout, QPointF(3.3, 7.7), QRectF(), cached, &cache);
+    ASSERT_EQ(plain.size(), cached.size());
+    EXPECT_LT(cache.paths.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const QPainterPath& a = plain[i].outline;
+        const QPainterPath& b = cached[i].outline;
+        ASSERT_EQ(a.elementCount(), b.elementCount()) << i;
+        for (int e = 0; e < a.elementCount(); ++e) {
+            EXPECT_NEAR(a.elementAt(e).x, b.elementAt(e).x, 1e-6) << i;
+            EXPECT_NEAR(a.elementAt(e).y, b.elementAt(e).y, 1e-6) << i;
+        }
+    }
+}

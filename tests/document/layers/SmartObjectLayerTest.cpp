@@ -1,3 +1,4 @@
+#include "document/DocumentData.h"
 #include "document/LayerKinds.h"
 #include "storage/PixelPlane.h"
 
@@ -121,4 +122,44 @@ TEST(SmartObjectLayer, FilterSwapKeepsIds)
     EXPECT_EQ(combiner->refCount(), 1);
     const std::uint32_t first = SmartObjectLayer::NextFilterId();
     EXPECT_EQ(SmartObjectLayer::NextFilterId(), first + 1);
+}
+
+TEST(SmartObjectLayer, UseRenderedOfATransparentPlaneStoresEmptyBounds)
+{
+    SmartObjectLayer so;
+    const PlanePtr clear = PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, ISize{16, 8});
+    so.SetSourcePlane(clear);
+    EXPECT_TRUE(so.objectFlags() & SmartObjectLayer::TransformedBoundsDirty);
+    so.UseRendered();
+    EXPECT_FALSE(so.objectFlags() & SmartObjectLayer::TransformedBoundsDirty);
+    EXPECT_TRUE(so.RenderedBounds().isEmpty());
+    EXPECT_TRUE(so.GetBounds().isEmpty());
+
+    // Opaque pixels at (3, 2) and (9, 5) give their bounds, without touching the layer's.
+    PlanePtr ink = PlanePtr::make(DataStorage::ChannelSet(0x201C), DataStorage::kTypeUInt8, ISize{16, 8});
+    const std::uint8_t full = 255;
+    ink.data()->getWritableChannel(DataStorage::kChAlpha)->fillRect(IRect{3, 2, 4, 3}, &full);
+    ink.data()->getWritableChannel(DataStorage::kChAlpha)->fillRect(IRect{9, 5, 10, 6}, &full);
+    so.SetSourcePlane(ink);
+    EXPECT_EQ(so.RenderedBounds(), (IRect{3, 2, 10, 6}));
+    EXPECT_FALSE(so.objectFlags() & SmartObjectLayer::TransformedBoundsDirty);
+
+    // No rendered plane at all: empty bounds, flag cleared.
+    SmartObjectLayer none;
+    EXPECT_TRUE(none.RenderedBounds().isEmpty());
+    EXPECT_FALSE(none.objectFlags() & SmartObjectLayer::TransformedBoundsDirty);
+}
+
+TEST(SmartObjectLayer, FindSmartObjectLayerAnswersOnlySmartObjects)
+{
+    Orvik::Document::DocumentData doc;
+    doc.SetSize(20, 20);
+    Layer::ptr_t so(new SmartObjectLayer);
+    Layer::ptr_t raster(new Orvik::Document::RasterLayer);
+    const std::uint32_t soId = doc.AddLayer(so, 0, 0, 1);
+    const std::uint32_t rasterId = doc.AddLayer(raster, 0, 0, 1);
+    ASSERT_TRUE(doc.FindSmartObjectLayer(soId));
+    EXPECT_EQ(doc.FindSmartObjectLayer(soId)->GetId(), soId);
+    EXPECT_FALSE(doc.FindSmartObjectLayer(rasterId));
+    EXPECT_FALSE(doc.FindSmartObjectLayer(0xABCDEF));
 }

@@ -32,6 +32,7 @@
 #include "fileformats/native/TilePool.h"
 #include "storage/VPaths.h"
 
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace NativeTest;
@@ -627,13 +628,13 @@ QByteArray kindsProject(PlanePtr& base)
     shapes->shapeData = sd;
     addLayer(*doc, shapes, 0);
     auto* text = new TextLayer;
-    auto td = SharedPtr<TextData>::make();
-    td.data()->text = QStringLiteral("<p>text</p>");
+    auto td = TextLayer::DataPtr::make();
+    td.data()->document->setHtml(QStringLiteral("<p>text</p>"));
     td.data()->warp = sWarpParams{2, 0, 50, 0, 0};
-    text->textData = td;
+    text->SetData(td);
     addLayer(*doc, text, 0);
     auto* onPath = new TextOnPathLayer;
-    auto od = SharedPtr<TextOnPathData>::make();
+    auto od = TextOnPathLayer::DataPtr::make();
     od.data()->text = QStringLiteral("path text");
     onPath->textData = od;
     addLayer(*doc, onPath, 0);

@@ -14,6 +14,7 @@
 #include "fileformats/native/TilePool.h"
 
 #include <QColor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -67,24 +68,22 @@ TextLayer* textLayer()
 {
     auto* l = new TextLayer;
     l->SetName(QStringLiteral("Text"));
-    auto data = SharedPtr<TextData>::make();
-    TextData* d = data.data();
-    d->text = QStringLiteral("<p>Hello <b>world</b> \u00e9\u4e16</p>");
+    auto data = TextLayer::DataPtr::make();
+    TextLayer::sDataHolder* d = data.data();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10.7);
     font.setWeight(75);
     font.setItalic(true);
     font.setCapitalization(QFont::SmallCaps);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferQuality));
-    d->font = font;
-    d->boxWidth = 120.5;
-    d->boxHeight = 40;
-    d->transform = {5.0f, 1.25, 1.0, 0, 0.2, 0.001, 0};
-    d->origin = DPoint{8, 9};
-    d->resolutionX = 300;
-    d->resolutionY = 150;
+    d->document->setDefaultFont(font);
+    d->document->setHtml(QStringLiteral("<p>Hello <b>world</b> \u00e9\u4e16</p>"));
+    d->boxSize = DPoint{120.5, 40};
+    d->xform = {5.0f, 1.25, 1.0, 0, 0.2, 0.001, 0};
+    d->position = DPoint{8, 9};
+    d->SetDPI(300, 150);
     d->warp = sWarpParams{9, 1, 40, 10, 0};
-    l->textData = data;
+    l->SetData(data);
     l->SetOffset(8, 9);
     return l;
 }
@@ -93,8 +92,8 @@ TextOnPathLayer* textOnPathLayer()
 {
     auto* l = new TextOnPathLayer;
     l->SetName(QStringLiteral("On path"));
-    auto data = SharedPtr<TextOnPathData>::make();
-    TextOnPathData* d = data.data();
+    auto data = TextOnPathLayer::DataPtr::make();
+    TextOnPathLayer::sDataHolder* d = data.data();
     d->text = QStringLiteral("Along the way");
     d->fontFamily = QStringLiteral("Liberation Serif");
     d->fontSize = 14;
@@ -229,30 +228,31 @@ TEST(NativeShapesText, EveryKindRoundTripsAndSavesTheSameBytesAgain)
     {
         const auto& got = static_cast<const TextLayer&>(*top[2]);
         ASSERT_EQ(got.GetKind(), int(Layer::KindText));
-        const TextData& a = *text->textData;
-        const TextData& b = *got.textData;
-        EXPECT_EQ(b.text, a.text);
-        EXPECT_EQ(b.font.family(), a.font.family());
+        const TextLayer::sDataHolder& a = *text->textData;
+        const TextLayer::sDataHolder& b = *got.textData;
+        EXPECT_EQ(b.document->toPlainText(), a.document->toPlainText());
+        const QFont af = a.document->defaultFont(), bf = b.document->defaultFont();
+        EXPECT_EQ(bf.family(), af.family());
         // The stored size, not a whole-point one: text must not shrink at every save.
-        EXPECT_FLOAT_EQ(float(b.font.pointSizeF()), 10.7f);
-        EXPECT_EQ(b.font.weight(), 75);
-        EXPECT_TRUE(b.font.italic());
-        EXPECT_EQ(b.font.capitalization(), QFont::SmallCaps);
-        EXPECT_EQ(b.font.styleStrategy(), QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferQuality));
-        EXPECT_EQ(b.boxWidth, 120.5);
-        EXPECT_EQ(b.transform.perspectiveX, 0.001);
-        EXPECT_EQ(b.origin.x, 8);
-        EXPECT_EQ(b.resolutionX, 300);
+        EXPECT_FLOAT_EQ(float(bf.pointSizeF()), 10.7f);
+        EXPECT_EQ(bf.weight(), 75);
+        EXPECT_TRUE(bf.italic());
+        EXPECT_EQ(bf.capitalization(), QFont::SmallCaps);
+        EXPECT_EQ(bf.styleStrategy(), QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferQuality));
+        EXPECT_EQ(b.boxSize.x, 120.5);
+        EXPECT_EQ(b.xform.perspectiveX, 0.001);
+        EXPECT_EQ(b.position.x, 8);
+        EXPECT_EQ(b.dpi.x, 300);
         EXPECT_EQ(b.warp.style, 9);
         EXPECT_EQ(b.warp.bend, 40);
         EXPECT_EQ(b.warp.orientation, 1);
-        EXPECT_EQ(got.GetOffset().y, 9);
+        EXPECT_EQ(got.GetOffset().y, b.WarpedOrigin().y);
     }
     {
         const auto& got = static_cast<const TextOnPathLayer&>(*top[1]);
         ASSERT_EQ(got.GetKind(), int(Layer::KindTextOnPath));
-        const TextOnPathData& a = *onPath->textData;
-        const TextOnPathData& b = *got.textData;
+        const TextOnPathLayer::sDataHolder& a = *onPath->textData;
+        const TextOnPathLayer::sDataHolder& b = *got.textData;
         EXPECT_EQ(b.text, a.text);
         EXPECT_EQ(b.fontFamily, a.fontFamily);
         EXPECT_EQ(b.weight, 63u);
@@ -482,7 +482,7 @@ TEST(NativeShapesText, OlderTextOnPathFollowsItsShapesLayerWhichEndsHidden)
     const auto& text = static_cast<const TextLayer&>(*doc.FindLayer(8));
     EXPECT_EQ(text.GetOffset().x, 11);
     EXPECT_EQ(text.GetOffset().y, 12);
-    EXPECT_EQ(text.textData->origin.y, 12);
+    EXPECT_EQ(text.textData->position.y, 12);
     const MetaDataSection::ptr_t& tmp = doc.GetMetaData()->GetSection("/TMP");
     EXPECT_TRUE(!tmp || !tmp->HasValue("PathLayerIds"));
 
