@@ -6,6 +6,7 @@
 #include "color/ProfileManager.h"
 #include "color/ToneCurve.h"
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/BigEndian.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 
@@ -46,16 +47,6 @@ constexpr std::uint32_t kpHYsUnitMetre = 1;
 constexpr std::size_t kMaxProfileBytes = std::size_t(16) << 20;
 constexpr std::size_t kIdatBuffer = 16384;
 
-std::uint32_t be32(const char* p)
-{
-    const auto* b = reinterpret_cast<const std::uint8_t*>(p);
-    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
-}
-std::uint16_t be16(const char* p)
-{
-    const auto* b = reinterpret_cast<const std::uint8_t*>(p);
-    return std::uint16_t(b[0] << 8 | b[1]);
-}
 void put32(QByteArray& a, std::uint32_t v)
 {
     a.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));

@@ -4,6 +4,7 @@
 // reads too little or too much never moves the walk off its boundaries.
 
 #include "fileformats/BaseBehaviours.h"
+#include "fileformats/BigEndian.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
@@ -25,17 +26,6 @@
 namespace Orvik::Document::FileFormat {
 
 namespace {
-
-std::uint16_t be16(const char* p)
-{
-    return std::uint16_t((std::uint8_t(p[0]) << 8) | std::uint8_t(p[1]));
-}
-
-std::uint32_t be32(const char* p)
-{
-    return (std::uint32_t(std::uint8_t(p[0])) << 24) | (std::uint32_t(std::uint8_t(p[1])) << 16) |
-           (std::uint32_t(std::uint8_t(p[2])) << 8) | std::uint32_t(std::uint8_t(p[3]));
-}
 
 void putBe16(QByteArray& out, std::uint32_t v)
 {
