@@ -2,6 +2,7 @@
 
 #include "document/LayerBlending.h"
 #include "document/PanelFactories.h"
+#include "panels/adjustments/Adj_LevelsUI.h"
 #include "panels/adjustments/ExposureUI.h"
 
 namespace Orvik::Document {
@@ -11,6 +12,9 @@ void registerPanelFactories()
     PanelFactories& table = panelFactories();
     table.adjustment[Adjustment::TypeExposure] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new ExposureUI(layer);
+    };
+    table.adjustment[Adjustment::TypeLevels] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_LevelsUI(layer);
     };
 }
 
