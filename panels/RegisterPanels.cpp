@@ -2,6 +2,7 @@
 
 #include "document/LayerBlending.h"
 #include "document/PanelFactories.h"
+#include "panels/adjustments/Adj_CurvesUI.h"
 #include "panels/adjustments/Adj_LevelsUI.h"
 #include "panels/adjustments/ExposureUI.h"
 
@@ -15,6 +16,9 @@ void registerPanelFactories()
     };
     table.adjustment[Adjustment::TypeLevels] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new Adj_LevelsUI(layer);
+    };
+    table.adjustment[Adjustment::TypeCurves] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_CurvesUI(layer);
     };
 }
 
