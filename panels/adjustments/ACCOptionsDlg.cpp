@@ -149,6 +149,8 @@ void ACCOptionsDlg::retranslateUi()
 void ACCOptionsDlg::showOptions()
 {
     (options.algorithm == 2 ? form_->rbPerChannel : form_->rbMonochromatic)->setChecked(true);
+    // Blocked: a float shown at two decimals would come back as a change.
+    const QSignalBlocker b0(form_->sbShadows), b1(form_->sbHighlights);
     form_->sbShadows->setValue(options.shadowsClip);
     form_->sbHighlights->setValue(options.highlightsClip);
 }

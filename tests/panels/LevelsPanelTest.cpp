@@ -259,3 +259,25 @@ TEST(LevelsPanel, PresetsCarryTheirColourSpace)
     setApplicationHooks(saved);
     shown.host->cancelButton()->click();
 }
+
+TEST(LevelsPanel, ChannelWithoutInputSpanKeepsGammaOneUnderTheGrayPoint)
+{
+    auto* levels = new Adjustment_Levels;
+    LevelsParams flat;
+    flat.srcDark = flat.srcLight = 0.5f;
+    levels->channels[2] = flat;
+    Scene s(levels);
+    LevelsShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    // The red channel opens first; its gamma handle sits on SrcDark.
+    EXPECT_EQ(shown.panel->currentChannel(), 2);
+    EXPECT_FLOAT_EQ(shown.panel->form().sliderIn->handlePosition(1), 0.5f);
+    shown.panel->form().btnGrayPoint->click();
+    emit shown.panel->eyeDropper().mousePress(DataStorage::ColorExchange(QColor(90, 128, 160)), IPoint{1, 1});
+    EXPECT_FLOAT_EQ(shown.panel->channels().at(2).gamma, 1.f);
+    const float green = shown.panel->channels().at(3).gamma;
+    EXPECT_TRUE(std::isfinite(green) && green >= 0.1f && green <= 9.9f);
+    EXPECT_NE(green, 1.f);
+    shown.panel->form().btnGrayPoint->click();
+    shown.host->cancelButton()->click();
+}
