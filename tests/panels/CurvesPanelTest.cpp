@@ -4,6 +4,7 @@
 
 #include "app/OrvikApplication.h"
 #include "gui/widgets/CurvesWidget.h"
+#include "gui/widgets/GradientWidget.h"
 #include "gui/widgets/RangeGradientSlider.h"
 #include "panels/adjustments/Adj_CurvesUI.h"
 #include "panels/presets/PresetsUI.h"
@@ -247,4 +248,32 @@ TEST(CurvesPanel, AutoMonochromaticGivesOneCurveAndNoComposite)
         SettingsGroupRW group = OrvikApplication::instance()->settingsGroup(QStringLiteral("Filters/Parameters/Curves"));
         group.remove(QStringLiteral("Auto"));
     }
+}
+
+TEST(CurvesPanel, AddPointDragInAViewportWithoutHeightChangesNothing)
+{
+    Scene s(new Adjustment_Curves);
+    CurvesShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    GPU::FastViewport* viewport = s.f.window->CurrentViewport();
+    ASSERT_TRUE(viewport);
+    shown.panel->form().btnAddPoint->click();
+    emit shown.panel->eyeDropper().mousePress(rgb(0.5f), IPoint{1, 100});
+    const CurvesParams pressed = shown.panel->curves().at(0);
+    viewport->SetViewportRect(IRect{0, 0, 0, 0});
+    emit shown.panel->eyeDropper().colorSelected(rgb(0.5f), IPoint{1, 40});
+    EXPECT_TRUE(DataStorage::CurvesLUT_Base::isEqual(shown.panel->curves().at(0), pressed));
+    shown.panel->form().btnAddPoint->click();
+    shown.host->cancelButton()->click();
+}
+
+TEST(CurvesPanel, CmykRangeAndAxisRunWhiteToBlack)
+{
+    Scene s(new Adjustment_Curves, kCmyk, false);
+    Adj_CurvesUI panel(s.layer());
+    panel.start(&s.ws);
+    EXPECT_TRUE(panel.form().frame->isInverted());
+    EXPECT_EQ(panel.form().curveBox->curveCount(), 5);
+    EXPECT_EQ(Adj_CurvesUI::curveIndex(8, kCmyk & 0x1FFE), 4);
+    panel.accept(false);
 }
