@@ -315,8 +315,11 @@ int Adj_CurvesUI::presetColourSpace(const Presets::Preset& preset) const
 
 void Adj_CurvesUI::showRecord()
 {
-    if (isStarted())
-        curvesToEditor();
+    if (!isStarted())
+        return;
+    // A preset may have changed the channel: its histogram (cached) too.
+    redrawBackground();
+    curvesToEditor();
 }
 
 void Adj_CurvesUI::curvesToEditor()

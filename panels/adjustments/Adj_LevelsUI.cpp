@@ -333,6 +333,8 @@ void Adj_LevelsUI::showRecord()
         return;
     showSpinBoxes();
     selectChannelItem(form_->cbChannel);
+    // A preset may have changed the channel: its histogram (cached) too.
+    redrawHistogram();
     const LevelsParams p = current();
     {
         const QSignalBlocker block(form_->sliderIn);

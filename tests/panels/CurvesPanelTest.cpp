@@ -7,6 +7,7 @@
 #include "gui/widgets/GradientWidget.h"
 #include "gui/widgets/RangeGradientSlider.h"
 #include "panels/adjustments/Adj_CurvesUI.h"
+#include "panels/adjustments/CurvesPresets.h"
 #include "panels/presets/PresetsUI.h"
 #include "processing/CurvesLUT.h"
 #include "view/FastViewport.h"
@@ -276,4 +277,25 @@ TEST(CurvesPanel, CmykRangeAndAxisRunWhiteToBlack)
     EXPECT_EQ(panel.form().curveBox->curveCount(), 5);
     EXPECT_EQ(Adj_CurvesUI::curveIndex(8, kCmyk & 0x1FFE), 4);
     panel.accept(false);
+}
+
+TEST(CurvesPanel, PresetsSaveAndLoadBackThroughTheUserFile)
+{
+    PanelsTest::PresetFolders folders;
+    Adj_CurvesUI::ChannelMap map;
+    map[3].points = {{0.f, 0.f}, {0.4f, 0.6f}, {1.f, 1.f}};
+    map[4].splineMode = false;
+    map[4].penValues = {0.f, 0.3f, 0.9f, 1.f};
+    {
+        Presets_Adj_CurvesUI list;
+        list.setPreset(QStringLiteral("S"), Presets::Preset::ptr_t(new Adj_CurvesUI::sPreset(map, 2)));
+        ASSERT_TRUE(list.saveUserFile());
+    }
+    Presets_Adj_CurvesUI back;
+    back.loadFile(false);
+    const auto* s = dynamic_cast<const Adj_CurvesUI::sPreset*>(back.find(QStringLiteral("S")).get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->colorSpace, 2);
+    EXPECT_EQ(s->map, map);
+    EXPECT_FALSE(s->IsDefault());
 }

@@ -7,6 +7,7 @@
 #include "gui/widgets/RangeGradientSlider.h"
 #include "panels/adjustments/ACCOptionsDlg.h"
 #include "panels/adjustments/Adj_LevelsUI.h"
+#include "panels/adjustments/LevelsPresets.h"
 #include "panels/presets/PresetsUI.h"
 
 #include <QApplication>
@@ -280,4 +281,29 @@ TEST(LevelsPanel, ChannelWithoutInputSpanKeepsGammaOneUnderTheGrayPoint)
     EXPECT_NE(green, 1.f);
     shown.panel->form().btnGrayPoint->click();
     shown.host->cancelButton()->click();
+}
+
+TEST(LevelsPanel, PresetsSaveAndLoadBackThroughTheUserFile)
+{
+    PanelsTest::PresetFolders folders;
+    Adj_LevelsUI::ChannelMap map;
+    LevelsParams red;
+    red.srcDark = 0.1f;
+    red.gamma = 1.4f;
+    map[2] = red;
+    {
+        Presets_Adj_LevelsUI list;
+        list.setPreset(QStringLiteral("Lift"), Presets::Preset::ptr_t(new Adj_LevelsUI::sPreset(map, 2)));
+        // Saved without a colour space: its channels are not read back.
+        list.setPreset(QStringLiteral("Loose"), Presets::Preset::ptr_t(new Adj_LevelsUI::sPreset(map, 0)));
+        ASSERT_TRUE(list.saveUserFile());
+    }
+    Presets_Adj_LevelsUI back;
+    back.loadFile(false);
+    const auto* lift = dynamic_cast<const Adj_LevelsUI::sPreset*>(back.find(QStringLiteral("Lift")).get());
+    ASSERT_TRUE(lift);
+    EXPECT_EQ(lift->colorSpace, 2);
+    EXPECT_EQ(lift->map, map);
+    // It reads as the defaults, which a list does not keep.
+    EXPECT_FALSE(back.find(QStringLiteral("Loose")));
 }
