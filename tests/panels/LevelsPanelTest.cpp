@@ -307,3 +307,31 @@ TEST(LevelsPanel, PresetsSaveAndLoadBackThroughTheUserFile)
     // It reads as the defaults, which a list does not keep.
     EXPECT_FALSE(back.find(QStringLiteral("Loose")));
 }
+
+TEST(LevelsPanel, PresetsOfAnotherColourSpaceAreGreyedInTheRow)
+{
+    Scene s(new Adjustment_Levels);
+    Presets* list = Presets_Adj_LevelsUI::instance();
+    ASSERT_TRUE(list);
+    Adj_LevelsUI::ChannelMap map;
+    LevelsParams cyan;
+    cyan.srcDark = 0.2f;
+    map[5] = cyan;
+    list->setPreset(QStringLiteral("Inks"), Presets::Preset::ptr_t(new Adj_LevelsUI::sPreset(map, 3)));
+    map.clear();
+    map[2] = cyan;
+    list->setPreset(QStringLiteral("Reds"), Presets::Preset::ptr_t(new Adj_LevelsUI::sPreset(map, 2)));
+    {
+        LevelsShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        QComboBox* combo = shown.panel->form().Presets->combo();
+        const int inks = combo->findData(QStringLiteral("Inks")), reds = combo->findData(QStringLiteral("Reds"));
+        ASSERT_GE(inks, 0);
+        ASSERT_GE(reds, 0);
+        EXPECT_TRUE(combo->itemData(inks, Qt::ForegroundRole).isValid());
+        EXPECT_FALSE(combo->itemData(reds, Qt::ForegroundRole).isValid());
+        shown.host->cancelButton()->click();
+    }
+    list->remove(QStringLiteral("Inks"));
+    list->remove(QStringLiteral("Reds"));
+}
