@@ -97,6 +97,8 @@ void CurvesWidget::setCurrentCurve(int index)
     current_ = index;
     dragging_ = changed_ = false;
     grabbed_ = -1;
+    if (const Curve* c = current())
+        setCursor(c->mode == 1 ? penCursor_ : QCursor(Qt::ArrowCursor));
     update();
 }
 
