@@ -7,7 +7,9 @@
 #include "FuzzSupport.h"
 
 #include "app/SettingsXML.h"
+#include "panels/adjustments/CurvesPresets.h"
 #include "panels/adjustments/ExposurePresets.h"
+#include "panels/adjustments/LevelsPresets.h"
 
 #include <QLoggingCategory>
 
@@ -27,6 +29,8 @@ const std::vector<std::function<std::unique_ptr<Presets>()>>& lists()
 {
     static const std::vector<std::function<std::unique_ptr<Presets>()>> makers = {
         [] { return std::make_unique<Orvik::Document::Presets_ExposureUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_LevelsUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_CurvesUI>(); },
     };
     return makers;
 }
@@ -34,12 +38,23 @@ const std::vector<std::function<std::unique_ptr<Presets>()>>& lists()
 void checkFinite(const Presets& list)
 {
     for (const QString& key : list.keys()) {
-        const auto* p = dynamic_cast<const Orvik::Document::ExposureUI::sPreset*>(list.find(key).get());
-        if (!p)
-            continue;
-        OrvikFuzz::check(std::isfinite(p->params.exposure) && std::isfinite(p->params.offset) &&
-                             std::isfinite(p->params.gamma),
-                         "a preset holds a number that is not finite");
+        const Presets::Preset::ptr_t preset = list.find(key);
+        if (const auto* p = dynamic_cast<const Orvik::Document::ExposureUI::sPreset*>(preset.get()))
+            OrvikFuzz::check(std::isfinite(p->params.exposure) && std::isfinite(p->params.offset) &&
+                                 std::isfinite(p->params.gamma),
+                             "a preset holds a number that is not finite");
+        if (const auto* p = dynamic_cast<const Orvik::Document::Adj_LevelsUI::sPreset*>(preset.get()))
+            for (const auto& [id, l] : p->map)
+                OrvikFuzz::check(std::isfinite(l.srcDark) && std::isfinite(l.srcLight) && std::isfinite(l.gamma) &&
+                                     std::isfinite(l.dstDark) && std::isfinite(l.dstLight),
+                                 "a levels preset holds a number that is not finite");
+        if (const auto* p = dynamic_cast<const Orvik::Document::Adj_CurvesUI::sPreset*>(preset.get()))
+            for (const auto& [id, c] : p->map) {
+                for (const auto& [x, y] : c.points)
+                    OrvikFuzz::check(x >= 0 && x <= 1 && y >= 0 && y <= 1, "a curve point outside 0..1");
+                for (const float m : c.penValues)
+                    OrvikFuzz::check(m >= 0 && m <= 1, "a pen value outside 0..1");
+            }
     }
 }
 

@@ -35,7 +35,7 @@ void AdjustmentPanel::start(WorkSpace* ws)
     setupForm();
     addGradientGroup(this, adjustmentType(), "1OnRestoreDefaults()");
     PresetsUI::connectPanel(presetRow(), presetList(), this, "1Preset_Activated(QString)",
-                            "1Preset_GetParams(Presets::Preset::ptr_t&)", nullptr);
+                            "1Preset_GetParams(Presets::Preset::ptr_t&)", presetValidateSlot());
     setupControls();
     if (layer_ && layer_->GetAdjustment())
         readRecord(*layer_->GetAdjustment());

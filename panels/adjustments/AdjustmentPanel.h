@@ -53,6 +53,9 @@ protected:
     virtual void retranslateForm() = 0;
     // The preset row the form holds.
     virtual PresetsUI* presetRow() const = 0;
+    // The preset row's colour-space check, for kinds whose presets can
+    // be incompatible with the document; null for none.
+    virtual const char* presetValidateSlot() const { return nullptr; }
     // Ranges of the controls and their connections to the kind's slots.
     virtual void setupControls() = 0;
     virtual void readRecord(const Adjustment& adjustment) = 0;
