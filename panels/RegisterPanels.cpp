@@ -3,6 +3,11 @@
 #include "document/LayerBlending.h"
 #include "document/PanelFactories.h"
 #include "panels/adjustments/ExposureUI.h"
+#include "panels/adjustments/Adj_BlackAndWhiteUI.h"
+#include "panels/adjustments/Adj_BrightnessContrastUI.h"
+#include "panels/adjustments/Adj_PosterizeUI.h"
+#include "panels/adjustments/Adj_ThresholdUI.h"
+#include "panels/adjustments/Adj_VibranceSaturationUI.h"
 
 namespace Orvik::Document {
 
@@ -11,6 +16,21 @@ void registerPanelFactories()
     PanelFactories& table = panelFactories();
     table.adjustment[Adjustment::TypeExposure] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new ExposureUI(layer);
+    };
+    table.adjustment[Adjustment::TypeBrightnessContrast] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_BrightnessContrastUI(layer);
+    };
+    table.adjustment[Adjustment::TypeVibranceSaturation] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_VibranceSaturationUI(layer);
+    };
+    table.adjustment[Adjustment::TypeThreshold] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_ThresholdUI(layer);
+    };
+    table.adjustment[Adjustment::TypePosterize] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_PosterizeUI(layer);
+    };
+    table.adjustment[Adjustment::TypeBlackAndWhite] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_BlackAndWhiteUI(layer);
     };
 }
 
