@@ -5,6 +5,7 @@
 #include "panels/adjustments/ExposureUI.h"
 #include "panels/adjustments/Adj_BlackAndWhiteUI.h"
 #include "panels/adjustments/Adj_BrightnessContrastUI.h"
+#include "panels/adjustments/Adj_HueSaturationUI.h"
 #include "panels/adjustments/Adj_PosterizeUI.h"
 #include "panels/adjustments/Adj_ThresholdUI.h"
 #include "panels/adjustments/Adj_VibranceSaturationUI.h"
@@ -22,6 +23,9 @@ void registerPanelFactories()
     };
     table.adjustment[Adjustment::TypeVibranceSaturation] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new Adj_VibranceSaturationUI(layer);
+    };
+    table.adjustment[Adjustment::TypeHueSaturation] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_HueSaturationUI(layer);
     };
     table.adjustment[Adjustment::TypeThreshold] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new Adj_ThresholdUI(layer);
