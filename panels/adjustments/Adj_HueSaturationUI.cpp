@@ -29,7 +29,7 @@ int roundHalfAway(double v)
     return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
 }
 
-std::vector<QColor> spectrumStops()
+std::vector<QColor> hueWheelStops()
 {
     return {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::red};
 }
@@ -172,13 +172,13 @@ void Adj_HueSaturationUI::setupControls()
     }
     const QColor grey(0x80, 0x80, 0x80);
     form_->paramHueColorize->setRange(0, 360);
-    form_->paramHueColorize->setSliderColors(spectrumStops());
+    form_->paramHueColorize->setSliderColors(hueWheelStops());
     form_->paramSaturationColorize->setRange(0, 100);
     form_->paramSaturationColorize->setSliderColors({grey, Qt::red});
     form_->paramLightnessColorize->setRange(-100, 100);
     form_->paramLightnessColorize->setSliderColors({Qt::black, Qt::white});
     form_->paramHue->setRange(-180, 180);
-    form_->paramHue->setSliderColors(spectrumStops());
+    form_->paramHue->setSliderColors(hueWheelStops());
     form_->paramSaturation->setRange(-100, 100);
     form_->paramSaturation->setSliderColors({grey, Qt::red});
     form_->paramLightness->setRange(-100, 100);
