@@ -9,6 +9,9 @@
 #include "panels/adjustments/Adj_PosterizeUI.h"
 #include "panels/adjustments/Adj_ThresholdUI.h"
 #include "panels/adjustments/Adj_VibranceSaturationUI.h"
+#include "panels/adjustments/ColorBalanceUI.h"
+#include "panels/adjustments/GradientMapNoiseUI.h"
+#include "panels/adjustments/PhotoFilterUI.h"
 
 namespace Orvik::Document {
 
@@ -35,6 +38,15 @@ void registerPanelFactories()
     };
     table.adjustment[Adjustment::TypeBlackAndWhite] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new Adj_BlackAndWhiteUI(layer);
+    };
+    table.adjustment[Adjustment::TypePhotoFilter] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new PhotoFilterUI(layer);
+    };
+    table.adjustment[Adjustment::TypeColorBalance] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new ColorBalanceUI(layer);
+    };
+    table.adjustment[Adjustment::TypeGradientMapNoise] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new GradientMapNoiseUI(layer);
     };
 }
 

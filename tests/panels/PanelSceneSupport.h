@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -132,7 +133,7 @@ inline std::vector<int> renderedUnder(Adjustment* adjustment)
 
 template <class Panel>
 struct AdjShown {
-    PanelHost* host;
+    QPointer<PanelHost> host;
     Panel* panel;
     QStringList commands;
     // The recorded command's parameters, copied out while they live.
@@ -153,6 +154,14 @@ struct AdjShown {
         host->show(QPoint(10, 10));
         QCoreApplication::processEvents();
     }
+    // A test that stopped early still closes its pop-up before the scene goes.
+    ~AdjShown()
+    {
+        if (host && !host->isFinished() && host->cancelButton())
+            host->cancelButton()->click();
+    }
+    AdjShown(const AdjShown&) = delete;
+    AdjShown& operator=(const AdjShown&) = delete;
     QString presetText() const { return panel->form().Presets->combo()->currentText(); }
     QPushButton* defaultsButton() const
     {
@@ -167,7 +176,9 @@ struct AdjShown {
 // typing by leaving the box (Return would be the pop-up's OK).
 inline void typeInto(QWidget* row, const QString& text)
 {
-    auto* box = row->findChild<QAbstractSpinBox*>();
+    auto* box = qobject_cast<QAbstractSpinBox*>(row);
+    if (!box)
+        box = row->findChild<QAbstractSpinBox*>();
     if (!box)
         return;
     QLineEdit* edit = box->findChild<QLineEdit*>();
