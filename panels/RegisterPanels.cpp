@@ -11,7 +11,9 @@
 #include "panels/adjustments/Adj_VibranceSaturationUI.h"
 #include "panels/adjustments/ColorBalanceUI.h"
 #include "panels/adjustments/GradientMapNoiseUI.h"
+#include "panels/adjustments/GradientMapSolidUI.h"
 #include "panels/adjustments/PhotoFilterUI.h"
+#include "panels/adjustments/SelectiveColorUI.h"
 
 namespace Orvik::Document {
 
@@ -47,6 +49,12 @@ void registerPanelFactories()
     };
     table.adjustment[Adjustment::TypeGradientMapNoise] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new GradientMapNoiseUI(layer);
+    };
+    table.adjustment[Adjustment::TypeGradientMapSolid] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new GradientMapSolidUI(layer);
+    };
+    table.adjustment[Adjustment::TypeSelectiveColor] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new SelectiveColorUI(layer);
     };
 }
 

@@ -23,9 +23,12 @@ void Adj_HueSaturationUI::sPreset::Load(const SettingsGroupRO& group)
     params.hueColorize = readFiniteFloat(array, QStringLiteral("HueColorize"), d.hueColorize);
     params.saturationColorize = readFiniteFloat(array, QStringLiteral("SaturationColorize"), d.saturationColorize);
     params.lightnessColorize = readFiniteFloat(array, QStringLiteral("LightnessColorize"), d.lightnessColorize);
-    const std::vector<int> items = presentArrayItems(array);
-    for (std::size_t n = 0; n < items.size() && n < 7; ++n) {
-        array.setIndex(items[n]);
+    // One item per range at most: the first seven items, whatever "size"
+    // claims; an item without "Model" is skipped.
+    for (int i = 0; i < 7; ++i) {
+        array.setIndex(i);
+        if (!array.contains(QStringLiteral("Model")))
+            continue;
         const int model = array.value(QStringLiteral("Model"), 0).toInt();
         if (model < 0 || model > 6)
             break;
