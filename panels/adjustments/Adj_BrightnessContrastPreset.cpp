@@ -13,6 +13,10 @@ void Adj_BrightnessContrastUI::sPreset::Save(SettingsGroupRW& group) const
 void Adj_BrightnessContrastUI::sPreset::Load(const SettingsGroupRO& group)
 {
     Adjustment_BrightnessContrast::readParams(params, group);
+    if (!storedFinite(group, QStringLiteral("Brightness")))
+        params.brightness = 0;
+    if (!storedFinite(group, QStringLiteral("Contrast")))
+        params.contrast = 0;
     params.brightness = finiteOr(params.brightness, 0.0);
     params.contrast = finiteOr(params.contrast, 0.0);
 }

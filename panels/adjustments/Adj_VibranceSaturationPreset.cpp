@@ -13,6 +13,10 @@ void Adj_VibranceSaturationUI::sPreset::Save(SettingsGroupRW& group) const
 void Adj_VibranceSaturationUI::sPreset::Load(const SettingsGroupRO& group)
 {
     Adjustment_VibranceSaturation::readParams(params, group);
+    if (!storedFinite(group, QStringLiteral("Vibrance")))
+        params.vibrance = 0;
+    if (!storedFinite(group, QStringLiteral("Saturation")))
+        params.saturation = 0;
     params.vibrance = finiteOr(params.vibrance, 0.0);
     params.saturation = finiteOr(params.saturation, 0.0);
 }

@@ -52,5 +52,13 @@ inline float finiteOr(float value, float def)
 {
     return std::isfinite(value) ? value : def;
 }
+// False when the group holds key as a number that is NaN or infinite (a
+// reader that clamps would turn an infinity into a limit).
+inline bool storedFinite(const SettingsGroupRO& group, const QString& key)
+{
+    bool ok = false;
+    const double v = group.value(key).toDouble(&ok);
+    return !ok || std::isfinite(v);
+}
 
 } // namespace Orvik::Document

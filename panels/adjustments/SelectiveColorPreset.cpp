@@ -14,9 +14,18 @@ void SelectiveColorUI::sPreset::Load(const SettingsGroupRO& group)
 {
     params = Params();
     Adjustment_SelectiveColor::readParams(params, group);
-    for (auto& range : params.ranges)
-        for (float& v : range)
+    static const char* const tones[Params::kRangeCount] = {"Reds",  "Yellows", "Greens",   "Cyans", "Blues",
+                                                           "Magentas", "Whites", "Neutrals", "Blacks"};
+    static const char* const inks[4] = {"Cyan", "Magenta", "Yellow", "Black"};
+    for (int t = 0; t < Params::kRangeCount; ++t) {
+        const SettingsGroupRO tone(group, QLatin1String(tones[t]));
+        for (int i = 0; i < 4; ++i) {
+            float& v = params.ranges[std::size_t(t)][std::size_t(i)];
+            if (!storedFinite(tone, QLatin1String(inks[i])))
+                v = 0.0f;
             v = finiteOr(v, 0.0f);
+        }
+    }
 }
 
 bool SelectiveColorUI::sPreset::IsEqual(const Presets::Preset* other) const
