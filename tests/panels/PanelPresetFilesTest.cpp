@@ -199,7 +199,7 @@ TEST(PanelPresetFiles, ArraysAreReadToTheirFixedCountsWhateverSizeClaims)
     QByteArray six;
     for (int i = 1; i <= 6; ++i)
         six += itemXml(i, "V=\"" + QByteArray::number(i) + "\"");
-    for (const QByteArray size : {QByteArray("2"), QByteArray("1000000000")}) {
+    for (const QByteArray& size : {QByteArray("2"), QByteArray("1000000000")}) {
         const auto bw = readPreset<Adj_BlackAndWhiteUI::sPreset>(arrayXml("MixerParams", six, size));
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(bw.params.weights[i], float(i + 1)) << size.constData() << " " << i;
