@@ -74,7 +74,8 @@ bool settleScene(WorkSpace& ws)
     auto* g = ws.SceneGraph();
     while (t.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (g->GetRunState() == Document::Detail::cSceneGraph::Idle && !g->ValidationPending() && !g->IsWorking())
+        if (g->GetRunState() == Document::Detail::cSceneGraph::Idle && !g->ValidationPending() &&
+            !g->IsWorking())
             return true;
     }
     return false;
@@ -165,7 +166,8 @@ void BM_HueMasterStepToValidated(benchmark::State& state)
         guard.start();
         while (!validated && guard.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         settleScene(scene.ws);
         state.ResumeTiming();

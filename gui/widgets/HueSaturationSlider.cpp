@@ -213,10 +213,12 @@ void HueSaturationSlider::buildImages(int H)
         p.end();
         return QPixmap::fromImage(image);
     };
-    m_middleImage = make(QPolygon({QPoint(0, H - 1), QPoint(0, 2 * q), QPoint(q, -1), QPoint(2 * q, 2 * q),
-                                   QPoint(2 * q, H - 1)}));
-    m_startImage = make(QPolygon({QPoint(0, H - 1), QPoint(0, 2 * q - 1), QPoint(2 * q - 1, 0), QPoint(2 * q - 1, H - 1)}));
-    m_endImage = make(QPolygon({QPoint(1, H - 1), QPoint(1, 0), QPoint(2 * q, 2 * q - 1), QPoint(2 * q, H - 1)}));
+    m_middleImage = make(QPolygon(
+        {QPoint(0, H - 1), QPoint(0, 2 * q), QPoint(q, -1), QPoint(2 * q, 2 * q), QPoint(2 * q, H - 1)}));
+    m_startImage = make(
+        QPolygon({QPoint(0, H - 1), QPoint(0, 2 * q - 1), QPoint(2 * q - 1, 0), QPoint(2 * q - 1, H - 1)}));
+    m_endImage =
+        make(QPolygon({QPoint(1, H - 1), QPoint(1, 0), QPoint(2 * q, 2 * q - 1), QPoint(2 * q, H - 1)}));
 }
 
 void HueSaturationSlider::paintEvent(QPaintEvent*)

@@ -26,8 +26,8 @@ void Adj_BlackAndWhiteUI::sPreset::Load(const SettingsGroupRO& group)
     SettingsArrayRO mixer(group, QStringLiteral("MixerParams"));
     for (int i = 0; i < 6; ++i) {
         mixer.setIndex(i);
-        params.weights[i] = finiteOr(float(mixer.value(QStringLiteral("V"), double(d.weights[i])).toDouble()),
-                                     d.weights[i]);
+        params.weights[i] =
+            finiteOr(float(mixer.value(QStringLiteral("V"), double(d.weights[i])).toDouble()), d.weights[i]);
     }
     params.hue = finiteOr(params.hue, d.hue);
     params.saturation = finiteOr(params.saturation, d.saturation);

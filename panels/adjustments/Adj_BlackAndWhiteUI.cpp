@@ -13,7 +13,8 @@
 
 namespace Orvik::Document {
 
-Adj_BlackAndWhiteUI::Adj_BlackAndWhiteUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+Adj_BlackAndWhiteUI::Adj_BlackAndWhiteUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -83,7 +84,8 @@ void Adj_BlackAndWhiteUI::setupControls()
     form_->paramColoration->setRange(0, 80);
     form_->paramColoration->hide();
     connect(form_->vGrayMixer, &GUI::GrayMixer::changed, this, &Adj_BlackAndWhiteUI::OnParameterChanged);
-    connect(form_->vHueSat, &GUI::HueSaturationWidget::changed, this, &Adj_BlackAndWhiteUI::OnParameterChanged);
+    connect(form_->vHueSat, &GUI::HueSaturationWidget::changed, this,
+            &Adj_BlackAndWhiteUI::OnParameterChanged);
 }
 
 void Adj_BlackAndWhiteUI::readRecord(const Adjustment& adjustment)
@@ -117,8 +119,7 @@ void Adj_BlackAndWhiteUI::recordFromPreset(const Presets::Preset& preset)
 
 void Adj_BlackAndWhiteUI::showRecord()
 {
-    GUI::SignalBlocker blocker(
-        QList<QObject*>{form_->vGrayMixer, form_->vHueSat, form_->paramColoration});
+    GUI::SignalBlocker blocker(QList<QObject*>{form_->vGrayMixer, form_->vHueSat, form_->paramColoration});
     GUI::GrayMixer::Values weights;
     for (int i = 0; i < 6; ++i)
         weights[std::size_t(i)] = params_.weights[i];

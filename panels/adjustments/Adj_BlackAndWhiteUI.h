@@ -14,7 +14,7 @@ namespace Orvik::GUI {
 class GrayMixer;
 class HueSaturationWidget;
 class Param;
-}
+} // namespace Orvik::GUI
 
 namespace Orvik::Document {
 

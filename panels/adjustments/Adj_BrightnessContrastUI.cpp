@@ -70,8 +70,10 @@ void Adj_BrightnessContrastUI::setupControls()
         row->setDecimals(1);
         row->setRange(-Adjustment_BrightnessContrast::kLimit, Adjustment_BrightnessContrast::kLimit);
     }
-    connect(form_->vBrightness, &GUI::ParamDbl::valueChanged, this, &Adj_BrightnessContrastUI::OnBrightnessChanged);
-    connect(form_->vContrast, &GUI::ParamDbl::valueChanged, this, &Adj_BrightnessContrastUI::OnContrastChanged);
+    connect(form_->vBrightness, &GUI::ParamDbl::valueChanged, this,
+            &Adj_BrightnessContrastUI::OnBrightnessChanged);
+    connect(form_->vContrast, &GUI::ParamDbl::valueChanged, this,
+            &Adj_BrightnessContrastUI::OnContrastChanged);
 }
 
 void Adj_BrightnessContrastUI::readRecord(const Adjustment& adjustment)

@@ -21,8 +21,10 @@ void Adj_HueSaturationUI::sPreset::Load(const SettingsGroupRO& group)
     SettingsArrayRO array(group, QStringLiteral("Params"));
     params.colorize = array.value(QStringLiteral("Colorize"), false).toBool();
     params.hueColorize = readFiniteFloat(array, QStringLiteral("HueColorize"), d.hueColorize);
-    params.saturationColorize = readFiniteFloat(array, QStringLiteral("SaturationColorize"), d.saturationColorize);
-    params.lightnessColorize = readFiniteFloat(array, QStringLiteral("LightnessColorize"), d.lightnessColorize);
+    params.saturationColorize =
+        readFiniteFloat(array, QStringLiteral("SaturationColorize"), d.saturationColorize);
+    params.lightnessColorize =
+        readFiniteFloat(array, QStringLiteral("LightnessColorize"), d.lightnessColorize);
     // One item per range at most: the first seven items, whatever "size"
     // claims; an item without "Model" is skipped.
     for (int i = 0; i < 7; ++i) {

@@ -41,7 +41,8 @@ bool nearlyEqual(float a, float b)
 
 } // namespace
 
-Adj_HueSaturationUI::Adj_HueSaturationUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+Adj_HueSaturationUI::Adj_HueSaturationUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -123,15 +124,17 @@ void Adj_HueSaturationUI::setupForm()
     form_->rangeSelector->setObjectName(QStringLiteral("rangeSelector"));
     form_->lblResultColors = new QLabel(this);
     form_->lblResultColors->setObjectName(QStringLiteral("lblResultColors"));
-    for (QWidget* w : {static_cast<QWidget*>(form_->lblOriginColors), static_cast<QWidget*>(form_->rangeSelector),
-                       static_cast<QWidget*>(form_->lblResultColors)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(form_->lblOriginColors), static_cast<QWidget*>(form_->rangeSelector),
+          static_cast<QWidget*>(form_->lblResultColors)}) {
         w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         w->setMinimumHeight(8);
         bars->addWidget(w);
     }
     main->addLayout(bars);
-    for (GUI::Param* row : {form_->paramHueColorize, form_->paramSaturationColorize, form_->paramLightnessColorize,
-                            form_->paramHue, form_->paramSaturation, form_->paramLightness})
+    for (GUI::Param* row :
+         {form_->paramHueColorize, form_->paramSaturationColorize, form_->paramLightnessColorize,
+          form_->paramHue, form_->paramSaturation, form_->paramLightness})
         row->setText(row == form_->paramHue || row == form_->paramHueColorize ? QStringLiteral("Hue")
                      : row == form_->paramSaturation || row == form_->paramSaturationColorize
                          ? QStringLiteral("Saturation")
@@ -145,7 +148,8 @@ void Adj_HueSaturationUI::retranslateForm()
     form_->paramChbColorize->setText(QCoreApplication::translate("Adj_HueSaturationUIClass", "Colorize"));
     {
         GUI::SignalBlocker blocker(form_->cbMode);
-        static const char* const names[7] = {"Master", "Reds", "Yellows", "Greens", "Cyans", "Blues", "Magentas"};
+        static const char* const names[7] = {"Master", "Reds",  "Yellows", "Greens",
+                                             "Cyans",  "Blues", "Magentas"};
         for (int i = 0; i < form_->cbMode->count() && i < 7; ++i)
             form_->cbMode->setItemText(i, tr(names[i]));
     }
@@ -185,7 +189,8 @@ void Adj_HueSaturationUI::setupControls()
     form_->paramLightness->setSliderColors({Qt::black, Qt::white});
     saturationGradient_ = {grey, Qt::red};
     saturationColorizeGradient_ = {grey, Qt::red};
-    for (GUI::Param* row : {form_->paramHueColorize, form_->paramSaturationColorize, form_->paramLightnessColorize})
+    for (GUI::Param* row :
+         {form_->paramHueColorize, form_->paramSaturationColorize, form_->paramLightnessColorize})
         connect(row, &GUI::Param::valueChanged, this, &Adj_HueSaturationUI::OnParamChangedColorize);
     for (GUI::Param* row : {form_->paramHue, form_->paramSaturation, form_->paramLightness})
         connect(row, &GUI::Param::valueChanged, this, &Adj_HueSaturationUI::OnParamChanged);
@@ -251,7 +256,9 @@ void Adj_HueSaturationUI::showRecord()
         GUI::SignalBlocker blocker(form_->rangeSelector);
         if (current_ != 0) {
             const Adjustment_HueSaturation::sRange& r = params_.ranges[current_];
-            auto pos = [](float edge) { return std::clamp(float(double(edge) / (2 * kHsPi) + 0.5), 0.f, 1.f); };
+            auto pos = [](float edge) {
+                return std::clamp(float(double(edge) / (2 * kHsPi) + 0.5), 0.f, 1.f);
+            };
             form_->rangeSelector->setValues(pos(r.edge0), pos(r.edge1), pos(r.edge2), pos(r.edge3));
             form_->rangeSelector->enableRange();
         } else {
@@ -314,7 +321,8 @@ void Adj_HueSaturationUI::OnParamChangedColorize(int value)
 {
     QObject* from = sender();
     if (from == form_->paramHueColorize) {
-        setSaturationGradient(form_->paramSaturationColorize, saturationColorizeGradient_, double(value) + 360);
+        setSaturationGradient(form_->paramSaturationColorize, saturationColorizeGradient_,
+                              double(value) + 360);
         storeChange(params_.hueColorize, std::clamp(float(value) / 100.f, 0.f, 3.6f));
     } else if (from == form_->paramSaturationColorize) {
         storeChange(params_.saturationColorize, std::clamp(float(value) / 100.f, 0.f, 1.f));
@@ -360,7 +368,8 @@ void Adj_HueSaturationUI::updateResultBar()
     if (!edited || isAccepted())
         return;
     if (!precalc_)
-        precalc_ = SharedPtr<Adjustment_HueSaturation::sPrecalcParams>(new Adjustment_HueSaturation::sPrecalcParams);
+        precalc_ =
+            SharedPtr<Adjustment_HueSaturation::sPrecalcParams>(new Adjustment_HueSaturation::sPrecalcParams);
     Adjustment_HueSaturation::sPrecalcParams* cache = precalc_.data();
     if (Params::isEqual(cache->params, edited->params))
         return;

@@ -19,7 +19,7 @@ class QLabel;
 namespace Orvik::GUI {
 class HueSaturationSlider;
 class Param;
-}
+} // namespace Orvik::GUI
 
 namespace Orvik::Document {
 

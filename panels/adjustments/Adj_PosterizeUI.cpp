@@ -10,7 +10,9 @@
 
 namespace Orvik::Document {
 
-Adj_PosterizeUI::Adj_PosterizeUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
+Adj_PosterizeUI::Adj_PosterizeUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+{
+}
 
 Adj_PosterizeUI::~Adj_PosterizeUI()
 {

@@ -30,7 +30,9 @@ constexpr std::uint32_t thresholdIds(int first, int last)
 
 } // namespace
 
-Adj_ThresholdUI::Adj_ThresholdUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
+Adj_ThresholdUI::Adj_ThresholdUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+{
+}
 
 Adj_ThresholdUI::~Adj_ThresholdUI()
 {
@@ -151,7 +153,8 @@ void Adj_ThresholdUI::computeHistogram()
     try {
         plane = ws->GetCompositePlane(2);
     } catch (const std::exception& e) {
-        qCWarning(lcKernel).noquote() << QStringLiteral("Adj_ThresholdUI: the rendered plane failed: %1").arg(e.what());
+        qCWarning(lcKernel).noquote()
+            << QStringLiteral("Adj_ThresholdUI: the rendered plane failed: %1").arg(e.what());
     }
     if (!plane || (plane->width() == 0 && plane->height() == 0)) {
         histograms_.clear();

@@ -70,8 +70,10 @@ void Adj_VibranceSaturationUI::setupControls()
         row->setDecimals(1);
         row->setRange(-100.0, 100.0);
     }
-    connect(form_->vVibrance, &GUI::ParamDbl::valueChanged, this, &Adj_VibranceSaturationUI::OnVibranceChanged);
-    connect(form_->vSaturation, &GUI::ParamDbl::valueChanged, this, &Adj_VibranceSaturationUI::OnSaturationChanged);
+    connect(form_->vVibrance, &GUI::ParamDbl::valueChanged, this,
+            &Adj_VibranceSaturationUI::OnVibranceChanged);
+    connect(form_->vSaturation, &GUI::ParamDbl::valueChanged, this,
+            &Adj_VibranceSaturationUI::OnSaturationChanged);
 }
 
 void Adj_VibranceSaturationUI::readRecord(const Adjustment& adjustment)

@@ -26,7 +26,9 @@ constexpr std::uint32_t kLabChannels = (1u << 9) | (1u << 10) | (1u << 11);
 
 } // namespace
 
-ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
+ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+{
+}
 
 ColorBalanceUI::~ColorBalanceUI()
 {

@@ -30,8 +30,9 @@ double noiseNumber(const SettingsGroupRO& group, const char* key, double def)
 bool GradientMapNoiseUI::equal(const Params& a, const Params& b)
 {
     return a.colorModelType == b.colorModelType && a.seed == b.seed && a.channel1Min == b.channel1Min &&
-           a.channel1Max == b.channel1Max && a.channel2Min == b.channel2Min && a.channel2Max == b.channel2Max &&
-           a.channel3Min == b.channel3Min && a.channel3Max == b.channel3Max && a.roughness == b.roughness &&
+           a.channel1Max == b.channel1Max && a.channel2Min == b.channel2Min &&
+           a.channel2Max == b.channel2Max && a.channel3Min == b.channel3Min &&
+           a.channel3Max == b.channel3Max && a.roughness == b.roughness &&
            a.useTransparency == b.useTransparency && a.dithering == b.dithering;
 }
 
@@ -63,7 +64,8 @@ void GradientMapNoiseUI::sPreset::Load(const SettingsGroupRO& group)
     params.channel2Max = noiseBound(group, "Channel2Max", d.channel2Max);
     params.channel3Min = noiseBound(group, "Channel3Min", d.channel3Min);
     params.channel3Max = noiseBound(group, "Channel3Max", d.channel3Max);
-    params.roughness = std::clamp(readFiniteFloat(group, QStringLiteral("Roughness"), d.roughness), 0.0f, 100.0f);
+    params.roughness =
+        std::clamp(readFiniteFloat(group, QStringLiteral("Roughness"), d.roughness), 0.0f, 100.0f);
     params.useTransparency = group.value(QStringLiteral("UseTransparency"), false).toBool();
     params.dithering = group.value(QStringLiteral("Dithering"), false).toBool();
 }

@@ -43,11 +43,11 @@ struct NoiseModel {
 const NoiseModel* noiseModel(std::uint32_t model)
 {
     static const NoiseModel models[3] = {
-        {{"R:", "G:", "B:"},
-         {{Qt::black, Qt::red}, {Qt::black, Qt::green}, {Qt::black, Qt::blue}}},
+        {{"R:", "G:", "B:"}, {{Qt::black, Qt::red}, {Qt::black, Qt::green}, {Qt::black, Qt::blue}}},
         {{"H:", "S:", "B:"},
-         {{QColor(255, 0, 0), QColor(249, 90, 97), QColor(255, 255, 0), QColor(0, 255, 0), QColor(0, 255, 255),
-           QColor(0, 0, 255), QColor(128, 0, 128), QColor(255, 19, 213), QColor(255, 0, 0)},
+         {{QColor(255, 0, 0), QColor(249, 90, 97), QColor(255, 255, 0), QColor(0, 255, 0),
+           QColor(0, 255, 255), QColor(0, 0, 255), QColor(128, 0, 128), QColor(255, 19, 213),
+           QColor(255, 0, 0)},
           {Qt::white, Qt::red},
           {Qt::black, Qt::red}}},
         {{"L:", "A:", "B:"},
@@ -62,7 +62,8 @@ const char* const kNoiseModelNames[3] = {"RGB", "HSB", "LAB"};
 
 } // namespace
 
-GradientMapNoiseUI::GradientMapNoiseUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+GradientMapNoiseUI::GradientMapNoiseUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -160,7 +161,9 @@ void GradientMapNoiseUI::retranslateForm()
 {
     form_->label->setText(noiseText("Color model"));
     for (int i = 0; i < 3; ++i)
-        form_->vChannel[std::size_t(i)]->setText(noiseText(i == 0 ? "Channel1" : i == 1 ? "Channel2" : "Channel3"));
+        form_->vChannel[std::size_t(i)]->setText(noiseText(i == 0   ? "Channel1"
+                                                           : i == 1 ? "Channel2"
+                                                                    : "Channel3"));
     form_->vRoughness->setText(noiseText("Roughness"));
     form_->btnSeed->setText(noiseText("Random Seed"));
     form_->chDithering->setText(noiseText("Dithering"));
@@ -169,8 +172,8 @@ void GradientMapNoiseUI::retranslateForm()
         GUI::SignalBlocker blocker(form_->cbColorModelType);
         for (int row = 0; row < form_->cbColorModelType->count(); ++row) {
             const int model = form_->cbColorModelType->itemData(row).toInt();
-            form_->cbColorModelType->setItemText(row, model >= 0 && model < 3 ? noiseText(kNoiseModelNames[model])
-                                                                              : QString());
+            form_->cbColorModelType->setItemText(
+                row, model >= 0 && model < 3 ? noiseText(kNoiseModelNames[model]) : QString());
         }
     }
     applyColorModel();
@@ -200,7 +203,8 @@ void GradientMapNoiseUI::setupControls()
     connect(form_->vChannel[1], &OrvikDualParam::valueChanged, this, &GradientMapNoiseUI::OnChannel2Changed);
     connect(form_->vChannel[2], &OrvikDualParam::valueChanged, this, &GradientMapNoiseUI::OnChannel3Changed);
     connect(form_->vRoughness, &GUI::Param::valueChanged, this, &GradientMapNoiseUI::OnRoughnessChanged);
-    connect(form_->vUseTransparency, &QCheckBox::clicked, this, &GradientMapNoiseUI::OnUseTransparencyChanged);
+    connect(form_->vUseTransparency, &QCheckBox::clicked, this,
+            &GradientMapNoiseUI::OnUseTransparencyChanged);
     connect(form_->chDithering, &QCheckBox::clicked, this, &GradientMapNoiseUI::OnChDitheringChanged);
 }
 
@@ -263,7 +267,8 @@ void GradientMapNoiseUI::showRecord()
                                 {params_.channel3Min, params_.channel3Max}};
     for (std::size_t i = 0; i < 3; ++i) {
         GUI::SignalBlocker blocker(form_->vChannel[i]);
-        form_->vChannel[i]->setValues(noiseRound(double(ranges[i][0]) * 100), noiseRound(double(ranges[i][1]) * 100));
+        form_->vChannel[i]->setValues(noiseRound(double(ranges[i][0]) * 100),
+                                      noiseRound(double(ranges[i][1]) * 100));
     }
     // The seed box and the roughness row announce what they show: a seed
     // beyond 0..1000 or a fractional roughness becomes what is shown.
@@ -283,7 +288,8 @@ void GradientMapNoiseUI::invalidateTransparency()
 {
     WorkSpace* ws = workspace();
     Adjustment* edited = editedAdjustment();
-    if (!ws || !edited || isAccepted() || !ws->IsInTransaction() || !layer() || equal(renderedAlpha_, params_))
+    if (!ws || !edited || isAccepted() || !ws->IsInTransaction() || !layer() ||
+        equal(renderedAlpha_, params_))
         return;
     if (!recordEquals(*edited))
         return; // the frame did not write it

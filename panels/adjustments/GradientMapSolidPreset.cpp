@@ -20,7 +20,8 @@ bool GradientMapSolidUI::equalStops(const GradientData& a, const GradientData& b
         const GradientData::Stop& x = a.stops[i];
         const GradientData::Stop& y = b.stops[i];
         if (std::fabs(x.position - y.position) > 1e-6f || x.colorEnabled != y.colorEnabled ||
-            x.opacityEnabled != y.opacityEnabled || x.opacity != y.opacity || !x.color.isEqual(y.color, false))
+            x.opacityEnabled != y.opacityEnabled || x.opacity != y.opacity ||
+            !x.color.isEqual(y.color, false))
             return false;
     }
     return true;
@@ -54,8 +55,8 @@ void GradientMapSolidUI::sPreset::Load(const SettingsGroupRO& group)
 {
     params.smoothness = readFiniteFloat(group, QStringLiteral("Smoothness"), 100.0f);
     params.useAlpha = group.value(QStringLiteral("UseAlpha"), false).toBool();
-    params.gradient.smoothness =
-        int(std::clamp(readFiniteFloat(group, QStringLiteral("GradientSmooth"), 100.0f), -2147483648.0f, 2147483520.0f));
+    params.gradient.smoothness = int(std::clamp(
+        readFiniteFloat(group, QStringLiteral("GradientSmooth"), 100.0f), -2147483648.0f, 2147483520.0f));
     auto& stops = params.gradient.stops;
     stops.clear();
     // Only the stops really stored, at most kMaxPresetStops, whatever
@@ -65,15 +66,17 @@ void GradientMapSolidUI::sPreset::Load(const SettingsGroupRO& group)
     for (std::size_t n = 0; n < items.size() && n < std::size_t(kMaxPresetStops); ++n) {
         array.setIndex(items[n]);
         GradientData::Stop s;
-        s.color = ColorExchange(colorFromString(array.value(QStringLiteral("color"), QStringLiteral("RGB(0/0/0)")).toString()));
+        s.color = ColorExchange(
+            colorFromString(array.value(QStringLiteral("color"), QStringLiteral("RGB(0/0/0)")).toString()));
         s.opacity = int(std::clamp(readFiniteFloat(array, QStringLiteral("opacity"), 0.0f), 0.0f, 100.0f));
         s.position = std::clamp(readFiniteFloat(array, QStringLiteral("position"), 0.0f), 0.0f, 1.0f);
         s.colorEnabled = array.value(QStringLiteral("colorEnabled"), false).toBool();
         s.opacityEnabled = array.value(QStringLiteral("opacityEnabled"), false).toBool();
         stops.push_back(s);
     }
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const GradientData::Stop& a, const GradientData::Stop& b) { return a.position < b.position; });
+    std::stable_sort(
+        stops.begin(), stops.end(),
+        [](const GradientData::Stop& a, const GradientData::Stop& b) { return a.position < b.position; });
 }
 
 bool GradientMapSolidUI::sPreset::IsDefault() const

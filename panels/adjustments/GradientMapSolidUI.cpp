@@ -34,7 +34,8 @@ int solidMapRound(float v)
 
 } // namespace
 
-GradientMapSolidUI::GradientMapSolidUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+GradientMapSolidUI::GradientMapSolidUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -124,8 +125,10 @@ void GradientMapSolidUI::setupControls()
     connect(form_->vSmoothness, &GUI::Param::valueChanged, this, &GradientMapSolidUI::OnSmoothnessChanged);
     connect(form_->cbUseAlpha, &QCheckBox::clicked, this, &GradientMapSolidUI::OnAlphaBoxClicked);
     connect(edit_, &GUI::GradientEdit::dataChanged, this, &GradientMapSolidUI::OnDataChanged);
-    connect(library_, &GUI::GradientLibrary::GradientSelected, this, &GradientMapSolidUI::OnLibraryItemChanged);
-    connect(library_, &GUI::GradientLibrary::LibraryChanged, this, &GradientMapSolidUI::SaveGradientGalleryState);
+    connect(library_, &GUI::GradientLibrary::GradientSelected, this,
+            &GradientMapSolidUI::OnLibraryItemChanged);
+    connect(library_, &GUI::GradientLibrary::LibraryChanged, this,
+            &GradientMapSolidUI::SaveGradientGalleryState);
     connect(reverse_, &QToolButton::clicked, this, &GradientMapSolidUI::OnInverseChanged);
 }
 
@@ -134,7 +137,8 @@ void GradientMapSolidUI::started()
     // The library's state from the application's "Gradient" group; the
     // record is shown again so the library selects its gradient.
     if (library_)
-        library_->reload(SettingsGroupRO(OrvikApplication::instance()->settingsGroup(), QStringLiteral("Gradient")));
+        library_->reload(
+            SettingsGroupRO(OrvikApplication::instance()->settingsGroup(), QStringLiteral("Gradient")));
     showRecord();
     // The map may add transparency: the whole channel set is re-rendered.
     connect(this, &AdjustmentPanel::DefferedUpdate, this, [this] {

@@ -18,7 +18,7 @@ namespace Orvik::GUI {
 class GradientEdit;
 class GradientLibrary;
 class Param;
-}
+} // namespace Orvik::GUI
 
 namespace Orvik::Document {
 

@@ -21,12 +21,26 @@ int photoFilterInt(const SettingsGroupRO& group, const QString& key, int def)
 
 } // namespace
 
-const char* const PhotoFilterUI::kFilterNames[20] = {
-    "Warming Filter (85)", "Warming Filter (LBA)", "Warming Filter(81)", "Cooling Filter (80)",
-    "Cooling Filter (LBB)", "Cooling Filter (82)", "Red",                "Orange",
-    "Yellow",               "Green",                "Cyan",               "Blue",
-    "Violet",               "Magenta",              "Sepia",              "Deep Red (85)",
-    "Deep Blue (85)",       "Deep Emerald (85)",    "Deep Yellow (85)",   "Underwater"};
+const char* const PhotoFilterUI::kFilterNames[20] = {"Warming Filter (85)",
+                                                     "Warming Filter (LBA)",
+                                                     "Warming Filter(81)",
+                                                     "Cooling Filter (80)",
+                                                     "Cooling Filter (LBB)",
+                                                     "Cooling Filter (82)",
+                                                     "Red",
+                                                     "Orange",
+                                                     "Yellow",
+                                                     "Green",
+                                                     "Cyan",
+                                                     "Blue",
+                                                     "Violet",
+                                                     "Magenta",
+                                                     "Sepia",
+                                                     "Deep Red (85)",
+                                                     "Deep Blue (85)",
+                                                     "Deep Emerald (85)",
+                                                     "Deep Yellow (85)",
+                                                     "Underwater"};
 
 void PhotoFilterUI::sPreset::Save(SettingsGroupRW& group) const
 {
@@ -44,7 +58,8 @@ void PhotoFilterUI::sPreset::Load(const SettingsGroupRO& group)
     const QString text = group.value(QStringLiteral("color1")).toString();
     params.color1 = text.isEmpty() ? d.color1 : colorFromString(text);
     params.filterColor = photoFilterInt(group, QStringLiteral("filterColor"), d.filterColor);
-    params.preserve_luminosity = group.value(QStringLiteral("preserve_luminosity"), d.preserve_luminosity).toBool();
+    params.preserve_luminosity =
+        group.value(QStringLiteral("preserve_luminosity"), d.preserve_luminosity).toBool();
     params._IsFilter = group.value(QStringLiteral("_IsFilter"), d._IsFilter).toBool();
 }
 

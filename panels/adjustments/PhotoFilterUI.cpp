@@ -129,8 +129,7 @@ void PhotoFilterUI::setupControls()
     for (int i = 0; i < 20; ++i)
         form_->cbFilter->addItem(QIcon(), photoFilterText(kFilterNames[i]), i);
     connect(form_->vCoefLightness, &GUI::Param::valueChanged, this, &PhotoFilterUI::OnCoefLightnessChanged);
-    connect(form_->bgFilterColor, &QButtonGroup::idToggled, this,
-            &PhotoFilterUI::OnrbFilterOrColorChanged);
+    connect(form_->bgFilterColor, &QButtonGroup::idToggled, this, &PhotoFilterUI::OnrbFilterOrColorChanged);
     connect(form_->photoFilterColor, &colorButton::valueChanged, this, &PhotoFilterUI::OnColorChanged);
     connect(form_->cbFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &PhotoFilterUI::OnPositionChanged);

@@ -34,8 +34,9 @@ public:
 
         friend bool operator==(const Params& a, const Params& b)
         {
-            return a.coef_lightness == b.coef_lightness && a.color1 == b.color1 && a._IsFilter == b._IsFilter &&
-                   a.filterColor == b.filterColor && a.preserve_luminosity == b.preserve_luminosity;
+            return a.coef_lightness == b.coef_lightness && a.color1 == b.color1 &&
+                   a._IsFilter == b._IsFilter && a.filterColor == b.filterColor &&
+                   a.preserve_luminosity == b.preserve_luminosity;
         }
         friend bool operator!=(const Params& a, const Params& b) { return !(a == b); }
     };

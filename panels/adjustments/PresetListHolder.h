@@ -11,8 +11,7 @@
 
 namespace Orvik::Document {
 
-template <class List>
-class PresetListHolder {
+template <class List> class PresetListHolder {
 public:
     static List* instance()
     {

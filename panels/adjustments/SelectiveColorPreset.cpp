@@ -14,8 +14,8 @@ void SelectiveColorUI::sPreset::Load(const SettingsGroupRO& group)
 {
     params = Params();
     Adjustment_SelectiveColor::readParams(params, group);
-    static const char* const tones[Params::kRangeCount] = {"Reds",  "Yellows", "Greens",   "Cyans", "Blues",
-                                                           "Magentas", "Whites", "Neutrals", "Blacks"};
+    static const char* const tones[Params::kRangeCount] = {
+        "Reds", "Yellows", "Greens", "Cyans", "Blues", "Magentas", "Whites", "Neutrals", "Blacks"};
     static const char* const inks[4] = {"Cyan", "Magenta", "Yellow", "Black"};
     for (int t = 0; t < Params::kRangeCount; ++t) {
         const SettingsGroupRO tone(group, QLatin1String(tones[t]));

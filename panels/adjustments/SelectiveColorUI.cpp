@@ -21,12 +21,15 @@ QString selectiveText(const char* text)
     return QCoreApplication::translate("SelectiveColorUIClass", text);
 }
 
-const char* const kSelectiveTones[9] = {"Reds",  "Yellows", "Greens",   "Cyans", "Blues",
-                                        "Magentas", "Whites", "Neutrals", "Blacks"};
+const char* const kSelectiveTones[9] = {"Reds",     "Yellows", "Greens",   "Cyans", "Blues",
+                                        "Magentas", "Whites",  "Neutrals", "Blacks"};
 
 } // namespace
 
-SelectiveColorUI::SelectiveColorUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
+SelectiveColorUI::SelectiveColorUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+{
+}
 
 SelectiveColorUI::~SelectiveColorUI()
 {

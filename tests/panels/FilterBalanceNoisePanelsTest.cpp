@@ -36,7 +36,9 @@ TEST(PhotoFilterPanel, DensityTypedTurnsWhiteWarmAndOkKeepsOneStep)
     AdjShown<PhotoFilterUI> shown(s);
     ASSERT_TRUE(shown.panel);
     int recorded = -1;
-    shown.readRecorded = [&](SettingsGroupRO& p) { recorded = p.value("PhotoFilter/coef_lightness", -1).toInt(); };
+    shown.readRecorded = [&](SettingsGroupRO& p) {
+        recorded = p.value("PhotoFilter/coef_lightness", -1).toInt();
+    };
     typeInto(shown.panel->form().vCoefLightness, "50");
     ASSERT_TRUE(until([&] { return shown.panel->params().coef_lightness == 50; }));
     EXPECT_EQ(shown.presetText(), "Custom");

@@ -118,11 +118,13 @@ TEST(HueSaturationPanel, SaturationGradientFollowsTheHueRow)
         const char* typed;
         QColor end;
     };
-    for (const Case& c : {Case{"-180", QColor(255, 0, 0)}, Case{"180", QColor(255, 0, 0)}, Case{"0", QColor(0, 255, 255)}}) {
+    for (const Case& c :
+         {Case{"-180", QColor(255, 0, 0)}, Case{"180", QColor(255, 0, 0)}, Case{"0", QColor(0, 255, 255)}}) {
         typeInto(shown.panel->form().paramHue, c.typed);
-        ASSERT_TRUE(until([&] { return shown.panel->form().paramHue->value() == QString(c.typed).toInt() &&
-                                       shown.panel->saturationGradient().back() == c.end; }))
-            << c.typed;
+        ASSERT_TRUE(until([&] {
+            return shown.panel->form().paramHue->value() == QString(c.typed).toInt() &&
+                   shown.panel->saturationGradient().back() == c.end;
+        })) << c.typed;
     }
     shown.panel->form().paramChbColorize->click();
     typeInto(shown.panel->form().paramHueColorize, "200");

@@ -38,8 +38,7 @@ struct Kind {
     std::function<Presets::Preset::ptr_t()> makeEdited;
 };
 
-template <class List, class P>
-Kind kindOf(const char* name, std::function<void(P&)> edit)
+template <class List, class P> Kind kindOf(const char* name, std::function<void(P&)> edit)
 {
     return {name, [] { return std::unique_ptr<Presets>(new List); },
             [edit] {
@@ -53,10 +52,16 @@ std::vector<Kind> kinds()
 {
     return {
         kindOf<Presets_Adj_BrightnessContrastUI, Adj_BrightnessContrastUI::sPreset>(
-            "BrightnessContrast", [](auto& p) { p.params = {12.5, -40}; }),
-        kindOf<Presets_Adj_VibranceSaturationUI, Adj_VibranceSaturationUI::sPreset>(
-            "VibranceSaturation", [](auto& p) { p.params = {-3.5, 60}; }),
-        kindOf<Presets_Adj_ThresholdUI, Adj_ThresholdUI::sPreset>("Threshold", [](auto& p) { p.threshold = 71; }),
+            "BrightnessContrast",
+            [](auto& p) {
+                p.params = {12.5, -40};
+            }),
+        kindOf<Presets_Adj_VibranceSaturationUI, Adj_VibranceSaturationUI::sPreset>("VibranceSaturation",
+                                                                                    [](auto& p) {
+                                                                                        p.params = {-3.5, 60};
+                                                                                    }),
+        kindOf<Presets_Adj_ThresholdUI, Adj_ThresholdUI::sPreset>("Threshold",
+                                                                  [](auto& p) { p.threshold = 71; }),
         kindOf<Presets_Adj_PosterizeUI, Adj_PosterizeUI::sPreset>("Posterize", [](auto& p) { p.levels = 9; }),
         kindOf<Presets_Adj_BlackAndWhiteUI, Adj_BlackAndWhiteUI::sPreset>("BlackAndWhite",
                                                                           [](auto& p) {
@@ -68,7 +73,8 @@ std::vector<Kind> kinds()
         kindOf<Presets_Adj_HueSaturationUI, Adj_HueSaturationUI::sPreset>("HueSaturation",
                                                                           [](auto& p) {
                                                                               p.params.ranges[0].hue = 0.5f;
-                                                                              p.params.ranges[3].saturation = -0.25f;
+                                                                              p.params.ranges[3].saturation =
+                                                                                  -0.25f;
                                                                               p.params.ranges[3].edge1 = -1.f;
                                                                           }),
         kindOf<Presets_PhotoFilterUI, PhotoFilterUI::sPreset>("PhotoFilter",
@@ -91,12 +97,13 @@ std::vector<Kind> kinds()
                                                                             p.params.roughness = 12;
                                                                             p.params.dithering = true;
                                                                         }),
-        kindOf<Presets_GradientMapSolidUI, GradientMapSolidUI::sPreset>("GradientMapSolid",
-                                                                        [](auto& p) {
-                                                                            p.params.smoothness = 40;
-                                                                            p.params.useAlpha = true;
-                                                                            p.params.gradient.stops[1].position = 0.75f;
-                                                                        }),
+        kindOf<Presets_GradientMapSolidUI, GradientMapSolidUI::sPreset>(
+            "GradientMapSolid",
+            [](auto& p) {
+                p.params.smoothness = 40;
+                p.params.useAlpha = true;
+                p.params.gradient.stops[1].position = 0.75f;
+            }),
         kindOf<Presets_SelectiveColorUI, SelectiveColorUI::sPreset>("SelectiveColor",
                                                                     [](auto& p) {
                                                                         p.params.ranges[0][0] = 1.f;
@@ -128,10 +135,10 @@ TEST(PanelPresetFiles, EveryKindWritesItsFileAndReadsItBackEqual)
 }
 
 // One preset's parameter group read from XML text.
-template <class P>
-P readPreset(const QByteArray& body)
+template <class P> P readPreset(const QByteArray& body)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orvik><group name=\"P\">" + body + "</group></Orvik>\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orvik><group name=\"P\">" + body + "</group></Orvik>\n";
     SettingsXML store(&xml, true);
     P p;
     p.Load(SettingsGroupRO(&store, QStringLiteral("P")));
@@ -155,22 +162,28 @@ QByteArray itemXml(int n, const QByteArray& attributes)
 
 TEST(PanelPresetFiles, NotFiniteNumbersReadAsTheDefaults)
 {
-    const auto bc = readPreset<Adj_BrightnessContrastUI::sPreset>("<item Brightness=\"nan\"/><item Contrast=\"inf\"/>");
+    const auto bc =
+        readPreset<Adj_BrightnessContrastUI::sPreset>("<item Brightness=\"nan\"/><item Contrast=\"inf\"/>");
     EXPECT_TRUE(bc.IsDefault());
-    const auto vs = readPreset<Adj_VibranceSaturationUI::sPreset>("<item Vibrance=\"-inf\"/><item Saturation=\"nan\"/>");
+    const auto vs =
+        readPreset<Adj_VibranceSaturationUI::sPreset>("<item Vibrance=\"-inf\"/><item Saturation=\"nan\"/>");
     EXPECT_TRUE(vs.IsDefault());
     EXPECT_EQ(readPreset<Adj_ThresholdUI::sPreset>("<item Threshold=\"nan\"/>").threshold, 50);
     EXPECT_EQ(readPreset<Adj_PosterizeUI::sPreset>("<item Levels=\"inf\"/>").levels, 4);
-    const auto pf = readPreset<PhotoFilterUI::sPreset>("<item coef_lightness=\"nan\"/><item filterColor=\"inf\"/>");
+    const auto pf =
+        readPreset<PhotoFilterUI::sPreset>("<item coef_lightness=\"nan\"/><item filterColor=\"inf\"/>");
     EXPECT_EQ(pf.params.coef_lightness, 50);
     EXPECT_EQ(pf.params.filterColor, 0);
-    const auto cb = readPreset<ColorBalanceUI::sPreset>("<item Midtones_Cyan_Red=\"nan\"/><item Shadows_Yellow_Blue=\"12\"/>");
+    const auto cb = readPreset<ColorBalanceUI::sPreset>(
+        "<item Midtones_Cyan_Red=\"nan\"/><item Shadows_Yellow_Blue=\"12\"/>");
     EXPECT_EQ(cb.params.midtones[0], 0);
     EXPECT_EQ(cb.params.shadows[2], 12);
     const auto nm = readPreset<GradientMapNoiseUI::sPreset>(
-        "<item Roughness=\"nan\"/><item Channel1Max=\"inf\"/><item Channel2Min=\"-inf\"/><item Seed=\"nan\"/><item ColorModelType=\"nan\"/>");
+        "<item Roughness=\"nan\"/><item Channel1Max=\"inf\"/><item Channel2Min=\"-inf\"/><item "
+        "Seed=\"nan\"/><item ColorModelType=\"nan\"/>");
     EXPECT_TRUE(nm.IsDefault());
-    const auto sc = readPreset<SelectiveColorUI::sPreset>("<group name=\"Reds\"><item Cyan=\"nan\"/><item Magenta=\"inf\"/><item Black=\"0.5\"/></group>");
+    const auto sc = readPreset<SelectiveColorUI::sPreset>(
+        "<group name=\"Reds\"><item Cyan=\"nan\"/><item Magenta=\"inf\"/><item Black=\"0.5\"/></group>");
     EXPECT_EQ(sc.params.ranges[0][0], 0.f);
     EXPECT_EQ(sc.params.ranges[0][1], 0.f);
     EXPECT_EQ(sc.params.ranges[0][3], 0.5f);
@@ -182,9 +195,10 @@ TEST(PanelPresetFiles, NotFiniteNumbersReadAsTheDefaults)
     EXPECT_EQ(bw.params.hue, 0.f);
     EXPECT_EQ(bw.params.saturation, 0.f);
     EXPECT_EQ(bw.params.coloration, 0.f);
-    const auto hs = readPreset<Adj_HueSaturationUI::sPreset>(
-        arrayXml("Params", "<item HueColorize=\"nan\"/>" + itemXml(1, "Model=\"2\" Saturation=\"nan\" Hue=\"0.5\" pH1=\"inf\""),
-                 "1"));
+    const auto hs = readPreset<Adj_HueSaturationUI::sPreset>(arrayXml(
+        "Params",
+        "<item HueColorize=\"nan\"/>" + itemXml(1, "Model=\"2\" Saturation=\"nan\" Hue=\"0.5\" pH1=\"inf\""),
+        "1"));
     EXPECT_EQ(hs.params.hueColorize, 0.f);
     EXPECT_EQ(hs.params.ranges[2].saturation, 0.f);
     EXPECT_EQ(hs.params.ranges[2].hue, 0.5f);
@@ -216,19 +230,21 @@ TEST(PanelPresetFiles, GradientStopsAreCappedClampedAndSorted)
 {
     QByteArray many;
     for (int i = 1; i <= 300; ++i)
-        many += itemXml(i, "color=\"RGB(1/0/0)\" opacity=\"100\" position=\"" + QByteArray::number(i / 300.0) +
-                               "\" colorEnabled=\"true\" opacityEnabled=\"true\"");
+        many +=
+            itemXml(i, "color=\"RGB(1/0/0)\" opacity=\"100\" position=\"" + QByteArray::number(i / 300.0) +
+                           "\" colorEnabled=\"true\" opacityEnabled=\"true\"");
     const auto capped = readPreset<GradientMapSolidUI::sPreset>(arrayXml("gradientsPoints", many, "300"));
     EXPECT_EQ(capped.params.gradient.stops.size(), std::size_t(GradientMapSolidUI::kMaxPresetStops));
 
     QElapsedTimer t;
     t.start();
     const auto hostile = readPreset<GradientMapSolidUI::sPreset>(
-        "<item Smoothness=\"nan\"/>" +
-        arrayXml("gradientsPoints",
-                 itemXml(1, "position=\"0.9\" opacity=\"250\"") + itemXml(2, "position=\"-3\" opacity=\"nan\"") +
-                     itemXml(3, "position=\"nan\" opacity=\"-5\"") + itemXml(4, "position=\"7\" opacity=\"50\""),
-                 "1000000000"));
+        "<item Smoothness=\"nan\"/>" + arrayXml("gradientsPoints",
+                                                itemXml(1, "position=\"0.9\" opacity=\"250\"") +
+                                                    itemXml(2, "position=\"-3\" opacity=\"nan\"") +
+                                                    itemXml(3, "position=\"nan\" opacity=\"-5\"") +
+                                                    itemXml(4, "position=\"7\" opacity=\"50\""),
+                                                "1000000000"));
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(hostile.params.smoothness, 100.f);
     const auto& stops = hostile.params.gradient.stops;

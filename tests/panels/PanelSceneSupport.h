@@ -42,11 +42,16 @@ constexpr std::uint32_t kAdjustId = 2;
 inline std::array<int, 3> fixtureColour(int x, int y)
 {
     switch (y) {
-    case 4: return {255, 0, 0};
-    case 5: return {0, 255, 0};
-    case 6: return {0, 0, 255};
-    case 7: return {128, 128, 128};
-    default: return {x, x, x};
+    case 4:
+        return {255, 0, 0};
+    case 5:
+        return {0, 255, 0};
+    case 6:
+        return {0, 0, 255};
+    case 7:
+        return {128, 128, 128};
+    default:
+        return {x, x, x};
     }
 }
 
@@ -56,7 +61,8 @@ inline bool settleGraph(Document::Detail::cSceneGraph& g)
     t.start();
     while (t.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (g.GetRunState() == Document::Detail::cSceneGraph::Idle && !g.ValidationPending() && !g.IsWorking())
+        if (g.GetRunState() == Document::Detail::cSceneGraph::Idle && !g.ValidationPending() &&
+            !g.IsWorking())
             return true;
     }
     return false;
@@ -80,7 +86,8 @@ struct AdjScene {
             return std::uint8_t(fixtureColour(x, y)[std::size_t(ch - 2)]);
         });
         auto doc = TestSupport::documentOf(
-            ISize{256, 8}, {Layer::ptr_t(adjust), Layer::ptr_t(TestSupport::newRaster(kPictureId, picture, 0, 0))});
+            ISize{256, 8},
+            {Layer::ptr_t(adjust), Layer::ptr_t(TestSupport::newRaster(kPictureId, picture, 0, 0))});
         if (docChannels)
             doc.data()->SetChannels(DataStorage::ChannelSet(docChannels));
         ws.SetDocument(doc);
@@ -131,8 +138,7 @@ inline std::vector<int> renderedUnder(Adjustment* adjustment)
     return s.samples();
 }
 
-template <class Panel>
-struct AdjShown {
+template <class Panel> struct AdjShown {
     QPointer<PanelHost> host;
     Panel* panel;
     QStringList commands;
@@ -140,7 +146,8 @@ struct AdjShown {
     std::function<void(SettingsGroupRO&)> readRecorded;
 
     explicit AdjShown(AdjScene& s)
-        : host(PanelHost::forLayer(s.layer(), &s.ws)), panel(host ? qobject_cast<Panel*>(host->panel()) : nullptr)
+        : host(PanelHost::forLayer(s.layer(), &s.ws)),
+          panel(host ? qobject_cast<Panel*>(host->panel()) : nullptr)
     {
         if (!panel)
             return;

@@ -20,8 +20,8 @@
 namespace selective_solid_test {
 
 using namespace PanelScene;
-using PanelsTest::PresetFolders;
 using DataStorage::GradientData;
+using PanelsTest::PresetFolders;
 
 TEST(SelectiveColorPanel, AbsoluteRedsCyanTakesRedOutAndOkKeepsOneStep)
 {
@@ -40,7 +40,9 @@ TEST(SelectiveColorPanel, AbsoluteRedsCyanTakesRedOutAndOkKeepsOneStep)
     EXPECT_EQ(s.pixel(5, 4).r, 0);
     EXPECT_EQ(shown.presetText(), "Custom");
     QString recorded;
-    shown.readRecorded = [&](SettingsGroupRO& p) { recorded = p.value("SelectiveColor/Reds/Cyan").toString(); };
+    shown.readRecorded = [&](SettingsGroupRO& p) {
+        recorded = p.value("SelectiveColor/Reds/Cyan").toString();
+    };
     shown.host->okButton()->click();
     EXPECT_EQ(s.states(), statesBefore + 1);
     EXPECT_EQ(shown.commands, (QStringList{"SetAdjustLayerParams"}));

@@ -6,9 +6,9 @@
 
 #include "gui/widgets/GrayMixer.h"
 #include "gui/widgets/HueSaturationWidget.h"
+#include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/Param.h"
 #include "gui/widgets/ParamDbl.h"
-#include "gui/widgets/OrvikSpinBox.h"
 #include "panels/adjustments/Adj_BlackAndWhiteUI.h"
 #include "panels/adjustments/Adj_BrightnessContrastUI.h"
 #include "panels/adjustments/Adj_PosterizeUI.h"
@@ -30,7 +30,8 @@ using PanelsTest::PresetFolders;
 
 // OK keeps one named state and one command; Undo gives back the fixture.
 template <class Panel>
-void expectKeptOnceAndUndone(AdjScene& s, AdjShown<Panel>& shown, int statesBefore, const std::vector<int>& fixture)
+void expectKeptOnceAndUndone(AdjScene& s, AdjShown<Panel>& shown, int statesBefore,
+                             const std::vector<int>& fixture)
 {
     shown.host->okButton()->click();
     EXPECT_FALSE(s.ws.IsInTransaction());
@@ -40,7 +41,6 @@ void expectKeptOnceAndUndone(AdjScene& s, AdjShown<Panel>& shown, int statesBefo
     s.ws.Undo();
     EXPECT_EQ(s.samples(), fixture);
 }
-
 
 TEST(SimplePanels, BrightnessTypedShowsLiveAndOkRecordsBothValues)
 {
@@ -221,7 +221,8 @@ TEST(SimplePanels, BlackAndWhiteDefaultsTurnRedToMidGreyAndKeepNothingOfTheTint)
     shown.panel->form().vGrayMixer->setValues(weights);
     EXPECT_EQ(shown.presetText(), "Custom");
     ASSERT_TRUE(shown.panel->editedAdjustment());
-    EXPECT_FLOAT_EQ(qobject_cast<Adjustment_BlackAndWhite*>(shown.panel->editedAdjustment())->params.coloration, 30.f);
+    EXPECT_FLOAT_EQ(
+        qobject_cast<Adjustment_BlackAndWhite*>(shown.panel->editedAdjustment())->params.coloration, 30.f);
 
     shown.defaultsButton()->click();
     EXPECT_EQ(shown.presetText(), "Default");
