@@ -24,7 +24,7 @@ namespace {
 constexpr double kHsPi = 3.14159265358979323846;
 constexpr int kHsBarColumns = 1025;
 
-int roundHalfAway(double v)
+int hueSatRound(double v)
 {
     return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
 }
@@ -34,7 +34,7 @@ std::vector<QColor> hueWheelStops()
     return {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::red};
 }
 
-bool nearlyEqual(float a, float b)
+bool hueSatNear(float a, float b)
 {
     return std::fabs(a - b) <= 1e-6f;
 }
@@ -244,13 +244,13 @@ void Adj_HueSaturationUI::showRecord()
         GUI::SignalBlocker blocker(QList<QObject*>{form_->paramHueColorize, form_->paramSaturationColorize,
                                                    form_->paramLightnessColorize, form_->paramHue,
                                                    form_->paramSaturation, form_->paramLightness});
-        form_->paramHueColorize->setValue(roundHalfAway(double(params_.hueColorize) * 100));
-        form_->paramSaturationColorize->setValue(roundHalfAway(double(params_.saturationColorize) * 100));
-        form_->paramLightnessColorize->setValue(roundHalfAway(double(params_.lightnessColorize) * 100));
+        form_->paramHueColorize->setValue(hueSatRound(double(params_.hueColorize) * 100));
+        form_->paramSaturationColorize->setValue(hueSatRound(double(params_.saturationColorize) * 100));
+        form_->paramLightnessColorize->setValue(hueSatRound(double(params_.lightnessColorize) * 100));
         const Adjustment_HueSaturation::sRange& r = params_.ranges[current_];
-        form_->paramHue->setValue(roundHalfAway(double(r.hue) / (kHsPi / 180)));
-        form_->paramSaturation->setValue(roundHalfAway(double(r.saturation) * 100));
-        form_->paramLightness->setValue(roundHalfAway(double(r.lightness) * 100));
+        form_->paramHue->setValue(hueSatRound(double(r.hue) / (kHsPi / 180)));
+        form_->paramSaturation->setValue(hueSatRound(double(r.saturation) * 100));
+        form_->paramLightness->setValue(hueSatRound(double(r.lightness) * 100));
     }
     {
         GUI::SignalBlocker blocker(form_->rangeSelector);
@@ -297,7 +297,7 @@ void Adj_HueSaturationUI::setSaturationGradient(GUI::Param* row, std::vector<QCo
 
 void Adj_HueSaturationUI::storeChange(float& field, float value)
 {
-    if (nearlyEqual(field, value))
+    if (hueSatNear(field, value))
         return;
     field = value;
     recordChanged();

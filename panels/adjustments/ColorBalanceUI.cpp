@@ -22,7 +22,7 @@ QString colorBalanceText(const char* text)
     return QCoreApplication::translate("ColorBalance", text);
 }
 
-constexpr std::uint32_t kLabChannels = (1u << 9) | (1u << 10) | (1u << 11);
+constexpr std::uint32_t kColorBalanceLab = (1u << 9) | (1u << 10) | (1u << 11);
 
 } // namespace
 
@@ -45,7 +45,7 @@ bool ColorBalanceUI::documentIsLab() const
 {
     WorkSpace* ws = workspace();
     const WorkSpace::DocPtr& doc = ws ? ws->GetDocument() : WorkSpace::DocPtr();
-    return doc && (std::uint32_t(doc->GetChannels()) & 0x1FFEu) == kLabChannels;
+    return doc && (std::uint32_t(doc->GetChannels()) & 0x1FFEu) == kColorBalanceLab;
 }
 
 void ColorBalanceUI::setupForm()
