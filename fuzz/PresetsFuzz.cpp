@@ -10,6 +10,17 @@
 #include "panels/adjustments/CurvesPresets.h"
 #include "panels/adjustments/ExposurePresets.h"
 #include "panels/adjustments/LevelsPresets.h"
+#include "panels/adjustments/Adj_BlackAndWhiteUI.h"
+#include "panels/adjustments/Adj_BrightnessContrastUI.h"
+#include "panels/adjustments/Adj_HueSaturationUI.h"
+#include "panels/adjustments/Adj_PosterizeUI.h"
+#include "panels/adjustments/Adj_ThresholdUI.h"
+#include "panels/adjustments/Adj_VibranceSaturationUI.h"
+#include "panels/adjustments/ColorBalanceUI.h"
+#include "panels/adjustments/GradientMapNoiseUI.h"
+#include "panels/adjustments/GradientMapSolidUI.h"
+#include "panels/adjustments/PhotoFilterUI.h"
+#include "panels/adjustments/SelectiveColorUI.h"
 
 #include <QLoggingCategory>
 
@@ -31,6 +42,17 @@ const std::vector<std::function<std::unique_ptr<Presets>()>>& lists()
         [] { return std::make_unique<Orvik::Document::Presets_ExposureUI>(); },
         [] { return std::make_unique<Orvik::Document::Presets_Adj_LevelsUI>(); },
         [] { return std::make_unique<Orvik::Document::Presets_Adj_CurvesUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_BrightnessContrastUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_VibranceSaturationUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_ThresholdUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_PosterizeUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_BlackAndWhiteUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_Adj_HueSaturationUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_PhotoFilterUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_ColorBalanceUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_GradientMapNoiseUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_GradientMapSolidUI>(); },
+        [] { return std::make_unique<Orvik::Document::Presets_SelectiveColorUI>(); },
     };
     return makers;
 }
@@ -55,6 +77,51 @@ void checkFinite(const Presets& list)
                 for (const float m : c.penValues)
                     OrvikFuzz::check(m >= 0 && m <= 1, "a pen value outside 0..1");
             }
+    }
+}
+
+// The colour and tone panels' presets: finite numbers, capped stop lists.
+void checkColourTonePresets(const Presets& list)
+{
+    using namespace Orvik::Document;
+    for (const QString& key : list.keys()) {
+        const Presets::Preset* preset = list.find(key).get();
+        bool finite = true;
+        if (const auto* p = dynamic_cast<const Adj_BrightnessContrastUI::sPreset*>(preset))
+            finite = std::isfinite(p->params.brightness) && std::isfinite(p->params.contrast);
+        else if (const auto* p = dynamic_cast<const Adj_VibranceSaturationUI::sPreset*>(preset))
+            finite = std::isfinite(p->params.vibrance) && std::isfinite(p->params.saturation);
+        else if (const auto* p = dynamic_cast<const Adj_BlackAndWhiteUI::sPreset*>(preset)) {
+            for (float w : p->params.weights)
+                finite = finite && std::isfinite(w);
+            finite = finite && std::isfinite(p->params.hue) && std::isfinite(p->params.saturation) &&
+                     std::isfinite(p->params.coloration);
+        } else if (const auto* p = dynamic_cast<const Adj_HueSaturationUI::sPreset*>(preset)) {
+            for (const auto& r : p->params.ranges)
+                finite = finite && std::isfinite(r.hue) && std::isfinite(r.saturation) && std::isfinite(r.lightness) &&
+                         std::isfinite(r.edge0) && std::isfinite(r.edge1) && std::isfinite(r.edge2) &&
+                         std::isfinite(r.edge3);
+        } else if (const auto* p = dynamic_cast<const GradientMapNoiseUI::sPreset*>(preset)) {
+            finite = std::isfinite(p->params.roughness) && std::isfinite(p->params.channel1Min) &&
+                     std::isfinite(p->params.channel1Max) && std::isfinite(p->params.channel2Min) &&
+                     std::isfinite(p->params.channel2Max) && std::isfinite(p->params.channel3Min) &&
+                     std::isfinite(p->params.channel3Max);
+        } else if (const auto* p = dynamic_cast<const GradientMapSolidUI::sPreset*>(preset)) {
+            const auto& stops = p->params.gradient.stops;
+            OrvikFuzz::check(stops.size() <= std::size_t(GradientMapSolidUI::kMaxPresetStops),
+                             "a gradient preset holds more stops than allowed");
+            finite = std::isfinite(p->params.smoothness);
+            for (std::size_t i = 0; i < stops.size(); ++i) {
+                OrvikFuzz::check(stops[i].position >= 0.f && stops[i].position <= 1.f && stops[i].opacity >= 0 &&
+                                     stops[i].opacity <= 100 && (i == 0 || stops[i - 1].position <= stops[i].position),
+                                 "a gradient stop out of range or out of order");
+            }
+        } else if (const auto* p = dynamic_cast<const SelectiveColorUI::sPreset*>(preset)) {
+            for (const auto& r : p->params.ranges)
+                for (float v : r)
+                    finite = finite && std::isfinite(v);
+        }
+        OrvikFuzz::check(finite, "a preset holds a number that is not finite");
     }
 }
 
@@ -88,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list->importPresets(store, names, (mode & 0x20) != 0, (mode & 0x40) != 0);
     }
     checkFinite(*list);
+    checkColourTonePresets(*list);
 
     // What was read goes out as an exchange file and comes back the same.
     QStringList user;

@@ -1,0 +1,85 @@
+#pragma once
+// The black-and-white layer's panel: the preset row, the six-colour mixer
+// and the toning hue and saturation. The coloration value is not edited
+// here; it travels with the record from the layer and the presets.
+
+#include "document/adjustments/Adjustment_BlackAndWhite.h"
+#include "panels/adjustments/AdjustmentPanel.h"
+
+#include <memory>
+
+class QFrame;
+
+namespace Orvik::GUI {
+class GrayMixer;
+class HueSaturationWidget;
+class Param;
+} // namespace Orvik::GUI
+
+namespace Orvik::Document {
+
+class Adj_BlackAndWhiteUI : public AdjustmentPanel {
+    Q_OBJECT
+public:
+    using Params = BlackAndWhiteParams;
+
+    class sPreset : public Presets::Preset {
+    public:
+        sPreset() = default;
+        explicit sPreset(const Params& p) : params(p) {}
+        void Save(SettingsGroupRW& group) const override;
+        void Load(const SettingsGroupRO& group) override;
+        bool IsDefault() const override;
+        bool IsEqual(const Presets::Preset* other) const override;
+        Params params;
+    };
+
+    struct Form {
+        PresetsUI* Presets = nullptr;
+        QFrame* line = nullptr;
+        GUI::GrayMixer* vGrayMixer = nullptr;
+        GUI::HueSaturationWidget* vHueSat = nullptr;
+        GUI::Param* paramColoration = nullptr;
+    };
+
+    explicit Adj_BlackAndWhiteUI(AdjustLayer* layer);
+    ~Adj_BlackAndWhiteUI() override;
+
+    // All nine floats exactly equal.
+    static bool equal(const Params& a, const Params& b);
+
+    const Params& params() const { return params_; }
+    const Form& form() const { return *form_; }
+
+public slots:
+    void OnParameterChanged();
+
+private:
+    int adjustmentType() const override { return Adjustment::TypeBlackAndWhite; }
+    Presets* presetList() const override;
+    void setupForm() override;
+    void retranslateForm() override;
+    PresetsUI* presetRow() const override { return form_->Presets; }
+    void setupControls() override;
+    void readRecord(const Adjustment& adjustment) override;
+    void writeRecord(Adjustment& adjustment) const override;
+    bool recordEquals(const Adjustment& adjustment) const override;
+    bool recordIsDefault() const override { return equal(params_, Params()); }
+    void setDefaultRecord() override { params_ = Params(); }
+    Presets::Preset::ptr_t presetOfRecord() const override;
+    void recordFromPreset(const Presets::Preset& preset) override;
+    void showRecord() override;
+
+    std::unique_ptr<Form> form_;
+    Params params_;
+};
+
+// The panel's process-wide preset list ("BlackAndWhite").
+class Presets_Adj_BlackAndWhiteUI : public Presets {
+public:
+    Presets_Adj_BlackAndWhiteUI() : Presets("BlackAndWhite") {}
+    Preset::ptr_t CreatePreset() const override;
+    static Presets_Adj_BlackAndWhiteUI* instance();
+};
+
+} // namespace Orvik::Document

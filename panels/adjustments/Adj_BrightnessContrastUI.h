@@ -1,0 +1,84 @@
+#pragma once
+// The brightness/contrast layer's panel: the preset row and two rows of one
+// decimal, each within ±200.
+
+#include "document/adjustments/Adjustment_BrightnessContrast.h"
+#include "panels/adjustments/AdjustmentPanel.h"
+
+#include <memory>
+
+class QFrame;
+
+namespace Orvik::GUI {
+class ParamDbl;
+}
+
+namespace Orvik::Document {
+
+class Adj_BrightnessContrastUI : public AdjustmentPanel {
+    Q_OBJECT
+public:
+    using Params = Adjustment_BrightnessContrast::Params;
+
+    class sPreset : public Presets::Preset {
+    public:
+        sPreset() = default;
+        explicit sPreset(const Params& p) : params(p) {}
+        void Save(SettingsGroupRW& group) const override;
+        void Load(const SettingsGroupRO& group) override;
+        bool IsDefault() const override;
+        bool IsEqual(const Presets::Preset* other) const override;
+        Params params;
+    };
+
+    struct Form {
+        PresetsUI* Presets = nullptr;
+        QFrame* line = nullptr;
+        GUI::ParamDbl* vBrightness = nullptr;
+        GUI::ParamDbl* vContrast = nullptr;
+    };
+
+    explicit Adj_BrightnessContrastUI(AdjustLayer* layer);
+    ~Adj_BrightnessContrastUI() override;
+
+    static bool equal(const Params& a, const Params& b)
+    {
+        return a.brightness == b.brightness && a.contrast == b.contrast;
+    }
+
+    const Params& params() const { return params_; }
+    const Form& form() const { return *form_; }
+
+public slots:
+    void OnBrightnessChanged(double value);
+    void OnContrastChanged(double value);
+
+private:
+    int adjustmentType() const override { return Adjustment::TypeBrightnessContrast; }
+    Presets* presetList() const override;
+    void setupForm() override;
+    void retranslateForm() override;
+    PresetsUI* presetRow() const override { return form_->Presets; }
+    void setupControls() override;
+    void readRecord(const Adjustment& adjustment) override;
+    void writeRecord(Adjustment& adjustment) const override;
+    bool recordEquals(const Adjustment& adjustment) const override;
+    bool recordIsDefault() const override { return equal(params_, Params()); }
+    void setDefaultRecord() override { params_ = Params(); }
+    Presets::Preset::ptr_t presetOfRecord() const override;
+    void recordFromPreset(const Presets::Preset& preset) override;
+    void showRecord() override;
+
+    std::unique_ptr<Form> form_;
+    Params params_;
+};
+
+// The panel's process-wide preset list ("BrightnessContrast").
+class Presets_Adj_BrightnessContrastUI : public Presets {
+public:
+    Presets_Adj_BrightnessContrastUI() : Presets("BrightnessContrast") {}
+    Preset::ptr_t CreatePreset() const override;
+    static Presets_Adj_BrightnessContrastUI* instance();
+};
+
+} // namespace Orvik::Document

@@ -1,0 +1,117 @@
+#include "panels/adjustments/Adj_PosterizeUI.h"
+
+#include "gui/widgets/Param.h"
+#include "gui/widgets/SignalBlocker.h"
+#include "panels/presets/PresetsUI.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace Orvik::Document {
+
+Adj_PosterizeUI::Adj_PosterizeUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+{
+}
+
+Adj_PosterizeUI::~Adj_PosterizeUI()
+{
+    if (Presets* list = presetList())
+        list->flush();
+}
+
+Presets* Adj_PosterizeUI::presetList() const
+{
+    return Presets_Adj_PosterizeUI::instance();
+}
+
+void Adj_PosterizeUI::setupForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Adj_PosterizeUIClass"));
+    resize(200, 55);
+    auto* main = new QVBoxLayout(this);
+    main->setObjectName(QStringLiteral("verticalLayout"));
+    main->setSpacing(0);
+    main->setContentsMargins(0, 2, 0, 0);
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(7, -1, 7, -1);
+    form_->Presets = new PresetsUI(this);
+    form_->Presets->setObjectName(QStringLiteral("Presets"));
+    top->addWidget(form_->Presets);
+    main->addLayout(top);
+    form_->line = new QFrame(this);
+    form_->line->setObjectName(QStringLiteral("line"));
+    form_->line->setFrameShape(QFrame::HLine);
+    form_->line->setFrameShadow(QFrame::Plain);
+    main->addWidget(form_->line);
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(2);
+    rows->setContentsMargins(7, -1, 7, -1);
+    form_->vSample = new GUI::Param(this);
+    form_->vSample->setObjectName(QStringLiteral("vSample"));
+    rows->addWidget(form_->vSample);
+    main->addLayout(rows);
+    retranslateForm();
+}
+
+void Adj_PosterizeUI::retranslateForm()
+{
+    setWindowTitle(QCoreApplication::translate("Adj_PosterizeUIClass", "Posterize"));
+    form_->vSample->setText(QCoreApplication::translate("Adj_PosterizeUIClass", "Levels"));
+}
+
+void Adj_PosterizeUI::setupControls()
+{
+    {
+        GUI::SignalBlocker blocker(form_->vSample);
+        form_->vSample->setRange(Adjustment_Posterize::kMinLevels, Adjustment_Posterize::kMaxLevels);
+    }
+    connect(form_->vSample, &GUI::Param::valueChanged, this, &Adj_PosterizeUI::OnParameterChanged);
+}
+
+void Adj_PosterizeUI::readRecord(const Adjustment& adjustment)
+{
+    if (const auto* a = qobject_cast<const Adjustment_Posterize*>(&adjustment))
+        levels_ = a->levels;
+}
+
+void Adj_PosterizeUI::writeRecord(Adjustment& adjustment) const
+{
+    if (auto* a = qobject_cast<Adjustment_Posterize*>(&adjustment))
+        a->levels = levels_;
+}
+
+bool Adj_PosterizeUI::recordEquals(const Adjustment& adjustment) const
+{
+    const auto* a = qobject_cast<const Adjustment_Posterize*>(&adjustment);
+    return a && a->levels == levels_;
+}
+
+Presets::Preset::ptr_t Adj_PosterizeUI::presetOfRecord() const
+{
+    return Presets::Preset::ptr_t(new sPreset(levels_));
+}
+
+void Adj_PosterizeUI::recordFromPreset(const Presets::Preset& preset)
+{
+    const auto* p = dynamic_cast<const sPreset*>(&preset);
+    levels_ = p ? p->levels : kDefault;
+}
+
+void Adj_PosterizeUI::showRecord()
+{
+    GUI::SignalBlocker blocker(form_->vSample);
+    form_->vSample->setValue(levels_);
+}
+
+void Adj_PosterizeUI::OnParameterChanged(int value)
+{
+    if (sender() == form_->vSample)
+        levels_ = value;
+    // No equality test here: the document is left alone when the levels
+    // did not change.
+    recordChanged();
+}
+
+} // namespace Orvik::Document

@@ -1,0 +1,133 @@
+#include "panels/adjustments/Adj_VibranceSaturationUI.h"
+
+#include "gui/widgets/ParamDbl.h"
+#include "panels/presets/PresetsUI.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace Orvik::Document {
+
+Adj_VibranceSaturationUI::Adj_VibranceSaturationUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+{
+}
+
+Adj_VibranceSaturationUI::~Adj_VibranceSaturationUI()
+{
+    if (Presets* list = presetList())
+        list->flush();
+}
+
+Presets* Adj_VibranceSaturationUI::presetList() const
+{
+    return Presets_Adj_VibranceSaturationUI::instance();
+}
+
+void Adj_VibranceSaturationUI::setupForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Adj_VibranceSaturationUIClass"));
+    resize(200, 51);
+    auto* main = new QVBoxLayout(this);
+    main->setObjectName(QStringLiteral("verticalLayout"));
+    main->setSpacing(0);
+    main->setContentsMargins(0, 2, 0, 0);
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(7, -1, 7, -1);
+    form_->Presets = new PresetsUI(this);
+    form_->Presets->setObjectName(QStringLiteral("Presets"));
+    top->addWidget(form_->Presets);
+    main->addLayout(top);
+    form_->line = new QFrame(this);
+    form_->line->setObjectName(QStringLiteral("line"));
+    form_->line->setFrameShape(QFrame::HLine);
+    form_->line->setFrameShadow(QFrame::Plain);
+    main->addWidget(form_->line);
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(2);
+    rows->setContentsMargins(7, -1, 7, -1);
+    form_->vVibrance = new GUI::ParamDbl(this);
+    form_->vVibrance->setObjectName(QStringLiteral("vVibrance"));
+    form_->vSaturation = new GUI::ParamDbl(this);
+    form_->vSaturation->setObjectName(QStringLiteral("vSaturation"));
+    rows->addWidget(form_->vVibrance);
+    rows->addWidget(form_->vSaturation);
+    main->addLayout(rows);
+    retranslateForm();
+}
+
+void Adj_VibranceSaturationUI::retranslateForm()
+{
+    form_->vVibrance->setText(QCoreApplication::translate("Adj_VibranceSaturationUIClass", "Vibrance"));
+    form_->vSaturation->setText(QCoreApplication::translate("Adj_VibranceSaturationUIClass", "Saturation"));
+}
+
+void Adj_VibranceSaturationUI::setupControls()
+{
+    for (GUI::ParamDbl* row : {form_->vVibrance, form_->vSaturation}) {
+        row->setDecimals(1);
+        row->setRange(-100.0, 100.0);
+    }
+    connect(form_->vVibrance, &GUI::ParamDbl::valueChanged, this,
+            &Adj_VibranceSaturationUI::OnVibranceChanged);
+    connect(form_->vSaturation, &GUI::ParamDbl::valueChanged, this,
+            &Adj_VibranceSaturationUI::OnSaturationChanged);
+}
+
+void Adj_VibranceSaturationUI::readRecord(const Adjustment& adjustment)
+{
+    if (const auto* a = qobject_cast<const Adjustment_VibranceSaturation*>(&adjustment))
+        params_ = {a->vibrance, a->saturation};
+}
+
+void Adj_VibranceSaturationUI::writeRecord(Adjustment& adjustment) const
+{
+    if (auto* a = qobject_cast<Adjustment_VibranceSaturation*>(&adjustment)) {
+        a->vibrance = params_.vibrance;
+        a->saturation = params_.saturation;
+    }
+}
+
+bool Adj_VibranceSaturationUI::recordEquals(const Adjustment& adjustment) const
+{
+    const auto* a = qobject_cast<const Adjustment_VibranceSaturation*>(&adjustment);
+    return a && equal(params_, {a->vibrance, a->saturation});
+}
+
+Presets::Preset::ptr_t Adj_VibranceSaturationUI::presetOfRecord() const
+{
+    return Presets::Preset::ptr_t(new sPreset(params_));
+}
+
+void Adj_VibranceSaturationUI::recordFromPreset(const Presets::Preset& preset)
+{
+    const auto* p = dynamic_cast<const sPreset*>(&preset);
+    params_ = p ? p->params : Params();
+}
+
+void Adj_VibranceSaturationUI::showRecord()
+{
+    // The rows' echoes end in the slots: the record already holds the values.
+    form_->vVibrance->setValue(params_.vibrance);
+    form_->vSaturation->setValue(params_.saturation);
+}
+
+void Adj_VibranceSaturationUI::OnVibranceChanged(double value)
+{
+    if (value == params_.vibrance)
+        return;
+    params_.vibrance = value;
+    recordChanged();
+}
+
+void Adj_VibranceSaturationUI::OnSaturationChanged(double value)
+{
+    if (value == params_.saturation)
+        return;
+    params_.saturation = value;
+    recordChanged();
+}
+
+} // namespace Orvik::Document

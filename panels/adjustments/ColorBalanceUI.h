@@ -1,0 +1,95 @@
+#pragma once
+// The colour balance layer's panel: three tabs (shadows, midtones,
+// highlights) of three colour-pair rows each, and the luminosity check box.
+// In a Lab document the cyan-red rows are hidden and the other two pairs
+// read reversed.
+
+#include "document/adjustments/Adjustment_ColorBalance.h"
+#include "panels/adjustments/AdjustmentPanel.h"
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QTabWidget;
+
+namespace Orvik::GUI {
+class Param;
+}
+
+namespace Orvik::Document {
+
+class ColorBalanceUI : public AdjustmentPanel {
+    Q_OBJECT
+public:
+    using Params = ColorBalanceParams;
+
+    class sPreset : public Presets::Preset {
+    public:
+        sPreset() = default;
+        explicit sPreset(const Params& p) : params(p) {}
+        void Save(SettingsGroupRW& group) const override;
+        void Load(const SettingsGroupRO& group) override;
+        bool IsDefault() const override { return params == Params(); }
+        bool IsEqual(const Presets::Preset* other) const override;
+        Params params;
+    };
+
+    struct Form {
+        PresetsUI* Presets = nullptr;
+        QFrame* line = nullptr;
+        QTabWidget* tabWidget = nullptr;
+        // By tone (shadows, midtones, highlights), then pair (cyan-red,
+        // magenta-green, yellow-blue): "ap_cr1" .. "ap_yb3".
+        std::array<std::array<GUI::Param*, 3>, 3> sliders{};
+        QCheckBox* chbPerserveLuminocity = nullptr;
+    };
+
+    // The preset key of a tone and pair ("Shadows_Cyan_Red" and so on).
+    static QString keyOf(int tone, int pair);
+    static int* field(Params& p, int tone);
+
+    explicit ColorBalanceUI(AdjustLayer* layer);
+    ~ColorBalanceUI() override;
+
+    const Params& params() const { return params_; }
+    const Form& form() const { return *form_; }
+    bool isLab() const { return lab_; }
+
+public slots:
+    void OnColorChanged();
+    void OnchbPerserveLuminocityChanged();
+
+private:
+    int adjustmentType() const override { return Adjustment::TypeColorBalance; }
+    Presets* presetList() const override;
+    void setupForm() override;
+    void retranslateForm() override;
+    PresetsUI* presetRow() const override { return form_->Presets; }
+    void setupControls() override;
+    void readRecord(const Adjustment& adjustment) override;
+    void writeRecord(Adjustment& adjustment) const override;
+    bool recordEquals(const Adjustment& adjustment) const override;
+    bool recordIsDefault() const override { return params_ == Params(); }
+    void setDefaultRecord() override { params_ = Params(); }
+    Presets::Preset::ptr_t presetOfRecord() const override;
+    void recordFromPreset(const Presets::Preset& preset) override;
+    void showRecord() override;
+
+    bool documentIsLab() const;
+
+    std::unique_ptr<Form> form_;
+    Params params_;
+    bool lab_ = false;
+};
+
+// The panel's process-wide preset list ("ColorBalance").
+class Presets_ColorBalanceUI : public Presets {
+public:
+    Presets_ColorBalanceUI() : Presets("ColorBalance") {}
+    Preset::ptr_t CreatePreset() const override;
+    static Presets_ColorBalanceUI* instance();
+};
+
+} // namespace Orvik::Document

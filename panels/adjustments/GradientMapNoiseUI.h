@@ -1,0 +1,115 @@
+#pragma once
+// The noise gradient map layer's panel: the colour model, a range for each
+// of its three channels, the roughness, the random seed (typed or drawn)
+// and whether transparency and dithering are added.
+
+#include "document/adjustments/Adjustment_GradientMapNoise.h"
+#include "panels/adjustments/AdjustmentPanel.h"
+
+#include <array>
+#include <memory>
+
+class OrvikDualParam;
+class OrvikSpinBox;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace Orvik::GUI {
+class Param;
+}
+
+namespace Orvik::Document {
+
+class GradientMapNoiseUI : public AdjustmentPanel {
+    Q_OBJECT
+public:
+    using Params = Adjustment_GradientMapNoise::Params;
+
+    class sPreset : public Presets::Preset {
+    public:
+        sPreset() = default;
+        explicit sPreset(const Params& p) : params(p) {}
+        void Save(SettingsGroupRW& group) const override;
+        void Load(const SettingsGroupRO& group) override;
+        bool IsDefault() const override;
+        bool IsEqual(const Presets::Preset* other) const override;
+        Params params;
+    };
+
+    struct Form {
+        PresetsUI* Presets = nullptr;
+        QFrame* line = nullptr;
+        QLabel* label = nullptr;
+        QComboBox* cbColorModelType = nullptr;
+        std::array<OrvikDualParam*, 3> vChannel{};
+        GUI::Param* vRoughness = nullptr;
+        QPushButton* btnSeed = nullptr;
+        OrvikSpinBox* sBoxSeed = nullptr;
+        QCheckBox* chDithering = nullptr;
+        QCheckBox* vUseTransparency = nullptr;
+    };
+
+    // Integers, flags and the nine floats exactly equal.
+    static bool equal(const Params& a, const Params& b);
+
+    explicit GradientMapNoiseUI(AdjustLayer* layer);
+    ~GradientMapNoiseUI() override;
+
+    const Params& params() const { return params_; }
+    const Form& form() const { return *form_; }
+    // The colour stops a channel row shows now.
+    const std::vector<QColor>& rowColors(int channel) const { return rowColors_[std::size_t(channel)]; }
+
+public slots:
+    void OnColorModelTypeActivated(int row);
+    void OnSeedChanged();
+    void OnChannel1Changed(int lower, int upper);
+    void OnChannel2Changed(int lower, int upper);
+    void OnChannel3Changed(int lower, int upper);
+    void OnRoughnessChanged(int value);
+    void OnUseTransparencyChanged(bool on);
+    void OnBtnRandomSeedClicked();
+    void OnChDitheringChanged(bool on);
+
+private slots:
+    void invalidateTransparency();
+
+private:
+    int adjustmentType() const override { return Adjustment::TypeGradientMapNoise; }
+    Presets* presetList() const override;
+    void setupForm() override;
+    void retranslateForm() override;
+    PresetsUI* presetRow() const override { return form_->Presets; }
+    void setupControls() override;
+    void readRecord(const Adjustment& adjustment) override;
+    void writeRecord(Adjustment& adjustment) const override;
+    bool recordEquals(const Adjustment& adjustment) const override;
+    bool recordIsDefault() const override { return equal(params_, Params()); }
+    void setDefaultRecord() override { params_ = Params(); }
+    Presets::Preset::ptr_t presetOfRecord() const override;
+    void recordFromPreset(const Presets::Preset& preset) override;
+    void showRecord() override;
+    void started() override;
+
+    void applyColorModel();
+    void channelChanged(int channel, int lower, int upper);
+
+    std::unique_ptr<Form> form_;
+    Params params_;
+    std::array<std::vector<QColor>, 3> rowColors_;
+    // The record whose transparency the document last re-rendered.
+    Params renderedAlpha_;
+};
+
+// The panel's process-wide preset list ("GradientMapNoise").
+class Presets_GradientMapNoiseUI : public Presets {
+public:
+    Presets_GradientMapNoiseUI() : Presets("GradientMapNoise") {}
+    Preset::ptr_t CreatePreset() const override;
+    static Presets_GradientMapNoiseUI* instance();
+};
+
+} // namespace Orvik::Document

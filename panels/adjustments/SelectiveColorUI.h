@@ -1,0 +1,90 @@
+#pragma once
+// The selective colour layer's panel: one of nine tone ranges at a time,
+// chosen in "Tone", with its cyan, magenta, yellow and black corrections
+// (shown times 100) and the relative-method check box.
+
+#include "document/adjustments/Adjustment_SelectiveColor.h"
+#include "panels/adjustments/AdjustmentPanel.h"
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+
+namespace Orvik::GUI {
+class Param;
+}
+
+namespace Orvik::Document {
+
+class SelectiveColorUI : public AdjustmentPanel {
+    Q_OBJECT
+public:
+    using Params = SelectiveColorParams;
+
+    class sPreset : public Presets::Preset {
+    public:
+        sPreset() = default;
+        explicit sPreset(const Params& p) : params(p) {}
+        void Save(SettingsGroupRW& group) const override;
+        void Load(const SettingsGroupRO& group) override;
+        bool IsDefault() const override { return params == Params(); }
+        bool IsEqual(const Presets::Preset* other) const override;
+        Params params;
+    };
+
+    struct Form {
+        PresetsUI* Presets = nullptr;
+        QFrame* line = nullptr;
+        QLabel* label_tone = nullptr;
+        QComboBox* cbTone = nullptr;
+        // Cyan, magenta, yellow, black.
+        std::array<GUI::Param*, 4> rows{};
+        QCheckBox* cBoxRealtive = nullptr;
+        QLabel* label = nullptr;
+    };
+
+    explicit SelectiveColorUI(AdjustLayer* layer);
+    ~SelectiveColorUI() override;
+
+    const Params& params() const { return params_; }
+    int currentTone() const { return tone_; }
+    const Form& form() const { return *form_; }
+
+public slots:
+    void OnParameterChanged(int);
+    void OnComboBoxChanged(int index);
+
+private:
+    int adjustmentType() const override { return Adjustment::TypeSelectiveColor; }
+    Presets* presetList() const override;
+    void setupForm() override;
+    void retranslateForm() override;
+    PresetsUI* presetRow() const override { return form_->Presets; }
+    void setupControls() override;
+    void readRecord(const Adjustment& adjustment) override;
+    void writeRecord(Adjustment& adjustment) const override;
+    bool recordEquals(const Adjustment& adjustment) const override;
+    bool recordIsDefault() const override { return params_ == Params(); }
+    void setDefaultRecord() override { params_ = Params(); }
+    Presets::Preset::ptr_t presetOfRecord() const override;
+    void recordFromPreset(const Presets::Preset& preset) override;
+    void showRecord() override;
+
+    std::unique_ptr<Form> form_;
+    Params params_;
+    int tone_ = 0;
+};
+
+// The panel's process-wide preset list ("SelectiveColor").
+class Presets_SelectiveColorUI : public Presets {
+public:
+    Presets_SelectiveColorUI() : Presets("SelectiveColor") {}
+    Preset::ptr_t CreatePreset() const override;
+    static Presets_SelectiveColorUI* instance();
+};
+
+} // namespace Orvik::Document

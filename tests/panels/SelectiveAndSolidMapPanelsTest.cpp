@@ -1,0 +1,163 @@
+// The selective colour and solid gradient map panels end to end.
+#include "PanelSceneSupport.h"
+#include "PresetsTestSupport.h"
+
+#include "app/OrvikApplication.h"
+
+#include "gui/widgets/GradientContextUI.h"
+#include "gui/widgets/GradientEdit.h"
+#include "gui/widgets/GradientLibrary.h"
+#include "gui/widgets/Param.h"
+#include "panels/adjustments/GradientMapSolidUI.h"
+#include "panels/adjustments/SelectiveColorUI.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace selective_solid_test {
+
+using namespace PanelScene;
+using DataStorage::GradientData;
+using PanelsTest::PresetFolders;
+
+TEST(SelectiveColorPanel, AbsoluteRedsCyanTakesRedOutAndOkKeepsOneStep)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_SelectiveColor);
+    const std::vector<int> fixture = s.samples();
+    const int statesBefore = s.states();
+    AdjShown<SelectiveColorUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    const SelectiveColorUI::Form& f = shown.panel->form();
+    EXPECT_EQ(shown.panel->currentTone(), 0);
+    f.cBoxRealtive->click();
+    EXPECT_FALSE(shown.panel->params().relative);
+    typeInto(f.rows[0], "100");
+    ASSERT_TRUE(until([&] { return shown.panel->params().ranges[0][0] == 1.0f; }));
+    EXPECT_EQ(s.pixel(5, 4).r, 0);
+    EXPECT_EQ(shown.presetText(), "Custom");
+    QString recorded;
+    shown.readRecorded = [&](SettingsGroupRO& p) {
+        recorded = p.value("SelectiveColor/Reds/Cyan").toString();
+    };
+    shown.host->okButton()->click();
+    EXPECT_EQ(s.states(), statesBefore + 1);
+    EXPECT_EQ(shown.commands, (QStringList{"SetAdjustLayerParams"}));
+    EXPECT_EQ(recorded, "1");
+    s.ws.Undo();
+    EXPECT_EQ(s.samples(), fixture);
+}
+
+TEST(SelectiveColorPanel, RowsShowHundredthsTruncatedAndToneSwitchesTouchNothing)
+{
+    PresetFolders folders;
+    auto* start = new Adjustment_SelectiveColor;
+    start->params.ranges[1] = {0.129f, -0.129f, 0.f, 0.f};
+    AdjScene s(start);
+    AdjShown<SelectiveColorUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    const SelectiveColorUI::Form& f = shown.panel->form();
+    const QString preset = shown.presetText();
+    int updates = 0;
+    QObject::connect(shown.panel, &AdjustmentPanel::DefferedUpdate, [&] { ++updates; });
+    f.cbTone->setCurrentIndex(1);
+    EXPECT_EQ(shown.panel->currentTone(), 1);
+    EXPECT_EQ(f.rows[0]->value(), 12);
+    EXPECT_EQ(f.rows[1]->value(), -12);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(shown.presetText(), preset);
+    EXPECT_EQ(shown.panel->editedAdjustment(), nullptr);
+
+    f.cbTone->setCurrentIndex(2);
+    typeInto(f.rows[2], "-37");
+    ASSERT_TRUE(until([&] { return shown.panel->params().ranges[2][2] != 0.f; }));
+    EXPECT_FLOAT_EQ(shown.panel->params().ranges[2][2], -0.37f);
+    // The tone shown before keeps its values (no rewrite from the rows).
+    EXPECT_FLOAT_EQ(shown.panel->params().ranges[1][0], 0.129f);
+    emit OrvikApplication::instance()->languageChanged(QStringLiteral("en"));
+    EXPECT_EQ(shown.panel->currentTone(), 0);
+    EXPECT_EQ(f.cbTone->currentText(), "Reds");
+}
+
+TEST(SolidMapPanel, SmoothnessTypedChangesMidGreyAndOkKeepsOneStep)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_GradientMapSolid);
+    // Luminance 0.5 gives 0.6565 (167) at smoothness 100 and 0.6269 (159)
+    // at 0; the ramp's 127 and 128 lie either side of it.
+    EXPECT_EQ(s.pixel(127, 0).r, 166);
+    EXPECT_EQ(s.pixel(128, 0).r, 167);
+    const std::vector<int> fixture = s.samples();
+    const int statesBefore = s.states();
+    AdjShown<GradientMapSolidUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    EXPECT_EQ(shown.panel->form().vSmoothness->value(), 100);
+    typeInto(shown.panel->form().vSmoothness, "0");
+    ASSERT_TRUE(until([&] { return shown.panel->params().smoothness == 0.f; }));
+    EXPECT_EQ(s.pixel(127, 0).r, 159);
+    EXPECT_EQ(s.pixel(128, 0).r, 160);
+    EXPECT_EQ(shown.presetText(), "Custom");
+    shown.host->okButton()->click();
+    EXPECT_EQ(s.states(), statesBefore + 1);
+    EXPECT_EQ(shown.commands, (QStringList{"SetAdjustLayerParams"}));
+    s.ws.Undo();
+    EXPECT_EQ(s.samples(), fixture);
+}
+
+GradientData threeStops(float middle)
+{
+    GradientData g;
+    GradientData::Stop m;
+    m.position = middle;
+    m.color = DataStorage::ColorExchange(QColor(255, 0, 0));
+    g.addStop(m);
+    return g;
+}
+
+TEST(SolidMapPanel, ReverseMirrorsTheStopsAndTheLibraryGivesItsSmoothness)
+{
+    PresetFolders folders;
+    auto* start = new Adjustment_GradientMapSolid;
+    start->params.gradient = threeStops(0.3f);
+    AdjScene s(start);
+    AdjShown<GradientMapSolidUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.panel->reverseButton()->click();
+    const auto& stops = shown.panel->params().gradient.stops;
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_FLOAT_EQ(stops[0].position, 0.f);
+    EXPECT_NEAR(stops[1].position, 0.7f, 1e-6);
+    EXPECT_FLOAT_EQ(stops[2].position, 1.f);
+    EXPECT_EQ(stops[0].color.toQColor(), QColor(255, 255, 255)); // the old last stop first
+    EXPECT_EQ(shown.panel->gradientEdit()->gradient().stops.size(), 3u);
+    shown.panel->reverseButton()->click();
+    EXPECT_EQ(shown.panel->params().gradient.stops[0].color.toQColor(), QColor(0, 0, 0));
+    EXPECT_NEAR(shown.panel->params().gradient.stops[1].position, 0.3f, 1e-6);
+
+    // A library gradient of smoothness 40.
+    GUI::GradientLibrary* library = shown.panel->gradientLibrary();
+    ASSERT_TRUE(library);
+    GradientData soft;
+    soft.smoothness = 40;
+    library->setGradient(soft);
+    library->newButton()->click();
+    int id = -1;
+    for (const auto& [key, entry] : library->library())
+        if (entry.gradient.smoothness == 40 && entry.gradient.stops.size() == 2)
+            id = key;
+    ASSERT_GE(id, 0);
+    emit library->GradientSelected(id);
+    EXPECT_FLOAT_EQ(shown.panel->params().smoothness, 40.f);
+    EXPECT_EQ(shown.panel->form().vSmoothness->value(), 40);
+    EXPECT_EQ(shown.panel->params().gradient.stops.size(), 2u);
+    // Choosing the gradient already shown changes nothing.
+    int updates = 0;
+    QObject::connect(shown.panel, &AdjustmentPanel::DefferedUpdate, [&] { ++updates; });
+    emit library->GradientSelected(id);
+    EXPECT_EQ(updates, 0);
+}
+
+} // namespace selective_solid_test
