@@ -21,8 +21,11 @@ MASTERS = os.path.join(HERE, 'masters')
 # Master folders copied as they are into the base style: the split-view
 # panel's mode and canvas-colour icons, the main window's top-bar, tool,
 # view-mode and selection buttons, the library panels' buttons, the history's
-# checkpoint, the magic brush's modes and the guide kinds.
-SHARED_PICTURES = ['splitmodes', 'topbar', 'red_topbar', 'tools', 'components', 'modes', 'select', 'brush', 'other']
+# checkpoint, the magic brush's modes, the guide kinds, and the property
+# panels' eyedroppers, curve modes and gradient reversal.
+SHARED_PICTURES = ['splitmodes', 'topbar', 'red_topbar', 'tools', 'components', 'modes', 'select', 'brush', 'other',
+                   'DocumentFilters', os.path.join('DocumentFilters', 'Curve'),
+                   os.path.join('DocumentFilters', 'Gradient')]
 # Masters in those folders that are colour templates for the state variants,
 # not pictures of their own.
 TEMPLATE_MASTERS = {os.path.join('components', 'arrow_down.svg')}
@@ -552,7 +555,7 @@ def main():
     # Pictures every style shares, found through the fallback to OrvikStyle.
     for folder in SHARED_PICTURES:
         for name in sorted(os.listdir(os.path.join(MASTERS, folder))):
-            if os.path.join(folder, name) in TEMPLATE_MASTERS:
+            if os.path.join(folder, name) in TEMPLATE_MASTERS or os.path.isdir(os.path.join(MASTERS, folder, name)):
                 continue
             # The icon loader finds a drawing by its normal state's name.
             base, ext = os.path.splitext(name)

@@ -62,6 +62,9 @@ TEST(LevelsPanel, DraggedInputHandlesShowLiveOkKeepsOneStateAndUndoBringsTheRamp
     const int statesBefore = s.states();
     LevelsShown shown(s);
     ASSERT_TRUE(shown.panel);
+    // For a look at the panel: ORVIK_SCREENSHOT_DIR names the folder.
+    if (const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR"); !shots.isEmpty())
+        EXPECT_TRUE(shown.host->popup()->grab().save(shots + QStringLiteral("/levels-panel.png")));
     const auto& form = shown.panel->form();
     EXPECT_EQ(form.cbChannel->currentText(), "RGB");
     EXPECT_EQ(form.Presets->combo()->currentText(), "Default");
