@@ -6,6 +6,7 @@
 // beside a memcpy of the same bytes.
 
 #include "../support/MemcpyBaseline.h"
+#include "PanelBenchScene.h"
 #if ORVIK_BENCH_OPENCV
 #include "../support/OpenCVReference.h"
 #include <opencv2/imgproc.hpp>
@@ -52,94 +53,18 @@ constexpr std::uint32_t kRgbaIds = kRgbIds | (1u << 13);
 
 PlanePtr patternPlane(int w, int h, std::uint32_t channels)
 {
-    PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(channels), DataStorage::kTypeUInt8, ISize{w, h});
-    for (int id : DataStorage::ChannelSet(channels)) {
-        DataStorage::DataChannel* ch = p.data()->getWritableChannel(id);
-        for (int t = 0; t < ch->tileCount(); ++t) {
-            const IRect r = ch->tileRect(t);
-            DataStorage::DataChannel::TileReadWrite tile(ch, t);
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    tile.data()[(y - r.top) * 64 + (x - r.left)] =
-                        std::uint8_t(id == 13 ? 255 : (x * 5 + y * 11 + id * 70) & 0xFF);
-        }
-    }
-    return p;
+    return PanelBench::patternPlane(w, h, channels, 5, 11, 70);
 }
 
-bool settleScene(WorkSpace& ws)
+using HueScene = PanelBench::PanelScene<Adj_HueSaturationUI>;
+inline bool settleScene(WorkSpace& ws)
 {
-    QElapsedTimer t;
-    t.start();
-    auto* g = ws.SceneGraph();
-    while (t.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (g->GetRunState() == Document::Detail::cSceneGraph::Idle && !g->ValidationPending() &&
-            !g->IsWorking())
-            return true;
-    }
-    return false;
+    return PanelBench::settle(ws);
 }
-
-struct HueScene {
-    std::unique_ptr<DataView::ImageWindow> window;
-    std::unique_ptr<DataView::ImageWindowLink> link;
-    WorkSpace ws{3, false};
-    PanelHost* host = nullptr;
-    Adj_HueSaturationUI* panel = nullptr;
-
-    HueScene()
-    {
-        GPU::GPUCaps::ForgetAll();
-        GPU::D3D::Shutdown();
-        Platform::Gpu::System::config() = Platform::Gpu::AdapterConfig::capable();
-        window = std::make_unique<DataView::ImageWindow>();
-        window->resize(800, 600);
-        window->show();
-        link = std::make_unique<DataView::ImageWindowLink>(window.get());
-        auto* raster = new RasterLayer;
-        raster->SetId(1);
-        raster->SetPixels(patternPlane(kW, kH, kRgbaIds));
-        raster->SetBlendChannels(DataStorage::ChannelSet(kRgbaIds | (1u << 14) | (1u << 17)));
-        raster->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        raster->CalcBounds(nullptr);
-        auto* adjust = new AdjustLayer;
-        adjust->SetId(2);
-        adjust->SetAdjustment(Adjustment::ptr_t(new Adjustment_HueSaturation));
-        adjust->SetBlendChannels(DataStorage::ChannelSet(kRgbaIds));
-        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        DocumentData::ptr_t doc(new DocumentData);
-        doc.data()->SetChannels(DataStorage::ChannelSet(kRgbaIds));
-        doc.data()->SetElementType(DataStorage::kTypeUInt8);
-        doc.data()->SetSize(kW, kH);
-        auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
-        root->ChildrenForEdit().push_back(Layer::ptr_t(adjust));
-        root->ChildrenForEdit().push_back(Layer::ptr_t(raster));
-        ws.SetDocument(doc);
-        ws.ConnectImageWindow(link.get());
-        window->Fit2Viewport();
-        settleScene(ws);
-        auto* layer = qobject_cast<AdjustLayer*>(ws.GetDocument()->FindLayer(2).data());
-        host = PanelHost::forLayer(layer, &ws);
-        if (!host)
-            return;
-        host->show(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        panel = qobject_cast<Adj_HueSaturationUI*>(host->panel());
-        settleScene(ws);
-    }
-    ~HueScene()
-    {
-        if (host)
-            host->popup()->reject();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ws.ConnectImageWindow(nullptr);
-    }
-};
 
 void BM_HueMasterStepToValidated(benchmark::State& state)
 {
-    HueScene scene;
+    HueScene scene(new Adjustment_HueSaturation, patternPlane(kW, kH, kRgbaIds));
     if (!scene.panel) {
         state.SkipWithError("no hue/saturation panel");
         return;

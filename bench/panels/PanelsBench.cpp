@@ -5,6 +5,7 @@
 // and writing and reading 1,000 presets.
 
 #include "../support/MemcpyBaseline.h"
+#include "PanelBenchScene.h"
 #if ORVIK_BENCH_OPENCV
 #include "../support/OpenCVReference.h"
 #include <opencv2/core.hpp>
@@ -43,102 +44,24 @@ using namespace Orvik::Document;
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
+using PanelBench::kHeight;
+using PanelBench::kWidth;
 // The level the window shows at fit zoom in 800 × 600: the third halving.
 constexpr int kPreviewW = kWidth / 8, kPreviewH = kHeight / 8;
-constexpr std::uint32_t kRgb = (1u << 2) | (1u << 3) | (1u << 4);
-constexpr std::uint32_t kRgba = kRgb | (1u << 13);
+using PanelBench::kRgb;
+using PanelBench::kRgba;
 
 PlanePtr rampPlane(int w, int h, std::uint32_t channels)
 {
-    PlanePtr p = PlanePtr::make(DataStorage::ChannelSet(channels), DataStorage::kTypeUInt8, ISize{w, h});
-    for (int id : DataStorage::ChannelSet(channels)) {
-        DataStorage::DataChannel* ch = p.data()->getWritableChannel(id);
-        for (int t = 0; t < ch->tileCount(); ++t) {
-            const IRect r = ch->tileRect(t);
-            DataStorage::DataChannel::TileReadWrite tile(ch, t);
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    tile.data()[(y - r.top) * 64 + (x - r.left)] =
-                        std::uint8_t(id == 13 ? 255 : (x * 7 + y * 3 + id * 50) & 0xFF);
-        }
-    }
-    return p;
+    return PanelBench::patternPlane(w, h, channels, 7, 3, 50);
 }
 
-bool settle(WorkSpace& ws)
-{
-    QElapsedTimer t;
-    t.start();
-    auto* g = ws.SceneGraph();
-    while (t.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (g->GetRunState() == Document::Detail::cSceneGraph::Idle && !g->ValidationPending() && !g->IsWorking())
-            return true;
-    }
-    return false;
-}
-
-struct Scene {
-    std::unique_ptr<DataView::ImageWindow> window;
-    std::unique_ptr<DataView::ImageWindowLink> link;
-    WorkSpace ws{3, false};
-    PanelHost* host = nullptr;
-    ExposureUI* panel = nullptr;
-
-    Scene()
-    {
-        GPU::GPUCaps::ForgetAll();
-        GPU::D3D::Shutdown();
-        Platform::Gpu::System::config() = Platform::Gpu::AdapterConfig::capable();
-        window = std::make_unique<DataView::ImageWindow>();
-        window->resize(800, 600);
-        window->show();
-        link = std::make_unique<DataView::ImageWindowLink>(window.get());
-
-        auto* raster = new RasterLayer;
-        raster->SetId(1);
-        raster->SetPixels(rampPlane(kWidth, kHeight, kRgba));
-        raster->SetBlendChannels(DataStorage::ChannelSet(kRgba | (1u << 14) | (1u << 17)));
-        raster->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        raster->CalcBounds(nullptr);
-        auto* adjust = new AdjustLayer;
-        adjust->SetId(2);
-        adjust->SetAdjustment(Adjustment::ptr_t(new Adjustment_Exposure));
-        adjust->SetBlendChannels(DataStorage::ChannelSet(kRgba));
-        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        DocumentData::ptr_t doc(new DocumentData);
-        doc.data()->SetChannels(DataStorage::ChannelSet(kRgba));
-        doc.data()->SetElementType(DataStorage::kTypeUInt8);
-        doc.data()->SetSize(kWidth, kHeight);
-        auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
-        root->ChildrenForEdit().push_back(Layer::ptr_t(adjust));
-        root->ChildrenForEdit().push_back(Layer::ptr_t(raster));
-        ws.SetDocument(doc);
-        ws.ConnectImageWindow(link.get());
-        window->Fit2Viewport();
-        settle(ws);
-        auto* layer = qobject_cast<AdjustLayer*>(ws.GetDocument()->FindLayer(2).data());
-        host = PanelHost::forLayer(layer, &ws);
-        if (!host)
-            return;
-        host->show(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        panel = qobject_cast<ExposureUI*>(host->panel());
-        settle(ws);
-    }
-    ~Scene()
-    {
-        if (host)
-            host->popup()->reject();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ws.ConnectImageWindow(nullptr);
-    }
-};
+using Scene = PanelBench::PanelScene<ExposureUI>;
+using PanelBench::settle;
 
 void BM_ExposureOffsetChangeToValidated(benchmark::State& state)
 {
-    Scene scene;
+    Scene scene(new Adjustment_Exposure, rampPlane(kWidth, kHeight, kRgba));
     if (!scene.panel) {
         state.SkipWithError("no exposure panel");
         return;
