@@ -3,6 +3,7 @@
 #include "document/LayerBlending.h"
 #include "document/PanelFactories.h"
 #include "panels/adjustments/ExposureUI.h"
+#include "panels/effects/EffectPanel.h"
 
 namespace Orvik::Document {
 
@@ -12,6 +13,7 @@ void registerPanelFactories()
     table.adjustment[Adjustment::TypeExposure] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new ExposureUI(layer);
     };
+    registerEffectPanels();
 }
 
 } // namespace Orvik::Document
