@@ -13,6 +13,7 @@
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
 #include "document/effects/Satin.h"
+#include "gui/PopupDialog.h"
 #include "gui/widgets/ColorWidget.h"
 #include "gui/widgets/OrvikAngle.h"
 #include "gui/widgets/OrvikSpinBox.h"
@@ -209,4 +210,258 @@ TEST(EffectPanels, EachPanelEditsLiveRecordsBeforeCommitAndUndoes)
         s.ws.Undo();
         EXPECT_EQ(s.composite(), before);
     }
+}
+
+namespace {
+
+DropShadowUI& dropShadowOf(const EffectShown& shown)
+{
+    return *shown.as<DropShadowUI>();
+}
+
+const DropShadow& editedShadow(const EffectShown& shown)
+{
+    return static_cast<const DropShadow&>(*shown.panel->currentEffect());
+}
+
+} // namespace
+
+TEST(EffectPanels, EndingWithoutARealChangeRollsBack)
+{
+    const std::vector<std::pair<const char*, std::function<void(EffectShown&)>>> rows = {
+        {"untouched OK", [](EffectShown& e) { e.host->okButton()->click(); }},
+        {"moved and back",
+         [](EffectShown& e) {
+             EffectShown::type(dropShadowOf(e).form().slDistance, 40);
+             EffectShown::type(dropShadowOf(e).form().slDistance, 15);
+             e.host->okButton()->click();
+         }},
+        {"knock-out toggled twice",
+         [](EffectShown& e) {
+             dropShadowOf(e).form().chkKnocks->click();
+             dropShadowOf(e).form().chkKnocks->click();
+             e.host->okButton()->click();
+         }},
+        {"cancel after an edit",
+         [](EffectShown& e) {
+             EffectShown::type(dropShadowOf(e).form().slSize, 3);
+             e.host->cancelButton()->click();
+         }},
+    };
+    EffectScene s(new DropShadow);
+    const std::vector<int> before = s.composite();
+    const int statesBefore = s.states();
+    for (const auto& [name, act] : rows) {
+        SCOPED_TRACE(name);
+        EffectShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        act(shown);
+        EXPECT_FALSE(s.ws.IsInTransaction());
+        EXPECT_EQ(s.states(), statesBefore);
+        EXPECT_TRUE(shown.commands.isEmpty());
+        EXPECT_EQ(s.composite(), before);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(EffectPanels, TenRowEmissionsAreTenEditsButOneState)
+{
+    EffectScene s(new DropShadow);
+    const int statesBefore = s.states();
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    for (int d = 1; d <= 10; ++d) {
+        EffectShown::type(dropShadowOf(shown).form().slDistance, d);
+        EXPECT_EQ(editedShadow(shown).params.distance, d);
+    }
+    shown.host->okButton()->click();
+    EXPECT_EQ(s.states(), statesBefore + 1);
+    EXPECT_EQ(shown.commands.size(), 1);
+}
+
+TEST(EffectPanels, ShownValuesThatTheRowsCannotHoldStayUntilMoved)
+{
+    auto* shadow = new DropShadow;
+    shadow->params.distance = 3500;
+    shadow->params.angle = -45;
+    shadow->params.combiner.data()->SetOpacity(0.655f);
+    shadow->params.combiner.data()->SetMode(LayerCombiner::kDissolve);
+    EffectScene s(shadow);
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    const DropShadowUI& panel = dropShadowOf(shown);
+    EXPECT_EQ(panel.form().slDistance->value(), 3000);
+    EXPECT_EQ(panel.form().slAngle->spinBox()->value(), 315);
+    EXPECT_EQ(panel.frame().slOpacity->value(), 65); // 0.655f lies just below 0.655
+    EXPECT_EQ(panel.frame().cbBlendMode->currentIndex(), -1);
+    EXPECT_EQ(panel.editedLayer(), nullptr);
+
+    EffectShown::type(panel.form().slSize, 30);
+    const DropShadow& edited = editedShadow(shown);
+    EXPECT_EQ(edited.params.distance, 3500);
+    EXPECT_EQ(edited.params.angle, -45);
+    EXPECT_FLOAT_EQ(edited.params.combiner->opacity, 0.655f);
+    EXPECT_EQ(edited.params.combiner->mode, LayerCombiner::kDissolve);
+    EffectShown::type(panel.frame().slOpacity, 40);
+    EXPECT_FLOAT_EQ(editedShadow(shown).params.combiner->opacity, 0.4f);
+    shown.host->cancelButton()->click();
+
+    // The other kinds' rows: satin distance, glow range.
+    auto* satin = new Satin;
+    satin->params.distance = 300;
+    EffectScene satinScene(satin);
+    EffectShown satinShown(satinScene);
+    ASSERT_TRUE(satinShown.panel);
+    EXPECT_EQ(satinShown.as<SatinUI>()->form().slDistance->value(), 250);
+    satinShown.host->cancelButton()->click();
+    auto* glow = new OuterGlow;
+    glow->params.range = 0;
+    EffectScene glowScene(glow);
+    EffectShown glowShown(glowScene);
+    ASSERT_TRUE(glowShown.panel);
+    EXPECT_EQ(glowShown.as<OuterGlowUI>()->form().slRange->value(), 1);
+    EXPECT_EQ(glowShown.panel->editedLayer(), nullptr);
+    glowShown.host->cancelButton()->click();
+}
+
+TEST(EffectPanels, CustomContourBringsBackTheStartShapeAndPresetsKeepAntialiasAndNoise)
+{
+    auto* shadow = new DropShadow;
+    shadow->params.contour.Points = {{0.f, 0.2f}, {0.5f, 0.9f}, {1.f, 0.4f}};
+    shadow->params.contour.Smooth = {1, 0, 1};
+    shadow->params.contour.Name = QStringLiteral("Mine");
+    shadow->params.contour.Antialias = true;
+    shadow->params.contour.Noise = 7;
+    const EffectsContour start = shadow->params.contour;
+    EffectScene s(shadow);
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    QComboBox* box = shown.panel->frame().cbContour;
+    EXPECT_EQ(box->currentData().toInt(), -1);
+    box->setCurrentIndex(box->findData(5));
+    EffectsContour preset;
+    preset.SetPreset(5);
+    const EffectsContour& afterPreset = editedShadow(shown).params.contour;
+    EXPECT_EQ(afterPreset.Points, preset.Points);
+    EXPECT_TRUE(afterPreset.Antialias);
+    EXPECT_EQ(afterPreset.Noise, 7);
+    box->setCurrentIndex(box->findData(-1));
+    EXPECT_EQ(editedShadow(shown).params.contour, start);
+    shown.host->okButton()->click();
+    EXPECT_TRUE(shown.commands.isEmpty()); // back to the start: rolled back
+}
+
+TEST(EffectPanels, DefaultAddsNothingOnDefaultsAndReplacesTheCombinerAfterEdits)
+{
+    EffectScene s(new DropShadow);
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    shown.panel->frame().btnDefault->click();
+    EXPECT_EQ(shown.panel->editedLayer(), nullptr);
+
+    DropShadowUI& panel = dropShadowOf(shown);
+    EffectShown::type(panel.form().slSpread, 50);
+    EffectShown::type(panel.frame().slOpacity, 20);
+    const LayerCombiner* edited = editedShadow(shown).params.combiner.get();
+    panel.frame().btnDefault->click();
+    const DropShadow::EffectParams defaults;
+    EXPECT_TRUE(editedShadow(shown).params == defaults);
+    EXPECT_NE(editedShadow(shown).params.combiner.get(), edited);
+    EXPECT_EQ(panel.form().slSpread->value(), 5);
+    EXPECT_EQ(panel.frame().slOpacity->value(), 65);
+    shown.host->okButton()->click();
+    EXPECT_TRUE(shown.commands.isEmpty());
+}
+
+TEST(EffectPanels, AModeChangeGivesAnEffectWithoutCombinerTheKindsDefaultOne)
+{
+    auto* shadow = new DropShadow;
+    shadow->params.combiner.reset();
+    EffectScene s(shadow);
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    QComboBox* modes = shown.panel->frame().cbBlendMode;
+    EXPECT_EQ(modes->currentData().toInt(), LayerCombiner::kNormal);
+    EXPECT_EQ(shown.panel->frame().slOpacity->value(), 100);
+    ASSERT_NE(modes->findData(21), -1);
+    modes->setCurrentIndex(modes->findData(21));
+    const LayerCombiner::ptr_t& made = editedShadow(shown).params.combiner;
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->mode, 21);
+    EXPECT_FLOAT_EQ(made->opacity, 0.65f);
+    shown.host->okButton()->click();
+    EXPECT_EQ(shown.commands, QStringList{"SetLayerEffectParams"});
+}
+
+TEST(EffectPanels, AGoneLayerOrAMissingEffectIsLeftAlone)
+{
+    EffectScene s(new DropShadow);
+    const std::vector<int> before = s.composite();
+    Layer::ptr_t stranger = TestSupport::solidLayer(99, IRect{0, 0, 4, 4}, 0, 0, 0, 255);
+    stranger.data()->EffectsForEdit().push_back(LayerEffect::ptr_t(new DropShadow));
+    const std::vector<std::pair<const char*, std::pair<Layer*, int>>> rows = {
+        {"layer not in the document", {stranger.data(), 0}},
+        {"index past the effects", {s.square(), 3}},
+        {"negative index", {s.square(), -1}},
+    };
+    for (const auto& [name, target] : rows) {
+        SCOPED_TRACE(name);
+        auto* panel = new DropShadowUI(target.first, target.second);
+        PanelHost host(panel, &s.ws);
+        host.show(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        EffectShown::type(panel->form().slDistance, 77);
+        panel->frame().btnDefault->click();
+        EXPECT_EQ(panel->editedLayer(), nullptr);
+        host.okButton()->click();
+        EXPECT_FALSE(s.ws.IsInTransaction());
+        EXPECT_EQ(s.composite(), before);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
+{
+    struct Row {
+        LayerEffect* effect;
+        const char* formClass;
+        const char* title;
+        const char* swatch;
+        bool noise;
+    };
+    const std::vector<Row> rows = {
+        {new DropShadow, "DropShadowUIClass", "Drop Shadow", "shadowColor", true},
+        {new InnerShadow, "InnerShadowUIClass", "Inner Shadow", "shadowColor", true},
+        {new Satin, "SatinUIClass", "Satin", "satinColor", false},
+        {new OuterGlow, "OuterGlowUIClass", "Outer Glow", "glowColor", true},
+        {new InnerGlow, "InnerGlowUIClass", "Inner Glow", "glowColor", true},
+    };
+    const QString grabs = qEnvironmentVariable("ORVIK_PANEL_GRABS");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.formClass);
+        EffectScene s(row.effect);
+        EffectShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        EXPECT_EQ(shown.panel->objectName(), row.formClass);
+        EXPECT_EQ(shown.panel->frame().groupBox_DropShadow->title(), row.title);
+        EXPECT_EQ(shown.panel->frame().swatch->objectName(), row.swatch);
+        EXPECT_EQ(shown.panel->frame().slNoise != nullptr, row.noise);
+        EXPECT_FALSE(shown.panel->frame().chkAntialias->isVisibleTo(shown.panel));
+        EXPECT_EQ(shown.panel->frame().cbBlendMode->findData(LayerCombiner::kPassThrough), -1);
+        EXPECT_EQ(shown.panel->frame().cbBlendMode->findData(LayerCombiner::kDissolve), -1);
+        EXPECT_EQ(shown.panel->frame().cbContour->count(), 14); // Custom, separator, twelve presets
+        const QImage image = shown.host->popup()->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        if (!grabs.isEmpty())
+            image.save(grabs + QLatin1Char('/') + QLatin1String(row.formClass) + QStringLiteral(".png"));
+        shown.host->cancelButton()->click();
+        QCoreApplication::processEvents();
+    }
+    // The glows' spread and choke show "%", the shadow's spread a bare number.
+    EffectScene s(new DropShadow);
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    EXPECT_EQ(dropShadowOf(shown).form().slSpread->suffix(), QString());
+    EXPECT_EQ(dropShadowOf(shown).form().slDistance->maximum(), 3000);
+    shown.host->cancelButton()->click();
 }
