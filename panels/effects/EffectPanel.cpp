@@ -70,7 +70,8 @@ QString EffectPanel::tr2(const char* text) const
 
 // ---- form
 
-void EffectPanel::beginForm(const char* formClass, const char* title, const char* swatchName, bool gridOuter)
+void EffectPanel::beginForm(const char* formClass, const char* title, const char* swatchName, bool gridOuter,
+                            const char* groupName)
 {
     formClass_ = formClass;
     if (objectName().isEmpty())
@@ -86,7 +87,7 @@ void EffectPanel::beginForm(const char* formClass, const char* title, const char
     }
     frame_.outer->setContentsMargins(4, 4, 4, 4);
     frame_.groupBox_DropShadow = new QGroupBox(this);
-    frame_.groupBox_DropShadow->setObjectName(QStringLiteral("groupBox_DropShadow"));
+    frame_.groupBox_DropShadow->setObjectName(QString::fromLatin1(groupName));
     frame_.groupBox_DropShadow->setFlat(true);
     frame_.groupBox_DropShadow->setTitle(tr2(title));
     frame_.rows = new QVBoxLayout(frame_.groupBox_DropShadow);
@@ -174,7 +175,20 @@ GUI::Param* EffectPanel::addNoise()
     return frame_.slNoise;
 }
 
-void EffectPanel::endForm()
+QComboBox* EffectPanel::addCombo(const char* name, const char* labelName, const char* text)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(tr2(text), frame_.groupBox_DropShadow);
+    label->setObjectName(QString::fromLatin1(labelName));
+    auto* box = new QComboBox(frame_.groupBox_DropShadow);
+    box->setObjectName(QString::fromLatin1(name));
+    row->addWidget(label);
+    row->addWidget(box, 1);
+    frame_.rows->addLayout(row);
+    return box;
+}
+
+void EffectPanel::endForm(bool defaultOnPress)
 {
     frame_.line = new QFrame(this);
     frame_.line->setObjectName(QStringLiteral("line"));
@@ -217,7 +231,10 @@ void EffectPanel::endForm()
         connect(frame_.chkAntialias, SIGNAL(toggled(bool)), this, SLOT(OnAntialiasChanged(bool)));
     if (frame_.slNoise)
         connect(frame_.slNoise, SIGNAL(valueChanged(int)), this, SLOT(OnNoiseChanged(int)));
-    connect(frame_.btnDefault, SIGNAL(clicked()), this, SLOT(OnDefaultPressed()));
+    if (defaultOnPress)
+        connect(frame_.btnDefault, SIGNAL(pressed()), this, SLOT(OnDefaultPressed()));
+    else
+        connect(frame_.btnDefault, SIGNAL(clicked()), this, SLOT(OnDefaultPressed()));
 }
 
 // ---- edit cycle
@@ -271,7 +288,8 @@ void EffectPanel::ModifyParams(const Test& test, const Setter& setter)
         return;
     setter(*effect);
     workspace_->UpdateLayerNode(editedLayer_->GetId(), kWholeNode);
-    workspace_->NotifyChanges(kEffectChanges);
+    if (processesChangesAtOnce())
+        workspace_->NotifyChanges(kEffectChanges);
 }
 
 LayerCombiner* EffectPanel::combinerForEdit(LayerEffect& effect) const

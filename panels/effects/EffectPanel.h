@@ -108,18 +108,25 @@ protected:
     virtual void showOwn(const LayerEffect& effect) = 0;
     // The kind's controls, for the blocker of ParamsToUI.
     virtual QList<QObject*> ownControls() const = 0;
+    // Whether a control change asks the workspace to process the gathered
+    // changes at once (the overlay leaves them to the next processing).
+    virtual bool processesChangesAtOnce() const { return true; }
 
     // ---- form helpers, in row order
     // The group box with the blend-mode, colour and opacity rows.
-    void beginForm(const char* formClass, const char* title, const char* swatchName, bool gridOuter);
+    void beginForm(const char* formClass, const char* title, const char* swatchName, bool gridOuter,
+                   const char* groupName = "groupBox_DropShadow");
     GUI::Param* addParam(const char* name, const char* text);
     OrvikAngleParam* addAngle(const char* name, const char* text);
     QCheckBox* addCheck(const char* name, const char* text);
     // The contour box and the hidden "Anti-aliased" box.
     void addContourRows();
     GUI::Param* addNoise();
-    // The line, the Default button and the frame's connections.
-    void endForm();
+    // A labelled combo box row.
+    QComboBox* addCombo(const char* name, const char* labelName, const char* text);
+    // The line, the Default button and the frame's connections; Default
+    // acts on the press instead of the click when asked.
+    void endForm(bool defaultOnPress = false);
     QString tr2(const char* text) const;
 
     // The single path of every control change.

@@ -1,6 +1,7 @@
 #include "panels/effects/ShadowPanels.h"
 
 #include "document/PanelFactories.h"
+#include "panels/effects/ColorPanels.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -309,6 +310,12 @@ void registerEffectPanels()
     };
     table.effect[LayerEffect::TypeInnerGlow] = [](Layer* layer, int index) -> BaseAutomationUI* {
         return new InnerGlowUI(layer, index);
+    };
+    table.effect[LayerEffect::TypeColorOverlay] = [](Layer* layer, int index) -> BaseAutomationUI* {
+        return new ColorOverlayUI(layer, index);
+    };
+    table.effect[LayerEffect::TypeColorStroke] = [](Layer* layer, int index) -> BaseAutomationUI* {
+        return new ColorStrokeUI(layer, index);
     };
 }
 

@@ -8,6 +8,8 @@
 #include "document/Layer.h"
 #include "document/PanelFactories.h"
 #include "document/WorkSpace.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -19,6 +21,7 @@
 #include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/Param.h"
 #include "panels/PanelHost.h"
+#include "panels/effects/ColorPanels.h"
 #include "panels/effects/ShadowPanels.h"
 #include "view/WorkSpaceViewLink.h"
 
@@ -180,6 +183,13 @@ TEST(EffectPanels, EachPanelEditsLiveRecordsBeforeCommitAndUndoes)
          [](EffectPanel& p) { p.frame().swatch->setColor(DataStorage::ColorExchange(QColor(255, 0, 0))); },
          [](LayerEffect& e) { static_cast<InnerGlow&>(e).params.colour = DataStorage::ColorExchange(QColor(255, 0, 0)); },
          "InnerGlow/Size", 7},
+        {"overlay colour", [] { return new ColorOverlay; },
+         [](EffectPanel& p) { p.frame().swatch->setColor(DataStorage::ColorExchange(QColor(0, 0, 255))); },
+         [](LayerEffect& e) { static_cast<ColorOverlay&>(e).params.colour = DataStorage::ColorExchange(QColor(0, 0, 255)); },
+         "ColorOverlay/Disabled", QVariant()},
+        {"stroke size 4", [] { return new ColorStroke; },
+         [](EffectPanel& p) { EffectShown::type(static_cast<ColorStrokeUI&>(p).form().slSize, 4); },
+         [](LayerEffect& e) { static_cast<ColorStroke&>(e).params.size = 4; }, "ColorStroke/Size", 4},
     };
     for (const EndToEndRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -204,7 +214,10 @@ TEST(EffectPanels, EachPanelEditsLiveRecordsBeforeCommitAndUndoes)
         EXPECT_EQ(s.ws.UndoTree().CurrentState().name, "Layer Effect Options");
         EXPECT_EQ(shown.commands, QStringList{"SetLayerEffectParams"});
         EXPECT_TRUE(shown.recordedInTransaction);
-        EXPECT_EQ(shown.recorded.value(QString::fromLatin1(row.recordedKey)), row.recordedValue);
+        if (row.recordedValue.isValid())
+            EXPECT_EQ(shown.recorded.value(QString::fromLatin1(row.recordedKey)), row.recordedValue);
+        else
+            EXPECT_TRUE(shown.recorded.contains(QString::fromLatin1(row.recordedKey)));
         EXPECT_EQ(s.composite(), live);
 
         s.ws.Undo();
@@ -435,6 +448,8 @@ TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
         {new Satin, "SatinUIClass", "Satin", "satinColor", false},
         {new OuterGlow, "OuterGlowUIClass", "Outer Glow", "glowColor", true},
         {new InnerGlow, "InnerGlowUIClass", "Inner Glow", "glowColor", true},
+        {new ColorOverlay, "ColorOverlayUIClass", "Color Overlay", "overlayColor", false},
+        {new ColorStroke, "ColorStrokeUIClass", "Color Stroke", "satinColor", false},
     };
     const QString grabs = qEnvironmentVariable("ORVIK_PANEL_GRABS");
     for (const Row& row : rows) {
@@ -446,10 +461,12 @@ TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
         EXPECT_EQ(shown.panel->frame().groupBox_DropShadow->title(), row.title);
         EXPECT_EQ(shown.panel->frame().swatch->objectName(), row.swatch);
         EXPECT_EQ(shown.panel->frame().slNoise != nullptr, row.noise);
-        EXPECT_FALSE(shown.panel->frame().chkAntialias->isVisibleTo(shown.panel));
+        if (shown.panel->frame().chkAntialias)
+            EXPECT_FALSE(shown.panel->frame().chkAntialias->isVisibleTo(shown.panel));
         EXPECT_EQ(shown.panel->frame().cbBlendMode->findData(LayerCombiner::kPassThrough), -1);
         EXPECT_EQ(shown.panel->frame().cbBlendMode->findData(LayerCombiner::kDissolve), -1);
-        EXPECT_EQ(shown.panel->frame().cbContour->count(), 14); // Custom, separator, twelve presets
+        if (shown.panel->frame().cbContour)
+            EXPECT_EQ(shown.panel->frame().cbContour->count(), 14); // Custom, separator, twelve presets
         const QImage image = shown.host->popup()->grab().toImage();
         EXPECT_FALSE(image.isNull());
         if (!grabs.isEmpty())
@@ -464,4 +481,44 @@ TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
     EXPECT_EQ(dropShadowOf(shown).form().slSpread->suffix(), QString());
     EXPECT_EQ(dropShadowOf(shown).form().slDistance->maximum(), 3000);
     shown.host->cancelButton()->click();
+}
+
+TEST(EffectPanels, StrokeRowsPositionsAndDefaultOnPress)
+{
+    auto* stroke = new ColorStroke;
+    stroke->params.position = LayerEffect::Outside;
+    EffectScene s(stroke);
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    const ColorStrokeUI& panel = *shown.as<ColorStrokeUI>();
+    EXPECT_EQ(panel.form().cbPosition->currentText(), "Outer");
+    EXPECT_EQ(panel.form().slSize->minimum(), 1);
+    EXPECT_EQ(panel.form().slSmooth->maximum(), 50);
+    EffectShown::type(panel.form().slSize, 3); // its value already
+    EXPECT_EQ(panel.editedLayer(), nullptr);
+    panel.form().cbPosition->setCurrentIndex(panel.form().cbPosition->findData(LayerEffect::Inside));
+    EXPECT_EQ(static_cast<const ColorStroke&>(*panel.currentEffect()).params.position, LayerEffect::Inside);
+    // Default acts as the button goes down.
+    QTest::mousePress(panel.frame().btnDefault, Qt::LeftButton);
+    EXPECT_TRUE(static_cast<const ColorStroke&>(*panel.currentEffect()).params == ColorStroke::EffectParams());
+    QTest::mouseRelease(panel.frame().btnDefault, Qt::LeftButton);
+    shown.host->okButton()->click();
+    EXPECT_EQ(shown.commands, QStringList{"SetLayerEffectParams"}); // outside before, centre now
+
+    // An overlay in Multiply at 65 %: Screen edits the document's copy only.
+    auto* overlay = new ColorOverlay;
+    overlay->params.combiner.data()->SetMode(11);
+    overlay->params.combiner.data()->SetOpacity(0.65f);
+    EffectScene o(overlay);
+    const std::vector<int> before = o.composite();
+    EffectShown overlayShown(o);
+    ASSERT_TRUE(overlayShown.panel);
+    QComboBox* modes = overlayShown.panel->frame().cbBlendMode;
+    EXPECT_EQ(modes->currentData().toInt(), 11);
+    EXPECT_EQ(overlayShown.panel->frame().slOpacity->value(), 65);
+    modes->setCurrentIndex(modes->findData(21));
+    EXPECT_EQ(overlayShown.panel->currentEffect()->GetCombiner()->mode, 21);
+    EXPECT_EQ(overlayShown.panel->layer()->GetEffects()[0]->GetCombiner()->mode, 11);
+    overlayShown.host->cancelButton()->click();
+    EXPECT_EQ(o.composite(), before);
 }
