@@ -70,12 +70,30 @@ QString EffectPanel::tr2(const char* text) const
 
 // ---- form
 
-void EffectPanel::beginForm(const char* formClass, const char* title, const char* swatchName, bool gridOuter,
-                            const char* groupName)
+void EffectPanel::setFormClass(const char* formClass)
 {
     formClass_ = formClass;
     if (objectName().isEmpty())
         setObjectName(QString::fromLatin1(formClass));
+}
+
+void EffectPanel::setUpSwatch(GUI::ColorWidget* swatch)
+{
+    swatch->clickMode = 0;    // a single click opens the dialog
+    swatch->removable = false; // a right click keeps the colour
+    GUI::ColorWidget::Options options;
+    options.frameColor = Style::color(90, options.frameColor);
+    options.frameWidth = 2;
+    options.cornerRadius = 5;
+    options.sunken = false;
+    options.innerRing = true;
+    swatch->setOptions(options);
+}
+
+void EffectPanel::beginForm(const char* formClass, const char* title, const char* swatchName, bool gridOuter,
+                            const char* groupName)
+{
+    setFormClass(formClass);
     if (gridOuter) {
         auto* grid = new QGridLayout(this);
         grid->setObjectName(QStringLiteral("gridLayout"));
@@ -211,20 +229,14 @@ void EffectPanel::endForm(bool defaultOnPress)
     }
 
     LayerCombiner::FillModeCombo(frame_.cbBlendMode, false, true, LayerCombiner::kNormal);
-    frame_.swatch->clickMode = 0;   // a single click opens the dialog
-    frame_.swatch->removable = false; // a right click keeps the colour
-    GUI::ColorWidget::Options options;
-    options.frameColor = Style::color(90, options.frameColor);
-    options.frameWidth = 2;
-    options.cornerRadius = 5;
-    options.sunken = false;
-    options.innerRing = true;
-    frame_.swatch->setOptions(options);
-
     connect(frame_.cbBlendMode, SIGNAL(currentIndexChanged(int)), this, SLOT(OnBlendModeChanged(int)));
-    connect(frame_.slOpacity, SIGNAL(valueChanged(int)), this, SLOT(OnOpacityChanged(int)));
-    connect(frame_.swatch, SIGNAL(colorChanged(Orvik::DataStorage::ColorExchange)), this,
-            SLOT(OnColorChanged(Orvik::DataStorage::ColorExchange)));
+    if (frame_.slOpacity)
+        connect(frame_.slOpacity, SIGNAL(valueChanged(int)), this, SLOT(OnOpacityChanged(int)));
+    if (frame_.swatch) {
+        setUpSwatch(frame_.swatch);
+        connect(frame_.swatch, SIGNAL(colorChanged(Orvik::DataStorage::ColorExchange)), this,
+                SLOT(OnColorChanged(Orvik::DataStorage::ColorExchange)));
+    }
     if (frame_.cbContour)
         connect(frame_.cbContour, SIGNAL(currentIndexChanged(int)), this, SLOT(OnContourChanged(int)));
     if (frame_.chkAntialias)
@@ -251,6 +263,7 @@ void EffectPanel::start(WorkSpace* ws)
         return;
     if (EffectsContour* contour = contourOf(const_cast<LayerEffect&>(*effect)))
         startContour_ = *contour;
+    starting(*effect);
     ParamsToUI(*effect);
 }
 
@@ -303,8 +316,9 @@ LayerCombiner* EffectPanel::combinerForEdit(LayerEffect& effect) const
 
 void EffectPanel::ParamsToUI(const LayerEffect& effect)
 {
-    QList<QObject*> controls{frame_.cbBlendMode, frame_.slOpacity, frame_.swatch};
-    for (QObject* o : {static_cast<QObject*>(frame_.cbContour), static_cast<QObject*>(frame_.chkAntialias),
+    QList<QObject*> controls{frame_.cbBlendMode};
+    for (QObject* o : {static_cast<QObject*>(frame_.slOpacity), static_cast<QObject*>(frame_.swatch),
+                       static_cast<QObject*>(frame_.cbContour), static_cast<QObject*>(frame_.chkAntialias),
                        static_cast<QObject*>(frame_.slNoise)})
         if (o)
             controls << o;
@@ -314,13 +328,16 @@ void EffectPanel::ParamsToUI(const LayerEffect& effect)
     const LayerCombiner::ptr_t combiner = effect.GetCombiner();
     frame_.cbBlendMode->setCurrentIndex(frame_.cbBlendMode->findData(combiner ? combiner->mode : LayerCombiner::kNormal));
     const double opacity = combiner ? combiner->opacity : 1.0;
-    frame_.slOpacity->setValue(int(std::lround(frame_.slOpacity->maximum() * opacity)));
+    if (frame_.slOpacity)
+        frame_.slOpacity->setValue(int(std::lround(frame_.slOpacity->maximum() * opacity)));
     auto& writable = const_cast<LayerEffect&>(effect); // read only: the accessors serve both ways
-    frame_.swatch->setColor(colourOf(writable));
+    if (frame_.swatch)
+        frame_.swatch->setColor(colourOf(writable));
     showOwn(effect);
     if (const EffectsContour* contour = contourOf(writable); contour && frame_.cbContour) {
         frame_.cbContour->setCurrentIndex(frame_.cbContour->findData(EffectsContour::PresetIndex(contour->Name)));
-        frame_.chkAntialias->setChecked(contour->Antialias);
+        if (frame_.chkAntialias)
+            frame_.chkAntialias->setChecked(contour->Antialias);
         if (frame_.slNoise)
             frame_.slNoise->setValue(contour->Noise);
     }

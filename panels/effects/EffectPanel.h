@@ -128,6 +128,15 @@ protected:
     // acts on the press instead of the click when asked.
     void endForm(bool defaultOnPress = false);
     QString tr2(const char* text) const;
+    // For kinds that lay out their own form: set the frame's controls
+    // they have (the rest stay null) before endForm.
+    FrameForm& frameForEdit() { return frame_; }
+    void setFormClass(const char* formClass);
+    // The frame's swatch set-up (click opens the dialog, no clearing, the
+    // style's frame colour).
+    static void setUpSwatch(GUI::ColorWidget* swatch);
+    // Called by start before the record is shown.
+    virtual void starting(const LayerEffect&) {}
 
     // The single path of every control change.
     void ModifyParams(const Test& test, const Setter& setter);

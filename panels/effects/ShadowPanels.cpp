@@ -1,7 +1,9 @@
 #include "panels/effects/ShadowPanels.h"
 
+#include "document/Layer.h"
 #include "document/PanelFactories.h"
 #include "panels/effects/ColorPanels.h"
+#include "panels/effects/EmbossUI.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -317,6 +319,14 @@ void registerEffectPanels()
     table.effect[LayerEffect::TypeColorStroke] = [](Layer* layer, int index) -> BaseAutomationUI* {
         return new ColorStrokeUI(layer, index);
     };
+    // One maker for the three relief kinds, with the effect's own defaults.
+    const PanelFactories::EffectMaker relief = [](Layer* layer, int index) -> BaseAutomationUI* {
+        const auto* effect = qobject_cast<const BaseEmboss*>(layer->GetEffects()[std::size_t(index)].get());
+        return effect ? new EmbossUI(layer, index, effect->DefaultParams()) : nullptr;
+    };
+    table.effect[LayerEffect::TypeEmboss] = relief;
+    table.effect[LayerEffect::TypeBevel] = relief;
+    table.effect[LayerEffect::TypeScarf] = relief;
 }
 
 } // namespace Orvik::Document

@@ -8,6 +8,7 @@
 #include "document/Layer.h"
 #include "document/PanelFactories.h"
 #include "document/WorkSpace.h"
+#include "document/effects/BaseEmboss.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
@@ -22,6 +23,7 @@
 #include "gui/widgets/Param.h"
 #include "panels/PanelHost.h"
 #include "panels/effects/ColorPanels.h"
+#include "panels/effects/EmbossUI.h"
 #include "panels/effects/ShadowPanels.h"
 #include "view/WorkSpaceViewLink.h"
 
@@ -30,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -190,6 +193,9 @@ TEST(EffectPanels, EachPanelEditsLiveRecordsBeforeCommitAndUndoes)
         {"stroke size 4", [] { return new ColorStroke; },
          [](EffectPanel& p) { EffectShown::type(static_cast<ColorStrokeUI&>(p).form().slSize, 4); },
          [](LayerEffect& e) { static_cast<ColorStroke&>(e).params.size = 4; }, "ColorStroke/Size", 4},
+        {"bevel size", [] { return new Bevel; },
+         [](EffectPanel& p) { EffectShown::type(static_cast<EmbossUI&>(p).form().slSize, 5); },
+         [](LayerEffect& e) { static_cast<Bevel&>(e).params.size = 5; }, "Bevel/Size", 5},
     };
     for (const EndToEndRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -450,6 +456,7 @@ TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
         {new InnerGlow, "InnerGlowUIClass", "Inner Glow", "glowColor", true},
         {new ColorOverlay, "ColorOverlayUIClass", "Color Overlay", "overlayColor", false},
         {new ColorStroke, "ColorStrokeUIClass", "Color Stroke", "satinColor", false},
+        {new Bevel, "EmbossUIClass", "Bevel", "highlightColor", false},
     };
     const QString grabs = qEnvironmentVariable("ORVIK_PANEL_GRABS");
     for (const Row& row : rows) {
@@ -521,4 +528,65 @@ TEST(EffectPanels, StrokeRowsPositionsAndDefaultOnPress)
     EXPECT_EQ(overlayShown.panel->layer()->GetEffects()[0]->GetCombiner()->mode, 11);
     overlayShown.host->cancelButton()->click();
     EXPECT_EQ(o.composite(), before);
+}
+
+TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
+{
+    const std::vector<std::pair<LayerEffect*, const char*>> titles = {
+        {new Bevel, "Bevel"}, {new Emboss, "BaseEmboss"}, {new Scarf, "Scarf"}};
+    for (const auto& [effect, title] : titles) {
+        EffectScene s(effect);
+        EffectShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        EXPECT_EQ(shown.panel->frame().groupBox_DropShadow->title(), title);
+        shown.host->cancelButton()->click();
+        QCoreApplication::processEvents();
+    }
+
+    auto* bevel = new Bevel;
+    bevel->params.highlightCombiner.data()->SetOpacity(0.804f);
+    bevel->params.position = 2;
+    EffectScene s(bevel);
+    EffectShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    const EmbossUI& panel = *shown.as<EmbossUI>();
+    auto params = [&] { return static_cast<const BaseEmboss&>(*panel.currentEffect()).params; };
+    EXPECT_EQ(panel.form().slHighlightOpacity->value(), 80);
+    EXPECT_FALSE(panel.form().framePosition->isVisibleTo(shown.panel));
+    EXPECT_FALSE(panel.form().wContour->isVisibleTo(shown.panel));
+    EXPECT_EQ(panel.form().cbPosition->currentData().toInt(), 2);
+    EffectShown::type(panel.form().slHighlightOpacity, 80); // the same whole percent
+    EXPECT_EQ(panel.editedLayer(), nullptr);
+
+    panel.form().btnDown->click();
+    const Layer* edited = panel.editedLayer();
+    ASSERT_TRUE(edited);
+    EXPECT_FALSE(params().isUp);
+    const LayerEffect* afterFirst = panel.currentEffect();
+    panel.form().btnDown->click();
+    EXPECT_EQ(panel.currentEffect(), afterFirst);
+    EXPECT_FALSE(params().isUp);
+
+    EffectShown::type(panel.form().slShadowOpacity, 50);
+    EXPECT_FLOAT_EQ(params().shadowCombiner->opacity, 0.5f);
+    EXPECT_FLOAT_EQ(params().highlightCombiner->opacity, 0.804f);
+    shown.host->okButton()->click();
+    EXPECT_EQ(shown.commands, QStringList{"SetLayerEffectParams"});
+    EXPECT_EQ(shown.recorded.value("Bevel/Position").toInt(), 2);
+
+    // Default: nothing on a fresh bevel; after edits 80 % and Normal for both.
+    EffectScene fresh(new Bevel);
+    EffectShown again(fresh);
+    ASSERT_TRUE(again.panel);
+    const EmbossUI& p2 = *again.as<EmbossUI>();
+    p2.frame().btnDefault->click();
+    EXPECT_EQ(p2.editedLayer(), nullptr);
+    EffectShown::type(p2.form().slShadowOpacity, 50);
+    p2.form().cbShadowMode->setCurrentIndex(p2.form().cbShadowMode->findData(21));
+    p2.frame().btnDefault->click();
+    EXPECT_EQ(p2.form().slShadowOpacity->value(), 80);
+    EXPECT_EQ(p2.form().cbShadowMode->currentData().toInt(), LayerCombiner::kNormal);
+    EXPECT_TRUE(static_cast<const BaseEmboss&>(*p2.currentEffect()).params == Bevel().params);
+    again.host->okButton()->click();
+    EXPECT_TRUE(again.commands.isEmpty());
 }
