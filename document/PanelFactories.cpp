@@ -21,4 +21,9 @@ BaseAutomationUI* createEffectPanel(Layer* layer, int index)
     return panelFactories().effect[std::size_t(type)](layer, index);
 }
 
+BaseAutomationUI* createBlendingPanel(Layer* layer)
+{
+    return layer && panelFactories().blending ? panelFactories().blending(layer) : nullptr;
+}
+
 } // namespace Orvik::Document

@@ -3,6 +3,7 @@
 #include "document/Layer.h"
 #include "document/PanelFactories.h"
 #include "panels/effects/ColorPanels.h"
+#include "panels/effects/CombinerUI.h"
 #include "panels/effects/EmbossUI.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
@@ -327,6 +328,7 @@ void registerEffectPanels()
     table.effect[LayerEffect::TypeEmboss] = relief;
     table.effect[LayerEffect::TypeBevel] = relief;
     table.effect[LayerEffect::TypeScarf] = relief;
+    table.blending = [](Layer* layer) -> BaseAutomationUI* { return new CombinerUI(layer); };
 }
 
 } // namespace Orvik::Document
