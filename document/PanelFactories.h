@@ -23,6 +23,8 @@ struct PanelFactories {
     // A layer's blending options.
     using LayerMaker = BaseAutomationUI* (*)(Layer* layer);
     LayerMaker blending = nullptr;
+    // A shapes layer's fill and stroke (ShapesLayer::CreateUI).
+    LayerMaker shapes = nullptr;
 };
 
 // The process-wide table; fill it at start-up on the GUI thread.

@@ -5,6 +5,7 @@
 #include "panels/effects/ColorPanels.h"
 #include "panels/effects/CombinerUI.h"
 #include "panels/effects/EmbossUI.h"
+#include "panels/effects/ShapesPanels.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -329,6 +330,10 @@ void registerEffectPanels()
     table.effect[LayerEffect::TypeBevel] = relief;
     table.effect[LayerEffect::TypeScarf] = relief;
     table.blending = [](Layer* layer) -> BaseAutomationUI* { return new CombinerUI(layer); };
+    table.shapes = [](Layer* layer) -> BaseAutomationUI* {
+        auto* shapes = qobject_cast<ShapesLayer*>(layer);
+        return shapes ? new ShapesLayerUI(shapes) : nullptr;
+    };
 }
 
 } // namespace Orvik::Document
