@@ -567,6 +567,8 @@ TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
     EXPECT_EQ(panel.currentEffect(), afterFirst);
     EXPECT_FALSE(params().isUp);
 
+    EffectShown::turn(panel.form().slAngle, 359);
+    EXPECT_EQ(params().angle, 359);
     EffectShown::type(panel.form().slShadowOpacity, 50);
     EXPECT_FLOAT_EQ(params().shadowCombiner->opacity, 0.5f);
     EXPECT_FLOAT_EQ(params().highlightCombiner->opacity, 0.804f);
