@@ -939,6 +939,15 @@ void ShapesLayerUI::start(WorkSpace* ws)
     Retranslate();
     tabs_->setCurrentIndex(0);
     Style::setButtonShape(tabs_, "BorderNone");
+    // Built while the host's pop-up is being shown, so its size left the
+    // pages out: it fits them once they are on screen.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget* host = window(); host != this)
+                host->adjustSize();
+        },
+        Qt::QueuedConnection);
     connect(fill_.get(), &ShapesFillUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
     connect(stroke_.get(), &ShapesStrokeUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
 }
