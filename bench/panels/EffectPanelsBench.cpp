@@ -102,7 +102,8 @@ struct EffectBenchScene {
         raster->SetPixels(effectPlane());
         raster->SetBlendChannels(DataStorage::ChannelSet(kEffectRgba | (1u << 14) | (1u << 17)));
         raster->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        raster->EffectsForEdit().push_back(LayerEffect::ptr_t(new DropShadow));
+        if (!blending)
+            raster->EffectsForEdit().push_back(LayerEffect::ptr_t(new DropShadow));
         raster->CalcBounds(nullptr);
         DocumentData::ptr_t doc(new DocumentData);
         doc.data()->SetChannels(DataStorage::ChannelSet(kEffectRgba));
