@@ -1,11 +1,29 @@
 #include "document/PanelFactories.h"
 
+#include "document/Layer.h"
+
 namespace Orvik::Document {
 
 PanelFactories& panelFactories()
 {
     static PanelFactories table;
     return table;
+}
+
+BaseAutomationUI* createEffectPanel(Layer* layer, int index)
+{
+    if (!layer || index < 0 || index >= int(layer->GetEffects().size()))
+        return nullptr;
+    const LayerEffect::ptr_t& effect = layer->GetEffects()[std::size_t(index)];
+    const int type = effect ? effect->GetType() : -1;
+    if (type < 0 || type >= int(panelFactories().effect.size()) || !panelFactories().effect[std::size_t(type)])
+        return nullptr;
+    return panelFactories().effect[std::size_t(type)](layer, index);
+}
+
+BaseAutomationUI* createBlendingPanel(Layer* layer)
+{
+    return layer && panelFactories().blending ? panelFactories().blending(layer) : nullptr;
 }
 
 } // namespace Orvik::Document

@@ -10,14 +10,31 @@ namespace Orvik::Document {
 
 class AdjustLayer;
 class BaseAutomationUI;
+class Layer;
 
 struct PanelFactories {
     using AdjustmentMaker = BaseAutomationUI* (*)(AdjustLayer* layer);
     // By adjustment type id (Adjustment::Type).
     std::array<AdjustmentMaker, 16> adjustment{};
+    // A layer effect's panel, given its layer and its index in the
+    // layer's effect list; by effect type id (LayerEffect::Type).
+    using EffectMaker = BaseAutomationUI* (*)(Layer* layer, int index);
+    std::array<EffectMaker, 16> effect{};
+    // A layer's blending options.
+    using LayerMaker = BaseAutomationUI* (*)(Layer* layer);
+    LayerMaker blending = nullptr;
+    // A shapes layer's fill and stroke (ShapesLayer::CreateUI).
+    LayerMaker shapes = nullptr;
 };
 
 // The process-wide table; fill it at start-up on the GUI thread.
 PanelFactories& panelFactories();
+
+// The panel of the effect at index of layer (the caller owns it); null
+// when there is no such effect or no panel for its kind.
+BaseAutomationUI* createEffectPanel(Layer* layer, int index);
+// The blending-options panel of layer (its combiner, channels and blend-if
+// ranges); null without a maker.
+BaseAutomationUI* createBlendingPanel(Layer* layer);
 
 } // namespace Orvik::Document

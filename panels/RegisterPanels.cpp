@@ -16,6 +16,7 @@
 #include "panels/adjustments/GradientMapSolidUI.h"
 #include "panels/adjustments/PhotoFilterUI.h"
 #include "panels/adjustments/SelectiveColorUI.h"
+#include "panels/effects/EffectPanel.h"
 
 namespace Orvik::Document {
 
@@ -64,6 +65,7 @@ void registerPanelFactories()
     table.adjustment[Adjustment::TypeSelectiveColor] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new SelectiveColorUI(layer);
     };
+    registerEffectPanels();
 }
 
 } // namespace Orvik::Document

@@ -151,7 +151,8 @@ LayerCombiner* LayerCombiner::Clone() const
 
 BaseAutomationUI* LayerCombiner::CreateUI()
 {
-    // The blending-options panel comes with the property panels.
+    // The panel edits a layer's combiner, which the combiner cannot name:
+    // the layer's panel comes from createBlendingPanel (PanelFactories.h).
     return nullptr;
 }
 

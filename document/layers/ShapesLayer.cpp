@@ -5,6 +5,7 @@
 #include "document/ColorModelOfPlane.h"
 #include "document/DocumentData.h"
 #include "document/LayerVisitor.h"
+#include "document/PanelFactories.h"
 #include "document/WorkSpace.h"
 #include "document/blending/LayerCombiner.h"
 #include "document/layers/RenderSupport.h"
@@ -472,6 +473,11 @@ PlanePtr* ShapesLayer::contentSlot()
     if (!shapeData)
         shapeData = DataPtr::make();
     return &shapeData.detach()->plane;
+}
+
+BaseAutomationUI* ShapesLayer::CreateUI()
+{
+    return panelFactories().shapes ? panelFactories().shapes(this) : nullptr;
 }
 
 void ShapesLayer::CalcBounds(const IRect* area)

@@ -129,6 +129,8 @@ public:
     ShapesLayer(const ShapesLayer& o);
     ShapesLayer* Clone() const override;
     int GetKind() const override { return KindShapes; }
+    // The fill and stroke panel, from the panel table.
+    BaseAutomationUI* CreateUI() override;
     void GetCapabilities(std::uint32_t& caps) const override { caps = 0x26; }
     void GetTransform(XFormUtils::sXForm& record) const override;
     const PlanePtr& GetPixels() const override;
