@@ -2,6 +2,8 @@
 // exact offset set as kernel and repeated edges.
 #include "MorphologyFixtures.h"
 
+#include "platform/Sanitizers.h"
+
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
@@ -58,7 +60,9 @@ TEST(DiscMorphologyOpenCv, EqualsDilateAndErodeWithTheOffsetSet)
         return b;
     };
     const auto alpha8 = to8(alpha), noise8 = to8(noise);
-    for (int r = 1; r <= 60; ++r) {
+    // Under the sanitizers every fifth radius; the optimised run takes them all.
+    constexpr int kRadiusStep = ORVIK_ASAN || ORVIK_TSAN ? 5 : 1;
+    for (int r = 1; r <= 60; r += kRadiusStep) {
         if (polygonHalfWidth(discDecomposition(r)) * 2 >= std::min(w, h) - 10)
             break;
         for (const bool dilate : {true, false}) {

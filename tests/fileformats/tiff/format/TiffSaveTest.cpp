@@ -4,6 +4,7 @@
 #include "TiffFormatTestSupport.h"
 
 #include "document/MetaData.h"
+#include "platform/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,10 @@ TEST(TiffSave, RoundTrips)
     const std::uint32_t models[] = {kGray, kRgb, kCmyk, kLab};
     const std::uint16_t compressions[] = {1, 5, 8, 32773};
     int checkedWithLibtiff = 0;
+    // Under the sanitizers every seventh combination (each value of every
+    // dimension still comes up); the optimised run takes them all.
+    constexpr int kStride = ORVIK_ASAN || ORVIK_TSAN ? 7 : 1;
+    int combination = 0;
     for (std::uint32_t colours : models)
         for (int type : {-1, -2, -3})
             for (bool alpha : {false, true})
@@ -351,6 +356,8 @@ TEST(TiffSave, RoundTrips)
                     for (std::uint16_t planar : {1, 2})
                         for (int division : {0, 1, 2})
                             for (std::uint16_t order : {0x4949, 0x4D4D}) {
+                                if (combination++ % kStride)
+                                    continue;
                                 const std::uint32_t set = colours | (alpha ? kAlpha : 0);
                                 SCOPED_TRACE(testing::Message()
                                              << "set " << set << " type " << type << " compression " << compression
