@@ -139,4 +139,18 @@ bool FileFormatSVG::Save(FileSaveOptionsBase*, DataStorage::ProgressData*)
     return false;
 }
 
+namespace {
+
+FileFormatBase* createFileFormatSVG()
+{
+    return new FileFormatSVG;
+}
+
+} // namespace
+
+void registerFileFormatSVG()
+{
+    setFormatFactory(FormatSVG, &createFileFormatSVG);
+}
+
 } // namespace Orvik::Document::FileFormat

@@ -7,12 +7,16 @@
 #include "document/LayerGroup.h"
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/VPaths.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +349,74 @@ TEST(SvgLoad, DocumentLayersAndComposite)
     EXPECT_EQ(at(4, 30, 10), 255);
     EXPECT_EQ(at(3, 5, 5), 255);
     EXPECT_EQ(at(13, 30, 10), 255);
+}
+
+} // namespace
+
+namespace {
+
+const char* const kFixture =
+    "<?xml version='1.0'?>\n<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+    " width='60' height='40' viewBox='0 0 30 20'>\n<defs><linearGradient id='g' x1='0' x2='30'>"
+    "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient>"
+    "<path id='p' d='M0 0 L5 0 A2 2 0 0 1 5 4 Z'/></defs>\n"
+    "<g id='shapes' transform='translate(1 1)'><rect width='10' height='5' fill='url(#g)'/>"
+    "<circle cx='20' cy='10' r='4' stroke='black' stroke-width='1'/></g>\n"
+    "<use xlink:href='#p' x='2' y='12' fill='lime'/></svg>\n";
+
+TEST(SvgLoad, RegistryByFileName)
+{
+    registerFileFormatSVG();
+    QTemporaryDir dir;
+    const QString name = dir.filePath("drawing.svg");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kFixture);
+    file.close();
+    FileFormatManager::Flags flags;
+    flags.svg = true;
+    FileFormatManager registry(flags);
+    registry.setSilent(true);
+    Orvik::Document::DocumentList documents;
+    ASSERT_TRUE(registry.loadFile(name, documents, nullptr));
+    const auto* doc = documents.current();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetSize().width, 60);
+    const auto* root = static_cast<const Orvik::Document::LayerGroup*>(doc->Root().get());
+    ASSERT_EQ(root->Children().size(), 2u);
+    EXPECT_EQ(root->Children()[1]->GetName(), "shapes");
+    EXPECT_EQ(root->Children()[1]->GetKind(), Orvik::Document::Layer::KindGroup);
+    EXPECT_EQ(root->Children()[0]->GetKind(), Orvik::Document::Layer::KindShapes);
+    // A registry without the flag does not know the format.
+    FileFormatManager plain(true, false, false, true);
+    plain.setSilent(true);
+    Orvik::Document::DocumentList none;
+    EXPECT_FALSE(plain.loadFile(name, none, nullptr));
+}
+
+TEST(SvgLoad, TruncatedFixturesLoadOrFailCleanly)
+{
+    QList<QByteArray> fixtures{kFixture};
+    QDir seeds(QString::fromLocal8Bit(qgetenv("ORVIK_SOURCE_DIR")) + "/fuzz/corpus/fuzz_svg_load");
+    for (const QString& f : seeds.entryList({"*.svg"}, QDir::Files)) {
+        QFile in(seeds.filePath(f));
+        if (in.open(QIODevice::ReadOnly))
+            fixtures << in.readAll();
+    }
+    ASSERT_GT(fixtures.size(), 3);
+    FileFormatSVG format;
+    for (const QByteArray& bytes : fixtures) {
+        for (int cut = 0; cut < bytes.size(); cut += 97) {
+            QBuffer device;
+            device.setData(bytes.left(cut));
+            Orvik::Document::DocumentList documents;
+            if (!format.LoadData(&device, &documents, nullptr)) {
+                EXPECT_TRUE(format.m_LastError == "Read error!" || format.m_LastError == "Bad File Format" ||
+                            format.m_LastError == "Missing 'svg' section!")
+                    << cut << ": " << format.m_LastError.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
