@@ -664,8 +664,9 @@ void SvgFileStruct::readDefinitions(const std::shared_ptr<XmlNodeData>& defs, Sv
         const SvgNodeData::Ptr node = readElement(element, rules);
         if (node && !node->id.isEmpty()) {
             definitions[node->id] = node;
-            // Built once so that its paths are registered by id.
-            buildLayerStruct(node, true);
+            // Built once so that its paths are registered by id; only what
+            // carries an id is kept, so nothing else is built.
+            registerDefinitionPaths(node, true);
         }
     }
 }

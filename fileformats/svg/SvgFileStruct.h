@@ -123,6 +123,9 @@ public:
     using LayerPtr = std::shared_ptr<SVGLayerStruct>;
     LayerPtr buildLayerStruct(const SvgNodeData::Ptr& node, bool definition);
     LayerPtr buildGroup(const SvgNodeData::Ptr& node);
+    // What building a definition's layer structure leaves behind: the
+    // paths of its shapes with an id in pathsById.
+    void registerDefinitionPaths(const SvgNodeData::Ptr& node, bool definition);
     LayerPtr buildDefinitionsGroup(const SvgNodeData::Ptr& node);
     void addChildLayers(const LayerPtr& parent, const SvgNodeData::Ptr& node);
 

@@ -226,6 +226,18 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& 
     return {};
 }
 
+void SvgFileStruct::registerDefinitionPaths(const SvgNodeData::Ptr& node, bool definition)
+{
+    const QByteArray& n = node->name;
+    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "defs") {
+        for (const SvgNodeData::Ptr& c : node->children)
+            if (c && !c->name.isEmpty() && c->name != "text")
+                registerDefinitionPaths(c, false);
+    } else if (!node->id.isEmpty()) {
+        buildLayerStruct(node, definition);
+    }
+}
+
 SvgFileStruct::LayerPtr SvgFileStruct::buildGroup(const SvgNodeData::Ptr& node)
 {
     auto r = std::make_shared<SVGLayerStruct>();
