@@ -203,6 +203,8 @@ private:
     std::int64_t m_NodeCount = 0;
     // Whether the content bounds hold a shape yet (a flat one is empty).
     bool m_BoundsStarted = false;
+    // The id the last layer built was given.
+    std::uint32_t m_LastLayerId = 0;
     // Ids of the elements being read and of the references being resolved:
     // one that comes back is a cycle and counts as unresolved.
     std::vector<QByteArray> m_Resolving;

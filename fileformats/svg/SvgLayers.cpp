@@ -693,6 +693,7 @@ void SvgFileStruct::buildLayers(DocumentData& document, ActiveLayers& active, Da
     if (!root || root->children.empty())
         throwFileFormatError("Read error!");
     auto stage = DataStorage::ProgressData::scopedStage(progress);
+    m_LastLayerId = 0;
     const double share = 1.0 / double(root->children.size());
     for (const LayerPtr& c : root->children) {
         if (c->kind == SVGLayerStruct::Definitions)
@@ -721,6 +722,9 @@ void SvgFileStruct::buildLayer(DocumentData& document, const LayerPtr& record, s
     Layer* l = layer.detach();
     if (shapes)
         shapes = static_cast<ShapesLayer*>(l);
+    // The smallest unused id of a document filled in order is the next one;
+    // giving it here spares the document a walk of every layer per insert.
+    l->SetId(++m_LastLayerId);
     l->SetName(record->name);
     l->SetFlags(1);
     if (shapes)
