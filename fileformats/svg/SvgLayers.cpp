@@ -566,6 +566,11 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     if (g.stops.isEmpty())
         return {};
     const QVariant lastColour = QVariant(g.stops.last().color.toQColor());
+    // Flat bounds or a singular transform leave no area to lay a gradient
+    // out over.
+    const double det = T.determinant();
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top || det == 0 || !std::isfinite(det))
+        return lastColour;
     const auto attr = [&](const char* name, bool horizontal, double fallback) {
         if (!G->hasAttribute(name))
             return fallback;

@@ -205,7 +205,10 @@ TEST(SvgFills, PaintsAndGradients)
              "<rect width='100' height='50' fill='url(#none)'/>"
              "<rect width='100' height='50' fill='none'/>"
              "<rect width='100' height='50'/>"
-             "<rect width='100' height='50' fill='url(#l)' transform='matrix(-1 0 0 1 100 0)'/>");
+             "<rect width='100' height='50' fill='url(#l)' transform='matrix(-1 0 0 1 100 0)'/>"
+             // Flat bounds and a singular transform leave nothing to lay out.
+             "<path d='M0 0 L10 0' fill='url(#l)'/>"
+             "<rect width='10' height='10' fill='url(#l)' transform='scale(0)'/>");
     using Orvik::Document::ShapeFill;
     const auto& f0 = a.layer(0)->shapesData->fill;
     EXPECT_EQ(f0.mode, ShapeFill::Gradient);
@@ -225,6 +228,10 @@ TEST(SvgFills, PaintsAndGradients)
     EXPECT_EQ(a.layer(5)->shapesData->fill.color.toQColor(), QColor(Qt::black));
     // A mirror gives a negative scale.
     EXPECT_NEAR(a.layer(6)->shapesData->fill.layout.scale, -1, 1e-9);
+    EXPECT_EQ(a.layer(8)->shapesData->fill.mode, ShapeFill::Solid);
+    EXPECT_EQ(a.layer(8)->shapesData->fill.color.toQColor(), QColor(Qt::blue));
+    const QVariant flat = a->fillPaint(a->rootNode->children.at(0), {0, 0, 10, 0});
+    EXPECT_EQ(flat.value<QColor>(), QColor(Qt::blue));
 }
 
 TEST(SvgFills, GradientGeometryExamples)
