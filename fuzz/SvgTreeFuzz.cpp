@@ -66,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             reader.readDocument();
             OrvikFuzz::check(reader.width > 0 && reader.height > 0, "a document without size");
-            OrvikFuzz::check(countTree(*reader.rootNode) <= limit, "more element nodes than input bytes");
+            // Copies made for use elements are bounded by the node budget
+            // (character data at most twice over) instead.
+            OrvikFuzz::check(countTree(*reader.rootNode) <= limit + 3 * kSvgMaxNodes,
+                             "more element nodes than input bytes and copies");
         } catch (const FileFormatError& e) {
             OrvikFuzz::check(!e.message().isEmpty(), "an empty error message");
         }

@@ -30,4 +30,8 @@ public:
     bool Save(FileSaveOptionsBase* request, DataStorage::ProgressData* progress) override;
 };
 
+// Fills the catalog's factory slot, so that a registry made with the SVG
+// flag loads SVG; the window's registries never set it.
+void registerFileFormatSVG();
+
 } // namespace Orvik::Document::FileFormat

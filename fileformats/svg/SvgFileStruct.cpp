@@ -2,6 +2,7 @@
 
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/svg/SvgPathData.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -555,7 +556,7 @@ void SvgFileStruct::parseAttribute(const SvgNodeData::Ptr& node, const QByteArra
             result = svgParseLengthList(valueBytes(value));
         } else if (name == "transform") {
             if (node) {
-                Detail::Matrix3x3 m;
+                ::Orvik::Detail::Matrix3x3 m;
                 svgParseTransform(m, valueBytes(value));
                 node->transform = m;
             }
@@ -574,8 +575,9 @@ void SvgFileStruct::parseAttribute(const SvgNodeData::Ptr& node, const QByteArra
         node->attributes[name] = l.unit != SVG::UnitNone ? QVariant::fromValue(l) : QVariant();
     } else if (svgLengthAttributes().count(name)) {
         node->attributes[name] = svgParseLengthList(valueBytes(value));
+    } else if (name == "d" && node->name == "path") {
+        node->attributes[name] = readPathData(value);
     } else {
-        // Path data ("d" of a path) is kept as written until the path reader takes it.
         node->attributes[name] = value;
     }
 }
@@ -660,8 +662,12 @@ void SvgFileStruct::readDefinitions(const std::shared_ptr<XmlNodeData>& defs, Sv
         if (!element || element->nameRef() == "style")
             continue;
         const SvgNodeData::Ptr node = readElement(element, rules);
-        if (node && !node->id.isEmpty())
+        if (node && !node->id.isEmpty()) {
             definitions[node->id] = node;
+            // Built once so that its paths are registered by id; only what
+            // carries an id is kept, so nothing else is built.
+            registerDefinitionPaths(node, true);
+        }
     }
 }
 
@@ -671,7 +677,7 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     const QByteArray& elementName = element->nameRef();
     const QVariant* idValue = element->findAttribute(kNameId);
     const QByteArray id = idValue ? valueBytes(*idValue) : QByteArray();
-    Detail::Matrix3x3 m;
+    ::Orvik::Detail::Matrix3x3 m;
     if (const QVariant* t = element->findAttribute(kNameTransform))
         svgParseTransform(m, valueBytes(*t));
 
@@ -679,11 +685,24 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
         const QVariant* href = element->findAttribute(kNameXlinkHref);
         if (!href)
             href = element->findAttribute(kNameHref);
-        // A use with a reference shows nothing until references resolve.
-        if (href && valueBytes(*href).size() > 1)
-            return {};
+        if (href && !valueBytes(*href).isEmpty())
+            return resolveUse(element, id, m, rules);
     }
 
+    countNodes(1);
+    // An element names itself while it is read: a use or text path inside
+    // it that comes back to it is a cycle.
+    struct IdScope {
+        std::vector<QByteArray>& stack;
+        bool pushed;
+        ~IdScope()
+        {
+            if (pushed)
+                stack.pop_back();
+        }
+    } idScope{m_Resolving, !id.isEmpty()};
+    if (idScope.pushed)
+        m_Resolving.push_back(id);
     auto node = std::make_shared<SvgNodeData>(elementName);
     if (elementName == "svg") {
         // The node has no values and no parent yet: the em size is the default font size's.
@@ -693,13 +712,13 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
             return v ? toUserUnits(svgParseLengthList(valueBytes(*v)), base, em) : 0.0;
         };
         const double x = length("x", width), y = length("y", height);
-        m.multiply(Detail::Matrix3x3::translation(x, y));
+        m.multiply(::Orvik::Detail::Matrix3x3::translation(x, y));
         if (const QVariant* vb = element->findAttribute(kNameViewBox)) {
             QByteArray bytes = valueBytes(*vb);
             bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
             const SvgViewBox box = parseViewBox(QString::fromUtf8(bytes));
             if (box.valid)
-                m.multiply(Detail::Matrix3x3::translation(-box.x, -box.y));
+                m.multiply(::Orvik::Detail::Matrix3x3::translation(-box.x, -box.y));
         }
     }
     if (!id.isEmpty())
@@ -745,18 +764,147 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
         SvgNodeData::Ptr read = readElement(childElement, own);
         if (!read)
             continue;
-        // A text on a path takes its target's transform once references
-        // resolve; until then it keeps the identity.
-        if (childName == "text" && childElement->hasChild(kNameTextPath))
-            read->transform = Detail::Matrix3x3();
+        if (childName == "text" && childElement->hasChild(kNameTextPath)) {
+            // A text on a path is placed by its target's total transform.
+            read->transform = ::Orvik::Detail::Matrix3x3();
+            const auto textPath = std::dynamic_pointer_cast<XmlNodeData>(childElement->child(kNameTextPath));
+            QByteArray ref;
+            if (textPath) {
+                const QVariant* href = textPath->findAttribute(kNameXlinkHref);
+                if (!href)
+                    href = textPath->findAttribute(kNameHref);
+                ref = href ? valueBytes(*href).mid(1) : QByteArray();
+            }
+            SvgNodeData::Ptr target;
+            if (!ref.isEmpty() && !resolving(ref)) {
+                target = resolveReference(ref);
+                if (!target) {
+                    const auto it = elementsById.find(ref);
+                    if (const auto e = it != elementsById.end() ? std::dynamic_pointer_cast<XmlNodeData>(it->second)
+                                                                : nullptr)
+                        target = readElement(e, own);
+                }
+            }
+            if (target) {
+                ::Orvik::Detail::Matrix3x3 textTransform;
+                if (const QVariant* t = childElement->findAttribute(kNameTransform))
+                    svgParseTransform(textTransform, valueBytes(*t));
+                read->transform = target->accumulatedTransform() * textTransform;
+            }
+        }
         node->appendChild(read);
     }
     return node;
 }
 
-void SvgFileStruct::contentBounds(const SvgNodeData::Ptr&, Detail::RectT<double>&) {}
+bool SvgFileStruct::resolving(const QByteArray& id) const
+{
+    return std::find(m_Resolving.begin(), m_Resolving.end(), id) != m_Resolving.end();
+}
 
-void SvgFileStruct::addChildLayers(const std::shared_ptr<SVGLayerStruct>&, const SvgNodeData::Ptr&) {}
+void SvgFileStruct::countNodes(std::int64_t n)
+{
+    m_NodeCount += n;
+    if (m_NodeCount > kSvgMaxNodes)
+        throwFileFormatError("Read error!");
+}
+
+QByteArray SvgFileStruct::referenceOf(const SvgNodeData& node) const
+{
+    auto it = node.attributes.find(kNameXlinkHref);
+    if (it == node.attributes.end())
+        it = node.attributes.find(kNameHref);
+    if (it == node.attributes.end())
+        return {};
+    return valueBytes(it->second).mid(1);
+}
+
+SvgNodeData::Ptr SvgFileStruct::resolveReference(const QByteArray& id)
+{
+    const auto it = definitions.find(id);
+    if (it == definitions.end() || resolving(id))
+        return {};
+    // The copy is counted before it is made: nested references multiply.
+    countNodes(it->second->subtreeSize());
+    auto copy = std::make_shared<SvgNodeData>(*it->second);
+    const QByteArray ref = referenceOf(*copy);
+    if (ref.isEmpty())
+        return copy;
+    m_Resolving.push_back(id);
+    SvgNodeData::Ptr r;
+    try {
+        r = resolveReference(ref);
+    } catch (...) {
+        m_Resolving.pop_back();
+        throw;
+    }
+    m_Resolving.pop_back();
+    if (!r)
+        return copy;
+    if (r->name == copy->name) {
+        for (const auto& [name, value] : r->attributes) {
+            if (name == kNameXlinkHref || name == kNameHref || copy->attributes.count(name))
+                continue;
+            const QVariant declared = r->declaredAttribute(name);
+            copy->attributes[name] = declared.isValid() ? declared : value;
+        }
+    }
+    if (r->children.size() > 1)
+        for (const SvgNodeData::Ptr& c : r->children)
+            copy->appendChild(c);
+    return copy;
+}
+
+SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& element, const QByteArray& id,
+                                           ::Orvik::Detail::Matrix3x3 m, SvgStyleRules& rules)
+{
+    const QVariant* href = element->findAttribute(kNameXlinkHref);
+    if (!href)
+        href = element->findAttribute(kNameHref);
+    const QByteArray ref = href ? valueBytes(*href).mid(1) : QByteArray();
+    if (ref.isEmpty() || resolving(ref))
+        return {};
+    SvgNodeData::Ptr copy = resolveReference(ref);
+    if (!copy) {
+        const auto it = elementsById.find(ref);
+        const auto target = it != elementsById.end() ? std::dynamic_pointer_cast<XmlNodeData>(it->second) : nullptr;
+        if (!target)
+            return {};
+        m_Resolving.push_back(ref);
+        try {
+            copy = readElement(target, rules);
+        } catch (...) {
+            m_Resolving.pop_back();
+            throw;
+        }
+        m_Resolving.pop_back();
+        if (!copy)
+            return {};
+    }
+    copy->id = id;
+    const double em = toUserUnits(copy->fontSize(), height, 0);
+    const auto length = [&](const QByteArray& name, double base) {
+        const QVariant* v = element->findAttribute(name);
+        return v ? toUserUnits(svgParseLengthList(valueBytes(*v)), base, em) : 0.0;
+    };
+    const double x = length("x", width), y = length("y", height);
+    for (const auto& [name, value] : element->attributes()) {
+        if (name == "id" || name == "x" || name == "y" || name == "class" || name == "style" ||
+            name == "transform" || name == kNameXlinkHref || name == kNameHref || name == "display")
+            continue;
+        parseAttribute(copy, name, value);
+    }
+    m.multiply(::Orvik::Detail::Matrix3x3::translation(x, y));
+    if (!m.isIdentity())
+        copy->transform = copy->accumulatedTransform() * m;
+    return copy;
+}
+
+QVariant SvgFileStruct::readPathData(const QVariant& value)
+{
+    const std::unique_ptr<DataSource> source = dataSourceFor(value, dataDevice());
+    return readPathCommands(source.get());
+}
 
 void SvgFileStruct::readDocument()
 {
@@ -786,7 +934,7 @@ void SvgFileStruct::readDocument()
         throwFileFormatError("Read error!");
     rootNode = r;
 
-    Detail::RectT<double> bounds;
+    ::Orvik::Detail::RectT<double> bounds;
     contentBounds(r, bounds);
 
     SvgViewBox box;
@@ -819,12 +967,13 @@ void SvgFileStruct::readDocument()
     side("height", h, fy, oy, bounds.top);
     scale = std::min(1 / fx, 1 / fy);
 
-    Detail::Matrix3x3 m = r->accumulatedTransform() * Detail::Matrix3x3::scaling(scale, scale) *
-                          Detail::Matrix3x3::translation(-ox, -oy);
+    ::Orvik::Detail::Matrix3x3 m = r->accumulatedTransform() * ::Orvik::Detail::Matrix3x3::scaling(scale, scale) *
+                          ::Orvik::Detail::Matrix3x3::translation(-ox, -oy);
     r->transform = m;
 
-    width = 0;
-    height = 0;
+    // The builders measure percentages against the drawing's size in user units.
+    width = std::uint32_t(w == w ? std::clamp(w, 0.0, 4294967295.0) : 0.0);
+    height = std::uint32_t(h == h ? std::clamp(h, 0.0, 4294967295.0) : 0.0);
     addChildLayers(root, r);
 
     const double fw = std::trunc(checkedSide(w * scale));

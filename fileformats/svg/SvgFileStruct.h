@@ -11,6 +11,8 @@
 // entities and character references are decoded, and only where bytes become
 // user text (valueText). Nesting is capped, so no walk can overflow the stack.
 
+#include "document/ActiveLayers.h"
+#include "document/layers/ShapesLayer.h"
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/svg/SvgNodeData.h"
 #include "fileformats/svg/SvgStyleSheet.h"
@@ -29,19 +31,41 @@
 
 class QFile;
 
+namespace Orvik::Document {
+class DocumentData;
+} // namespace Orvik::Document
+
 namespace Orvik::Document::FileFormat {
 
-// One future layer. The reader makes the root group; turning the node tree
-// into layer records comes with the layer builders.
+// One future layer: the walk of the node tree makes these, and buildLayers
+// turns each into a document layer.
 struct SVGLayerStruct {
-    int kind = 0; // 0 group
+    enum Kind { Group = 0, Definitions = 1, Shapes = 2, Image = 3, Text = 4, TextOnPath = 5 };
+    int layerId = 0;
+    int kind = Group;
     QString name;
+    IPoint position;
+    ISize size;
     double opacity = 1.0;
+    ShapesLayer::DataPtr shapesData;
     std::vector<std::shared_ptr<SVGLayerStruct>> children;
 };
 
 // Elements nested deeper than this fail the load with "Read error!".
 constexpr int kSvgMaxNesting = 256;
+// Element nodes one load may make, copies of references included; beyond
+// it the load fails with "Read error!" (nested uses multiply quickly).
+constexpr std::int64_t kSvgMaxNodes = 1000000;
+
+// Writes a colour or gradient paint into a shapes fill; anything else
+// leaves it as it is.
+void applyFillPaint(ShapesLayer::sDataHolder& data, const QVariant& paint);
+// The angle, scale and offsets of a gradient from its two defining points
+// in user space, the transform to the bounds' space and the bounds.
+void linearGradientGeometry(SVG::Gradient& gradient, const ::Orvik::Detail::Matrix3x3& m, DPoint a, DPoint e,
+                            const ::Orvik::Detail::RectT<int>& bounds);
+void radialGradientGeometry(SVG::Gradient& gradient, const ::Orvik::Detail::Matrix3x3& m, DPoint a, DPoint e,
+                            const ::Orvik::Detail::RectT<int>& bounds);
 
 class SvgFileStruct : public BaseReadWrite {
 public:
@@ -70,6 +94,9 @@ public:
     SvgNodeData::Ptr readElement(const std::shared_ptr<XmlNodeData>& element, SvgStyleRules& rules);
     void readDefinitions(const std::shared_ptr<XmlNodeData>& defs, SvgStyleRules& rules);
     void parseAttribute(const SvgNodeData::Ptr& node, const QByteArray& name, const QVariant& value);
+    // Path data as a QVariantList of SVG::Command; "Read error!" when it
+    // does not begin with a command.
+    QVariant readPathData(const QVariant& value);
 
     // Style sheets.
     void readStyleElement(SvgStyleRules& rules, const std::shared_ptr<XmlData>& styleElement);
@@ -83,10 +110,43 @@ public:
     QVariant parsePaint(const QVariant& value) const;
     double toUserUnits(const QVariant& value, double percentBase, double emBase) const;
 
-    // Seams of the layer builders: the drawing's bounds (left as given)
-    // and the root's child layers (none yet).
-    void contentBounds(const SvgNodeData::Ptr& root, Detail::RectT<double>& bounds);
-    void addChildLayers(const std::shared_ptr<SVGLayerStruct>& parent, const SvgNodeData::Ptr& node);
+    // References: a new copy of a definition completed through its href
+    // chain, null when there is none or the chain comes back to itself.
+    SvgNodeData::Ptr resolveReference(const QByteArray& id);
+    // "xlink:href", else "href", without its first character.
+    QByteArray referenceOf(const SvgNodeData& node) const;
+
+    // The drawing's bounds from the shapes' geometry, grown in place.
+    void contentBounds(const SvgNodeData::Ptr& node, ::Orvik::Detail::RectT<double>& bounds);
+
+    // The node tree into layer structures.
+    using LayerPtr = std::shared_ptr<SVGLayerStruct>;
+    LayerPtr buildLayerStruct(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildGroup(const SvgNodeData::Ptr& node);
+    // What building a definition's layer structure leaves behind: the
+    // paths of its shapes with an id in pathsById.
+    void registerDefinitionPaths(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildDefinitionsGroup(const SvgNodeData::Ptr& node);
+    void addChildLayers(const LayerPtr& parent, const SvgNodeData::Ptr& node);
+
+    // Shapes.
+    LayerPtr newShapeLayerStruct(const SvgNodeData::Ptr& node);
+    QVariant strokeColor(const SvgNodeData::Ptr& node);
+    QVariant fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::Detail::RectT<int>& bounds);
+    LayerPtr buildPath(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildRect(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildCircle(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildEllipse(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildLine(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildPolyline(const SvgNodeData::Ptr& node, bool definition);
+    LayerPtr buildPolygon(const SvgNodeData::Ptr& node, bool definition);
+
+    // The layer structures below root into the document's layers; the
+    // active record gets the id 1.
+    void buildLayers(DocumentData& document, ActiveLayers& active, DataStorage::ProgressData* progress);
+
+    // Copies of each shape's paths in its own user space, by id.
+    std::map<QByteArray, SharedPtr<DataStorage::VPaths>> pathsById;
 
     // The input as the reader sees it.
     const QByteArray& bytes() const { return m_Bytes; }
@@ -139,6 +199,24 @@ private:
     std::vector<std::shared_ptr<XmlData>> m_OpenChildren;
     int m_XmlDepth = 0;
     int m_ElementDepth = 0;
+    // Element nodes made so far, copies included.
+    std::int64_t m_NodeCount = 0;
+    // Whether the content bounds hold a shape yet (a flat one is empty).
+    bool m_BoundsStarted = false;
+    // The id the last layer built was given.
+    std::uint32_t m_LastLayerId = 0;
+    // Ids of the elements being read and of the references being resolved:
+    // one that comes back is a cycle and counts as unresolved.
+    std::vector<QByteArray> m_Resolving;
+    bool resolving(const QByteArray& id) const;
+    void countNodes(std::int64_t n);
+    SvgNodeData::Ptr resolveUse(const std::shared_ptr<XmlNodeData>& element, const QByteArray& id,
+                                ::Orvik::Detail::Matrix3x3 m, SvgStyleRules& rules);
+    void shapeDone(const LayerPtr& r, const SvgNodeData::Ptr& node, std::size_t firstPath, bool definition,
+                   bool fill);
+    double geometry(const SvgNodeData::Ptr& node, const char* name, bool horizontal, double em) const;
+    void buildLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                    DataStorage::ProgressData* progress);
     // Input converted from UTF-16 or UCS-4: values decode as UTF-8.
     bool m_Converted = false;
 };

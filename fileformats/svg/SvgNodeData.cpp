@@ -15,6 +15,25 @@ SvgNodeData::SvgNodeData(const SvgNodeData& other)
         appendChild(std::make_shared<SvgNodeData>(*c));
 }
 
+SvgNodeData::Ptr SvgNodeData::findNearById(const QByteArray& wanted) const
+{
+    if (wanted.isEmpty())
+        return {};
+    for (const SvgNodeData* n = this; n; n = n->parent)
+        for (const Ptr& c : n->children)
+            if (c && !c->name.isEmpty() && c->id == wanted)
+                return std::make_shared<SvgNodeData>(*c);
+    return {};
+}
+
+std::int64_t SvgNodeData::subtreeSize() const
+{
+    std::int64_t n = 1;
+    for (const Ptr& c : children)
+        n += c->subtreeSize();
+    return n;
+}
+
 void SvgNodeData::appendChild(const Ptr& child)
 {
     child->parent = this;
@@ -76,17 +95,17 @@ QVariant SvgNodeData::styleProperty(const Ptr& node, const QByteArray& property)
     return node ? node->styleProperty(property) : svgStyleDefault(property);
 }
 
-Detail::Matrix3x3 SvgNodeData::accumulatedTransform() const
+::Orvik::Detail::Matrix3x3 SvgNodeData::accumulatedTransform() const
 {
-    Detail::Matrix3x3 m = transform;
+    ::Orvik::Detail::Matrix3x3 m = transform;
     for (const SvgNodeData* p = parent; p; p = p->parent)
         m = m * p->transform;
     return m;
 }
 
-Detail::Matrix3x3 SvgNodeData::accumulatedTransform(const Ptr& node)
+::Orvik::Detail::Matrix3x3 SvgNodeData::accumulatedTransform(const Ptr& node)
 {
-    return node ? node->accumulatedTransform() : Detail::Matrix3x3();
+    return node ? node->accumulatedTransform() : ::Orvik::Detail::Matrix3x3();
 }
 
 namespace {

@@ -44,8 +44,14 @@ public:
     static QVariant styleProperty(const Ptr& node, const QByteArray& property);
 
     // Own transform followed by the parent's total.
-    Detail::Matrix3x3 accumulatedTransform() const;
-    static Detail::Matrix3x3 accumulatedTransform(const Ptr& node);
+    ::Orvik::Detail::Matrix3x3 accumulatedTransform() const;
+    static ::Orvik::Detail::Matrix3x3 accumulatedTransform(const Ptr& node);
+
+    // A deep copy of the first child with that id among this node's
+    // children, then its parent's and so on up; null when none matches.
+    Ptr findNearById(const QByteArray& wanted) const;
+    // This node and all its descendants.
+    std::int64_t subtreeSize() const;
 
     QVariant fontSize() const;
     static QVariant fontSize(const Ptr& node);
@@ -56,7 +62,7 @@ public:
     SvgNodeData* parent = nullptr;
     QByteArray name;
     QByteArray id;
-    Detail::Matrix3x3 transform;
+    ::Orvik::Detail::Matrix3x3 transform;
     QVariant text;
     std::vector<Ptr> children;
     ValueMap attributes;

@@ -476,9 +476,9 @@ SVG::Length svgParseOffset(const QByteArray& text)
     return {SVG::UnitPercent, x};
 }
 
-void svgParseTransform(Detail::Matrix3x3& matrix, const QByteArray& text)
+void svgParseTransform(::Orvik::Detail::Matrix3x3& matrix, const QByteArray& text)
 {
-    using Detail::Matrix3x3;
+    using ::Orvik::Detail::Matrix3x3;
     QByteArray work = text;
     work.replace(',', ' ');
     work.replace(")", "),");

@@ -100,7 +100,7 @@ QVariant svgParseLengthList(const QByteArray& text);
 SVG::Length svgParseOffset(const QByteArray& text);
 
 // Multiplies each transform of the list in front of matrix, in order.
-void svgParseTransform(Detail::Matrix3x3& matrix, const QByteArray& text);
+void svgParseTransform(::Orvik::Detail::Matrix3x3& matrix, const QByteArray& text);
 
 // Whitespace trimmed at both ends, inner runs made one space.
 QByteArray svgSimplified(const QByteArray& text);

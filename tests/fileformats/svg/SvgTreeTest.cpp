@@ -115,8 +115,9 @@ TEST(SvgDocumentSize, FormatEntryMessages)
         {"<svg:svg xmlns:svg='x'/>", "Missing 'svg' section!"},
         {"<svg width='-5' height='5'/>", "Read error!"},
         {"<svg width='1e9' height='5'/>", "Image is too large!"},
-        // Nothing drawable yet: no layers come from the tree.
-        {"<svg width='5' height='5'><rect width='5' height='5'/></svg>", "Read error!"},
+        // Nothing drawable: no layers come from the tree.
+        {"<svg width='5' height='5'><g><title>t</title></g><defs><rect id='r' width='5'/></defs></svg>",
+         "Read error!"},
     };
     for (const auto& row : rows) {
         QBuffer device;
@@ -223,7 +224,8 @@ TEST(SvgElementTree, AttributesRoutedByName)
     EXPECT_EQ(circle->attributes["stroke-dasharray"].toByteArray(), "1 2");
     EXPECT_FALSE(circle->attributes["x"].isValid());
     EXPECT_EQ(colorName(circle->styleAttributes["fill"]), "#ff0000");
-    EXPECT_EQ(root->children[1]->attributes["d"].toByteArray(), "M 0 0");
+    // Path data is read on path elements only.
+    EXPECT_EQ(root->children[1]->attributes["d"].toList().size(), 1);
 }
 
 TEST(SvgElementTree, AttributeDispatchOnEmptyNodeAndTransformValue)

@@ -1,0 +1,769 @@
+// The SVG node tree into layer structures and those into document layers:
+// groups, the seven shape elements with their stroke and fill (colours and
+// linear and radial gradients), and the drawing's content bounds.
+
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/blending/LayerCombiner.h"
+#include "fileformats/FileFormatError.h"
+#include "fileformats/svg/SvgFileStruct.h"
+#include "storage/PixelPlane.h"
+#include "storage/ProgressData.h"
+#include "storage/VPaths.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Orvik::Document::FileFormat {
+
+namespace {
+
+using DataStorage::VPath;
+using DataStorage::VPaths;
+using ::Orvik::Detail::Matrix3x3;
+
+constexpr double kKappa = 0.5522847498307932;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Stroke widths from a file stop here: wider strokes cover any drawing.
+constexpr double kMaxStrokeWidth = 1 << 20;
+
+double roundAway(double v)
+{
+    return v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5);
+}
+
+// A fraction from a file as a percentage: 0 to 100, NaN 0.
+int percent(double v)
+{
+    if (!(v == v))
+        return 0;
+    return int(roundAway(std::clamp(v, 0.0, 1.0) * 100));
+}
+
+double toDouble(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0.0;
+}
+
+// Minimum and maximum where an undefined side takes the other value.
+double minDefined(double a, double b)
+{
+    return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b);
+}
+double maxDefined(double a, double b)
+{
+    return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
+}
+
+bool isShapeElement(const QByteArray& name)
+{
+    return name == "rect" || name == "circle" || name == "ellipse" || name == "line" || name == "polyline" ||
+           name == "polygon";
+}
+
+// The element's own "opacity", 1 when it gives none: the property
+// inherits, and taking the inherited value would apply a group's twice.
+double ownOpacity(const SvgNodeData& node)
+{
+    auto it = node.declaredStyle.find("opacity");
+    if (it == node.declaredStyle.end()) {
+        it = node.styleAttributes.find("opacity");
+        if (it == node.styleAttributes.end())
+            return 1.0;
+    }
+    return toDouble(it->second);
+}
+
+VPaths::PathPtr newPath(bool winding)
+{
+    auto p = VPaths::PathPtr::make();
+    p.data()->setWindingFill(winding);
+    return p;
+}
+
+bool windingRule(const SvgNodeData::Ptr& node)
+{
+    return SvgNodeData::styleProperty(node, "fill-rule").toByteArray() != "evenodd";
+}
+
+QVariantList lengthList(const QVariant& v)
+{
+    if (v.type() == QVariant::List)
+        return v.toList();
+    return {};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- bounds
+
+void SvgFileStruct::contentBounds(const SvgNodeData::Ptr& node, ::Orvik::Detail::RectT<double>& E)
+{
+    if (!node)
+        return;
+    const Matrix3x3 M = node->accumulatedTransform();
+    const double em = toUserUnits(node->fontSize(), 100, 0);
+    double x0 = kNaN, y0 = kNaN, x1 = kNaN, y1 = kNaN;
+    bool has = false;
+    const auto addX = [&](double v) {
+        x0 = minDefined(x0, v);
+        x1 = maxDefined(x1, v);
+    };
+    const auto addY = [&](double v) {
+        y0 = minDefined(y0, v);
+        y1 = maxDefined(y1, v);
+    };
+    const auto value = [&](const char* name, double& out) {
+        const auto it = node->attributes.find(name);
+        if (it == node->attributes.end())
+            return false;
+        out = toUserUnits(it->second, 100, em);
+        has = true;
+        return true;
+    };
+    if (isShapeElement(node->name)) {
+        double x = 0, y = 0, r = 0, rx = 0, ry = 0, v = 0;
+        if (value("x", x))
+            addX(x);
+        if (value("y", y))
+            addY(y);
+        value("r", r);
+        value("rx", rx);
+        value("ry", ry);
+        if (value("width", v))
+            addX(x + v);
+        if (value("height", v))
+            addY(y + v);
+        if (value("cx", v)) {
+            x0 = minDefined(x0, std::min(v - r, v - rx));
+            x1 = maxDefined(x1, std::max(v + r, v + rx));
+        }
+        if (value("cy", v)) {
+            y0 = minDefined(y0, std::min(v - r, v - ry));
+            y1 = maxDefined(y1, std::max(v + r, v + ry));
+        }
+        for (const char* n : {"x1", "x2"})
+            if (value(n, v))
+                addX(v);
+        for (const char* n : {"y1", "y2"})
+            if (value(n, v))
+                addY(v);
+        if (const auto it = node->attributes.find("points"); it != node->attributes.end()) {
+            has = true;
+            const QVariantList list = lengthList(it->second);
+            for (int i = 0; i + 1 < list.size(); i += 2) {
+                addX(toUserUnits(list[i], 100, em));
+                addY(toUserUnits(list[i + 1], 100, em));
+            }
+        }
+    } else if (node->name == "path") {
+        if (const auto it = node->attributes.find("d"); it != node->attributes.end()) {
+            for (const QVariant& item : it->second.toList()) {
+                const auto c = item.value<SVG::Command>();
+                const int at = c.command == 'Q' ? 1 : c.command == 'C' ? 2 : 0;
+                if (c.points.size() <= at)
+                    continue;
+                has = true;
+                addX(c.points[at].x);
+                addY(c.points[at].y);
+            }
+        }
+    }
+    // A shape that defines one axis only adds nothing: its box has no extent there.
+    if (has && !std::isnan(x0) && !std::isnan(y0) && std::isfinite(x0 + x1 + y0 + y1)) {
+        const DPoint corners[4] = {M.map({x0, y0}), M.map({x0, y1}), M.map({x1, y0}), M.map({x1, y1})};
+        // Whether E holds anything is kept apart from its emptiness: a flat
+        // first shape (a horizontal line) must not be replaced by the next.
+        if (!m_BoundsStarted) {
+            E = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+            m_BoundsStarted = true;
+        }
+        for (const DPoint& p : corners) {
+            if (p.x < E.left)
+                E.left = p.x;
+            if (p.y < E.top)
+                E.top = p.y;
+            if (p.x > E.right)
+                E.right = p.x;
+            if (p.y > E.bottom)
+                E.bottom = p.y;
+        }
+    }
+    for (const SvgNodeData::Ptr& c : node->children)
+        if (c && !c->name.isEmpty())
+            contentBounds(c, E);
+}
+
+// ---------------------------------------------------------------- layer structures
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& node, bool definition)
+{
+    const QByteArray& n = node->name;
+    if (n == "svg" || n == "g" || n == "switch" || n == "use")
+        return buildGroup(node);
+    if (n == "defs")
+        return buildDefinitionsGroup(node);
+    if (n == "path")
+        return buildPath(node, definition);
+    if (n == "rect")
+        return buildRect(node, definition);
+    if (n == "circle")
+        return buildCircle(node, definition);
+    if (n == "ellipse")
+        return buildEllipse(node, definition);
+    if (n == "line")
+        return buildLine(node, definition);
+    if (n == "polyline")
+        return buildPolyline(node, definition);
+    if (n == "polygon")
+        return buildPolygon(node, definition);
+    // Images and text come with their own builders.
+    return {};
+}
+
+void SvgFileStruct::registerDefinitionPaths(const SvgNodeData::Ptr& node, bool definition)
+{
+    const QByteArray& n = node->name;
+    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "defs") {
+        for (const SvgNodeData::Ptr& c : node->children)
+            if (c && !c->name.isEmpty() && c->name != "text")
+                registerDefinitionPaths(c, false);
+    } else if (!node->id.isEmpty()) {
+        buildLayerStruct(node, definition);
+    }
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildGroup(const SvgNodeData::Ptr& node)
+{
+    auto r = std::make_shared<SVGLayerStruct>();
+    r->kind = SVGLayerStruct::Group;
+    if (!node->id.isEmpty())
+        r->name = valueText(node->id);
+    r->opacity = toDouble(node->styleProperty("opacity"));
+    addChildLayers(r, node);
+    return r->children.empty() ? nullptr : r;
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildDefinitionsGroup(const SvgNodeData::Ptr& node)
+{
+    auto r = std::make_shared<SVGLayerStruct>();
+    r->kind = SVGLayerStruct::Definitions;
+    r->name = QStringLiteral("Defs");
+    r->opacity = 0;
+    addChildLayers(r, node);
+    return r->children.empty() ? nullptr : r;
+}
+
+void SvgFileStruct::addChildLayers(const LayerPtr& parent, const SvgNodeData::Ptr& node)
+{
+    for (const SvgNodeData::Ptr& c : node->children) {
+        // Character data, and text until the text reader comes.
+        if (!c || c->name.isEmpty() || c->name == "text")
+            continue;
+        if (LayerPtr r = buildLayerStruct(c, false))
+            parent->children.push_back(std::move(r));
+    }
+}
+
+// ---------------------------------------------------------------- shapes
+
+SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Ptr& node)
+{
+    auto r = std::make_shared<SVGLayerStruct>();
+    r->kind = SVGLayerStruct::Shapes;
+    r->shapesData = ShapesLayer::DataPtr::make();
+    ShapesLayer::sDataHolder* d = r->shapesData.data();
+    d->paths = SharedPtr<VPaths>::make();
+    if (!node->id.isEmpty())
+        r->name = valueText(node->id);
+    r->opacity = ownOpacity(*node);
+    d->fill.mode = ShapeFill::None;
+    d->fill.opacity = percent(toDouble(node->styleProperty("fill-opacity")));
+    d->stroke.color = DataStorage::ColorExchange(QColor(Qt::transparent));
+    d->stroke.mode = 0;
+    const QVariant s = strokeColor(node);
+    if (s.isValid() && s.canConvert<QColor>() && s.value<QColor>().isValid()) {
+        d->stroke.mode = 1;
+        d->stroke.color = DataStorage::ColorExchange(s.value<QColor>());
+    }
+    const double em = toUserUnits(node->fontSize(), height, 0);
+    const double w = toUserUnits(node->styleProperty("stroke-width"), width, em) * scale;
+    d->stroke.width = std::uint32_t(w == w ? roundAway(std::clamp(w, 0.0, kMaxStrokeWidth)) : 0);
+    d->stroke.opacity = std::uint32_t(percent(toDouble(node->styleProperty("stroke-opacity"))));
+    d->stroke.style = Qt::SolidLine;
+    const QByteArray cap = node->styleProperty("stroke-linecap").toByteArray();
+    d->stroke.cap = cap == "round" ? Qt::RoundCap : cap == "square" ? Qt::SquareCap : Qt::FlatCap;
+    const QByteArray join = node->styleProperty("stroke-linejoin").toByteArray();
+    d->stroke.join = join == "round" ? Qt::RoundJoin : join == "bevel" ? Qt::BevelJoin : Qt::MiterJoin;
+    return r;
+}
+
+QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
+{
+    const QVariant v = node->styleProperty("stroke");
+    if (v.type() == QVariant::Color)
+        return v;
+    if (v.type() != QVariant::ByteArray)
+        return {};
+    const QByteArray text = v.toByteArray();
+    if (!text.startsWith('#'))
+        return {};
+    const QByteArray id = text.mid(1);
+    SvgNodeData::Ptr found = node->findNearById(id);
+    if (!found)
+        found = resolveReference(id);
+    if (!found || !found->name.endsWith("Gradient"))
+        return {};
+    for (const SvgNodeData::Ptr& c : found->children)
+        if (c && c->name == "stop")
+            return svgParseColor(c->styleProperty("stop-color").toByteArray());
+    return {};
+}
+
+double SvgFileStruct::geometry(const SvgNodeData::Ptr& node, const char* name, bool horizontal, double em) const
+{
+    if (!node->hasAttribute(name))
+        return 0;
+    const QVariant v = SvgNodeData::attribute(node, name);
+    const QVariantList list = lengthList(v);
+    const double d = toUserUnits(list.isEmpty() ? v : list.first(), horizontal ? width : height, em);
+    return std::isfinite(d) ? d : 0;
+}
+
+void SvgFileStruct::shapeDone(const LayerPtr& r, const SvgNodeData::Ptr& node, std::size_t firstPath,
+                              bool definition, bool fill)
+{
+    ShapesLayer::sDataHolder* d = r->shapesData.data();
+    std::vector<VPaths::PathPtr>& paths = d->paths.data()->paths();
+    if (!node->id.isEmpty()) {
+        auto copies = SharedPtr<VPaths>::make();
+        for (std::size_t i = firstPath; i < paths.size(); ++i)
+            copies.data()->paths().push_back(VPaths::PathPtr::make(*paths[i]));
+        pathsById[node->id] = copies;
+    }
+    if (!definition) {
+        const Matrix3x3 m = node->accumulatedTransform();
+        for (std::size_t i = firstPath; i < paths.size(); ++i)
+            paths[i].detach()->transform(m, false);
+    }
+    if (!fill)
+        return;
+    const DRect box = d->paths->boundingRect(true);
+    const auto clampInt = [](double v) {
+        return v == v ? int(std::clamp(v, double(std::numeric_limits<int>::min() / 2),
+                                       double(std::numeric_limits<int>::max() / 2)))
+                      : 0;
+    };
+    const ::Orvik::Detail::RectT<int> bounds(clampInt(std::floor(box.left)), clampInt(std::floor(box.top)),
+                                    clampInt(std::ceil(box.right)), clampInt(std::ceil(box.bottom)));
+    applyFillPaint(*d, fillPaint(node, bounds));
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildPath(const SvgNodeData::Ptr& node, bool definition)
+{
+    const bool winding = windingRule(node);
+    LayerPtr r = newShapeLayerStruct(node);
+    std::vector<VPaths::PathPtr>& paths = r->shapesData.data()->paths.data()->paths();
+    VPaths::PathPtr current;
+    if (node->hasAttribute("d")) {
+        for (const QVariant& item : SvgNodeData::attribute(node, "d").toList()) {
+            const auto c = item.value<SVG::Command>();
+            const auto at = [&](int i) { return i < c.points.size() ? c.points[i] : DPoint{}; };
+            if (c.command == 'M') {
+                if (current)
+                    paths.push_back(current);
+                current = newPath(winding);
+                current.data()->moveTo(at(0));
+                continue;
+            }
+            if (c.command != 'L' && c.command != 'C' && c.command != 'Q' && c.command != 'Z')
+                continue;
+            if (!current)
+                throwFileFormatError("Read error!");
+            VPath* p = current.data();
+            if (c.command == 'L')
+                p->lineTo(at(0));
+            else if (c.command == 'C')
+                p->cubicTo(at(0), at(1), at(2));
+            else if (c.command == 'Q')
+                p->quadTo(at(0), at(1));
+            else {
+                p->lineTo(at(0));
+                paths.push_back(current);
+                current = {};
+            }
+        }
+    }
+    if (current)
+        paths.push_back(current);
+    shapeDone(r, node, 0, definition, true);
+    return r;
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildRect(const SvgNodeData::Ptr& node, bool definition)
+{
+    LayerPtr r = newShapeLayerStruct(node);
+    const double em = toUserUnits(node->fontSize(), height, 0);
+    const double x = geometry(node, "x", true, em), y = geometry(node, "y", false, em);
+    const double w = geometry(node, "width", true, em), h = geometry(node, "height", false, em);
+    double rx = 0, ry = 0;
+    if (node->hasAttribute("rx"))
+        rx = ry = geometry(node, "rx", true, em);
+    if (node->hasAttribute("ry")) {
+        ry = geometry(node, "ry", false, em);
+        if (!node->hasAttribute("rx"))
+            rx = ry;
+    }
+    rx = std::min(rx, w / 2);
+    ry = std::min(ry, h / 2);
+    const double R = x + w, B = y + h;
+    VPaths::PathPtr path = newPath(windingRule(node));
+    VPath* p = path.data();
+    if (rx > 0 && ry > 0) {
+        const double kx = kKappa * rx, ky = kKappa * ry;
+        p->moveTo(x + rx, y);
+        p->lineTo(R - rx, y);
+        p->cubicTo({R - rx + kx, y}, {R, y + ry - ky}, {R, y + ry});
+        p->lineTo(R, B - ry);
+        p->cubicTo({R, B - ry + ky}, {R - rx + kx, B}, {R - rx, B});
+        p->lineTo(x + rx, B);
+        p->cubicTo({x + rx - kx, B}, {x, B - ry + ky}, {x, B - ry});
+        p->lineTo(x, y + ry);
+        p->cubicTo({x, y + ry - ky}, {x + rx - kx, y}, {x + rx, y});
+    } else {
+        p->moveTo(x, y);
+        p->lineTo(R, y);
+        p->lineTo(R, B);
+        p->lineTo(x, B);
+        p->lineTo(x, y);
+    }
+    r->shapesData.data()->paths.data()->paths().push_back(path);
+    shapeDone(r, node, 0, definition, true);
+    return r;
+}
+
+namespace {
+
+void ellipsePath(VPath* p, double cx, double cy, double rx, double ry)
+{
+    const double kx = kKappa * rx, ky = kKappa * ry;
+    p->moveTo(cx + rx, cy);
+    p->cubicTo({cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry});
+    p->cubicTo({cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy});
+    p->cubicTo({cx - rx, cy - ky}, {cx - kx, cy - ry}, {cx, cy - ry});
+    p->cubicTo({cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy});
+}
+
+} // namespace
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildCircle(const SvgNodeData::Ptr& node, bool definition)
+{
+    LayerPtr r = newShapeLayerStruct(node);
+    const double em = toUserUnits(node->fontSize(), height, 0);
+    const double radius = geometry(node, "r", true, em);
+    VPaths::PathPtr path = newPath(windingRule(node));
+    ellipsePath(path.data(), geometry(node, "cx", true, em), geometry(node, "cy", false, em), radius, radius);
+    r->shapesData.data()->paths.data()->paths().push_back(path);
+    shapeDone(r, node, 0, definition, true);
+    return r;
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildEllipse(const SvgNodeData::Ptr& node, bool definition)
+{
+    LayerPtr r = newShapeLayerStruct(node);
+    const double em = toUserUnits(node->fontSize(), height, 0);
+    const bool hasX = node->hasAttribute("rx"), hasY = node->hasAttribute("ry");
+    const double gx = geometry(node, "rx", true, em), gy = geometry(node, "ry", false, em);
+    const double rx = hasX ? gx : hasY ? gy : 0, ry = hasY ? gy : hasX ? gx : 0;
+    VPaths::PathPtr path = newPath(windingRule(node));
+    ellipsePath(path.data(), geometry(node, "cx", true, em), geometry(node, "cy", false, em), rx, ry);
+    r->shapesData.data()->paths.data()->paths().push_back(path);
+    shapeDone(r, node, 0, definition, true);
+    return r;
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildLine(const SvgNodeData::Ptr& node, bool definition)
+{
+    LayerPtr r = newShapeLayerStruct(node);
+    const double em = toUserUnits(node->fontSize(), height, 0);
+    VPaths::PathPtr path = newPath(windingRule(node));
+    path.data()->moveTo(geometry(node, "x1", true, em), geometry(node, "y1", false, em));
+    path.data()->lineTo(geometry(node, "x2", true, em), geometry(node, "y2", false, em));
+    r->shapesData.data()->paths.data()->paths().push_back(path);
+    shapeDone(r, node, 0, definition, false);
+    return r;
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildPolyline(const SvgNodeData::Ptr& node, bool definition)
+{
+    const QVariantList list = node->hasAttribute("points") ? lengthList(SvgNodeData::attribute(node, "points"))
+                                                            : QVariantList();
+    if (list.size() < 2)
+        return {};
+    LayerPtr r = newShapeLayerStruct(node);
+    const double em = toUserUnits(node->fontSize(), height, 0);
+    VPaths::PathPtr path = newPath(windingRule(node));
+    VPath* p = path.data();
+    const auto point = [&](int i) {
+        const double x = toUserUnits(list[2 * i], width, em), y = toUserUnits(list[2 * i + 1], height, em);
+        return DPoint{std::isfinite(x) ? x : 0, std::isfinite(y) ? y : 0};
+    };
+    p->moveTo(point(0));
+    for (int i = 1; i < list.size() / 2; ++i)
+        p->lineTo(point(i));
+    if (node->name == "polygon")
+        p->lineTo(point(0));
+    r->shapesData.data()->paths.data()->paths().push_back(path);
+    shapeDone(r, node, 0, definition, true);
+    return r;
+}
+
+SvgFileStruct::LayerPtr SvgFileStruct::buildPolygon(const SvgNodeData::Ptr& node, bool definition)
+{
+    return buildPolyline(node, definition);
+}
+
+// ---------------------------------------------------------------- fills
+
+QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::Detail::RectT<int>& bounds)
+{
+    const Matrix3x3 T = node->accumulatedTransform();
+    const ::Orvik::Detail::RectT<double> B = T.inverted().mapRect(bounds);
+    const QVariant v = node->styleProperty("fill");
+    if (!v.isValid())
+        return {};
+    const double em = toUserUnits(node->fontSize(), height, 0);
+    if (v.type() == QVariant::Color)
+        return v;
+    if (v.type() != QVariant::ByteArray || !v.toByteArray().startsWith('#'))
+        return {};
+    const QByteArray id = v.toByteArray().mid(1);
+    SvgNodeData::Ptr G = node->findNearById(id);
+    if (!G)
+        G = resolveReference(id);
+    if (!G || (G->name != "linearGradient" && G->name != "radialGradient"))
+        return {};
+
+    SVG::Gradient g;
+    for (const SvgNodeData::Ptr& c : G->children) {
+        if (!c || c->name != "stop")
+            continue;
+        DataStorage::GradientData::Stop stop;
+        const double at = toUserUnits(SvgNodeData::attribute(c, "offset"), 1, em);
+        stop.position = std::isfinite(at) ? float(at) : 0.0f;
+        const QColor colour = svgParseColor(c->styleProperty("stop-color").toByteArray());
+        stop.color = DataStorage::ColorExchange(colour.isValid() ? colour : QColor(Qt::black));
+        stop.colorEnabled = true;
+        stop.opacity = percent(toDouble(c->styleProperty("stop-opacity")));
+        stop.opacityEnabled = true;
+        g.stops.append(stop);
+    }
+    if (g.stops.isEmpty())
+        return {};
+    const QVariant lastColour = QVariant(g.stops.last().color.toQColor());
+    // Flat bounds or a singular transform leave no area to lay a gradient
+    // out over.
+    const double det = T.determinant();
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top || det == 0 || !std::isfinite(det))
+        return lastColour;
+    const auto attr = [&](const char* name, bool horizontal, double fallback) {
+        if (!G->hasAttribute(name))
+            return fallback;
+        const double d = toUserUnits(SvgNodeData::attribute(G, name), horizontal ? width : height, em);
+        return std::isfinite(d) ? d : fallback;
+    };
+    Matrix3x3 M = T;
+    if (G->hasAttribute("gradientTransform"))
+        svgParseTransform(M, valueBytes(SvgNodeData::attribute(G, "gradientTransform")));
+    const auto pad = [&] {
+        if (g.stops.first().position > 1e-6f) {
+            auto s = g.stops.first();
+            s.position = 0;
+            g.stops.prepend(s);
+        }
+        if (g.stops.last().position < 0.999999f) {
+            auto s = g.stops.last();
+            s.position = 1;
+            g.stops.append(s);
+        }
+    };
+    if (G->name == "linearGradient") {
+        const double x1 = attr("x1", true, B.left), y1 = attr("y1", false, B.top);
+        const double x2 = attr("x2", true, B.right), y2 = attr("y2", false, B.top);
+        if (std::abs(x2 - x1) < 0.5 && std::abs(y2 - y1) < 0.5)
+            return lastColour;
+        if (g.stops.size() == 1)
+            return lastColour;
+        g.kind = 0;
+        pad();
+        linearGradientGeometry(g, M, {x1, y1}, {x2, y2}, bounds);
+    } else {
+        const double cx = attr("cx", true, (B.left + B.right) / 2), cy = attr("cy", false, (B.top + B.bottom) / 2);
+        const double r = attr("r", true, (B.right - B.left) / 2);
+        if (!(r >= 0.1))
+            return lastColour;
+        if (g.stops.size() == 1)
+            return lastColour;
+        g.kind = 1;
+        pad();
+        radialGradientGeometry(g, M, {cx, cy}, {cx + r, cy}, bounds);
+    }
+    // A degenerate bounds or a singular transform leaves nothing to lay out.
+    if (!std::isfinite(g.angle) || !std::isfinite(g.r) || !std::isfinite(g.x) || !std::isfinite(g.y))
+        return lastColour;
+    return QVariant::fromValue(g);
+}
+
+namespace {
+
+void gradientGeometry(SVG::Gradient& g, const Matrix3x3& M, DPoint A, DPoint E, const ::Orvik::Detail::RectT<int>& bounds,
+                      bool radial)
+{
+    const DPoint a = M.map(A), e = M.map(E);
+    const DPoint turned{A.x - (E.y - A.y), A.y + (E.x - A.x)};
+    const DPoint n = M.map(turned);
+    const double sx = M(0, 0) < 0 ? -1 : 1, sy = M(1, 1) < 0 ? -1 : 1;
+    const double k = (std::hypot(e.x - a.x, e.y - a.y) * sx) / (std::hypot(n.x - a.x, n.y - a.y) * sy);
+    const DPoint p{a.x + k * (n.y - a.y), a.y - k * (n.x - a.x)};
+    const DPoint d{p.x - a.x, p.y - a.y};
+    double phi = std::atan2(d.y, d.x);
+    const double r = std::hypot(d.x, d.y), s = std::hypot(p.x - e.x, p.y - e.y);
+    const double L = r * sx * (1 - s * s / (2 * r * r));
+    if (L < 0)
+        phi += M_PI;
+    g.angle = phi * -57.29577951308232;
+    const double W = double(bounds.right) - bounds.left, H = double(bounds.bottom) - bounds.top;
+    const double D = W / std::max(std::abs(std::cos(phi)), std::abs(std::sin(phi)) * W / H);
+    const double mx = (double(bounds.left) + bounds.right) / 2, my = (double(bounds.top) + bounds.bottom) / 2;
+    if (radial) {
+        g.r = L / (D / 2);
+        g.x = (a.x - mx) / W;
+        g.y = (a.y - my) / H;
+    } else {
+        g.r = L / D;
+        g.x = ((L / 2) * std::cos(phi) + a.x - mx) / W;
+        g.y = ((L / 2) * std::sin(phi) + a.y - my) / H;
+    }
+}
+
+} // namespace
+
+void linearGradientGeometry(SVG::Gradient& gradient, const Matrix3x3& m, DPoint a, DPoint e,
+                            const ::Orvik::Detail::RectT<int>& bounds)
+{
+    gradientGeometry(gradient, m, a, e, bounds, false);
+}
+
+void radialGradientGeometry(SVG::Gradient& gradient, const Matrix3x3& m, DPoint a, DPoint e,
+                            const ::Orvik::Detail::RectT<int>& bounds)
+{
+    gradientGeometry(gradient, m, a, e, bounds, true);
+}
+
+void applyFillPaint(ShapesLayer::sDataHolder& data, const QVariant& paint)
+{
+    if (paint.type() == QVariant::Color) {
+        const QColor c = paint.value<QColor>();
+        if (c.isValid()) {
+            data.fill.mode = ShapeFill::Solid;
+            data.fill.color = DataStorage::ColorExchange(c);
+        }
+        return;
+    }
+    if (paint.userType() != SVG::gradientTypeId())
+        return;
+    const auto g = paint.value<SVG::Gradient>();
+    data.fill.mode = ShapeFill::Gradient;
+    data.fill.alignWithLayer = true;
+    data.fill.gradient.stops.assign(g.stops.begin(), g.stops.end());
+    data.fill.gradient.smoothness = 0;
+    data.fill.layout.shape = g.kind == 1 ? GradientLayout::Radial : GradientLayout::Linear;
+    data.fill.layout.angle = g.angle;
+    data.fill.layout.scale = g.r;
+    data.fill.layout.offsetX = g.x;
+    data.fill.layout.offsetY = g.y;
+    data.fill.layout.reverse = false;
+    data.fill.layout.dither = false;
+}
+
+// ---------------------------------------------------------------- document layers
+
+void SvgFileStruct::buildLayers(DocumentData& document, ActiveLayers& active, DataStorage::ProgressData* progress)
+{
+    if (!root || root->children.empty())
+        throwFileFormatError("Read error!");
+    auto stage = DataStorage::ProgressData::scopedStage(progress);
+    m_LastLayerId = 0;
+    const double share = 1.0 / double(root->children.size());
+    for (const LayerPtr& c : root->children) {
+        if (c->kind == SVGLayerStruct::Definitions)
+            continue;
+        if (progress)
+            progress->beginPhase(share);
+        buildLayer(document, c, 0, progress);
+    }
+    active.ids = {1};
+}
+
+void SvgFileStruct::buildLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                               DataStorage::ProgressData* progress)
+{
+    if (record->kind != SVGLayerStruct::Group && record->kind != SVGLayerStruct::Shapes)
+        return;
+    const ISize size = document.GetSize();
+    Layer::ptr_t layer;
+    ShapesLayer* shapes = nullptr;
+    if (record->kind == SVGLayerStruct::Group) {
+        layer = Layer::ptr_t(new LayerGroup);
+    } else {
+        shapes = new ShapesLayer;
+        layer = Layer::ptr_t(shapes);
+    }
+    Layer* l = layer.detach();
+    if (shapes)
+        shapes = static_cast<ShapesLayer*>(l);
+    // The smallest unused id of a document filled in order is the next one;
+    // giving it here spares the document a walk of every layer per insert.
+    l->SetId(++m_LastLayerId);
+    l->SetName(record->name);
+    l->SetFlags(1);
+    if (shapes)
+        l->SetLocks(0);
+    l->SetBlendChannels(DataStorage::ChannelSet(document.GetChannels() & ~0x4000u));
+    LayerCombiner::ptr_t combiner(new LayerCombiner);
+    combiner.data()->SetMode(2);
+    const double o = record->opacity;
+    combiner.data()->SetOpacity(float(o == o ? std::clamp(o, 0.0, 1.0) : 0.0));
+    l->SetCombiner(combiner);
+    if (shapes) {
+        auto stage = DataStorage::ProgressData::scopedStage(progress);
+        ShapesLayer::sDataHolder* d = record->shapesData.detach();
+        shapes->shapeData = record->shapesData;
+        d->plane = PlanePtr::make(document.GetChannels(), document.GetElementType(), ISize{0, 0},
+                                  document.GetProfile());
+        d->Normalize(*shapes, XFormUtils::sXForm());
+        d->Render(size, nullptr, nullptr);
+        shapes->CalcBounds(nullptr);
+        record->layerId = int(document.AddLayer(layer, parent, 0, LayerGroup::Above));
+        return;
+    }
+    const std::uint32_t id = document.AddLayer(layer, parent, 0, LayerGroup::Above);
+    if (record->children.empty())
+        return;
+    auto stage = DataStorage::ProgressData::scopedStage(progress);
+    const double share = 1.0 / double(record->children.size());
+    for (const LayerPtr& c : record->children) {
+        if (c->kind == SVGLayerStruct::Definitions)
+            continue;
+        if (progress)
+            progress->beginPhase(share);
+        buildLayer(document, c, id, progress);
+    }
+}
+
+} // namespace Orvik::Document::FileFormat

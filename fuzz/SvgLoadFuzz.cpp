@@ -1,0 +1,44 @@
+// Any bytes as an SVG file through the whole load into a document: no crash
+// or hang within the node budget, and a failure always carries a message.
+
+#include "FuzzSupport.h"
+
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/svg/FileFormatSVG.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+struct Harness {
+    Harness()
+    {
+        OrvikFuzz::quietQtMessages();
+        setImageSizeLimits({4096, std::uint64_t(1) << 22});
+    }
+    int argc = 1;
+    char name[5] = "fuzz";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Harness harness;
+    QBuffer device;
+    device.setData(QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    FileFormatSVG format;
+    Orvik::Document::DocumentList documents;
+    if (format.LoadData(&device, &documents, nullptr))
+        OrvikFuzz::check(documents.current() != nullptr, "a load without a document");
+    else
+        OrvikFuzz::check(!format.m_LastError.isEmpty() && documents.current() == nullptr,
+                         "a failed load without a message or with a document");
+    return 0;
+}

@@ -1,0 +1,168 @@
+// Composites of LoadPlane against rsvg-convert's PNG of the same file at the
+// same size (librsvg as an independent renderer; a missing tool fails the
+// test): mean difference within 1/255, and no pixel more than 3/255 away
+// except next to an edge in either image.
+
+#include "fileformats/svg/FileFormatSVG.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace Orvik::Document::FileFormat;
+
+struct Rgba {
+    int w = 0, h = 0;
+    std::vector<int> px; // r, g, b, a per pixel, straight alpha
+    const int* at(int x, int y) const { return &px[std::size_t(y * w + x) * 4]; }
+};
+
+Rgba composite(const QByteArray& svg)
+{
+    QBuffer device;
+    device.setData(svg);
+    FileFormatSVG format;
+    Orvik::DataStorage::PixelPlane plane;
+    Rgba out;
+    if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr)) {
+        ADD_FAILURE() << format.m_LastError.toStdString();
+        return out;
+    }
+    out.w = plane.width();
+    out.h = plane.height();
+    out.px.assign(std::size_t(out.w * out.h * 4), 0);
+    const int ids[4] = {2, 3, 4, 13};
+    std::vector<std::uint8_t> bytes(std::size_t(out.w * out.h));
+    for (int c = 0; c < 4; ++c) {
+        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(ids[c]);
+        if (!ch)
+            continue;
+        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out.px[i * 4 + std::size_t(c)] = bytes[i];
+    }
+    return out;
+}
+
+Rgba librsvg(const QByteArray& svg, int w, int h)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.svg"), png = dir.filePath("out.png");
+    QFile f(in);
+    f.open(QIODevice::WriteOnly);
+    f.write(svg);
+    f.close();
+    QProcess p;
+    p.start("rsvg-convert", {"-w", QString::number(w), "-h", QString::number(h), "-o", png, in});
+    Rgba out;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "rsvg-convert failed";
+        return out;
+    }
+    const QImage img = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    out.w = img.width();
+    out.h = img.height();
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            const QRgb c = img.pixel(x, y);
+            out.px.insert(out.px.end(), {qRed(c), qGreen(c), qBlue(c), qAlpha(c)});
+        }
+    return out;
+}
+
+// Colour weighted by coverage, so that fully transparent pixels compare equal.
+int channel(const int* p, int c)
+{
+    return c == 3 ? p[3] : (p[c] * p[3] + 127) / 255;
+}
+
+bool nearEdge(const Rgba& img, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= img.w || ny >= img.h)
+                continue;
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(channel(img.at(x, y), c) - channel(img.at(nx, ny), c)) > 8)
+                    return true;
+        }
+    return false;
+}
+
+TEST(SvgRender, CompositesMatchLibrsvg)
+{
+    // Gradients: the gradient fill quantises its ramp a little differently
+    // from librsvg, a few levels at most.
+    const struct {
+        const char* name;
+        const char* svg;
+        int tolerance = 3;
+    } fixtures[] = {
+        {"fills", "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>"
+                  "<rect x='5' y='5' width='40' height='30' fill='#c03020'/>"
+                  "<circle cx='50' cy='35' r='18' fill='#2050d0' fill-opacity='0.5'/>"
+                  "<polygon points='60,5 78,5 78,25' fill='#10a040' fill-rule='evenodd'/></svg>"},
+        {"strokes", "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>"
+                    "<rect x='10' y='10' width='30' height='30' fill='none' stroke='#000' stroke-width='4'"
+                    " stroke-linejoin='round'/>"
+                    "<line x1='50' y1='10' x2='75' y2='10' stroke='#a00' stroke-width='6' stroke-linecap='round'/>"
+                    "<polyline points='50,30 60,50 70,30' fill='none' stroke='#00a' stroke-width='3'"
+                    " stroke-linejoin='bevel'/></svg>"},
+        {"viewbox-use", "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                        " width='120' height='80' viewBox='0 0 60 40'>"
+                        "<defs><rect id='r' width='10' height='8'/></defs>"
+                        "<g transform='translate(5 5)'><g transform='rotate(20)'>"
+                        "<use xlink:href='#r' x='10' y='2' fill='#805010'/></g></g>"
+                        "<use xlink:href='#r' x='40' y='25' fill='#108050'/></svg>"},
+        {"gradients", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60'>"
+                      "<defs><linearGradient id='l' x1='0' y1='0' x2='40' y2='0' gradientUnits='userSpaceOnUse'"
+                      " gradientTransform='rotate(30 20 20)'><stop offset='0' stop-color='#ff0000'/>"
+                      "<stop offset='1' stop-color='#0000ff'/></linearGradient>"
+                      "<radialGradient id='r' cx='70' cy='30' r='25' gradientUnits='userSpaceOnUse'>"
+                      "<stop offset='0' stop-color='#ffff00'/><stop offset='1' stop-color='#008000'/>"
+                      "</radialGradient></defs>"
+                      "<rect x='0' y='0' width='40' height='40' fill='url(#l)'/>"
+                      "<rect x='45' y='5' width='50' height='50' fill='url(#r)'/></svg>",
+         6},
+    };
+    for (const auto& f : fixtures) {
+        const Rgba ours = composite(f.svg);
+        ASSERT_GT(ours.w, 0) << f.name;
+        const Rgba theirs = librsvg(f.svg, ours.w, ours.h);
+        ASSERT_EQ(theirs.w, ours.w) << f.name;
+        ASSERT_EQ(theirs.h, ours.h) << f.name;
+        double sum = 0;
+        int far = 0, counted = 0, worst = 0;
+        for (int y = 0; y < ours.h; ++y)
+            for (int x = 0; x < ours.w; ++x) {
+                if (nearEdge(ours, x, y) || nearEdge(theirs, x, y))
+                    continue;
+                ++counted;
+                for (int c = 0; c < 4; ++c) {
+                    const int d = std::abs(channel(ours.at(x, y), c) - channel(theirs.at(x, y), c));
+                    sum += d;
+                    far += d > f.tolerance;
+                    worst = std::max(worst, d);
+                }
+            }
+        ASSERT_GT(counted, ours.w * ours.h / 3) << f.name;
+        EXPECT_LE(sum / (counted * 4.0), 1.0) << f.name;
+        EXPECT_EQ(far, 0) << f.name << ": at most " << worst << " away";
+    }
+}
+
+} // namespace
