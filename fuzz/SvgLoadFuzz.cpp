@@ -6,6 +6,7 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/svg/FileFormatSVG.h"
+#include "fileformats/svg/SvgFileStruct.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ struct Harness {
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
+        // Inputs that multiply uses up to the full budget take seconds each.
+        setSvgNodeLimit(20000);
     }
     int argc = 1;
     char name[5] = "fuzz";

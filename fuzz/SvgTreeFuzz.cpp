@@ -36,7 +36,7 @@ qint64 countTree(const SvgNodeData& node)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = (OrvikFuzz::quietQtMessages(), true);
+    static const bool quiet = (OrvikFuzz::quietQtMessages(), setSvgNodeLimit(20000), true);
     (void)quiet;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     // UTF-16 input is converted, at most 1.5 bytes of UTF-8 per input byte.
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             OrvikFuzz::check(reader.width > 0 && reader.height > 0, "a document without size");
             // Copies made for use elements are bounded by the node budget
             // (character data at most twice over) instead.
-            OrvikFuzz::check(countTree(*reader.rootNode) <= limit + 3 * kSvgMaxNodes,
+            OrvikFuzz::check(countTree(*reader.rootNode) <= limit + 3 * svgNodeLimit(),
                              "more element nodes than input bytes and copies");
         } catch (const FileFormatError& e) {
             OrvikFuzz::check(!e.message().isEmpty(), "an empty error message");

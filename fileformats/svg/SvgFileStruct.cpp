@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -802,10 +803,24 @@ bool SvgFileStruct::resolving(const QByteArray& id) const
     return std::find(m_Resolving.begin(), m_Resolving.end(), id) != m_Resolving.end();
 }
 
+namespace {
+std::atomic<std::int64_t> g_NodeLimit{kSvgMaxNodes};
+} // namespace
+
+std::int64_t svgNodeLimit()
+{
+    return g_NodeLimit.load(std::memory_order_relaxed);
+}
+
+void setSvgNodeLimit(std::int64_t limit)
+{
+    g_NodeLimit.store(limit > 0 ? limit : kSvgMaxNodes, std::memory_order_relaxed);
+}
+
 void SvgFileStruct::countNodes(std::int64_t n)
 {
     m_NodeCount += n;
-    if (m_NodeCount > kSvgMaxNodes)
+    if (m_NodeCount > svgNodeLimit())
         throwFileFormatError("Read error!");
 }
 

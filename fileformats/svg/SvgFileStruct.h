@@ -56,6 +56,10 @@ constexpr int kSvgMaxNesting = 256;
 // Element nodes one load may make, copies of references included; beyond
 // it the load fails with "Read error!" (nested uses multiply quickly).
 constexpr std::int64_t kSvgMaxNodes = 1000000;
+// The limit in force, kSvgMaxNodes unless set (the fuzzers lower it, so one
+// input stays within their time-out).
+std::int64_t svgNodeLimit();
+void setSvgNodeLimit(std::int64_t limit);
 
 // Writes a colour or gradient paint into a shapes fill; anything else
 // leaves it as it is.

@@ -90,7 +90,10 @@ TEST(SvgReferences, CyclesEndAndNestingIsBounded)
     EXPECT_TRUE(a->resolveReference("a")->attributes.count("x1"));
     ASSERT_GE(a->root->children.size(), 1u);
 
-    // Ten levels of ten nested uses would make 10^10 nodes.
+    // Ten levels of ten nested uses would make 10^10 nodes. The budget is
+    // lowered so each load stops within milliseconds; the default is only
+    // larger.
+    setSvgNodeLimit(50000);
     for (bool inDefs : {true, false}) {
         QByteArray body = inDefs ? "<defs>" : "";
         body += "<rect id='l0' width='1' height='1'/>";
@@ -103,6 +106,8 @@ TEST(SvgReferences, CyclesEndAndNestingIsBounded)
         body += inDefs ? "</defs><use href='#l10'/>" : "";
         EXPECT_EQ(errorOf(body), "Read error!") << inDefs;
     }
+    setSvgNodeLimit(kSvgMaxNodes);
+    EXPECT_EQ(svgNodeLimit(), kSvgMaxNodes);
 }
 
 TEST(SvgReferences, GradientCompletion)
