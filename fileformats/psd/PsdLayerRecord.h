@@ -3,6 +3,7 @@
 // the writer builds it: the rectangle, the channels with their stored
 // lengths and data, blending, the mask data and what the tagged blocks say.
 
+#include "document/DocPath.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 #include "storage/RefCounted.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <array>
 #include <set>
 #include <vector>
 
@@ -63,7 +65,13 @@ struct PsdLayerRecord {
     // Blending ranges: black low, black high, white low, white high.
     std::uint8_t sourceRange[4] = {0, 0, 255, 255};
     std::uint8_t destinationRange[4] = {0, 0, 255, 255};
+    // Per-channel blending ranges: source then destination, four bytes each.
+    std::vector<std::array<std::uint8_t, 8>> channelRanges =
+        std::vector<std::array<std::uint8_t, 8>>(4, {0, 0, 255, 255, 0, 0, 255, 255});
     std::set<std::uint32_t> blendingRestrictions;
+    // Bit 0 inverted, 1 not linked, 2 disabled.
+    std::uint32_t vectorMaskFlags = 0;
+    DocPath::ptr_t vectorMask;
 };
 
 } // namespace Orvik::Document::FileFormat

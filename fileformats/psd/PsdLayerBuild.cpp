@@ -1,0 +1,175 @@
+// Turning the layer records into the layer tree of a new document: group
+// end records open groups, group records close them and give them their
+// properties, every other record becomes a raster layer with its pixels,
+// masks, blending and locks. The document is new and held by no workspace,
+// so it is changed directly.
+
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "document/blending/LayerCombiner.h"
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/FileFormatError.h"
+#include "fileformats/psd/PsdFileStruct.h"
+#include "storage/ElementTypes.h"
+#include "storage/PixelPlane.h"
+
+#include <cstring>
+
+namespace Orvik::Document::FileFormat {
+
+using DataStorage::ChannelSet;
+using DataStorage::DataChannel;
+using DataStorage::PixelPlane;
+
+namespace {
+
+// Deeper nesting is not made by any writer; it would only exhaust the stack.
+constexpr int kMaxGroupDepth = 256;
+
+ChannelSet psdPlaneChannels(int model)
+{
+    static const std::uint32_t sets[] = {0, 0x2002, 0x201C, 0x21E0, 0x2E00, 0x1000};
+    return ChannelSet(model >= 0 && model <= 5 ? sets[model] : 0);
+}
+
+// The document channel a PSD colour channel number stands for, or 0.
+int psdNumberChannel(int model, std::uint32_t n)
+{
+    static const int firsts[] = {0, 1, 2, 5, 9};
+    static const int counts[] = {0, 1, 3, 4, 3};
+    if (model < 1 || model > 4 || n >= std::uint32_t(counts[model]))
+        return 0;
+    return firsts[model] + int(n);
+}
+
+// The record's layer flags over the layer's own bookkeeping bits.
+std::uint32_t psdLayerFlags(const Layer& layer, const PsdLayerRecord& r)
+{
+    constexpr std::uint32_t kStored = Layer::Visible | Layer::MaskLinked | Layer::Collapsed | Layer::Clipped |
+                                      Layer::ClipAsGroup | Layer::VectorMaskLinked;
+    std::uint32_t flags = r.layerFlags;
+    if (r.blendClipped)
+        flags |= Layer::ClipAsGroup;
+    return (layer.GetFlags() & ~kStored) | (flags & kStored);
+}
+
+} // namespace
+
+void PsdFileStruct::applyCommon(Layer& layer, PsdLayerRecord& r, bool blendIf)
+{
+    layer.SetName(r.name);
+    layer.SetLocks(r.locks);
+    LayerCombiner::ptr_t combiner(new LayerCombiner);
+    LayerCombiner* c = combiner.data();
+    c->SetMode(r.blendMode);
+    c->SetOpacity(r.opacity);
+    c->SetFillOpacity(r.fillOpacity);
+    layer.SetCombiner(combiner);
+    const std::uint8_t neutral[4] = {0, 0, 255, 255};
+    if (blendIf && (std::memcmp(r.sourceRange, neutral, 4) != 0 || std::memcmp(r.destinationRange, neutral, 4) != 0)) {
+        LayerCombinerFilter::ptr_t filter(new LayerCombinerFilter);
+        std::memcpy(filter.data()->thisLayer, r.sourceRange, 4);
+        std::memcpy(filter.data()->underlying, r.destinationRange, 4);
+        layer.SetCombinerFilter(filter);
+    }
+}
+
+void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::vector<std::uint32_t>& active,
+                                std::uint32_t parentId, int depth)
+{
+    const auto activate = [&](const PsdLayerRecord& r, std::uint32_t id) {
+        if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)
+            active.push_back(id);
+    };
+    while (at < layerRecords.size()) {
+        PsdLayerRecord& r = layerRecords[at++];
+        if (r.sectionType == 3) {
+            if (depth >= kMaxGroupDepth)
+                throwPsdDamaged();
+            Layer::ptr_t group(new LayerGroup);
+            group.data()->SetFlags(Layer::DefaultFlags);
+            const std::uint32_t id = document.AddLayer(group, parentId, 0, LayerGroup::Above);
+            buildLayers(document, at, active, id, depth + 1);
+            continue;
+        }
+        if (r.sectionType == 1 || r.sectionType == 2) {
+            // More group records than group ends.
+            if (parentId == 0)
+                throwPsdDamaged();
+            Layer::ptr_t& slot = document.RootForEdit().detach()->FindLayerForEdit(parentId);
+            if (Layer* group = slot.detach()) {
+                applyCommon(*group, r, false);
+                group->SetFlags(psdLayerFlags(*group, r) | (r.sectionType == 2 ? std::uint32_t(Layer::Collapsed) : 0u));
+                ChannelSet blend = document.GetChannels();
+                group->SetBlendChannels(blend);
+            }
+            activate(r, parentId);
+            return;
+        }
+        buildRasterLayer(document, r, active, parentId);
+        m_Progress->update();
+    }
+}
+
+void PsdFileStruct::buildRasterLayer(DocumentData& document, PsdLayerRecord& r, std::vector<std::uint32_t>& active,
+                                     std::uint32_t parentId)
+{
+    const ChannelSet channels = psdPlaneChannels(colorModel);
+    PlanePtr plane(new PixelPlane(channels, sampleType, ISize{r.rect.width(), r.rect.height()}));
+    PixelPlane* p = plane.data();
+    if (DataChannel* alpha = p->getWritableChannel(DataStorage::kChAlpha)) {
+        const std::uint8_t one8 = 255;
+        const std::uint16_t one16 = 65535;
+        const float one32 = 1.0f;
+        const void* value = sampleType == DataStorage::kTypeUInt16 ? static_cast<const void*>(&one16)
+                            : sampleType == DataStorage::kTypeFloat ? static_cast<const void*>(&one32)
+                                                                  : static_cast<const void*>(&one8);
+        alpha->fillRect(p->rect(), value);
+    }
+    ChannelSet blend = channels;
+    for (std::uint32_t n : r.blendingRestrictions)
+        if (const int c = psdNumberChannel(colorModel, n))
+            blend = ChannelSet(blend.bits() & ~(1u << c));
+    RasterLayer::ptr_t raster(new RasterLayer);
+    RasterLayer* layer = raster.data();
+    applyCommon(*layer, r, true);
+    layer->SetFlags(psdLayerFlags(*layer, r));
+    for (const PsdChannelEntry& e : r.channels) {
+        if (!e.channel)
+            continue;
+        if (e.channelId == DataStorage::kChMask) {
+            ChannelPtr mask = e.channel;
+            if (mask->type() != DataStorage::kTypeUInt8) {
+                ChannelPtr converted(new DataChannel(mask->size(), DataStorage::kTypeUInt8));
+                converted.data()->copyRect(*mask, IRect(0, 0, mask->width(), mask->height()), IPoint{0, 0});
+                mask = converted;
+            }
+            layer->SetMask(mask);
+            layer->SetMaskOffset(IPoint{r.maskRect.left, r.maskRect.top});
+            if (!(r.maskFlags & 2) && layer->GetMask())
+                blend = ChannelSet(blend.bits() | (1u << DataStorage::kChMask));
+            continue;
+        }
+        if (e.channelId > 0 && p->hasChannel(e.channelId) && e.channel->width() == p->width() &&
+            e.channel->height() == p->height())
+            p->setChannel(e.channelId, *e.channel);
+    }
+    if (r.vectorMask) {
+        layer->SetVectorMask(r.vectorMask);
+        if (!(r.vectorMaskFlags & 2))
+            layer->SetFlags(layer->GetFlags() | Layer::VectorMaskLinked);
+        if (!(r.vectorMaskFlags & 4))
+            blend = ChannelSet(blend.bits() | (1u << DataStorage::kChVMask));
+    }
+    packUniformTiles(*p);
+    layer->SetPixels(plane);
+    layer->SetBlendChannels(blend);
+    layer->SetOffset(IPoint{r.rect.left, r.rect.top});
+    Layer::ptr_t added(layer);
+    const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
+    if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)
+        active.push_back(id);
+}
+
+} // namespace Orvik::Document::FileFormat
