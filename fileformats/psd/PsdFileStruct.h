@@ -108,6 +108,9 @@ public:
     // Records up to end (bottom first); returns the bytes they declare.
     qint64 readLayerRecords(qint64 end);
     qint64 readGlobalTaggedBlocks(qint64 length);
+    // Wraps an adjustment layer that clips with the plain layer below it
+    // (or sits on a group) into a closed group with it.
+    void groupAdjustmentLayers();
     // The records as the layer tree of document, under parentId (0: the root).
     void buildLayers(DocumentData& document, std::size_t& at, std::vector<std::uint32_t>& active,
                      std::uint32_t parentId, int depth = 0);
@@ -181,9 +184,16 @@ public:
 
 private:
     void readLayerBlock(PsdLayerRecord& record, std::uint32_t key, qint64 length);
+    void readHueSaturation(PsdLayerRecord& record, qint64 length);
+    void readDescriptorBlock(PsdLayerRecord& record, std::uint32_t key, qint64 length);
+    void buildAdjustmentLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                              std::uint32_t parentId);
     void buildRasterLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
                           std::uint32_t parentId);
     void applyCommon(Layer& layer, PsdLayerRecord& record, bool blendIf);
+    void applyMask(Layer& layer, const PsdChannelEntry& entry, const PsdLayerRecord& record,
+                   DataStorage::ChannelSet& blend);
+    void applyVectorMask(Layer& layer, const PsdLayerRecord& record, DataStorage::ChannelSet& blend);
     void readResourceBlocks(qint64 offset, const ContainerNode::ptr_t* root, bool thumbnailsOnly);
     void handleResource(std::uint16_t id, const QByteArray& name, std::uint32_t size,
                         const ContainerNode::ptr_t* root);

@@ -6,6 +6,7 @@
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
+#include "document/LayerKinds.h"
 #include "document/RasterLayer.h"
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/BaseBehaviours.h"
@@ -107,9 +108,63 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
             activate(r, parentId);
             return;
         }
-        buildRasterLayer(document, r, active, parentId);
+        if (r.adjustment)
+            buildAdjustmentLayer(document, r, active, parentId);
+        else
+            buildRasterLayer(document, r, active, parentId);
         m_Progress->update();
     }
+}
+
+void PsdFileStruct::buildAdjustmentLayer(DocumentData& document, PsdLayerRecord& r,
+                                         std::vector<std::uint32_t>& active, std::uint32_t parentId)
+{
+    AdjustLayer::ptr_t adjust(new AdjustLayer);
+    AdjustLayer* layer = adjust.data();
+    layer->SetAdjustment(r.adjustment);
+    applyCommon(*layer, r, true);
+    layer->SetFlags(psdLayerFlags(*layer, r) | 0x28);
+    ChannelSet blend = document.GetChannels();
+    for (std::uint32_t n : r.blendingRestrictions)
+        if (const int c = psdNumberChannel(colorModel, n))
+            blend = ChannelSet(blend.bits() & ~(1u << c));
+    for (const PsdChannelEntry& e : r.channels)
+        if (e.channelId == DataStorage::kChMask && e.channel) {
+            applyMask(*layer, e, r, blend);
+            break;
+        }
+    applyVectorMask(*layer, r, blend);
+    layer->SetBlendChannels(blend);
+    layer->SetOffset(IPoint{r.rect.left, r.rect.top});
+    Layer::ptr_t added(layer);
+    const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
+    if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)
+        active.push_back(id);
+}
+
+void PsdFileStruct::applyMask(Layer& layer, const PsdChannelEntry& e, const PsdLayerRecord& r, ChannelSet& blend)
+{
+    ChannelPtr mask = e.channel;
+    if (mask->type() != DataStorage::kTypeUInt8) {
+        ChannelPtr converted(new DataChannel(mask->size(), DataStorage::kTypeUInt8));
+        converted.data()->copyRect(*mask, IRect(0, 0, mask->width(), mask->height()), IPoint{0, 0});
+        mask = converted;
+    }
+    layer.SetMask(mask);
+    layer.SetMaskOffset(IPoint{r.maskRect.left, r.maskRect.top});
+    if (!(r.maskFlags & 2) && layer.GetMask())
+        blend = ChannelSet(blend.bits() | (1u << DataStorage::kChMask));
+}
+
+void PsdFileStruct::applyVectorMask(Layer& layer, const PsdLayerRecord& r, ChannelSet& blend)
+{
+    if (!r.vectorMask)
+        return;
+    layer.SetVectorMask(r.vectorMask);
+    if (!(r.vectorMaskFlags & 2))
+        layer.SetFlags(layer.GetFlags() | Layer::VectorMaskLinked);
+    if (!(r.vectorMaskFlags & 4))
+        blend = ChannelSet(blend.bits() | (1u << DataStorage::kChVMask));
 }
 
 void PsdFileStruct::buildRasterLayer(DocumentData& document, PsdLayerRecord& r, std::vector<std::uint32_t>& active,
@@ -139,29 +194,14 @@ void PsdFileStruct::buildRasterLayer(DocumentData& document, PsdLayerRecord& r, 
         if (!e.channel)
             continue;
         if (e.channelId == DataStorage::kChMask) {
-            ChannelPtr mask = e.channel;
-            if (mask->type() != DataStorage::kTypeUInt8) {
-                ChannelPtr converted(new DataChannel(mask->size(), DataStorage::kTypeUInt8));
-                converted.data()->copyRect(*mask, IRect(0, 0, mask->width(), mask->height()), IPoint{0, 0});
-                mask = converted;
-            }
-            layer->SetMask(mask);
-            layer->SetMaskOffset(IPoint{r.maskRect.left, r.maskRect.top});
-            if (!(r.maskFlags & 2) && layer->GetMask())
-                blend = ChannelSet(blend.bits() | (1u << DataStorage::kChMask));
+            applyMask(*layer, e, r, blend);
             continue;
         }
         if (e.channelId > 0 && p->hasChannel(e.channelId) && e.channel->width() == p->width() &&
             e.channel->height() == p->height())
             p->setChannel(e.channelId, *e.channel);
     }
-    if (r.vectorMask) {
-        layer->SetVectorMask(r.vectorMask);
-        if (!(r.vectorMaskFlags & 2))
-            layer->SetFlags(layer->GetFlags() | Layer::VectorMaskLinked);
-        if (!(r.vectorMaskFlags & 4))
-            blend = ChannelSet(blend.bits() | (1u << DataStorage::kChVMask));
-    }
+    applyVectorMask(*layer, r, blend);
     packUniformTiles(*p);
     layer->SetPixels(plane);
     layer->SetBlendChannels(blend);

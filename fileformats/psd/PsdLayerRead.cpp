@@ -7,14 +7,19 @@
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/psd/PsdBlendKeys.h"
+#include "fileformats/psd/PsdDescriptor.h"
 #include "fileformats/psd/PsdFileStruct.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
+#include "document/adjustments/Adjustment_Invert.h"
 #include "platform/CodePage.h"
 #include "storage/ElementTypes.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace Orvik::Document::FileFormat {
 
@@ -63,6 +68,47 @@ void clampRange(std::uint8_t* r)
     r[0] = std::min(r[0], r[1]);
 }
 
+// Big-endian fields of a block held in memory; reading past it is damage.
+class BlockBytes {
+public:
+    explicit BlockBytes(const QByteArray& bytes) : m_Bytes(bytes) {}
+    const char* take(std::size_t n)
+    {
+        if (n > std::size_t(m_Bytes.size()) - m_Pos)
+            throwPsdDamaged();
+        const char* p = m_Bytes.constData() + m_Pos;
+        m_Pos += n;
+        return p;
+    }
+    std::uint16_t u16() { return qFromBigEndian<std::uint16_t>(reinterpret_cast<const uchar*>(take(2))); }
+    std::uint32_t u32() { return qFromBigEndian<std::uint32_t>(reinterpret_cast<const uchar*>(take(4))); }
+    double f64()
+    {
+        const std::uint64_t b = qFromBigEndian<quint64>(reinterpret_cast<const uchar*>(take(8)));
+        double d;
+        std::memcpy(&d, &b, 8);
+        return d;
+    }
+    float f32()
+    {
+        const std::uint32_t b = u32();
+        float f;
+        std::memcpy(&f, &b, 4);
+        return f;
+    }
+    // One descriptor object into tree.
+    void descriptor(ContainerNode& tree)
+    {
+        DescriptorReader r(m_Bytes.constData() + m_Pos, std::size_t(m_Bytes.size()) - m_Pos);
+        r.readObject(tree);
+        m_Pos += r.pos();
+    }
+
+private:
+    const QByteArray& m_Bytes;
+    std::size_t m_Pos = 0;
+};
+
 } // namespace
 
 void PsdFileStruct::readLayerAndMaskInfo(qint64 offset, bool records)
@@ -97,6 +143,8 @@ void PsdFileStruct::readLayerAndMaskInfo(qint64 offset, bool records)
         skip(mask);
         readGlobalTaggedBlocks(left());
     }
+    if (!layerRecords.empty())
+        groupAdjustmentLayers();
     if (!seek(layerSectionEnd))
         throwFileFormatError("Seek error!");
 }
@@ -322,6 +370,24 @@ void PsdFileStruct::readLayerBlock(PsdLayerRecord& r, std::uint32_t key, qint64 
         for (qint64 k = 0; k + 4 <= length; k += 4)
             r.blendingRestrictions.insert(readU32());
         break;
+    case psdCode("hue2"):
+        readHueSaturation(r, length);
+        break;
+    case psdCode("nvrt"):
+        r.adjustment = Adjustment::ptr_t(new Adjustment_Invert);
+        break;
+    case psdCode("lfx2"):
+    case psdCode("lfxs"):
+    case psdCode("lmfx"):
+    case psdCode("SoCo"):
+    case psdCode("GdFl"):
+    case psdCode("vscg"):
+    case psdCode("vstk"):
+    case psdCode("SoLd"):
+    case psdCode("SoLE"):
+    case psdCode("TySh"):
+        readDescriptorBlock(r, key, length);
+        break;
     case psdCode("vmsk"):
     case psdCode("vsms"): {
         if (length < 8)
@@ -348,6 +414,169 @@ void PsdFileStruct::readLayerBlock(PsdLayerRecord& r, std::uint32_t key, qint64 
     }
 }
 
+void PsdFileStruct::groupAdjustmentLayers()
+{
+    std::vector<PsdLayerRecord> out;
+    out.reserve(layerRecords.size() + 8);
+    std::vector<std::uint32_t> stack;
+    const auto syntheticGroup = [](std::uint32_t sectionType, std::uint32_t flags) {
+        PsdLayerRecord g;
+        g.sectionType = sectionType;
+        g.layerFlags = flags;
+        return g;
+    };
+    for (std::size_t i = layerRecords.size() - 1; i >= 1; --i) {
+        PsdLayerRecord& r = layerRecords[i];
+        const PsdLayerRecord& below = layerRecords[i - 1];
+        if (r.adjustment) {
+            if (i > 1 && r.blendClipped && below.blendClipped) {
+                out.push_back(syntheticGroup(2, below.layerFlags));
+                stack.push_back(below.sectionType);
+            } else if (below.sectionType == 1 || below.sectionType == 2) {
+                stack.push_back(4);
+            }
+            out.push_back(std::move(r));
+        } else if (r.sectionType == 1 || r.sectionType == 2) {
+            out.push_back(std::move(r));
+        } else if (r.sectionType == 3) {
+            out.push_back(std::move(r));
+            if (!stack.empty() && (stack.back() == 1 || stack.back() == 2)) {
+                out.push_back(syntheticGroup(3, 0));
+                stack.pop_back();
+            } else if (!stack.empty() && stack.back() == 4) {
+                stack.pop_back();
+            }
+        } else {
+            out.push_back(std::move(r));
+            if (!stack.empty() && stack.back() == 0) {
+                out.push_back(syntheticGroup(3, 0));
+                stack.pop_back();
+            }
+        }
+    }
+    out.push_back(std::move(layerRecords[0]));
+    std::reverse(out.begin(), out.end());
+    layerRecords = std::move(out);
+}
+
+void PsdFileStruct::readHueSaturation(PsdLayerRecord& r, qint64 length)
+{
+    if (length < 10)
+        return;
+    auto* hs = new Adjustment_HueSaturation;
+    Adjustment::ptr_t adjustment(hs);
+    constexpr float kRadians = 0.017453292f;
+    readU16();
+    const bool colorize = readU8() != 0;
+    readU8();
+    const float ch = float(std::int16_t(readU16()));
+    const float cs = float(std::int16_t(readU16()));
+    const float cl = float(std::int16_t(readU16()));
+    Adjustment_HueSaturation::sRange* ranges = hs->params.ranges;
+    if (colorize) {
+        ranges[0].hue = ch * kRadians;
+        ranges[0].saturation = (cs - 50.0f) / 50.0f;
+        ranges[0].lightness = cl / 100.0f;
+    } else {
+        if (length < 100)
+            return;
+        ranges[0].hue = float(std::int16_t(readU16())) * kRadians;
+        ranges[0].saturation = float(std::int16_t(readU16())) / 100.0f;
+        ranges[0].lightness = float(std::int16_t(readU16())) / 100.0f;
+        for (int i = 1; i <= 6; ++i) {
+            float v[7];
+            for (float& x : v)
+                x = float(std::int16_t(readU16()));
+            ranges[i].edge0 = (v[0] - 180.0f) * kRadians;
+            ranges[i].edge1 = (v[1] - 180.0f) * kRadians;
+            ranges[i].edge2 = (v[2] - 180.0f) * kRadians;
+            ranges[i].edge3 = (v[3] - 180.0f) * kRadians;
+            ranges[i].hue = v[4] * kRadians;
+            ranges[i].saturation = v[5] / 100.0f;
+            ranges[i].lightness = v[6] / 100.0f;
+        }
+    }
+    r.adjustment = adjustment;
+}
+
+void PsdFileStruct::readDescriptorBlock(PsdLayerRecord& r, std::uint32_t key, qint64 length)
+{
+    const QByteArray bytes = readByteArray(length);
+    if (bytes.size() != int(length))
+        throwFileFormatError("Read error!");
+    const QByteArray index = QByteArray::number(qulonglong(layerRecords.size()));
+    ContainerNode::ptr_t* slot = nullptr;
+    BlockBytes b(bytes);
+    try {
+        switch (key) {
+        case psdCode("lfx2"):
+        case psdCode("lfxs"):
+        case psdCode("lmfx"):
+            slot = key == psdCode("lfx2") ? &r.objectEffects : key == psdCode("lfxs") ? &r.effects : &r.multipleEffects;
+            b.u32();
+            b.u32();
+            break;
+        case psdCode("SoCo"):
+        case psdCode("GdFl"):
+        case psdCode("vstk"):
+            slot = key == psdCode("SoCo") ? &r.solidColor : key == psdCode("GdFl") ? &r.gradientFill : &r.strokeStyle;
+            b.u32();
+            break;
+        case psdCode("vscg"): {
+            const std::uint32_t content = b.u32();
+            b.u32();
+            if (content == psdCode("GdFl"))
+                slot = &r.gradientFill;
+            else if (content == psdCode("SoCo"))
+                slot = &r.solidColor;
+            else
+                return;
+            break;
+        }
+        case psdCode("SoLd"):
+        case psdCode("SoLE"):
+            slot = key == psdCode("SoLd") ? &r.smartObject : &r.linkedSmartObject;
+            b.u32();
+            b.u32();
+            b.u32();
+            break;
+        case psdCode("TySh"): {
+            slot = &r.typeTool;
+            if (!*slot)
+                *slot = makeContainerNode(index);
+            b.u16();
+            DataNode::ptr_t transform = makeDataNode("Transform");
+            for (int i = 0; i < 6; ++i)
+                transform->append(b.f64());
+            (*slot)->setData(transform);
+            b.u16();
+            b.u32();
+            b.descriptor(**slot);
+            b.u16();
+            b.u32();
+            b.descriptor(**slot);
+            DataNode::ptr_t rect = makeDataNode("Rectangle");
+            for (int i = 0; i < 4; ++i)
+                rect->append(double(b.f32()));
+            (*slot)->setData(rect);
+            return;
+        }
+        default:
+            return;
+        }
+        if (!*slot)
+            *slot = makeContainerNode(index);
+        b.descriptor(**slot);
+    } catch (const PsdUnknownItem& unknown) {
+        // What follows the item cannot be found: the block's tree goes.
+        qCWarning(fileFormatLog()) << "PSD: block" << QByteArray::fromHex(QByteArray::number(key, 16))
+                                   << "holds an unknown descriptor item" << Qt::hex << unknown.type
+                                   << "and is dropped";
+        if (slot)
+            *slot = makeContainerNode(index);
+    }
+}
+
 qint64 PsdFileStruct::readGlobalTaggedBlocks(qint64 length)
 {
     const qint64 start = pos();
@@ -368,6 +597,13 @@ qint64 PsdFileStruct::readGlobalTaggedBlocks(qint64 length)
         if ((key == psdCode("Lr16") || key == psdCode("Lr32")) && size > 0 && layerRecords.empty()) {
             readLayerRecords(blockEnd);
             readLayerChannels(pos(), blockEnd);
+        } else if (key == psdCode("Txt2")) {
+            const QByteArray text = readByteArray(qint64(size));
+            if (text.size() != int(size))
+                throwFileFormatError("Read error!");
+            ContainerNode holder;
+            EngineDataReader::parse(text.constData(), std::size_t(text.size()), "Txt2", holder);
+            globalTextData = holder.getChild(QByteArray("Txt2"));
         }
         // Lengths are padded to 4 by writers; the padding may run to the end.
         const qint64 next = std::min(end, blockStart + qint64((size + 3) / 4 * 4));

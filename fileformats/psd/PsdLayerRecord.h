@@ -4,6 +4,8 @@
 // lengths and data, blending, the mask data and what the tagged blocks say.
 
 #include "document/DocPath.h"
+#include "document/LayerBlending.h"
+#include "fileformats/MetaDataTree.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 #include "storage/RefCounted.h"
@@ -72,6 +74,11 @@ struct PsdLayerRecord {
     // Bit 0 inverted, 1 not linked, 2 disabled.
     std::uint32_t vectorMaskFlags = 0;
     DocPath::ptr_t vectorMask;
+    // "hue2" or "nvrt".
+    Adjustment::ptr_t adjustment;
+    // Descriptor trees of the blocks, each named by the record's index once read.
+    ContainerNode::ptr_t typeTool, solidColor, gradientFill, strokeStyle, legacyEffects, objectEffects,
+        multipleEffects, effects, placedLayer, smartObject, linkedSmartObject;
 };
 
 } // namespace Orvik::Document::FileFormat

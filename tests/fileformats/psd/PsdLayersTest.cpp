@@ -133,7 +133,7 @@ QByteArray layerSection(const QByteArray& info, bool large = false, const QByteA
     return s;
 }
 
-PsdSpec layeredSpec(const QByteArray& section, int w = 4, int h = 4, std::uint16_t version = 1)
+PsdSpec layeredFile(const QByteArray& section, int w = 4, int h = 4, std::uint16_t version = 1)
 {
     PsdSpec s;
     s.version = version;
@@ -298,7 +298,7 @@ TEST(PsdLayerRecords, RecordRowsAsATable)
     for (Case& c : cases) {
         Rec second;
         second.name = "next";
-        const Read got = readRecords(buildPsd(layeredSpec(layerSection(layerInfo({c.rec, second})))));
+        const Read got = readRecords(buildPsd(layeredFile(layerSection(layerInfo({c.rec, second})))));
         EXPECT_TRUE(got.error.isEmpty()) << c.what << ": " << got.error.toStdString();
         ASSERT_EQ(got.records.size(), 2u) << c.what;
         SCOPED_TRACE(c.what);
@@ -312,14 +312,14 @@ TEST(PsdLayerRecords, NegativeCountSixteenBitBlockAndPsb)
     std::vector<Rec> recs(3);
     for (int i = 0; i < 3; ++i)
         recs[std::size_t(i)].name = QByteArray("L") + QByteArray::number(i);
-    const Read negative = readRecords(buildPsd(layeredSpec(layerSection(layerInfo(recs, false, 0xFFFD)))));
+    const Read negative = readRecords(buildPsd(layeredFile(layerSection(layerInfo(recs, false, 0xFFFD)))));
     ASSERT_EQ(negative.records.size(), 3u) << negative.error.toStdString();
     EXPECT_EQ(negative.records[2].name, "L2");
 
     // "Lr16" in a 16-bit file gives the records of the main layer information.
-    const Read plain = readRecords(buildPsd(layeredSpec(layerSection(layerInfo(recs)))));
+    const Read plain = readRecords(buildPsd(layeredFile(layerSection(layerInfo(recs)))));
     QByteArray lr16 = layerInfo(recs);
-    PsdSpec s16 = layeredSpec(layerSection(QByteArray(), false, tagged("Lr16", lr16)));
+    PsdSpec s16 = layeredFile(layerSection(QByteArray(), false, tagged("Lr16", lr16)));
     const Read sixteen = readRecords(buildPsd(s16));
     ASSERT_EQ(sixteen.records.size(), 3u) << sixteen.error.toStdString();
     for (std::size_t i = 0; i < 3; ++i) {
@@ -334,7 +334,7 @@ TEST(PsdLayerRecords, NegativeCountSixteenBitBlockAndPsb)
     be64(longBlock, 4);
     longBlock.append("abcd");
     recs[0].blocks += longBlock + tagged("lyid", u32s({9}));
-    const Read psb = readRecords(buildPsd(layeredSpec(layerSection(layerInfo(recs, true), true), 4, 4, 2)), {9});
+    const Read psb = readRecords(buildPsd(layeredFile(layerSection(layerInfo(recs, true), true), 4, 4, 2)), {9});
     ASSERT_EQ(psb.records.size(), 3u) << psb.error.toStdString();
     EXPECT_EQ(psb.records[0].nameSource, psdCode("cont"));
     EXPECT_EQ(psb.records[0].id, 9u);
@@ -379,7 +379,7 @@ TEST(PsdLayerRecords, HostileCountsLengthsAndRectanglesEndWithAMessage)
     }
     for (const Case& c : cases) {
         Doc d;
-        loadDoc(buildPsd(layeredSpec(layerSection(c.info))), d);
+        loadDoc(buildPsd(layeredFile(layerSection(c.info))), d);
         EXPECT_FALSE(d.ok) << c.what;
         EXPECT_EQ(d.error, "Damaged file!") << c.what;
     }
@@ -388,7 +388,7 @@ TEST(PsdLayerRecords, HostileCountsLengthsAndRectanglesEndWithAMessage)
     std::vector<Rec> recs(2);
     recs[0].mask = QByteArray(20, '\0');
     recs[0].blocks = tagged("lsct", u32s({3})) + tagged("luni", luni("x"));
-    const QByteArray whole = buildPsd(layeredSpec(layerSection(layerInfo(recs))));
+    const QByteArray whole = buildPsd(layeredFile(layerSection(layerInfo(recs))));
     const Sections s = sections(whole);
     for (int cut = s.layers; cut < s.merged; ++cut) {
         QByteArray part = whole;
@@ -426,7 +426,7 @@ TEST(PsdLayerBuild, GroupsOrderFlagsMasksAndBlending)
     g.channels = {};
     g.blocks = tagged("lsct", u32s({2}) + "8BIMpass");
     Doc d;
-    loadDoc(buildPsd(layeredSpec(layerSection(layerInfo({end, a, b, g})))), d);
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo({end, a, b, g})))), d);
     ASSERT_TRUE(d.ok) << d.error.toStdString();
     const LayerGroup& root = rootOf(d);
     ASSERT_EQ(root.Children().size(), 1u);
@@ -474,14 +474,14 @@ TEST(PsdLayerBuild, NestingAndStrayGroupRecords)
         r.rect = IRect();
     }
     Doc d;
-    loadDoc(buildPsd(layeredSpec(layerSection(layerInfo(deep)))), d);
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo(deep)))), d);
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.error, "Damaged file!");
 
     Rec top;
     top.blocks = tagged("lsct", u32s({1}));
     Doc stray;
-    loadDoc(buildPsd(layeredSpec(layerSection(layerInfo({Rec(), top})))), stray);
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo({Rec(), top})))), stray);
     EXPECT_FALSE(stray.ok);
     EXPECT_EQ(stray.error, "Damaged file!");
 }
@@ -494,7 +494,7 @@ TEST(PsdLayerBuild, SelectedIdsOrTargetIndexMakeLayersActive)
         recs[std::size_t(i)].blocks = tagged("lyid", u32s({std::uint32_t(i)}));
     }
     const auto activeNames = [&](const QByteArray& resources) {
-        PsdSpec s = layeredSpec(layerSection(layerInfo(recs)));
+        PsdSpec s = layeredFile(layerSection(layerInfo(recs)));
         s.resources = resources;
         Doc d;
         loadDoc(buildPsd(s), d);
