@@ -205,6 +205,7 @@ bool FileFormatPSD::LoadData(QIODevice* device, DocumentList* documents, Progres
         }
 
         // A layered file opens as its layer tree; its merged image is not read.
+        psd.editableShapes = (m_Flags & kFlagEditableText) != 0;
         psd.readLayerAndMaskInfo(psd.layerAndMaskOffset, true);
         if (!psd.layerRecords.empty()) {
             std::size_t at = 0;

@@ -179,6 +179,8 @@ public:
     std::vector<std::uint16_t> layerGroupIds;
     std::set<std::uint32_t> selectedLayerIds;
     bool mergedTransparency = false;
+    // Shapes layers keep their paths, fill and stroke (the format's editable option).
+    bool editableShapes = false;
     // Channels of layer records that could not be read whole.
     int damagedChannels = 0;
 
@@ -186,6 +188,8 @@ private:
     void readLayerBlock(PsdLayerRecord& record, std::uint32_t key, qint64 length);
     void readHueSaturation(PsdLayerRecord& record, qint64 length);
     void readDescriptorBlock(PsdLayerRecord& record, std::uint32_t key, qint64 length);
+    void buildShapesLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                          std::uint32_t parentId);
     void buildAdjustmentLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
                               std::uint32_t parentId);
     void buildRasterLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,

@@ -7,6 +7,9 @@
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
+#include "document/layers/ShapesLayer.h"
+#include "fileformats/psd/PsdShapeBlocks.h"
+#include "storage/VPath.h"
 #include "document/RasterLayer.h"
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/BaseBehaviours.h"
@@ -15,6 +18,7 @@
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Orvik::Document::FileFormat {
@@ -110,6 +114,9 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
         }
         if (r.adjustment)
             buildAdjustmentLayer(document, r, active, parentId);
+        else if (editableShapes && (r.nameSource == psdCode("cont") ||
+                                    (r.nameSource == psdCode("shap") && r.vectorMask)))
+            buildShapesLayer(document, r, active, parentId);
         else
             buildRasterLayer(document, r, active, parentId);
         m_Progress->update();
@@ -136,6 +143,60 @@ void PsdFileStruct::buildAdjustmentLayer(DocumentData& document, PsdLayerRecord&
     applyVectorMask(*layer, r, blend);
     layer->SetBlendChannels(blend);
     layer->SetOffset(IPoint{r.rect.left, r.rect.top});
+    Layer::ptr_t added(layer);
+    const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
+    if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)
+        active.push_back(id);
+}
+
+void PsdFileStruct::buildShapesLayer(DocumentData& document, PsdLayerRecord& r, std::vector<std::uint32_t>& active,
+                                     std::uint32_t parentId)
+{
+    ShapesLayer::ptr_t shapes(new ShapesLayer);
+    ShapesLayer* layer = shapes.data();
+    ShapesLayer::sDataHolder* data = layer->shapeData.detach();
+    bool strokeEnabled = false;
+    bool fillEnabled = true;
+    if (r.solidColor)
+        readSolidFill(data->fill, *r.solidColor);
+    if (r.gradientFill)
+        readGradientFillDescriptor(data->fill, *r.gradientFill);
+    if (r.strokeStyle)
+        readStrokeStyle(data->stroke, *r.strokeStyle, strokeEnabled, fillEnabled);
+    if (!fillEnabled)
+        data->fill.mode = ShapeFill::None;
+    if (strokeEnabled && data->stroke.mode == 0)
+        data->stroke.mode = 1;
+    if (r.vectorMask && r.vectorMask->data) {
+        data->paths = r.vectorMask->data->paths;
+        data->position = r.vectorMask->data->position;
+    } else {
+        // Content without a path covers the document.
+        SharedPtr<DataStorage::VPaths> paths(new DataStorage::VPaths);
+        DataStorage::VPaths::PathPtr path(new DataStorage::VPath);
+        DataStorage::VPath* p = path.detach();
+        p->moveTo(0, 0);
+        p->lineTo(double(width), 0);
+        p->lineTo(double(width), double(height));
+        p->lineTo(0, double(height));
+        p->lineTo(0, 0);
+        paths.detach()->paths().push_back(path);
+        data->paths = paths;
+        data->position = DPoint{0, 0};
+    }
+    applyCommon(*layer, r, true);
+    layer->SetFlags(psdLayerFlags(*layer, r));
+    layer->SetOffset(IPoint{int(std::lround(data->position.x)), int(std::lround(data->position.y))});
+    ChannelSet blend = document.GetChannels();
+    for (std::uint32_t n : r.blendingRestrictions)
+        if (const int c = psdNumberChannel(colorModel, n))
+            blend = ChannelSet(blend.bits() & ~(1u << c));
+    for (const PsdChannelEntry& e : r.channels)
+        if (e.channelId == DataStorage::kChMask && e.channel) {
+            applyMask(*layer, e, r, blend);
+            break;
+        }
+    layer->SetBlendChannels(blend);
     Layer::ptr_t added(layer);
     const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
     if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)

@@ -178,6 +178,51 @@ void readStrokeStyle(ShapeStroke& stroke, const ContainerNode& tree, bool& strok
     }
 }
 
+void readGradientFillDescriptor(ShapeFill& fill, const ContainerNode& tree)
+{
+    const ContainerNode::ptr_t r = tree.getChild(QByteArray("null"));
+    if (!hasContent(r))
+        return;
+    fill.mode = ShapeFill::Gradient;
+    fill.alignWithLayer = true;
+    GradientLayout& g = fill.layout;
+    g.angle = 0;
+    g.scale = 1.0;
+    g.offsetX = g.offsetY = 0;
+    g.reverse = false;
+    g.dither = false;
+    g.shape = GradientLayout::Linear;
+    const auto flag = [&](const char* key, bool& out) {
+        if (const DataNode::ptr_t d = r->getData(QByteArray(key)); isPresent(d))
+            out = d->valueAt(0).toInt() != 0 || d->valueAt(0).toBool();
+    };
+    flag("Algn", fill.alignWithLayer);
+    flag("Dthr", g.dither);
+    flag("Rvrs", g.reverse);
+    const auto finiteOr0 = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    bool found = false;
+    const double angle = unitValue(*r, "Angl", "#Ang", found);
+    if (found)
+        g.angle = finiteOr0(angle);
+    if (const ContainerNode::ptr_t t = r->getChild(QByteArray("Type")); hasContent(t)) {
+        const DataNode::ptr_t d = t->getData(QByteArray("GrdT"));
+        const QByteArray v = isPresent(d) ? d->valueAt(0).toByteArray() : QByteArray();
+        g.shape = v == "Rdl "   ? GradientLayout::Radial
+                  : v == "Angl" ? GradientLayout::Angle
+                  : v == "Rflc" ? GradientLayout::Reflected
+                  : v == "Dmnd" ? GradientLayout::Diamond
+                                : GradientLayout::Linear;
+    }
+    const double scale = unitValue(*r, "Scl ", "#Prc", found);
+    if (found)
+        g.scale = finiteOr0(scale) / 100.0;
+    if (const ContainerNode::ptr_t o = r->findPath("Ofst/Pnt "); hasContent(o)) {
+        g.offsetX = finiteOr0(unitValue(*o, "Hrzn", "#Prc", found)) / 100.0;
+        g.offsetY = finiteOr0(unitValue(*o, "Vrtc", "#Prc", found)) / 100.0;
+    }
+    readGradientDescriptor(fill.gradient, *r);
+}
+
 QByteArray writeStrokeStyle(const ShapeFill& fill, const ShapeStroke& stroke, double resolution)
 {
     if (!(resolution > 0) || !std::isfinite(resolution))

@@ -20,6 +20,9 @@ void readStrokeStyle(ShapeStroke& stroke, const ContainerNode& strokeStyleTree, 
 QByteArray writeStrokeStyle(const ShapeFill& fill, const ShapeStroke& stroke, double resolution);
 // A "SoCo" body: version 16 and a "null" object holding the colour item.
 QByteArray writeSolidColorDescriptor(const DataStorage::ColorExchange& color);
+// The gradient settings of a "GdFl" tree (holding "null"): the fill becomes
+// a gradient fill with its own starting values first; nothing without "null".
+void readGradientFillDescriptor(ShapeFill& fill, const ContainerNode& gradientTree);
 // Whether a record of this fill and stroke needs a "vstk" block.
 bool needsStrokeStyle(const ShapeFill& fill, const ShapeStroke& stroke);
 

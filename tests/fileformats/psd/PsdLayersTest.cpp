@@ -6,6 +6,11 @@
 #include "PsdTestSupport.h"
 
 #include "document/LayerGroup.h"
+#include "document/LayerKinds.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
+#include "document/layers/ShapesLayer.h"
+#include "fileformats/psd/PsdShapeBlocks.h"
+#include "storage/VPath.h"
 #include "document/RasterLayer.h"
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/FileFormatError.h"
@@ -28,6 +33,8 @@ using namespace PsdTest;
 using Orvik::Document::DocumentData;
 using Orvik::Document::Layer;
 using Orvik::Document::LayerGroup;
+using Orvik::Document::ShapeFill;
+using Orvik::Document::ShapeStroke;
 
 namespace {
 
@@ -567,4 +574,130 @@ TEST(PsdLayerPeers, ImageMagickLayersLoadWithTheTreeItReports)
     EXPECT_EQ(samples(top, 3)[0], 0xc0);
     EXPECT_EQ(samples(top, 4)[0], 0xff);
     EXPECT_EQ(samples(top, 13)[0], 0xff);
+}
+
+namespace {
+
+// A closed square path in path records, points as fractions of the document.
+QByteArray squarePath(double x0, double y0, double x1, double y1)
+{
+    QByteArray b;
+    const auto record = [&](std::uint16_t selector, const QByteArray& body) {
+        be16(b, selector);
+        b.append(body.leftJustified(24, '\0', true));
+    };
+    record(6, QByteArray());
+    QByteArray count;
+    be16(count, 4);
+    be16(count, 0);
+    record(0, count);
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+        QByteArray knot;
+        for (int k = 0; k < 3; ++k) {
+            be32(knot, std::uint32_t(std::int32_t(y * 16777216.0)));
+            be32(knot, std::uint32_t(std::int32_t(x * 16777216.0)));
+        }
+        record(2, knot);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(PsdLayerBuild, AdjustmentsAreGroupedWithTheLayerTheyClip)
+{
+    // Bottom to top: base, plain, clipped pair (plain layer, then Invert), colorized Hue/Saturation on top.
+    Rec base;
+    base.name = "base";
+    Rec below;
+    below.name = "below";
+    below.blocks = tagged("clbl", QByteArray::fromHex("01000000"));
+    Rec invert;
+    invert.name = "invert";
+    invert.blocks = tagged("nvrt", QByteArray()) + tagged("clbl", QByteArray::fromHex("01000000"));
+    Rec hue;
+    hue.name = "hue";
+    QByteArray h;
+    be16(h, 2);
+    h.append('\1').append('\0');
+    be16(h, 30);
+    be16(h, 75);
+    be16(h, 10);
+    hue.blocks = tagged("hue2", h + QByteArray(90, '\0'));
+    Doc d;
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo({base, below, invert, hue})))), d);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    const auto& kids = rootOf(d).Children();
+    ASSERT_EQ(kids.size(), 3u);
+    EXPECT_EQ(kids[0]->GetName(), "hue");
+    ASSERT_EQ(kids[0]->GetKind(), Layer::KindAdjust);
+    const auto* hs = dynamic_cast<const Orvik::Document::Adjustment_HueSaturation*>(
+        static_cast<const Orvik::Document::AdjustLayer&>(*kids[0]).GetAdjustment().data());
+    ASSERT_TRUE(hs);
+    EXPECT_NEAR(hs->params.ranges[0].hue, 0.5235988, 1e-6);
+    EXPECT_NEAR(hs->params.ranges[0].saturation, 0.5, 1e-6);
+    EXPECT_NEAR(hs->params.ranges[0].lightness, 0.1, 1e-6);
+    ASSERT_TRUE(kids[1]->IsGroup());
+    EXPECT_TRUE(kids[1]->GetName().isEmpty());
+    EXPECT_TRUE(kids[1]->GetFlags() & Layer::Collapsed);
+    const auto& inner = static_cast<const LayerGroup&>(*kids[1]).Children();
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner[0]->GetName(), "invert");
+    EXPECT_EQ(inner[0]->GetKind(), Layer::KindAdjust);
+    EXPECT_EQ(inner[1]->GetName(), "below");
+    EXPECT_EQ(kids[2]->GetName(), "base");
+}
+
+TEST(PsdLayerBuild, ShapesWithTheEditableOption)
+{
+    Orvik::DataStorage::ColorExchange red{Orvik::DataStorage::ColorSpace_RGB};
+    red.values[0] = 1.0f;
+    Rec content;
+    content.name = "fill";
+    content.channels.clear();
+    content.rect = IRect();
+    content.blocks = tagged("lnsr", "cont") + tagged("SoCo", writeSolidColorDescriptor(red));
+    Rec shape;
+    shape.name = "shape";
+    ShapeFill fill;
+    ShapeStroke stroke;
+    stroke.width = 3;
+    fill.mode = ShapeFill::None;
+    QByteArray vmsk;
+    be32(vmsk, 3);
+    be32(vmsk, 0);
+    shape.blocks = tagged("lnsr", "shap") + tagged("vmsk", vmsk + squarePath(0.25, 0.25, 0.75, 0.5)) +
+                   tagged("vstk", writeStrokeStyle(fill, stroke, 72));
+    const QByteArray file = buildPsd(layeredFile(layerSection(layerInfo({content, shape})), 8, 8));
+    for (bool editable : {false, true}) {
+        SCOPED_TRACE(editable);
+        FileFormatPSD format;
+        if (editable)
+            format.m_Flags |= FileFormatPSD::kFlagEditableText;
+        QBuffer buffer;
+        buffer.setData(file);
+        Orvik::Document::DocumentList list;
+        ASSERT_TRUE(format.LoadData(&buffer, &list, nullptr)) << format.m_LastError.toStdString();
+        const auto& kids = list.current()->RootGroup()->Children();
+        ASSERT_EQ(kids.size(), 2u);
+        if (!editable) {
+            EXPECT_EQ(kids[0]->GetKind(), Layer::KindRaster);
+            EXPECT_EQ(kids[1]->GetKind(), Layer::KindRaster);
+            EXPECT_TRUE(kids[0]->GetVectorMask());
+            continue;
+        }
+        ASSERT_EQ(kids[1]->GetKind(), Layer::KindShapes);
+        const auto& whole = *static_cast<const Orvik::Document::ShapesLayer&>(*kids[1]).shapeData;
+        EXPECT_EQ(whole.fill.mode, ShapeFill::Solid);
+        EXPECT_EQ(whole.fill.color.values[0], 1.0f);
+        EXPECT_EQ(whole.paths->paths()[0]->boundingRect().right, 8.0);
+        ASSERT_EQ(kids[0]->GetKind(), Layer::KindShapes);
+        const auto& square = *static_cast<const Orvik::Document::ShapesLayer&>(*kids[0]).shapeData;
+        EXPECT_EQ(square.fill.mode, ShapeFill::None) << "fillEnabled false";
+        EXPECT_EQ(square.stroke.mode, 0) << "strokeEnabled false";
+        EXPECT_EQ(square.stroke.width, 3u);
+        EXPECT_EQ(square.position.x, 2.0);
+        EXPECT_EQ(square.position.y, 2.0);
+        EXPECT_EQ(kids[0]->GetOffset().x, 2.0);
+    }
 }
