@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -536,7 +537,108 @@ QByteArray runPeer(const QString& program, const QStringList& args)
 }
 
 
+const char* const kTree = R"(
+import sys, json
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+def walk(group):
+    out = []
+    for layer in group:
+        item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
+                'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
+                'bbox': list(layer.bbox), 'mask': layer.has_mask()}
+        if layer.is_group():
+            item['children'] = walk(layer)
+        out.append(item)
+    return out
+print(json.dumps(walk(psd)))
+)";
+
+int modeCode(const QString& name)
+{
+    static const QMap<QString, int> codes = {{"NORMAL", 2}, {"PASS_THROUGH", 1}, {"MULTIPLY", 11}, {"SCREEN", 21},
+                                             {"OVERLAY", 30}, {"DIFFERENCE", 40}, {"DARKEN", 10}, {"LIGHTEN", 20}};
+    return codes.value(name, -1);
+}
+
+// Our tree against psd-tools' (bottom first there, top first here).
+void compareTree(const std::vector<Layer::ptr_t>& ours, const QJsonArray& theirs, const QString& where)
+{
+    ASSERT_EQ(int(ours.size()), theirs.size()) << where.toStdString();
+    for (int i = 0; i < theirs.size(); ++i) {
+        const QJsonObject o = theirs[i].toObject();
+        const Layer& l = *ours[std::size_t(theirs.size() - 1 - i)];
+        const QString name = o["name"].toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(l.GetName(), name);
+        EXPECT_EQ(l.IsGroup(), o["group"].toBool());
+        EXPECT_EQ(bool(l.GetFlags() & Layer::Visible), o["visible"].toBool());
+        EXPECT_NEAR(l.GetCombiner()->opacity * 255.0, o["opacity"].toDouble(), 0.01);
+        EXPECT_EQ(l.GetCombiner()->mode, modeCode(o["mode"].toString())) << o["mode"].toString().toStdString();
+        EXPECT_EQ(bool(l.GetMask()), o["mask"].toBool());
+        if (l.IsGroup()) {
+            compareTree(static_cast<const LayerGroup&>(l).Children(), o["children"].toArray(), name);
+            continue;
+        }
+        const QJsonArray box = o["bbox"].toArray();
+        EXPECT_EQ(l.GetOffset().x, box[0].toDouble());
+        EXPECT_EQ(l.GetOffset().y, box[1].toDouble());
+        EXPECT_EQ(l.GetPixels()->width(), box[2].toInt() - box[0].toInt());
+        EXPECT_EQ(l.GetPixels()->height(), box[3].toInt() - box[1].toInt());
+    }
+}
+
 } // namespace
+
+// GIMP's layered file: a group, a mask, a hidden layer, opacity and modes.
+TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("gimp-layers.psd");
+    const QString script = QStringLiteral(
+        "(let* ((img (car (gimp-image-new 16 12 RGB)))\n"
+        "       (bottom (car (gimp-layer-new img 16 12 RGBA-IMAGE \"bottom\" 100 LAYER-MODE-NORMAL)))\n"
+        "       (grp (car (gimp-layer-group-new img)))\n"
+        "       (child (car (gimp-layer-new img 6 5 RGBA-IMAGE \"child\" 100 LAYER-MODE-SCREEN)))\n"
+        "       (top (car (gimp-layer-new img 8 6 RGBA-IMAGE \"top\" 60 LAYER-MODE-MULTIPLY)))\n"
+        "       (hidden (car (gimp-layer-new img 4 4 RGBA-IMAGE \"hidden\" 100 LAYER-MODE-NORMAL))))\n"
+        "  (gimp-image-insert-layer img bottom 0 -1)\n"
+        "  (gimp-context-set-foreground '(32 64 96))\n"
+        "  (gimp-drawable-fill bottom FILL-FOREGROUND)\n"
+        "  (gimp-item-set-name grp \"grp\")\n"
+        "  (gimp-image-insert-layer img grp 0 -1)\n"
+        "  (gimp-image-insert-layer img child grp -1)\n"
+        "  (gimp-context-set-foreground '(200 100 50))\n"
+        "  (gimp-drawable-fill child FILL-FOREGROUND)\n"
+        "  (gimp-layer-set-offsets child 2 1)\n"
+        "  (gimp-image-insert-layer img top 0 -1)\n"
+        "  (gimp-context-set-foreground '(250 250 10))\n"
+        "  (gimp-drawable-fill top FILL-FOREGROUND)\n"
+        "  (gimp-layer-set-offsets top 4 3)\n"
+        "  (gimp-layer-add-mask top (car (gimp-layer-create-mask top ADD-MASK-BLACK)))\n"
+        "  (gimp-image-insert-layer img hidden 0 -1)\n"
+        "  (gimp-drawable-fill hidden FILL-FOREGROUND)\n"
+        "  (gimp-item-set-visible hidden FALSE)\n"
+        "  (file-psd-save RUN-NONINTERACTIVE img bottom %1 %1 0 0))\n").arg(QStringLiteral("\"%1\"").arg(path));
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path()); // its profile stays in the test's folder
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
+    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
+    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+    const QByteArray json = runPeer("/usr/bin/python3", {"-c", kTree, path});
+    const QJsonArray tree = QJsonDocument::fromJson(json).array();
+    ASSERT_GE(tree.size(), 2) << json.toStdString();
+    ASSERT_TRUE(json.contains("\"mask\": true")) << json.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Doc d;
+    loadDoc(f.readAll(), d);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    compareTree(rootOf(d).Children(), tree, "root");
+}
 
 // This ImageMagick writes its layer keys byte-swapped ("mron"), which
 // psd-tools refuses: its own identify is the oracle, and the keys read as Normal.
