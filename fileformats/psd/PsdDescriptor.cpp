@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -627,7 +628,10 @@ QByteArray EngineDataWriter::formatDouble(double value)
 {
     if (!std::isfinite(value))
         value = 0.0;
-    QByteArray fixed = QByteArray::number(value, 'f', 4);
+    // printf keeps the sign of a negative zero, so "-0.0" writes back as itself.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    QByteArray fixed(buffer);
     const int dot = fixed.indexOf('.');
     if (dot < 0)
         return fixed + ".0";
@@ -639,8 +643,6 @@ QByteArray EngineDataWriter::formatDouble(double value)
         return whole + ".0";
     if (whole == "0")
         return "." + fraction;
-    if (whole == "-0")
-        return "-." + fraction;
     return whole + "." + fraction;
 }
 

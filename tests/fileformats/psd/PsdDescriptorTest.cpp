@@ -316,8 +316,8 @@ TEST(PsdEngineData, WordsArraysAndStrings)
 TEST(PsdEngineData, WriterValuesExampleAndRoundTrips)
 {
     for (auto [v, text] : std::vector<std::pair<double, const char*>>{
-             {0.5, ".5"}, {2.0, "2.0"}, {0.0, "0.0"}, {12.25, "12.25"}, {1.23456, "1.2346"}, {-0.5, "-.5"},
-             {0.00004, "0.0"}, {NAN, "0.0"}})
+             {0.5, ".5"}, {2.0, "2.0"}, {0.0, "0.0"}, {12.25, "12.25"}, {1.23456, "1.2346"}, {-0.5, "-0.5"},
+             {0.00004, "0.0"}, {-0.00004, "-0.0"}, {-0.0, "-0.0"}, {NAN, "0.0"}})
         EXPECT_EQ(EngineDataWriter::formatDouble(v), QByteArray(text)) << v;
 
     ContainerNode::ptr_t top = makeContainerNode("top");
