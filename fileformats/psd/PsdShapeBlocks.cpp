@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
 
 namespace Orvik::Document::FileFormat {
 
@@ -284,6 +285,87 @@ QByteArray writeStrokeStyle(const ShapeFill& fill, const ShapeStroke& stroke, do
     content->setChild(solid);
     s->setChild(content);
     return bodyOf(*s);
+}
+
+QByteArray writeGradientFillDescriptor(const ShapeFill& fill)
+{
+    const GradientLayout& g = fill.layout;
+    const auto rounded = [](double v) { return std::isfinite(v) ? std::round(v) : 0.0; };
+    ContainerNode::ptr_t null = typed("null", "Objc");
+    if (g.dither)
+        data(*null, "Dthr", "bool", true);
+    if (g.reverse)
+        data(*null, "Rvrs", "bool", true);
+    if (!fill.alignWithLayer)
+        data(*null, "Algn", "bool", false);
+    const double angle = rounded(g.angle * 100.0);
+    if (angle != 0)
+        unit(*null, "Angl", "#Ang", angle / 100.0);
+    static const char* const kStyles[] = {"Lnr ", "Rdl ", "Angl", "Rflc", "Dmnd"};
+    ContainerNode::ptr_t type = typed("Type", "enum");
+    if (g.shape <= GradientLayout::Diamond) {
+        DataNode::ptr_t d = makeDataNode("GrdT");
+        d->setValue(QByteArray(kStyles[g.shape]));
+        type->setData(d);
+    } else {
+        qCDebug(fileFormatLog()) << "Unknown Gradient Type: " << int(g.shape);
+    }
+    null->setChild(type);
+    const double scale = rounded(g.scale * 100.0);
+    if (scale != 100)
+        unit(*null, "Scl ", "#Prc", scale);
+    if (rounded(g.offsetX * 100000.0) != 0 || rounded(g.offsetY * 100000.0) != 0) {
+        ContainerNode::ptr_t ofst = typed("Ofst", "Objc");
+        ContainerNode::ptr_t pnt = typed("Pnt ", "Objc");
+        unit(*pnt, "Hrzn", "#Prc", g.offsetX * 100.0);
+        unit(*pnt, "Vrtc", "#Prc", g.offsetY * 100.0);
+        ofst->setChild(pnt);
+        null->setChild(ofst);
+    }
+    ContainerNode::ptr_t grad = typed("Grad", "Objc");
+    ContainerNode::ptr_t grdn = typed("Grdn", "Objc");
+    data(*grdn, "Nm  ", "TEXT", QStringLiteral("Custom"));
+    data(*grdn, "Intr", "doub", 4096.0);
+    enumItem(*grdn, "GrdF", "GrdF", "CstS");
+    std::map<std::int64_t, DataStorage::ColorExchange> colors;
+    std::map<std::int64_t, std::int32_t> opacities;
+    for (const auto& stop : fill.gradient.stops) {
+        const std::int64_t at = std::int64_t(std::isfinite(stop.position)
+                                                 ? std::round(double(std::clamp(stop.position, 0.0f, 1.0f)) * 4096.0)
+                                                 : 0.0);
+        if (stop.colorEnabled)
+            colors[at] = stop.color;
+        if (stop.opacityEnabled)
+            opacities[at] = stop.opacity;
+    }
+    ContainerNode::ptr_t clrs = typed("Clrs", "VlLs");
+    int i = 0;
+    for (const auto& [at, color] : colors) {
+        ContainerNode::ptr_t entry = typed(QByteArray::number(i++), "Objc");
+        ContainerNode::ptr_t clrt = typed("Clrt", "Objc");
+        data(*clrt, "Lctn", "long", std::uint32_t(at));
+        data(*clrt, "Mdpn", "long", 50u);
+        clrt->setChild(writeColorDescriptor(color));
+        enumItem(*clrt, "Type", "Clry", "UsrS");
+        entry->setChild(clrt);
+        clrs->setChild(entry);
+    }
+    ContainerNode::ptr_t trns = typed("Trns", "VlLs");
+    i = 0;
+    for (const auto& [at, opacity] : opacities) {
+        ContainerNode::ptr_t entry = typed(QByteArray::number(i++), "Objc");
+        ContainerNode::ptr_t t = typed("TrnS", "Objc");
+        data(*t, "Lctn", "long", std::uint32_t(at));
+        data(*t, "Mdpn", "long", 50u);
+        unit(*t, "Opct", "#Prc", double(opacity));
+        entry->setChild(t);
+        trns->setChild(entry);
+    }
+    grdn->setChild(clrs);
+    grdn->setChild(trns);
+    grad->setChild(grdn);
+    null->setChild(grad);
+    return bodyOf(*null);
 }
 
 QByteArray writeSolidColorDescriptor(const DataStorage::ColorExchange& color)

@@ -23,6 +23,8 @@ QByteArray writeSolidColorDescriptor(const DataStorage::ColorExchange& color);
 // The gradient settings of a "GdFl" tree (holding "null"): the fill becomes
 // a gradient fill with its own starting values first; nothing without "null".
 void readGradientFillDescriptor(ShapeFill& fill, const ContainerNode& gradientTree);
+// A "GdFl" body for the fill's gradient settings: version 16 and a "null" object.
+QByteArray writeGradientFillDescriptor(const ShapeFill& fill);
 // Whether a record of this fill and stroke needs a "vstk" block.
 bool needsStrokeStyle(const ShapeFill& fill, const ShapeStroke& stroke);
 

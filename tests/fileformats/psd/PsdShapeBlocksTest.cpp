@@ -152,3 +152,50 @@ TEST(PsdShapeBlocks, WrittenBodiesReadBack)
     wide.width = 2;
     EXPECT_TRUE(needsStrokeStyle(ShapeFill(), wide));
 }
+
+TEST(PsdShapeBlocks, GradientFillWrittenAndReadBack)
+{
+    ShapeFill fill;
+    fill.mode = ShapeFill::Gradient;
+    fill.layout.angle = 90.004;
+    fill.layout.scale = 1.0;
+    fill.layout.shape = GradientLayout::Radial;
+    fill.layout.dither = false;
+    fill.gradient.stops[0].opacity = 40;
+    auto extra = fill.gradient.stops[0];
+    extra.position = 0.00001f; // the same location as the first: the later stop wins
+    extra.opacity = 70;
+    fill.gradient.stops.insert(fill.gradient.stops.begin() + 1, extra);
+    const ContainerNode::ptr_t tree = readBody(writeGradientFillDescriptor(fill));
+    const ContainerNode::ptr_t null = tree->getChild(QByteArray("null"));
+    ASSERT_TRUE(null);
+    EXPECT_EQ(null->findPath("Angl")->getData(QByteArray("#Ang"))->valueAt(0).toDouble(), 90.0);
+    EXPECT_TRUE(null->getData(QByteArray("Algn"))->values().empty());
+    EXPECT_TRUE(null->getChild(QByteArray("Scl "))->children().empty() &&
+                null->getChild(QByteArray("Scl "))->dataNodes().empty());
+    EXPECT_EQ(null->findPath("Type")->getData(QByteArray("GrdT"))->valueAt(0).toByteArray(), "Rdl ");
+    EXPECT_EQ(null->findPath("Grad/Grdn/Trns")->children().size(), 2u);
+
+    ShapeFill back;
+    readGradientFillDescriptor(back, *tree);
+    EXPECT_EQ(back.mode, ShapeFill::Gradient);
+    EXPECT_EQ(back.layout.shape, GradientLayout::Radial);
+    EXPECT_FALSE(back.layout.dither);
+    EXPECT_DOUBLE_EQ(back.layout.angle, 90.0);
+    ASSERT_EQ(back.gradient.stops.size(), 2u);
+    EXPECT_EQ(back.gradient.stops[0].opacity, 70);
+    EXPECT_EQ(back.gradient.stops[1].position, 1.0f);
+
+    // Without "Grad" the fill is a gradient without stops.
+    ContainerNode::ptr_t bare = makeContainerNode("0");
+    ContainerNode::ptr_t n = makeContainerNode("null");
+    DataNode::ptr_t dither = makeDataNode("Dthr");
+    dither->setValue(true);
+    n->setData(dither);
+    bare->setChild(n);
+    ShapeFill none;
+    readGradientFillDescriptor(none, *bare);
+    EXPECT_EQ(none.mode, ShapeFill::Gradient);
+    EXPECT_TRUE(none.gradient.stops.empty());
+    EXPECT_TRUE(none.layout.dither);
+}
