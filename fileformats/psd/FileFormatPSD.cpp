@@ -204,8 +204,27 @@ bool FileFormatPSD::LoadData(QIODevice* device, DocumentList* documents, Progres
             previous = doc->AddPath(path, record.resourceId != 1025, previous, 2);
         }
 
-        // Layer records are built into layers by the layer section reader;
-        // until then every file opens its merged image.
+        // A layered file opens as its layer tree; its merged image is not read.
+        psd.editableShapes = (m_Flags & kFlagEditableText) != 0;
+        psd.readLayerAndMaskInfo(psd.layerAndMaskOffset, true);
+        if (!psd.layerRecords.empty()) {
+            std::size_t at = 0;
+            std::vector<std::uint32_t> active;
+            psd.buildLayers(*doc, at, active, 0);
+            if (psd.damagedChannels > 0)
+                psdSetHint(metadata, "DamagedChannels", psd.damagedChannels);
+            doc->SetMetaData(metadata);
+            if (!active.empty()) {
+                ActiveLayers record = doc->GetActiveLayers();
+                record.ids = active;
+                doc->SetActiveLayers(record);
+            }
+            if (!preview.isNull())
+                doc->SetThumbnail(0, 0, preview, QString());
+            documents->snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QString()});
+            return true;
+        }
+
         PixelPlane plane(channels, psd.sampleType, ISize{int(psd.width), int(psd.height)});
         if (preview.isNull()) {
             PixelPlane reduced;

@@ -193,16 +193,6 @@ void PsdFileStruct::writeColorModeData()
     writeFloat(1.0f);
 }
 
-void PsdFileStruct::readLayerAndMaskInfo(qint64 offset)
-{
-    if (!seek(offset))
-        throwFileFormatError("Seek error!");
-    const std::uint64_t length = isLarge() ? readU64() : readU32();
-    requireBytes(length);
-    mergedImageOffset = offset + qint64(length) + (isLarge() ? 8 : 4);
-    m_Progress->update();
-}
-
 bool PsdFileStruct::mergedHasTransparency() const
 {
     return transparencyIndex >= 0 || (!alphaIdentifiers.empty() && *alphaIdentifiers.begin() == 0);

@@ -24,6 +24,11 @@ class PixelPlane;
 class ProgressData;
 } // namespace Orvik::DataStorage
 
+namespace Orvik::Document {
+class DocumentData;
+class Layer;
+}
+
 namespace Orvik::Document::FileFormat {
 
 // Progress of the channel readers; this one reports nothing.
@@ -96,10 +101,19 @@ public:
     qint64 writePathRecords(const DataStorage::VPaths& paths, const ::Orvik::Detail::Matrix3x3& x);
     qint64 writeSubpath(const DataStorage::VPath& path);
 
-    // Layer and mask section. Reading records and their channels is left
-    // to the layer section reader; here only its length is taken, which
-    // places the merged image data.
-    void readLayerAndMaskInfo(qint64 offset);
+    // Layer and mask section. Without records only its length is taken,
+    // which places the merged image data; with them the layer records, their
+    // channels and the section's own blocks are read too.
+    void readLayerAndMaskInfo(qint64 offset, bool records = false);
+    // Records up to end (bottom first); returns the bytes they declare.
+    qint64 readLayerRecords(qint64 end);
+    qint64 readGlobalTaggedBlocks(qint64 length);
+    // Wraps an adjustment layer that clips with the plain layer below it
+    // (or sits on a group) into a closed group with it.
+    void groupAdjustmentLayers();
+    // The records as the layer tree of document, under parentId (0: the root).
+    void buildLayers(DocumentData& document, std::size_t& at, std::vector<std::uint32_t>& active,
+                     std::uint32_t parentId, int depth = 0);
     void writeLayerAndMaskSection();
     qint64 writeLayerRecords();
     qint64 writeLayerExtraData(const PsdLayerRecord& record);
@@ -145,6 +159,8 @@ public:
     qint64 imageResourcesOffset = 0;
     qint64 layerAndMaskOffset = 0;
     qint64 mergedImageOffset = 0;
+    // End of the layer and mask section.
+    qint64 layerSectionEnd = 0;
     std::vector<std::uint8_t> paletteRed, paletteGreen, paletteBlue;
     QByteArray colorModeData;
     QByteArray iccProfile;
@@ -163,10 +179,25 @@ public:
     std::vector<std::uint16_t> layerGroupIds;
     std::set<std::uint32_t> selectedLayerIds;
     bool mergedTransparency = false;
+    // Shapes layers keep their paths, fill and stroke (the format's editable option).
+    bool editableShapes = false;
     // Channels of layer records that could not be read whole.
     int damagedChannels = 0;
 
 private:
+    void readLayerBlock(PsdLayerRecord& record, std::uint32_t key, qint64 length);
+    void readHueSaturation(PsdLayerRecord& record, qint64 length);
+    void readDescriptorBlock(PsdLayerRecord& record, std::uint32_t key, qint64 length);
+    void buildShapesLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                          std::uint32_t parentId);
+    void buildAdjustmentLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                              std::uint32_t parentId);
+    void buildRasterLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                          std::uint32_t parentId);
+    void applyCommon(Layer& layer, PsdLayerRecord& record, bool blendIf);
+    void applyMask(Layer& layer, const PsdChannelEntry& entry, const PsdLayerRecord& record,
+                   DataStorage::ChannelSet& blend);
+    void applyVectorMask(Layer& layer, const PsdLayerRecord& record, DataStorage::ChannelSet& blend);
     void readResourceBlocks(qint64 offset, const ContainerNode::ptr_t* root, bool thumbnailsOnly);
     void handleResource(std::uint16_t id, const QByteArray& name, std::uint32_t size,
                         const ContainerNode::ptr_t* root);

@@ -3,6 +3,9 @@
 // the writer builds it: the rectangle, the channels with their stored
 // lengths and data, blending, the mask data and what the tagged blocks say.
 
+#include "document/DocPath.h"
+#include "document/LayerBlending.h"
+#include "fileformats/MetaDataTree.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 #include "storage/RefCounted.h"
@@ -10,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <array>
 #include <set>
 #include <vector>
 
@@ -63,7 +67,18 @@ struct PsdLayerRecord {
     // Blending ranges: black low, black high, white low, white high.
     std::uint8_t sourceRange[4] = {0, 0, 255, 255};
     std::uint8_t destinationRange[4] = {0, 0, 255, 255};
+    // Per-channel blending ranges: source then destination, four bytes each.
+    std::vector<std::array<std::uint8_t, 8>> channelRanges =
+        std::vector<std::array<std::uint8_t, 8>>(4, {0, 0, 255, 255, 0, 0, 255, 255});
     std::set<std::uint32_t> blendingRestrictions;
+    // Bit 0 inverted, 1 not linked, 2 disabled.
+    std::uint32_t vectorMaskFlags = 0;
+    DocPath::ptr_t vectorMask;
+    // "hue2" or "nvrt".
+    Adjustment::ptr_t adjustment;
+    // Descriptor trees of the blocks, each named by the record's index once read.
+    ContainerNode::ptr_t typeTool, solidColor, gradientFill, strokeStyle, legacyEffects, objectEffects,
+        multipleEffects, effects, placedLayer, smartObject, linkedSmartObject;
 };
 
 } // namespace Orvik::Document::FileFormat

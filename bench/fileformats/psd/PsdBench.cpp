@@ -3,7 +3,12 @@
 // and MagickCore's ReadImage (BlobToImage) and WriteImage (ImageToBlob) of
 // the same files in the same process; and the thumbnail of resource 1036,
 // which reads no merged data. Bytes processed are the decoded RGBA image's.
+// Layered files open as their layer tree: an 8-bit 4096 x 4096 file of 1000
+// small masked layers and a 16-bit file of ten full 2048 x 2048 layers
+// ("Lr16", deflate with prediction), beside memcpy of their decoded layer
+// bytes and MagickCore reading every layer.
 
+#include "fileformats/DocumentList.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/psd/FileFormatPSD.h"
@@ -294,8 +299,142 @@ void BM_PsdThumbnailFromResource(benchmark::State& state)
     state.SetLabel("file cut before the layer section");
 }
 
+// kind 0: 1000 layers of 96 x 96 with 64 x 64 masks in an 8-bit 4096 x 4096
+// file (run-length); kind 1: ten 2048 x 2048 layers at 16 bits.
+struct PsdLayered {
+    int width, height, layers, side, depth;
+};
+constexpr PsdLayered kLayered[] = {{4096, 4096, 1000, 96, 8}, {2048, 2048, 10, 2048, 16}};
+const char* const kLayeredKinds[] = {"8bit_1000_masked", "16bit_10_full_zip"};
+
+std::size_t psdLayeredBytes(int kind)
+{
+    const PsdLayered& k = kLayered[kind];
+    const std::size_t layer = std::size_t(k.side) * k.side * 4 + (kind == 0 ? 64 * 64 : 0);
+    return layer * std::size_t(k.layers) * (k.depth / 8);
+}
+
+const QByteArray& psdLayeredFile(int kind)
+{
+    static std::map<int, QByteArray> files;
+    auto it = files.find(kind);
+    if (it != files.end())
+        return it->second;
+    const PsdLayered& k = kLayered[kind];
+    const int type = k.depth == 16 ? kTypeUInt16 : kTypeUInt8;
+    const PixelPlane& picture = psdPicture(type);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct s(&buffer, 1);
+    s.width = std::uint32_t(k.width);
+    s.height = std::uint32_t(k.height);
+    s.channelCount = 3;
+    s.depth = std::uint16_t(k.depth);
+    s.colorMode = 3;
+    s.colorModel = 2;
+    s.sampleType = type;
+    std::mt19937 place{11};
+    for (int i = 0; i < k.layers; ++i) {
+        PsdLayerRecord r;
+        r.name = QStringLiteral("Layer %1").arg(i);
+        const int x = k.side == k.width ? 0 : int(place() % std::uint32_t(k.width - k.side));
+        const int y = k.side == k.height ? 0 : int(place() % std::uint32_t(k.height - k.side));
+        r.rect = Orvik::IRect(x, y, x + k.side, y + k.side);
+        const Orvik::IRect from((i * 37) % (kPsdWidth - k.side), (i * 53) % (kPsdHeight - k.side),
+                                (i * 37) % (kPsdWidth - k.side) + k.side, (i * 53) % (kPsdHeight - k.side) + k.side);
+        int n = 0;
+        for (int id : {13, 2, 3, 4}) {
+            PsdChannelEntry e;
+            e.psdId = std::int16_t(id == 13 ? -1 : n++);
+            e.channelId = id;
+            Orvik::SharedPtr<DataChannel> c(new DataChannel({k.side, k.side}, type));
+            c.detach()->copyRect(*picture.getChannel(id), from, {0, 0});
+            e.channel = c;
+            r.channels.push_back(e);
+        }
+        if (kind == 0) {
+            r.maskRect = Orvik::IRect(x + 16, y + 16, x + 80, y + 80);
+            PsdChannelEntry m;
+            m.psdId = -2;
+            m.channelId = 14;
+            Orvik::SharedPtr<DataChannel> c(new DataChannel({64, 64}, type));
+            c.detach()->copyRect(*picture.getChannel(2), Orvik::IRect(i, i, i + 64, i + 64), {0, 0});
+            m.channel = c;
+            r.channels.push_back(m);
+        }
+        s.layerRecords.push_back(std::move(r));
+    }
+    s.writeHeader();
+    s.writeColorModeData();
+    s.writeImageResources(Orvik::Document::MetaData::ptr_t(), makeContainerNode(), true, false);
+    s.writeLayerAndMaskSection();
+    // A small merged image: the layered load does not read it.
+    PixelPlane merged(ChannelSet(0x1Cu), type, {k.width, k.height});
+    s.writeMergedImage(merged, false, 1, nullptr);
+    buffer.close();
+    return files.emplace(kind, bytes).first->second;
+}
+
+void psdLayeredCount(benchmark::State& state, int kind)
+{
+    const PsdLayered& k = kLayered[kind];
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(psdLayeredBytes(kind)));
+    state.counters["Mpx/s"] = benchmark::Counter(double(state.iterations()) * k.side * k.side * k.layers / 1e6,
+                                                 benchmark::Counter::kIsRate);
+    state.SetLabel(kLayeredKinds[kind]);
+}
+
+void BM_PsdLayeredMemcpy(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    state.SetLabel(kLayeredKinds[kind]);
+    Orvik::Bench::memcpyBaseline(state, psdLayeredBytes(kind));
+}
+
+void BM_PsdLayeredLoadOurs(benchmark::State& state)
+{
+    psdEnsureApp();
+    const PsdOneThread one;
+    const int kind = int(state.range(0));
+    const QByteArray& file = psdLayeredFile(kind);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(file);
+        FileFormatPSD format;
+        Orvik::Document::DocumentList list;
+        if (!format.LoadData(&buffer, &list, nullptr))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(list);
+    }
+    psdLayeredCount(state, kind);
+}
+
+void BM_PsdLayeredLoadMagick(benchmark::State& state)
+{
+    psdEnsureMagick();
+    const int kind = int(state.range(0));
+    const QByteArray& file = psdLayeredFile(kind);
+    for (auto _ : state) {
+        ExceptionInfo* exception = AcquireExceptionInfo();
+        ::ImageInfo* info = AcquireImageInfo();
+        std::strcpy(info->magick, "PSD");
+        Image* image = BlobToImage(info, file.constData(), std::size_t(file.size()), exception);
+        if (!image)
+            state.SkipWithError("ReadImage failed");
+        else
+            DestroyImageList(image);
+        DestroyImageInfo(info);
+        DestroyExceptionInfo(exception);
+    }
+    psdLayeredCount(state, kind);
+}
+
 } // namespace
 
+BENCHMARK(BM_PsdLayeredMemcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsdLayeredLoadOurs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PsdLayeredLoadMagick)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PsdMemcpy)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLoadOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PsdLoadMagick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -349,9 +349,20 @@ TEST(PsdPeers, RegistryWithThePsdFlagSavesAndLoadsCutOuts)
         ASSERT_TRUE(doc);
         const auto* root = static_cast<const Orvik::Document::LayerGroup*>(doc->Root().data());
         ASSERT_EQ(root->Children().size(), 1u);
-        const auto& pixels = root->Children()[0]->GetPixels();
+        // The layer holds the cut-out's content rectangle at its place.
+        const auto& layer = root->Children()[0];
+        const auto& pixels = layer->GetPixels();
         ASSERT_TRUE(pixels);
-        EXPECT_EQ(rgbaOf(*pixels), rgbaOf(plane));
+        EXPECT_EQ(layer->GetName(), "Layer 1");
+        const int x0 = int(layer->GetOffset().x), y0 = int(layer->GetOffset().y);
+        EXPECT_EQ(x0, 3);
+        EXPECT_EQ(y0, 2);
+        PixelPlane crop(ChannelSet(0x201C), -1, pixels->size());
+        for (int id : {2, 3, 4, 13})
+            crop.getWritableChannel(id)->copyRect(*plane.getChannel(id),
+                                                 IRect(x0, y0, x0 + pixels->width(), y0 + pixels->height()),
+                                                 Orvik::IPoint{0, 0});
+        EXPECT_EQ(rgbaOf(*pixels), rgbaOf(crop));
     }
     setFileDialogAnswers({});
 }
