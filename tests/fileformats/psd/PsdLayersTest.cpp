@@ -141,9 +141,9 @@ QByteArray layerSection(const QByteArray& info, bool large = false, const QByteA
     return s;
 }
 
-PsdSpec layeredFile(const QByteArray& section, int w = 4, int h = 4, std::uint16_t version = 1)
+PsdContent layeredFile(const QByteArray& section, int w = 4, int h = 4, std::uint16_t version = 1)
 {
-    PsdSpec s;
+    PsdContent s;
     s.version = version;
     s.width = std::uint32_t(w);
     s.height = std::uint32_t(h);
@@ -327,7 +327,7 @@ TEST(PsdLayerRecords, NegativeCountSixteenBitBlockAndPsb)
     // "Lr16" in a 16-bit file gives the records of the main layer information.
     const Read plain = readRecords(buildPsd(layeredFile(layerSection(layerInfo(recs)))));
     QByteArray lr16 = layerInfo(recs);
-    PsdSpec s16 = layeredFile(layerSection(QByteArray(), false, tagged("Lr16", lr16)));
+    PsdContent s16 = layeredFile(layerSection(QByteArray(), false, tagged("Lr16", lr16)));
     const Read sixteen = readRecords(buildPsd(s16));
     ASSERT_EQ(sixteen.records.size(), 3u) << sixteen.error.toStdString();
     for (std::size_t i = 0; i < 3; ++i) {
@@ -502,7 +502,7 @@ TEST(PsdLayerBuild, SelectedIdsOrTargetIndexMakeLayersActive)
         recs[std::size_t(i)].blocks = tagged("lyid", u32s({std::uint32_t(i)}));
     }
     const auto activeNames = [&](const QByteArray& resources) {
-        PsdSpec s = layeredFile(layerSection(layerInfo(recs)));
+        PsdContent s = layeredFile(layerSection(layerInfo(recs)));
         s.resources = resources;
         Doc d;
         loadDoc(buildPsd(s), d);

@@ -43,10 +43,10 @@ QByteArray storedRow(int c, std::uint32_t y, std::uint32_t w, int depth)
     return row;
 }
 
-PsdSpec patternFile(int mode, int colours, int depth, int compression, std::uint32_t w, std::uint32_t h,
+PsdContent patternFile(int mode, int colours, int depth, int compression, std::uint32_t w, std::uint32_t h,
                     int stored = -1)
 {
-    PsdSpec s;
+    PsdContent s;
     s.mode = std::uint16_t(mode);
     s.depth = std::uint16_t(depth);
     s.width = w;
@@ -113,7 +113,7 @@ TEST(PsdFrame, HeaderChecksComeBeforeAnyPlane)
         {1, 0, 8, 3, 4, 4, "Damaged file!"},
     };
     for (const Case& c : cases) {
-        PsdSpec s;
+        PsdContent s;
         s.version = c.version;
         s.channels = c.channels;
         s.depth = c.depth;
@@ -130,7 +130,7 @@ TEST(PsdFrame, HeaderChecksComeBeforeAnyPlane)
         EXPECT_TRUE(format.GetThumbnailSizes(&buffer).isEmpty());
     }
     // PSB sides beyond the PSD limit are fine for PSB files, within the readers' own limit.
-    PsdSpec large = patternFile(1, 1, 8, 1, 30001, 1);
+    PsdContent large = patternFile(1, 1, 8, 1, 30001, 1);
     large.version = 2;
     const Loaded l = loadPlane(buildPsd(large));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
@@ -194,7 +194,7 @@ TEST(PsdMerged, EveryDepthModelAndCompression)
 
 TEST(PsdMerged, FloatsAreClampedAndNaNIsZero)
 {
-    PsdSpec s = patternFile(1, 1, 32, 0, 3, 1);
+    PsdContent s = patternFile(1, 1, 32, 0, 3, 1);
     QByteArray row;
     for (float f : {1.5f, -0.2f, std::numeric_limits<float>::quiet_NaN()}) {
         std::uint32_t bits;
@@ -209,7 +209,7 @@ TEST(PsdMerged, FloatsAreClampedAndNaNIsZero)
 
 TEST(PsdMerged, BitmapBecomesEightBitGray)
 {
-    PsdSpec s;
+    PsdContent s;
     s.mode = 0;
     s.depth = 1;
     s.channels = 1;
@@ -229,7 +229,7 @@ TEST(PsdMerged, BitmapBecomesEightBitGray)
 
 TEST(PsdMerged, IndexedGoesThroughThePaletteWithItsTransparencyIndex)
 {
-    PsdSpec s;
+    PsdContent s;
     s.mode = 2;
     s.channels = 1;
     s.width = 8;
@@ -264,7 +264,7 @@ TEST(PsdMerged, FiveStoredChannelsUnderRunLength)
 {
     // Colours, transparency and one more alpha channel: the counts of all
     // five are passed over, the fifth channel is not read.
-    PsdSpec s = patternFile(3, 3, 8, 1, 9, 5, 5);
+    PsdContent s = patternFile(3, 3, 8, 1, 9, 5, 5);
     QByteArray ids;
     be32(ids, 0);
     be32(ids, 7);
@@ -292,7 +292,7 @@ TEST(PsdMerged, PreviewFactor)
 TEST(PsdMerged, ReducedReadTakesEveryFactorthRowOfEachChannel)
 {
     for (int compression : {0, 1, 3}) {
-        const PsdSpec s = patternFile(3, 3, 8, compression, 23, 100);
+        const PsdContent s = patternFile(3, 3, 8, compression, 23, 100);
         const QByteArray bytes = buildPsd(s);
         QBuffer buffer;
         buffer.setData(bytes);
@@ -354,7 +354,7 @@ TEST(PsdMerged, CutAndHostileDataEndWithAMessage)
     rle[counts] = char(0x7F);
     EXPECT_EQ(loadError(rle), "Damaged file!");
     // A PSB layer section length far past the end.
-    PsdSpec big = patternFile(3, 3, 8, 0, 4, 4);
+    PsdContent big = patternFile(3, 3, 8, 0, 4, 4);
     big.version = 2;
     QByteArray b = buildPsd(big);
     const int lengthAt = sections(b).layers;
@@ -365,7 +365,7 @@ TEST(PsdMerged, CutAndHostileDataEndWithAMessage)
     r[26 + 4] = char(0x10);
     EXPECT_EQ(loadError(r), "Damaged file!");
     // Transparency claimed with only the colour channels stored.
-    PsdSpec claim = patternFile(3, 3, 8, 0, 4, 4);
+    PsdContent claim = patternFile(3, 3, 8, 0, 4, 4);
     QByteArray zero;
     be32(zero, 0);
     claim.resources = resource(1053, zero);

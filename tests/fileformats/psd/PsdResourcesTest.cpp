@@ -23,7 +23,7 @@ struct ResourceRead {
 
 ResourceRead readResources(const QByteArray& blocks, std::uint32_t w = 400, std::uint32_t h = 300)
 {
-    PsdSpec s;
+    PsdContent s;
     s.width = w;
     s.height = h;
     s.resources = blocks;
@@ -292,7 +292,7 @@ TEST(PsdResources, ThumbnailSizesListUpTo160)
             be32(d, 0);
         be16(d, 24);
         be16(d, 1);
-        PsdSpec s;
+        PsdContent s;
         s.resources = resource(1036, d + QByteArray("not a jpeg"));
         s.rows = {{QByteArray(4, 1), QByteArray(4, 1), QByteArray(4, 1)},
                   {QByteArray(4, 2), QByteArray(4, 2), QByteArray(4, 2)},

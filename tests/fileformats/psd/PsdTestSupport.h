@@ -127,7 +127,7 @@ inline QByteArray predictRow(const QByteArray& row, int depth)
     return out;
 }
 
-struct PsdSpec {
+struct PsdContent {
     std::uint16_t version = 1;
     std::uint16_t channels = 3;
     std::uint32_t width = 4;
@@ -142,7 +142,7 @@ struct PsdSpec {
     std::vector<std::vector<QByteArray>> rows;
 };
 
-inline QByteArray buildPsd(const PsdSpec& s)
+inline QByteArray buildPsd(const PsdContent& s)
 {
     QByteArray b("8BPS");
     be16(b, s.version);
