@@ -5,6 +5,7 @@
 #include "document/adjustments/TileWalk.h"
 #include "storage/BufferMgr.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -110,7 +111,11 @@ void Adjustment_HueSaturation::readParams(sParams& p, const SettingsGroupRO& gro
     p.hueColorize = num("HueColorize", 0);
     p.saturationColorize = num("SaturationColorize", 0.25);
     p.lightnessColorize = num("LightnessColorize", 0);
-    for (int i = 0; i < array.size(); ++i) {
+    // One item per model is written; a claimed size is not trusted beyond a
+    // few duplicates (a huge one would walk absent items for minutes).
+    constexpr int kMostItems = 64;
+    const int items = std::min(array.size(), kMostItems);
+    for (int i = 0; i < items; ++i) {
         array.setIndex(i);
         const int model = array.value(QStringLiteral("Model"), 0).toInt();
         if (model < 0 || model > 6)

@@ -399,6 +399,13 @@ TEST(HueSaturation, SettingsRows)
     HS::readParams(p, g);
     EXPECT_FLOAT_EQ(p.ranges[1].hue, 0.5f);
     EXPECT_FLOAT_EQ(p.ranges[2].hue, 0.f);
+
+    // A claimed size of 2^31 - 1 reads what is there, at once.
+    store.setValue(QStringLiteral("M/Params/size"), 0x7FFFFFFF);
+    store.setValue(QStringLiteral("M/Params/2/Model"), 3);
+    HS::sParams q;
+    HS::readParams(q, g);
+    EXPECT_FLOAT_EQ(q.ranges[1].hue, 0.5f);
     EXPECT_EQ(createAdjustmentByNativeCode(5)->GetType(), Adjustment::TypeHueSaturation);
 }
 
