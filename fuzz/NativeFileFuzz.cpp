@@ -24,6 +24,7 @@
 #include "storage/PixelPlane.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstddef>
@@ -190,10 +191,21 @@ void checkDocumentRoundTrip(const QByteArray& input)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    OrvikFuzz::quietQtMessages();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Text layers lay out their documents, which needs the fonts of a GUI
+    // application, as the program always has. It is never destroyed: tearing
+    // it down at exit leaves the offscreen platform's screen behind, which
+    // the leak check would report.
+    static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+    (void)app;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = (OrvikFuzz::quietQtMessages(), true);
-    (void)quiet;
     // Styled layers of older files are rendered pixel by pixel: keep them small.
     static const bool limited = (setImageSizeLimits({4096, std::uint64_t(1) << 22}), true);
     (void)limited;
