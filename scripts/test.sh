@@ -6,15 +6,23 @@
 #      (ORVIK_NOPCH_TARGET, default orvik_app),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (all but the widget-only suites; clang),
-#   3. the concurrency tests built with ThreadSanitizer (clang),
-#   4. every fuzz target for ORVIK_FUZZ_SECONDS (default 30) each (scripts/fuzz.sh), built in
-#      the AddressSanitizer tree of stage 2.
-# ORVIK_SANITIZERS=0 runs only the first; ORVIK_FUZZ_SECONDS=0 leaves out the fourth.
+#   3. every fuzz target for ORVIK_FUZZ_SECONDS (default 30) each (scripts/fuzz.sh), built in
+#      the AddressSanitizer tree of stage 2,
+#   4. the concurrency tests built with ThreadSanitizer (clang).
+# ORVIK_SANITIZERS=0 runs only the first; ORVIK_FUZZ_SECONDS=0 leaves out the third.
+# ORVIK_PRUNE_TREES=1 (the default when CI=true) removes each tree after its stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=${ORVIK_JOBS:-$(nproc)}
+# A tree is removed once its stage is over when ORVIK_PRUNE_TREES is 1 (the
+# default under CI): the sanitizer trees alone take some 25 GB, and a machine
+# with little disk left must still get through every stage.
+prune=${ORVIK_PRUNE_TREES:-$([[ "${CI:-}" == "true" ]] && echo 1 || echo 0)}
+prune_tree() { # build_dir...
+  if [[ "$prune" == "1" ]]; then rm -rf "$@"; fi
+}
 begin=$(date +%s)
 export ORVIK_JOBS=$jobs
 logdir=$(mktemp -d)
@@ -92,6 +100,7 @@ cmake -S . -B build-nopch -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_PCH=OFF -D
       -DORVIK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-nopch -j "$jobs" --target "${ORVIK_NOPCH_TARGET:-orvik_app}"
 echo "== build without precompiled headers (${ORVIK_NOPCH_TARGET:-orvik_app}): $(( $(date +%s) - start )) s"
+if ((status == 0)); then prune_tree build build-nopch; fi
 
 # The sanitizer trees are always built with clang (the optimised tree too
 # unless CC/CXX say otherwise); a sanitizer tree configured with another
@@ -121,6 +130,18 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
     run_ctest build-asan -L '^(unit|concurrency)$'
   echo "== ASan/UBSan tests: $(( $(date +%s) - start )) s"
 
+  if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then
+    start=$(date +%s)
+    echo "== fuzz targets, ${ORVIK_FUZZ_SECONDS:-30} s each"
+    if ! ORVIK_FUZZ_TREE=build-asan scripts/fuzz.sh; then
+      status=1
+      echo "== fuzz: FAILED (reproducers in build-asan/findings/)"
+    fi
+    echo "== fuzz: $(( $(date +%s) - start )) s"
+  fi
+  # A failed stage keeps its tree (the fuzz findings live in it).
+  if ((status == 0)); then prune_tree build-asan; fi
+
   start=$(date +%s)
   clang_tree build-tsan
   cmake -S . -B build-tsan -G Ninja "${san_compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=thread \
@@ -139,15 +160,6 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
     status=1
   fi
 
-  if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then
-    start=$(date +%s)
-    echo "== fuzz targets, ${ORVIK_FUZZ_SECONDS:-30} s each"
-    if ! ORVIK_FUZZ_TREE=build-asan scripts/fuzz.sh; then
-      status=1
-      echo "== fuzz: FAILED (reproducers in build-asan/findings/)"
-    fi
-    echo "== fuzz: $(( $(date +%s) - start )) s"
-  fi
 fi
 
 echo "all builds: $passed passed, $failed failed ($(( $(date +%s) - begin )) s)"
