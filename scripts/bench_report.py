@@ -2,6 +2,7 @@
 """Runs the benchmarks that have a peer and prints one Markdown table.
 
     bench_report.py BIN_DIR CORES [REPETITIONS]
+    bench_report.py --binaries   the binaries the rows need, for the build
 
 Each row is one of our figures beside its peer (an outside library, a
 memcpy of the same bytes, or our own one-thread figure) from the same run of
@@ -259,6 +260,9 @@ def figure(b):
 
 
 def main():
+    if sys.argv[1:] == ["--binaries"]:
+        print(" ".join(sorted({row[1] for row in ROWS})))
+        return 0
     bin_dir, cores = sys.argv[1], sys.argv[2]
     repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     wanted = {}
