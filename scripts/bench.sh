@@ -50,7 +50,10 @@ if [[ "${1:-}" == "--report" ]]; then
   [[ -f build/build.ninja ]] || generator=(-G Ninja)
   cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cores=${ORVIK_BENCH_CORES:-0-$(($(nproc) - 1))}
-  taskset -c "$cores" cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target bench_color bench_fileformats_codecs bench_processing bench_storage bench_tags bench_tiff_reading
+  # The binaries the table's rows name, so a new row never runs a stale binary.
+  names=$(python3 scripts/bench_report.py --binaries)
+  read -r -a targets <<<"$names"
+  taskset -c "$cores" cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target "${targets[@]}"
   exec python3 scripts/bench_report.py build/bin "$cores" "${ORVIK_BENCH_REPETITIONS:-5}"
 fi
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -2,6 +2,7 @@
 """Runs the benchmarks that have a peer and prints one Markdown table.
 
     bench_report.py BIN_DIR CORES [REPETITIONS]
+    bench_report.py --binaries   the binaries the rows need, for the build
 
 Each row is one of our figures beside its peer (an outside library, a
 memcpy of the same bytes, or our own one-thread figure) from the same run of
@@ -94,6 +95,32 @@ ROWS = [
      "pixman DIFFERENCE", 1.2, ">= 1.2"),
     ("Exclusion, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/41/-1/0", "BM_Pixman/41",
      "pixman EXCLUSION", 1.2, ">= 1.2"),
+    ("Screen, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/21/-1/0", "BM_Pixman/21",
+     "pixman SCREEN", 1.2, ">= 1.2"),
+    ("Linear Dodge combine, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/23/-1/0",
+     "BM_Separable/11/-1/0", "ours, Multiply", 1 / 1.1, ">= 0.91 (≤ 1.1× Multiply's time)"),
+    ("SSE2 plus kernel, all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/11/0/2",
+     "BM_blendModeKernel/0/0/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
+    ("SSE2 plus kernel, all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/11/40/2",
+     "BM_blendModeKernel/0/40/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
+    ("SSE2 plus kernel, all float, one tile", "bench_simd", "BM_blendModeKernel/11/80/2",
+     "BM_blendModeKernel/0/80/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
+    ("Subtract combine, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/42/-1/0",
+     "BM_Separable/11/-1/0", "ours, Multiply", 1 / 1.1, ">= 0.91 (≤ 1.1× Multiply's time)"),
+    ("SSE2 subtract kernel, all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/10/0/2",
+     "BM_blendModeKernel/0/0/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
+    ("SSE2 subtract kernel, all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/10/40/2",
+     "BM_blendModeKernel/0/40/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
+    ("SSE2 subtract kernel, all float, one tile", "bench_simd", "BM_blendModeKernel/10/80/2",
+     "BM_blendModeKernel/0/80/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
+    ("Divide combine, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/43/-1/0",
+     "BM_Separable/11/-1/0", "ours, Multiply", 1 / 1.3, ">= 0.77 (≤ 1.3× Multiply's time)"),
+    ("SSE2 divide kernel, all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/8/0/2",
+     "BM_blendModeKernel/0/0/2", "multiply kernel", 1 / 1.3, ">= 0.77 (≤ 1.3× multiply's time)"),
+    ("SSE2 divide kernel, all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/8/40/2",
+     "BM_blendModeKernel/0/40/2", "multiply kernel", 1 / 1.3, ">= 0.77 (≤ 1.3× multiply's time)"),
+    ("SSE2 divide kernel, all float, one tile", "bench_simd", "BM_blendModeKernel/8/80/2",
+     "BM_blendModeKernel/0/80/2", "multiply kernel", 1 / 1.3, ">= 0.77 (≤ 1.3× multiply's time)"),
     ('SSE2 8-bit multiply, 8192²', 'bench_simd',
      'BM_product<Op::Mul, u8, u8, u8>/67108864/2', 'BM_memcpy/67108864/3', 'memcpy', 0.7, '>= 0.7'),
     ('SSE2 8-bit multiply, 8192²', 'bench_simd',
@@ -259,6 +286,9 @@ def figure(b):
 
 
 def main():
+    if sys.argv[1:] == ["--binaries"]:
+        print(" ".join(sorted({row[1] for row in ROWS})))
+        return 0
     bin_dir, cores = sys.argv[1], sys.argv[2]
     repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     wanted = {}
