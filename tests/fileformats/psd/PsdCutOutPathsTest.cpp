@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 
 using namespace PsdTest;
 using Orvik::DataStorage::VPath;
@@ -26,25 +26,6 @@ using Orvik::DataStorage::VPaths;
 using Orvik::Document::DocPath;
 
 namespace {
-
-// 21 x 12 RGBA: alpha 200 and up inside (3, 2)-(17, 9), 0 outside, so the
-// saved layer covers that box; every channel varies along its rows.
-PixelPlane translucentBox()
-{
-    const int w = 21, h = 12;
-    PixelPlane plane(ChannelSet(0x201C), -1, ISize{w, h});
-    for (int id : {2, 3, 4, 13}) {
-        std::vector<std::uint8_t> v(std::size_t(w * h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const bool inside = x >= 3 && x < 17 && y >= 2 && y < 9;
-                v[std::size_t(y * w + x)] = std::uint8_t(id == 13 ? (inside ? 200 + (x * 3 + y) % 50 : 0)
-                                                                  : (x * 7 + y * 13 + id * 29) % 256);
-            }
-        fillChannel(plane, id, v);
-    }
-    return plane;
-}
 
 // Paths whose box starts at (0, 0), placed at (3, 2): a closed 14 x 7
 // outline, and an open curve that subtracts.
@@ -112,7 +93,7 @@ TEST(PsdPeers, PsdToolsReadsThePathsOfASavedCutOut)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const PixelPlane plane = translucentBox();
+    const PixelPlane plane = cutOut();
     QStringList files;
     for (int version : {1, 2}) {
         SaveChoices c;
@@ -182,7 +163,7 @@ TEST(PsdPeers, PsdToolsReadsThePathsOfASavedCutOut)
 
 TEST(PsdLoad, DamagedLayerChannelsReachTheFileHints)
 {
-    const PixelPlane plane = translucentBox();
+    const PixelPlane plane = cutOut();
     const QByteArray whole = savePlane(plane);
     ASSERT_FALSE(whole.isEmpty());
     // The one layer record, its channel table and where its channel data starts.
