@@ -81,25 +81,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// An RGBA cut-out: colours everywhere, alpha 0 outside (3, 2)-(17, 9),
-// opaque inside up to x = 10 and graded after.
-PixelPlane cutOut(int w = 21, int h = 12)
-{
-    PixelPlane plane(ChannelSet(0x201C), -1, ISize{w, h});
-    for (int id : {2, 3, 4, 13}) {
-        std::vector<std::uint8_t> v(std::size_t(w * h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const bool inside = x >= 3 && x < 17 && y >= 2 && y < 9;
-                v[std::size_t(y * w + x)] =
-                    std::uint8_t(id == 13 ? (inside ? (x < 10 ? 255 : 60 + 10 * x) : 0)
-                                          : (x * 11 + y * 17 + id * 40) % 256);
-            }
-        fillChannel(plane, id, v);
-    }
-    return plane;
-}
-
 // Interleaved 8-bit RGBA of a plane.
 QByteArray rgbaOf(const PixelPlane& plane, bool withAlpha = true)
 {

@@ -222,6 +222,25 @@ inline void fillChannel(PixelPlane& plane, int id, const std::vector<std::uint8_
     Orvik::DataStorage::setData(*c, c->rect(), bytes.data(), 0);
 }
 
+// An RGBA cut-out: colours everywhere, alpha 0 outside (3, 2)-(17, 9),
+// opaque inside up to x = 10 and graded after.
+inline PixelPlane cutOut(int w = 21, int h = 12)
+{
+    PixelPlane plane(ChannelSet(0x201C), -1, ISize{w, h});
+    for (int id : {2, 3, 4, 13}) {
+        std::vector<std::uint8_t> v(std::size_t(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= 3 && x < 17 && y >= 2 && y < 9;
+                v[std::size_t(y * w + x)] =
+                    std::uint8_t(id == 13 ? (inside ? (x < 10 ? 255 : 60 + 10 * x) : 0)
+                                          : (x * 11 + y * 17 + id * 40) % 256);
+            }
+        fillChannel(plane, id, v);
+    }
+    return plane;
+}
+
 struct Loaded {
     bool ok = false;
     QString error;
