@@ -75,6 +75,11 @@ TEST(TiffSave, EntriesFollowPlaneAndOptions)
         EXPECT_EQ(lib.u32(TIFFTAG_SUBFILETYPE), 1u);
         EXPECT_EQ(lib.u16(TIFFTAG_COMPRESSION), 8);
         EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), r.extra ? 4 : 3);
+        // Straight alpha in the preview too (gray alpha previews as RGBA).
+        TIFFGetFieldDefaulted(lib.tif, TIFFTAG_EXTRASAMPLES, &count, &extras);
+        EXPECT_EQ(count, r.extra ? 1 : 0);
+        if (r.extra && count)
+            EXPECT_EQ(extras[0], 2);
         EXPECT_EQ(TIFFCurrentDirOffset(lib.tif) % 2, 0u);
         EXPECT_FALSE(TIFFReadDirectory(lib.tif));
     }
@@ -214,6 +219,52 @@ TEST(TiffSave, StripsAndTilesInWritingOrder)
         const std::vector<std::uint8_t> got = libtiffImage(saved.bytes);
         EXPECT_EQ(got, want);
     }
+}
+
+TEST(TiffSave, FiveMillionPixelsAreNoLongerSmall)
+{
+    // Below 5,000,000 pixels one strip; from there strips of the stored height.
+    for (auto [w, strips] : {std::pair<int, std::uint32_t>{2499, 1}, {2500, 100}}) {
+        SCOPED_TRACE(w);
+        const PixelPlane plane(ChannelSet(kGray), -1, Orvik::ISize{w, 2000});
+        SaveSetup s;
+        s.features = 0;
+        s.compression = 5; // libtiff would chop one large uncompressed strip when reading
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        LibTiff lib(saved.bytes);
+        EXPECT_FALSE(TIFFIsTiled(lib.tif));
+        EXPECT_EQ(TIFFNumberOfStrips(lib.tif), strips);
+        std::uint32_t rows = 0;
+        TIFFGetFieldDefaulted(lib.tif, TIFFTAG_ROWSPERSTRIP, &rows);
+        EXPECT_EQ(std::min(rows, 2000u), strips == 1 ? 2000u : 20u);
+    }
+}
+
+TEST(TiffSave, OddImageDataIsPaddedBeforeThePreview)
+{
+    // 3 and 4 bytes of data after the same directory: one of them ends odd.
+    int padded = 0;
+    for (int w : {3, 4}) {
+        SCOPED_TRACE(w);
+        SaveSetup s;
+        s.features = 0;
+        const Saved saved = saveTiff(patternPlane(kGray, -1, w, 1), s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        std::uint64_t* offsets = nullptr;
+        std::uint64_t* counts = nullptr;
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_STRIPOFFSETS, &offsets));
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_STRIPBYTECOUNTS, &counts));
+        const std::uint64_t end = offsets[0] + counts[0];
+        ASSERT_TRUE(TIFFReadDirectory(lib.tif));
+        EXPECT_EQ(TIFFCurrentDirOffset(lib.tif), end + end % 2);
+        if (end % 2) {
+            ++padded;
+            EXPECT_EQ(saved.bytes.at(int(end)), '\0');
+        }
+    }
+    EXPECT_EQ(padded, 1);
 }
 
 TEST(TiffSave, EdgeTilesAreFilledWithZero)
