@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -375,6 +377,53 @@ TEST(TiffSave, OffsetsBeyondTheLimitAreRefused)
     }
     EXPECT_EQ(error, QStringLiteral("Image is too large!"));
     EXPECT_LE(bytes.size(), 60000 + 20 * 200 * 3);
+}
+
+// A device that already holds size() bytes of zeros and stores nothing:
+// a file just short of 4 GiB without the disk space.
+class SparseDevice : public QIODevice {
+public:
+    explicit SparseDevice(qint64 size) : m_Size(size) {}
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_Size; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = std::max<qint64>(0, std::min(max, m_Size - pos()));
+        std::memset(data, 0, std::size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64 n) override
+    {
+        m_Size = std::max(m_Size, pos() + n);
+        return n;
+    }
+
+private:
+    qint64 m_Size;
+};
+
+TEST(TiffSave, DataPast4GiBIsRefusedNotWrapped)
+{
+    // 120,000 bytes of samples after what the device holds.
+    const PixelPlane plane = patternPlane(kRgb, -1, 200, 200);
+    constexpr qint64 k4GiB = qint64(1) << 32;
+    for (auto [start, ok] : {std::pair<qint64, bool>{k4GiB - 1000, false}, {k4GiB - 400000, true}}) {
+        SCOPED_TRACE(start);
+        FileFormatTiff format;
+        SaveOptionsRef ref = format.CreateSaveOptions(2, -1, plane.size(), FeatureProfile, 0, QString());
+        auto* options = static_cast<FileSaveOptionsTiff*>(ref.data());
+        options->m_Plane = plane;
+        options->m_Division = 1;
+        SparseDevice device(start);
+        ASSERT_TRUE(device.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        options->m_pDevice = &device;
+        EXPECT_EQ(format.Save(options, nullptr), ok);
+        EXPECT_EQ(format.m_LastError, ok ? QString() : QStringLiteral("Image is too large!"));
+        if (ok)
+            EXPECT_LT(device.size(), k4GiB);
+    }
 }
 
 TEST(TiffSave, CancelInTheFirstStrip)
