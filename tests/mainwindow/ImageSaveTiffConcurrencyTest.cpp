@@ -56,12 +56,8 @@ TEST(ImageSaveTiff, TheImageSavesAsTiffWithThePageAnswersAndLoadsBack)
     answers.openFile = [&](QWidget*, const QString&, const QString&, const QString&) { return target; };
     ScriptedSaveDialogs dialogs(answers);
 
-    MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"),
-                                             host.dir.filePath(QStringLiteral("old.png")));
     makeUnsavedChange(*window);
-    pressInNextQuestion(QStringLiteral("&Apply"));
-    window->btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(*window));
+    ASSERT_TRUE(saveBeforeAProjectLoad(*window, host.dir.filePath(QStringLiteral("old.png"))));
 
     EXPECT_EQ(offeredPath, host.dir.filePath(QStringLiteral("cat.tif")));
     EXPECT_TRUE(offeredFilters.contains(QLatin1String("Tagged Image File Format (*.tif *.tiff)")))
