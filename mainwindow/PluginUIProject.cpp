@@ -128,9 +128,8 @@ void PluginUI::createProjectThreads()
     m_saveThread = new FileSaveThread(this);
     connect(m_loadThread, &QThread::finished, this, &PluginUI::loadFinishEvent, Qt::QueuedConnection);
     connect(m_saveThread, &QThread::finished, this, &PluginUI::saveFinishEvent, Qt::QueuedConnection);
-    // Images: the native, camera-raw and raster groups (the formats built so
-    // far fill them); projects: the native format alone. Both silent: the
-    // window reports failures itself.
+    // Images: the native, camera-raw and raster groups; projects: the native
+    // format alone. Both silent: the window reports failures itself.
     registerBuiltInFormats();
     auto* allFormats = new FileFormatManager(true, false, true, true, false, this);
     allFormats->setSilent(true);

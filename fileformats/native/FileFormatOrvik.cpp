@@ -18,7 +18,9 @@
 #include "fileformats/pdf/FileFormatPDF.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/psd/FileFormatPSD.h"
+#include "fileformats/raw/FileFormatLibRaw.h"
 #include "fileformats/tga/FileFormatTGA.h"
+#include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -475,18 +477,19 @@ void registerBuiltInFormats()
         int id;
         FormatFactory factory;
     };
-    // Later formats add their rows here.
     static const Row rows[] = {
         {FormatOrvik, &makeFileFormatOrvik},
         {FormatPNG, &createFileFormatPNG},
         {FormatBMP, &createFileFormatBMP},
         {FormatJpeg, &createFileFormatJpeg},
+        {FormatTiff, &createFileFormatTiff},
         {FormatTGA, &createFileFormatTGA},
         {FormatHDR, &createFileFormatHDR},
         {FormatWebp, &createFileFormatWebp},
         {FormatPDF, &createFileFormatPDF},
         {FormatPSD, &createFileFormatPSD},
         {FormatPSB, &createFileFormatPSB},
+        {FormatLibRaw, &createFileFormatLibRaw},
     };
     for (const Row& row : rows)
         if (!formatFactory(row.id))

@@ -40,8 +40,8 @@ public:
 
 FileFormatBase* makeFileFormatOrvik();
 
-// Fills the catalog slots of the formats built so far (one table, extended
-// as formats arrive).
+// Fills the catalog slots of the formats registries are made with (one
+// table; SVG and ODI objects are made by their callers).
 void registerBuiltInFormats();
 
 } // namespace Orvik::Document::FileFormat

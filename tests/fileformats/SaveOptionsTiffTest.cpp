@@ -49,6 +49,8 @@ TEST_F(TiffSaveOptions, BudgetAndDivision)
     };
     const Case cases[] = {
         {2, -1, 2000, 2000, 320, 0},     // one strip
+        {2, -1, 2499, 2000, 320, 0},     // 4,998,000 pixels: small
+        {2, -1, 2500, 2000, 320, 1},     // exactly 5,000,000: strips
         {2, -1, 3000, 2000, 320, 1},     // budget 2796 rows
         {2, -1, 100000, 100, 83, 1},
         {4, -2, 600000, 10, 6, 1},       // Lab 16-bit

@@ -51,12 +51,8 @@ TEST(ImageSaveJpeg, AnOpaqueImageFromAJpegHostFileSavesAsJpeg)
     answers.openFile = [&](QWidget*, const QString&, const QString&, const QString&) { return target; };
     ScriptedSaveDialogs dialogs(answers);
 
-    MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"),
-                                             host.dir.filePath(QStringLiteral("old.tif")));
     makeUnsavedChange(*window);
-    pressInNextQuestion(QStringLiteral("&Apply"));
-    window->btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(*window));
+    ASSERT_TRUE(saveBeforeAProjectLoad(*window, host.dir.filePath(QStringLiteral("old.tif"))));
 
     EXPECT_EQ(offeredPath, host.dir.filePath(QStringLiteral("cat.jpg")));
     pageControls.sort();

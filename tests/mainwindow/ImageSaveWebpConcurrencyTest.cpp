@@ -76,13 +76,9 @@ TEST(ImageSaveWebp, AnOpaqueImageFromAWebpHostFileSavesAsWebp)
     answers.openFile = [&](QWidget*, const QString&, const QString&, const QString&) { return target; };
     ScriptedSaveDialogs dialogs(answers);
 
-    MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"),
-                                             host.dir.filePath(QStringLiteral("old.tif")));
     makeUnsavedChange(*window);
     addCameraMetadata(*window);
-    pressInNextQuestion(QStringLiteral("&Apply"));
-    window->btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(*window));
+    ASSERT_TRUE(saveBeforeAProjectLoad(*window, host.dir.filePath(QStringLiteral("old.tif"))));
 
     EXPECT_EQ(offeredPath, host.dir.filePath(QStringLiteral("cat.webp")));
     EXPECT_TRUE(exifOffered);

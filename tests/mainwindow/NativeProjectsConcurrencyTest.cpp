@@ -241,9 +241,9 @@ TEST(NativeProjects, EachRegistryHoldsExactlyItsFormats)
     EXPECT_EQ(ids(withPsd).size(), 2u); // the PSD slot's stand-in and the PSB format
     const auto managers = window->findChildren<FileFormatManager*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(managers.size(), 2);
-    // Images: the formats built so far of the raster, native and camera-raw groups, raster first;
-    // projects: native alone.
-    EXPECT_EQ(ids(*managers[0]), (std::vector<int>{FormatPNG, FormatBMP, FormatJpeg, FormatWebp, FormatTGA, FormatOrvik}));
+    // Images: the raster, native and camera-raw groups, raster first; projects: native alone.
+    EXPECT_EQ(ids(*managers[0]), (std::vector<int>{FormatPNG, FormatBMP, FormatJpeg, FormatTiff, FormatWebp, FormatTGA,
+                                                   FormatOrvik, FormatLibRaw}));
     EXPECT_EQ(ids(*managers[1]), std::vector<int>{FormatOrvik});
     for (const FileFormatManager* m : managers)
         for (const FileFormatBase* f : m->formats())

@@ -2,8 +2,12 @@
 // test with the real option pages, and the 8-bit samples of a channel.
 #pragma once
 
+#include "MainWindowFixture.h"
+
+#include "app/SettingsGroup.h"
 #include "fileformats/FileFormatHooks.h"
 #include "fileformats/ui/FileDialogs.h"
+#include "mainwindow/WindowServices.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 
@@ -28,6 +32,17 @@ struct ScriptedSaveDialogs {
     ScriptedSaveDialogs(const ScriptedSaveDialogs&) = delete;
     ScriptedSaveDialogs& operator=(const ScriptedSaveDialogs&) = delete;
 };
+
+// A project load over unsaved work answered "Apply": the window saves its
+// image first, offering the folder of lastSave. False when the window never
+// became interactive again.
+inline bool saveBeforeAProjectLoad(PluginUI& window, const QString& lastSave)
+{
+    Orvik::MainWindow::openRootSettings()->setValue(QStringLiteral("currentSavePath"), lastSave);
+    pressInNextQuestion(QStringLiteral("&Apply"));
+    window.btnOrvikLoad->click();
+    return waitInteractive(window);
+}
 
 inline std::vector<std::uint8_t> samplesOf(const Orvik::DataStorage::PixelPlane& plane, int id)
 {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace TiffFormatTest;
@@ -138,6 +141,167 @@ TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
             worst = std::max(worst, std::abs(int(got[i]) - int(ref[i])));
         EXPECT_LE(worst, 2);
     }
+}
+
+// libtiff writes the source of a peer: one strip, uncompressed except for
+// the log formats, which have no uncompressed form.
+struct PeerSource {
+    std::uint32_t w, h;
+    std::uint16_t bits, photometric, compression;
+    int dataFormat; // SGILOGDATAFMT_* for the log formats, else -1
+};
+
+QString writeSource(const TempFile& dir, const PeerSource& p, const void* data, std::size_t rowBytes)
+{
+    const QString path = dir.sibling(QStringLiteral("source.tif"));
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    if (!tif)
+        return QString();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, p.w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, p.h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, p.bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, p.photometric);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, p.compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, p.h);
+    if (p.dataFormat >= 0)
+        TIFFSetField(tif, TIFFTAG_SGILOGDATAFMT, p.dataFormat);
+    bool ok = true;
+    for (std::uint32_t y = 0; y < p.h && ok; ++y)
+        ok = TIFFWriteScanline(tif, static_cast<std::uint8_t*>(const_cast<void*>(data)) + y * rowBytes, y, 0) >= 0;
+    TIFFClose(tif);
+    return ok ? path : QString();
+}
+
+TEST(TiffInterop, FaxAndLogPeersReadAsLibtiffDecodesThem)
+{
+    const TempFile dir{QByteArray()};
+    constexpr std::uint32_t kW = 70, kH = 50;
+    // Bilevel, white is 0: runs of several lengths and a diagonal.
+    std::vector<std::uint8_t> bits(std::size_t((kW + 7) / 8) * kH, 0);
+    for (std::uint32_t y = 0; y < kH; ++y)
+        for (std::uint32_t x = 0; x < kW; ++x)
+            if ((x / (1 + y % 7)) % 2 || x == y)
+                bits[y * ((kW + 7) / 8) + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+    const QString bilevel = writeSource(dir, {kW, kH, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_NONE, -1}, bits.data(),
+                                        (kW + 7) / 8);
+    ASSERT_FALSE(bilevel.isEmpty());
+    for (const char* fax : {"g3", "g3:2d", "g4"}) {
+        SCOPED_TRACE(fax);
+        const QString out = dir.sibling(QStringLiteral("fax.tif"));
+        QFile::remove(out);
+        QByteArray log;
+        ASSERT_TRUE(runTool(QStringLiteral("tiffcp"), {QStringLiteral("-c"), QLatin1String(fax), bilevel, out}, &log))
+            << log.toStdString();
+        const Loaded loaded = loadTiff(readAll(out));
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        TIFF* tif = TIFFOpen(out.toLocal8Bit().constData(), "r");
+        ASSERT_TRUE(tif);
+        std::vector<std::uint32_t> rgba(kW * kH);
+        ASSERT_EQ(TIFFReadRGBAImageOriented(tif, kW, kH, rgba.data(), ORIENTATION_TOPLEFT, 0), 1);
+        TIFFClose(tif);
+        std::vector<std::uint8_t> theirs(rgba.size());
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            theirs[i] = std::uint8_t(TIFFGetR(rgba[i]));
+        ASSERT_EQ(std::count(theirs.begin(), theirs.end(), 0) + std::count(theirs.begin(), theirs.end(), 255),
+                  std::ptrdiff_t(theirs.size()));
+        EXPECT_EQ(samplesOf<std::uint8_t>(loaded.plane, kGray, -1), theirs);
+    }
+
+    // LogL luminance from 2^-16 to 2^12: deep shadows to clipped highlights.
+    std::vector<std::int16_t> codes(std::size_t(kW) * kH);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        codes[i] = std::int16_t(0x3000 + (i * 37) % 0x1C00);
+    const QString logl = writeSource(dir, {kW, kH, 16, PHOTOMETRIC_LOGL, COMPRESSION_SGILOG, SGILOGDATAFMT_16BIT},
+                                     codes.data(), kW * 2);
+    ASSERT_FALSE(logl.isEmpty());
+    const QString out = dir.sibling(QStringLiteral("log.tif"));
+    QByteArray log;
+    ASSERT_TRUE(runTool(QStringLiteral("tiffcp"), {QStringLiteral("-c"), QStringLiteral("sgilog"), logl, out}, &log))
+        << log.toStdString();
+    const Loaded loaded = loadTiff(readAll(out));
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.plane.defaultType(), -2);
+    const std::vector<std::uint16_t> ours = samplesOf<std::uint16_t>(loaded.plane, kGray, -2);
+    const auto [low, high] = std::minmax_element(ours.begin(), ours.end());
+    EXPECT_LT(*low, 20000);
+    EXPECT_EQ(*high, 65535);
+    TIFF* tif = TIFFOpen(out.toLocal8Bit().constData(), "r");
+    ASSERT_TRUE(tif);
+    TIFFSetField(tif, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_FLOAT);
+    std::vector<float> row(kW);
+    int worst = 0;
+    for (std::uint32_t y = 0; y < kH; ++y) {
+        ASSERT_GE(TIFFReadScanline(tif, row.data(), y, 0), 0);
+        for (std::uint32_t x = 0; x < kW; ++x) {
+            // Delivered as the square root of the linear value, 1.0 at 65535.
+            const double want = std::min(std::trunc(std::sqrt(double(row[x])) * 65535.0), 65535.0);
+            worst = std::max(worst, int(std::abs(double(ours[y * kW + x]) - want)));
+        }
+    }
+    TIFFClose(tif);
+    EXPECT_LE(worst, 1); // libtiff's floats and our doubles may truncate apart
+}
+
+// ImageMagick embeds the XMP packet; the IPTC records come from exiftool,
+// since the installed ImageMagick keeps only about a quarter of an IPTC
+// block (43 bytes given, 11 written) when it writes a TIFF.
+TEST(TiffInterop, PeerIptcAndXmpSurviveLoadSaveLoad)
+{
+    const Saved plain = saveTiff(patternPlane(kRgb, -1, 16, 16));
+    ASSERT_TRUE(plain.ok);
+    const TempFile base(plain.bytes);
+    const QString packet = base.sibling(QStringLiteral("packet.xmp"));
+    {
+        QFile f(packet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+                "xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:creator><rdf:Seq><rdf:li>Peer Author</rdf:li>"
+                "</rdf:Seq></dc:creator></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
+    }
+    const QString peer = base.sibling(QStringLiteral("peer.tif"));
+    QByteArray log;
+    ASSERT_TRUE(runTool(QStringLiteral("convert"),
+                        {base.path + QStringLiteral("[0]"), QStringLiteral("-profile"), QStringLiteral("XMP:") + packet,
+                         QStringLiteral("-compress"), QStringLiteral("lzw"), peer},
+                        &log))
+        << log.toStdString();
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"),
+                        {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                         QStringLiteral("-IPTC:Caption-Abstract=Peer caption"), QStringLiteral("-IPTC:Keywords=alpha"),
+                         QStringLiteral("-IPTC:Keywords=beta"), peer},
+                        &log))
+        << log.toStdString();
+
+    const Loaded first = loadTiff(readAll(peer));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    SaveSetup s;
+    s.metadata = first.metadata;
+    const Saved resaved = saveTiff(first.plane, s);
+    ASSERT_TRUE(resaved.ok) << resaved.error.toStdString();
+    const Loaded second = loadTiff(resaved.bytes);
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    for (const Loaded* l : {&first, &second}) {
+        SCOPED_TRACE(l == &first ? "peer's file" : "ours");
+        const auto& iptc = l->metadata->GetSection("/IPTC");
+        ASSERT_TRUE(iptc);
+        EXPECT_EQ(iptc->GetValue("Caption").toString(), QStringLiteral("Peer caption"));
+        EXPECT_EQ(iptc->GetValue("Keywords").toStringList(), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+        const auto& xmp = l->metadata->GetSection("/XMP");
+        ASSERT_TRUE(xmp);
+        EXPECT_TRUE(xmp->GetValue("XMLPacket").toByteArray().contains("<rdf:li>Peer Author</rdf:li>"));
+    }
+    // And a peer finds them in ours.
+    const TempFile ours(resaved.bytes);
+    QByteArray tags;
+    ASSERT_TRUE(runTool(QStringLiteral("exiftool"),
+                        {QStringLiteral("-s"), QStringLiteral("-s"), QStringLiteral("-Caption-Abstract"),
+                         QStringLiteral("-Keywords"), QStringLiteral("-XMP-dc:Creator"), ours.path},
+                        &tags));
+    EXPECT_TRUE(tags.contains("Caption-Abstract: Peer caption")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("Keywords: alpha, beta")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("Creator: Peer Author")) << tags.toStdString();
 }
 
 TEST(TiffInterop, MetadataSurvivesLoadSaveLoad)

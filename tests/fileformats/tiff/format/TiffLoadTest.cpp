@@ -9,6 +9,7 @@
 
 #include "storage/PlaneImage.h"
 #include "fileformats/BaseBehaviours.h"
+#include "support/LogCapture.h"
 
 #include <QImage>
 
@@ -137,12 +138,15 @@ TEST(TiffLoad, ReaderDispatchAndRefusals)
         if (r.type)
             EXPECT_EQ(loaded.plane.defaultType(), r.type) << r.bits;
     }
-    // No strip offsets: a damaged file.
+    // No strip offsets: a damaged file, logged once.
     TiffBuild none = TiffBuild::image(4, 4, 8, 1, 1);
     none.writeStripTags = false;
+    Orvik::Test::CriticalLogCapture log;
     const Loaded loaded = loadTiff(none.bytes());
     EXPECT_FALSE(loaded.ok);
     EXPECT_EQ(loaded.error, QStringLiteral("Damaged file!"));
+    EXPECT_EQ(log.records(), QStringList{QStringLiteral("default: FileFormatTiff::LoadPlane() : exception caught "
+                                                        "Damaged file!\n")});
 }
 
 TEST(TiffLoad, MissingProfileOnlyWithoutOne)
@@ -233,10 +237,13 @@ TEST(TiffLoad, ThumbnailsTakeTheSmallestImageLargeEnough)
 
 // A JPEG of 32 x 16 as an EXIF-style thumbnail directory (IFD1) behind a
 // main image whose orientation is given.
-QByteArray withJpegThumbnail(std::uint32_t orientation, bool outside)
+QByteArray withJpegThumbnail(std::uint32_t orientation, bool outside, QColor right = QColor(0, 0, 255))
 {
     QImage small(32, 16, QImage::Format_RGB32);
     small.fill(QColor(0, 0, 255));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 16; x < 32; ++x)
+            small.setPixelColor(x, y, right);
     QByteArray jpeg;
     QBuffer jb(&jpeg);
     jb.open(QIODevice::WriteOnly);
@@ -277,6 +284,47 @@ TEST(TiffLoad, ExifJpegThumbnailTurnedByTheOrientation)
     QImage image2;
     ASSERT_TRUE(format.LoadThumbnail(&b2, &image2, 16, nullptr));
     EXPECT_EQ(qBlue(image2.pixel(0, 0)), qRed(image2.pixel(0, 0)));
+}
+
+TEST(TiffLoad, MakerNoteCameraOrientationTurnsTheThumbnail)
+{
+    // The thumbnail's left half blue, its right half red: turned as 6 the
+    // top is blue, as 8 it is red.
+    struct Row {
+        std::uint32_t ifd0;
+        int camera; // -1: no maker note
+        bool tall;
+        bool redTop;
+    };
+    const Row rows[] = {{1, -1, false, false}, {1, 1, true, false}, {1, 2, true, true},
+                        {6, 0, false, false},  {6, 5, true, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "IFD0 " << r.ifd0 << ", CameraOrientation " << r.camera);
+        QByteArray bytes = withJpegThumbnail(r.ifd0, false, QColor(255, 0, 0));
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        TiffFileStruct tiff(&buffer);
+        const ContainerNode::ptr_t root = makeContainerNode();
+        ASSERT_TRUE(tiff.readDirectories(root));
+        if (r.camera >= 0) {
+            const ContainerNode::ptr_t maker = makeContainerNode(QByteArrayLiteral("MakerNote"));
+            const ContainerNode::ptr_t camera = makeContainerNode(QByteArrayLiteral("CameraInfo"));
+            const DataNode::ptr_t value = makeDataNode(QByteArrayLiteral("CameraOrientation"));
+            value->setValue(r.camera);
+            camera->setData(value);
+            maker->addChild(camera);
+            root->findPath(QByteArrayLiteral("TMP"))->addChild(maker);
+        }
+        PixelPlane plane;
+        ASSERT_TRUE(tiff.loadThumbnailImage(root, plane, 3, 16, nullptr));
+        EXPECT_EQ(plane.height() > plane.width(), r.tall) << plane.width() << " x " << plane.height();
+        if (!r.tall)
+            continue;
+        const std::vector<std::uint8_t> rgb = samplesOf<std::uint8_t>(plane, kRgb, -1);
+        const std::size_t top = (std::size_t(2) * std::size_t(plane.width()) + std::size_t(plane.width() / 2)) * 3;
+        EXPECT_EQ(rgb[top] > 200, r.redTop);
+        EXPECT_EQ(rgb[top + 2] > 200, !r.redTop);
+    }
 }
 
 // An RGB image of w x h with a transparency mask of the same size.

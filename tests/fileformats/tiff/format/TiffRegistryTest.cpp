@@ -47,4 +47,30 @@ TEST(TiffRegistry, SavesThroughTheRegistryAndLoadsBack)
     EXPECT_EQ(documents.current()->GetHeight(), 90);
 }
 
+TEST(TiffRegistry, AFailedSaveLeavesTheTargetAsItWas)
+{
+    registerFileFormatTiff();
+    FileFormatManager manager(false, false, false, true, false);
+    FileFormatBase* format = manager.pickFormat(QStringLiteral("tif"), 1, 100, true);
+    ASSERT_TRUE(format);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("kept.tif"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the earlier file");
+    }
+    const PixelPlane plane = patternPlane(kRgb, -1, 64, 48);
+    SaveOptionsRef ref = format->CreateSaveOptions(2, -1, plane.size(), FeatureProfile, 0, QString());
+    auto* options = static_cast<FileSaveOptionsTiff*>(ref.data());
+    options->m_Plane = plane;
+    options->m_FileName = path;
+    Orvik::DataStorage::ProgressData progress;
+    progress.cancel();
+    EXPECT_FALSE(manager.saveFile(options, &progress));
+    EXPECT_EQ(manager.lastError(), QStringLiteral("Canceled by user"));
+    EXPECT_EQ(readAll(path), QByteArray("the earlier file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.tif")});
+}
+
 } // namespace

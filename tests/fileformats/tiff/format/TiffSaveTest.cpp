@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -75,6 +77,11 @@ TEST(TiffSave, EntriesFollowPlaneAndOptions)
         EXPECT_EQ(lib.u32(TIFFTAG_SUBFILETYPE), 1u);
         EXPECT_EQ(lib.u16(TIFFTAG_COMPRESSION), 8);
         EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), r.extra ? 4 : 3);
+        // Straight alpha in the preview too (gray alpha previews as RGBA).
+        TIFFGetFieldDefaulted(lib.tif, TIFFTAG_EXTRASAMPLES, &count, &extras);
+        EXPECT_EQ(count, r.extra ? 1 : 0);
+        if (r.extra && count)
+            EXPECT_EQ(extras[0], 2);
         EXPECT_EQ(TIFFCurrentDirOffset(lib.tif) % 2, 0u);
         EXPECT_FALSE(TIFFReadDirectory(lib.tif));
     }
@@ -216,6 +223,52 @@ TEST(TiffSave, StripsAndTilesInWritingOrder)
     }
 }
 
+TEST(TiffSave, FiveMillionPixelsAreNoLongerSmall)
+{
+    // Below 5,000,000 pixels one strip; from there strips of the stored height.
+    for (auto [w, strips] : {std::pair<int, std::uint32_t>{2499, 1}, {2500, 100}}) {
+        SCOPED_TRACE(w);
+        const PixelPlane plane(ChannelSet(kGray), -1, Orvik::ISize{w, 2000});
+        SaveSetup s;
+        s.features = 0;
+        s.compression = 5; // libtiff would chop one large uncompressed strip when reading
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        LibTiff lib(saved.bytes);
+        EXPECT_FALSE(TIFFIsTiled(lib.tif));
+        EXPECT_EQ(TIFFNumberOfStrips(lib.tif), strips);
+        std::uint32_t rows = 0;
+        TIFFGetFieldDefaulted(lib.tif, TIFFTAG_ROWSPERSTRIP, &rows);
+        EXPECT_EQ(std::min(rows, 2000u), strips == 1 ? 2000u : 20u);
+    }
+}
+
+TEST(TiffSave, OddImageDataIsPaddedBeforeThePreview)
+{
+    // 3 and 4 bytes of data after the same directory: one of them ends odd.
+    int padded = 0;
+    for (int w : {3, 4}) {
+        SCOPED_TRACE(w);
+        SaveSetup s;
+        s.features = 0;
+        const Saved saved = saveTiff(patternPlane(kGray, -1, w, 1), s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        std::uint64_t* offsets = nullptr;
+        std::uint64_t* counts = nullptr;
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_STRIPOFFSETS, &offsets));
+        ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_STRIPBYTECOUNTS, &counts));
+        const std::uint64_t end = offsets[0] + counts[0];
+        ASSERT_TRUE(TIFFReadDirectory(lib.tif));
+        EXPECT_EQ(TIFFCurrentDirOffset(lib.tif), end + end % 2);
+        if (end % 2) {
+            ++padded;
+            EXPECT_EQ(saved.bytes.at(int(end)), '\0');
+        }
+    }
+    EXPECT_EQ(padded, 1);
+}
+
 TEST(TiffSave, EdgeTilesAreFilledWithZero)
 {
     PixelPlane plane(ChannelSet(kGray), -1, Orvik::ISize{100, 70});
@@ -324,6 +377,53 @@ TEST(TiffSave, OffsetsBeyondTheLimitAreRefused)
     }
     EXPECT_EQ(error, QStringLiteral("Image is too large!"));
     EXPECT_LE(bytes.size(), 60000 + 20 * 200 * 3);
+}
+
+// A device that already holds size() bytes of zeros and stores nothing:
+// a file just short of 4 GiB without the disk space.
+class SparseDevice : public QIODevice {
+public:
+    explicit SparseDevice(qint64 size) : m_Size(size) {}
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_Size; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = std::max<qint64>(0, std::min(max, m_Size - pos()));
+        std::memset(data, 0, std::size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64 n) override
+    {
+        m_Size = std::max(m_Size, pos() + n);
+        return n;
+    }
+
+private:
+    qint64 m_Size;
+};
+
+TEST(TiffSave, DataPast4GiBIsRefusedNotWrapped)
+{
+    // 120,000 bytes of samples after what the device holds.
+    const PixelPlane plane = patternPlane(kRgb, -1, 200, 200);
+    constexpr qint64 k4GiB = qint64(1) << 32;
+    for (auto [start, ok] : {std::pair<qint64, bool>{k4GiB - 1000, false}, {k4GiB - 400000, true}}) {
+        SCOPED_TRACE(start);
+        FileFormatTiff format;
+        SaveOptionsRef ref = format.CreateSaveOptions(2, -1, plane.size(), FeatureProfile, 0, QString());
+        auto* options = static_cast<FileSaveOptionsTiff*>(ref.data());
+        options->m_Plane = plane;
+        options->m_Division = 1;
+        SparseDevice device(start);
+        ASSERT_TRUE(device.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        options->m_pDevice = &device;
+        EXPECT_EQ(format.Save(options, nullptr), ok);
+        EXPECT_EQ(format.m_LastError, ok ? QString() : QStringLiteral("Image is too large!"));
+        if (ok)
+            EXPECT_LT(device.size(), k4GiB);
+    }
 }
 
 TEST(TiffSave, CancelInTheFirstStrip)
