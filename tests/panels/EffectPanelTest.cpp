@@ -530,6 +530,35 @@ TEST(EffectPanels, StrokeRowsPositionsAndDefaultOnPress)
     EXPECT_EQ(o.composite(), before);
 }
 
+TEST(EffectPanels, StrokeEditsHaveThePendingSceneWorkDoneAtOnceOverlayEditsLeaveIt)
+{
+    struct Row {
+        const char* name;
+        std::function<LayerEffect*()> make;
+        bool atOnce;
+    };
+    const Row rows[] = {{"overlay", [] { return new ColorOverlay; }, false},
+                        {"stroke", [] { return new ColorStroke; }, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EffectScene s(row.make());
+        EffectShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        // A document change waiting for the workspace's next round: only the
+        // immediate request (change bit 0x400000) has it worked off now.
+        s.ws.NotifyChanges(0x1);
+        ASSERT_EQ(s.ws.PendingChangeBits() & 0x1, 0x1);
+        shown.panel->frame().swatch->setColor(DataStorage::ColorExchange(QColor(0, 0, 255)));
+        ASSERT_TRUE(shown.panel->editedLayer());
+        EXPECT_EQ((s.ws.PendingChangeBits() & 0x1) == 0, row.atOnce);
+        EffectShown::type(shown.panel->frame().slOpacity, 40);
+        EXPECT_FLOAT_EQ(shown.panel->currentEffect()->GetCombiner()->opacity, 0.4f);
+        EXPECT_EQ((s.ws.PendingChangeBits() & 0x1) == 0, row.atOnce);
+        shown.host->cancelButton()->click();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)
 {
     const std::vector<std::pair<LayerEffect*, const char*>> titles = {
