@@ -23,6 +23,7 @@
 #include "gui/widgets/Param.h"
 #include "panels/PanelHost.h"
 #include "panels/effects/ColorPanels.h"
+#include "panels/effects/CombinerUI.h"
 #include "panels/effects/EmbossUI.h"
 #include "panels/effects/ShadowPanels.h"
 #include "view/WorkSpaceViewLink.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace Orvik;
 using namespace Orvik::Document;
@@ -437,6 +439,48 @@ TEST(EffectPanels, AGoneLayerOrAMissingEffectIsLeftAlone)
         EXPECT_EQ(s.composite(), before);
         QCoreApplication::processEvents();
     }
+}
+
+TEST(EffectPanels, EachEffectAndTheCombinerHandOutTheirPanelThroughCreateUI)
+{
+    struct Row {
+        LayerEffect* effect;
+        const char* panelClass;
+    };
+    const std::vector<Row> rows = {
+        {new DropShadow, "Orvik::Document::DropShadowUI"},
+        {new InnerShadow, "Orvik::Document::InnerShadowUI"},
+        {new Satin, "Orvik::Document::SatinUI"},
+        {new OuterGlow, "Orvik::Document::OuterGlowUI"},
+        {new InnerGlow, "Orvik::Document::InnerGlowUI"},
+        {new ColorOverlay, "Orvik::Document::ColorOverlayUI"},
+        {new ColorStroke, "Orvik::Document::ColorStrokeUI"},
+        {new Emboss, "Orvik::Document::EmbossUI"},
+        {new Bevel, "Orvik::Document::EmbossUI"},
+        {new Scarf, "Orvik::Document::EmbossUI"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.panelClass);
+        EffectScene s(row.effect);
+        const std::unique_ptr<BaseAutomationUI> panel(s.effect()->CreateUI(s.square(), 0));
+        ASSERT_TRUE(panel);
+        EXPECT_STREQ(panel->metaObject()->className(), row.panelClass);
+        EXPECT_EQ(s.effect()->CreateUI(nullptr, 0), nullptr);
+    }
+    // A relief kind needs its effect for the defaults: a wrong index makes none.
+    EffectScene relief(new Bevel);
+    EXPECT_EQ(relief.effect()->CreateUI(relief.square(), 3), nullptr);
+
+    EffectScene s(new DropShadow);
+    ASSERT_TRUE(s.square()->GetCombiner());
+    const std::unique_ptr<BaseAutomationUI> blending(s.square()->GetCombiner()->CreateUI(s.square()));
+    EXPECT_TRUE(qobject_cast<CombinerUI*>(blending.get()));
+    EXPECT_EQ(s.square()->GetCombiner()->CreateUI(nullptr), nullptr);
+    // Without their layer neither has anything to edit.
+    LayerCombiner looseCombiner;
+    DropShadow looseEffect;
+    EXPECT_EQ(static_cast<Scriptable&>(looseCombiner).CreateUI(), nullptr);
+    EXPECT_EQ(static_cast<Scriptable&>(looseEffect).CreateUI(), nullptr);
 }
 
 TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
