@@ -1,6 +1,7 @@
 #include "document/LayerBlending.h"
 
 #include "app/SettingsGroup.h"
+#include "document/PanelFactories.h"
 #include "document/blending/BlendIf.h"
 #include "document/effects/EffectMath.h"
 #include "storage/Region.h"
@@ -80,6 +81,15 @@ void LayerCombinerFilter::Apply(DataStorage::DataChannel& alpha, const DataStora
 LayerEffect::LayerEffect() = default;
 
 LayerEffect::LayerEffect(const LayerEffect& o) : Scriptable(o), disabled(o.disabled) {}
+
+BaseAutomationUI* LayerEffect::CreateUI(Layer* layer, int index) const
+{
+    const auto& makers = panelFactories().effect;
+    const int type = GetType();
+    if (!layer || type < 0 || std::size_t(type) >= makers.size() || !makers[std::size_t(type)])
+        return nullptr;
+    return makers[std::size_t(type)](layer, index);
+}
 
 void LayerEffect::Save(SettingsGroupRW& group) const
 {

@@ -22,6 +22,8 @@ template <class Plane> class tBufferMgr;
 
 namespace Orvik::Document {
 
+class Layer;
+
 class LayerCombinerFilter : public Scriptable {
     Q_OBJECT
 public:
@@ -89,6 +91,11 @@ public:
     LayerEffect();
     LayerEffect(const LayerEffect& o);
     LayerEffect* Clone() const override = 0;
+    // The kind's panel for this effect, the one at index of layer (an
+    // effect cannot name its layer, so the argument-less form gives none);
+    // the caller owns it. Null without a layer or a maker for the kind.
+    using Scriptable::CreateUI;
+    BaseAutomationUI* CreateUI(Layer* layer, int index) const;
     // "Disabled" in the group given (the kinds pass their own sub-group).
     void Save(SettingsGroupRW& group) const override;
     void Load(const SettingsGroupRO& group) override;

@@ -15,10 +15,7 @@ BaseAutomationUI* createEffectPanel(Layer* layer, int index)
     if (!layer || index < 0 || index >= int(layer->GetEffects().size()))
         return nullptr;
     const LayerEffect::ptr_t& effect = layer->GetEffects()[std::size_t(index)];
-    const int type = effect ? effect->GetType() : -1;
-    if (type < 0 || type >= int(panelFactories().effect.size()) || !panelFactories().effect[std::size_t(type)])
-        return nullptr;
-    return panelFactories().effect[std::size_t(type)](layer, index);
+    return effect ? effect->CreateUI(layer, index) : nullptr;
 }
 
 BaseAutomationUI* createBlendingPanel(Layer* layer)

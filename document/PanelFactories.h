@@ -30,11 +30,13 @@ struct PanelFactories {
 // The process-wide table; fill it at start-up on the GUI thread.
 PanelFactories& panelFactories();
 
-// The panel of the effect at index of layer (the caller owns it); null
-// when there is no such effect or no panel for its kind.
+// The panel of the effect at index of layer, from the effect's CreateUI
+// (the caller owns it); null when there is no such effect or no panel for
+// its kind.
 BaseAutomationUI* createEffectPanel(Layer* layer, int index);
 // The blending-options panel of layer (its combiner, channels and blend-if
-// ranges); null without a maker.
+// ranges), also for a layer without a combiner; LayerCombiner::CreateUI
+// hands out this one. Null without a maker.
 BaseAutomationUI* createBlendingPanel(Layer* layer);
 
 } // namespace Orvik::Document

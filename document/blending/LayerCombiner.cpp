@@ -3,6 +3,7 @@
 #include "document/blending/LayerCombiner.h"
 
 #include "app/SettingsGroup.h"
+#include "document/PanelFactories.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
@@ -149,11 +150,9 @@ LayerCombiner* LayerCombiner::Clone() const
     return new LayerCombiner(*this);
 }
 
-BaseAutomationUI* LayerCombiner::CreateUI()
+BaseAutomationUI* LayerCombiner::CreateUI(Layer* layer) const
 {
-    // The panel edits a layer's combiner, which the combiner cannot name:
-    // the layer's panel comes from createBlendingPanel (PanelFactories.h).
-    return nullptr;
+    return createBlendingPanel(layer);
 }
 
 bool LayerCombiner::operator==(const LayerCombiner& o) const

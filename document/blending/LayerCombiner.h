@@ -25,6 +25,8 @@ struct SrcArg;
 
 namespace Orvik::Document {
 
+class Layer;
+
 class LayerCombiner : public Scriptable {
     Q_OBJECT
 public:
@@ -63,7 +65,11 @@ public:
     LayerCombiner(const LayerCombiner& o);
     ~LayerCombiner() override;
     LayerCombiner* Clone() const override;
-    BaseAutomationUI* CreateUI() override;
+    // The blending-options panel of layer, whose combiner this is (a
+    // combiner cannot name its layer, so the argument-less form gives
+    // none); the caller owns it. Null without a layer or a maker.
+    using Scriptable::CreateUI;
+    BaseAutomationUI* CreateUI(Layer* layer) const;
     void Save(SettingsGroupRW& group) const override;
     // Opacities are clamped to 0..1 as they are read; a NaN reads as 1.
     void Load(const SettingsGroupRO& group) override;

@@ -323,6 +323,8 @@ void registerEffectPanels()
     };
     // One maker for the three relief kinds, with the effect's own defaults.
     const PanelFactories::EffectMaker relief = [](Layer* layer, int index) -> BaseAutomationUI* {
+        if (index < 0 || index >= int(layer->GetEffects().size()))
+            return nullptr;
         const auto* effect = qobject_cast<const BaseEmboss*>(layer->GetEffects()[std::size_t(index)].get());
         return effect ? new EmbossUI(layer, index, effect->DefaultParams()) : nullptr;
     };

@@ -23,6 +23,7 @@
 #include "gui/widgets/Param.h"
 #include "panels/PanelHost.h"
 #include "panels/effects/ColorPanels.h"
+#include "panels/effects/CombinerUI.h"
 #include "panels/effects/EmbossUI.h"
 #include "panels/effects/ShadowPanels.h"
 #include "view/WorkSpaceViewLink.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace Orvik;
 using namespace Orvik::Document;
@@ -439,6 +441,48 @@ TEST(EffectPanels, AGoneLayerOrAMissingEffectIsLeftAlone)
     }
 }
 
+TEST(EffectPanels, EachEffectAndTheCombinerHandOutTheirPanelThroughCreateUI)
+{
+    struct Row {
+        LayerEffect* effect;
+        const char* panelClass;
+    };
+    const std::vector<Row> rows = {
+        {new DropShadow, "Orvik::Document::DropShadowUI"},
+        {new InnerShadow, "Orvik::Document::InnerShadowUI"},
+        {new Satin, "Orvik::Document::SatinUI"},
+        {new OuterGlow, "Orvik::Document::OuterGlowUI"},
+        {new InnerGlow, "Orvik::Document::InnerGlowUI"},
+        {new ColorOverlay, "Orvik::Document::ColorOverlayUI"},
+        {new ColorStroke, "Orvik::Document::ColorStrokeUI"},
+        {new Emboss, "Orvik::Document::EmbossUI"},
+        {new Bevel, "Orvik::Document::EmbossUI"},
+        {new Scarf, "Orvik::Document::EmbossUI"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.panelClass);
+        EffectScene s(row.effect);
+        const std::unique_ptr<BaseAutomationUI> panel(s.effect()->CreateUI(s.square(), 0));
+        ASSERT_TRUE(panel);
+        EXPECT_STREQ(panel->metaObject()->className(), row.panelClass);
+        EXPECT_EQ(s.effect()->CreateUI(nullptr, 0), nullptr);
+    }
+    // A relief kind needs its effect for the defaults: a wrong index makes none.
+    EffectScene relief(new Bevel);
+    EXPECT_EQ(relief.effect()->CreateUI(relief.square(), 3), nullptr);
+
+    EffectScene s(new DropShadow);
+    ASSERT_TRUE(s.square()->GetCombiner());
+    const std::unique_ptr<BaseAutomationUI> blending(s.square()->GetCombiner()->CreateUI(s.square()));
+    EXPECT_TRUE(qobject_cast<CombinerUI*>(blending.get()));
+    EXPECT_EQ(s.square()->GetCombiner()->CreateUI(nullptr), nullptr);
+    // Without their layer neither has anything to edit.
+    LayerCombiner looseCombiner;
+    DropShadow looseEffect;
+    EXPECT_EQ(static_cast<Scriptable&>(looseCombiner).CreateUI(), nullptr);
+    EXPECT_EQ(static_cast<Scriptable&>(looseEffect).CreateUI(), nullptr);
+}
+
 TEST(EffectPanels, FormsCarryTheirNamesRangesAndTexts)
 {
     struct Row {
@@ -528,6 +572,35 @@ TEST(EffectPanels, StrokeRowsPositionsAndDefaultOnPress)
     EXPECT_EQ(overlayShown.panel->layer()->GetEffects()[0]->GetCombiner()->mode, 11);
     overlayShown.host->cancelButton()->click();
     EXPECT_EQ(o.composite(), before);
+}
+
+TEST(EffectPanels, StrokeEditsHaveThePendingSceneWorkDoneAtOnceOverlayEditsLeaveIt)
+{
+    struct Row {
+        const char* name;
+        std::function<LayerEffect*()> make;
+        bool atOnce;
+    };
+    const Row rows[] = {{"overlay", [] { return new ColorOverlay; }, false},
+                        {"stroke", [] { return new ColorStroke; }, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EffectScene s(row.make());
+        EffectShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        // A document change waiting for the workspace's next round: only the
+        // immediate request (change bit 0x400000) has it worked off now.
+        s.ws.NotifyChanges(0x1);
+        ASSERT_EQ(s.ws.PendingChangeBits() & 0x1, 0x1);
+        shown.panel->frame().swatch->setColor(DataStorage::ColorExchange(QColor(0, 0, 255)));
+        ASSERT_TRUE(shown.panel->editedLayer());
+        EXPECT_EQ((s.ws.PendingChangeBits() & 0x1) == 0, row.atOnce);
+        EffectShown::type(shown.panel->frame().slOpacity, 40);
+        EXPECT_FLOAT_EQ(shown.panel->currentEffect()->GetCombiner()->opacity, 0.4f);
+        EXPECT_EQ((s.ws.PendingChangeBits() & 0x1) == 0, row.atOnce);
+        shown.host->cancelButton()->click();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(EffectPanels, ReliefTitlesDefaultsDirectionAndCarriedFields)

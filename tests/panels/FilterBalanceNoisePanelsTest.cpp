@@ -175,11 +175,7 @@ TEST(NoiseMapPanel, SeedOneRendersBitIdenticalTwice)
         ASSERT_TRUE(until([&] { return shown.panel->params().seed == 1; }));
         run = s.samples();
         EXPECT_NE(run, fixture);
-        shown.host->okButton()->click();
-        EXPECT_EQ(s.states(), statesBefore + 1);
-        EXPECT_EQ(shown.commands, (QStringList{"SetAdjustLayerParams"}));
-        s.ws.Undo();
-        EXPECT_EQ(s.samples(), fixture);
+        expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"GradientMapNoise/Seed", 1}});
     }
     EXPECT_EQ(runs[0], runs[1]);
 }

@@ -23,12 +23,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVariant>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace PanelScene {
@@ -144,6 +149,7 @@ template <class Panel> struct AdjShown {
     QStringList commands;
     // The recorded command's parameters, copied out while they live.
     std::function<void(SettingsGroupRO&)> readRecorded;
+    QMap<QString, QVariant> recorded;
 
     explicit AdjShown(AdjScene& s)
         : host(PanelHost::forLayer(s.layer(), &s.ws)),
@@ -155,7 +161,11 @@ template <class Panel> struct AdjShown {
         QObject::connect(panel, &BaseAutomationUI::WriteCommand, panel,
                          [this](const char* tag, WorkSpace*, SettingsGroupRO* params) {
                              commands << QString::fromUtf8(tag);
-                             if (params && readRecorded)
+                             if (!params)
+                                 return;
+                             for (const QString& key : params->allKeys())
+                                 recorded[key] = params->value(key);
+                             if (readRecorded)
                                  readRecorded(*params);
                          });
         host->show(QPoint(10, 10));
@@ -178,6 +188,25 @@ template <class Panel> struct AdjShown {
         return nullptr;
     }
 };
+
+// OK keeps one "Adjustment Property" state and one command that holds the
+// changed values; Undo gives back the fixture.
+template <class Panel>
+void expectKeptOnceAndUndone(AdjScene& s, AdjShown<Panel>& shown, int statesBefore, const std::vector<int>& fixture,
+                             const std::vector<std::pair<const char*, double>>& changed = {})
+{
+    shown.host->okButton()->click();
+    EXPECT_FALSE(s.ws.IsInTransaction());
+    EXPECT_EQ(s.states(), statesBefore + 1);
+    EXPECT_EQ(s.ws.UndoTree().CurrentState().name, "Adjustment Property");
+    EXPECT_EQ(shown.commands, (QStringList{"SetAdjustLayerParams"}));
+    for (const auto& [key, value] : changed) {
+        ASSERT_TRUE(shown.recorded.contains(QLatin1String(key))) << key;
+        EXPECT_DOUBLE_EQ(shown.recorded.value(QLatin1String(key)).toDouble(), value) << key;
+    }
+    s.ws.Undo();
+    EXPECT_EQ(s.samples(), fixture);
+}
 
 // Types text into a number row's spin box as a user would and ends the
 // typing by leaving the box (Return would be the pop-up's OK).

@@ -100,11 +100,7 @@ TEST(SolidMapPanel, SmoothnessTypedChangesMidGreyAndOkKeepsOneStep)
     EXPECT_EQ(s.pixel(127, 0).r, 159);
     EXPECT_EQ(s.pixel(128, 0).r, 160);
     EXPECT_EQ(shown.presetText(), "Custom");
-    shown.host->okButton()->click();
-    EXPECT_EQ(s.states(), statesBefore + 1);
-    EXPECT_EQ(shown.commands, (QStringList{"SetAdjustLayerParams"}));
-    s.ws.Undo();
-    EXPECT_EQ(s.samples(), fixture);
+    expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"GradientMapSolid/Smoothness", 0}});
 }
 
 GradientData threeStops(float middle)

@@ -3,6 +3,8 @@
 #include "document/scenegraph/GraphHarness.h"
 #include "view/ImageWindowFixture.h"
 
+#include "app/OrvikApplication.h"
+#include "app/SettingsGroup.h"
 #include "document/Layer.h"
 #include "document/WorkSpace.h"
 #include "document/layers/ShapesLayer.h"
@@ -275,4 +277,37 @@ TEST(ShapesPanel, StrokePageCustomDashesStylesAndDefaults)
     page.form().bnDefaultsStroke->click();
     EXPECT_EQ(stroke.mode, 0);
     EXPECT_TRUE(stroke.dashes.empty());
+}
+
+TEST(ShapesPanel, RecentColoursAreStoredOnHideAndOnlyWhenChanged)
+{
+    SettingsGroupRW settings = OrvikApplication::instance()->settingsGroup();
+    settings.remove(QStringLiteral("Gradient/RecentColors"));
+    const QString count = QStringLiteral("Gradient/RecentColors/Count");
+    const QColor magenta(255, 0, 255);
+    ShapeFill fill;
+    ShapesFillUI page(&fill);
+    page.Build();
+    page.show();
+    QCoreApplication::processEvents();
+    page.colourForm().solidEditHex->setText(QStringLiteral("FF00FF"));
+    EXPECT_EQ(fill.color.toQColor(), magenta);
+    EXPECT_EQ(page.colourForm().solidRecentColors->filled(), 1);
+    EXPECT_FALSE(settings.contains(count)); // chosen, not stored yet
+    page.hide();
+    EXPECT_EQ(settings.value(count).toInt(), 1);
+    EXPECT_EQ(DataStorage::ColorExchange::read(SettingsGroupRO(settings, QStringLiteral("Gradient/RecentColors/Point_0")),
+                                               "Color", DataStorage::ColorExchange(QColor(0, 0, 0)))
+                  .toQColor(),
+              magenta);
+
+    // Shown again, the same colour picked: nothing new, so a list stored
+    // meanwhile (by another page) is left as it is.
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.colourForm().solidRecentColors->filled(), 1);
+    settings.setValue(count, 0);
+    emit page.colourForm().bnSolidColor->colorSelected(DataStorage::ColorExchange(magenta));
+    page.hide();
+    EXPECT_EQ(settings.value(count).toInt(), 0);
 }

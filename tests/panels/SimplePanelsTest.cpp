@@ -28,20 +28,6 @@ namespace simple_panels_test {
 using namespace PanelScene;
 using PanelsTest::PresetFolders;
 
-// OK keeps one named state and one command; Undo gives back the fixture.
-template <class Panel>
-void expectKeptOnceAndUndone(AdjScene& s, AdjShown<Panel>& shown, int statesBefore,
-                             const std::vector<int>& fixture)
-{
-    shown.host->okButton()->click();
-    EXPECT_FALSE(s.ws.IsInTransaction());
-    EXPECT_EQ(s.states(), statesBefore + 1);
-    EXPECT_EQ(s.ws.UndoTree().CurrentState().name, "Adjustment Property");
-    EXPECT_EQ(shown.commands, (QStringList{"SetAdjustLayerParams"}));
-    s.ws.Undo();
-    EXPECT_EQ(s.samples(), fixture);
-}
-
 TEST(SimplePanels, BrightnessTypedShowsLiveAndOkRecordsBothValues)
 {
     PresetFolders folders;
@@ -100,6 +86,8 @@ TEST(SimplePanels, TheDecimalRowsHoldOneDecimalWithinTheirRanges)
     expected->saturation = -100;
     const std::vector<int> grey = renderedUnder(expected);
     AdjScene b(new Adjustment_VibranceSaturation);
+    const std::vector<int> fixture = b.samples();
+    const int statesBefore = b.states();
     AdjShown<Adj_VibranceSaturationUI> vs(b);
     ASSERT_TRUE(vs.panel);
     for (const Row& r : {Row{"vVibrance", 100}, Row{"vSaturation", 100}}) {
@@ -118,7 +106,8 @@ TEST(SimplePanels, TheDecimalRowsHoldOneDecimalWithinTheirRanges)
     EXPECT_EQ(b.samples(), grey);
     const TestSupport::Pixel red = b.pixel(10, 4);
     EXPECT_TRUE(red.r == red.g && red.g == red.b) << red.r << " " << red.g << " " << red.b;
-    vs.host->cancelButton()->click();
+    expectKeptOnceAndUndone(b, vs, statesBefore, fixture,
+                            {{"VibranceSaturation/Saturation", -100}, {"VibranceSaturation/Vibrance", 0}});
 }
 
 TEST(SimplePanels, ThresholdSplitsAtItsValueAndKeepsItsHistogram)
@@ -146,7 +135,7 @@ TEST(SimplePanels, ThresholdSplitsAtItsValueAndKeepsItsHistogram)
     typeInto(shown.panel->form().vThreshold, "60");
     ASSERT_TRUE(until([&] { return shown.panel->threshold() == 60; }));
     EXPECT_EQ(shown.presetText(), "Custom");
-    expectKeptOnceAndUndone(s, shown, statesBefore, fixture);
+    expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"Threshold/Threshold", 60}});
 }
 
 TEST(SimplePanels, ThresholdPaintsTheChannelOfTheColourModel)
@@ -198,7 +187,7 @@ TEST(SimplePanels, PosterizeOffersTwoTo255AndDefaultsAtFourDoNothing)
         const int v = s.pixel(x, 0).r;
         EXPECT_TRUE(v == 0 || v == 255) << x << " " << v;
     }
-    expectKeptOnceAndUndone(s, shown, statesBefore, fixture);
+    expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"Posterize/Levels", 2}});
 }
 
 TEST(SimplePanels, BlackAndWhiteDefaultsTurnRedToMidGreyAndKeepNothingOfTheTint)
@@ -231,7 +220,8 @@ TEST(SimplePanels, BlackAndWhiteDefaultsTurnRedToMidGreyAndKeepNothingOfTheTint)
     EXPECT_EQ(red.r, 128);
     EXPECT_EQ(red.g, 128);
     EXPECT_EQ(red.b, 128);
-    expectKeptOnceAndUndone(s, shown, statesBefore, fixture);
+    expectKeptOnceAndUndone(s, shown, statesBefore, fixture,
+                            {{"BlackAndWhite/Coloration", 0}, {"BlackAndWhite/MixerParams/6/V", 0.5}});
 }
 
 TEST(SimplePanels, BlackAndWhiteMixerIsAlwaysCustomAndRendersOnlyOnARealChange)
