@@ -8,10 +8,16 @@
 #include "storage/Region.h"
 
 #include <QColor>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace Orvik::DataStorage;
 using Orvik::IRect;
@@ -50,6 +56,25 @@ Region whole(const PixelPlane& plane)
     Region r;
     r.add(plane.rect());
     return r;
+}
+
+// ImageMagick's convert evaluating fx at every pixel (i, j) of a grey
+// width x height canvas, clamped to 0 .. 1 and stored in sixteen bits.
+std::vector<int> convertFx(int width, int height, const std::string& fx)
+{
+    QTemporaryDir dir;
+    const std::string out = (dir.path() + "/fx.pgm").toStdString();
+    const std::string cmd = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                            " xc:black -fx '" + fx + "' -depth 16 -compress none " + out;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream f(out);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    f >> magic >> w >> h >> maxValue;
+    std::vector<int> v(std::size_t(w) * std::size_t(h));
+    for (int& sample : v)
+        f >> sample;
+    return v;
 }
 
 } // namespace
@@ -139,6 +164,46 @@ TEST(GradientFill, ShapesMapPixelsToTheParameter)
             for (int x = 0; x < 100; x += 3) {
                 const double t = std::min(std::max(reference(shape, x, y), 0.0), 1.0);
                 ASSERT_NEAR(sampleAt<std::uint16_t>(plane, kChGray, x, y), t * 65535.0, 1.0) << x << "," << y;
+            }
+    }
+}
+
+// The same five maps written as convert -fx expressions over the vector
+// (37, 41) -> (80, 20): within one sixteen-bit level at every pixel (the
+// fill truncates where convert rounds). The angle is compared around the
+// circle: on the vector's own ray either side may wrap 0 to 1.
+TEST(GradientFill, ShapesAgainstConvertFx)
+{
+    GradientData g;
+    g.smoothness = 0;
+    const std::string along = "((i-37)*43+(j-41)*(-21))/2290"; // 2290 = 43^2 + 21^2
+    const std::string across = "((i-37)*(-21)-(j-41)*43)/2290";
+    const struct {
+        GradientShape shape;
+        std::string fx;
+    } cases[] = {
+        {Linear, along},
+        {Radial, "hypot(i-37,j-41)/sqrt(2290)"},
+        {Angle, "qa=(atan2(j-41,i-37)-atan2(-21,43))/(2*pi); qa<0 ? qa+1 : qa"},
+        {Reflected, "abs(" + along + ")"},
+        {Diamond, "abs(" + across + ")+abs(" + along + ")"},
+    };
+    constexpr int kWidth = 100, kHeight = 90;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fx);
+        const std::vector<int> theirs = convertFx(kWidth, kHeight, c.fx);
+        ASSERT_EQ(theirs.size(), std::size_t(kWidth * kHeight));
+        // A misread expression gives a flat map: half of each lies strictly inside.
+        EXPECT_GT(std::count_if(theirs.begin(), theirs.end(), [](int v) { return v > 0 && v < 65535; }),
+                  kWidth * kHeight / 3);
+        PixelPlane plane(ChannelSet(1u << kChGray), kTypeUInt16, {kWidth, kHeight});
+        fillGradient(plane, g, geometry(c.shape, 37, 41, 80, 20), whole(plane), nullptr, 0, nullptr);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                int d = std::abs(int(sampleAt<std::uint16_t>(plane, kChGray, x, y)) - theirs[std::size_t(y * kWidth + x)]);
+                if (c.shape == Angle)
+                    d = std::min(d, 65535 - d);
+                ASSERT_LE(d, 1) << x << "," << y;
             }
     }
 }

@@ -72,11 +72,22 @@ inline std::vector<std::uint8_t> colourOf(const Orvik::DataStorage::PixelPlane& 
     return out;
 }
 
+// The window's picture under `name` in the folder ORVIK_SCREENSHOT_DIR
+// names, when it names one (say, for a look under Xvfb).
+inline void saveScreenshot(QWidget& window, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        return;
+    QTest::qWait(500);
+    EXPECT_TRUE(window.grab().save(shots + QLatin1Char('/') + name));
+}
+
 // Saves the shown cut-out as a project, stores it again with the layers
 // made by `adjustments` above the foreground and loads that: the "over
 // background colour" composite must equal the plain one run through each
-// adjustment in order. `shot` names the picture taken when
-// ORVIK_SCREENSHOT_DIR names a folder (say, for a look under Xvfb).
+// adjustment in order. `shot` names the picture taken after the load, and
+// "plain-" + `shot` the one before it.
 inline void expectLoadedLayersShowTheCutOutThroughThem(
     const std::function<std::vector<Orvik::Document::Adjustment::ptr_t>()>& adjustments, const QString& shot)
 {
@@ -100,6 +111,7 @@ inline void expectLoadedLayersShowTheCutOutThroughThem(
         a->Apply(expected, expected, region, nullptr, nullptr);
     const std::vector<std::uint8_t> want = colourOf(expected);
     ASSERT_NE(want, colourOf(*composite())) << "the layers must change something";
+    saveScreenshot(*window, QStringLiteral("plain-") + shot);
 
     MemoryFormats formats;
     // Saving proposes the document's own name.
@@ -116,11 +128,7 @@ inline void expectLoadedLayersShowTheCutOutThroughThem(
         },
         20000);
     EXPECT_TRUE(same);
-    const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QTest::qWait(500);
-        EXPECT_TRUE(window->grab().save(shots + QLatin1Char('/') + shot));
-    }
+    saveScreenshot(*window, shot);
     if (!same && composite()) {
         const std::vector<std::uint8_t> got = colourOf(*composite());
         int differ = 0, worst = 0;

@@ -111,6 +111,7 @@ TEST(LevelsInvertLayers, LoadedProjectShowsTheCutOutThroughBoth)
         for (std::uint8_t& v : want[std::size_t(k)])
             v = std::uint8_t(table[k][v]);
     ASSERT_NE(want, plain);
+    saveScreenshot(*window, QStringLiteral("plain-levels-invert-layers.png"));
 
     MemoryFormats formats;
     const QString saved = QStringLiteral("/p/cat.orvik"), adjusted = QStringLiteral("/p/levels.orvik");
@@ -151,12 +152,7 @@ TEST(LevelsInvertLayers, LoadedProjectShowsTheCutOutThroughBoth)
         20000);
     EXPECT_TRUE(same) << differ << " samples differ, by up to " << worst;
 
-    // For a look at the window (say under Xvfb): ORVIK_SCREENSHOT_DIR names the folder.
-    const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QTest::qWait(500);
-        EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/levels-invert-layers.png")));
-    }
+    saveScreenshot(*window, QStringLiteral("levels-invert-layers.png"));
 }
 
 } // namespace LevelsInvertLayersTest

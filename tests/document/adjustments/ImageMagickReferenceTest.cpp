@@ -1,5 +1,5 @@
 // The adjustments against ImageMagick's convert on grey PGM files written
-// here: -level for levels, -clut for curves, -negate for invert, -gamma for the
+// here: -level for levels, -clut for curves (8- and 16-bit), -negate for invert, -gamma for the
 // exposure's gamma, -threshold and -posterize.
 #include "document/adjustments/Adjustment_Curves.h"
 #include "document/adjustments/Adjustment_Exposure.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,10 +38,12 @@ std::vector<int> samples(bool wide)
     return v;
 }
 
-void writePgm(const std::string& path, const std::vector<int>& v, bool wide)
+// Rows of width samples (convert refuses rows much wider than 16,000).
+void writePgm(const std::string& path, const std::vector<int>& v, bool wide, std::size_t width = 0)
 {
     std::ofstream f(path, std::ios::binary);
-    f << "P5\n" << v.size() << " 1\n" << (wide ? 65535 : 255) << "\n";
+    width = width ? width : v.size();
+    f << "P5\n" << width << " " << v.size() / width << "\n" << (wide ? 65535 : 255) << "\n";
     for (int s : v) {
         if (wide)
             f.put(char(s >> 8));
@@ -70,7 +73,7 @@ std::vector<int> convert(const std::vector<int>& in, bool wide, const std::strin
     QTemporaryDir dir;
     const std::string a = (dir.path() + "/in.pgm").toStdString();
     const std::string b = (dir.path() + "/out.pgm").toStdString();
-    writePgm(a, in, wide);
+    writePgm(a, in, wide, in.size() > 4096 ? 256 : 0);
     const std::string cmd = "convert " + a + " " + extra + " " + args + " -depth " + (wide ? "16 " : "8 ") + b;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return readPgm(b, wide);
@@ -104,14 +107,24 @@ TEST(ImageMagickReference, Levels)
             const std::vector<int> theirs = convert(in, wide, args.str());
             const std::vector<int> mine = wide ? ours<std::uint16_t>(a, in) : ours<std::uint8_t>(a, in);
             ASSERT_EQ(theirs.size(), mine.size());
-            // 16-bit samples are interpolated between the entries of a
-            // 2048-entry table; on its entries it agrees within the table's
-            // own rounding widened by the slope of the mapping (a gamma
-            // curve is steeper still near the dark point: 0.1% there).
-            const double tolerance = !wide ? 1 : r.gamma == 1 ? 1 + 1 / (r.light - r.dark) : 66;
+            // convert maps each sample by the same rule, at the sample's own
+            // value; a 16-bit table entry holds the rule at j / 2047, and the
+            // sample that reads it lies up to one level above that. So they
+            // agree within 1 plus the rule's own change across that offset,
+            // which the steep start of the last row's curve makes 46 levels.
+            // Samples between entries are interpolated and are not compared.
+            const auto rule = [&](double x) {
+                const double f = (x - r.dark) / (r.light - r.dark);
+                return x <= r.dark ? 0.0 : x >= r.light ? 65535.0 : 65535 * std::pow(f, 1 / double(r.gamma));
+            };
             for (std::size_t i = 0; i < in.size(); ++i) {
-                if (wide && (std::uint32_t(in[i]) * 65504u / 65535u) % 32 != 0)
-                    continue;
+                double tolerance = 1;
+                if (wide) {
+                    const std::uint32_t a = std::uint32_t(in[i]) * 65504u / 65535u;
+                    if (a % 32 != 0)
+                        continue;
+                    tolerance += std::fabs(rule(in[i] / 65535.0) - rule(a / 32 / 2047.0));
+                }
                 EXPECT_NEAR(mine[i], theirs[i], tolerance) << args.str() << (wide ? " 16-bit " : " 8-bit ") << in[i];
             }
         }
@@ -130,6 +143,47 @@ TEST(ImageMagickReference, CurvesAgainstColourLookupTable)
     const std::vector<int> in = samples(false);
     const std::vector<int> theirs = convert(in, false, clut + " -interpolate integer -clut");
     EXPECT_EQ(ours<std::uint8_t>(a, in), theirs);
+}
+
+TEST(ImageMagickReference, CurvesAgainstColourLookupTable16Bit)
+{
+    // convert blends two entries at the exact position and rounds; the
+    // 16-bit lookup takes the position in whole sixteenths of an entry and
+    // truncates the blend, so it may lie up to 1.5 plus a sixteenth of the
+    // step between the two entries below convert (never reached). Where
+    // neighbouring entries differ by 8 or less (the first curve everywhere)
+    // that is within 1.
+    struct Row {
+        std::vector<std::pair<float, float>> points;
+        bool gentle;
+    };
+    for (const Row& r : {Row{{{0, 0.3f}, {0.4f, 0.4f}, {0.8f, 0.5f}, {1, 0.55f}}, true},
+                         Row{{{0, 0.1f}, {0.3f, 0.5f}, {0.7f, 0.55f}, {1, 0.9f}}, false}}) {
+        Adjustment_Curves a;
+        a.channels[1].points = r.points;
+        CurvesLUT<std::uint16_t> t(a.channels[1]);
+        t.build();
+        ASSERT_EQ(t.table.size(), 4096u);
+        QTemporaryDir dir;
+        const std::string clut = (dir.path() + "/clut.pgm").toStdString();
+        writePgm(clut, std::vector<int>(t.table.begin(), t.table.end()), true);
+        std::vector<int> in(65536);
+        for (int v = 0; v < 65536; ++v)
+            in[v] = v;
+        const std::vector<int> theirs = convert(in, true, clut + " -interpolate bilinear -clut");
+        const std::vector<int> mine = ours<std::uint16_t>(a, in);
+        ASSERT_EQ(theirs.size(), mine.size());
+        for (int v = 0; v < 65536; ++v) {
+            const std::uint32_t e = std::uint32_t(v) * 4095u / 65535u;
+            const int step = e < 4095 ? std::abs(int(t.table[e + 1]) - int(t.table[e])) : 0;
+            // 4369 k falls on entry 273 k for both: there nothing is blended.
+            if (v % 4369 == 0)
+                EXPECT_EQ(mine[v], theirs[v]) << v;
+            if (r.gentle)
+                ASSERT_LE(step, 8) << v;
+            EXPECT_LT(std::abs(mine[v] - theirs[v]), r.gentle ? 2 : 1.5 + step / 16.0) << r.gentle << " at " << v;
+        }
+    }
 }
 
 TEST(ImageMagickReference, Negate)
