@@ -6,6 +6,8 @@
 
 #include "fileformats/BaseBehaviours.h"
 #include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/bmp/FileFormatBMP.h"
@@ -422,7 +424,8 @@ TEST(BmpRead, PreviewAndSampledRows)
     ASSERT_EQ(thumb.height(), 2);
 }
 
-// The registry picks the format by extension and loads one document.
+// The registry picks the format by extension and loads one document of one
+// layer holding the file's pixels.
 TEST(BmpRegistry, LoadsOutsideBmpAndTgaFiles)
 {
     registerFileFormatBMP();
@@ -430,10 +433,13 @@ TEST(BmpRegistry, LoadsOutsideBmpAndTgaFiles)
     FileFormatManager manager(false, false, false, true);
     manager.setSilent(true);
     QTemporaryDir dir;
+    // netpbm decodes: ImageMagick writes a TGA's rows top first under a
+    // bottom-up descriptor and reads them back the same way.
     struct Case {
         const char* name;
         const char* hint;
-    } cases[] = {{"m.bmp", "BMP"}, {"m.tga", ""}};
+        const char* decoder;
+    } cases[] = {{"m.bmp", "BMP", "bmptopnm"}, {"m.tga", "", "tgatoppm"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(c.name);
@@ -447,6 +453,11 @@ TEST(BmpRegistry, LoadsOutsideBmpAndTgaFiles)
         EXPECT_EQ(doc->GetSize().height, 9);
         if (*c.hint)
             EXPECT_EQ(doc->GetMetaData()->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), c.hint);
+        const auto& top = static_cast<const Orvik::Document::LayerGroup&>(*doc->Root()).Children();
+        ASSERT_EQ(top.size(), 1u);
+        const Rgba expected = netpbmDecode(c.decoder, path);
+        ASSERT_EQ(expected.width, 17);
+        EXPECT_EQ(firstDifference(planeRgba(*top[0]->GetPixels()), expected, false), "");
     }
     setFormatFactory(FormatBMP, nullptr);
     setFormatFactory(FormatTGA, nullptr);

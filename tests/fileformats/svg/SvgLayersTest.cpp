@@ -324,6 +324,30 @@ TEST(SvgContentBounds, Rows)
     EXPECT_EQ(pathBounds(a.layer(0)).top, 0);
 }
 
+// What a loaded drawing tells the rest of the program: its pixel size, 96
+// pixels per inch, and that it came without a profile (the built-in one is
+// given).
+void expectLoadedMetadata(const Orvik::Document::MetaData::ptr_t& meta, uint width, uint height)
+{
+    ASSERT_TRUE(meta);
+    const auto& standard = meta->GetSection("/STD");
+    const auto& hints = meta->GetSection("/TMP/FileHints");
+    ASSERT_TRUE(standard && hints);
+    const struct {
+        const char* key;
+        QVariant value;
+    } rows[] = {{"XResolution", 96.0}, {"YResolution", 96.0}, {"ResolutionUnit", 2},
+                {"Width", width},      {"Height", height}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        ASSERT_TRUE(standard->HasValue(row.key));
+        EXPECT_EQ(standard->GetValue(row.key).userType(), row.value.userType());
+        EXPECT_EQ(standard->GetValue(row.key), row.value);
+    }
+    EXPECT_EQ(hints->GetValue("FileFormat").toString(), "SVG");
+    EXPECT_EQ(hints->GetValue("MissingProfile"), QVariant(true));
+}
+
 // A whole load through the format, and its flattened image.
 TEST(SvgLoad, DocumentLayersAndComposite)
 {
@@ -346,10 +370,14 @@ TEST(SvgLoad, DocumentLayersAndComposite)
     EXPECT_EQ(root->Children()[1]->GetName(), "b");
     EXPECT_EQ(root->Children()[2]->GetName(), "a");
     EXPECT_EQ(doc->GetActiveLayers().ids, std::vector<std::uint32_t>{1});
+    EXPECT_TRUE(doc->GetProfile());
+    expectLoadedMetadata(doc->GetMetaData(), 40, 20);
 
     Orvik::DataStorage::PixelPlane plane;
+    Orvik::Document::MetaData::ptr_t meta;
     device.seek(0);
-    ASSERT_TRUE(format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(format.LoadPlane(&device, &plane, nullptr, &meta, nullptr, nullptr));
+    expectLoadedMetadata(meta, 40, 20);
     ASSERT_EQ(plane.width(), 40);
     const auto at = [&](int channel, int x, int y) {
         std::uint8_t v = 0;
