@@ -2,7 +2,9 @@
 // each, in the same process and on the same unpacked LibRaw data:
 // ReadBayerImage + LinearizeRawPlane beside LibRaw's raw2image_ex +
 // subtract_black; DecodeThumbnail beside unpack_thumb +
-// dcraw_make_mem_thumb; each beside a memcpy of the bytes produced.
+// dcraw_make_mem_thumb; each beside a memcpy of the bytes produced. Apart:
+// the registry's whole LoadThumbnail, which also unpacks and runs LibRaw's
+// full development (dcraw_process) before decoding.
 
 #include "tests/fileformats/raw/DngWriter.h"
 
@@ -15,6 +17,9 @@
 
 #include <benchmark/benchmark.h>
 #include "support/MemcpyBaseline.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <cstdlib>
 #include <memory>
@@ -160,6 +165,22 @@ void BM_RawThumbnailLibRaw(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kThumbWidth) * kThumbHeight * 3);
 }
 
+void BM_RawLoadThumbnailFull(benchmark::State& state)
+{
+    OneThread one;
+    (void)unpacked(); // OpenMP held to one thread before LibRaw's first use
+    warmThumbnails();
+    FileFormatLibRaw format;
+    for (auto _ : state) {
+        QBuffer device;
+        device.setData(file());
+        QImage image;
+        if (!format.LoadThumbnail(&device, &image, 256, nullptr))
+            state.SkipWithError("LoadThumbnail failed");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RawMemcpy)->Unit(benchmark::kMillisecond);
@@ -168,3 +189,4 @@ BENCHMARK(BM_RawReadLinearizeLibRaw)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_RawThumbnailMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawThumbnailLibRaw)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RawThumbnailOurs)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RawLoadThumbnailFull)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -4,8 +4,13 @@
 //   thread each and all threads, with the peak resident memory of a round;
 // - the stages of the development, each in ms per MP with its measured
 //   share beside its fixed progress weight;
-// - each demosaic per MP beside LibRaw's step on the same mosaic
-//   (ahd_interpolate, xtrans_interpolate through a subclass), one thread;
+// - each demosaic per MP beside LibRaw's step, one thread: Bayer and 6 x 6
+//   on the same mosaic as ahd_interpolate and xtrans_interpolate (through a
+//   subclass); the staggered grid beside ahd_interpolate, the interpolation
+//   LibRaw runs on such sensors' turned mosaic before fuji_rotate; GMCY
+//   beside vng_interpolate on the Bayer file read as four colours
+//   (four_color_rgb), LibRaw's step for four-colour mosaics. The staggered
+//   and GMCY mosaics are the same scene at the same size, synthesised;
 // each beside a memcpy of the developed bytes. Times are wall-clock.
 
 #include "tests/fileformats/raw/DngWriter.h"
@@ -47,7 +52,17 @@ constexpr std::uint32_t kDevWidth = 6000;
 constexpr std::uint32_t kDevHeight = 4000;
 constexpr double kMegapixels = double(kDevWidth) * kDevHeight / 1e6;
 
-// A scene with detail: each colour its own slow ramp plus a fine texture.
+// A scene with detail: each colour its own slow ramp plus a fine texture,
+// in 0 to 1.
+double sceneValue(int c, std::uint32_t x, std::uint32_t y)
+{
+    const double base = c == 0   ? 0.2 + 0.3 * x / kDevWidth
+                        : c == 1 ? 0.25 + 0.3 * y / kDevHeight
+                        : c == 2 ? 0.15 + 0.2 * (x + y) / (kDevWidth + kDevHeight)
+                                 : 0.3 + 0.2 * x / kDevWidth * y / kDevHeight;
+    return base + 0.05 * std::sin(x * 0.37) * std::cos(y * 0.23);
+}
+
 QByteArray developFile(DngTest::Layout layout)
 {
     DngTest::DngContent s;
@@ -67,9 +82,7 @@ QByteArray developFile(DngTest::Layout layout)
     for (std::uint32_t y = 0; y < s.height; ++y)
         for (std::uint32_t x = 0; x < s.width; ++x) {
             const int c = s.cfa[(y % period) * period + x % period];
-            const double base = c == 0 ? 0.2 + 0.3 * x / s.width : c == 1 ? 0.25 + 0.3 * y / s.height : 0.15 + 0.2 * (x + y) / (s.width + s.height);
-            const double texture = 0.05 * std::sin(x * 0.37) * std::cos(y * 0.23);
-            s.samples[std::size_t(y) * s.width + x] = std::uint16_t(s.black + (base + texture) * (s.white - s.black));
+            s.samples[std::size_t(y) * s.width + x] = std::uint16_t(s.black + sceneValue(c, x, y) * (s.white - s.black));
         }
     return DngTest::dngFile(s);
 }
@@ -274,46 +287,83 @@ const Mosaic& mosaicOf(const QByteArray& bytes)
     return *m;
 }
 
+// The scene as a mosaic of `channels` floats per pixel for a pattern of
+// 4 x 4 or 8 x 2 entries: each pixel's own channel holds its colour's value.
+std::vector<float> sceneMosaic(int channels, const std::uint8_t* pattern, bool fourByFour)
+{
+    std::vector<float> v(std::size_t(kDevWidth) * kDevHeight * channels, 0.0f);
+    for (std::uint32_t y = 0; y < kDevHeight; ++y)
+        for (std::uint32_t x = 0; x < kDevWidth; ++x) {
+            const int c = fourByFour ? pattern[(y & 3) * 4 + (x & 3)] : pattern[(y & 7) * 2 + (x & 1)];
+            v[(std::size_t(y) * kDevWidth + x) * channels + c] = float(sceneValue(c, x, y));
+        }
+    return v;
+}
+
 // Rows of a caller's array: the kernel alone, without the plane copies.
 class ArrayRows : public RowStream {
 public:
-    ArrayRows(std::vector<float>& v, int width) : v_(v), width_(width) {}
-    void read(int y, float* p) override { std::copy_n(&v_[std::size_t(y) * width_ * 3], width_ * 3, p); }
-    void write(int y, const float* p) override { std::copy_n(p, width_ * 3, &v_[std::size_t(y) * width_ * 3]); }
+    ArrayRows(std::vector<float>& v, int width, int channels) : v_(v), n_(std::size_t(width) * channels) {}
+    void read(int y, float* p) override { std::copy_n(&v_[std::size_t(y) * n_], n_, p); }
+    void write(int y, const float* p) override { std::copy_n(p, n_, &v_[std::size_t(y) * n_]); }
 
 private:
     std::vector<float>& v_;
-    int width_;
+    std::size_t n_;
 };
 
-template <class Kernel> void demosaicOurs(benchmark::State& state, const QByteArray& bytes, Kernel kernel)
+template <class Kernel>
+void demosaicOurs(benchmark::State& state, const std::vector<float>& mosaic, int width, int height, int channels,
+                  const std::uint8_t* pattern, Kernel kernel)
 {
     Threads threads(1);
-    const Mosaic& m = mosaicOf(bytes);
     std::vector<float> work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = mosaic;
+        state.ResumeTiming();
+        ArrayRows rows(work, width, channels);
+        kernel(rows, width, height, pattern);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.counters["ms_per_MP"] = benchmark::Counter(double(width) * height * 1e-6 * 1e-3 * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <class Kernel> void demosaicFileOurs(benchmark::State& state, const QByteArray& bytes, Kernel kernel)
+{
+    const Mosaic& m = mosaicOf(bytes);
     const QByteArray& cfa = m.sensor.cfaPattern;
     std::vector<std::uint8_t> pattern(cfa.begin(), cfa.end());
     pattern.resize(36, 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        work = m.rgb;
-        state.ResumeTiming();
-        ArrayRows rows(work, m.width);
-        kernel(rows, m.width, m.height, pattern.data());
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.counters["ms_per_MP"] = benchmark::Counter(kMegapixels * 1e-3 * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    demosaicOurs(state, m.rgb, m.width, m.height, 3, pattern.data(), kernel);
 }
 
 void BM_DemosaicBayerOurs(benchmark::State& state)
 {
-    demosaicOurs(state, bayerFile(), demosaicBayerRows);
+    demosaicFileOurs(state, bayerFile(), demosaicBayerRows);
 }
 
 void BM_DemosaicXTransOurs(benchmark::State& state)
 {
-    demosaicOurs(state, xtransFile(), demosaicXTransRows);
+    demosaicFileOurs(state, xtransFile(), demosaicXTransRows);
+}
+
+// Greens in odd columns, red and blue alternating in the even ones.
+const std::uint8_t kStaggered[16] = {0, 1, 2, 1, 2, 1, 0, 1, 0, 1, 2, 1, 2, 1, 0, 1};
+// Green, cyan, magenta, yellow as 8 rows x 2 columns.
+const std::uint8_t kGmcy[16] = {0, 2, 1, 3, 2, 0, 3, 1, 0, 2, 1, 3, 2, 0, 3, 1};
+
+void BM_DemosaicStaggeredOurs(benchmark::State& state)
+{
+    static const std::vector<float> mosaic = sceneMosaic(3, kStaggered, true);
+    demosaicOurs(state, mosaic, kDevWidth, kDevHeight, 3, kStaggered, demosaicStaggeredRows);
+}
+
+void BM_DemosaicGmcyOurs(benchmark::State& state)
+{
+    static const std::vector<float> mosaic = sceneMosaic(4, kGmcy, false);
+    demosaicOurs(state, mosaic, kDevWidth, kDevHeight, 4, kGmcy, demosaicGmcyRows);
 }
 
 // LibRaw's interpolation steps, reachable from a subclass.
@@ -330,18 +380,25 @@ public:
         pre_interpolate();
     }
     void ahd() { ahd_interpolate(); }
+    void vng() { vng_interpolate(); }
     void xtrans(int passes) { xtrans_interpolate(passes); }
 };
 
-template <class Step> void demosaicLibRaw(benchmark::State& state, const QByteArray& bytes, Step step)
+template <class Step>
+void demosaicLibRaw(benchmark::State& state, const QByteArray& bytes, Step step, int colours = 3)
 {
     Threads threads(1);
     StepRaw raw;
+    // Four colours: the second green its own colour, as on four-colour
+    // sensors; set before identification, which fixes the pattern.
+    raw.imgdata.params.four_color_rgb = colours == 4;
     LibRawCompat::openBuffer(raw, bytes);
     raw.unpack();
     for (auto _ : state) {
         state.PauseTiming();
         raw.prepare();
+        if (raw.imgdata.idata.colors != colours)
+            state.SkipWithError("unexpected colour count");
         state.ResumeTiming();
         step(raw);
         benchmark::DoNotOptimize(raw.imgdata.image);
@@ -353,6 +410,11 @@ template <class Step> void demosaicLibRaw(benchmark::State& state, const QByteAr
 void BM_DemosaicBayerLibRawAhd(benchmark::State& state)
 {
     demosaicLibRaw(state, bayerFile(), [](StepRaw& r) { r.ahd(); });
+}
+
+void BM_DemosaicFourColourLibRawVng(benchmark::State& state)
+{
+    demosaicLibRaw(state, bayerFile(), [](StepRaw& r) { r.vng(); }, 4);
 }
 
 void BM_DemosaicXTransLibRaw(benchmark::State& state)
@@ -372,3 +434,6 @@ BENCHMARK(BM_DemosaicBayerOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 BENCHMARK(BM_DemosaicBayerLibRawAhd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DemosaicXTransOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DemosaicXTransLibRaw)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DemosaicStaggeredOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DemosaicGmcyOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DemosaicFourColourLibRawVng)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

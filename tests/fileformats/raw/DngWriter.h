@@ -2,7 +2,8 @@
 // A small DNG writer for the raw tests and benchmarks: one uncompressed
 // 16-bit raw image (a 2 x 2 CFA, a 6 x 6 CFA, LinearRaw RGB or monochrome)
 // in a sub-directory, behind an optional uncompressed 8-bit RGB thumbnail
-// in the main directory. Little-endian TIFF; only the tags LibRaw needs.
+// in the main directory and an optional second one (a preview) in a second
+// sub-directory. Little-endian TIFF; only the tags LibRaw needs.
 
 #include <QByteArray>
 
@@ -27,6 +28,7 @@ struct DngContent {
     std::uint16_t black = 0;
     std::uint16_t white = 4095;
     std::uint32_t thumbWidth = 0, thumbHeight = 0; // no thumbnail when 0
+    std::uint32_t previewWidth = 0, previewHeight = 0; // no preview when 0
 };
 
 class TiffBuilder {
@@ -99,6 +101,29 @@ inline QByteArray ascii(const std::string& s)
     return b;
 }
 
+// 8-bit RGB rows of a small ramp; empty when a side is 0.
+inline QByteArray rgbRamp(std::uint32_t w, std::uint32_t h)
+{
+    QByteArray b;
+    if (w && h)
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x)
+                b.append(char(x * 255 / w)).append(char(y * 255 / h)).append(char(96));
+    return b;
+}
+
+// The tags of an uncompressed 8-bit RGB image of w x h at offset `at`.
+inline std::vector<TiffBuilder::Entry> rgbImageEntries(std::uint32_t w, std::uint32_t h, std::uint32_t at)
+{
+    using B = TiffBuilder;
+    return {
+        {256, 4, 1, B::u32({w})},        {257, 4, 1, B::u32({h})},  {258, 3, 3, B::u16({8, 8, 8})},
+        {259, 3, 1, B::u16({1})},        {262, 3, 1, B::u16({2})},  {273, 4, 1, B::u32({at})},
+        {277, 3, 1, B::u16({3})},        {278, 4, 1, B::u32({h})},  {279, 4, 1, B::u32({w * h * 3})},
+        {284, 3, 1, B::u16({1})},
+    };
+}
+
 inline QByteArray dngFile(const DngContent& s)
 {
     using B = TiffBuilder;
@@ -107,11 +132,8 @@ inline QByteArray dngFile(const DngContent& s)
     pixels.reserve(int(s.samples.size() * 2));
     for (std::uint16_t v : s.samples)
         pixels.append(char(v & 0xFF)).append(char(v >> 8));
-    QByteArray thumb;
-    if (s.thumbWidth && s.thumbHeight)
-        for (std::uint32_t y = 0; y < s.thumbHeight; ++y)
-            for (std::uint32_t x = 0; x < s.thumbWidth; ++x)
-                thumb.append(char(x * 255 / s.thumbWidth)).append(char(y * 255 / s.thumbHeight)).append(char(96));
+    const QByteArray thumb = rgbRamp(s.thumbWidth, s.thumbHeight);
+    const QByteArray preview = rgbRamp(s.previewWidth, s.previewHeight);
 
     QByteArray out = "II";
     out += B::u16({42}) + B::u32({8});
@@ -120,6 +142,8 @@ inline QByteArray dngFile(const DngContent& s)
     out += pixels;
     const std::uint32_t thumbAt = std::uint32_t(out.size());
     out += thumb;
+    const std::uint32_t previewAt = std::uint32_t(out.size());
+    out += preview;
     if (out.size() % 2)
         out.append('\0');
 
@@ -159,32 +183,41 @@ inline QByteArray dngFile(const DngContent& s)
         main.push_back({50778, 3, 1, B::u16({21})});
         main.push_back({50728, 5, 3, B::u32({5000, 10000, 10000, 10000, 7000, 10000})});
     }
-    if (!thumb.isEmpty()) {
-        main.push_back({256, 4, 1, B::u32({s.thumbWidth})});
-        main.push_back({257, 4, 1, B::u32({s.thumbHeight})});
-        main.push_back({258, 3, 3, B::u16({8, 8, 8})});
-        main.push_back({259, 3, 1, B::u16({1})});
-        main.push_back({262, 3, 1, B::u16({2})});
-        main.push_back({273, 4, 1, B::u32({thumbAt})});
-        main.push_back({277, 3, 1, B::u16({3})});
-        main.push_back({278, 4, 1, B::u32({s.thumbHeight})});
-        main.push_back({279, 4, 1, B::u32({std::uint32_t(thumb.size())})});
-        main.push_back({284, 3, 1, B::u16({1})});
-    }
-    // The main directory points at the raw one (SubIFDs), written after it.
+    if (!thumb.isEmpty())
+        for (const auto& e : rgbImageEntries(s.thumbWidth, s.thumbHeight, thumbAt))
+            main.push_back(e);
+    // The main directory points at the raw one and the preview's (SubIFDs),
+    // written after it.
+    const std::uint32_t subCount = preview.isEmpty() ? 1 : 2;
     const std::uint32_t mainAt = std::uint32_t(out.size());
     out.replace(4, 4, B::u32({mainAt}));
-    main.push_back({330, 4, 1, B::u32({0})}); // patched below
+    main.push_back({330, 4, subCount, QByteArray(int(4 * subCount), '\0')}); // patched below
     writeDirectory(out, main);
     const std::uint32_t rawDirAt = std::uint32_t(out.size());
     writeDirectory(out, raw);
-    // Patch the SubIFDs value: find its entry in the main directory.
+    std::uint32_t previewDirAt = 0;
+    if (!preview.isEmpty()) {
+        previewDirAt = std::uint32_t(out.size());
+        std::vector<B::Entry> entries = rgbImageEntries(s.previewWidth, s.previewHeight, previewAt);
+        entries.push_back({254, 4, 1, B::u32({1})});
+        writeDirectory(out, entries);
+    }
+    // Patch the SubIFDs value: find its entry in the main directory (the
+    // offsets sit in the entry when one, behind it when two).
+    auto word = [&](int at) {
+        return std::uint32_t(std::uint8_t(out[at])) | std::uint32_t(std::uint8_t(out[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(out[at + 2])) << 16 | std::uint32_t(std::uint8_t(out[at + 3])) << 24;
+    };
     const int entries = int(std::uint8_t(out[int(mainAt)])) | (int(std::uint8_t(out[int(mainAt) + 1])) << 8);
     for (int i = 0; i < entries; ++i) {
         const int e = int(mainAt) + 2 + 12 * i;
         const int tag = int(std::uint8_t(out[e])) | (int(std::uint8_t(out[e + 1])) << 8);
-        if (tag == 330)
+        if (tag != 330)
+            continue;
+        if (subCount == 1)
             out.replace(e + 8, 4, B::u32({rawDirAt}));
+        else
+            out.replace(int(word(e + 8)), 8, B::u32({rawDirAt, previewDirAt}));
     }
     return out;
 }

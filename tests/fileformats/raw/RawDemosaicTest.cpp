@@ -1,7 +1,7 @@
 // The demosaic kernels against whole-image references of their formulas
 // written plainly here in double, on random mosaics (borders included), and
 // their plane passes on the edge cases: uniform scenes, narrow planes left
-// alone, edge directions, clamps, the staggered resampling's size.
+// alone, edge directions, ties, clamps, the staggered resampling's size.
 
 #include "fileformats/raw/develop/DemosaicKernels.h"
 #include "fileformats/raw/develop/RawDevelop.h"
@@ -70,7 +70,8 @@ double clamp0(double v)
 const std::uint8_t kRggb[16] = {0, 1, 1, 2, 0, 1, 1, 2, 0, 1, 1, 2, 0, 1, 1, 2};
 const std::uint8_t kGbrg[16] = {1, 2, 0, 1, 1, 2, 0, 1, 1, 2, 0, 1, 1, 2, 0, 1};
 
-Image bayerReference(Image& in, const std::uint8_t* pat)
+// flippedTies: equal sums go the other way, to show a fixture's ties matter.
+Image bayerReference(Image& in, const std::uint8_t* pat, bool flippedTies = false)
 {
     const int W = in.w, H = in.h, N = H + 8;
     auto m = [](int r) { return r < 0 ? (r & 1) : r; };
@@ -135,8 +136,10 @@ Image bayerReference(Image& in, const std::uint8_t* pat)
         }
     }
     for (int r = 0; r <= H + 2; ++r)
-        for (int x = 0; x < W; ++x)
-            bits[r][x] = sv[m(r - 1)][x] + sv[r][x] + sv[r + 1][x] > sh[m(r - 1)][x] + sh[r][x] + sh[r + 1][x];
+        for (int x = 0; x < W; ++x) {
+            const double v = sv[m(r - 1)][x] + sv[r][x] + sv[r + 1][x], h = sh[m(r - 1)][x] + sh[r][x] + sh[r + 1][x];
+            bits[r][x] = flippedTies ? v >= h : v > h;
+        }
     for (int r = 0; r <= H + 1; ++r)
         for (int x = 0; x < W; ++x) {
             const int c = colour(x, r);
@@ -232,7 +235,7 @@ TEST(RawDemosaic, BayerEqualsReference)
 const std::uint8_t kXTrans[36] = {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
                                   1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1};
 
-Image xtransReference(Image& in, const std::uint8_t* pat)
+Image xtransReference(Image& in, const std::uint8_t* pat, bool flippedTies = false)
 {
     const int W = in.w, H = in.h;
     auto my = [&](int r) { return r < 0 ? r + 6 * ((5 - r) / 6) : r >= H ? r - 6 * ((r - H) / 6 + 1) : r; };
@@ -340,7 +343,7 @@ Image xtransReference(Image& in, const std::uint8_t* pat)
                         sh += gH[my(r + dy)][mx(x + dx)];
                         sv += gV[my(r + dy)][mx(x + dx)];
                     }
-                const auto& o = sh > sv ? RV[r][x] : RH[r][x];
+                const auto& o = (flippedTies ? sh >= sv : sh > sv) ? RV[r][x] : RH[r][x];
                 for (int k = 0; k < 3; ++k)
                     out.at(r, x, k) = float(o[k]);
             }
@@ -368,7 +371,7 @@ const std::uint8_t kStaggeredOdd[16] = {0, 1, 2, 1, 2, 1, 0, 1, 0, 1, 2, 1, 2, 1
 // Greens in even columns.
 const std::uint8_t kStaggeredEven[16] = {1, 0, 1, 2, 1, 2, 1, 0, 1, 0, 1, 2, 1, 2, 1, 0};
 
-Image staggeredReference(Image& in, const std::uint8_t* pat)
+Image staggeredReference(Image& in, const std::uint8_t* pat, bool flippedTies = false)
 {
     const int W = in.w, H = in.h;
     const int gp = pat[0] == 1 ? 0 : 1;
@@ -456,7 +459,7 @@ Image staggeredReference(Image& in, const std::uint8_t* pat)
                          grad(set, y, x + 2) + grad(set, y - 1, x) + grad(set, y + 1, x) + grad(set, y + dy, x - 1) +
                          grad(set, y + dy, x + 1);
             }
-            const auto& d = s[0] > s[1] ? B[y][x] : A[y][x];
+            const auto& d = (flippedTies ? s[0] >= s[1] : s[0] > s[1]) ? B[y][x] : A[y][x];
             for (int k = 0; k < 3; ++k)
                 out.at(y, x, k) = float(clamp0(raw(y, x) - d[k]));
         }
@@ -475,6 +478,67 @@ TEST(RawDemosaic, StaggeredEqualsReference)
             SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " greens " << int(pat[0] == 1));
             expectNear(mosaic, expected, 1e-5);
         }
+}
+
+// ---- Ties -------------------------------------------------------------------
+
+// Equal window sums, where the kernel's rule picks one of two different
+// results. Sample values are multiples of `step`, so the sums are exact in
+// float and double alike: eighths for the kernels that halve, multiples of
+// 45/1024 for the 6 x 6 one, whose thirds and 1.875ths then divide evenly.
+// Two fixtures make ties common: a flat field with every `spacing`-th sample
+// raised by 0 to 2 steps, and (spacing 0) random levels mirrored about the
+// diagonal. The 6 x 6 pattern turned over its diagonal swaps red and blue,
+// which the kernel treats alike, so each diagonal pixel (all green) has
+// equal sums and a horizontal result that is the vertical one with red and
+// blue swapped.
+TEST(RawDemosaic, TiesFollowEachKernelsRule)
+{
+    using Reference = Image (*)(Image&, const std::uint8_t*, bool);
+    using Kernel = void (*)(RowStream&, int, int, const std::uint8_t*);
+    struct Case {
+        const char* name;
+        const std::uint8_t* pattern;
+        int (*colour)(const std::uint8_t*, int, int);
+        float step;
+        int spacing;
+        Reference reference;
+        Kernel kernel;
+    };
+    auto two = [](const std::uint8_t* p, int x, int y) { return int(p[(y & 7) * 2 + (x & 1)]); };
+    auto six = [](const std::uint8_t* p, int x, int y) { return int(p[(y % 6) * 6 + x % 6]); };
+    auto four = [](const std::uint8_t* p, int x, int y) { return int(p[(y & 3) * 4 + (x & 3)]); };
+    const Case cases[] = {
+        {"Bayer, ties vertical", kRggb, two, 0.125f, 7, bayerReference, demosaicBayerRows},
+        {"6x6, ties horizontal", kXTrans, six, 45.0f / 1024.0f, 0, xtransReference, demosaicXTransRows},
+        {"staggered, ties set A", kStaggeredOdd, four, 0.125f, 5, staggeredReference, demosaicStaggeredRows},
+        {"staggered greens even, ties set A", kStaggeredEven, four, 0.125f, 5, staggeredReference, demosaicStaggeredRows},
+    };
+    const int size = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto colour = [&](int x, int y) { return c.colour(c.pattern, x, y); };
+        Image mosaic = randomMosaic(size, size, 3, colour, 21);
+        int i = 0;
+        for (float& v : mosaic.v)
+            if (!std::isnan(v)) {
+                const float level = std::floor(v * 3.0f);
+                v = c.step * (c.spacing == 0 ? level : i++ % c.spacing == 0 ? 4.0f + level : 4.0f);
+            }
+        if (c.spacing == 0)
+            for (int y = 0; y < size; ++y)
+                for (int x = y + 1; x < size; ++x)
+                    mosaic.at(y, x, colour(x, y)) = mosaic.at(x, y, colour(y, x));
+        Image expected = c.reference(mosaic, c.pattern, false);
+        Image other = c.reference(mosaic, c.pattern, true);
+        int decided = 0;
+        for (std::size_t k = 0; k < expected.v.size(); ++k)
+            decided += std::fabs(expected.v[k] - other.v[k]) > 1e-4;
+        EXPECT_GE(decided, 10) << "the fixture has too few ties that change a pixel";
+        ImageRows rows(mosaic);
+        c.kernel(rows, size, size, c.pattern);
+        expectNear(mosaic, expected, 1e-5);
+    }
 }
 
 // ---- GMCY -----------------------------------------------------------------

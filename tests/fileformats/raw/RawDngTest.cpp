@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -121,7 +122,7 @@ TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
     EXPECT_EQ(info.colorModel, 2u);
 
     const QList<QSize> sizes = format->GetThumbnailSizes(&device);
-    ASSERT_EQ(sizes.size(), 1) << "one size before LibRaw 0.21";
+    ASSERT_EQ(sizes.size(), 1) << "the file has one thumbnail";
     EXPECT_EQ(sizes[0], QSize(600, 400));
     QImage thumb;
     ASSERT_TRUE(format->LoadThumbnail(&device, &thumb, 256, nullptr));
@@ -154,6 +155,29 @@ TEST(RawFormat, RegistryInformationThumbnailsAndMetadata)
     EXPECT_EQ(record->GetValue("Type").toString(), "Orvik::Document::Filters::PostProcessing");
     EXPECT_FALSE(record->HasValue("ToneCurve")) << "raw samples are not kept without the option bit";
     EXPECT_EQ(record->GetValue("Make").toString(), "Canon");
+}
+
+TEST(RawFormat, ThumbnailSizesFollowTheLibRawVersion)
+{
+    // A 160 x 120 thumbnail in the main directory and a 600 x 400 preview
+    // in a second sub-directory. LibRaw lists both from 0.21; before, it
+    // knows only the one it decodes, the larger.
+    DngContent s = content(Layout::Bayer2x2, 160, 120);
+    s.previewWidth = 600;
+    s.previewHeight = 400;
+    QBuffer device;
+    device.setData(dngFile(s));
+    FileFormatLibRaw format;
+    QList<QSize> sizes = format.GetThumbnailSizes(&device);
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+#if LIBRAW_COMPILE_CHECK_VERSION_NOTLESS(0, 21)
+    EXPECT_EQ(sizes, (QList<QSize>{QSize(160, 120), QSize(600, 400)}));
+#else
+    EXPECT_EQ(sizes, QList<QSize>{QSize(600, 400)});
+#endif
+    QImage thumb;
+    ASSERT_TRUE(format.LoadThumbnail(&device, &thumb, 256, nullptr));
+    EXPECT_EQ(thumb.size(), QSize(256, 170));
 }
 
 TEST(RawFormat, TreeAgreesWithRawIdentify)
