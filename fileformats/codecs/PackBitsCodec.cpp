@@ -9,8 +9,6 @@
 
 namespace Orvik::Document::FileFormat::Codecs {
 
-namespace PackBits {
-
 namespace {
 
 // Coded bytes read ahead in blocks; what the decoder did not use goes back
@@ -27,14 +25,8 @@ public:
     // At least one byte available, or "Read error!".
     void need()
     {
-        if (m_Pos < m_End)
-            return;
-        const int ask = int(std::min<qint64>(sizeof m_Buffer, std::max(m_Expected, 16)));
-        const int got = m_Stream->readBytes(m_Buffer, ask);
-        if (got <= 0)
+        if (!fill())
             throwFileFormatError("Read error!");
-        m_Pos = 0;
-        m_End = got;
     }
     std::uint8_t byte()
     {
@@ -44,18 +36,37 @@ public:
     // Copies k bytes or throws "Read error!".
     void copy(std::uint8_t* out, int k)
     {
-        while (k > 0) {
-            need();
-            const int take = std::min(k, available());
-            std::memcpy(out, m_Buffer + m_Pos, size_t(take));
+        if (copyUpTo(out, k) < k)
+            throwFileFormatError("Read error!");
+    }
+    // Copies up to k bytes, fewer where the data ends; the count copied.
+    int copyUpTo(std::uint8_t* out, int k)
+    {
+        int done = 0;
+        while (done < k && fill()) {
+            const int take = std::min(k - done, available());
+            std::memcpy(out + done, m_Buffer + m_Pos, size_t(take));
             m_Pos += take;
-            out += take;
-            k -= take;
+            done += take;
         }
+        return done;
     }
     void consumedOutput(int k) { m_Expected -= k; }
 
 private:
+    // False when no byte is left and the stream has no more.
+    bool fill()
+    {
+        if (m_Pos < m_End)
+            return true;
+        const int ask = int(std::min<qint64>(sizeof m_Buffer, std::max(m_Expected, 16)));
+        const int got = m_Stream->readBytes(m_Buffer, ask);
+        if (got <= 0)
+            return false;
+        m_Pos = 0;
+        m_End = got;
+        return true;
+    }
     void giveBack()
     {
         const int rest = available();
@@ -76,6 +87,8 @@ private:
 };
 
 } // namespace
+
+namespace PackBits {
 
 int decode(BaseReadWrite* stream, std::uint8_t* out, int n)
 {
@@ -187,14 +200,17 @@ int NewRleCodec::readBytes(void* buffer, int length)
     auto* out = static_cast<std::uint8_t*>(buffer);
     const int n = length;
     int produced = 0;
+    // The header and, coded as literals only, one packet byte per 128 bytes
+    // of each component on top of the data.
+    ReadAhead in(m_pStream, n > INT_MAX - n / 128 - 8 ? INT_MAX : std::max(n, 0) + n / 128 + 8);
     try {
-        m_pStream->readU16();
-        m_pStream->readU16();
+        for (int b = 0; b < 4; ++b)
+            in.byte();
         std::uint8_t literal[128];
         for (int k = 0; k < 4; ++k) {
             int j = k;
             while (j < n) {
-                const int c = m_pStream->readU8();
+                const int c = in.byte();
                 if (c == 0)
                     return produced;
                 if (c <= 128) {
@@ -202,23 +218,25 @@ int NewRleCodec::readBytes(void* buffer, int length)
                     // there, the rest left unread.
                     const int room = (n - 1 - j) / 4 + 1;
                     const int take = std::min(c, room);
-                    const int got = m_pStream->readBytes(literal, take);
+                    const int got = in.copyUpTo(literal, take);
                     for (int t = 0; t < got; ++t, j += 4)
                         out[j] = literal[t];
                     produced += got;
+                    in.consumedOutput(got);
                     if (got < take || take < c)
                         return produced;
                 } else {
                     const int r = c - 128;
                     if (produced + r > n)
                         return produced;
-                    const std::uint8_t value = m_pStream->readU8();
+                    const std::uint8_t value = in.byte();
                     for (int t = 0; t < r; ++t, j += 4) {
                         if (j >= n)
                             return produced;
                         out[j] = value;
                         ++produced;
                     }
+                    in.consumedOutput(r);
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -41,6 +42,23 @@ int hdrScreenResolution()
     return 72;
 }
 
+// 2^(e - 136) for every exponent byte (0 for 0), built by exact doublings
+// and halvings: an ldexp per pixel cost more than the rest of the conversion.
+constexpr std::array<float, 256> rgbeScales()
+{
+    std::array<float, 256> scale{};
+    for (int e = 1; e < 256; ++e) {
+        float v = 1.0f;
+        for (int k = e - 136; k > 0; --k)
+            v *= 2.0f;
+        for (int k = e - 136; k < 0; ++k)
+            v *= 0.5f;
+        scale[std::size_t(e)] = v;
+    }
+    return scale;
+}
+constexpr std::array<float, 256> kRgbeScale = rgbeScales();
+
 // Every sample value of a picture by its (exponent, mantissa) pair: distinct
 // pairs give distinct floats, and exponent 0 is the one value 0.
 constexpr int rgbeCode(std::uint8_t mantissa, std::uint8_t exponent)
@@ -52,8 +70,7 @@ float rgbeCodeValue(int code)
 {
     if (code < 256)
         return 0.0f;
-    const float f = float(std::ldexp(1.0, (code >> 8) - 136));
-    return (float(code & 0xFF) + 0.5f) * f;
+    return (float(code & 0xFF) + 0.5f) * kRgbeScale[std::size_t(code >> 8)];
 }
 
 // Decimal digits only, optionally signed; false otherwise.
@@ -545,7 +562,7 @@ void rgbeToFloat(const std::uint8_t* rgbe, float* rgb)
         rgb[0] = rgb[1] = rgb[2] = 0.0f;
         return;
     }
-    const float f = float(std::ldexp(1.0, int(rgbe[3]) - 136));
+    const float f = kRgbeScale[rgbe[3]];
     rgb[0] = (float(rgbe[0]) + 0.5f) * f;
     rgb[1] = (float(rgbe[1]) + 0.5f) * f;
     rgb[2] = (float(rgbe[2]) + 0.5f) * f;

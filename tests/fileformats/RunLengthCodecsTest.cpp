@@ -5,8 +5,12 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/PackBitsCodec.h"
 
+#include <QIODevice>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -209,6 +213,77 @@ TEST(RadianceRunLengths, MalformedOrCutScanlinesGiveAShortCount)
         Codecs::NewRleCodec reader(in.get());
         QByteArray back(16, 0);
         EXPECT_EQ(reader.readBytes(back.data(), 16), c.produced);
+    }
+}
+
+TEST(RadianceRunLengths, AStoppedScanlineLeavesTheStreamAfterTheBytesItUsed)
+{
+    // Width 4 and more bytes behind: the reader takes its bytes in blocks,
+    // so what it took past its stop must be back in the stream.
+    struct Case {
+        const char* what;
+        QByteArray coded;
+        int used;
+    };
+    const Case cases[] = {
+        {"count 0", bytes({2, 2, 0, 4, 0x82, 9, 0}), 7},
+        {"run beyond the scanline", bytes({2, 2, 0, 4, 0xFF, 9}), 5},
+        {"run crossing its component", bytes({2, 2, 0, 4, 0x82, 9, 0x83, 8}), 8},
+        {"literal crossing its component", bytes({2, 2, 0, 4, 0x05, 1, 2, 3, 4, 5}), 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryStream in(c.coded + QByteArray(5000, 'x'));
+        Codecs::NewRleCodec reader(in.get());
+        QByteArray back(16, 0);
+        reader.readBytes(back.data(), 16);
+        EXPECT_EQ(in->pos(), c.used);
+    }
+}
+
+// Bytes handed out once, front to back, as a pipe does.
+class PipeBytes : public QIODevice {
+public:
+    explicit PipeBytes(QByteArray data) : m_Data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_Data.size() - m_At + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* out, qint64 n) override
+    {
+        n = std::min<qint64>(n, m_Data.size() - m_At);
+        std::memcpy(out, m_Data.constData() + m_At, std::size_t(n));
+        m_At += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_Data;
+    qint64 m_At = 0;
+};
+
+TEST(RadianceRunLengths, ScanlinesFollowEachOtherOnSeekableAndSequentialDevices)
+{
+    QByteArray first, second;
+    for (int i = 0; i < 300; ++i) {
+        first.append(char(i / 7)).append(char(i)).append(char(9)).append(char(130));
+        second.append(char(i % 5)).append(char(255 - i)).append(char(i / 50)).append(char(131));
+    }
+    const QByteArray coded = scanlineOf(first) + scanlineOf(second) + "END";
+    MemoryStream seekable(coded);
+    PipeBytes pipe(coded);
+    BaseReadWrite sequential(&pipe, kByteOrderMM);
+    for (BaseReadWrite* stream : {seekable.get(), &sequential}) {
+        Codecs::NewRleCodec reader(stream);
+        QByteArray back(first.size(), 0);
+        EXPECT_EQ(reader.readBytes(back.data(), back.size()), back.size());
+        EXPECT_EQ(back, first);
+        EXPECT_EQ(reader.readBytes(back.data(), back.size()), back.size());
+        EXPECT_EQ(back, second);
+        char tail[4] = {};
+        EXPECT_EQ(stream->readBytes(tail, 4), 3);
+        EXPECT_STREQ(tail, "END");
     }
 }
 

@@ -268,6 +268,21 @@ TEST(Hdr, RgbeBytesBothWays)
     EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0.0f);
 }
 
+TEST(Hdr, EveryExponentScalesItsMantissasByItsPowerOfTwo)
+{
+    // The scales come from a table; they must be the ldexp values to the
+    // bit, the smallest exponents (subnormal floats) included.
+    for (int e = 1; e < 256; ++e)
+        for (int m : {0, 1, 128, 255}) {
+            const std::uint8_t rgbe[4] = {std::uint8_t(m), std::uint8_t(255 - m), 7, std::uint8_t(e)};
+            float rgb[3];
+            rgbeToFloat(rgbe, rgb);
+            const float scale = float(std::ldexp(1.0, e - 136));
+            const float want[3] = {(float(m) + 0.5f) * scale, (float(255 - m) + 0.5f) * scale, 7.5f * scale};
+            EXPECT_EQ(std::memcmp(rgb, want, sizeof rgb), 0) << e << " " << m;
+        }
+}
+
 TEST(Hdr, NarrowAndWideRowsAreFlatOthersRunLength)
 {
     const QByteArray narrow = save(floatPlane(7, 2, sequence(7, 2)));
