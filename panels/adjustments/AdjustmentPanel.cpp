@@ -5,6 +5,8 @@
 #include "panels/presets/PresetsUI.h"
 
 #include <QDebug>
+#include <QFrame>
+#include <QVBoxLayout>
 
 #include <exception>
 #include <utility>
@@ -54,6 +56,31 @@ void AdjustmentPanel::recordChanged()
 {
     SetCustomPreset();
     emit DefferedUpdate();
+}
+
+QVBoxLayout* AdjustmentPanel::addFormLayout(const char* name)
+{
+    auto* main = new QVBoxLayout(this);
+    main->setObjectName(QString::fromLatin1(name));
+    main->setSpacing(0);
+    main->setContentsMargins(0, 2, 0, 0);
+    return main;
+}
+
+QVBoxLayout* AdjustmentPanel::addPresetRow(QVBoxLayout* main, PresetsUI*& presets, QFrame*& line, bool sunken)
+{
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(7, -1, 7, -1);
+    presets = new PresetsUI(this);
+    presets->setObjectName(QStringLiteral("Presets"));
+    top->addWidget(presets);
+    main->addLayout(top);
+    line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(sunken ? QFrame::Sunken : QFrame::Plain);
+    main->addWidget(line);
+    return top;
 }
 
 void AdjustmentPanel::OnLayerInvalidate()

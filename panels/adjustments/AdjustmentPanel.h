@@ -9,6 +9,9 @@
 #include "gui/BaseAutomationUI.h"
 #include "panels/presets/Presets.h"
 
+class QFrame;
+class QVBoxLayout;
+
 namespace Orvik::Document {
 
 class Adjustment;
@@ -74,6 +77,13 @@ protected:
 
     // The tail of every widget slot once the record holds the new value.
     void recordChanged();
+
+    // ---- form helpers
+    // The panel's own layout named name: no spacing, two pixels above.
+    QVBoxLayout* addFormLayout(const char* name);
+    // The preset row in its margins and the line under it (sunken or
+    // plain), both on main; returns the row's layout.
+    QVBoxLayout* addPresetRow(QVBoxLayout* main, PresetsUI*& presets, QFrame*& line, bool sunken = false);
 
 private:
     AdjustLayer* layer_ = nullptr;

@@ -62,23 +62,10 @@ void ExposureUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Adj_ExposureUIClass"));
     resize(274, 90);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout_2"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout_2");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout_3"));
     top->setSpacing(2);
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     auto* row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("horizontalLayout"));
     row->setSpacing(2);

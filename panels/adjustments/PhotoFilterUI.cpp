@@ -44,22 +44,9 @@ void PhotoFilterUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PhotoFilter"));
     resize(321, 124);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout_4"));
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     auto* body = new QVBoxLayout;
     body->setObjectName(QStringLiteral("verticalLayout_3"));
     body->setSpacing(6);
