@@ -14,7 +14,7 @@
 namespace Orvik::Document {
 
 Adj_BlackAndWhiteUI::Adj_BlackAndWhiteUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -73,35 +73,6 @@ void Adj_BlackAndWhiteUI::setupControls()
     connect(form_->vGrayMixer, &GUI::GrayMixer::changed, this, &Adj_BlackAndWhiteUI::OnParameterChanged);
     connect(form_->vHueSat, &GUI::HueSaturationWidget::changed, this,
             &Adj_BlackAndWhiteUI::OnParameterChanged);
-}
-
-void Adj_BlackAndWhiteUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_BlackAndWhite*>(&adjustment))
-        params_ = a->params;
-}
-
-void Adj_BlackAndWhiteUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_BlackAndWhite*>(&adjustment))
-        a->params = params_;
-}
-
-bool Adj_BlackAndWhiteUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_BlackAndWhite*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t Adj_BlackAndWhiteUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void Adj_BlackAndWhiteUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void Adj_BlackAndWhiteUI::showRecord()

@@ -10,7 +10,7 @@
 namespace Orvik::Document {
 
 Adj_BrightnessContrastUI::Adj_BrightnessContrastUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -61,37 +61,6 @@ void Adj_BrightnessContrastUI::setupControls()
             &Adj_BrightnessContrastUI::OnBrightnessChanged);
     connect(form_->vContrast, &GUI::ParamDbl::valueChanged, this,
             &Adj_BrightnessContrastUI::OnContrastChanged);
-}
-
-void Adj_BrightnessContrastUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_BrightnessContrast*>(&adjustment))
-        params_ = {a->brightness, a->contrast};
-}
-
-void Adj_BrightnessContrastUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_BrightnessContrast*>(&adjustment)) {
-        a->brightness = params_.brightness;
-        a->contrast = params_.contrast;
-    }
-}
-
-bool Adj_BrightnessContrastUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_BrightnessContrast*>(&adjustment);
-    return a && equal(params_, {a->brightness, a->contrast});
-}
-
-Presets::Preset::ptr_t Adj_BrightnessContrastUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void Adj_BrightnessContrastUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void Adj_BrightnessContrastUI::showRecord()

@@ -3,7 +3,7 @@
 // decimal, each within ±200.
 
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <memory>
 
@@ -15,11 +15,10 @@ class ParamDbl;
 
 namespace Orvik::Document {
 
-class Adj_BrightnessContrastUI : public AdjustmentPanel {
+class Adj_BrightnessContrastUI : public ParamsPanel<Adj_BrightnessContrastUI, Adjustment_BrightnessContrast,
+                                                    Adjustment_BrightnessContrast::Params> {
     Q_OBJECT
 public:
-    using Params = Adjustment_BrightnessContrast::Params;
-
     class sPreset : public Presets::Preset {
     public:
         sPreset() = default;
@@ -45,8 +44,14 @@ public:
     {
         return a.brightness == b.brightness && a.contrast == b.contrast;
     }
+    // The adjustment keeps the two values as its own fields.
+    static Params paramsOf(const Adjustment_BrightnessContrast& a) { return {a.brightness, a.contrast}; }
+    static void setParams(Adjustment_BrightnessContrast& a, const Params& p)
+    {
+        a.brightness = p.brightness;
+        a.contrast = p.contrast;
+    }
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
 
 public slots:
@@ -60,17 +65,9 @@ private:
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
 
     std::unique_ptr<Form> form_;
-    Params params_;
 };
 
 // The panel's process-wide preset list ("BrightnessContrast").

@@ -10,7 +10,7 @@
 namespace Orvik::Document {
 
 Adj_VibranceSaturationUI::Adj_VibranceSaturationUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -61,37 +61,6 @@ void Adj_VibranceSaturationUI::setupControls()
             &Adj_VibranceSaturationUI::OnVibranceChanged);
     connect(form_->vSaturation, &GUI::ParamDbl::valueChanged, this,
             &Adj_VibranceSaturationUI::OnSaturationChanged);
-}
-
-void Adj_VibranceSaturationUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_VibranceSaturation*>(&adjustment))
-        params_ = {a->vibrance, a->saturation};
-}
-
-void Adj_VibranceSaturationUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_VibranceSaturation*>(&adjustment)) {
-        a->vibrance = params_.vibrance;
-        a->saturation = params_.saturation;
-    }
-}
-
-bool Adj_VibranceSaturationUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_VibranceSaturation*>(&adjustment);
-    return a && equal(params_, {a->vibrance, a->saturation});
-}
-
-Presets::Preset::ptr_t Adj_VibranceSaturationUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void Adj_VibranceSaturationUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void Adj_VibranceSaturationUI::showRecord()

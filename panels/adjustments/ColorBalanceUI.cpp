@@ -26,9 +26,7 @@ constexpr std::uint32_t kColorBalanceLab = (1u << 9) | (1u << 10) | (1u << 11);
 
 } // namespace
 
-ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
-{
-}
+ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer) : ParamsPanel(layer), form_(std::make_unique<Form>()) {}
 
 ColorBalanceUI::~ColorBalanceUI()
 {
@@ -135,35 +133,6 @@ void ColorBalanceUI::setupControls()
     connect(form_->chbPerserveLuminocity, &QCheckBox::clicked, this,
             &ColorBalanceUI::OnchbPerserveLuminocityChanged);
     retranslateForm();
-}
-
-void ColorBalanceUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_ColorBalance*>(&adjustment))
-        params_ = a->params;
-}
-
-void ColorBalanceUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_ColorBalance*>(&adjustment))
-        a->params = params_;
-}
-
-bool ColorBalanceUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_ColorBalance*>(&adjustment);
-    return a && a->params == params_;
-}
-
-Presets::Preset::ptr_t ColorBalanceUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void ColorBalanceUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void ColorBalanceUI::showRecord()

@@ -38,7 +38,7 @@ float clampExposure(float v)
 
 } // namespace
 
-ExposureUI::ExposureUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+ExposureUI::ExposureUI(AdjustLayer* layer) : ParamsPanel(layer), form_(std::make_unique<Form>())
 {
     qRegisterMetaType<DataStorage::ColorExchange>("Orvik::DataStorage::ColorExchange");
 }
@@ -130,29 +130,6 @@ void ExposureUI::setupControls()
     for (QToolButton* b : {form_->btnBlackPoint, form_->btnGrayPoint, form_->btnWhitePoint})
         connect(b, SIGNAL(clicked()), this, SLOT(OnEyeDropperBtns()));
     connect(&eyedropper_, &DataView::EyeDropperTool::mousePress, this, &ExposureUI::OnGetColor);
-}
-
-void ExposureUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_Exposure*>(&adjustment))
-        params_ = a->params;
-}
-
-void ExposureUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_Exposure*>(&adjustment))
-        a->params = params_;
-}
-
-bool ExposureUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_Exposure*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t ExposureUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
 }
 
 void ExposureUI::recordFromPreset(const Presets::Preset& preset)

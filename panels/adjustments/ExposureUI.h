@@ -4,7 +4,7 @@
 // derive the offset or the exposure from a colour clicked in the image.
 
 #include "document/adjustments/Adjustment_Exposure.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 #include "storage/PixelPlane.h"
 #include "view/EyeDropperTool.h"
 
@@ -26,11 +26,9 @@ namespace Orvik::Document {
 
 class PresetsUI;
 
-class ExposureUI : public AdjustmentPanel {
+class ExposureUI : public ParamsPanel<ExposureUI, Adjustment_Exposure, Adjustment_Exposure::Params> {
     Q_OBJECT
 public:
-    using Params = Adjustment_Exposure::Params;
-
     class sPreset : public Presets::Preset {
     public:
         sPreset() = default;
@@ -59,7 +57,6 @@ public:
     // Record equality: numbers within 1e-6, colours exactly.
     static bool equal(const Params& a, const Params& b);
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
     DataView::EyeDropperTool& eyeDropper() { return eyedropper_; }
     QObject* activeEyeDropperButton() const { return activeButton_; }
@@ -79,12 +76,6 @@ private:
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
     void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
     void started() override;
@@ -94,7 +85,6 @@ private:
     void restoreSavedTool();
 
     std::unique_ptr<Form> form_;
-    Params params_;
     DataView::AbstractTool* savedTool_ = nullptr;
     DataView::EyeDropperTool eyedropper_;
     QObject* activeButton_ = nullptr;

@@ -63,7 +63,7 @@ const char* const kNoiseModelNames[3] = {"RGB", "HSB", "LAB"};
 } // namespace
 
 GradientMapNoiseUI::GradientMapNoiseUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -206,35 +206,6 @@ void GradientMapNoiseUI::applyColorModel()
         rowColors_[i] = model->stops[i];
         form_->vChannel[i]->update();
     }
-}
-
-void GradientMapNoiseUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_GradientMapNoise*>(&adjustment))
-        params_ = a->params;
-}
-
-void GradientMapNoiseUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_GradientMapNoise*>(&adjustment))
-        a->params = params_;
-}
-
-bool GradientMapNoiseUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_GradientMapNoise*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t GradientMapNoiseUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void GradientMapNoiseUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void GradientMapNoiseUI::showRecord()

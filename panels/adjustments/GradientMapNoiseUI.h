@@ -4,7 +4,7 @@
 // and whether transparency and dithering are added.
 
 #include "document/adjustments/Adjustment_GradientMapNoise.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <array>
 #include <memory>
@@ -23,11 +23,10 @@ class Param;
 
 namespace Orvik::Document {
 
-class GradientMapNoiseUI : public AdjustmentPanel {
+class GradientMapNoiseUI : public ParamsPanel<GradientMapNoiseUI, Adjustment_GradientMapNoise,
+                                              Adjustment_GradientMapNoise::Params> {
     Q_OBJECT
 public:
-    using Params = Adjustment_GradientMapNoise::Params;
-
     class sPreset : public Presets::Preset {
     public:
         sPreset() = default;
@@ -58,7 +57,6 @@ public:
     explicit GradientMapNoiseUI(AdjustLayer* layer);
     ~GradientMapNoiseUI() override;
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
     // The colour stops a channel row shows now.
     const std::vector<QColor>& rowColors(int channel) const { return rowColors_[std::size_t(channel)]; }
@@ -84,13 +82,6 @@ private:
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
     void started() override;
 
@@ -98,7 +89,6 @@ private:
     void channelChanged(int channel, int lower, int upper);
 
     std::unique_ptr<Form> form_;
-    Params params_;
     std::array<std::vector<QColor>, 3> rowColors_;
     // The record whose transparency the document last re-rendered.
     Params renderedAlpha_;

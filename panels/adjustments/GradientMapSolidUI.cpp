@@ -35,7 +35,7 @@ int solidMapRound(float v)
 } // namespace
 
 GradientMapSolidUI::GradientMapSolidUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -141,35 +141,6 @@ void GradientMapSolidUI::SaveGradientGalleryState()
 {
     // The library stores its own state in the "Gradient" group before it
     // reports a change; nothing is left to write here.
-}
-
-void GradientMapSolidUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_GradientMapSolid*>(&adjustment))
-        params_ = a->params;
-}
-
-void GradientMapSolidUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_GradientMapSolid*>(&adjustment))
-        a->params = params_;
-}
-
-bool GradientMapSolidUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_GradientMapSolid*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t GradientMapSolidUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void GradientMapSolidUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void GradientMapSolidUI::showLibraryGradient()

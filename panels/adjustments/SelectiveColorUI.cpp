@@ -26,8 +26,7 @@ const char* const kSelectiveTones[9] = {"Reds",     "Yellows", "Greens",   "Cyan
 
 } // namespace
 
-SelectiveColorUI::SelectiveColorUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+SelectiveColorUI::SelectiveColorUI(AdjustLayer* layer) : ParamsPanel(layer), form_(std::make_unique<Form>())
 {
 }
 
@@ -121,35 +120,6 @@ void SelectiveColorUI::setupControls()
     connect(form_->cBoxRealtive, &QCheckBox::stateChanged, this, &SelectiveColorUI::OnParameterChanged);
     for (GUI::Param* row : form_->rows)
         connect(row, &GUI::Param::valueChanged, this, &SelectiveColorUI::OnParameterChanged);
-}
-
-void SelectiveColorUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_SelectiveColor*>(&adjustment))
-        params_ = a->params;
-}
-
-void SelectiveColorUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_SelectiveColor*>(&adjustment))
-        a->params = params_;
-}
-
-bool SelectiveColorUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_SelectiveColor*>(&adjustment);
-    return a && a->params == params_;
-}
-
-Presets::Preset::ptr_t SelectiveColorUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void SelectiveColorUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void SelectiveColorUI::showRecord()
