@@ -72,18 +72,12 @@ void Adj_BrightnessContrastUI::showRecord()
 
 void Adj_BrightnessContrastUI::OnBrightnessChanged(double value)
 {
-    if (value == params_.brightness)
-        return;
-    params_.brightness = value;
-    recordChanged();
+    setRecordField(params_.brightness, value);
 }
 
 void Adj_BrightnessContrastUI::OnContrastChanged(double value)
 {
-    if (value == params_.contrast)
-        return;
-    params_.contrast = value;
-    recordChanged();
+    setRecordField(params_.contrast, value);
 }
 
 } // namespace Orvik::Document

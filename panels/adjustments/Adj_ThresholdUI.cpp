@@ -120,10 +120,7 @@ void Adj_ThresholdUI::showRecord()
 
 void Adj_ThresholdUI::OnThresholdChanged(int value)
 {
-    if (value == threshold_)
-        return;
-    threshold_ = value;
-    recordChanged();
+    setRecordField(threshold_, value);
 }
 
 void Adj_ThresholdUI::started()

@@ -72,18 +72,12 @@ void Adj_VibranceSaturationUI::showRecord()
 
 void Adj_VibranceSaturationUI::OnVibranceChanged(double value)
 {
-    if (value == params_.vibrance)
-        return;
-    params_.vibrance = value;
-    recordChanged();
+    setRecordField(params_.vibrance, value);
 }
 
 void Adj_VibranceSaturationUI::OnSaturationChanged(double value)
 {
-    if (value == params_.saturation)
-        return;
-    params_.saturation = value;
-    recordChanged();
+    setRecordField(params_.saturation, value);
 }
 
 } // namespace Orvik::Document

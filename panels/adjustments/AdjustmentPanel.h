@@ -77,6 +77,15 @@ protected:
 
     // The tail of every widget slot once the record holds the new value.
     void recordChanged();
+    // A control's value into one field of the record: the value it already
+    // holds changes nothing, a new one is kept and ends as above.
+    template <class T> void setRecordField(T& field, const T& value)
+    {
+        if (value == field)
+            return;
+        field = value;
+        recordChanged();
+    }
 
     // ---- form helpers
     // The panel's own layout named name: no spacing, two pixels above.

@@ -159,10 +159,7 @@ void ColorBalanceUI::OnColorChanged()
 void ColorBalanceUI::OnchbPerserveLuminocityChanged()
 {
     const bool on = form_->chbPerserveLuminocity->isChecked();
-    if (on == params_.preserveLuminosity)
-        return;
-    params_.preserveLuminosity = on;
-    recordChanged();
+    setRecordField(params_.preserveLuminosity, on);
 }
 
 } // namespace Orvik::Document

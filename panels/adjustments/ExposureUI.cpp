@@ -150,28 +150,19 @@ void ExposureUI::showRecord()
 void ExposureUI::OnExpChanged(double value)
 {
     const float v = float(value);
-    if (v == params_.exposure)
-        return;
-    params_.exposure = v;
-    recordChanged();
+    setRecordField(params_.exposure, v);
 }
 
 void ExposureUI::OnOffsetChanged(double value)
 {
     const float v = float(value);
-    if (v == params_.offset)
-        return;
-    params_.offset = v;
-    recordChanged();
+    setRecordField(params_.offset, v);
 }
 
 void ExposureUI::OnGammaChanged(double value)
 {
     const float v = float(value);
-    if (v == params_.gamma)
-        return;
-    params_.gamma = v;
-    recordChanged();
+    setRecordField(params_.gamma, v);
 }
 
 void ExposureUI::started()

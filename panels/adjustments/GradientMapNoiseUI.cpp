@@ -270,10 +270,7 @@ void GradientMapNoiseUI::OnColorModelTypeActivated(int row)
 void GradientMapNoiseUI::OnSeedChanged()
 {
     const int seed = form_->sBoxSeed->value();
-    if (seed == params_.seed)
-        return;
-    params_.seed = seed;
-    recordChanged();
+    setRecordField(params_.seed, seed);
 }
 
 void GradientMapNoiseUI::OnBtnRandomSeedClicked()
@@ -324,18 +321,12 @@ void GradientMapNoiseUI::OnRoughnessChanged(int value)
 
 void GradientMapNoiseUI::OnUseTransparencyChanged(bool on)
 {
-    if (on == params_.useTransparency)
-        return;
-    params_.useTransparency = on;
-    recordChanged();
+    setRecordField(params_.useTransparency, on);
 }
 
 void GradientMapNoiseUI::OnChDitheringChanged(bool on)
 {
-    if (on == params_.dithering)
-        return;
-    params_.dithering = on;
-    recordChanged();
+    setRecordField(params_.dithering, on);
 }
 
 } // namespace Orvik::Document

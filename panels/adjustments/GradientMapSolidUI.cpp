@@ -180,10 +180,7 @@ void GradientMapSolidUI::OnSmoothnessChanged(int value)
 
 void GradientMapSolidUI::OnAlphaBoxClicked(bool on)
 {
-    if (on == params_.useAlpha)
-        return;
-    params_.useAlpha = on;
-    recordChanged();
+    setRecordField(params_.useAlpha, on);
 }
 
 void GradientMapSolidUI::OnDataChanged()

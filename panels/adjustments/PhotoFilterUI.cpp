@@ -183,10 +183,7 @@ void PhotoFilterUI::showRecord()
 
 void PhotoFilterUI::OnCoefLightnessChanged(int value)
 {
-    if (value == params_.coef_lightness)
-        return;
-    params_.coef_lightness = value;
-    recordChanged();
+    setRecordField(params_.coef_lightness, value);
 }
 
 void PhotoFilterUI::OnrbFilterOrColorChanged(int, bool)
@@ -194,36 +191,24 @@ void PhotoFilterUI::OnrbFilterOrColorChanged(int, bool)
     form_->cbFilter->setEnabled(params_._IsFilter);
     form_->photoFilterColor->setEnabled(!params_._IsFilter);
     const bool filter = form_->rbFilter->isChecked();
-    if (filter == params_._IsFilter)
-        return;
-    params_._IsFilter = filter;
-    recordChanged();
+    setRecordField(params_._IsFilter, filter);
 }
 
 void PhotoFilterUI::OnColorChanged(int)
 {
     const QColor c = form_->photoFilterColor->color();
-    if (c == params_.color1)
-        return;
-    params_.color1 = c;
-    recordChanged();
+    setRecordField(params_.color1, c);
 }
 
 void PhotoFilterUI::OnPositionChanged(int row)
 {
-    if (row == params_.filterColor)
-        return;
-    params_.filterColor = row;
-    recordChanged();
+    setRecordField(params_.filterColor, row);
 }
 
 void PhotoFilterUI::OnchbPerserveLuminocityChanged(int)
 {
     const bool on = form_->chbPerserveLuminocity->isChecked();
-    if (on == params_.preserve_luminosity)
-        return;
-    params_.preserve_luminosity = on;
-    recordChanged();
+    setRecordField(params_.preserve_luminosity, on);
 }
 
 } // namespace Orvik::Document
