@@ -22,15 +22,11 @@ class Adj_BlackAndWhiteUI
     : public ParamsPanel<Adj_BlackAndWhiteUI, Adjustment_BlackAndWhite, BlackAndWhiteParams> {
     Q_OBJECT
 public:
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {

@@ -19,15 +19,11 @@ class Adj_VibranceSaturationUI : public ParamsPanel<Adj_VibranceSaturationUI, Ad
                                                     Adjustment_VibranceSaturation::Params> {
     Q_OBJECT
 public:
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {

@@ -23,15 +23,11 @@ namespace Orvik::Document {
 class ColorBalanceUI : public ParamsPanel<ColorBalanceUI, Adjustment_ColorBalance, ColorBalanceParams> {
     Q_OBJECT
 public:
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override { return params == Params(); }
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {

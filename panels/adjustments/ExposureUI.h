@@ -29,15 +29,12 @@ class PresetsUI;
 class ExposureUI : public ParamsPanel<ExposureUI, Adjustment_Exposure, Adjustment_Exposure::Params> {
     Q_OBJECT
 public:
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
         bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {

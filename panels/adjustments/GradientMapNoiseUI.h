@@ -27,15 +27,11 @@ class GradientMapNoiseUI : public ParamsPanel<GradientMapNoiseUI, Adjustment_Gra
                                               Adjustment_GradientMapNoise::Params> {
     Q_OBJECT
 public:
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {

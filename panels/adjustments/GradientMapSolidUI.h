@@ -29,15 +29,11 @@ public:
     // The most stops a preset brings.
     static constexpr int kMaxPresetStops = 256;
 
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {

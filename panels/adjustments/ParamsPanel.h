@@ -1,6 +1,6 @@
 #pragma once
 // The record hooks of the panels whose working record is one Params value
-// that their preset (Panel::sPreset, made from the value) holds whole:
+// that their preset (Panel::sPreset, a ParamsPreset) holds whole:
 // reading, writing and comparing it, its defaults and the preset round trip.
 // Panel::equal compares two values (by default their ==); Panel::paramsOf
 // and Panel::setParams say where Kind's adjustment keeps them (by default
@@ -15,6 +15,22 @@ public:
     using Params = ParamsType;
 
     static bool equal(const Params& a, const Params& b) { return a == b; }
+
+    // What every preset of such a panel shares: the value, the defaults and
+    // equality by Panel::equal. The kind's sPreset adds how it is stored.
+    class ParamsPreset : public Presets::Preset {
+    public:
+        ParamsPreset() = default;
+        explicit ParamsPreset(const Params& p) : params(p) {}
+        bool IsDefault() const override { return Panel::equal(params, Params()); }
+        bool IsEqual(const Presets::Preset* other) const override
+        {
+            const auto* o = dynamic_cast<const ParamsPreset*>(other);
+            return o && Panel::equal(params, o->params);
+        }
+        Params params;
+    };
+
     const Params& params() const { return params_; }
 
 protected:

@@ -24,15 +24,11 @@ class SelectiveColorUI
     : public ParamsPanel<SelectiveColorUI, Adjustment_SelectiveColor, SelectiveColorParams> {
     Q_OBJECT
 public:
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override { return params == Params(); }
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
