@@ -14,19 +14,8 @@
 namespace Orvik::Document {
 
 Adj_BlackAndWhiteUI::Adj_BlackAndWhiteUI(AdjustLayer* layer)
-    : ParamsPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_Adj_BlackAndWhiteUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_BlackAndWhiteUI::~Adj_BlackAndWhiteUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_BlackAndWhiteUI::presetList() const
-{
-    return Presets_Adj_BlackAndWhiteUI::instance();
 }
 
 void Adj_BlackAndWhiteUI::setupForm()

@@ -38,7 +38,6 @@ public:
     };
 
     explicit Adj_BlackAndWhiteUI(AdjustLayer* layer);
-    ~Adj_BlackAndWhiteUI() override;
 
     // All nine floats exactly equal.
     static bool equal(const Params& a, const Params& b);
@@ -50,7 +49,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeBlackAndWhite; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

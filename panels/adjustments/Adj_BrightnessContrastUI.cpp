@@ -10,19 +10,8 @@
 namespace Orvik::Document {
 
 Adj_BrightnessContrastUI::Adj_BrightnessContrastUI(AdjustLayer* layer)
-    : ParamsPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_Adj_BrightnessContrastUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_BrightnessContrastUI::~Adj_BrightnessContrastUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_BrightnessContrastUI::presetList() const
-{
-    return Presets_Adj_BrightnessContrastUI::instance();
 }
 
 void Adj_BrightnessContrastUI::setupForm()

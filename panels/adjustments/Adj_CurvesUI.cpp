@@ -46,17 +46,9 @@ CurvesParams twoPoints(float x0, float y0, float x1, float y1)
 
 } // namespace
 
-Adj_CurvesUI::Adj_CurvesUI(AdjustLayer* layer) : ToneAdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
-
-Adj_CurvesUI::~Adj_CurvesUI()
+Adj_CurvesUI::Adj_CurvesUI(AdjustLayer* layer)
+    : ToneAdjustmentPanel(layer, listOf<Presets_Adj_CurvesUI>), form_(std::make_unique<Form>())
 {
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_CurvesUI::presetList() const
-{
-    return Presets_Adj_CurvesUI::instance();
 }
 
 void Adj_CurvesUI::normalizeCurves(std::uint32_t channels, ChannelMap& map)

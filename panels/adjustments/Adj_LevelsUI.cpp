@@ -42,17 +42,9 @@ constexpr float kGap = 16.f / 255.f;
 
 } // namespace
 
-Adj_LevelsUI::Adj_LevelsUI(AdjustLayer* layer) : ToneAdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
-
-Adj_LevelsUI::~Adj_LevelsUI()
+Adj_LevelsUI::Adj_LevelsUI(AdjustLayer* layer)
+    : ToneAdjustmentPanel(layer, listOf<Presets_Adj_LevelsUI>), form_(std::make_unique<Form>())
 {
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_LevelsUI::presetList() const
-{
-    return Presets_Adj_LevelsUI::instance();
 }
 
 void Adj_LevelsUI::normalize(ChannelMap& map, std::uint32_t channels)

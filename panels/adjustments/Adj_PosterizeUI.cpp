@@ -10,19 +10,9 @@
 
 namespace Orvik::Document {
 
-Adj_PosterizeUI::Adj_PosterizeUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+Adj_PosterizeUI::Adj_PosterizeUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer, listOf<Presets_Adj_PosterizeUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_PosterizeUI::~Adj_PosterizeUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_PosterizeUI::presetList() const
-{
-    return Presets_Adj_PosterizeUI::instance();
 }
 
 void Adj_PosterizeUI::setupForm()

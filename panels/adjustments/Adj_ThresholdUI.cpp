@@ -30,19 +30,9 @@ constexpr std::uint32_t thresholdIds(int first, int last)
 
 } // namespace
 
-Adj_ThresholdUI::Adj_ThresholdUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+Adj_ThresholdUI::Adj_ThresholdUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer, listOf<Presets_Adj_ThresholdUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_ThresholdUI::~Adj_ThresholdUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_ThresholdUI::presetList() const
-{
-    return Presets_Adj_ThresholdUI::instance();
 }
 
 void Adj_ThresholdUI::setupForm()

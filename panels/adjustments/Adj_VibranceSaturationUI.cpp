@@ -10,19 +10,8 @@
 namespace Orvik::Document {
 
 Adj_VibranceSaturationUI::Adj_VibranceSaturationUI(AdjustLayer* layer)
-    : ParamsPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_Adj_VibranceSaturationUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_VibranceSaturationUI::~Adj_VibranceSaturationUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_VibranceSaturationUI::presetList() const
-{
-    return Presets_Adj_VibranceSaturationUI::instance();
 }
 
 void Adj_VibranceSaturationUI::setupForm()

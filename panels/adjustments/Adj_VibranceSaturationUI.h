@@ -34,7 +34,6 @@ public:
     };
 
     explicit Adj_VibranceSaturationUI(AdjustLayer* layer);
-    ~Adj_VibranceSaturationUI() override;
 
     static bool equal(const Params& a, const Params& b)
     {
@@ -56,7 +55,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeVibranceSaturation; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

@@ -17,9 +17,16 @@ namespace {
 constexpr int kColourChannels = 0x1FFE; // channel ids 1 to 12
 }
 
-AdjustmentPanel::AdjustmentPanel(AdjustLayer* layer) : BaseAutomationUI(nullptr), layer_(layer) {}
+AdjustmentPanel::AdjustmentPanel(AdjustLayer* layer, ListOf list)
+    : BaseAutomationUI(nullptr), layer_(layer), list_(list)
+{
+}
 
-AdjustmentPanel::~AdjustmentPanel() = default;
+AdjustmentPanel::~AdjustmentPanel()
+{
+    if (Presets* list = presetList())
+        list->flush();
+}
 
 void AdjustmentPanel::retranslate()
 {

@@ -26,17 +26,9 @@ constexpr std::uint32_t kColorBalanceLab = (1u << 9) | (1u << 10) | (1u << 11);
 
 } // namespace
 
-ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer) : ParamsPanel(layer), form_(std::make_unique<Form>()) {}
-
-ColorBalanceUI::~ColorBalanceUI()
+ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer)
+    : ParamsPanel(layer, listOf<Presets_ColorBalanceUI>), form_(std::make_unique<Form>())
 {
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* ColorBalanceUI::presetList() const
-{
-    return Presets_ColorBalanceUI::instance();
 }
 
 bool ColorBalanceUI::documentIsLab() const

@@ -45,7 +45,6 @@ public:
     static int* field(Params& p, int tone);
 
     explicit ColorBalanceUI(AdjustLayer* layer);
-    ~ColorBalanceUI() override;
 
     const Form& form() const { return *form_; }
     bool isLab() const { return lab_; }
@@ -56,7 +55,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeColorBalance; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

@@ -38,23 +38,17 @@ float clampExposure(float v)
 
 } // namespace
 
-ExposureUI::ExposureUI(AdjustLayer* layer) : ParamsPanel(layer), form_(std::make_unique<Form>())
+ExposureUI::ExposureUI(AdjustLayer* layer)
+    : ParamsPanel(layer, listOf<Presets_ExposureUI>), form_(std::make_unique<Form>())
 {
     qRegisterMetaType<DataStorage::ColorExchange>("Orvik::DataStorage::ColorExchange");
 }
 
 ExposureUI::~ExposureUI()
 {
-    if (Presets* list = presetList())
-        list->flush();
     // Never accepted: the eyedropper must not stay the window's tool.
     if (DataView::ImageWindow* window = imageWindow(); window && window->CurrentTool() == &eyedropper_)
         window->SetTool(savedTool_);
-}
-
-Presets* ExposureUI::presetList() const
-{
-    return Presets_ExposureUI::instance();
 }
 
 void ExposureUI::setupForm()

@@ -68,7 +68,6 @@ private slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeExposure; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

@@ -63,19 +63,8 @@ const char* const kNoiseModelNames[3] = {"RGB", "HSB", "LAB"};
 } // namespace
 
 GradientMapNoiseUI::GradientMapNoiseUI(AdjustLayer* layer)
-    : ParamsPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_GradientMapNoiseUI>), form_(std::make_unique<Form>())
 {
-}
-
-GradientMapNoiseUI::~GradientMapNoiseUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* GradientMapNoiseUI::presetList() const
-{
-    return Presets_GradientMapNoiseUI::instance();
 }
 
 void GradientMapNoiseUI::setupForm()

@@ -51,7 +51,6 @@ public:
     static bool equal(const Params& a, const Params& b);
 
     explicit GradientMapNoiseUI(AdjustLayer* layer);
-    ~GradientMapNoiseUI() override;
 
     const Form& form() const { return *form_; }
     // The colour stops a channel row shows now.
@@ -73,7 +72,6 @@ private slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeGradientMapNoise; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

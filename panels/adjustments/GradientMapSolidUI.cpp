@@ -35,19 +35,8 @@ int solidMapRound(float v)
 } // namespace
 
 GradientMapSolidUI::GradientMapSolidUI(AdjustLayer* layer)
-    : ParamsPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_GradientMapSolidUI>), form_(std::make_unique<Form>())
 {
-}
-
-GradientMapSolidUI::~GradientMapSolidUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* GradientMapSolidUI::presetList() const
-{
-    return Presets_GradientMapSolidUI::instance();
 }
 
 void GradientMapSolidUI::setupForm()

@@ -49,7 +49,6 @@ public:
     static bool equal(const Params& a, const Params& b);
 
     explicit GradientMapSolidUI(AdjustLayer* layer);
-    ~GradientMapSolidUI() override;
 
     const Form& form() const { return *form_; }
     GUI::GradientEdit* gradientEdit() const { return edit_; }
@@ -68,7 +67,6 @@ private slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeGradientMapSolid; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

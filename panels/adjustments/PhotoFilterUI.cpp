@@ -26,17 +26,9 @@ QString photoFilterText(const char* text)
 
 } // namespace
 
-PhotoFilterUI::PhotoFilterUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
-
-PhotoFilterUI::~PhotoFilterUI()
+PhotoFilterUI::PhotoFilterUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer, listOf<Presets_PhotoFilterUI>), form_(std::make_unique<Form>())
 {
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* PhotoFilterUI::presetList() const
-{
-    return Presets_PhotoFilterUI::instance();
 }
 
 void PhotoFilterUI::setupForm()

@@ -26,19 +26,9 @@ const char* const kSelectiveTones[9] = {"Reds",     "Yellows", "Greens",   "Cyan
 
 } // namespace
 
-SelectiveColorUI::SelectiveColorUI(AdjustLayer* layer) : ParamsPanel(layer), form_(std::make_unique<Form>())
+SelectiveColorUI::SelectiveColorUI(AdjustLayer* layer)
+    : ParamsPanel(layer, listOf<Presets_SelectiveColorUI>), form_(std::make_unique<Form>())
 {
-}
-
-SelectiveColorUI::~SelectiveColorUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* SelectiveColorUI::presetList() const
-{
-    return Presets_SelectiveColorUI::instance();
 }
 
 void SelectiveColorUI::setupForm()

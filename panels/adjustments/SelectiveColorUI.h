@@ -43,7 +43,6 @@ public:
     };
 
     explicit SelectiveColorUI(AdjustLayer* layer);
-    ~SelectiveColorUI() override;
 
     int currentTone() const { return tone_; }
     const Form& form() const { return *form_; }
@@ -54,7 +53,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeSelectiveColor; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
