@@ -152,7 +152,8 @@ QList<QObject*> DropShadowUI::ownControls() const
 
 // ---- inner shadow
 
-InnerShadowUI::InnerShadowUI(Layer* layer, int index, QWidget* parent) : ShadowFamilyPanel(layer, index, parent)
+InnerShadowUI::InnerShadowUI(Layer* layer, int index, QWidget* parent)
+    : ShadowFamilyPanel(layer, index, parent)
 {
     beginForm("InnerShadowUIClass", "Inner Shadow", "shadowColor", true);
     resize(250, 266);
