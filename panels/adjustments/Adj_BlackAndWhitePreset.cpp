@@ -34,17 +34,6 @@ void Adj_BlackAndWhiteUI::sPreset::Load(const SettingsGroupRO& group)
     params.coloration = finiteOr(params.coloration, d.coloration);
 }
 
-bool Adj_BlackAndWhiteUI::sPreset::IsDefault() const
-{
-    return equal(params, Params());
-}
-
-bool Adj_BlackAndWhiteUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && equal(params, o->params);
-}
-
 Presets::Preset::ptr_t Presets_Adj_BlackAndWhiteUI::CreatePreset() const
 {
     return Preset::ptr_t(new Adj_BlackAndWhiteUI::sPreset);

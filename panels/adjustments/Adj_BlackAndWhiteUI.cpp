@@ -14,19 +14,8 @@
 namespace Orvik::Document {
 
 Adj_BlackAndWhiteUI::Adj_BlackAndWhiteUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_Adj_BlackAndWhiteUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_BlackAndWhiteUI::~Adj_BlackAndWhiteUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_BlackAndWhiteUI::presetList() const
-{
-    return Presets_Adj_BlackAndWhiteUI::instance();
 }
 
 void Adj_BlackAndWhiteUI::setupForm()
@@ -35,21 +24,8 @@ void Adj_BlackAndWhiteUI::setupForm()
         setObjectName(QStringLiteral("Adj_BlackAndWhiteUIClass"));
     resize(478, 161);
     setMinimumWidth(270);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
+    auto* main = addFormLayout("verticalLayout");
+    addPresetRow(main, form_->Presets, form_->line);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(2);
     rows->setContentsMargins(7, -1, 7, -1);
@@ -86,35 +62,6 @@ void Adj_BlackAndWhiteUI::setupControls()
     connect(form_->vGrayMixer, &GUI::GrayMixer::changed, this, &Adj_BlackAndWhiteUI::OnParameterChanged);
     connect(form_->vHueSat, &GUI::HueSaturationWidget::changed, this,
             &Adj_BlackAndWhiteUI::OnParameterChanged);
-}
-
-void Adj_BlackAndWhiteUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_BlackAndWhite*>(&adjustment))
-        params_ = a->params;
-}
-
-void Adj_BlackAndWhiteUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_BlackAndWhite*>(&adjustment))
-        a->params = params_;
-}
-
-bool Adj_BlackAndWhiteUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_BlackAndWhite*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t Adj_BlackAndWhiteUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void Adj_BlackAndWhiteUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void Adj_BlackAndWhiteUI::showRecord()

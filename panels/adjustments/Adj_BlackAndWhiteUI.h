@@ -4,7 +4,7 @@
 // here; it travels with the record from the layer and the presets.
 
 #include "document/adjustments/Adjustment_BlackAndWhite.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <memory>
 
@@ -18,20 +18,15 @@ class Param;
 
 namespace Orvik::Document {
 
-class Adj_BlackAndWhiteUI : public AdjustmentPanel {
+class Adj_BlackAndWhiteUI
+    : public ParamsPanel<Adj_BlackAndWhiteUI, Adjustment_BlackAndWhite, BlackAndWhiteParams> {
     Q_OBJECT
 public:
-    using Params = BlackAndWhiteParams;
-
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
@@ -43,12 +38,10 @@ public:
     };
 
     explicit Adj_BlackAndWhiteUI(AdjustLayer* layer);
-    ~Adj_BlackAndWhiteUI() override;
 
     // All nine floats exactly equal.
     static bool equal(const Params& a, const Params& b);
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
 
 public slots:
@@ -56,22 +49,13 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeBlackAndWhite; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
 
     std::unique_ptr<Form> form_;
-    Params params_;
 };
 
 // The panel's process-wide preset list ("BlackAndWhite").

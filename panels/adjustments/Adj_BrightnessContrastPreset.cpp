@@ -21,17 +21,6 @@ void Adj_BrightnessContrastUI::sPreset::Load(const SettingsGroupRO& group)
     params.contrast = finiteOr(params.contrast, 0.0);
 }
 
-bool Adj_BrightnessContrastUI::sPreset::IsDefault() const
-{
-    return equal(params, Params());
-}
-
-bool Adj_BrightnessContrastUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && equal(params, o->params);
-}
-
 Presets::Preset::ptr_t Presets_Adj_BrightnessContrastUI::CreatePreset() const
 {
     return Preset::ptr_t(new Adj_BrightnessContrastUI::sPreset);

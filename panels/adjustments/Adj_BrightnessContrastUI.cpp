@@ -10,19 +10,8 @@
 namespace Orvik::Document {
 
 Adj_BrightnessContrastUI::Adj_BrightnessContrastUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_Adj_BrightnessContrastUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_BrightnessContrastUI::~Adj_BrightnessContrastUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_BrightnessContrastUI::presetList() const
-{
-    return Presets_Adj_BrightnessContrastUI::instance();
 }
 
 void Adj_BrightnessContrastUI::setupForm()
@@ -30,21 +19,8 @@ void Adj_BrightnessContrastUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Adj_BrightnessContrastUIClass"));
     resize(200, 58);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
+    auto* main = addFormLayout("verticalLayout");
+    addPresetRow(main, form_->Presets, form_->line);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(2);
     rows->setContentsMargins(7, -1, 7, -1);
@@ -76,37 +52,6 @@ void Adj_BrightnessContrastUI::setupControls()
             &Adj_BrightnessContrastUI::OnContrastChanged);
 }
 
-void Adj_BrightnessContrastUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_BrightnessContrast*>(&adjustment))
-        params_ = {a->brightness, a->contrast};
-}
-
-void Adj_BrightnessContrastUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_BrightnessContrast*>(&adjustment)) {
-        a->brightness = params_.brightness;
-        a->contrast = params_.contrast;
-    }
-}
-
-bool Adj_BrightnessContrastUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_BrightnessContrast*>(&adjustment);
-    return a && equal(params_, {a->brightness, a->contrast});
-}
-
-Presets::Preset::ptr_t Adj_BrightnessContrastUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void Adj_BrightnessContrastUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
-}
-
 void Adj_BrightnessContrastUI::showRecord()
 {
     // The rows' echoes end in the slots: the record already holds the values.
@@ -116,18 +61,12 @@ void Adj_BrightnessContrastUI::showRecord()
 
 void Adj_BrightnessContrastUI::OnBrightnessChanged(double value)
 {
-    if (value == params_.brightness)
-        return;
-    params_.brightness = value;
-    recordChanged();
+    setRecordField(params_.brightness, value);
 }
 
 void Adj_BrightnessContrastUI::OnContrastChanged(double value)
 {
-    if (value == params_.contrast)
-        return;
-    params_.contrast = value;
-    recordChanged();
+    setRecordField(params_.contrast, value);
 }
 
 } // namespace Orvik::Document

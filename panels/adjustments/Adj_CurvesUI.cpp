@@ -46,17 +46,9 @@ CurvesParams twoPoints(float x0, float y0, float x1, float y1)
 
 } // namespace
 
-Adj_CurvesUI::Adj_CurvesUI(AdjustLayer* layer) : ToneAdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
-
-Adj_CurvesUI::~Adj_CurvesUI()
+Adj_CurvesUI::Adj_CurvesUI(AdjustLayer* layer)
+    : ToneAdjustmentPanel(layer, listOf<Presets_Adj_CurvesUI>), form_(std::make_unique<Form>())
 {
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_CurvesUI::presetList() const
-{
-    return Presets_Adj_CurvesUI::instance();
 }
 
 void Adj_CurvesUI::normalizeCurves(std::uint32_t channels, ChannelMap& map)
@@ -119,17 +111,7 @@ void Adj_CurvesUI::setupForm()
     auto* main = new QVBoxLayout(this);
     main->setSpacing(2);
     main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Sunken);
-    main->addWidget(form_->line);
+    addPresetRow(main, form_->Presets, form_->line, true);
 
     auto* channelRow = new QHBoxLayout;
     channelRow->setContentsMargins(7, 2, 7, 2);

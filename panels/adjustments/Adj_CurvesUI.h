@@ -63,7 +63,6 @@ public:
     };
 
     explicit Adj_CurvesUI(AdjustLayer* layer);
-    ~Adj_CurvesUI() override;
 
     // With a non-identity composite every channel of the set gets a curve;
     // otherwise the identity curves go (the composite's first).
@@ -95,7 +94,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeCurves; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

@@ -42,19 +42,8 @@ bool hueSatNear(float a, float b)
 } // namespace
 
 Adj_HueSaturationUI::Adj_HueSaturationUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : AdjustmentPanel(layer, listOf<Presets_Adj_HueSaturationUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_HueSaturationUI::~Adj_HueSaturationUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_HueSaturationUI::presetList() const
-{
-    return Presets_Adj_HueSaturationUI::instance();
 }
 
 QColor Adj_HueSaturationUI::pureHueColor(double h)

@@ -55,7 +55,6 @@ public:
     };
 
     explicit Adj_HueSaturationUI(AdjustLayer* layer);
-    ~Adj_HueSaturationUI() override;
 
     // The first range (0 to 6) with a hue, saturation or lightness edit.
     static int firstEditedRange(const Params& params);
@@ -87,7 +86,6 @@ private slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeHueSaturation; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

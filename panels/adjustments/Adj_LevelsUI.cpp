@@ -42,17 +42,9 @@ constexpr float kGap = 16.f / 255.f;
 
 } // namespace
 
-Adj_LevelsUI::Adj_LevelsUI(AdjustLayer* layer) : ToneAdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
-
-Adj_LevelsUI::~Adj_LevelsUI()
+Adj_LevelsUI::Adj_LevelsUI(AdjustLayer* layer)
+    : ToneAdjustmentPanel(layer, listOf<Presets_Adj_LevelsUI>), form_(std::make_unique<Form>())
 {
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_LevelsUI::presetList() const
-{
-    return Presets_Adj_LevelsUI::instance();
 }
 
 void Adj_LevelsUI::normalize(ChannelMap& map, std::uint32_t channels)
@@ -102,17 +94,7 @@ void Adj_LevelsUI::setupForm()
     auto* main = new QVBoxLayout(this);
     main->setSpacing(2);
     main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Sunken);
-    main->addWidget(form_->line);
+    addPresetRow(main, form_->Presets, form_->line, true);
 
     auto* body = new QVBoxLayout;
     body->setSpacing(2);

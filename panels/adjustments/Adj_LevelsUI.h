@@ -65,7 +65,6 @@ public:
     };
 
     explicit Adj_LevelsUI(AdjustLayer* layer);
-    ~Adj_LevelsUI() override;
 
     // With a non-identity composite every channel of the set gets an
     // entry; otherwise the identity entries go (the composite's first).
@@ -93,7 +92,6 @@ protected:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeLevels; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

@@ -10,19 +10,9 @@
 
 namespace Orvik::Document {
 
-Adj_PosterizeUI::Adj_PosterizeUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+Adj_PosterizeUI::Adj_PosterizeUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer, listOf<Presets_Adj_PosterizeUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_PosterizeUI::~Adj_PosterizeUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_PosterizeUI::presetList() const
-{
-    return Presets_Adj_PosterizeUI::instance();
 }
 
 void Adj_PosterizeUI::setupForm()
@@ -30,21 +20,8 @@ void Adj_PosterizeUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Adj_PosterizeUIClass"));
     resize(200, 55);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
+    auto* main = addFormLayout("verticalLayout");
+    addPresetRow(main, form_->Presets, form_->line);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(2);
     rows->setContentsMargins(7, -1, 7, -1);

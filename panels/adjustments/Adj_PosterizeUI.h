@@ -39,7 +39,6 @@ public:
     };
 
     explicit Adj_PosterizeUI(AdjustLayer* layer);
-    ~Adj_PosterizeUI() override;
 
     int levels() const { return levels_; }
     const Form& form() const { return *form_; }
@@ -49,7 +48,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypePosterize; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

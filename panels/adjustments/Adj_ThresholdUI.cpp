@@ -30,19 +30,9 @@ constexpr std::uint32_t thresholdIds(int first, int last)
 
 } // namespace
 
-Adj_ThresholdUI::Adj_ThresholdUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+Adj_ThresholdUI::Adj_ThresholdUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer, listOf<Presets_Adj_ThresholdUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_ThresholdUI::~Adj_ThresholdUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_ThresholdUI::presetList() const
-{
-    return Presets_Adj_ThresholdUI::instance();
 }
 
 void Adj_ThresholdUI::setupForm()
@@ -50,21 +40,8 @@ void Adj_ThresholdUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Adj_ThresholdUIClass"));
     resize(272, 178);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
+    auto* main = addFormLayout("verticalLayout");
+    addPresetRow(main, form_->Presets, form_->line);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(2);
     rows->setContentsMargins(7, -1, 7, -1);
@@ -133,10 +110,7 @@ void Adj_ThresholdUI::showRecord()
 
 void Adj_ThresholdUI::OnThresholdChanged(int value)
 {
-    if (value == threshold_)
-        return;
-    threshold_ = value;
-    recordChanged();
+    setRecordField(threshold_, value);
 }
 
 void Adj_ThresholdUI::started()

@@ -43,7 +43,6 @@ public:
     };
 
     explicit Adj_ThresholdUI(AdjustLayer* layer);
-    ~Adj_ThresholdUI() override;
 
     int threshold() const { return threshold_; }
     const Form& form() const { return *form_; }
@@ -56,7 +55,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeThreshold; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

@@ -21,17 +21,6 @@ void Adj_VibranceSaturationUI::sPreset::Load(const SettingsGroupRO& group)
     params.saturation = finiteOr(params.saturation, 0.0);
 }
 
-bool Adj_VibranceSaturationUI::sPreset::IsDefault() const
-{
-    return equal(params, Params());
-}
-
-bool Adj_VibranceSaturationUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && equal(params, o->params);
-}
-
 Presets::Preset::ptr_t Presets_Adj_VibranceSaturationUI::CreatePreset() const
 {
     return Preset::ptr_t(new Adj_VibranceSaturationUI::sPreset);

@@ -10,19 +10,8 @@
 namespace Orvik::Document {
 
 Adj_VibranceSaturationUI::Adj_VibranceSaturationUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_Adj_VibranceSaturationUI>), form_(std::make_unique<Form>())
 {
-}
-
-Adj_VibranceSaturationUI::~Adj_VibranceSaturationUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* Adj_VibranceSaturationUI::presetList() const
-{
-    return Presets_Adj_VibranceSaturationUI::instance();
 }
 
 void Adj_VibranceSaturationUI::setupForm()
@@ -30,21 +19,8 @@ void Adj_VibranceSaturationUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Adj_VibranceSaturationUIClass"));
     resize(200, 51);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
+    auto* main = addFormLayout("verticalLayout");
+    addPresetRow(main, form_->Presets, form_->line);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(2);
     rows->setContentsMargins(7, -1, 7, -1);
@@ -76,37 +52,6 @@ void Adj_VibranceSaturationUI::setupControls()
             &Adj_VibranceSaturationUI::OnSaturationChanged);
 }
 
-void Adj_VibranceSaturationUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_VibranceSaturation*>(&adjustment))
-        params_ = {a->vibrance, a->saturation};
-}
-
-void Adj_VibranceSaturationUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_VibranceSaturation*>(&adjustment)) {
-        a->vibrance = params_.vibrance;
-        a->saturation = params_.saturation;
-    }
-}
-
-bool Adj_VibranceSaturationUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_VibranceSaturation*>(&adjustment);
-    return a && equal(params_, {a->vibrance, a->saturation});
-}
-
-Presets::Preset::ptr_t Adj_VibranceSaturationUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void Adj_VibranceSaturationUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
-}
-
 void Adj_VibranceSaturationUI::showRecord()
 {
     // The rows' echoes end in the slots: the record already holds the values.
@@ -116,18 +61,12 @@ void Adj_VibranceSaturationUI::showRecord()
 
 void Adj_VibranceSaturationUI::OnVibranceChanged(double value)
 {
-    if (value == params_.vibrance)
-        return;
-    params_.vibrance = value;
-    recordChanged();
+    setRecordField(params_.vibrance, value);
 }
 
 void Adj_VibranceSaturationUI::OnSaturationChanged(double value)
 {
-    if (value == params_.saturation)
-        return;
-    params_.saturation = value;
-    recordChanged();
+    setRecordField(params_.saturation, value);
 }
 
 } // namespace Orvik::Document

@@ -3,7 +3,7 @@
 // decimal, each within ±100.
 
 #include "document/adjustments/Adjustment_VibranceSaturation.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <memory>
 
@@ -15,20 +15,15 @@ class ParamDbl;
 
 namespace Orvik::Document {
 
-class Adj_VibranceSaturationUI : public AdjustmentPanel {
+class Adj_VibranceSaturationUI : public ParamsPanel<Adj_VibranceSaturationUI, Adjustment_VibranceSaturation,
+                                                    Adjustment_VibranceSaturation::Params> {
     Q_OBJECT
 public:
-    using Params = Adjustment_VibranceSaturation::Params;
-
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
@@ -39,14 +34,19 @@ public:
     };
 
     explicit Adj_VibranceSaturationUI(AdjustLayer* layer);
-    ~Adj_VibranceSaturationUI() override;
 
     static bool equal(const Params& a, const Params& b)
     {
         return a.vibrance == b.vibrance && a.saturation == b.saturation;
     }
+    // The adjustment keeps the two values as its own fields.
+    static Params paramsOf(const Adjustment_VibranceSaturation& a) { return {a.vibrance, a.saturation}; }
+    static void setParams(Adjustment_VibranceSaturation& a, const Params& p)
+    {
+        a.vibrance = p.vibrance;
+        a.saturation = p.saturation;
+    }
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
 
 public slots:
@@ -55,22 +55,13 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeVibranceSaturation; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
 
     std::unique_ptr<Form> form_;
-    Params params_;
 };
 
 // The panel's process-wide preset list ("VibranceSaturation").

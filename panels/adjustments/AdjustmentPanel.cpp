@@ -5,6 +5,8 @@
 #include "panels/presets/PresetsUI.h"
 
 #include <QDebug>
+#include <QFrame>
+#include <QVBoxLayout>
 
 #include <exception>
 #include <utility>
@@ -15,9 +17,16 @@ namespace {
 constexpr int kColourChannels = 0x1FFE; // channel ids 1 to 12
 }
 
-AdjustmentPanel::AdjustmentPanel(AdjustLayer* layer) : BaseAutomationUI(nullptr), layer_(layer) {}
+AdjustmentPanel::AdjustmentPanel(AdjustLayer* layer, ListOf list)
+    : BaseAutomationUI(nullptr), layer_(layer), list_(list)
+{
+}
 
-AdjustmentPanel::~AdjustmentPanel() = default;
+AdjustmentPanel::~AdjustmentPanel()
+{
+    if (Presets* list = presetList())
+        list->flush();
+}
 
 void AdjustmentPanel::retranslate()
 {
@@ -54,6 +63,31 @@ void AdjustmentPanel::recordChanged()
 {
     SetCustomPreset();
     emit DefferedUpdate();
+}
+
+QVBoxLayout* AdjustmentPanel::addFormLayout(const char* name)
+{
+    auto* main = new QVBoxLayout(this);
+    main->setObjectName(QString::fromLatin1(name));
+    main->setSpacing(0);
+    main->setContentsMargins(0, 2, 0, 0);
+    return main;
+}
+
+QVBoxLayout* AdjustmentPanel::addPresetRow(QVBoxLayout* main, PresetsUI*& presets, QFrame*& line, bool sunken)
+{
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(7, -1, 7, -1);
+    presets = new PresetsUI(this);
+    presets->setObjectName(QStringLiteral("Presets"));
+    top->addWidget(presets);
+    main->addLayout(top);
+    line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(sunken ? QFrame::Sunken : QFrame::Plain);
+    main->addWidget(line);
+    return top;
 }
 
 void AdjustmentPanel::OnLayerInvalidate()

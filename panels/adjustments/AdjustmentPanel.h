@@ -9,6 +9,9 @@
 #include "gui/BaseAutomationUI.h"
 #include "panels/presets/Presets.h"
 
+class QFrame;
+class QVBoxLayout;
+
 namespace Orvik::Document {
 
 class Adjustment;
@@ -19,7 +22,12 @@ class WorkSpace;
 class AdjustmentPanel : public BaseAutomationUI {
     Q_OBJECT
 public:
-    explicit AdjustmentPanel(AdjustLayer* layer);
+    // How a kind reaches its process-wide preset list (null once it is gone
+    // at exit): listOf<its list class>.
+    using ListOf = Presets* (*)();
+    template <class List> static Presets* listOf() { return List::instance(); }
+
+    AdjustmentPanel(AdjustLayer* layer, ListOf list);
     // Stores the kind's preset list when it changed.
     ~AdjustmentPanel() override;
 
@@ -46,8 +54,6 @@ public slots:
 protected:
     // ---- what a kind supplies
     virtual int adjustmentType() const = 0;
-    // The kind's process-wide list; null once it is gone at exit.
-    virtual Presets* presetList() const = 0;
     // Builds the form on the panel (the preset row included) and its texts.
     virtual void setupForm() = 0;
     virtual void retranslateForm() = 0;
@@ -72,11 +78,31 @@ protected:
     // First step of `accept` (the exposure panel's tool restore).
     virtual void accepting(bool) {}
 
+    // The kind's process-wide list; null once it is gone at exit.
+    Presets* presetList() const { return list_(); }
+
     // The tail of every widget slot once the record holds the new value.
     void recordChanged();
+    // A control's value into one field of the record: the value it already
+    // holds changes nothing, a new one is kept and ends as above.
+    template <class T> void setRecordField(T& field, const T& value)
+    {
+        if (value == field)
+            return;
+        field = value;
+        recordChanged();
+    }
+
+    // ---- form helpers
+    // The panel's own layout named name: no spacing, two pixels above.
+    QVBoxLayout* addFormLayout(const char* name);
+    // The preset row in its margins and the line under it (sunken or
+    // plain), both on main; returns the row's layout.
+    QVBoxLayout* addPresetRow(QVBoxLayout* main, PresetsUI*& presets, QFrame*& line, bool sunken = false);
 
 private:
     AdjustLayer* layer_ = nullptr;
+    ListOf list_;
     WorkSpace* workspace_ = nullptr;
     Adjustment* edited_ = nullptr;
     bool started_ = false;

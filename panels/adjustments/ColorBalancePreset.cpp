@@ -41,12 +41,6 @@ void ColorBalanceUI::sPreset::Load(const SettingsGroupRO& group)
     params.preserveLuminosity = group.value(QStringLiteral("Preserve_Luminocity"), false).toBool();
 }
 
-bool ColorBalanceUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && params == o->params;
-}
-
 Presets::Preset::ptr_t Presets_ColorBalanceUI::CreatePreset() const
 {
     return Preset::ptr_t(new ColorBalanceUI::sPreset);

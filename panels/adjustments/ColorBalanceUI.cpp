@@ -26,19 +26,9 @@ constexpr std::uint32_t kColorBalanceLab = (1u << 9) | (1u << 10) | (1u << 11);
 
 } // namespace
 
-ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+ColorBalanceUI::ColorBalanceUI(AdjustLayer* layer)
+    : ParamsPanel(layer, listOf<Presets_ColorBalanceUI>), form_(std::make_unique<Form>())
 {
-}
-
-ColorBalanceUI::~ColorBalanceUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* ColorBalanceUI::presetList() const
-{
-    return Presets_ColorBalanceUI::instance();
 }
 
 bool ColorBalanceUI::documentIsLab() const
@@ -53,22 +43,9 @@ void ColorBalanceUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ColorBalance"));
     resize(321, 146);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout_2"));
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame_4"));
     auto* frameLayout = new QVBoxLayout(frame);
@@ -150,35 +127,6 @@ void ColorBalanceUI::setupControls()
     retranslateForm();
 }
 
-void ColorBalanceUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_ColorBalance*>(&adjustment))
-        params_ = a->params;
-}
-
-void ColorBalanceUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_ColorBalance*>(&adjustment))
-        a->params = params_;
-}
-
-bool ColorBalanceUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_ColorBalance*>(&adjustment);
-    return a && a->params == params_;
-}
-
-Presets::Preset::ptr_t ColorBalanceUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void ColorBalanceUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
-}
-
 void ColorBalanceUI::showRecord()
 {
     form_->chbPerserveLuminocity->setChecked(params_.preserveLuminosity);
@@ -203,10 +151,7 @@ void ColorBalanceUI::OnColorChanged()
 void ColorBalanceUI::OnchbPerserveLuminocityChanged()
 {
     const bool on = form_->chbPerserveLuminocity->isChecked();
-    if (on == params_.preserveLuminosity)
-        return;
-    params_.preserveLuminosity = on;
-    recordChanged();
+    setRecordField(params_.preserveLuminosity, on);
 }
 
 } // namespace Orvik::Document

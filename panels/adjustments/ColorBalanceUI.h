@@ -5,7 +5,7 @@
 // read reversed.
 
 #include "document/adjustments/Adjustment_ColorBalance.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <array>
 #include <memory>
@@ -20,20 +20,14 @@ class Param;
 
 namespace Orvik::Document {
 
-class ColorBalanceUI : public AdjustmentPanel {
+class ColorBalanceUI : public ParamsPanel<ColorBalanceUI, Adjustment_ColorBalance, ColorBalanceParams> {
     Q_OBJECT
 public:
-    using Params = ColorBalanceParams;
-
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override { return params == Params(); }
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
@@ -51,9 +45,7 @@ public:
     static int* field(Params& p, int tone);
 
     explicit ColorBalanceUI(AdjustLayer* layer);
-    ~ColorBalanceUI() override;
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
     bool isLab() const { return lab_; }
 
@@ -63,24 +55,15 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeColorBalance; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return params_ == Params(); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
 
     bool documentIsLab() const;
 
     std::unique_ptr<Form> form_;
-    Params params_;
     bool lab_ = false;
 };
 

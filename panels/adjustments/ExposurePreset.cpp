@@ -36,12 +36,6 @@ bool ExposureUI::sPreset::IsDefault() const
     return IsEqual(Presets::Preset::ptr_t(new sPreset).get());
 }
 
-bool ExposureUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && equal(params, o->params);
-}
-
 Presets_ExposureUI::Presets_ExposureUI() : Presets("Exposure") {}
 
 Presets::Preset::ptr_t Presets_ExposureUI::CreatePreset() const

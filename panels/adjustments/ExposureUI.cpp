@@ -38,23 +38,17 @@ float clampExposure(float v)
 
 } // namespace
 
-ExposureUI::ExposureUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+ExposureUI::ExposureUI(AdjustLayer* layer)
+    : ParamsPanel(layer, listOf<Presets_ExposureUI>), form_(std::make_unique<Form>())
 {
     qRegisterMetaType<DataStorage::ColorExchange>("Orvik::DataStorage::ColorExchange");
 }
 
 ExposureUI::~ExposureUI()
 {
-    if (Presets* list = presetList())
-        list->flush();
     // Never accepted: the eyedropper must not stay the window's tool.
     if (DataView::ImageWindow* window = imageWindow(); window && window->CurrentTool() == &eyedropper_)
         window->SetTool(savedTool_);
-}
-
-Presets* ExposureUI::presetList() const
-{
-    return Presets_ExposureUI::instance();
 }
 
 void ExposureUI::setupForm()
@@ -62,23 +56,10 @@ void ExposureUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Adj_ExposureUIClass"));
     resize(274, 90);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout_2"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout_2");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout_3"));
     top->setSpacing(2);
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     auto* row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("horizontalLayout"));
     row->setSpacing(2);
@@ -145,29 +126,6 @@ void ExposureUI::setupControls()
     connect(&eyedropper_, &DataView::EyeDropperTool::mousePress, this, &ExposureUI::OnGetColor);
 }
 
-void ExposureUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_Exposure*>(&adjustment))
-        params_ = a->params;
-}
-
-void ExposureUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_Exposure*>(&adjustment))
-        a->params = params_;
-}
-
-bool ExposureUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_Exposure*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t ExposureUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
 void ExposureUI::recordFromPreset(const Presets::Preset& preset)
 {
     if (const auto* p = dynamic_cast<const sPreset*>(&preset))
@@ -186,28 +144,19 @@ void ExposureUI::showRecord()
 void ExposureUI::OnExpChanged(double value)
 {
     const float v = float(value);
-    if (v == params_.exposure)
-        return;
-    params_.exposure = v;
-    recordChanged();
+    setRecordField(params_.exposure, v);
 }
 
 void ExposureUI::OnOffsetChanged(double value)
 {
     const float v = float(value);
-    if (v == params_.offset)
-        return;
-    params_.offset = v;
-    recordChanged();
+    setRecordField(params_.offset, v);
 }
 
 void ExposureUI::OnGammaChanged(double value)
 {
     const float v = float(value);
-    if (v == params_.gamma)
-        return;
-    params_.gamma = v;
-    recordChanged();
+    setRecordField(params_.gamma, v);
 }
 
 void ExposureUI::started()

@@ -4,7 +4,7 @@
 // derive the offset or the exposure from a colour clicked in the image.
 
 #include "document/adjustments/Adjustment_Exposure.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 #include "storage/PixelPlane.h"
 #include "view/EyeDropperTool.h"
 
@@ -26,20 +26,15 @@ namespace Orvik::Document {
 
 class PresetsUI;
 
-class ExposureUI : public AdjustmentPanel {
+class ExposureUI : public ParamsPanel<ExposureUI, Adjustment_Exposure, Adjustment_Exposure::Params> {
     Q_OBJECT
 public:
-    using Params = Adjustment_Exposure::Params;
-
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
         bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
@@ -59,7 +54,6 @@ public:
     // Record equality: numbers within 1e-6, colours exactly.
     static bool equal(const Params& a, const Params& b);
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
     DataView::EyeDropperTool& eyeDropper() { return eyedropper_; }
     QObject* activeEyeDropperButton() const { return activeButton_; }
@@ -74,17 +68,10 @@ private slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeExposure; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
     void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
     void started() override;
@@ -94,7 +81,6 @@ private:
     void restoreSavedTool();
 
     std::unique_ptr<Form> form_;
-    Params params_;
     DataView::AbstractTool* savedTool_ = nullptr;
     DataView::EyeDropperTool eyedropper_;
     QObject* activeButton_ = nullptr;

@@ -70,17 +70,6 @@ void GradientMapNoiseUI::sPreset::Load(const SettingsGroupRO& group)
     params.dithering = group.value(QStringLiteral("Dithering"), false).toBool();
 }
 
-bool GradientMapNoiseUI::sPreset::IsDefault() const
-{
-    return equal(params, Params());
-}
-
-bool GradientMapNoiseUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && equal(params, o->params);
-}
-
 Presets::Preset::ptr_t Presets_GradientMapNoiseUI::CreatePreset() const
 {
     return Preset::ptr_t(new GradientMapNoiseUI::sPreset);

@@ -63,19 +63,8 @@ const char* const kNoiseModelNames[3] = {"RGB", "HSB", "LAB"};
 } // namespace
 
 GradientMapNoiseUI::GradientMapNoiseUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_GradientMapNoiseUI>), form_(std::make_unique<Form>())
 {
-}
-
-GradientMapNoiseUI::~GradientMapNoiseUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* GradientMapNoiseUI::presetList() const
-{
-    return Presets_GradientMapNoiseUI::instance();
 }
 
 void GradientMapNoiseUI::setupForm()
@@ -84,23 +73,10 @@ void GradientMapNoiseUI::setupForm()
         setObjectName(QStringLiteral("GradientMapNoise"));
     resize(231, 187);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout_2"));
     top->setSpacing(2);
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     auto* modelRow = new QHBoxLayout;
     modelRow->setObjectName(QStringLiteral("horizontalLayout"));
     modelRow->setSpacing(2);
@@ -221,35 +197,6 @@ void GradientMapNoiseUI::applyColorModel()
     }
 }
 
-void GradientMapNoiseUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_GradientMapNoise*>(&adjustment))
-        params_ = a->params;
-}
-
-void GradientMapNoiseUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_GradientMapNoise*>(&adjustment))
-        a->params = params_;
-}
-
-bool GradientMapNoiseUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_GradientMapNoise*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t GradientMapNoiseUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void GradientMapNoiseUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
-}
-
 void GradientMapNoiseUI::showRecord()
 {
     applyColorModel();
@@ -312,10 +259,7 @@ void GradientMapNoiseUI::OnColorModelTypeActivated(int row)
 void GradientMapNoiseUI::OnSeedChanged()
 {
     const int seed = form_->sBoxSeed->value();
-    if (seed == params_.seed)
-        return;
-    params_.seed = seed;
-    recordChanged();
+    setRecordField(params_.seed, seed);
 }
 
 void GradientMapNoiseUI::OnBtnRandomSeedClicked()
@@ -366,18 +310,12 @@ void GradientMapNoiseUI::OnRoughnessChanged(int value)
 
 void GradientMapNoiseUI::OnUseTransparencyChanged(bool on)
 {
-    if (on == params_.useTransparency)
-        return;
-    params_.useTransparency = on;
-    recordChanged();
+    setRecordField(params_.useTransparency, on);
 }
 
 void GradientMapNoiseUI::OnChDitheringChanged(bool on)
 {
-    if (on == params_.dithering)
-        return;
-    params_.dithering = on;
-    recordChanged();
+    setRecordField(params_.dithering, on);
 }
 
 } // namespace Orvik::Document

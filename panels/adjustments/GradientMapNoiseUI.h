@@ -4,7 +4,7 @@
 // and whether transparency and dithering are added.
 
 #include "document/adjustments/Adjustment_GradientMapNoise.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <array>
 #include <memory>
@@ -23,20 +23,15 @@ class Param;
 
 namespace Orvik::Document {
 
-class GradientMapNoiseUI : public AdjustmentPanel {
+class GradientMapNoiseUI : public ParamsPanel<GradientMapNoiseUI, Adjustment_GradientMapNoise,
+                                              Adjustment_GradientMapNoise::Params> {
     Q_OBJECT
 public:
-    using Params = Adjustment_GradientMapNoise::Params;
-
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
@@ -56,9 +51,7 @@ public:
     static bool equal(const Params& a, const Params& b);
 
     explicit GradientMapNoiseUI(AdjustLayer* layer);
-    ~GradientMapNoiseUI() override;
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
     // The colour stops a channel row shows now.
     const std::vector<QColor>& rowColors(int channel) const { return rowColors_[std::size_t(channel)]; }
@@ -79,18 +72,10 @@ private slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeGradientMapNoise; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
     void started() override;
 
@@ -98,7 +83,6 @@ private:
     void channelChanged(int channel, int lower, int upper);
 
     std::unique_ptr<Form> form_;
-    Params params_;
     std::array<std::vector<QColor>, 3> rowColors_;
     // The record whose transparency the document last re-rendered.
     Params renderedAlpha_;

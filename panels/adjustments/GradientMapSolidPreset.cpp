@@ -79,17 +79,6 @@ void GradientMapSolidUI::sPreset::Load(const SettingsGroupRO& group)
         [](const GradientData::Stop& a, const GradientData::Stop& b) { return a.position < b.position; });
 }
 
-bool GradientMapSolidUI::sPreset::IsDefault() const
-{
-    return equal(params, Params());
-}
-
-bool GradientMapSolidUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && equal(params, o->params);
-}
-
 Presets::Preset::ptr_t Presets_GradientMapSolidUI::CreatePreset() const
 {
     return Preset::ptr_t(new GradientMapSolidUI::sPreset);

@@ -35,19 +35,8 @@ int solidMapRound(float v)
 } // namespace
 
 GradientMapSolidUI::GradientMapSolidUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_GradientMapSolidUI>), form_(std::make_unique<Form>())
 {
-}
-
-GradientMapSolidUI::~GradientMapSolidUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* GradientMapSolidUI::presetList() const
-{
-    return Presets_GradientMapSolidUI::instance();
 }
 
 void GradientMapSolidUI::setupForm()
@@ -56,23 +45,10 @@ void GradientMapSolidUI::setupForm()
         setObjectName(QStringLiteral("GradientMapSolid"));
     resize(303, 160);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout_2"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout_2");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout"));
     top->setSpacing(2);
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     form_->verticalLayout_4 = new QVBoxLayout;
     form_->verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
     form_->verticalLayout_4->setSpacing(2);
@@ -156,35 +132,6 @@ void GradientMapSolidUI::SaveGradientGalleryState()
     // reports a change; nothing is left to write here.
 }
 
-void GradientMapSolidUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_GradientMapSolid*>(&adjustment))
-        params_ = a->params;
-}
-
-void GradientMapSolidUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_GradientMapSolid*>(&adjustment))
-        a->params = params_;
-}
-
-bool GradientMapSolidUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_GradientMapSolid*>(&adjustment);
-    return a && equal(params_, a->params);
-}
-
-Presets::Preset::ptr_t GradientMapSolidUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void GradientMapSolidUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
-}
-
 void GradientMapSolidUI::showLibraryGradient()
 {
     if (!library_)
@@ -222,10 +169,7 @@ void GradientMapSolidUI::OnSmoothnessChanged(int value)
 
 void GradientMapSolidUI::OnAlphaBoxClicked(bool on)
 {
-    if (on == params_.useAlpha)
-        return;
-    params_.useAlpha = on;
-    recordChanged();
+    setRecordField(params_.useAlpha, on);
 }
 
 void GradientMapSolidUI::OnDataChanged()

@@ -4,7 +4,7 @@
 // gradient".
 
 #include "document/adjustments/Adjustment_GradientMapSolid.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <memory>
 
@@ -22,22 +22,18 @@ class Param;
 
 namespace Orvik::Document {
 
-class GradientMapSolidUI : public AdjustmentPanel {
+class GradientMapSolidUI : public ParamsPanel<GradientMapSolidUI, Adjustment_GradientMapSolid,
+                                              Adjustment_GradientMapSolid::Params> {
     Q_OBJECT
 public:
-    using Params = Adjustment_GradientMapSolid::Params;
     // The most stops a preset brings.
     static constexpr int kMaxPresetStops = 256;
 
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override;
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
@@ -53,9 +49,7 @@ public:
     static bool equal(const Params& a, const Params& b);
 
     explicit GradientMapSolidUI(AdjustLayer* layer);
-    ~GradientMapSolidUI() override;
 
-    const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
     GUI::GradientEdit* gradientEdit() const { return edit_; }
     GUI::GradientLibrary* gradientLibrary() const { return library_; }
@@ -73,25 +67,16 @@ private slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeGradientMapSolid; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return equal(params_, Params()); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
     void started() override;
 
     void showLibraryGradient();
 
     std::unique_ptr<Form> form_;
-    Params params_;
     GUI::GradientEdit* edit_ = nullptr;
     GUI::GradientLibrary* library_ = nullptr;
     QToolButton* reverse_ = nullptr;

@@ -26,17 +26,9 @@ QString photoFilterText(const char* text)
 
 } // namespace
 
-PhotoFilterUI::PhotoFilterUI(AdjustLayer* layer) : AdjustmentPanel(layer), form_(std::make_unique<Form>()) {}
-
-PhotoFilterUI::~PhotoFilterUI()
+PhotoFilterUI::PhotoFilterUI(AdjustLayer* layer)
+    : AdjustmentPanel(layer, listOf<Presets_PhotoFilterUI>), form_(std::make_unique<Form>())
 {
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* PhotoFilterUI::presetList() const
-{
-    return Presets_PhotoFilterUI::instance();
 }
 
 void PhotoFilterUI::setupForm()
@@ -44,22 +36,9 @@ void PhotoFilterUI::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PhotoFilter"));
     resize(321, 124);
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout_4"));
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     auto* body = new QVBoxLayout;
     body->setObjectName(QStringLiteral("verticalLayout_3"));
     body->setSpacing(6);
@@ -196,10 +175,7 @@ void PhotoFilterUI::showRecord()
 
 void PhotoFilterUI::OnCoefLightnessChanged(int value)
 {
-    if (value == params_.coef_lightness)
-        return;
-    params_.coef_lightness = value;
-    recordChanged();
+    setRecordField(params_.coef_lightness, value);
 }
 
 void PhotoFilterUI::OnrbFilterOrColorChanged(int, bool)
@@ -207,36 +183,24 @@ void PhotoFilterUI::OnrbFilterOrColorChanged(int, bool)
     form_->cbFilter->setEnabled(params_._IsFilter);
     form_->photoFilterColor->setEnabled(!params_._IsFilter);
     const bool filter = form_->rbFilter->isChecked();
-    if (filter == params_._IsFilter)
-        return;
-    params_._IsFilter = filter;
-    recordChanged();
+    setRecordField(params_._IsFilter, filter);
 }
 
 void PhotoFilterUI::OnColorChanged(int)
 {
     const QColor c = form_->photoFilterColor->color();
-    if (c == params_.color1)
-        return;
-    params_.color1 = c;
-    recordChanged();
+    setRecordField(params_.color1, c);
 }
 
 void PhotoFilterUI::OnPositionChanged(int row)
 {
-    if (row == params_.filterColor)
-        return;
-    params_.filterColor = row;
-    recordChanged();
+    setRecordField(params_.filterColor, row);
 }
 
 void PhotoFilterUI::OnchbPerserveLuminocityChanged(int)
 {
     const bool on = form_->chbPerserveLuminocity->isChecked();
-    if (on == params_.preserve_luminosity)
-        return;
-    params_.preserve_luminosity = on;
-    recordChanged();
+    setRecordField(params_.preserve_luminosity, on);
 }
 
 } // namespace Orvik::Document

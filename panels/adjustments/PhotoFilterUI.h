@@ -68,7 +68,6 @@ public:
     static const char* const kFilterNames[20];
 
     explicit PhotoFilterUI(AdjustLayer* layer);
-    ~PhotoFilterUI() override;
 
     const Params& params() const { return params_; }
     const Form& form() const { return *form_; }
@@ -82,7 +81,6 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypePhotoFilter; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }

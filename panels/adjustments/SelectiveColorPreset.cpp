@@ -28,12 +28,6 @@ void SelectiveColorUI::sPreset::Load(const SettingsGroupRO& group)
     }
 }
 
-bool SelectiveColorUI::sPreset::IsEqual(const Presets::Preset* other) const
-{
-    const auto* o = dynamic_cast<const sPreset*>(other);
-    return o && params == o->params;
-}
-
 Presets::Preset::ptr_t Presets_SelectiveColorUI::CreatePreset() const
 {
     return Preset::ptr_t(new SelectiveColorUI::sPreset);

@@ -27,19 +27,8 @@ const char* const kSelectiveTones[9] = {"Reds",     "Yellows", "Greens",   "Cyan
 } // namespace
 
 SelectiveColorUI::SelectiveColorUI(AdjustLayer* layer)
-    : AdjustmentPanel(layer), form_(std::make_unique<Form>())
+    : ParamsPanel(layer, listOf<Presets_SelectiveColorUI>), form_(std::make_unique<Form>())
 {
-}
-
-SelectiveColorUI::~SelectiveColorUI()
-{
-    if (Presets* list = presetList())
-        list->flush();
-}
-
-Presets* SelectiveColorUI::presetList() const
-{
-    return Presets_SelectiveColorUI::instance();
 }
 
 void SelectiveColorUI::setupForm()
@@ -48,23 +37,10 @@ void SelectiveColorUI::setupForm()
         setObjectName(QStringLiteral("SelectiveColorUIClass"));
     resize(376, 127);
     setWindowTitle(QStringLiteral("SelectiveColor"));
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setSpacing(0);
-    main->setContentsMargins(0, 2, 0, 0);
-    auto* top = new QVBoxLayout;
+    auto* main = addFormLayout("verticalLayout");
+    QVBoxLayout* top = addPresetRow(main, form_->Presets, form_->line);
     top->setObjectName(QStringLiteral("verticalLayout_2"));
     top->setSpacing(6);
-    top->setContentsMargins(7, -1, 7, -1);
-    form_->Presets = new PresetsUI(this);
-    form_->Presets->setObjectName(QStringLiteral("Presets"));
-    top->addWidget(form_->Presets);
-    main->addLayout(top);
-    form_->line = new QFrame(this);
-    form_->line->setObjectName(QStringLiteral("line"));
-    form_->line->setFrameShape(QFrame::HLine);
-    form_->line->setFrameShadow(QFrame::Plain);
-    main->addWidget(form_->line);
     auto* toneRow = new QHBoxLayout;
     toneRow->setObjectName(QStringLiteral("horizontalLayout"));
     toneRow->setSpacing(6);
@@ -134,35 +110,6 @@ void SelectiveColorUI::setupControls()
     connect(form_->cBoxRealtive, &QCheckBox::stateChanged, this, &SelectiveColorUI::OnParameterChanged);
     for (GUI::Param* row : form_->rows)
         connect(row, &GUI::Param::valueChanged, this, &SelectiveColorUI::OnParameterChanged);
-}
-
-void SelectiveColorUI::readRecord(const Adjustment& adjustment)
-{
-    if (const auto* a = qobject_cast<const Adjustment_SelectiveColor*>(&adjustment))
-        params_ = a->params;
-}
-
-void SelectiveColorUI::writeRecord(Adjustment& adjustment) const
-{
-    if (auto* a = qobject_cast<Adjustment_SelectiveColor*>(&adjustment))
-        a->params = params_;
-}
-
-bool SelectiveColorUI::recordEquals(const Adjustment& adjustment) const
-{
-    const auto* a = qobject_cast<const Adjustment_SelectiveColor*>(&adjustment);
-    return a && a->params == params_;
-}
-
-Presets::Preset::ptr_t SelectiveColorUI::presetOfRecord() const
-{
-    return Presets::Preset::ptr_t(new sPreset(params_));
-}
-
-void SelectiveColorUI::recordFromPreset(const Presets::Preset& preset)
-{
-    const auto* p = dynamic_cast<const sPreset*>(&preset);
-    params_ = p ? p->params : Params();
 }
 
 void SelectiveColorUI::showRecord()

@@ -4,7 +4,7 @@
 // (shown times 100) and the relative-method check box.
 
 #include "document/adjustments/Adjustment_SelectiveColor.h"
-#include "panels/adjustments/AdjustmentPanel.h"
+#include "panels/adjustments/ParamsPanel.h"
 
 #include <array>
 #include <memory>
@@ -20,20 +20,15 @@ class Param;
 
 namespace Orvik::Document {
 
-class SelectiveColorUI : public AdjustmentPanel {
+class SelectiveColorUI
+    : public ParamsPanel<SelectiveColorUI, Adjustment_SelectiveColor, SelectiveColorParams> {
     Q_OBJECT
 public:
-    using Params = SelectiveColorParams;
-
-    class sPreset : public Presets::Preset {
+    class sPreset : public ParamsPreset {
     public:
-        sPreset() = default;
-        explicit sPreset(const Params& p) : params(p) {}
+        using ParamsPreset::ParamsPreset;
         void Save(SettingsGroupRW& group) const override;
         void Load(const SettingsGroupRO& group) override;
-        bool IsDefault() const override { return params == Params(); }
-        bool IsEqual(const Presets::Preset* other) const override;
-        Params params;
     };
 
     struct Form {
@@ -48,9 +43,7 @@ public:
     };
 
     explicit SelectiveColorUI(AdjustLayer* layer);
-    ~SelectiveColorUI() override;
 
-    const Params& params() const { return params_; }
     int currentTone() const { return tone_; }
     const Form& form() const { return *form_; }
 
@@ -60,22 +53,13 @@ public slots:
 
 private:
     int adjustmentType() const override { return Adjustment::TypeSelectiveColor; }
-    Presets* presetList() const override;
     void setupForm() override;
     void retranslateForm() override;
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
-    void readRecord(const Adjustment& adjustment) override;
-    void writeRecord(Adjustment& adjustment) const override;
-    bool recordEquals(const Adjustment& adjustment) const override;
-    bool recordIsDefault() const override { return params_ == Params(); }
-    void setDefaultRecord() override { params_ = Params(); }
-    Presets::Preset::ptr_t presetOfRecord() const override;
-    void recordFromPreset(const Presets::Preset& preset) override;
     void showRecord() override;
 
     std::unique_ptr<Form> form_;
-    Params params_;
     int tone_ = 0;
 };
 

@@ -21,7 +21,7 @@
 
 namespace Orvik::Document {
 
-ToneAdjustmentPanel::ToneAdjustmentPanel(AdjustLayer* layer) : AdjustmentPanel(layer)
+ToneAdjustmentPanel::ToneAdjustmentPanel(AdjustLayer* layer, ListOf list) : AdjustmentPanel(layer, list)
 {
     qRegisterMetaType<DataStorage::ColorExchange>("Orvik::DataStorage::ColorExchange");
     options_.algorithm = 0;

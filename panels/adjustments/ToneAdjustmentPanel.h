@@ -35,7 +35,7 @@ public:
     static constexpr std::uint32_t kRgbChannels = 28;
     static constexpr std::uint32_t kCmykChannels = 480;
 
-    explicit ToneAdjustmentPanel(AdjustLayer* layer);
+    ToneAdjustmentPanel(AdjustLayer* layer, ListOf list);
     ~ToneAdjustmentPanel() override;
 
     int currentChannel() const { return currentChannel_; }

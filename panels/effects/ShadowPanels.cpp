@@ -20,28 +20,37 @@
 
 namespace Orvik::Document {
 
-// What every member answers the same way for its effect class.
-#define ORVIK_SHADOW_FAMILY(Panel, Effect)                                                                    \
-    DataStorage::ColorExchange& Panel::colourOf(LayerEffect& effect) const                                   \
-    {                                                                                                         \
-        return static_cast<Effect&>(effect).params.colour;                                                    \
-    }                                                                                                         \
-    EffectsContour* Panel::contourOf(LayerEffect& effect) const                                               \
-    {                                                                                                         \
-        return &static_cast<Effect&>(effect).params.contour;                                                  \
-    }                                                                                                         \
-    LayerCombiner* Panel::newDefaultCombiner() const                                                          \
-    {                                                                                                         \
-        return new LayerCombiner(*Effect::EffectParams().combiner);                                           \
-    }                                                                                                         \
-    bool Panel::isDefault(const LayerEffect& effect) const                                                    \
-    {                                                                                                         \
-        return static_cast<const Effect&>(effect).params == Effect::EffectParams();                           \
-    }                                                                                                         \
-    void Panel::setDefaults(LayerEffect& effect) const                                                        \
-    {                                                                                                         \
-        static_cast<Effect&>(effect).params = Effect::EffectParams();                                         \
-    }
+template <class Effect>
+DataStorage::ColorExchange& ShadowFamilyPanel<Effect>::colourOf(LayerEffect& effect) const
+{
+    return static_cast<Effect&>(effect).params.colour;
+}
+
+template <class Effect> EffectsContour* ShadowFamilyPanel<Effect>::contourOf(LayerEffect& effect) const
+{
+    return &static_cast<Effect&>(effect).params.contour;
+}
+
+template <class Effect> LayerCombiner* ShadowFamilyPanel<Effect>::newDefaultCombiner() const
+{
+    return new LayerCombiner(*typename Effect::EffectParams().combiner);
+}
+
+template <class Effect> bool ShadowFamilyPanel<Effect>::isDefault(const LayerEffect& effect) const
+{
+    return static_cast<const Effect&>(effect).params == typename Effect::EffectParams();
+}
+
+template <class Effect> void ShadowFamilyPanel<Effect>::setDefaults(LayerEffect& effect) const
+{
+    static_cast<Effect&>(effect).params = typename Effect::EffectParams();
+}
+
+template class ShadowFamilyPanel<DropShadow>;
+template class ShadowFamilyPanel<InnerShadow>;
+template class ShadowFamilyPanel<Satin>;
+template class ShadowFamilyPanel<OuterGlow>;
+template class ShadowFamilyPanel<InnerGlow>;
 
 // One own slot: the field takes the widget value as it is.
 #define ORVIK_FIELD_SLOT(Panel, Effect, Slot, Type, field)                                                    \
@@ -50,12 +59,6 @@ namespace Orvik::Document {
         modify<Effect>([value](const Effect::EffectParams& p) { return p.field == value; },                   \
                        [value](Effect::EffectParams& p) { p.field = value; });                                \
     }
-
-ORVIK_SHADOW_FAMILY(DropShadowUI, DropShadow)
-ORVIK_SHADOW_FAMILY(InnerShadowUI, InnerShadow)
-ORVIK_SHADOW_FAMILY(SatinUI, Satin)
-ORVIK_SHADOW_FAMILY(OuterGlowUI, OuterGlow)
-ORVIK_SHADOW_FAMILY(InnerGlowUI, InnerGlow)
 
 ORVIK_FIELD_SLOT(DropShadowUI, DropShadow, OnDistanceChanged, int, distance)
 ORVIK_FIELD_SLOT(DropShadowUI, DropShadow, OnAngleChanged, int, angle)
@@ -77,7 +80,6 @@ ORVIK_FIELD_SLOT(InnerGlowUI, InnerGlow, OnRangeChanged, int, range)
 ORVIK_FIELD_SLOT(InnerGlowUI, InnerGlow, OnChokeChanged, int, choke)
 ORVIK_FIELD_SLOT(InnerGlowUI, InnerGlow, OnSizeChanged, int, size)
 
-#undef ORVIK_SHADOW_FAMILY
 #undef ORVIK_FIELD_SLOT
 
 namespace {
@@ -109,7 +111,7 @@ void setUpPercent(GUI::Param* p, int minimum)
 
 // ---- drop shadow
 
-DropShadowUI::DropShadowUI(Layer* layer, int index, QWidget* parent) : EffectPanel(layer, index, parent)
+DropShadowUI::DropShadowUI(Layer* layer, int index, QWidget* parent) : ShadowFamilyPanel(layer, index, parent)
 {
     beginForm("DropShadowUIClass", "Drop Shadow", "shadowColor", false);
     resize(250, 287);
@@ -150,7 +152,8 @@ QList<QObject*> DropShadowUI::ownControls() const
 
 // ---- inner shadow
 
-InnerShadowUI::InnerShadowUI(Layer* layer, int index, QWidget* parent) : EffectPanel(layer, index, parent)
+InnerShadowUI::InnerShadowUI(Layer* layer, int index, QWidget* parent)
+    : ShadowFamilyPanel(layer, index, parent)
 {
     beginForm("InnerShadowUIClass", "Inner Shadow", "shadowColor", true);
     resize(250, 266);
@@ -188,7 +191,7 @@ QList<QObject*> InnerShadowUI::ownControls() const
 
 // ---- satin
 
-SatinUI::SatinUI(Layer* layer, int index, QWidget* parent) : EffectPanel(layer, index, parent)
+SatinUI::SatinUI(Layer* layer, int index, QWidget* parent) : ShadowFamilyPanel(layer, index, parent)
 {
     beginForm("SatinUIClass", "Satin", "satinColor", false);
     resize(250, 253);
@@ -226,7 +229,7 @@ QList<QObject*> SatinUI::ownControls() const
 
 // ---- outer glow
 
-OuterGlowUI::OuterGlowUI(Layer* layer, int index, QWidget* parent) : EffectPanel(layer, index, parent)
+OuterGlowUI::OuterGlowUI(Layer* layer, int index, QWidget* parent) : ShadowFamilyPanel(layer, index, parent)
 {
     beginForm("OuterGlowUIClass", "Outer Glow", "glowColor", false);
     resize(250, 249);
@@ -262,7 +265,7 @@ QList<QObject*> OuterGlowUI::ownControls() const
 
 // ---- inner glow
 
-InnerGlowUI::InnerGlowUI(Layer* layer, int index, QWidget* parent) : EffectPanel(layer, index, parent)
+InnerGlowUI::InnerGlowUI(Layer* layer, int index, QWidget* parent) : ShadowFamilyPanel(layer, index, parent)
 {
     beginForm("InnerGlowUIClass", "Inner Glow", "glowColor", false);
     resize(250, 249);

@@ -10,7 +10,28 @@ class OrvikAngleParam;
 
 namespace Orvik::Document {
 
-class DropShadowUI : public EffectPanel {
+class DropShadow;
+class InnerGlow;
+class InnerShadow;
+class OuterGlow;
+class Satin;
+
+// What every member answers the same way for its effect class: the colour
+// and contour of the record, the default combiner and the defaults
+// (made for the five members in ShadowPanels.cpp).
+template <class Effect> class ShadowFamilyPanel : public EffectPanel {
+protected:
+    using EffectPanel::EffectPanel;
+
+private:
+    DataStorage::ColorExchange& colourOf(LayerEffect& effect) const override;
+    EffectsContour* contourOf(LayerEffect& effect) const override;
+    LayerCombiner* newDefaultCombiner() const override;
+    bool isDefault(const LayerEffect& effect) const override;
+    void setDefaults(LayerEffect& effect) const override;
+};
+
+class DropShadowUI : public ShadowFamilyPanel<DropShadow> {
     Q_OBJECT
 public:
     struct Form {
@@ -31,17 +52,12 @@ protected slots:
     void OnKnocksChanged(bool on);
 
 private:
-    DataStorage::ColorExchange& colourOf(LayerEffect& effect) const override;
-    EffectsContour* contourOf(LayerEffect& effect) const override;
-    LayerCombiner* newDefaultCombiner() const override;
-    bool isDefault(const LayerEffect& effect) const override;
-    void setDefaults(LayerEffect& effect) const override;
     void showOwn(const LayerEffect& effect) override;
     QList<QObject*> ownControls() const override;
     Form form_;
 };
 
-class InnerShadowUI : public EffectPanel {
+class InnerShadowUI : public ShadowFamilyPanel<InnerShadow> {
     Q_OBJECT
 public:
     struct Form {
@@ -60,17 +76,12 @@ protected slots:
     void OnSizeChanged(int value);
 
 private:
-    DataStorage::ColorExchange& colourOf(LayerEffect& effect) const override;
-    EffectsContour* contourOf(LayerEffect& effect) const override;
-    LayerCombiner* newDefaultCombiner() const override;
-    bool isDefault(const LayerEffect& effect) const override;
-    void setDefaults(LayerEffect& effect) const override;
     void showOwn(const LayerEffect& effect) override;
     QList<QObject*> ownControls() const override;
     Form form_;
 };
 
-class SatinUI : public EffectPanel {
+class SatinUI : public ShadowFamilyPanel<Satin> {
     Q_OBJECT
 public:
     struct Form {
@@ -89,17 +100,12 @@ protected slots:
     void OnInvertChanged(bool on);
 
 private:
-    DataStorage::ColorExchange& colourOf(LayerEffect& effect) const override;
-    EffectsContour* contourOf(LayerEffect& effect) const override;
-    LayerCombiner* newDefaultCombiner() const override;
-    bool isDefault(const LayerEffect& effect) const override;
-    void setDefaults(LayerEffect& effect) const override;
     void showOwn(const LayerEffect& effect) override;
     QList<QObject*> ownControls() const override;
     Form form_;
 };
 
-class OuterGlowUI : public EffectPanel {
+class OuterGlowUI : public ShadowFamilyPanel<OuterGlow> {
     Q_OBJECT
 public:
     struct Form {
@@ -116,17 +122,12 @@ protected slots:
     void OnSizeChanged(int value);
 
 private:
-    DataStorage::ColorExchange& colourOf(LayerEffect& effect) const override;
-    EffectsContour* contourOf(LayerEffect& effect) const override;
-    LayerCombiner* newDefaultCombiner() const override;
-    bool isDefault(const LayerEffect& effect) const override;
-    void setDefaults(LayerEffect& effect) const override;
     void showOwn(const LayerEffect& effect) override;
     QList<QObject*> ownControls() const override;
     Form form_;
 };
 
-class InnerGlowUI : public EffectPanel {
+class InnerGlowUI : public ShadowFamilyPanel<InnerGlow> {
     Q_OBJECT
 public:
     struct Form {
@@ -143,11 +144,6 @@ protected slots:
     void OnSizeChanged(int value);
 
 private:
-    DataStorage::ColorExchange& colourOf(LayerEffect& effect) const override;
-    EffectsContour* contourOf(LayerEffect& effect) const override;
-    LayerCombiner* newDefaultCombiner() const override;
-    bool isDefault(const LayerEffect& effect) const override;
-    void setDefaults(LayerEffect& effect) const override;
     void showOwn(const LayerEffect& effect) override;
     QList<QObject*> ownControls() const override;
     Form form_;

@@ -146,6 +146,16 @@ QString hexOf(const DataStorage::ColorExchange& c)
     return QStringLiteral("%1").arg(q.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
+// Whether an edit after the page's switch to solid has nothing to set (its
+// value is refused or already held); the switch alone must still reach the
+// layer.
+bool nothingToSet(ShapesPageBase* page, bool switched, bool unchanged)
+{
+    if (unchanged && switched)
+        emit page->DefferedUpdate();
+    return unchanged;
+}
+
 } // namespace
 
 bool shapeFillEqual(const ShapeFill& a, const ShapeFill& b)
@@ -237,12 +247,8 @@ void ShapesPageBase::colourChanged(const DataStorage::ColorExchange& c)
 void ShapesPageBase::colourFinished(const DataStorage::ColorExchange& c)
 {
     const bool switched = switchToSolid();
-    if (c.isEqual(recordColour(), false)) {
-        // The mode switch alone must still reach the layer.
-        if (switched)
-            emit DefferedUpdate();
+    if (nothingToSet(this, switched, c.isEqual(recordColour(), false)))
         return;
-    }
     recordColour() = c;
     showColour(c);
     colour_.solidRecentColors->PushColor(c);
@@ -572,11 +578,8 @@ void ShapesFillUI::OnOpacity(int v)
 {
     const bool fromSolid = sender() == colour_.opacity;
     const bool switched = fromSolid && switchToSolid();
-    if (v == record_->opacity) {
-        if (switched)
-            emit DefferedUpdate();
+    if (nothingToSet(this, switched, v == record_->opacity))
         return;
-    }
     record_->opacity = v;
     GUI::Param* other = fromSolid ? form_.vGrOpacity : colour_.opacity;
     const GUI::SignalBlocker blocker(other);
@@ -790,11 +793,8 @@ void ShapesStrokeUI::OnColorFinished(DataStorage::ColorExchange color)
 void ShapesStrokeUI::OnOpacity(int v)
 {
     const bool switched = switchToSolid();
-    if (std::uint32_t(v) == record_->opacity) {
-        if (switched)
-            emit DefferedUpdate();
+    if (nothingToSet(this, switched, std::uint32_t(v) == record_->opacity))
         return;
-    }
     record_->opacity = std::uint32_t(v);
     emit DefferedUpdate();
 }
@@ -802,11 +802,8 @@ void ShapesStrokeUI::OnOpacity(int v)
 void ShapesStrokeUI::OnStrokeWidthChanged(int v)
 {
     const bool switched = switchToSolid();
-    if (std::uint32_t(v) == record_->width) {
-        if (switched)
-            emit DefferedUpdate();
+    if (nothingToSet(this, switched, std::uint32_t(v) == record_->width))
         return;
-    }
     record_->width = std::uint32_t(v);
     emit DefferedUpdate();
 }
@@ -816,11 +813,8 @@ void ShapesStrokeUI::OnStrokeStyleChanged()
     const bool switched = switchToSolid();
     const QObject* s = sender();
     const int t = s ? s->property("type").toInt() : 0;
-    if (t == 0 || t == int(record_->style)) {
-        if (switched)
-            emit DefferedUpdate();
+    if (nothingToSet(this, switched, t == 0 || t == int(record_->style)))
         return;
-    }
     // The custom dash pattern stays in the record.
     record_->style = Qt::PenStyle(t);
     QList<QObject*> entries;
@@ -834,11 +828,8 @@ void ShapesStrokeUI::OnStrokeCapStyleChanged(QAction* action)
 {
     const bool switched = switchToSolid();
     const int t = action ? action->property("type").toInt() : -1;
-    if (t < 0 || t == int(record_->cap)) {
-        if (switched)
-            emit DefferedUpdate();
+    if (nothingToSet(this, switched, t < 0 || t == int(record_->cap)))
         return;
-    }
     record_->cap = Qt::PenCapStyle(t);
     checkChoice(form_.bnStrokeCapStyle, actionsOf(form_.capMenu), t);
     emit DefferedUpdate();
@@ -848,11 +839,8 @@ void ShapesStrokeUI::OnStrokeJoinStyleChanged(QAction* action)
 {
     const bool switched = switchToSolid();
     const int t = action ? action->property("type").toInt() : -1;
-    if (t < 0 || t == int(record_->join)) {
-        if (switched)
-            emit DefferedUpdate();
+    if (nothingToSet(this, switched, t < 0 || t == int(record_->join)))
         return;
-    }
     record_->join = Qt::PenJoinStyle(t);
     checkChoice(form_.bnStrokeJoinStyle, actionsOf(form_.joinMenu), t);
     emit DefferedUpdate();
