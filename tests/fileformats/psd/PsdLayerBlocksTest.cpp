@@ -1,0 +1,518 @@
+// Tagged blocks of layer records: the placed layer block, vector mask flags
+// and empty masks, descriptor damage that drops one block and nothing more,
+// engine data inside descriptors that cannot be parsed, and the descriptor
+// trees of blocks that psd-tools writes.
+
+#include "PsdTestSupport.h"
+
+#include "document/LayerGroup.h"
+#include "fileformats/FileFormatError.h"
+#include "fileformats/MetaDataTree.h"
+#include "fileformats/psd/PsdDescriptor.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace PsdTest;
+using Orvik::Document::Layer;
+
+namespace {
+namespace blocks {
+
+QByteArray block(const char* key, const QByteArray& body)
+{
+    QByteArray b("8BIM");
+    b.append(key, 4);
+    be32(b, std::uint32_t(body.size()));
+    return b + body;
+}
+
+QByteArray f64(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    QByteArray b;
+    be64(b, bits);
+    return b;
+}
+
+// A descriptor key or class ID: four characters stored with length 0.
+QByteArray id(const QByteArray& k)
+{
+    QByteArray b;
+    be32(b, k.size() == 4 ? 0u : std::uint32_t(k.size()));
+    return b + k;
+}
+
+// An object with an empty display name and the given items.
+QByteArray descriptor(const char* cls, const std::vector<QByteArray>& items)
+{
+    QByteArray b(4, '\0');
+    b += id(cls);
+    be32(b, std::uint32_t(items.size()));
+    for (const QByteArray& i : items)
+        b += i;
+    return b;
+}
+
+QByteArray counted(const QByteArray& bytes)
+{
+    QByteArray b;
+    be32(b, std::uint32_t(bytes.size()));
+    return b + bytes;
+}
+
+// 2×2 layers of raw channels (-1, 0, 1, 2), named, each with its blocks.
+QByteArray layeredPsd(const std::vector<std::pair<QByteArray, QByteArray>>& layers)
+{
+    QByteArray info, data;
+    be16(info, std::uint32_t(layers.size()));
+    for (const auto& [name, tagged] : layers) {
+        info += QByteArray::fromHex("00000000000000000000000200000002");
+        be16(info, 4);
+        for (int id : {-1, 0, 1, 2}) {
+            be16(info, std::uint16_t(id));
+            be32(info, 6);
+            data += QByteArray(2, '\0') + QByteArray(4, char(id == -1 ? 255 : 40 * (id + 1)));
+        }
+        info += "8BIMnorm";
+        info += QByteArray::fromHex("ff000800");
+        QByteArray pascal = char(name.size()) + name;
+        pascal += QByteArray((4 - pascal.size() % 4) % 4, '\0');
+        info += counted(QByteArray(4, '\0') + counted(QByteArray::fromHex("0000ffff0000ffff")) + pascal + tagged);
+    }
+    PsdContent s;
+    s.width = 4;
+    s.height = 4;
+    s.rows.assign(3, std::vector<QByteArray>(4, QByteArray(4, '\x7f')));
+    s.layerSection = counted(info + data) + QByteArray(4, '\0');
+    return buildPsd(s);
+}
+
+struct Records {
+    QString error;
+    std::vector<PsdLayerRecord> list;
+};
+
+Records recordsOf(const QByteArray& file)
+{
+    Records out;
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    try {
+        psd.readHeader();
+        psd.readColorModeData(26);
+        psd.readImageResources(psd.imageResourcesOffset, makeContainerNode());
+        psd.readLayerAndMaskInfo(psd.layerAndMaskOffset, true);
+    } catch (const FileFormatError& e) {
+        out.error = e.message();
+    }
+    out.list = psd.layerRecords;
+    return out;
+}
+
+struct Opened {
+    bool ok = false;
+    QString error;
+    Orvik::Document::DocumentList list;
+    const std::vector<Layer::ptr_t>& top() const { return list.current()->RootGroup()->Children(); }
+};
+
+void open(const QByteArray& bytes, Opened& o)
+{
+    FileFormatPSD format;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    o.ok = format.LoadData(&buffer, &o.list, nullptr);
+    o.error = format.m_LastError;
+}
+
+// Warnings of the file format category while it lives.
+class FormatWarnings {
+public:
+    FormatWarnings() { s_Lines.clear(), m_Previous = qInstallMessageHandler(&FormatWarnings::handle); }
+    ~FormatWarnings() { qInstallMessageHandler(m_Previous); }
+    static QStringList s_Lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg && context.category && QByteArray(context.category) == "lib.ff")
+            s_Lines << text;
+    }
+    QtMessageHandler m_Previous;
+};
+QStringList FormatWarnings::s_Lines;
+
+QString text(const QVariant& v)
+{
+    switch (v.type()) {
+    case QVariant::Bool:
+        return v.toBool() ? "true" : "false";
+    case QVariant::Double:
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+        return QString::asprintf("%.6g", v.toDouble());
+    default:
+        return v.toString();
+    }
+}
+
+// "path=value" lines of a tree, its own name left out, values joined by commas.
+void flatten(const ContainerNode& c, const QString& path, QStringList& out)
+{
+    for (const DataNode::ptr_t& d : c.dataNodes()) {
+        QStringList values;
+        for (const QVariant& v : d->values())
+            values << text(v);
+        out << path + '/' + QString::fromLatin1(d->name()) + '=' + values.join(',');
+    }
+    for (const ContainerNode::ptr_t& child : c.children())
+        flatten(*child, path + '/' + QString::fromLatin1(child->name()), out);
+}
+
+// Path records of one closed triangle, points as fractions of the document.
+QByteArray trianglePath()
+{
+    QByteArray b = QByteArray::fromHex("0006") + QByteArray(24, '\0');
+    b += QByteArray::fromHex("00000003") + QByteArray(22, '\0');
+    for (auto [x, y] : {std::pair<double, double>{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.75}}) {
+        b += QByteArray::fromHex("0002");
+        for (int k = 0; k < 3; ++k) {
+            be32(b, std::uint32_t(std::int32_t(y * 16777216.0)));
+            be32(b, std::uint32_t(std::int32_t(x * 16777216.0)));
+        }
+    }
+    return b;
+}
+
+} // namespace blocks
+} // namespace
+
+TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
+{
+    using namespace blocks;
+    const auto placed = [](std::uint32_t type, const QByteArray& warp) {
+        QByteArray b("plcL");
+        be32(b, 3);
+        b += QByteArray("\x05uid-7", 6);
+        for (std::uint32_t v : {2u, 4u, 16u, type})
+            be32(b, v);
+        for (double d : {0.0, 0.0, 8.5, 0.0, 8.5, 6.0, 0.0, 6.0})
+            b += f64(d);
+        be32(b, 0);
+        be32(b, 16);
+        return b + warp;
+    };
+    const QByteArray warp = descriptor("warp", {id("warpStyle") + "enum" + id("warpStyle") + id("warpNone")});
+    const QByteArray cont = block("lnsr", "cont");
+    for (auto [type, name] : {std::pair<std::uint32_t, const char*>{1, "Vector"}, {2, "Raster"}, {3, "Image stack"},
+                              {0, "Unknown"}, {7, "Unknown"}}) {
+        SCOPED_TRACE(type);
+        const Records got =
+            recordsOf(layeredPsd({{"placed", block("PlLd", placed(type, warp) + QByteArray(3, '\0')) + cont}}));
+        ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+        ASSERT_EQ(got.list.size(), 1u);
+        const PsdLayerRecord& r = got.list[0];
+        EXPECT_EQ(r.nameSource, psdCode("cont")) << "the block after it";
+        ASSERT_TRUE(r.placedLayer);
+        EXPECT_EQ(r.placedLayer->name(), "0");
+        QStringList lines;
+        flatten(*r.placedLayer, "", lines);
+        lines.sort();
+        EXPECT_EQ(lines.join('\n').toStdString(), QStringList({"/Anti alias policy=16", "/Page number=2",
+                                                               QString("/Placed layer type=") + name,
+                                                               "/Total pages=4", "/Transformation=0,0,8.5,0,8.5,6,0,6",
+                                                               "/Unique ID=uid-7", "/warp/warpStyle/warpStyle=warpNone"})
+                                                      .join('\n')
+                                                      .toStdString());
+    }
+
+    // Its descriptor running past the block is damage; its fields cut short too.
+    QByteArray overlong = placed(2, warp);
+    overlong.chop(4);
+    for (const QByteArray& body : {overlong, placed(2, warp).left(20)}) {
+        Opened o;
+        open(layeredPsd({{"placed", block("PlLd", body)}}), o);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.error, "Damaged file!");
+    }
+}
+
+TEST(PsdLayerBlocks, UnknownItemDropsItsBlockAndTheNextIsRead)
+{
+    using namespace blocks;
+    QByteArray color = descriptor("RGBC", {id("Rd  ") + "doub" + f64(255)});
+    QByteArray soco;
+    be32(soco, 16);
+    soco += descriptor("null", {id("what") + "Xyz!" + QByteArray(8, '\0'), id("Clr ") + "Objc" + color});
+    QByteArray lfx2;
+    be32(lfx2, 0);
+    be32(lfx2, 16);
+    lfx2 += descriptor("null", {id("Scl ") + "UntF#Prc" + f64(100)});
+    FormatWarnings warnings;
+    const QByteArray file = layeredPsd({{"odd", block("SoCo", soco) + block("lnsr", "cont") + block("lfx2", lfx2)},
+                                        {"next", block("lnsr", "shap")}});
+    const Records got = recordsOf(file);
+    ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+    ASSERT_EQ(got.list.size(), 2u);
+    const PsdLayerRecord& r = got.list[0];
+    ASSERT_TRUE(r.solidColor);
+    EXPECT_TRUE(r.solidColor->children().empty()) << "the block's tree is dropped";
+    EXPECT_EQ(r.nameSource, psdCode("cont"));
+    ASSERT_TRUE(r.objectEffects);
+    ASSERT_EQ(r.objectEffects->children().size(), 1u);
+    EXPECT_EQ(r.objectEffects->children()[0]->name(), "null");
+    EXPECT_EQ(got.list[1].nameSource, psdCode("shap"));
+    EXPECT_EQ(got.list[1].name, "next");
+    ASSERT_EQ(warnings.s_Lines.size(), 1) << warnings.s_Lines.join('\n').toStdString();
+    EXPECT_TRUE(warnings.s_Lines[0].contains("SoCo")) << warnings.s_Lines[0].toStdString();
+
+    Opened o;
+    open(file, o);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    ASSERT_EQ(o.top().size(), 2u);
+    EXPECT_EQ(o.top()[1]->GetName(), "odd");
+}
+
+TEST(PsdLayerBlocks, VectorMaskFlagsAndEmptyPaths)
+{
+    using namespace blocks;
+    const auto vmsk = [](std::uint32_t flags, const QByteArray& paths) {
+        QByteArray b;
+        be32(b, 3);
+        be32(b, flags);
+        return block("vmsk", b + paths);
+    };
+    struct Case {
+        std::uint32_t flags;
+        bool linked;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {{0, true, true}, {2, false, true}, {4, true, false}, {6, false, false}};
+    std::vector<std::pair<QByteArray, QByteArray>> layers;
+    for (const Case& c : cases)
+        layers.push_back({QByteArray::number(c.flags), vmsk(c.flags, trianglePath())});
+    // Path records holding no path: a fill rule alone.
+    layers.push_back({"empty", vmsk(0, trianglePath().left(26))});
+    Opened o;
+    open(layeredPsd(layers), o);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    const std::vector<Layer::ptr_t>& top = o.top();
+    ASSERT_EQ(top.size(), cases.size() + 1);
+    EXPECT_EQ(top[0]->GetName(), "empty");
+    EXPECT_FALSE(top[0]->GetVectorMask());
+    EXPECT_FALSE(top[0]->GetFlags() & Layer::VectorMaskLinked);
+    EXPECT_FALSE(top[0]->GetBlendChannels().contains(Orvik::DataStorage::kChVMask));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Layer& l = *top[top.size() - 1 - i];
+        SCOPED_TRACE(l.GetName().toStdString());
+        ASSERT_TRUE(l.GetVectorMask());
+        EXPECT_EQ(bool(l.GetFlags() & Layer::VectorMaskLinked), cases[i].linked);
+        EXPECT_EQ(l.GetBlendChannels().contains(Orvik::DataStorage::kChVMask), cases[i].enabled);
+    }
+}
+
+TEST(PsdLayerBlocks, EngineDataThatFailsResumesAfterItsLength)
+{
+    using namespace blocks;
+    QByteArray deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "<< /a ";
+    QByteArray after;
+    be32(after, 7);
+    const QByteArray bytes =
+        descriptor("null", {id("Cut ") + "tdta" + counted("<< /A 1 /L [ 1 2"), id("one ") + "long" + after,
+                            id("Deep") + "tdta" + counted(deep), id("two ") + "doub" + f64(2.5)});
+    ContainerNode::ptr_t root = makeContainerNode("root");
+    DescriptorReader reader(bytes.constData(), std::size_t(bytes.size()));
+    ASSERT_NO_THROW(reader.readObject(*root));
+    EXPECT_EQ(reader.pos(), std::size_t(bytes.size()));
+    // What came before the cut stays; nesting past the cap leaves nothing.
+    QStringList lines;
+    flatten(*root, "", lines);
+    lines.sort();
+    EXPECT_EQ(lines.join(' ').toStdString(), "/null/Cut /A=1 /null/one =7 /null/two =2.5");
+}
+
+namespace {
+namespace blocks {
+
+// psd-tools writes a one-layer file with effect, fill, stroke, gradient and
+// placed layer blocks, and a second whose layer has an unknown blend key;
+// it reads the first back and prints its trees as "path=value" lines.
+const char* const kPsdToolsBlocks = R"py(
+import sys, types
+from psd_tools import PSDImage
+from psd_tools.constants import Tag, Compression
+from psd_tools.psd.layer_and_mask import (LayerInfo, LayerRecords, LayerRecord, ChannelInfo,
+                                          ChannelImageData, ChannelDataList, ChannelData)
+from psd_tools.psd.descriptor import (Descriptor, DescriptorBlock, DescriptorBlock2, UnitFloat,
+                                      Enumerated, Bool, Double, Integer, String, List)
+from psd_tools.psd.tagged_blocks import PlacedLayerData, TaggedBlock
+from psd_tools.terminology import Unit
+
+def obj(cls, kind=Descriptor, **items):
+    d = kind(classID=cls)
+    for k, v in items.items():
+        d[k.encode()] = v
+    return d
+
+def rgb(r, g, b):
+    return obj(b'RGBC', **{'Rd  ': Double(r), 'Grn ': Double(g), 'Bl  ': Double(b)})
+
+def layer(name, key):
+    channels, data = [], ChannelDataList()
+    for cid, v in ((-1, 255), (0, 200), (1, 100), (2, 50)):
+        c = ChannelData(Compression.RAW, bytes([v]) * 48)
+        data.append(c)
+        channels.append(ChannelInfo(cid, c._length))
+    r = LayerRecord(top=1, left=2, bottom=7, right=10, channel_info=channels, name=name)
+    r.blend_mode = types.SimpleNamespace(value=key)
+    return r, data
+
+def save(path, r, c):
+    psd = PSDImage.new('RGB', (12, 8))
+    psd._record.layer_and_mask_information.layer_info = LayerInfo(
+        layer_count=1, layer_records=LayerRecords([r]), channel_image_data=ChannelImageData([c]))
+    with open(path, 'wb') as f:
+        psd._record.write(f)
+
+pct = lambda v: UnitFloat(unit=Unit.Percent, value=v)
+r, c = layer('fx', b'norm')
+blocks = {
+    Tag.OBJECT_BASED_EFFECTS_LAYER_INFO: obj(b'null', DescriptorBlock2, **{
+        'Scl ': pct(100.0), 'masterFXSwitch': Bool(True),
+        'DrSh': obj(b'DrSh', **{'enab': Bool(True), 'Md  ': Enumerated(typeID=b'BlnM', enum=b'Mltp'),
+                                'Clr ': rgb(10.0, 20.0, 30.5), 'Opct': pct(75.0),
+                                'lagl': UnitFloat(unit=Unit.Angle, value=120.0),
+                                'Dstn': UnitFloat(unit=Unit.Pixels, value=5.0)})}),
+    Tag.SOLID_COLOR_SHEET_SETTING: obj(b'null', DescriptorBlock, **{'Clr ': rgb(255.0, 128.0, 0.0)}),
+    Tag.VECTOR_STROKE_DATA: obj(b'strokeStyle', DescriptorBlock, **{
+        'strokeStyleVersion': Integer(2), 'strokeEnabled': Bool(True), 'fillEnabled': Bool(False),
+        'strokeStyleLineWidth': UnitFloat(unit=Unit.Pixels, value=3.0),
+        'strokeStyleLineDashSet': List([UnitFloat(unit=Unit._None, value=4.0), UnitFloat(unit=Unit._None, value=2.0)]),
+        'strokeStyleContent': obj(b'solidColorLayer', **{'Clr ': rgb(0.0, 0.0, 255.0)})}),
+    Tag.GRADIENT_FILL_SETTING: obj(b'null', DescriptorBlock, **{
+        'Angl': UnitFloat(unit=Unit.Angle, value=90.0), 'Type': Enumerated(typeID=b'GrdT', enum=b'Lnr '),
+        'Grad': obj(b'Grdn', **{'Nm  ': String('Two'), 'GrdF': Enumerated(typeID=b'GrdF', enum=b'CstS'),
+            'Intr': Double(4096.0),
+            'Clrs': List([obj(b'Clrt', **{'Clr ': rgb(v, v, v), 'Type': Enumerated(typeID=b'Clry', enum=b'UsrS'),
+                                          'Lctn': Integer(at), 'Mdpn': Integer(50)}) for v, at in ((0.0, 0), (255.0, 4096))]),
+            'Trns': List([obj(b'TrnS', **{'Opct': pct(100.0), 'Lctn': Integer(0), 'Mdpn': Integer(50)})])})}),
+    Tag.PLACED_LAYER2: PlacedLayerData(uuid='uid-1', page=1, total_pages=3, anti_alias=16, layer_type=2,
+        transform=(0.0, 0.0, 8.0, 0.0, 8.0, 6.0, 0.0, 6.0),
+        warp=obj(b'warp', DescriptorBlock2, **{'warpStyle': Enumerated(typeID=b'warpStyle', enum=b'warpNone'),
+                                               'warpValue': Double(0.0)})),
+}
+for key, data in blocks.items():
+    r.tagged_blocks[key] = TaggedBlock(key=key, data=data)
+save(sys.argv[1] + '/blocks.psd', r, c)
+r, c = layer('odd key', b'zzzz')
+r.opacity = 128
+save(sys.argv[1] + '/unknown-key.psd', r, c)
+
+def raw(k):
+    return (k.value if hasattr(k, 'value') else k).decode('latin-1')
+num = lambda v: '%.6g' % v
+def walk(path, v, out):
+    if isinstance(v, Descriptor):
+        walk_object(path, v, out)
+    elif isinstance(v, List):
+        for i, x in enumerate(v):
+            walk(path + '/' + str(i), x, out)
+    elif isinstance(v, UnitFloat):
+        out.append('%s/%s=%s' % (path, raw(v.unit), num(v.value)))
+    elif isinstance(v, Enumerated):
+        out.append('%s/%s=%s' % (path, raw(v.typeID), raw(v.enum)))
+    elif isinstance(v, Bool):
+        out.append('%s=%s' % (path, 'true' if v.value else 'false'))
+    elif isinstance(v, String):
+        out.append('%s=%s' % (path, v.value.rstrip('\x00')))
+    else:
+        out.append('%s=%s' % (path, num(v.value)))
+def walk_object(path, d, out):
+    for k, v in d.items():
+        walk(path + '/' + raw(d.classID) + '/' + raw(k), v, out)
+read = PSDImage.open(sys.argv[1] + '/blocks.psd')[0].tagged_blocks
+out = []
+for key in ('lfx2', 'SoCo', 'vstk', 'GdFl', 'PlLd'):
+    data = read.get_data(key.encode())
+    if key == 'PlLd':
+        out += ['PlLd/Unique ID=' + data.uuid, 'PlLd/Page number=%d' % data.page,
+                'PlLd/Total pages=%d' % data.total_pages, 'PlLd/Anti alias policy=%d' % data.anti_alias,
+                'PlLd/Placed layer type=' + {1: 'Vector', 2: 'Raster', 3: 'Image stack'}.get(data.layer_type.value, 'Unknown'),
+                'PlLd/Transformation=' + ','.join(num(x) for x in data.transform)]
+        data = data.warp
+    walk_object(key, data, out)
+print('\n'.join(out))
+)py";
+
+} // namespace blocks
+} // namespace
+
+TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
+{
+    using namespace blocks;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", kPsdToolsBlocks, dir.path()});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QStringList theirs = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    theirs.sort();
+    ASSERT_GT(theirs.size(), 40);
+
+    const auto bytesOf = [&](const char* name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    };
+    const QByteArray file = bytesOf("blocks.psd");
+    const Records got = recordsOf(file);
+    ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+    ASSERT_EQ(got.list.size(), 1u);
+    const PsdLayerRecord& r = got.list[0];
+    QStringList ours;
+    for (auto [key, tree] : {std::pair<const char*, const ContainerNode::ptr_t*>{"lfx2", &r.objectEffects},
+                             {"SoCo", &r.solidColor},
+                             {"vstk", &r.strokeStyle},
+                             {"GdFl", &r.gradientFill},
+                             {"PlLd", &r.placedLayer}}) {
+        ASSERT_TRUE(*tree) << key;
+        flatten(**tree, key, ours);
+    }
+    ours.sort();
+    EXPECT_EQ(ours.join('\n').toStdString(), theirs.join('\n').toStdString());
+
+    Opened o;
+    open(file, o);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    ASSERT_EQ(o.top().size(), 1u);
+    EXPECT_EQ(o.top()[0]->GetName(), "fx");
+
+    // The edited key reads as Normal; the rest of the record is read in step.
+    Opened odd;
+    open(bytesOf("unknown-key.psd"), odd);
+    ASSERT_TRUE(odd.ok) << odd.error.toStdString();
+    ASSERT_EQ(odd.top().size(), 1u);
+    const Layer& l = *odd.top()[0];
+    EXPECT_EQ(l.GetName(), "odd key");
+    EXPECT_EQ(l.GetCombiner()->mode, 2);
+    EXPECT_NEAR(l.GetCombiner()->opacity, 128 / 255.0, 1e-6);
+    EXPECT_EQ(l.GetOffset().x, 2.0);
+    EXPECT_EQ(l.GetOffset().y, 1.0);
+    ASSERT_EQ(l.GetPixels()->size(), (ISize{8, 6}));
+    EXPECT_EQ(samples(*l.GetPixels(), 2)[0], 200);
+    EXPECT_EQ(samples(*l.GetPixels(), 4)[47], 50);
+}
