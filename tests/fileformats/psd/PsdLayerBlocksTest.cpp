@@ -5,12 +5,15 @@
 
 #include "PsdTestSupport.h"
 
+#include "document/ActiveLayers.h"
 #include "document/LayerGroup.h"
+#include "document/SceneGraph.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdDescriptor.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -515,4 +518,80 @@ TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
     ASSERT_EQ(l.GetPixels()->size(), (ISize{8, 6}));
     EXPECT_EQ(samples(*l.GetPixels(), 2)[0], 200);
     EXPECT_EQ(samples(*l.GetPixels(), 4)[47], 50);
+}
+
+// GIMP's layered file in Normal modes (perceptual compositing: its legacy
+// modes) composites as GIMP's own export of what it shows.
+TEST(PsdLayerPeers, NormalLayersCompositeAsGimpExportsThem)
+{
+    using namespace blocks;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString psd = dir.filePath("normal.psd"), png = dir.filePath("normal.png");
+    const QString script = QStringLiteral(
+        "(let* ((img (car (gimp-image-new 16 12 RGB)))\n"
+        "       (bottom (car (gimp-layer-new img 16 12 RGBA-IMAGE \"bottom\" 100 LAYER-MODE-NORMAL-LEGACY)))\n"
+        "       (grp (car (gimp-layer-group-new img)))\n"
+        "       (child (car (gimp-layer-new img 7 5 RGBA-IMAGE \"child\" 70 LAYER-MODE-NORMAL-LEGACY)))\n"
+        "       (top (car (gimp-layer-new img 9 7 RGBA-IMAGE \"top\" 60 LAYER-MODE-NORMAL-LEGACY)))\n"
+        "       (hidden (car (gimp-layer-new img 4 4 RGBA-IMAGE \"hidden\" 100 LAYER-MODE-NORMAL-LEGACY))))\n"
+        "  (gimp-image-insert-layer img bottom 0 -1)\n"
+        "  (gimp-context-set-foreground '(32 64 96))\n"
+        "  (gimp-drawable-fill bottom FILL-FOREGROUND)\n"
+        "  (gimp-image-insert-layer img grp 0 -1)\n"
+        "  (gimp-layer-set-mode grp LAYER-MODE-NORMAL-LEGACY)\n"
+        "  (gimp-image-insert-layer img child grp -1)\n"
+        "  (gimp-context-set-foreground '(200 100 50))\n"
+        "  (gimp-drawable-fill child FILL-FOREGROUND)\n"
+        "  (gimp-layer-set-offsets child 2 1)\n"
+        "  (gimp-image-insert-layer img top 0 -1)\n"
+        "  (gimp-context-set-foreground '(250 250 10))\n"
+        "  (gimp-drawable-fill top FILL-FOREGROUND)\n"
+        "  (gimp-layer-set-offsets top 5 3)\n"
+        "  (gimp-image-select-rectangle img CHANNEL-OP-REPLACE 6 4 4 3)\n"
+        "  (gimp-layer-add-mask top (car (gimp-layer-create-mask top ADD-MASK-SELECTION)))\n"
+        "  (gimp-selection-none img)\n"
+        "  (gimp-image-insert-layer img hidden 0 -1)\n"
+        "  (gimp-drawable-fill hidden FILL-FOREGROUND)\n"
+        "  (gimp-item-set-visible hidden FALSE)\n"
+        "  (file-psd-save RUN-NONINTERACTIVE img bottom \"%1\" \"%1\" 0 0)\n"
+        "  (let ((shown (car (gimp-layer-new-from-visible img img \"shown\"))))\n"
+        "    (file-png-save-defaults RUN-NONINTERACTIVE img shown \"%2\" \"%2\")))\n")
+                               .arg(psd, png);
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path());
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
+    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
+    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+    const QImage shown = QImage(png).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(shown.size(), QSize(16, 12));
+    QFile f(psd);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Opened o;
+    open(f.readAll(), o);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+
+    Orvik::Document::Detail::cSceneGraph graph(0, false);
+    graph.UpdateFromDocument(Orvik::Document::DocumentData::ptr_t(o.list.current()), 0,
+                             Orvik::Document::ActiveLayers(), 1);
+    graph.Validate(Orvik::Document::Detail::SGValidateFullSync);
+    const PixelPlane& ours = graph.Composite().level(0).plane;
+    ASSERT_EQ(ours.size(), (ISize{16, 12}));
+    const std::vector<std::uint8_t> channels[4] = {samples(ours, 2), samples(ours, 3), samples(ours, 4),
+                                                   samples(ours, 13)};
+    int worst = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb p = shown.pixel(x, y);
+            const int theirs[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            for (int c = 0; c < 4; ++c) {
+                worst = std::max(worst, std::abs(int(channels[c][std::size_t(y * 16 + x)]) - theirs[c]));
+            }
+        }
+    EXPECT_LE(worst, 1);
+    // The layers above the bottom one show: not everything is its colour.
+    EXPECT_NE(qRed(shown.pixel(3, 2)), 32);
+    EXPECT_NE(qRed(shown.pixel(7, 5)), qRed(shown.pixel(3, 2)));
 }
