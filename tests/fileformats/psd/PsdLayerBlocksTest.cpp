@@ -27,7 +27,7 @@ using Orvik::Document::Layer;
 namespace {
 namespace blocks {
 
-QByteArray block(const char* key, const QByteArray& body)
+QByteArray taggedBlock(const char* key, const QByteArray& body)
 {
     QByteArray b("8BIM");
     b.append(key, 4);
@@ -45,7 +45,7 @@ QByteArray f64(double d)
 }
 
 // A descriptor key or class ID: four characters stored with length 0.
-QByteArray id(const QByteArray& k)
+QByteArray descriptorKey(const QByteArray& k)
 {
     QByteArray b;
     be32(b, k.size() == 4 ? 0u : std::uint32_t(k.size()));
@@ -56,7 +56,7 @@ QByteArray id(const QByteArray& k)
 QByteArray descriptor(const char* cls, const std::vector<QByteArray>& items)
 {
     QByteArray b(4, '\0');
-    b += id(cls);
+    b += descriptorKey(cls);
     be32(b, std::uint32_t(items.size()));
     for (const QByteArray& i : items)
         b += i;
@@ -128,7 +128,7 @@ struct Opened {
     const std::vector<Layer::ptr_t>& top() const { return list.current()->RootGroup()->Children(); }
 };
 
-void open(const QByteArray& bytes, Opened& o)
+void openPsd(const QByteArray& bytes, Opened& o)
 {
     FileFormatPSD format;
     QBuffer buffer;
@@ -154,7 +154,7 @@ private:
 };
 QStringList FormatWarnings::s_Lines;
 
-QString text(const QVariant& v)
+QString valueText(const QVariant& v)
 {
     switch (v.type()) {
     case QVariant::Bool:
@@ -176,7 +176,7 @@ void flatten(const ContainerNode& c, const QString& path, QStringList& out)
     for (const DataNode::ptr_t& d : c.dataNodes()) {
         QStringList values;
         for (const QVariant& v : d->values())
-            values << text(v);
+            values << valueText(v);
         out << path + '/' + QString::fromLatin1(d->name()) + '=' + values.join(',');
     }
     for (const ContainerNode::ptr_t& child : c.children())
@@ -216,13 +216,13 @@ TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
         be32(b, 16);
         return b + warp;
     };
-    const QByteArray warp = descriptor("warp", {id("warpStyle") + "enum" + id("warpStyle") + id("warpNone")});
-    const QByteArray cont = block("lnsr", "cont");
+    const QByteArray warp = descriptor("warp", {descriptorKey("warpStyle") + "enum" + descriptorKey("warpStyle") + descriptorKey("warpNone")});
+    const QByteArray cont = taggedBlock("lnsr", "cont");
     for (auto [type, name] : {std::pair<std::uint32_t, const char*>{1, "Vector"}, {2, "Raster"}, {3, "Image stack"},
                               {0, "Unknown"}, {7, "Unknown"}}) {
         SCOPED_TRACE(type);
         const Records got =
-            recordsOf(layeredPsd({{"placed", block("PlLd", placed(type, warp) + QByteArray(3, '\0')) + cont}}));
+            recordsOf(layeredPsd({{"placed", taggedBlock("PlLd", placed(type, warp) + QByteArray(3, '\0')) + cont}}));
         ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
         ASSERT_EQ(got.list.size(), 1u);
         const PsdLayerRecord& r = got.list[0];
@@ -245,7 +245,7 @@ TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
     overlong.chop(4);
     for (const QByteArray& body : {overlong, placed(2, warp).left(20)}) {
         Opened o;
-        open(layeredPsd({{"placed", block("PlLd", body)}}), o);
+        openPsd(layeredPsd({{"placed", taggedBlock("PlLd", body)}}), o);
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.error, "Damaged file!");
     }
@@ -254,17 +254,17 @@ TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
 TEST(PsdLayerBlocks, UnknownItemDropsItsBlockAndTheNextIsRead)
 {
     using namespace blocks;
-    QByteArray color = descriptor("RGBC", {id("Rd  ") + "doub" + f64(255)});
+    QByteArray color = descriptor("RGBC", {descriptorKey("Rd  ") + "doub" + f64(255)});
     QByteArray soco;
     be32(soco, 16);
-    soco += descriptor("null", {id("what") + "Xyz!" + QByteArray(8, '\0'), id("Clr ") + "Objc" + color});
+    soco += descriptor("null", {descriptorKey("what") + "Xyz!" + QByteArray(8, '\0'), descriptorKey("Clr ") + "Objc" + color});
     QByteArray lfx2;
     be32(lfx2, 0);
     be32(lfx2, 16);
-    lfx2 += descriptor("null", {id("Scl ") + "UntF#Prc" + f64(100)});
+    lfx2 += descriptor("null", {descriptorKey("Scl ") + "UntF#Prc" + f64(100)});
     FormatWarnings warnings;
-    const QByteArray file = layeredPsd({{"odd", block("SoCo", soco) + block("lnsr", "cont") + block("lfx2", lfx2)},
-                                        {"next", block("lnsr", "shap")}});
+    const QByteArray file = layeredPsd({{"odd", taggedBlock("SoCo", soco) + taggedBlock("lnsr", "cont") + taggedBlock("lfx2", lfx2)},
+                                        {"next", taggedBlock("lnsr", "shap")}});
     const Records got = recordsOf(file);
     ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
     ASSERT_EQ(got.list.size(), 2u);
@@ -281,7 +281,7 @@ TEST(PsdLayerBlocks, UnknownItemDropsItsBlockAndTheNextIsRead)
     EXPECT_TRUE(warnings.s_Lines[0].contains("SoCo")) << warnings.s_Lines[0].toStdString();
 
     Opened o;
-    open(file, o);
+    openPsd(file, o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     ASSERT_EQ(o.top().size(), 2u);
     EXPECT_EQ(o.top()[1]->GetName(), "odd");
@@ -294,7 +294,7 @@ TEST(PsdLayerBlocks, VectorMaskFlagsAndEmptyPaths)
         QByteArray b;
         be32(b, 3);
         be32(b, flags);
-        return block("vmsk", b + paths);
+        return taggedBlock("vmsk", b + paths);
     };
     struct Case {
         std::uint32_t flags;
@@ -308,7 +308,7 @@ TEST(PsdLayerBlocks, VectorMaskFlagsAndEmptyPaths)
     // Path records holding no path: a fill rule alone.
     layers.push_back({"empty", vmsk(0, trianglePath().left(26))});
     Opened o;
-    open(layeredPsd(layers), o);
+    openPsd(layeredPsd(layers), o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     const std::vector<Layer::ptr_t>& top = o.top();
     ASSERT_EQ(top.size(), cases.size() + 1);
@@ -334,8 +334,8 @@ TEST(PsdLayerBlocks, EngineDataThatFailsResumesAfterItsLength)
     QByteArray after;
     be32(after, 7);
     const QByteArray bytes =
-        descriptor("null", {id("Cut ") + "tdta" + counted("<< /A 1 /L [ 1 2"), id("one ") + "long" + after,
-                            id("Deep") + "tdta" + counted(deep), id("two ") + "doub" + f64(2.5)});
+        descriptor("null", {descriptorKey("Cut ") + "tdta" + counted("<< /A 1 /L [ 1 2"), descriptorKey("one ") + "long" + after,
+                            descriptorKey("Deep") + "tdta" + counted(deep), descriptorKey("two ") + "doub" + f64(2.5)});
     ContainerNode::ptr_t root = makeContainerNode("root");
     DescriptorReader reader(bytes.constData(), std::size_t(bytes.size()));
     ASSERT_NO_THROW(reader.readObject(*root));
@@ -499,14 +499,14 @@ TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
     EXPECT_EQ(ours.join('\n').toStdString(), theirs.join('\n').toStdString());
 
     Opened o;
-    open(file, o);
+    openPsd(file, o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     ASSERT_EQ(o.top().size(), 1u);
     EXPECT_EQ(o.top()[0]->GetName(), "fx");
 
     // The edited key reads as Normal; the rest of the record is read in step.
     Opened odd;
-    open(bytesOf("unknown-key.psd"), odd);
+    openPsd(bytesOf("unknown-key.psd"), odd);
     ASSERT_TRUE(odd.ok) << odd.error.toStdString();
     ASSERT_EQ(odd.top().size(), 1u);
     const Layer& l = *odd.top()[0];
@@ -570,7 +570,7 @@ TEST(PsdLayerPeers, NormalLayersCompositeAsGimpExportsThem)
     QFile f(psd);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     Opened o;
-    open(f.readAll(), o);
+    openPsd(f.readAll(), o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
 
     Orvik::Document::Detail::cSceneGraph graph(0, false);
