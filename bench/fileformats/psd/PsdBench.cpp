@@ -6,7 +6,8 @@
 // Layered files open as their layer tree: an 8-bit 4096 x 4096 file of 1000
 // small masked layers and a 16-bit file of ten full 2048 x 2048 layers
 // ("Lr16", deflate with prediction), beside memcpy of their decoded layer
-// bytes and MagickCore reading every layer.
+// bytes, MagickCore reading every layer, and psd-tools' PSDImage.open of the
+// same bytes (timed inside its own Python process, start-up left out).
 
 #include "fileformats/DocumentList.h"
 #include "fileformats/MetaDataTree.h"
@@ -24,6 +25,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryFile>
 
 // MagickCore's headers take their build's quantum from these.
 #define MAGICKCORE_QUANTUM_DEPTH 16
@@ -430,11 +433,45 @@ void BM_PsdLayeredLoadMagick(benchmark::State& state)
     psdLayeredCount(state, kind);
 }
 
+// Seconds of each of n PSDImage.open calls on the file's bytes.
+const char* const kPsdToolsOpen = R"(
+import io, sys, time
+from psd_tools import PSDImage
+data = open(sys.argv[1], 'rb').read()
+for _ in range(int(sys.argv[2])):
+    t = time.perf_counter()
+    PSDImage.open(io.BytesIO(data))
+    print(time.perf_counter() - t)
+)";
+
+void BM_PsdLayeredOpenPsdTools(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    QTemporaryFile file;
+    if (!file.open() || file.write(psdLayeredFile(kind)) != psdLayeredFile(kind).size() || !file.flush()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", kPsdToolsOpen, file.fileName(), QString::number(state.max_iterations)});
+    const bool ran = python.waitForFinished(600000) && python.exitCode() == 0;
+    const QList<QByteArray> seconds = python.readAllStandardOutput().trimmed().split('\n');
+    if (!ran || seconds.size() != int(state.max_iterations)) {
+        state.SkipWithError("psd-tools did not run");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state)
+        state.SetIterationTime(seconds[i++].toDouble());
+    psdLayeredCount(state, kind);
+}
+
 } // namespace
 
 BENCHMARK(BM_PsdLayeredMemcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLayeredLoadOurs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PsdLayeredLoadMagick)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PsdLayeredOpenPsdTools)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PsdMemcpy)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLoadOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PsdLoadMagick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
