@@ -39,15 +39,6 @@ QByteArray unicode(const QString& s, bool terminator = false)
     return b;
 }
 
-QByteArray dbl(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    QByteArray b;
-    be64(b, bits);
-    return b;
-}
-
 // An object of class cls with the given keyed items (key and typed value bytes).
 QByteArray object(const char* cls, const std::vector<QByteArray>& items)
 {

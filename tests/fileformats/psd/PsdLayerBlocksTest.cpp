@@ -35,15 +35,6 @@ QByteArray taggedBlock(const char* key, const QByteArray& body)
     return b + body;
 }
 
-QByteArray f64(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    QByteArray b;
-    be64(b, bits);
-    return b;
-}
-
 // A descriptor key or class ID: four characters stored with length 0.
 QByteArray descriptorKey(const QByteArray& k)
 {
@@ -97,44 +88,9 @@ QByteArray layeredPsd(const std::vector<std::pair<QByteArray, QByteArray>>& laye
     return buildPsd(s);
 }
 
-struct Records {
-    QString error;
-    std::vector<PsdLayerRecord> list;
-};
-
-Records recordsOf(const QByteArray& file)
+const std::vector<Layer::ptr_t>& topLayers(const Doc& d)
 {
-    Records out;
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    PsdFileStruct psd(&buffer, 1);
-    try {
-        psd.readHeader();
-        psd.readColorModeData(26);
-        psd.readImageResources(psd.imageResourcesOffset, makeContainerNode());
-        psd.readLayerAndMaskInfo(psd.layerAndMaskOffset, true);
-    } catch (const FileFormatError& e) {
-        out.error = e.message();
-    }
-    out.list = psd.layerRecords;
-    return out;
-}
-
-struct Opened {
-    bool ok = false;
-    QString error;
-    Orvik::Document::DocumentList list;
-    const std::vector<Layer::ptr_t>& top() const { return list.current()->RootGroup()->Children(); }
-};
-
-void openPsd(const QByteArray& bytes, Opened& o)
-{
-    FileFormatPSD format;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    o.ok = format.LoadData(&buffer, &o.list, nullptr);
-    o.error = format.m_LastError;
+    return d.doc()->RootGroup()->Children();
 }
 
 // Warnings of the file format category while it lives.
@@ -211,7 +167,7 @@ TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
         for (std::uint32_t v : {2u, 4u, 16u, type})
             be32(b, v);
         for (double d : {0.0, 0.0, 8.5, 0.0, 8.5, 6.0, 0.0, 6.0})
-            b += f64(d);
+            b += dbl(d);
         be32(b, 0);
         be32(b, 16);
         return b + warp;
@@ -221,11 +177,11 @@ TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
     for (auto [type, name] : {std::pair<std::uint32_t, const char*>{1, "Vector"}, {2, "Raster"}, {3, "Image stack"},
                               {0, "Unknown"}, {7, "Unknown"}}) {
         SCOPED_TRACE(type);
-        const Records got =
-            recordsOf(layeredPsd({{"placed", taggedBlock("PlLd", placed(type, warp) + QByteArray(3, '\0')) + cont}}));
+        const Read got =
+            readRecords(layeredPsd({{"placed", taggedBlock("PlLd", placed(type, warp) + QByteArray(3, '\0')) + cont}}));
         ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
-        ASSERT_EQ(got.list.size(), 1u);
-        const PsdLayerRecord& r = got.list[0];
+        ASSERT_EQ(got.records.size(), 1u);
+        const PsdLayerRecord& r = got.records[0];
         EXPECT_EQ(r.nameSource, psdCode("cont")) << "the block after it";
         ASSERT_TRUE(r.placedLayer);
         EXPECT_EQ(r.placedLayer->name(), "0");
@@ -244,8 +200,8 @@ TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
     QByteArray overlong = placed(2, warp);
     overlong.chop(4);
     for (const QByteArray& body : {overlong, placed(2, warp).left(20)}) {
-        Opened o;
-        openPsd(layeredPsd({{"placed", taggedBlock("PlLd", body)}}), o);
+        Doc o;
+        loadDoc(layeredPsd({{"placed", taggedBlock("PlLd", body)}}), o);
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.error, "Damaged file!");
     }
@@ -254,37 +210,37 @@ TEST(PsdLayerBlocks, PlacedLayerBlockFillsItsTree)
 TEST(PsdLayerBlocks, UnknownItemDropsItsBlockAndTheNextIsRead)
 {
     using namespace blocks;
-    QByteArray color = descriptor("RGBC", {descriptorKey("Rd  ") + "doub" + f64(255)});
+    QByteArray color = descriptor("RGBC", {descriptorKey("Rd  ") + "doub" + dbl(255)});
     QByteArray soco;
     be32(soco, 16);
     soco += descriptor("null", {descriptorKey("what") + "Xyz!" + QByteArray(8, '\0'), descriptorKey("Clr ") + "Objc" + color});
     QByteArray lfx2;
     be32(lfx2, 0);
     be32(lfx2, 16);
-    lfx2 += descriptor("null", {descriptorKey("Scl ") + "UntF#Prc" + f64(100)});
+    lfx2 += descriptor("null", {descriptorKey("Scl ") + "UntF#Prc" + dbl(100)});
     FormatWarnings warnings;
     const QByteArray file = layeredPsd({{"odd", taggedBlock("SoCo", soco) + taggedBlock("lnsr", "cont") + taggedBlock("lfx2", lfx2)},
                                         {"next", taggedBlock("lnsr", "shap")}});
-    const Records got = recordsOf(file);
+    const Read got = readRecords(file);
     ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
-    ASSERT_EQ(got.list.size(), 2u);
-    const PsdLayerRecord& r = got.list[0];
+    ASSERT_EQ(got.records.size(), 2u);
+    const PsdLayerRecord& r = got.records[0];
     ASSERT_TRUE(r.solidColor);
     EXPECT_TRUE(r.solidColor->children().empty()) << "the block's tree is dropped";
     EXPECT_EQ(r.nameSource, psdCode("cont"));
     ASSERT_TRUE(r.objectEffects);
     ASSERT_EQ(r.objectEffects->children().size(), 1u);
     EXPECT_EQ(r.objectEffects->children()[0]->name(), "null");
-    EXPECT_EQ(got.list[1].nameSource, psdCode("shap"));
-    EXPECT_EQ(got.list[1].name, "next");
+    EXPECT_EQ(got.records[1].nameSource, psdCode("shap"));
+    EXPECT_EQ(got.records[1].name, "next");
     ASSERT_EQ(warnings.s_Lines.size(), 1) << warnings.s_Lines.join('\n').toStdString();
     EXPECT_TRUE(warnings.s_Lines[0].contains("SoCo")) << warnings.s_Lines[0].toStdString();
 
-    Opened o;
-    openPsd(file, o);
+    Doc o;
+    loadDoc(file, o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
-    ASSERT_EQ(o.top().size(), 2u);
-    EXPECT_EQ(o.top()[1]->GetName(), "odd");
+    ASSERT_EQ(topLayers(o).size(), 2u);
+    EXPECT_EQ(topLayers(o)[1]->GetName(), "odd");
 }
 
 TEST(PsdLayerBlocks, VectorMaskFlagsAndEmptyPaths)
@@ -307,10 +263,10 @@ TEST(PsdLayerBlocks, VectorMaskFlagsAndEmptyPaths)
         layers.push_back({QByteArray::number(c.flags), vmsk(c.flags, trianglePath())});
     // Path records holding no path: a fill rule alone.
     layers.push_back({"empty", vmsk(0, trianglePath().left(26))});
-    Opened o;
-    openPsd(layeredPsd(layers), o);
+    Doc o;
+    loadDoc(layeredPsd(layers), o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
-    const std::vector<Layer::ptr_t>& top = o.top();
+    const std::vector<Layer::ptr_t>& top = topLayers(o);
     ASSERT_EQ(top.size(), cases.size() + 1);
     EXPECT_EQ(top[0]->GetName(), "empty");
     EXPECT_FALSE(top[0]->GetVectorMask());
@@ -335,7 +291,7 @@ TEST(PsdLayerBlocks, EngineDataThatFailsResumesAfterItsLength)
     be32(after, 7);
     const QByteArray bytes =
         descriptor("null", {descriptorKey("Cut ") + "tdta" + counted("<< /A 1 /L [ 1 2"), descriptorKey("one ") + "long" + after,
-                            descriptorKey("Deep") + "tdta" + counted(deep), descriptorKey("two ") + "doub" + f64(2.5)});
+                            descriptorKey("Deep") + "tdta" + counted(deep), descriptorKey("two ") + "doub" + dbl(2.5)});
     ContainerNode::ptr_t root = makeContainerNode("root");
     DescriptorReader reader(bytes.constData(), std::size_t(bytes.size()));
     ASSERT_NO_THROW(reader.readObject(*root));
@@ -482,10 +438,10 @@ TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
         return f.readAll();
     };
     const QByteArray file = bytesOf("blocks.psd");
-    const Records got = recordsOf(file);
+    const Read got = readRecords(file);
     ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
-    ASSERT_EQ(got.list.size(), 1u);
-    const PsdLayerRecord& r = got.list[0];
+    ASSERT_EQ(got.records.size(), 1u);
+    const PsdLayerRecord& r = got.records[0];
     QStringList ours;
     for (auto [key, tree] : {std::pair<const char*, const ContainerNode::ptr_t*>{"lfx2", &r.objectEffects},
                              {"SoCo", &r.solidColor},
@@ -498,18 +454,18 @@ TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
     ours.sort();
     EXPECT_EQ(ours.join('\n').toStdString(), theirs.join('\n').toStdString());
 
-    Opened o;
-    openPsd(file, o);
+    Doc o;
+    loadDoc(file, o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
-    ASSERT_EQ(o.top().size(), 1u);
-    EXPECT_EQ(o.top()[0]->GetName(), "fx");
+    ASSERT_EQ(topLayers(o).size(), 1u);
+    EXPECT_EQ(topLayers(o)[0]->GetName(), "fx");
 
     // The edited key reads as Normal; the rest of the record is read in step.
-    Opened odd;
-    openPsd(bytesOf("unknown-key.psd"), odd);
+    Doc odd;
+    loadDoc(bytesOf("unknown-key.psd"), odd);
     ASSERT_TRUE(odd.ok) << odd.error.toStdString();
-    ASSERT_EQ(odd.top().size(), 1u);
-    const Layer& l = *odd.top()[0];
+    ASSERT_EQ(topLayers(odd).size(), 1u);
+    const Layer& l = *topLayers(odd)[0];
     EXPECT_EQ(l.GetName(), "odd key");
     EXPECT_EQ(l.GetCombiner()->mode, 2);
     EXPECT_NEAR(l.GetCombiner()->opacity, 128 / 255.0, 1e-6);
@@ -569,8 +525,8 @@ TEST(PsdLayerPeers, NormalLayersCompositeAsGimpExportsThem)
     ASSERT_EQ(shown.size(), QSize(16, 12));
     QFile f(psd);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Opened o;
-    openPsd(f.readAll(), o);
+    Doc o;
+    loadDoc(f.readAll(), o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
 
     Orvik::Document::Detail::cSceneGraph graph(0, false);
