@@ -80,6 +80,7 @@ public:
         m_Pos += n;
         return p;
     }
+    std::uint8_t u8() { return std::uint8_t(*take(1)); }
     std::uint16_t u16() { return qFromBigEndian<std::uint16_t>(reinterpret_cast<const uchar*>(take(2))); }
     std::uint32_t u32() { return qFromBigEndian<std::uint32_t>(reinterpret_cast<const uchar*>(take(4))); }
     double f64()
@@ -386,6 +387,7 @@ void PsdFileStruct::readLayerBlock(PsdLayerRecord& r, std::uint32_t key, qint64 
     case psdCode("SoLd"):
     case psdCode("SoLE"):
     case psdCode("TySh"):
+    case psdCode("PlLd"):
         readDescriptorBlock(r, key, length);
         break;
     case psdCode("vmsk"):
@@ -560,6 +562,34 @@ void PsdFileStruct::readDescriptorBlock(PsdLayerRecord& r, std::uint32_t key, qi
                 rect->append(double(b.f32()));
             (*slot)->setData(rect);
             return;
+        }
+        case psdCode("PlLd"): {
+            slot = &r.placedLayer;
+            if (!*slot)
+                *slot = makeContainerNode(index);
+            ContainerNode& tree = **slot;
+            b.u32();
+            b.u32();
+            const std::uint8_t idLength = b.u8();
+            const auto data = [&tree](const char* name, const QVariant& value) {
+                DataNode::ptr_t d = makeDataNode(name);
+                d->setValue(value);
+                tree.setData(d);
+            };
+            data("Unique ID", QByteArray(b.take(idLength), idLength));
+            data("Page number", b.u32());
+            data("Total pages", b.u32());
+            data("Anti alias policy", b.u32());
+            static const char* const kTypes[] = {"Unknown", "Vector", "Raster", "Image stack"};
+            const std::uint32_t type = b.u32();
+            data("Placed layer type", QString::fromLatin1(kTypes[type <= 3 ? type : 0]));
+            DataNode::ptr_t transform = makeDataNode("Transformation");
+            for (int i = 0; i < 8; ++i)
+                transform->append(b.f64());
+            tree.setData(transform);
+            b.u32();
+            b.u32();
+            break;
         }
         default:
             return;

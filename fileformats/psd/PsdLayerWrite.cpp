@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "storage/Tile.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
@@ -466,55 +467,73 @@ void PsdFileStruct::readLayerChannel(DataChannel& channel, int channelId, qint64
     }
     const bool invert = colorModel == 3 && channelId != DataStorage::kChAlpha &&
                         channelId != DataStorage::kChMask && depth != 32;
-    std::vector<std::uint8_t> row(rowBytes + 4), packed, out(rowBytes + 4);
-    for (int y = 0; y < h; ++y) {
-        if (code == 1) {
-            // Rows before one that runs past the section stay as read.
-            if (qint64(counts[std::size_t(y)]) > end - pos())
-                throwPsdDamaged();
-            packed.resize(counts[std::size_t(y)]);
-            if (readBytes(packed.data(), int(packed.size())) != int(packed.size()))
+    // Rows go to the channel a tile row at a time: each write settles its
+    // tiles, which for a row at a time costs a tile's worth of work per row.
+    const int bandRows = std::min(h, DataStorage::kTileSize);
+    std::vector<std::uint8_t> row(rowBytes + 4), packed, band(rowBytes * std::size_t(bandRows) + 4);
+    int bandTop = 0, done = 0;
+    const auto flush = [&](int bottom) {
+        if (bottom > bandTop && channel.type() == sampleType)
+            DataStorage::setData(channel, IRect(0, bandTop, w, bottom), band.data(), unsigned(rowBytes));
+        bandTop = bottom;
+    };
+    try {
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* const out = band.data() + std::size_t(y - bandTop) * rowBytes;
+            if (code == 1) {
+                // Rows before one that runs past the section stay as read.
+                if (qint64(counts[std::size_t(y)]) > end - pos())
+                    throwPsdDamaged();
+                packed.resize(counts[std::size_t(y)]);
+                if (readBytes(packed.data(), int(packed.size())) != int(packed.size()))
+                    throwFileFormatError("Read error!");
+                const std::size_t o = unpackBitsRow(packed.data(), packed.size(), row.data(), rowBytes);
+                std::memset(row.data() + o, 0, rowBytes - o);
+            } else if (code == 2 || code == 3) {
+                int got = 0;
+                if (stored == 16)
+                    got = codecReadArray(reinterpret_cast<std::int16_t*>(row.data()), w);
+                else if (stored == 32)
+                    got = codecReadArray(reinterpret_cast<std::uint32_t*>(row.data()), w);
+                else
+                    got = codecReadBytes(row.data(), w);
+                if (got != w)
+                    throwFileFormatError("Read error!");
+            } else if (readBytes(row.data(), int(rowBytes)) != int(rowBytes)) {
                 throwFileFormatError("Read error!");
-            const std::size_t o = unpackBitsRow(packed.data(), packed.size(), row.data(), rowBytes);
-            std::memset(row.data() + o, 0, rowBytes - o);
-        } else if (code == 2 || code == 3) {
-            int got = 0;
-            if (stored == 16)
-                got = codecReadArray(reinterpret_cast<std::int16_t*>(row.data()), w);
-            else if (stored == 32)
-                got = codecReadArray(reinterpret_cast<std::uint32_t*>(row.data()), w);
-            else
-                got = codecReadBytes(row.data(), w);
-            if (got != w)
-                throwFileFormatError("Read error!");
-        } else if (readBytes(row.data(), int(rowBytes)) != int(rowBytes)) {
-            throwFileFormatError("Read error!");
-        }
-        const bool swapped = code == 0 || code == 1;
-        if (stored == 8) {
-            for (std::size_t x = 0; x < rowBytes; ++x)
-                out[x] = invert ? std::uint8_t(255 - row[x]) : row[x];
-        } else if (stored == 16) {
-            auto* in = reinterpret_cast<const std::uint16_t*>(row.data());
-            auto* o = reinterpret_cast<std::uint16_t*>(out.data());
-            for (int x = 0; x < w; ++x) {
-                const std::uint16_t v = swapped ? qFromBigEndian(in[x]) : in[x];
-                o[x] = invert ? std::uint16_t(65535 - v) : v;
             }
-        } else {
-            auto* in = reinterpret_cast<const std::uint32_t*>(row.data());
-            auto* o = reinterpret_cast<float*>(out.data());
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t bits = swapped ? qFromBigEndian(in[x]) : in[x];
-                float f;
-                std::memcpy(&f, &bits, 4);
-                o[x] = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+            const bool swapped = code == 0 || code == 1;
+            if (stored == 8) {
+                for (std::size_t x = 0; x < rowBytes; ++x)
+                    out[x] = invert ? std::uint8_t(255 - row[x]) : row[x];
+            } else if (stored == 16) {
+                auto* in = reinterpret_cast<const std::uint16_t*>(row.data());
+                auto* o = reinterpret_cast<std::uint16_t*>(out);
+                for (int x = 0; x < w; ++x) {
+                    const std::uint16_t v = swapped ? qFromBigEndian(in[x]) : in[x];
+                    o[x] = invert ? std::uint16_t(65535 - v) : v;
+                }
+            } else {
+                auto* in = reinterpret_cast<const std::uint32_t*>(row.data());
+                auto* o = reinterpret_cast<float*>(out);
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t bits = swapped ? qFromBigEndian(in[x]) : in[x];
+                    float f;
+                    std::memcpy(&f, &bits, 4);
+                    o[x] = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+                }
             }
+            done = y + 1;
+            if (done - bandTop == bandRows)
+                flush(done);
+            m_Progress->update();
         }
-        if (channel.type() == sampleType)
-            DataStorage::setData(channel, IRect(0, y, w, y + 1), out.data(), unsigned(rowBytes));
-        m_Progress->update();
+    } catch (...) {
+        // Rows before the damage stay as read.
+        flush(done);
+        throw;
     }
+    flush(h);
 }
 
 } // namespace Orvik::Document::FileFormat

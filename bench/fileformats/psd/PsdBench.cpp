@@ -4,9 +4,10 @@
 // the same files in the same process; and the thumbnail of resource 1036,
 // which reads no merged data. Bytes processed are the decoded RGBA image's.
 // Layered files open as their layer tree: an 8-bit 4096 x 4096 file of 1000
-// small masked layers and a 16-bit file of ten full 2048 x 2048 layers
+// small masked layers with effect and text trees and a 16-bit file of ten full 2048 x 2048 layers
 // ("Lr16", deflate with prediction), beside memcpy of their decoded layer
-// bytes and MagickCore reading every layer.
+// bytes, MagickCore reading every layer, and psd-tools' PSDImage.open of the
+// same bytes (timed inside its own Python process, start-up left out).
 
 #include "fileformats/DocumentList.h"
 #include "fileformats/MetaDataTree.h"
@@ -24,6 +25,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryFile>
 
 // MagickCore's headers take their build's quantum from these.
 #define MAGICKCORE_QUANTUM_DEPTH 16
@@ -300,7 +303,8 @@ void BM_PsdThumbnailFromResource(benchmark::State& state)
 }
 
 // kind 0: 1000 layers of 96 x 96 with 64 x 64 masks in an 8-bit 4096 x 4096
-// file (run-length); kind 1: ten 2048 x 2048 layers at 16 bits.
+// file (run-length), each with effect and text trees; kind 1: ten 2048 x 2048
+// layers at 16 bits.
 struct PsdLayered {
     int width, height, layers, side, depth;
 };
@@ -312,6 +316,161 @@ std::size_t psdLayeredBytes(int kind)
     const PsdLayered& k = kLayered[kind];
     const std::size_t layer = std::size_t(k.side) * k.side * 4 + (kind == 0 ? 64 * 64 : 0);
     return layer * std::size_t(k.layers) * (k.depth / 8);
+}
+
+void psdPut32(QByteArray& b, std::uint32_t v)
+{
+    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+std::uint32_t psdGet32(const QByteArray& b, int at)
+{
+    const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+void psdPutDouble(QByteArray& b, double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    psdPut32(b, std::uint32_t(bits >> 32));
+    psdPut32(b, std::uint32_t(bits));
+}
+
+// Descriptor pieces: a key (four characters with length 0), a text, an object.
+QByteArray psdKey(const QByteArray& k)
+{
+    QByteArray b;
+    psdPut32(b, k.size() == 4 ? 0u : std::uint32_t(k.size()));
+    return b + k;
+}
+
+QByteArray psdText(const QString& text)
+{
+    QByteArray b;
+    psdPut32(b, std::uint32_t(text.size() + 1));
+    for (QChar c : text)
+        b.append(char(c.unicode() >> 8)).append(char(c.unicode()));
+    return b + QByteArray(2, '\0');
+}
+
+QByteArray psdObject(const char* cls, const std::vector<QByteArray>& items)
+{
+    QByteArray b = psdText(QString()) + psdKey(cls);
+    psdPut32(b, std::uint32_t(items.size()));
+    for (const QByteArray& i : items)
+        b += i;
+    return b;
+}
+
+QByteArray psdUnit(const char* key, const char* unit, double v)
+{
+    QByteArray b = psdKey(key) + "UntF" + unit;
+    psdPutDouble(b, v);
+    return b;
+}
+
+QByteArray psdBlock(const char* key, const QByteArray& body)
+{
+    QByteArray b("8BIM");
+    b.append(key, 4);
+    psdPut32(b, std::uint32_t(body.size()));
+    return b + body;
+}
+
+// An "lfx2" drop shadow and stroke, and a "TySh" text with its engine data,
+// as every layer of the 1000-layer file carries them.
+QByteArray psdEffectAndTextBlocks()
+{
+    const auto rgb = [](double r, double g, double b) {
+        QByteArray c[3];
+        const char* keys[] = {"Rd  ", "Grn ", "Bl  "};
+        for (int i = 0; i < 3; ++i) {
+            c[i] = psdKey(keys[i]) + "doub";
+            psdPutDouble(c[i], i == 0 ? r : i == 1 ? g : b);
+        }
+        return psdKey("Clr ") + "Objc" + psdObject("RGBC", {c[0], c[1], c[2]});
+    };
+    const auto enumerated = [](const char* key, const char* type, const char* value) {
+        return psdKey(key) + "enum" + psdKey(type) + psdKey(value);
+    };
+    const QByteArray on = psdKey("enab") + "bool" + QByteArray(1, '\1');
+    QByteArray effects;
+    psdPut32(effects, 0);
+    psdPut32(effects, 16);
+    effects += psdObject(
+        "null", {psdUnit("Scl ", "#Prc", 100), psdKey("masterFXSwitch") + "bool" + QByteArray(1, '\1'),
+                 psdKey("DrSh") + "Objc" +
+                     psdObject("DrSh", {on, enumerated("Md  ", "BlnM", "Mltp"), rgb(0, 0, 0),
+                                        psdUnit("Opct", "#Prc", 75), psdUnit("lagl", "#Ang", 120),
+                                        psdUnit("Dstn", "#Pxl", 5), psdUnit("blur", "#Pxl", 5)}),
+                 psdKey("FrFX") + "Objc" +
+                     psdObject("FrFX", {on, enumerated("Styl", "FStl", "OutF"), rgb(255, 0, 0),
+                                        psdUnit("Sz  ", "#Pxl", 3), psdUnit("Opct", "#Prc", 100)})});
+    // Engine data strings: FE FF and UTF-16 units (none here holds 0x28, 0x29 or 0x5C).
+    const auto string = [](const QString& text) {
+        QByteArray b("(\xFE\xFF");
+        for (QChar c : text)
+            b.append(char(c.unicode() >> 8)).append(char(c.unicode()));
+        return b + ")";
+    };
+    const QByteArray engine =
+        "\n\n<<\n\t/EngineDict\n\t<<\n\t\t/Editor\n\t\t<<\n\t\t\t/Text " + string("Layer text\r") +
+        "\n\t\t>>\n\t\t/StyleRun\n\t\t<<\n\t\t\t/RunArray [\n\t\t\t<<\n\t\t\t\t/StyleSheet\n\t\t\t\t<<\n"
+        "\t\t\t\t\t/StyleSheetData\n\t\t\t\t\t<<\n\t\t\t\t\t\t/Font 0\n\t\t\t\t\t\t/FontSize 24.0\n"
+        "\t\t\t\t\t\t/FillColor\n\t\t\t\t\t\t<<\n\t\t\t\t\t\t\t/Type 1\n"
+        "\t\t\t\t\t\t\t/Values [ 1.0 .2 .4 .6 ]\n\t\t\t\t\t\t>>\n\t\t\t\t\t>>\n\t\t\t\t>>\n"
+        "\t\t\t>>\n\t\t\t]\n\t\t\t/RunLengthArray [ 11 ]\n\t\t>>\n\t>>\n\t/ResourceDict\n\t<<\n"
+        "\t\t/FontSet [\n\t\t<<\n\t\t\t/Name " +
+        string("Sans") + "\n\t\t\t/Type 0\n\t\t>>\n\t\t]\n\t>>\n>>";
+    QByteArray engineItem = psdKey("EngineData") + "tdta";
+    psdPut32(engineItem, std::uint32_t(engine.size()));
+    engineItem += engine;
+    QByteArray type;
+    type.append('\0').append('\1');
+    for (double d : {1.0, 0.0, 0.0, 1.0, 10.0, 30.0})
+        psdPutDouble(type, d);
+    type.append('\0').append(char(50));
+    psdPut32(type, 16);
+    type += psdObject("TxLr", {psdKey("Txt ") + "TEXT" + psdText("Layer text"), enumerated("AntA", "Annt", "AnCr"),
+                               engineItem});
+    type.append('\0').append('\1');
+    psdPut32(type, 16);
+    type += psdObject("warp", {enumerated("warpStyle", "warpStyle", "warpNone"), psdUnit("warpValue", "#Nne", 0)});
+    type += QByteArray(16, '\0');
+    while (type.size() % 4)
+        type.append('\0');
+    return psdBlock("lfx2", effects) + psdBlock("TySh", type);
+}
+
+// The blocks added at the end of every record's extra data of an 8-bit PSD
+// file, its lengths grown to match.
+QByteArray psdWithBlocks(const QByteArray& file, const QByteArray& blocks)
+{
+    int at = 26;
+    at += 4 + int(psdGet32(file, at));
+    at += 4 + int(psdGet32(file, at));
+    const int section = at;
+    QByteArray out = file.left(section + 10);
+    at = section + 10;
+    const int count = std::abs(int(std::int16_t(std::uint16_t(file[section + 8]) << 8 | std::uint8_t(file[section + 9]))));
+    for (int i = 0; i < count; ++i) {
+        const int channels = std::uint8_t(file[at + 16]) << 8 | std::uint8_t(file[at + 17]);
+        const int extraAt = at + 18 + 6 * channels + 12;
+        const int extra = int(psdGet32(file, extraAt));
+        out += file.mid(at, extraAt - at);
+        psdPut32(out, std::uint32_t(extra + blocks.size()));
+        out += file.mid(extraAt + 4, extra) + blocks;
+        at = extraAt + 4 + extra;
+    }
+    out += file.mid(at);
+    const std::uint32_t added = std::uint32_t(count * blocks.size());
+    for (int field : {section, section + 4}) {
+        QByteArray grown;
+        psdPut32(grown, psdGet32(file, field) + added);
+        out.replace(field, 4, grown);
+    }
+    return out;
 }
 
 const QByteArray& psdLayeredFile(int kind)
@@ -373,6 +532,8 @@ const QByteArray& psdLayeredFile(int kind)
     PixelPlane merged(ChannelSet(0x1Cu), type, {k.width, k.height});
     s.writeMergedImage(merged, false, 1, nullptr);
     buffer.close();
+    if (kind == 0)
+        bytes = psdWithBlocks(bytes, psdEffectAndTextBlocks());
     return files.emplace(kind, bytes).first->second;
 }
 
@@ -430,11 +591,45 @@ void BM_PsdLayeredLoadMagick(benchmark::State& state)
     psdLayeredCount(state, kind);
 }
 
+// Seconds of each of n PSDImage.open calls on the file's bytes.
+const char* const kPsdToolsOpen = R"(
+import io, sys, time
+from psd_tools import PSDImage
+data = open(sys.argv[1], 'rb').read()
+for _ in range(int(sys.argv[2])):
+    t = time.perf_counter()
+    PSDImage.open(io.BytesIO(data))
+    print(time.perf_counter() - t)
+)";
+
+void BM_PsdLayeredOpenPsdTools(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    QTemporaryFile file;
+    if (!file.open() || file.write(psdLayeredFile(kind)) != psdLayeredFile(kind).size() || !file.flush()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", kPsdToolsOpen, file.fileName(), QString::number(state.max_iterations)});
+    const bool ran = python.waitForFinished(600000) && python.exitCode() == 0;
+    const QList<QByteArray> seconds = python.readAllStandardOutput().trimmed().split('\n');
+    if (!ran || seconds.size() != int(state.max_iterations)) {
+        state.SkipWithError("psd-tools did not run");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state)
+        state.SetIterationTime(seconds[i++].toDouble());
+    psdLayeredCount(state, kind);
+}
+
 } // namespace
 
 BENCHMARK(BM_PsdLayeredMemcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLayeredLoadOurs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PsdLayeredLoadMagick)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PsdLayeredOpenPsdTools)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PsdMemcpy)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLoadOurs)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PsdLoadMagick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -39,15 +39,6 @@ QByteArray unicode(const QString& s, bool terminator = false)
     return b;
 }
 
-QByteArray dbl(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    QByteArray b;
-    be64(b, bits);
-    return b;
-}
-
 // An object of class cls with the given keyed items (key and typed value bytes).
 QByteArray object(const char* cls, const std::vector<QByteArray>& items)
 {
@@ -168,8 +159,9 @@ TEST(PsdDescriptor, ItemTypesGiveTheirTreeShapes)
     EXPECT_EQ(list->getData(QByteArray("2"))->valueAt(0).toDouble(), 3.0);
     const ContainerNode::ptr_t clrs = cls->getChild(QByteArray("Clrs"));
     ASSERT_EQ(clrs->children().size(), 2u);
-    EXPECT_TRUE(clrs->getChild(QByteArray("1"))->getChild(QByteArray("Clrt")));
-    EXPECT_TRUE(cls->getChild(QByteArray("Obj "))->getChild(QByteArray("Rd  ")));
+    // A missing child comes back as a fresh node without a name.
+    EXPECT_EQ(clrs->getChild(QByteArray("1"))->getChild(QByteArray("Clrt"))->name(), "Clrt");
+    EXPECT_EQ(cls->getChild(QByteArray("Obj "))->getChild(QByteArray("Rd  "))->name(), "Rd  ");
     EXPECT_EQ(cls->getChild(QByteArray("EngD"))->getData(QByteArray("A"))->valueAt(0), QVariant(1));
 }
 
@@ -288,7 +280,7 @@ TEST(PsdEngineData, WordsArraysAndStrings)
     EXPECT_EQ(e->getData(QByteArray("F"))->valueAt(0).type(), QVariant::Double);
     EXPECT_EQ(e->getData(QByteArray("R"))->values().size(), 3u);
     ASSERT_TRUE(e->getChild(QByteArray("S")));
-    EXPECT_TRUE(e->getChild(QByteArray("S"))->getChild(QByteArray("[1]")));
+    EXPECT_EQ(e->getChild(QByteArray("S"))->getChild(QByteArray("[1]"))->name(), "[1]");
     ASSERT_TRUE(e->getData(QByteArray("U")));
     EXPECT_EQ(e->getData(QByteArray("U"))->values().size(), 1u);
     EXPECT_EQ(e->getData(QByteArray("U"))->valueAt(0), QVariant(3));

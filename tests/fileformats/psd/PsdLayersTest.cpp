@@ -152,47 +152,6 @@ PsdContent layeredFile(const QByteArray& section, int w = 4, int h = 4, std::uin
     return s;
 }
 
-struct Read {
-    QString error;
-    std::vector<PsdLayerRecord> records;
-};
-
-Read readRecords(const QByteArray& file, const std::set<std::uint32_t>& selected = {})
-{
-    Read out;
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    PsdFileStruct psd(&buffer, 1);
-    try {
-        psd.readHeader();
-        psd.readColorModeData(26);
-        psd.readImageResources(psd.imageResourcesOffset, makeContainerNode());
-        psd.selectedLayerIds = selected;
-        psd.readLayerAndMaskInfo(psd.layerAndMaskOffset, true);
-    } catch (const FileFormatError& e) {
-        out.error = e.message();
-    }
-    out.records = psd.layerRecords;
-    return out;
-}
-
-struct Doc {
-    bool ok = false;
-    QString error;
-    Orvik::Document::DocumentList list;
-    const DocumentData* doc() const { return list.current(); }
-};
-
-void loadDoc(const QByteArray& bytes, Doc& d)
-{
-    FileFormatPSD format;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    d.ok = format.LoadData(&buffer, &d.list, nullptr);
-    d.error = format.m_LastError;
-}
-
 const LayerGroup& rootOf(const Doc& d)
 {
     return *d.doc()->RootGroup();

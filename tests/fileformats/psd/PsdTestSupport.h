@@ -6,6 +6,8 @@
 
 #include "document/DocumentData.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatError.h"
+#include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "storage/PixelPlane.h"
@@ -18,6 +20,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace PsdTest {
@@ -43,6 +46,14 @@ inline void be64(QByteArray& b, std::uint64_t v)
 {
     be32(b, std::uint32_t(v >> 32));
     be32(b, std::uint32_t(v));
+}
+inline QByteArray dbl(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    QByteArray b;
+    be64(b, bits);
+    return b;
 }
 inline std::uint32_t rd32(const QByteArray& b, int at)
 {
@@ -259,6 +270,49 @@ inline Loaded loadPlane(const QByteArray& bytes, bool withMeta = true)
     l.ok = format.LoadPlane(&buffer, &l.plane, &l.profile, withMeta ? &l.meta : nullptr, nullptr, nullptr);
     l.error = format.m_LastError;
     return l;
+}
+
+// The layer records of a file as the section reader leaves them, with the
+// message that stopped it; and the document a layered file opens as.
+struct Read {
+    QString error;
+    std::vector<PsdLayerRecord> records;
+};
+
+inline Read readRecords(const QByteArray& file, const std::set<std::uint32_t>& selected = {})
+{
+    Read out;
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    PsdFileStruct psd(&buffer, 1);
+    try {
+        psd.readHeader();
+        psd.readColorModeData(26);
+        psd.readImageResources(psd.imageResourcesOffset, makeContainerNode());
+        psd.selectedLayerIds = selected;
+        psd.readLayerAndMaskInfo(psd.layerAndMaskOffset, true);
+    } catch (const FileFormatError& e) {
+        out.error = e.message();
+    }
+    out.records = psd.layerRecords;
+    return out;
+}
+
+struct Doc {
+    bool ok = false;
+    QString error;
+    Orvik::Document::DocumentList list;
+    const Orvik::Document::DocumentData* doc() const { return list.current(); }
+};
+
+inline void loadDoc(const QByteArray& bytes, Doc& d)
+{
+    FileFormatPSD format;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    d.ok = format.LoadData(&buffer, &d.list, nullptr);
+    d.error = format.m_LastError;
 }
 
 // A save through the format object as the registry runs it, with the
