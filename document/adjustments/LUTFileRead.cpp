@@ -319,6 +319,7 @@ bool readCube(QIODevice& device, sParams& target)
     bool header = true, collecting = true, domain = false;
     int j = 0;
     std::int64_t k = 0, cells = 0;
+    int r = 0, gi = 0, b = 0; // the lattice position of entry k
     int rangeLine = 0;
     EditorBlock block;
     if (!openForReading(device))
@@ -411,12 +412,20 @@ bool readCube(QIODevice& device, sParams& target)
             for (double& x : v)
                 if (!tok.readDouble(x))
                     return fail(target, n);
-            // The file lists red fastest; the lattice keeps blue fastest.
-            const std::int64_t r = k % h, gi = (k / h) % h, b = k / (std::int64_t(h) * h);
-            float* node = lut->lattice.nodes.data() + ((r * h + gi) * h + b) * 3;
+            // The file lists red fastest; the lattice keeps blue fastest. The
+            // node is stepped to, not divided out: three divisions a line cost
+            // as much as its numbers.
+            float* node = lut->lattice.nodes.data() + ((std::int64_t(r) * h + gi) * h + b) * 3;
             for (int c = 0; c < 3; ++c)
                 node[c] = float(v[c]);
             ++k;
+            if (++r == h) {
+                r = 0;
+                if (++gi == h) {
+                    gi = 0;
+                    ++b;
+                }
+            }
         }
     }
     if (j != g || k != std::int64_t(h) * h * h)
