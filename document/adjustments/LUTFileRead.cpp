@@ -33,6 +33,25 @@ std::pair<const char*, const char*> numberSpan(const Tokenizer::Token& t)
     return {b, e};
 }
 
+// A data row's three numbers parsed straight from the line, each scanned
+// once. True only where the tokenizer reads the same: every number finite as
+// a float and ending where its token ends (at the line's end or a byte no
+// token holds). Anything else (a '+', a quote, "nan", a short row) is left
+// to the tokenizer, which gives the same values or the failure.
+bool readRowDirect(const char* p, const char* e, double (&v)[3])
+{
+    for (double& x : v) {
+        while (p < e && *p != '"' && !isTokenByte(*p))
+            ++p;
+        const auto r = std::from_chars(p, e, x, std::chars_format::general);
+        if (r.ec != std::errc() || r.ptr == p || (r.ptr < e && isTokenByte(*r.ptr)) ||
+            !std::isfinite(float(x)))
+            return false;
+        p = r.ptr;
+    }
+    return true;
+}
+
 // The text of a comment line: trimmed, without its '#', up to a zero byte.
 QString commentText(const QByteArray& line)
 {
@@ -319,7 +338,30 @@ bool readCube(QIODevice& device, sParams& target)
     bool header = true, collecting = true, domain = false;
     int j = 0;
     std::int64_t k = 0, cells = 0;
+    int r = 0, gi = 0, b = 0; // the lattice position of entry k
     int rangeLine = 0;
+    // A data row goes to the 1D curves first, then to the lattice node.
+    const auto storeRow = [&](const double (&v)[3]) {
+        if (j < g) {
+            for (int c = 0; c < 3; ++c)
+                lut->curves[c][std::size_t(j)] = float(v[c]);
+            ++j;
+            return;
+        }
+        // The file lists red fastest; the lattice keeps blue fastest. The
+        // node is stepped to rather than divided out on every row.
+        float* node = lut->lattice.nodes.data() + ((std::int64_t(r) * h + gi) * h + b) * 3;
+        for (int c = 0; c < 3; ++c)
+            node[c] = float(v[c]);
+        ++k;
+        if (++r == h) {
+            r = 0;
+            if (++gi == h) {
+                gi = 0;
+                ++b;
+            }
+        }
+    };
     EditorBlock block;
     if (!openForReading(device))
         return fail(target, 0);
@@ -339,6 +381,13 @@ bool readCube(QIODevice& device, sParams& target)
             continue;
         }
         collecting = false;
+        if (!header && (j < g || k < cells)) {
+            double v[3];
+            if (readRowDirect(lb, le, v)) {
+                storeRow(v);
+                continue;
+            }
+        }
         Tokenizer tok(lb, le);
         const Tokenizer::Token t = tok.next();
         if (t.isEmpty())
@@ -400,23 +449,11 @@ bool readCube(QIODevice& device, sParams& target)
         if (!data)
             continue;
         double v[3];
-        if (j < g) {
+        if (j < g || k < cells) {
             for (double& x : v)
                 if (!tok.readDouble(x))
                     return fail(target, n);
-            for (int c = 0; c < 3; ++c)
-                lut->curves[c][std::size_t(j)] = float(v[c]);
-            ++j;
-        } else if (k < cells) {
-            for (double& x : v)
-                if (!tok.readDouble(x))
-                    return fail(target, n);
-            // The file lists red fastest; the lattice keeps blue fastest.
-            const std::int64_t r = k % h, gi = (k / h) % h, b = k / (std::int64_t(h) * h);
-            float* node = lut->lattice.nodes.data() + ((r * h + gi) * h + b) * 3;
-            for (int c = 0; c < 3; ++c)
-                node[c] = float(v[c]);
-            ++k;
+            storeRow(v);
         }
     }
     if (j != g || k != std::int64_t(h) * h * h)

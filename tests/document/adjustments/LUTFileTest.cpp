@@ -173,6 +173,37 @@ TEST(LUTFile, CubeFailuresNameTheirLine)
     EXPECT_EQ(r.p.lut->lattice.nodes[21], 1.f);
 }
 
+// Rows after the first are parsed straight from the line; the first goes
+// through the tokens. An odd row reads the same in either place: the same
+// values, or a failure at its own line.
+TEST(LUTFile, LaterRowsReadAsTheFirst)
+{
+    const QByteArray rows[] = {
+        "0.5 0.25 1",  "+0.5 0.25 1", "0.5 +0.25 -1", "++1 0 0",      "+-1 0 0",
+        ".5 5. 1e-3",  "-0 1E2 2e+1", "0x1p3 0 0",    "1e 0 0",       "1e+ 0 0",
+        "1..2 0 0",    "1_0 0 0",     "0.5\"q\" 0 0", "\"0.5\" 0 0",  "0.5,0.25;1",
+        "0.5\t0.25 1", "0.5 0.25",    "0.5 0.25 1 9", "0.5 0.25 1 x", "1e-50 0 0",
+        "1e-400 0 0",  "1e39 0 0",    "nan(1) 0 0",   "infinity 0 0", QByteArray("0.5\0 0 0", 8),
+        "0.5 0.25 1e",
+    };
+    const QByteArray fill = "0 0 0\n";
+    for (const QByteArray& row : rows) {
+        const Read first = readText("LUT_3D_SIZE 2\n" + row + "\n" + fill.repeated(7), true);
+        const Read later = readText("LUT_3D_SIZE 2\n" + fill + row + "\n" + fill.repeated(6), true);
+        ASSERT_EQ(first.ok, later.ok) << row.toStdString();
+        if (!first.ok) {
+            EXPECT_EQ(first.p.lut->error, QStringLiteral("Error parsing file, line: 2")) << row.toStdString();
+            EXPECT_EQ(later.p.lut->error, QStringLiteral("Error parsing file, line: 3")) << row.toStdString();
+            continue;
+        }
+        // Entry 1 (red 1) is lattice node 4.
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(first.p.lut->lattice.nodes[std::size_t(c)],
+                      later.p.lut->lattice.nodes[std::size_t(12 + c)])
+                << row.toStdString();
+    }
+}
+
 TEST(LUTFile, HeaderCommentsAndEditorData)
 {
     sParams p;
