@@ -89,7 +89,11 @@ public:
         spp = t.samplesPerPixel;
         withAlpha = !t.extraSamples.empty();
         palette = t.photometric == 3;
-        differencing = t.predictor == 2;
+        // Whole 8- and 16-bit items are summed in place once per line, as
+        // the walk would sum them, so that the lines go on as plain rows
+        // (and whole rows as stored) instead of through the per-sample sums.
+        sumInPlace = Depth::kAsStored && t.predictor == 2;
+        differencing = t.predictor == 2 && !sumInPlace;
         planar = t.planarConfiguration != 1;
         minIsWhite = !palette && t.photometric == 0 && model == 1;
         lab = model == 4;
@@ -350,6 +354,18 @@ private:
         DataStorage::tGetData(*m_Plane, IRect(int(left), int(top), int(right), int(bottom)), buffer, stride, format);
     }
 
+    // The differencing of one line undone in place: item s plus item
+    // s - step, wrapping at the item's width as wrap() does.
+    void sumLine(Item* line, std::size_t items, std::size_t step) const
+    {
+        if constexpr (Depth::kAsStored) {
+            if (!sumInPlace)
+                return;
+            for (std::size_t s = step; s < items; ++s)
+                line[s] = Item(line[s] + line[s - step]);
+        }
+    }
+
     // Source rows after output row y that no output row takes.
     void dropRows(std::uint32_t y, Item* row, std::uint32_t rowItems)
     {
@@ -379,6 +395,7 @@ private:
         for (std::uint32_t y = 0; y < outH; ++y) {
             if (!t.readStripRow(row.data(), rowItems))
                 readError();
+            sumLine(row.data(), rowItems, spp);
             const Out* line = reinterpret_cast<const Out*>(row.data());
             if (!asStored) {
                 interleavedLine(row.data(), 0, outW, pixels.data());
@@ -414,6 +431,7 @@ private:
             for (std::uint32_t y = 0; y < outH; ++y) {
                 if (!t.readStripRow(row.data(), rowItems))
                     readError();
+                sumLine(row.data(), rowItems, 1);
                 const bool previewNow = m_Preview && p + 1 == planes && y % G == 0;
                 if (wholePixels(p)) {
                     if (readsBack(p))
@@ -484,6 +502,8 @@ private:
                     }
                     if (!t.readNextBlock(tile.data(), tileItems))
                         readError();
+                    for (std::uint32_t r = 0; sumInPlace && r < rows.count; ++r)
+                        sumLine(tile.data() + (rows.offset + std::size_t(r) * f) * rowItems, rowItems, samples);
                     const std::uint32_t right = cols.first + cols.count;
                     const std::uint32_t bottom = rows.first + rows.count;
                     const Out* out = reinterpret_cast<const Out*>(tile.data());
@@ -547,7 +567,7 @@ private:
     std::uint32_t W = 0, H = 0, outW = 0, outH = 0, spp = 0, n = 0;
     std::uint32_t G = 1, prevW = 0;
     bool withAlpha = false, palette = false, differencing = false, planar = false, minIsWhite = false,
-         lab = false, associated = false, plainRows = true, asStored = false;
+         lab = false, associated = false, plainRows = true, asStored = false, sumInPlace = false;
 };
 
 } // namespace TiffReaderDetail

@@ -85,6 +85,8 @@ std::vector<Kind> kinds()
     std::vector<Kind> out = {
         {"RGB 8", {W, H, 3, 8, 2, integer(8), {}}},
         {"RGBA 16", {W, H, 4, 16, 2, integer(16), {{338, {2}}}}},
+        {"gray 16, min-is-white", {W, H, 1, 16, 0, integer(16), {}}},
+        {"gray and alpha 8", {W, H, 2, 8, 1, integer(8), {{338, {2}}}}},
         {"gray and alpha 12, min-is-white", {W, H, 2, 12, 0, integer(12), {{338, {2}}}}},
         {"Lab 8", {W, H, 3, 8, 8, integer(8), {}}},
         {"Lab 16", {W, H, 3, 16, 8, integer(16), {}}},
@@ -132,6 +134,9 @@ TEST(TiffPaths, EveryLayoutAndFormReadsAsTheReferencePath)
         {"tiles 16", {Layout::Tiles, 0, 16, 16, 1, false, false}},
         {"tiles 16, differencing, MM", {Layout::Tiles, 0, 16, 16, 1, true, true}},
         {"tiles 12 x 20", {Layout::Tiles, 0, 12, 20, 1, false, false}},
+        {"strips of 7, differencing, MM", {Layout::Strips, 7, 16, 16, 1, true, true}},
+        {"tiles 12 x 20, differencing", {Layout::Tiles, 0, 12, 20, 1, true, false}},
+        {"planar tiles 20 x 12, differencing, MM", {Layout::PlanarTiles, 0, 20, 12, 1, true, true}},
         {"one tile 48, depth 2", {Layout::Tiles, 0, 48, 48, 2, false, false}},
         {"tiles 16, depth 2", {Layout::Tiles, 0, 16, 16, 2, false, false}},
         {"planar tiles 16, differencing", {Layout::PlanarTiles, 0, 16, 16, 1, true, false}},
