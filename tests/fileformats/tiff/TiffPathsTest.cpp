@@ -343,6 +343,52 @@ private:
     int m_Left;
 };
 
+// Strips of a tall image go into the plane in bands of rows: every row
+// reads as the tiles read it, whole bands, the last part band and a read
+// cancelled inside the third band, which keeps exactly its finished rows.
+TEST(TiffPaths, TallStripsReadAsTilesAcrossBands)
+{
+    const std::uint32_t W = 9, H = 150;
+    auto integer = [](unsigned bits) {
+        return [bits](std::uint32_t x, std::uint32_t y, std::uint32_t k) {
+            return std::uint64_t(mix(x, y, k) >> (32 - bits));
+        };
+    };
+    const Kind tall[] = {
+        {"RGBA 16", {W, H, 4, 16, 2, integer(16), {{338, {2}}}}},
+        {"gray and alpha 8, min-is-white", {W, H, 2, 8, 0, integer(8), {{338, {2}}}}},
+        {"RGBA 8 associated", {W, H, 4, 8, 2, integer(8), {{338, {1}}}}},
+    };
+    const Geometry stripGeometries[] = {
+        {Layout::Strips, 5, 16, 16, 1, false, false},
+        {Layout::Strips, 7, 16, 16, 1, true, true},
+    };
+    const std::uint32_t kept = 137; // rows finished when step 136 cancels
+    for (const Kind& kind : tall) {
+        SCOPED_TRACE(kind.what);
+        PixelPlane reference;
+        ASSERT_TRUE(readFile(build(kind.image, {Layout::Tiles, 0, 16, 16}).bytes(), reference).isEmpty());
+        const std::vector<std::uint32_t> ref = elements(reference);
+        for (const Geometry& geometry : stripGeometries) {
+            SCOPED_TRACE(geometry.predictor ? "differencing, MM" : "plain");
+            const QByteArray bytes = build(kind.image, geometry).bytes();
+            PixelPlane plane;
+            ASSERT_TRUE(readFile(bytes, plane).isEmpty());
+            EXPECT_EQ(elements(plane), ref);
+            CancelAt progress(int(kept) - 1);
+            PixelPlane part;
+            EXPECT_EQ(readFile(bytes, part, {}, &progress), QStringLiteral("Canceled by user"));
+            const std::vector<std::uint32_t> got = elements(part);
+            const std::size_t cut = std::size_t(kept) * W * kind.image.spp;
+            ASSERT_EQ(got.size(), ref.size());
+            EXPECT_EQ(std::vector<std::uint32_t>(got.begin(), got.begin() + cut),
+                      std::vector<std::uint32_t>(ref.begin(), ref.begin() + cut));
+            EXPECT_EQ(std::vector<std::uint32_t>(got.begin() + cut, got.end()),
+                      std::vector<std::uint32_t>(got.size() - cut, 0));
+        }
+    }
+}
+
 TEST(TiffPaths, PalettePlanesWithAlphaPreviewInTheSecondPass)
 {
     Image image = rampImage(32, 32, 2, 3);
