@@ -14,6 +14,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
+#include "storage/Tile.h"
 
 #include <QCoreApplication>
 
@@ -89,7 +90,11 @@ public:
         spp = t.samplesPerPixel;
         withAlpha = !t.extraSamples.empty();
         palette = t.photometric == 3;
-        differencing = t.predictor == 2;
+        // Whole 8- and 16-bit items are summed in place once per line, as
+        // the walk would sum them, so that the lines go on as plain rows
+        // (and whole rows as stored) instead of through the per-sample sums.
+        sumInPlace = Depth::kAsStored && t.predictor == 2;
+        differencing = t.predictor == 2 && !sumInPlace;
         planar = t.planarConfiguration != 1;
         minIsWhite = !palette && t.photometric == 0 && model == 1;
         lab = model == 4;
@@ -350,6 +355,39 @@ private:
         DataStorage::tGetData(*m_Plane, IRect(int(left), int(top), int(right), int(bottom)), buffer, stride, format);
     }
 
+    // Sums of K sample positions kept in registers rather than read back
+    // from the line.
+    template <std::size_t K>
+    static void sumRuns(Item* line, std::size_t items)
+    {
+        Item run[K];
+        for (std::size_t k = 0; k < K; ++k)
+            run[k] = line[k];
+        for (std::size_t s = K; s + K <= items; s += K)
+            for (std::size_t k = 0; k < K; ++k)
+                line[s + k] = run[k] = Item(run[k] + line[s + k]);
+    }
+
+    // The differencing of one line undone in place: item s plus item
+    // s - step, wrapping at the item's width as wrap() does. Lines hold
+    // whole pixels, so items is a multiple of step.
+    void sumLine(Item* line, std::size_t items, std::size_t step) const
+    {
+        if constexpr (Depth::kAsStored) {
+            if (!sumInPlace || items < step)
+                return;
+            switch (step) {
+            case 1: sumRuns<1>(line, items); break;
+            case 2: sumRuns<2>(line, items); break;
+            case 3: sumRuns<3>(line, items); break;
+            case 4: sumRuns<4>(line, items); break;
+            default:
+                for (std::size_t s = step; s < items; ++s)
+                    line[s] = Item(line[s] + line[s - step]);
+            }
+        }
+    }
+
     // Source rows after output row y that no output row takes.
     void dropRows(std::uint32_t y, Item* row, std::uint32_t rowItems)
     {
@@ -366,32 +404,62 @@ private:
         return std::uint32_t(((bits + 7) >> 3) / sizeof(Item));
     }
 
-    // Strips with interleaved samples, palette or not.
+    // Output rows per band of strips(): a divisor of the plane's tile side
+    // whose rows stay within the byte budget.
+    std::uint32_t bandRows(std::size_t lineBytes) const
+    {
+        constexpr std::size_t kBudget = std::size_t(2) << 20;
+        std::uint32_t rows = DataStorage::kTileSize;
+        while (rows > 1 && rows * lineBytes > kBudget)
+            rows /= 2;
+        return rows;
+    }
+
+    // Strips with interleaved samples, palette or not. The rows go into the
+    // plane a band at a time, so that each of its tiles is taken once per
+    // band, not once per row; a read that stops keeps the rows finished.
+    // Rows as stored are read straight into the band.
     void strips()
     {
         const std::uint32_t rowItems = rowItemsOf(spp);
+        const std::size_t lineOut = std::size_t(n) * outW;
+        const std::uint32_t band = bandRows(lineOut * sizeof(Out));
         std::vector<Item> row(std::size_t(rowItems) + 1, Item{});
-        std::vector<Out> pixels(asStored ? 0 : std::size_t(n) * outW, Out(0));
+        std::vector<Out> pixels(lineOut * band, Out(0));
         std::vector<Out> preview(m_Preview ? std::size_t(n) * prevW : 0, Out(0));
+        std::uint32_t from = 0, done = 0;
+        auto flush = [&] {
+            if (done > from)
+                write(*m_Plane, 0, from, outW, done, pixels.data(), strideOf(outW));
+            from = done;
+        };
         t.rowsReadInStrip = t.rowsPerStrip;
         if (m_Progress)
             m_Progress->setStepCount(stepCount(outH));
-        for (std::uint32_t y = 0; y < outH; ++y) {
-            if (!t.readStripRow(row.data(), rowItems))
-                readError();
-            const Out* line = reinterpret_cast<const Out*>(row.data());
-            if (!asStored) {
-                interleavedLine(row.data(), 0, outW, pixels.data());
-                line = pixels.data();
+        try {
+            for (std::uint32_t y = 0; y < outH; ++y) {
+                Out* line = pixels.data() + std::size_t(y - from) * lineOut;
+                Item* src = asStored ? reinterpret_cast<Item*>(line) : row.data();
+                if (!t.readStripRow(src, rowItems))
+                    readError();
+                sumLine(src, rowItems, spp);
+                if (!asStored)
+                    interleavedLine(src, 0, outW, line);
+                done = y + 1;
+                if (m_Preview && y % G == 0) {
+                    previewRow(line, n, 0, prevW, preview.data());
+                    write(*m_Preview, 0, y / G, prevW, y / G + 1, preview.data(), strideOf(prevW));
+                }
+                if (done - from == band)
+                    flush();
+                dropRows(y, row.data(), rowItems);
+                stepOrThrowIfCanceled(m_Progress);
             }
-            write(*m_Plane, 0, y, outW, y + 1, line, strideOf(outW));
-            if (m_Preview && y % G == 0) {
-                previewRow(line, n, 0, prevW, preview.data());
-                write(*m_Preview, 0, y / G, prevW, y / G + 1, preview.data(), strideOf(prevW));
-            }
-            dropRows(y, row.data(), rowItems);
-            stepOrThrowIfCanceled(m_Progress);
+        } catch (...) {
+            flush();
+            throw;
         }
+        flush();
     }
 
     // Strips with one plane per sample: each plane from its own first strip.
@@ -414,6 +482,7 @@ private:
             for (std::uint32_t y = 0; y < outH; ++y) {
                 if (!t.readStripRow(row.data(), rowItems))
                     readError();
+                sumLine(row.data(), rowItems, 1);
                 const bool previewNow = m_Preview && p + 1 == planes && y % G == 0;
                 if (wholePixels(p)) {
                     if (readsBack(p))
@@ -484,6 +553,8 @@ private:
                     }
                     if (!t.readNextBlock(tile.data(), tileItems))
                         readError();
+                    for (std::uint32_t r = 0; sumInPlace && r < rows.count; ++r)
+                        sumLine(tile.data() + (rows.offset + std::size_t(r) * f) * rowItems, rowItems, samples);
                     const std::uint32_t right = cols.first + cols.count;
                     const std::uint32_t bottom = rows.first + rows.count;
                     const Out* out = reinterpret_cast<const Out*>(tile.data());
@@ -547,7 +618,7 @@ private:
     std::uint32_t W = 0, H = 0, outW = 0, outH = 0, spp = 0, n = 0;
     std::uint32_t G = 1, prevW = 0;
     bool withAlpha = false, palette = false, differencing = false, planar = false, minIsWhite = false,
-         lab = false, associated = false, plainRows = true, asStored = false;
+         lab = false, associated = false, plainRows = true, asStored = false, sumInPlace = false;
 };
 
 } // namespace TiffReaderDetail

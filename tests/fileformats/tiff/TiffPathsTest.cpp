@@ -85,6 +85,8 @@ std::vector<Kind> kinds()
     std::vector<Kind> out = {
         {"RGB 8", {W, H, 3, 8, 2, integer(8), {}}},
         {"RGBA 16", {W, H, 4, 16, 2, integer(16), {{338, {2}}}}},
+        {"gray 16, min-is-white", {W, H, 1, 16, 0, integer(16), {}}},
+        {"gray and alpha 8", {W, H, 2, 8, 1, integer(8), {{338, {2}}}}},
         {"gray and alpha 12, min-is-white", {W, H, 2, 12, 0, integer(12), {{338, {2}}}}},
         {"Lab 8", {W, H, 3, 8, 8, integer(8), {}}},
         {"Lab 16", {W, H, 3, 16, 8, integer(16), {}}},
@@ -132,6 +134,9 @@ TEST(TiffPaths, EveryLayoutAndFormReadsAsTheReferencePath)
         {"tiles 16", {Layout::Tiles, 0, 16, 16, 1, false, false}},
         {"tiles 16, differencing, MM", {Layout::Tiles, 0, 16, 16, 1, true, true}},
         {"tiles 12 x 20", {Layout::Tiles, 0, 12, 20, 1, false, false}},
+        {"strips of 7, differencing, MM", {Layout::Strips, 7, 16, 16, 1, true, true}},
+        {"tiles 12 x 20, differencing", {Layout::Tiles, 0, 12, 20, 1, true, false}},
+        {"planar tiles 20 x 12, differencing, MM", {Layout::PlanarTiles, 0, 20, 12, 1, true, true}},
         {"one tile 48, depth 2", {Layout::Tiles, 0, 48, 48, 2, false, false}},
         {"tiles 16, depth 2", {Layout::Tiles, 0, 16, 16, 2, false, false}},
         {"planar tiles 16, differencing", {Layout::PlanarTiles, 0, 16, 16, 1, true, false}},
@@ -337,6 +342,52 @@ public:
 private:
     int m_Left;
 };
+
+// Strips of a tall image go into the plane in bands of rows: every row
+// reads as the tiles read it, whole bands, the last part band and a read
+// cancelled inside the third band, which keeps exactly its finished rows.
+TEST(TiffPaths, TallStripsReadAsTilesAcrossBands)
+{
+    const std::uint32_t W = 9, H = 150;
+    auto integer = [](unsigned bits) {
+        return [bits](std::uint32_t x, std::uint32_t y, std::uint32_t k) {
+            return std::uint64_t(mix(x, y, k) >> (32 - bits));
+        };
+    };
+    const Kind tall[] = {
+        {"RGBA 16", {W, H, 4, 16, 2, integer(16), {{338, {2}}}}},
+        {"gray and alpha 8, min-is-white", {W, H, 2, 8, 0, integer(8), {{338, {2}}}}},
+        {"RGBA 8 associated", {W, H, 4, 8, 2, integer(8), {{338, {1}}}}},
+    };
+    const Geometry stripGeometries[] = {
+        {Layout::Strips, 5, 16, 16, 1, false, false},
+        {Layout::Strips, 7, 16, 16, 1, true, true},
+    };
+    const std::uint32_t kept = 137; // rows finished when step 136 cancels
+    for (const Kind& kind : tall) {
+        SCOPED_TRACE(kind.what);
+        PixelPlane reference;
+        ASSERT_TRUE(readFile(build(kind.image, {Layout::Tiles, 0, 16, 16}).bytes(), reference).isEmpty());
+        const std::vector<std::uint32_t> ref = elements(reference);
+        for (const Geometry& geometry : stripGeometries) {
+            SCOPED_TRACE(geometry.predictor ? "differencing, MM" : "plain");
+            const QByteArray bytes = build(kind.image, geometry).bytes();
+            PixelPlane plane;
+            ASSERT_TRUE(readFile(bytes, plane).isEmpty());
+            EXPECT_EQ(elements(plane), ref);
+            CancelAt progress(int(kept) - 1);
+            PixelPlane part;
+            EXPECT_EQ(readFile(bytes, part, {}, &progress), QStringLiteral("Canceled by user"));
+            const std::vector<std::uint32_t> got = elements(part);
+            const std::size_t cut = std::size_t(kept) * W * kind.image.spp;
+            ASSERT_EQ(got.size(), ref.size());
+            EXPECT_EQ(std::vector<std::uint32_t>(got.begin(), got.begin() + cut),
+                      std::vector<std::uint32_t>(ref.begin(), ref.begin() + cut));
+            EXPECT_EQ(std::vector<std::uint32_t>(got.begin() + cut, got.end()),
+                      std::vector<std::uint32_t>(got.size() - cut, 0));
+        }
+    }
+}
 
 TEST(TiffPaths, PalettePlanesWithAlphaPreviewInTheSecondPass)
 {
