@@ -163,7 +163,9 @@ void SvgFileStruct::contentBounds(const SvgNodeData::Ptr& node, ::Orvik::Detail:
         }
     } else if (node->name == "path") {
         if (const auto it = node->attributes.find("d"); it != node->attributes.end()) {
-            for (const QVariant& item : it->second.toList()) {
+            // Const: a loop over the temporary would detach it, copying every command.
+            const QVariantList commands = it->second.toList();
+            for (const QVariant& item : commands) {
                 const auto c = item.value<SVG::Command>();
                 const int at = c.command == 'Q' ? 1 : c.command == 'C' ? 2 : 0;
                 if (c.points.size() <= at)
@@ -372,7 +374,8 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildPath(const SvgNodeData::Ptr& node, b
     std::vector<VPaths::PathPtr>& paths = r->shapesData.data()->paths.data()->paths();
     VPaths::PathPtr current;
     if (node->hasAttribute("d")) {
-        for (const QVariant& item : SvgNodeData::attribute(node, "d").toList()) {
+        const QVariantList commands = SvgNodeData::attribute(node, "d").toList();
+        for (const QVariant& item : commands) {
             const auto c = item.value<SVG::Command>();
             const auto at = [&](int i) { return i < c.points.size() ? c.points[i] : DPoint{}; };
             if (c.command == 'M') {
