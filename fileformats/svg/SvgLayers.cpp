@@ -88,7 +88,7 @@ VPaths::PathPtr newPath(bool winding)
 
 bool windingRule(const SvgNodeData::Ptr& node)
 {
-    return SvgNodeData::styleProperty(node, "fill-rule").toByteArray() != "evenodd";
+    return SvgNodeData::styleProperty(node, QByteArrayLiteral("fill-rule")).toByteArray() != "evenodd";
 }
 
 QVariantList lengthList(const QVariant& v)
@@ -163,7 +163,9 @@ void SvgFileStruct::contentBounds(const SvgNodeData::Ptr& node, ::Orvik::Detail:
         }
     } else if (node->name == "path") {
         if (const auto it = node->attributes.find("d"); it != node->attributes.end()) {
-            for (const QVariant& item : it->second.toList()) {
+            // Const: a loop over the temporary would detach it, copying every command.
+            const QVariantList commands = it->second.toList();
+            for (const QVariant& item : commands) {
                 const auto c = item.value<SVG::Command>();
                 const int at = c.command == 'Q' ? 1 : c.command == 'C' ? 2 : 0;
                 if (c.points.size() <= at)
@@ -244,7 +246,7 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildGroup(const SvgNodeData::Ptr& node)
     r->kind = SVGLayerStruct::Group;
     if (!node->id.isEmpty())
         r->name = valueText(node->id);
-    r->opacity = toDouble(node->styleProperty("opacity"));
+    r->opacity = toDouble(node->styleProperty(QByteArrayLiteral("opacity")));
     addChildLayers(r, node);
     return r->children.empty() ? nullptr : r;
 }
@@ -283,7 +285,7 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
         r->name = valueText(node->id);
     r->opacity = ownOpacity(*node);
     d->fill.mode = ShapeFill::None;
-    d->fill.opacity = percent(toDouble(node->styleProperty("fill-opacity")));
+    d->fill.opacity = percent(toDouble(node->styleProperty(QByteArrayLiteral("fill-opacity"))));
     d->stroke.color = DataStorage::ColorExchange(QColor(Qt::transparent));
     d->stroke.mode = 0;
     const QVariant s = strokeColor(node);
@@ -292,20 +294,21 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
         d->stroke.color = DataStorage::ColorExchange(s.value<QColor>());
     }
     const double em = toUserUnits(node->fontSize(), height, 0);
-    const double w = toUserUnits(node->styleProperty("stroke-width"), width, em) * scale;
+    const double w = toUserUnits(node->styleProperty(QByteArrayLiteral("stroke-width")), width, em) * scale;
     d->stroke.width = std::uint32_t(w == w ? roundAway(std::clamp(w, 0.0, kMaxStrokeWidth)) : 0);
-    d->stroke.opacity = std::uint32_t(percent(toDouble(node->styleProperty("stroke-opacity"))));
+    d->stroke.opacity =
+        std::uint32_t(percent(toDouble(node->styleProperty(QByteArrayLiteral("stroke-opacity")))));
     d->stroke.style = Qt::SolidLine;
-    const QByteArray cap = node->styleProperty("stroke-linecap").toByteArray();
+    const QByteArray cap = node->styleProperty(QByteArrayLiteral("stroke-linecap")).toByteArray();
     d->stroke.cap = cap == "round" ? Qt::RoundCap : cap == "square" ? Qt::SquareCap : Qt::FlatCap;
-    const QByteArray join = node->styleProperty("stroke-linejoin").toByteArray();
+    const QByteArray join = node->styleProperty(QByteArrayLiteral("stroke-linejoin")).toByteArray();
     d->stroke.join = join == "round" ? Qt::RoundJoin : join == "bevel" ? Qt::BevelJoin : Qt::MiterJoin;
     return r;
 }
 
 QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
 {
-    const QVariant v = node->styleProperty("stroke");
+    const QVariant v = node->styleProperty(QByteArrayLiteral("stroke"));
     if (v.type() == QVariant::Color)
         return v;
     if (v.type() != QVariant::ByteArray)
@@ -321,7 +324,7 @@ QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
         return {};
     for (const SvgNodeData::Ptr& c : found->children)
         if (c && c->name == "stop")
-            return svgParseColor(c->styleProperty("stop-color").toByteArray());
+            return svgParseColor(c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray());
     return {};
 }
 
@@ -371,7 +374,8 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildPath(const SvgNodeData::Ptr& node, b
     std::vector<VPaths::PathPtr>& paths = r->shapesData.data()->paths.data()->paths();
     VPaths::PathPtr current;
     if (node->hasAttribute("d")) {
-        for (const QVariant& item : SvgNodeData::attribute(node, "d").toList()) {
+        const QVariantList commands = SvgNodeData::attribute(node, "d").toList();
+        for (const QVariant& item : commands) {
             const auto c = item.value<SVG::Command>();
             const auto at = [&](int i) { return i < c.points.size() ? c.points[i] : DPoint{}; };
             if (c.command == 'M') {
@@ -534,7 +538,7 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
 {
     const Matrix3x3 T = node->accumulatedTransform();
     const ::Orvik::Detail::RectT<double> B = T.inverted().mapRect(bounds);
-    const QVariant v = node->styleProperty("fill");
+    const QVariant v = node->styleProperty(QByteArrayLiteral("fill"));
     if (!v.isValid())
         return {};
     const double em = toUserUnits(node->fontSize(), height, 0);
@@ -556,10 +560,10 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         DataStorage::GradientData::Stop stop;
         const double at = toUserUnits(SvgNodeData::attribute(c, "offset"), 1, em);
         stop.position = std::isfinite(at) ? float(at) : 0.0f;
-        const QColor colour = svgParseColor(c->styleProperty("stop-color").toByteArray());
+        const QColor colour = svgParseColor(c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray());
         stop.color = DataStorage::ColorExchange(colour.isValid() ? colour : QColor(Qt::black));
         stop.colorEnabled = true;
-        stop.opacity = percent(toDouble(c->styleProperty("stop-opacity")));
+        stop.opacity = percent(toDouble(c->styleProperty(QByteArrayLiteral("stop-opacity"))));
         stop.opacityEnabled = true;
         g.stops.append(stop);
     }

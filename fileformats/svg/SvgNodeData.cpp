@@ -122,12 +122,9 @@ constexpr const char* kStretchKeywords[] = {"ultra-condensed", "extra-condensed"
                                             "semi-condensed",  "normal",          "semi-expanded",
                                             "expanded",        "extra-expanded",  "ultra-expanded"};
 
-} // namespace
-
-QVariant SvgNodeData::fontSize() const
+// The size that v gives over base, the parent's resolved size.
+QVariant fontSizeFrom(const QVariant& base, const QVariant& v)
 {
-    const QVariant base = parent ? parent->fontSize() : svgStyleDefault("font-size");
-    const QVariant v = styleProperty("font-size");
     if (!v.isValid())
         return base;
     const QByteArray t = v.toByteArray();
@@ -143,6 +140,39 @@ QVariant SvgNodeData::fontSize() const
     }
     const QVariant parsed = svgParseLengthList(t);
     return parsed.isValid() ? parsed : base;
+}
+
+// One pass from the root down: each level's "font-size" property is the
+// nearest declaration at or above it, else the nearest presentation
+// attribute, which the walk carries along instead of looking them up
+// again from every level (that made each call quadratic in the depth).
+QVariant resolvedFontSize(const SvgNodeData& n, const QVariant*& declared, const QVariant*& presented)
+{
+    static const QByteArray key = QByteArrayLiteral("font-size");
+    static const QVariant tableDefault = svgStyleDefault(key);
+    QVariant base = tableDefault;
+    if (n.parent) {
+        base = resolvedFontSize(*n.parent, declared, presented);
+    } else {
+        declared = nullptr;
+        presented = nullptr;
+    }
+    if (const auto it = n.declaredStyle.find(key); it != n.declaredStyle.end())
+        declared = &it->second;
+    if (const auto it = n.styleAttributes.find(key); it != n.styleAttributes.end())
+        presented = &it->second;
+    const QVariant* v = declared && declared->isValid() ? declared : presented;
+    // Neither: the table default, a length without text, which gives base.
+    return v ? fontSizeFrom(base, *v) : base;
+}
+
+} // namespace
+
+QVariant SvgNodeData::fontSize() const
+{
+    const QVariant* declared = nullptr;
+    const QVariant* presented = nullptr;
+    return resolvedFontSize(*this, declared, presented);
 }
 
 QVariant SvgNodeData::fontSize(const Ptr& node)

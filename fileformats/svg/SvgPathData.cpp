@@ -30,13 +30,53 @@ QVariant commandValue(char letter, std::initializer_list<DPoint> points)
     return QVariant::fromValue(c);
 }
 
+// nextPathToken into a buffer that the caller keeps.
+void readPathToken(DataSource* source, QByteArray& token)
+{
+    token.resize(0);
+    char c = 0;
+    for (;;) {
+        if (!source->getChar(&c))
+            return;
+        if (isPathLetter(c) || isPathDigit(c) || c == '-' || c == '.')
+            break;
+    }
+    token.append(c);
+    if (isPathLetter(c)) {
+        while (source->getChar(&c)) {
+            if (!isPathLetter(c)) {
+                source->ungetChar(c);
+                break;
+            }
+            token.append(c);
+        }
+        return;
+    }
+    bool dot = c == '.';
+    while (source->getChar(&c)) {
+        const char last = token.at(token.size() - 1);
+        if (isPathDigit(c) || (c == '.' && !dot) || (c == '-' && last == 'e') || c == 'e') {
+            dot = dot || c == '.';
+            token.append(c);
+            continue;
+        }
+        source->ungetChar(c);
+        break;
+    }
+}
+
 // The token stream with the current token, as the command loop reads it.
 class PathTokens {
 public:
-    explicit PathTokens(DataSource* source) : m_Source(source), m_Token(nextPathToken(source)) {}
+    explicit PathTokens(DataSource* source) : m_Source(source)
+    {
+        // Reserved, so that every token reuses the buffer of the last.
+        m_Token.reserve(32);
+        readPathToken(m_Source, m_Token);
+    }
 
     const QByteArray& token() const { return m_Token; }
-    void advance() { m_Token = nextPathToken(m_Source); }
+    void advance() { readPathToken(m_Source, m_Token); }
     // Takes the first character of the token off.
     void takeLetter()
     {
@@ -76,36 +116,9 @@ private:
 
 QByteArray nextPathToken(DataSource* source)
 {
-    char c = 0;
-    for (;;) {
-        if (!source->getChar(&c))
-            return {};
-        if (isPathLetter(c) || isPathDigit(c) || c == '-' || c == '.')
-            break;
-    }
-    QByteArray token(1, c);
-    if (isPathLetter(c)) {
-        while (source->getChar(&c)) {
-            if (!isPathLetter(c)) {
-                source->ungetChar(c);
-                break;
-            }
-            token.append(c);
-        }
-        return token;
-    }
-    bool dot = c == '.';
-    while (source->getChar(&c)) {
-        const char last = token.at(token.size() - 1);
-        if (isPathDigit(c) || (c == '.' && !dot) || (c == '-' && last == 'e') || c == 'e') {
-            dot = dot || c == '.';
-            token.append(c);
-            continue;
-        }
-        source->ungetChar(c);
-        break;
-    }
-    return token;
+    QByteArray token;
+    readPathToken(source, token);
+    return token.isEmpty() ? QByteArray() : token;
 }
 
 QVariantList readPathCommands(DataSource* source)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Orvik::Document::FileFormat {
@@ -304,9 +305,17 @@ const std::map<QByteArray, QVariant>& svgStyleDefaults()
     return table;
 }
 
+namespace {
+struct ByteArrayHash {
+    std::size_t operator()(const QByteArray& b) const { return qHash(b); }
+};
+} // namespace
+
 QVariant svgStyleDefault(const QByteArray& name)
 {
-    const auto& table = svgStyleDefaults();
+    // Asked at the end of most style lookups: a hashed copy of the table.
+    static const std::unordered_map<QByteArray, QVariant, ByteArrayHash> table(svgStyleDefaults().begin(),
+                                                                               svgStyleDefaults().end());
     const auto it = table.find(name);
     return it == table.end() ? QVariant() : it->second;
 }
@@ -314,11 +323,8 @@ QVariant svgStyleDefault(const QByteArray& name)
 bool isStyleProperty(const QByteArray& name)
 {
     // Asked for every attribute and declaration: a hashed copy of the keys.
-    struct Hash {
-        std::size_t operator()(const QByteArray& b) const { return qHash(b); }
-    };
-    static const std::unordered_set<QByteArray, Hash> names = [] {
-        std::unordered_set<QByteArray, Hash> set;
+    static const std::unordered_set<QByteArray, ByteArrayHash> names = [] {
+        std::unordered_set<QByteArray, ByteArrayHash> set;
         for (const auto& entry : svgStyleDefaults())
             set.insert(entry.first);
         return set;

@@ -133,12 +133,6 @@ void DataSourceFile::ungetChar(char c)
     m_Device->ungetChar(c);
 }
 
-DataSourceMem::DataSourceMem(const QByteArray& bytes) : m_Bytes(bytes)
-{
-    m_Buffer.setBuffer(&m_Bytes);
-    m_Buffer.open(QIODevice::ReadOnly);
-}
-
 std::unique_ptr<DataSource> dataSourceFor(const QVariant& value, QIODevice* device)
 {
     if (SVG::holdsFileDataRef(value)) {

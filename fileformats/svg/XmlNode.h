@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -106,16 +107,30 @@ private:
     qint64 m_Length;
 };
 
+// Reads the bytes in place: every path's "d" gets one, and a device over
+// them costs a QObject and a read buffer each.
 class DataSourceMem : public DataSource {
 public:
-    explicit DataSourceMem(const QByteArray& bytes);
-    bool atEnd() override { return m_Buffer.atEnd(); }
-    bool getChar(char* c) override { return m_Buffer.getChar(c); }
-    void ungetChar(char c) override { m_Buffer.ungetChar(c); }
+    explicit DataSourceMem(const QByteArray& bytes) : m_Bytes(bytes) {}
+    bool atEnd() override { return m_Pushed.empty() && m_Pos >= m_Bytes.size(); }
+    bool getChar(char* c) override
+    {
+        if (!m_Pushed.empty()) {
+            *c = m_Pushed.back();
+            m_Pushed.pop_back();
+            return true;
+        }
+        if (m_Pos >= m_Bytes.size())
+            return false;
+        *c = m_Bytes.at(m_Pos++);
+        return true;
+    }
+    void ungetChar(char c) override { m_Pushed.push_back(c); }
 
 private:
     QByteArray m_Bytes;
-    QBuffer m_Buffer;
+    int m_Pos = 0;
+    std::string m_Pushed;
 };
 
 // A file reference gives a DataSourceFile over device, bytes a
