@@ -18,8 +18,18 @@ import subprocess
 import sys
 import tempfile
 
-# (path, binary, our benchmark, peer benchmark, peer label, aim as least ratio, aim text)
+# (path, binary, our benchmark, peer benchmark, peer label, aim as least ratio, aim text);
+# an aim of None shows the peer as the bound, with nothing to meet.
 ROWS = [
+    ("Normal composite, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/2/-1/0", "BM_Pixman/2",
+     "pixman OVER", 1.0, ">= 1.0"),
+    ("Normal composite, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/2/-1/0",
+     "BM_BlendModesMemcpy", "memcpy", None, "— (the bound)"),
+    ("8-bit blur σ5, pool vs one thread", "bench_processing",
+     "BM_blur/type:-1/radius:5/single:0", "BM_blur/type:-1/radius:5/single:1", "ours, one thread", 1.0,
+     ">= 1.0"),
+    ("View: opaque 1:1 tiles, 8-bit RGBA", "bench_view", "tileConversion/rgba8_direct", "BM_TileMemcpy",
+     "memcpy", 0.5, ">= 0.5"),
     ("Bulk 8-bit get, pool", "bench_storage",
      "BM_planeTransfer/type:-1/get:1/threads:0", "BM_memcpyPool", "pooled memcpy", 0.7, ">= 0.7"),
     ("Bulk 8-bit set, pool", "bench_storage",
@@ -231,6 +241,36 @@ ROWS = [
      'BM_kernel<float, std::uint16_t>/67108864', 'BM_opencvConvert<CV_32F, CV_16U>/67108864', "OpenCV convertTo, one thread", 1.0, ">= 1.0"),
 ]
 
+# Figures with an aim of their own and no peer: (path, binary, benchmark,
+# measure, aim, aim text). The measure is "M/s" (items per second, in
+# millions), "ms" (time, the aim at most) or the name of a rate counter.
+FIGURES = [
+    ("Colour, 16-bit tetrahedral 33³, coherent inputs", "bench_color", "BM_tetrahedral33/coherent:1", "M/s", 80,
+     ">= 80 M/s"),
+    ("Colour, 16-bit tetrahedral 33³, random inputs", "bench_color", "BM_tetrahedral33/coherent:0", "M/s", 80,
+     ">= 80 M/s"),
+    ("Display transform, 128² 8-bit RGB tiles", "bench_view", "tileConversion/rgb8_transform", "M/s", 80,
+     ">= 80 Mpx/s"),
+    ("Display transform, 128² 8-bit RGBA tiles", "bench_view", "tileConversion/rgba8_transform", "M/s", 80,
+     ">= 80 Mpx/s"),
+    ("View: first frame with display transform, 3840 x 2160 of 24 MP", "bench_view",
+     "firstFrame/display_transform", "ms", 120, "<= 120 ms"),
+    ("Brush dabs, Erase", "bench_tools", "BM_EraseBrushDabs", "dabs/s", 500, ">= 500 per s"),
+    ("Brush dabs, Magic 1 x 1", "bench_tools", "BM_MagicBrushDabs/1", "dabs/s", 500, ">= 500 per s"),
+    ("Brush dabs, Magic 5 x 5", "bench_tools", "BM_MagicBrushDabs/5", "dabs/s", 500, ">= 500 per s"),
+]
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def measured(b, measure):
+    if measure == "ms":
+        return b["real_time"] * TO_MS[b.get("time_unit", "ns")]
+    if measure == "M/s":
+        return b["items_per_second"] / 1e6
+    return b[measure]
+
+
 # Suffixes Google Benchmark adds to a name that the rows leave out.
 SUFFIX = re.compile(r"/(iterations:\d+|real_time|process_time|min_time:[^/]+|min_warmup_time:[^/]+|repeats:\d+)$")
 
@@ -287,13 +327,15 @@ def figure(b):
 
 def main():
     if sys.argv[1:] == ["--binaries"]:
-        print(" ".join(sorted({row[1] for row in ROWS})))
+        print(" ".join(sorted({row[1] for row in ROWS} | {row[1] for row in FIGURES})))
         return 0
     bin_dir, cores = sys.argv[1], sys.argv[2]
     repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     wanted = {}
     for row in ROWS:
         wanted.setdefault(row[1], set()).update({row[2], row[3]})
+    for row in FIGURES:
+        wanted.setdefault(row[1], set()).add(row[2])
     results = {}
     for binary, names in wanted.items():
         results[binary] = run_binary(os.path.join(bin_dir, binary), names, cores, repetitions)
@@ -312,8 +354,19 @@ def main():
             continue
         (sa, ka), (sb, kb) = speed(a), speed(b)
         ratio = sa / sb if ka == kb else b["real_time"] / a["real_time"]
-        print("| %s | %s | %s | %s | %.2f | %s | %s |" % (
-            path, figure(a), peer_label, figure(b), ratio, aim_text, "yes" if ratio >= aim else "no"))
+        met = "—" if aim is None else "yes" if ratio >= aim else "no"
+        print("| %s | %s | %s | %s | %.2f | %s | %s |" % (path, figure(a), peer_label, figure(b), ratio, aim_text, met))
+    # The ratio of a figure is to its aim: 1 or more meets it.
+    for path, binary, ours, measure, aim, aim_text in FIGURES:
+        a = results[binary].get(ours)
+        if a is None or (measure not in ("ms", "M/s") and measure not in a):
+            missing += 1
+            print("| %s | missing | — | — | — | %s | not run |" % (path, aim_text))
+            continue
+        value = measured(a, measure)
+        ratio = aim / value if measure == "ms" else value / aim
+        print("| %s | %.4g %s | — | — | %.2f | %s | %s |" % (
+            path, value, measure, ratio, aim_text, "yes" if ratio >= 1.0 else "no"))
     return 1 if missing else 0
 
 

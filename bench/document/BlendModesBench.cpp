@@ -1,4 +1,4 @@
-// The separable modes Darken 10, Multiply 11, Color Burn 12, Linear
+// Normal 2 and the separable modes Darken 10, Multiply 11, Color Burn 12, Linear
 // Burn 13, Lighten 20, Screen 21, Color Dodge 22, Linear Dodge 23, the
 // light and mix modes 30 to 36, Difference 40, Exclusion 41, Subtract 42
 // and Divide 43 (8-bit, 16-bit and float planes; opacity 0.5; uniform
@@ -10,12 +10,12 @@
 // blend-if and invert on a 4096 x 4096 8-bit RGBA layer of varied colour
 // and alpha over an opaque varied backdrop; one thread. The component
 // modes are measured whole and their blend-value stage alone (the
-// compositing stage is the difference). Beside Darken, Multiply, Color Burn,
+// compositing stage is the difference). Beside Normal, Darken, Multiply, Color Burn,
 // Lighten, Screen, Color Dodge, Overlay, Soft Light, Hard Light,
 // Difference, Exclusion and Hue to
 // Luminosity, pixman's
-// operator of the same name on premultiplied 8-bit ARGB (another colour
-// model: speed only). Items are pixels; bytes are 12 per pixel (layer and
+// operator of the same name (OVER for Normal) on premultiplied 8-bit ARGB
+// (another colour model: speed only). Items are pixels; bytes are 12 per pixel (layer and
 // backdrop read, result written), as the memcpy beside them moves.
 // ORVIK_BENCH_SIDE overrides the side.
 
@@ -194,6 +194,9 @@ void BM_Separable(benchmark::State& state)
 
 void separableArgs(benchmark::internal::Benchmark* b)
 {
+    // Normal, beside pixman's OVER: the composite every document runs most.
+    for (int kase : {kPlain, kHalfOpacity, kScalarPath})
+        b->Args({LayerCombiner::kNormal, -1, kase});
     for (int code : {11, 10, 12, 13, 20, 21, 22, 23, 40, 41, 42, 43}) {
         for (int kase : {kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath})
             b->Args({code, -1, kase});
@@ -374,7 +377,8 @@ void BM_Pixman(benchmark::State& state)
     const int code = int(state.range(0));
     const pixman_op_t hsl[] = {PIXMAN_OP_HSL_HUE, PIXMAN_OP_HSL_SATURATION, PIXMAN_OP_HSL_COLOR,
                                PIXMAN_OP_HSL_LUMINOSITY};
-    const pixman_op_t op = code == 10   ? PIXMAN_OP_DARKEN
+    const pixman_op_t op = code == LayerCombiner::kNormal ? PIXMAN_OP_OVER
+                           : code == 10                   ? PIXMAN_OP_DARKEN
                            : code == 11 ? PIXMAN_OP_MULTIPLY
                            : code == 12 ? PIXMAN_OP_COLOR_BURN
                            : code == 20 ? PIXMAN_OP_LIGHTEN
@@ -396,6 +400,7 @@ void BM_Pixman(benchmark::State& state)
     report(state, std::int64_t(n));
 }
 BENCHMARK(BM_Pixman)
+    ->Arg(LayerCombiner::kNormal)
     ->DenseRange(10, 12)
     ->DenseRange(20, 22)
     ->DenseRange(30, 32)
