@@ -154,7 +154,8 @@ constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 // Three byte samples packed in three bytes, gathered: one byte store per
 // sample is what bounds the loop above, so four pixels are assembled in
-// three 32-bit words (little-endian order). lanes[k] is the tile row of the sample at byte k.
+// three 32-bit words (little-endian order). lanes[k] is the tile row of the
+// sample at byte k.
 void gather3Bytes(u8* buf, std::size_t stride, const u8* const lanes[3], int width, int rows)
 {
     for (int r = 0; r < rows; ++r) {
@@ -165,13 +166,13 @@ void gather3Bytes(u8* buf, std::size_t stride, const u8* const lanes[3], int wid
         const u8* c = lanes[2] + t;
         int x = 0;
         for (; x + 4 <= width; x += 4, p += 12) {
-            const std::uint32_t words[3] = {
-                std::uint32_t(a[x]) | std::uint32_t(b[x]) << 8 | std::uint32_t(c[x]) << 16 |
-                    std::uint32_t(a[x + 1]) << 24,
-                std::uint32_t(b[x + 1]) | std::uint32_t(c[x + 1]) << 8 | std::uint32_t(a[x + 2]) << 16 |
-                    std::uint32_t(b[x + 2]) << 24,
-                std::uint32_t(c[x + 2]) | std::uint32_t(a[x + 3]) << 8 | std::uint32_t(b[x + 3]) << 16 |
-                    std::uint32_t(c[x + 3]) << 24};
+            const std::uint32_t words[3] = {std::uint32_t(a[x]) | std::uint32_t(b[x]) << 8 |
+                                                std::uint32_t(c[x]) << 16 | std::uint32_t(a[x + 1]) << 24,
+                                            std::uint32_t(b[x + 1]) | std::uint32_t(c[x + 1]) << 8 |
+                                                std::uint32_t(a[x + 2]) << 16 | std::uint32_t(b[x + 2]) << 24,
+                                            std::uint32_t(c[x + 2]) | std::uint32_t(a[x + 3]) << 8 |
+                                                std::uint32_t(b[x + 3]) << 16 |
+                                                std::uint32_t(c[x + 3]) << 24};
             std::memcpy(p, words, 12);
         }
         for (; x < width; ++x, p += 3) {

@@ -423,14 +423,15 @@ TEST(PixelTransfer, PackedThreeByteReadsMatchChannelReads)
                 setData(ch, {x, y, x + 1, y + 1}, &s, 1);
             }
     }
-    const std::vector<int> orders[] = {{kChRed, kChGreen, kChBlue}, {kChBlue, kChGreen, kChRed},
-                                       {kChGreen, kChBlue, kChRed}};
-    const IRect rects[] = {{0, 0, 1, 1}, {0, 0, 257, 131}, {63, 1, 130, 70}, {-5, -3, 260, 140}, {3, 2, 10, 3}};
+    const std::vector<int> orders[] = {
+        {kChRed, kChGreen, kChBlue}, {kChBlue, kChGreen, kChRed}, {kChGreen, kChBlue, kChRed}};
+    const IRect rects[] = {
+        {0, 0, 1, 1}, {0, 0, 257, 131}, {63, 1, 130, 70}, {-5, -3, 260, 140}, {3, 2, 10, 3}};
     for (const std::vector<int>& order : orders)
         for (const IRect& rect : rects) {
-            SCOPED_TRACE(testing::Message() << "order " << order[0] << order[1] << order[2] << " rect "
-                                            << rect.left << "," << rect.top << "," << rect.right << ","
-                                            << rect.bottom);
+            SCOPED_TRACE(testing::Message()
+                         << "order " << order[0] << order[1] << order[2] << " rect " << rect.left << ","
+                         << rect.top << "," << rect.right << "," << rect.bottom);
             const PixelFormat format(order, kTypeUInt8);
             const int w = rect.width(), h = rect.height();
             const std::size_t stride = std::size_t(w) * 3 + 2;

@@ -440,6 +440,9 @@ TEST(BmpRead, EightBitRowsFollowTheirPalette)
         return p;
     };
     auto grey = [](int i) { return std::array<int, 3>{i, i, i}; };
+    auto inverted = [](int i) { return std::array<int, 3>{255 - i, 255 - i, 255 - i}; };
+    auto colours = [](int i) { return std::array<int, 3>{i, (i * 7) & 255, 255 - i}; };
+    auto others = [](int i) { return std::array<int, 3>{i ^ 0x55, i, i / 2}; };
     QByteArray oneColoured = greyPalette(256);
     oneColoured[4 * 200] = '\x01'; // entry 200: blue 1
     const struct {
@@ -448,11 +451,11 @@ TEST(BmpRead, EightBitRowsFollowTheirPalette)
         bool grey;
     } cases[] = {
         {"identity grey", greyPalette(256), true},
-        {"inverted grey", entries(256, [](int i) { return std::array<int, 3>{255 - i, 255 - i, 255 - i}; }), true},
+        {"inverted grey", entries(256, inverted), true},
         {"grey but one entry", oneColoured, false},
         {"short grey", entries(7, grey), false},
-        {"colours", entries(256, [](int i) { return std::array<int, 3>{i, (i * 7) & 255, 255 - i}; }), false},
-        {"short colours", entries(130, [](int i) { return std::array<int, 3>{i ^ 0x55, i, i / 2}; }), false},
+        {"colours", entries(256, colours), false},
+        {"short colours", entries(130, others), false},
     };
     // Width 7 pads each row with one byte; file rows bottom up.
     const int W = 7, H = 3;
@@ -495,7 +498,7 @@ TEST(BmpRead, EightBitRowsFollowTheirPalette)
             const Rgba got = planeRgba(*p);
             for (int y = 0; y < got.height; ++y)
                 for (int x = 0; x < got.width; ++x) {
-                    SCOPED_TRACE("step " + std::to_string(f) + " at " + std::to_string(x) + "," + std::to_string(y));
+                    SCOPED_TRACE(testing::Message() << "step " << f << " at " << x << "," << y);
                     const std::size_t at = (std::size_t(y) * std::size_t(got.width) + std::size_t(x)) * 4;
                     const std::vector<std::uint16_t> px(got.px.begin() + std::ptrdiff_t(at),
                                                         got.px.begin() + std::ptrdiff_t(at + 4));
