@@ -406,10 +406,10 @@ TEST(PixelTransfer, BulkRgba8MatchesChannelTransfers)
     }
 }
 
-// Three packed byte samples in any order, gathered four pixels at a time:
-// the same bytes as each channel's own read, on partial tiles, padded rows
-// and pixels outside the plane (left as they were).
-TEST(PixelTransfer, PackedThreeByteReadsMatchChannelReads)
+// Three packed byte samples in any order, moved four pixels at a time: the
+// same bytes as each channel's own read and write, on partial tiles, padded
+// rows and pixels outside the plane (left as they were).
+TEST(PixelTransfer, PackedThreeByteTransfersMatchChannelTransfers)
 {
     const ISize size{257, 131};
     PixelPlane plane(kRGB, kTypeUInt8, size);
@@ -447,6 +447,27 @@ TEST(PixelTransfer, PackedThreeByteReadsMatchChannelReads)
                             << x << "," << y << " sample " << k;
                 for (int y = 0; y < h; ++y)
                     ASSERT_EQ(got[std::size_t(y) * stride + 3 * std::size_t(w)], 9) << "padding of row " << y;
+            }
+            // Written back in a new pattern: each channel takes its own bytes, the rest of it stays.
+            PixelPlane target(plane);
+            std::vector<std::uint8_t> put(got.size());
+            for (std::size_t i = 0; i < put.size(); ++i)
+                put[i] = std::uint8_t(i * 5 + i / 7);
+            tSetData(target, rect, put.data(), unsigned(stride), format);
+            for (int k = 0; k < 3; ++k) {
+                const int id = order[std::size_t(k)];
+                std::vector<std::uint8_t> now(std::size_t(size.width) * std::size_t(size.height));
+                getData(*target.getChannel(id), target.rect(), now.data(), 0);
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x) {
+                        const std::uint8_t before =
+                            x < size.width / 3 ? std::uint8_t(40 + id) : sampleValue<std::uint8_t>(x, y, id);
+                        const std::size_t at =
+                            std::size_t(y - rect.top) * stride + std::size_t(3 * (x - rect.left) + k);
+                        const std::uint8_t want = rect.contains(x, y) ? put[at] : before;
+                        ASSERT_EQ(now[std::size_t(y) * std::size_t(size.width) + std::size_t(x)], want)
+                            << x << "," << y << " sample " << k;
+                    }
             }
         }
 }
