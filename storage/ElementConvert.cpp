@@ -236,6 +236,11 @@ bool convertElements(void* dstv, const void* srcv, int dstType, int srcType, int
             const std::size_t rowBytes = std::size_t(width) * std::size_t(sSize);
             if (dRow == sRow && sRow == std::ptrdiff_t(rowBytes)) {
                 std::memcpy(dst, src, rowBytes * std::size_t(rows));
+            } else if (rowBytes == 64) {
+                // Whole rows of byte tiles (most bulk transfers): a fixed-size
+                // copy the compiler inlines instead of a library call per row.
+                for (int r = 0; r < rows; ++r)
+                    std::memcpy(dst + r * dRow, src + r * sRow, 64);
             } else {
                 for (int r = 0; r < rows; ++r)
                     std::memcpy(dst + r * dRow, src + r * sRow, rowBytes);

@@ -150,6 +150,69 @@ void swizzle(u8* buf, std::size_t stride, const int* offsets, u8* const* tiles, 
     }
 }
 
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// Three byte samples packed in three bytes, gathered: one byte store per
+// sample is what bounds the generic loop, so four pixels are assembled in
+// three 32-bit words (little-endian order). lanes[k] is the tile row of the
+// sample at byte k.
+void gather3Bytes(u8* buf, std::size_t stride, const u8* const lanes[3], int width, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        u8* p = buf + std::size_t(r) * stride;
+        const std::size_t t = std::size_t(r) * kTileSize;
+        const u8* a = lanes[0] + t;
+        const u8* b = lanes[1] + t;
+        const u8* c = lanes[2] + t;
+        int x = 0;
+        for (; x + 4 <= width; x += 4, p += 12) {
+            const std::uint32_t words[3] = {std::uint32_t(a[x]) | std::uint32_t(b[x]) << 8 |
+                                                std::uint32_t(c[x]) << 16 | std::uint32_t(a[x + 1]) << 24,
+                                            std::uint32_t(b[x + 1]) | std::uint32_t(c[x + 1]) << 8 |
+                                                std::uint32_t(a[x + 2]) << 16 | std::uint32_t(b[x + 2]) << 24,
+                                            std::uint32_t(c[x + 2]) | std::uint32_t(a[x + 3]) << 8 |
+                                                std::uint32_t(b[x + 3]) << 16 |
+                                                std::uint32_t(c[x + 3]) << 24};
+            std::memcpy(p, words, 12);
+        }
+        for (; x < width; ++x, p += 3) {
+            p[0] = a[x];
+            p[1] = b[x];
+            p[2] = c[x];
+        }
+    }
+}
+
+// The other way: twelve bytes are read as three words and each lane's four
+// samples are stored as one word.
+void scatter3Bytes(const u8* buf, std::size_t stride, u8* const lanes[3], int width, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        const u8* p = buf + std::size_t(r) * stride;
+        const std::size_t t = std::size_t(r) * kTileSize;
+        u8* a = lanes[0] + t;
+        u8* b = lanes[1] + t;
+        u8* c = lanes[2] + t;
+        int x = 0;
+        for (; x + 4 <= width; x += 4, p += 12) {
+            std::uint32_t w[3];
+            std::memcpy(w, p, 12);
+            auto byte = [&w](int i) { return (w[i >> 2] >> (8 * (i & 3))) & 0xFFu; };
+            const std::uint32_t out[3] = {byte(0) | byte(3) << 8 | byte(6) << 16 | byte(9) << 24,
+                                          byte(1) | byte(4) << 8 | byte(7) << 16 | byte(10) << 24,
+                                          byte(2) | byte(5) << 8 | byte(8) << 16 | byte(11) << 24};
+            std::memcpy(a + x, &out[0], 4);
+            std::memcpy(b + x, &out[1], 4);
+            std::memcpy(c + x, &out[2], 4);
+        }
+        for (; x < width; ++x, p += 3) {
+            a[x] = p[0];
+            b[x] = p[1];
+            c[x] = p[2];
+        }
+    }
+}
+
 // Transfers writing more than this bypass the caches with their vector
 // stores: the destination would only evict the source before it is read.
 constexpr std::size_t kStreamBytes = std::size_t(16) << 20;
@@ -169,6 +232,19 @@ bool swizzleFast(u8* buf, std::size_t stride, const int* offsets, u8* const* til
                 Detail::interleave4(es, buf, stride, lanes, width, rows, stream);
             else
                 Detail::deinterleave4(es, buf, stride, lanes, width, rows, stream);
+            return true;
+        }
+    }
+    if (kLittleEndian && n == 3 && es == 1 && pixelSize == 3) {
+        u8* lanes[3] = {};
+        for (int i = 0; i < 3; ++i)
+            if (offsets[i] >= 0 && offsets[i] < 3)
+                lanes[offsets[i]] = tiles[i];
+        if (lanes[0] && lanes[1] && lanes[2]) {
+            if constexpr (Read)
+                gather3Bytes(buf, stride, lanes, width, rows);
+            else
+                scatter3Bytes(buf, stride, lanes, width, rows);
             return true;
         }
     }

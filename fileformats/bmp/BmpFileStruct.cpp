@@ -253,7 +253,37 @@ void BmpFileStruct::readRows(PixelPlane* full, PixelPlane& reduced, std::uint32_
     else
         source.format = PixelFormat(std::vector<int>{kChRed, kChGreen, kChBlue}, DataStorage::kTypeUInt8);
 
-    if (bits <= 8) {
+    if (bits == 8 && gray) {
+        // One table byte per index; the usual grey file's table is the
+        // identity, whose full rows are the file's bytes.
+        std::array<std::uint8_t, 256> grey{};
+        bool identity = true;
+        for (std::size_t i = 0; i < grey.size(); ++i) {
+            grey[i] = lut[3 * i];
+            identity = identity && grey[i] == i;
+        }
+        source.convert = [grey, identity](const std::uint8_t* row, std::uint32_t step, std::uint32_t count,
+                                          std::uint8_t* out) {
+            if (identity && step == 1) {
+                std::memcpy(out, row, count);
+                return;
+            }
+            const std::size_t stride = step;
+            for (std::uint32_t j = 0; j < count; ++j, row += stride)
+                out[j] = grey[*row];
+        };
+    } else if (bits == 8) {
+        source.convert = [&lut](const std::uint8_t* row, std::uint32_t step, std::uint32_t count,
+                                std::uint8_t* out) {
+            const std::size_t stride = step;
+            for (std::uint32_t j = 0; j < count; ++j, row += stride, out += 3) {
+                const std::uint8_t* c = &lut[3 * std::size_t(*row)];
+                out[0] = c[0];
+                out[1] = c[1];
+                out[2] = c[2];
+            }
+        };
+    } else if (bits <= 8) {
         source.convert = [bits, gray, &lut](const std::uint8_t* row, std::uint32_t step, std::uint32_t count,
                                             std::uint8_t* out) {
             std::uint64_t x = 0;

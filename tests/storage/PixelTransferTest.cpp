@@ -405,3 +405,69 @@ TEST(PixelTransfer, BulkRgba8MatchesChannelTransfers)
         }
     }
 }
+
+// Three packed byte samples in any order, moved four pixels at a time: the
+// same bytes as each channel's own read and write, on partial tiles, padded
+// rows and pixels outside the plane (left as they were).
+TEST(PixelTransfer, PackedThreeByteTransfersMatchChannelTransfers)
+{
+    const ISize size{257, 131};
+    PixelPlane plane(kRGB, kTypeUInt8, size);
+    for (int id : kRGB) {
+        DataChannel& ch = *plane.getWritableChannel(id);
+        const std::uint8_t v = std::uint8_t(40 + id);
+        ch.fillRect(ch.rect(), &v);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = size.width / 3; x < size.width; ++x) {
+                const std::uint8_t s = sampleValue<std::uint8_t>(x, y, id);
+                setData(ch, {x, y, x + 1, y + 1}, &s, 1);
+            }
+    }
+    const std::vector<int> orders[] = {
+        {kChRed, kChGreen, kChBlue}, {kChBlue, kChGreen, kChRed}, {kChGreen, kChBlue, kChRed}};
+    const IRect rects[] = {
+        {0, 0, 1, 1}, {0, 0, 257, 131}, {63, 1, 130, 70}, {-5, -3, 260, 140}, {3, 2, 10, 3}};
+    for (const std::vector<int>& order : orders)
+        for (const IRect& rect : rects) {
+            SCOPED_TRACE(testing::Message()
+                         << "order " << order[0] << order[1] << order[2] << " rect " << rect.left << ","
+                         << rect.top << "," << rect.right << "," << rect.bottom);
+            const PixelFormat format(order, kTypeUInt8);
+            const int w = rect.width(), h = rect.height();
+            const std::size_t stride = std::size_t(w) * 3 + 2;
+            std::vector<std::uint8_t> got(stride * std::size_t(h), 9);
+            tGetData(plane, rect, got.data(), unsigned(stride), format);
+            for (int k = 0; k < 3; ++k) {
+                std::vector<std::uint8_t> want(std::size_t(w) * std::size_t(h), 9);
+                getData(*plane.getChannel(order[std::size_t(k)]), rect, want.data(), 0);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(got[std::size_t(y) * stride + std::size_t(3 * x + k)],
+                                  want[std::size_t(y) * std::size_t(w) + std::size_t(x)])
+                            << x << "," << y << " sample " << k;
+                for (int y = 0; y < h; ++y)
+                    ASSERT_EQ(got[std::size_t(y) * stride + 3 * std::size_t(w)], 9) << "padding of row " << y;
+            }
+            // Written back in a new pattern: each channel takes its own bytes, the rest of it stays.
+            PixelPlane target(plane);
+            std::vector<std::uint8_t> put(got.size());
+            for (std::size_t i = 0; i < put.size(); ++i)
+                put[i] = std::uint8_t(i * 5 + i / 7);
+            tSetData(target, rect, put.data(), unsigned(stride), format);
+            for (int k = 0; k < 3; ++k) {
+                const int id = order[std::size_t(k)];
+                std::vector<std::uint8_t> now(std::size_t(size.width) * std::size_t(size.height));
+                getData(*target.getChannel(id), target.rect(), now.data(), 0);
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x) {
+                        const std::uint8_t before =
+                            x < size.width / 3 ? std::uint8_t(40 + id) : sampleValue<std::uint8_t>(x, y, id);
+                        const std::size_t at =
+                            std::size_t(y - rect.top) * stride + std::size_t(3 * (x - rect.left) + k);
+                        const std::uint8_t want = rect.contains(x, y) ? put[at] : before;
+                        ASSERT_EQ(now[std::size_t(y) * std::size_t(size.width) + std::size_t(x)], want)
+                            << x << "," << y << " sample " << k;
+                    }
+            }
+        }
+}

@@ -10,11 +10,13 @@
 #include "document/RasterLayer.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
+#include "fileformats/bmp/BmpFileStruct.h"
 #include "fileformats/bmp/FileFormatBMP.h"
 #include "fileformats/tga/FileFormatTGA.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -422,6 +424,88 @@ TEST(BmpRead, PreviewAndSampledRows)
     // Side 2: factor 4 keeps file rows 0, 4 and 8 (bottom up).
     ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 2, nullptr));
     ASSERT_EQ(thumb.height(), 2);
+}
+
+// 8-bit rows through every palette kind: grey tables (identity or not) give
+// grey planes, anything else RGB with indices past the table black, at full
+// size and every second pixel and row in the same pass.
+TEST(BmpRead, EightBitRowsFollowTheirPalette)
+{
+    auto entries = [](int n, auto colour) {
+        QByteArray p;
+        for (int i = 0; i < n; ++i) {
+            const std::array<int, 3> c = colour(i); // red, green, blue
+            p.append(char(c[2])).append(char(c[1])).append(char(c[0])).append('\0');
+        }
+        return p;
+    };
+    auto grey = [](int i) { return std::array<int, 3>{i, i, i}; };
+    auto inverted = [](int i) { return std::array<int, 3>{255 - i, 255 - i, 255 - i}; };
+    auto colours = [](int i) { return std::array<int, 3>{i, (i * 7) & 255, 255 - i}; };
+    auto others = [](int i) { return std::array<int, 3>{i ^ 0x55, i, i / 2}; };
+    QByteArray oneColoured = greyPalette(256);
+    oneColoured[4 * 200] = '\x01'; // entry 200: blue 1
+    const struct {
+        const char* what;
+        QByteArray palette;
+        bool grey;
+    } cases[] = {
+        {"identity grey", greyPalette(256), true},
+        {"inverted grey", entries(256, inverted), true},
+        {"grey but one entry", oneColoured, false},
+        {"short grey", entries(7, grey), false},
+        {"colours", entries(256, colours), false},
+        {"short colours", entries(130, others), false},
+    };
+    // Width 7 pads each row with one byte; file rows bottom up.
+    const int W = 7, H = 3;
+    const std::uint8_t indices[H][W] = {
+        {0, 1, 6, 7, 128, 129, 255},
+        {200, 254, 2, 3, 64, 127, 130},
+        {255, 0, 5, 8, 199, 201, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpSpec s;
+        s.width = W;
+        s.height = H;
+        s.bits = 8;
+        s.colorsUsed = std::uint32_t(c.palette.size() / 4);
+        s.palette = c.palette;
+        for (const auto& row : indices)
+            s.pixels.append(reinterpret_cast<const char*>(row), W).append('\0');
+        auto expected = [&](int fileRow, int x) {
+            const int i = indices[fileRow][x];
+            std::vector<std::uint16_t> px{0, 0, 0, 255};
+            if (4 * i < c.palette.size())
+                for (int k = 0; k < 3; ++k)
+                    px[std::size_t(k)] = std::uint8_t(c.palette[4 * i + 2 - k]);
+            return px;
+        };
+        QBuffer buffer;
+        buffer.setData(bmpFile(s));
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        BmpFileStruct bmp(&buffer);
+        bmp.readHeaders();
+        PixelPlane full, half;
+        // Side 2: every second pixel of every second file row.
+        bmp.readPlaneWithPreview(full, half, 2, nullptr);
+        ASSERT_EQ(half.width(), 4);
+        ASSERT_EQ(half.height(), 2);
+        for (const PixelPlane* p : {&full, &half}) {
+            EXPECT_EQ(p->hasChannel(kChGray), c.grey);
+            const int f = p == &full ? 1 : 2;
+            const Rgba got = planeRgba(*p);
+            for (int y = 0; y < got.height; ++y)
+                for (int x = 0; x < got.width; ++x) {
+                    SCOPED_TRACE(testing::Message() << "step " << f << " at " << x << "," << y);
+                    const std::size_t at = (std::size_t(y) * std::size_t(got.width) + std::size_t(x)) * 4;
+                    const std::vector<std::uint16_t> px(got.px.begin() + std::ptrdiff_t(at),
+                                                        got.px.begin() + std::ptrdiff_t(at + 4));
+                    EXPECT_EQ(px, expected(f * (got.height - 1 - y), f * x));
+                }
+        }
+    }
 }
 
 // The registry picks the format by extension and loads one document of one
