@@ -12,6 +12,7 @@
 #include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/WorkSpace.h"
+#include "fileformats/svg/FileFormatSVG.h"
 #include "gui/widgets/ColorButton.h"
 #include "mainwindow/ClassifyLayers.h"
 #include "mainwindow/ProjectIO.h"
@@ -425,6 +426,61 @@ TEST(Projects, OneDroppedProjectOpensThroughTheNativeFormatOnly)
     // Without the native format nothing is taken.
     window->setFileFormatManagers(&all, nullptr);
     EXPECT_FALSE(drop(project));
+}
+
+// A drawing is an image, never a project: the window's own managers do not
+// take its suffix, and a manager that reads it still gets it refused.
+TEST(Projects, ADroppedSvgIsReadAndRefusedAsNoProject)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    const QString svg = host.dir.filePath(QStringLiteral("drawing.svg"));
+    {
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                "<rect x='5' y='5' width='20' height='10' fill='#c03020'/></svg>");
+    }
+    auto drop = [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(svg)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &move);
+        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &event);
+        return move.isAccepted() && event.isAccepted();
+    };
+    const Document::DocumentData* before = window->workSpace().GetDocument().get();
+    const QString title = window->windowTitle();
+
+    EXPECT_FALSE(drop());
+    EXPECT_TRUE(window->isInteractive());
+    EXPECT_TRUE(host.boxes.empty());
+
+    registerFileFormatSVG();
+    Document::FileFormat::FileFormatManager::Flags flags;
+    flags.native = true;
+    flags.svg = true;
+    Document::FileFormat::FileFormatManager drawings(flags);
+    drawings.setSilent(true);
+    window->setFileFormatManagers(&drawings, &drawings);
+
+    ASSERT_TRUE(drop());
+    ASSERT_TRUE(waitInteractive(*window));
+    // Read whole (the path is kept only after a load), then refused.
+    EXPECT_EQ(drawings.lastLoadedPath(), svg);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Unknown preset file format, can't get a image info"));
+    EXPECT_EQ(window->workSpace().GetDocument().get(), before);
+    EXPECT_FALSE(window->workSpace().IsModified());
+    EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.png"));
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_FALSE(window->projectThreadRunning());
+    window->setFileFormatManagers(nullptr, nullptr);
 }
 
 TEST(Projects, LoadingHidesTheTopBarsPopup)
