@@ -77,6 +77,21 @@ const Document::MetaDataSection* projectSection(const MemoryFormats::File& file,
     return section ? section->FindSubsection(path).get() : nullptr;
 }
 
+// Drags one file over the window and drops it; true when both the move
+// and the drop were taken.
+bool dropOn(PluginUI& window, const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+    return move.isAccepted() && event.isAccepted();
+}
+
 } // namespace
 
 TEST(Projects, CommandsAreOnWithTheNativeFormatAndOffWithoutManagers)
@@ -399,24 +414,13 @@ TEST(Projects, OneDroppedProjectOpensThroughTheNativeFormatOnly)
         all.files[file] = native.files[QStringLiteral("/p/cat.orvik")];
         native.files[file] = native.files[QStringLiteral("/p/cat.orvik")];
     }
-    auto drop = [&](const QString& file) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &enter);
-        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &move);
-        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &event);
-        return move.isAccepted() && event.isAccepted();
-    };
 
-    EXPECT_FALSE(drop(png));
+    EXPECT_FALSE(dropOn(*window, png));
     EXPECT_TRUE(window->isInteractive());
     EXPECT_TRUE(all.loaded.isEmpty());
     EXPECT_TRUE(native.loaded.isEmpty());
 
-    ASSERT_TRUE(drop(project));
+    ASSERT_TRUE(dropOn(*window, project));
     ASSERT_TRUE(waitInteractive(*window));
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(native.loaded, project);
@@ -425,7 +429,7 @@ TEST(Projects, OneDroppedProjectOpensThroughTheNativeFormatOnly)
 
     // Without the native format nothing is taken.
     window->setFileFormatManagers(&all, nullptr);
-    EXPECT_FALSE(drop(project));
+    EXPECT_FALSE(dropOn(*window, project));
 }
 
 // A drawing is an image, never a project: the window's own managers do not
@@ -443,21 +447,10 @@ TEST(Projects, ADroppedSvgIsReadAndRefusedAsNoProject)
         f.write("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
                 "<rect x='5' y='5' width='20' height='10' fill='#c03020'/></svg>");
     }
-    auto drop = [&] {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(svg)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &enter);
-        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &move);
-        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &event);
-        return move.isAccepted() && event.isAccepted();
-    };
     const Document::DocumentData* before = window->workSpace().GetDocument().get();
     const QString title = window->windowTitle();
 
-    EXPECT_FALSE(drop());
+    EXPECT_FALSE(dropOn(*window, svg));
     EXPECT_TRUE(window->isInteractive());
     EXPECT_TRUE(host.boxes.empty());
 
@@ -469,7 +462,7 @@ TEST(Projects, ADroppedSvgIsReadAndRefusedAsNoProject)
     drawings.setSilent(true);
     window->setFileFormatManagers(&drawings, &drawings);
 
-    ASSERT_TRUE(drop());
+    ASSERT_TRUE(dropOn(*window, svg));
     ASSERT_TRUE(waitInteractive(*window));
     // Read whole (the path is kept only after a load), then refused.
     EXPECT_EQ(drawings.lastLoadedPath(), svg);
