@@ -236,7 +236,8 @@ private:
     void buildLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
                     DataStorage::ProgressData* progress);
     // The steps every builder shares, on a layer not yet inserted.
-    void prepareLayer(Layer& layer, const SVGLayerStruct& record, const DocumentData& document, double opacity);
+    void prepareLayer(Layer& layer, const SVGLayerStruct& record, const DocumentData& document,
+                      double opacity);
     // Input converted from UTF-16 or UCS-4: values decode as UTF-8.
     bool m_Converted = false;
 };

@@ -546,13 +546,14 @@ TEST(SvgImageLayers, PlacedByTheirTransformOrLeftOut)
         const DS::DataChannel* alpha = pixels->getChannel(DS::kChAlpha);
         ASSERT_TRUE(alpha);
         const Orvik::IRect covered = DS::DataChannel::dataBounds(*alpha, alpha->rect());
-        const Orvik::IRect placed{int(layer->GetOffset().x) + covered.left, int(layer->GetOffset().y) + covered.top,
-                                  int(layer->GetOffset().x) + covered.right,
-                                  int(layer->GetOffset().y) + covered.bottom};
+        const Orvik::IRect placed{
+            int(layer->GetOffset().x) + covered.left, int(layer->GetOffset().y) + covered.top,
+            int(layer->GetOffset().x) + covered.right, int(layer->GetOffset().y) + covered.bottom};
         EXPECT_EQ(placed, row.placed);
         // The inside is the picture's red, opaque.
         std::uint8_t v = 0;
-        const Orvik::IRect inner{covered.left + 10, covered.top + 10, covered.right - 10, covered.bottom - 10};
+        const Orvik::IRect inner{covered.left + 10, covered.top + 10, covered.right - 10,
+                                 covered.bottom - 10};
         EXPECT_TRUE(pixels->getChannel(DS::kChRed)->isUniform(inner, &v));
         EXPECT_EQ(v, 255);
         EXPECT_TRUE(pixels->getChannel(DS::kChAlpha)->isUniform(inner, &v));

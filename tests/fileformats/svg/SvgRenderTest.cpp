@@ -129,12 +129,13 @@ TEST(SvgRender, CompositesMatchLibrsvg)
         // Corners of 90 degrees and wider, the closing one included: within
         // both miter limits (2 here, 4 in SVG), so both draw the full point;
         // the strokes are wide enough that a bevel leaves whole pixels out.
-        {"miter joins", "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80'>"
-                        "<polyline points='12,70 12,12 50,12 90,52' fill='none' stroke='#206020'"
-                        " stroke-width='16' stroke-linejoin='miter'/>"
-                        "<polygon points='66,70 66,40 112,40 112,56 86,56 86,70' fill='#d0d0f0' stroke='#600060'"
-                        " stroke-width='10' stroke-linejoin='miter'/>"
-                        "</svg>"},
+        {"miter joins",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80'>"
+         "<polyline points='12,70 12,12 50,12 90,52' fill='none' stroke='#206020'"
+         " stroke-width='16' stroke-linejoin='miter'/>"
+         "<polygon points='66,70 66,40 112,40 112,56 86,56 86,70' fill='#d0d0f0' stroke='#600060'"
+         " stroke-width='10' stroke-linejoin='miter'/>"
+         "</svg>"},
         {"viewbox-use", "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
                         " width='120' height='80' viewBox='0 0 60 40'>"
                         "<defs><rect id='r' width='10' height='8'/></defs>"
@@ -168,7 +169,8 @@ TEST(SvgRender, CompositesMatchLibrsvg)
     ASSERT_TRUE(ok) << "rsvg-convert (librsvg2-bin) is needed";
     ASSERT_TRUE(cairo.contains("surface")) << cairo.toStdString();
     fixtures.push_back({"cairo", cairo, 3});
-    const QByteArray potrace = SvgTest::runTool("potrace", {"--svg", "-o", "-"}, &ok, SvgTest::ringAndBarBitmap());
+    const QByteArray potrace =
+        SvgTest::runTool("potrace", {"--svg", "-o", "-"}, &ok, SvgTest::ringAndBarBitmap());
     ASSERT_TRUE(ok) << "potrace is needed";
     fixtures.push_back({"potrace", potrace});
 

@@ -49,7 +49,8 @@ inline QByteArray refBytes(SvgFileStruct& s, const QVariant& v)
 }
 
 // The tool's standard output; ok when it ran and exited with 0.
-inline QByteArray runTool(const QString& program, const QStringList& args, bool* ok, const QByteArray& input = {})
+inline QByteArray runTool(const QString& program, const QStringList& args, bool* ok,
+                          const QByteArray& input = {})
 {
     QProcess p;
     p.start(program, args);
