@@ -635,14 +635,14 @@ void VPath::transform(const Detail::Matrix3x3& m, bool clearName)
     }
 }
 
-double pathLength(const VPath& path)
+double VPath::length() const
 {
-    std::vector<VPath::Polygon> polys;
-    path.flatten(polys, 0, 0.5);
+    std::vector<Polygon> polys;
+    flatten(polys, 0, 0.5);
     if (polys.empty())
         return 0;
     double len = 0;
-    const VPath::Polygon& p = polys.front();
+    const Polygon& p = polys.front();
     for (std::size_t i = 1; i < p.size(); ++i)
         len += std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
     return len;

@@ -78,6 +78,9 @@ public:
     void setRect(const DRect& r);
 
     bool isClosed() const;
+    // Length of the first subpath, flattened with tolerance 0.5; 0 without a
+    // segment.
+    double length() const;
     bool isValid(bool strict = false, bool singleSubpath = false) const;
 
     // Cached; filled on first use (safe while the path is shared between threads).
@@ -120,8 +123,5 @@ private:
     mutable DRect bounds_;
     mutable CachePtr cache_;
 };
-
-// Length of the first subpath, flattened with tolerance 0.5.
-double pathLength(const VPath& path);
 
 } // namespace Orvik::DataStorage

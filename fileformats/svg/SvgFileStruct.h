@@ -46,8 +46,13 @@ struct SVGLayerStruct {
     QString name;
     IPoint position;
     ISize size;
+    // The layer's bounds when saving.
+    ::Orvik::Detail::RectT<int> bounds;
     double opacity = 1.0;
+    // Image pixels to the document; all zeros until a builder sets it.
+    ::Orvik::Detail::Matrix3x3 transform{0, 0, 0, 0, 0, 0, 0, 0, 0};
     ShapesLayer::DataPtr shapesData;
+    PlanePtr image;
     std::vector<std::shared_ptr<SVGLayerStruct>> children;
 };
 
@@ -148,6 +153,15 @@ public:
     // The layer structures below root into the document's layers; the
     // active record gets the id 1.
     void buildLayers(DocumentData& document, ActiveLayers& active, DataStorage::ProgressData* progress);
+    // One layer each under the parent group's id; the group recurses. An
+    // image whose transform cannot place it (singular, not finite, or over
+    // 2^20 pixels a side) gives no layer and one warning.
+    void buildGroupLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                         DataStorage::ProgressData* progress);
+    void buildShapesLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                          DataStorage::ProgressData* progress);
+    void buildImageLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                         DataStorage::ProgressData* progress);
 
     // Copies of each shape's paths in its own user space, by id.
     std::map<QByteArray, SharedPtr<DataStorage::VPaths>> pathsById;
@@ -221,6 +235,9 @@ private:
     double geometry(const SvgNodeData::Ptr& node, const char* name, bool horizontal, double em) const;
     void buildLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
                     DataStorage::ProgressData* progress);
+    // The steps every builder shares, on a layer not yet inserted.
+    void prepareLayer(Layer& layer, const SVGLayerStruct& record, const DocumentData& document,
+                      double opacity);
     // Input converted from UTF-16 or UCS-4: values decode as UTF-8.
     bool m_Converted = false;
 };

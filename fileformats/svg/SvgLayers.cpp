@@ -1,10 +1,14 @@
 // The SVG node tree into layer structures and those into document layers:
 // groups, the seven shape elements with their stroke and fill (colours and
-// linear and radial gradients), and the drawing's content bounds.
+// linear and radial gradients), images placed by their transform, and the
+// drawing's content bounds.
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
 #include "document/blending/LayerCombiner.h"
+#include "document/layers/TransformRecord.h"
+#include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/svg/SvgFileStruct.h"
 #include "storage/PixelPlane.h"
@@ -12,6 +16,8 @@
 #include "storage/VPaths.h"
 
 #include <QColor>
+#include <QDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +35,7 @@ constexpr double kKappa = 0.5522847498307932;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Stroke widths from a file stop here: wider strokes cover any drawing.
 constexpr double kMaxStrokeWidth = 1 << 20;
+constexpr double kMaxImageSide = 1 << 20;
 
 double roundAway(double v)
 {
@@ -717,45 +724,43 @@ void SvgFileStruct::buildLayers(DocumentData& document, ActiveLayers& active, Da
 void SvgFileStruct::buildLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
                                DataStorage::ProgressData* progress)
 {
-    if (record->kind != SVGLayerStruct::Group && record->kind != SVGLayerStruct::Shapes)
-        return;
-    const ISize size = document.GetSize();
-    Layer::ptr_t layer;
-    ShapesLayer* shapes = nullptr;
-    if (record->kind == SVGLayerStruct::Group) {
-        layer = Layer::ptr_t(new LayerGroup);
-    } else {
-        shapes = new ShapesLayer;
-        layer = Layer::ptr_t(shapes);
+    switch (record->kind) {
+    case SVGLayerStruct::Group:
+        buildGroupLayer(document, record, parent, progress);
+        break;
+    case SVGLayerStruct::Shapes:
+        buildShapesLayer(document, record, parent, progress);
+        break;
+    case SVGLayerStruct::Image:
+        buildImageLayer(document, record, parent, progress);
+        break;
+    default:
+        break;
     }
-    Layer* l = layer.detach();
-    if (shapes)
-        shapes = static_cast<ShapesLayer*>(l);
+}
+
+void SvgFileStruct::prepareLayer(Layer& layer, const SVGLayerStruct& record, const DocumentData& document,
+                                 double opacity)
+{
     // The smallest unused id of a document filled in order is the next one;
     // giving it here spares the document a walk of every layer per insert.
-    l->SetId(++m_LastLayerId);
-    l->SetName(record->name);
-    l->SetFlags(1);
-    if (shapes)
-        l->SetLocks(0);
-    l->SetBlendChannels(DataStorage::ChannelSet(document.GetChannels() & ~0x4000u));
+    layer.SetId(++m_LastLayerId);
+    layer.SetName(record.name);
+    layer.SetFlags(1);
+    if (record.kind != SVGLayerStruct::Group)
+        layer.SetLocks(0);
+    layer.SetBlendChannels(DataStorage::ChannelSet(document.GetChannels() & ~0x4000u));
     LayerCombiner::ptr_t combiner(new LayerCombiner);
     combiner.data()->SetMode(2);
-    const double o = record->opacity;
-    combiner.data()->SetOpacity(float(o == o ? std::clamp(o, 0.0, 1.0) : 0.0));
-    l->SetCombiner(combiner);
-    if (shapes) {
-        auto stage = DataStorage::ProgressData::scopedStage(progress);
-        ShapesLayer::sDataHolder* d = record->shapesData.detach();
-        shapes->shapeData = record->shapesData;
-        d->plane = PlanePtr::make(document.GetChannels(), document.GetElementType(), ISize{0, 0},
-                                  document.GetProfile());
-        d->Normalize(*shapes, XFormUtils::sXForm());
-        d->Render(size, nullptr, nullptr);
-        shapes->CalcBounds(nullptr);
-        record->layerId = int(document.AddLayer(layer, parent, 0, LayerGroup::Above));
-        return;
-    }
+    combiner.data()->SetOpacity(float(opacity == opacity ? std::clamp(opacity, 0.0, 1.0) : 0.0));
+    layer.SetCombiner(combiner);
+}
+
+void SvgFileStruct::buildGroupLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                                    DataStorage::ProgressData* progress)
+{
+    Layer::ptr_t layer(new LayerGroup);
+    prepareLayer(*layer.detach(), *record, document, record->opacity);
     const std::uint32_t id = document.AddLayer(layer, parent, 0, LayerGroup::Above);
     if (record->children.empty())
         return;
@@ -768,6 +773,52 @@ void SvgFileStruct::buildLayer(DocumentData& document, const LayerPtr& record, s
             progress->beginPhase(share);
         buildLayer(document, c, id, progress);
     }
+}
+
+void SvgFileStruct::buildShapesLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                                     DataStorage::ProgressData* progress)
+{
+    auto stage = DataStorage::ProgressData::scopedStage(progress);
+    Layer::ptr_t layer(new ShapesLayer);
+    auto* shapes = static_cast<ShapesLayer*>(layer.detach());
+    prepareLayer(*shapes, *record, document, record->opacity);
+    ShapesLayer::sDataHolder* d = record->shapesData.detach();
+    shapes->shapeData = record->shapesData;
+    d->plane =
+        PlanePtr::make(document.GetChannels(), document.GetElementType(), ISize{0, 0}, document.GetProfile());
+    d->Normalize(*shapes, XFormUtils::sXForm());
+    d->Render(document.GetSize(), nullptr, nullptr);
+    shapes->CalcBounds(nullptr);
+    record->layerId = int(document.AddLayer(layer, parent, 0, LayerGroup::Above));
+}
+
+void SvgFileStruct::buildImageLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                                    DataStorage::ProgressData* progress)
+{
+    const Matrix3x3& m = record->transform;
+    const int w = record->image ? record->image->width() : 0;
+    const int h = record->image ? record->image->height() : 0;
+    const Matrix3x3 inverse = m.inverted();
+    const Orvik::DRect r = m.mapRect(Orvik::IRect{0, 0, w, h});
+    const double tw = std::ceil(r.right) - std::floor(r.left), th = std::ceil(r.bottom) - std::floor(r.top);
+    // The resampler would fill whatever the matrix asks for: a singular or
+    // non-finite one places nothing, and a huge one would take the memory.
+    if (!m.isFinite() || !inverse.isFinite() || !(tw <= kMaxImageSide) || !(th <= kMaxImageSide)) {
+        qCWarning(fileFormatLog()) << "SVG: image" << record->name
+                                   << "has a transform that cannot place it and is left out";
+        return;
+    }
+    Layer::ptr_t layer(new RasterLayer);
+    auto* raster = static_cast<RasterLayer*>(layer.detach());
+    prepareLayer(*raster, *record, document, 1.0);
+    raster->SetPixels(record->image);
+    raster->SetOffset(record->position);
+    XFormUtils::sXForm x;
+    x.SetGeometry(DPoint{0, 0}, DPoint{double(w), double(h)});
+    x.matrix = m;
+    x.inverse = inverse;
+    raster->ApplyTransform(raster, x, ISize{int(tw), int(th)}, nullptr, 0x1000, progress);
+    record->layerId = int(document.AddLayer(layer, parent, 0, LayerGroup::Above));
 }
 
 } // namespace Orvik::Document::FileFormat

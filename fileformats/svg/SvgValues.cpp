@@ -343,6 +343,25 @@ const std::map<QByteArray, QColor>& svgColorNames()
     return table;
 }
 
+namespace {
+
+// Digits with at most one point ("12.5", ".5", "3."); NaN for anything else.
+double unsignedDecimal(const QByteArray& t)
+{
+    int digits = 0, points = 0;
+    for (const char c : t) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return std::nan("");
+    }
+    return digits > 0 && points <= 1 ? t.toDouble() : std::nan("");
+}
+
+} // namespace
+
 QColor svgParseColor(const QByteArray& text)
 {
     if (text.isEmpty())
@@ -395,13 +414,23 @@ QColor svgParseColor(const QByteArray& text)
             const bool percent = part.endsWith('%');
             if (percent)
                 part.chop(1);
+            if (part.isEmpty() || part.at(0) == '+')
+                return {};
             bool ok = false;
             // 64 bits: a huge percentage must not wrap below 256.
             std::uint64_t v = part.toULongLong(&ok);
-            if (!ok || part.isEmpty() || part.at(0) == '+')
-                return {};
-            if (percent)
-                v = v > (std::uint64_t(1) << 40) ? v : v * 255 / 100;
+            if (ok) {
+                if (percent)
+                    v = v > (std::uint64_t(1) << 40) ? v : v * 255 / 100;
+            } else {
+                // cairo writes every colour as fractional percentages
+                // ("87.843138%" for 224): truncated like whole ones, with
+                // room for the rounding of the written digits.
+                const double d = unsignedDecimal(part);
+                if (!(d <= 1e6))
+                    return {};
+                v = std::uint64_t((percent ? d * 255 / 100 : d) + 1e-3);
+            }
             if (v > 255)
                 return {};
             rgb[i] = int(v);

@@ -12,6 +12,7 @@
 #include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/WorkSpace.h"
+#include "fileformats/svg/FileFormatSVG.h"
 #include "gui/widgets/ColorButton.h"
 #include "mainwindow/ClassifyLayers.h"
 #include "mainwindow/ProjectIO.h"
@@ -74,6 +75,21 @@ const Document::MetaDataSection* projectSection(const MemoryFormats::File& file,
         return nullptr;
     const Document::MetaDataSection* section = meta->GetSection(MainWindow::kProjectSection).get();
     return section ? section->FindSubsection(path).get() : nullptr;
+}
+
+// Drags one file over the window and drops it; true when both the move
+// and the drop were taken.
+bool dropOn(PluginUI& window, const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+    return move.isAccepted() && event.isAccepted();
 }
 
 } // namespace
@@ -398,24 +414,13 @@ TEST(Projects, OneDroppedProjectOpensThroughTheNativeFormatOnly)
         all.files[file] = native.files[QStringLiteral("/p/cat.orvik")];
         native.files[file] = native.files[QStringLiteral("/p/cat.orvik")];
     }
-    auto drop = [&](const QString& file) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &enter);
-        QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &move);
-        QDropEvent event(QPointF(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &event);
-        return move.isAccepted() && event.isAccepted();
-    };
 
-    EXPECT_FALSE(drop(png));
+    EXPECT_FALSE(dropOn(*window, png));
     EXPECT_TRUE(window->isInteractive());
     EXPECT_TRUE(all.loaded.isEmpty());
     EXPECT_TRUE(native.loaded.isEmpty());
 
-    ASSERT_TRUE(drop(project));
+    ASSERT_TRUE(dropOn(*window, project));
     ASSERT_TRUE(waitInteractive(*window));
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(native.loaded, project);
@@ -424,7 +429,51 @@ TEST(Projects, OneDroppedProjectOpensThroughTheNativeFormatOnly)
 
     // Without the native format nothing is taken.
     window->setFileFormatManagers(&all, nullptr);
-    EXPECT_FALSE(drop(project));
+    EXPECT_FALSE(dropOn(*window, project));
+}
+
+// A drawing is an image, never a project: the window's own managers do not
+// take its suffix, and a manager that reads it still gets it refused.
+TEST(Projects, ADroppedSvgIsReadAndRefusedAsNoProject)
+{
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    const QString svg = host.dir.filePath(QStringLiteral("drawing.svg"));
+    {
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                "<rect x='5' y='5' width='20' height='10' fill='#c03020'/></svg>");
+    }
+    const Document::DocumentData* before = window->workSpace().GetDocument().get();
+    const QString title = window->windowTitle();
+
+    EXPECT_FALSE(dropOn(*window, svg));
+    EXPECT_TRUE(window->isInteractive());
+    EXPECT_TRUE(host.boxes.empty());
+
+    registerFileFormatSVG();
+    Document::FileFormat::FileFormatManager::Flags flags;
+    flags.native = true;
+    flags.svg = true;
+    Document::FileFormat::FileFormatManager drawings(flags);
+    drawings.setSilent(true);
+    window->setFileFormatManagers(&drawings, &drawings);
+
+    ASSERT_TRUE(dropOn(*window, svg));
+    ASSERT_TRUE(waitInteractive(*window));
+    // Read whole (the path is kept only after a load), then refused.
+    EXPECT_EQ(drawings.lastLoadedPath(), svg);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Unknown preset file format, can't get a image info"));
+    EXPECT_EQ(window->workSpace().GetDocument().get(), before);
+    EXPECT_FALSE(window->workSpace().IsModified());
+    EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.png"));
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_FALSE(window->projectThreadRunning());
+    window->setFileFormatManagers(nullptr, nullptr);
 }
 
 TEST(Projects, LoadingHidesTheTopBarsPopup)

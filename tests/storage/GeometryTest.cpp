@@ -73,6 +73,8 @@ TEST(Matrix3x3, InvertMultiplyRotateAndScaleFactors)
     EXPECT_NEAR(s.scaleFactors().x, 3, 1e-12);
     EXPECT_NEAR(s.scaleFactors().y, 0.25, 1e-12);
     EXPECT_FALSE(std::isfinite(Matrix3x3::scaling(0, 1).inverted()(0, 0)));
+    EXPECT_EQ(Matrix3x3().inverted(), Matrix3x3());
+    EXPECT_EQ(Matrix3x3::scaling(2, 2).inverted(), Matrix3x3::scaling(0.5, 0.5));
 }
 
 TEST(Geometry, ConvexQuadAndInclude)

@@ -363,15 +363,22 @@ TEST(VPathTest, FlattenTransformedMapsBeforeSubdividing)
 TEST(VPathTest, PathLength)
 {
     const VPath triangle = polygonPath({{0, 0}, {3, 0}, {3, 4}});
-    EXPECT_DOUBLE_EQ(pathLength(triangle), 12.0);
-    EXPECT_DOUBLE_EQ(pathLength(VPath()), 0.0);
+    EXPECT_DOUBLE_EQ(triangle.length(), 12.0);
+    EXPECT_DOUBLE_EQ(VPath().length(), 0.0);
+    VPath point;
+    point.moveTo(4, 4);
+    EXPECT_DOUBLE_EQ(point.length(), 0.0);
     // Only the first subpath counts.
     VPath two(triangle);
     two.moveTo(100, 100);
     two.lineTo(200, 100);
-    EXPECT_DOUBLE_EQ(pathLength(two), 12.0);
+    EXPECT_DOUBLE_EQ(two.length(), 12.0);
     // Chords of a flattening within 0.5: a little short of the circumference.
-    const double circle = pathLength(circlePath({0, 0}, 10));
+    const double circle = circlePath({0, 0}, 10).length();
     EXPECT_LT(circle, 2 * M_PI * 10);
     EXPECT_GT(circle, 0.99 * 2 * M_PI * 10);
+    // Measured where it is drawn: a transformed copy, as a text path takes it.
+    VPath scaled(triangle);
+    scaled.transform(Matrix3x3(2, 0, 0, 0, 2, 0, 0, 0, 1), false);
+    EXPECT_DOUBLE_EQ(scaled.length(), 24.0);
 }

@@ -5,7 +5,6 @@
 #include "SvgTestSupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,15 +29,6 @@ const char* const kSource = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 </svg>
 )svg";
 
-QByteArray run(const QString& program, const QStringList& args, bool* ok)
-{
-    QProcess p;
-    p.start(program, args);
-    *ok = p.waitForStarted(10000) && p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit &&
-          p.exitCode() == 0;
-    return p.readAllStandardOutput();
-}
-
 // libxml2's elements in document order, each with its attributes as
 // xmllint prints them: ' name="value"', escaped, in document order. The
 // debug dump gives the elements and how many attributes each has; the
@@ -51,7 +41,7 @@ struct LibxmlElement {
 std::vector<LibxmlElement> libxmlElements(const QString& file)
 {
     bool ok = false;
-    const QByteArray dump = run("xmllint", {"--debug", file}, &ok);
+    const QByteArray dump = runTool("xmllint", {"--debug", file}, &ok);
     EXPECT_TRUE(ok) << "xmllint (libxml2-utils) is needed";
     std::vector<LibxmlElement> elements;
     std::vector<int> counts;
@@ -65,7 +55,7 @@ std::vector<LibxmlElement> libxmlElements(const QString& file)
         }
     }
     QStringList values;
-    for (const QByteArray& line : run("xmllint", {"--xpath", "//@*", file}, &ok).split('\n'))
+    for (const QByteArray& line : runTool("xmllint", {"--xpath", "//@*", file}, &ok).split('\n'))
         if (!line.trimmed().isEmpty())
             values.append(decodeXmlText(QString::fromUtf8(line.trimmed())));
     int next = 0;
@@ -122,7 +112,7 @@ void compareWithLibxml(const QString& file)
     }
 
     bool ok = false;
-    const QByteArray ids = run("xmllint", {"--xpath", "//@id", file}, &ok);
+    const QByteArray ids = runTool("xmllint", {"--xpath", "//@id", file}, &ok);
     QStringList expectedIds;
     for (const QByteArray& line : ids.split('\n'))
         if (!line.trimmed().isEmpty())
@@ -164,24 +154,15 @@ TEST(SvgInterop, CairoAndPotraceOutputMatchesLibxml2)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    write("rsvg.svg", run("rsvg-convert", {"-f", "svg", source}, &ok));
+    write("rsvg.svg", runTool("rsvg-convert", {"-f", "svg", source}, &ok));
     ASSERT_TRUE(ok) << "rsvg-convert (librsvg2-bin) is needed";
-    write("source.pdf", run("rsvg-convert", {"-f", "pdf", source}, &ok));
+    write("source.pdf", runTool("rsvg-convert", {"-f", "pdf", source}, &ok));
     ASSERT_TRUE(ok);
-    run("pdftocairo", {"-svg", dir.filePath("source.pdf"), dir.filePath("poppler.svg")}, &ok);
+    runTool("pdftocairo", {"-svg", dir.filePath("source.pdf"), dir.filePath("poppler.svg")}, &ok);
     ASSERT_TRUE(ok) << "pdftocairo (poppler-utils) is needed";
 
-    // A bitmap for potrace: a ring and a bar in a plain PBM.
-    QByteArray pbm = "P1\n64 48\n";
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const int dx = x - 24, dy = y - 24, d = dx * dx + dy * dy;
-            pbm += (d < 400 && d > 100) || (x > 44 && x < 58 && y > 5 && y < 40) ? "1 " : "0 ";
-        }
-        pbm += '\n';
-    }
-    write("bitmap.pbm", pbm);
-    run("potrace", {"--svg", "-o", dir.filePath("potrace.svg"), dir.filePath("bitmap.pbm")}, &ok);
+    write("bitmap.pbm", ringAndBarBitmap());
+    runTool("potrace", {"--svg", "-o", dir.filePath("potrace.svg"), dir.filePath("bitmap.pbm")}, &ok);
     ASSERT_TRUE(ok) << "potrace is needed";
 
     for (const char* name : {"rsvg.svg", "poppler.svg", "potrace.svg"})

@@ -10,13 +10,16 @@
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "storage/DataChannel.h"
+#include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
+#include "storage/PlaneFills.h"
 #include "storage/VPaths.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -456,6 +459,105 @@ TEST(SvgLoad, TruncatedFixturesLoadOrFailCleanly)
                     << cut << ": " << format.m_LastError.toStdString();
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+int g_imageWarnings = 0;
+
+void countImageWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains("SVG: image"))
+        ++g_imageWarnings;
+}
+
+// Image records into raster layers: the pixels resampled through the
+// record's transform, opacity always 1, and a transform that cannot place
+// them (singular, not finite, too large) leaving the layer out with one
+// warning while the other records still get their layers and ids in order.
+TEST(SvgImageLayers, PlacedByTheirTransformOrLeftOut)
+{
+    using Orvik::Detail::Matrix3x3;
+    namespace DS = Orvik::DataStorage;
+    Loaded l("<rect id='a' width='10' height='10'/>", "width='400' height='300'");
+    const DS::ChannelSet channels(0x201C);
+    const auto image = [&](const char* name, const Matrix3x3& m) {
+        auto r = std::make_shared<SVGLayerStruct>();
+        r->kind = SVGLayerStruct::Image;
+        r->name = name;
+        r->opacity = 0.5;
+        r->transform = m;
+        r->image = Orvik::Document::PlanePtr::make(channels, DS::kTypeUInt8, Orvik::ISize{100, 50});
+        const std::uint8_t red[4] = {255, 0, 0, 255};
+        DS::fillRectPixel(*r->image.detach(), {0, 0, 100, 50}, red);
+        return r;
+    };
+    Matrix3x3 turned;
+    turned.rotate(90); // (u, v) -> (-v, u)
+    turned = turned * Matrix3x3::translation(300, 0);
+    const std::vector<LayerPtr> records = {
+        image("scaled", Matrix3x3(2, 0, 0, 0, 2, 0, 10, 20, 1)),
+        image("singular", Matrix3x3::scaling(0, 1)),
+        image("not finite", Matrix3x3(std::nan(""), 0, 0, 0, 1, 0, 0, 0, 1)),
+        image("too large", Matrix3x3::scaling(20000, 1)), // 2,000,000 pixels wide
+        image("turned", turned),
+    };
+    for (const LayerPtr& r : records)
+        l->root->children.push_back(r);
+
+    Orvik::Document::DocumentData doc;
+    doc.SetChannels(channels);
+    doc.SetElementType(l->sampleType);
+    doc.SetSize(400, 300);
+    Orvik::Document::ActiveLayers active;
+    g_imageWarnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countImageWarnings);
+    l->buildLayers(doc, active, nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_imageWarnings, 3);
+
+    const auto* root = static_cast<const Orvik::Document::LayerGroup*>(doc.Root().get());
+    ASSERT_EQ(root->Children().size(), 3u);
+    EXPECT_EQ(root->Children()[2]->GetName(), "a");
+    EXPECT_EQ(records[0]->layerId, 2);
+    EXPECT_EQ(records[1]->layerId, 0);
+    EXPECT_EQ(records[4]->layerId, 3);
+    const struct {
+        const char* name;
+        Orvik::IRect placed; // offset and size of the resampled pixels
+    } rows[] = {{"scaled", {10, 20, 210, 120}}, {"turned", {250, 0, 300, 100}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Orvik::Document::Layer* layer = nullptr;
+        for (const auto& c : root->Children())
+            if (c->GetName() == row.name)
+                layer = c.get();
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->GetKind(), Orvik::Document::Layer::KindRaster);
+        EXPECT_EQ(layer->GetCombiner()->opacity, 1.0f);
+        EXPECT_EQ(layer->GetCombiner()->mode, 2);
+        const auto& pixels = layer->GetPixels();
+        ASSERT_TRUE(pixels);
+        // Where the pixels lie in the document: the storage's offset plus
+        // the covered part of it.
+        const DS::DataChannel* alpha = pixels->getChannel(DS::kChAlpha);
+        ASSERT_TRUE(alpha);
+        const Orvik::IRect covered = DS::DataChannel::dataBounds(*alpha, alpha->rect());
+        const Orvik::IRect placed{
+            int(layer->GetOffset().x) + covered.left, int(layer->GetOffset().y) + covered.top,
+            int(layer->GetOffset().x) + covered.right, int(layer->GetOffset().y) + covered.bottom};
+        EXPECT_EQ(placed, row.placed);
+        // The inside is the picture's red, opaque.
+        std::uint8_t v = 0;
+        const Orvik::IRect inner{covered.left + 10, covered.top + 10, covered.right - 10,
+                                 covered.bottom - 10};
+        EXPECT_TRUE(pixels->getChannel(DS::kChRed)->isUniform(inner, &v));
+        EXPECT_EQ(v, 255);
+        EXPECT_TRUE(pixels->getChannel(DS::kChAlpha)->isUniform(inner, &v));
+        EXPECT_EQ(v, 255);
     }
 }
 

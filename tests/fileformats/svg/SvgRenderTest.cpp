@@ -1,7 +1,10 @@
 // Composites of LoadPlane against rsvg-convert's PNG of the same file at the
 // same size (librsvg as an independent renderer; a missing tool fails the
 // test): mean difference within 1/255, and no pixel more than 3/255 away
-// except next to an edge in either image.
+// except next to an edge in either image. Besides hand-made drawings, files
+// as cairo (rsvg-convert -f svg) and potrace write them.
+
+#include "SvgTestSupport.h"
 
 #include "fileformats/svg/FileFormatSVG.h"
 #include "storage/DataChannel.h"
@@ -10,7 +13,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,13 +108,14 @@ bool nearEdge(const Rgba& img, int x, int y)
 
 TEST(SvgRender, CompositesMatchLibrsvg)
 {
+    struct Fixture {
+        std::string name;
+        QByteArray svg;
+        int tolerance = 3;
+    };
     // Gradients: the gradient fill quantises its ramp a little differently
     // from librsvg, a few levels at most.
-    const struct {
-        const char* name;
-        const char* svg;
-        int tolerance = 3;
-    } fixtures[] = {
+    std::vector<Fixture> fixtures = {
         {"fills", "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>"
                   "<rect x='5' y='5' width='40' height='30' fill='#c03020'/>"
                   "<circle cx='50' cy='35' r='18' fill='#2050d0' fill-opacity='0.5'/>"
@@ -122,6 +126,16 @@ TEST(SvgRender, CompositesMatchLibrsvg)
                     "<line x1='50' y1='10' x2='75' y2='10' stroke='#a00' stroke-width='6' stroke-linecap='round'/>"
                     "<polyline points='50,30 60,50 70,30' fill='none' stroke='#00a' stroke-width='3'"
                     " stroke-linejoin='bevel'/></svg>"},
+        // Corners of 90 degrees and wider, the closing one included: within
+        // both miter limits (2 here, 4 in SVG), so both draw the full point;
+        // the strokes are wide enough that a bevel leaves whole pixels out.
+        {"miter joins",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80'>"
+         "<polyline points='12,70 12,12 50,12 90,52' fill='none' stroke='#206020'"
+         " stroke-width='16' stroke-linejoin='miter'/>"
+         "<polygon points='66,70 66,40 112,40 112,56 86,56 86,70' fill='#d0d0f0' stroke='#600060'"
+         " stroke-width='10' stroke-linejoin='miter'/>"
+         "</svg>"},
         {"viewbox-use", "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
                         " width='120' height='80' viewBox='0 0 60 40'>"
                         "<defs><rect id='r' width='10' height='8'/></defs>"
@@ -139,6 +153,27 @@ TEST(SvgRender, CompositesMatchLibrsvg)
                       "<rect x='45' y='5' width='50' height='50' fill='url(#r)'/></svg>",
          6},
     };
+    // cairo writes paths with style attributes, percentages of colour,
+    // stroke transforms and gradients in user space; potrace relative
+    // curves under a flipping scale, its size in points.
+    bool ok = false;
+    const QByteArray cairo = SvgTest::runTool(
+        "rsvg-convert", {"-f", "svg"}, &ok,
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='70' viewBox='0 0 50 35'>"
+        "<defs><linearGradient id='l' x1='0' y1='0' x2='1' y2='0'><stop offset='0' stop-color='#e02010'/>"
+        "<stop offset='1' stop-color='#1030c0'/></linearGradient></defs>"
+        "<rect x='2' y='2' width='20' height='14' fill='url(#l)'/>"
+        "<g transform='translate(30 5) rotate(15)'><ellipse cx='6' cy='6' rx='8' ry='5' fill='#30a050'"
+        " stroke='#202020' stroke-width='1.5'/></g>"
+        "<path d='M5 30 L15 20 L25 30' fill='none' stroke='#a03080' stroke-width='2'/></svg>");
+    ASSERT_TRUE(ok) << "rsvg-convert (librsvg2-bin) is needed";
+    ASSERT_TRUE(cairo.contains("surface")) << cairo.toStdString();
+    fixtures.push_back({"cairo", cairo, 3});
+    const QByteArray potrace =
+        SvgTest::runTool("potrace", {"--svg", "-o", "-"}, &ok, SvgTest::ringAndBarBitmap());
+    ASSERT_TRUE(ok) << "potrace is needed";
+    fixtures.push_back({"potrace", potrace});
+
     for (const auto& f : fixtures) {
         const Rgba ours = composite(f.svg);
         ASSERT_GT(ours.w, 0) << f.name;

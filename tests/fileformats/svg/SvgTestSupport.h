@@ -1,10 +1,12 @@
 #pragma once
-// A reader over bytes in memory, and the message of a failed read.
+// A reader over bytes in memory, the message of a failed read, and what the
+// outside tools (librsvg, cairo, potrace) are given and write.
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/svg/SvgFileStruct.h"
 
 #include <QBuffer>
+#include <QProcess>
 
 #include <memory>
 
@@ -44,6 +46,34 @@ inline std::shared_ptr<XmlNodeData> asNode(const std::shared_ptr<XmlData>& d)
 inline QByteArray refBytes(SvgFileStruct& s, const QVariant& v)
 {
     return s.valueBytes(v);
+}
+
+// The tool's standard output; ok when it ran and exited with 0.
+inline QByteArray runTool(const QString& program, const QStringList& args, bool* ok,
+                          const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    *ok = p.waitForStarted(10000);
+    if (*ok && !input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    *ok = *ok && p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.readAllStandardOutput();
+}
+
+// A plain PBM of a ring and a bar, 64 x 48, for potrace to trace.
+inline QByteArray ringAndBarBitmap()
+{
+    QByteArray pbm = "P1\n64 48\n";
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const int dx = x - 24, dy = y - 24, d = dx * dx + dy * dy;
+            pbm += (d < 400 && d > 100) || (x > 44 && x < 58 && y > 5 && y < 40) ? "1 " : "0 ";
+        }
+        pbm += '\n';
+    }
+    return pbm;
 }
 
 } // namespace SvgTest
