@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 
+#include "document/layers/RenderSupport.h"
 #include "document/DocumentData.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
@@ -32,6 +33,7 @@ struct Harness {
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
+        Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22));
     }
     int argc = 1;
     char name[5] = "fuzz";

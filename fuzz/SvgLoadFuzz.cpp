@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 
+#include "document/layers/RenderSupport.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/svg/FileFormatSVG.h"
@@ -20,6 +21,9 @@ struct Harness {
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
+        // A path far outside the page makes a layer of that size: within the
+        // product's limits, but beyond the fuzzer's memory.
+        Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22));
         // Inputs that multiply uses up to the full budget take seconds each.
         setSvgNodeLimit(20000);
     }

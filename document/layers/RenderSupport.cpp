@@ -18,6 +18,8 @@ namespace Orvik::Document::Detail {
 namespace {
 
 std::atomic<int> scratchLimit{2048};
+std::atomic<double> renderMaxSide{double(1 << 20)};
+std::atomic<double> renderMaxArea{2147483648.0};
 
 int roundUp64(int v)
 {
@@ -75,10 +77,16 @@ ISize FitRenderSize(ISize current, ISize needed)
     return {roundUp64(out.width), roundUp64(out.height)};
 }
 
+void SetRenderSizeLimits(double maxSide, double maxArea)
+{
+    renderMaxSide.store(maxSide, std::memory_order_relaxed);
+    renderMaxArea.store(maxArea, std::memory_order_relaxed);
+}
+
 bool RenderSizeAllowed(double width, double height, const char* what)
 {
-    constexpr double kMaxSide = double(1 << 20);
-    constexpr double kMaxArea = 2147483648.0;
+    const double kMaxSide = renderMaxSide.load(std::memory_order_relaxed);
+    const double kMaxArea = renderMaxArea.load(std::memory_order_relaxed);
     if (std::isfinite(width) && std::isfinite(height) && width <= kMaxSide && height <= kMaxSide &&
         std::max(width, 0.0) * std::max(height, 0.0) <= kMaxArea)
         return true;

@@ -35,6 +35,9 @@ ISize FitRenderSize(ISize current, ISize needed);
 // needed side above 2^20, an area above 2^31 or non-finite geometry: files
 // carry any size, and such planes cannot be allocated.
 bool RenderSizeAllowed(double width, double height, const char* what);
+// Lowers (or restores) those two limits; fuzzers keep one input's
+// allocations within their memory limit.
+void SetRenderSizeLimits(double maxSide, double maxArea);
 
 // Premultiplied ARGB32 to straight, with the toolkit's reciprocal rule.
 void UnpremultiplyRow(const std::uint32_t* src, std::uint32_t* dst, int count);

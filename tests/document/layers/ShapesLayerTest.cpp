@@ -249,6 +249,20 @@ TEST(ShapesLayer, HostileGeometryRendersAnEmptyPlane)
     }
 }
 
+// The limits can be lowered (the fuzzers do): a layer of a size the product
+// allows then renders nothing, and one within them still draws.
+TEST(ShapesLayer, LoweredRenderLimitsLeaveLargerLayersEmpty)
+{
+    Document::Detail::SetRenderSizeLimits(1024, 100.0 * 100.0);
+    ShapesLayer::ptr_t small = shapesLayer(false, 40, 30, DPoint{5, 5});
+    render(*small.data());
+    ShapesLayer::ptr_t large = shapesLayer(false, 400, 30, DPoint{5, 5});
+    render(*large.data());
+    Document::Detail::SetRenderSizeLimits(double(1 << 20), 2147483648.0);
+    EXPECT_GT(alphaSum(*small->GetPixels()), 0.0);
+    EXPECT_EQ(alphaSum(*large->GetPixels()), 0.0);
+}
+
 // A reader fills the holder with the position of the path origin; the first
 // validation places the box, renders, and conforms the plane to the document.
 TEST(ShapesLayer, FirstValidationNormalisesAndRendersAReadHolder)
