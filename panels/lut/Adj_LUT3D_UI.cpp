@@ -11,6 +11,7 @@
 #include "panels/PanelServices.h"
 #include "panels/lut/FloatingLUT.h"
 #include "panels/lut/LutEditorHook.h"
+#include "panels/lut/LutSaving.h"
 #include "storage/PixelPlane.h"
 
 #include <QApplication>
@@ -52,18 +53,6 @@ QString trFilters(const char* text)
 QString lutFilter(const QString& pattern)
 {
     return QCoreApplication::translate("Adjustment_LUT3D", "3D LUTs") + QStringLiteral(" (%1)").arg(pattern);
-}
-
-// The folder of the last LUT file, else the user's documents, ending in '/'.
-QString startFolder()
-{
-    const QString last = panelSetting(QLatin1String(kLastPath)).toString();
-    QString folder = last.isEmpty() ? Locations::dir(Locations::Kind::UserDocuments, QStringLiteral("/"))
-                                    : QFileInfo(last).absolutePath();
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 bool isCubeName(const QString& path)
@@ -511,7 +500,7 @@ void Adj_LUT3D_UI::OnExport_clicked()
     const QString source = library ? library->filePath(record_) : QString();
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;
-    const QString start = startFolder() + QFileInfo(source).fileName();
+    const QString start = LutSaving::lutStartFolder() + QFileInfo(source).fileName();
     const QString ext = QLatin1Char('.') + source.mid(source.lastIndexOf(QLatin1Char('.')) + 1);
     QString path = choosePanelFile(true, this, trFilters("Export LUT"), start, lutFilter(QLatin1Char('*') + ext));
     if (path.isEmpty())
