@@ -48,11 +48,11 @@ QString askPath(QWidget* parent, const QString& caption, const QString& typeName
 
 std::uint32_t byteOf(float v)
 {
-    // Loaded lattices may leave 0..1; a wrapped byte would be another colour.
-    const double scaled = std::floor(double(v) * 255.0 + 0.5);
-    if (!(scaled > 0))
-        return 0;
-    return std::uint32_t(std::min(scaled, 255.0));
+    // Loaded lattices may leave 0..1; a wrapped byte would be another
+    // colour. Not a number reads 0.
+    float s = v * 255.0f + 0.5f;
+    s = s > 0.0f ? (s < 255.0f ? s : 255.0f) : 0.0f;
+    return std::uint32_t(s); // truncation of a non-negative value: halves go up
 }
 
 } // namespace
@@ -100,23 +100,31 @@ void fillHald(const cLUT_1D3_3D& lut, int level, std::uint32_t* pixels)
     const int n = level * level;
     const std::size_t count = std::size_t(n) * n * n;
     const LutLattice& lattice = lut.lattice;
-    const bool valid = lut.has3D && lattice.size == n && lattice.channels == 3 &&
-                       lattice.nodes.size() >= count * 3;
-    std::size_t p = 0;
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r, ++p) {
-                std::uint32_t rgb[3];
-                if (valid) {
-                    const float* node = &lattice.nodes[((std::size_t(r) * n + g) * n + b) * 3];
-                    for (int k = 0; k < 3; ++k)
-                        rgb[k] = byteOf(node[k]);
-                } else {
-                    const int in[3] = {r, g, b};
-                    for (int k = 0; k < 3; ++k)
-                        rgb[k] = std::uint32_t((255 * in[k] + n / 2) / (n - 1));
+    const bool valid = lut.has3D && lattice.size == n && lattice.channels == 3 && lattice.nodes.size() >= count * 3;
+    if (!valid) {
+        std::size_t p = 0;
+        for (int b = 0; b < n; ++b)
+            for (int g = 0; g < n; ++g)
+                for (int r = 0; r < n; ++r, ++p) {
+                    const auto c = [n](int i) { return std::uint32_t((255 * i + n / 2) / (n - 1)); };
+                    pixels[p] = 0xff000000u | c(r) << 16 | c(g) << 8 | c(b);
                 }
-                pixels[p] = 0xff000000u | rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+        return;
+    }
+    // The lattice runs blue fastest, the image red fastest: per green
+    // plane a transpose, done in tiles so both sides stay in cache.
+    constexpr int kTile = 16;
+    const std::size_t plane = std::size_t(n) * n;
+    for (int g = 0; g < n; ++g)
+        for (int r0 = 0; r0 < n; r0 += kTile)
+            for (int b0 = 0; b0 < n; b0 += kTile) {
+                const int r1 = std::min(n, r0 + kTile), b1 = std::min(n, b0 + kTile);
+                for (int r = r0; r < r1; ++r) {
+                    const float* node = &lattice.nodes[((std::size_t(r) * n + g) * n + b0) * 3];
+                    std::uint32_t* out = pixels + r + std::size_t(n) * g + plane * b0;
+                    for (int b = b0; b < b1; ++b, node += 3, out += plane)
+                        *out = 0xff000000u | byteOf(node[0]) << 16 | byteOf(node[1]) << 8 | byteOf(node[2]);
+                }
             }
 }
 
