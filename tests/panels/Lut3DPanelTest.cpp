@@ -100,6 +100,7 @@ public:
     std::function<bool(Adjustment_LUT3D::sParams&)> edit;
     Adjustment_LUT3D::sParams* record = nullptr;
     bool sawDock = false;
+    std::function<void()> onExec;
 signals:
     void DefferedUpdate();
 
@@ -107,6 +108,8 @@ public:
     int exec() override
     {
         sawDock = qobject_cast<GUI::FloatingLUT*>(parentWidget()) != nullptr && parentWidget()->isVisible();
+        if (onExec)
+            onExec();
         QTimer::singleShot(0, this, [this] {
             const bool ok = edit && edit(*record);
             emit DefferedUpdate();
@@ -130,6 +133,7 @@ protected:
     QString saveFilter;
     FakeEditor* editor = nullptr;
     std::function<bool(Adjustment_LUT3D::sParams&)> editorEdit;
+    std::function<void()> editorExec;
 
     void SetUp() override
     {
@@ -179,6 +183,7 @@ protected:
             editor->setWindowTitle(QStringLiteral("LUT editor"));
             editor->record = &record;
             editor->edit = editorEdit;
+            editor->onExec = editorExec;
             return editor;
         });
     }
@@ -396,6 +401,9 @@ TEST_F(Lut3DPanel, EditorRunsInTheDockAndAUserLutSavedUnderANewNameMoves)
     ASSERT_TRUE(f.btnEditLUT->isEnabled());
     ASSERT_TRUE(f.btnNewLUT->isEnabled());
 
+    // While the editor runs, the panel's pop-up ignores losing the focus.
+    QVariant ignoring;
+    editorExec = [&] { ignoring = shown.host->popup()->property("IgnoreAll"); };
     // Cancelled: nothing moves.
     editorEdit = [](Adjustment_LUT3D::sParams& r) {
         r.trilinear = true;
@@ -404,6 +412,8 @@ TEST_F(Lut3DPanel, EditorRunsInTheDockAndAUserLutSavedUnderANewNameMoves)
     f.btnEditLUT->click();
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->sawDock);
+    EXPECT_TRUE(ignoring.toBool());
+    EXPECT_FALSE(shown.host->popup()->property("IgnoreAll").isValid()) << "removed afterwards";
     EXPECT_TRUE(f.radioTrilinear->isChecked()) << "the editor's interpolation reaches the buttons";
     EXPECT_TRUE(panelSetting(QStringLiteral("Filters/LastLUTsGeometry")).toByteArray().size() > 0);
     EXPECT_TRUE(QFile::exists(userFolder() + "/Old.cube"));
