@@ -16,6 +16,11 @@ PanelFileChooser& chooserSlot()
     static PanelFileChooser chooser;
     return chooser;
 }
+PanelFilesChooser& filesChooserSlot()
+{
+    static PanelFilesChooser chooser;
+    return chooser;
+}
 } // namespace
 
 int panelMessageBox(QMessageBox::Icon icon, QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons)
@@ -39,6 +44,18 @@ QString choosePanelFile(bool save, QWidget* parent, const QString& caption, cons
         return chooser(save, parent, caption, start, filter);
     return save ? QFileDialog::getSaveFileName(parent, caption, start, filter)
                 : QFileDialog::getOpenFileName(parent, caption, start, filter);
+}
+
+void setPanelFilesChooser(PanelFilesChooser chooser)
+{
+    filesChooserSlot() = std::move(chooser);
+}
+
+QStringList choosePanelFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    if (const PanelFilesChooser& chooser = filesChooserSlot())
+        return chooser(parent, caption, start, filter);
+    return QFileDialog::getOpenFileNames(parent, caption, start, filter);
 }
 
 QVariant panelSetting(const QString& key, const QVariant& def)

@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,13 @@ using PanelFileChooser =
 void setPanelFileChooser(PanelFileChooser chooser);
 QString choosePanelFile(bool save, QWidget* parent, const QString& caption, const QString& start,
                         const QString& filter);
+
+// A multiple-choice open dialog; its own replaceable chooser (empty: the
+// toolkit's). No paths when cancelled.
+using PanelFilesChooser =
+    std::function<QStringList(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>;
+void setPanelFilesChooser(PanelFilesChooser chooser);
+QStringList choosePanelFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 
 // The application settings' root group value and its writer; nothing
 // without an application object.

@@ -17,6 +17,7 @@
 #include "panels/adjustments/PhotoFilterUI.h"
 #include "panels/adjustments/SelectiveColorUI.h"
 #include "panels/effects/EffectPanel.h"
+#include "panels/lut/Adj_LUT3D_UI.h"
 
 namespace Orvik::Document {
 
@@ -64,6 +65,9 @@ void registerPanelFactories()
     };
     table.adjustment[Adjustment::TypeSelectiveColor] = [](AdjustLayer* layer) -> BaseAutomationUI* {
         return new SelectiveColorUI(layer);
+    };
+    table.adjustment[Adjustment::TypeLUT3D] = [](AdjustLayer* layer) -> BaseAutomationUI* {
+        return new Adj_LUT3D_UI(layer);
     };
     registerEffectPanels();
 }

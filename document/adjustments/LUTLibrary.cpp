@@ -136,7 +136,13 @@ bool LUTLibrary::ensureLoaded(sParams& record)
         else if (is3dl(path))
             LUTFile::read3dl(file, e);
     }
+    // The entry gives the file's data and texts; the layer's own counter
+    // and interpolation stay (a render must not reset them).
+    const int count = record.editCount;
+    const bool trilinear = record.trilinear;
     record = e;
+    record.editCount = count;
+    record.trilinear = trilinear;
     return record.hasData();
 }
 

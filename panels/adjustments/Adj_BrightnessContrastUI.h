@@ -50,8 +50,8 @@ public:
     const Form& form() const { return *form_; }
 
 public slots:
-    void OnBrightnessChanged(double value);
-    void OnContrastChanged(double value);
+    void OnBrightnessChanged(double b);
+    void OnContrastChanged(double c);
 
 private:
     int adjustmentType() const override { return Adjustment::TypeBrightnessContrast; }

@@ -51,7 +51,7 @@ public:
     int paintedChannel() const { return painted_; }
 
 public slots:
-    void OnThresholdChanged(int value);
+    void OnThresholdChanged(int b);
 
 private:
     int adjustmentType() const override { return Adjustment::TypeThreshold; }

@@ -50,8 +50,8 @@ public:
     const Form& form() const { return *form_; }
 
 public slots:
-    void OnVibranceChanged(double value);
-    void OnSaturationChanged(double value);
+    void OnVibranceChanged(double b);
+    void OnSaturationChanged(double c);
 
 private:
     int adjustmentType() const override { return Adjustment::TypeVibranceSaturation; }

@@ -42,7 +42,7 @@ void AdjustmentPanel::start(WorkSpace* ws)
     workspace_ = ws;
     ws->BeginTransaction(QStringLiteral("Adjustment Property"), QString(), WorkSpace::BusyPanel);
     setupForm();
-    addGradientGroup(this, adjustmentType(), "1OnRestoreDefaults()");
+    addGradientGroup(this, adjustmentType(), defaultsSlot());
     PresetsUI::connectPanel(presetRow(), presetList(), this, "1Preset_Activated(QString)",
                             "1Preset_GetParams(Presets::Preset::ptr_t&)", presetValidateSlot());
     setupControls();

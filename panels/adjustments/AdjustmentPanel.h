@@ -62,6 +62,8 @@ protected:
     // The preset row's colour-space check, for kinds whose presets can
     // be incompatible with the document; null for none.
     virtual const char* presetValidateSlot() const { return nullptr; }
+    // The slot of the group's "Defaults" button; null for a kind without one.
+    virtual const char* defaultsSlot() const { return "1OnRestoreDefaults()"; }
     // Ranges of the controls and their connections to the kind's slots.
     virtual void setupControls() = 0;
     virtual void readRecord(const Adjustment& adjustment) = 0;

@@ -57,15 +57,15 @@ public:
     const std::vector<QColor>& rowColors(int channel) const { return rowColors_[std::size_t(channel)]; }
 
 public slots:
-    void OnColorModelTypeActivated(int row);
+    void OnColorModelTypeActivated(int index);
     void OnSeedChanged();
-    void OnChannel1Changed(int lower, int upper);
-    void OnChannel2Changed(int lower, int upper);
-    void OnChannel3Changed(int lower, int upper);
-    void OnRoughnessChanged(int value);
-    void OnUseTransparencyChanged(bool on);
+    void OnChannel1Changed(int val1, int val2);
+    void OnChannel2Changed(int val1, int val2);
+    void OnChannel3Changed(int val1, int val2);
+    void OnRoughnessChanged(int val);
+    void OnUseTransparencyChanged(bool use);
     void OnBtnRandomSeedClicked();
-    void OnChDitheringChanged(bool on);
+    void OnChDitheringChanged(bool dithering);
 
 private slots:
     void invalidateTransparency();

@@ -74,7 +74,7 @@ public:
 
 public slots:
     void OnCoefLightnessChanged(int value);
-    void OnrbFilterOrColorChanged(int id, bool checked);
+    void OnrbFilterOrColorChanged(int btn, bool btnChecked);
     void OnColorChanged(int argb);
     void OnPositionChanged(int row);
     void OnchbPerserveLuminocityChanged(int state);

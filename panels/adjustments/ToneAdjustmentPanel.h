@@ -56,7 +56,7 @@ public:
     static QImage histogramImage(DataStorage::HistogramData::Histogram histogram, int w, int h, const QColor& colour);
 
 public slots:
-    void Preset_Validate(bool quiet, const Presets::Preset* preset, bool& valid);
+    void Preset_Validate(bool silence, const Presets::Preset* preset, bool& valid);
 
 protected:
     // The colour space a preset of this kind was saved for.
