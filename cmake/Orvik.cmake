@@ -290,15 +290,11 @@ endfunction()
 # Test code is mostly assertion macros: its optimisation and debug info
 # cost about half the build and buy nothing a failing check does not report
 # itself (file and line come from the macros). Libraries keep their flags.
-# In the sanitizer trees test code is compiled at -O0: instrumented, it
-# compiles in less than half the time of -O1 (measured: 483 s against
-# 1,134 s of compile jobs), while the suites, whose time goes mostly into
-# the libraries under test, run about a tenth longer.
-if(ORVIK_SANITIZE STREQUAL "")
-  set(ORVIK_TEST_COMPILE_OPTIONS -O1 -g0 CACHE STRING "Extra compile options of test executables")
-else()
-  set(ORVIK_TEST_COMPILE_OPTIONS -O0 -g0 CACHE STRING "Extra compile options of test executables")
-endif()
+# Test code is compiled at -O0 in every tree: it compiles in a fifth to half
+# the time of -O1 (instrumented: 483 s against 1,134 s of compile jobs),
+# while the suites, whose time goes mostly into the libraries under test,
+# run about a tenth longer.
+set(ORVIK_TEST_COMPILE_OPTIONS -O0 -g0 CACHE STRING "Extra compile options of test executables")
 # A sanitizer tree that also holds the fuzz targets instruments its libraries
 # for coverage; test code needs none of it.
 set(ORVIK_TEST_ONLY_OPTIONS ${ORVIK_TEST_COMPILE_OPTIONS})
@@ -411,6 +407,18 @@ endfunction()
 #   a second one, <exe>_concurrency, labelled "concurrency" so the
 #   ThreadSanitizer build runs them. QT gives the tests a QApplication main.
 #   DEPENDS names executables the tests start (they are built first).
+# orvik_optimize_test(<target>)
+#   Test code at -O1 in the optimised trees, for the few executables whose own
+#   reference loops dominate their run (exhaustive kernel checks run three
+#   times as long at -O0). Compiled without the shared precompiled headers,
+#   which are made at -O0.
+function(orvik_optimize_test target)
+  if(ORVIK_SANITIZE STREQUAL "" AND NOT ORVIK_BUILD_FUZZ)
+    target_compile_options(${target} PRIVATE -O1)
+    set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 function(orvik_add_folder_tests)
   cmake_parse_arguments(ARG "QT" "NAME" "LIBS;DEPENDS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
