@@ -150,6 +150,12 @@ public:
     LayerPtr buildPolyline(const SvgNodeData::Ptr& node, bool definition);
     LayerPtr buildPolygon(const SvgNodeData::Ptr& node, bool definition);
 
+    // Pictures: the PNG or JPEG an image element names, into slot (left as
+    // it is when none loads), and the element's placed image structure
+    // (null without a picture).
+    void loadImagePlane(PlanePtr& slot, const SvgNodeData::Ptr& node);
+    LayerPtr buildImage(const SvgNodeData::Ptr& node);
+
     // The layer structures below root into the document's layers; the
     // active record gets the id 1.
     void buildLayers(DocumentData& document, ActiveLayers& active, DataStorage::ProgressData* progress);
@@ -240,6 +246,8 @@ private:
                       double opacity);
     // Input converted from UTF-16 or UCS-4: values decode as UTF-8.
     bool m_Converted = false;
+    // The absolute folder of the file read, empty for other devices.
+    QString m_Folder;
 };
 
 // The view box: min-x, min-y, width and height; valid with four numbers and

@@ -231,7 +231,8 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& 
         return buildPolyline(node, definition);
     if (n == "polygon")
         return buildPolygon(node, definition);
-    // Images and text come with their own builders.
+    if (n == "image")
+        return buildImage(node);
     return {};
 }
 
@@ -242,7 +243,8 @@ void SvgFileStruct::registerDefinitionPaths(const SvgNodeData::Ptr& node, bool d
         for (const SvgNodeData::Ptr& c : node->children)
             if (c && !c->name.isEmpty() && c->name != "text")
                 registerDefinitionPaths(c, false);
-    } else if (!node->id.isEmpty()) {
+    } else if (!node->id.isEmpty() && n != "image") {
+        // A picture registers nothing: it is not loaded only to be dropped.
         buildLayerStruct(node, definition);
     }
 }
