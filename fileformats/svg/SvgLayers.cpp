@@ -584,15 +584,23 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     const double det = T.determinant();
     if (bounds.right <= bounds.left || bounds.bottom <= bounds.top || det == 0 || !std::isfinite(det))
         return lastColour;
-    const auto attr = [&](const char* name, bool horizontal, double fallback) {
+    // Coordinates are fractions of the shape's box unless the gradient
+    // says it lies in user space: "0%" to "100%" and 0 to 1 span the box.
+    const bool userSpace = G->hasAttribute("gradientUnits") &&
+                           valueBytes(SvgNodeData::attribute(G, "gradientUnits")) == "userSpaceOnUse";
+    const double bw = B.right - B.left, bh = B.bottom - B.top;
+    const auto attr = [&](const char* name, bool horizontal, double fallback, double boxFallback) {
         if (!G->hasAttribute(name))
-            return fallback;
-        const double d = toUserUnits(SvgNodeData::attribute(G, name), horizontal ? width : height, em);
-        return std::isfinite(d) ? d : fallback;
+            return userSpace ? fallback : boxFallback;
+        const double base = userSpace ? (horizontal ? width : height) : 1;
+        const double d = toUserUnits(SvgNodeData::attribute(G, name), base, userSpace ? em : 0);
+        return std::isfinite(d) ? d : userSpace ? fallback : boxFallback;
     };
-    Matrix3x3 M = T;
+    // Box units: the box's own transform comes before the element's.
+    Matrix3x3 M = userSpace ? T : Matrix3x3::scaling(bw, bh) * Matrix3x3::translation(B.left, B.top) * T;
     if (G->hasAttribute("gradientTransform"))
         svgParseTransform(M, valueBytes(SvgNodeData::attribute(G, "gradientTransform")));
+    const double ux = userSpace ? 1 : std::abs(bw), uy = userSpace ? 1 : std::abs(bh);
     const auto pad = [&] {
         if (g.stops.first().position > 1e-6f) {
             auto s = g.stops.first();
@@ -606,9 +614,9 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         }
     };
     if (G->name == "linearGradient") {
-        const double x1 = attr("x1", true, B.left), y1 = attr("y1", false, B.top);
-        const double x2 = attr("x2", true, B.right), y2 = attr("y2", false, B.top);
-        if (std::abs(x2 - x1) < 0.5 && std::abs(y2 - y1) < 0.5)
+        const double x1 = attr("x1", true, B.left, 0), y1 = attr("y1", false, B.top, 0);
+        const double x2 = attr("x2", true, B.right, 1), y2 = attr("y2", false, B.top, 0);
+        if (std::abs(x2 - x1) * ux < 0.5 && std::abs(y2 - y1) * uy < 0.5)
             return lastColour;
         if (g.stops.size() == 1)
             return lastColour;
@@ -616,9 +624,10 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         pad();
         linearGradientGeometry(g, M, {x1, y1}, {x2, y2}, bounds);
     } else {
-        const double cx = attr("cx", true, (B.left + B.right) / 2), cy = attr("cy", false, (B.top + B.bottom) / 2);
-        const double r = attr("r", true, (B.right - B.left) / 2);
-        if (!(r >= 0.1))
+        const double cx = attr("cx", true, (B.left + B.right) / 2, 0.5);
+        const double cy = attr("cy", false, (B.top + B.bottom) / 2, 0.5);
+        const double r = attr("r", true, (B.right - B.left) / 2, 0.5);
+        if (!(r * std::max(ux, uy) >= 0.1))
             return lastColour;
         if (g.stops.size() == 1)
             return lastColour;
