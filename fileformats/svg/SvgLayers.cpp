@@ -273,9 +273,13 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildDefinitionsGroup(const SvgNodeData::
 void SvgFileStruct::addChildLayers(const LayerPtr& parent, const SvgNodeData::Ptr& node)
 {
     for (const SvgNodeData::Ptr& c : node->children) {
-        // Character data, and text until the text reader comes.
-        if (!c || c->name.isEmpty() || c->name == "text")
+        if (!c || c->name.isEmpty())
             continue;
+        if (c->name == "text") {
+            for (LayerPtr& r : readText(c))
+                parent->children.push_back(std::move(r));
+            continue;
+        }
         if (LayerPtr r = buildLayerStruct(c, false))
             parent->children.push_back(std::move(r));
     }
@@ -744,6 +748,12 @@ void SvgFileStruct::buildLayer(DocumentData& document, const LayerPtr& record, s
         break;
     case SVGLayerStruct::Image:
         buildImageLayer(document, record, parent, progress);
+        break;
+    case SVGLayerStruct::Text:
+        buildTextLayer(document, record, parent, progress);
+        break;
+    case SVGLayerStruct::TextOnPath:
+        buildTextOnPathLayer(document, record, parent);
         break;
     default:
         break;
