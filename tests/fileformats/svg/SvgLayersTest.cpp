@@ -279,7 +279,9 @@ TEST(SvgLayerStructures, WalkRows)
              "<switch><rect width='5' height='5'/><circle r='3'/></switch>"
              "<a><rect width='5' height='5'/></a><svg><rect width='1' height='1'/></svg>"
              "<text>t</text><image width='5' height='5'/>");
-    ASSERT_EQ(a->root->children.size(), 3u);
+    // The text gives its structure; the image without a picture none.
+    ASSERT_EQ(a->root->children.size(), 4u);
+    EXPECT_EQ(a.layer(3)->kind, SVGLayerStruct::Text);
     EXPECT_EQ(a.layer(0)->name, "Layer 1");
     EXPECT_EQ(a.layer(0)->children.size(), 1u);
     EXPECT_EQ(a.layer(0)->children[0]->kind, SVGLayerStruct::Shapes);
