@@ -128,6 +128,13 @@ bool isQtSpace(char16_t c)
 
 bool SvgTextGlyph::sameStyle(const SvgTextGlyph& o) const
 {
+    // Gradients convert to no colour: two different ones, or one and no
+    // fill, would share a run and show the first one's colour.
+    const bool gradient = fill.userType() == SVG::gradientTypeId();
+    if (gradient != (o.fill.userType() == SVG::gradientTypeId()))
+        return false;
+    if (gradient && !(fill == o.fill))
+        return false;
     return asColor(fill) == asColor(o.fill) && stroke == o.stroke && fontFamily == o.fontFamily &&
            std::abs(fontSize - o.fontSize) <= 1e-6 && std::abs(weight - o.weight) <= 1e-6 &&
            std::abs(letterSpacing - o.letterSpacing) <= 1e-6 && strokeWidth == o.strokeWidth &&
