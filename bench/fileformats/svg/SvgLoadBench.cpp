@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <functional>
 #include <map>
@@ -71,13 +71,26 @@ const QByteArray& shapesDocument()
     return bytes;
 }
 
-QCoreApplication& application()
+} // namespace
+
+// Shared by the folder's benchmarks: text needs fonts, fonts a GUI
+// application (offscreen, no display).
+QCoreApplication& svgBenchApplication()
 {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
     return app;
+}
+
+namespace {
+
+QCoreApplication& application()
+{
+    return svgBenchApplication();
 }
 
 void loadData()
