@@ -50,6 +50,21 @@ constexpr std::array<std::uint8_t, 256> makeDecodingTable()
 }
 constexpr std::array<std::uint8_t, 256> kDecode = makeDecodingTable();
 
+// The table shifted into place for each of a group's four characters; the
+// top bit marks a byte outside the alphabet (pads and skipped bytes).
+constexpr std::uint32_t kBad = 0x80000000u;
+constexpr std::array<std::uint32_t, 256> makeShiftedTable(int shift)
+{
+    std::array<std::uint32_t, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[std::size_t(i)] = kDecode[std::size_t(i)] < kPad ? std::uint32_t(kDecode[std::size_t(i)]) << shift : kBad;
+    return t;
+}
+constexpr std::array<std::uint32_t, 256> kD0 = makeShiftedTable(18);
+constexpr std::array<std::uint32_t, 256> kD1 = makeShiftedTable(12);
+constexpr std::array<std::uint32_t, 256> kD2 = makeShiftedTable(6);
+constexpr std::array<std::uint32_t, 256> kD3 = makeShiftedTable(0);
+
 // Encoded bytes read from the loader at a time.
 constexpr int kChunk = 1 << 16;
 
@@ -136,35 +151,58 @@ bool ImageData::refill()
         m_LoaderDone = true;
         return false;
     }
+    m_LoaderPos += m_EncodedEnd;
     return true;
 }
 
 qint64 ImageData::decode(char* out, qint64 n)
 {
+    if (!out) {
+        // Dropped bytes still go through the whole-group path.
+        char scratch[3 * 1024];
+        qint64 dropped = 0;
+        while (dropped < n) {
+            const qint64 k = decode(scratch, std::min<qint64>(n - dropped, qint64(sizeof scratch)));
+            dropped += k;
+            if (k == 0)
+                break;
+        }
+        return dropped;
+    }
     qint64 done = 0;
     while (done < n) {
         if (m_WaitingPos < m_WaitingCount) {
             const qint64 k = std::min<qint64>(n - done, m_WaitingCount - m_WaitingPos);
-            if (out)
-                std::memcpy(out + done, m_Waiting + m_WaitingPos, std::size_t(k));
+            std::memcpy(out + done, m_Waiting + m_WaitingPos, std::size_t(k));
             m_WaitingPos += int(k);
             done += k;
+            m_Decoded += k;
             continue;
         }
         if (m_Ended)
             break;
         // Whole groups straight from the chunk while the output has room.
-        if (out && n - done >= 3) {
+        if (n - done >= 3) {
             const auto* in = reinterpret_cast<const std::uint8_t*>(m_Encoded.constData());
+            const qint64 chunkStart = m_LoaderPos - m_EncodedEnd;
             int p = m_EncodedPos;
             char* o = out + done;
             qint64 room = (n - done) / 3;
-            while (room > 0 && p + 4 <= m_EncodedEnd) {
-                const std::uint8_t a = kDecode[in[p]], b = kDecode[in[p + 1]], c = kDecode[in[p + 2]],
-                                   d = kDecode[in[p + 3]];
-                if ((a | b | c | d) >= kPad)
-                    break;
-                const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | d;
+            if (p + 4 <= m_EncodedEnd &&
+                (m_Restarts.empty() || m_Decoded - m_Restarts.back().decoded >= kChunk)) {
+                m_Restarts.push_back({m_Decoded, chunkStart + p});
+            }
+            const int end = m_EncodedEnd;
+            while (room > 0 && p + 4 <= end) {
+                const std::uint32_t v = kD0[in[p]] | kD1[in[p + 1]] | kD2[in[p + 2]] | kD3[in[p + 3]];
+                if (v & kBad) {
+                    // Line breaks and spaces between groups are passed over
+                    // here; anything else goes to the careful path.
+                    if (kDecode[in[p]] != kSkip)
+                        break;
+                    ++p;
+                    continue;
+                }
                 o[0] = char(v >> 16);
                 o[1] = char(v >> 8);
                 o[2] = char(v);
@@ -173,6 +211,7 @@ qint64 ImageData::decode(char* out, qint64 n)
                 --room;
             }
             m_EncodedPos = p;
+            m_Decoded += (o - out) - done;
             done = o - out;
             if (done >= n)
                 break;
@@ -211,21 +250,29 @@ qint64 ImageData::readData(char* data, qint64 maxSize)
 {
     if (maxSize < 1)
         return 0;
-    const qint64 n = decode(data, maxSize);
-    return n > 0 ? n : -1;
+    return decode(data, maxSize);
 }
 
 bool ImageData::seek(qint64 position)
 {
     if (position < 0 || position >= m_Loader->size())
         return false;
-    if (position < pos()) {
-        if (!m_Loader->seek(0))
+    if (position < m_Decoded) {
+        // Back to the last restart point at or before the position (the
+        // start when there is none).
+        Restart from{0, 0};
+        for (auto it = m_Restarts.rbegin(); it != m_Restarts.rend(); ++it)
+            if (it->decoded <= position) {
+                from = *it;
+                break;
+            }
+        if (!m_Loader->seek(from.encoded))
             return false;
         rewindState();
-        QIODevice::seek(0);
+        m_LoaderPos = from.encoded;
+        m_Decoded = from.decoded;
     }
-    const qint64 skip = position - pos();
+    const qint64 skip = position - m_Decoded;
     if (skip > 0 && decode(nullptr, skip) != skip)
         return false;
     return QIODevice::seek(position);

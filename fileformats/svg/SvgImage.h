@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Orvik::Document::FileFormat {
 
@@ -74,7 +75,20 @@ private:
     bool refill();
     void rewindState();
 
+    // Where decoding can restart: a decoded position at a group's start and
+    // the encoded offset there. Readers seek back to each chunk of a file
+    // after scanning it; restarting from the nearest point spares decoding
+    // the whole payload again.
+    struct Restart {
+        qint64 decoded;
+        qint64 encoded;
+    };
+    std::vector<Restart> m_Restarts;
+
     std::unique_ptr<ImageLoader> m_Loader;
+    // Encoded bytes taken from the loader so far, and decoded bytes made.
+    qint64 m_LoaderPos = 0;
+    qint64 m_Decoded = 0;
     QByteArray m_Encoded;
     int m_EncodedPos = 0;
     int m_EncodedEnd = 0;

@@ -98,7 +98,8 @@ const QByteArray& textSvg()
     return bytes;
 }
 
-void rsvgRender(const QByteArray& bytes, int w, int h)
+// Returns whether the middle pixel was drawn (librsvg may refuse a file).
+bool rsvgRender(const QByteArray& bytes, int w, int h)
 {
     GError* error = nullptr;
     RsvgHandle* handle =
@@ -109,13 +110,17 @@ void rsvgRender(const QByteArray& bytes, int w, int h)
     if (handle)
         rsvg_handle_render_document(handle, cr, &viewport, &error);
     cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    benchmark::DoNotOptimize(data);
+    const bool drawn = data[std::size_t(h / 2) * std::size_t(cairo_image_surface_get_stride(surface)) +
+                            std::size_t(w / 2) * 4 + 3] != 0;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     if (handle)
         g_object_unref(handle);
     if (error)
         g_error_free(error);
+    return drawn;
 }
 
 void BM_SvgPictureMemcpy(benchmark::State& state)
@@ -162,8 +167,10 @@ BENCHMARK(BM_SvgPictureLoadData)->Unit(benchmark::kMillisecond);
 void BM_SvgPictureLibrsvgRender(benchmark::State& state)
 {
     const QByteArray& svg = pictureSvg();
+    bool drawn = false;
     for (auto _ : state)
-        rsvgRender(svg, kPictureW, kPictureH);
+        drawn = rsvgRender(svg, kPictureW, kPictureH);
+    state.counters["drawn"] = drawn;
 }
 BENCHMARK(BM_SvgPictureLibrsvgRender)->Unit(benchmark::kMillisecond);
 

@@ -246,12 +246,24 @@ TEST(SvgPictures, Base64Device)
         while ((n = device.read(chunk, sizeof chunk)) > 0)
             got.append(chunk, int(n));
         EXPECT_EQ(got, plain);
-        EXPECT_EQ(device.read(chunk, sizeof chunk), -1);
+        EXPECT_EQ(device.read(chunk, sizeof chunk), 0);
         // Seeking back and forth gives the same bytes again.
         ASSERT_TRUE(device.seek(500));
         EXPECT_EQ(device.read(10), plain.mid(500, 10));
         ASSERT_TRUE(device.seek(3));
         EXPECT_EQ(device.read(4), plain.mid(3, 4));
+        // Far enough in for restart points: back to one, then forward.
+        QByteArray big;
+        for (int i = 0; i < 300000; ++i)
+            big += char((i * 131) ^ (i >> 7));
+        const QByteArray bigEncoded = wrapped(big);
+        ImageData far(std::make_unique<ImageLoaderMemory>(bigEncoded.constData(), bigEncoded.size()));
+        far.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        EXPECT_EQ(far.readAll(), big);
+        for (qint64 at : {qint64(250001), qint64(70000), qint64(131072), qint64(0), qint64(299999)}) {
+            ASSERT_TRUE(far.seek(at)) << at;
+            EXPECT_EQ(far.read(5), big.mid(int(at), 5)) << at;
+        }
         EXPECT_FALSE(device.seek(encoded.size()));
     }
     // Garbage decodes to something short, never beyond its size.
