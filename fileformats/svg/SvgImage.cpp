@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace Orvik::Document::FileFormat {
@@ -124,6 +125,7 @@ bool ImageLoaderMemory::seek(qint64 position)
 ImageData::ImageData(std::unique_ptr<ImageLoader> loader) : m_Loader(std::move(loader))
 {
     m_Encoded.resize(kChunk);
+    m_Kept.reserve(int(std::min<qint64>(m_Loader->size() / 4 * 3 + 3, INT_MAX / 2)));
 }
 
 ImageData::~ImageData() = default;
@@ -131,13 +133,6 @@ ImageData::~ImageData() = default;
 qint64 ImageData::size() const
 {
     return m_Loader->size() * 3 / 4;
-}
-
-void ImageData::rewindState()
-{
-    m_EncodedPos = m_EncodedEnd = 0;
-    m_LoaderDone = m_Ended = false;
-    m_WaitingCount = m_WaitingPos = 0;
 }
 
 bool ImageData::refill()
@@ -151,24 +146,11 @@ bool ImageData::refill()
         m_LoaderDone = true;
         return false;
     }
-    m_LoaderPos += m_EncodedEnd;
     return true;
 }
 
 qint64 ImageData::decode(char* out, qint64 n)
 {
-    if (!out) {
-        // Dropped bytes still go through the whole-group path.
-        char scratch[3 * 1024];
-        qint64 dropped = 0;
-        while (dropped < n) {
-            const qint64 k = decode(scratch, std::min<qint64>(n - dropped, qint64(sizeof scratch)));
-            dropped += k;
-            if (k == 0)
-                break;
-        }
-        return dropped;
-    }
     qint64 done = 0;
     while (done < n) {
         if (m_WaitingPos < m_WaitingCount) {
@@ -176,7 +158,6 @@ qint64 ImageData::decode(char* out, qint64 n)
             std::memcpy(out + done, m_Waiting + m_WaitingPos, std::size_t(k));
             m_WaitingPos += int(k);
             done += k;
-            m_Decoded += k;
             continue;
         }
         if (m_Ended)
@@ -184,14 +165,9 @@ qint64 ImageData::decode(char* out, qint64 n)
         // Whole groups straight from the chunk while the output has room.
         if (n - done >= 3) {
             const auto* in = reinterpret_cast<const std::uint8_t*>(m_Encoded.constData());
-            const qint64 chunkStart = m_LoaderPos - m_EncodedEnd;
             int p = m_EncodedPos;
             char* o = out + done;
             qint64 room = (n - done) / 3;
-            if (p + 4 <= m_EncodedEnd &&
-                (m_Restarts.empty() || m_Decoded - m_Restarts.back().decoded >= kChunk)) {
-                m_Restarts.push_back({m_Decoded, chunkStart + p});
-            }
             const int end = m_EncodedEnd;
             while (room > 0 && p + 4 <= end) {
                 const std::uint32_t v = kD0[in[p]] | kD1[in[p + 1]] | kD2[in[p + 2]] | kD3[in[p + 3]];
@@ -211,7 +187,6 @@ qint64 ImageData::decode(char* out, qint64 n)
                 --room;
             }
             m_EncodedPos = p;
-            m_Decoded += (o - out) - done;
             done = o - out;
             if (done >= n)
                 break;
@@ -246,34 +221,41 @@ qint64 ImageData::decode(char* out, qint64 n)
     return done;
 }
 
+bool ImageData::keepUpTo(qint64 size)
+{
+    while (m_Kept.size() < size) {
+        const int have = m_Kept.size();
+        const int want = int(std::min<qint64>(std::max<qint64>(size - have, kChunk), qint64(INT_MAX) - have));
+        if (want <= 0)
+            return false;
+        m_Kept.resize(have + want);
+        const qint64 got = decode(m_Kept.data() + have, want);
+        m_Kept.resize(have + int(got));
+        if (got == 0)
+            return false;
+    }
+    return true;
+}
+
 qint64 ImageData::readData(char* data, qint64 maxSize)
 {
     if (maxSize < 1)
         return 0;
-    return decode(data, maxSize);
+    const qint64 at = pos();
+    if (at + maxSize > m_Kept.size())
+        keepUpTo(at + maxSize);
+    const qint64 n = std::min<qint64>(maxSize, m_Kept.size() - at);
+    if (n <= 0)
+        return 0;
+    std::memcpy(data, m_Kept.constData() + at, std::size_t(n));
+    return n;
 }
 
 bool ImageData::seek(qint64 position)
 {
     if (position < 0 || position >= m_Loader->size())
         return false;
-    if (position < m_Decoded) {
-        // Back to the last restart point at or before the position (the
-        // start when there is none).
-        Restart from{0, 0};
-        for (auto it = m_Restarts.rbegin(); it != m_Restarts.rend(); ++it)
-            if (it->decoded <= position) {
-                from = *it;
-                break;
-            }
-        if (!m_Loader->seek(from.encoded))
-            return false;
-        rewindState();
-        m_LoaderPos = from.encoded;
-        m_Decoded = from.decoded;
-    }
-    const qint64 skip = position - m_Decoded;
-    if (skip > 0 && decode(nullptr, skip) != skip)
+    if (position > m_Kept.size() && !keepUpTo(position))
         return false;
     return QIODevice::seek(position);
 }

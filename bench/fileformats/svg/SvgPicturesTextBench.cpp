@@ -180,6 +180,22 @@ void BM_SvgTextCompositeMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_SvgTextCompositeMemcpy)->Unit(benchmark::kMillisecond);
 
+void BM_SvgTextLoadData(benchmark::State& state)
+{
+    svgBenchApplication();
+    const QByteArray& svg = textSvg();
+    for (auto _ : state) {
+        QBuffer device;
+        device.setData(svg);
+        FileFormatSVG format;
+        Orvik::Document::DocumentList documents;
+        if (!format.LoadData(&device, &documents, nullptr))
+            throw std::runtime_error("LoadData failed");
+        benchmark::DoNotOptimize(documents.current());
+    }
+}
+BENCHMARK(BM_SvgTextLoadData)->Unit(benchmark::kMillisecond);
+
 void BM_SvgTextLoadPlane(benchmark::State& state)
 {
     svgBenchApplication();

@@ -266,6 +266,12 @@ TEST(SvgPictures, Base64Device)
         }
         EXPECT_FALSE(device.seek(encoded.size()));
     }
+    // From the reader's stream, the payload after a prefix: the same bytes.
+    const QByteArray encoded = wrapped(data);
+    SvgTest::Reader reader("<svg/>" + encoded);
+    ImageData fromStream(std::make_unique<ImageLoaderFile>(*reader.svg, 6, encoded.size()));
+    fromStream.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    EXPECT_EQ(fromStream.readAll(), data);
     // Garbage decodes to something short, never beyond its size.
     const QByteArray garbage = "!!@@##$$%%^^&&**(())";
     ImageData device(std::make_unique<ImageLoaderMemory>(garbage.constData(), garbage.size()));
