@@ -33,21 +33,14 @@ using ::Orvik::Detail::Matrix3x3;
 
 constexpr double kKappa = 0.5522847498307932;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Stroke widths from a file stop here: wider strokes cover any drawing.
-constexpr double kMaxStrokeWidth = 1 << 20;
 constexpr double kMaxImageSide = 1 << 20;
-
-double roundAway(double v)
-{
-    return v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5);
-}
 
 // A fraction from a file as a percentage: 0 to 100, NaN 0.
 int percent(double v)
 {
     if (!(v == v))
         return 0;
-    return int(roundAway(std::clamp(v, 0.0, 1.0) * 100));
+    return int(svgRoundHalfAway(std::clamp(v, 0.0, 1.0) * 100));
 }
 
 double toDouble(const QVariant& v)
@@ -308,7 +301,7 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     }
     const double em = toUserUnits(node->fontSize(), height, 0);
     const double w = toUserUnits(node->styleProperty(QByteArrayLiteral("stroke-width")), width, em) * scale;
-    d->stroke.width = std::uint32_t(w == w ? roundAway(std::clamp(w, 0.0, kMaxStrokeWidth)) : 0);
+    d->stroke.width = std::uint32_t(w == w ? svgRoundHalfAway(std::clamp(w, 0.0, kSvgMaxStrokeWidth)) : 0);
     d->stroke.opacity =
         std::uint32_t(percent(toDouble(node->styleProperty(QByteArrayLiteral("stroke-opacity")))));
     d->stroke.style = Qt::SolidLine;

@@ -41,12 +41,6 @@ using ::Orvik::Detail::Matrix3x3;
 
 constexpr double kMaxPointSize = 16000;
 constexpr double kMinPointSize = 0.01;
-constexpr double kMaxStrokeWidth = 1 << 20;
-
-double roundAway(double v)
-{
-    return v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5);
-}
 
 // A file's number as an int: truncated, within the range, NaN 0.
 int toInt(double v)
@@ -204,7 +198,7 @@ void SvgFileStruct::readTextStyle(SvgTextGlyph& g, const SvgNodeData::Ptr& node)
     const QVariant strokeWidth = node->styleProperty(QByteArrayLiteral("stroke-width"));
     if (strokeWidth.isValid()) {
         const double w = toUserUnits(strokeWidth, width, g.fontSize) * scale;
-        g.strokeWidth = w == w ? int(roundAway(std::clamp(w, 0.0, kMaxStrokeWidth))) : 0;
+        g.strokeWidth = w == w ? int(svgRoundHalfAway(std::clamp(w, 0.0, kSvgMaxStrokeWidth))) : 0;
     }
     const QVariant family = node->styleProperty(QByteArrayLiteral("font-family"));
     if (family.isValid())
@@ -579,7 +573,7 @@ void SVGLayerStruct::finishTextLayer(const Matrix3x3& m, int anchor)
         left = std::min(left, p.x);
         top = std::min(top, p.y);
     }
-    position = IPoint{toInt(roundAway(left)), toInt(roundAway(top))};
+    position = IPoint{toInt(svgRoundHalfAway(left)), toInt(svgRoundHalfAway(top))};
     const SvgDecomposedTransform t = decomposeTransform(m);
     d->xform.angle = float(t.rotation);
     d->xform.scaleX = t.scaleX;

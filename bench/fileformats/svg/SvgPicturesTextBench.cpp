@@ -6,9 +6,7 @@
 // 1,000 runs of an unknown family with and without the kept answers. Each
 // beside a memcpy of the decoded bytes.
 
-// Before Qt: glib names a member "signals", which Qt defines as a macro.
-#include <cairo.h>
-#include <librsvg/rsvg.h>
+#include "SvgBenchSupport.h"
 
 #include "fileformats/DocumentList.h"
 #include "fileformats/png/FileFormatPNG.h"
@@ -20,13 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
 
 #include <stdexcept>
-
-QCoreApplication& svgBenchApplication();
 
 using namespace Orvik::Document::FileFormat;
 
@@ -98,29 +93,15 @@ const QByteArray& textSvg()
     return bytes;
 }
 
-// Returns whether the middle pixel was drawn (librsvg may refuse a file).
-bool rsvgRender(const QByteArray& bytes, int w, int h)
+void loadData(const QByteArray& svg)
 {
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.constData()), gsize(bytes.size()), &error);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(w), double(h)};
-    if (handle)
-        rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    benchmark::DoNotOptimize(data);
-    const bool drawn = data[std::size_t(h / 2) * std::size_t(cairo_image_surface_get_stride(surface)) +
-                            std::size_t(w / 2) * 4 + 3] != 0;
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    if (handle)
-        g_object_unref(handle);
-    if (error)
-        g_error_free(error);
-    return drawn;
+    QBuffer device;
+    device.setData(svg);
+    FileFormatSVG format;
+    Orvik::Document::DocumentList documents;
+    if (!format.LoadData(&device, &documents, nullptr))
+        throw std::runtime_error("LoadData failed");
+    benchmark::DoNotOptimize(documents.current());
 }
 
 void BM_SvgPictureMemcpy(benchmark::State& state)
@@ -132,7 +113,7 @@ BENCHMARK(BM_SvgPictureMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_SvgPicturePngFloor(benchmark::State& state)
 {
-    svgBenchApplication();
+    SvgBench::application();
     const QByteArray& png = picturePng();
     for (auto _ : state) {
         QBuffer device;
@@ -149,17 +130,10 @@ BENCHMARK(BM_SvgPicturePngFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SvgPictureLoadData(benchmark::State& state)
 {
-    svgBenchApplication();
+    SvgBench::application();
     const QByteArray& svg = pictureSvg();
-    for (auto _ : state) {
-        QBuffer device;
-        device.setData(svg);
-        FileFormatSVG format;
-        Orvik::Document::DocumentList documents;
-        if (!format.LoadData(&device, &documents, nullptr))
-            throw std::runtime_error("LoadData failed");
-        benchmark::DoNotOptimize(documents.current());
-    }
+    for (auto _ : state)
+        loadData(svg);
     state.counters["svg_MiB"] = double(svg.size()) / (1 << 20);
 }
 BENCHMARK(BM_SvgPictureLoadData)->Unit(benchmark::kMillisecond);
@@ -169,7 +143,7 @@ void BM_SvgPictureLibrsvgRender(benchmark::State& state)
     const QByteArray& svg = pictureSvg();
     bool drawn = false;
     for (auto _ : state)
-        drawn = rsvgRender(svg, kPictureW, kPictureH);
+        drawn = SvgBench::librsvgRender(svg, kPictureW, kPictureH);
     state.counters["drawn"] = drawn;
 }
 BENCHMARK(BM_SvgPictureLibrsvgRender)->Unit(benchmark::kMillisecond);
@@ -182,23 +156,16 @@ BENCHMARK(BM_SvgTextCompositeMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_SvgTextLoadData(benchmark::State& state)
 {
-    svgBenchApplication();
+    SvgBench::application();
     const QByteArray& svg = textSvg();
-    for (auto _ : state) {
-        QBuffer device;
-        device.setData(svg);
-        FileFormatSVG format;
-        Orvik::Document::DocumentList documents;
-        if (!format.LoadData(&device, &documents, nullptr))
-            throw std::runtime_error("LoadData failed");
-        benchmark::DoNotOptimize(documents.current());
-    }
+    for (auto _ : state)
+        loadData(svg);
 }
 BENCHMARK(BM_SvgTextLoadData)->Unit(benchmark::kMillisecond);
 
 void BM_SvgTextLoadPlane(benchmark::State& state)
 {
-    svgBenchApplication();
+    SvgBench::application();
     const QByteArray& svg = textSvg();
     for (auto _ : state) {
         QBuffer device;
@@ -216,7 +183,7 @@ void BM_SvgTextLibrsvgRender(benchmark::State& state)
 {
     const QByteArray& svg = textSvg();
     for (auto _ : state)
-        rsvgRender(svg, kTextSide, kTextSide);
+        SvgBench::librsvgRender(svg, kTextSide, kTextSide);
 }
 BENCHMARK(BM_SvgTextLibrsvgRender)->Unit(benchmark::kMillisecond);
 
@@ -224,7 +191,7 @@ BENCHMARK(BM_SvgTextLibrsvgRender)->Unit(benchmark::kMillisecond);
 // fontconfig query in all; without, one per run.
 void BM_SvgFontMatchUnknown(benchmark::State& state)
 {
-    svgBenchApplication();
+    SvgBench::application();
     const bool kept = state.range(0) != 0;
     for (auto _ : state) {
         clearInstalledFontCache();

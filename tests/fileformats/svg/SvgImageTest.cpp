@@ -331,19 +331,14 @@ TEST(SvgPictures, LoadedAsRasterLayers)
                            png(blue).toBase64() +
                            "'/><image id='flat' transform='scale(0)' xlink:href='data:image/png;base64," +
                            png(blue).toBase64() + "'/></svg>";
-    QBuffer device;
-    device.setData(svg);
-    FileFormatSVG format;
     Orvik::Document::DocumentList documents;
-    ASSERT_TRUE(format.LoadData(&device, &documents, nullptr)) << format.m_LastError.toStdString();
-    const auto* root = static_cast<const Orvik::Document::LayerGroup*>(documents.current()->Root().get());
+    const auto* root = SvgTest::loadedRoot(svg, documents);
+    ASSERT_TRUE(root);
     ASSERT_EQ(root->Children().size(), 1u);
     EXPECT_EQ(root->Children()[0]->GetName(), "pic");
     EXPECT_EQ(root->Children()[0]->GetKind(), Orvik::Document::Layer::KindRaster);
 
-    Orvik::DataStorage::PixelPlane plane;
-    device.seek(0);
-    ASSERT_TRUE(format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr));
+    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(svg);
     ASSERT_EQ(plane.width(), 40);
     const std::vector<int> all = rgbOf(plane);
     std::vector<int> inside;

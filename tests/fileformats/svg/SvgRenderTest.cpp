@@ -35,15 +35,8 @@ struct Rgba {
 
 Rgba composite(const QByteArray& svg)
 {
-    QBuffer device;
-    device.setData(svg);
-    FileFormatSVG format;
-    Orvik::DataStorage::PixelPlane plane;
+    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(svg);
     Rgba out;
-    if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr)) {
-        ADD_FAILURE() << format.m_LastError.toStdString();
-        return out;
-    }
     out.w = plane.width();
     out.h = plane.height();
     out.px.assign(std::size_t(out.w * out.h * 4), 0);

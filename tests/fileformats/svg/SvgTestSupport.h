@@ -1,9 +1,16 @@
 #pragma once
-// A reader over bytes in memory, the message of a failed read, and what the
-// outside tools (librsvg, cairo, potrace) are given and write.
+// A reader over bytes in memory, the message of a failed read, whole loads,
+// and what the outside tools (librsvg, cairo, potrace) are given and write.
 
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgFileStruct.h"
+#include "storage/PixelPlane.h"
+
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QProcess>
@@ -36,6 +43,32 @@ inline QString readError(const QByteArray& bytes)
     } catch (const FileFormatError& e) {
         return e.message();
     }
+}
+
+// The root group of the document LoadData makes of the bytes, kept by the
+// list; null, with a test failure, when the load fails.
+inline const Orvik::Document::LayerGroup* loadedRoot(const QByteArray& svg, Orvik::Document::DocumentList& documents)
+{
+    QBuffer device;
+    device.setData(svg);
+    FileFormatSVG format;
+    if (!format.LoadData(&device, &documents, nullptr) || !documents.current()) {
+        ADD_FAILURE() << format.m_LastError.toStdString();
+        return nullptr;
+    }
+    return static_cast<const Orvik::Document::LayerGroup*>(documents.current()->Root().get());
+}
+
+// LoadPlane's composite; empty, with a test failure, when the load fails.
+inline Orvik::DataStorage::PixelPlane loadedComposite(const QByteArray& svg)
+{
+    QBuffer device;
+    device.setData(svg);
+    FileFormatSVG format;
+    Orvik::DataStorage::PixelPlane plane;
+    if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr))
+        ADD_FAILURE() << format.m_LastError.toStdString();
+    return plane;
 }
 
 inline std::shared_ptr<XmlNodeData> asNode(const std::shared_ptr<XmlData>& d)

@@ -219,15 +219,8 @@ struct Ink {
 
 Ink ours(const QByteArray& svg)
 {
-    QBuffer device;
-    device.setData(svg);
-    FileFormatSVG format;
-    Orvik::DataStorage::PixelPlane plane;
+    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(svg);
     Ink out;
-    if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr)) {
-        ADD_FAILURE() << format.m_LastError.toStdString();
-        return out;
-    }
     out.w = plane.width();
     out.h = plane.height();
     out.alpha.assign(std::size_t(out.w * out.h), 0);
@@ -529,12 +522,9 @@ TEST(SvgTextLayers, LoadedDocument)
                            "'/><text id='hello' x='20' y='50' font-family='DejaVu Sans' font-size='30'>Hello</text>"
                            "<text id='curve' font-family='DejaVu Sans' font-size='24'>"
                            "<textPath xlink:href='#p'>along the curve</textPath></text></svg>";
-    QBuffer device;
-    device.setData(svg);
-    FileFormatSVG format;
     Orvik::Document::DocumentList documents;
-    ASSERT_TRUE(format.LoadData(&device, &documents, nullptr)) << format.m_LastError.toStdString();
-    const auto* root = static_cast<const Orvik::Document::LayerGroup*>(documents.current()->Root().get());
+    const auto* root = SvgTest::loadedRoot(svg, documents);
+    ASSERT_TRUE(root);
     ASSERT_EQ(root->Children().size(), 3u);
     using Orvik::Document::Layer;
     EXPECT_EQ(root->Children()[0]->GetKind(), Layer::KindTextOnPath);
