@@ -10,6 +10,7 @@
 #include "document/layers/TextLayer.h"
 #include "document/layers/TextOnPathLayer.h"
 #include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgText.h"
 #include "platform/FontTables.h"
@@ -485,6 +486,16 @@ TEST(SvgTextLayers, TextOnPathStructures)
         EXPECT_EQ(l->textPath->data->position.x, 10);
         EXPECT_EQ(l->textPath->data->position.y, 100);
     }
+    // With the end anchor the run moves back by the advance its box leaves
+    // out: here the trailing space's.
+    Doc ended(defs + "<text xml:space='preserve'" + font + " text-anchor='end'><textPath xlink:href='#p'>ab  "
+              "</textPath></text>");
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(int(std::lround(96 / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(96 / 0.0254)));
+    const double space = QFontMetricsF(ended.runs().at(0).font, &device).horizontalAdvance(QChar(' '));
+    ASSERT_EQ(ended.runs().at(0).text, "ab ");
+    EXPECT_EQ(ended.layers().at(0)->textOnPathData->pathOffset, int(std::trunc(-space)));
     // Stroke reaches text on a path; none given draws none.
     Doc stroked(defs + "<text" + font + " stroke='#00ff00' stroke-width='2'><textPath xlink:href='#p'>s</textPath>"
                 "</text><text" + font + "><textPath xlink:href='#p'>n</textPath></text>");
@@ -507,7 +518,7 @@ TEST(SvgTextLayers, TextOnPathStructures)
     EXPECT_EQ(filled.layers()[1]->textPath->name, "p");
 }
 
-// Through the format: text, text on a path and a picture become their
+// Through the registry: text, text on a path and a picture become their
 // layers, and the composite shows the text's ink.
 TEST(SvgTextLayers, LoadedDocument)
 {
@@ -522,9 +533,21 @@ TEST(SvgTextLayers, LoadedDocument)
                            "'/><text id='hello' x='20' y='50' font-family='DejaVu Sans' font-size='30'>Hello</text>"
                            "<text id='curve' font-family='DejaVu Sans' font-size='24'>"
                            "<textPath xlink:href='#p'>along the curve</textPath></text></svg>";
+    registerFileFormatSVG();
+    QTemporaryDir dir;
+    const QString name = dir.filePath("drawing.svg");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    file.close();
+    FileFormatManager::Flags flags;
+    flags.svg = true;
+    FileFormatManager registry(flags);
+    registry.setSilent(true);
     Orvik::Document::DocumentList documents;
-    const auto* root = SvgTest::loadedRoot(svg, documents);
-    ASSERT_TRUE(root);
+    ASSERT_TRUE(registry.loadFile(name, documents, nullptr));
+    ASSERT_TRUE(documents.current());
+    const auto* root = static_cast<const Orvik::Document::LayerGroup*>(documents.current()->Root().get());
     ASSERT_EQ(root->Children().size(), 3u);
     using Orvik::Document::Layer;
     EXPECT_EQ(root->Children()[0]->GetKind(), Layer::KindTextOnPath);
