@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstring>
 
 namespace Orvik::Document::FileFormat {
@@ -125,7 +124,6 @@ bool ImageLoaderMemory::seek(qint64 position)
 ImageData::ImageData(std::unique_ptr<ImageLoader> loader) : m_Loader(std::move(loader))
 {
     m_Encoded.resize(kChunk);
-    m_Kept.reserve(int(std::min<qint64>(m_Loader->size() / 4 * 3 + 3, INT_MAX / 2)));
 }
 
 ImageData::~ImageData() = default;
@@ -133,6 +131,13 @@ ImageData::~ImageData() = default;
 qint64 ImageData::size() const
 {
     return m_Loader->size() * 3 / 4;
+}
+
+void ImageData::rewindState()
+{
+    m_EncodedPos = m_EncodedEnd = 0;
+    m_LoaderDone = m_Ended = false;
+    m_WaitingCount = m_WaitingPos = 0;
 }
 
 bool ImageData::refill()
@@ -146,11 +151,14 @@ bool ImageData::refill()
         m_LoaderDone = true;
         return false;
     }
+    m_LoaderPos += m_EncodedEnd;
     return true;
 }
 
 qint64 ImageData::decode(char* out, qint64 n)
 {
+    if (!out)
+        return skip(n);
     qint64 done = 0;
     while (done < n) {
         if (m_WaitingPos < m_WaitingCount) {
@@ -158,6 +166,7 @@ qint64 ImageData::decode(char* out, qint64 n)
             std::memcpy(out + done, m_Waiting + m_WaitingPos, std::size_t(k));
             m_WaitingPos += int(k);
             done += k;
+            m_Decoded += k;
             continue;
         }
         if (m_Ended)
@@ -165,9 +174,12 @@ qint64 ImageData::decode(char* out, qint64 n)
         // Whole groups straight from the chunk while the output has room.
         if (n - done >= 3) {
             const auto* in = reinterpret_cast<const std::uint8_t*>(m_Encoded.constData());
+            const qint64 chunkStart = m_LoaderPos - m_EncodedEnd;
             int p = m_EncodedPos;
             char* o = out + done;
             qint64 room = (n - done) / 3;
+            if (p + 4 <= m_EncodedEnd)
+                addRestart(chunkStart + p);
             const int end = m_EncodedEnd;
             while (room > 0 && p + 4 <= end) {
                 const std::uint32_t v = kD0[in[p]] | kD1[in[p + 1]] | kD2[in[p + 2]] | kD3[in[p + 3]];
@@ -187,6 +199,7 @@ qint64 ImageData::decode(char* out, qint64 n)
                 --room;
             }
             m_EncodedPos = p;
+            m_Decoded += (o - out) - done;
             done = o - out;
             if (done >= n)
                 break;
@@ -221,41 +234,120 @@ qint64 ImageData::decode(char* out, qint64 n)
     return done;
 }
 
-bool ImageData::keepUpTo(qint64 size)
+void ImageData::addRestart(qint64 encoded)
 {
-    while (m_Kept.size() < size) {
-        const int have = m_Kept.size();
-        const int want = int(std::min<qint64>(std::max<qint64>(size - have, kChunk), qint64(INT_MAX) - have));
-        if (want <= 0)
-            return false;
-        m_Kept.resize(have + want);
-        const qint64 got = decode(m_Kept.data() + have, want);
-        m_Kept.resize(have + int(got));
-        if (got == 0)
-            return false;
+    if (m_Restarts.empty() || m_Decoded - m_Restarts.back().decoded >= kChunk)
+        m_Restarts.push_back({m_Decoded, encoded});
+}
+
+qint64 ImageData::skip(qint64 n)
+{
+    qint64 done = 0;
+    if (m_WaitingPos < m_WaitingCount) {
+        const qint64 k = std::min<qint64>(n, m_WaitingCount - m_WaitingPos);
+        m_WaitingPos += int(k);
+        m_Decoded += k;
+        done += k;
     }
-    return true;
+    // Whole groups: only their characters are counted, 64 at a time while
+    // no pad can end the data among them.
+    const qint64 need = (n - done) / 3 * 4;
+    qint64 counted = 0;
+    bool stopped = false;
+    while (counted < need && !m_Ended && !stopped) {
+        if (m_EncodedPos >= m_EncodedEnd && !refill())
+            break;
+        const auto* in = reinterpret_cast<const std::uint8_t*>(m_Encoded.constData());
+        const qint64 chunkStart = m_LoaderPos - m_EncodedEnd;
+        int p = m_EncodedPos;
+        const int end = m_EncodedEnd;
+        while (end - p >= 64 && need - counted >= 64) {
+            if (counted % 4 == 0) {
+                const qint64 before = m_Decoded;
+                m_Decoded += counted / 4 * 3;
+                addRestart(chunkStart + p);
+                m_Decoded = before;
+            }
+            // Compares the vectoriser turns into a few wide operations.
+            std::uint8_t significant = 0, pads = 0;
+            for (int k = 0; k < 64; ++k) {
+                const std::uint8_t b = in[p + k];
+                significant += std::uint8_t(std::uint8_t((b | 0x20) - 'a') < 26) +
+                               std::uint8_t(std::uint8_t(b - '0') < 10) + std::uint8_t(b == '+') +
+                               std::uint8_t(b == '/');
+                pads |= std::uint8_t(b == '=');
+            }
+            if (pads)
+                break;
+            counted += significant;
+            p += 64;
+        }
+        while (p < end && counted < need) {
+            const std::uint8_t s = kDecode[in[p]];
+            if (s == kPad) {
+                stopped = true;
+                break;
+            }
+            ++p;
+            counted += s < kPad;
+        }
+        m_EncodedPos = p;
+    }
+    const qint64 whole = counted / 4;
+    m_Decoded += whole * 3;
+    done += whole * 3;
+    if (counted % 4 != 0) {
+        // The data ended inside a group: its whole bytes were the last.
+        const qint64 rest = std::max<qint64>(0, counted % 4 - 1);
+        m_Decoded += rest;
+        done += rest;
+        m_Ended = true;
+        return done;
+    }
+    if (stopped || m_LoaderDone) {
+        m_Ended = m_Ended || stopped;
+        if (counted < need)
+            return done;
+    }
+    // The last bytes of a group, through the careful path.
+    char scratch[3];
+    while (done < n) {
+        const qint64 k = decode(scratch, std::min<qint64>(n - done, 3));
+        if (k == 0)
+            break;
+        done += k;
+    }
+    return done;
 }
 
 qint64 ImageData::readData(char* data, qint64 maxSize)
 {
     if (maxSize < 1)
         return 0;
-    const qint64 at = pos();
-    if (at + maxSize > m_Kept.size())
-        keepUpTo(at + maxSize);
-    const qint64 n = std::min<qint64>(maxSize, m_Kept.size() - at);
-    if (n <= 0)
-        return 0;
-    std::memcpy(data, m_Kept.constData() + at, std::size_t(n));
-    return n;
+    return decode(data, maxSize);
 }
 
 bool ImageData::seek(qint64 position)
 {
     if (position < 0 || position >= m_Loader->size())
         return false;
-    if (position > m_Kept.size() && !keepUpTo(position))
+    if (position < m_Decoded) {
+        // Back to the last restart point at or before the position (the
+        // start when there is none).
+        Restart from{0, 0};
+        for (auto it = m_Restarts.rbegin(); it != m_Restarts.rend(); ++it)
+            if (it->decoded <= position) {
+                from = *it;
+                break;
+            }
+        if (!m_Loader->seek(from.encoded))
+            return false;
+        rewindState();
+        m_LoaderPos = from.encoded;
+        m_Decoded = from.decoded;
+    }
+    const qint64 skip = position - m_Decoded;
+    if (skip > 0 && decode(nullptr, skip) != skip)
         return false;
     return QIODevice::seek(position);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Orvik::Document::FileFormat {
 
@@ -53,10 +54,10 @@ private:
     qint64 m_Pos = 0;
 };
 
-// Decodes base64 from a loader it owns, once, keeping what it decoded for
-// seeks back. Bytes outside the alphabet are skipped; a pad character ends
-// the data, so the device ends where the payload does (a short read, then
-// none).
+// Decodes base64 from a loader it owns. Bytes outside the alphabet are
+// skipped; a pad character ends the data, so the device ends where the
+// payload does (a short read, then none). Seeks forward count characters
+// instead of decoding; seeks back restart from the nearest point passed.
 class ImageData final : public QIODevice {
 public:
     explicit ImageData(std::unique_ptr<ImageLoader> loader);
@@ -70,17 +71,27 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    // Decoded bytes into out; fewer than n only at the end.
+    // Decoded bytes into out (null drops them); fewer than n only at the end.
     qint64 decode(char* out, qint64 n);
-    // Decodes onto the kept bytes until they reach size; false at the end.
-    bool keepUpTo(qint64 size);
+    // Drops n decoded bytes by counting the characters they come from.
+    qint64 skip(qint64 n);
+    void addRestart(qint64 encoded);
     bool refill();
+    void rewindState();
+
+    // Where decoding can restart, about every 64 KiB: a decoded position at
+    // a group's start and the encoded offset there. Readers scan a file's
+    // chunks and then seek back to read them.
+    struct Restart {
+        qint64 decoded;
+        qint64 encoded;
+    };
+    std::vector<Restart> m_Restarts;
 
     std::unique_ptr<ImageLoader> m_Loader;
-    // Every byte decoded so far: readers scan a file's chunks and then seek
-    // back to read them, and the payload is decoded only once. At most
-    // three quarters of the encoded bytes, which the input holds anyway.
-    QByteArray m_Kept;
+    // Encoded bytes taken from the loader so far, and decoded bytes made.
+    qint64 m_LoaderPos = 0;
+    qint64 m_Decoded = 0;
     QByteArray m_Encoded;
     int m_EncodedPos = 0;
     int m_EncodedEnd = 0;

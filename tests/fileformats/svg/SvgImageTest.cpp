@@ -263,7 +263,16 @@ TEST(SvgPictures, Base64Device)
         for (qint64 at : {qint64(250001), qint64(70000), qint64(131072), qint64(0), qint64(299999)}) {
             ASSERT_TRUE(far.seek(at)) << at;
             EXPECT_EQ(far.read(5), big.mid(int(at), 5)) << at;
+            // Straight there from the start: skipped by counting characters.
+            ImageData fresh(std::make_unique<ImageLoaderMemory>(bigEncoded.constData(), bigEncoded.size()));
+            fresh.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            ASSERT_TRUE(fresh.seek(at)) << at;
+            EXPECT_EQ(fresh.read(5), big.mid(int(at), 5)) << at;
         }
+        // Past the data's end the seek fails.
+        ImageData beyond(std::make_unique<ImageLoaderMemory>(encoded.constData(), encoded.size()));
+        beyond.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        EXPECT_FALSE(beyond.seek(cut + 2));
         EXPECT_FALSE(device.seek(encoded.size()));
     }
     // From the reader's stream, the payload after a prefix: the same bytes.
