@@ -416,19 +416,10 @@ const char* const kFixture =
 
 TEST(SvgLoad, RegistryByFileName)
 {
-    registerFileFormatSVG();
     QTemporaryDir dir;
     const QString name = dir.filePath("drawing.svg");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kFixture);
-    file.close();
-    FileFormatManager::Flags flags;
-    flags.svg = true;
-    FileFormatManager registry(flags);
-    registry.setSilent(true);
     Orvik::Document::DocumentList documents;
-    ASSERT_TRUE(registry.loadFile(name, documents, nullptr));
+    ASSERT_TRUE(SvgTest::loadedByFileName(kFixture, name, documents));
     const auto* doc = documents.current();
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->GetSize().width, 60);

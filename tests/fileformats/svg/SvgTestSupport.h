@@ -6,6 +6,7 @@
 #include "document/LayerGroup.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/FileFormatManager.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgFileStruct.h"
 #include "storage/PixelPlane.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QProcess>
 
 #include <memory>
@@ -57,6 +59,27 @@ inline const Orvik::Document::LayerGroup* loadedRoot(const QByteArray& svg, Orvi
         return nullptr;
     }
     return static_cast<const Orvik::Document::LayerGroup*>(documents.current()->Root().get());
+}
+
+// The bytes written as path and loaded by file name through a registry
+// that knows SVG; false, with a test failure, when the load fails.
+inline bool loadedByFileName(const QByteArray& svg, const QString& path, Orvik::Document::DocumentList& documents)
+{
+    registerFileFormatSVG();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return false;
+    }
+    file.close();
+    FileFormatManager::Flags flags;
+    flags.svg = true;
+    FileFormatManager registry(flags);
+    registry.setSilent(true);
+    const bool loaded = registry.loadFile(path, documents, nullptr) && documents.current();
+    if (!loaded)
+        ADD_FAILURE() << "the registry did not load " << path.toStdString();
+    return loaded;
 }
 
 // LoadPlane's composite; empty, with a test failure, when the load fails.

@@ -10,7 +10,6 @@
 #include "document/layers/TextLayer.h"
 #include "document/layers/TextOnPathLayer.h"
 #include "fileformats/DocumentList.h"
-#include "fileformats/FileFormatManager.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgText.h"
 #include "platform/FontTables.h"
@@ -533,20 +532,9 @@ TEST(SvgTextLayers, LoadedDocument)
                            "'/><text id='hello' x='20' y='50' font-family='DejaVu Sans' font-size='30'>Hello</text>"
                            "<text id='curve' font-family='DejaVu Sans' font-size='24'>"
                            "<textPath xlink:href='#p'>along the curve</textPath></text></svg>";
-    registerFileFormatSVG();
     QTemporaryDir dir;
-    const QString name = dir.filePath("drawing.svg");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(svg);
-    file.close();
-    FileFormatManager::Flags flags;
-    flags.svg = true;
-    FileFormatManager registry(flags);
-    registry.setSilent(true);
     Orvik::Document::DocumentList documents;
-    ASSERT_TRUE(registry.loadFile(name, documents, nullptr));
-    ASSERT_TRUE(documents.current());
+    ASSERT_TRUE(SvgTest::loadedByFileName(svg, dir.filePath("drawing.svg"), documents));
     const auto* root = static_cast<const Orvik::Document::LayerGroup*>(documents.current()->Root().get());
     ASSERT_EQ(root->Children().size(), 3u);
     using Orvik::Document::Layer;
