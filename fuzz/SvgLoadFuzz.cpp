@@ -1,5 +1,6 @@
-// Any bytes as an SVG file through the whole load into a document: no crash
-// or hang within the node budget, and a failure always carries a message.
+// Any bytes as an SVG file through the whole load into a document (shapes,
+// text, pictures): no crash or hang within the node budget, and a failure
+// always carries a message.
 
 #include "FuzzSupport.h"
 
@@ -10,11 +11,17 @@
 #include "fileformats/svg/SvgFileStruct.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 using namespace Orvik::Document::FileFormat;
 
 namespace {
+
+// Text needs fonts, and fonts a GUI application; no display is used. Set
+// before the application member is made.
+struct OffscreenPlatform {
+    OffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+};
 
 struct Harness {
     Harness()
@@ -27,10 +34,11 @@ struct Harness {
         // Inputs that multiply uses up to the full budget take seconds each.
         setSvgNodeLimit(20000);
     }
+    OffscreenPlatform platform;
     int argc = 1;
     char name[5] = "fuzz";
     char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
+    QGuiApplication app{argc, argv};
 };
 
 } // namespace

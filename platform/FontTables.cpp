@@ -6,9 +6,51 @@
 #include <QMutex>
 #include <QRawFont>
 
+#include <fontconfig/fontconfig.h>
+
 namespace Orvik::Platform {
 
 FontTables::~FontTables() = default;
+
+bool FontTables::faceByPostScriptName(const QString& name, QString& family, QString& style)
+{
+    const QByteArray wanted = name.toUtf8();
+    if (wanted.isEmpty() || wanted.contains('\0'))
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, nullptr);
+    if (!pattern || !objects) {
+        if (pattern)
+            FcPatternDestroy(pattern);
+        if (objects)
+            FcObjectSetDestroy(objects);
+        return false;
+    }
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(wanted.constData()));
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    bool found = false;
+    for (int i = 0; set && i < set->nfont && !found; ++i) {
+        FcChar8* ps = nullptr;
+        FcChar8* fam = nullptr;
+        FcChar8* sty = nullptr;
+        // The listing compares without case; the name must match exactly.
+        if (FcPatternGetString(set->fonts[i], FC_POSTSCRIPT_NAME, 0, &ps) != FcResultMatch ||
+            wanted != reinterpret_cast<const char*>(ps))
+            continue;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) != FcResultMatch)
+            continue;
+        family = QString::fromUtf8(reinterpret_cast<const char*>(fam));
+        style = FcPatternGetString(set->fonts[i], FC_STYLE, 0, &sty) == FcResultMatch
+                    ? QString::fromUtf8(reinterpret_cast<const char*>(sty))
+                    : QString();
+        found = true;
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
 
 namespace {
 

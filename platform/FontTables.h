@@ -48,6 +48,10 @@ public:
     // The table of tag (four letters, e.g. "name") of the font created for
     // the description; false when the font or the table is missing.
     virtual bool readTable(const LogicalFont& font, const char* tag, QByteArray& table) = 0;
+    // The family and style of the first installed face (in fontconfig's
+    // order) whose PostScript name is exactly name; false when none is.
+    // Asks fontconfig unless replaced.
+    virtual bool faceByPostScriptName(const QString& name, QString& family, QString& style);
 };
 
 // The installed fonts through the toolkit's font database; tables are read

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QVector>
 
 #include <algorithm>
@@ -160,6 +161,8 @@ SvgFileStruct::SvgFileStruct(QIODevice* device, bool mapFile) : BaseReadWrite(&m
     uchar* mapped = nullptr;
     if (file && mapFile && file->size() > 0 && file->size() < std::numeric_limits<int>::max())
         mapped = file->map(0, file->size());
+    if (file && !file->fileName().isEmpty())
+        m_Folder = QFileInfo(file->fileName()).absolutePath();
     if (mapped) {
         input = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(file->size()));
     } else if (auto* buffer = qobject_cast<QBuffer*>(device)) {

@@ -13,6 +13,8 @@
 
 #include "document/ActiveLayers.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
+#include "document/layers/TextOnPathLayer.h"
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/svg/SvgNodeData.h"
 #include "fileformats/svg/SvgStyleSheet.h"
@@ -52,9 +54,24 @@ struct SVGLayerStruct {
     // Image pixels to the document; all zeros until a builder sets it.
     ::Orvik::Detail::Matrix3x3 transform{0, 0, 0, 0, 0, 0, 0, 0, 0};
     ShapesLayer::DataPtr shapesData;
+    TextLayer::DataPtr textData;
+    TextOnPathLayer::DataPtr textOnPathData;
+    // The path kind 5 text follows (the layer, not its holder, keeps it).
+    DocPath::ptr_t textPath;
     PlanePtr image;
     std::vector<std::shared_ptr<SVGLayerStruct>> children;
+
+    // Places a text structure by its run's transform and anchor (Qt
+    // alignment: 2 end, 4 middle shift the automatic box left).
+    void finishTextLayer(const ::Orvik::Detail::Matrix3x3& m, int anchor);
+    // Gives a text-on-path structure's path the transform's rotation,
+    // scales and shear, and its resolution the scales.
+    void finishTextOnPathLayer(const ::Orvik::Detail::Matrix3x3& m);
 };
+
+struct SvgTextGlyph;
+struct SvgTextPositioning;
+struct SvgTextRun;
 
 // Elements nested deeper than this fail the load with "Read error!".
 constexpr int kSvgMaxNesting = 256;
@@ -150,6 +167,25 @@ public:
     LayerPtr buildPolyline(const SvgNodeData::Ptr& node, bool definition);
     LayerPtr buildPolygon(const SvgNodeData::Ptr& node, bool definition);
 
+    // Pictures: the PNG or JPEG an image element names, into slot (left as
+    // it is when none loads), and the element's placed image structure
+    // (null without a picture).
+    void loadImagePlane(PlanePtr& slot, const SvgNodeData::Ptr& node);
+    LayerPtr buildImage(const SvgNodeData::Ptr& node);
+
+    // Text: one text element into text and text-on-path structures, through
+    // its characters and the runs they form.
+    std::vector<LayerPtr> readText(const SvgNodeData::Ptr& node);
+    void buildTextRuns(std::vector<SvgTextRun>& runs, const SvgNodeData::Ptr& node);
+    // The walk carries the character counter, the start offset on the path,
+    // the total path length, the path id and whether the text is on it.
+    void collectTextGlyphs(std::vector<SvgTextGlyph>& glyphs, std::vector<SvgTextPositioning>& stack,
+                           const SvgNodeData::Ptr& node, int& counter, double& startOffset, double& pathLength,
+                           const QByteArray& pathId, bool onPath);
+    SvgTextPositioning readTextPositions(const SvgNodeData::Ptr& node);
+    void readTextStyle(SvgTextGlyph& glyph, const SvgNodeData::Ptr& node);
+    QString readTextContent(const SvgNodeData::Ptr& node);
+
     // The layer structures below root into the document's layers; the
     // active record gets the id 1.
     void buildLayers(DocumentData& document, ActiveLayers& active, DataStorage::ProgressData* progress);
@@ -162,6 +198,9 @@ public:
                           DataStorage::ProgressData* progress);
     void buildImageLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
                          DataStorage::ProgressData* progress);
+    void buildTextLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent,
+                        DataStorage::ProgressData* progress);
+    void buildTextOnPathLayer(DocumentData& document, const LayerPtr& record, std::uint32_t parent);
 
     // Copies of each shape's paths in its own user space, by id.
     std::map<QByteArray, SharedPtr<DataStorage::VPaths>> pathsById;
@@ -240,6 +279,8 @@ private:
                       double opacity);
     // Input converted from UTF-16 or UCS-4: values decode as UTF-8.
     bool m_Converted = false;
+    // The absolute folder of the file read, empty for other devices.
+    QString m_Folder;
 };
 
 // The view box: min-x, min-y, width and height; valid with four numbers and

@@ -33,21 +33,14 @@ using ::Orvik::Detail::Matrix3x3;
 
 constexpr double kKappa = 0.5522847498307932;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Stroke widths from a file stop here: wider strokes cover any drawing.
-constexpr double kMaxStrokeWidth = 1 << 20;
 constexpr double kMaxImageSide = 1 << 20;
-
-double roundAway(double v)
-{
-    return v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5);
-}
 
 // A fraction from a file as a percentage: 0 to 100, NaN 0.
 int percent(double v)
 {
     if (!(v == v))
         return 0;
-    return int(roundAway(std::clamp(v, 0.0, 1.0) * 100));
+    return int(svgRoundHalfAway(std::clamp(v, 0.0, 1.0) * 100));
 }
 
 double toDouble(const QVariant& v)
@@ -231,7 +224,8 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& 
         return buildPolyline(node, definition);
     if (n == "polygon")
         return buildPolygon(node, definition);
-    // Images and text come with their own builders.
+    if (n == "image")
+        return buildImage(node);
     return {};
 }
 
@@ -242,7 +236,8 @@ void SvgFileStruct::registerDefinitionPaths(const SvgNodeData::Ptr& node, bool d
         for (const SvgNodeData::Ptr& c : node->children)
             if (c && !c->name.isEmpty() && c->name != "text")
                 registerDefinitionPaths(c, false);
-    } else if (!node->id.isEmpty()) {
+    } else if (!node->id.isEmpty() && n != "image") {
+        // A picture registers nothing: it is not loaded only to be dropped.
         buildLayerStruct(node, definition);
     }
 }
@@ -271,9 +266,13 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildDefinitionsGroup(const SvgNodeData::
 void SvgFileStruct::addChildLayers(const LayerPtr& parent, const SvgNodeData::Ptr& node)
 {
     for (const SvgNodeData::Ptr& c : node->children) {
-        // Character data, and text until the text reader comes.
-        if (!c || c->name.isEmpty() || c->name == "text")
+        if (!c || c->name.isEmpty())
             continue;
+        if (c->name == "text") {
+            for (LayerPtr& r : readText(c))
+                parent->children.push_back(std::move(r));
+            continue;
+        }
         if (LayerPtr r = buildLayerStruct(c, false))
             parent->children.push_back(std::move(r));
     }
@@ -302,7 +301,7 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     }
     const double em = toUserUnits(node->fontSize(), height, 0);
     const double w = toUserUnits(node->styleProperty(QByteArrayLiteral("stroke-width")), width, em) * scale;
-    d->stroke.width = std::uint32_t(w == w ? roundAway(std::clamp(w, 0.0, kMaxStrokeWidth)) : 0);
+    d->stroke.width = std::uint32_t(w == w ? svgRoundHalfAway(std::clamp(w, 0.0, kSvgMaxStrokeWidth)) : 0);
     d->stroke.opacity =
         std::uint32_t(percent(toDouble(node->styleProperty(QByteArrayLiteral("stroke-opacity")))));
     d->stroke.style = Qt::SolidLine;
@@ -582,15 +581,23 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     const double det = T.determinant();
     if (bounds.right <= bounds.left || bounds.bottom <= bounds.top || det == 0 || !std::isfinite(det))
         return lastColour;
-    const auto attr = [&](const char* name, bool horizontal, double fallback) {
+    // Coordinates are fractions of the shape's box unless the gradient
+    // says it lies in user space: "0%" to "100%" and 0 to 1 span the box.
+    const bool userSpace = G->hasAttribute("gradientUnits") &&
+                           valueBytes(SvgNodeData::attribute(G, "gradientUnits")) == "userSpaceOnUse";
+    const double bw = B.right - B.left, bh = B.bottom - B.top;
+    const auto attr = [&](const char* name, bool horizontal, double fallback, double boxFallback) {
         if (!G->hasAttribute(name))
-            return fallback;
-        const double d = toUserUnits(SvgNodeData::attribute(G, name), horizontal ? width : height, em);
-        return std::isfinite(d) ? d : fallback;
+            return userSpace ? fallback : boxFallback;
+        const double base = userSpace ? (horizontal ? width : height) : 1;
+        const double d = toUserUnits(SvgNodeData::attribute(G, name), base, userSpace ? em : 0);
+        return std::isfinite(d) ? d : userSpace ? fallback : boxFallback;
     };
-    Matrix3x3 M = T;
+    // Box units: the box's own transform comes before the element's.
+    Matrix3x3 M = userSpace ? T : Matrix3x3::scaling(bw, bh) * Matrix3x3::translation(B.left, B.top) * T;
     if (G->hasAttribute("gradientTransform"))
         svgParseTransform(M, valueBytes(SvgNodeData::attribute(G, "gradientTransform")));
+    const double ux = userSpace ? 1 : std::abs(bw), uy = userSpace ? 1 : std::abs(bh);
     const auto pad = [&] {
         if (g.stops.first().position > 1e-6f) {
             auto s = g.stops.first();
@@ -604,9 +611,9 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         }
     };
     if (G->name == "linearGradient") {
-        const double x1 = attr("x1", true, B.left), y1 = attr("y1", false, B.top);
-        const double x2 = attr("x2", true, B.right), y2 = attr("y2", false, B.top);
-        if (std::abs(x2 - x1) < 0.5 && std::abs(y2 - y1) < 0.5)
+        const double x1 = attr("x1", true, B.left, 0), y1 = attr("y1", false, B.top, 0);
+        const double x2 = attr("x2", true, B.right, 1), y2 = attr("y2", false, B.top, 0);
+        if (std::abs(x2 - x1) * ux < 0.5 && std::abs(y2 - y1) * uy < 0.5)
             return lastColour;
         if (g.stops.size() == 1)
             return lastColour;
@@ -614,9 +621,10 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         pad();
         linearGradientGeometry(g, M, {x1, y1}, {x2, y2}, bounds);
     } else {
-        const double cx = attr("cx", true, (B.left + B.right) / 2), cy = attr("cy", false, (B.top + B.bottom) / 2);
-        const double r = attr("r", true, (B.right - B.left) / 2);
-        if (!(r >= 0.1))
+        const double cx = attr("cx", true, (B.left + B.right) / 2, 0.5);
+        const double cy = attr("cy", false, (B.top + B.bottom) / 2, 0.5);
+        const double r = attr("r", true, (B.right - B.left) / 2, 0.5);
+        if (!(r * std::max(ux, uy) >= 0.1))
             return lastColour;
         if (g.stops.size() == 1)
             return lastColour;
@@ -733,6 +741,12 @@ void SvgFileStruct::buildLayer(DocumentData& document, const LayerPtr& record, s
         break;
     case SVGLayerStruct::Image:
         buildImageLayer(document, record, parent, progress);
+        break;
+    case SVGLayerStruct::Text:
+        buildTextLayer(document, record, parent, progress);
+        break;
+    case SVGLayerStruct::TextOnPath:
+        buildTextOnPathLayer(document, record, parent);
         break;
     default:
         break;

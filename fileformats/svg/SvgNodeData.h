@@ -27,6 +27,11 @@ public:
     SvgNodeData& operator=(const SvgNodeData&) = delete;
 
     void appendChild(const Ptr& child);
+    // The child at index in document order, null outside the list.
+    Ptr child(int index) const
+    {
+        return index >= 0 && std::size_t(index) < children.size() ? children[std::size_t(index)] : nullptr;
+    }
     void setId(const QByteArray& bytes) { id = bytes; }
     void setText(const QVariant& value) { text = value; }
     // Split at spaces, each part simplified, empty parts dropped.

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -104,5 +105,13 @@ void svgParseTransform(::Orvik::Detail::Matrix3x3& matrix, const QByteArray& tex
 
 // Whitespace trimmed at both ends, inner runs made one space.
 QByteArray svgSimplified(const QByteArray& text);
+
+// Half away from zero: how the reader rounds values that become integers.
+inline double svgRoundHalfAway(double v)
+{
+    return v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5);
+}
+// Stroke widths from a file stop here: wider strokes cover any drawing.
+constexpr double kSvgMaxStrokeWidth = 1 << 20;
 
 } // namespace Orvik::Document::FileFormat

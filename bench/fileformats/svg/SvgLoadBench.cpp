@@ -5,9 +5,7 @@
 // image surface of the same size, and a memcpy of the composite's bytes.
 // "peak_MiB" is one run's peak memory in a fresh process.
 
-// Before Qt: glib names a member "signals", which Qt defines as a macro.
-#include <cairo.h>
-#include <librsvg/rsvg.h>
+#include "SvgBenchSupport.h"
 
 #include "fileformats/DocumentList.h"
 #include "fileformats/svg/FileFormatSVG.h"
@@ -18,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 
 #include <functional>
 #include <map>
@@ -73,11 +70,7 @@ const QByteArray& shapesDocument()
 
 QCoreApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return SvgBench::application();
 }
 
 void loadData()
@@ -104,23 +97,7 @@ void loadPlane()
 
 void librsvgRender()
 {
-    const QByteArray& bytes = shapesDocument();
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.constData()),
-                                                   gsize(bytes.size()), &error);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(kSide), double(kSide)};
-    if (handle)
-        rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    if (handle)
-        g_object_unref(handle);
-    if (error)
-        g_error_free(error);
+    SvgBench::librsvgRender(shapesDocument(), kSide, kSide);
 }
 
 constexpr const char* kPeakVariable = "ORVIK_SVG_LOAD_BENCH_PEAK";

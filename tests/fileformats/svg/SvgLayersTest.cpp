@@ -202,11 +202,14 @@ TEST(SvgFills, PaintsAndGradients)
     Loaded a("<defs>"
              "<linearGradient id='l'><stop offset='0.2' stop-color='red'/><stop offset='0.8' stop-color='blue'/>"
              "</linearGradient>"
-             "<linearGradient id='flat' x1='10' x2='10.4' y1='5' y2='5'><stop stop-color='red'/>"
+             "<linearGradient id='flat' x1='10' x2='10.4' y1='5' y2='5' gradientUnits='userSpaceOnUse'><stop stop-color='red'/>"
              "<stop offset='1' stop-color='blue' stop-opacity='0.5'/></linearGradient>"
-             "<radialGradient id='small' r='0.05'><stop stop-color='red'/><stop offset='1' stop-color='lime'/>"
+             "<radialGradient id='small' r='0.05' gradientUnits='userSpaceOnUse'><stop stop-color='red'/><stop offset='1' stop-color='lime'/>"
              "</radialGradient>"
-             "<linearGradient id='none'/></defs>"
+             "<linearGradient id='none'/>"
+             // In the default box units: 0.2 pixels of a box 100 wide.
+             "<linearGradient id='boxflat' x1='0.5' x2='0.502'><stop stop-color='red'/>"
+             "<stop offset='1' stop-color='lime'/></linearGradient></defs>"
              "<rect width='100' height='50' fill='url(#l)'/>"
              "<rect width='100' height='50' fill='url(#flat)'/>"
              "<rect width='100' height='50' fill='url(#small)'/>"
@@ -216,7 +219,8 @@ TEST(SvgFills, PaintsAndGradients)
              "<rect width='100' height='50' fill='url(#l)' transform='matrix(-1 0 0 1 100 0)'/>"
              // Flat bounds and a singular transform leave nothing to lay out.
              "<path d='M0 0 L10 0' fill='url(#l)'/>"
-             "<rect width='10' height='10' fill='url(#l)' transform='scale(0)'/>");
+             "<rect width='10' height='10' fill='url(#l)' transform='scale(0)'/>"
+             "<rect width='100' height='50' fill='url(#boxflat)'/>");
     using Orvik::Document::ShapeFill;
     const auto& f0 = a.layer(0)->shapesData->fill;
     EXPECT_EQ(f0.mode, ShapeFill::Gradient);
@@ -238,6 +242,7 @@ TEST(SvgFills, PaintsAndGradients)
     EXPECT_NEAR(a.layer(6)->shapesData->fill.layout.scale, -1, 1e-9);
     EXPECT_EQ(a.layer(8)->shapesData->fill.mode, ShapeFill::Solid);
     EXPECT_EQ(a.layer(8)->shapesData->fill.color.toQColor(), QColor(Qt::blue));
+    EXPECT_EQ(a.layer(9)->shapesData->fill.color.toQColor(), QColor(Qt::green));
     const QVariant flat = a->fillPaint(a->rootNode->children.at(0), {0, 0, 10, 0});
     EXPECT_EQ(flat.value<QColor>(), QColor(Qt::blue));
 }
@@ -274,7 +279,9 @@ TEST(SvgLayerStructures, WalkRows)
              "<switch><rect width='5' height='5'/><circle r='3'/></switch>"
              "<a><rect width='5' height='5'/></a><svg><rect width='1' height='1'/></svg>"
              "<text>t</text><image width='5' height='5'/>");
-    ASSERT_EQ(a->root->children.size(), 3u);
+    // The text gives its structure; the image without a picture none.
+    ASSERT_EQ(a->root->children.size(), 4u);
+    EXPECT_EQ(a.layer(3)->kind, SVGLayerStruct::Text);
     EXPECT_EQ(a.layer(0)->name, "Layer 1");
     EXPECT_EQ(a.layer(0)->children.size(), 1u);
     EXPECT_EQ(a.layer(0)->children[0]->kind, SVGLayerStruct::Shapes);
@@ -409,19 +416,10 @@ const char* const kFixture =
 
 TEST(SvgLoad, RegistryByFileName)
 {
-    registerFileFormatSVG();
     QTemporaryDir dir;
     const QString name = dir.filePath("drawing.svg");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kFixture);
-    file.close();
-    FileFormatManager::Flags flags;
-    flags.svg = true;
-    FileFormatManager registry(flags);
-    registry.setSilent(true);
     Orvik::Document::DocumentList documents;
-    ASSERT_TRUE(registry.loadFile(name, documents, nullptr));
+    ASSERT_TRUE(SvgTest::loadedByFileName(kFixture, name, documents));
     const auto* doc = documents.current();
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->GetSize().width, 60);

@@ -35,15 +35,8 @@ struct Rgba {
 
 Rgba composite(const QByteArray& svg)
 {
-    QBuffer device;
-    device.setData(svg);
-    FileFormatSVG format;
-    Orvik::DataStorage::PixelPlane plane;
+    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(svg);
     Rgba out;
-    if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr)) {
-        ADD_FAILURE() << format.m_LastError.toStdString();
-        return out;
-    }
     out.w = plane.width();
     out.h = plane.height();
     out.px.assign(std::size_t(out.w * out.h * 4), 0);
@@ -151,6 +144,19 @@ TEST(SvgRender, CompositesMatchLibrsvg)
                       "</radialGradient></defs>"
                       "<rect x='0' y='0' width='40' height='40' fill='url(#l)'/>"
                       "<rect x='45' y='5' width='50' height='50' fill='url(#r)'/></svg>",
+         6},
+        // The default units: fractions of each shape's box, across it.
+        {"box-unit gradients", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60'>"
+                               "<defs><linearGradient id='l' x1='0' x2='1'><stop offset='0' stop-color='#ff0000'/>"
+                               "<stop offset='1' stop-color='#0000ff'/></linearGradient>"
+                               "<linearGradient id='v' x1='0%' y1='0%' x2='0%' y2='100%'>"
+                               "<stop offset='0' stop-color='#00ff00'/><stop offset='1' stop-color='#000080'/>"
+                               "</linearGradient>"
+                               "<radialGradient id='r'><stop offset='0' stop-color='#ffff00'/>"
+                               "<stop offset='1' stop-color='#008000'/></radialGradient></defs>"
+                               "<rect x='2' y='2' width='60' height='20' fill='url(#l)'/>"
+                               "<rect x='2' y='28' width='30' height='30' fill='url(#v)'/>"
+                               "<circle cx='75' cy='40' r='18' fill='url(#r)'/></svg>",
          6},
     };
     // cairo writes paths with style attributes, percentages of colour,

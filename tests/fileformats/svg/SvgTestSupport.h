@@ -1,11 +1,20 @@
 #pragma once
-// A reader over bytes in memory, the message of a failed read, and what the
-// outside tools (librsvg, cairo, potrace) are given and write.
+// A reader over bytes in memory, the message of a failed read, whole loads,
+// and what the outside tools (librsvg, cairo, potrace) are given and write.
 
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgFileStruct.h"
+#include "storage/PixelPlane.h"
+
+#include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QProcess>
 
 #include <memory>
@@ -36,6 +45,53 @@ inline QString readError(const QByteArray& bytes)
     } catch (const FileFormatError& e) {
         return e.message();
     }
+}
+
+// The root group of the document LoadData makes of the bytes, kept by the
+// list; null, with a test failure, when the load fails.
+inline const Orvik::Document::LayerGroup* loadedRoot(const QByteArray& svg, Orvik::Document::DocumentList& documents)
+{
+    QBuffer device;
+    device.setData(svg);
+    FileFormatSVG format;
+    if (!format.LoadData(&device, &documents, nullptr) || !documents.current()) {
+        ADD_FAILURE() << format.m_LastError.toStdString();
+        return nullptr;
+    }
+    return static_cast<const Orvik::Document::LayerGroup*>(documents.current()->Root().get());
+}
+
+// The bytes written as path and loaded by file name through a registry
+// that knows SVG; false, with a test failure, when the load fails.
+inline bool loadedByFileName(const QByteArray& svg, const QString& path, Orvik::Document::DocumentList& documents)
+{
+    registerFileFormatSVG();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return false;
+    }
+    file.close();
+    FileFormatManager::Flags flags;
+    flags.svg = true;
+    FileFormatManager registry(flags);
+    registry.setSilent(true);
+    const bool loaded = registry.loadFile(path, documents, nullptr) && documents.current();
+    if (!loaded)
+        ADD_FAILURE() << "the registry did not load " << path.toStdString();
+    return loaded;
+}
+
+// LoadPlane's composite; empty, with a test failure, when the load fails.
+inline Orvik::DataStorage::PixelPlane loadedComposite(const QByteArray& svg)
+{
+    QBuffer device;
+    device.setData(svg);
+    FileFormatSVG format;
+    Orvik::DataStorage::PixelPlane plane;
+    if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr))
+        ADD_FAILURE() << format.m_LastError.toStdString();
+    return plane;
 }
 
 inline std::shared_ptr<XmlNodeData> asNode(const std::shared_ptr<XmlData>& d)
