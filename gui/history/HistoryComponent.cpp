@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
@@ -132,10 +133,19 @@ struct StateKeyEqual {
     }
 };
 
+// Roles the delegate reads but that do not change an item's size: set
+// without a model signal per item; the caller repaints the viewport once.
+void setQuietly(QTreeWidgetItem* item, int role, const QVariant& value)
+{
+    QTreeWidget* tree = item->treeWidget();
+    const QSignalBlocker quiet(tree ? tree->model() : nullptr);
+    item->setData(0, role, value);
+}
+
 void setRoleIfChanged(QTreeWidgetItem* item, int role, const QVariant& value)
 {
     if (item->data(0, role) != value)
-        item->setData(0, role, value);
+        setQuietly(item, role, value);
 }
 
 void setIconRole(QTreeWidgetItem* item, const QIcon& icon)
@@ -143,7 +153,7 @@ void setIconRole(QTreeWidgetItem* item, const QIcon& icon)
     const QVariant old = item->data(0, BrushIconRole);
     if (old.isValid() && icon.isNull() && qvariant_cast<QIcon>(old).isNull())
         return;
-    item->setData(0, BrushIconRole, icon);
+    setQuietly(item, BrushIconRole, icon);
 }
 
 // The item's children data: number of children, with children or a nested node only.
@@ -152,7 +162,7 @@ void setChildCount(QTreeWidgetItem* item, const HistoryComponent::sNode& node)
     if (node.nestedId != 0 || !node.children.empty())
         setRoleIfChanged(item, ChildCountRole, int(node.children.size()));
     else if (item->data(0, ChildCountRole).isValid())
-        item->setData(0, ChildCountRole, QVariant());
+        setQuietly(item, ChildCountRole, QVariant());
 }
 
 void setEditable(QTreeWidgetItem* item, bool editable)
@@ -1024,17 +1034,27 @@ QTreeWidgetItem* HistoryComponent::CreateItem(sNode& node, QTreeWidgetItem* pare
 // of the new nodes so that long lists stay linear.
 void HistoryComponent::SyncItems(std::vector<sNode>& nodes, QTreeWidgetItem* parent)
 {
+    // Usually the old items meet their nodes in order: the next node is
+    // tried first; the hash of all nodes is built only when that fails.
     std::unordered_multimap<const sNode*, std::size_t, StateKeyHash, StateKeyEqual> byState;
-    byState.reserve(nodes.size());
-    for (std::size_t i = nodes.size(); i-- > 0;)
-        byState.emplace(&nodes[i], i);
+    bool hashed = false;
+    std::size_t next = 0;
     std::vector<QTreeWidgetItem*> itemOf(nodes.size(), nullptr);
     std::vector<int> rowOf(nodes.size(), -1);
     for (int row = 0; row < parent->childCount();) {
         QTreeWidgetItem* c = parent->child(row);
         const sNode* old = NodeOf(c);
         std::size_t match = nodes.size();
-        if (old) {
+        // A state with an index is unique in its list; folded runs may repeat.
+        if (old && old->index >= 0 && next < nodes.size() && !nodes[next].matched && sameState(*old, nodes[next])) {
+            match = next;
+        } else if (old) {
+            if (!hashed) {
+                byState.reserve(nodes.size());
+                for (std::size_t i = 0; i < nodes.size(); ++i)
+                    byState.emplace(&nodes[i], i);
+                hashed = true;
+            }
             // The first unmatched node of the same state, in list order.
             auto [lo, hi] = byState.equal_range(old);
             for (auto it = lo; it != hi; ++it)
@@ -1049,7 +1069,8 @@ void HistoryComponent::SyncItems(std::vector<sNode>& nodes, QTreeWidgetItem* par
         n.matched = true;
         itemOf[match] = c;
         rowOf[match] = row++;
-        c->setData(0, NodeRole, quint64(quintptr(&n)));
+        next = match + 1;
+        setQuietly(c, NodeRole, quint64(quintptr(&n)));
         setChildCount(c, n);
         setRoleIfChanged(c, PlainRole, n.kind == UndoRedo::Plain ? 1 : 0);
         setIconRole(c, n.brushSource ? m_brushIcon : QIcon());
@@ -1159,6 +1180,7 @@ void HistoryComponent::UpdateTree(const sViewState& old)
         }
         SyncItems(m_root.children, m_tree->invisibleRootItem());
         m_retired.clear();
+        m_tree->viewport()->update();
         synced = true;
     }
     --m_updating;

@@ -119,6 +119,24 @@ TEST_F(HistoryPanelTest, RunsOfThreeOrMoreLikeStrokesFoldIntoOneRowWithTheirCoun
     }
 }
 
+TEST_F(HistoryPanelTest, ANewStateKeepsTheRowsThatStayAndNumbersThemAgain)
+{
+    edit(QStringLiteral("A"));
+    edit(QStringLiteral("B"));
+    std::vector<QTreeWidgetItem*> before;
+    for (int i = 0; i < tree().topLevelItemCount(); ++i)
+        before.push_back(top(i));
+    click(top(1));
+    edit(QStringLiteral("C")); // drops "B" (undone), adds "C"
+    ASSERT_EQ(topCaptions(), QStringList({top(0)->text(0), QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(top(0), before[0]);
+    EXPECT_EQ(top(1), before[1]);
+    EXPECT_EQ(tree().currentItem(), top(2));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(top(i)->data(0, GUI::RowRole).toInt(), i + 1);
+    EXPECT_EQ(tree().LastActiveRow(), 3);
+}
+
 TEST_F(HistoryPanelTest, AFoldedRowJumpsToItsLastStateAndCollapseKeepsOnlyIt)
 {
     for (int i = 0; i < 5; ++i)
