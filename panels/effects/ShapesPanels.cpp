@@ -853,6 +853,60 @@ void ShapesStrokeUI::onTextChanged(const QString& text)
 
 // ---- the panel
 
+QTabWidget* buildShapesTabs(QWidget* panel, ShapesFillUI* fill, ShapesStrokeUI* stroke)
+{
+    panel->resize(235, 335);
+    panel->setMinimumWidth(235);
+    auto* outer = new QVBoxLayout(panel);
+    outer->setObjectName(QStringLiteral("verticalLayout_2"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 5);
+    auto* tabs = new QTabWidget(panel);
+    tabs->setObjectName(QStringLiteral("tblMode"));
+    tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tabs->setMinimumWidth(235);
+    tabs->setProperty("offsetLeftTabBorder", true);
+    tabs->setProperty("AllTabs", true);
+    auto page = [&](const char* name, const char* layoutName, QWidget* content) {
+        auto* tab = new QWidget;
+        tab->setObjectName(QString::fromLatin1(name));
+        tab->setMinimumWidth(235);
+        tab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        auto* layout = new QVBoxLayout(tab);
+        layout->setObjectName(QString::fromLatin1(layoutName));
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 5);
+        layout->addWidget(content);
+        return tab;
+    };
+    fill->Build();
+    stroke->Build();
+    tabs->addTab(page("Fill", "mainLayout1", fill), QString());
+    tabs->addTab(page("Stroke", "mainLayout2", stroke), QString());
+    outer->addWidget(tabs);
+    retranslateShapesTabs(tabs);
+    tabs->setCurrentIndex(0);
+    Style::setButtonShape(tabs, "BorderNone");
+    // Built while the host's pop-up is being shown, so its size left the
+    // pages out: it fits them once they are on screen.
+    QMetaObject::invokeMethod(
+        panel,
+        [panel] {
+            if (QWidget* host = panel->window(); host != panel)
+                host->adjustSize();
+        },
+        Qt::QueuedConnection);
+    return tabs;
+}
+
+void retranslateShapesTabs(QTabWidget* tabs)
+{
+    if (!tabs)
+        return;
+    tabs->setTabText(0, QCoreApplication::translate("ShapesFS_UIClass", "Fill"));
+    tabs->setTabText(1, QCoreApplication::translate("ShapesFS_UIClass", "Stroke"));
+}
+
 ShapesLayerUI::ShapesLayerUI(ShapesLayer* layer)
     : BaseAutomationUI(nullptr), fill_(std::make_unique<ShapesFillUI>(&workingFill_)),
       stroke_(std::make_unique<ShapesStrokeUI>(&workingStroke_)), layer_(layer)
@@ -893,59 +947,14 @@ void ShapesLayerUI::start(WorkSpace* ws)
         }
     }
 
-    resize(235, 335);
-    setMinimumWidth(235);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_2"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 5);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("tblMode"));
-    tabs_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    tabs_->setMinimumWidth(235);
-    tabs_->setProperty("offsetLeftTabBorder", true);
-    tabs_->setProperty("AllTabs", true);
-    auto page = [&](const char* name, const char* layoutName, QWidget* content) {
-        auto* tab = new QWidget;
-        tab->setObjectName(QString::fromLatin1(name));
-        tab->setMinimumWidth(235);
-        tab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        auto* layout = new QVBoxLayout(tab);
-        layout->setObjectName(QString::fromLatin1(layoutName));
-        layout->setSpacing(0);
-        layout->setContentsMargins(0, 0, 0, 5);
-        layout->addWidget(content);
-        return tab;
-    };
-    fill_->Build();
-    stroke_->Build();
-    fillTab_ = page("Fill", "mainLayout1", fill_.get());
-    strokeTab_ = page("Stroke", "mainLayout2", stroke_.get());
-    tabs_->addTab(fillTab_, QString());
-    tabs_->addTab(strokeTab_, QString());
-    outer->addWidget(tabs_);
-    Retranslate();
-    tabs_->setCurrentIndex(0);
-    Style::setButtonShape(tabs_, "BorderNone");
-    // Built while the host's pop-up is being shown, so its size left the
-    // pages out: it fits them once they are on screen.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (QWidget* host = window(); host != this)
-                host->adjustSize();
-        },
-        Qt::QueuedConnection);
+    tabs_ = buildShapesTabs(this, fill_.get(), stroke_.get());
     connect(fill_.get(), &ShapesFillUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
     connect(stroke_.get(), &ShapesStrokeUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
 }
 
 void ShapesLayerUI::Retranslate()
 {
-    if (!tabs_)
-        return;
-    tabs_->setTabText(0, QCoreApplication::translate("ShapesFS_UIClass", "Fill"));
-    tabs_->setTabText(1, QCoreApplication::translate("ShapesFS_UIClass", "Stroke"));
+    retranslateShapesTabs(tabs_);
 }
 
 void ShapesLayerUI::OnLayerInvalidateFS()

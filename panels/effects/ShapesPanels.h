@@ -177,6 +177,11 @@ private:
     Form form_;
 };
 
+// The panel's form: tabs "Fill" and "Stroke" holding the two built pages,
+// "Fill" current; shared with the text-on-path panel.
+QTabWidget* buildShapesTabs(QWidget* panel, ShapesFillUI* fill, ShapesStrokeUI* stroke);
+void retranslateShapesTabs(QTabWidget* tabs);
+
 class ShapesLayerUI : public BaseAutomationUI {
     Q_OBJECT
 public:
@@ -209,8 +214,6 @@ private:
     ShapesLayer* edited_ = nullptr;
     ShapesLayer::sDataHolder* holder_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QWidget* fillTab_ = nullptr;
-    QWidget* strokeTab_ = nullptr;
     DataStorage::Region lastDirty_;
     bool accepted_ = false;
 };

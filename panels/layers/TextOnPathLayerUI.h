@@ -1,0 +1,56 @@
+#pragma once
+// The fill and stroke of a text-on-path layer: the shapes layer panel's
+// form and pages over the layer's text holder. Every change lays the text
+// out again in place (the layer is never moved) and repaints the old
+// bounds and the new text area; OK commits one "Shapes Layer Property"
+// state only when fill or stroke changed.
+
+#include "document/layers/TextOnPathLayer.h"
+#include "gui/BaseAutomationUI.h"
+#include "storage/Region.h"
+
+#include <memory>
+
+class QTabWidget;
+
+namespace Orvik::Document {
+
+class ShapesFillUI;
+class ShapesStrokeUI;
+class WorkSpace;
+
+class TextOnPathLayerUI : public BaseAutomationUI {
+    Q_OBJECT
+public:
+    explicit TextOnPathLayerUI(TextOnPathLayer* layer);
+    ~TextOnPathLayerUI() override;
+
+    ShapesFillUI* fillPage() const { return fill_.get(); }
+    ShapesStrokeUI* strokePage() const { return stroke_.get(); }
+    QTabWidget* tabs() const { return tabs_; }
+    TextOnPathLayer* editedLayer() const { return edited_; }
+    // The area the last change repainted (document coordinates).
+    const DataStorage::Region& lastDirty() const { return lastDirty_; }
+
+public slots:
+    void start(Orvik::Document::WorkSpace* ws);
+    void accept(bool ok);
+    void OnLayerInvalidateFS();
+    void Retranslate();
+
+private:
+    ShapeFill workingFill_;
+    ShapeStroke workingStroke_;
+    std::unique_ptr<ShapesFillUI> fill_;
+    std::unique_ptr<ShapesStrokeUI> stroke_;
+    TextOnPathLayer::BufferMgr cache_;
+    WorkSpace* workspace_ = nullptr;
+    TextOnPathLayer* layer_ = nullptr;
+    TextOnPathLayer* edited_ = nullptr;
+    TextOnPathLayer::sDataHolder* holder_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    DataStorage::Region lastDirty_;
+    bool accepted_ = false;
+};
+
+} // namespace Orvik::Document
