@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;图像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;图像的尺寸、颜色模式和位深度。</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>创建新文档</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>创建检查点</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>删除步骤</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>折叠组</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>新建文档</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>创建检查点</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>历史记录画笔的源</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折叠</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;更改历史&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;点击某一步即可返回到该步。</translation>
     </message>

@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bild&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Größe, Farbmodell und Bittiefe des Bildes.</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>Neues Dokument erstellen</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Prüfpunkt erstellen</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Schritte löschen</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Gruppe zusammenfassen</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Neues Dokument</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Prüfpunkt erstellen</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Quelle für den Protokollpinsel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Zusammenfassen</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Verlauf der Änderungen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Klicken Sie auf einen Schritt, um dorthin zurückzukehren.</translation>
     </message>

@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Size, colour model and sample size of the image.</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>Create New Document</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Create Checkpoint</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Delete states</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Collapse Group</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>New Document</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Create Snapshot</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Source for HistoryBrush</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;History of Changes&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Click a step to go back to it.</translation>
     </message>

@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Tamaño, modelo de color y profundidad de la imagen.</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>Crear documento nuevo</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Crear punto de control</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Eliminar pasos</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Contraer grupo</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Documento nuevo</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Crear punto de control</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Origen del pincel de historia</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Contraer</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Historial de cambios&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Haga clic en un paso para volver a él.</translation>
     </message>

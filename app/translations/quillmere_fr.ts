@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Taille, modèle de couleur et profondeur de l’image.</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>Créer un nouveau document</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Créer un point de contrôle</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Supprimer les étapes</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Regrouper</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Nouveau document</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Créer un point de contrôle</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Source du pinceau d’historique</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Regrouper</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Historique des modifications&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cliquez sur une étape pour y revenir.</translation>
     </message>

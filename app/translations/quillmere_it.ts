@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Dimensioni, modello di colore e profondità dell’immagine.</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>Crea nuovo documento</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Crea punto di controllo</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Elimina passaggi</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Comprimi gruppo</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Nuovo documento</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Crea punto di controllo</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Origine del pennello storia</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Comprimi</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cronologia delle modifiche&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fai clic su un passaggio per tornarci.</translation>
     </message>

@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;画像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;画像のサイズ、カラーモデル、ビット深度です。</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>新規ドキュメントを作成</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>チェックポイントを作成</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>手順を削除</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>グループを折りたたむ</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>新規ドキュメント</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>チェックポイントを作成</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>ヒストリーブラシのソース</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折りたたむ</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;変更の履歴&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;手順をクリックするとその状態に戻ります。</translation>
     </message>

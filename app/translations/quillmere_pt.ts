@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Tamanho, modelo de cor e profundidade da imagem.</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>Criar novo documento</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Criar ponto de controlo</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Eliminar passos</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Recolher grupo</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Novo documento</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Criar ponto de controlo</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Origem do pincel de histórico</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Recolher</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Histórico de alterações&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Clique num passo para voltar a ele.</translation>
     </message>

@@ -73,6 +73,42 @@
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Изображение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Размер, цветовая модель и разрядность изображения.</translation>
     </message>
     <message>
+        <source>Create New Document</source>
+        <translation>Создать новый документ</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Создать контрольную точку</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Удалить шаги</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Свернуть группу</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Новый документ</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Создать контрольную точку</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Источник для архивной кисти</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;История изменений&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Щёлкните шаг, чтобы вернуться к нему.</translation>
     </message>
