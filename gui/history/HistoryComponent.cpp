@@ -637,7 +637,7 @@ void HistoryComponent::on_treeHistory_CurrentItemChanged(QTreeWidgetItem* item)
         m_pendingNodeId = -1;
         m_pendingPosition = -4;
         ShowActiveRow(item);
-        m_clickedItem = item;
+        m_clickedItem = QPersistentModelIndex(m_tree->IndexFromItem(item));
         QTimer::singleShot(0, this, &HistoryComponent::CollapseOthers);
         return;
     }
@@ -653,8 +653,8 @@ void HistoryComponent::on_treeHistory_CurrentItemChanged(QTreeWidgetItem* item)
 
 void HistoryComponent::CollapseOthers()
 {
-    QTreeWidgetItem* clicked = m_clickedItem;
-    m_clickedItem = nullptr;
+    QTreeWidgetItem* clicked = m_clickedItem.isValid() ? m_tree->ItemFromIndex(m_clickedItem) : nullptr;
+    m_clickedItem = QPersistentModelIndex();
     QTreeWidgetItem* top = clicked;
     while (top && top->parent())
         top = top->parent();

@@ -9,6 +9,7 @@
 #include "document/CheckpointList.h"
 
 #include <QIcon>
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <cstdint>
@@ -143,7 +144,8 @@ private:
     QAction* m_actBrushSource = nullptr;
     QAction* m_actDelete = nullptr;
     QAction* m_actCollapse = nullptr;
-    QTreeWidgetItem* m_clickedItem = nullptr;
+    // The clicked item, by index: the list may be rebuilt before CollapseOthers runs.
+    QPersistentModelIndex m_clickedItem;
     bool m_recording = false;
     std::int32_t m_recordingBase = -1;
 };

@@ -31,6 +31,7 @@ public:
     int LastActiveRow() const;
     HistoryDelegate* Delegate() const { return m_delegate; }
     QTreeWidgetItem* ItemFromIndex(const QModelIndex& index) const { return itemFromIndex(index); }
+    QModelIndex IndexFromItem(const QTreeWidgetItem* item) const { return indexFromItem(item); }
 
 signals:
     void CurrentItemChanged(QTreeWidgetItem* current);

@@ -257,6 +257,17 @@ TEST_F(HistoryPanelTest, AScaleChangeShowsTheThumbnailAgain)
     EXPECT_EQ(qGray(shown.pixel(side / 2, side / 2)), 0);
 }
 
+TEST_F(HistoryPanelTest, AListClearedBeforeTheQueuedCollapseIsLeftAlone)
+{
+    edit(QStringLiteral("A"));
+    emit tree().CurrentItemChanged(top(0)); // moves and queues the collapse of the other rows
+    ASSERT_EQ(root().position, 0);
+    panel.ConnectToWS(nullptr);
+    EXPECT_EQ(tree().topLevelItemCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.isEnabled());
+}
+
 TEST_F(HistoryPanelTest, UndoAtTheOpeningStateChangesNothing)
 {
     edit(QStringLiteral("A"));
