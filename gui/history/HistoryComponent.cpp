@@ -110,6 +110,26 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+enum class Walk { Skip, Descend, Stop };
+
+// The items in pre-order; visit says whether to enter an item's children.
+template <class Visit> void walkItems(QTreeWidget& tree, Visit visit)
+{
+    std::vector<QTreeWidgetItem*> stack;
+    for (int i = tree.topLevelItemCount() - 1; i >= 0; --i)
+        stack.push_back(tree.topLevelItem(i));
+    while (!stack.empty()) {
+        QTreeWidgetItem* item = stack.back();
+        stack.pop_back();
+        const Walk next = visit(item);
+        if (next == Walk::Stop)
+            return;
+        if (next == Walk::Descend)
+            for (int i = item->childCount() - 1; i >= 0; --i)
+                stack.push_back(item->child(i));
+    }
+}
+
 bool sameState(const HistoryComponent::sNode& a, const HistoryComponent::sNode& b)
 {
     return a.document == b.document && a.kind == b.kind && a.nodeId == b.nodeId && a.nestedId == b.nestedId &&
@@ -421,19 +441,13 @@ void HistoryComponent::Retranslate()
     m_actDelete->setText(tr("Delete"));
     m_actCollapse->setText(tr("Collapse"));
     // Captions; checkpoints keep their stored names, their subtrees too.
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
-        stack.push_back(m_tree->topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem* item = stack.back();
-        stack.pop_back();
+    walkItems(*m_tree, [](QTreeWidgetItem* item) {
         const sNode* n = NodeOf(item);
         if (!n || n->kind == UndoRedo::Checkpoint)
-            continue;
+            return Walk::Skip;
         item->setText(0, caption(*n));
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
-    }
+        return Walk::Descend;
+    });
     UpdateEndGroupButton();
     if (m_workspace)
         f.bnFlipState->setToolTip(f.bnFlipState->isEnabled() ? m_workspace->UndoTree().FlipText() : QString());
@@ -442,19 +456,13 @@ void HistoryComponent::Retranslate()
 void HistoryComponent::ChangeStyle()
 {
     Style::polishListView(m_tree);
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
-        stack.push_back(m_tree->topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem* item = stack.back();
-        stack.pop_back();
+    walkItems(*m_tree, [](QTreeWidgetItem* item) {
         const sNode* n = NodeOf(item);
         if (!n || n->kind == UndoRedo::Checkpoint)
-            continue;
+            return Walk::Skip;
         item->setIcon(0, stateIcon(n->icon));
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
-    }
+        return Walk::Descend;
+    });
 }
 
 void HistoryComponent::Rescale()
@@ -486,24 +494,27 @@ void HistoryComponent::OnRecording(bool on)
         m_recordingBase = m_workspace->UndoTree().ActiveRoot()->position;
 }
 
-void HistoryComponent::ActionUndo()
+void HistoryComponent::Step(bool redo)
 {
     if (!Guarded() || !m_workspace->GetDocument())
         return;
     BusyCursor busy;
     if (m_recording)
-        EmitCommand("SetHistory", "Action", QStringLiteral("Undo"));
-    m_workspace->Undo();
+        EmitCommand("SetHistory", "Action", redo ? QStringLiteral("Redo") : QStringLiteral("Undo"));
+    if (redo)
+        m_workspace->Redo();
+    else
+        m_workspace->Undo();
+}
+
+void HistoryComponent::ActionUndo()
+{
+    Step(false);
 }
 
 void HistoryComponent::ActionRedo()
 {
-    if (!Guarded() || !m_workspace->GetDocument())
-        return;
-    BusyCursor busy;
-    if (m_recording)
-        EmitCommand("SetHistory", "Action", QStringLiteral("Redo"));
-    m_workspace->Redo();
+    Step(true);
 }
 
 void HistoryComponent::ActionFlipState()
@@ -1120,19 +1131,16 @@ void HistoryComponent::NumberRows()
 
 QTreeWidgetItem* HistoryComponent::FindCurrentItem() const
 {
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
-        stack.push_back(m_tree->topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem* item = stack.back();
-        stack.pop_back();
+    QTreeWidgetItem* found = nullptr;
+    walkItems(*m_tree, [&](QTreeWidgetItem* item) {
         const sNode* n = NodeOf(item);
-        if (n && n->nodeId == m_view.nodeId && n->index == m_view.position)
-            return item;
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
-    }
-    return nullptr;
+        if (n && n->nodeId == m_view.nodeId && n->index == m_view.position) {
+            found = item;
+            return Walk::Stop;
+        }
+        return Walk::Descend;
+    });
+    return found;
 }
 
 void HistoryComponent::ShowActiveRow(QTreeWidgetItem* item)
@@ -1214,41 +1222,30 @@ void HistoryComponent::UpdateBrushSourceIcons()
     if (!m_workspace)
         return;
     const void* source = m_workspace->UndoTree().HistoryBrushSource().document.get();
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
-        stack.push_back(m_tree->topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem* item = stack.back();
-        stack.pop_back();
+    auto mark = [this](QTreeWidgetItem* item, sNode& n, bool is) {
+        if (n.brushSource == is)
+            return;
+        n.brushSource = is;
+        item->setData(0, BrushIconRole, is ? m_brushIcon : QIcon());
+    };
+    walkItems(*m_tree, [&](QTreeWidgetItem* item) {
         sNode* n = NodeOf(item);
         if (!n)
-            continue;
-        if (n->index == -3) {
-            // A run shows the icon when one of its states is the source.
-            bool inside = false;
-            for (int i = 0; i < item->childCount(); ++i) {
-                sNode* child = NodeOf(item->child(i));
-                const bool is = child && child->document == source && source;
-                if (child && child->brushSource != is) {
-                    child->brushSource = is;
-                    item->child(i)->setData(0, BrushIconRole, is ? m_brushIcon : QIcon());
-                }
-                inside = inside || is;
-            }
-            if (n->brushSource != inside) {
-                n->brushSource = inside;
-                item->setData(0, BrushIconRole, inside ? m_brushIcon : QIcon());
-            }
-            continue;
+            return Walk::Skip;
+        if (n->index != -3) {
+            mark(item, *n, source && n->document == source);
+            return Walk::Descend;
         }
-        const bool is = source && n->document == source;
-        if (n->brushSource != is) {
-            n->brushSource = is;
-            item->setData(0, BrushIconRole, is ? m_brushIcon : QIcon());
-        }
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
-    }
+        // A run shows the icon when one of its states is the source.
+        bool inside = false;
+        for (int i = 0; i < item->childCount(); ++i)
+            if (sNode* child = NodeOf(item->child(i))) {
+                mark(item->child(i), *child, source && child->document == source);
+                inside = inside || child->brushSource;
+            }
+        mark(item, *n, inside);
+        return Walk::Skip;
+    });
 }
 
 } // namespace Orvik::GUI

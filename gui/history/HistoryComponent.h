@@ -110,6 +110,7 @@ private:
     static sNode* NodeOf(const QTreeWidgetItem* item);
 
     bool Guarded() const;
+    void Step(bool redo);
     sViewState TakeViewState() const;
     static int Compare(const sViewState& now, const sViewState& old);
     void UpdateTree(const sViewState& old);

@@ -268,6 +268,29 @@ TEST_F(HistoryPanelTest, AListClearedBeforeTheQueuedCollapseIsLeftAlone)
     EXPECT_FALSE(panel.isEnabled());
 }
 
+TEST_F(HistoryPanelTest, TheBrushSourceIconFollowsTheSourceIntoAFoldedRun)
+{
+    edit(QStringLiteral("A"));
+    for (int i = 0; i < 3; ++i)
+        edit(QStringLiteral("Brush"));
+    auto hasIcon = [](QTreeWidgetItem* item) {
+        return !qvariant_cast<QIcon>(item->data(0, GUI::BrushIconRole)).isNull();
+    };
+    click(top(1));
+    QMetaObject::invokeMethod(&panel, "On_bnHBrushSource_clicked");
+    EXPECT_TRUE(root().states[1].document->IsHistoryBrushSource());
+    EXPECT_TRUE(hasIcon(top(1)));
+    EXPECT_FALSE(hasIcon(top(2)));
+
+    // Into the second state of the run: the run's row and that child show it.
+    ws.SetHistoryBrushSource(Document::WorkSpace::DocPtr(Document::DocumentData::FromHistory(root().states[3].document)));
+    EXPECT_FALSE(hasIcon(top(1)));
+    EXPECT_TRUE(hasIcon(top(2)));
+    ASSERT_EQ(top(2)->childCount(), 3);
+    EXPECT_FALSE(hasIcon(top(2)->child(0)));
+    EXPECT_TRUE(hasIcon(top(2)->child(1)));
+}
+
 TEST_F(HistoryPanelTest, UndoAtTheOpeningStateChangesNothing)
 {
     edit(QStringLiteral("A"));

@@ -2,6 +2,7 @@
 // thread: two brush strokes appear as two rows, and a click on the first
 // one brings the mask back exactly as that stroke left it.
 #include "EndToEndSupport.h"
+#include "ViewMouse.h"
 
 #include "document/Layer.h"
 #include "document/UndoTree.h"
@@ -9,15 +10,6 @@
 #include "gui/history/HistoryComponent.h"
 #include "gui/history/HistoryTree.h"
 #include "mainwindow/DataUtils.h"
-#include "tools/brushes/BrushTool.h"
-#include "view/FastViewport.h"
-#include "view/GPUWidget.h"
-#include "view/ImageWindow.h"
-
-#include <QMouseEvent>
-
-#include <cmath>
-#include <functional>
 
 using namespace Orvik;
 using HostSim::HostImage;
@@ -33,32 +25,9 @@ HostImage historyImage()
     image.height = kHistoryHeight;
     image.sampleSize = 1;
     for (int id : {HostSim::kHostRed, HostSim::kHostGreen, HostSim::kHostBlue, HostSim::kHostAlpha})
-        image.channels[id].assign(std::size_t(kHistoryWidth) * kHistoryHeight, std::uint8_t(id == HostSim::kHostAlpha ? 255 : 120));
+        image.channels[id].assign(std::size_t(kHistoryWidth) * kHistoryHeight,
+                                  std::uint8_t(id == HostSim::kHostAlpha ? 255 : 120));
     return image;
-}
-
-void historyMouse(PluginUI& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QWidget* gpu = w.mainView->GetGPUWidget();
-    QMouseEvent e(type, at, gpu->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(gpu, &e);
-}
-
-QPoint historyViewPoint(PluginUI& w, DPoint image)
-{
-    const DPoint v = w.mainView->MasterViewport()->ImageToView(image);
-    return QPoint(int(std::lround(v.x)), int(std::lround(v.y)));
-}
-
-void historyStroke(PluginUI& w, DPoint from, DPoint to)
-{
-    const QPoint a = historyViewPoint(w, from), b = historyViewPoint(w, to);
-    historyMouse(w, QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
-    historyMouse(w, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= 20; ++i)
-        historyMouse(w, QEvent::MouseMove, a + (b - a) * i / 20, Qt::NoButton, Qt::LeftButton);
-    historyMouse(w, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
-    w.brushTool().WaitIdle();
 }
 
 std::vector<std::uint8_t> foregroundMask(PluginUI& w)
@@ -70,49 +39,21 @@ std::vector<std::uint8_t> foregroundMask(PluginUI& w)
     return bytes;
 }
 
-class HistoryScript : public QObject {
-public:
-    explicit HistoryScript(std::function<void(PluginUI&)> script) : script_(std::move(script))
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
-        timer_.start();
-    }
-    bool played() const { return played_; }
-
-private:
-    void look()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<PluginUI*>(widget);
-            if (played_ || !window || !window->isVisible() || !window->isInteractive())
-                continue;
-            played_ = true;
-            timer_.stop();
-            QApplication::processEvents(); // the first zoom is queued at the first show
-            script_(*window);
-        }
-    }
-    std::function<void(PluginUI&)> script_;
-    bool played_ = false;
-    QTimer timer_;
-};
-
 } // namespace
 
 TEST(HistoryWindowConcurrency, TwoStrokesShowAsTwoRowsAndTheFirstBringsItsMaskBack)
 {
     HostSim::HostOptions options;
     options.image = historyImage();
-    HistoryScript user([](PluginUI& w) {
+    ViewMouse::ScriptedUser user([](PluginUI& w) {
         GUI::HistoryTree* tree = w.historyComponent->tree();
         Document::WorkSpace& ws = w.workSpace();
         const int before = tree->topLevelItemCount();
         QTest::mouseClick(w.btnEraseBrush, Qt::LeftButton);
         w.brushTool().setPenSize(12);
-        historyStroke(w, {20, 30}, {140, 30});
+        ViewMouse::drag(w, {20, 30}, {140, 30});
         const std::vector<std::uint8_t> afterFirst = foregroundMask(w);
-        historyStroke(w, {20, 70}, {140, 70});
+        ViewMouse::drag(w, {20, 70}, {140, 70});
         const std::vector<std::uint8_t> afterSecond = foregroundMask(w);
         EXPECT_NE(afterFirst, afterSecond);
 
