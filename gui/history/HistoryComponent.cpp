@@ -478,6 +478,11 @@ bool HistoryComponent::Guarded() const
     return m_workspace && !m_workspace->IsInTransaction();
 }
 
+const HistoryComponent::sNode* HistoryComponent::GuardedCurrentNode() const
+{
+    return Guarded() ? NodeOf(m_tree->currentItem()) : nullptr;
+}
+
 void HistoryComponent::EmitCommand(const char* command, const char* key, const QVariant& value)
 {
     SettingsMap map;
@@ -578,9 +583,7 @@ void HistoryComponent::On_bnCreateSnapshot_clicked()
 
 void HistoryComponent::On_bnHBrushSource_clicked()
 {
-    if (!Guarded())
-        return;
-    const sNode* n = NodeOf(m_tree->currentItem());
+    const sNode* n = GuardedCurrentNode();
     if (!n)
         return;
     // The node only names its document; the state in the history holds it.
@@ -597,9 +600,7 @@ void HistoryComponent::On_bnHBrushSource_clicked()
 
 void HistoryComponent::On_bnDelete_clicked()
 {
-    if (!Guarded())
-        return;
-    const sNode* n = NodeOf(m_tree->currentItem());
+    const sNode* n = GuardedCurrentNode();
     if (!n)
         return;
     BusyCursor busy;
@@ -611,9 +612,7 @@ void HistoryComponent::On_bnDelete_clicked()
 
 void HistoryComponent::On_bnCollapse_clicked()
 {
-    if (!Guarded())
-        return;
-    const sNode* n = NodeOf(m_tree->currentItem());
+    const sNode* n = GuardedCurrentNode();
     if (!n)
         return;
     BusyCursor busy;
@@ -722,9 +721,7 @@ bool HistoryComponent::CanCreateSnapshot(const sNode& n) const
 
 void HistoryComponent::on_treeHistory_customContextMenuRequested(const QPoint&)
 {
-    if (!Guarded())
-        return;
-    const sNode* n = NodeOf(m_tree->currentItem());
+    const sNode* n = GuardedCurrentNode();
     if (!n)
         return;
     const bool here = n->nodeId == m_view.nodeId && m_view.position >= 0;

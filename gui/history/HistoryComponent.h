@@ -110,6 +110,8 @@ private:
     static sNode* NodeOf(const QTreeWidgetItem* item);
 
     bool Guarded() const;
+    // The current item's node, none without a workspace or in a transaction.
+    const sNode* GuardedCurrentNode() const;
     void Step(bool redo);
     sViewState TakeViewState() const;
     static int Compare(const sViewState& now, const sViewState& old);

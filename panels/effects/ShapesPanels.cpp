@@ -853,8 +853,38 @@ void ShapesStrokeUI::onTextChanged(const QString& text)
 
 // ---- the panel
 
-QTabWidget* buildShapesTabs(QWidget* panel, ShapesFillUI* fill, ShapesStrokeUI* stroke)
+ShapesPages::ShapesPages()
+    : fillPage_(std::make_unique<ShapesFillUI>(&fill)), strokePage_(std::make_unique<ShapesStrokeUI>(&stroke))
 {
+}
+
+ShapesPages::~ShapesPages()
+{
+    // The pages live in the tabs once built; the owners here delete them.
+    fillPage_->setParent(nullptr);
+    strokePage_->setParent(nullptr);
+}
+
+bool ShapesPages::ChangedFrom(const ShapeFill& f, const ShapeStroke& s) const
+{
+    return !shapeFillEqual(fillPage_->initial(), f) || !shapeStrokeEqual(strokePage_->initial(), s);
+}
+
+void ShapesPages::Finish(WorkSpace*& workspace, bool ok, bool changed)
+{
+    WorkSpace* ws = std::exchange(workspace, nullptr);
+    if (!ws || !ws->IsInTransaction())
+        return;
+    if (ok && changed)
+        ws->Commit();
+    else
+        ws->CancelTransaction();
+}
+
+QTabWidget* ShapesPages::Build(QWidget* panel)
+{
+    ShapesFillUI* fill = fillPage_.get();
+    ShapesStrokeUI* stroke = strokePage_.get();
     panel->resize(235, 335);
     panel->setMinimumWidth(235);
     auto* outer = new QVBoxLayout(panel);
@@ -908,22 +938,14 @@ void retranslateShapesTabs(QTabWidget* tabs)
 }
 
 ShapesLayerUI::ShapesLayerUI(ShapesLayer* layer)
-    : BaseAutomationUI(nullptr), fill_(std::make_unique<ShapesFillUI>(&workingFill_)),
-      stroke_(std::make_unique<ShapesStrokeUI>(&workingStroke_)), layer_(layer)
+    : BaseAutomationUI(nullptr), layer_(layer)
 {
     setObjectName(QStringLiteral("ShapesFS_UIClass"));
     if (auto* app = QCoreApplication::instance())
         connect(app, SIGNAL(languageChanged(QString)), this, SLOT(Retranslate()));
 }
 
-ShapesLayerUI::~ShapesLayerUI()
-{
-    // The pages live in the tabs once built; the owners below delete them.
-    if (fill_)
-        fill_->setParent(nullptr);
-    if (stroke_)
-        stroke_->setParent(nullptr);
-}
+ShapesLayerUI::~ShapesLayerUI() = default;
 
 void ShapesLayerUI::start(WorkSpace* ws)
 {
@@ -942,14 +964,14 @@ void ShapesLayerUI::start(WorkSpace* ws)
         if (edited_->shapeData)
             holder_ = edited_->shapeData.detach();
         if (holder_) {
-            workingFill_ = holder_->fill;
-            workingStroke_ = holder_->stroke;
+            pages_.fill = holder_->fill;
+            pages_.stroke = holder_->stroke;
         }
     }
 
-    tabs_ = buildShapesTabs(this, fill_.get(), stroke_.get());
-    connect(fill_.get(), &ShapesFillUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
-    connect(stroke_.get(), &ShapesStrokeUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
+    tabs_ = pages_.Build(this);
+    connect(fillPage(), &ShapesFillUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
+    connect(strokePage(), &ShapesStrokeUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
 }
 
 void ShapesLayerUI::Retranslate()
@@ -963,14 +985,14 @@ void ShapesLayerUI::OnLayerInvalidateFS()
         return;
     bool fillChanged = false;
     bool extentChanged = false;
-    if (!shapeFillEqual(holder_->fill, workingFill_)) {
-        holder_->fill = workingFill_;
+    if (!shapeFillEqual(holder_->fill, pages_.fill)) {
+        holder_->fill = pages_.fill;
         fillChanged = true;
     }
-    const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, workingStroke_);
+    const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, pages_.stroke);
     if (strokeChanged) {
         const float before = holder_->StrokeExtent();
-        holder_->stroke = workingStroke_;
+        holder_->stroke = pages_.stroke;
         extentChanged = int(before) != int(holder_->StrokeExtent());
     }
     if (!strokeChanged && !fillChanged)
@@ -1006,15 +1028,7 @@ void ShapesLayerUI::accept(bool ok)
     if (!workspace_ || accepted_)
         return;
     accepted_ = true;
-    WorkSpace* ws = std::exchange(workspace_, nullptr);
-    if (!ws->IsInTransaction())
-        return;
-    const bool changed = holder_ && (!shapeFillEqual(fill_->initial(), holder_->fill) ||
-                                     !shapeStrokeEqual(stroke_->initial(), holder_->stroke));
-    if (ok && changed)
-        ws->Commit();
-    else
-        ws->CancelTransaction();
+    ShapesPages::Finish(workspace_, ok, holder_ && pages_.ChangedFrom(holder_->fill, holder_->stroke));
 }
 
 } // namespace Orvik::Document

@@ -177,9 +177,31 @@ private:
     Form form_;
 };
 
-// The panel's form: tabs "Fill" and "Stroke" holding the two built pages,
-// "Fill" current; shared with the text-on-path panel.
-QTabWidget* buildShapesTabs(QWidget* panel, ShapesFillUI* fill, ShapesStrokeUI* stroke);
+// The two pages of a fill-and-stroke panel over the working records they
+// edit; shared by the shapes and the text-on-path panel.
+class ShapesPages {
+public:
+    ShapesPages();
+    ~ShapesPages();
+    ShapesPages(const ShapesPages&) = delete;
+    ShapesPages& operator=(const ShapesPages&) = delete;
+
+    ShapesFillUI* fillPage() const { return fillPage_.get(); }
+    ShapesStrokeUI* strokePage() const { return strokePage_.get(); }
+    // The form into panel: tabs "Fill" and "Stroke", "Fill" current.
+    QTabWidget* Build(QWidget* panel);
+    // Whether the records differ from what the pages started with.
+    bool ChangedFrom(const ShapeFill& fill, const ShapeStroke& stroke) const;
+    // Ends the panel's transaction once: a commit when ok and changed, else a rollback.
+    static void Finish(WorkSpace*& workspace, bool ok, bool changed);
+
+    ShapeFill fill;
+    ShapeStroke stroke;
+
+private:
+    std::unique_ptr<ShapesFillUI> fillPage_;
+    std::unique_ptr<ShapesStrokeUI> strokePage_;
+};
 void retranslateShapesTabs(QTabWidget* tabs);
 
 class ShapesLayerUI : public BaseAutomationUI {
@@ -188,8 +210,8 @@ public:
     explicit ShapesLayerUI(ShapesLayer* layer);
     ~ShapesLayerUI() override;
 
-    ShapesFillUI* fillPage() const { return fill_.get(); }
-    ShapesStrokeUI* strokePage() const { return stroke_.get(); }
+    ShapesFillUI* fillPage() const { return pages_.fillPage(); }
+    ShapesStrokeUI* strokePage() const { return pages_.strokePage(); }
     QTabWidget* tabs() const { return tabs_; }
     ShapesLayer* editedLayer() const { return edited_; }
     // The area the last application invalidated (document coordinates).
@@ -204,10 +226,7 @@ private slots:
     void Retranslate();
 
 private:
-    ShapeFill workingFill_;
-    ShapeStroke workingStroke_;
-    std::unique_ptr<ShapesFillUI> fill_;
-    std::unique_ptr<ShapesStrokeUI> stroke_;
+    ShapesPages pages_;
     ShapesLayer::BufferMgr cache_;
     WorkSpace* workspace_ = nullptr;
     ShapesLayer* layer_ = nullptr;

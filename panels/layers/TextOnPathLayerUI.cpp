@@ -2,7 +2,6 @@
 
 #include "document/DocumentData.h"
 #include "document/WorkSpace.h"
-#include "panels/effects/ShapesPanels.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -12,22 +11,14 @@
 namespace Orvik::Document {
 
 TextOnPathLayerUI::TextOnPathLayerUI(TextOnPathLayer* layer)
-    : BaseAutomationUI(nullptr), fill_(std::make_unique<ShapesFillUI>(&workingFill_)),
-      stroke_(std::make_unique<ShapesStrokeUI>(&workingStroke_)), layer_(layer)
+    : BaseAutomationUI(nullptr), layer_(layer)
 {
     setObjectName(QStringLiteral("ShapesFS_UIClass"));
     if (auto* app = QCoreApplication::instance())
         connect(app, SIGNAL(languageChanged(QString)), this, SLOT(Retranslate()));
 }
 
-TextOnPathLayerUI::~TextOnPathLayerUI()
-{
-    // The pages live in the tabs once built; the owners below delete them.
-    if (fill_)
-        fill_->setParent(nullptr);
-    if (stroke_)
-        stroke_->setParent(nullptr);
-}
+TextOnPathLayerUI::~TextOnPathLayerUI() = default;
 
 void TextOnPathLayerUI::start(WorkSpace* ws)
 {
@@ -43,12 +34,12 @@ void TextOnPathLayerUI::start(WorkSpace* ws)
     // The holder is shared with the history: edit a complete copy.
     if (edited_ && edited_->textData) {
         holder_ = edited_->textData.detach();
-        workingFill_ = holder_->fill;
-        workingStroke_ = holder_->stroke;
+        pages_.fill = holder_->fill;
+        pages_.stroke = holder_->stroke;
     }
-    tabs_ = buildShapesTabs(this, fill_.get(), stroke_.get());
-    connect(fill_.get(), &ShapesFillUI::DefferedUpdate, this, &TextOnPathLayerUI::OnLayerInvalidateFS);
-    connect(stroke_.get(), &ShapesStrokeUI::DefferedUpdate, this, &TextOnPathLayerUI::OnLayerInvalidateFS);
+    tabs_ = pages_.Build(this);
+    connect(fillPage(), &ShapesFillUI::DefferedUpdate, this, &TextOnPathLayerUI::OnLayerInvalidateFS);
+    connect(strokePage(), &ShapesStrokeUI::DefferedUpdate, this, &TextOnPathLayerUI::OnLayerInvalidateFS);
 }
 
 void TextOnPathLayerUI::Retranslate()
@@ -60,12 +51,12 @@ void TextOnPathLayerUI::OnLayerInvalidateFS()
 {
     if (!workspace_ || accepted_ || !workspace_->IsInTransaction() || !edited_ || !holder_)
         return;
-    const bool fillChanged = !shapeFillEqual(holder_->fill, workingFill_);
+    const bool fillChanged = !shapeFillEqual(holder_->fill, pages_.fill);
     if (fillChanged)
-        holder_->fill = workingFill_;
-    const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, workingStroke_);
+        holder_->fill = pages_.fill;
+    const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, pages_.stroke);
     if (strokeChanged)
-        holder_->stroke = workingStroke_;
+        holder_->stroke = pages_.stroke;
     if (!fillChanged && !strokeChanged)
         return;
 
@@ -97,15 +88,7 @@ void TextOnPathLayerUI::accept(bool ok)
     if (!workspace_ || accepted_)
         return;
     accepted_ = true;
-    WorkSpace* ws = std::exchange(workspace_, nullptr);
-    if (!ws->IsInTransaction())
-        return;
-    const bool changed = holder_ && (!shapeFillEqual(fill_->initial(), holder_->fill) ||
-                                     !shapeStrokeEqual(stroke_->initial(), holder_->stroke));
-    if (ok && changed)
-        ws->Commit();
-    else
-        ws->CancelTransaction();
+    ShapesPages::Finish(workspace_, ok, holder_ && pages_.ChangedFrom(holder_->fill, holder_->stroke));
 }
 
 } // namespace Orvik::Document

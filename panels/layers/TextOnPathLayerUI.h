@@ -7,16 +7,13 @@
 
 #include "document/layers/TextOnPathLayer.h"
 #include "gui/BaseAutomationUI.h"
+#include "panels/effects/ShapesPanels.h"
 #include "storage/Region.h"
-
-#include <memory>
 
 class QTabWidget;
 
 namespace Orvik::Document {
 
-class ShapesFillUI;
-class ShapesStrokeUI;
 class WorkSpace;
 
 class TextOnPathLayerUI : public BaseAutomationUI {
@@ -25,8 +22,8 @@ public:
     explicit TextOnPathLayerUI(TextOnPathLayer* layer);
     ~TextOnPathLayerUI() override;
 
-    ShapesFillUI* fillPage() const { return fill_.get(); }
-    ShapesStrokeUI* strokePage() const { return stroke_.get(); }
+    ShapesFillUI* fillPage() const { return pages_.fillPage(); }
+    ShapesStrokeUI* strokePage() const { return pages_.strokePage(); }
     QTabWidget* tabs() const { return tabs_; }
     TextOnPathLayer* editedLayer() const { return edited_; }
     // The area the last change repainted (document coordinates).
@@ -39,10 +36,7 @@ public slots:
     void Retranslate();
 
 private:
-    ShapeFill workingFill_;
-    ShapeStroke workingStroke_;
-    std::unique_ptr<ShapesFillUI> fill_;
-    std::unique_ptr<ShapesStrokeUI> stroke_;
+    ShapesPages pages_;
     TextOnPathLayer::BufferMgr cache_;
     WorkSpace* workspace_ = nullptr;
     TextOnPathLayer* layer_ = nullptr;

@@ -291,6 +291,17 @@ TEST_F(HistoryPanelTest, TheBrushSourceIconFollowsTheSourceIntoAFoldedRun)
     EXPECT_TRUE(hasIcon(top(2)->child(1)));
 }
 
+TEST_F(HistoryPanelTest, AHiddenPanelCatchesUpWhenShown)
+{
+    panel.hide();
+    edit(QStringLiteral("A"));
+    edit(QStringLiteral("B"));
+    EXPECT_EQ(tree().topLevelItemCount(), 1); // only the opening state so far
+    panel.show();
+    EXPECT_EQ(topCaptions().mid(1), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(tree().currentItem(), top(2));
+}
+
 TEST_F(HistoryPanelTest, UndoAtTheOpeningStateChangesNothing)
 {
     edit(QStringLiteral("A"));
