@@ -10,9 +10,12 @@
 #include "gui/history/HistoryComponent.h"
 #include "gui/history/HistoryDelegate.h"
 #include "gui/history/HistoryTree.h"
+#include "gui/style/StyleServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
@@ -302,6 +305,50 @@ TEST_F(HistoryPanelTest, AHiddenPanelCatchesUpWhenShown)
     EXPECT_EQ(tree().currentItem(), top(2));
 }
 
+TEST_F(HistoryPanelTest, TheContextMenuEnablesByStateAndPlace)
+{
+    for (int i = 0; i < 3; ++i)
+        edit(QStringLiteral("Brush"));
+    edit(QStringLiteral("A"));
+    // The menu's entries and whether each is enabled, read while it is open;
+    // making the row current moves there first.
+    auto menuFor = [this](QTreeWidgetItem* item) {
+        tree().setCurrentItem(item);
+        std::vector<std::pair<QString, bool>> entries;
+        QTimer::singleShot(0, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                entries.emplace_back(action->text(), action->isEnabled());
+            menu->close();
+        });
+        QMetaObject::invokeMethod(&panel, "on_treeHistory_customContextMenuRequested", Q_ARG(QPoint, QPoint()));
+        return entries;
+    };
+    using Entries = std::vector<std::pair<QString, bool>>;
+    // On the opening state: no delete; a checkpoint, as a plain state follows.
+    EXPECT_EQ(menuFor(top(0)), (Entries{{"New Document", true},
+                                        {"Create Snapshot", true},
+                                        {"Source for HistoryBrush", true},
+                                        {"Delete", false},
+                                        {"Collapse", false}}));
+    // On the folded run (at its last state): collapse, no brush source.
+    EXPECT_EQ(menuFor(top(1)), (Entries{{"New Document", true},
+                                        {"Create Snapshot", true},
+                                        {"Source for HistoryBrush", false},
+                                        {"Delete", true},
+                                        {"Collapse", true}}));
+    // Without New Document on the panel, the menu leaves it out too.
+    panel.Button(1)->hide();
+    const Entries last = menuFor(top(2));
+    ASSERT_EQ(last.size(), 4u);
+    EXPECT_EQ(last.front().first, QStringLiteral("Create Snapshot"));
+    // A checkpoint now stands last; on it, "Create Snapshot" is off.
+    panel.Button(2)->click();
+    EXPECT_EQ(menuFor(top(3))[0], (std::pair<QString, bool>{"Create Snapshot", false}));
+}
+
 TEST_F(HistoryPanelTest, UndoAtTheOpeningStateChangesNothing)
 {
     edit(QStringLiteral("A"));
@@ -361,13 +408,17 @@ struct DelegateProbe {
         return item;
     }
     // The item painted by the delegate into an image of the given width.
-    QImage paint(QTreeWidgetItem* item, int width)
+    QImage paint(QTreeWidgetItem* item, int width, bool enabled = true)
     {
         QStyleOptionViewItem option;
         option.initFrom(tree.viewport());
         option.widget = &tree;
         option.palette = tree.palette();
-        option.state |= QStyle::State_Enabled | QStyle::State_Active;
+        option.state |= QStyle::State_Active;
+        if (enabled)
+            option.state |= QStyle::State_Enabled;
+        else
+            option.state &= ~QStyle::State_Enabled; // initFrom took the widget's state
         option.rect = QRect(0, 0, width, 18);
         option.showDecorationSelected = true; // as the tree selects rows
         option.font = tree.font();
@@ -410,6 +461,20 @@ TEST(HistoryDelegate, OnlyPlainStatesAfterTheLastActiveRowAreDimmed)
         EXPECT_EQ(blue > 0, row.dimmed) << row.item->text(0).toStdString() << " " << row.lastActiveRow;
         EXPECT_EQ(red > 0, !row.dimmed) << row.item->text(0).toStdString() << " " << row.lastActiveRow;
     }
+}
+
+TEST(HistoryDelegate, AFakeDisabledListIsPaintedLikeAnEnabledOne)
+{
+    DelegateProbe probe;
+    probe.tree.SetLastActiveRow(100);
+    QTreeWidgetItem* item = probe.add(QStringLiteral("Brush"), 1, 1);
+    const QImage disabled = probe.paint(item, 200, false);
+    EXPECT_GT(DelegateProbe::count(disabled, qRgb(0, 0, 255)), 0);
+    EXPECT_EQ(DelegateProbe::count(disabled, qRgb(255, 0, 0)), 0);
+    Style::setFakeDisabled(&probe.tree, 1, false);
+    const QImage fake = probe.paint(item, 200, false);
+    EXPECT_EQ(fake, probe.paint(item, 200, true));
+    EXPECT_EQ(DelegateProbe::count(fake, qRgb(0, 0, 255)), 0);
 }
 
 TEST(HistoryDelegate, TheCountStandsAtTheRightEndUnlessTheRowIsTooNarrow)
