@@ -1,9 +1,7 @@
 #include "panels/RegisterPanels.h"
 
 #include "document/LayerBlending.h"
-#include "document/LayerKinds.h"
 #include "document/PanelFactories.h"
-#include "document/layers/TextOnPathLayer.h"
 #include "panels/adjustments/Adj_CurvesUI.h"
 #include "panels/adjustments/Adj_LevelsUI.h"
 #include "panels/adjustments/ExposureUI.h"
@@ -19,8 +17,6 @@
 #include "panels/adjustments/PhotoFilterUI.h"
 #include "panels/adjustments/SelectiveColorUI.h"
 #include "panels/effects/EffectPanel.h"
-#include "panels/layers/SmartObjectLayerUI.h"
-#include "panels/layers/TextOnPathLayerUI.h"
 
 namespace Orvik::Document {
 
@@ -70,14 +66,6 @@ void registerPanelFactories()
         return new SelectiveColorUI(layer);
     };
     registerEffectPanels();
-    table.textOnPath = [](Layer* layer) -> BaseAutomationUI* {
-        auto* text = qobject_cast<TextOnPathLayer*>(layer);
-        return text ? new TextOnPathLayerUI(text) : nullptr;
-    };
-    table.smartObject = [](Layer* layer) -> BaseAutomationUI* {
-        auto* object = qobject_cast<SmartObjectLayer*>(layer);
-        return object ? new SmartObjectLayerUI(object) : nullptr;
-    };
 }
 
 } // namespace Orvik::Document
