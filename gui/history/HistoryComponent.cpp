@@ -3,7 +3,6 @@
 #include "app/OrvikApplication.h"
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
-#include "color/ColorXForm.h"
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "document/DocumentData.h"
@@ -13,7 +12,7 @@
 #include "gui/history/HistoryTree.h"
 #include "gui/style/StyleIcons.h"
 #include "gui/style/StyleServices.h"
-#include "storage/PixelFormat.h"
+#include "storage/PlaneImage.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -231,20 +230,9 @@ void toScreenColours(QImage& image, const QWidget* widget)
     cManagerCMM_Profile* profiles = cManagerCMM_Profile::instance();
     if (!profiles)
         return;
-    const CMM::cProfile::ptr_t source = profiles->getProfile(cManagerCMM_Profile::defaultProfileName(ColorSpace_RGB));
     const CMM::cProfile::ptr_t screen = profiles->getProfile(cManagerCMM_Profile::screenProfileName(widget));
-    if (!source || !screen || source == screen)
-        return;
-    static const PixelFormat argb = PixelFormat::argb32();
-    const CMM::cProcessing::ptr_t convert = getColorXForm(argb, source, argb, screen, XFormOptions{});
-    if (!convert)
-        return;
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        convert->process(line, line, image.width());
-    }
+    if (screen)
+        convertImageProfile(image, ProfileRef(screen.data()));
 }
 
 } // namespace

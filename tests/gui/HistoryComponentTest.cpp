@@ -6,7 +6,9 @@
 #include "document/DocumentData.h"
 #include "document/RasterLayer.h"
 #include "document/UndoTree.h"
+#include "document/SceneGraph.h"
 #include "document/WorkSpace.h"
+#include "document/scenegraph/ThumbnailThread.h"
 #include "gui/history/HistoryComponent.h"
 #include "gui/history/HistoryDelegate.h"
 #include "gui/history/HistoryTree.h"
@@ -347,6 +349,39 @@ TEST_F(HistoryPanelTest, TheContextMenuEnablesByStateAndPlace)
     // A checkpoint now stands last; on it, "Create Snapshot" is off.
     panel.Button(2)->click();
     EXPECT_EQ(menuFor(top(3))[0], (std::pair<QString, bool>{"Create Snapshot", false}));
+}
+
+TEST(HistoryPanelThumbnail, TheDocumentsThumbnailIsShownWhenItIsReady)
+{
+    Document::WorkSpace ws(3, true);
+    Document::DocumentData::ptr_t doc(new Document::DocumentData);
+    doc.data()->SetSize(64, 32);
+    ws.SetDocument(doc);
+    ws.SceneGraph()->ThumbnailQueue().clear();
+    HistoryComponent panel;
+    panel.show();
+    panel.ConnectToWS(&ws);
+    auto* label = panel.findChild<QLabel*>(QStringLiteral("imgThumbnail"));
+    ASSERT_NE(label, nullptr);
+    const int side = label->maximumWidth();
+    auto centre = [&] { return label->pixmap(Qt::ReturnByValue).toImage().pixel(side / 2, side / 2); };
+    EXPECT_EQ(qGray(centre()), 0); // the placeholder until the thread has drawn it
+
+    // The thumbnail thread's result for the document (its root), pure red.
+    Document::Detail::ThumbnailRequest job;
+    job.kind = 0;
+    job.owner = doc.data();
+    job.layerId = 0;
+    job.layer = doc->Root().data();
+    job.text = doc->MakeThumbnailKey(*doc->Root().data(), 0);
+    job.image = QImage(side, side / 2, QImage::Format_ARGB32);
+    job.image.fill(Qt::red);
+    QMetaObject::invokeMethod(&ws, "SignalFromThumbnailThread", Qt::DirectConnection, Q_ARG(int, 0),
+                              Q_ARG(const void*, &job));
+    const QColor shown(centre());
+    EXPECT_GT(shown.red(), 200);
+    EXPECT_LT(shown.green(), 60);
+    EXPECT_EQ(panel.viewState().thumbnailKey, job.text);
 }
 
 TEST_F(HistoryPanelTest, UndoAtTheOpeningStateChangesNothing)
