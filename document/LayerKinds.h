@@ -96,6 +96,7 @@ public:
     void GetCapabilities(std::uint32_t& caps) const override { caps = kGenerated; }
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     void Accept(LayerVisitor& visitor) override;
+    BaseAutomationUI* CreateUI() override;
     // The placement of the source plane (LayerTransforms.cpp); the raster
     // layer's while pixels are edited.
     void GetTransform(XFormUtils::sXForm& record) const override;

@@ -1,6 +1,8 @@
 #include "document/PanelFactories.h"
 
 #include "document/Layer.h"
+#include "document/LayerKinds.h"
+#include "document/layers/TextOnPathLayer.h"
 
 namespace Orvik::Document {
 
@@ -21,6 +23,16 @@ BaseAutomationUI* createEffectPanel(Layer* layer, int index)
 BaseAutomationUI* createBlendingPanel(Layer* layer)
 {
     return layer && panelFactories().blending ? panelFactories().blending(layer) : nullptr;
+}
+
+BaseAutomationUI* TextOnPathLayer::CreateUI()
+{
+    return panelFactories().textOnPath ? panelFactories().textOnPath(this) : nullptr;
+}
+
+BaseAutomationUI* SmartObjectLayer::CreateUI()
+{
+    return panelFactories().smartObject ? panelFactories().smartObject(this) : nullptr;
 }
 
 } // namespace Orvik::Document

@@ -25,6 +25,9 @@ struct PanelFactories {
     LayerMaker blending = nullptr;
     // A shapes layer's fill and stroke (ShapesLayer::CreateUI).
     LayerMaker shapes = nullptr;
+    // A text-on-path layer's fill and stroke, a smart object's link and commands.
+    LayerMaker textOnPath = nullptr;
+    LayerMaker smartObject = nullptr;
 };
 
 // The process-wide table; fill it at start-up on the GUI thread.

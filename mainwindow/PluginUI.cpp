@@ -21,6 +21,7 @@
 #include "mainwindow/HostImage.h"
 #include "mainwindow/Hotkeys.h"
 #include "mainwindow/SpinBoxDelegate.h"
+#include "gui/history/HistoryComponent.h"
 #include "mainwindow/StandIns.h"
 #include "mainwindow/ToolRegistry.h"
 #include "mainwindow/WindowServices.h"
@@ -57,7 +58,6 @@
 #include <stdexcept>
 
 using namespace Orvik;
-using Orvik::MainWindow::HistoryComponent;
 
 namespace {
 
@@ -118,9 +118,9 @@ PluginUI::PluginUI(QWidget* parent, void* opaque, std::uint16_t* resultCode)
     mainNavigator->SetCaptionVisible(false);
     PLtextInfo->setFrameStyle(16);
     PLtextInfo2->setFrameStyle(16);
-    historyComponent->setControlVisible(HistoryComponent::NewDocumentButton, false);
-    historyComponent->setControlVisible(HistoryComponent::UndoGroupButton, false);
-    historyComponent->connectWorkSpace(m_workspace.get());
+    historyComponent->Button(1)->hide(); // New Document and End Group have no use here
+    historyComponent->Button(3)->hide();
+    historyComponent->ConnectToWS(m_workspace.get());
     historyComponent->show();
     historyAndLabel->setFixedHeight(int(std::lround(250 * Style::scale())));
 
@@ -206,7 +206,7 @@ PluginUI::~PluginUI()
     // Projects: after the calculation, loading then saving.
     stopProjectThreads();
     qApp->removeEventFilter(this);
-    historyComponent->disconnectWorkSpace();
+    historyComponent->ConnectToWS(nullptr);
     mainView->SetTool(nullptr);
     if (GPU::FastViewport* original = mainView->SlaveViewport())
         original->DisconnectSource(&m_data->source());
@@ -453,7 +453,7 @@ void PluginUI::refuse(const QString& message, const char* record)
     MainWindow::showMessageBox(QMessageBox::Critical, this, m_productTitle, message, QMessageBox::Ok);
     qWarning("%s\n", record);
     *m_resultCode = OXB::kRunCancelled;
-    historyComponent->disconnectWorkSpace();
+    historyComponent->ConnectToWS(nullptr);
     throw std::runtime_error("getFromHost");
 }
 

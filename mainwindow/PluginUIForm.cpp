@@ -1,5 +1,6 @@
 #include "mainwindow/PluginUIForm.h"
 
+#include "gui/history/HistoryComponent.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/RollupBar.h"
 #include "gui/widgets/RollupBox.h"
@@ -353,7 +354,7 @@ void Ui_PluginUIClass::setupRightColumn(QWidget* parent)
     historyAndLabel = frameNamed(boxHistory, "historyAndLabel");
     historyAndLabel->setGeometry(10, 10, 241, 141);
     verticalLayout_3 = boxLayout<QVBoxLayout>(historyAndLabel, "verticalLayout_3", 2, 0, 0, 0, 0);
-    historyComponent = new Orvik::MainWindow::HistoryComponent(historyAndLabel);
+    historyComponent = new Orvik::GUI::HistoryComponent(historyAndLabel);
     historyComponent->setObjectName(QStringLiteral("historyComponent"));
     verticalLayout_3->addWidget(historyComponent);
     verticalLayout_7->addWidget(boxHistory, 0, Qt::AlignTop);

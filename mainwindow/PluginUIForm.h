@@ -22,15 +22,13 @@ class colorButton;
 
 namespace Orvik::GUI {
 class RollupBar;
+class HistoryComponent;
 class RollupBox;
 } // namespace Orvik::GUI
 namespace Orvik::DataView {
 class ImageWindow;
 class Navigator;
 } // namespace Orvik::DataView
-namespace Orvik::MainWindow {
-class HistoryComponent;
-}
 
 class Ui_PluginUIClass {
 public:
@@ -168,7 +166,7 @@ public:
     Orvik::GUI::RollupBox* boxHistory;
     QFrame* historyAndLabel;
     QVBoxLayout* verticalLayout_3;
-    Orvik::MainWindow::HistoryComponent* historyComponent;
+    Orvik::GUI::HistoryComponent* historyComponent;
     QWidget* pageCrop;
     QFrame* frameHints;
     QVBoxLayout* verticalLayout;

@@ -1,19 +1,12 @@
 #pragma once
-// Thin objects the window needs before their real versions exist: the
-// undo-history panel (for now only the list of the current node's states,
-// the current one selected, a click moving there). Their
+// Thin objects the window needs before their real versions exist. Their
 // interfaces are the ones the window calls and connects. Each is made in one
 // place: the make* functions at the end, which the real classes replace.
 #include "tools/base/MyAbstractTool.h"
 
-#include <QWidget>
-
 #include <memory>
 
 class DataUtils;
-class QAbstractButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace Orvik::Document {
 class WorkSpace;
@@ -24,27 +17,6 @@ class Navigator;
 } // namespace Orvik::DataView
 
 namespace Orvik::MainWindow {
-
-class HistoryComponent : public QWidget {
-    Q_OBJECT
-
-public:
-    enum Control { NewDocumentButton = 1, UndoGroupButton = 3 };
-    explicit HistoryComponent(QWidget* parent = nullptr);
-    void connectWorkSpace(Document::WorkSpace* workspace);
-    void disconnectWorkSpace() { connectWorkSpace(nullptr); }
-    Document::WorkSpace* workSpace() const { return m_workspace; }
-    void setControlVisible(int control, bool visible);
-
-private:
-    void onWorkSpaceChanges(int changes);
-    void onCurrentItemChanged(QTreeWidgetItem* item);
-    void updateTree();
-
-    Document::WorkSpace* m_workspace = nullptr;
-    QTreeWidget* m_tree = nullptr;
-    int m_updating = 0; // rows set by the panel itself are not clicks
-};
 
 // A tool that keeps what it is given and draws nothing (the registry's
 // settings are tested through it).

@@ -1,10 +1,12 @@
 #include "panels/PanelHost.h"
 
+#include "app/LogCategories.h"
 #include "app/OrvikApplication.h"
 #include "document/Layer.h"
 #include "document/WorkSpace.h"
 #include "gui/BaseAutomationUI.h"
 #include "gui/PopupDialog.h"
+#include "panels/layers/SmartObjectLayerUI.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -23,6 +25,11 @@ PanelHost::PanelHost(BaseAutomationUI* panel, WorkSpace* ws, QWidget* parent)
     auto* layout = new QVBoxLayout(popup_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // No receiver runs the smart-object commands yet: they are logged.
+    if (auto* object = qobject_cast<SmartObjectLayerUI*>(panel))
+        connect(object, &SmartObjectLayerUI::PlaySimpleCommand, this, [](const char* command) {
+            qCInfo(lcKernel).noquote() << QStringLiteral("PanelHost: command %1").arg(QLatin1String(command));
+        });
     if (panel) {
         panel->setAutoFillBackground(true);
         layout->addWidget(panel); // the pop-up becomes the panel's parent

@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;历史记录&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;本次会话的各个步骤。点击某一步即可返回。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;切换历史&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;在当前历史与上次更改之前的历史之间切换。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;结束组&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;关闭当前打开的步骤组。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;新建文档&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;从当前步骤创建新文档。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;创建检查点&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将当前步骤保存为命名检查点，删除其他步骤时它会保留。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;删除步骤&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;删除所选步骤及其后的所有步骤。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;折叠组&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;一串相同步骤只保留最后一步。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;预览&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;当前步骤下的图像。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;图像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;图像的尺寸、颜色模式和位深度。</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>创建新文档</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>创建检查点</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>删除步骤</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>折叠组</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>新建文档</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>创建检查点</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>历史记录画笔的源</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折叠</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;更改历史&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;点击某一步即可返回到该步。</translation>
     </message>

@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Verlauf&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Die Schritte dieser Sitzung. Klicken Sie auf einen, um dorthin zurückzukehren.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Verlauf wechseln&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Wechselt zwischen dem aktuellen Verlauf und dem vor der letzten Änderung.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Gruppe beenden&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Schließt die offene Gruppe von Schritten.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Neues Dokument&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Beginnt ein neues Dokument mit dem aktuellen Schritt.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Prüfpunkt erstellen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Behält den aktuellen Schritt als benannten Prüfpunkt, der beim Entfernen anderer Schritte erhalten bleibt.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Schritte löschen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Entfernt den gewählten Schritt und alle späteren.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Gruppe zusammenfassen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Behält nur den letzten einer Reihe gleicher Schritte.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Vorschau&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Das Bild im Zustand des aktuellen Schritts.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bild&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Größe, Farbmodell und Bittiefe des Bildes.</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>Neues Dokument erstellen</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Prüfpunkt erstellen</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Schritte löschen</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Gruppe zusammenfassen</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Neues Dokument</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Prüfpunkt erstellen</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Quelle für den Protokollpinsel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Zusammenfassen</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Verlauf der Änderungen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Klicken Sie auf einen Schritt, um dorthin zurückzukehren.</translation>
     </message>

@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;History&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The steps of this session. Click one to go back to it.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Switch History&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Switches between the current history and the one before the last change.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;End Group&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Closes the open group of steps.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;New Document&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Starts a new document from the current step.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Create Checkpoint&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Keeps the current step as a named checkpoint that stays when other steps are removed.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Delete States&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Removes the selected step and every step after it.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Collapse Group&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Keeps only the last of a row of like steps.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Preview&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The image as it is at the current step.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Size, colour model and sample size of the image.</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>Create New Document</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Create Checkpoint</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Delete states</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Collapse Group</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>New Document</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Create Snapshot</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Source for HistoryBrush</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;History of Changes&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Click a step to go back to it.</translation>
     </message>

@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Historial&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Los pasos de esta sesión. Haga clic en uno para volver a él.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cambiar historial&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Alterna entre el historial actual y el anterior al último cambio.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Terminar grupo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cierra el grupo de pasos abierto.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Documento nuevo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Crea un documento nuevo a partir del paso actual.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Crear punto de control&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Guarda el paso actual como un punto de control con nombre que permanece al quitar otros pasos.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Eliminar pasos&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Quita el paso elegido y todos los posteriores.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Contraer grupo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Conserva solo el último de una serie de pasos iguales.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Vista previa&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;La imagen tal como está en el paso actual.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Imagen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Tamaño, modelo de color y profundidad de la imagen.</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>Crear documento nuevo</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Crear punto de control</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Eliminar pasos</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Contraer grupo</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Documento nuevo</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Crear punto de control</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Origen del pincel de historia</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Contraer</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Historial de cambios&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Haga clic en un paso para volver a él.</translation>
     </message>

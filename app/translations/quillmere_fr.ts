@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Historique&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Les étapes de cette session. Cliquez sur une étape pour y revenir.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Changer d’historique&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Bascule entre l’historique actuel et celui d’avant la dernière modification.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Terminer le groupe&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ferme le groupe d’étapes ouvert.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nouveau document&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Crée un nouveau document à partir de l’étape actuelle.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Créer un point de contrôle&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Conserve l’étape actuelle comme point de contrôle nommé, qui reste quand d’autres étapes sont supprimées.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Supprimer les étapes&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Supprime l’étape choisie et toutes les suivantes.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Regrouper&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ne garde que la dernière d’une suite d’étapes semblables.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Aperçu&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;L’image telle qu’elle est à l’étape actuelle.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Image&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Taille, modèle de couleur et profondeur de l’image.</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>Créer un nouveau document</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Créer un point de contrôle</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Supprimer les étapes</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Regrouper</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Nouveau document</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Créer un point de contrôle</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Source du pinceau d’historique</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Regrouper</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Historique des modifications&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cliquez sur une étape pour y revenir.</translation>
     </message>

@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cronologia&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;I passaggi di questa sessione. Fai clic su uno per tornarci.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cambia cronologia&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Passa dalla cronologia attuale a quella precedente all’ultima modifica.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Termina gruppo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Chiude il gruppo di passaggi aperto.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Nuovo documento&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Crea un nuovo documento dal passaggio attuale.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Crea punto di controllo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Conserva il passaggio attuale come punto di controllo con nome, che resta quando altri passaggi vengono rimossi.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Elimina passaggi&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Rimuove il passaggio scelto e tutti i successivi.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Comprimi gruppo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Conserva solo l’ultimo di una serie di passaggi uguali.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Anteprima&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;L’immagine com’è al passaggio attuale.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Immagine&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Dimensioni, modello di colore e profondità dell’immagine.</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>Crea nuovo documento</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Crea punto di controllo</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Elimina passaggi</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Comprimi gruppo</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Nuovo documento</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Crea punto di controllo</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Origine del pennello storia</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Comprimi</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cronologia delle modifiche&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fai clic su un passaggio per tornarci.</translation>
     </message>

@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;履歴&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;このセッションの手順です。クリックするとその状態に戻ります。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;履歴の切り替え&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;現在の履歴と最後の変更前の履歴を切り替えます。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;グループの終了&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;開いている手順のグループを閉じます。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;新規ドキュメント&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;現在の手順から新しいドキュメントを作成します。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;チェックポイントの作成&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;現在の手順を名前付きのチェックポイントとして残します。他の手順を削除しても残ります。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;手順の削除&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;選択した手順とそれ以降のすべての手順を削除します。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;グループの折りたたみ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;同じ手順が続くとき、最後の手順だけを残します。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;プレビュー&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;現在の手順での画像です。</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;画像&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;画像のサイズ、カラーモデル、ビット深度です。</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>新規ドキュメントを作成</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>チェックポイントを作成</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>手順を削除</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>グループを折りたたむ</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>新規ドキュメント</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>チェックポイントを作成</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>ヒストリーブラシのソース</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折りたたむ</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;変更の履歴&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;手順をクリックするとその状態に戻ります。</translation>
     </message>

@@ -37,6 +37,78 @@
 <context>
     <name>HistoryComponent</name>
     <message>
+        <source>HistoryComponent_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Histórico&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Os passos desta sessão. Clique num passo para voltar a ele.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnFlipState_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Alternar histórico&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Alterna entre o histórico atual e o anterior à última alteração.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnEndGroup_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Terminar grupo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fecha o grupo de passos aberto.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnNewDoc_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Novo documento&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Cria um novo documento a partir do passo atual.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCheckpoint_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Criar ponto de controlo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Guarda o passo atual como ponto de controlo com nome, que fica quando outros passos são removidos.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Eliminar passos&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Remove o passo escolhido e todos os seguintes.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_btnCollapse_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Recolher grupo&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mantém apenas o último de uma série de passos iguais.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_Thumbnail_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Pré-visualização&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;A imagem tal como está no passo atual.</translation>
+    </message>
+    <message>
+        <source>HistoryComponent_InfoLabel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Imagem&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Tamanho, modelo de cor e profundidade da imagem.</translation>
+    </message>
+    <message>
+        <source>Create New Document</source>
+        <translation>Criar novo documento</translation>
+    </message>
+    <message>
+        <source>Create Checkpoint</source>
+        <translation>Criar ponto de controlo</translation>
+    </message>
+    <message>
+        <source>Delete states</source>
+        <translation>Eliminar passos</translation>
+    </message>
+    <message>
+        <source>Collapse Group</source>
+        <translation>Recolher grupo</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Novo documento</translation>
+    </message>
+    <message>
+        <source>Create Snapshot</source>
+        <translation>Criar ponto de controlo</translation>
+    </message>
+    <message>
+        <source>Source for HistoryBrush</source>
+        <translation>Origem do pincel de histórico</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Recolher</translation>
+    </message>
+    <message>
         <source>HistoryComponent_Tree_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Histórico de alterações&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Clique num passo para voltar a ele.</translation>
     </message>

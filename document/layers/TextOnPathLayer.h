@@ -145,6 +145,7 @@ public:
     // rendered; then the plane is conformed to the document's format.
     void Validate(const DocumentData& document, std::uint32_t flags) override;
     void Accept(LayerVisitor& visitor) override;
+    BaseAutomationUI* CreateUI() override;
 
     static SharedPtr<Cache> GetCache(BufferMgr& buffers);
     // Lays out and, when needed, renders; the layer offset follows.

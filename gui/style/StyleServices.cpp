@@ -267,6 +267,23 @@ void setListPalette(QFrame* frame)
     frame->setPalette(palette);
 }
 
+void polishListView(QFrame* frame)
+{
+    if (!frame)
+        return;
+    frame->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+    frame->setLineWidth(0);
+    QPalette palette = frame->palette();
+    const QPalette application = QApplication::palette();
+    palette.setColor(QPalette::All, QPalette::Light, color(ComponentLight, QColor(255, 255, 255)));
+    palette.setColor(QPalette::All, QPalette::Dark, color(ComponentDark, QColor(162, 162, 162)));
+    for (const auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(g, QPalette::Base, application.brush(g, QPalette::Base));
+        palette.setBrush(g, QPalette::Text, application.brush(g, QPalette::Text));
+    }
+    frame->setPalette(palette);
+}
+
 void setComboEditable(QComboBox* combo, bool editable, bool /*unused*/)
 {
     if (combo)

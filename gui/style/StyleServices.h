@@ -44,6 +44,9 @@ void setWidgetShape(QWidget* button, const char* iconName, const char* shape, co
 // A cursor from ":/cursors/"; the arrow cursor when the image cannot be loaded.
 QCursor loadCursor(const char* name, int hotX = -1, int hotY = -1, const QSize& size = QSize(-1, -1));
 void setListPalette(QFrame* frame);
+// A plain list frame: Light and Dark from the style's component colours,
+// Base and Text as the application palette has them.
+void polishListView(QFrame* frame);
 void setComboEditable(QComboBox* combo, bool editable, bool unused = false);
 // The outline of a window with corners rounded on 8 × scale pixels.
 QRegion roundedRegion(const QRect& rect);

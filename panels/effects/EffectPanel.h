@@ -170,7 +170,8 @@ private:
 // The layer effect at index of layer, or null.
 const LayerEffect* effectAt(const Layer* layer, int index);
 
-// Fills the document model's effect panel table with this folder's panels.
+// Fills the document model's panel table with this folder's panels and the
+// layer panels (shapes, text on a path, smart object).
 void registerEffectPanels();
 
 } // namespace Orvik::Document

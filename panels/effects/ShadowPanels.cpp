@@ -6,6 +6,9 @@
 #include "panels/effects/CombinerUI.h"
 #include "panels/effects/EmbossUI.h"
 #include "panels/effects/ShapesPanels.h"
+#include "panels/layers/SmartObjectLayerUI.h"
+#include "panels/layers/TextOnPathLayerUI.h"
+#include "document/LayerKinds.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -338,6 +341,14 @@ void registerEffectPanels()
     table.shapes = [](Layer* layer) -> BaseAutomationUI* {
         auto* shapes = qobject_cast<ShapesLayer*>(layer);
         return shapes ? new ShapesLayerUI(shapes) : nullptr;
+    };
+    table.textOnPath = [](Layer* layer) -> BaseAutomationUI* {
+        auto* text = qobject_cast<TextOnPathLayer*>(layer);
+        return text ? new TextOnPathLayerUI(text) : nullptr;
+    };
+    table.smartObject = [](Layer* layer) -> BaseAutomationUI* {
+        auto* object = qobject_cast<SmartObjectLayer*>(layer);
+        return object ? new SmartObjectLayerUI(object) : nullptr;
     };
 }
 

@@ -853,23 +853,99 @@ void ShapesStrokeUI::onTextChanged(const QString& text)
 
 // ---- the panel
 
+ShapesPages::ShapesPages()
+    : fillPage_(std::make_unique<ShapesFillUI>(&fill)), strokePage_(std::make_unique<ShapesStrokeUI>(&stroke))
+{
+}
+
+ShapesPages::~ShapesPages()
+{
+    // The pages live in the tabs once built; the owners here delete them.
+    fillPage_->setParent(nullptr);
+    strokePage_->setParent(nullptr);
+}
+
+bool ShapesPages::ChangedFrom(const ShapeFill& f, const ShapeStroke& s) const
+{
+    return !shapeFillEqual(fillPage_->initial(), f) || !shapeStrokeEqual(strokePage_->initial(), s);
+}
+
+void ShapesPages::Finish(WorkSpace*& workspace, bool ok, bool changed)
+{
+    WorkSpace* ws = std::exchange(workspace, nullptr);
+    if (!ws || !ws->IsInTransaction())
+        return;
+    if (ok && changed)
+        ws->Commit();
+    else
+        ws->CancelTransaction();
+}
+
+QTabWidget* ShapesPages::Build(QWidget* panel)
+{
+    ShapesFillUI* fill = fillPage_.get();
+    ShapesStrokeUI* stroke = strokePage_.get();
+    panel->resize(235, 335);
+    panel->setMinimumWidth(235);
+    auto* outer = new QVBoxLayout(panel);
+    outer->setObjectName(QStringLiteral("verticalLayout_2"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 5);
+    auto* tabs = new QTabWidget(panel);
+    tabs->setObjectName(QStringLiteral("tblMode"));
+    tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tabs->setMinimumWidth(235);
+    tabs->setProperty("offsetLeftTabBorder", true);
+    tabs->setProperty("AllTabs", true);
+    auto page = [&](const char* name, const char* layoutName, QWidget* content) {
+        auto* tab = new QWidget;
+        tab->setObjectName(QString::fromLatin1(name));
+        tab->setMinimumWidth(235);
+        tab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        auto* layout = new QVBoxLayout(tab);
+        layout->setObjectName(QString::fromLatin1(layoutName));
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 5);
+        layout->addWidget(content);
+        return tab;
+    };
+    fill->Build();
+    stroke->Build();
+    tabs->addTab(page("Fill", "mainLayout1", fill), QString());
+    tabs->addTab(page("Stroke", "mainLayout2", stroke), QString());
+    outer->addWidget(tabs);
+    retranslateShapesTabs(tabs);
+    tabs->setCurrentIndex(0);
+    Style::setButtonShape(tabs, "BorderNone");
+    // Built while the host's pop-up is being shown, so its size left the
+    // pages out: it fits them once they are on screen.
+    QMetaObject::invokeMethod(
+        panel,
+        [panel] {
+            if (QWidget* host = panel->window(); host != panel)
+                host->adjustSize();
+        },
+        Qt::QueuedConnection);
+    return tabs;
+}
+
+void retranslateShapesTabs(QTabWidget* tabs)
+{
+    if (!tabs)
+        return;
+    tabs->setTabText(0, QCoreApplication::translate("ShapesFS_UIClass", "Fill"));
+    tabs->setTabText(1, QCoreApplication::translate("ShapesFS_UIClass", "Stroke"));
+}
+
 ShapesLayerUI::ShapesLayerUI(ShapesLayer* layer)
-    : BaseAutomationUI(nullptr), fill_(std::make_unique<ShapesFillUI>(&workingFill_)),
-      stroke_(std::make_unique<ShapesStrokeUI>(&workingStroke_)), layer_(layer)
+    : BaseAutomationUI(nullptr), layer_(layer)
 {
     setObjectName(QStringLiteral("ShapesFS_UIClass"));
     if (auto* app = QCoreApplication::instance())
         connect(app, SIGNAL(languageChanged(QString)), this, SLOT(Retranslate()));
 }
 
-ShapesLayerUI::~ShapesLayerUI()
-{
-    // The pages live in the tabs once built; the owners below delete them.
-    if (fill_)
-        fill_->setParent(nullptr);
-    if (stroke_)
-        stroke_->setParent(nullptr);
-}
+ShapesLayerUI::~ShapesLayerUI() = default;
 
 void ShapesLayerUI::start(WorkSpace* ws)
 {
@@ -888,64 +964,19 @@ void ShapesLayerUI::start(WorkSpace* ws)
         if (edited_->shapeData)
             holder_ = edited_->shapeData.detach();
         if (holder_) {
-            workingFill_ = holder_->fill;
-            workingStroke_ = holder_->stroke;
+            pages_.fill = holder_->fill;
+            pages_.stroke = holder_->stroke;
         }
     }
 
-    resize(235, 335);
-    setMinimumWidth(235);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_2"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 5);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("tblMode"));
-    tabs_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    tabs_->setMinimumWidth(235);
-    tabs_->setProperty("offsetLeftTabBorder", true);
-    tabs_->setProperty("AllTabs", true);
-    auto page = [&](const char* name, const char* layoutName, QWidget* content) {
-        auto* tab = new QWidget;
-        tab->setObjectName(QString::fromLatin1(name));
-        tab->setMinimumWidth(235);
-        tab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        auto* layout = new QVBoxLayout(tab);
-        layout->setObjectName(QString::fromLatin1(layoutName));
-        layout->setSpacing(0);
-        layout->setContentsMargins(0, 0, 0, 5);
-        layout->addWidget(content);
-        return tab;
-    };
-    fill_->Build();
-    stroke_->Build();
-    fillTab_ = page("Fill", "mainLayout1", fill_.get());
-    strokeTab_ = page("Stroke", "mainLayout2", stroke_.get());
-    tabs_->addTab(fillTab_, QString());
-    tabs_->addTab(strokeTab_, QString());
-    outer->addWidget(tabs_);
-    Retranslate();
-    tabs_->setCurrentIndex(0);
-    Style::setButtonShape(tabs_, "BorderNone");
-    // Built while the host's pop-up is being shown, so its size left the
-    // pages out: it fits them once they are on screen.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (QWidget* host = window(); host != this)
-                host->adjustSize();
-        },
-        Qt::QueuedConnection);
-    connect(fill_.get(), &ShapesFillUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
-    connect(stroke_.get(), &ShapesStrokeUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
+    tabs_ = pages_.Build(this);
+    connect(fillPage(), &ShapesFillUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
+    connect(strokePage(), &ShapesStrokeUI::DefferedUpdate, this, &ShapesLayerUI::OnLayerInvalidateFS);
 }
 
 void ShapesLayerUI::Retranslate()
 {
-    if (!tabs_)
-        return;
-    tabs_->setTabText(0, QCoreApplication::translate("ShapesFS_UIClass", "Fill"));
-    tabs_->setTabText(1, QCoreApplication::translate("ShapesFS_UIClass", "Stroke"));
+    retranslateShapesTabs(tabs_);
 }
 
 void ShapesLayerUI::OnLayerInvalidateFS()
@@ -954,14 +985,14 @@ void ShapesLayerUI::OnLayerInvalidateFS()
         return;
     bool fillChanged = false;
     bool extentChanged = false;
-    if (!shapeFillEqual(holder_->fill, workingFill_)) {
-        holder_->fill = workingFill_;
+    if (!shapeFillEqual(holder_->fill, pages_.fill)) {
+        holder_->fill = pages_.fill;
         fillChanged = true;
     }
-    const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, workingStroke_);
+    const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, pages_.stroke);
     if (strokeChanged) {
         const float before = holder_->StrokeExtent();
-        holder_->stroke = workingStroke_;
+        holder_->stroke = pages_.stroke;
         extentChanged = int(before) != int(holder_->StrokeExtent());
     }
     if (!strokeChanged && !fillChanged)
@@ -997,15 +1028,7 @@ void ShapesLayerUI::accept(bool ok)
     if (!workspace_ || accepted_)
         return;
     accepted_ = true;
-    WorkSpace* ws = std::exchange(workspace_, nullptr);
-    if (!ws->IsInTransaction())
-        return;
-    const bool changed = holder_ && (!shapeFillEqual(fill_->initial(), holder_->fill) ||
-                                     !shapeStrokeEqual(stroke_->initial(), holder_->stroke));
-    if (ok && changed)
-        ws->Commit();
-    else
-        ws->CancelTransaction();
+    ShapesPages::Finish(workspace_, ok, holder_ && pages_.ChangedFrom(holder_->fill, holder_->stroke));
 }
 
 } // namespace Orvik::Document

@@ -177,14 +177,41 @@ private:
     Form form_;
 };
 
+// The two pages of a fill-and-stroke panel over the working records they
+// edit; shared by the shapes and the text-on-path panel.
+class ShapesPages {
+public:
+    ShapesPages();
+    ~ShapesPages();
+    ShapesPages(const ShapesPages&) = delete;
+    ShapesPages& operator=(const ShapesPages&) = delete;
+
+    ShapesFillUI* fillPage() const { return fillPage_.get(); }
+    ShapesStrokeUI* strokePage() const { return strokePage_.get(); }
+    // The form into panel: tabs "Fill" and "Stroke", "Fill" current.
+    QTabWidget* Build(QWidget* panel);
+    // Whether the records differ from what the pages started with.
+    bool ChangedFrom(const ShapeFill& fill, const ShapeStroke& stroke) const;
+    // Ends the panel's transaction once: a commit when ok and changed, else a rollback.
+    static void Finish(WorkSpace*& workspace, bool ok, bool changed);
+
+    ShapeFill fill;
+    ShapeStroke stroke;
+
+private:
+    std::unique_ptr<ShapesFillUI> fillPage_;
+    std::unique_ptr<ShapesStrokeUI> strokePage_;
+};
+void retranslateShapesTabs(QTabWidget* tabs);
+
 class ShapesLayerUI : public BaseAutomationUI {
     Q_OBJECT
 public:
     explicit ShapesLayerUI(ShapesLayer* layer);
     ~ShapesLayerUI() override;
 
-    ShapesFillUI* fillPage() const { return fill_.get(); }
-    ShapesStrokeUI* strokePage() const { return stroke_.get(); }
+    ShapesFillUI* fillPage() const { return pages_.fillPage(); }
+    ShapesStrokeUI* strokePage() const { return pages_.strokePage(); }
     QTabWidget* tabs() const { return tabs_; }
     ShapesLayer* editedLayer() const { return edited_; }
     // The area the last application invalidated (document coordinates).
@@ -199,18 +226,13 @@ private slots:
     void Retranslate();
 
 private:
-    ShapeFill workingFill_;
-    ShapeStroke workingStroke_;
-    std::unique_ptr<ShapesFillUI> fill_;
-    std::unique_ptr<ShapesStrokeUI> stroke_;
+    ShapesPages pages_;
     ShapesLayer::BufferMgr cache_;
     WorkSpace* workspace_ = nullptr;
     ShapesLayer* layer_ = nullptr;
     ShapesLayer* edited_ = nullptr;
     ShapesLayer::sDataHolder* holder_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QWidget* fillTab_ = nullptr;
-    QWidget* strokeTab_ = nullptr;
     DataStorage::Region lastDirty_;
     bool accepted_ = false;
 };

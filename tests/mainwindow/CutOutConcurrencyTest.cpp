@@ -3,19 +3,13 @@
 // colour and drags a stroke in the real window, and Apply sends the result
 // back through the bridge.
 #include "EndToEndSupport.h"
+#include "ViewMouse.h"
 
 #include "mainwindow/DataUtils.h"
 #include "mainwindow/ToolRegistry.h"
-#include "tools/brushes/BrushTool.h"
-#include "view/FastViewport.h"
-#include "view/GPUWidget.h"
-#include "view/ImageWindow.h"
-
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 using namespace Orvik;
 using HostSim::HostImage;
@@ -67,76 +61,9 @@ double segmentDistance(DPoint p, DPoint a, DPoint b, bool* alongside)
     return std::hypot(p.x - (a.x + c * dx), p.y - (a.y + c * dy));
 }
 
-// The view point of an image point.
-QPoint viewPoint(PluginUI& w, DPoint image)
-{
-    const DPoint v = w.mainView->MasterViewport()->ImageToView(image);
-    return QPoint(int(std::lround(v.x)), int(std::lround(v.y)));
-}
-
-void sendMouse(PluginUI& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QWidget* gpu = w.mainView->GetGPUWidget();
-    QMouseEvent e(type, at, gpu->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(gpu, &e);
-}
-
-void clickOnView(PluginUI& w, DPoint image)
-{
-    const QPoint at = viewPoint(w, image);
-    sendMouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    sendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
-// The stroke as the view delivered it: its ends in image coordinates.
-struct Stroke {
-    DPoint from, to;
-};
-
-Stroke drag(PluginUI& w, DPoint from, DPoint to)
-{
-    const QPoint a = viewPoint(w, from), b = viewPoint(w, to);
-    sendMouse(w, QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
-    sendMouse(w, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= 20; ++i)
-        sendMouse(w, QEvent::MouseMove, a + (b - a) * i / 20, Qt::NoButton, Qt::LeftButton);
-    sendMouse(w, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
-    w.brushTool().WaitIdle();
-    const GPU::FastViewport* viewport = w.mainView->MasterViewport();
-    return {viewport->ViewToImage(DPoint{double(a.x()), double(a.y())}),
-            viewport->ViewToImage(DPoint{double(b.x()), double(b.y())})};
-}
-
-// Plays the script once in the run's window once it takes input.
-class ScriptedUser : public QObject {
-public:
-    explicit ScriptedUser(std::function<void(PluginUI&)> script) : script_(std::move(script))
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
-        timer_.start();
-    }
-    bool played() const { return played_; }
-
-private:
-    void look()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<PluginUI*>(w);
-            if (played_ || !window || !window->isVisible() || !window->isInteractive())
-                continue;
-            played_ = true;
-            timer_.stop();
-            // The first zoom is queued at the first show.
-            QApplication::processEvents();
-            script_(*window);
-        }
-    }
-    std::function<void(PluginUI&)> script_;
-    bool played_ = false;
-    QTimer timer_;
-};
+using ViewMouse::drag;
+using ViewMouse::ScriptedUser;
+using ViewMouse::Stroke;
 
 Stroke eraseStroke(PluginUI& w)
 {
@@ -151,7 +78,7 @@ Stroke cleanStrokeAfterDropPick(PluginUI& w)
 {
     QTest::mouseClick(w.btnEyeDrop, Qt::LeftButton);
     EXPECT_EQ(w.pickButton(), w.btnEyeDrop);
-    clickOnView(w, DPoint{10.5, 10.5});
+    ViewMouse::click(w, DPoint{10.5, 10.5});
     QTest::mouseClick(w.btnEyeDrop, Qt::LeftButton);
     EXPECT_EQ(w.pickButton(), nullptr);
     EXPECT_EQ(w.dataUtils().dropColors.size(), 1);

@@ -4,7 +4,7 @@
 
 #include "document/UndoTree.h"
 #include "document/WorkSpace.h"
-#include "mainwindow/StandIns.h"
+#include "gui/history/HistoryComponent.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -63,6 +63,7 @@ TEST(HistoryBox, ListsTheEditsAndFollowsUndoAndClicks)
     ASSERT_NE(first, nullptr);
     tree->scrollToItem(first);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(first).center());
+    QCoreApplication::processEvents(); // the list reports a click once the press is handled
     node = ws.UndoTree().CurrentNode();
     EXPECT_EQ(node->position, before);
     EXPECT_EQ(static_cast<const Document::UndoTreeDocument*>(ws.GetDocument().data()),
