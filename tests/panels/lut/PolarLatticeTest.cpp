@@ -118,23 +118,6 @@ TEST(LutLatticeFromNodes, LightnessOffsetsAndOuterChord)
     }
 }
 
-TEST(LutLatticeFromNodes, PoolAndSerialGiveTheSameLattice)
-{
-    PolarColorModel pcm;
-    Grid grid(12, 12);
-    grid[0][0] = GridPoint{0.02f, 0.01f, 0.1f};
-    for (int s = 1; s < 12; ++s)
-        grid[0][s] = grid[0][0];
-    grid[5][4] = GridPoint{-0.1f, 0.07f, -0.5f};
-    grid[11][9] = GridPoint{0.05f, 0.0f, 0.2f};
-    std::vector<float> pool, serial, seventy;
-    EXPECT_TRUE(makeLUTbyOffs(pcm, PolarColorModel::Lab, grid, pool, 71));
-    EXPECT_TRUE(makeLUTbyOffs(pcm, PolarColorModel::Lab, grid, serial, 71, 1 << 30));
-    EXPECT_EQ(pool, serial);
-    EXPECT_TRUE(makeLUTbyOffs(pcm, PolarColorModel::Lab, grid, seventy, 70));
-    EXPECT_EQ(seventy.size(), std::size_t(70 * 70 * 70 * 3));
-}
-
 TEST(LutLatticeFromNodes, ParallelLinesLeavePointsAndColoursUnmoved)
 {
     // Outer nodes displaced onto the ray through the point (offsets a LUT

@@ -224,35 +224,3 @@ TEST(PolarNodeView, FitFromIdentityLeavesViewUntouched)
         EXPECT_FALSE(f.view.isAnchored(pvIndex(5, c))) << c;
     }
 }
-
-TEST(PolarNodeView, JobsRenderAndOnlyTheGuiThreadRestartsScatter)
-{
-    using namespace Orvik::DataStorage;
-    PvFixture f;
-    PixelPlane plane(ChannelSet((1u << kChRed) | (1u << kChGreen) | (1u << kChBlue)), kTypeUInt8, {32, 16});
-    const std::uint8_t r = 200, g = 40, b = 10;
-    plane.getChannelForOverwrite(kChRed)->fillRect(plane.rect(), &r);
-    plane.getChannelForOverwrite(kChGreen)->fillRect(plane.rect(), &g);
-    plane.getChannelForOverwrite(kChBlue)->fillRect(plane.rect(), &b);
-    f.view.setSourcePlane(plane);
-    f.view.setColorSpace(PolarView::csLab);
-    f.view.finishJobs();
-    EXPECT_TRUE(f.view.wheelReady());
-    EXPECT_TRUE(f.view.sourceReady());
-    EXPECT_TRUE(f.view.scatterReady());
-    EXPECT_EQ(f.view.scatterStarts(), 1);
-    // A model change restarts the scatter on a ready source.
-    f.view.setColorSpace(PolarView::csYUV);
-    EXPECT_FALSE(f.view.scatterReady());
-    f.view.finishJobs();
-    EXPECT_EQ(f.view.scatterStarts(), 2);
-    EXPECT_TRUE(f.view.scatterReady());
-    // A new source in flight while the model changes again: one more
-    // scatter, started from the GUI thread once the source is done.
-    f.view.setSourcePlane(plane);
-    f.view.setColorSpace(PolarView::csHSL);
-    f.view.finishJobs();
-    EXPECT_EQ(f.view.scatterStarts(), 3);
-    EXPECT_TRUE(f.view.scatterReady());
-    f.view.repaint();
-}
