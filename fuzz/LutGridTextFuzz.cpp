@@ -10,6 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Qt 5.15's JSON parser loses the value of a key repeated inside an object
+// when that value is an object or array ({"a":{},"a":{}}); its stacks are two
+// frames deep inside QtCore, so only this program ignores QtCore's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libQt5Core.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Orvik::LutGrid;

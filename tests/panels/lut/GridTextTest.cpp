@@ -85,10 +85,12 @@ TEST(LutGridText, StatusOfEachRefusal)
             EXPECT_EQ(grid.cols, 2);
         }
     }
-    // 95 of 96 elements for 8 sectors and 12 circles is only reachable with
-    // a square grid's own size check first; 8 × 8 with 63 gives 8.
+    // 95 elements where 96 are due: 16 sectors × 6 circles (8 sectors and
+    // 12 circles fail the square rule first).
     int model = 0;
     Grid grid;
+    EXPECT_EQ(parseGridText(gtText("HSL", 16, 6, 95), model, grid), GridTextCountMismatch);
+    EXPECT_EQ(parseGridText(gtText("HSL", 8, 12, 95), model, grid), GridTextNotSquare);
     EXPECT_EQ(parseGridText(gtText("HSL", 8, 8, 63), model, grid), GridTextCountMismatch);
     // Without "z" the node's lightness offset is 0.
     ASSERT_EQ(parseGridText(gtText("HCY", 6, 6, 36, 0.5, false), model, grid), GridTextOk);
