@@ -761,29 +761,49 @@ void PolarView::drawCursor(QPainter& p, const Disc& d)
 
 // Background jobs ------------------------------------------------------------
 
+void PolarView::joinJob(Job& job)
+{
+    if (!job.thread)
+        return;
+    job.thread->wait();
+    (void)job.done.load(std::memory_order_acquire);
+}
+
 void PolarView::stopJob(Job& job)
 {
     if (job.thread) {
         job.progress.cancel();
-        job.thread->wait();
+        joinJob(job);
         delete job.thread;
         job.thread = nullptr;
     }
     job.ready.store(false);
 }
 
+void PolarView::startJob(Job& job, std::function<void()> body)
+{
+    job.progress.reset();
+    job.done.store(false);
+    Job* j = &job;
+    job.thread = QThread::create([j, body = std::move(body)] {
+        body();
+        j->done.store(true, std::memory_order_release);
+    });
+    job.thread->start();
+}
+
 void PolarView::repaintLater()
 {
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    // By name: the queued call is then made and freed inside Qt alone.
+    QMetaObject::invokeMethod(this, "update", Qt::QueuedConnection);
 }
 
 void PolarView::startWheel()
 {
     stopJob(m_wheel);
-    m_wheel.progress.reset();
     m_wheel.everStarted = true;
     const int model = m_model;
-    m_wheel.thread = QThread::create([this, model] {
+    startJob(m_wheel, [this, model] {
         QImage image;
         if (m_converter.renderWheel(model, kWheelRadius, kWheelMargin, kFactor, image, &m_wheel.progress)) {
             m_wheel.image = image;
@@ -791,7 +811,6 @@ void PolarView::startWheel()
             repaintLater();
         }
     });
-    m_wheel.thread->start();
 }
 
 void PolarView::restartScatter()
@@ -799,12 +818,12 @@ void PolarView::restartScatter()
     stopJob(m_scatter);
     if (!m_source.ready.load())
         return;
-    m_scatter.progress.reset();
     ++m_scatterStarts;
+    m_scatterFor = {m_sourceGeneration, m_model};
     const int model = m_model;
     // Read on the GUI thread while the source job is known to be done with it.
     const QImage source = m_source.image;
-    m_scatter.thread = QThread::create([this, model, source] {
+    startJob(m_scatter, [this, model, source] {
         QImage image;
         if (m_converter.renderScatter(model, kWheelRadius, kWheelMargin, kFactor, image, source,
                                       &m_scatter.progress)) {
@@ -813,20 +832,27 @@ void PolarView::restartScatter()
             repaintLater();
         }
     });
-    m_scatter.thread->start();
 }
 
 void PolarView::setSourcePlane(const Orvik::DataStorage::PixelPlane& plane)
 {
     stopJob(m_source);
+    ++m_sourceGeneration;
     startSource(plane);
+}
+
+void PolarView::sourceFinished()
+{
+    const bool current = m_scatterFor == std::make_pair(m_sourceGeneration, m_model);
+    if (current && (m_scatter.thread || m_scatter.ready.load()))
+        return;
+    restartScatter();
 }
 
 void PolarView::startSource(const Orvik::DataStorage::PixelPlane& plane)
 {
-    m_source.progress.reset();
     const Orvik::DataStorage::PixelPlane copy = plane;
-    m_source.thread = QThread::create([this, copy] {
+    startJob(m_source, [this, copy] {
         using namespace Orvik::DataStorage;
         const double pixels = double(copy.width()) * double(copy.height());
         QImage image;
@@ -846,22 +872,16 @@ void PolarView::startSource(const Orvik::DataStorage::PixelPlane& plane)
         m_source.ready.store(true);
         // Only the GUI thread starts and stops jobs: the scatter restart is
         // queued there instead of racing a model change from this thread.
-        QMetaObject::invokeMethod(this, [this] { restartScatter(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "sourceFinished", Qt::QueuedConnection);
     });
-    m_source.thread->start();
 }
 
 void PolarView::finishJobs()
 {
     // A finished source job queues the scatter start, so two rounds.
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         for (Job* job : {&m_source, &m_wheel, &m_scatter})
-            if (job->thread)
-                job->thread->wait();
+            joinJob(*job);
         QCoreApplication::sendPostedEvents(this);
     }
-    for (Job* job : {&m_source, &m_wheel, &m_scatter})
-        if (job->thread)
-            job->thread->wait();
-    QCoreApplication::sendPostedEvents(this);
 }

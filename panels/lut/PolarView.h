@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,11 @@ public Q_SLOTS:
     void doSelectAll();
     void doDeselect();
 
+private Q_SLOTS:
+    // Queued by a finished source job: the scatter starts unless one for
+    // this source and model already runs or is done.
+    void sourceFinished();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -106,6 +112,9 @@ private:
         Orvik::DataStorage::ProgressData progress;
         QThread* thread = nullptr;
         bool everStarted = false;
+        // Set last by the thread: after QThread::wait, reading it orders the
+        // thread's writes before ours where a race detector can see it.
+        std::atomic<bool> done{false};
     };
     struct Disc {
         bool room = false;
@@ -134,6 +143,8 @@ private:
     void drawCursor(QPainter& p, const Disc& d);
 
     void stopJob(Job& job);
+    void startJob(Job& job, std::function<void()> body);
+    static void joinJob(Job& job);
     void startWheel();
     void restartScatter();
     void startSource(const Orvik::DataStorage::PixelPlane& plane);
@@ -159,4 +170,6 @@ private:
     Orvik::PolarColorModel m_converter;
     Job m_wheel, m_scatter, m_source;
     int m_scatterStarts = 0;
+    int m_sourceGeneration = 0;
+    std::pair<int, int> m_scatterFor{-1, 0}; // source generation, model
 };
