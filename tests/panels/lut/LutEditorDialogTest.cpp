@@ -410,3 +410,31 @@ TEST(LutEditorDialog, ScrollPastEdgesIsSavedClearedAndRestored)
     EXPECT_EQ(past.hValue, plain.hValue + 50 * 100);
     EXPECT_EQ(plain.hMax, 200 * 100);
 }
+
+TEST(LutEditorDialog, RebuiltTablesDropTheInputRangeTheCurvesAlreadyHold)
+{
+    // A 1D part read through scale 0.5: the curves are made from the table
+    // as it reads, so the rebuilt tables must not be read through it again.
+    auto lut = leLut1D(33, true);
+    lut->has1DRange = true;
+    for (int c = 0; c < 3; ++c)
+        lut->scale1D[c] = 0.5f;
+    LeDialog d(false, lut);
+    ASSERT_EQ(d.dlg->curveStates().size(), 3u);
+    auto* box = d.ui->curveBox;
+    auto points = box->curvePoints(0);
+    ASSERT_GE(points.size(), 2u);
+    points.back().second = 0.9f; // lower the top end a little
+    box->setCurvePoints(0, points);
+    d.dlg->OnCurveBoxChanged(0);
+    d.flush();
+    ASSERT_TRUE(d.desc.lut->has1D);
+    EXPECT_FALSE(d.desc.lut->has1DRange);
+    EXPECT_EQ(d.desc.lut->scale1D[0], 1.0f);
+    // Input 1 read as the original did at 0.5 (0.25), except for the edit.
+    float in[3] = {0.5f, 0.5f, 0.5f}, out[3];
+    d.desc.lut->mapRGB(in, out, false);
+    float ref[3];
+    lut->mapRGB(in, ref, false);
+    EXPECT_NEAR(out[1], ref[1], 0.03f);
+}
