@@ -602,10 +602,8 @@ void Adj_LUTedit_UI::on_btnRestore3D_clicked()
         workingLUT->offset3D[c] = initial.offset3D[c];
     }
     (initialTrilinear ? ui.radioTrilinear : ui.radioTetrahedral)->setChecked(true);
-    {
-        const QSignalBlocker b(ui.sboxCubeSize);
-        ui.sboxCubeSize->setValue(initial.has3D ? initial.lattice.size : 25);
-    }
+    // The quality, level and slider follow; the lattice is not rebuilt (below).
+    ui.sboxCubeSize->setValue(initial.has3D ? initial.lattice.size : 25);
     if (parsedColorModel != 0)
         ui.framePolarView->setOffs(parsedColorModel, parsedGrid);
     else

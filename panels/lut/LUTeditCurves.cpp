@@ -322,10 +322,8 @@ void Adj_LUTedit_UI::on_btnRestore1D_clicked()
             lut.scale1D[c] = initial.scale1D[c];
             lut.offset1D[c] = initial.offset1D[c];
         }
-        {
-            const QSignalBlocker b(ui.sboxCurveSize);
-            ui.sboxCurveSize->setValue(initial.size1D);
-        }
+        // The slider follows; the tables are not rebuilt (below).
+        ui.sboxCurveSize->setValue(initial.size1D);
         curvesFromLUT();
     }
     // The restored tables are published as they are.

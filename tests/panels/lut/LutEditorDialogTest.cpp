@@ -388,11 +388,18 @@ TEST(LutEditorDialog, StoredGridTextIsInstalledAndRestored)
     EXPECT_EQ(d.ui->framePolarView->colorSpace(), PolarView::csLab);
     EXPECT_EQ(d.updates->count(), 1);
     EXPECT_TRUE(d.desc.lut->has3D);
-    // Restore: the initial lattice and the grid read at loading.
-    d.ui->btnRestore3D->click();
+    d.ui->cboxCubeList->activated(2); // Low: 17
     EXPECT_EQ(d.updates->count(), 2);
+    EXPECT_EQ(d.desc.lut->lattice.size, 17);
+    // Restore: the initial lattice and its size, the grid read at loading.
+    d.ui->btnRestore3D->click();
+    EXPECT_EQ(d.updates->count(), 3);
     EXPECT_EQ(d.ui->framePolarView->colorSpace(), PolarView::csHSV);
     EXPECT_EQ(d.desc.lut->lattice.nodes, lut->lattice.nodes);
+    EXPECT_EQ(d.ui->sboxCubeSize->value(), 9);
+    EXPECT_EQ(d.ui->cboxCubeList->currentText(), QStringLiteral("Very Low"));
+    EXPECT_EQ(d.ui->sldrCubeSize->value(), 317);
+    EXPECT_FALSE(d.dlg->updatePending());
 }
 
 TEST(LutEditorDialog, ScrollPastEdgesIsSavedClearedAndRestored)
