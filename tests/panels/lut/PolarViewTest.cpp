@@ -1,10 +1,8 @@
 // The polar node view through the mouse: nodes, anchors, drags that
-// re-interpolate, releases, selection, lightness, sizes, picked colours,
-// and its background jobs.
+// re-interpolate, releases, selection, lightness, sizes and picked colours
+// (its background jobs are in PolarViewConcurrencyTest.cpp).
 #include "panels/lut/PolarView.h"
 #include "processing/LutLattice.h"
-#include "storage/DataChannel.h"
-#include "storage/ElementTypes.h"
 
 #include <gtest/gtest.h>
 
