@@ -712,8 +712,14 @@ void Adj_LUTedit_UI::viewAreaChanged()
             area = whole;
     }
     if (Document::Adjustment_LUT3D::applyTile(caller->lut, caller->trilinear, samplePlane, previewPlane,
-                                              DataStorage::Region(area), nullptr))
-        previewPyramid.update(previewPlane, DataStorage::Region(area));
+                                              DataStorage::Region(area), nullptr)) {
+        // update() shares full-size channels into the current level only;
+        // while the view shows a reduced level the pyramid is rebuilt.
+        if (previewPyramid.currentLevel() == 0)
+            previewPyramid.update(previewPlane, DataStorage::Region(area));
+        else
+            previewPyramid.assign(previewPlane);
+    }
     busy = false;
     restartPending = false;
 }
