@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -221,4 +223,18 @@ TEST(PolarNodeView, FitFromIdentityLeavesViewUntouched)
         EXPECT_EQ(f.view.isAnchored(pvIndex(0, c)), c >= 2 && c <= 4) << c;
         EXPECT_FALSE(f.view.isAnchored(pvIndex(5, c))) << c;
     }
+}
+
+TEST(PolarNodeView, CrossOnlyOverTheDisc)
+{
+    PolarView view;
+    view.resize(600, 400); // disc square from x = 100 to 499
+    view.show();
+    auto shot = [&](const QPoint& at) {
+        QCursor::setPos(view.mapToGlobal(at));
+        return view.grab().toImage();
+    };
+    const QImage away = shot(QPoint(-300, -300));
+    EXPECT_EQ(shot(QPoint(20, 200)), away) << "inside the view, outside the disc square";
+    EXPECT_NE(shot(QPoint(300, 150)), away);
 }
