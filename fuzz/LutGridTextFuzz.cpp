@@ -13,7 +13,10 @@
 // Qt 5.15's JSON parser loses the value of a key repeated inside an object
 // when that value is an object or array ({"a":{},"a":{}}); its stacks are two
 // frames deep inside QtCore, so only this program ignores QtCore's leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libQt5Core.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt5Core.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -37,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     int model2 = 0;
     Grid again;
-    OrvikFuzz::check(parseGridText(makeGridText(model, grid), model2, again) == GridTextOk, "written text refused");
+    OrvikFuzz::check(parseGridText(makeGridText(model, grid), model2, again) == GridTextOk,
+                     "written text refused");
     OrvikFuzz::check(model2 == model && again.cols == grid.cols && again.rows == grid.rows, "size changed");
     for (std::size_t i = 0; i < n; ++i)
         OrvikFuzz::check(again.data[i] == grid.data[i], "node changed");

@@ -38,9 +38,15 @@ using namespace Orvik;
 
 namespace {
 
-QString trLut(const char* text) { return QCoreApplication::translate("Adj_LUTedit_UIClass", text); }
+QString trLut(const char* text)
+{
+    return QCoreApplication::translate("Adj_LUTedit_UIClass", text);
+}
 
-int roundAway(double v) { return int(std::round(v)); }
+int roundAway(double v)
+{
+    return int(std::round(v));
+}
 
 int itemOfData(const QComboBox* box, int data)
 {
@@ -82,11 +88,13 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
     connect(ui.tabWidget, &QTabWidget::currentChanged, ui.stackedWidget, &QStackedWidget::setCurrentIndex);
 
     // Sizes.
-    connect(ui.sboxCurveSize, QOverload<int>::of(&QSpinBox::valueChanged), this, &Adj_LUTedit_UI::onCurveSizeChanged);
+    connect(ui.sboxCurveSize, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &Adj_LUTedit_UI::onCurveSizeChanged);
     connect(ui.sldrCurveSize, &QSlider::valueChanged, this, &Adj_LUTedit_UI::onCurveSliderMoved);
     connect(ui.sldrCubeSize, &QSlider::valueChanged, this,
             [this](int s) { ui.sboxCubeSize->setValue(roundAway(std::pow(2.0, s / 100.0))); });
-    connect(ui.sboxCubeSize, QOverload<int>::of(&QSpinBox::valueChanged), this, &Adj_LUTedit_UI::syncCubeSize);
+    connect(ui.sboxCubeSize, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &Adj_LUTedit_UI::syncCubeSize);
     const struct {
         const char* name;
         int value;
@@ -94,12 +102,14 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
                      {"Middle", 32}, {"High", 64},    {"Very High", 128}, {"Maximum", 256}};
     for (const auto& q : qualities)
         ui.cboxCubeList->addItem(trLut(q.name), q.value);
-    connect(ui.cboxCubeList, QOverload<int>::of(&QComboBox::activated), this, &Adj_LUTedit_UI::onQualityChosen);
+    connect(ui.cboxCubeList, QOverload<int>::of(&QComboBox::activated), this,
+            &Adj_LUTedit_UI::onQualityChosen);
     ui.cboxHaldLevel->addItem(trLut("None"), 0);
     ui.cboxHaldLevel->insertSeparator(1);
     for (int level = 2; level <= 16; ++level)
         ui.cboxHaldLevel->addItem(QString::number(level), level);
-    connect(ui.cboxHaldLevel, QOverload<int>::of(&QComboBox::activated), this, &Adj_LUTedit_UI::onHaldLevelChosen);
+    connect(ui.cboxHaldLevel, QOverload<int>::of(&QComboBox::activated), this,
+            &Adj_LUTedit_UI::onHaldLevelChosen);
 
     // Format and parts.
     ui.cboxFormat->addItem(QStringLiteral(".3dl"), 1);
@@ -118,8 +128,10 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
     for (int size : {6, 8, 12, 16, 20, 24, 32})
         ui.cboxGridSize->addItem(QString::number(size), size);
     ui.cboxGridSize->setCurrentIndex(itemOfData(ui.cboxGridSize, ui.framePolarView->sectors()));
-    connect(ui.cboxCSpace, QOverload<int>::of(&QComboBox::activated), this, &Adj_LUTedit_UI::onColorModelChosen);
-    connect(ui.cboxGridSize, QOverload<int>::of(&QComboBox::activated), this, &Adj_LUTedit_UI::onGridSizeChosen);
+    connect(ui.cboxCSpace, QOverload<int>::of(&QComboBox::activated), this,
+            &Adj_LUTedit_UI::onColorModelChosen);
+    connect(ui.cboxGridSize, QOverload<int>::of(&QComboBox::activated), this,
+            &Adj_LUTedit_UI::onGridSizeChosen);
     connect(ui.framePolarView, &PolarView::valueChanged, this, &Adj_LUTedit_UI::OnCubeGridChanged);
     connect(ui.framePolarView, &PolarView::currNodeChanged, this, &Adj_LUTedit_UI::OnCurrNodeChanged);
     connect(ui.btnSelectAll, &QPushButton::clicked, ui.framePolarView, &PolarView::doSelectAll);
@@ -155,7 +167,8 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
     connect(ui.cbChannel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Adj_LUTedit_UI::OnChannelsChanged);
     connect(ui.curveBox, &GUI::CurvesWidget::ChangedByMouse, this, &Adj_LUTedit_UI::OnCurveBoxChanged);
-    connect(ui.slRange, &GUI::RangeGradientSlider::valueChanged, this, &Adj_LUTedit_UI::OnCurvesSliderChanged);
+    connect(ui.slRange, &GUI::RangeGradientSlider::valueChanged, this,
+            &Adj_LUTedit_UI::OnCurvesSliderChanged);
 
     updateTimer.setSingleShot(true);
     updateTimer.setInterval(50);
@@ -176,7 +189,8 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
         b->setColor(QColor(Qt::black));
         b->setDialogMode(1);
     }
-    connect(ui.btnSampleEyedrop, &QToolButton::clicked, this, [this] { ui.viewSample->SetTool(&eyedropper); });
+    connect(ui.btnSampleEyedrop, &QToolButton::clicked, this,
+            [this] { ui.viewSample->SetTool(&eyedropper); });
     connect(ui.btnSampleHandTool, &QToolButton::clicked, this, [this] { ui.viewSample->SetTool(&handTool); });
     connect(ui.cbSampleZoom, QOverload<int>::of(&QComboBox::activated), this,
             [this](int i) { zoomSample(ui.cbSampleZoom->itemData(i).toInt()); });
@@ -196,8 +210,9 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
     });
 
     connect(&eyedropper, &DataView::EyeDropperTool::currentColor, this, &Adj_LUTedit_UI::OnEyeDropMoved);
-    connect(&eyedropper, &DataView::EyeDropperTool::disconnected, this,
-            [this] { OnEyeDropMoved(DataStorage::ColorExchange(), IPoint{-1, -1}, false); });
+    connect(&eyedropper, &DataView::EyeDropperTool::disconnected, this, [this] {
+        OnEyeDropMoved(DataStorage::ColorExchange(), IPoint{-1, -1}, false);
+    });
 
     savedScrollPastEdges = DataView::scrollPastEdges;
     DataView::scrollPastEdges = false;
@@ -252,8 +267,8 @@ void Adj_LUTedit_UI::loadLUT(Params& description, const DataStorage::PixelPlane&
         eyedropper.SetSourcePlane(&samplePlane);
     }
     if (!ui.viewSample->CurrentTool())
-        ui.viewSample->SetTool(ui.btnSampleEyedrop->isChecked() ? static_cast<DataView::AbstractTool*>(&eyedropper)
-                                                                : &handTool);
+        ui.viewSample->SetTool(
+            ui.btnSampleEyedrop->isChecked() ? static_cast<DataView::AbstractTool*>(&eyedropper) : &handTool);
     QTimer::singleShot(0, this, [this] { zoomSample(); });
     connect(ui.viewSample, &DataView::ImageWindow::DefferedUpdate, this, &Adj_LUTedit_UI::viewAreaChanged,
             Qt::UniqueConnection);
@@ -329,7 +344,8 @@ void Adj_LUTedit_UI::finishLoading(const DataStorage::PixelPlane& sample)
     if (!isNew && caller) {
         int model = 0;
         PolarView::Grid grid;
-        if (LutGrid::parseGridText(QString::fromUtf8(caller->editorData), model, grid) == LutGrid::GridTextOk) {
+        if (LutGrid::parseGridText(QString::fromUtf8(caller->editorData), model, grid) ==
+            LutGrid::GridTextOk) {
             parsedColorModel = model;
             parsedGrid = grid;
             ui.framePolarView->setOffs(model, grid);
@@ -374,10 +390,11 @@ void Adj_LUTedit_UI::OnDatasetChanged(bool btn1D, bool doEmit)
         other->setChecked(false);
     const bool on1D = f != 2 || ui.radio1D->isChecked();
     const bool on3D = f != 2 || ui.radio3D->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.label_1D, ui.sboxCurveSize, ui.sldrCurveSize, ui.label_1D_size})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.label_1D, ui.sboxCurveSize, ui.sldrCurveSize, ui.label_1D_size})
         w->setEnabled(on1D);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.label_3D, ui.sboxCubeSize, ui.cboxCubeList, ui.sldrCubeSize,
-                                                      ui.label_3D_size})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.label_3D, ui.sboxCubeSize, ui.cboxCubeList,
+                                                      ui.sldrCubeSize, ui.label_3D_size})
         w->setEnabled(on3D);
     if (ui.tabWidget->currentIndex() == 0 && !on1D)
         ui.tabWidget->setCurrentIndex(1);
@@ -388,7 +405,8 @@ void Adj_LUTedit_UI::OnDatasetChanged(bool btn1D, bool doEmit)
     if (!workingLUT)
         return;
     workingLUT->format = f;
-    const int flags = (ui.radio3D->isChecked() ? LUT::Stage3D : 0) | (ui.radio1D->isChecked() ? LUT::Stage1D : 0);
+    const int flags =
+        (ui.radio3D->isChecked() ? LUT::Stage3D : 0) | (ui.radio1D->isChecked() ? LUT::Stage1D : 0);
     if (flags != workingLUT->stages) {
         workingLUT->stages = flags;
         if (doEmit && ready)
@@ -567,14 +585,15 @@ void Adj_LUTedit_UI::rebuild3D()
 {
     const int n = ui.sboxCubeSize->value();
     workingLUT->set3DSize(n);
-    workingLUT->has3D = ui.framePolarView->makeLUTbyOffs(ui.framePolarView->colorSpace(),
-                                                         ui.framePolarView->offsets(), workingLUT->lattice.nodes, n);
+    workingLUT->has3D = ui.framePolarView->makeLUTbyOffs(
+        ui.framePolarView->colorSpace(), ui.framePolarView->offsets(), workingLUT->lattice.nodes, n);
 }
 
 void Adj_LUTedit_UI::on_btnReset3D_clicked()
 {
     if (workingLUT->has3D) {
-        workingLUT->set3DSize(workingLUT->lattice.size > 0 ? workingLUT->lattice.size : ui.sboxCubeSize->value());
+        workingLUT->set3DSize(workingLUT->lattice.size > 0 ? workingLUT->lattice.size
+                                                           : ui.sboxCubeSize->value());
         ui.framePolarView->resetOffs();
         ui.radioTetrahedral->setChecked(true);
         OnDefferedUpdate();
@@ -740,7 +759,9 @@ void Adj_LUTedit_UI::OnEyeDropMoved(DataStorage::ColorExchange color, IPoint pt,
         after = QColor::fromRgbF(std::clamp(rgb[0], 0.0f, 1.0f), std::clamp(rgb[1], 0.0f, 1.0f),
                                  std::clamp(rgb[2], 0.0f, 1.0f));
     }
-    auto text = [](const QColor& c) { return QStringLiteral("RGB (%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); };
+    auto text = [](const QColor& c) {
+        return QStringLiteral("RGB (%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    };
     ui.labelOrigin->setText(text(before));
     ui.labelRColor->setText(text(after));
     ui.currentOrigin->setColor(before);

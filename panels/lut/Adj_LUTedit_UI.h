@@ -69,7 +69,8 @@ struct Ui_Adj_LUTedit_UIClass {
     QWidget *pageCurves, *pageCube, *page;
     QCheckBox* chkAllChs;
     QComboBox* cbChannel;
-    QPushButton *btnReset1D, *btnRestore1D, *btnDeselect, *btnSelectAll, *btnSaveHald, *btnReset3D, *btnRestore3D;
+    QPushButton *btnReset1D, *btnRestore1D, *btnDeselect, *btnSelectAll, *btnSaveHald, *btnReset3D,
+        *btnRestore3D;
     QComboBox *cboxCSpace, *cboxGridSize, *cboxHaldLevel, *cboxCubeList, *cbSampleZoom;
     QGroupBox *methodBox, *grpQuality;
     QRadioButton *radioTrilinear, *radioTetrahedral;
@@ -120,7 +121,8 @@ public:
     const Orvik::DataStorage::DataPyramid& preview() const { return previewPyramid; }
     static bool lutsEqual(const LUT& a, const LUT& b);
     static QColor channelColor(int id, qreal alpha);
-    static std::vector<std::pair<float, float>> curvePointsFromTable(const std::vector<float>& table, float scale, float offset);
+    static std::vector<std::pair<float, float>> curvePointsFromTable(const std::vector<float>& table,
+                                                                     float scale, float offset);
     // Curve table size and its slider position.
     static int curveSliderOf(int size);
     static int curveSizeOf(int slider);

@@ -89,7 +89,8 @@ int parseGridText(const QString& text, int& model, Grid& grid)
     Grid parsed(sectors, circles);
     for (int i = 0; i < data.size(); ++i) {
         const QJsonObject node = data.at(i).toObject();
-        const double v[3] = {node.value(QStringLiteral("x")).toDouble(0), node.value(QStringLiteral("y")).toDouble(0),
+        const double v[3] = {node.value(QStringLiteral("x")).toDouble(0),
+                             node.value(QStringLiteral("y")).toDouble(0),
                              node.value(QStringLiteral("z")).toDouble(0)};
         for (double x : v)
             if (!std::isfinite(x) || std::fabs(x) > kMaxOffset)

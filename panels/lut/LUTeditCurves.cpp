@@ -23,7 +23,10 @@ namespace {
 
 constexpr int kRGB[] = {2, 3, 4};
 
-bool closeTo(float a, float b) { return std::fabs(a - b) <= 1e-6f; }
+bool closeTo(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-6f;
+}
 
 } // namespace
 
@@ -32,7 +35,10 @@ QColor Adj_LUTedit_UI::channelColor(int id, qreal alpha)
     return Document::Adj_CurvesUI::channelColour(id, alpha);
 }
 
-bool Adj_LUTedit_UI::isIdentity(const CurveState& s) { return s.isIdentity(); }
+bool Adj_LUTedit_UI::isIdentity(const CurveState& s)
+{
+    return s.isIdentity();
+}
 
 int Adj_LUTedit_UI::curveIndex(int id) const
 {
@@ -40,8 +46,8 @@ int Adj_LUTedit_UI::curveIndex(int id) const
     return it == curveIndexByChannel.end() ? -1 : it->second;
 }
 
-std::vector<std::pair<float, float>> Adj_LUTedit_UI::curvePointsFromTable(const std::vector<float>& table, float scale,
-                                                                          float offset)
+std::vector<std::pair<float, float>> Adj_LUTedit_UI::curvePointsFromTable(const std::vector<float>& table,
+                                                                          float scale, float offset)
 {
     const int n = int(table.size());
     auto v = [&](float x) {
@@ -252,7 +258,8 @@ void Adj_LUTedit_UI::updateHistogram()
         const int w = ui.curveBox->width() - 2 * fw, h = ui.curveBox->height() - 2 * fw;
         for (const auto& hist : histograms)
             if (hist.type() == currentChannel && !hist.bins.empty()) {
-                picture = Document::ToneAdjustmentPanel::histogramImage(hist, w, h, channelColor(currentChannel, 0.3));
+                picture = Document::ToneAdjustmentPanel::histogramImage(hist, w, h,
+                                                                        channelColor(currentChannel, 0.3));
                 break;
             }
         it = histogramImages.insert_or_assign(currentChannel, picture).first;
@@ -280,7 +287,8 @@ void Adj_LUTedit_UI::rebuild1D()
         DataStorage::CurvesLUT<float> table(it->second);
         table.build(n);
         if (!table.table.empty())
-            std::copy(table.table.begin(), table.table.begin() + std::min<std::ptrdiff_t>(n, table.table.size()),
+            std::copy(table.table.begin(),
+                      table.table.begin() + std::min<std::ptrdiff_t>(n, table.table.size()),
                       lut.curves[k].begin());
     }
     // The curves already include the input range they were read through.

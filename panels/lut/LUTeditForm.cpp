@@ -27,7 +27,10 @@
 
 namespace {
 
-QString trForm(const char* text) { return QCoreApplication::translate("Adj_LUTedit_UIClass", text); }
+QString trForm(const char* text)
+{
+    return QCoreApplication::translate("Adj_LUTedit_UIClass", text);
+}
 
 template <class W> W* named(W* w, const char* name)
 {
@@ -35,7 +38,10 @@ template <class W> W* named(W* w, const char* name)
     return w;
 }
 
-QLabel* label(const char* name, const QString& text) { return named(new QLabel(text), name); }
+QLabel* label(const char* name, const QString& text)
+{
+    return named(new QLabel(text), name);
+}
 
 QPushButton* button(const char* name, const char* text, const char* tip)
 {
@@ -108,7 +114,8 @@ void Ui_Adj_LUTedit_UIClass::setupUi(QDialog* dialog)
     lineCreated->setMaxLength(200);
     {
         auto* col = new QVBoxLayout(tabTextes);
-        for (QWidget* w : std::initializer_list<QWidget*>{label_11, textComment, label_9, lineCopyrt, label_10, lineCreated})
+        for (QWidget* w : std::initializer_list<QWidget*>{label_11, textComment, label_9, lineCopyrt,
+                                                          label_10, lineCreated})
             col->addWidget(w);
     }
     tabWidget->addTab(tabCurves, trForm("1D LUT"));
@@ -137,7 +144,8 @@ void Ui_Adj_LUTedit_UIClass::setupUi(QDialog* dialog)
     btnRestore1D = button("btnRestore1D", "Restore", "Restore of initial state");
     {
         auto* col = new QVBoxLayout(pageCurves);
-        for (QWidget* w : std::initializer_list<QWidget*>{chkAllChs, label_5, cbChannel, btnReset1D, btnRestore1D})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{chkAllChs, label_5, cbChannel, btnReset1D, btnRestore1D})
             col->addWidget(w);
         col->addStretch();
     }
@@ -174,8 +182,9 @@ void Ui_Adj_LUTedit_UIClass::setupUi(QDialog* dialog)
     btnRestore3D = button("btnRestore3D", "Restore", "Restore of initial state");
     {
         auto* col = new QVBoxLayout(pageCube);
-        for (QWidget* w : std::initializer_list<QWidget*>{label, cboxCSpace, label_2, cboxGridSize, btnDeselect,
-                                                         btnSelectAll, methodBox, btnReset3D, btnRestore3D})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{label, cboxCSpace, label_2, cboxGridSize, btnDeselect,
+                                             btnSelectAll, methodBox, btnReset3D, btnRestore3D})
             col->addWidget(w);
         col->addStretch();
     }
@@ -248,8 +257,9 @@ void Ui_Adj_LUTedit_UIClass::setupUi(QDialog* dialog)
     sampleBox->addWidget(line_sample_R, 1, 2);
     sampleBox->addWidget(line_bottom, 2, 0, 1, 3);
     auto* tools = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSampleEyedrop, btnSampleHandTool, cbSampleZoom, checkBefore,
-                                                     currentOrigin, labelOrigin, currentRColor, labelRColor})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnSampleEyedrop, btnSampleHandTool, cbSampleZoom, checkBefore,
+                                         currentOrigin, labelOrigin, currentRColor, labelRColor})
         tools->addWidget(w);
     tools->addStretch();
     sampleBox->addLayout(tools, 3, 0, 1, 3);

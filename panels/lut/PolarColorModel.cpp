@@ -26,7 +26,10 @@ float wrapOnce(float a)
     return a;
 }
 
-float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float clampf(float v, float lo, float hi)
+{
+    return std::min(std::max(v, lo), hi);
+}
 
 // Which channel's hexcone formula applies when several share the maximum.
 enum class Ties { BlueFirst, RedFirst };
@@ -92,7 +95,8 @@ PolarColorModel::PolarColorModel()
         m_tables[0][std::size_t(i)] = x > 0.04045f ? std::pow((x + 0.055f) / 1.055f, 2.4f) : x / 12.92f;
         m_tables[1][std::size_t(i)] = x > 0.008856f ? std::pow(x, 0.33333334f) : 7.787f * x + 0.13793103f;
         m_tables[2][std::size_t(i)] = x > 0.206893f ? x * x * x : (x - 0.13793103f) / 7.787f;
-        m_tables[3][std::size_t(i)] = x > 0.0031308f ? 1.055f * std::pow(x, 0.41666666f) - 0.055f : 12.92f * x;
+        m_tables[3][std::size_t(i)] =
+            x > 0.0031308f ? 1.055f * std::pow(x, 0.41666666f) - 0.055f : 12.92f * x;
     }
 }
 
@@ -162,17 +166,30 @@ PolarColorModel::RGB PolarColorModel::hsvToRgb(float h, float s, float v)
     const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     RGB o;
     switch (i) {
-    case 0: o = {v, t, p}; break;
-    case 1: o = {q, v, p}; break;
-    case 2: o = {p, v, t}; break;
-    case 3: o = {p, q, v}; break;
-    case 4: o = {t, p, v}; break;
-    default: o = {v, p, q}; break;
+    case 0:
+        o = {v, t, p};
+        break;
+    case 1:
+        o = {q, v, p};
+        break;
+    case 2:
+        o = {p, v, t};
+        break;
+    case 3:
+        o = {p, q, v};
+        break;
+    case 4:
+        o = {t, p, v};
+        break;
+    default:
+        o = {v, p, q};
+        break;
     }
     return {o.r * 255, o.g * 255, o.b * 255};
 }
 
-void PolarColorModel::rgbToHueLight(float r, float g, float b, float& hue, float& lightPercent, float& saturation)
+void PolarColorModel::rgbToHueLight(float r, float g, float b, float& hue, float& lightPercent,
+                                    float& saturation)
 {
     const float d = std::max({r, g, b}) - std::min({r, g, b});
     hue = hexconeHue(r, g, b, Ties::RedFirst, 0);
@@ -392,7 +409,8 @@ PolarColorModel::Polar PolarColorModel::toPolar(int model, float r, float g, flo
     return rgbToPolar(model - 1, r, g, b);
 }
 
-PolarColorModel::RGB PolarColorModel::fromPolar(int model, float angle, float saturation, float lightness) const
+PolarColorModel::RGB PolarColorModel::fromPolar(int model, float angle, float saturation,
+                                                float lightness) const
 {
     return polarToRgb(model - 1, angle, saturation, lightness);
 }
@@ -468,8 +486,10 @@ bool PolarColorModel::renderScatter(int model, int radius, int margin, float fac
             const float py = c - pol.saturation * r1 * std::sin(pol.angle);
             if (!std::isfinite(px) || !std::isfinite(py))
                 continue;
-            const int k0 = std::max(0, int(std::floor(py - u))), k1 = std::min(n - 1, int(std::floor(py + u)));
-            const int j0 = std::max(0, int(std::floor(px - u))), j1 = std::min(n - 1, int(std::floor(px + u)));
+            const int k0 = std::max(0, int(std::floor(py - u))),
+                      k1 = std::min(n - 1, int(std::floor(py + u)));
+            const int j0 = std::max(0, int(std::floor(px - u))),
+                      j1 = std::min(n - 1, int(std::floor(px + u)));
             for (int k = k0; k <= k1; ++k) {
                 const float ey = float(k) + 0.5f - py;
                 float* row = density.data() + std::size_t(k) * std::size_t(n);

@@ -12,10 +12,22 @@ namespace {
 
 constexpr float kTwoPi = PolarColorModel::kTwoPi;
 
-PointF operator+(PointF a, PointF b) { return {a.x + b.x, a.y + b.y}; }
-PointF operator-(PointF a, PointF b) { return {a.x - b.x, a.y - b.y}; }
-PointF operator*(float k, PointF a) { return {k * a.x, k * a.y}; }
-float length(PointF a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+PointF operator+(PointF a, PointF b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+PointF operator-(PointF a, PointF b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+PointF operator*(float k, PointF a)
+{
+    return {k * a.x, k * a.y};
+}
+float length(PointF a)
+{
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
 
 // Where the line through a and b meets the line through c and d; nothing
 // when they are parallel (or a grid read from a file puts them so close to
@@ -24,7 +36,8 @@ std::optional<PointF> intersect(PointF a, PointF b, PointF c, PointF d)
 {
     const double den = double(a.x - b.x) * double(c.y - d.y) - double(a.y - b.y) * double(c.x - d.x);
     // The sine of the angle between the lines, against a microradian.
-    const double lengths = std::hypot(double(a.x - b.x), double(a.y - b.y)) * std::hypot(double(c.x - d.x), double(c.y - d.y));
+    const double lengths =
+        std::hypot(double(a.x - b.x), double(a.y - b.y)) * std::hypot(double(c.x - d.x), double(c.y - d.y));
     if (!(std::fabs(den) > 1e-6 * lengths) || !(lengths > 0))
         return std::nullopt;
     const double ab = double(a.x) * b.y - double(a.y) * b.x;
@@ -36,7 +49,10 @@ std::optional<PointF> intersect(PointF a, PointF b, PointF c, PointF d)
     return PointF{float(x), float(y)};
 }
 
-float ratio(float num, float den) { return den > 0 ? num / den : 0.0f; }
+float ratio(float num, float den)
+{
+    return den > 0 ? num / den : 0.0f;
+}
 
 GridPoint blend(const GridPoint& a, const GridPoint& b, float k)
 {
@@ -148,20 +164,21 @@ Mapped mapPolar(float angle, float saturation, float lightness, const Grid& offs
                 ++c.c0, ++c.c1;
         }
         if (outer) {
-            const PointF a = restPosition(c.s0, e, sectors, circles), b = restPosition(c.s1, e, sectors, circles);
+            const PointF a = restPosition(c.s0, e, sectors, circles),
+                         b = restPosition(c.s1, e, sectors, circles);
             const auto o = intersect({0, 0}, p, a, b);
             if (!o)
                 return out;
             target = blend(T(c.s0, e), T(c.s1, e), ratio(length(a - *o), length(a - b)));
         } else {
-            if (offsets[c.c0][c.s0].isZero() && offsets[c.c0][c.s1].isZero() && offsets[c.c1][c.s0].isZero() &&
-                offsets[c.c1][c.s1].isZero())
+            if (offsets[c.c0][c.s0].isZero() && offsets[c.c0][c.s1].isZero() &&
+                offsets[c.c1][c.s0].isZero() && offsets[c.c1][c.s1].isZero())
                 return out;
             const auto w = cellWeights(p, c, sectors, circles);
             if (!w)
                 return out;
-            target = blend(blend(T(c.s0, c.c0), T(c.s1, c.c0), w->k), blend(T(c.s0, c.c1), T(c.s1, c.c1), w->k),
-                           w->m);
+            target = blend(blend(T(c.s0, c.c0), T(c.s1, c.c0), w->k),
+                           blend(T(c.s0, c.c1), T(c.s1, c.c1), w->k), w->m);
         }
     }
     out.changed = true;
@@ -195,8 +212,8 @@ PointF mapPoint(PointF p, const Grid& offsets)
     if (c.c0 == 0 && r < 0.00001f)
         return {offsets[0][0].xoff, offsets[0][0].yoff};
     bool outer = c.c0 >= e;
-    if (!outer &&
-        beyondChord(restPosition(c.s0, c.c1, sectors, circles), restPosition(c.s1, c.c1, sectors, circles), p)) {
+    if (!outer && beyondChord(restPosition(c.s0, c.c1, sectors, circles),
+                              restPosition(c.s1, c.c1, sectors, circles), p)) {
         if (c.c1 >= e)
             outer = true;
         else
@@ -221,8 +238,8 @@ PointF mapPoint(PointF p, const Grid& offsets)
     return (1 - w->m) * inner + w->m * outerP;
 }
 
-bool makeLUTbyOffs(const PolarColorModel& converter, int model, const Grid& offsets, std::vector<float>& lattice,
-                   int size, int parallelFrom)
+bool makeLUTbyOffs(const PolarColorModel& converter, int model, const Grid& offsets,
+                   std::vector<float>& lattice, int size, int parallelFrom)
 {
     return buildLattice(converter, model, offsets, lattice, size, parallelFrom);
 }
@@ -230,8 +247,9 @@ bool makeLUTbyOffs(const PolarColorModel& converter, int model, const Grid& offs
 bool fitOffsByLUT(const PolarColorModel& converter, const LutLattice& lut, int& model, Grid& grid)
 {
     const std::size_t n = lut.size > 0 ? std::size_t(lut.size) : 0;
-    if (n < 2 || lut.channels != 3 || lut.dims != 3 || lut.nodes.size() != n * n * n * 3 || lut.strides[0] != 3 ||
-        std::size_t(lut.strides[1]) != 3 * n || std::size_t(lut.strides[2]) != 3 * n * n)
+    if (n < 2 || lut.channels != 3 || lut.dims != 3 || lut.nodes.size() != n * n * n * 3 ||
+        lut.strides[0] != 3 || std::size_t(lut.strides[1]) != 3 * n ||
+        std::size_t(lut.strides[2]) != 3 * n * n)
         return false;
     static const int kModels[] = {PolarColorModel::Lab, PolarColorModel::YUV, PolarColorModel::HSL};
     static const int kSectors[] = {6, 8, 12, 16, 20, 24};

@@ -58,8 +58,8 @@ PointF mapPoint(PointF p, const Grid& offsets);
 // Fills lattice (resized to size³·3 when it is not) with the grid's colour
 // correction, red slowest; false when every offset is zero (identity, no
 // conversion done). parallelFrom: first size that runs on the pool.
-bool makeLUTbyOffs(const PolarColorModel& converter, int model, const Grid& offsets, std::vector<float>& lattice,
-                   int size, int parallelFrom = kParallelFrom);
+bool makeLUTbyOffs(const PolarColorModel& converter, int model, const Grid& offsets,
+                   std::vector<float>& lattice, int size, int parallelFrom = kParallelFrom);
 
 // The best grid over the candidate models and sizes for a lattice of N³ RGB
 // triples; false when the node count is wrong or no candidate moves a node.

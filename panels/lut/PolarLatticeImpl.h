@@ -13,8 +13,8 @@
 namespace Orvik::LutGrid {
 
 template <class Converter>
-bool buildLattice(const Converter& converter, int model, const Grid& offsets, std::vector<float>& lattice, int size,
-                  int parallelFrom)
+bool buildLattice(const Converter& converter, int model, const Grid& offsets, std::vector<float>& lattice,
+                  int size, int parallelFrom)
 {
     if (size < 1)
         size = 0;

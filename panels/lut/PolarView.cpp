@@ -25,7 +25,10 @@ constexpr float kFactor = 0.86f;
 constexpr int kDirectPixels = 1572865;
 constexpr double kReducedPixels = 1048576.0;
 
-int roundHalfAway(double v) { return int(std::round(v)); }
+int roundHalfAway(double v)
+{
+    return int(std::round(v));
+}
 
 } // namespace
 
@@ -223,8 +226,8 @@ void PolarView::interpolateSector(int a, int b, int sector)
     const GridPoint p0 = m_screen[lo][sector], p1 = m_screen[hi][sector];
     for (int k = 1; k < hi - lo; ++k) {
         const float t = float(k) / float(hi - lo);
-        moveNode(indexOf(sector, lo + k), p0.xoff + (p1.xoff - p0.xoff) * t, p0.yoff + (p1.yoff - p0.yoff) * t,
-                 p0.zoff + (p1.zoff - p0.zoff) * t);
+        moveNode(indexOf(sector, lo + k), p0.xoff + (p1.xoff - p0.xoff) * t,
+                 p0.yoff + (p1.yoff - p0.yoff) * t, p0.zoff + (p1.zoff - p0.zoff) * t);
     }
 }
 
@@ -549,7 +552,8 @@ void PolarView::mousePressEvent(QMouseEvent* event)
     const int node = nodeAt(pos);
     if (node < 0 || node >= nodeCount())
         return;
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ControlModifier && event->button() == Qt::LeftButton) {
         updateHover(pos, true);
         m_selected[std::size_t(node)] = !m_selected[std::size_t(node)];
@@ -607,7 +611,8 @@ void PolarView::mouseMoveEvent(QMouseEvent* event)
         for (int i = 0; i < nodeCount(); ++i)
             if (m_selected[std::size_t(i)]) {
                 const QPoint s = m_dragStarts[std::size_t(i)];
-                moveNode(i, float(s.x() + delta.x()) + 0.5f, float(s.y() + delta.y()) + 0.5f, screenOf(i).zoff);
+                moveNode(i, float(s.x() + delta.x()) + 0.5f, float(s.y() + delta.y()) + 0.5f,
+                         screenOf(i).zoff);
             }
         for (int i = 0; i < nodeCount(); ++i)
             if (m_selected[std::size_t(i)] && !m_anchored[std::size_t(i)]) {
@@ -693,7 +698,8 @@ void PolarView::paintEvent(QPaintEvent* event)
         p.setPen(QPen(Qt::black));
         for (int i = 1; i < m_circles; ++i)
             for (int j = 0; j < m_sectors; ++j) {
-                const GridPoint a = m_screen[i - 1][j], b = m_screen[i][j], c = m_screen[i][(j + 1) % m_sectors];
+                const GridPoint a = m_screen[i - 1][j], b = m_screen[i][j],
+                                c = m_screen[i][(j + 1) % m_sectors];
                 p.drawLine(QPointF(a.xoff, a.yoff), QPointF(b.xoff, b.yoff));
                 p.drawLine(QPointF(b.xoff, b.yoff), QPointF(c.xoff, c.yoff));
             }
@@ -732,8 +738,8 @@ void PolarView::drawCursor(QPainter& p, const Disc& d)
         if (!QRect(d.left, d.top, d.side, d.side).contains(point))
             return;
         start = QPointF(point) + QPointF(0.5, 0.5);
-        const LutGrid::PointF q =
-            LutGrid::mapPoint({float((start.x() - d.cx) / d.radius), float((start.y() - d.cy) / d.radius)}, m_offs);
+        const LutGrid::PointF q = LutGrid::mapPoint(
+            {float((start.x() - d.cx) / d.radius), float((start.y() - d.cy) / d.radius)}, m_offs);
         end = q.x == 0 && q.y == 0 ? start : QPointF(d.cx + q.x * d.radius, d.cy + q.y * d.radius);
     } else {
         start = restOf(m_dragged);

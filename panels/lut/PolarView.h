@@ -123,7 +123,10 @@ private:
     };
 
     Disc disc() const;
-    int indexOf(int sector, int circle) const { return circle == 0 ? 0 : (circle - 1) * m_sectors + sector + 1; }
+    int indexOf(int sector, int circle) const
+    {
+        return circle == 0 ? 0 : (circle - 1) * m_sectors + sector + 1;
+    }
     void nodeOf(int index, int& sector, int& circle) const;
     void layoutNodes(bool reset);
     QRect nodeRect(float x, float y, bool anchored, bool marker) const;

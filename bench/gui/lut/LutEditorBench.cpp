@@ -185,7 +185,11 @@ void BM_RenderScatter(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * src.sizeInBytes());
 }
-BENCHMARK(BM_RenderScatter)->Arg(PolarColorModel::HSL)->Arg(PolarColorModel::Lab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderScatter)
+    ->Arg(PolarColorModel::HSL)
+    ->Arg(PolarColorModel::Lab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_MemcpyScatterSource(benchmark::State& state)
 {

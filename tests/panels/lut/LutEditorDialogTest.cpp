@@ -174,7 +174,7 @@ TEST(LutEditorDialog, CubeAndCurveSizeControls)
         bool write;
     } cubes[] = {{33, "Middle", "None", "0 x 0", false}, {64, "High", "8", "512 x 512", true},
                  {25, "Normal", "5", "125 x 125", true}, {50, "Middle", "None", "0 x 0", false},
-                 {2, "Minimum", "None", "0 x 0", false},  {256, "Maximum", "16", "4096 x 4096", true}};
+                 {2, "Minimum", "None", "0 x 0", false}, {256, "Maximum", "16", "4096 x 4096", true}};
     for (const auto& c : cubes) {
         d.ui->sboxCubeSize->setValue(c.size);
         EXPECT_EQ(d.ui->cboxCubeList->currentText(), QString::fromLatin1(c.quality)) << c.size;
@@ -325,8 +325,8 @@ TEST(LutEditorDialog, NodeGridPublishesTheLatticeAndKeepsTheSampleInStep)
     QMouseEvent hover(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &hover);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, p);
-    QMouseEvent drag(QEvent::MouseMove, p + QPoint(25, 30), view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, p + QPoint(25, 30), view->mapToGlobal(p), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &drag);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, p + QPoint(25, 30));
     ASSERT_TRUE(d.dlg->updatePending());

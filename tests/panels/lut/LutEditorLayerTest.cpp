@@ -22,7 +22,8 @@ TEST(LutEditorLayer, MovedNodeReachesTheLayerComposite)
     AdjScene s(adjustment);
     const PlanePtr composite = s.ws.GetCompositePlane(2);
     ASSERT_TRUE(composite);
-    Adjustment_LUT3D::sParams& params = qobject_cast<Adjustment_LUT3D*>(s.layer()->GetAdjustment().data())->params;
+    Adjustment_LUT3D::sParams& params =
+        qobject_cast<Adjustment_LUT3D*>(s.layer()->GetAdjustment().data())->params;
 
     const auto initial = params.lut;
     Adj_LUTedit_UI dlg(true);
@@ -45,8 +46,8 @@ TEST(LutEditorLayer, MovedNodeReachesTheLayerComposite)
     QMouseEvent hover(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &hover);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, p);
-    QMouseEvent drag(QEvent::MouseMove, p + QPoint(-30, -40), view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, p + QPoint(-30, -40), view->mapToGlobal(p), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &drag);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, p + QPoint(-30, -40));
     ASSERT_TRUE(dlg.updatePending());

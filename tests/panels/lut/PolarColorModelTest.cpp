@@ -49,8 +49,14 @@ double pcmHue(double r, double g, double b, bool blueFirst)
 }
 
 // sRGB decode and CIE f computed exactly (the model reads tables).
-double pcmDecode(double v) { return v > 0.04045 ? std::pow((v + 0.055) / 1.055, 2.4) : v / 12.92; }
-double pcmF(double x) { return x > 0.008856 ? std::cbrt(x) : 7.787 * x + 0.13793103; }
+double pcmDecode(double v)
+{
+    return v > 0.04045 ? std::pow((v + 0.055) / 1.055, 2.4) : v / 12.92;
+}
+double pcmF(double x)
+{
+    return x > 0.008856 ? std::cbrt(x) : 7.787 * x + 0.13793103;
+}
 
 PcmRef pcmReference(int model, double r, double g, double b)
 {
@@ -86,10 +92,12 @@ PcmRef pcmReference(int model, double r, double g, double b)
     case 5: {
         const double y = 0.299 * r + 0.587 * g + 0.114 * b;
         const double cr = 0.5 * r - 0.41869 * g - 0.08131 * b, cb = -0.16874 * r - 0.33126 * g + 0.5 * b;
-        return {pcmWrap(std::atan2(cr, cb) - 108.6 * kPi / 180 + q), std::hypot(cb, cr) / 127.5 * 0.94, y / 255};
+        return {pcmWrap(std::atan2(cr, cb) - 108.6 * kPi / 180 + q), std::hypot(cb, cr) / 127.5 * 0.94,
+                y / 255};
     }
     default: // HCY
-        return {pcmWrap(pcmHue(r, g, b, false) * kPi / 180 + q), d / 255, (0.299 * r + 0.587 * g + 0.114 * b) / 255};
+        return {pcmWrap(pcmHue(r, g, b, false) * kPi / 180 + q), d / 255,
+                (0.299 * r + 0.587 * g + 0.114 * b) / 255};
     }
 }
 
@@ -99,9 +107,9 @@ double pcmAngleDiff(double a, double b)
     return std::min(d, 2 * kPi - d);
 }
 
-const int kPcmColours[][3] = {{255, 0, 0},   {0, 255, 0},     {0, 0, 255},    {255, 255, 0}, {12, 200, 90},
-                              {250, 10, 240}, {128, 64, 32},  {1, 2, 3},      {200, 200, 10}, {40, 90, 220},
-                              {255, 128, 0}, {90, 90, 91},    {255, 255, 254}, {3, 0, 0}};
+const int kPcmColours[][3] = {{255, 0, 0},    {0, 255, 0},   {0, 0, 255},     {255, 255, 0},  {12, 200, 90},
+                              {250, 10, 240}, {128, 64, 32}, {1, 2, 3},       {200, 200, 10}, {40, 90, 220},
+                              {255, 128, 0},  {90, 90, 91},  {255, 255, 254}, {3, 0, 0}};
 
 // Counts steps and raises the cancel flag at a chosen one.
 class PcmCancelAt : public Orvik::DataStorage::ProgressData {
@@ -131,7 +139,8 @@ TEST(PolarColorModels, ToPolarMatchesReferencePerModel)
     } models[] = {{1, 1e-5}, {2, 1e-5}, {3, 1e-5}, {4, 4e-3}, {5, 1e-5}, {7, 1e-5}};
     for (const auto& m : models)
         for (const auto& c : kPcmColours) {
-            SCOPED_TRACE(testing::Message() << "model " << m.model << " rgb " << c[0] << "," << c[1] << "," << c[2]);
+            SCOPED_TRACE(testing::Message()
+                         << "model " << m.model << " rgb " << c[0] << "," << c[1] << "," << c[2]);
             const PcmRef ref = pcmReference(m.model, c[0], c[1], c[2]);
             const auto p = pcm.toPolar(m.model, float(c[0]), float(c[1]), float(c[2]));
             EXPECT_NEAR(p.saturation, ref.sat, m.tol * 10);
@@ -152,7 +161,8 @@ TEST(PolarColorModels, RoundTripsBackToTheColour)
     } models[] = {{1, 0.01f}, {2, 0.6f}, {3, 0.01f}, {4, 2.5f}, {5, 0.01f}, {6, 0.6f}, {7, 0.01f}};
     for (const auto& m : models)
         for (const auto& c : kPcmColours) {
-            SCOPED_TRACE(testing::Message() << "model " << m.model << " rgb " << c[0] << "," << c[1] << "," << c[2]);
+            SCOPED_TRACE(testing::Message()
+                         << "model " << m.model << " rgb " << c[0] << "," << c[1] << "," << c[2]);
             const auto p = pcm.toPolar(m.model, float(c[0]), float(c[1]), float(c[2]));
             const auto o = pcm.fromPolar(m.model, p.angle, p.saturation, p.lightness);
             EXPECT_NEAR(o.r, c[0], m.tol);

@@ -71,7 +71,8 @@ TEST(LutLatticeFromNodes, OneEditedNodeLeavesOtherCellsExact)
     const std::vector<float> id = latIdentity(n);
     int moved = 0, still = 0;
     for (std::size_t p = 0; p < id.size(); p += 3) {
-        const auto pol = conv.model.toPolar(PolarColorModel::HSL, 255 * id[p], 255 * id[p + 1], 255 * id[p + 2]);
+        const auto pol =
+            conv.model.toPolar(PolarColorModel::HSL, 255 * id[p], 255 * id[p + 1], 255 * id[p + 2]);
         if (mapPolar(pol.angle, pol.saturation, pol.lightness, grid, pairs).changed) {
             ++moved;
         } else {
@@ -111,7 +112,8 @@ TEST(LutLatticeFromNodes, LightnessOffsetsAndOuterChord)
     for (float sat : {1.2f, 1.6f, 3.0f}) {
         const Mapped m = mapPolar(0.3f, sat, 0.4f, grid, pairs);
         ASSERT_TRUE(m.changed);
-        const float x = std::cos(m.angle) * m.saturation * 0.86f, y = -std::sin(m.angle) * m.saturation * 0.86f;
+        const float x = std::cos(m.angle) * m.saturation * 0.86f,
+                    y = -std::sin(m.angle) * m.saturation * 0.86f;
         const float cross = (b.xoff - a.xoff) * (y - a.yoff) - (b.yoff - a.yoff) * (x - a.xoff);
         EXPECT_NEAR(cross, 0, 1e-5) << sat;
         EXPECT_FLOAT_EQ(m.lightness, 0.4f);

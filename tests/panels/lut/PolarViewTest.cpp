@@ -49,7 +49,10 @@ struct PvFixture {
     }
 };
 
-int pvIndex(int sector, int circle) { return circle == 0 ? 0 : (circle - 1) * 8 + sector + 1; }
+int pvIndex(int sector, int circle)
+{
+    return circle == 0 ? 0 : (circle - 1) * 8 + sector + 1;
+}
 
 // Whether node (0, c) lies on the segment between nodes (0, a) and (0, b) at its share.
 void pvExpectBetween(const PolarView& v, int a, int c, int b)
