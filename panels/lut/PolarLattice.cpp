@@ -85,6 +85,19 @@ bool beyondChord(PointF a, PointF b, PointF p)
     return (a.y - b.y) * (p.x - a.x) - (p.y - a.y) * (a.x - b.x) >= 0;
 }
 
+// The chord test: a point on or beyond its cell's outer chord belongs one
+// circle further out, or to the outer extrapolation (true) past the last.
+bool outerAfterChord(Cell& c, PointF p, int sectors, int circles)
+{
+    if (!beyondChord(restPosition(c.s0, c.c1, sectors, circles), restPosition(c.s1, c.c1, sectors, circles),
+                     p))
+        return false;
+    if (c.c1 >= circles - 1)
+        return true;
+    ++c.c0, ++c.c1;
+    return false;
+}
+
 // Weights K (along the chords) and M (outward) of p in its cell; nothing
 // when a line of the construction is parallel to the ray through p.
 struct Weights {
@@ -156,13 +169,7 @@ Mapped mapPolar(float angle, float saturation, float lightness, const Grid& offs
     if (c.c0 == 0 && r < 0.00001f) {
         target = T(0, 0);
     } else {
-        if (!outer && beyondChord(restPosition(c.s0, c.c1, sectors, circles),
-                                  restPosition(c.s1, c.c1, sectors, circles), p)) {
-            if (c.c1 >= e)
-                outer = true;
-            else
-                ++c.c0, ++c.c1;
-        }
+        outer = outer || outerAfterChord(c, p, sectors, circles);
         if (outer) {
             const PointF a = restPosition(c.s0, e, sectors, circles),
                          b = restPosition(c.s1, e, sectors, circles);
@@ -211,14 +218,7 @@ PointF mapPoint(PointF p, const Grid& offsets)
     };
     if (c.c0 == 0 && r < 0.00001f)
         return {offsets[0][0].xoff, offsets[0][0].yoff};
-    bool outer = c.c0 >= e;
-    if (!outer && beyondChord(restPosition(c.s0, c.c1, sectors, circles),
-                              restPosition(c.s1, c.c1, sectors, circles), p)) {
-        if (c.c1 >= e)
-            outer = true;
-        else
-            ++c.c0, ++c.c1;
-    }
+    const bool outer = c.c0 >= e || outerAfterChord(c, p, sectors, circles);
     if (outer) {
         const PointF a = moved(c.s0, e), b = moved(c.s1, e);
         const auto o = intersect({0, 0}, p, a, b);
