@@ -132,16 +132,20 @@ QRect gpuRectAfterRulers(const FrameRects& frame, const IPoint& rulerInset)
     return r;
 }
 
+bool scrollPastEdges = false;
+
 ScrollBarState scrollBarState(const ISize& view, double scaledWidth, double scaledHeight, const DPoint& origin,
                               const DPoint& scale)
 {
     ScrollBarState s;
     const int e = view.width * 100, f = view.height * 100;
     const int d = roundAway(scaledWidth * 100.0), c = roundAway(scaledHeight * 100.0);
-    s.hMax = d - e;
-    s.vMax = c - f;
-    s.hValue = roundAway(-100.0 * origin.x);
-    s.vValue = roundAway(-100.0 * origin.y);
+    // Past the edges: half a page more on either side, the range shifted by it.
+    const int hx = scrollPastEdges ? e / 2 : 0, vx = scrollPastEdges ? f / 2 : 0;
+    s.hMax = d - e + 2 * hx;
+    s.vMax = c - f + 2 * vx;
+    s.hValue = roundAway(-100.0 * origin.x) + hx;
+    s.vValue = roundAway(-100.0 * origin.y) + vx;
     s.hPage = e;
     s.vPage = f;
     s.hStep = std::max(1, roundAway(scale.x * 100.0));
@@ -151,7 +155,8 @@ ScrollBarState scrollBarState(const ISize& view, double scaledWidth, double scal
 
 double pivotForScrollValue(int value, int viewExtent, double scale)
 {
-    return (double(value) / 100.0 + double(viewExtent) * 0.5) / scale;
+    const double past = scrollPastEdges ? double(viewExtent) * 0.5 : 0.0;
+    return (double(value) / 100.0 - past + double(viewExtent) * 0.5) / scale;
 }
 
 } // namespace Orvik::DataView

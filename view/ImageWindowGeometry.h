@@ -76,6 +76,11 @@ struct ScrollBarState {
     int hPage = 0, vPage = 0;
     int hStep = 1, vStep = 1;
 };
+// Process-wide: when set, the scroll ranges reach half a viewport beyond
+// the image edges on every side. Off by default; dialogs that embed an
+// image window may change it and put it back.
+extern bool scrollPastEdges;
+
 // view: the viewport size (both panes in split mode); scaled: the zoomed
 // image size in pane pixels; origin: the pane position of image point (0, 0).
 ScrollBarState scrollBarState(const ISize& view, double scaledWidth, double scaledHeight, const DPoint& origin,
