@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvik::Document {
 
 using namespace DataStorage;
@@ -17,6 +21,30 @@ using namespace DataStorage;
 namespace {
 
 constexpr int kRed = 2;
+
+// Where one input sits on one lattice axis, as LutLattice's lookups place it.
+struct LatticeAxis {
+    int base = 0; // offset of the lower node
+    int step = 0; // to the upper node; 0 at or beyond the last node
+    float f = 0.f;
+};
+
+inline LatticeAxis latticeAxis(float last, float v, int stride)
+{
+    float p = last * v;
+    if (!(p > 0.f))
+        p = 0.f;
+    LatticeAxis a;
+    if (p >= last) {
+        a.base = int(last) * stride;
+        return a;
+    }
+    const int i = int(p);
+    a.base = i * stride;
+    a.step = stride;
+    a.f = p - float(i);
+    return a;
+}
 
 struct LUTApplyContext {
     const cLUT_1D3_3D* lut = nullptr;
@@ -29,6 +57,16 @@ struct LUTApplyContext {
     ProgressData* progress = nullptr;
     // Channel c's separable part tabulated for every 8-bit sample.
     std::vector<float> table8;
+    // The whole mapping of every 8-bit sample when no lattice runs.
+    std::vector<std::uint8_t> out8;
+    // The lattice's nodes followed by one spare float, so that one
+    // four-float load fetches any node's three values, and, for 8-bit
+    // samples, the cell of every table8 entry; empty when the lattice is too
+    // large for the region to pay for the copy.
+    std::vector<float> padded;
+    int paddedStride[3] = {0, 0, 0};
+    float last = 0.f;
+    std::vector<LatticeAxis> cells8;
 };
 
 template <class T> struct Samples;
@@ -100,6 +138,161 @@ template <class T, bool Tri> void mapRun(const LUTApplyContext& ctx, const T* r,
     }
 }
 
+
+// The tetrahedron LutLattice picks for the fractions' order (ties to the
+// earlier case), by the six comparisons' bits; 6 stands for none, which
+// finite fractions never give.
+constexpr std::array<std::uint8_t, 64> tetrahedronTable()
+{
+    std::array<std::uint8_t, 64> t{};
+    for (int k = 0; k < 64; ++k) {
+        const bool rg = k & 1, gb = k & 2, rb = k & 4, bg = k & 8, br = k & 16, gr = k & 32;
+        t[std::size_t(k)] = rg && gb ? 0 : rb && bg ? 1 : br && rg ? 2 : gr && rb ? 3 : gb && br ? 4 : bg && gr ? 5 : 6;
+    }
+    return t;
+}
+constexpr std::array<std::uint8_t, 64> kTetrahedron = tetrahedronTable();
+
+// Per tetrahedron the corners (bit 1 red, 2 green, 4 blue step) of the red,
+// green and blue differences: higher, lower.
+constexpr std::uint8_t kTetrahedronCorners[6][6] = {
+    {1, 0, 3, 1, 7, 3}, {1, 0, 7, 5, 5, 1}, {5, 4, 7, 5, 4, 0},
+    {3, 2, 2, 0, 7, 3}, {7, 6, 2, 0, 6, 2}, {7, 6, 6, 4, 4, 0},
+};
+
+#if defined(__SSE2__)
+using Node = __m128;
+inline Node loadNode(const float* p) { return _mm_loadu_ps(p); }
+inline Node nodeSub(Node a, Node b) { return _mm_sub_ps(a, b); }
+inline Node nodeAdd(Node a, Node b) { return _mm_add_ps(a, b); }
+inline Node nodeMul(Node a, float f) { return _mm_mul_ps(a, _mm_set1_ps(f)); }
+inline void storeNode(float* out, Node v) { _mm_storeu_ps(out, v); }
+#else
+struct Node {
+    float v[4];
+};
+inline Node loadNode(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline Node nodeSub(Node a, Node b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
+inline Node nodeAdd(Node a, Node b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
+inline Node nodeMul(Node a, float f) { return {{a.v[0] * f, a.v[1] * f, a.v[2] * f, a.v[3] * f}}; }
+inline void storeNode(float* out, Node v) { std::copy(v.v, v.v + 4, out); }
+#endif
+
+// LutLattice's lookups, three channels at once in the same operations and
+// order (the fourth lane holds the next node's red and is dropped).
+inline Node lerpNode(float f, Node p, Node q)
+{
+    return nodeAdd(p, nodeMul(nodeSub(q, p), f));
+}
+
+inline Node trilinearNode(const float* p, const LatticeAxis* a)
+{
+    const int sr = a[0].step, sg = a[1].step, sb = a[2].step;
+    const float fr = a[0].f, fg = a[1].f, fb = a[2].f;
+    const Node x00 = lerpNode(fr, loadNode(p), loadNode(p + sr));
+    const Node x10 = lerpNode(fr, loadNode(p + sg), loadNode(p + sr + sg));
+    const Node x01 = lerpNode(fr, loadNode(p + sb), loadNode(p + sr + sb));
+    const Node x11 = lerpNode(fr, loadNode(p + sg + sb), loadNode(p + sr + sg + sb));
+    return lerpNode(fb, lerpNode(fg, x00, x10), lerpNode(fg, x01, x11));
+}
+
+inline Node tetrahedralNode(const float* p, const LatticeAxis* a)
+{
+    const float fr = a[0].f, fg = a[1].f, fb = a[2].f;
+    const int key = int(fr >= fg) | int(fg >= fb) << 1 | int(fr >= fb) << 2 | int(fb >= fg) << 3 | int(fb >= fr) << 4 |
+                    int(fg >= fr) << 5;
+    const int which = kTetrahedron[std::size_t(key)];
+    if (which == 6)
+        return loadNode(p);
+    const int r = a[0].step, g = a[1].step, b = a[2].step;
+    const int corner[8] = {0, r, g, r + g, b, r + b, g + b, r + g + b};
+    const std::uint8_t* c = kTetrahedronCorners[which];
+    const Node dr = nodeMul(nodeSub(loadNode(p + corner[c[0]]), loadNode(p + corner[c[1]])), fr);
+    const Node dg = nodeMul(nodeSub(loadNode(p + corner[c[2]]), loadNode(p + corner[c[3]])), fg);
+    const Node db = nodeMul(nodeSub(loadNode(p + corner[c[4]]), loadNode(p + corner[c[5]])), fb);
+    return nodeAdd(nodeAdd(nodeAdd(dr, loadNode(p)), dg), db);
+}
+
+template <class T> inline void storeSamples(Node y, T* r, T* g, T* b)
+{
+    float v[4];
+    storeNode(v, y);
+    *r = Samples<T>::out(v[0]);
+    *g = Samples<T>::out(v[1]);
+    *b = Samples<T>::out(v[2]);
+}
+
+#if defined(__SSE2__)
+// Samples<T>::out on three lanes: below 0 (or not a number) 0, at or above
+// the top the top, else v rounded half up. v - trunc(v) is exact here, so
+// "fraction >= 0.5" is exactly what adding 0.5 in double and truncating gives.
+template <class T> inline __m128i integerSamples(Node y)
+{
+    const __m128 top = _mm_set1_ps(float(T(~T(0))));
+    const __m128 v = _mm_mul_ps(y, top);
+    __m128i i = _mm_cvttps_epi32(v);
+    const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(i));
+    i = _mm_sub_epi32(i, _mm_castps_si128(_mm_cmpge_ps(frac, _mm_set1_ps(0.5f))));
+    i = _mm_and_si128(i, _mm_castps_si128(_mm_cmpgt_ps(v, _mm_setzero_ps())));
+    const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, top));
+    return _mm_or_si128(_mm_andnot_si128(high, i), _mm_and_si128(high, _mm_set1_epi32(int(T(~T(0))))));
+}
+template <> inline void storeSamples<std::uint8_t>(Node y, std::uint8_t* r, std::uint8_t* g, std::uint8_t* b)
+{
+    const __m128i i = integerSamples<std::uint8_t>(y);
+    const std::uint32_t bytes = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(i, i), i)));
+    *r = std::uint8_t(bytes);
+    *g = std::uint8_t(bytes >> 8);
+    *b = std::uint8_t(bytes >> 16);
+}
+template <> inline void storeSamples<std::uint16_t>(Node y, std::uint16_t* r, std::uint16_t* g, std::uint16_t* b)
+{
+    const __m128i i = integerSamples<std::uint16_t>(y);
+    *r = std::uint16_t(_mm_cvtsi128_si32(i));
+    *g = std::uint16_t(_mm_extract_epi16(i, 2));
+    *b = std::uint16_t(_mm_extract_epi16(i, 4));
+}
+#endif
+
+// mapRun through the padded lattice; 8-bit samples take their cells from cells8.
+template <class T, bool Tri> void mapRunPadded(const LUTApplyContext& ctx, const T* r, const T* g, const T* b, T* ro,
+                                               T* go, T* bo, int n)
+{
+    const cLUT_1D3_3D& lut = *ctx.lut;
+    const float* nodes = ctx.padded.data();
+    const LatticeAxis* cells = ctx.cells8.empty() ? nullptr : ctx.cells8.data();
+    for (int i = 0; i < n; ++i) {
+        LatticeAxis a[3];
+        if (sizeof(T) == 1 && cells) {
+            a[0] = cells[std::size_t(r[i])];
+            a[1] = cells[256 + std::size_t(g[i])];
+            a[2] = cells[512 + std::size_t(b[i])];
+        } else {
+            const T s[3] = {r[i], g[i], b[i]};
+            for (int c = 0; c < 3; ++c)
+                a[c] = latticeAxis(ctx.last, lut.mapChannel(c, Samples<T>::in(s[c])), ctx.paddedStride[c]);
+        }
+        const float* p = nodes + a[0].base + a[1].base + a[2].base;
+        storeSamples<T>(Tri ? trilinearNode(p, a) : tetrahedralNode(p, a), ro + i, go + i, bo + i);
+    }
+}
+
+template <class T, bool Tri> void mapRunAny(const LUTApplyContext& ctx, const T* r, const T* g, const T* b, T* ro,
+                                            T* go, T* bo, int n)
+{
+    if (!ctx.padded.empty()) {
+        mapRunPadded<T, Tri>(ctx, r, g, b, ro, go, bo, n);
+    } else if (sizeof(T) == 1 && !ctx.out8.empty()) {
+        for (int i = 0; i < n; ++i) {
+            ro[i] = T(ctx.out8[std::size_t(r[i])]);
+            go[i] = T(ctx.out8[256 + std::size_t(g[i])]);
+            bo[i] = T(ctx.out8[512 + std::size_t(b[i])]);
+        }
+    } else {
+        mapRun<T, Tri>(ctx, r, g, b, ro, go, bo, n);
+    }
+}
+
 template <class T> void applyLUTTile(LUTApplyContext& ctx)
 {
     const IRect& rc = ctx.rect;
@@ -129,9 +322,9 @@ template <class T> void applyLUTTile(LUTApplyContext& ctx)
                 for (int y = 0; y < rows; ++y) {
                     const std::size_t o = std::size_t(y0 - ty * kTileSize + y) * kTileSize + std::size_t(x0 - tx * kTileSize);
                     if (ctx.trilinear)
-                        mapRun<T, true>(ctx, in[0] + o, in[1] + o, in[2] + o, out[0] + o, out[1] + o, out[2] + o, len);
+                        mapRunAny<T, true>(ctx, in[0] + o, in[1] + o, in[2] + o, out[0] + o, out[1] + o, out[2] + o, len);
                     else
-                        mapRun<T, false>(ctx, in[0] + o, in[1] + o, in[2] + o, out[0] + o, out[1] + o, out[2] + o,
+                        mapRunAny<T, false>(ctx, in[0] + o, in[1] + o, in[2] + o, out[0] + o, out[1] + o, out[2] + o,
                                          len);
                 }
             }
@@ -180,15 +373,46 @@ template <class T> void applyLUTRegion(LUTApplyContext& ctx, const Region& rects
     }
 }
 
+// The copied lattice pays for itself once the region has a pixel or two per node.
+constexpr long long kPixelsPerPaddedNode = 2;
+constexpr int kMaxPaddedSize = 129;
+
 template <class T> void run(LUTApplyContext& ctx, const Region& rects, const IRect& clip, ProgressData* progress)
 {
+    const long long area = regionArea(rects);
+    const cLUT_1D3_3D& lut = *ctx.lut;
     if constexpr (sizeof(T) == 1) {
         // Tabulating the separable part costs 768 evaluations: worth it from a few hundred pixels.
-        if (regionArea(rects) >= 1024) {
+        if (area >= 1024) {
             ctx.table8.resize(768);
             for (int c = 0; c < 3; ++c)
                 for (int v = 0; v < 256; ++v)
-                    ctx.table8[std::size_t(c * 256 + v)] = ctx.lut->mapChannel(c, Samples<T>::in(std::uint8_t(v)));
+                    ctx.table8[std::size_t(c * 256 + v)] = lut.mapChannel(c, Samples<T>::in(std::uint8_t(v)));
+            if (!lut.runsLattice()) {
+                ctx.out8.resize(768);
+                for (std::size_t k = 0; k < 768; ++k)
+                    ctx.out8[k] = Samples<T>::out(ctx.table8[k]);
+            }
+        }
+    }
+    const LutLattice& l = lut.lattice;
+    const long long n = l.size;
+    if (lut.runsLattice() && l.dims == 3 && l.channels == 3 && n <= kMaxPaddedSize &&
+        std::size_t(n * n * n * 3) <= l.nodes.size() && n * n * n <= area * kPixelsPerPaddedNode) {
+        // One float more: the last node's load reads four.
+        ctx.padded.assign(l.nodes.begin(), l.nodes.begin() + std::ptrdiff_t(n * n * n * 3));
+        ctx.padded.push_back(0.f);
+        ctx.paddedStride[0] = int(3 * n * n);
+        ctx.paddedStride[1] = int(3 * n);
+        ctx.paddedStride[2] = 3;
+        ctx.last = n > 1 ? float(n - 1) : 0.f;
+        if (!ctx.table8.empty()) {
+            ctx.cells8.resize(768);
+            for (int c = 0; c < 3; ++c)
+                for (int v = 0; v < 256; ++v) {
+                    const std::size_t k = std::size_t(c * 256 + v);
+                    ctx.cells8[k] = latticeAxis(ctx.last, ctx.table8[k], ctx.paddedStride[c]);
+                }
         }
     }
     applyLUTRegion<T>(ctx, rects, clip, progress);
