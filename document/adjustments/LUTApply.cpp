@@ -140,25 +140,25 @@ template <class T, bool Tri> void mapRun(const LUTApplyContext& ctx, const T* r,
 
 
 // The tetrahedron LutLattice picks for the fractions' order (ties to the
-// earlier case), by the six comparisons' bits; 6 stands for none, which
-// finite fractions never give.
-constexpr std::array<std::uint8_t, 64> tetrahedronTable()
+// earlier case), by the six comparisons' bits: the axes (0 red, 1 green,
+// 2 blue) from the largest fraction down; 3 stands for none, which finite
+// fractions never give.
+struct Tetrahedron {
+    std::uint8_t axis[3];
+};
+constexpr std::array<Tetrahedron, 64> tetrahedronTable()
 {
-    std::array<std::uint8_t, 64> t{};
+    constexpr Tetrahedron orders[7] = {{{0, 1, 2}}, {{0, 2, 1}}, {{2, 0, 1}}, {{1, 0, 2}},
+                                       {{1, 2, 0}}, {{2, 1, 0}}, {{3, 3, 3}}};
+    std::array<Tetrahedron, 64> t{};
     for (int k = 0; k < 64; ++k) {
         const bool rg = k & 1, gb = k & 2, rb = k & 4, bg = k & 8, br = k & 16, gr = k & 32;
-        t[std::size_t(k)] = rg && gb ? 0 : rb && bg ? 1 : br && rg ? 2 : gr && rb ? 3 : gb && br ? 4 : bg && gr ? 5 : 6;
+        t[std::size_t(k)] =
+            orders[rg && gb ? 0 : rb && bg ? 1 : br && rg ? 2 : gr && rb ? 3 : gb && br ? 4 : bg && gr ? 5 : 6];
     }
     return t;
 }
-constexpr std::array<std::uint8_t, 64> kTetrahedron = tetrahedronTable();
-
-// Per tetrahedron the corners (bit 1 red, 2 green, 4 blue step) of the red,
-// green and blue differences: higher, lower.
-constexpr std::uint8_t kTetrahedronCorners[6][6] = {
-    {1, 0, 3, 1, 7, 3}, {1, 0, 7, 5, 5, 1}, {5, 4, 7, 5, 4, 0},
-    {3, 2, 2, 0, 7, 3}, {7, 6, 2, 0, 6, 2}, {7, 6, 6, 4, 4, 0},
-};
+constexpr std::array<Tetrahedron, 64> kTetrahedron = tetrahedronTable();
 
 #if defined(__SSE2__)
 using Node = __m128;
@@ -196,21 +196,25 @@ inline Node trilinearNode(const float* p, const LatticeAxis* a)
     return lerpNode(fb, lerpNode(fg, x00, x10), lerpNode(fg, x01, x11));
 }
 
+// The tetrahedron's corners run from the lower node along the axes by
+// falling fraction; each axis' term is the difference across its edge of
+// that path, as LutLattice takes it.
 inline Node tetrahedralNode(const float* p, const LatticeAxis* a)
 {
-    const float fr = a[0].f, fg = a[1].f, fb = a[2].f;
-    const int key = int(fr >= fg) | int(fg >= fb) << 1 | int(fr >= fb) << 2 | int(fb >= fg) << 3 | int(fb >= fr) << 4 |
-                    int(fg >= fr) << 5;
-    const int which = kTetrahedron[std::size_t(key)];
-    if (which == 6)
+    const float f[3] = {a[0].f, a[1].f, a[2].f};
+    const int key = int(f[0] >= f[1]) | int(f[1] >= f[2]) << 1 | int(f[0] >= f[2]) << 2 | int(f[2] >= f[1]) << 3 |
+                    int(f[2] >= f[0]) << 4 | int(f[1] >= f[0]) << 5;
+    const Tetrahedron& t = kTetrahedron[std::size_t(key)];
+    if (t.axis[0] == 3)
         return loadNode(p);
-    const int r = a[0].step, g = a[1].step, b = a[2].step;
-    const int corner[8] = {0, r, g, r + g, b, r + b, g + b, r + g + b};
-    const std::uint8_t* c = kTetrahedronCorners[which];
-    const Node dr = nodeMul(nodeSub(loadNode(p + corner[c[0]]), loadNode(p + corner[c[1]])), fr);
-    const Node dg = nodeMul(nodeSub(loadNode(p + corner[c[2]]), loadNode(p + corner[c[3]])), fg);
-    const Node db = nodeMul(nodeSub(loadNode(p + corner[c[4]]), loadNode(p + corner[c[5]])), fb);
-    return nodeAdd(nodeAdd(nodeAdd(dr, loadNode(p)), dg), db);
+    const int first = a[t.axis[0]].step, second = first + a[t.axis[1]].step;
+    const Node p0 = loadNode(p), p1 = loadNode(p + first), p2 = loadNode(p + second);
+    const Node p3 = loadNode(p + a[0].step + a[1].step + a[2].step);
+    Node d[3];
+    d[t.axis[0]] = nodeSub(p1, p0);
+    d[t.axis[1]] = nodeSub(p2, p1);
+    d[t.axis[2]] = nodeSub(p3, p2);
+    return nodeAdd(nodeAdd(nodeAdd(nodeMul(d[0], f[0]), p0), nodeMul(d[1], f[1])), nodeMul(d[2], f[2]));
 }
 
 template <class T> inline void storeSamples(Node y, T* r, T* g, T* b)
