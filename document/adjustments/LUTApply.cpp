@@ -67,6 +67,8 @@ struct LUTApplyContext {
     int paddedStride[3] = {0, 0, 0};
     float last = 0.f;
     std::vector<LatticeAxis> cells8;
+    // The fraction of every cells8 entry in its channel's lane, zeros elsewhere.
+    std::vector<std::array<float, 4>> lanes8;
 };
 
 template <class T> struct Samples;
@@ -140,7 +142,8 @@ template <class T, bool Tri> void mapRun(const LUTApplyContext& ctx, const T* r,
 
 
 // The tetrahedron LutLattice picks for the fractions' order (ties to the
-// earlier case), by the six comparisons' bits: the axes (0 red, 1 green,
+// earlier case), by the bits of r >= g, g >= b, b >= r, g >= r, b >= g and
+// r >= b: the axes (0 red, 1 green,
 // 2 blue) from the largest fraction down; 3 stands for none, which finite
 // fractions never give.
 struct Tetrahedron {
@@ -152,7 +155,7 @@ constexpr std::array<Tetrahedron, 64> tetrahedronTable()
                                        {{1, 2, 0}}, {{2, 1, 0}}, {{3, 3, 3}}};
     std::array<Tetrahedron, 64> t{};
     for (int k = 0; k < 64; ++k) {
-        const bool rg = k & 1, gb = k & 2, rb = k & 4, bg = k & 8, br = k & 16, gr = k & 32;
+        const bool rg = k & 1, gb = k & 2, br = k & 4, gr = k & 8, bg = k & 16, rb = k & 32;
         t[std::size_t(k)] =
             orders[rg && gb ? 0 : rb && bg ? 1 : br && rg ? 2 : gr && rb ? 3 : gb && br ? 4 : bg && gr ? 5 : 6];
     }
@@ -165,8 +168,15 @@ using Node = __m128;
 inline Node loadNode(const float* p) { return _mm_loadu_ps(p); }
 inline Node nodeSub(Node a, Node b) { return _mm_sub_ps(a, b); }
 inline Node nodeAdd(Node a, Node b) { return _mm_add_ps(a, b); }
-inline Node nodeMul(Node a, float f) { return _mm_mul_ps(a, _mm_set1_ps(f)); }
+inline Node nodeMul(Node a, Node f) { return _mm_mul_ps(a, f); }
 inline void storeNode(float* out, Node v) { _mm_storeu_ps(out, v); }
+inline Node fractions(float r, float g, float b) { return _mm_setr_ps(r, g, b, 0.f); }
+template <int k> inline Node lane(Node v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(k, k, k, k)); }
+inline int tetrahedronKey(Node f)
+{
+    const Node next = _mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 0, 2, 1));
+    return (_mm_movemask_ps(_mm_cmpge_ps(f, next)) & 7) | (_mm_movemask_ps(_mm_cmpge_ps(next, f)) & 7) << 3;
+}
 #else
 struct Node {
     float v[4];
@@ -174,21 +184,28 @@ struct Node {
 inline Node loadNode(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
 inline Node nodeSub(Node a, Node b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
 inline Node nodeAdd(Node a, Node b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
-inline Node nodeMul(Node a, float f) { return {{a.v[0] * f, a.v[1] * f, a.v[2] * f, a.v[3] * f}}; }
+inline Node nodeMul(Node a, Node f) { return {{a.v[0] * f.v[0], a.v[1] * f.v[1], a.v[2] * f.v[2], a.v[3] * f.v[3]}}; }
 inline void storeNode(float* out, Node v) { std::copy(v.v, v.v + 4, out); }
+inline Node fractions(float r, float g, float b) { return {{r, g, b, 0.f}}; }
+template <int k> inline Node lane(Node v) { return {{v.v[k], v.v[k], v.v[k], v.v[k]}}; }
+inline int tetrahedronKey(Node f)
+{
+    const float r = f.v[0], g = f.v[1], b = f.v[2];
+    return int(r >= g) | int(g >= b) << 1 | int(b >= r) << 2 | int(g >= r) << 3 | int(b >= g) << 4 | int(r >= b) << 5;
+}
 #endif
 
 // LutLattice's lookups, three channels at once in the same operations and
 // order (the fourth lane holds the next node's red and is dropped).
-inline Node lerpNode(float f, Node p, Node q)
+inline Node lerpNode(Node f, Node p, Node q)
 {
     return nodeAdd(p, nodeMul(nodeSub(q, p), f));
 }
 
-inline Node trilinearNode(const float* p, const LatticeAxis* a)
+inline Node trilinearNode(const float* p, const LatticeAxis* a, Node f)
 {
     const int sr = a[0].step, sg = a[1].step, sb = a[2].step;
-    const float fr = a[0].f, fg = a[1].f, fb = a[2].f;
+    const Node fr = lane<0>(f), fg = lane<1>(f), fb = lane<2>(f);
     const Node x00 = lerpNode(fr, loadNode(p), loadNode(p + sr));
     const Node x10 = lerpNode(fr, loadNode(p + sg), loadNode(p + sr + sg));
     const Node x01 = lerpNode(fr, loadNode(p + sb), loadNode(p + sr + sb));
@@ -199,12 +216,9 @@ inline Node trilinearNode(const float* p, const LatticeAxis* a)
 // The tetrahedron's corners run from the lower node along the axes by
 // falling fraction; each axis' term is the difference across its edge of
 // that path, as LutLattice takes it.
-inline Node tetrahedralNode(const float* p, const LatticeAxis* a)
+inline Node tetrahedralNode(const float* p, const LatticeAxis* a, Node f)
 {
-    const float f[3] = {a[0].f, a[1].f, a[2].f};
-    const int key = int(f[0] >= f[1]) | int(f[1] >= f[2]) << 1 | int(f[0] >= f[2]) << 2 | int(f[2] >= f[1]) << 3 |
-                    int(f[2] >= f[0]) << 4 | int(f[1] >= f[0]) << 5;
-    const Tetrahedron& t = kTetrahedron[std::size_t(key)];
+    const Tetrahedron& t = kTetrahedron[std::size_t(tetrahedronKey(f))];
     if (t.axis[0] == 3)
         return loadNode(p);
     const int first = a[t.axis[0]].step, second = first + a[t.axis[1]].step;
@@ -214,7 +228,7 @@ inline Node tetrahedralNode(const float* p, const LatticeAxis* a)
     d[t.axis[0]] = nodeSub(p1, p0);
     d[t.axis[1]] = nodeSub(p2, p1);
     d[t.axis[2]] = nodeSub(p3, p2);
-    return nodeAdd(nodeAdd(nodeAdd(nodeMul(d[0], f[0]), p0), nodeMul(d[1], f[1])), nodeMul(d[2], f[2]));
+    return nodeAdd(nodeAdd(nodeAdd(nodeMul(d[0], lane<0>(f)), p0), nodeMul(d[1], lane<1>(f))), nodeMul(d[2], lane<2>(f)));
 }
 
 template <class T> inline void storeSamples(Node y, T* r, T* g, T* b)
@@ -265,19 +279,24 @@ template <class T, bool Tri> void mapRunPadded(const LUTApplyContext& ctx, const
     const cLUT_1D3_3D& lut = *ctx.lut;
     const float* nodes = ctx.padded.data();
     const LatticeAxis* cells = ctx.cells8.empty() ? nullptr : ctx.cells8.data();
+    const float* lanes = ctx.lanes8.empty() ? nullptr : ctx.lanes8.front().data();
     for (int i = 0; i < n; ++i) {
         LatticeAxis a[3];
+        Node f;
         if (sizeof(T) == 1 && cells) {
-            a[0] = cells[std::size_t(r[i])];
-            a[1] = cells[256 + std::size_t(g[i])];
-            a[2] = cells[512 + std::size_t(b[i])];
+            const std::size_t k[3] = {std::size_t(r[i]), 256 + std::size_t(g[i]), 512 + std::size_t(b[i])};
+            for (int c = 0; c < 3; ++c)
+                a[c] = cells[k[c]];
+            // Sums with zeros: exact.
+            f = nodeAdd(nodeAdd(loadNode(lanes + 4 * k[0]), loadNode(lanes + 4 * k[1])), loadNode(lanes + 4 * k[2]));
         } else {
             const T s[3] = {r[i], g[i], b[i]};
             for (int c = 0; c < 3; ++c)
                 a[c] = latticeAxis(ctx.last, lut.mapChannel(c, Samples<T>::in(s[c])), ctx.paddedStride[c]);
+            f = fractions(a[0].f, a[1].f, a[2].f);
         }
         const float* p = nodes + a[0].base + a[1].base + a[2].base;
-        storeSamples<T>(Tri ? trilinearNode(p, a) : tetrahedralNode(p, a), ro + i, go + i, bo + i);
+        storeSamples<T>(Tri ? trilinearNode(p, a, f) : tetrahedralNode(p, a, f), ro + i, go + i, bo + i);
     }
 }
 
@@ -417,6 +436,9 @@ template <class T> void run(LUTApplyContext& ctx, const Region& rects, const IRe
                     const std::size_t k = std::size_t(c * 256 + v);
                     ctx.cells8[k] = latticeAxis(ctx.last, ctx.table8[k], ctx.paddedStride[c]);
                 }
+            ctx.lanes8.assign(768, {0.f, 0.f, 0.f, 0.f});
+            for (std::size_t k = 0; k < 768; ++k)
+                ctx.lanes8[k][k / 256] = ctx.cells8[k].f;
         }
     }
     applyLUTRegion<T>(ctx, rects, clip, progress);
