@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,14 +61,16 @@ struct LUTApplyContext {
     // The whole mapping of every 8-bit sample when no lattice runs.
     std::vector<std::uint8_t> out8;
     // The lattice's nodes followed by one spare float, so that one
-    // four-float load fetches any node's three values, and, for 8-bit
-    // samples, the cell of every table8 entry; empty when the lattice is too
-    // large for the region to pay for the copy.
+    // four-float load fetches any node's three values; empty when the
+    // lattice is too large for the region to pay for the copy.
     std::vector<float> padded;
     int paddedStride[3] = {0, 0, 0};
     float last = 0.f;
-    std::vector<LatticeAxis> cells8;
-    // The fraction of every cells8 entry in its channel's lane, zeros elsewhere.
+    // With the copied lattice, the cell of every 8-bit sample (the table8
+    // entries) or, on regions large enough, every 16-bit one: cellsPer per channel.
+    std::vector<LatticeAxis> cells;
+    int cellsPer = 0;
+    // The fraction of every 8-bit cell in its channel's lane, zeros elsewhere.
     std::vector<std::array<float, 4>> lanes8;
 };
 
@@ -272,23 +275,25 @@ template <> inline void storeSamples<std::uint16_t>(Node y, std::uint16_t* r, st
 }
 #endif
 
-// mapRun through the padded lattice; 8-bit samples take their cells from cells8.
+// mapRun through the copied lattice, taking the cells from their table where there is one.
 template <class T, bool Tri> void mapRunPadded(const LUTApplyContext& ctx, const T* r, const T* g, const T* b, T* ro,
                                                T* go, T* bo, int n)
 {
     const cLUT_1D3_3D& lut = *ctx.lut;
     const float* nodes = ctx.padded.data();
-    const LatticeAxis* cells = ctx.cells8.empty() ? nullptr : ctx.cells8.data();
+    const LatticeAxis* cells = ctx.cells.empty() ? nullptr : ctx.cells.data();
     const float* lanes = ctx.lanes8.empty() ? nullptr : ctx.lanes8.front().data();
+    const std::size_t per = std::size_t(ctx.cellsPer);
     for (int i = 0; i < n; ++i) {
         LatticeAxis a[3];
         Node f;
-        if (sizeof(T) == 1 && cells) {
-            const std::size_t k[3] = {std::size_t(r[i]), 256 + std::size_t(g[i]), 512 + std::size_t(b[i])};
+        if (std::is_integral_v<T> && cells) {
+            const std::size_t k[3] = {std::size_t(r[i]), per + std::size_t(g[i]), 2 * per + std::size_t(b[i])};
             for (int c = 0; c < 3; ++c)
                 a[c] = cells[k[c]];
             // Sums with zeros: exact.
-            f = nodeAdd(nodeAdd(loadNode(lanes + 4 * k[0]), loadNode(lanes + 4 * k[1])), loadNode(lanes + 4 * k[2]));
+            f = lanes ? nodeAdd(nodeAdd(loadNode(lanes + 4 * k[0]), loadNode(lanes + 4 * k[1])), loadNode(lanes + 4 * k[2]))
+                      : fractions(a[0].f, a[1].f, a[2].f);
         } else {
             const T s[3] = {r[i], g[i], b[i]};
             for (int c = 0; c < 3; ++c)
@@ -399,6 +404,8 @@ template <class T> void applyLUTRegion(LUTApplyContext& ctx, const Region& rects
 // The copied lattice pays for itself once the region has a pixel or two per node.
 constexpr long long kPixelsPerPaddedNode = 2;
 constexpr int kMaxPaddedSize = 129;
+// 16-bit cells cost 3 × 65536 evaluations, a pixel three.
+constexpr long long kPixelsPer16BitCells = 4 * 65536;
 
 template <class T> void run(LUTApplyContext& ctx, const Region& rects, const IRect& clip, ProgressData* progress)
 {
@@ -430,15 +437,20 @@ template <class T> void run(LUTApplyContext& ctx, const Region& rects, const IRe
         ctx.paddedStride[2] = 3;
         ctx.last = n > 1 ? float(n - 1) : 0.f;
         if (!ctx.table8.empty()) {
-            ctx.cells8.resize(768);
-            for (int c = 0; c < 3; ++c)
-                for (int v = 0; v < 256; ++v) {
-                    const std::size_t k = std::size_t(c * 256 + v);
-                    ctx.cells8[k] = latticeAxis(ctx.last, ctx.table8[k], ctx.paddedStride[c]);
-                }
+            ctx.cellsPer = 256;
+            ctx.cells.resize(768);
             ctx.lanes8.assign(768, {0.f, 0.f, 0.f, 0.f});
-            for (std::size_t k = 0; k < 768; ++k)
-                ctx.lanes8[k][k / 256] = ctx.cells8[k].f;
+            for (std::size_t k = 0; k < 768; ++k) {
+                ctx.cells[k] = latticeAxis(ctx.last, ctx.table8[k], ctx.paddedStride[k / 256]);
+                ctx.lanes8[k][k / 256] = ctx.cells[k].f;
+            }
+        } else if (sizeof(T) == 2 && area >= kPixelsPer16BitCells) {
+            ctx.cellsPer = 65536;
+            ctx.cells.resize(3 * 65536);
+            for (int c = 0; c < 3; ++c)
+                for (int v = 0; v < 65536; ++v)
+                    ctx.cells[std::size_t(c * 65536 + v)] = latticeAxis(
+                        ctx.last, lut.mapChannel(c, Samples<std::uint16_t>::in(std::uint16_t(v))), ctx.paddedStride[c]);
         }
     }
     applyLUTRegion<T>(ctx, rects, clip, progress);

@@ -94,11 +94,11 @@ template <class T> T randomSample(std::mt19937& rng, int latticeSize)
     }
 }
 
-template <class T> void checkType(int type, std::mt19937& rng)
+// 200 × 150 spans partial tiles; the 40 × 20 part stays below the 8-bit
+// table's threshold. 520 × 520 is large enough for 16-bit cells tables.
+template <class T> void checkType(int type, std::mt19937& rng, int w = 200, int h = 150, int rounds = 24)
 {
-    // 200 × 150 spans partial tiles; the 40 × 20 part stays below the 8-bit table's threshold.
-    const int w = 200, h = 150;
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int sizes[] = {2, 3, 5, 17, 33};
         const int n = sizes[round % 5];
         const auto lut = randomLut(rng, n, round % 3 == 1, round % 4 >= 2);
@@ -160,6 +160,7 @@ TEST(LUTApplyEquality, EveryTypeMatchesThePerPixelPath)
     checkType<std::uint16_t>(-2, rng);
     checkType<float>(-3, rng);
     checkType<double>(-4, rng);
+    checkType<std::uint16_t>(-2, rng, 520, 520, 4);
 }
 
 TEST(LUTApplyEquality, InPlaceMatchesCopy)
