@@ -8,6 +8,7 @@
 #include "storage/Tile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -403,6 +404,7 @@ template <class T> void applyLUTRegion(LUTApplyContext& ctx, const Region& rects
 
 // The copied lattice pays for itself once the region has a pixel or two per node.
 constexpr long long kPixelsPerPaddedNode = 2;
+// Larger lattices (up to 256, 200 MB of nodes) are looked up where they are.
 constexpr int kMaxPaddedSize = 129;
 // 16-bit cells cost 3 × 65536 evaluations, a pixel three.
 constexpr long long kPixelsPer16BitCells = 4 * 65536;
