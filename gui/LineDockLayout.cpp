@@ -143,13 +143,16 @@ QLayoutItem* LineDockLayout::takeAt(int index)
     if (index < 0 || index >= m_items.size())
         return nullptr;
     LineDockLayoutItem* item = m_items.takeAt(index);
-    if (QWidget* widget = item->widget())
+    // Through the toolkit's ChildRemoved the widget has already left the
+    // dock, and when it is being deleted only its QObject part is left: the
+    // layout then lets it be.
+    QWidget* widget = item->widget();
+    QWidget* dock = dockWidget();
+    if (widget && dock && dock->children().contains(widget))
         widget->setParent(nullptr);
-    if (m_items.isEmpty()) {
-        // An emptied line goes away after the current event.
-        if (QWidget* dock = dockWidget())
-            QTimer::singleShot(0, dock, &QObject::deleteLater);
-    }
+    // An emptied line goes away after the current event.
+    if (m_items.isEmpty() && dock)
+        QTimer::singleShot(0, dock, &QObject::deleteLater);
     invalidate();
     return item;
 }

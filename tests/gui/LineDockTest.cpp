@@ -215,6 +215,32 @@ TEST_F(LineDockTest, EmptyLinesHideAndLastTakeDeletesTheDock)
     EXPECT_FALSE(guard);
 }
 
+TEST_F(LineDockTest, ChildDeletedInPlaceLeavesTheLine)
+{
+    auto* dock = new LineDock(0x2);
+    QPointer<LineDock> guard(dock);
+    QWidget* a = lineWidget(false, 50, 20, 400);
+    QWidget* b = lineWidget(false, 60, 20, 400);
+    dock->addWidget(a);
+    dock->addWidget(b);
+    layOut(*dock, QSize(100, 300));
+    // The layout hears of a dying child while only its QObject part is left.
+    delete a;
+    LineDockLayout* line = dock->lineLayout();
+    ASSERT_EQ(line->count(), 1);
+    EXPECT_EQ(line->itemAt(0)->widget(), b);
+    layOut(*dock, QSize(100, 300));
+    EXPECT_EQ(b->y(), dock->contentsRect().top());
+    // A widget moved elsewhere by setParent leaves the line the same way and keeps its new parent.
+    QWidget other;
+    b->setParent(&other);
+    EXPECT_EQ(line->count(), 0);
+    EXPECT_EQ(b->parentWidget(), &other);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+}
+
 TEST_F(LineDockTest, TooSmallADockScrollsEverythingAndDragsNothing)
 {
     LineDock dock(0x4);
