@@ -14,21 +14,10 @@ struct Cell {
 
 inline void axis(float last, float v, int stride, int& base, int& step, float& f)
 {
-    float p = last * v;
-    // NaN and negative inputs take the first node; truncating them (or an
-    // infinity) would index outside the table.
-    if (!(p > 0.f))
-        p = 0.f;
-    if (p >= last) {
-        base = int(last) * stride;
-        step = 0;
-        f = 0.f;
-        return;
-    }
-    const int i = int(p);
-    base = i * stride;
-    step = stride;
-    f = p - float(i);
+    const LatticeAxis a = latticeAxis(last, v, stride);
+    base = a.base;
+    step = a.step;
+    f = a.f;
 }
 
 inline Cell cellOf(const LutLattice& l, const float* in, const float* nodes)

@@ -7,6 +7,32 @@
 
 namespace Orvik {
 
+// Where one input sits on one lattice axis. NaN and negative inputs take the
+// first node (truncating them, or an infinity, would index outside the table);
+// inputs at or beyond the last node sit on it with no step.
+struct LatticeAxis {
+    int base = 0; // offset of the lower node
+    int step = 0; // to the upper node
+    float f = 0.f;
+};
+
+inline LatticeAxis latticeAxis(float last, float v, int stride)
+{
+    float p = last * v;
+    if (!(p > 0.f))
+        p = 0.f;
+    LatticeAxis a;
+    if (p >= last) {
+        a.base = int(last) * stride;
+        return a;
+    }
+    const int i = int(p);
+    a.base = i * stride;
+    a.step = stride;
+    a.f = p - float(i);
+    return a;
+}
+
 class LutLattice {
 public:
     // Sizes, values per node and strides (in floats; strides[0] = channels,

@@ -1,6 +1,7 @@
 // applyLUT: the tile walk over Red, Green and Blue and the per-type kernels.
 #include "document/adjustments/LUTData.h"
 
+#include "processing/LutLattice.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
@@ -23,30 +24,6 @@ using namespace DataStorage;
 namespace {
 
 constexpr int kRed = 2;
-
-// Where one input sits on one lattice axis, as LutLattice's lookups place it.
-struct LatticeAxis {
-    int base = 0; // offset of the lower node
-    int step = 0; // to the upper node; 0 at or beyond the last node
-    float f = 0.f;
-};
-
-inline LatticeAxis latticeAxis(float last, float v, int stride)
-{
-    float p = last * v;
-    if (!(p > 0.f))
-        p = 0.f;
-    LatticeAxis a;
-    if (p >= last) {
-        a.base = int(last) * stride;
-        return a;
-    }
-    const int i = int(p);
-    a.base = i * stride;
-    a.step = stride;
-    a.f = p - float(i);
-    return a;
-}
 
 struct LUTApplyContext {
     const cLUT_1D3_3D* lut = nullptr;
