@@ -1,6 +1,7 @@
 #include "document/LayerKinds.h"
 
 #include "document/DocumentData.h"
+#include "document/SmartFilterCache.h"
 #include "document/PanelFactories.h"
 #include "document/LayerVisitor.h"
 #include "document/StorageFit.h"
@@ -64,7 +65,8 @@ SmartObjectLayer::SmartObjectLayer(const SmartObjectLayer& o)
     : RasterLayer(o), embeddedData(o.embeddedData), linkedFile(o.linkedFile),
       sourcePlane_(o.sourcePlane_), transformedPlane_(o.transformedPlane_),
       transformedOrigin_(o.transformedOrigin_), transformedBounds_(o.transformedBounds_),
-      objectFlags_(o.objectFlags_), placement_(o.placement_), filters_(o.filters_)
+      objectFlags_(o.objectFlags_), placement_(o.placement_), filters_(o.filters_),
+      filterCache_(o.filterCache_)
 {
 }
 
@@ -109,6 +111,13 @@ void SmartObjectLayer::sSmartFilter::swap(sSmartFilter& other) noexcept
     displayName.swap(other.displayName);
     parameters.swap(other.parameters);
     combiner.swap(other.combiner);
+}
+
+std::shared_ptr<sBaseSOFsCache>& SmartObjectLayer::FilterCache()
+{
+    if (filterCache_ && filterCache_->stale)
+        filterCache_.reset();
+    return filterCache_;
 }
 
 void SmartObjectLayer::MarkFiltersDirty()

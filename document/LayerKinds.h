@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QFont>
 
+#include <memory>
 #include <vector>
 
 namespace Orvik::Document {
@@ -52,6 +53,8 @@ private:
 
 // The raster content of a smart object is its source plane placed through
 // its transform, optionally run through its smart filters.
+class sBaseSOFsCache;
+
 class SmartObjectLayer : public RasterLayer {
     Q_OBJECT
 public:
@@ -133,6 +136,11 @@ public:
     // The alpha bounds of the transformed plane, recomputed when dirty.
     const IRect& RenderedBounds();
 
+    // The smart-filter cache kept for this object; a stale one is dropped
+    // first. Copies share it until one drops it.
+    std::shared_ptr<sBaseSOFsCache>& FilterCache();
+    void DropFilterCache() { filterCache_.reset(); }
+
     // The embedded file (empty for a linked one) and the linked file as it
     // was when linked.
     QByteArray embeddedData;
@@ -146,6 +154,7 @@ private:
     std::uint32_t objectFlags_ = 0;
     XFormUtils::sXForm placement_;
     std::vector<sSmartFilter> filters_;
+    std::shared_ptr<sBaseSOFsCache> filterCache_;
 };
 
 } // namespace Orvik::Document

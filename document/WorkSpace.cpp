@@ -182,6 +182,13 @@ void WorkSpace::Commit()
 {
     if (!IsInTransaction())
         throw std::logic_error("WorkSpace::Commit: no transaction is open");
+    bool refreshCache = true;
+    int filterBits = 0;
+    if (filter_)
+        filterBits = smartFilterCommitStep(refreshCache);
+    if (const auto* tool = dynamic_cast<const QObject*>(tool_.get());
+        tool && tool->metaObject()->indexOfClassInfo("NoRefreshSOFsCacheOnCommit") >= 0)
+        refreshCache = false;
     UndoTreeDocument::ptr_t slot = asHistory(document_);
     undo_.CommitTransaction(slot);
     // What the user has selected travels with the version (undo puts it back).
@@ -189,7 +196,9 @@ void WorkSpace::Commit()
         document_.data()->ActiveLayersForEdit() = active_;
     if (((pendingBits_ | 0x14000) & 0x1820) || (tool_ && tool_->PathOverlayFollows()))
         UpdatePathOverlay();
-    NotifyChanges(0x14000);
+    if (refreshCache && (sofsCache_ || active_.subItemKind == ActiveLayers::SubFilters))
+        RefreshSOFsCache(0, true, -1);
+    NotifyChanges(0x14000 | filterBits);
     if (sceneGraph_->GetRunState() == Detail::cSceneGraph::Idle)
         renderPendingThumbnails();
     else
@@ -478,11 +487,5 @@ void WorkSpace::SetPathOverlay(std::unique_ptr<PathOverlay> overlay)
     pathOverlay_ = std::move(overlay);
 }
 
-void WorkSpace::SetFilter(std::shared_ptr<WorkSpaceClient> filter)
-{
-    filterSwitching_ = true;
-    filter_ = std::move(filter);
-    filterSwitching_ = false;
-}
 
 } // namespace Orvik::Document

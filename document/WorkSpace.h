@@ -38,6 +38,7 @@ class LayerGroup;
 class PathOverlay;
 class RasterLayer;
 class ShapesLayer;
+class SmartFilterCache;
 class SmartObjectLayer;
 class TextOnPathLayer;
 class WorkSpaceClient;
@@ -132,6 +133,16 @@ public:
     };
     // Every layer of the group's subtree gets a fresh id and is moved by the offset.
     void RenumberSubtree(LayerGroup& group, sCopyState& state, const DPoint& offset);
+
+    // Merging and copying layers (WorkSpaceMerge.cpp); both need a
+    // transaction. part: only the listed layers ("Merge Layers"), else the
+    // whole document ("Merge All", or with visibleOnly "Merge Visible").
+    void MergeLayers(const ActiveLayers& layers, bool part, bool visibleOnly);
+    // Copies the listed layers of source (ours or another document) above the
+    // first active layer, or into the active group; activation 0 leaves the
+    // active layers, 1 makes the topmost copy active, 2 all copies.
+    void InsertLayersFrom(const DocPtr& source, const ActiveLayers& layers, const DPoint& offset,
+                          std::vector<sCopyRecord>& out, int activation);
 
     void StripUndoTail();
     void SyncWindowResolution();
@@ -231,6 +242,14 @@ public:
     void UpdatePathOverlay(bool onlyWhenChanged = false);
     // The overlay follows the master pane's view of the path.
     void UpdatePathOverlayTransform();
+    // The smart-filter cache of the single active smart object while its
+    // filters are selected (WorkSpaceFilters.cpp).
+    SmartFilterCache* SOFsCache() const { return sofsCache_.get(); }
+    std::shared_ptr<SmartFilterCache> CreateSOFsCache(const DocumentData& document, SmartObjectLayer* so,
+                                                      int selectedFilter);
+    // Keeps the cache in line with the active layers; mode 1 drops it.
+    void RefreshSOFsCache(int mode, bool restoreSelection, int entry);
+    bool RenderSmartObjectTo(SmartFilterCache& cache, int index);
     // 0 none, 1 re-run, 2 re-run after a structural change; read by the filter's worker.
     int FilterRerunRequest() const { return filterRerun_.load(); }
     int TakeFilterRerunRequest() { return filterRerun_.exchange(0); }
@@ -305,6 +324,10 @@ private:
     void restoreActiveLayers();
     void startThumbnails();
     void releaseImageWindow();
+    // The smart-filter step of Commit: its change bits; refresh says whether
+    // the cache must still be refreshed.
+    int smartFilterCommitStep(bool& refresh);
+    void dropSOFsCache(bool stale);
     // The master pane the path overlay draws over; null when it cannot draw.
     WorkSpaceViewport* overlayView() const;
 
@@ -331,6 +354,7 @@ private:
     std::shared_ptr<WorkSpaceClient> tool_;
     std::shared_ptr<WorkSpaceClient> filter_;
     std::atomic<int> filterRerun_{0};
+    std::shared_ptr<SmartFilterCache> sofsCache_;
     std::unique_ptr<Detail::cSceneGraph> sceneGraph_;
     std::unique_ptr<Detail::ThumbnailThread> thumbnailJob_;
     int rolledBackBits_ = 0;

@@ -15,6 +15,7 @@ class QObject;
 namespace Orvik::Document {
 
 class WorkSpaceCanvasTool;
+class WorkSpaceFilter;
 class WorkSpaceNavigator;
 class WorkSpaceViewport;
 
@@ -44,6 +45,9 @@ public:
     virtual QObject* ViewSignals() { return nullptr; }
     virtual WorkSpaceViewport* MasterView() { return nullptr; }
     virtual void SetNavigator(WorkSpaceNavigator*) {}
+    // The bound filter's assistant becomes the window's (null: none); the
+    // previous one is told to leave.
+    virtual void SetInternalAssistant(WorkSpaceFilter* filter) { (void)filter; }
 };
 
 // A tool or filter bound to the workspace.
