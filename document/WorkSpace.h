@@ -223,6 +223,7 @@ public:
     void SetTool(std::shared_ptr<WorkSpaceClient> tool) { tool_ = std::move(tool); }
     const std::shared_ptr<WorkSpaceClient>& GetTool() const { return tool_; }
     void SetFilter(std::shared_ptr<WorkSpaceClient> filter);
+    const std::shared_ptr<WorkSpaceClient>& GetFilter() const { return filter_; }
     void SetImageWindow(WorkSpaceWindow* window) { window_ = window; }
     WorkSpaceWindow* ImageWindow() const { return window_; }
     WorkSpaceNavigator* Navigator() const { return navigator_; }
