@@ -44,7 +44,7 @@ bool InverseSelection(WorkSpace& workspace);
 
 // "Rasterize Layer" (or the given name).
 void RasterizeLayer(WorkSpace& workspace, const ActiveLayers& layers, const QString& name);
-// Type 1 "Merge Group", 2 "Merge Clipping Mask" (each clipping chain of a
+// Type 1 "Merge Group" (and 4, "Merge Layers", a part merge), 2 "Merge Clipping Mask" (each clipping chain of a
 // listed layer once), 8 "Merge Visible", 16 "Merge All", else "Merge Layers".
 void MergeLayers(WorkSpace& workspace, const ActiveLayers& layers, int type);
 
