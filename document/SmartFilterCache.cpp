@@ -6,6 +6,7 @@
 #include "document/DocumentLog.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/SceneGraph.h"
 #include "document/UserCommands.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceFilter.h"
@@ -258,6 +259,7 @@ bool SmartFilterCache::runFilter(int index, const PlanePtr& input, const DPoint&
             << (filter ? QStringLiteral("Smart filter '%1' did not finish in %2 ms").arg(f.filterId).arg(timeoutMs_)
                        : QStringLiteral("Smart filter '%1' cannot be created").arg(f.filterId));
         entry.output = input;
+        entry.input = input;
         entry.result = input;
         entry.offset = offset;
         entry.bounds = input ? input->rect() : IRect();
@@ -266,6 +268,7 @@ bool SmartFilterCache::runFilter(int index, const PlanePtr& input, const DPoint&
     }
     const Layer::ptr_t& layer = ws.GetDocument()->FindLayer(privateLayerId_);
     entry.output = layer ? layer->GetPixels() : PlanePtr();
+    entry.input = input;
     ++blends;
     BlendFilterStep(f, entry, input, entry.output, layer ? layer->GetOffset() : offset, so_->GetOffset());
     entry.flags = 0;
@@ -314,9 +317,11 @@ bool SmartFilterCache::RenderUpTo(int index)
             if (filters[std::size_t(i)].hidden)
                 continue;
             sSOFsCacheEntry& e = entries[std::size_t(i)];
-            if ((e.flags & 1) || !e.output) {
+            // An output made from another input is out of date, whatever
+            // the flags say: filters read what they are given.
+            if ((e.flags & 1) || !e.output || e.input != input) {
                 runFilter(i, input, at);
-            } else if (e.flags & 2) {
+            } else if ((e.flags & 2) || !e.result) {
                 ++blends;
                 BlendFilterStep(filters[std::size_t(i)], e, input, e.output, e.offset, so->GetOffset());
                 e.flags = 0;
@@ -332,6 +337,165 @@ bool SmartFilterCache::RenderUpTo(int index)
         return false;
     takeResult(result);
     return true;
+}
+
+} // namespace Orvik::Document
+
+namespace Orvik::Document {
+
+namespace {
+
+bool isFilterMaskId(std::uint32_t id)
+{
+    return id >= 0x1000000u;
+}
+
+} // namespace
+
+IRect FilterMaskArea(const Selection& mask)
+{
+    const IRect r = mask.Channel() ? mask.Channel()->rect() : IRect();
+    if (r.isEmpty())
+        return IRect();
+    const int dx = int(std::lround(mask.GetOffset().x));
+    const int dy = int(std::lround(mask.GetOffset().y));
+    return IRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+void SmartFilterCache::ShowFilterMask(int index, bool makeCurrent)
+{
+    SmartObjectLayer* so = so_.data();
+    if (!owner_ || !owner_->GetDocument())
+        return;
+    // The masks stand in the document object itself: it is what the
+    // selection tools paint on.
+    DocumentData* doc = const_cast<DocumentData*>(owner_->GetDocument().get());
+    auto& list = doc->SelectionsForEdit();
+    ActiveLayers& act = owner_->ActiveLayersForEdit();
+    const std::uint32_t before = std::uint32_t(act.activeSelection);
+    Selection::ptr_t mask;
+    if (so && index >= 0 && std::size_t(index) < so->Filters().size())
+        mask = so->Filters()[std::size_t(index)].mask;
+    auto standing = std::find_if(list.begin(), list.end(),
+                                 [](const Selection::ptr_t& s) { return s && isFilterMaskId(s->GetId()); });
+    if (index < 0) {
+        if (active && makeCurrent)
+            act.activeSelection = std::int32_t(rememberedSelection);
+        if (standing != list.end())
+            list.erase(standing);
+        if (makeCurrent && isFilterMaskId(std::uint32_t(act.activeSelection)))
+            act.activeSelection = 0;
+        active = false;
+    } else if (standing != list.end()) {
+        if (mask && mask->GetId() == before)
+            return;
+        if (standing->get() != mask.get()) {
+            if (mask)
+                *standing = mask;
+            else
+                list.erase(standing);
+        }
+        if (makeCurrent) {
+            if (before != 0 && !isFilterMaskId(before) && before != rememberedSelection) {
+                rememberedSelection = before;
+                active = true;
+            }
+            act.activeSelection = mask ? std::int32_t(mask->GetId()) : 0;
+        }
+    } else if (mask) {
+        list.insert(list.begin(), mask);
+        active = true;
+        if (makeCurrent) {
+            if (!isFilterMaskId(before))
+                rememberedSelection = before;
+            act.activeSelection = std::int32_t(mask->GetId());
+        }
+    }
+    if (std::uint32_t(act.activeSelection) != before) {
+        const Selection::ptr_t& now = doc->FindSelection(std::uint32_t(act.activeSelection), false);
+        const int bits = owner_->SceneGraph()->SetCurrentSelection(now.get());
+        owner_->NotifyChanges(bits | 0x300);
+    }
+}
+
+void SmartFilterCache::MaskEdited(std::uint32_t selectionId)
+{
+    if (!isFilterMaskId(selectionId) || !owner_)
+        return;
+    WorkSpace& ws = *owner_;
+    WorkSpace::DocPtr& doc = ws.EditDocument();
+    const Selection::ptr_t& edited = doc->FindSelection(selectionId, false);
+    const std::uint32_t soId = selectionId & 0xFFFFFFu;
+    const Layer::ptr_t& layer = doc->FindLayer(soId);
+    const auto* found = layer ? qobject_cast<const SmartObjectLayer*>(layer.get()) : nullptr;
+    if (!found || !edited)
+        return;
+    const auto& filters = found->Filters();
+    const auto hit = std::find_if(filters.begin(), filters.end(), [&](const SmartObjectLayer::sSmartFilter& f) {
+        return f.mask && f.mask->GetId() == selectionId;
+    });
+    if (hit == filters.end())
+        return;
+    const std::size_t k = std::size_t(hit - filters.begin());
+    if (filters[k].mask.get() != edited.get())
+        if (SmartObjectLayer* so = ws.EditSmartObjectLayer(doc, soId, 0))
+            so->FiltersForEdit()[k].mask = edited;
+    ws.SceneGraph()->InvalidateNode(soId, DataStorage::ChannelSet(ws.SceneGraph()->StateWord() &
+                                                                  Detail::cSceneGraph::kChannelBits));
+    ws.NotifyChanges(0x40);
+}
+
+void SmartFilterCache::UpdateFromDocument(DocumentData* doc)
+{
+    if (!doc)
+        return;
+    if (active)
+        doc->ActiveLayersForEdit().activeSelection = std::int32_t(rememberedSelection);
+    auto& list = doc->SelectionsForEdit();
+    const auto standing = std::find_if(list.begin(), list.end(),
+                                       [](const Selection::ptr_t& s) { return s && isFilterMaskId(s->GetId()); });
+    if (standing != list.end())
+        list.erase(standing);
+}
+
+bool SmartFilterCache::ShowsAsActiveSelection(std::uint32_t id) const
+{
+    return owner_ && id != 0 && std::uint32_t(owner_->GetActiveLayers().activeSelection) == id;
+}
+
+void SmartFilterCache::InvalidateLayerArea(const Selection& mask, DataStorage::Region& region)
+{
+    if (const IRect r = FilterMaskArea(mask); !r.isEmpty())
+        region.add(r);
+    if (region.isEmpty() || !owner_)
+        return;
+    owner_->InvalidateSelectionRegion(
+        mask.GetId(), DataStorage::ChannelRegion(region, DataStorage::ChannelSet::of(DataStorage::kChSelection)), false);
+    owner_->NotifyChanges(0x640);
+}
+
+Selection* SmartFilterCache::TakeBackFilterMask(SmartObjectLayer& so, std::uint32_t id)
+{
+    if (!owner_ || !owner_->GetDocument() || !owner_->GetDocument()->FindSelection(id, false))
+        return nullptr;
+    WorkSpace& ws = *owner_;
+    WorkSpace::DocPtr& doc = ws.EditDocument();
+    Selection::ptr_t& slot = ws.EditSelection(doc, id, 0);
+    if (!slot)
+        return nullptr;
+    for (SmartObjectLayer::sSmartFilter& f : so.FiltersForEdit())
+        if (f.mask && f.mask->GetId() == id) {
+            f.mask = slot;
+            break;
+        }
+    ws.NotifyLayerEdited(so.GetId(), &so, false, doc, 2);
+    return slot.data();
+}
+
+void SmartFilterCache::RequestMaskThumbnail(std::uint32_t id)
+{
+    if (owner_ && owner_->GetDocument())
+        owner_->SceneGraph()->RecordThumbnailChange(3, owner_->GetDocument().get(), id);
 }
 
 } // namespace Orvik::Document

@@ -7,6 +7,7 @@
 
 #include "document/LayerKinds.h"
 #include "storage/PixelPlane.h"
+#include "storage/Region.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,17 +27,41 @@ struct sSOFsCacheEntry {
     std::uint32_t flags = 3;
     PlanePtr output;
     PlanePtr result;
+    // The plane the output was made from: a step whose input changed runs
+    // again, whatever its flags say (the output depends on the input).
+    PlanePtr input;
     ChannelPtr blendAlpha;
     DPoint offset;
     IRect bounds;
 };
 
+// Where a mask's channel lies in the document (offset rounded).
+IRect FilterMaskArea(const Selection& mask);
+
+// What a smart object's own transforms need of its cache: the workspace
+// that may show one of its masks as the active selection.
 class sBaseSOFsCache {
 public:
     virtual ~sBaseSOFsCache();
 
     bool stale = false;
+    // Set while a filter mask stands in the document's selection list;
+    // rememberedSelection is the selection active before it.
+    bool active = false;
+    std::uint32_t rememberedSelection = 0;
     std::vector<sSOFsCacheEntry> entries;
+
+    // The owning workspace shows the selection as its active one.
+    virtual bool ShowsAsActiveSelection(std::uint32_t id) const = 0;
+    // Adds the mask's rectangle (at its offset) to the region and has the
+    // workspace redraw it (0x640).
+    virtual void InvalidateLayerArea(const Selection& mask, DataStorage::Region& region) = 0;
+    // The document's selection of that id (detached, transaction needed)
+    // becomes the mask of the object's filter with that mask; null when the
+    // document lists no such selection.
+    virtual Selection* TakeBackFilterMask(SmartObjectLayer& so, std::uint32_t id) = 0;
+    // A new thumbnail of the mask (kind 3) from the owning workspace.
+    virtual void RequestMaskThumbnail(std::uint32_t id) = 0;
 };
 
 // Blends one filter's output over its input into the cache entry. The
@@ -67,11 +92,24 @@ public:
     // before filters, -2 the full chain); false when nothing changed.
     bool RenderUpTo(int index);
     void InvalidateFrom(int index, int flags);
+    // The mask of filter index stands in the owner's document selection
+    // list (a negative index: none); makeCurrent makes it the active one.
+    void ShowFilterMask(int index, bool makeCurrent);
+    // The filter mask of that id was edited as the active selection.
+    void MaskEdited(std::uint32_t selectionId);
+    // Takes the filter mask out of the document before it is copied.
+    void UpdateFromDocument(DocumentData* doc);
+
     // The object takes back the content it had when the cache was made.
     bool Reset();
     bool HasSavedContent() const { return static_cast<bool>(saved_.plane); }
     // Entry index of the cache from the object's current content.
     void FillCacheEntry(int index, sSOFsCacheEntry& entry) const;
+
+    bool ShowsAsActiveSelection(std::uint32_t id) const override;
+    void InvalidateLayerArea(const Selection& mask, DataStorage::Region& region) override;
+    Selection* TakeBackFilterMask(SmartObjectLayer& so, std::uint32_t id) override;
+    void RequestMaskThumbnail(std::uint32_t id) override;
 
     // How many filters have run and steps been blended, for tests and
     // benchmarks.

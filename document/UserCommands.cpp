@@ -266,18 +266,12 @@ FilterCreator& creator()
     return c;
 }
 
-FilterErrorReporter& reporter()
-{
-    static FilterErrorReporter r;
-    return r;
-}
-
-void reportError(const QString& title, const QString& text, QString* errorText)
+void reportError(WorkSpace& workspace, const QString& title, const QString& text, QString* errorText)
 {
     if (errorText)
         *errorText = text;
-    else if (reporter())
-        reporter()(title, text);
+    else if (WorkSpaceWindow* window = workspace.ImageWindow())
+        window->ShowCritical(title, text);
     else
         qCCritical(lcDocument).noquote() << title << text;
 }
@@ -301,9 +295,10 @@ void SetFilterCreator(FilterCreator c)
     creator() = std::move(c);
 }
 
-void SetFilterErrorReporter(FilterErrorReporter r)
+void LockGuidelines(WorkSpace& workspace, bool locked)
 {
-    reporter() = std::move(r);
+    if (WorkSpaceWindow* window = workspace.ImageWindow())
+        window->SetGuidesLocked(locked);
 }
 
 SharedFilter CreateFilter(WorkSpace& workspace, const QString& className, const SettingsGroupRO* parameters,
@@ -335,7 +330,7 @@ SharedFilter CreateFilter(WorkSpace& workspace, const QString& className, const 
     SmartObjectLayer* so = nullptr;
     if (SmartObjectLayer* single = singleSmartObject(workspace); single && !filter->HasClassInfo("NoSmartFilter")) {
         if (!filter->WorksOnSmartObjects()) {
-            reportError(filter->Title(),
+            reportError(workspace, filter->Title(),
                         QCoreApplication::translate("Document", "This filter does not work on the smart object."),
                         errorText);
             return nullptr;
@@ -350,7 +345,7 @@ SharedFilter CreateFilter(WorkSpace& workspace, const QString& className, const 
         filter->setProperty("SO2RasterId", QVariant());
     }
     if (!error.isEmpty()) {
-        reportError(filter->Title(), error, errorText);
+        reportError(workspace, filter->Title(), error, errorText);
         return nullptr;
     }
     if (parameters)

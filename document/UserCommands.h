@@ -58,17 +58,18 @@ Layer* CreateDocument(snapshots_t& out, int kind, PlanePtr& plane, const QImage&
 
 // A filter of the class registered under the name (a pointer type whose
 // class derives from WorkSpaceFilter and has an invokable constructor),
-// readied for the workspace; null with its reason in errorText (a message
-// box without one) or a debug record.
+// readied for the workspace; null with its reason in errorText (without
+// one, a critical message over the workspace's window, or a critical
+// record when it has none) or a debug record.
 SharedFilter CreateFilter(WorkSpace& workspace, const QString& className, const SettingsGroupRO* parameters,
                           bool restoring, QString* errorText);
 // Asked first when installed; the worker installs none.
 using FilterCreator = std::function<SharedFilter(WorkSpace&, const QString&)>;
 void SetFilterCreator(FilterCreator creator);
-// How an error is shown without an error text (a message box above this
-// layer); the default only logs.
-using FilterErrorReporter = std::function<void(const QString& title, const QString& text)>;
-void SetFilterErrorReporter(FilterErrorReporter reporter);
+
+// The guides of the workspace's image window are (un)locked; nothing
+// without a window.
+void LockGuidelines(WorkSpace& workspace, bool locked);
 
 // Which smart-object commands apply to the layers.
 enum fSO_Flags : std::uint32_t {

@@ -9,6 +9,7 @@
 #include "document/PathOverlay.h"
 #include "document/RasterLayer.h"
 #include "document/SceneGraph.h"
+#include "document/SmartFilterCache.h"
 #include "document/WorkSpaceGuideHooks.h"
 #include "document/WorkSpaceHooks.h"
 #include "document/scenegraph/ThumbnailThread.h"
@@ -381,7 +382,11 @@ ChannelPtr* WorkSpace::EditSelectionMask(std::uint32_t selectionId)
     Selection::ptr_t& slot = EditSelection(document_, selectionId, 0);
     if (!slot)
         return nullptr;
-    return &slot.data()->ChannelForEdit();
+    ChannelPtr* channel = &slot.data()->ChannelForEdit();
+    // A filter mask painted on is the filter's mask from now on.
+    if (sofsCache_ && selectionId >= 0x1000000u)
+        sofsCache_->MaskEdited(selectionId);
+    return channel;
 }
 
 // ---- history and saving
@@ -460,13 +465,23 @@ void WorkSpace::SaveFinished(const QString& path)
 int WorkSpace::CreateSnapshot(const QString& name, int index, int flags)
 {
     ChangeBusyState(true, BusyModal);
+    // The checkpoint keeps the whole filter chain, never an edit's halfway look.
+    SmartFilterEditGuard guard(*this);
     const int at = undo_.CreateCheckpoint(name, index, flags != 0);
     if (at >= 0 && active_.subItemKind != ActiveLayers::SubNone) {
         UndoRedo* node = undo_.CurrentNode();
         if (node && at < int(node->states.size()))
             if (DocumentData* doc = DocumentData::FromHistory(node->states[std::size_t(at)].document))
-                if (!doc->isShared()) // a fresh checkpoint copy, held by the history alone
+                if (!doc->isShared()) { // a fresh checkpoint copy, held by the history alone
+                    if (guard.Restores() && active_.ids.size() == 1 && doc->RootForEdit()) {
+                        // Its own copy of the object: the edit's look comes back
+                        // after the guard on the workspace's copy only.
+                        Layer::ptr_t& slot = doc->RootForEdit().detach()->FindLayerForEdit(active_.ids.front());
+                        if (auto* so = slot ? qobject_cast<SmartObjectLayer*>(slot.detach()) : nullptr)
+                            so->DropFilterCache();
+                    }
                     doc->ActiveLayersForEdit() = active_;
+                }
     }
     ChangeBusyState(false, BusyModal);
     if (at >= 0) {

@@ -276,6 +276,26 @@ public:
     int PendingChangeBits() const { return pendingBits_; }
     int DeferredDisplayBits() const { return deferredDisplay_; }
 
+    // Over an open smart-filter edit: while it lasts the smart object shows
+    // its whole chain and the filter mask is out of the selection list;
+    // afterwards the edit is shown again (WorkSpaceFilters.cpp).
+    class SmartFilterEditGuard {
+    public:
+        explicit SmartFilterEditGuard(WorkSpace& ws);
+        ~SmartFilterEditGuard();
+        SmartFilterEditGuard(const SmartFilterEditGuard&) = delete;
+        SmartFilterEditGuard& operator=(const SmartFilterEditGuard&) = delete;
+        // The chain was rendered to its end for the scope.
+        bool Restores() const { return restore_; }
+
+    private:
+        WorkSpace& ws_;
+        std::shared_ptr<SmartFilterCache> cache_;
+        int index_ = -1;
+        bool restore_ = false;
+        std::uint32_t mask_ = 0;
+    };
+
     // Over a workspace: long renders in the GUI thread show as modal work
     // (code 9). The busy stack is exactly as before when it ends.
     class ModalGuard {
@@ -328,7 +348,7 @@ private:
     // The smart-filter step of Commit: its change bits; refresh says whether
     // the cache must still be refreshed.
     int smartFilterCommitStep(bool& refresh);
-    void dropSOFsCache(bool stale);
+    void dropSOFsCache(bool stale, bool restoreSelection);
     // The master pane the path overlay draws over; null when it cannot draw.
     WorkSpaceViewport* overlayView() const;
 

@@ -112,6 +112,11 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
     SmartObjectLayer* current = smartObjectIn(document_.get(), id);
     if (!current || current->GetKind() != Layer::KindSmartObject)
         return 0;
+    // What the filter was given: the object as the transaction found it.
+    PlanePtr stagedPixels;
+    if (const auto& staged = undo_.CurrentState().document; staged)
+        if (SmartObjectLayer* before = smartObjectIn(DocumentData::FromHistory(staged), id))
+            stagedPixels = before->GetPixels();
     const QString editId = f->property("SOF_EditId").toString();
     if (!editId.isEmpty()) {
         // 3. Editing filter i: new parameters, its raw output as the step's
@@ -124,18 +129,68 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
             return 0;
         SmartObjectLayer::sSmartFilter& e = so->FiltersForEdit()[std::size_t(i)];
         e.parameters = writeParameters(*f, e.parameters);
-        if (sofsCache_) {
-            sofsCache_->SetSmartObject(so);
-            sofsCache_->InvalidateFrom(i + 1, 2);
-            if (std::size_t(i) < sofsCache_->entries.size()) {
-                sSOFsCacheEntry& entry = sofsCache_->entries[std::size_t(i)];
+        // b. The object shows the filter's raw output: the step's output,
+        // made from what the filter was shown.
+        auto cache = std::dynamic_pointer_cast<SmartFilterCache>(so->FilterCache());
+        if (!cache)
+            cache = sofsCache_;
+        if (cache) {
+            cache->SetSmartObject(so);
+            if (std::size_t(i) < cache->entries.size()) {
+                sSOFsCacheEntry& entry = cache->entries[std::size_t(i)];
                 entry.output = so->GetPixels();
+                entry.input = stagedPixels;
                 entry.offset = so->GetOffset();
                 entry.flags = 2;
             }
         }
+        // c. The current selection is the filter's mask.
+        int bits = 0;
+        const std::uint32_t current = std::uint32_t(active_.activeSelection);
+        const Selection::ptr_t m = current ? document_->FindSelection(current, false) : Selection::ptr_t();
+        if (m && m.get() != e.mask.get()) {
+            Selection::ptr_t mask = m;
+            Selection* edited = mask.detach();
+            auto& list = EditDocument().data()->SelectionsForEdit();
+            const auto standing = std::find_if(list.begin(), list.end(), [](const Selection::ptr_t& s) {
+                return s && s->GetId() >= 0x1000000u;
+            });
+            if (e.mask) {
+                if (edited->GetId() < 0x1000000u) {
+                    edited->SetId(e.mask->GetId());
+                    edited->SetName(e.mask->GetName());
+                    edited->SetFlags(edited->GetFlags() & ~std::uint32_t(Selection::Visible));
+                }
+            } else {
+                edited->SetId(DocumentData::MakeSmartFilterId(*so));
+                edited->SetName(QCoreApplication::translate("Document", "Smart Filter"));
+                edited->SetFlags(edited->GetFlags() & ~std::uint32_t(Selection::Visible));
+                if (cache && !cache->active && current < 0x1000000u) {
+                    cache->active = true;
+                    cache->rememberedSelection = current;
+                }
+            }
+            // The mask stands in the list in place of the one shown before;
+            // an ordinary selection it was made from stays as it was.
+            if (standing != list.end())
+                *standing = mask;
+            else
+                list.insert(list.begin(), mask);
+            e.mask = mask;
+            active_.activeSelection = std::int32_t(edited->GetId());
+            EditDocument().data()->SetActiveSelection(active_.activeSelection);
+            bits = sceneGraph_->SetCurrentSelection(edited) | 0x14300;
+        } else if (!m) {
+            if (cache)
+                cache->Reset();
+            e.mask = Selection::ptr_t();
+        }
+        // d. What follows got another input: it runs again.
+        if (cache)
+            cache->InvalidateFrom(i + 1, 3);
+        // e.
         refresh = true;
-        return 0;
+        return bits;
     }
     if (!isNew)
         return 0;
@@ -187,6 +242,7 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
     entries.insert(entries.begin() + std::ptrdiff_t(std::min(at, entries.size())), sSOFsCacheEntry());
     sSOFsCacheEntry& step = entries[at];
     step.output = so->GetPixels();
+    step.input = stagedPixels;
     step.offset = so->GetOffset();
     step.flags = 2;
     for (std::size_t k = at + 1; k < entries.size(); ++k)
@@ -214,71 +270,113 @@ bool WorkSpace::RenderSmartObjectTo(SmartFilterCache& cache, int index)
     return true;
 }
 
-void WorkSpace::dropSOFsCache(bool stale)
+void WorkSpace::dropSOFsCache(bool stale, bool restoreSelection)
 {
     if (!sofsCache_)
         return;
-    if (SmartObjectLayer* so = sofsCache_->SmartObject()) {
-        RenderSmartObjectTo(*sofsCache_, sofsCache_->HasSavedContent() ? -2 : int(sofsCache_->entries.size()) - 1);
+    SmartFilterCache& cache = *sofsCache_;
+    if (SmartObjectLayer* so = cache.SmartObject()) {
+        RenderSmartObjectTo(cache, cache.HasSavedContent() ? -2 : int(cache.entries.size()) - 1);
+        if (cache.active)
+            cache.ShowFilterMask(-1, restoreSelection);
         if (stale)
             so->DropFilterCache();
     }
-    sofsCache_->stale = stale;
-    sofsCache_->SetOwner(nullptr);
+    cache.stale = stale;
+    cache.SetOwner(nullptr);
     if (stale)
-        sofsCache_->SetSmartObject(nullptr);
+        cache.SetSmartObject(nullptr);
     sofsCache_.reset();
 }
 
+namespace {
+
+bool sameFilter(const SmartObjectLayer::sSmartFilter& a, const SmartObjectLayer::sSmartFilter& b)
+{
+    const bool sameCombiner =
+        (!a.combiner && !b.combiner) || (a.combiner && b.combiner && *a.combiner == *b.combiner);
+    return a.hidden == b.hidden && a.mask.get() == b.mask.get() && sameCombiner && a.parameters == b.parameters;
+}
+
+// Whether the document of a state after the current position is the one
+// with that tag: the cache was made in a future that has been undone.
+bool madeInUndoneFuture(const UndoRedoTree& undo, std::uint32_t tag)
+{
+    const UndoRedo* node = undo.CurrentNode();
+    if (!node)
+        return false;
+    for (std::size_t p = std::size_t(std::max(node->position + 1, 0)); p < node->states.size(); ++p)
+        if (const DocumentData* doc = DocumentData::FromHistory(node->states[p].document); doc && doc->tag() == tag)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void WorkSpace::RefreshSOFsCache(int mode, bool restoreSelection, int entry)
 {
-    (void)restoreSelection;
     const std::uint32_t k = singleId(active_);
     const bool filtersSelected = active_.subItemKind == ActiveLayers::SubFilters;
     if (sofsCache_) {
         SmartFilterCache& cache = *sofsCache_;
         SmartObjectLayer* old = cache.SmartObject();
-        if (cache.stale || !old) {
+        if (cache.stale) {
+            if (cache.active)
+                cache.ShowFilterMask(-1, restoreSelection);
             if (old)
                 old->DropFilterCache();
-            sofsCache_.reset();
-        } else if (k == 0 || old->GetId() != k || mode == 1) {
-            dropSOFsCache(true);
-        } else if (!filtersSelected) {
-            dropSOFsCache(false);
-        } else {
+            cache.SetSmartObject(nullptr);
+        } else if (old && (k == 0 || old->GetId() != k || mode == 1)) {
+            dropSOFsCache(true, restoreSelection);
+        } else if (old && !filtersSelected) {
+            // The object keeps its cache; the workspace lets it go.
+            dropSOFsCache(false, restoreSelection);
+        } else if (old) {
             cache.SetOwner(this);
             SmartObjectLayer* now = smartObjectIn(document_.get(), k);
             if (!now || now->GetKind() != Layer::KindSmartObject) {
-                dropSOFsCache(true);
-            } else if (now != old) {
+                if (cache.active)
+                    cache.ShowFilterMask(-1, restoreSelection);
+                dropSOFsCache(true, restoreSelection);
+            } else if (now->tag() != old->tag()) {
+                // The object was edited, or another version of it came back.
                 cache.Reset();
+                if (entry < 0 && madeInUndoneFuture(undo_, cache.DocumentTag()))
+                    cache.SetSmartObject(nullptr);
                 const auto& a = old->Filters();
                 const auto& b = now->Filters();
                 std::size_t j = 0;
                 while (j < a.size() && j < b.size() && a[j].id == b[j].id)
                     ++j;
-                if (j == 0 && !(a.empty() && b.empty())) {
+                if (!cache.SmartObject() || j == 0) {
                     cache.SetSmartObject(now);
-                    dropSOFsCache(true);
+                    dropSOFsCache(true, restoreSelection);
                 } else {
-                    cache.entries.resize(std::min(cache.entries.size(), j));
-                    cache.entries.resize(b.size());
-                    std::size_t i = 0;
+                    cache.SetSmartObject(now);
+                    if (b.size() > cache.entries.size()) {
+                        cache.entries.resize(j);
+                        cache.entries.resize(b.size());
+                        for (std::size_t n = j; n < b.size(); ++n)
+                            cache.FillCacheEntry(int(n), cache.entries[n]);
+                    } else if (b.size() < cache.entries.size() && j < cache.entries.size()) {
+                        cache.entries.erase(cache.entries.begin() + std::ptrdiff_t(j));
+                    }
                     const bool sameOff = (old->objectFlags() & SmartObjectLayer::FiltersOff) ==
                                          (now->objectFlags() & SmartObjectLayer::FiltersOff);
-                    while (sameOff && i < a.size() && i < b.size() && a[i].hidden == b[i].hidden &&
-                           a[i].mask.get() == b[i].mask.get() && a[i].parameters == b[i].parameters &&
-                           ((!a[i].combiner && !b[i].combiner) ||
-                            (a[i].combiner && b[i].combiner && *a[i].combiner == *b[i].combiner)))
-                        ++i;
-                    cache.SetSmartObject(now);
+                    if (sameOff) {
+                        std::size_t i = 0;
+                        while (i < a.size() && i < b.size() && sameFilter(a[i], b[i]))
+                            ++i;
+                        if (std::min(i, j) < cache.entries.size())
+                            cache.InvalidateFrom(int(std::min(i, j)), 3);
+                    }
                     now->FilterCache() = sofsCache_;
-                    const std::size_t y = std::min(i, j);
-                    if (sameOff && y < cache.entries.size())
-                        cache.InvalidateFrom(int(y), 3);
                 }
             }
+        }
+        if (sofsCache_ && !sofsCache_->SmartObject()) {
+            sofsCache_->stale = true;
+            sofsCache_.reset();
         }
         if (mode == 1)
             return;
@@ -286,26 +384,75 @@ void WorkSpace::RefreshSOFsCache(int mode, bool restoreSelection, int entry)
     SmartObjectLayer* so = smartObjectIn(document_.get(), k);
     if (!sofsCache_ && so && so->GetKind() == Layer::KindSmartObject) {
         if (filtersSelected) {
-            auto held = std::dynamic_pointer_cast<SmartFilterCache>(so->FilterCache());
-            if (held) {
+            if (auto held = std::dynamic_pointer_cast<SmartFilterCache>(so->FilterCache())) {
+                // Taken over: brought in line with this version first.
                 sofsCache_ = held;
-                held->SetOwner(this);
-                held->SetSmartObject(so);
-            } else {
-                const int selected = (so->objectFlags() & SmartObjectLayer::FiltersChanged) || active_.subItemIndices.empty()
-                                         ? -1 : active_.subItemIndices.back();
-                sofsCache_ = CreateSOFsCache(*document_, so, selected);
-                so->FilterCache() = sofsCache_;
+                RefreshSOFsCache(mode, restoreSelection, -1);
+                return;
             }
+            const bool changed = (so->objectFlags() & SmartObjectLayer::FiltersChanged) != 0;
+            const int selected = changed || active_.subItemIndices.empty() ? -1 : active_.subItemIndices.back();
+            sofsCache_ = CreateSOFsCache(*document_, so, selected);
+            so->FilterCache() = sofsCache_;
         } else if (entry >= 0) {
             so->DropFilterCache();
         }
     }
-    if (sofsCache_ && filtersSelected) {
-        const int index = active_.subItemIndices.empty() ? int(sofsCache_->entries.size()) - 1
-                                                         : active_.subItemIndices.back();
+    if (!sofsCache_)
+        return;
+    if (filtersSelected) {
+        int index = active_.subItemIndices.empty() ? -1 : active_.subItemIndices.back();
+        sofsCache_->ShowFilterMask(index, restoreSelection);
+        if (index < 0)
+            index = int(sofsCache_->entries.size()) - 1;
         ModalGuard guard(*this);
         RenderSmartObjectTo(*sofsCache_, index);
+    } else if (sofsCache_->active) {
+        sofsCache_->ShowFilterMask(-1, restoreSelection);
+    }
+}
+
+WorkSpace::SmartFilterEditGuard::SmartFilterEditGuard(WorkSpace& ws) : ws_(ws)
+{
+    const ActiveLayers& a = ws.active_;
+    SmartFilterCache* cache = ws.sofsCache_.get();
+    if (!cache || a.subItemKind != ActiveLayers::SubFilters || a.subItemIndices.empty() || !cache->SmartObject() ||
+        std::find(a.ids.begin(), a.ids.end(), cache->SmartObject()->GetId()) == a.ids.end())
+        return;
+    cache_ = ws.sofsCache_;
+    index_ = a.subItemIndices.back();
+    const int last = int(cache->entries.size()) - 1;
+    restore_ = index_ != last && ws.RenderSmartObjectTo(*cache, last);
+    const std::uint32_t current = std::uint32_t(a.activeSelection);
+    if (current >= 0x1000000u && ws.document_) {
+        mask_ = current;
+        DocumentData* doc = const_cast<DocumentData*>(ws.document_.get());
+        cache->UpdateFromDocument(doc);
+        ws.active_.activeSelection = doc->GetActiveLayers().activeSelection;
+    }
+}
+
+WorkSpace::SmartFilterEditGuard::~SmartFilterEditGuard()
+{
+    if (!cache_)
+        return;
+    if (restore_)
+        ws_.RenderSmartObjectTo(*cache_, index_);
+    if (mask_ == 0 || std::uint32_t(ws_.active_.activeSelection) == mask_)
+        return;
+    Selection::ptr_t mask;
+    if (const SmartObjectLayer* so = cache_->SmartObject())
+        for (const SmartObjectLayer::sSmartFilter& f : so->Filters())
+            if (f.mask && f.mask->GetId() == mask_) {
+                mask = f.mask;
+                break;
+            }
+    if (mask && ws_.document_) {
+        ws_.active_.activeSelection = std::int32_t(mask_);
+        auto& list = const_cast<DocumentData*>(ws_.document_.get())->SelectionsForEdit();
+        list.insert(list.begin(), mask);
+    } else {
+        ws_.active_.activeSelection = 0;
     }
 }
 

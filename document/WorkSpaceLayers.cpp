@@ -5,6 +5,7 @@
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
 #include "document/SceneGraph.h"
+#include "document/SmartFilterCache.h"
 #include "document/StorageFit.h"
 #include "document/WorkSpace.h"
 #include "storage/DataChannel.h"
@@ -357,6 +358,8 @@ void WorkSpace::SetActiveLayers(const ActiveLayers& layers)
 
     resetPathPoints(document_.get(), active_);
     UpdatePathOverlay();
+    if (sofsCache_ || active_.subItemKind == ActiveLayers::SubFilters)
+        RefreshSOFsCache(0, true, -1);
     NotifyChanges(bits | 0xC0 | outside);
 }
 

@@ -1,6 +1,7 @@
 // Smart filters of a smart object through a counting filter: new entries
 // and their names, the cache that re-runs only what changed, masks, the
 // error path, and the binding rules of SetFilter.
+#include "app/SettingsGroup.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
@@ -8,6 +9,7 @@
 #include "document/UserCommands.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceFilter.h"
+#include "document/WorkSpaceHooks.h"
 #include "document/blending/LayerCombiner.h"
 #include "storage/DataChannel.h"
 
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaType>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,10 @@ public:
         static bool s = false;
         return s;
     }
+    // What one run adds; a smart filter keeps it in its parameters.
+    int step = 10;
+    void LoadParameters(const SettingsGroupRO& group, bool) override { step = group.value("Step", 10).toInt(); }
+    void SaveParameters(SettingsGroupRW& group) const override { group.setValue("Step", step); }
 
 protected:
     void SwitchController(bool on) override
@@ -63,8 +70,8 @@ private:
             // Test planes are uniform.
             DataStorage::DataChannel* red = pixels->data()->getWritableChannel(2);
             std::uint8_t v = 0;
-            red->isUniform(&v);
-            v = std::uint8_t(std::min(255, v + 10));
+            red->isUniform(IRect{0, 0, 1, 1}, &v);
+            v = std::uint8_t(std::min(255, v + step));
             red->fillRect(red->rect(), &v);
         }
         ws->NotifyChanges(0x8000);
@@ -133,7 +140,8 @@ struct SmartFilters : ::testing::Test {
         CountingFilter::silent() = false;
     }
     // A document with smart object 7 (red 0, 64x64) holding `filters` counting filters.
-    void open(int filters)
+    // withFilterSelected: the opening state itself has filter 0 selected.
+    void open(int filters, bool withFilterSelected = false)
     {
         ws = std::make_unique<WorkSpace>(3, false);
         DocumentData::ptr_t doc(new DocumentData);
@@ -146,6 +154,12 @@ struct SmartFilters : ::testing::Test {
         for (int i = 0; i < filters; ++i)
             so->FiltersForEdit().push_back(counting());
         doc.data()->AddLayer(slot, 0, 0, 1);
+        if (withFilterSelected) {
+            ActiveLayers& stored = doc.data()->ActiveLayersForEdit();
+            stored.Set(7);
+            stored.subItemKind = ActiveLayers::SubFilters;
+            stored.subItemIndices.assign(1, 0);
+        }
         ws->SetDocument(doc);
         ws->ActiveLayersForEdit().Set(7);
     }
@@ -229,21 +243,22 @@ TEST_F(SmartFilters, SelectedFilterShowsTheChainUpToItAndEditsRerunOnlyThatStep)
     EXPECT_EQ(red(so()->GetPixels()), 30);
     EXPECT_EQ(ws->SOFsCache()->runs, 3); // the first two were kept
 
-    // Filter 1 of 3 edited: it runs again, filter 2 is only blended again.
+    // Only the last step to blend again: nothing runs, the input is the same.
     SmartFilterCache& cache = *ws->SOFsCache();
     cache.InvalidateFrom(2, 2);
-    cache.entries[1].flags = 3;
-    cache.entries[1].output.reset();
     const int blends = cache.blends;
     EXPECT_TRUE(ws->RenderSmartObjectTo(cache, 2));
-    EXPECT_EQ(cache.runs, 4);
-    EXPECT_EQ(cache.blends, blends + 2);
+    EXPECT_EQ(cache.runs, 3);
+    EXPECT_EQ(cache.blends, blends + 1);
+    EXPECT_EQ(red(so()->GetPixels()), 30);
 
-    // Switched off below the selection: skipped, nothing runs again.
+    // Switched off below the selection: skipped; what came after it got
+    // another input and runs on it (a cached output would keep its effect).
     so()->FiltersForEdit()[0].hidden = true;
     cache.InvalidateFrom(1, 2);
     ws->RenderSmartObjectTo(cache, 2);
-    EXPECT_EQ(cache.runs, 4);
+    EXPECT_EQ(red(so()->GetPixels()), 20);
+    EXPECT_EQ(cache.runs, 5);
 
     // Back to the layer itself: the cache goes, the object shows every filter.
     ActiveLayers& a = ws->ActiveLayersForEdit();
@@ -313,6 +328,240 @@ TEST_F(SmartFilters, BindingRules)
     EXPECT_EQ(f->assistantWorkSpace(), ws.get());
     other.SetFilter(nullptr);
     EXPECT_EQ(g->assistantWorkSpace(), nullptr);
+}
+
+namespace Orvik::Document::SmartFilterTests {
+
+// Records what the workspace asks of its window.
+class MessageWindow : public WorkSpaceWindow {
+public:
+    DPoint GetResolution() const override { return {72, 72}; }
+    void SetResolution(const DPoint&) override {}
+    void ReloadGuides() override {}
+    void ShowComposite(std::uint32_t) override {}
+    void ShowMaskView(int, int, bool) override {}
+    void ShowActiveLayerOverlay(bool, int) override {}
+    void SetGuidesLocked(bool on) override { locked = on; }
+    void ShowCritical(const QString& title, const QString& text) override { messages << title + ": " + text; }
+    int locked = -1;
+    QStringList messages;
+};
+
+class NotOnSmartObjects : public WorkSpaceFilter {
+    Q_OBJECT
+    Q_CLASSINFO("FilterName", "Liquify")
+public:
+    Q_INVOKABLE NotOnSmartObjects() = default;
+    bool WorksOnSmartObjects() const override { return false; }
+};
+
+// A selection over the left half (x < 32) of the 64x64 document.
+Selection::ptr_t leftHalf(std::uint32_t id)
+{
+    Selection::ptr_t s(new Selection);
+    ChannelPtr m = ChannelPtr::make(ISize{64, 64}, DataStorage::kTypeUInt8);
+    const std::uint8_t on = 255;
+    m.data()->fillRect(IRect{0, 0, 32, 64}, &on);
+    s.data()->SetChannel(m);
+    s.data()->SetId(id);
+    return s;
+}
+
+} // namespace Orvik::Document::SmartFilterTests
+
+TEST_F(SmartFilters, EditingAFilterRerunsItAloneAndLaterStepsRunOnTheirNewInput)
+{
+    open(3);
+    selectFilter(1);
+    selectFilter(2);
+    ASSERT_EQ(red(so()->GetPixels()), 30);
+    selectFilter(0);
+    EXPECT_EQ(red(so()->GetPixels()), 10);
+    SmartFilterCache* cache = ws->SOFsCache();
+    ASSERT_TRUE(cache);
+    const int runs = cache->runs;
+
+    // Filter 0 edited to add 50: the object shows what it gets, the live
+    // filter runs once, the commit keeps its output as the step's.
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    static_cast<CountingFilter*>(f.get())->step = 50;
+    f->setProperty("SOF_EditId", QStringLiteral("1"));
+    ws->SetFilter(f);
+    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+    ws->SetFilter(nullptr);
+    EXPECT_EQ(red(so()->GetPixels()), 50);
+    EXPECT_TRUE(so()->Filters()[0].parameters.contains("50"));
+    ASSERT_EQ(ws->SOFsCache(), cache);
+    EXPECT_EQ(cache->runs, runs); // the cache ran nothing for the edited step
+
+    // The later filters follow their new input: 50 + 10 + 10.
+    selectFilter(2);
+    EXPECT_EQ(red(so()->GetPixels()), 70);
+    EXPECT_EQ(cache->runs, runs + 2);
+    ActiveLayers& a = ws->ActiveLayersForEdit();
+    a.subItemKind = 0;
+    a.subItemIndices.clear();
+    ws->RefreshSOFsCache(0, true, -1);
+    EXPECT_EQ(red(so()->GetPixels()), 70);
+}
+
+TEST_F(SmartFilters, AnEditTakesTheCurrentSelectionAsItsMask)
+{
+    open(2);
+    // An ordinary selection 3 is active while filter 1 (no mask) is edited.
+    ws->BeginTransaction(QStringLiteral("sel"), QString(), 5);
+    Selection::ptr_t sel = leftHalf(3);
+    ws->EditDocument().data()->SelectionsForEdit().push_back(sel);
+    ws->Commit();
+    ws->SetActiveSelection(3);
+    selectFilter(1);
+    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+    f->setProperty("SOF_EditId", QStringLiteral("2"));
+    std::vector<int> bits;
+    QObject::connect(ws.get(), &WorkSpace::WorkSpaceChanges, [&](int b) { bits.push_back(b); });
+    ws->SetFilter(f);
+    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
+    ws->SetFilter(nullptr);
+
+    const Selection::ptr_t& mask = so()->Filters()[1].mask;
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->GetId(), 0x1000007u);
+    EXPECT_EQ(mask->GetName(), QStringLiteral("Smart Filter"));
+    EXPECT_FALSE(mask->GetFlags() & Selection::Visible);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    ASSERT_TRUE(ws->SOFsCache());
+    EXPECT_TRUE(ws->SOFsCache()->active);
+    EXPECT_EQ(ws->SOFsCache()->rememberedSelection, 3u);
+    // The ordinary selection is still there for when the filters are left.
+    EXPECT_TRUE(ws->GetDocument()->FindSelection(3, false));
+    bool masked = false;
+    for (int b : bits)
+        masked = masked || (b & 0x14300) == 0x14300;
+    EXPECT_TRUE(masked);
+    // Filter 1 now adds 10 over the left half only.
+    EXPECT_EQ(red(so()->GetPixels(), 10, 10), 20);
+    EXPECT_EQ(red(so()->GetPixels(), 50, 10), 10);
+
+    // Leaving the filters takes the mask out and gives selection 3 back.
+    ActiveLayers& a = ws->ActiveLayersForEdit();
+    a.subItemKind = 0;
+    a.subItemIndices.clear();
+    ws->RefreshSOFsCache(0, true, -1);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 3);
+    EXPECT_FALSE(ws->GetDocument()->FindSelection(0x1000007, false));
+}
+
+TEST_F(SmartFilters, SelectedMaskStandsInTheListAndAMaskEditRendersAgain)
+{
+    open(1);
+    ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
+    SmartObjectLayer* edited = ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0);
+    edited->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+    ws->Commit();
+    selectFilter(0);
+    ASSERT_FALSE(ws->GetDocument()->Selections().empty());
+    EXPECT_EQ(ws->GetDocument()->Selections().front()->GetId(), 0x1000007u);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    EXPECT_EQ(red(so()->GetPixels(), 50, 10), 0);
+
+    // Painting the whole mask: the filter now shows on the right too.
+    ws->BeginTransaction(QStringLiteral("paint"), QString(), 5);
+    ChannelPtr* m = ws->EditSelectionMask(0x1000007);
+    ASSERT_TRUE(m);
+    const std::uint8_t on = 255;
+    m->data()->fillRect(m->get()->rect(), &on);
+    ws->InvalidateSelection(0x1000007, true);
+    ws->Commit();
+    EXPECT_EQ(so()->Filters()[0].mask.get(), ws->GetDocument()->FindSelection(0x1000007, false).get());
+    EXPECT_EQ(red(so()->GetPixels(), 50, 10), 10);
+    EXPECT_EQ(red(so()->GetPixels(), 10, 10), 10);
+}
+
+TEST_F(SmartFilters, UndoBeforeTheCacheWasMadeDropsIt)
+{
+    // The opening state has filter 0 selected; the object is edited
+    // (filter 1 switched off) and the cache is made there.
+    open(2, true);
+    ActiveLayers& a = ws->ActiveLayersForEdit();
+    a.subItemKind = ActiveLayers::SubFilters;
+    a.subItemIndices.assign(1, 0);
+    ws->BeginTransaction(QStringLiteral("off"), QString(), 5);
+    ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[1].hidden = true;
+    ws->Commit();
+    ASSERT_TRUE(ws->SOFsCache());
+    auto first = std::dynamic_pointer_cast<SmartFilterCache>(so()->FilterCache());
+    ASSERT_EQ(first.get(), ws->SOFsCache());
+    ws->Undo();
+    // Made in a state that is now undone: stale, and a fresh cache shows
+    // the opening state's chain up to filter 0.
+    EXPECT_TRUE(first->stale);
+    ASSERT_TRUE(ws->SOFsCache());
+    EXPECT_NE(ws->SOFsCache(), first.get());
+    EXPECT_EQ(red(so()->GetPixels()), 10);
+}
+
+TEST_F(SmartFilters, ACheckpointKeepsTheWholeChainWhileAnEditShowsLess)
+{
+    open(2);
+    selectFilter(0);
+    ASSERT_EQ(red(so()->GetPixels()), 10);
+    const int at = ws->CreateSnapshot(QStringLiteral("Checkpoint 1"), -1, 0);
+    ASSERT_GE(at, 0);
+    // The workspace shows the edited step again, the checkpoint both filters.
+    EXPECT_EQ(red(so()->GetPixels()), 10);
+    const UndoRedo* node = ws->UndoTree().CurrentNode();
+    ASSERT_TRUE(node && at < int(node->states.size()));
+    const DocumentData* doc = DocumentData::FromHistory(node->states[std::size_t(at)].document);
+    ASSERT_TRUE(doc);
+    const auto* kept = qobject_cast<const SmartObjectLayer*>(doc->FindLayer(7).get());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(red(kept->GetPixels()), 20);
+}
+
+TEST_F(SmartFilters, MovingTheObjectTakesBackTheMaskTheWorkspaceShows)
+{
+    open(1);
+    ws->BeginTransaction(QStringLiteral("mask"), QString(), 5);
+    ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+    ws->Commit();
+    selectFilter(0);
+    ASSERT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    std::vector<int> bits;
+    QObject::connect(ws.get(), &WorkSpace::WorkSpaceChanges, [&](int b) { bits.push_back(b); });
+    ws->BeginTransaction(QStringLiteral("move"), QString(), 5);
+    SmartObjectLayer* moved = ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0);
+    moved->MoveBy(8, 0);
+    // The listed selection and the filter's mask are one object, moved once.
+    const Selection::ptr_t& listed = ws->GetDocument()->FindSelection(0x1000007, false);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(moved->Filters()[0].mask.get(), listed.get());
+    EXPECT_DOUBLE_EQ(listed->GetOffset().x, 8.0);
+    ws->Commit();
+    ASSERT_FALSE(bits.empty());
+    EXPECT_EQ(bits.back() & 0x640, 0x640);
+}
+
+TEST_F(SmartFilters, GuidesLockAndRefusalsGoToTheWindow)
+{
+    open(0);
+    MessageWindow window;
+    UserCommands::LockGuidelines(*ws, true); // no window: nothing
+    ws->SetImageWindow(&window);
+    UserCommands::LockGuidelines(*ws, true);
+    EXPECT_EQ(window.locked, 1);
+    UserCommands::LockGuidelines(*ws, false);
+    EXPECT_EQ(window.locked, 0);
+
+    qRegisterMetaType<NotOnSmartObjects*>("Orvik::Document::SmartFilterTests::NotOnSmartObjects");
+    EXPECT_FALSE(make("Orvik::Document::SmartFilterTests::NotOnSmartObjects"));
+    ASSERT_EQ(window.messages.size(), 1);
+    EXPECT_EQ(window.messages.front(), QStringLiteral("Liquify: This filter does not work on the smart object."));
+    QString error;
+    EXPECT_FALSE(UserCommands::CreateFilter(*ws, QStringLiteral("Orvik::Document::SmartFilterTests::NotOnSmartObjects"),
+                                            nullptr, false, &error));
+    EXPECT_EQ(window.messages.size(), 1);
+    EXPECT_EQ(error, QStringLiteral("This filter does not work on the smart object."));
+    ws->SetImageWindow(nullptr);
 }
 
 #include "SmartFiltersTest.moc"
