@@ -349,6 +349,8 @@ private:
     // the cache must still be refreshed.
     int smartFilterCommitStep(bool& refresh);
     void dropSOFsCache(bool stale, bool restoreSelection);
+    // The group (0: the root) detached for inserting into; null when no group.
+    LayerGroup* editGroupOrRoot(std::uint32_t id);
     // The master pane the path overlay draws over; null when it cannot draw.
     WorkSpaceViewport* overlayView() const;
 

@@ -94,7 +94,7 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
     if (!f || !document_)
         return 0;
     const std::uint32_t id = singleId(active_);
-    // 1. Is it a new filter, and the object a smart object again.
+    // Is it a new filter, and the object a smart object again.
     bool isNew = false;
     if (!f->property("SO2RasterId").toString().isEmpty()) {
         isNew = true;
@@ -108,7 +108,6 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
             if (SmartObjectLayer* so = smartObjectIn(DocumentData::FromHistory(staged), id))
                 so->SetPixelEdit(false);
     }
-    // 2.
     SmartObjectLayer* current = smartObjectIn(document_.get(), id);
     if (!current || current->GetKind() != Layer::KindSmartObject)
         return 0;
@@ -119,7 +118,7 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
             stagedPixels = before->GetPixels();
     const QString editId = f->property("SOF_EditId").toString();
     if (!editId.isEmpty()) {
-        // 3. Editing filter i: new parameters, its raw output as the step's
+        // Editing filter i: new parameters, its raw output as the step's
         // output, the filters above it blended again.
         if (active_.subItemIndices.empty())
             return 0;
@@ -129,7 +128,7 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
             return 0;
         SmartObjectLayer::sSmartFilter& e = so->FiltersForEdit()[std::size_t(i)];
         e.parameters = writeParameters(*f, e.parameters);
-        // b. The object shows the filter's raw output: the step's output,
+        // The object shows the filter's raw output: the step's output,
         // made from what the filter was shown.
         auto cache = std::dynamic_pointer_cast<SmartFilterCache>(so->FilterCache());
         if (!cache)
@@ -144,7 +143,7 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
                 entry.flags = 2;
             }
         }
-        // c. The current selection is the filter's mask.
+        // The current selection is the filter's mask.
         int bits = 0;
         const std::uint32_t current = std::uint32_t(active_.activeSelection);
         const Selection::ptr_t m = current ? document_->FindSelection(current, false) : Selection::ptr_t();
@@ -185,16 +184,15 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
                 cache->Reset();
             e.mask = Selection::ptr_t();
         }
-        // d. What follows got another input: it runs again.
+        // What follows got another input: it runs again.
         if (cache)
             cache->InvalidateFrom(i + 1, 3);
-        // e.
         refresh = true;
         return bits;
     }
     if (!isNew)
         return 0;
-    // 4. A new smart filter from what the filter did to the object.
+    // A new smart filter from what the filter did to the object.
     SmartObjectLayer* so = EditSmartObjectLayer(document_, id, 0);
     if (!so)
         return 0;
@@ -264,8 +262,13 @@ bool WorkSpace::RenderSmartObjectTo(SmartFilterCache& cache, int index)
         return false;
     if (SmartObjectLayer* so = cache.SmartObject()) {
         sceneGraph_->InvalidateNode(so->GetId(), DataStorage::ChannelSet(sceneGraph_->StateWord() & Detail::cSceneGraph::kChannelBits));
-        sceneGraph_->RequestThumbnails(document_.get(), so->GetId(), 4);
-        deferredDisplay_ |= 0x10;
+        if (so->GetThumbnailKey(false).isEmpty() || !document_) {
+            sceneGraph_->RequestThumbnails(document_.get(), so->GetId(), 4);
+            deferredDisplay_ |= 0x10;
+        } else {
+            so->RenewContentThumbnailKey(*document_);
+            emit ThumbnailReady(0, int(so->GetId()));
+        }
     }
     return true;
 }

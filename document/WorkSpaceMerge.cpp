@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace Orvik::Document {
@@ -27,14 +28,6 @@ bool listed(const std::vector<std::uint32_t>& ids, std::uint32_t id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-int childIndex(const LayerGroup& group, std::uint32_t id)
-{
-    const auto& c = group.Children();
-    for (std::size_t i = 0; i < c.size(); ++i)
-        if (c[i] && c[i]->GetId() == id)
-            return int(i);
-    return -1;
-}
 
 bool isClipped(const Layer& l)
 {
@@ -71,7 +64,7 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
     if (!source || !document_ || layers.ids.empty())
         return;
 
-    // 1. Where the copies go.
+    // Where the copies go.
     std::uint32_t targetId = 0;
     std::uint32_t referenceId = 0;
     if (!active_.ids.empty()) {
@@ -89,33 +82,29 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
         }
     }
 
-    // 2. Our own layers may be read by the work threads while we clone them.
+    // Our own layers may be read by the work threads while we clone them.
     const bool own = source.get() == document_.get();
     if (own) {
         sceneGraph_->WaitIdle(QEventLoop::AllEvents);
         if (thumbnailJob_)
             thumbnailJob_->WaitIdle(QEventLoop::AllEvents);
     }
+    // A smart object shown partway through its filters is copied with all
+    // of them.
+    std::optional<SmartFilterEditGuard> fullChain;
+    if (own)
+        fullChain.emplace(*this);
     const DocPtr from = source; // the source stays as it is while ours is edited
 
-    // 3.
     ActiveLayers list = layers;
     from->NormalizeActiveLayers(list, 0, false);
 
-    // 4.
-    LayerGroup* target = nullptr;
-    if (targetId != 0) {
-        target = EditLayerGroup(document_, targetId, 2);
-    } else {
-        Layer::ptr_t& root = EditRootGroup(document_, 2);
-        target = root ? qobject_cast<LayerGroup*>(root.data()) : nullptr;
-    }
+    LayerGroup* target = editGroupOrRoot(targetId);
     if (!target) {
         qCCritical(lcDocument).nospace() << "ParentId(" << targetId << ") isn't LayerGroup\n";
         return;
     }
 
-    // 5.
     FnMaxLayerId maxId;
     if (document_->Root())
         document_.data()->RootForEdit().data()->Accept(maxId);
@@ -123,7 +112,7 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
     state.nextId = maxId.maximum + 1;
     state.rename = own;
 
-    // 6. By source group, ascending id; within a group from the last to the first.
+    // By source group, ascending id; within a group from the last to the first.
     std::map<std::uint32_t, std::vector<std::uint32_t>> byGroup;
     for (std::uint32_t id : list.ids) {
         const Layer::ptr_t& parent = from->FindParent(id);
@@ -141,7 +130,7 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
             const Layer::ptr_t& original = from->FindLayer(*it);
             if (!original)
                 continue;
-            // 7.2 The clipping chain it belongs to in the source; then the clone.
+            // The clipping chain it belongs to in the source; then the clone.
             std::vector<std::uint32_t> chain;
             if (sourceGroup)
                 sourceGroup->GetClipChainIds(*it, chain);
@@ -153,7 +142,6 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
             }
             const std::uint32_t newId = state.nextId++;
             copy->SetId(newId);
-            // 7.3
             if (moves) {
                 copy->MoveBy(offset.x, offset.y);
                 if (copy->GetMask())
@@ -164,7 +152,7 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
                         mask->data.detach()->paths.detach()->translate(offset);
                 }
             }
-            // 7.4 Only the selected effects or smart filters go along.
+            // Only the selected effects or smart filters go along.
             if (list.ids.size() == 1 && !list.subItemIndices.empty()) {
                 if (list.subItemKind == ActiveLayers::SubEffects)
                     keepListed(copy->EffectsForEdit(), list.subItemIndices);
@@ -173,7 +161,6 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
                         if (keepListed(so->FiltersForEdit(), list.subItemIndices))
                             so->MarkFiltersDirty();
             }
-            // 7.5
             if (auto* so = qobject_cast<SmartObjectLayer*>(copy)) {
                 so->DropFilterCache();
                 if (!so->linkedFile.path.isEmpty() && !so->embeddedData.isEmpty())
@@ -181,10 +168,8 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
                 if (!so->linkedFile.path.isEmpty())
                     linkedSmartObject_ = true;
             }
-            // 7.6
             if (own)
                 copy->SetName(MakeCopyName(copy->GetName()));
-            // 7.7
             int requested = 0;
             QImage image;
             if (!copy->GetThumbnail(image, false, -1)) {
@@ -201,21 +186,17 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
                 requested |= 4;
             }
             copy->Validate(*document_, requested == 7 ? 0 : 2);
-            // 7.8
             state.records.push_back({original->GetKind(), original->GetId(), newId});
-            // 7.9 Clipped only when its base comes along.
+            // Clipped only when its base comes along.
             if (isClipped(*copy) && (chain.empty() || !listed(members, chain.back())))
                 copy->SetFlags(copy->GetFlags() & ~std::uint32_t(Layer::Clipped));
-            // 7.10
             target->InsertLayer(slot, above, LayerGroup::Above);
             above = newId;
-            const int at = childIndex(*target, newId);
+            const int at = target->ChildIndex(newId);
             if (!isClipped(*copy) && at > 0 && isClipped(*target->Children()[std::size_t(at - 1)]))
                 copy->SetFlags(copy->GetFlags() | Layer::Clipped);
-            // 7.11
             if (copy->IsGroup())
                 RenumberSubtree(static_cast<LayerGroup&>(*copy), state, moves ? offset : DPoint{0, 0});
-            // 7.12
             if (activation == 1)
                 activeIds.assign(1, newId);
             else if (activation == 2)
@@ -223,7 +204,6 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
         }
     }
     out.insert(out.end(), state.records.begin(), state.records.end());
-    // 8.
     if (activation != 0 && !activeIds.empty()) {
         ActiveLayers next;
         next.ids = activeIds;
@@ -235,25 +215,21 @@ void WorkSpace::InsertLayersFrom(const DocPtr& source, const ActiveLayers& layer
 void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleOnly)
 {
     requireTransaction();
-    // 1.
     if (layers.ids.empty() || !document_)
         return;
     ActiveLayers list = layers;
     document_->NormalizeActiveLayers(list, 0, false);
     if (list.ids.empty())
         return;
-    // 2.
     if (sceneGraph_->Mode() != 1)
         SetWorkingChannels(document_->GetChannels());
 
-    // 3.
     auto* merged = new RasterLayer;
     Layer::ptr_t mergedSlot(merged);
     merged->SetBlendChannels(document_->GetChannels());
     merged->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
     PlanePtr plane;
 
-    // 4.
     const LayerGroup* root = document_->RootGroup();
     if (part && root && root->Children().size() == list.ids.size() &&
         std::all_of(root->Children().begin(), root->Children().end(),
@@ -267,7 +243,7 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
     int placement = LayerGroup::Above;
 
     if (part) {
-        // 5.1 One clipping group: the merged layer blends as its base did.
+        // One clipping group: the merged layer blends as its base did.
         {
             std::vector<std::uint32_t> chain;
             document_->GetClipChain(list.ids.front(), chain);
@@ -279,7 +255,7 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
                     merged->SetCombinerFilter(base->GetCombinerFilter());
                 }
         }
-        // 5.2 Render just the listed layers.
+        // Render just the listed layers.
         {
             WorkSpace scratch(2, false);
             DocPtr empty(document_->Clone());
@@ -294,7 +270,7 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
             scratch.Commit();
             plane = scratch.GetCompositePlane(2);
         }
-        // 5.3 The shallowest listed layer, the last of equals.
+        // The shallowest listed layer, the last of equals.
         int best = -1;
         for (std::uint32_t id : list.ids) {
             const int d = depthOf(*document_, id);
@@ -308,10 +284,9 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
         const Layer::ptr_t& parentSlot = document_->FindParent(takenId);
         const auto* parent = qobject_cast<const LayerGroup*>(parentSlot.get());
         parentId = (parent && parent != root) ? parent->GetId() : 0;
-        // 5.4
         if (parent) {
             const auto& children = parent->Children();
-            const int at = childIndex(*parent, takenId);
+            const int at = parent->ChildIndex(takenId);
             for (int i = 0; i < at; ++i)
                 if (!listed(list.ids, children[std::size_t(i)]->GetId()))
                     referenceId = children[std::size_t(i)]->GetId();
@@ -324,10 +299,9 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
                 placement = LayerGroup::Above;
             }
         }
-        // 5.5
         DeleteLayers(list);
     } else {
-        // 6. The whole document as the scene graph shows it.
+        // The whole document as the scene graph shows it.
         plane = GetCompositePlane(2);
         Layer::ptr_t& rootSlot = EditRootGroup(document_, 2);
         auto* rootGroup = rootSlot ? qobject_cast<LayerGroup*>(rootSlot.data()) : nullptr;
@@ -371,7 +345,7 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
                 takenId = marked.front();
                 takenName = document_->FindLayer(takenId)->GetName();
                 // The layer above the bottom-most marked one, when it stays.
-                const int bottom = childIndex(*rootGroup, marked.front());
+                const int bottom = rootGroup->ChildIndex(marked.front());
                 if (bottom > 0) {
                     const std::uint32_t aboveId = children[std::size_t(bottom - 1)]->GetId();
                     if (!listed(marked, aboveId)) {
@@ -406,14 +380,12 @@ void WorkSpace::MergeLayers(const ActiveLayers& layers, bool part, bool visibleO
         sceneGraph_->Reset();
     }
 
-    // 7.
     if (takenId == 0) {
         takenId = document_->MakeLayerId();
         takenName = MakeNewLayerName(true);
     }
     merged->SetId(takenId);
     merged->SetName(takenName);
-    // 8.
     if (!plane)
         plane = PlanePtr::make(document_->GetChannels(), document_->GetElementType(), ISize{0, 0},
                                document_->GetProfile());

@@ -564,4 +564,22 @@ TEST_F(SmartFilters, GuidesLockAndRefusalsGoToTheWindow)
     ws->SetImageWindow(nullptr);
 }
 
+TEST_F(SmartFilters, ACopyOfAnObjectShownPartwayCarriesTheWholeChain)
+{
+    open(2);
+    selectFilter(0);
+    ASSERT_EQ(red(so()->GetPixels()), 10);
+    std::vector<WorkSpace::sCopyRecord> records;
+    ActiveLayers one;
+    one.Set(7);
+    ws->BeginTransaction(QStringLiteral("copy"), QString(), 5);
+    ws->InsertLayersFrom(ws->GetDocument(), one, DPoint{0, 0}, records, 0);
+    ws->Commit();
+    ASSERT_EQ(records.size(), 1u);
+    const Layer::ptr_t& copy = ws->GetDocument()->FindLayer(records.front().newId);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(red(copy->GetPixels()), 20);
+    EXPECT_EQ(red(so()->GetPixels()), 10); // the edit is shown again
+}
+
 #include "SmartFiltersTest.moc"
