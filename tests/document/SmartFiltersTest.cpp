@@ -355,6 +355,25 @@ public:
     bool WorksOnSmartObjects() const override { return false; }
 };
 
+// When it is unbound it binds its successor at once (a nested switch).
+class HandingOnFilter : public WorkSpaceFilter {
+    Q_OBJECT
+public:
+    Q_INVOKABLE HandingOnFilter() = default;
+    SharedFilter next;
+
+protected:
+    void SwitchController(bool on) override
+    {
+        if (!on && next)
+            if (WorkSpace* ws = boundTo)
+                ws->SetFilter(std::exchange(next, nullptr));
+    }
+
+public:
+    WorkSpace* boundTo = nullptr;
+};
+
 // A selection over the left half (x < 32) of the 64x64 document.
 Selection::ptr_t leftHalf(std::uint32_t id)
 {
@@ -580,6 +599,23 @@ TEST_F(SmartFilters, ACopyOfAnObjectShownPartwayCarriesTheWholeChain)
     ASSERT_TRUE(copy);
     EXPECT_EQ(red(copy->GetPixels()), 20);
     EXPECT_EQ(red(so()->GetPixels()), 10); // the edit is shown again
+}
+
+TEST_F(SmartFilters, ANestedSwitchSkipsTheSmartObjectPreparation)
+{
+    open(0);
+    qRegisterMetaType<HandingOnFilter*>("Orvik::Document::SmartFilterTests::HandingOnFilter");
+    auto first = std::static_pointer_cast<HandingOnFilter>(
+        std::shared_ptr<WorkSpaceFilter>(make("Orvik::Document::SmartFilterTests::HandingOnFilter")));
+    ASSERT_TRUE(first);
+    ws->SetFilter(first);
+    EXPECT_EQ(first->property("SO2RasterId").toString(), QStringLiteral("7"));
+    // Unbinding the first binds the second from inside the switch.
+    SharedFilter second = make("Orvik::Document::SmartFilterTests::DescribedFilter");
+    first->next = second;
+    first->boundTo = ws.get();
+    ws->SetFilter(nullptr);
+    EXPECT_FALSE(second->property("SO2RasterId").isValid());
 }
 
 #include "SmartFiltersTest.moc"
