@@ -60,6 +60,8 @@ void WorkSpace::SetDocument(const DocPtr& document)
 {
     if (IsInTransaction())
         throw std::logic_error("WorkSpace::SetDocument: a transaction is open");
+    if (sofsCache_)
+        RefreshSOFsCache(1, false, -1);
     document_ = document;
     active_ = DocumentData::GetActiveLayers(document.get());
     previousLayerId_ = 0;

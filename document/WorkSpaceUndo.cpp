@@ -306,6 +306,9 @@ void WorkSpace::SetDocuments(snapshots_t& list, const QString& filePath, bool as
 {
     if (IsInTransaction())
         throw std::logic_error("WorkSpace::SetDocuments: a transaction is open");
+    // The smart object a cache filters goes with the documents.
+    if (sofsCache_)
+        RefreshSOFsCache(1, false, -1);
     if (document_) {
         if (thumbnailJob_)
             thumbnailJob_->SetRunning(false);

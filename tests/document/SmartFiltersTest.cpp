@@ -618,4 +618,22 @@ TEST_F(SmartFilters, ANestedSwitchSkipsTheSmartObjectPreparation)
     EXPECT_FALSE(second->property("SO2RasterId").isValid());
 }
 
+TEST_F(SmartFilters, NewDocumentsDropTheCacheAndItsObjectLooksAsBefore)
+{
+    open(2);
+    selectFilter(0);
+    ASSERT_EQ(red(so()->GetPixels()), 10);
+    auto cache = std::dynamic_pointer_cast<SmartFilterCache>(so()->FilterCache());
+    ASSERT_TRUE(cache);
+    QPointer<SmartObjectLayer> object(so());
+    DocumentData::ptr_t keep = ws->GetDocument();
+    ws->SetDocument(DocumentData::ptr_t(new DocumentData));
+    EXPECT_FALSE(ws->SOFsCache());
+    EXPECT_TRUE(cache->stale);
+    // It shows what it showed when its filters were opened (the fixture's
+    // object had never been rendered through them).
+    ASSERT_TRUE(object);
+    EXPECT_EQ(red(object->GetPixels()), 0);
+}
+
 #include "SmartFiltersTest.moc"
