@@ -119,7 +119,7 @@ int WorkSpace::smartFilterCommitStep(bool& refresh)
     const QString editId = f->property("SOF_EditId").toString();
     if (!editId.isEmpty()) {
         // Editing filter i: new parameters, its raw output as the step's
-        // output, the filters above it blended again.
+        // output; the filters after it run again on the new result.
         if (active_.subItemIndices.empty())
             return 0;
         const int i = active_.subItemIndices.front();

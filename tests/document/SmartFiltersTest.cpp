@@ -333,14 +333,8 @@ TEST_F(SmartFilters, BindingRules)
 namespace Orvik::Document::SmartFilterTests {
 
 // Records what the workspace asks of its window.
-class MessageWindow : public WorkSpaceWindow {
+class MessageWindow : public TestSupport::StubWindow {
 public:
-    DPoint GetResolution() const override { return {72, 72}; }
-    void SetResolution(const DPoint&) override {}
-    void ReloadGuides() override {}
-    void ShowComposite(std::uint32_t) override {}
-    void ShowMaskView(int, int, bool) override {}
-    void ShowActiveLayerOverlay(bool, int) override {}
     void SetGuidesLocked(bool on) override { locked = on; }
     void ShowCritical(const QString& title, const QString& text) override { messages << title + ": " + text; }
     int locked = -1;
