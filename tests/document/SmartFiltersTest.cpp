@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMetaType>
 #include <QPointer>
 #include <QTimer>
@@ -549,6 +550,8 @@ TEST_F(SmartFilters, MovingTheObjectTakesBackTheMaskTheWorkspaceShows)
     ASSERT_TRUE(listed);
     EXPECT_EQ(moved->Filters()[0].mask.get(), listed.get());
     EXPECT_DOUBLE_EQ(listed->GetOffset().x, 8.0);
+    // Its filters render again at the next look.
+    EXPECT_TRUE(moved->objectFlags() & SmartObjectLayer::FiltersChanged);
     ws->Commit();
     ASSERT_FALSE(bits.empty());
     EXPECT_EQ(bits.back() & 0x640, 0x640);
@@ -628,6 +631,22 @@ TEST_F(SmartFilters, NewDocumentsDropTheCacheAndItsObjectLooksAsBefore)
     // object had never been rendered through them).
     ASSERT_TRUE(object);
     EXPECT_EQ(red(object->GetPixels()), 0);
+}
+
+TEST_F(SmartFilters, ARenderWithAThumbnailRenewsItsKeyAndSaysSo)
+{
+    open(2);
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    so()->SetThumbnail(image, false, QStringLiteral("Thumbnail_1:2:7@1"));
+    std::vector<std::pair<int, int>> ready;
+    QObject::connect(ws.get(), &WorkSpace::ThumbnailReady, [&](int type, int id) { ready.emplace_back(type, id); });
+    selectFilter(0);
+    EXPECT_EQ(red(so()->GetPixels()), 10);
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready.front(), std::make_pair(0, 7));
+    EXPECT_NE(so()->GetThumbnailKey(false), QStringLiteral("Thumbnail_1:2:7@1"));
+    EXPECT_FALSE(ws->DeferredDisplayBits() & 0x10);
 }
 
 #include "SmartFiltersTest.moc"
