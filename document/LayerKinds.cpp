@@ -5,8 +5,11 @@
 #include "document/PanelFactories.h"
 #include "document/LayerVisitor.h"
 #include "document/StorageFit.h"
+#include "document/UserCommands.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include <atomic>
 
@@ -209,6 +212,19 @@ PlanePtr converted(const DataStorage::PixelPlane& plane, const DocumentData& doc
 
 } // namespace
 
+bool SmartObjectLayer::renderFilters(const DocumentData& document)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    for (const sSmartFilter& f : filters_)
+        if (!f.hidden && !UserCommands::CanCreateFilter(f.filterId))
+            return false;
+    SmartFilterCache chain(nullptr, document, this, -1);
+    chain.RenderUpTo(-2);
+    return true;
+}
+
 void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flags)
 {
     validateBase(document, flags);
@@ -233,6 +249,9 @@ void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flag
     if (sourcePlane_ && formatDiffers(*sourcePlane_, document)) {
         sourcePlane_ = converted(*sourcePlane_, document);
         sourceConverted = true;
+        // What the filters made of the old source no longer holds.
+        if (const auto& cache = FilterCache())
+            cache->stale = true;
     }
     if (untransformed) {
         const bool wasContent = pixels_ == transformedPlane_;
@@ -247,8 +266,13 @@ void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flag
         if (wasContent)
             pixels_ = transformedPlane_;
     }
-    // The filter stack is rendered by the smart-filter cache; until it runs,
-    // FiltersChanged stays set and the content stays as it is.
+    // Changed filters run again, here on the GUI thread; elsewhere, or while
+    // some filter's class is unknown (a file's content is then kept as it
+    // came), FiltersChanged stays set and the content stays as it is.
+    if (!filters_.empty() && (objectFlags_ & FiltersChanged) && renderFilters(document)) {
+        objectFlags_ &= ~std::uint32_t(FiltersChanged);
+        return;
+    }
     if (pixels_ && pixels_ == transformedPlane_) {
         UseRendered();
         return;

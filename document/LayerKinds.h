@@ -141,6 +141,13 @@ public:
     std::shared_ptr<sBaseSOFsCache>& FilterCache();
     void DropFilterCache() { filterCache_.reset(); }
 
+private:
+    // The filters run over the transformed plane; false when they cannot
+    // run here.
+    bool renderFilters(const DocumentData& document);
+
+public:
+
     // The embedded file (empty for a linked one) and the linked file as it
     // was when linked.
     QByteArray embeddedData;

@@ -295,6 +295,15 @@ void SetFilterCreator(FilterCreator c)
     creator() = std::move(c);
 }
 
+bool CanCreateFilter(const QString& className)
+{
+    if (creator())
+        return true;
+    const int type = QMetaType::type(className.toLatin1().constData());
+    const QMetaObject* mo = type != QMetaType::UnknownType ? QMetaType::metaObjectForType(type) : nullptr;
+    return mo && mo->inherits(&WorkSpaceFilter::staticMetaObject);
+}
+
 void LockGuidelines(WorkSpace& workspace, bool locked)
 {
     if (WorkSpaceWindow* window = workspace.ImageWindow())

@@ -63,6 +63,8 @@ Layer* CreateDocument(snapshots_t& out, int kind, PlanePtr& plane, const QImage&
 // record when it has none) or a debug record.
 SharedFilter CreateFilter(WorkSpace& workspace, const QString& className, const SettingsGroupRO* parameters,
                           bool restoring, QString* errorText);
+// Whether a filter of that class can be made (always, with a creator).
+bool CanCreateFilter(const QString& className);
 // Asked first when installed; the worker installs none.
 using FilterCreator = std::function<SharedFilter(WorkSpace&, const QString&)>;
 void SetFilterCreator(FilterCreator creator);

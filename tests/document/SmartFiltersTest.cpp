@@ -649,4 +649,22 @@ TEST_F(SmartFilters, ARenderWithAThumbnailRenewsItsKeyAndSaysSo)
     EXPECT_FALSE(ws->DeferredDisplayBits() & 0x10);
 }
 
+TEST_F(SmartFilters, ValidationRunsChangedFiltersUnlessOneIsUnknown)
+{
+    for (const bool unknown : {false, true}) {
+        SCOPED_TRACE(unknown ? "an unknown filter" : "known filters");
+        open(2);
+        ws->BeginTransaction(QStringLiteral("dirty"), QString(), 5);
+        SmartObjectLayer* edited = ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0);
+        if (unknown)
+            edited->FiltersForEdit()[1].filterId = QStringLiteral("NoSuchFilter");
+        edited->MarkFiltersDirty();
+        edited->Validate(*ws->GetDocument(), 0);
+        // Unknown: what the object showed stays (a loaded file's look).
+        EXPECT_EQ(red(edited->GetPixels()), unknown ? 0 : 20);
+        EXPECT_EQ((edited->objectFlags() & SmartObjectLayer::FiltersChanged) != 0, unknown);
+        ws->Commit();
+    }
+}
+
 #include "SmartFiltersTest.moc"
