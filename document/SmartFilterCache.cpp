@@ -400,8 +400,12 @@ void SmartFilterCache::ShowFilterMask(int index, bool makeCurrent)
                 rememberedSelection = before;
                 active = true;
             }
-            act.activeSelection = mask ? std::int32_t(mask->GetId()) : 0;
+            // A filter without a mask gives the selection from before back.
+            act.activeSelection = mask ? std::int32_t(mask->GetId())
+                                       : (active ? std::int32_t(rememberedSelection) : 0);
         }
+        if (!mask)
+            active = false;
     } else if (mask) {
         list.insert(list.begin(), mask);
         active = true;

@@ -667,4 +667,21 @@ TEST_F(SmartFilters, ValidationRunsChangedFiltersUnlessOneIsUnknown)
     }
 }
 
+TEST_F(SmartFilters, AFilterWithoutAMaskGivesTheSelectionFromBeforeBack)
+{
+    open(2);
+    ws->BeginTransaction(QStringLiteral("sel"), QString(), 5);
+    ws->EditDocument().data()->SelectionsForEdit().push_back(leftHalf(3));
+    ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0)->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+    ws->Commit();
+    ws->SetActiveSelection(3);
+    selectFilter(0);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+    selectFilter(1);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 3);
+    EXPECT_FALSE(ws->GetDocument()->FindSelection(0x1000007, false));
+    selectFilter(0);
+    EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+}
+
 #include "SmartFiltersTest.moc"
