@@ -4,6 +4,8 @@
 // given a type id or a name; the base of the filters a workspace binds;
 // the user's display name for new documents.
 
+#include "document/WorkSpaceFilter.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,18 +33,6 @@ int RegisterDocPathPtrType();
 int RegisterDocumentDataType();
 int RegisterDocumentDataPtrType();
 int RegisterLayerCombinerType();
-
-// The base of filters bound to a workspace; filter classes emit these.
-class WorkSpaceFilter : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-signals:
-    void ChangedName();
-    void MenuActionStateChanged(int state);
-    void ChangedAddonsUI();
-};
 
 // The logged-on user's full name; empty when the system has none.
 QString UserDisplayName();

@@ -304,6 +304,11 @@ QString Layer::GetThumbnailKey(bool mask) const
     return (mask ? maskThumbnails_ : contentThumbnails_).key();
 }
 
+void Layer::RenewContentThumbnailKey(const DocumentData& document) const
+{
+    contentThumbnails_.renewKey(true, [&] { return makeThumbnailKey(document.tag(), tag(), id_); });
+}
+
 PlanePtr* Layer::contentSlot()
 {
     return nullptr;

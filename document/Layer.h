@@ -160,6 +160,8 @@ public:
     void SetThumbnail(const QImage& image, bool mask, const QString& key) const;
     bool GetThumbnail(QImage& out, bool mask, int size) const;
     QString GetThumbnailKey(bool mask) const;
+    // The content thumbnails stay but count as new (a fresh key).
+    void RenewContentThumbnailKey(const DocumentData& document) const;
 
 protected:
     void setFlag(std::uint32_t bit, bool on) { flags_ = on ? (flags_ | bit) : (flags_ & ~bit); }

@@ -18,6 +18,14 @@ LayerGroup* LayerGroup::Clone() const
     return new LayerGroup(*this);
 }
 
+int LayerGroup::ChildIndex(std::uint32_t id) const
+{
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i] && children_[i]->GetId() == id)
+            return int(i);
+    return -1;
+}
+
 bool LayerGroup::IsVisible() const
 {
     return flags_ & Visible;

@@ -32,6 +32,8 @@ public:
 
     const std::vector<Layer::ptr_t>& Children() const { return children_; }
     std::vector<Layer::ptr_t>& ChildrenForEdit() { return children_; }
+    // Index of the direct child with that id, -1 when none.
+    int ChildIndex(std::uint32_t id) const;
     // Above (1) puts the layer directly above the child with id refId, Below
     // (2) directly below; at the top when refId is 0 or no child has it.
     void InsertLayer(const Layer::ptr_t& layer, std::uint32_t refId, int placement);

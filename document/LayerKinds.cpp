@@ -1,11 +1,15 @@
 #include "document/LayerKinds.h"
 
 #include "document/DocumentData.h"
+#include "document/SmartFilterCache.h"
 #include "document/PanelFactories.h"
 #include "document/LayerVisitor.h"
 #include "document/StorageFit.h"
+#include "document/UserCommands.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include <atomic>
 
@@ -64,7 +68,8 @@ SmartObjectLayer::SmartObjectLayer(const SmartObjectLayer& o)
     : RasterLayer(o), embeddedData(o.embeddedData), linkedFile(o.linkedFile),
       sourcePlane_(o.sourcePlane_), transformedPlane_(o.transformedPlane_),
       transformedOrigin_(o.transformedOrigin_), transformedBounds_(o.transformedBounds_),
-      objectFlags_(o.objectFlags_), placement_(o.placement_), filters_(o.filters_)
+      objectFlags_(o.objectFlags_), placement_(o.placement_), filters_(o.filters_),
+      filterCache_(o.filterCache_)
 {
 }
 
@@ -109,6 +114,13 @@ void SmartObjectLayer::sSmartFilter::swap(sSmartFilter& other) noexcept
     displayName.swap(other.displayName);
     parameters.swap(other.parameters);
     combiner.swap(other.combiner);
+}
+
+std::shared_ptr<sBaseSOFsCache>& SmartObjectLayer::FilterCache()
+{
+    if (filterCache_ && filterCache_->stale)
+        filterCache_.reset();
+    return filterCache_;
 }
 
 void SmartObjectLayer::MarkFiltersDirty()
@@ -200,6 +212,19 @@ PlanePtr converted(const DataStorage::PixelPlane& plane, const DocumentData& doc
 
 } // namespace
 
+bool SmartObjectLayer::renderFilters(const DocumentData& document)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    for (const sSmartFilter& f : filters_)
+        if (!f.hidden && !UserCommands::CanCreateFilter(f.filterId))
+            return false;
+    SmartFilterCache chain(nullptr, document, this, -1);
+    chain.RenderUpTo(-2);
+    return true;
+}
+
 void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flags)
 {
     validateBase(document, flags);
@@ -224,6 +249,9 @@ void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flag
     if (sourcePlane_ && formatDiffers(*sourcePlane_, document)) {
         sourcePlane_ = converted(*sourcePlane_, document);
         sourceConverted = true;
+        // What the filters made of the old source no longer holds.
+        if (const auto& cache = FilterCache())
+            cache->stale = true;
     }
     if (untransformed) {
         const bool wasContent = pixels_ == transformedPlane_;
@@ -238,8 +266,13 @@ void SmartObjectLayer::Validate(const DocumentData& document, std::uint32_t flag
         if (wasContent)
             pixels_ = transformedPlane_;
     }
-    // The filter stack is rendered by the smart-filter cache; until it runs,
-    // FiltersChanged stays set and the content stays as it is.
+    // Changed filters run again, here on the GUI thread; elsewhere, or while
+    // some filter's class is unknown (a file's content is then kept as it
+    // came), FiltersChanged stays set and the content stays as it is.
+    if (!filters_.empty() && (objectFlags_ & FiltersChanged) && renderFilters(document)) {
+        objectFlags_ &= ~std::uint32_t(FiltersChanged);
+        return;
+    }
     if (pixels_ && pixels_ == transformedPlane_) {
         UseRendered();
         return;

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QFont>
 
+#include <memory>
 #include <vector>
 
 namespace Orvik::Document {
@@ -52,6 +53,8 @@ private:
 
 // The raster content of a smart object is its source plane placed through
 // its transform, optionally run through its smart filters.
+class sBaseSOFsCache;
+
 class SmartObjectLayer : public RasterLayer {
     Q_OBJECT
 public:
@@ -134,6 +137,18 @@ public:
     // The alpha bounds of the transformed plane, recomputed when dirty.
     const IRect& RenderedBounds();
 
+    // The smart-filter cache kept for this object; a stale one is dropped
+    // first. Copies share it until one drops it.
+    std::shared_ptr<sBaseSOFsCache>& FilterCache();
+    void DropFilterCache() { filterCache_.reset(); }
+
+private:
+    // The filters run over the transformed plane; false when they cannot
+    // run here.
+    bool renderFilters(const DocumentData& document);
+
+public:
+
     // The embedded file (empty for a linked one) and the linked file as it
     // was when linked.
     QByteArray embeddedData;
@@ -147,6 +162,7 @@ private:
     std::uint32_t objectFlags_ = 0;
     XFormUtils::sXForm placement_;
     std::vector<sSmartFilter> filters_;
+    std::shared_ptr<sBaseSOFsCache> filterCache_;
 };
 
 } // namespace Orvik::Document

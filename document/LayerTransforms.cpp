@@ -4,6 +4,7 @@
 
 #include "document/LayerKinds.h"
 #include "document/RasterLayer.h"
+#include "document/SmartFilterCache.h"
 #include "document/Selection.h"
 #include "document/layers/LayerTransform.h"
 #include "document/layers/TransformRecord.h"
@@ -214,10 +215,26 @@ void SmartObjectLayer::MoveBy(double dx, double dy)
     offset_.y += dy;
     if (placement_.size.x > 0 && placement_.size.y > 0)
         placement_.SetGeometry(DPoint{placement_.position.x + dx, placement_.position.y + dy}, placement_.size);
+    sBaseSOFsCache* cache = FilterCache().get();
+    if (cache && !filters_.empty())
+        objectFlags_ |= FiltersChanged;
     // Filter masks move with the object; they are shared with earlier states.
-    for (sSmartFilter& f : filters_)
-        if (f.mask)
-            f.mask.detach()->MoveBy(dx, dy);
+    for (sSmartFilter& f : filters_) {
+        if (!f.mask)
+            continue;
+        const std::uint32_t id = f.mask->GetId();
+        // The mask the workspace shows as its selection is that very object.
+        if (cache && cache->ShowsAsActiveSelection(id))
+            if (Selection* taken = cache->TakeBackFilterMask(*this, id)) {
+                DataStorage::Region area(FilterMaskArea(*taken));
+                taken->MoveBy(dx, dy);
+                cache->InvalidateLayerArea(*taken, area);
+                continue;
+            }
+        f.mask.detach()->MoveBy(dx, dy);
+        if (cache)
+            cache->RequestMaskThumbnail(id);
+    }
     flags_ |= ContentToFit;
 }
 
@@ -253,6 +270,7 @@ void SmartObjectLayer::ApplyTransform(const Layer* sourceLayer, const sXForm& re
 {
     if (!sourceLayer || !usable(record))
         return;
+    sBaseSOFsCache* cache = FilterCache().get();
     const auto* source = qobject_cast<const SmartObjectLayer*>(sourceLayer);
     // Everything below is built on the side and taken over at the end.
     SmartObjectLayer next(*this);
@@ -270,11 +288,24 @@ void SmartObjectLayer::ApplyTransform(const Layer* sourceLayer, const sXForm& re
             if (!f.mask)
                 continue;
             // This layer's own filter list keeps the mask as it was alive.
-            const Selection* from = f.mask.get();
+            const Selection::ptr_t kept = f.mask;
+            const Selection* from = kept.get();
             if (source && i < source->filters_.size() && source->filters_[i].mask)
                 from = source->filters_[i].mask.get();
-            if (!f.mask.detach()->ApplyTransform(from, maskRecord, buffers, flags, progress))
+            const std::uint32_t id = kept->GetId();
+            Selection* taken = cache && cache->ShowsAsActiveSelection(id) ? cache->TakeBackFilterMask(*this, id) : nullptr;
+            DataStorage::Region area;
+            if (taken) {
+                area = DataStorage::Region(FilterMaskArea(*taken));
+                f.mask = filters_[i].mask;
+            }
+            Selection* target = taken ? taken : f.mask.detach();
+            if (!target->ApplyTransform(from, maskRecord, buffers, flags, progress))
                 return;
+            if (taken)
+                cache->InvalidateLayerArea(*taken, area);
+            else if (cache)
+                cache->RequestMaskThumbnail(id);
         }
         next.MarkFiltersDirty();
     }

@@ -9,6 +9,7 @@
 #include "document/PathOverlay.h"
 #include "document/RasterLayer.h"
 #include "document/SceneGraph.h"
+#include "document/SmartFilterCache.h"
 #include "document/WorkSpaceGuideHooks.h"
 #include "document/WorkSpaceHooks.h"
 #include "document/scenegraph/ThumbnailThread.h"
@@ -59,6 +60,8 @@ void WorkSpace::SetDocument(const DocPtr& document)
 {
     if (IsInTransaction())
         throw std::logic_error("WorkSpace::SetDocument: a transaction is open");
+    if (sofsCache_)
+        RefreshSOFsCache(1, false, -1);
     document_ = document;
     active_ = DocumentData::GetActiveLayers(document.get());
     previousLayerId_ = 0;
@@ -182,6 +185,13 @@ void WorkSpace::Commit()
 {
     if (!IsInTransaction())
         throw std::logic_error("WorkSpace::Commit: no transaction is open");
+    bool refreshCache = true;
+    int filterBits = 0;
+    if (filter_)
+        filterBits = smartFilterCommitStep(refreshCache);
+    if (const auto* tool = dynamic_cast<const QObject*>(tool_.get());
+        tool && tool->metaObject()->indexOfClassInfo("NoRefreshSOFsCacheOnCommit") >= 0)
+        refreshCache = false;
     UndoTreeDocument::ptr_t slot = asHistory(document_);
     undo_.CommitTransaction(slot);
     // What the user has selected travels with the version (undo puts it back).
@@ -189,7 +199,9 @@ void WorkSpace::Commit()
         document_.data()->ActiveLayersForEdit() = active_;
     if (((pendingBits_ | 0x14000) & 0x1820) || (tool_ && tool_->PathOverlayFollows()))
         UpdatePathOverlay();
-    NotifyChanges(0x14000);
+    if (refreshCache && (sofsCache_ || active_.subItemKind == ActiveLayers::SubFilters))
+        RefreshSOFsCache(0, true, -1);
+    NotifyChanges(0x14000 | filterBits);
     if (sceneGraph_->GetRunState() == Detail::cSceneGraph::Idle)
         renderPendingThumbnails();
     else
@@ -372,7 +384,11 @@ ChannelPtr* WorkSpace::EditSelectionMask(std::uint32_t selectionId)
     Selection::ptr_t& slot = EditSelection(document_, selectionId, 0);
     if (!slot)
         return nullptr;
-    return &slot.data()->ChannelForEdit();
+    ChannelPtr* channel = &slot.data()->ChannelForEdit();
+    // A filter mask painted on is the filter's mask from now on.
+    if (sofsCache_ && selectionId >= 0x1000000u)
+        sofsCache_->MaskEdited(selectionId);
+    return channel;
 }
 
 // ---- history and saving
@@ -451,13 +467,23 @@ void WorkSpace::SaveFinished(const QString& path)
 int WorkSpace::CreateSnapshot(const QString& name, int index, int flags)
 {
     ChangeBusyState(true, BusyModal);
+    // The checkpoint keeps the whole filter chain, never an edit's halfway look.
+    SmartFilterEditGuard guard(*this);
     const int at = undo_.CreateCheckpoint(name, index, flags != 0);
     if (at >= 0 && active_.subItemKind != ActiveLayers::SubNone) {
         UndoRedo* node = undo_.CurrentNode();
         if (node && at < int(node->states.size()))
             if (DocumentData* doc = DocumentData::FromHistory(node->states[std::size_t(at)].document))
-                if (!doc->isShared()) // a fresh checkpoint copy, held by the history alone
+                if (!doc->isShared()) { // a fresh checkpoint copy, held by the history alone
+                    if (guard.Restores() && active_.ids.size() == 1 && doc->RootForEdit()) {
+                        // Its own copy of the object: the edit's look comes back
+                        // after the guard on the workspace's copy only.
+                        Layer::ptr_t& slot = doc->RootForEdit().detach()->FindLayerForEdit(active_.ids.front());
+                        if (auto* so = slot ? qobject_cast<SmartObjectLayer*>(slot.detach()) : nullptr)
+                            so->DropFilterCache();
+                    }
                     doc->ActiveLayersForEdit() = active_;
+                }
     }
     ChangeBusyState(false, BusyModal);
     if (at >= 0) {
@@ -478,11 +504,5 @@ void WorkSpace::SetPathOverlay(std::unique_ptr<PathOverlay> overlay)
     pathOverlay_ = std::move(overlay);
 }
 
-void WorkSpace::SetFilter(std::shared_ptr<WorkSpaceClient> filter)
-{
-    filterSwitching_ = true;
-    filter_ = std::move(filter);
-    filterSwitching_ = false;
-}
 
 } // namespace Orvik::Document

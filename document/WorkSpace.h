@@ -38,6 +38,7 @@ class LayerGroup;
 class PathOverlay;
 class RasterLayer;
 class ShapesLayer;
+class SmartFilterCache;
 class SmartObjectLayer;
 class TextOnPathLayer;
 class WorkSpaceClient;
@@ -133,6 +134,16 @@ public:
     // Every layer of the group's subtree gets a fresh id and is moved by the offset.
     void RenumberSubtree(LayerGroup& group, sCopyState& state, const DPoint& offset);
 
+    // Merging and copying layers (WorkSpaceMerge.cpp); both need a
+    // transaction. part: only the listed layers ("Merge Layers"), else the
+    // whole document ("Merge All", or with visibleOnly "Merge Visible").
+    void MergeLayers(const ActiveLayers& layers, bool part, bool visibleOnly);
+    // Copies the listed layers of source (ours or another document) above the
+    // first active layer, or into the active group; activation 0 leaves the
+    // active layers, 1 makes the topmost copy active, 2 all copies.
+    void InsertLayersFrom(const DocPtr& source, const ActiveLayers& layers, const DPoint& offset,
+                          std::vector<sCopyRecord>& out, int activation);
+
     void StripUndoTail();
     void SyncWindowResolution();
 
@@ -212,6 +223,7 @@ public:
     void SetTool(std::shared_ptr<WorkSpaceClient> tool) { tool_ = std::move(tool); }
     const std::shared_ptr<WorkSpaceClient>& GetTool() const { return tool_; }
     void SetFilter(std::shared_ptr<WorkSpaceClient> filter);
+    const std::shared_ptr<WorkSpaceClient>& GetFilter() const { return filter_; }
     void SetImageWindow(WorkSpaceWindow* window) { window_ = window; }
     WorkSpaceWindow* ImageWindow() const { return window_; }
     WorkSpaceNavigator* Navigator() const { return navigator_; }
@@ -231,6 +243,14 @@ public:
     void UpdatePathOverlay(bool onlyWhenChanged = false);
     // The overlay follows the master pane's view of the path.
     void UpdatePathOverlayTransform();
+    // The smart-filter cache of the single active smart object while its
+    // filters are selected (WorkSpaceFilters.cpp).
+    SmartFilterCache* SOFsCache() const { return sofsCache_.get(); }
+    std::shared_ptr<SmartFilterCache> CreateSOFsCache(const DocumentData& document, SmartObjectLayer* so,
+                                                      int selectedFilter);
+    // Keeps the cache in line with the active layers; mode 1 drops it.
+    void RefreshSOFsCache(int mode, bool restoreSelection, int entry);
+    bool RenderSmartObjectTo(SmartFilterCache& cache, int index);
     // 0 none, 1 re-run, 2 re-run after a structural change; read by the filter's worker.
     int FilterRerunRequest() const { return filterRerun_.load(); }
     int TakeFilterRerunRequest() { return filterRerun_.exchange(0); }
@@ -255,6 +275,26 @@ public:
     std::uint32_t WorkingChannelsSnapshot() const { return workingChannels_; }
     int PendingChangeBits() const { return pendingBits_; }
     int DeferredDisplayBits() const { return deferredDisplay_; }
+
+    // Over an open smart-filter edit: while it lasts the smart object shows
+    // its whole chain and the filter mask is out of the selection list;
+    // afterwards the edit is shown again (WorkSpaceFilters.cpp).
+    class SmartFilterEditGuard {
+    public:
+        explicit SmartFilterEditGuard(WorkSpace& ws);
+        ~SmartFilterEditGuard();
+        SmartFilterEditGuard(const SmartFilterEditGuard&) = delete;
+        SmartFilterEditGuard& operator=(const SmartFilterEditGuard&) = delete;
+        // The chain was rendered to its end for the scope.
+        bool Restores() const { return restore_; }
+
+    private:
+        WorkSpace& ws_;
+        std::shared_ptr<SmartFilterCache> cache_;
+        int index_ = -1;
+        bool restore_ = false;
+        std::uint32_t mask_ = 0;
+    };
 
     // Over a workspace: long renders in the GUI thread show as modal work
     // (code 9). The busy stack is exactly as before when it ends.
@@ -305,6 +345,12 @@ private:
     void restoreActiveLayers();
     void startThumbnails();
     void releaseImageWindow();
+    // The smart-filter step of Commit: its change bits; refresh says whether
+    // the cache must still be refreshed.
+    int smartFilterCommitStep(bool& refresh);
+    void dropSOFsCache(bool stale, bool restoreSelection);
+    // The group (0: the root) detached for inserting into; null when no group.
+    LayerGroup* editGroupOrRoot(std::uint32_t id);
     // The master pane the path overlay draws over; null when it cannot draw.
     WorkSpaceViewport* overlayView() const;
 
@@ -331,6 +377,7 @@ private:
     std::shared_ptr<WorkSpaceClient> tool_;
     std::shared_ptr<WorkSpaceClient> filter_;
     std::atomic<int> filterRerun_{0};
+    std::shared_ptr<SmartFilterCache> sofsCache_;
     std::unique_ptr<Detail::cSceneGraph> sceneGraph_;
     std::unique_ptr<Detail::ThumbnailThread> thumbnailJob_;
     int rolledBackBits_ = 0;

@@ -38,13 +38,7 @@ std::uint32_t WorkSpace::AddLayer(Layer::ptr_t& layer, bool makeCurrent, std::ui
     requireTransaction();
     if (!layer || !document_)
         return 0;
-    LayerGroup* parent = nullptr;
-    if (parentId != 0) {
-        parent = EditLayerGroup(document_, parentId, 2);
-    } else {
-        Layer::ptr_t& root = EditRootGroup(document_, 2);
-        parent = root ? qobject_cast<LayerGroup*>(root.data()) : nullptr;
-    }
+    LayerGroup* parent = editGroupOrRoot(parentId);
     if (!parent) {
         qCWarning(lcDocument) << "ParentId(" << parentId << ") isn't LayerGroup";
         return 0;
@@ -110,6 +104,14 @@ std::uint32_t WorkSpace::AddSelection(Selection::ptr_t& selection, bool makeCurr
         NotifyChanges(0x100);
     }
     return id;
+}
+
+LayerGroup* WorkSpace::editGroupOrRoot(std::uint32_t id)
+{
+    if (id != 0)
+        return EditLayerGroup(document_, id, 2);
+    Layer::ptr_t& root = EditRootGroup(document_, 2);
+    return root ? qobject_cast<LayerGroup*>(root.data()) : nullptr;
 }
 
 ChannelPtr* WorkSpace::SelectionMaskForEdit(Selection::ptr_t& out, bool makeCurrent, bool keepContent)

@@ -15,6 +15,7 @@ class QObject;
 namespace Orvik::Document {
 
 class WorkSpaceCanvasTool;
+class WorkSpaceFilter;
 class WorkSpaceNavigator;
 class WorkSpaceViewport;
 
@@ -44,6 +45,17 @@ public:
     virtual QObject* ViewSignals() { return nullptr; }
     virtual WorkSpaceViewport* MasterView() { return nullptr; }
     virtual void SetNavigator(WorkSpaceNavigator*) {}
+    // The bound filter's assistant becomes the window's (null: none); the
+    // previous one is told to leave.
+    virtual void SetInternalAssistant(WorkSpaceFilter* filter) { (void)filter; }
+    // The window's guides may not be edited while locked.
+    virtual void SetGuidesLocked(bool locked) { (void)locked; }
+    // A critical message with an OK button over the window.
+    virtual void ShowCritical(const QString& title, const QString& text)
+    {
+        (void)title;
+        (void)text;
+    }
 };
 
 // A tool or filter bound to the workspace.

@@ -5,6 +5,7 @@
 #include "document/LayerGroup.h"
 #include "document/LayerKinds.h"
 #include "document/SceneGraph.h"
+#include "document/SmartFilterCache.h"
 #include "document/StorageFit.h"
 #include "document/WorkSpace.h"
 #include "storage/DataChannel.h"
@@ -33,14 +34,6 @@ LayerGroup* asGroup(Layer::ptr_t& slot)
     return slot ? qobject_cast<LayerGroup*>(slot.data()) : nullptr;
 }
 
-int indexOf(const LayerGroup& group, std::uint32_t id)
-{
-    const auto& children = group.Children();
-    for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i] && children[i]->GetId() == id)
-            return int(i);
-    return -1;
-}
 
 // The topmost layer of the root group, 0 when it is empty.
 std::uint32_t topmost(const DocumentData& document)
@@ -125,7 +118,7 @@ void WorkSpace::DeleteLayer(std::uint32_t id)
     std::uint32_t next = 0;
     if (wasActive) {
         const auto& children = group->Children();
-        const int at = indexOf(*group, id);
+        const int at = group->ChildIndex(id);
         if (at + 1 < int(children.size()))
             next = children[std::size_t(at + 1)]->GetId();
         else if (at > 0)
@@ -165,7 +158,7 @@ void WorkSpace::DeleteLayers(const ActiveLayers& layers)
     if (const LayerGroup* root = document_->RootGroup();
         root && document_->FindParent(ids.front()).get() == root) {
         const auto& children = root->Children();
-        const int at = indexOf(*root, ids.front());
+        const int at = root->ChildIndex(ids.front());
         for (int i = at + 1; i < int(children.size()) && next == 0; ++i)
             if (!contains(ids, children[std::size_t(i)]->GetId()))
                 next = children[std::size_t(i)]->GetId();
@@ -278,7 +271,7 @@ void WorkSpace::RasterizeLayer(const ActiveLayers& layers)
     EditDocument();
     raster->Validate(*document_, 0);
     LayerGroup* group = asGroup(EditParentGroup(document_, id, 0));
-    const int at = group ? indexOf(*group, id) : -1;
+    const int at = group ? group->ChildIndex(id) : -1;
     if (at < 0)
         return;
     group->ChildrenForEdit()[std::size_t(at)] = replacement;
@@ -357,6 +350,8 @@ void WorkSpace::SetActiveLayers(const ActiveLayers& layers)
 
     resetPathPoints(document_.get(), active_);
     UpdatePathOverlay();
+    if (sofsCache_ || active_.subItemKind == ActiveLayers::SubFilters)
+        RefreshSOFsCache(0, true, -1);
     NotifyChanges(bits | 0xC0 | outside);
 }
 

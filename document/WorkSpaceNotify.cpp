@@ -4,6 +4,7 @@
 #include "document/DocumentLog.h"
 #include "document/LayerGroup.h"
 #include "document/SceneGraph.h"
+#include "document/SmartFilterCache.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceHooks.h"
 
@@ -166,6 +167,8 @@ void WorkSpace::InvalidateSelection(std::uint32_t id, bool touchSelection)
         if (const Selection::ptr_t& s = document_->FindSelection(id, false))
             const_cast<Selection*>(s.get())->MarkChanged();
     sceneGraph_->InvalidateSelectionNode(id);
+    if (sofsCache_ && id >= 0x1000000u && IsInTransaction())
+        sofsCache_->MaskEdited(id);
 }
 
 void WorkSpace::InvalidateSelectionRegion(std::uint32_t id, const DataStorage::ChannelRegion& region,
@@ -175,6 +178,8 @@ void WorkSpace::InvalidateSelectionRegion(std::uint32_t id, const DataStorage::C
         if (const Selection::ptr_t& s = document_->FindSelection(id, false))
             const_cast<Selection*>(s.get())->MarkChanged();
     sceneGraph_->InvalidateSelectionNodeRegion(id, region);
+    if (sofsCache_ && id >= 0x1000000u && IsInTransaction())
+        sofsCache_->MaskEdited(id);
 }
 
 void WorkSpace::NotifyLayerEdited(std::uint32_t id, const Layer* layer, bool replaced, const DocPtr& document,

@@ -9,6 +9,7 @@
 #include "document/LayerKinds.h"
 #include "document/LayerVisitors.h"
 #include "document/SceneGraph.h"
+#include "document/SmartFilterCache.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceHooks.h"
 #include "document/scenegraph/ThumbnailThread.h"
@@ -107,6 +108,9 @@ void WorkSpace::UseUndoPosition()
             active_ = DocumentData::GetActiveLayers(document_.get());
             previousLayerId_ = 0;
             UpdatePathOverlay();
+            // A filter mask that was the active selection stands in the list again.
+            if (sofsCache_ || active_.subItemKind == ActiveLayers::SubFilters)
+                RefreshSOFsCache(0, std::uint32_t(active_.activeSelection) >= 0x1000000u, -1);
             targetChanged = active_.editTarget != before;
         }
         bits |= 0x1;
@@ -249,6 +253,8 @@ void WorkSpace::CancelTransaction()
             renderPendingThumbnails();
     } else {
         restoreActiveLayers();
+        if (sofsCache_ || active_.subItemKind == ActiveLayers::SubFilters)
+            RefreshSOFsCache(0, true, -1);
         NotifyChanges(rolledBackBits_);
     }
     ChangeBusyState(false, 0);
@@ -300,6 +306,9 @@ void WorkSpace::SetDocuments(snapshots_t& list, const QString& filePath, bool as
 {
     if (IsInTransaction())
         throw std::logic_error("WorkSpace::SetDocuments: a transaction is open");
+    // The smart object a cache filters goes with the documents.
+    if (sofsCache_)
+        RefreshSOFsCache(1, false, -1);
     if (document_) {
         if (thumbnailJob_)
             thumbnailJob_->SetRunning(false);

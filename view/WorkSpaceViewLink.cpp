@@ -1,10 +1,14 @@
 #include "view/WorkSpaceViewLink.h"
 
+#include "document/WorkSpaceFilter.h"
+#include "gui/OrvikMessageBox.h"
 #include "storage/DataPyramid.h"
 #include "view/DrawItem.h"
 #include "view/FastViewport.h"
+#include "view/Guidelines.h"
 #include "view/ImageWindow.h"
 #include "view/Navigator.h"
+#include "view/ViewAssistant.h"
 #include "view/WorkSpaceCanvasToolLink.h"
 
 namespace Orvik::DataView {
@@ -255,6 +259,23 @@ void ImageWindowLink::SetNavigator(Document::WorkSpaceNavigator* navigator)
         return;
     auto* link = dynamic_cast<NavigatorLink*>(navigator);
     window_->SetNavigator(link ? link->GetNavigator() : nullptr);
+}
+
+void ImageWindowLink::SetInternalAssistant(Document::WorkSpaceFilter* filter)
+{
+    if (window_)
+        window_->SetInternalAssistant(dynamic_cast<ViewAssistant*>(filter));
+}
+
+void ImageWindowLink::SetGuidesLocked(bool locked)
+{
+    if (window_ && window_->GetGuidelines())
+        window_->GetGuidelines()->SetLocked(locked);
+}
+
+void ImageWindowLink::ShowCritical(const QString& title, const QString& text)
+{
+    OrvikMessageBox::critical(window_.data(), title, text, QMessageBox::Ok);
 }
 
 } // namespace Orvik::DataView

@@ -96,6 +96,11 @@ public:
     QObject* ViewSignals() override;
     Document::WorkSpaceViewport* MasterView() override;
     void SetNavigator(Document::WorkSpaceNavigator* navigator) override;
+    // A filter that is also a view assistant becomes the window's; any
+    // other leaves the window without one.
+    void SetInternalAssistant(Document::WorkSpaceFilter* filter) override;
+    void SetGuidesLocked(bool locked) override;
+    void ShowCritical(const QString& title, const QString& text) override;
 
 private:
     QPointer<ImageWindow> window_;

@@ -4,6 +4,7 @@
 
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/WorkSpaceHooks.h"
 #include "storage/PixelPlane.h"
 
 #include <QStringList>
@@ -12,6 +13,17 @@
 #include <cstdint>
 
 namespace Orvik::Document::TestSupport {
+
+// A window that shows nothing; tests override what they watch.
+class StubWindow : public WorkSpaceWindow {
+public:
+    DPoint GetResolution() const override { return {72, 72}; }
+    void SetResolution(const DPoint&) override {}
+    void ReloadGuides() override {}
+    void ShowComposite(std::uint32_t) override {}
+    void ShowMaskView(int, int, bool) override {}
+    void ShowActiveLayerOverlay(bool, int) override {}
+};
 
 // An RGBA 8-bit plane of size w x h whose alpha is value over rect.
 inline PlanePtr rgbaPlane(int w, int h, const IRect& rect, std::uint8_t value = 255)

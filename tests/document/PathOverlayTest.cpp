@@ -7,6 +7,7 @@
 #include "document/WorkSpaceViewHooks.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
+#include "DocumentTestSupport.h"
 
 #include <QPainterPath>
 
@@ -201,14 +202,8 @@ public:
     Orvik::Document::Detail::SceneViewport* SceneView() override { return nullptr; }
 };
 
-class OverlayWindow : public WorkSpaceWindow {
+class OverlayWindow : public TestSupport::StubWindow {
 public:
-    DPoint GetResolution() const override { return {72, 72}; }
-    void SetResolution(const DPoint&) override {}
-    void ReloadGuides() override {}
-    void ShowComposite(std::uint32_t) override {}
-    void ShowMaskView(int, int, bool) override {}
-    void ShowActiveLayerOverlay(bool, int) override {}
     WorkSpaceViewport* MasterView() override { return &pane; }
     OverlayPane pane;
 };

@@ -253,8 +253,9 @@ TEST_F(WorkSpaceTest, ToolAndFilterReceiveTheirBits)
 {
     auto tool = std::make_shared<RecordingClient>();
     auto filter = std::make_shared<RecordingClient>();
-    ws.SetTool(tool);
+    // Binding a filter switches the tool off: the tool comes second.
     ws.SetFilter(filter);
+    ws.SetTool(tool);
     ws.NotifyChanges(0x200100); // detached tool: only 0x8000 reaches it
     EXPECT_TRUE(tool->received.empty());
     tool->attached = true;

@@ -4,6 +4,7 @@
 #include "document/DocumentData.h"
 #include "document/WorkSpace.h"
 #include "document/WorkSpaceTool.h"
+#include "DocumentTestSupport.h"
 
 #include <QStringList>
 
@@ -16,14 +17,8 @@ using namespace Orvik::Document;
 
 namespace {
 
-class ToolWindowFake : public WorkSpaceWindow {
+class ToolWindowFake : public TestSupport::StubWindow {
 public:
-    DPoint GetResolution() const override { return {72, 72}; }
-    void SetResolution(const DPoint&) override {}
-    void ReloadGuides() override {}
-    void ShowComposite(std::uint32_t) override {}
-    void ShowMaskView(int, int, bool) override {}
-    void ShowActiveLayerOverlay(bool, int) override {}
     void SetTool(WorkSpaceCanvasTool* tool) override
     {
         shown = tool;

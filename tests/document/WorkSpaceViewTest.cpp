@@ -400,8 +400,9 @@ TEST_F(WorkSpaceViewTest, ALayersVectorMaskIsShownOnlyWhenTheToolOrFilterAsks)
     struct Case {
         bool toolAsks, filterAsks, shown;
     } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
-    ws.SetTool(tool);
+    // Binding a filter switches the tool off: the tool comes second.
     ws.SetFilter(filter);
+    ws.SetTool(tool);
     for (const Case& c : cases) {
         tool->follows = c.toolAsks;
         filter->follows = c.filterAsks;
