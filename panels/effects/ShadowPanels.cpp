@@ -9,6 +9,7 @@
 #include "panels/layers/SmartObjectLayerUI.h"
 #include "panels/layers/TextOnPathLayerUI.h"
 #include "document/LayerKinds.h"
+#include "document/UserCommands.h"
 #include "document/effects/DropShadow.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -350,6 +351,7 @@ void registerEffectPanels()
         auto* object = qobject_cast<SmartObjectLayer*>(layer);
         return object ? new SmartObjectLayerUI(object) : nullptr;
     };
+    SmartObjectLayerUI::setFlagsQuery(&UserCommands::SO_Flags);
 }
 
 } // namespace Orvik::Document
