@@ -15,6 +15,7 @@
 #include "support/RampChannel.h"
 #include "support/MemcpyBaseline.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -78,6 +79,43 @@ void BM_blur(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
 }
 
+// The pool held to a number of chunks (0: every hardware thread) while alive.
+class ThreadLimit {
+public:
+    explicit ThreadLimit(int n) : saved_(hardwareThreads)
+    {
+        if (n > 0)
+            hardwareThreads = std::min(n, saved_);
+    }
+    ~ThreadLimit() { hardwareThreads = saved_; }
+
+private:
+    int saved_;
+};
+
+// Small radii on a set number of threads. Arguments: type code, radius,
+// threads.
+void BM_blurThreads(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const float radius = float(state.range(1));
+    const ThreadLimit limit(int(state.range(2)));
+    const DataChannel src = Orvik::Bench::rampChannel(type, 3);
+    DataChannel dst({Orvik::Bench::benchSide(), Orvik::Bench::benchSide()}, type);
+    auto blur = [&] {
+        if (type == -1)
+            blurChannel<std::uint8_t>(src, dst, radius, dst.rect());
+        else
+            blurChannel<float>(src, dst, radius, dst.rect());
+    };
+    blur();
+    for (auto _ : state) {
+        blur();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
+}
+
 void BM_interpolation(benchmark::State& state)
 {
     DataChannel a = Orvik::Bench::rampChannel(-1, 1), b = Orvik::Bench::rampChannel(-1, 5), w = Orvik::Bench::rampChannel(-1, 9);
@@ -108,4 +146,5 @@ void blurArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_memcpyChannel)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_blurThreads)->Args({-1, 2, 1})->Args({-1, 2, 4})->ArgNames({"type", "radius", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_interpolation)->ArgName("fullOpacity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -54,6 +54,23 @@ void BM_cvGaussianBlur(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * matBytes(src));
 }
 
+// Arguments: type code, sigma, threads.
+void BM_cvGaussianBlurThreads(benchmark::State& state)
+{
+    const int saved = cv::getNumThreads();
+    cv::setNumThreads(int(state.range(2)));
+    const cv::Mat src = Bench::matOf(Bench::rampChannel(int(state.range(0)), 3));
+    const double sigma = double(state.range(1));
+    cv::Mat dst;
+    for (auto _ : state) {
+        cv::GaussianBlur(src, dst, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(dst.data);
+        benchmark::ClobberMemory();
+    }
+    cv::setNumThreads(saved);
+    state.SetBytesProcessed(state.iterations() * 2 * matBytes(src));
+}
+
 void referenceArgs(benchmark::internal::Benchmark* b)
 {
     for (int type : {-1, -3})
@@ -66,5 +83,6 @@ void referenceArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_cvBlur3)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_cvGaussianBlur)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_cvGaussianBlurThreads)->Args({-1, 2, 1})->Args({-1, 2, 4})->ArgNames({"type", "radius", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
