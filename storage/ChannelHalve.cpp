@@ -195,6 +195,7 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     // attached at once, each under one hold of its channel's lock: per tile,
     // the lock would be a serial section every pool thread queues on.
     const int dcols = dc1 - dc0;
+    const IRect written{srcRect.left / 2, srcRect.top / 2, (srcRect.right + 1) / 2, (srcRect.bottom + 1) / 2};
     const int scol0 = dc0 * 2 < tc0 ? tc0 : dc0 * 2;
     const int scol1 = std::min(tc1, dc1 * 2);
     const int scols = scol1 - scol0;
@@ -209,7 +210,11 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     pieces.reserve(std::size_t(4 * dcols));
     for (int dr = tr0 >> 1; dr <= (tr1 - 1) >> 1 && dr < dst.tilesY(); ++dr) {
         const int sr0 = std::max(tr0, 2 * dr), sr1 = std::min(tr1, 2 * dr + 2);
-        DataChannel::TileReadWrite::attachRun(out.data(), &dst, dst.tileNumber(dc0, dr), dcols);
+        // A row wholly inside the halved rectangle is written whole: shared
+        // tiles there need no copy of their old content.
+        const bool whole = written.top <= dr << kTileShift && written.bottom >= (dr + 1) << kTileShift &&
+                           written.left <= dc0 << kTileShift && written.right >= dc1 << kTileShift;
+        DataChannel::TileReadWrite::attachRun(out.data(), &dst, dst.tileNumber(dc0, dr), dcols, whole);
         for (int sr = sr0; sr < sr1; ++sr)
             DataChannel::TileReadOnly::attachRun(in.data() + std::size_t(sr - sr0) * std::size_t(scols), &src,
                                                  src.tileNumber(scol0, sr), scols);

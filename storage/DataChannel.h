@@ -178,8 +178,11 @@ public:
     ~TileReadWrite();
 
     void switchTo(int tileNum);
-    // As TileReadOnly::attachRun; shared tiles are copied as attach does.
-    static void attachRun(TileReadWrite* run, DataChannel* channel, int first, int count);
+    // As TileReadOnly::attachRun; shared tiles are copied as attach does,
+    // outside the lock. overwrite: the caller writes every element of every
+    // tile, so a shared tile's replacement starts uninitialised.
+    static void attachRun(TileReadWrite* run, DataChannel* channel, int first, int count,
+                          bool overwrite = false);
     // Lets go of the tile now (as the destructor would).
     void release();
     bool isAttached() const { return data_ != nullptr; }

@@ -206,18 +206,61 @@ void DataChannel::TileReadWrite::attach(int n)
     attachLocked(n, hold);
 }
 
-void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* channel, int first, int count)
+void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* channel, int first, int count,
+                                           bool overwrite)
 {
     checkRun(channel, first, count);
     for (int k = 0; k < count; ++k) {
         run[k].release();
         run[k].channel_ = channel;
     }
-    // Shared tiles being copied; dropped after unlocking.
+    // Shared tiles are un-shared with the lock let go: copying a row of
+    // them under it would make every other thread on the channel wait.
+    std::vector<TileRef> shared(static_cast<std::size_t>(count));
+    bool anyShared = false;
+    {
+        SpinLockGuard g(channel->lock_);
+        for (int k = 0; k < count; ++k) {
+            const TileRef& slot = channel->tiles_[std::size_t(first + k)];
+            if (slot->owners() > 1) {
+                shared[std::size_t(k)] = slot;
+                slot->pin(Tile::ReadPin);
+                anyShared = true;
+                continue;
+            }
+            TileRef none;
+            run[k].attachLocked(first + k, none);
+        }
+    }
+    if (!anyShared)
+        return;
+    std::vector<TileRef> fresh(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const TileRef& old = shared[std::size_t(k)];
+        if (!old)
+            continue;
+        TileRef& t = fresh[std::size_t(k)];
+        t = makeTile(channel->elementSize_);
+        if (!overwrite)
+            std::memcpy(t->data(), old->data(), old->byteSize());
+        old->unpin(Tile::ReadPin);
+    }
     std::vector<TileRef> holds(static_cast<std::size_t>(count));
     SpinLockGuard g(channel->lock_);
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < count; ++k) {
+        TileRef& t = fresh[std::size_t(k)];
+        if (!t)
+            continue;
+        TileRef& slot = channel->tiles_[std::size_t(first + k)];
+        // Another thread changed the slot meanwhile: attach as one tile would.
+        if (slot.get() != shared[std::size_t(k)].get()) {
+            run[k].attachLocked(first + k, holds[std::size_t(k)]);
+            continue;
+        }
+        holds[std::size_t(k)] = std::move(slot);
+        slot = std::move(t);
         run[k].attachLocked(first + k, holds[std::size_t(k)]);
+    }
 }
 
 void DataChannel::TileReadWrite::attachLocked(int n, TileRef& hold)
