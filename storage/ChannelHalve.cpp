@@ -125,7 +125,11 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
 // The 2x2 blocks of p (inside one source tile s) into their places in the
 // destination tile d. Rows are walked with plain pointers so the block
 // loop vectorises; pairs start at p.left, also when it is odd.
-template <class T, template <class> class Rule> void halveTile(T* d, const T* s, const IRect& p, bool fetched)
+// The lines [ahead, aheadEnd) (the next tile's) are asked for a few per row
+// pair: all at once, the requests would stall on the processor's queue of
+// misses before the rows here are done.
+template <class T, template <class> class Rule>
+void halveTile(T* d, const T* s, const IRect& p, bool fetched, const char* ahead, const char* aheadEnd)
 {
     const int pairs = (p.right - p.left) >> 1;
     const bool oddWidth = ((p.right - p.left) & 1) != 0;
@@ -137,8 +141,12 @@ template <class T, template <class> class Rule> void halveTile(T* d, const T* s,
     const auto* end = reinterpret_cast<const char*>(row(p.bottom - 1) + (p.right - p.left));
     for (const char* c = first; !fetched && c < end; c += 64)
         __builtin_prefetch(c);
+    const std::ptrdiff_t rowPairs = std::max(1, (p.bottom - p.top) >> 1);
+    const std::ptrdiff_t perPair = ((aheadEnd - ahead + 63) / 64 + rowPairs - 1) / rowPairs * 64;
     int y = p.top;
     for (; y + 1 < p.bottom; y += 2) {
+        for (const char* stop = std::min(aheadEnd, ahead + perPair); ahead < stop; ahead += 64)
+            __builtin_prefetch(ahead);
         T* o = out(y);
         const T* a = row(y);
         const T* b = row(y + 1);
@@ -249,15 +257,13 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
         // their way (each tile is its own page, where the processor's own
         // prefetching stops).
         for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const char *first = nullptr, *end = nullptr;
             if (k + 1 < pieces.size()) {
                 const Piece& n = pieces[k + 1];
-                const char* first = reinterpret_cast<const char*>(n.data + ((n.part.top & 63) << kTileShift));
-                const char* end =
-                    reinterpret_cast<const char*>(n.data + (((n.part.bottom - 1) & 63) << kTileShift) + 64);
-                for (const char* c = first; c < end; c += 64)
-                    __builtin_prefetch(c);
+                first = reinterpret_cast<const char*>(n.data + ((n.part.top & 63) << kTileShift));
+                end = reinterpret_cast<const char*>(n.data + (((n.part.bottom - 1) & 63) << kTileShift) + 64);
             }
-            halveTile<T, Rule>(pieces[k].dst, pieces[k].data, pieces[k].part, k > 0);
+            halveTile<T, Rule>(pieces[k].dst, pieces[k].data, pieces[k].part, k > 0, first, end);
         }
         if (!step((sr1 - sr0) * (std::min(tc1, 2 * dc1) - tc0)))
             return false;
