@@ -119,6 +119,7 @@ private:
     void init(ISize size, int type);
     // Settles a candidate and folds it into the cache; channel lock held.
     void lazyFoldLocked(int tileNum) const;
+    static void prefetchRecords(const DataChannel& channel, int first, int count);
     void copyPiece(const DataChannel& src, int dstTile, const IRect& piece, int dx, int dy);
 
     int type_ = -1;

@@ -69,6 +69,15 @@ void checkRun(const DataChannel* ch, int first, int count)
 
 // ---- TileReadOnly ----
 
+// The records of a run of tiles, asked for at once: each lives apart, and
+// reading their counts and states one after another would wait on memory
+// for every tile. Channel lock held.
+void DataChannel::prefetchRecords(const DataChannel& channel, int first, int count)
+{
+    for (int k = 0; k < count; ++k)
+        __builtin_prefetch(channel.tiles_[std::size_t(first + k)].get());
+}
+
 DataChannel::TileReadOnly::TileReadOnly(const DataChannel* channel, int tileNum) : channel_(channel)
 {
     if (insideGrid(channel, tileNum))
@@ -124,6 +133,7 @@ void DataChannel::TileReadOnly::attachRun(TileReadOnly* run, const DataChannel* 
         run[k].channel_ = channel;
     }
     SpinLockGuard g(channel->lock_);
+    prefetchRecords(*channel, first, count);
     for (int k = 0; k < count; ++k)
         run[k].attachLocked(first + k);
 }
@@ -220,6 +230,7 @@ void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* chan
     bool anyShared = false;
     {
         SpinLockGuard g(channel->lock_);
+        prefetchRecords(*channel, first, count);
         for (int k = 0; k < count; ++k) {
             const TileRef& slot = channel->tiles_[std::size_t(first + k)];
             if (slot->owners() > 1) {
