@@ -71,19 +71,48 @@ __attribute__((target("avx2"))) inline void boxPassAvx2(RowsAt rowsAt, float* ou
     const int wide = lanes & ~7;
     const bool tail = (lanes & 7) != 0;
     if (!transposed) {
-        for (int p = begin; p < end; ++p) {
-            const BoxRows q = rowsAt(p);
-            float* o = out + std::size_t(p - outBase) * outStride;
-            for (int lane = 0; lane < wide; lane += 8) {
-                const __m256 v = step8<Aligned>(q, lane, _mm256_loadu_ps(sums + lane), outer, innerOnly);
-                _mm256_storeu_ps(sums + lane, v);
-                _mm256_storeu_ps(o + lane, v);
+        // Lane groups outermost, each group's sum kept in a register along
+        // the positions (four groups at once, so four chains overlap): every
+        // lane's steps stay in the same order.
+        BoxRows rows[64];
+        for (int p = begin; p < end; ++p)
+            rows[p - begin] = rowsAt(p);
+        int lane = 0;
+        for (; lane + 32 <= wide; lane += 32) {
+            __m256 s0 = _mm256_loadu_ps(sums + lane), s1 = _mm256_loadu_ps(sums + lane + 8);
+            __m256 s2 = _mm256_loadu_ps(sums + lane + 16), s3 = _mm256_loadu_ps(sums + lane + 24);
+            for (int p = begin; p < end; ++p) {
+                const BoxRows& q = rows[p - begin];
+                float* o = out + std::size_t(p - outBase) * outStride + lane;
+                s0 = step8<Aligned>(q, lane, s0, outer, innerOnly);
+                s1 = step8<Aligned>(q, lane + 8, s1, outer, innerOnly);
+                s2 = step8<Aligned>(q, lane + 16, s2, outer, innerOnly);
+                s3 = step8<Aligned>(q, lane + 24, s3, outer, innerOnly);
+                _mm256_storeu_ps(o, s0);
+                _mm256_storeu_ps(o + 8, s1);
+                _mm256_storeu_ps(o + 16, s2);
+                _mm256_storeu_ps(o + 24, s3);
             }
-            if (tail) {
-                const __m128 v = step4<Aligned>(q, wide, _mm_loadu_ps(sums + wide), outer4, innerOnly4);
-                _mm_storeu_ps(sums + wide, v);
-                _mm_storeu_ps(o + wide, v);
+            _mm256_storeu_ps(sums + lane, s0);
+            _mm256_storeu_ps(sums + lane + 8, s1);
+            _mm256_storeu_ps(sums + lane + 16, s2);
+            _mm256_storeu_ps(sums + lane + 24, s3);
+        }
+        for (; lane < wide; lane += 8) {
+            __m256 v = _mm256_loadu_ps(sums + lane);
+            for (int p = begin; p < end; ++p) {
+                v = step8<Aligned>(rows[p - begin], lane, v, outer, innerOnly);
+                _mm256_storeu_ps(out + std::size_t(p - outBase) * outStride + lane, v);
             }
+            _mm256_storeu_ps(sums + lane, v);
+        }
+        if (tail) {
+            __m128 v = _mm_loadu_ps(sums + wide);
+            for (int p = begin; p < end; ++p) {
+                v = step4<Aligned>(rows[p - begin], wide, v, outer4, innerOnly4);
+                _mm_storeu_ps(out + std::size_t(p - outBase) * outStride + wide, v);
+            }
+            _mm_storeu_ps(sums + wide, v);
         }
         return;
     }
