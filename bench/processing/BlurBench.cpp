@@ -42,26 +42,22 @@ void BM_memcpyChannel(benchmark::State& state)
     Orvik::Bench::memcpyBaseline(state, std::size_t(channelBytes(int(state.range(0)))));
 }
 
-// Runs the bulk copies inline (no pool chunks) while alive.
-class SingleThreaded {
+// The pool held to a number of chunks (0: every hardware thread) while alive.
+class ThreadLimit {
 public:
-    explicit SingleThreaded(bool on) : saved_(hardwareThreads)
+    explicit ThreadLimit(int n) : saved_(hardwareThreads)
     {
-        if (on)
-            hardwareThreads = 1;
+        if (n > 0)
+            hardwareThreads = std::min(n, saved_);
     }
-    ~SingleThreaded() { hardwareThreads = saved_; }
+    ~ThreadLimit() { hardwareThreads = saved_; }
 
 private:
     int saved_;
 };
 
-// Arguments: type code, radius, 1 for single-threaded.
-void BM_blur(benchmark::State& state)
+void blurLoop(benchmark::State& state, int type, float radius)
 {
-    const int type = int(state.range(0));
-    const float radius = float(state.range(1));
-    const SingleThreaded single(state.range(2) != 0);
     const DataChannel src = Orvik::Bench::rampChannel(type, 3);
     DataChannel dst({Orvik::Bench::benchSide(), Orvik::Bench::benchSide()}, type);
     auto blur = [&] {
@@ -79,41 +75,20 @@ void BM_blur(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
 }
 
-// The pool held to a number of chunks (0: every hardware thread) while alive.
-class ThreadLimit {
-public:
-    explicit ThreadLimit(int n) : saved_(hardwareThreads)
-    {
-        if (n > 0)
-            hardwareThreads = std::min(n, saved_);
-    }
-    ~ThreadLimit() { hardwareThreads = saved_; }
-
-private:
-    int saved_;
-};
+// Arguments: type code, radius, 1 for single-threaded (the bulk copies
+// inline, no pool chunks).
+void BM_blur(benchmark::State& state)
+{
+    const ThreadLimit limit(state.range(2) != 0 ? 1 : 0);
+    blurLoop(state, int(state.range(0)), float(state.range(1)));
+}
 
 // Small radii on a set number of threads. Arguments: type code, radius,
 // threads.
 void BM_blurThreads(benchmark::State& state)
 {
-    const int type = int(state.range(0));
-    const float radius = float(state.range(1));
     const ThreadLimit limit(int(state.range(2)));
-    const DataChannel src = Orvik::Bench::rampChannel(type, 3);
-    DataChannel dst({Orvik::Bench::benchSide(), Orvik::Bench::benchSide()}, type);
-    auto blur = [&] {
-        if (type == -1)
-            blurChannel<std::uint8_t>(src, dst, radius, dst.rect());
-        else
-            blurChannel<float>(src, dst, radius, dst.rect());
-    };
-    blur();
-    for (auto _ : state) {
-        blur();
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
+    blurLoop(state, int(state.range(0)), float(state.range(1)));
 }
 
 void BM_interpolation(benchmark::State& state)

@@ -40,9 +40,8 @@ void BM_cvBlur3(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * matBytes(src));
 }
 
-void BM_cvGaussianBlur(benchmark::State& state)
+void gaussianLoop(benchmark::State& state)
 {
-    const Bench::OpenCVThreads threads(state.range(2) != 0);
     const cv::Mat src = Bench::matOf(Bench::rampChannel(int(state.range(0)), 3));
     const double sigma = double(state.range(1));
     cv::Mat dst;
@@ -54,21 +53,19 @@ void BM_cvGaussianBlur(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * matBytes(src));
 }
 
+void BM_cvGaussianBlur(benchmark::State& state)
+{
+    const Bench::OpenCVThreads threads(state.range(2) != 0);
+    gaussianLoop(state);
+}
+
 // Arguments: type code, sigma, threads.
 void BM_cvGaussianBlurThreads(benchmark::State& state)
 {
     const int saved = cv::getNumThreads();
     cv::setNumThreads(int(state.range(2)));
-    const cv::Mat src = Bench::matOf(Bench::rampChannel(int(state.range(0)), 3));
-    const double sigma = double(state.range(1));
-    cv::Mat dst;
-    for (auto _ : state) {
-        cv::GaussianBlur(src, dst, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
-        benchmark::DoNotOptimize(dst.data);
-        benchmark::ClobberMemory();
-    }
+    gaussianLoop(state);
     cv::setNumThreads(saved);
-    state.SetBytesProcessed(state.iterations() * 2 * matBytes(src));
 }
 
 void referenceArgs(benchmark::internal::Benchmark* b)
