@@ -593,8 +593,12 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
                     i = j;
                     continue;
                 }
-                for (; i <= j; ++i)
-                    sample ? dst->halveSample(*src, tiles[i], sources[i]) : dst->halveAverage(*src, tiles[i], sources[i]);
+                for (; i <= j; ++i) {
+                    if (sample)
+                        dst->halveSample(*src, tiles[i], sources[i]);
+                    else
+                        dst->halveAverage(*src, tiles[i], sources[i]);
+                }
                 i = j;
             }
         },

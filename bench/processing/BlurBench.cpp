@@ -121,5 +121,9 @@ void blurArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_memcpyChannel)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_blurThreads)->Args({-1, 2, 1})->Args({-1, 2, 2})->Args({-1, 2, 4})->Args({-1, 2, 8})->ArgNames({"type", "radius", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_blurThreads)
+    ->ArgsProduct({{-1}, {2}, {1, 2, 4, 8}})
+    ->ArgNames({"type", "radius", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_interpolation)->ArgName("fullOpacity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -80,6 +80,10 @@ void referenceArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_cvBlur3)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_cvGaussianBlur)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_cvGaussianBlurThreads)->Args({-1, 2, 1})->Args({-1, 2, 2})->Args({-1, 2, 4})->Args({-1, 2, 8})->ArgNames({"type", "radius", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_cvGaussianBlurThreads)
+    ->ArgsProduct({{-1}, {2}, {1, 2, 4, 8}})
+    ->ArgNames({"type", "radius", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #endif
