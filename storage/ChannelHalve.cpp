@@ -10,6 +10,7 @@
 #endif
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace Orvik::DataStorage {
 
@@ -124,7 +125,11 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
 // The 2x2 blocks of p (inside one source tile s) into their places in the
 // destination tile d. Rows are walked with plain pointers so the block
 // loop vectorises; pairs start at p.left, also when it is odd.
-template <class T, template <class> class Rule> void halveTile(T* d, const T* s, const IRect& p, bool fetched)
+// The lines [ahead, aheadEnd) (the next tile's) are asked for a few per row
+// pair: all at once, the requests would stall on the processor's queue of
+// misses before the rows here are done.
+template <class T, template <class> class Rule>
+void halveTile(T* d, const T* s, const IRect& p, bool fetched, const char* ahead, const char* aheadEnd)
 {
     const int pairs = (p.right - p.left) >> 1;
     const bool oddWidth = ((p.right - p.left) & 1) != 0;
@@ -136,8 +141,12 @@ template <class T, template <class> class Rule> void halveTile(T* d, const T* s,
     const auto* end = reinterpret_cast<const char*>(row(p.bottom - 1) + (p.right - p.left));
     for (const char* c = first; !fetched && c < end; c += 64)
         __builtin_prefetch(c);
+    const std::ptrdiff_t rowPairs = std::max(1, (p.bottom - p.top) >> 1);
+    const std::ptrdiff_t perPair = ((aheadEnd - ahead + 63) / 64 + rowPairs - 1) / rowPairs * 64;
     int y = p.top;
     for (; y + 1 < p.bottom; y += 2) {
+        for (const char* stop = std::min(aheadEnd, ahead + perPair); ahead < stop; ahead += 64)
+            __builtin_prefetch(ahead);
         T* o = out(y);
         const T* a = row(y);
         const T* b = row(y + 1);
@@ -167,76 +176,99 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     const int c1 = std::max(c0 + 1, (srcRect0.right + kTileSize - 1) >> kTileShift);
     const int r1 = std::max(r0 + 1, (srcRect0.bottom + kTileSize - 1) >> kTileShift);
     ProgressStageGuard stage = ProgressData::scopedStage(progress);
+    const int steps = (c1 - c0) * (r1 - r0);
     if (progress)
-        progress->setStepCount((c1 - c0) * (r1 - r0));
-    DataChannel::TileReadWrite out(&dst, -1);
-    // Two readers in turn: while one tile is halved, the next one's lines
-    // are already on their way (each tile is its own page, where the
-    // processor's own prefetching stops).
-    DataChannel::TileReadOnly readers[2] = {DataChannel::TileReadOnly(&src, -1),
-                                            DataChannel::TileReadOnly(&src, -1)};
-    int turn = 0, ahead = -1;
-    auto fetchAfter = [&](int tx, int ty) {
-        ahead = -1;
-        if (++tx >= c1) {
-            tx = c0;
-            ++ty;
+        progress->setStepCount(steps);
+    int stepped = 0;
+    auto step = [&](int n) {
+        if (!progress)
+            return true;
+        for (; n > 0; --n, ++stepped) {
+            if (progress->isCancelled())
+                return false;
+            progress->step();
         }
-        if (ty >= r1 || tx >= src.tilesX() || ty >= src.tilesY())
-            return;
-        const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift, (ty + 1) << kTileShift};
-        const IRect p = tile.intersected(srcRect);
-        const int n = src.tileNumber(tx, ty);
-        if (p.isEmpty() || src.isTileUniform(n))
-            return;
-        DataChannel::TileReadOnly& next = readers[(turn + 1) & 1];
-        next.switchTo(n);
-        const char* first = reinterpret_cast<const char*>(next.dataAs<T>() + ((p.top & 63) << kTileShift));
-        const char* end =
-            reinterpret_cast<const char*>(next.dataAs<T>() + (((p.bottom - 1) & 63) << kTileShift) + 64);
-        for (const char* c = first; c < end; c += 64)
-            __builtin_prefetch(c);
-        ahead = n;
+        return true;
     };
-    for (int ty = r0; ty < r1; ++ty) {
-        for (int tx = c0; tx < c1; ++tx) {
-            const IRect tile{tx << kTileShift, ty << kTileShift, (tx + 1) << kTileShift,
-                             (ty + 1) << kTileShift};
-            const IRect p = tile.intersected(srcRect);
-            // Parts outside either channel are skipped, never written through a wrong tile.
-            if (!p.isEmpty() && (tx >> 1) < dst.tilesX() && (ty >> 1) < dst.tilesY()) {
-                out.switchTo(dst.tileNumber(tx >> 1, ty >> 1));
-                const int n = src.tileNumber(tx, ty);
-                if (out.isAttached()) {
-                    T* d = out.dataAs<T>();
-                    if (src.isTileUniform(n)) {
+    // The source tiles that meet the rectangle (all inside the source grid)
+    // and the destination tiles they land in; parts outside the destination
+    // are skipped, never written through a wrong tile.
+    const int tc0 = srcRect.left >> kTileShift, tr0 = srcRect.top >> kTileShift;
+    const int tc1 = (srcRect.right + kTileSize - 1) >> kTileShift;
+    const int tr1 = (srcRect.bottom + kTileSize - 1) >> kTileShift;
+    const int dc0 = tc0 >> 1, dc1 = std::min((tc1 + 1) >> 1, dst.tilesX());
+    if (srcRect.isEmpty() || dc0 >= dc1)
+        return step(steps);
+    // A destination tile row and its (at most two) source tile rows are
+    // attached at once, each under one hold of its channel's lock: per tile,
+    // the lock would be a serial section every pool thread queues on.
+    const int dcols = dc1 - dc0;
+    const IRect written{srcRect.left / 2, srcRect.top / 2, (srcRect.right + 1) / 2, (srcRect.bottom + 1) / 2};
+    const int scol0 = dc0 * 2 < tc0 ? tc0 : dc0 * 2;
+    const int scol1 = std::min(tc1, dc1 * 2);
+    const int scols = scol1 - scol0;
+    std::vector<DataChannel::TileReadWrite> out(static_cast<std::size_t>(dcols));
+    std::vector<DataChannel::TileReadOnly> in(static_cast<std::size_t>(2 * scols));
+    struct Piece {
+        const T* data;
+        IRect part;
+        T* dst;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(std::size_t(4 * dcols));
+    for (int dr = tr0 >> 1; dr <= (tr1 - 1) >> 1 && dr < dst.tilesY(); ++dr) {
+        const int sr0 = std::max(tr0, 2 * dr), sr1 = std::min(tr1, 2 * dr + 2);
+        // A row wholly inside the halved rectangle is written whole: shared
+        // tiles there need no copy of their old content.
+        const bool whole = written.top <= dr << kTileShift && written.bottom >= (dr + 1) << kTileShift &&
+                           written.left <= dc0 << kTileShift && written.right >= dc1 << kTileShift;
+        DataChannel::TileReadWrite::attachRun(out.data(), &dst, dst.tileNumber(dc0, dr), dcols, whole);
+        for (int sr = sr0; sr < sr1; ++sr)
+            DataChannel::TileReadOnly::attachRun(in.data() + std::size_t(sr - sr0) * std::size_t(scols), &src,
+                                                 src.tileNumber(scol0, sr), scols);
+        // In destination order, each destination tile's sources in turn.
+        pieces.clear();
+        for (int dc = dc0; dc < dc1; ++dc) {
+            DataChannel::TileReadWrite& w = out[std::size_t(dc - dc0)];
+            if (!w.isAttached())
+                continue;
+            T* d = w.dataAs<T>();
+            for (int sr = sr0; sr < sr1; ++sr)
+                for (int sc = std::max(scol0, 2 * dc); sc < std::min(scol1, 2 * dc + 2); ++sc) {
+                    const IRect tile{sc << kTileShift, sr << kTileShift, (sc + 1) << kTileShift,
+                                     (sr + 1) << kTileShift};
+                    const IRect p = tile.intersected(srcRect);
+                    const DataChannel::TileReadOnly& r =
+                        in[std::size_t(sr - sr0) * std::size_t(scols) + std::size_t(sc - scol0)];
+                    if (r.isUniform()) {
                         T v;
-                        src.getTileValue(n, &v);
+                        r.value(&v);
                         const int count = (p.right - p.left + 1) >> 1;
                         for (int y = p.top; y < p.bottom; y += 2) {
                             T* o = d + (((y >> 1) & 63) << kTileShift) + ((p.left >> 1) & 63);
                             std::fill(o, o + count, v);
                         }
                     } else {
-                        const bool fetched = ahead == n;
-                        if (fetched)
-                            ++turn;
-                        DataChannel::TileReadOnly& in = readers[turn & 1];
-                        if (!fetched)
-                            in.switchTo(n);
-                        fetchAfter(tx, ty);
-                        halveTile<T, Rule>(d, in.dataAs<T>(), p, fetched);
+                        pieces.push_back({r.dataAs<T>(), p, d});
                     }
                 }
-            }
-            if (progress) {
-                if (progress->isCancelled())
-                    return false;
-                progress->step();
-            }
         }
+        // While one tile is halved, the next one's lines are already on
+        // their way (each tile is its own page, where the processor's own
+        // prefetching stops).
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const char *first = nullptr, *end = nullptr;
+            if (k + 1 < pieces.size()) {
+                const Piece& n = pieces[k + 1];
+                first = reinterpret_cast<const char*>(n.data + ((n.part.top & 63) << kTileShift));
+                end = reinterpret_cast<const char*>(n.data + (((n.part.bottom - 1) & 63) << kTileShift) + 64);
+            }
+            halveTile<T, Rule>(pieces[k].dst, pieces[k].data, pieces[k].part, k > 0, first, end);
+        }
+        if (!step((sr1 - sr0) * (std::min(tc1, 2 * dc1) - tc0)))
+            return false;
     }
-    return true;
+    return step(steps - stepped);
 }
 
 template <template <class> class Rule>

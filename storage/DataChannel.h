@@ -119,6 +119,7 @@ private:
     void init(ISize size, int type);
     // Settles a candidate and folds it into the cache; channel lock held.
     void lazyFoldLocked(int tileNum) const;
+    static void prefetchRecords(const DataChannel& channel, int first, int count);
     void copyPiece(const DataChannel& src, int dstTile, const IRect& piece, int dx, int dy);
 
     int type_ = -1;
@@ -178,8 +179,11 @@ public:
     ~TileReadWrite();
 
     void switchTo(int tileNum);
-    // As TileReadOnly::attachRun; shared tiles are copied as attach does.
-    static void attachRun(TileReadWrite* run, DataChannel* channel, int first, int count);
+    // As TileReadOnly::attachRun; shared tiles are copied as attach does,
+    // outside the lock. overwrite: the caller writes every element of every
+    // tile, so a shared tile's replacement starts uninitialised.
+    static void attachRun(TileReadWrite* run, DataChannel* channel, int first, int count,
+                          bool overwrite = false);
     // Lets go of the tile now (as the destructor would).
     void release();
     bool isAttached() const { return data_ != nullptr; }

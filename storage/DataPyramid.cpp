@@ -574,12 +574,32 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
         0, std::uint32_t(tiles.size()),
         [&](std::uint32_t first, std::uint32_t last) {
             for (std::uint32_t i = first; i < last; ++i) {
-                if (!coarser)
+                if (!coarser) {
                     dst->resampleNearest(*src, tiles[i], sources[i]);
-                else if (sample)
-                    dst->halveSample(*src, tiles[i], sources[i]);
-                else
-                    dst->halveAverage(*src, tiles[i], sources[i]);
+                    continue;
+                }
+                // A run of neighbours in one tile row halves in one call,
+                // which attaches its tiles a row at a time.
+                IRect t = tiles[i], u = sources[i];
+                std::uint32_t j = i;
+                while (j + 1 < last && tiles[j + 1].top == t.top && tiles[j + 1].bottom == t.bottom &&
+                       tiles[j + 1].left == t.right && sources[j + 1].top == u.top &&
+                       sources[j + 1].bottom == u.bottom && sources[j + 1].left == u.right) {
+                    ++j;
+                    t.right = tiles[j].right;
+                    u.right = sources[j].right;
+                }
+                if (sample ? dst->halveSample(*src, t, u) : dst->halveAverage(*src, t, u)) {
+                    i = j;
+                    continue;
+                }
+                for (; i <= j; ++i) {
+                    if (sample)
+                        dst->halveSample(*src, tiles[i], sources[i]);
+                    else
+                        dst->halveAverage(*src, tiles[i], sources[i]);
+                }
+                i = j;
             }
         },
         64);

@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <new>
 #include <vector>
 
@@ -15,7 +18,20 @@ constexpr std::align_val_t kTileAlign{64};
 
 bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first)
 {
-    for (std::size_t i = 0; i < words; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // 64 bytes a step: a uniform tile is read whole on every probe.
+    const __m128i f = _mm_set1_epi32(int(first));
+    for (; i + 16 <= words; i += 16) {
+        const auto* p = reinterpret_cast<const __m128i*>(data + 4 * i);
+        const __m128i e = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), f), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), f)),
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p + 2), f), _mm_cmpeq_epi32(_mm_loadu_si128(p + 3), f)));
+        if (_mm_movemask_epi8(e) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < words; ++i) {
         std::uint32_t w;
         std::memcpy(&w, data + 4 * i, 4);
         if (w != first)

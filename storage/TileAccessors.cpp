@@ -69,6 +69,15 @@ void checkRun(const DataChannel* ch, int first, int count)
 
 // ---- TileReadOnly ----
 
+// The records of a run of tiles, asked for at once: each lives apart, and
+// reading their counts and states one after another would wait on memory
+// for every tile. Channel lock held.
+void DataChannel::prefetchRecords(const DataChannel& channel, int first, int count)
+{
+    for (int k = 0; k < count; ++k)
+        __builtin_prefetch(channel.tiles_[std::size_t(first + k)].get());
+}
+
 DataChannel::TileReadOnly::TileReadOnly(const DataChannel* channel, int tileNum) : channel_(channel)
 {
     if (insideGrid(channel, tileNum))
@@ -124,6 +133,7 @@ void DataChannel::TileReadOnly::attachRun(TileReadOnly* run, const DataChannel* 
         run[k].channel_ = channel;
     }
     SpinLockGuard g(channel->lock_);
+    prefetchRecords(*channel, first, count);
     for (int k = 0; k < count; ++k)
         run[k].attachLocked(first + k);
 }
@@ -206,18 +216,62 @@ void DataChannel::TileReadWrite::attach(int n)
     attachLocked(n, hold);
 }
 
-void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* channel, int first, int count)
+void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* channel, int first, int count,
+                                           bool overwrite)
 {
     checkRun(channel, first, count);
     for (int k = 0; k < count; ++k) {
         run[k].release();
         run[k].channel_ = channel;
     }
-    // Shared tiles being copied; dropped after unlocking.
+    // Shared tiles are un-shared with the lock let go: copying a row of
+    // them under it would make every other thread on the channel wait.
+    std::vector<TileRef> shared(static_cast<std::size_t>(count));
+    bool anyShared = false;
+    {
+        SpinLockGuard g(channel->lock_);
+        prefetchRecords(*channel, first, count);
+        for (int k = 0; k < count; ++k) {
+            const TileRef& slot = channel->tiles_[std::size_t(first + k)];
+            if (slot->owners() > 1) {
+                shared[std::size_t(k)] = slot;
+                slot->pin(Tile::ReadPin);
+                anyShared = true;
+                continue;
+            }
+            TileRef none;
+            run[k].attachLocked(first + k, none);
+        }
+    }
+    if (!anyShared)
+        return;
+    std::vector<TileRef> fresh(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const TileRef& old = shared[std::size_t(k)];
+        if (!old)
+            continue;
+        TileRef& t = fresh[std::size_t(k)];
+        t = makeTile(channel->elementSize_);
+        if (!overwrite)
+            std::memcpy(t->data(), old->data(), old->byteSize());
+        old->unpin(Tile::ReadPin);
+    }
     std::vector<TileRef> holds(static_cast<std::size_t>(count));
     SpinLockGuard g(channel->lock_);
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < count; ++k) {
+        TileRef& t = fresh[std::size_t(k)];
+        if (!t)
+            continue;
+        TileRef& slot = channel->tiles_[std::size_t(first + k)];
+        // Another thread changed the slot meanwhile: attach as one tile would.
+        if (slot.get() != shared[std::size_t(k)].get()) {
+            run[k].attachLocked(first + k, holds[std::size_t(k)]);
+            continue;
+        }
+        holds[std::size_t(k)] = std::move(slot);
+        slot = std::move(t);
         run[k].attachLocked(first + k, holds[std::size_t(k)]);
+    }
 }
 
 void DataChannel::TileReadWrite::attachLocked(int n, TileRef& hold)

@@ -175,9 +175,12 @@ void BM_Separable(benchmark::State& state)
     const IPoint at = kase == kOffset ? IPoint{1, 0} : IPoint{0, 0};
     if (kase == kScalarPath)
         DataStorage::Simd::setCpuLevelOverride(0);
+    // Outside the loop, so the last copy is freed untimed with the next one
+    // (the scene graph keeps what it composited).
+    PixelPlane work;
     for (auto _ : state) {
         state.PauseTiming();
-        PixelPlane work = s.backdrop;
+        work = s.backdrop;
         for (int id : {2, 3, 4, 13}) {
             DataChannel* ch = work.getWritableChannel(id);
             for (int t = 0; t < ch->tileCount(); ++t)

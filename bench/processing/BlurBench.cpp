@@ -15,6 +15,7 @@
 #include "support/RampChannel.h"
 #include "support/MemcpyBaseline.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -41,26 +42,22 @@ void BM_memcpyChannel(benchmark::State& state)
     Orvik::Bench::memcpyBaseline(state, std::size_t(channelBytes(int(state.range(0)))));
 }
 
-// Runs the bulk copies inline (no pool chunks) while alive.
-class SingleThreaded {
+// The pool held to a number of chunks (0: every hardware thread) while alive.
+class ThreadLimit {
 public:
-    explicit SingleThreaded(bool on) : saved_(hardwareThreads)
+    explicit ThreadLimit(int n) : saved_(hardwareThreads)
     {
-        if (on)
-            hardwareThreads = 1;
+        if (n > 0)
+            hardwareThreads = std::min(n, saved_);
     }
-    ~SingleThreaded() { hardwareThreads = saved_; }
+    ~ThreadLimit() { hardwareThreads = saved_; }
 
 private:
     int saved_;
 };
 
-// Arguments: type code, radius, 1 for single-threaded.
-void BM_blur(benchmark::State& state)
+void blurLoop(benchmark::State& state, int type, float radius)
 {
-    const int type = int(state.range(0));
-    const float radius = float(state.range(1));
-    const SingleThreaded single(state.range(2) != 0);
     const DataChannel src = Orvik::Bench::rampChannel(type, 3);
     DataChannel dst({Orvik::Bench::benchSide(), Orvik::Bench::benchSide()}, type);
     auto blur = [&] {
@@ -76,6 +73,22 @@ void BM_blur(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 2 * channelBytes(type));
+}
+
+// Arguments: type code, radius, 1 for single-threaded (the bulk copies
+// inline, no pool chunks).
+void BM_blur(benchmark::State& state)
+{
+    const ThreadLimit limit(state.range(2) != 0 ? 1 : 0);
+    blurLoop(state, int(state.range(0)), float(state.range(1)));
+}
+
+// Small radii on a set number of threads. Arguments: type code, radius,
+// threads.
+void BM_blurThreads(benchmark::State& state)
+{
+    const ThreadLimit limit(int(state.range(2)));
+    blurLoop(state, int(state.range(0)), float(state.range(1)));
 }
 
 void BM_interpolation(benchmark::State& state)
@@ -108,4 +121,9 @@ void blurArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_memcpyChannel)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_blurThreads)
+    ->ArgsProduct({{-1}, {2}, {1, 2, 4, 8}})
+    ->ArgNames({"type", "radius", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_interpolation)->ArgName("fullOpacity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

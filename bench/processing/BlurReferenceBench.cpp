@@ -40,9 +40,8 @@ void BM_cvBlur3(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * matBytes(src));
 }
 
-void BM_cvGaussianBlur(benchmark::State& state)
+void gaussianLoop(benchmark::State& state)
 {
-    const Bench::OpenCVThreads threads(state.range(2) != 0);
     const cv::Mat src = Bench::matOf(Bench::rampChannel(int(state.range(0)), 3));
     const double sigma = double(state.range(1));
     cv::Mat dst;
@@ -52,6 +51,21 @@ void BM_cvGaussianBlur(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 2 * matBytes(src));
+}
+
+void BM_cvGaussianBlur(benchmark::State& state)
+{
+    const Bench::OpenCVThreads threads(state.range(2) != 0);
+    gaussianLoop(state);
+}
+
+// Arguments: type code, sigma, threads.
+void BM_cvGaussianBlurThreads(benchmark::State& state)
+{
+    const int saved = cv::getNumThreads();
+    cv::setNumThreads(int(state.range(2)));
+    gaussianLoop(state);
+    cv::setNumThreads(saved);
 }
 
 void referenceArgs(benchmark::internal::Benchmark* b)
@@ -66,5 +80,10 @@ void referenceArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_cvBlur3)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_cvGaussianBlur)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_cvGaussianBlurThreads)
+    ->ArgsProduct({{-1}, {2}, {1, 2, 4, 8}})
+    ->ArgNames({"type", "radius", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #endif

@@ -1,5 +1,6 @@
 #include "processing/simd/BoxPass.h"
 
+#include "processing/simd/BoxPassAvx2.h"
 #include "processing/simd/CpuLevel.h"
 
 #include <algorithm>
@@ -149,6 +150,8 @@ inline void boxPassSSE(RowsAt rowsAt, Load load, float* out, float* sums, const 
 void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
                             int band, int count, int lanes, int outStride, bool transposed)
 {
+    if (Simd::avx2Available())
+        return extendedBoxPassRingAvx2(in, slots, out, sums, k, band, count, lanes, outStride, transposed);
     const int r = k.radius;
     const int begin = band * 64, end = std::min(begin + 64, count);
     auto rowsAt = [&](int p) {
@@ -163,6 +166,8 @@ void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums,
 void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
                             int count, int lanes, int inStride, int outStride, bool transposed)
 {
+    if (Simd::avx2Available())
+        return extendedBoxPassRowsAvx2(in, out, sums, k, band, count, lanes, inStride, outStride, transposed);
     const int r = k.radius;
     const int begin = band * 64, end = std::min(begin + 64, count);
     auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };

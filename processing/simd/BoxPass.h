@@ -40,7 +40,8 @@ struct ExtendedBoxKernel2D {
 void extendedBoxPassRows(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
                          int count, int lanes, int inStride, int outStride, bool transposed);
 
-// The same with SSE2, four lanes at a time (lanes rounded up to 4: in,
+// The same with SSE2, four lanes at a time (eight with AVX2 where
+// Simd::avx2Available(): same values) (lanes rounded up to 4: in,
 // out and sums must hold them) and, transposed, four positions at a time
 // (up to three positions past the end are computed and written: out needs
 // room for positions up to count rounded up to 4).

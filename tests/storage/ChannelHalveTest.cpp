@@ -158,3 +158,33 @@ TEST(ChannelHalve, BlockMeansOfEveryTypeOverLongRows)
         expectBlockMeans<float>(kTypeFloat, r);
     }
 }
+
+// A destination whose tiles are shared (a copy of another channel) gets the
+// same halving as one of its own, whole or over an inner rectangle whose
+// tile rows are written only in part; outside the rectangle it keeps its
+// content, and the channel it was copied from is untouched.
+TEST(ChannelHalve, SharedDestinationTilesAreUnsharedWithTheirContent)
+{
+    const int w = 512, h = 390;
+    std::vector<std::uint8_t> values(std::size_t(w) * h), old(std::size_t(w / 2) * (h / 2));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::uint8_t((i * 2654435761u) >> 24);
+    for (std::size_t i = 0; i < old.size(); ++i)
+        old[i] = std::uint8_t(i * 7 + 1);
+    const DataChannel src = channelOf(w, h, kTypeUInt8, values);
+    for (const IRect& r : {IRect{0, 0, w, h}, IRect{128, 256, w, h}, IRect{130, 6, 400, 300}}) {
+        SCOPED_TRACE(r.left);
+        const IRect half{r.left / 2, r.top / 2, (r.right + 1) / 2, (r.bottom + 1) / 2};
+        const DataChannel before = channelOf(w / 2, h / 2, kTypeUInt8, old);
+        DataChannel shared(before), own = channelOf(w / 2, h / 2, kTypeUInt8, old);
+        ASSERT_TRUE(shared.halveAverage(src, half, r));
+        ASSERT_TRUE(own.halveAverage(src, half, r));
+        EXPECT_EQ(read<std::uint8_t>(shared), read<std::uint8_t>(own));
+        EXPECT_EQ(read<std::uint8_t>(before), old);
+        const std::vector<std::uint8_t> out = read<std::uint8_t>(shared);
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w / 2; ++x)
+                if (!half.contains(x, y))
+                    ASSERT_EQ(out[std::size_t(y) * (w / 2) + x], old[std::size_t(y) * (w / 2) + x]) << x << "," << y;
+    }
+}

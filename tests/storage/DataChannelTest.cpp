@@ -343,6 +343,8 @@ TEST(DataChannel, TileRunsAttachLikeSingleAccessors)
     EXPECT_EQ(get<std::uint8_t>(b, 64, 64), 200);
     EXPECT_EQ(get<std::uint8_t>(b, 129, 65), 201);
     EXPECT_EQ(get<std::uint8_t>(a, 64, 64), patternAt(64, 64, 3));
+    EXPECT_EQ(get<std::uint8_t>(b, 65, 64), patternAt(65, 64, 3)); // the copy kept the rest
+    EXPECT_EQ(get<std::uint8_t>(b, 191, 127), patternAt(191, 127, 3));
     for (int n = 0; n < a.tileCount(); ++n)
         EXPECT_EQ(a.tileRecord(n) == b.tileRecord(n), n != 0 && n != 5 && n != 6) << n;
 

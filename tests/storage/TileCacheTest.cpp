@@ -179,3 +179,23 @@ TEST(FillElements, AllOverloadsAndSizes)
         EXPECT_EQ(buf[std::size_t(14 * size)], 0);
     }
 }
+
+// The whole-tile comparison finds one differing byte wherever it lies (the
+// first word, inside a 64-byte step, the last element), for every element size.
+TEST(TileCache, AllElementsEqualFindsAnyDifferingByte)
+{
+    for (int size : {1, 2, 4, 8, 3}) {
+        SCOPED_TRACE(size);
+        const std::uint8_t v[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+        TileRef t = filledTile(size, v, Tile::Written);
+        EXPECT_TRUE(t->allElementsEqual());
+        const std::size_t bytes = t->byteSize();
+        for (std::size_t at : {std::size_t(0), std::size_t(1), std::size_t(5), std::size_t(63), std::size_t(64),
+                               std::size_t(100), bytes / 2 + 17, bytes - 64, bytes - 2, bytes - 1}) {
+            t->data()[at] = 10;
+            EXPECT_FALSE(t->allElementsEqual()) << at;
+            t->data()[at] = 9;
+        }
+        EXPECT_TRUE(t->allElementsEqual());
+    }
+}

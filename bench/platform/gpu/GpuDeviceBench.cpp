@@ -1,11 +1,16 @@
 // The software device's hot paths, each beside a memcpy of the same bytes:
 // clears and 1:1 opaque tiles in bytes per second, blended tiles in pixels
-// per second, and whole 1920×1080 frames of 128-texel tiles at three zooms.
+// per second (beside pixman's OVER), and whole 1920×1080 frames of
+// 128-texel tiles at three zooms.
 #include "platform/gpu/GpuDevice.h"
 #include "support/MemcpyBaseline.h"
 
 #include <benchmark/benchmark.h>
+#ifdef ORVIK_BENCH_PIXMAN
+#include <pixman.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -163,6 +168,37 @@ void BM_BlendedTiles1to1(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(3 * kFrameBytes));
 }
 BENCHMARK(BM_BlendedTiles1to1)->Unit(benchmark::kMillisecond);
+
+#ifdef ORVIK_BENCH_PIXMAN
+// The peer of the blended tiles: pixman's OVER of the same 128² tile
+// (premultiplied, alpha 0x80) onto the frame, tile by tile, the same pixels.
+void BM_PixmanOverTiles(benchmark::State& state)
+{
+    std::vector<std::uint32_t> frame(std::size_t(kW) * kH, 0xFF336699u), tile(std::size_t(kTile) * kTile);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const std::uint32_t c = std::uint32_t(x * 0x020100 + y * 0x0102);
+            std::uint32_t v = 0x80000000u;
+            for (int sh = 0; sh < 24; sh += 8)
+                v |= ((((c >> sh) & 0xFFu) * 0x80u + 127u) / 255u) << sh;
+            tile[std::size_t(y) * kTile + x] = v;
+        }
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTile, kTile, tile.data(), kTile * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, frame.data(), kW * 4);
+    for (auto _ : state) {
+        for (int ty = 0; ty < kH; ty += kTile)
+            for (int tx = 0; tx < kW; tx += kTile)
+                pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, tx, ty,
+                                         std::min(kTile, kW - tx), std::min(kTile, kH - ty));
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kW * kH);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(3 * kFrameBytes));
+}
+BENCHMARK(BM_PixmanOverTiles)->Unit(benchmark::kMillisecond);
+#endif
 
 // The image view's frame: tiles over the checkerboard pattern.
 void BM_CheckerFrame(benchmark::State& state)

@@ -2,6 +2,8 @@
 // against the scalar one (bit for bit, both layouts, ragged ends).
 
 #include "processing/simd/BoxPass.h"
+#include "processing/simd/BoxPassAvx2.h"
+#include "processing/simd/CpuLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +95,55 @@ TEST(BoxPass, ScalarPassFollowsTheRecurrence)
     extendedBoxPassRows(in.data(), out.data(), sums.data(), k, 0, 64, 64, 64, 64, false);
     for (float v : out)
         EXPECT_NEAR(v, 5.0f, 1e-5f);
+}
+
+// The AVX2 passes against the SSE2 ones, byte for byte: plain rows and the
+// ring (plain and wrapping), both layouts, lane counts that leave a last
+// group of four, ragged ends.
+TEST(BoxPass, Avx2PassIsBitIdenticalToSse)
+{
+    if (!Simd::avx2Available())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    for (float sigma : {0.7f, 2.0f, 5.0f, 40.0f})
+        for (int count : {1, 5, 64, 67, 255})
+            for (int lanes : {1, 4, 5, 8, 12, 37, 64})
+                for (bool transposed : {false, true})
+                    for (int slots : {0, 2}) {
+                        const ExtendedBoxKernel k(sigma, 3);
+                        const int tiles = (count + 63) / 64;
+                        const int rounded = (count + 3) / 4 * 4;
+                        std::vector<float> in(std::size_t(tiles) * 64 * 64);
+                        for (float& v : in)
+                            v = value(rng);
+                        const int outStride = transposed ? (slots ? 64 : rounded) : 64;
+                        std::vector<float> a(std::size_t(std::max(rounded, 64)) * 64 + 64, -1.0f), b(a);
+                        std::vector<float> sa(64), sb(64);
+                        for (int i = 0; i < 64; ++i)
+                            sa[std::size_t(i)] = sb[std::size_t(i)] = value(rng);
+                        for (int band = 0; band < tiles; ++band) {
+                            if (slots) {
+                                // One tile of results at a time, as the ring's callers take them.
+                                Simd::setAvx2Override(0);
+                                extendedBoxPassRingSSE(in.data(), slots, a.data(), sa.data(), k, band, count, lanes,
+                                                       outStride, transposed);
+                                Simd::setAvx2Override(-1);
+                                extendedBoxPassRingAvx2(in.data(), slots, b.data(), sb.data(), k, band, count, lanes,
+                                                        outStride, transposed);
+                                ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
+                                    << sigma << " count " << count << " lanes " << lanes << " band " << band;
+                                continue;
+                            }
+                            Simd::setAvx2Override(0);
+                            extendedBoxPassRowsSSE(in.data(), a.data(), sa.data(), k, band, count, lanes, 64,
+                                                   outStride, transposed);
+                            Simd::setAvx2Override(-1);
+                            extendedBoxPassRowsAvx2(in.data(), b.data(), sb.data(), k, band, count, lanes, 64,
+                                                    outStride, transposed);
+                        }
+                        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
+                            << sigma << " count " << count << " lanes " << lanes << " transposed " << transposed;
+                        ASSERT_EQ(std::memcmp(sa.data(), sb.data(), 64 * sizeof(float)), 0);
+                    }
 }

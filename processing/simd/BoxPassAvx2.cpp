@@ -1,0 +1,188 @@
+// The box pass in AVX2: eight lanes where the SSE form has four, with the
+// same float steps in the same order (no fused multiply-add), so every
+// value equals the SSE form's. Only these functions are built for AVX2;
+// the SSE entry points take them when avx2Available().
+
+#include "processing/simd/BoxPassAvx2.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <immintrin.h>
+
+namespace Orvik::DataStorage {
+
+namespace {
+
+struct BoxRows {
+    const float *add, *drop, *addInner, *dropInner;
+};
+
+inline const float* ringRow(const float* in, int slots, int q, int count)
+{
+    const int c = std::clamp(q, 0, count - 1);
+    const int t = c >> 6;
+    return in + (std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64;
+}
+
+template <bool Aligned> __attribute__((target("avx2"))) inline __m256 load8(const float* p)
+{
+    if constexpr (Aligned)
+        return _mm256_load_ps(p);
+    else
+        return _mm256_loadu_ps(p);
+}
+
+template <bool Aligned> __attribute__((target("avx2"))) inline __m128 load4(const float* p)
+{
+    if constexpr (Aligned)
+        return _mm_load_ps(p);
+    else
+        return _mm_loadu_ps(p);
+}
+
+template <bool Aligned>
+__attribute__((target("avx2"))) inline __m256 step8(const BoxRows& q, int lane, __m256 s, __m256 outer,
+                                                    __m256 innerOnly)
+{
+    const __m256 a = _mm256_sub_ps(load8<Aligned>(q.add + lane), load8<Aligned>(q.drop + lane));
+    const __m256 c = _mm256_sub_ps(load8<Aligned>(q.addInner + lane), load8<Aligned>(q.dropInner + lane));
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), s), _mm256_mul_ps(c, innerOnly));
+}
+
+template <bool Aligned>
+__attribute__((target("avx2"))) inline __m128 step4(const BoxRows& q, int lane, __m128 s, __m128 outer,
+                                                    __m128 innerOnly)
+{
+    const __m128 a = _mm_sub_ps(load4<Aligned>(q.add + lane), load4<Aligned>(q.drop + lane));
+    const __m128 c = _mm_sub_ps(load4<Aligned>(q.addInner + lane), load4<Aligned>(q.dropInner + lane));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
+}
+
+// As the SSE form's boxPassSSE: positions outermost, eight lanes a step
+// and four for a last odd group (lanes are rounded up to 4).
+template <bool Aligned, class RowsAt>
+__attribute__((target("avx2"))) inline void boxPassAvx2(RowsAt rowsAt, float* out, float* sums,
+                                                        const ExtendedBoxKernel& k, int begin, int end, int outBase,
+                                                        int lanes, int outStride, bool transposed)
+{
+    const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
+    const __m128 outer4 = _mm_set1_ps(k.outer), innerOnly4 = _mm_set1_ps(k.innerOnly);
+    const int wide = lanes & ~7;
+    const bool tail = (lanes & 7) != 0;
+    if (!transposed) {
+        // Lane groups outermost, each group's sum kept in a register along
+        // the positions (four groups at once, so four chains overlap): every
+        // lane's steps stay in the same order.
+        BoxRows rows[64];
+        for (int p = begin; p < end; ++p)
+            rows[p - begin] = rowsAt(p);
+        int lane = 0;
+        for (; lane + 32 <= wide; lane += 32) {
+            __m256 s0 = _mm256_loadu_ps(sums + lane), s1 = _mm256_loadu_ps(sums + lane + 8);
+            __m256 s2 = _mm256_loadu_ps(sums + lane + 16), s3 = _mm256_loadu_ps(sums + lane + 24);
+            for (int p = begin; p < end; ++p) {
+                const BoxRows& q = rows[p - begin];
+                float* o = out + std::size_t(p - outBase) * outStride + lane;
+                s0 = step8<Aligned>(q, lane, s0, outer, innerOnly);
+                s1 = step8<Aligned>(q, lane + 8, s1, outer, innerOnly);
+                s2 = step8<Aligned>(q, lane + 16, s2, outer, innerOnly);
+                s3 = step8<Aligned>(q, lane + 24, s3, outer, innerOnly);
+                _mm256_storeu_ps(o, s0);
+                _mm256_storeu_ps(o + 8, s1);
+                _mm256_storeu_ps(o + 16, s2);
+                _mm256_storeu_ps(o + 24, s3);
+            }
+            _mm256_storeu_ps(sums + lane, s0);
+            _mm256_storeu_ps(sums + lane + 8, s1);
+            _mm256_storeu_ps(sums + lane + 16, s2);
+            _mm256_storeu_ps(sums + lane + 24, s3);
+        }
+        for (; lane < wide; lane += 8) {
+            __m256 v = _mm256_loadu_ps(sums + lane);
+            for (int p = begin; p < end; ++p) {
+                v = step8<Aligned>(rows[p - begin], lane, v, outer, innerOnly);
+                _mm256_storeu_ps(out + std::size_t(p - outBase) * outStride + lane, v);
+            }
+            _mm256_storeu_ps(sums + lane, v);
+        }
+        if (tail) {
+            __m128 v = _mm_loadu_ps(sums + wide);
+            for (int p = begin; p < end; ++p) {
+                v = step4<Aligned>(rows[p - begin], wide, v, outer4, innerOnly4);
+                _mm_storeu_ps(out + std::size_t(p - outBase) * outStride + wide, v);
+            }
+            _mm_storeu_ps(sums + wide, v);
+        }
+        return;
+    }
+    for (int p = begin; p < end; p += 4) {
+        const BoxRows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
+        for (int lane = 0; lane < wide; lane += 8) {
+            const __m256 s0 = step8<Aligned>(q0, lane, _mm256_loadu_ps(sums + lane), outer, innerOnly);
+            const __m256 s1 = step8<Aligned>(q1, lane, s0, outer, innerOnly);
+            const __m256 s2 = step8<Aligned>(q2, lane, s1, outer, innerOnly);
+            const __m256 s3 = step8<Aligned>(q3, lane, s2, outer, innerOnly);
+            _mm256_storeu_ps(sums + lane, s3);
+            // Four positions of eight lanes: a 4x4 transpose in each half.
+            const __m256 t0 = _mm256_unpacklo_ps(s0, s1), t1 = _mm256_unpackhi_ps(s0, s1);
+            const __m256 t2 = _mm256_unpacklo_ps(s2, s3), t3 = _mm256_unpackhi_ps(s2, s3);
+            const __m256 r0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m256 r1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+            const __m256 r2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m256 r3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+            float* o = out + std::size_t(lane) * outStride + std::size_t(p - outBase);
+            const std::size_t s = std::size_t(outStride);
+            _mm_storeu_ps(o, _mm256_castps256_ps128(r0));
+            _mm_storeu_ps(o + s, _mm256_castps256_ps128(r1));
+            _mm_storeu_ps(o + 2 * s, _mm256_castps256_ps128(r2));
+            _mm_storeu_ps(o + 3 * s, _mm256_castps256_ps128(r3));
+            _mm_storeu_ps(o + 4 * s, _mm256_extractf128_ps(r0, 1));
+            _mm_storeu_ps(o + 5 * s, _mm256_extractf128_ps(r1, 1));
+            _mm_storeu_ps(o + 6 * s, _mm256_extractf128_ps(r2, 1));
+            _mm_storeu_ps(o + 7 * s, _mm256_extractf128_ps(r3, 1));
+        }
+        if (tail) {
+            __m128 s0 = step4<Aligned>(q0, wide, _mm_loadu_ps(sums + wide), outer4, innerOnly4);
+            __m128 s1 = step4<Aligned>(q1, wide, s0, outer4, innerOnly4);
+            __m128 s2 = step4<Aligned>(q2, wide, s1, outer4, innerOnly4);
+            __m128 s3 = step4<Aligned>(q3, wide, s2, outer4, innerOnly4);
+            _mm_storeu_ps(sums + wide, s3);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            float* o = out + std::size_t(wide) * outStride + std::size_t(p - outBase);
+            _mm_storeu_ps(o, s0);
+            _mm_storeu_ps(o + outStride, s1);
+            _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
+            _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
+        }
+    }
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) void extendedBoxPassRingAvx2(const float* in, int slots, float* out, float* sums,
+                                                             const ExtendedBoxKernel& k, int band, int count,
+                                                             int lanes, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    auto rowsAt = [&](int p) {
+        return BoxRows{ringRow(in, slots, p + r, count), ringRow(in, slots, p - r - 1, count),
+                       ringRow(in, slots, p + r - 1, count), ringRow(in, slots, p - r, count)};
+    };
+    // Ring rows are 16-byte aligned, not always 32.
+    boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, begin, (lanes + 3) & ~3, outStride, transposed);
+}
+
+__attribute__((target("avx2"))) void extendedBoxPassRowsAvx2(const float* in, float* out, float* sums,
+                                                             const ExtendedBoxKernel& k, int band, int count,
+                                                             int lanes, int inStride, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
+    auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
+    boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, 0, (lanes + 3) & ~3, outStride, transposed);
+}
+
+} // namespace Orvik::DataStorage
