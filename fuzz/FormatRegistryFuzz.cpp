@@ -21,17 +21,13 @@ namespace {
 using namespace Orvik::Document;
 using namespace Orvik::Document::FileFormat;
 
-struct Harness {
+struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
         registry = std::make_unique<FileFormatManager>(true, true, true, true, true);
         registry->setSilent(true);
     }
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
     QTemporaryDir dir;
     std::unique_ptr<FileFormatManager> registry;
 };

@@ -32,6 +32,15 @@ inline void check(bool condition, const std::string& what)
         finding(what);
 }
 
+// The application object the code under test reads (settings, codecs,
+// fonts), made before the target's own set-up.
+template <class App> struct QtApp {
+    int argc = 1;
+    char name[5] = "fuzz";
+    char* argv[2] = {name, nullptr};
+    App app{argc, argv};
+};
+
 // Logging from the code under test would flood the run and slow it: only a
 // fatal message still ends the process.
 inline void quietQtMessages()

@@ -28,16 +28,12 @@ using namespace Orvik::Document;
 using namespace Orvik::Document::FileFormat;
 using namespace Orvik::DataStorage;
 
-struct Harness {
+struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
     }
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
 };
 
 std::vector<float> samples(const PixelPlane& plane)

@@ -28,16 +28,12 @@ namespace {
 using namespace Orvik::Document::FileFormat;
 using namespace Orvik::DataStorage;
 
-struct Harness {
+struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 20});
     }
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
 };
 
 class Input {

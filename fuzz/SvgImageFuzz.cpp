@@ -19,16 +19,12 @@ using namespace Orvik::Document::FileFormat;
 
 namespace {
 
-struct Harness {
+struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
     }
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
 };
 
 // Alphabet characters, then at most two pads that complete the last group

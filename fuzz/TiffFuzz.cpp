@@ -28,16 +28,12 @@ using namespace Orvik::Document;
 using namespace Orvik::Document::FileFormat;
 using namespace Orvik::DataStorage;
 
-struct Harness {
+struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({2048, std::uint64_t(1) << 21});
     }
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
 };
 
 // Channels 1 to 17 as doubles, row after row.
