@@ -8,6 +8,7 @@
 #include "document/DocPath.h"
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/MetaDataTree.h"
+#include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdLayerRecord.h"
 #include "storage/VPaths.h"
 
@@ -118,6 +119,8 @@ public:
     qint64 writeLayerRecords();
     qint64 writeLayerExtraData(const PsdLayerRecord& record);
     qint64 writeLayerTaggedBlocks(const PsdLayerRecord& record);
+    // The body of a "TySh" block from the record's type tool tree.
+    qint64 writeTypeToolBlock(const PsdLayerRecord& record);
     qint64 writeLayerChannels(int compression);
     // Reads the channel data of every record from start; returns its length.
     qint64 readLayerChannels(qint64 start, qint64 end);
@@ -139,6 +142,7 @@ public:
     void setProgress(DataStorage::ProgressData* progress);
     void buildStdMetadata(const ContainerNode::ptr_t& root);
     bool mergedHasTransparency() const;
+    PsdGlobalLight globalLight() const { return {globalLightAngle, globalLightAltitude}; }
     // Whether a 64-bit length field is used (version 2).
     bool isLarge() const { return version == 2; }
     // Lengths within the file from the current position: "Damaged file!" beyond.

@@ -14,6 +14,7 @@
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
@@ -108,6 +109,7 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
                 group->SetFlags(psdLayerFlags(*group, r) | (r.sectionType == 2 ? std::uint32_t(Layer::Collapsed) : 0u));
                 ChannelSet blend = document.GetChannels();
                 group->SetBlendChannels(blend);
+                importLayerEffects(*group, r, globalLight());
             }
             activate(r, parentId);
             return;
@@ -197,6 +199,7 @@ void PsdFileStruct::buildShapesLayer(DocumentData& document, PsdLayerRecord& r, 
             break;
         }
     layer->SetBlendChannels(blend);
+    importLayerEffects(*layer, r, globalLight());
     Layer::ptr_t added(layer);
     const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
     if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)
@@ -267,6 +270,7 @@ void PsdFileStruct::buildRasterLayer(DocumentData& document, PsdLayerRecord& r, 
     layer->SetPixels(plane);
     layer->SetBlendChannels(blend);
     layer->SetOffset(IPoint{r.rect.left, r.rect.top});
+    importLayerEffects(*layer, r, globalLight());
     Layer::ptr_t added(layer);
     const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
     if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)

@@ -8,6 +8,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/psd/PsdBlendKeys.h"
 #include "fileformats/psd/PsdDescriptor.h"
+#include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Invert.h"
@@ -390,6 +391,13 @@ void PsdFileStruct::readLayerBlock(PsdLayerRecord& r, std::uint32_t key, qint64 
     case psdCode("PlLd"):
         readDescriptorBlock(r, key, length);
         break;
+    case psdCode("lrFX"): {
+        const QByteArray bytes = readByteArray(length);
+        if (bytes.size() != int(length))
+            throwFileFormatError("Read error!");
+        r.legacyEffects = readLegacyEffects(bytes.constData(), std::size_t(bytes.size()), colorMode);
+        break;
+    }
     case psdCode("vmsk"):
     case psdCode("vsms"): {
         if (length < 8)
