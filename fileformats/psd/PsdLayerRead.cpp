@@ -435,10 +435,12 @@ void PsdFileStruct::groupAdjustmentLayers()
         g.layerFlags = flags;
         return g;
     };
-    for (std::size_t i = layerRecords.size() - 1; i >= 1; --i) {
+    // Down to the bottom record: a group end there may close a wrapping group.
+    for (std::size_t k = layerRecords.size(); k > 0; --k) {
+        const std::size_t i = k - 1;
         PsdLayerRecord& r = layerRecords[i];
-        const PsdLayerRecord& below = layerRecords[i - 1];
-        if (r.adjustment) {
+        if (r.adjustment && i >= 1) {
+            const PsdLayerRecord& below = layerRecords[i - 1];
             if (i > 1 && r.blendClipped && below.blendClipped) {
                 out.push_back(syntheticGroup(2, below.layerFlags));
                 stack.push_back(below.sectionType);
@@ -464,7 +466,6 @@ void PsdFileStruct::groupAdjustmentLayers()
             }
         }
     }
-    out.push_back(std::move(layerRecords[0]));
     std::reverse(out.begin(), out.end());
     layerRecords = std::move(out);
 }

@@ -306,9 +306,10 @@ struct Doc {
     const Orvik::Document::DocumentData* doc() const { return list.current(); }
 };
 
-inline void loadDoc(const QByteArray& bytes, Doc& d)
+inline void loadDoc(const QByteArray& bytes, Doc& d, std::uint32_t flags = 0)
 {
     FileFormatPSD format;
+    format.m_Flags = flags;
     QBuffer buffer;
     buffer.setData(bytes);
     d.ok = format.LoadData(&buffer, &d.list, nullptr);
@@ -342,6 +343,45 @@ inline QByteArray savePlane(const PixelPlane& plane, const SaveChoices& c = Save
     format.PrepareSaveFromPlane(request, plane, plane.profile(), meta);
     if (!paths.empty())
         static_cast<PsdSaveRequest*>(request)->m_Paths = paths;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    request->m_pDevice = &buffer;
+    const bool ok = format.Save(request, nullptr);
+    if (error)
+        *error = format.m_LastError;
+    request->m_pDevice = nullptr;
+    return ok ? bytes : QByteArray();
+}
+
+// A list holding one document, current.
+inline Orvik::Document::DocumentList listOf(Orvik::Document::DocumentData* doc)
+{
+    Orvik::Document::DocumentList list;
+    list.snapshots.documents.push_back({Orvik::Document::UndoTreeDocument::ptr_t(doc), QStringLiteral("Doc")});
+    list.snapshots.current = 0;
+    return list;
+}
+
+// A layered save of the list's document with layers and transparency
+// chosen; flags is the format's option word (0x2: text and shapes editable).
+inline QByteArray saveDocument(const Orvik::Document::DocumentList& list, std::uint32_t flags = 0, int version = 1,
+                               QString* error = nullptr)
+{
+    FileFormatPSD psd;
+    FileFormatPSB psb;
+    FileFormatPSD& format = version == 2 ? psb : psd;
+    format.m_Flags = flags;
+    const Orvik::Document::DocumentData* doc = list.current();
+    const int model = doc->GetChannels().contains(1) ? 1 : doc->GetChannels().contains(5) ? 3 : 2;
+    PixelPlane plane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    const std::uint32_t source = FeatureAlpha | FeatureProfile | FeatureLayers | FeaturePaths;
+    SaveOptionsRef options = format.CreateSaveOptions(model, doc->GetElementType(), plane.size(), source, 0, QString());
+    FileSaveOptionsBase* request = options.data();
+    request->setUsedAlpha(true);
+    request->setUsedLayers(true);
+    request->setUsedProfile(true);
+    format.PrepareSaveFromDocument(request, list, plane);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
