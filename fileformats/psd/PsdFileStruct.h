@@ -199,6 +199,13 @@ private:
     void buildRasterLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
                           std::uint32_t parentId);
     void applyCommon(Layer& layer, PsdLayerRecord& record, bool blendIf);
+    // Name, flags, locks, masks, blend channels from channels, blending and
+    // effects: what every layer built from a record takes.
+    void applyRecord(Layer& layer, PsdLayerRecord& record, DataStorage::ChannelSet channels);
+    // An editable text layer from the record's type tool tree; false when
+    // refused or when the layer was added hidden as incomplete.
+    bool importTextLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                         std::uint32_t parentId);
     void applyMask(Layer& layer, const PsdChannelEntry& entry, const PsdLayerRecord& record,
                    DataStorage::ChannelSet& blend);
     void applyVectorMask(Layer& layer, const PsdLayerRecord& record, DataStorage::ChannelSet& blend);

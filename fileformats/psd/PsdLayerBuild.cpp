@@ -119,10 +119,28 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
         else if (editableShapes && (r.nameSource == psdCode("cont") ||
                                     (r.nameSource == psdCode("shap") && r.vectorMask)))
             buildShapesLayer(document, r, active, parentId);
-        else
+        else if (!(editableShapes && r.typeTool && importTextLayer(document, r, active, parentId)))
             buildRasterLayer(document, r, active, parentId);
         m_Progress->update();
     }
+}
+
+void PsdFileStruct::applyRecord(Layer& layer, PsdLayerRecord& r, ChannelSet channels)
+{
+    applyCommon(layer, r, true);
+    layer.SetFlags(psdLayerFlags(layer, r));
+    ChannelSet blend = channels;
+    for (std::uint32_t n : r.blendingRestrictions)
+        if (const int c = psdNumberChannel(colorModel, n))
+            blend = ChannelSet(blend.bits() & ~(1u << c));
+    for (const PsdChannelEntry& e : r.channels)
+        if (e.channelId == DataStorage::kChMask && e.channel) {
+            applyMask(layer, e, r, blend);
+            break;
+        }
+    applyVectorMask(layer, r, blend);
+    layer.SetBlendChannels(blend);
+    importLayerEffects(layer, r, globalLight());
 }
 
 void PsdFileStruct::buildAdjustmentLayer(DocumentData& document, PsdLayerRecord& r,

@@ -10,6 +10,7 @@
 #include "document/layers/TextOnPathLayer.h"
 #include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdShapeBlocks.h"
+#include "fileformats/psd/PsdText.h"
 #include "storage/PixelPlane.h"
 
 #include <cmath>
@@ -171,6 +172,8 @@ void PsdLayerVisitor::VisitTextLayer(TextLayer* layer)
     r.nameSource = psdCode("bgnd");
     r.flags = 0x08;
     fillRecord(r, *layer);
+    if (writeTextData && !r.rect.isEmpty())
+        r.typeTool = buildTextLayerTree(*layer, layer->GetOffset());
     records.push_back(std::move(r));
 }
 
