@@ -115,6 +115,10 @@ public:
     // The records as the layer tree of document, under parentId (0: the root).
     void buildLayers(DocumentData& document, std::size_t& at, std::vector<std::uint32_t>& active,
                      std::uint32_t parentId, int depth = 0);
+    // An editable text layer from the record's type tool tree; false when
+    // refused or when the layer was added hidden as incomplete.
+    bool importTextLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                         std::uint32_t parentId);
     void writeLayerAndMaskSection();
     qint64 writeLayerRecords();
     qint64 writeLayerExtraData(const PsdLayerRecord& record);
@@ -202,10 +206,6 @@ private:
     // Name, flags, locks, masks, blend channels from channels, blending and
     // effects: what every layer built from a record takes.
     void applyRecord(Layer& layer, PsdLayerRecord& record, DataStorage::ChannelSet channels);
-    // An editable text layer from the record's type tool tree; false when
-    // refused or when the layer was added hidden as incomplete.
-    bool importTextLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
-                         std::uint32_t parentId);
     void applyMask(Layer& layer, const PsdChannelEntry& entry, const PsdLayerRecord& record,
                    DataStorage::ChannelSet& blend);
     void applyVectorMask(Layer& layer, const PsdLayerRecord& record, DataStorage::ChannelSet& blend);
