@@ -14,13 +14,24 @@
 #include "document/effects/DropShadow.h"
 #include "document/effects/Satin.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
 #include "fileformats/psd/PsdDescriptor.h"
 #include "fileformats/psd/PsdLayerVisitor.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace PsdLayerSaveTests {
@@ -494,6 +505,153 @@ TEST(PsdLayerSave, SmartObjectsKeepTheirPixels)
     const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(samples(*top[0]->GetPixels(), 2), samples(*smart->GetPixels(), 2));
+}
+
+} // namespace PsdLayerSaveTests
+
+namespace PsdLayerSaveTests {
+
+QByteArray runPeer(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
+
+const char* const kPsdToolsTree = R"(
+import sys, json
+from psd_tools import PSDImage
+from psd_tools.constants import Tag
+psd = PSDImage.open(sys.argv[1])
+def walk(group):
+    out = []
+    for layer in group:
+        item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
+                'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
+                'clipping': layer.clipping_layer, 'mask': layer.has_mask(), 'kind': layer.kind,
+                'fill': layer.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) if layer.tagged_blocks else 255,
+                'effects': [[type(e).__name__, bool(e.enabled)] for e in layer.effects]}
+        if layer.kind == 'type':
+            item['text'] = layer.text
+            item['engine'] = layer.engine_dict is not None and 'Editor' in layer.engine_dict
+        if layer.is_group():
+            item['children'] = walk(layer)
+        out.append(item)
+    return out
+print(json.dumps(walk(psd)))
+)";
+
+QJsonObject findByName(const QJsonArray& items, const QString& name)
+{
+    for (const QJsonValue& v : items) {
+        const QJsonObject o = v.toObject();
+        if (o["name"].toString() == name)
+            return o;
+        if (o.contains("children")) {
+            const QJsonObject inner = findByName(o["children"].toArray(), name);
+            if (!inner.isEmpty())
+                return inner;
+        }
+    }
+    return QJsonObject();
+}
+
+TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DocumentData* doc = layeredDocument(-1);
+    auto* text = new TextLayer;
+    {
+        TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+        TextLayer::sDataHolder* d = holder.data();
+        d->SetDPI(72, 72);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(14);
+        d->document->setDefaultFont(font);
+        QTextCursor(d->document).insertText(QStringLiteral("Words"));
+        d->position = DPoint{2, 2};
+        d->pixels = PlanePtr::make(ChannelSet(0x201C), -1, ISize{0, 0});
+        QAbstractTextDocumentLayout::PaintContext context;
+        d->Render(nullptr, doc->GetSize(), context, nullptr);
+        text->SetData(holder);
+        text->SetOffset(2, 2);
+        text->SetName(QStringLiteral("Words"));
+        text->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        text->SetBlendChannels(ChannelSet(0x201C));
+    }
+    add(*doc, text);
+    const Orvik::Document::DocumentList list = listOf(doc);
+    const QString ours = dir.filePath("ours.psd");
+    {
+        QFile f(ours);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saveDocument(list, FileFormatPSD::kFlagEditableText));
+    }
+    const QJsonArray tree = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTree, ours})).array();
+    ASSERT_EQ(tree.size(), 4) << QJsonDocument(tree).toJson().toStdString();
+    const QJsonObject group = findByName(tree, "Group");
+    EXPECT_TRUE(group["group"].toBool());
+    EXPECT_EQ(group["children"].toArray().size(), 2);
+    const QJsonObject a = findByName(tree, "A");
+    EXPECT_EQ(a["mode"].toString(), QStringLiteral("MULTIPLY"));
+    EXPECT_EQ(a["opacity"].toInt(), 153);
+    EXPECT_EQ(a["fill"].toInt(), 102);
+    EXPECT_TRUE(a["mask"].toBool());
+    const QJsonArray effects = a["effects"].toArray();
+    ASSERT_EQ(effects.size(), 2);
+    EXPECT_EQ(effects[0].toArray()[0].toString(), QStringLiteral("DropShadow"));
+    EXPECT_TRUE(effects[0].toArray()[1].toBool());
+    EXPECT_EQ(effects[1].toArray()[0].toString(), QStringLiteral("Satin"));
+    const QJsonObject b = findByName(tree, QStringLiteral("B – ünïcode"));
+    EXPECT_FALSE(b["visible"].toBool());
+    EXPECT_TRUE(b["clipping"].toBool());
+    const QJsonObject words = findByName(tree, "Words");
+    EXPECT_EQ(words["kind"].toString(), QStringLiteral("type"));
+    EXPECT_EQ(words["text"].toString(), QStringLiteral("Words"));
+    EXPECT_TRUE(words["engine"].toBool());
+    EXPECT_EQ(findByName(tree, "Invert")["kind"].toString(), QStringLiteral("invert"));
+
+    // GIMP opens the file; its own save of it names the same layers, and
+    // our reader takes that file back with the pixels we wrote.
+    const QString theirs = dir.filePath("theirs.psd");
+    const QString script =
+        QStringLiteral("(let* ((img (car (file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                       "       (layer (car (gimp-image-get-active-layer img))))"
+                       "  (file-psd-save RUN-NONINTERACTIVE img layer \"%2\" \"%2\" 0 0))")
+            .arg(ours, theirs);
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path());
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
+    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
+    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+    const QJsonArray gimpTree =
+        QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTree, theirs})).array();
+    for (const char* name : {"Group", "A", "Top", "Words"})
+        EXPECT_FALSE(findByName(gimpTree, QString::fromUtf8(name)).isEmpty()) << name;
+    EXPECT_EQ(findByName(gimpTree, "A")["mode"].toString(), QStringLiteral("MULTIPLY"));
+    QFile f(theirs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Doc back;
+    loadDoc(f.readAll(), back);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
+    const auto found = std::find_if(top.begin(), top.end(), [](const Layer::ptr_t& l) {
+        return l->GetName() == QStringLiteral("Top");
+    });
+    ASSERT_NE(found, top.end());
+    const auto& mine = static_cast<const LayerGroup&>(*doc->Root()).Children();
+    const auto original = std::find_if(mine.begin(), mine.end(), [](const Layer::ptr_t& l) {
+        return l->GetName() == QStringLiteral("Top");
+    });
+    for (int id : {2, 3, 4})
+        EXPECT_EQ(samples(*(*found)->GetPixels(), id), samples(*(*original)->GetPixels(), id)) << id;
 }
 
 } // namespace PsdLayerSaveTests
