@@ -15,6 +15,8 @@
 #include "document/effects/Satin.h"
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/TextLayer.h"
+#include "fileformats/FileFormatHooks.h"
+#include "fileformats/FileFormatManager.h"
 #include "fileformats/psd/PsdDescriptor.h"
 #include "fileformats/psd/PsdLayerVisitor.h"
 #include "storage/VPath.h"
@@ -560,30 +562,34 @@ QJsonObject findByName(const QJsonArray& items, const QString& name)
     return QJsonObject();
 }
 
+TextLayer* wordsLayer(ISize documentSize)
+{
+    auto* text = new TextLayer;
+    TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+    TextLayer::sDataHolder* d = holder.data();
+    d->SetDPI(72, 72);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(14);
+    d->document->setDefaultFont(font);
+    QTextCursor(d->document).insertText(QStringLiteral("Words"));
+    d->position = DPoint{2, 2};
+    d->pixels = PlanePtr::make(ChannelSet(0x201C), -1, ISize{0, 0});
+    QAbstractTextDocumentLayout::PaintContext context;
+    d->Render(nullptr, documentSize, context, nullptr);
+    text->SetData(holder);
+    text->SetOffset(2, 2);
+    text->SetName(QStringLiteral("Words"));
+    text->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    text->SetBlendChannels(ChannelSet(0x201C));
+    return text;
+}
+
 TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     DocumentData* doc = layeredDocument(-1);
-    auto* text = new TextLayer;
-    {
-        TextLayer::DataPtr holder = TextLayer::DataPtr::make();
-        TextLayer::sDataHolder* d = holder.data();
-        d->SetDPI(72, 72);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSize(14);
-        d->document->setDefaultFont(font);
-        QTextCursor(d->document).insertText(QStringLiteral("Words"));
-        d->position = DPoint{2, 2};
-        d->pixels = PlanePtr::make(ChannelSet(0x201C), -1, ISize{0, 0});
-        QAbstractTextDocumentLayout::PaintContext context;
-        d->Render(nullptr, doc->GetSize(), context, nullptr);
-        text->SetData(holder);
-        text->SetOffset(2, 2);
-        text->SetName(QStringLiteral("Words"));
-        text->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        text->SetBlendChannels(ChannelSet(0x201C));
-    }
+    TextLayer* text = wordsLayer(doc->GetSize());
     add(*doc, text);
     const Orvik::Document::DocumentList list = listOf(doc);
     const QString ours = dir.filePath("ours.psd");
@@ -652,6 +658,69 @@ TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
     });
     for (int id : {2, 3, 4})
         EXPECT_EQ(samples(*(*found)->GetPixels(), id), samples(*(*original)->GetPixels(), id)) << id;
+}
+
+// The registry with the PSD formats, its save dialog answered: a layered
+// document with effects and text comes back equal tile for tile.
+TEST(PsdLayerSave, EndToEndThroughTheRegistry)
+{
+    struct Answer {
+        static QString& path()
+        {
+            static QString p;
+            return p;
+        }
+    };
+    const FileFormatHooks saved = fileFormatHooks();
+    FileFormatHooks hooks = saved;
+    hooks.runSaveDialog = [](const SaveDialogArgs& args) {
+        FileFormatBase* format = args.manager->pickFormat(QStringLiteral("psd"), 1, 0, false);
+        SaveOptionsRef request = format->CreateSaveOptions(2, -1, args.plane->size(), 0x7FFFFFFF, 0, args.settingsGroup);
+        FileSaveOptionsBase* r = const_cast<FileSaveOptionsBase*>(request.data());
+        r->setUsedLayers(true);
+        r->setUsedAlpha(true);
+        format->PrepareSaveFromDocument(r, *args.documents, *args.plane);
+        r->m_FileName = Answer::path();
+        return request;
+    };
+    setFileFormatHooks(hooks);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Answer::path() = dir.filePath("end.psd");
+    registerFileFormatPSD();
+    FileFormatManager registry(false, true, false, false, false);
+    registry.setSilent(true);
+    registry.setFormatFlags(FileFormatPSD::kFlagEditableText);
+    DocumentData* doc = layeredDocument(-1);
+    add(*doc, wordsLayer(doc->GetSize()));
+    const Orvik::Document::DocumentList list = listOf(doc);
+    const PixelPlane composite(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    const SaveRequestPtr request = registry.SaveDocumentDialog(nullptr, Answer::path(), list, composite, QString());
+    setFileFormatHooks(saved);
+    ASSERT_TRUE(request) << registry.lastError().toStdString();
+    ASSERT_TRUE(registry.Save(request, nullptr)) << registry.lastError().toStdString();
+    Orvik::Document::DocumentList back;
+    ASSERT_TRUE(registry.Load(Answer::path(), back, nullptr)) << registry.lastError().toStdString();
+    const auto& a = static_cast<const LayerGroup&>(*doc->Root()).Children();
+    const auto& b = static_cast<const LayerGroup&>(*back.current()->Root()).Children();
+    ASSERT_EQ(a.size(), b.size());
+    expectSameTree(std::vector<Layer::ptr_t>(a.begin() + 1, a.end()), std::vector<Layer::ptr_t>(b.begin() + 1, b.end()),
+                   QString());
+    ASSERT_EQ(b[0]->GetKind(), Layer::KindText);
+    EXPECT_EQ(static_cast<const TextLayer&>(*b[0]).textData->document->toPlainText(), QStringLiteral("Words"));
+    // Tile for tile: the raster layer's planes.
+    const PixelPlane& pa = *a[1]->GetPixels();
+    const PixelPlane& pb = *b[1]->GetPixels();
+    for (int id : {2, 3, 4, 13}) {
+        const DataChannel& ca = *pa.getChannel(id);
+        const DataChannel& cb = *pb.getChannel(id);
+        ASSERT_EQ(ca.tileCount(), cb.tileCount());
+        for (int k = 0; k < ca.tileCount(); ++k) {
+            DataChannel::TileReadOnly ta(&ca, k), tb(&cb, k);
+            EXPECT_EQ(0, std::memcmp(ta.data(), tb.data(), std::size_t(Orvik::DataStorage::kTileElements)))
+                << "channel " << id << " tile " << k;
+        }
+    }
 }
 
 } // namespace PsdLayerSaveTests
