@@ -112,6 +112,18 @@ int roundClamped(double v, int lo, int hi)
 
 namespace {
 
+// Keys are string literals: their bytes are used in place, not copied.
+QByteArray effectKey(const char* key)
+{
+    return QByteArray::fromRawData(key, int(std::strlen(key)));
+}
+
+const QByteArray& effectTypeKey()
+{
+    static const QByteArray key("Type");
+    return key;
+}
+
 // Effect import.
 
 class EffectReader {
@@ -120,7 +132,7 @@ public:
 
     bool unit(const char* key, const char* unitName, double& out) const
     {
-        const DataNode::ptr_t d = m_O.getChild(QByteArray(key))->getData(QByteArray(unitName));
+        const DataNode::ptr_t d = m_O.getChild(effectKey(key))->getData(effectKey(unitName));
         if (!nodeHasContent(d))
             return false;
         out = nodeValueAsDouble(d);
@@ -146,30 +158,30 @@ public:
     }
     QByteArray enumeration(const char* key, const char* type) const
     {
-        return nodeValueAsByteArray(m_O.getChild(QByteArray(key))->getData(QByteArray(type)));
+        return nodeValueAsByteArray(m_O.getChild(effectKey(key))->getData(effectKey(type)));
     }
     void mode(const char* key, LayerCombiner& c) const
     {
-        const DataNode::ptr_t d = m_O.getChild(QByteArray(key))->getData(QByteArrayLiteral("BlnM"));
+        const DataNode::ptr_t d = m_O.getChild(effectKey(key))->getData(QByteArrayLiteral("BlnM"));
         if (nodeHasContent(d))
             c.SetMode(blendModeFromDescriptor(nodeValueAsByteArray(d)));
     }
     void flag(const char* key, bool& out) const
     {
-        const DataNode::ptr_t d = m_O.getData(QByteArray(key));
+        const DataNode::ptr_t d = m_O.getData(effectKey(key));
         if (nodeHasContent(d))
             out = nodeValueAsBool(d);
     }
-    bool value(const char* key) const { return nodeValueAsBool(m_O.getData(QByteArray(key))); }
+    bool value(const char* key) const { return nodeValueAsBool(m_O.getData(effectKey(key))); }
     void color(const char* key, ColorExchange& out) const
     {
-        const ContainerNode::ptr_t c = m_O.getChild(QByteArray(key));
+        const ContainerNode::ptr_t c = m_O.getChild(effectKey(key));
         if (nodeHasContent(c))
             out = readColorDescriptor(*c);
     }
     void contour(const char* key, EffectsContour& out) const
     {
-        const ContainerNode::ptr_t c = m_O.getChild(QByteArray(key));
+        const ContainerNode::ptr_t c = m_O.getChild(effectKey(key));
         if (nodeHasContent(c))
             readContourDescriptor(*c, out);
     }
@@ -439,7 +451,7 @@ namespace {
 ContainerNode::ptr_t typedNode(const QByteArray& name, const char (&type)[5])
 {
     ContainerNode::ptr_t c = makeContainerNode(name);
-    c->setAttribute("Type", psdCode(type));
+    c->setAttribute(effectTypeKey(), psdCode(type));
     return c;
 }
 
@@ -450,39 +462,39 @@ public:
     const ContainerNode::ptr_t& node() const { return m_C; }
     void flag(const char* key, bool v)
     {
-        DataNode::ptr_t d = makeDataNode(QByteArray(key));
-        d->setAttribute("Type", psdCode("bool"));
+        DataNode::ptr_t d = makeDataNode(effectKey(key));
+        d->setAttribute(effectTypeKey(), psdCode("bool"));
         d->setValue(v);
         m_C->setData(d);
     }
     void unit(const char* key, const char* unitName, double v)
     {
-        ContainerNode::ptr_t c = typedNode(QByteArray(key), "UntF");
-        DataNode::ptr_t d = makeDataNode(QByteArray(unitName));
+        ContainerNode::ptr_t c = typedNode(effectKey(key), "UntF");
+        DataNode::ptr_t d = makeDataNode(effectKey(unitName));
         d->setValue(v);
-        c->setData(d);
-        m_C->setChild(c);
+        c->addData(d);
+        m_C->addChild(c);
     }
     void enumeration(const char* key, const char* type, const QByteArray& value)
     {
-        ContainerNode::ptr_t c = typedNode(QByteArray(key), "enum");
-        DataNode::ptr_t d = makeDataNode(QByteArray(type));
+        ContainerNode::ptr_t c = typedNode(effectKey(key), "enum");
+        DataNode::ptr_t d = makeDataNode(effectKey(type));
         d->setValue(value);
-        c->setData(d);
-        m_C->setChild(c);
+        c->addData(d);
+        m_C->addChild(c);
     }
     void mode(const char* key, const LayerCombiner::ptr_t& c)
     {
         enumeration(key, "BlnM", blendModeToDescriptor(c ? c->mode : 2));
     }
-    void color(const char* key, const ColorExchange& color) { m_C->setChild(writeNamedColorDescriptor(QByteArray(key), color)); }
+    void color(const char* key, const ColorExchange& color) { m_C->addChild(writeNamedColorDescriptor(effectKey(key), color)); }
     void contour(const char* key, const EffectsContour& contour)
     {
         if (contour.IsLinear())
             return;
-        ContainerNode::ptr_t c = typedNode(QByteArray(key), "Objc");
+        ContainerNode::ptr_t c = typedNode(effectKey(key), "Objc");
         writeContourDescriptor(*c, contour);
-        m_C->setChild(c);
+        m_C->addChild(c);
     }
     void header(const LayerEffect& e)
     {
