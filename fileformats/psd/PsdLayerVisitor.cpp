@@ -111,21 +111,23 @@ void PsdLayerVisitor::LeaveGroup(LayerGroup* group)
 
 void PsdLayerVisitor::VisitAdjustLayer(AdjustLayer* layer)
 {
-    PsdLayerRecord r;
-    r.nameSource = psdCode("cont");
-    r.flags = 0x18;
-    fillRecord(r, *layer);
+    PsdLayerRecord r = startRecord(*layer, psdCode("cont"), 0x18);
     r.adjustment = layer->GetAdjustment();
     records.push_back(std::move(r));
 }
 
-void PsdLayerVisitor::pixelRecord(Layer& layer, std::uint8_t flags)
+PsdLayerRecord PsdLayerVisitor::startRecord(Layer& layer, std::uint32_t nameSource, std::uint8_t flags)
 {
     PsdLayerRecord r;
-    r.nameSource = psdCode("bgnd");
+    r.nameSource = nameSource;
     r.flags = flags;
     fillRecord(r, layer);
-    records.push_back(std::move(r));
+    return r;
+}
+
+void PsdLayerVisitor::pixelRecord(Layer& layer, std::uint8_t flags)
+{
+    records.push_back(startRecord(layer, psdCode("bgnd"), flags));
 }
 
 void PsdLayerVisitor::VisitRasterLayer(RasterLayer* layer)
@@ -138,10 +140,7 @@ void PsdLayerVisitor::VisitShapesLayer(ShapesLayer* layer)
     const ShapesLayer::sDataHolder* data = layer->shapeData.data();
     if (!data)
         return;
-    PsdLayerRecord r;
-    r.nameSource = psdCode("bgnd");
-    r.flags = 0x18;
-    fillRecord(r, *layer);
+    PsdLayerRecord r = startRecord(*layer, psdCode("bgnd"), 0x18);
     if (writeShapes) {
         r.nameSource = psdCode("shap");
         DocPath::ptr_t mask(new DocPath);
@@ -168,10 +167,7 @@ void PsdLayerVisitor::VisitShapesLayer(ShapesLayer* layer)
 
 void PsdLayerVisitor::VisitTextLayer(TextLayer* layer)
 {
-    PsdLayerRecord r;
-    r.nameSource = psdCode("bgnd");
-    r.flags = 0x08;
-    fillRecord(r, *layer);
+    PsdLayerRecord r = startRecord(*layer, psdCode("bgnd"), 0x08);
     if (writeTextData && !r.rect.isEmpty())
         r.typeTool = buildTextLayerTree(*layer, layer->GetOffset());
     records.push_back(std::move(r));

@@ -51,6 +51,7 @@ public:
 
 private:
     void emptyChannels(PsdLayerRecord& record, const Layer* layer);
+    PsdLayerRecord startRecord(Layer& layer, std::uint32_t nameSource, std::uint8_t flags);
     void pixelRecord(Layer& layer, std::uint8_t flags);
     const LayerGroup* m_Root = nullptr;
 };

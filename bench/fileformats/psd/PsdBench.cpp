@@ -260,11 +260,11 @@ void BM_PsdWriteMergedOurs(benchmark::State& state)
     psdCount(state, kind);
 }
 
-void BM_PsdSaveMagick(benchmark::State& state)
+// ImageToBlob of what BlobToImage made of file (every layer), each image
+// set to the compression; depth 0 keeps the file's.
+void psdMagickSaveLoop(benchmark::State& state, const QByteArray& file, CompressionType compression, int depth)
 {
     psdEnsureMagick();
-    const int kind = int(state.range(0));
-    const QByteArray& file = psdFile(kind);
     ExceptionInfo* exception = AcquireExceptionInfo();
     ::ImageInfo* info = AcquireImageInfo();
     std::strcpy(info->magick, "PSD");
@@ -275,9 +275,12 @@ void BM_PsdSaveMagick(benchmark::State& state)
         DestroyExceptionInfo(exception);
         return;
     }
-    image->compression = (kind & 1) ? RLECompression : NoCompression;
-    info->compression = image->compression;
-    image->depth = kind >= 2 ? 16 : 8;
+    info->compression = compression;
+    for (Image* i = image; i; i = GetNextImageInList(i)) {
+        i->compression = compression;
+        if (depth)
+            i->depth = std::size_t(depth);
+    }
     for (auto _ : state) {
         std::size_t length = 0;
         void* blob = ImageToBlob(info, image, &length, exception);
@@ -289,6 +292,12 @@ void BM_PsdSaveMagick(benchmark::State& state)
     DestroyImageList(image);
     DestroyImageInfo(info);
     DestroyExceptionInfo(exception);
+}
+
+void BM_PsdSaveMagick(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    psdMagickSaveLoop(state, psdFile(kind), (kind & 1) ? RLECompression : NoCompression, kind >= 2 ? 16 : 8);
     psdCount(state, kind);
 }
 
@@ -696,34 +705,8 @@ void BM_PsdLayeredSaveOurs(benchmark::State& state)
 
 void BM_PsdLayeredSaveMagick(benchmark::State& state)
 {
-    psdEnsureMagick();
     const int kind = int(state.range(0));
-    const QByteArray& file = psdLayeredFile(kind);
-    ExceptionInfo* exception = AcquireExceptionInfo();
-    ::ImageInfo* info = AcquireImageInfo();
-    std::strcpy(info->magick, "PSD");
-    Image* image = BlobToImage(info, file.constData(), std::size_t(file.size()), exception);
-    if (!image) {
-        state.SkipWithError("ReadImage failed");
-        DestroyImageInfo(info);
-        DestroyExceptionInfo(exception);
-        return;
-    }
-    const CompressionType compression = kind == 1 ? ZipCompression : RLECompression;
-    info->compression = compression;
-    for (Image* i = image; i; i = GetNextImageInList(i))
-        i->compression = compression;
-    for (auto _ : state) {
-        std::size_t length = 0;
-        void* blob = ImageToBlob(info, image, &length, exception);
-        if (!blob)
-            state.SkipWithError("WriteImage failed");
-        benchmark::DoNotOptimize(blob);
-        RelinquishMagickMemory(blob);
-    }
-    DestroyImageList(image);
-    DestroyImageInfo(info);
-    DestroyExceptionInfo(exception);
+    psdMagickSaveLoop(state, psdLayeredFile(kind), kind == 1 ? ZipCompression : RLECompression, 0);
     psdLayeredCount(state, kind);
 }
 

@@ -514,13 +514,8 @@ TEST(PsdLayerPeers, NormalLayersCompositeAsGimpExportsThem)
         "  (let ((shown (car (gimp-layer-new-from-visible img img \"shown\"))))\n"
         "    (file-png-save-defaults RUN-NONINTERACTIVE img shown \"%2\" \"%2\")))\n")
                                .arg(psd, png);
-    QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    gimp.setProcessEnvironment(env);
-    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
-    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
-    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
     const QImage shown = QImage(png).convertToFormat(QImage::Format_RGBA8888);
     ASSERT_EQ(shown.size(), QSize(16, 12));
     QFile f(psd);

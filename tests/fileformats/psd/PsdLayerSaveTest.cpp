@@ -513,16 +513,6 @@ TEST(PsdLayerSave, SmartObjectsKeepTheirPixels)
 
 namespace PsdLayerSaveTests {
 
-QByteArray runPeer(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
-}
 
 const char* const kPsdToolsTree = R"(
 import sys, json
@@ -630,13 +620,8 @@ TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
                        "       (layer (car (gimp-image-get-active-layer img))))"
                        "  (file-psd-save RUN-NONINTERACTIVE img layer \"%2\" \"%2\" 0 0))")
             .arg(ours, theirs);
-    QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    gimp.setProcessEnvironment(env);
-    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
-    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
-    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
     const QJsonArray gimpTree =
         QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTree, theirs})).array();
     for (const char* name : {"Group", "A", "Top", "Words"})

@@ -484,16 +484,6 @@ TEST(PsdLayerBuild, SelectedIdsOrTargetIndexMakeLayersActive)
 
 namespace {
 
-QByteArray runPeer(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
-}
 
 
 const char* const kTree = R"(
@@ -580,13 +570,8 @@ TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
         "  (gimp-drawable-fill hidden FILL-FOREGROUND)\n"
         "  (gimp-item-set-visible hidden FALSE)\n"
         "  (file-psd-save RUN-NONINTERACTIVE img bottom %1 %1 0 0))\n").arg(QStringLiteral("\"%1\"").arg(path));
-    QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path()); // its profile stays in the test's folder
-    gimp.setProcessEnvironment(env);
-    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
-    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
-    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
     const QByteArray json = runPeer("/usr/bin/python3", {"-c", kTree, path});
     const QJsonArray tree = QJsonDocument::fromJson(json).array();
     ASSERT_GE(tree.size(), 2) << json.toStdString();

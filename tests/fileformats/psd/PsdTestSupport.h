@@ -14,13 +14,18 @@
 #include "storage/PixelTransfer.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QByteArray>
 #include <QtEndian>
 
 #include <zlib.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace PsdTest {
@@ -352,6 +357,35 @@ inline QByteArray savePlane(const PixelPlane& plane, const SaveChoices& c = Save
         *error = format.m_LastError;
     request->m_pDevice = nullptr;
     return ok ? bytes : QByteArray();
+}
+
+// The standard output of a peer program that must succeed; empty (and a
+// test failure) otherwise.
+inline QByteArray runPeer(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
+
+// A GIMP batch script, its profile kept in home; empty when it succeeded,
+// else what went wrong.
+inline std::string runGimp(const QString& script, const QString& home)
+{
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
+    if (!gimp.waitForFinished(300000))
+        return "GIMP did not finish";
+    if (gimp.exitCode() != 0)
+        return "GIMP failed: " + gimp.readAllStandardError().toStdString();
+    return std::string();
 }
 
 // A list holding one document, current.
