@@ -30,31 +30,40 @@ namespace {
 using namespace Orvik::Document;
 using namespace Orvik::Document::FileFormat;
 using namespace Orvik::DataStorage;
+using Orvik::IRect;
+using Orvik::ISize;
 
 struct Harness {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
-        // Text layers measure their fonts: a window system without windows.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
         Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22));
     }
+    // Text layers measure their fonts: a window system without windows,
+    // chosen before the application starts.
+    bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[5] = "fuzz";
     char* argv[2] = {name, nullptr};
     QGuiApplication app{argc, argv};
 };
 
+std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id, const Orvik::IRect& rect)
+{
+    const DataChannel* c = plane.getChannel(id);
+    if (!c || rect.isEmpty())
+        return {};
+    std::vector<std::uint8_t> v(std::size_t(rect.width()) * std::size_t(rect.height()) *
+                                std::size_t(c->elementSize()));
+    getData(*c, rect, v.data(), 0);
+    return v;
+}
+
 std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id)
 {
     const DataChannel* c = plane.getChannel(id);
-    if (!c)
-        return {};
-    std::vector<std::uint8_t> v(std::size_t(c->width()) * std::size_t(c->height()) *
-                                std::size_t(c->elementSize()));
-    getData(*c, c->rect(), v.data(), 0);
-    return v;
+    return c ? bytesOf(plane, id, c->rect()) : std::vector<std::uint8_t>();
 }
 
 QByteArray saved(FileFormatPSD& format, const PixelPlane& plane)
@@ -111,7 +120,12 @@ void documentRoundTrip(FileFormatPSD& format, const DocumentList& list, const Pi
     QBuffer device;
     device.setData(file);
     DocumentList back;
-    OrvikFuzz::check(format.LoadData(&device, &back, nullptr), "a saved document did not load");
+    if (!format.LoadData(&device, &back, nullptr)) {
+        // Rendered shapes may be larger than the lowered reading limit.
+        OrvikFuzz::check(format.m_LastError == QLatin1String("Image is too large!"),
+                         "a saved document did not load: " + format.m_LastError.toStdString());
+        return;
+    }
     if (format.m_Flags & FileFormatPSD::kFlagEditableText)
         return;
     std::vector<const Layer*> before, after;
@@ -124,9 +138,13 @@ void documentRoundTrip(FileFormatPSD& format, const DocumentList& list, const Pi
         const PixelPlane& b = *after[i]->GetPixels();
         if (before[i]->GetKind() != Layer::KindRaster || a.width() <= 0 || after[i]->GetKind() != Layer::KindRaster)
             continue;
-        OrvikFuzz::check(a.size() == b.size(), "a saved layer read back at another size");
+        // The file keeps what the layer's transparency leaves visible.
+        const IRect bounds = const_cast<Layer*>(before[i])->GetBounds();
+        if (bounds.isEmpty())
+            continue;
+        OrvikFuzz::check(b.size() == ISize{bounds.width(), bounds.height()}, "a saved layer read back at another size");
         for (int id : a.getChannels(ChannelSet(0x3FFEu)))
-            OrvikFuzz::check(bytesOf(a, id) == bytesOf(b, id), "a saved layer read back different");
+            OrvikFuzz::check(bytesOf(a, id, bounds) == bytesOf(b, id, b.rect()), "a saved layer read back different");
     }
 }
 

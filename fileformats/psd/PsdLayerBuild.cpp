@@ -19,6 +19,7 @@
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -253,6 +254,8 @@ void PsdFileStruct::buildRasterLayer(DocumentData& document, PsdLayerRecord& r, 
                                      std::uint32_t parentId)
 {
     const ChannelSet channels = psdPlaneChannels(colorModel);
+    // A record without channel data still sizes the layer: the same limits.
+    checkImageSize(std::uint64_t(std::max(r.rect.width(), 0)), std::uint64_t(std::max(r.rect.height(), 0)));
     PlanePtr plane(new PixelPlane(channels, sampleType, ISize{r.rect.width(), r.rect.height()}));
     PixelPlane* p = plane.data();
     if (DataChannel* alpha = p->getWritableChannel(DataStorage::kChAlpha)) {

@@ -222,20 +222,17 @@ void BM_PsdLoadMagick(benchmark::State& state)
     psdCount(state, kind);
 }
 
-// The whole save: resources with the thumbnail and profile, the layer of
-// the transparency, and the merged image (run-length at 8 and 16 bits).
-void BM_PsdSaveOurs(benchmark::State& state)
+// Each iteration a new request of those features, prepared by prepare, saved.
+template <class Prepare>
+void psdSaveLoop(benchmark::State& state, int type, const PixelPlane& plane, std::uint32_t features,
+                 const Prepare& prepare)
 {
-    psdEnsureApp();
-    const PsdOneThread one;
-    const int kind = int(state.range(0));
-    const PixelPlane& plane = psdPicture(psdType(kind));
     for (auto _ : state) {
         FileFormatPSD format;
-        SaveOptionsRef o = format.CreateSaveOptions(
-            2, psdType(kind), plane.size(), FeatureAlpha | FeatureProfile, 0, QStringLiteral("Bench"));
+        SaveOptionsRef o = format.CreateSaveOptions(2, type, plane.size(), features, 0, QStringLiteral("Bench"));
         o.data()->setUsedAlpha(true);
-        format.PrepareSaveFromPlane(o.data(), plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
+        o.data()->setUsedLayers(true);
+        prepare(format, o.data());
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
         o.data()->m_pDevice = &buffer;
@@ -244,6 +241,19 @@ void BM_PsdSaveOurs(benchmark::State& state)
         o.data()->m_pDevice = nullptr;
         benchmark::DoNotOptimize(buffer.data());
     }
+}
+
+// The whole save: resources with the thumbnail and profile, the layer of
+// the transparency, and the merged image (run-length at 8 and 16 bits).
+void BM_PsdSaveOurs(benchmark::State& state)
+{
+    psdEnsureApp();
+    const PsdOneThread one;
+    const int kind = int(state.range(0));
+    const PixelPlane& plane = psdPicture(psdType(kind));
+    psdSaveLoop(state, psdType(kind), plane, FeatureAlpha | FeatureProfile, [&](FileFormatPSD& format, FileSaveOptionsBase* o) {
+        format.PrepareSaveFromPlane(o, plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
+    });
     psdCount(state, kind);
 }
 
@@ -685,21 +695,8 @@ void BM_PsdLayeredSaveOurs(benchmark::State& state)
         return;
     }
     const PixelPlane plane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
-    for (auto _ : state) {
-        FileFormatPSD format;
-        SaveOptionsRef o = format.CreateSaveOptions(2, doc->GetElementType(), plane.size(),
-                                                    FeatureAlpha | FeatureLayers, 0, QStringLiteral("Bench"));
-        o.data()->setUsedAlpha(true);
-        o.data()->setUsedLayers(true);
-        format.PrepareSaveFromDocument(o.data(), list, plane);
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        o.data()->m_pDevice = &buffer;
-        if (!format.Save(o.data(), nullptr))
-            state.SkipWithError("save failed");
-        o.data()->m_pDevice = nullptr;
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    psdSaveLoop(state, doc->GetElementType(), plane, FeatureAlpha | FeatureLayers,
+                [&](FileFormatPSD& format, FileSaveOptionsBase* o) { format.PrepareSaveFromDocument(o, list, plane); });
     psdLayeredCount(state, kind);
 }
 

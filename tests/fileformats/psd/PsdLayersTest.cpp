@@ -747,3 +747,24 @@ TEST(PsdLayerBuild, ShapesWithTheEditableOption)
         EXPECT_EQ(kids[0]->GetOffset().x, 2.0);
     }
 }
+
+// A record without channel data still sizes its layer: a rectangle beyond
+// the reader's limits ends the load instead of making an enormous layer
+// that a save would then write out.
+TEST(PsdLayerBuild, RecordsWithoutChannelsAreSizeChecked)
+{
+    Rec huge;
+    huge.rect = IRect(0, 0, 131072, 131074);
+    huge.channels.clear();
+    Doc d;
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo({Rec(), huge})))), d);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, QStringLiteral("Image is too large!"));
+    Rec small;
+    small.rect = IRect(1, 1, 3, 4);
+    small.channels.clear();
+    Doc fine;
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo({Rec(), small})))), fine);
+    ASSERT_TRUE(fine.ok) << fine.error.toStdString();
+    EXPECT_EQ(rootOf(fine).Children()[0]->GetPixels()->width(), 2);
+}
