@@ -537,6 +537,25 @@ TEST(PsdEffects, ExportRows)
                       QByteArray(row.style));
     }
 
+    // What the file cannot hold is logged, naming the layer.
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+        RasterLayer twice;
+        twice.SetName(QStringLiteral("Glowing"));
+        twice.AddEffect(LayerEffect::ptr_t(new OuterGlow), -1);
+        twice.AddEffect(LayerEffect::ptr_t(new OuterGlow), -1);
+        twice.AddEffect(LayerEffect::ptr_t(new Scarf), -1);
+        twice.AddEffect(LayerEffect::ptr_t(new Bevel), -1);
+        exportLayerEffects(twice);
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages[0].contains("Glowing") && messages[0].contains("OuterGlow"));
+        EXPECT_TRUE(messages[1].contains("Scarf"));
+    }
+
     RasterLayer layer;
     EXPECT_FALSE(exportLayerEffects(layer));
     auto* shadow = new DropShadow;

@@ -210,8 +210,16 @@ TEST(PsdLayerSave, RecordRowsOfLayerProperties)
     hidden->SetBlendChannels(ChannelSet(hidden->GetBlendChannels().bits() & ~(1u << 3)));
     add(*doc, hidden);
 
-    const std::vector<PsdLayerRecord> r = recordsOf(*doc);
-    ASSERT_EQ(r.size(), 3u);
+    // A mask that hides everything stays a mask.
+    RasterLayer* hiddenAll = raster(QStringLiteral("masked away"), opaquePlane({3, 3}, 5), {7, 7});
+    hiddenAll->SetMask(ChannelPtr(new DataChannel(ISize{5, 5}, -1)));
+    hiddenAll->SetMaskOffset(IPoint{7, 7});
+    add(*doc, hiddenAll);
+
+    const std::vector<PsdLayerRecord> all = recordsOf(*doc);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3].maskRect, IRect(7, 7, 8, 8));
+    const std::vector<PsdLayerRecord> r(all.begin(), all.begin() + 3);
     EXPECT_EQ(r[0].nameSource, psdCode("cont"));
     ASSERT_EQ(r[0].channels.size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -244,7 +252,8 @@ TEST(PsdLayerSave, RecordRowsOfLayerProperties)
     // The whole file reads back with the mask where it was.
     const QByteArray file = saveDocument(listOf(doc));
     const Read back = readRecords(file);
-    ASSERT_EQ(back.records.size(), 3u);
+    ASSERT_EQ(back.records.size(), 4u);
+    EXPECT_EQ(back.records[3].maskRect, IRect(7, 7, 8, 8));
     EXPECT_EQ(back.records[1].maskRect, IRect(110, 10, 150, 40));
     EXPECT_EQ(back.records[2].flags & 3, 3);
     EXPECT_TRUE(back.records[0].adjustment);
