@@ -523,28 +523,6 @@ TEST(PsdLayerSave, SmartObjectsKeepTheirPixels)
 namespace PsdLayerSaveTests {
 
 
-const char* const kPsdToolsTree = R"(
-import sys, json
-from psd_tools import PSDImage
-from psd_tools.constants import Tag
-psd = PSDImage.open(sys.argv[1])
-def walk(group):
-    out = []
-    for layer in group:
-        item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
-                'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
-                'clipping': layer.clipping_layer, 'mask': layer.has_mask(), 'kind': layer.kind,
-                'fill': layer.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) if layer.tagged_blocks else 255,
-                'effects': [[type(e).__name__, bool(e.enabled)] for e in layer.effects]}
-        if layer.kind == 'type':
-            item['text'] = layer.text
-            item['engine'] = layer.engine_dict is not None and 'Editor' in layer.engine_dict
-        if layer.is_group():
-            item['children'] = walk(layer)
-        out.append(item)
-    return out
-print(json.dumps(walk(psd)))
-)";
 
 QJsonObject findByName(const QJsonArray& items, const QString& name)
 {
@@ -597,7 +575,7 @@ TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(saveDocument(list, FileFormatPSD::kFlagEditableText));
     }
-    const QJsonArray tree = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTree, ours})).array();
+    const QJsonArray tree = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTreeScript, ours})).array();
     ASSERT_EQ(tree.size(), 4) << QJsonDocument(tree).toJson().toStdString();
     const QJsonObject group = findByName(tree, "Group");
     EXPECT_TRUE(group["group"].toBool());
@@ -632,7 +610,7 @@ TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
     const std::string gimp = runGimp(script, dir.path());
     ASSERT_TRUE(gimp.empty()) << gimp;
     const QJsonArray gimpTree =
-        QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTree, theirs})).array();
+        QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTreeScript, theirs})).array();
     for (const char* name : {"Group", "A", "Top", "Words"})
         EXPECT_FALSE(findByName(gimpTree, QString::fromUtf8(name)).isEmpty()) << name;
     EXPECT_EQ(findByName(gimpTree, "A")["mode"].toString(), QStringLiteral("MULTIPLY"));

@@ -486,22 +486,6 @@ namespace {
 
 
 
-const char* const kTree = R"(
-import sys, json
-from psd_tools import PSDImage
-psd = PSDImage.open(sys.argv[1])
-def walk(group):
-    out = []
-    for layer in group:
-        item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
-                'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
-                'bbox': list(layer.bbox), 'mask': layer.has_mask()}
-        if layer.is_group():
-            item['children'] = walk(layer)
-        out.append(item)
-    return out
-print(json.dumps(walk(psd)))
-)";
 
 int modeCode(const QString& name)
 {
@@ -572,7 +556,7 @@ TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
         "  (file-psd-save RUN-NONINTERACTIVE img bottom %1 %1 0 0))\n").arg(QStringLiteral("\"%1\"").arg(path));
     const std::string gimp = runGimp(script, dir.path());
     ASSERT_TRUE(gimp.empty()) << gimp;
-    const QByteArray json = runPeer("/usr/bin/python3", {"-c", kTree, path});
+    const QByteArray json = runPeer("/usr/bin/python3", {"-c", kPsdToolsTreeScript, path});
     const QJsonArray tree = QJsonDocument::fromJson(json).array();
     ASSERT_GE(tree.size(), 2) << json.toStdString();
     ASSERT_TRUE(json.contains("\"mask\": true")) << json.toStdString();

@@ -388,6 +388,30 @@ inline std::string runGimp(const QString& script, const QString& home)
     return std::string();
 }
 
+// A psd-tools walk of a file's layer tree as JSON, top level first.
+inline const char* const kPsdToolsTreeScript = R"(
+import sys, json
+from psd_tools import PSDImage
+from psd_tools.constants import Tag
+psd = PSDImage.open(sys.argv[1])
+def walk(group):
+    out = []
+    for layer in group:
+        item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
+                'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
+                'bbox': list(layer.bbox), 'clipping': layer.clipping_layer, 'mask': layer.has_mask(), 'kind': layer.kind,
+                'fill': layer.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) if layer.tagged_blocks else 255,
+                'effects': [[type(e).__name__, bool(e.enabled)] for e in layer.effects]}
+        if layer.kind == 'type':
+            item['text'] = layer.text
+            item['engine'] = layer.engine_dict is not None and 'Editor' in layer.engine_dict
+        if layer.is_group():
+            item['children'] = walk(layer)
+        out.append(item)
+    return out
+print(json.dumps(walk(psd)))
+)";
+
 // A list holding one document, current.
 inline Orvik::Document::DocumentList listOf(Orvik::Document::DocumentData* doc)
 {
