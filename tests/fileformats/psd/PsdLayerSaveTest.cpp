@@ -4,7 +4,9 @@
 
 #include "PsdTestSupport.h"
 
+#include "document/ActiveLayers.h"
 #include "document/LayerGroup.h"
+#include "document/SceneGraph.h"
 #include "document/LayerKinds.h"
 #include "document/RasterLayer.h"
 #include "document/adjustments/Adjustment_HueSaturation.h"
@@ -23,6 +25,7 @@
 #include "storage/VPaths.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -693,6 +696,70 @@ TEST(PsdLayerSave, EndToEndThroughTheRegistry)
                 << "channel " << id << " tile " << k;
         }
     }
+}
+
+// Effect-free Normal layers: GIMP shows our file as we composite it.
+TEST(PsdLayerSavePeers, GimpCompositesOurNormalLayersAsWeDo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DocumentData* doc = rgbDocument(16, 12);
+    auto* group = new LayerGroup;
+    group->SetName(QStringLiteral("grp"));
+    group->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    group->SetBlendChannels(doc->GetChannels());
+    add(*doc, raster(QStringLiteral("bottom"), opaquePlane({16, 12}, 1)));
+    const std::uint32_t g = add(*doc, group);
+    RasterLayer* child = raster(QStringLiteral("child"), opaquePlane({6, 5}, 2), {2, 1});
+    LayerCombiner::ptr_t half(new LayerCombiner);
+    half.detach()->SetOpacity(0.6f);
+    child->SetCombiner(half);
+    add(*doc, child, g);
+    RasterLayer* masked = raster(QStringLiteral("masked"), opaquePlane({8, 6}, 3), {7, 5});
+    ChannelPtr mask(new DataChannel(ISize{8, 6}, -1));
+    std::vector<std::uint8_t> m(48);
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = std::uint8_t(i % 8 < 4 ? 255 : 40);
+    Orvik::DataStorage::setData(*mask.data(), mask->rect(), m.data(), 0);
+    masked->SetMask(mask);
+    masked->SetMaskOffset(IPoint{7, 5});
+    masked->SetBlendChannels(ChannelSet(masked->GetBlendChannels().bits() | (1u << 14)));
+    add(*doc, masked);
+    const Orvik::Document::DocumentList list = listOf(doc);
+
+    Orvik::Document::Detail::cSceneGraph graph(0, false);
+    graph.UpdateFromDocument(Orvik::Document::DocumentData::ptr_t(doc), 0, Orvik::Document::ActiveLayers(), 1);
+    graph.Validate(Orvik::Document::Detail::SGValidateFullSync);
+    const PixelPlane& ours = graph.Composite().level(0).plane;
+    ASSERT_EQ(ours.size(), (ISize{16, 12}));
+
+    const QString psd = dir.filePath("ours.psd");
+    const QString png = dir.filePath("shown.png");
+    {
+        QFile f(psd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saveDocument(list));
+    }
+    const QString script =
+        QStringLiteral("(let* ((img (car (file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                       "       (shown (car (gimp-layer-new-from-visible img img \"shown\"))))"
+                       "  (file-png-save-defaults RUN-NONINTERACTIVE img shown \"%2\" \"%2\"))")
+            .arg(psd, png);
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
+    const QImage shown = QImage(png).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(shown.size(), QSize(16, 12));
+    const std::vector<std::uint8_t> channels[4] = {samples(ours, 2), samples(ours, 3), samples(ours, 4),
+                                                   samples(ours, 13)};
+    int worst = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb p = shown.pixel(x, y);
+            const int theirs[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, std::abs(int(channels[c][std::size_t(y * 16 + x)]) - theirs[c]));
+        }
+    EXPECT_LE(worst, 1);
 }
 
 } // namespace PsdLayerSaveTests
