@@ -698,8 +698,8 @@ TEST(PsdLayerSave, EndToEndThroughTheRegistry)
     }
 }
 
-// Effect-free Normal layers: GIMP shows our file as we composite it.
-TEST(PsdLayerSavePeers, GimpCompositesOurNormalLayersAsWeDo)
+// Effect-free Normal layers: GIMP and psd-tools show our file as we composite it.
+TEST(PsdLayerSavePeers, PeersCompositeOurNormalLayersAsWeDo)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -747,19 +747,28 @@ TEST(PsdLayerSavePeers, GimpCompositesOurNormalLayersAsWeDo)
             .arg(psd, png);
     const std::string gimp = runGimp(script, dir.path());
     ASSERT_TRUE(gimp.empty()) << gimp;
-    const QImage shown = QImage(png).convertToFormat(QImage::Format_RGBA8888);
-    ASSERT_EQ(shown.size(), QSize(16, 12));
+    // psd-tools' own compositing of the layers, its stored preview ignored.
+    const QString tools = dir.filePath("tools.png");
+    runPeer("/usr/bin/python3",
+            {"-c",
+             "import sys\nfrom psd_tools import PSDImage\n"
+             "PSDImage.open(sys.argv[1]).composite(ignore_preview=True).convert('RGBA').save(sys.argv[2])\n",
+             psd, tools});
     const std::vector<std::uint8_t> channels[4] = {samples(ours, 2), samples(ours, 3), samples(ours, 4),
                                                    samples(ours, 13)};
-    int worst = 0;
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const QRgb p = shown.pixel(x, y);
-            const int theirs[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
-            for (int c = 0; c < 4; ++c)
-                worst = std::max(worst, std::abs(int(channels[c][std::size_t(y * 16 + x)]) - theirs[c]));
-        }
-    EXPECT_LE(worst, 1);
+    for (const QString& file : {png, tools}) {
+        const QImage shown = QImage(file).convertToFormat(QImage::Format_RGBA8888);
+        ASSERT_EQ(shown.size(), QSize(16, 12)) << file.toStdString();
+        int worst = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb p = shown.pixel(x, y);
+                const int theirs[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+                for (int c = 0; c < 4; ++c)
+                    worst = std::max(worst, std::abs(int(channels[c][std::size_t(y * 16 + x)]) - theirs[c]));
+            }
+        EXPECT_LE(worst, 1) << file.toStdString();
+    }
 }
 
 } // namespace PsdLayerSaveTests
