@@ -2,12 +2,15 @@
 // a preview, the document load, metadata, image information, thumbnail
 // sizes and the thumbnail load, under small size limits. Each gives a plane
 // or a document, or fails with a message; what loads saves in its own
-// version and reads back with the same samples.
+// version and reads back with the same samples. Half the inputs (by their
+// last byte) keep text and shapes editable; a loaded document saves layered
+// and reads back, its pixel layers (names and samples) as they were.
 
 #include "FuzzSupport.h"
 
 #include "document/layers/RenderSupport.h"
 #include "document/DocumentData.h"
+#include "document/LayerGroup.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/psd/FileFormatPSD.h"
@@ -15,7 +18,7 @@
 #include "storage/PixelTransfer.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstddef>
@@ -27,25 +30,40 @@ namespace {
 using namespace Orvik::Document;
 using namespace Orvik::Document::FileFormat;
 using namespace Orvik::DataStorage;
+using Orvik::IRect;
+using Orvik::ISize;
 
-struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
+struct Harness {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
         Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22));
     }
+    // Text layers measure their fonts: a window system without windows,
+    // chosen before the application starts.
+    bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[5] = "fuzz";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication app{argc, argv};
 };
+
+std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id, const Orvik::IRect& rect)
+{
+    const DataChannel* c = plane.getChannel(id);
+    if (!c || rect.isEmpty())
+        return {};
+    std::vector<std::uint8_t> v(std::size_t(rect.width()) * std::size_t(rect.height()) *
+                                std::size_t(c->elementSize()));
+    getData(*c, rect, v.data(), 0);
+    return v;
+}
 
 std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id)
 {
     const DataChannel* c = plane.getChannel(id);
-    if (!c)
-        return {};
-    std::vector<std::uint8_t> v(std::size_t(c->width()) * std::size_t(c->height()) *
-                                std::size_t(c->elementSize()));
-    getData(*c, c->rect(), v.data(), 0);
-    return v;
+    return c ? bytesOf(plane, id, c->rect()) : std::vector<std::uint8_t>();
 }
 
 QByteArray saved(FileFormatPSD& format, const PixelPlane& plane)
@@ -62,6 +80,74 @@ QByteArray saved(FileFormatPSD& format, const PixelPlane& plane)
     return out.data();
 }
 
+// The layers that are not groups, top first, depth first.
+void leaves(const Layer& layer, std::vector<const Layer*>& out)
+{
+    if (!layer.IsGroup()) {
+        out.push_back(&layer);
+        return;
+    }
+    for (const Layer::ptr_t& child : static_cast<const LayerGroup&>(layer).Children())
+        if (child)
+            leaves(*child, out);
+}
+
+QByteArray savedDocument(FileFormatPSD& format, const DocumentList& list, const PixelPlane& plane)
+{
+    SaveOptionsRef options = format.CreateSaveOptions(2, plane.getColorType(), plane.size(),
+                                                      FeatureAlpha | FeatureLayers, 0, {});
+    options.data()->setUsedAlpha(true);
+    options.data()->setUsedLayers(true);
+    format.PrepareSaveFromDocument(options.data(), list, plane);
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    options.data()->m_pDevice = &out;
+    const bool ok = format.Save(options.data(), nullptr);
+    options.data()->m_pDevice = nullptr;
+    return ok ? out.data() : QByteArray();
+}
+
+// A loaded document saves layered and loads again; without the editable
+// option every pixel layer comes back with its name and samples.
+void documentRoundTrip(FileFormatPSD& format, const DocumentList& list, const PixelPlane& plane)
+{
+    const DocumentData* document = list.current();
+    const std::uint32_t model = document->GetChannels().bits() & 0x1FFEu;
+    if (plane.width() <= 0 || !document->Root() || (plane.getChannels(ChannelSet(0x1FFEu)).bits() != model))
+        return;
+    const QByteArray file = savedDocument(format, list, plane);
+    OrvikFuzz::check(!file.isEmpty(), "a loaded document did not save");
+    QBuffer device;
+    device.setData(file);
+    DocumentList back;
+    if (!format.LoadData(&device, &back, nullptr)) {
+        // Rendered shapes may be larger than the lowered reading limit.
+        OrvikFuzz::check(format.m_LastError == QLatin1String("Image is too large!"),
+                         "a saved document did not load: " + format.m_LastError.toStdString());
+        return;
+    }
+    if (format.m_Flags & FileFormatPSD::kFlagEditableText)
+        return;
+    std::vector<const Layer*> before, after;
+    leaves(*document->Root(), before);
+    leaves(*back.current()->Root(), after);
+    OrvikFuzz::check(before.size() == after.size(), "a saved document read back with other layers");
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        OrvikFuzz::check(before[i]->GetName() == after[i]->GetName(), "a saved layer read back renamed");
+        const PixelPlane& a = *before[i]->GetPixels();
+        const PixelPlane& b = *after[i]->GetPixels();
+        if (before[i]->GetKind() != Layer::KindRaster || a.width() <= 0 || after[i]->GetKind() != Layer::KindRaster)
+            continue;
+        // The file keeps what the layer's transparency leaves visible.
+        const IRect bounds = const_cast<Layer*>(before[i])->GetBounds();
+        if (bounds.isEmpty())
+            continue;
+        OrvikFuzz::check(b.size() == ISize{bounds.width(), bounds.height()}, "a saved layer read back at another size");
+        for (int id : a.getChannels(ChannelSet(0x3FFEu)))
+            OrvikFuzz::check(bytesOf(a, id, bounds) == bytesOf(b, id, b.rect()), "a saved layer read back different");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -72,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FileFormatPSD psd;
     FileFormatPSB psb;
     FileFormatPSD& format = large ? psb : psd;
+    format.m_Flags = size > 0 && (data[size - 1] & 1) ? FileFormatPSD::kFlagEditableText : 0;
 
     PixelPlane plane;
     ProfileRef profile;
@@ -100,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const DocumentData* document = list.current();
             OrvikFuzz::check(document && document->GetWidth() > 0 && document->GetHeight() > 0,
                              "a document load without a document of positive size");
+            documentRoundTrip(format, list, plane);
         } else {
             OrvikFuzz::check(!format.m_LastError.isEmpty(), "a failed document load left no message");
             OrvikFuzz::check(list.snapshots.documents.empty(), "a failed document load added a document");

@@ -11,6 +11,7 @@
 #include "fileformats/DocumentList.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdFileStruct.h"
+#include "fileformats/psd/PsdLayerVisitor.h"
 #include "platform/CodePage.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -414,10 +415,23 @@ void FileFormatPSD::PrepareSaveFromDocument(FileSaveOptionsBase* request, const 
     const DocumentData* document = documents.current();
     PrepareSaveFromPlane(request, plane, document ? document->GetProfile() : ProfileRef(),
                          document ? document->GetMetaData() : MetaData::ptr_t());
-    // The layer records of the document's own layers come from the layer
-    // visitor; until then the document saves as its plane does.
     auto* psd = dynamic_cast<PsdSaveRequest*>(request);
-    if (psd && document && request->keeps(FeaturePaths))
+    if (!psd || !document)
+        return;
+    PsdLayerVisitor visitor(*document);
+    visitor.writeTextData = visitor.writeShapes = (m_Flags & kFlagEditableText) != 0;
+    if (const MetaData::ptr_t& meta = document->GetMetaData())
+        if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD"))
+            if (std->HasValue("XResolution"))
+                visitor.resolution = std->GetValue("XResolution").toDouble();
+    if (document->Root())
+        const_cast<Layer*>(document->Root().data())->Accept(visitor);
+    if (request->keeps(FeatureLayers) || request->keeps(FeatureAlpha) ||
+        (!visitor.records.empty() && visitor.records.front().locks != 0)) {
+        psd->m_LayerRecords = std::move(visitor.records);
+        psd->m_SelectedLayerIds = visitor.activeRecordIds;
+    }
+    if (request->keeps(FeaturePaths))
         psd->m_Paths = document->Paths();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace Orvik::Document::FileFormat {
@@ -38,17 +39,29 @@ std::int64_t clampedRound(double v, double lo, double hi)
     return std::int64_t(std::round(std::clamp(v, lo, hi)));
 }
 
+const QByteArray& colorTypeKey()
+{
+    static const QByteArray key("Type");
+    return key;
+}
+
+// Names from the static tables below: their bytes are used in place.
+QByteArray tableName(const char* name)
+{
+    return QByteArray::fromRawData(name, int(std::strlen(name)));
+}
+
 ContainerNode::ptr_t typedContainer(const QByteArray& name, const char (&type)[5])
 {
     ContainerNode::ptr_t c = makeContainerNode(name);
-    c->setAttribute("Type", psdCode(type));
+    c->setAttribute(colorTypeKey(), psdCode(type));
     return c;
 }
 
 void typedData(ContainerNode& parent, const QByteArray& name, const char (&type)[5], const QVariant& value)
 {
     DataNode::ptr_t d = makeDataNode(name);
-    d->setAttribute("Type", psdCode(type));
+    d->setAttribute(colorTypeKey(), psdCode(type));
     d->setValue(value);
     parent.setData(d);
 }
@@ -95,12 +108,12 @@ double fromStored(int space, int i, double v)
 ColorExchange readColorDescriptor(const ContainerNode& item)
 {
     for (const ColorClass& k : kClasses) {
-        const ContainerNode::ptr_t cls = item.getChild(QByteArray(k.id));
+        const ContainerNode::ptr_t cls = item.getChild(tableName(k.id));
         if (!cls || isEmptyNode(*cls))
             continue;
         ColorExchange c{DataStorage::ColorSpaceType(k.space)};
         for (int i = 0; i < 4 && k.keys[i]; ++i) {
-            const DataNode::ptr_t d = cls->getData(QByteArray(k.keys[i]));
+            const DataNode::ptr_t d = cls->getData(tableName(k.keys[i]));
             c.values[i] = present(d) ? float(fromStored(k.space, i, finite(d->valueAt(0).toDouble()))) : 0.0f;
         }
         const int count = k.space == DataStorage::ColorSpace_CMYK ? 4 : k.space == DataStorage::ColorSpace_Gray ? 1 : 3;
@@ -127,9 +140,9 @@ ContainerNode::ptr_t writeNamedColorDescriptor(const QByteArray& key, const Colo
     for (const ColorClass& k : kClasses) {
         if (k.space != c.colorSpace)
             continue;
-        ContainerNode::ptr_t cls = typedContainer(k.id, "Objc");
+        ContainerNode::ptr_t cls = typedContainer(tableName(k.id), "Objc");
         for (int i = 0; i < 4 && k.keys[i]; ++i)
-            typedData(*cls, k.keys[i], "doub", toStored(k.space, i, double(c.values[i])));
+            typedData(*cls, tableName(k.keys[i]), "doub", toStored(k.space, i, double(c.values[i])));
         item->setChild(cls);
     }
     return item;

@@ -8,6 +8,7 @@
 #include "document/DocPath.h"
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/MetaDataTree.h"
+#include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdLayerRecord.h"
 #include "storage/VPaths.h"
 
@@ -114,10 +115,16 @@ public:
     // The records as the layer tree of document, under parentId (0: the root).
     void buildLayers(DocumentData& document, std::size_t& at, std::vector<std::uint32_t>& active,
                      std::uint32_t parentId, int depth = 0);
+    // An editable text layer from the record's type tool tree; false when
+    // refused or when the layer was added hidden as incomplete.
+    bool importTextLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
+                         std::uint32_t parentId);
     void writeLayerAndMaskSection();
     qint64 writeLayerRecords();
     qint64 writeLayerExtraData(const PsdLayerRecord& record);
     qint64 writeLayerTaggedBlocks(const PsdLayerRecord& record);
+    // The body of a "TySh" block from the record's type tool tree.
+    qint64 writeTypeToolBlock(const PsdLayerRecord& record);
     qint64 writeLayerChannels(int compression);
     // Reads the channel data of every record from start; returns its length.
     qint64 readLayerChannels(qint64 start, qint64 end);
@@ -139,6 +146,7 @@ public:
     void setProgress(DataStorage::ProgressData* progress);
     void buildStdMetadata(const ContainerNode::ptr_t& root);
     bool mergedHasTransparency() const;
+    PsdGlobalLight globalLight() const { return {globalLightAngle, globalLightAltitude}; }
     // Whether a 64-bit length field is used (version 2).
     bool isLarge() const { return version == 2; }
     // Lengths within the file from the current position: "Damaged file!" beyond.
@@ -195,6 +203,9 @@ private:
     void buildRasterLayer(DocumentData& document, PsdLayerRecord& record, std::vector<std::uint32_t>& active,
                           std::uint32_t parentId);
     void applyCommon(Layer& layer, PsdLayerRecord& record, bool blendIf);
+    // Name, flags, locks, masks, blend channels from channels, blending and
+    // effects: what every layer built from a record takes.
+    void applyRecord(Layer& layer, PsdLayerRecord& record, DataStorage::ChannelSet channels);
     void applyMask(Layer& layer, const PsdChannelEntry& entry, const PsdLayerRecord& record,
                    DataStorage::ChannelSet& blend);
     void applyVectorMask(Layer& layer, const PsdLayerRecord& record, DataStorage::ChannelSet& blend);

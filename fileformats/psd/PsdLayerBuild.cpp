@@ -14,10 +14,12 @@
 #include "document/blending/LayerCombiner.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -108,6 +110,7 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
                 group->SetFlags(psdLayerFlags(*group, r) | (r.sectionType == 2 ? std::uint32_t(Layer::Collapsed) : 0u));
                 ChannelSet blend = document.GetChannels();
                 group->SetBlendChannels(blend);
+                importLayerEffects(*group, r, globalLight());
             }
             activate(r, parentId);
             return;
@@ -117,10 +120,28 @@ void PsdFileStruct::buildLayers(DocumentData& document, std::size_t& at, std::ve
         else if (editableShapes && (r.nameSource == psdCode("cont") ||
                                     (r.nameSource == psdCode("shap") && r.vectorMask)))
             buildShapesLayer(document, r, active, parentId);
-        else
+        else if (!(editableShapes && r.typeTool && importTextLayer(document, r, active, parentId)))
             buildRasterLayer(document, r, active, parentId);
         m_Progress->update();
     }
+}
+
+void PsdFileStruct::applyRecord(Layer& layer, PsdLayerRecord& r, ChannelSet channels)
+{
+    applyCommon(layer, r, true);
+    layer.SetFlags(psdLayerFlags(layer, r));
+    ChannelSet blend = channels;
+    for (std::uint32_t n : r.blendingRestrictions)
+        if (const int c = psdNumberChannel(colorModel, n))
+            blend = ChannelSet(blend.bits() & ~(1u << c));
+    for (const PsdChannelEntry& e : r.channels)
+        if (e.channelId == DataStorage::kChMask && e.channel) {
+            applyMask(layer, e, r, blend);
+            break;
+        }
+    applyVectorMask(layer, r, blend);
+    layer.SetBlendChannels(blend);
+    importLayerEffects(layer, r, globalLight());
 }
 
 void PsdFileStruct::buildAdjustmentLayer(DocumentData& document, PsdLayerRecord& r,
@@ -197,6 +218,7 @@ void PsdFileStruct::buildShapesLayer(DocumentData& document, PsdLayerRecord& r, 
             break;
         }
     layer->SetBlendChannels(blend);
+    importLayerEffects(*layer, r, globalLight());
     Layer::ptr_t added(layer);
     const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
     if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)
@@ -232,6 +254,8 @@ void PsdFileStruct::buildRasterLayer(DocumentData& document, PsdLayerRecord& r, 
                                      std::uint32_t parentId)
 {
     const ChannelSet channels = psdPlaneChannels(colorModel);
+    // A record without channel data still sizes the layer: the same limits.
+    checkImageSize(std::uint64_t(std::max(r.rect.width(), 0)), std::uint64_t(std::max(r.rect.height(), 0)));
     PlanePtr plane(new PixelPlane(channels, sampleType, ISize{r.rect.width(), r.rect.height()}));
     PixelPlane* p = plane.data();
     if (DataChannel* alpha = p->getWritableChannel(DataStorage::kChAlpha)) {
@@ -267,6 +291,7 @@ void PsdFileStruct::buildRasterLayer(DocumentData& document, PsdLayerRecord& r, 
     layer->SetPixels(plane);
     layer->SetBlendChannels(blend);
     layer->SetOffset(IPoint{r.rect.left, r.rect.top});
+    importLayerEffects(*layer, r, globalLight());
     Layer::ptr_t added(layer);
     const std::uint32_t id = document.AddLayer(added, parentId, 0, LayerGroup::Above);
     if (selectedLayerIds.empty() ? r.id == targetLayerIndex : selectedLayerIds.count(r.id) != 0)

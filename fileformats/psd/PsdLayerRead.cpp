@@ -8,6 +8,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/psd/PsdBlendKeys.h"
 #include "fileformats/psd/PsdDescriptor.h"
+#include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "document/adjustments/Adjustment_HueSaturation.h"
 #include "document/adjustments/Adjustment_Invert.h"
@@ -390,6 +391,13 @@ void PsdFileStruct::readLayerBlock(PsdLayerRecord& r, std::uint32_t key, qint64 
     case psdCode("PlLd"):
         readDescriptorBlock(r, key, length);
         break;
+    case psdCode("lrFX"): {
+        const QByteArray bytes = readByteArray(length);
+        if (bytes.size() != int(length))
+            throwFileFormatError("Read error!");
+        r.legacyEffects = readLegacyEffects(bytes.constData(), std::size_t(bytes.size()), colorMode);
+        break;
+    }
     case psdCode("vmsk"):
     case psdCode("vsms"): {
         if (length < 8)
@@ -427,10 +435,12 @@ void PsdFileStruct::groupAdjustmentLayers()
         g.layerFlags = flags;
         return g;
     };
-    for (std::size_t i = layerRecords.size() - 1; i >= 1; --i) {
+    // Down to the bottom record: a group end there may close a wrapping group.
+    for (std::size_t k = layerRecords.size(); k > 0; --k) {
+        const std::size_t i = k - 1;
         PsdLayerRecord& r = layerRecords[i];
-        const PsdLayerRecord& below = layerRecords[i - 1];
-        if (r.adjustment) {
+        if (r.adjustment && i >= 1) {
+            const PsdLayerRecord& below = layerRecords[i - 1];
             if (i > 1 && r.blendClipped && below.blendClipped) {
                 out.push_back(syntheticGroup(2, below.layerFlags));
                 stack.push_back(below.sectionType);
@@ -456,7 +466,6 @@ void PsdFileStruct::groupAdjustmentLayers()
             }
         }
     }
-    out.push_back(std::move(layerRecords[0]));
     std::reverse(out.begin(), out.end());
     layerRecords = std::move(out);
 }

@@ -10,6 +10,7 @@
 #include "storage/Geometry.h"
 #include "storage/RefCounted.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -76,6 +77,10 @@ struct PsdLayerRecord {
     DocPath::ptr_t vectorMask;
     // "hue2" or "nvrt".
     Adjustment::ptr_t adjustment;
+    // A shape's fill block ("SoCo" or "GdFl") and stroke block ("vstk")
+    // bodies as the save builds them; empty when not written.
+    std::uint32_t fillKey = 0;
+    QByteArray fillBlock, strokeBlock;
     // Descriptor trees of the blocks, each named by the record's index once read.
     ContainerNode::ptr_t typeTool, solidColor, gradientFill, strokeStyle, legacyEffects, objectEffects,
         multipleEffects, effects, placedLayer, smartObject, linkedSmartObject;

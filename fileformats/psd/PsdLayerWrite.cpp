@@ -9,7 +9,9 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/BaseCodec.h"
 #include "fileformats/psd/PsdBlendKeys.h"
+#include "fileformats/psd/PsdDescriptor.h"
 #include "fileformats/psd/PsdFileStruct.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
 #include "platform/CodePage.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -19,6 +21,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -136,7 +139,73 @@ qint64 writeChannelRows(PsdFileStruct& s, const DataChannel& channel, const IRec
     return data + counted + 2;
 }
 
+void putU32(QByteArray& out, std::uint32_t v)
+{
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+std::uint16_t roundedU16(double v)
+{
+    return std::uint16_t(std::int16_t(std::clamp<long>(std::isfinite(v) ? std::lround(v) : 0, -32768, 32767)));
+}
+
+// The inverse of the reader's conversions: degrees, percent, range edges
+// moved by 180 degrees; colourising is not kept in this block.
+void writeHueSaturation(PsdFileStruct& s, const Adjustment_HueSaturation& hs)
+{
+    constexpr double kDegrees = 57.29578;
+    const Adjustment_HueSaturation::sRange* ranges = hs.params.ranges;
+    s.writeU16(2);
+    s.writeU8(0);
+    s.writeU8(0);
+    for (int i = 0; i < 3; ++i)
+        s.writeU16(0);
+    s.writeU16(roundedU16(double(ranges[0].hue) * kDegrees));
+    s.writeU16(roundedU16(double(ranges[0].saturation) * 100.0));
+    s.writeU16(roundedU16(double(ranges[0].lightness) * 100.0));
+    for (int i = 1; i <= 6; ++i) {
+        const auto& g = ranges[i];
+        for (float edge : {g.edge0, g.edge1, g.edge2, g.edge3})
+            s.writeU16(roundedU16(double(edge) * kDegrees + 180.0));
+        s.writeU16(roundedU16(double(g.hue) * kDegrees));
+        s.writeU16(roundedU16(double(g.saturation) * 100.0));
+        s.writeU16(roundedU16(double(g.lightness) * 100.0));
+    }
+}
+
 } // namespace
+
+qint64 PsdFileStruct::writeTypeToolBlock(const PsdLayerRecord& r)
+{
+    const ContainerNode::ptr_t& t = r.typeTool;
+    if (!t)
+        return 0;
+    const qint64 start = pos();
+    writeU16(1);
+    if (const DataNode::ptr_t transform = t->getData(QByteArrayLiteral("Transform")))
+        for (const QVariant& v : transform->values())
+            writeDouble(v.toDouble());
+    writeU16(50);
+    writeU32(16);
+    QByteArray body;
+    const ContainerNode::ptr_t text = t->getChild(QByteArrayLiteral("TxLr"));
+    if (text && !(text->children().empty() && text->dataNodes().empty()))
+        writeDescriptorObject(body, *text);
+    writeBytes(body.constData(), body.size());
+    writeU16(1);
+    writeU32(16);
+    body.clear();
+    const ContainerNode::ptr_t warp = t->getChild(QByteArrayLiteral("warp"));
+    if (warp && !(warp->children().empty() && warp->dataNodes().empty()))
+        writeDescriptorObject(body, *warp);
+    writeBytes(body.constData(), body.size());
+    if (const DataNode::ptr_t rect = t->getData(QByteArrayLiteral("Rectangle")))
+        for (const QVariant& v : rect->values())
+            writeFloat(v.toFloat());
+    if ((pos() - start) % 2 != 0)
+        writeU8(0);
+    return pos() - start;
+}
 
 void PsdFileStruct::layerRecordFromPlane(PsdLayerRecord& record, const PixelPlane& plane)
 {
@@ -212,9 +281,9 @@ qint64 PsdFileStruct::writeLayerExtraData(const PsdLayerRecord& r)
     writeU32(40);
     writeBytes(r.sourceRange, 4);
     writeBytes(r.destinationRange, 4);
-    static const std::uint8_t kRange[8] = {0, 0, 255, 255, 0, 0, 255, 255};
-    for (int i = 0; i < 4; ++i)
-        writeBytes(kRange, 8);
+    static const std::array<std::uint8_t, 8> kRange = {0, 0, 255, 255, 0, 0, 255, 255};
+    for (std::size_t i = 0; i < 4; ++i)
+        writeBytes(i < r.channelRanges.size() ? r.channelRanges[i].data() : kRange.data(), 8);
     const QByteArray name = Platform::toAnsiCodePage(r.name).left(255);
     writeU8(std::uint8_t(name.size()));
     writeBytes(name.constData(), name.size());
@@ -233,11 +302,12 @@ qint64 PsdFileStruct::writeLayerExtraData(const PsdLayerRecord& r)
 qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
 {
     const qint64 start = pos();
-    const auto header = [&](const char(&key)[5], std::uint32_t length) {
+    const auto header4 = [&](std::uint32_t key, std::uint32_t length) {
         writeU32(psdCode("8BIM"));
-        writeU32(psdCode(key));
+        writeU32(key);
         writeU32(length);
     };
+    const auto header = [&](const char(&key)[5], std::uint32_t length) { header4(psdCode(key), length); };
     {
         const QString& name = r.name;
         const std::uint32_t units = std::uint32_t(name.size());
@@ -249,7 +319,16 @@ qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
         for (std::uint32_t i = 4 + 2 * units; i < length; ++i)
             writeU8(0);
     }
-    // Adjustment, effects, type and shape blocks come from the layers that carry them.
+    if (const Adjustment* a = r.adjustment.data()) {
+        if (a->GetType() == Adjustment::TypeHueSaturation) {
+            header("hue2", 100);
+            writeHueSaturation(*this, static_cast<const Adjustment_HueSaturation&>(*a));
+        } else if (a->GetType() == Adjustment::TypeInvert) {
+            header("nvrt", 0);
+        } else {
+            qCDebug(fileFormatLog()) << "Unknown Adjustment Type: " << a->GetType();
+        }
+    }
     header("lnsr", 4);
     writeU32(r.nameSource);
     header("lyid", 4);
@@ -296,6 +375,54 @@ qint64 PsdFileStruct::writeLayerTaggedBlocks(const PsdLayerRecord& r)
         header("brst", std::uint32_t(4 * r.blendingRestrictions.size()));
         for (std::uint32_t n : r.blendingRestrictions)
             writeU32(n);
+    }
+    // Blocks whose length is known once written: a zero length first.
+    const auto open = [&](std::uint32_t key) {
+        writeU32(psdCode("8BIM"));
+        writeU32(key);
+        const qint64 at = pos();
+        writeU32(0);
+        return at;
+    };
+    const auto close = [&](qint64 at) {
+        const qint64 end = pos();
+        seek(at);
+        writeU32(std::uint32_t(end - at - 4));
+        seek(end);
+    };
+    if (r.objectEffects && !r.objectEffects->children().empty()) {
+        const qint64 at = open(psdCode("lfx2"));
+        QByteArray body;
+        putU32(body, 0);
+        putU32(body, 16);
+        writeDescriptorObject(body, *r.objectEffects);
+        writeBytes(body.constData(), body.size());
+        close(at);
+    }
+    if (r.typeTool && !(r.typeTool->children().empty() && r.typeTool->dataNodes().empty())) {
+        const qint64 at = open(psdCode("TySh"));
+        writeTypeToolBlock(r);
+        close(at);
+    }
+    if (r.nameSource == psdCode("shap")) {
+        if (!r.fillBlock.isEmpty()) {
+            header4(r.fillKey, std::uint32_t(r.fillBlock.size()));
+            writeBytes(r.fillBlock.constData(), r.fillBlock.size());
+        }
+        if (!r.strokeBlock.isEmpty()) {
+            header("vstk", std::uint32_t(r.strokeBlock.size()));
+            writeBytes(r.strokeBlock.constData(), r.strokeBlock.size());
+        }
+    }
+    if (r.vectorMask && r.vectorMask->data && r.vectorMask->data->paths) {
+        const qint64 at = open(psdCode("vmsk"));
+        writeU32(3);
+        writeU32(r.vectorMaskFlags);
+        const qint64 written =
+            writePathRecords(*r.vectorMask->data->paths, r.vectorMask->data->GetTransform().matrix);
+        for (qint64 i = written; i % 4 != 0; ++i)
+            writeU8(0);
+        close(at);
     }
     return pos() - start;
 }

@@ -8,12 +8,32 @@
 // ("Lr16", deflate with prediction), beside memcpy of their decoded layer
 // bytes, MagickCore reading every layer, and psd-tools' PSDImage.open of the
 // same bytes (timed inside its own Python process, start-up left out).
+// Both layered files save again as loaded (effects included; 16 bits with
+// deflate and prediction) beside memcpy and MagickCore's WriteImage of the
+// same layers; one layer's effect set and one text layer go through export
+// and import, timed per layer.
 
 #include "fileformats/DocumentList.h"
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/psd/FileFormatPSD.h"
+#include "fileformats/psd/PsdDescriptor.h"
+#include "fileformats/psd/PsdEffects.h"
 #include "fileformats/psd/PsdFileStruct.h"
+#include "fileformats/psd/PsdText.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "document/blending/LayerCombiner.h"
+#include "document/effects/BaseEmboss.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/InnerGlow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+#include "document/effects/Satin.h"
+#include "document/layers/TextLayer.h"
 #include "storage/JobsPool.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
@@ -23,7 +43,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -58,7 +80,10 @@ void psdEnsureApp()
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    // Text layers measure fonts: a window system without windows.
+    if (!QCoreApplication::instance() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
     (void)app;
 }
 
@@ -197,20 +222,17 @@ void BM_PsdLoadMagick(benchmark::State& state)
     psdCount(state, kind);
 }
 
-// The whole save: resources with the thumbnail and profile, the layer of
-// the transparency, and the merged image (run-length at 8 and 16 bits).
-void BM_PsdSaveOurs(benchmark::State& state)
+// Each iteration a new request of those features, prepared by prepare, saved.
+template <class Prepare>
+void psdSaveLoop(benchmark::State& state, int type, const PixelPlane& plane, std::uint32_t features,
+                 const Prepare& prepare)
 {
-    psdEnsureApp();
-    const PsdOneThread one;
-    const int kind = int(state.range(0));
-    const PixelPlane& plane = psdPicture(psdType(kind));
     for (auto _ : state) {
         FileFormatPSD format;
-        SaveOptionsRef o = format.CreateSaveOptions(
-            2, psdType(kind), plane.size(), FeatureAlpha | FeatureProfile, 0, QStringLiteral("Bench"));
+        SaveOptionsRef o = format.CreateSaveOptions(2, type, plane.size(), features, 0, QStringLiteral("Bench"));
         o.data()->setUsedAlpha(true);
-        format.PrepareSaveFromPlane(o.data(), plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
+        o.data()->setUsedLayers(true);
+        prepare(format, o.data());
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
         o.data()->m_pDevice = &buffer;
@@ -219,6 +241,19 @@ void BM_PsdSaveOurs(benchmark::State& state)
         o.data()->m_pDevice = nullptr;
         benchmark::DoNotOptimize(buffer.data());
     }
+}
+
+// The whole save: resources with the thumbnail and profile, the layer of
+// the transparency, and the merged image (run-length at 8 and 16 bits).
+void BM_PsdSaveOurs(benchmark::State& state)
+{
+    psdEnsureApp();
+    const PsdOneThread one;
+    const int kind = int(state.range(0));
+    const PixelPlane& plane = psdPicture(psdType(kind));
+    psdSaveLoop(state, psdType(kind), plane, FeatureAlpha | FeatureProfile, [&](FileFormatPSD& format, FileSaveOptionsBase* o) {
+        format.PrepareSaveFromPlane(o, plane, ProfileRef(), Orvik::Document::MetaData::ptr_t());
+    });
     psdCount(state, kind);
 }
 
@@ -235,11 +270,11 @@ void BM_PsdWriteMergedOurs(benchmark::State& state)
     psdCount(state, kind);
 }
 
-void BM_PsdSaveMagick(benchmark::State& state)
+// ImageToBlob of what BlobToImage made of file (every layer), each image
+// set to the compression; depth 0 keeps the file's.
+void psdMagickSaveLoop(benchmark::State& state, const QByteArray& file, CompressionType compression, int depth)
 {
     psdEnsureMagick();
-    const int kind = int(state.range(0));
-    const QByteArray& file = psdFile(kind);
     ExceptionInfo* exception = AcquireExceptionInfo();
     ::ImageInfo* info = AcquireImageInfo();
     std::strcpy(info->magick, "PSD");
@@ -250,9 +285,12 @@ void BM_PsdSaveMagick(benchmark::State& state)
         DestroyExceptionInfo(exception);
         return;
     }
-    image->compression = (kind & 1) ? RLECompression : NoCompression;
-    info->compression = image->compression;
-    image->depth = kind >= 2 ? 16 : 8;
+    info->compression = compression;
+    for (Image* i = image; i; i = GetNextImageInList(i)) {
+        i->compression = compression;
+        if (depth)
+            i->depth = std::size_t(depth);
+    }
     for (auto _ : state) {
         std::size_t length = 0;
         void* blob = ImageToBlob(info, image, &length, exception);
@@ -264,6 +302,12 @@ void BM_PsdSaveMagick(benchmark::State& state)
     DestroyImageList(image);
     DestroyImageInfo(info);
     DestroyExceptionInfo(exception);
+}
+
+void BM_PsdSaveMagick(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    psdMagickSaveLoop(state, psdFile(kind), (kind & 1) ? RLECompression : NoCompression, kind >= 2 ? 16 : 8);
     psdCount(state, kind);
 }
 
@@ -624,8 +668,171 @@ void BM_PsdLayeredOpenPsdTools(benchmark::State& state)
     psdLayeredCount(state, kind);
 }
 
+// The layered file as our loader leaves it, for the saves.
+const Orvik::Document::DocumentList& psdLayeredDocument(int kind)
+{
+    static std::map<int, Orvik::Document::DocumentList> lists;
+    auto it = lists.find(kind);
+    if (it == lists.end()) {
+        QBuffer buffer;
+        buffer.setData(psdLayeredFile(kind));
+        FileFormatPSD format;
+        it = lists.emplace(kind, Orvik::Document::DocumentList()).first;
+        format.LoadData(&buffer, &it->second, nullptr);
+    }
+    return it->second;
+}
+
+void BM_PsdLayeredSaveOurs(benchmark::State& state)
+{
+    psdEnsureApp();
+    const PsdOneThread one;
+    const int kind = int(state.range(0));
+    const Orvik::Document::DocumentList& list = psdLayeredDocument(kind);
+    const Orvik::Document::DocumentData* doc = list.current();
+    if (!doc) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    const PixelPlane plane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    psdSaveLoop(state, doc->GetElementType(), plane, FeatureAlpha | FeatureLayers,
+                [&](FileFormatPSD& format, FileSaveOptionsBase* o) { format.PrepareSaveFromDocument(o, list, plane); });
+    psdLayeredCount(state, kind);
+}
+
+void BM_PsdLayeredSaveMagick(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    psdMagickSaveLoop(state, psdLayeredFile(kind), kind == 1 ? ZipCompression : RLECompression, 0);
+    psdLayeredCount(state, kind);
+}
+
+// One layer's styles: every kind with a curved contour.
+Orvik::Document::RasterLayer& psdStyledLayer()
+{
+    using namespace Orvik::Document;
+    static RasterLayer* layer = [] {
+        auto* l = new RasterLayer;
+        EffectsContour curve;
+        curve.Points = {{0.0f, 0.0f}, {0.3f, 0.7f}, {1.0f, 1.0f}};
+        curve.Smooth = {1, 1, 1};
+        auto* shadow = new DropShadow;
+        shadow->params.contour = curve;
+        l->AddEffect(LayerEffect::ptr_t(shadow), -1);
+        l->AddEffect(LayerEffect::ptr_t(new InnerShadow), -1);
+        l->AddEffect(LayerEffect::ptr_t(new OuterGlow), -1);
+        l->AddEffect(LayerEffect::ptr_t(new InnerGlow), -1);
+        l->AddEffect(LayerEffect::ptr_t(new Satin), -1);
+        l->AddEffect(LayerEffect::ptr_t(new ColorOverlay), -1);
+        l->AddEffect(LayerEffect::ptr_t(new ColorStroke), -1);
+        l->AddEffect(LayerEffect::ptr_t(new Bevel), -1);
+        return l;
+    }();
+    return *layer;
+}
+
+// Export, descriptor bytes, reading and import of one effect set.
+void BM_PsdEffectsRoundTrip(benchmark::State& state)
+{
+    psdEnsureApp();
+    const Orvik::Document::RasterLayer& styled = psdStyledLayer();
+    for (auto _ : state) {
+        const ContainerNode::ptr_t tree = exportLayerEffects(styled);
+        QByteArray bytes;
+        writeDescriptorObject(bytes, *tree);
+        ContainerNode::ptr_t read = makeContainerNode("0");
+        DescriptorReader reader(bytes.constData(), std::size_t(bytes.size()));
+        reader.readObject(*read);
+        Orvik::Document::RasterLayer back;
+        importEffectsObject(back, *read->getChild(QByteArrayLiteral("null")), PsdGlobalLight());
+        benchmark::DoNotOptimize(back.GetEffects().size());
+    }
+    // One iteration is one layer: the time is the time per layer.
+    state.SetLabel("per layer");
+}
+
+Orvik::Document::TextLayer& psdTextLayer()
+{
+    using namespace Orvik::Document;
+    static TextLayer* layer = [] {
+        auto* l = new TextLayer;
+        TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+        TextLayer::sDataHolder* d = holder.data();
+        d->SetDPI(72, 72);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(18);
+        d->document->setDefaultFont(font);
+        QTextCursor cursor(d->document);
+        QTextCharFormat bold;
+        bold.setFont(font);
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(QStringLiteral("A heading line\n"), bold);
+        QTextCharFormat plain;
+        plain.setFont(font);
+        cursor.insertText(QStringLiteral("and a second paragraph of body text"), plain);
+        d->xform.angle = 12.0f;
+        d->position = Orvik::DPoint{40, 30};
+        l->SetData(holder);
+        l->SetOffset(40, 30);
+        l->SetCombiner(Orvik::Document::LayerCombiner::ptr_t(new Orvik::Document::LayerCombiner));
+        return l;
+    }();
+    return *layer;
+}
+
+void BM_PsdTextExport(benchmark::State& state)
+{
+    psdEnsureApp();
+    const Orvik::Document::TextLayer& text = psdTextLayer();
+    for (auto _ : state) {
+        const ContainerNode::ptr_t tree = buildTextLayerTree(text, text.GetOffset());
+        QByteArray bytes;
+        writeDescriptorObject(bytes, *tree->getChild(QByteArrayLiteral("TxLr")));
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetLabel("per layer");
+}
+
+void BM_PsdTextImport(benchmark::State& state)
+{
+    psdEnsureApp();
+    const Orvik::Document::TextLayer& text = psdTextLayer();
+    const ContainerNode::ptr_t built = buildTextLayerTree(text, text.GetOffset());
+    // Through descriptor bytes, as the reader leaves the tree.
+    QByteArray bytes;
+    writeDescriptorObject(bytes, *built->getChild(QByteArrayLiteral("TxLr")));
+    ContainerNode::ptr_t tree = makeContainerNode("0");
+    tree->setData(built->getData(QByteArrayLiteral("Transform")));
+    DescriptorReader reader(bytes.constData(), std::size_t(bytes.size()));
+    reader.readObject(*tree);
+    QBuffer device;
+    device.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&device, 1);
+    psd.colorModel = 2;
+    PsdLayerRecord record;
+    record.name = QStringLiteral("Text");
+    record.rect = Orvik::IRect(40, 30, 400, 90);
+    record.typeTool = tree;
+    for (auto _ : state) {
+        Orvik::Document::DocumentData doc;
+        doc.SetChannels(ChannelSet(0x201C));
+        doc.SetElementType(kTypeUInt8);
+        doc.SetSize(480, 160);
+        std::vector<std::uint32_t> active;
+        if (!psd.importTextLayer(doc, record, active, 0))
+            state.SkipWithError("import incomplete");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetLabel("per layer");
+}
+
 } // namespace
 
+BENCHMARK(BM_PsdLayeredSaveOurs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PsdLayeredSaveMagick)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PsdEffectsRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PsdTextExport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PsdTextImport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PsdLayeredMemcpy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLayeredLoadOurs)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PsdLayeredLoadMagick)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,6 +10,8 @@
 #include "document/SceneGraph.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/MetaDataTree.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/DropShadow.h"
 #include "fileformats/psd/PsdDescriptor.h"
 
 #include <QFile>
@@ -380,6 +382,21 @@ r, c = layer('odd key', b'zzzz')
 r.opacity = 128
 save(sys.argv[1] + '/unknown-key.psd', r, c)
 
+# The older effect records, through psd-tools' own classes (16.16 values).
+from psd_tools.constants import EffectOSType, BlendMode
+from psd_tools.psd.effects_layer import EffectsLayer, CommonStateInfo, ShadowInfo, SolidFillInfo, Color
+r, c = layer('legacy', b'norm')
+fx = EffectsLayer(version=0, items=[
+    (EffectOSType.COMMON_STATE, CommonStateInfo(version=0, visible=1)),
+    (EffectOSType.SOLID_FILL, SolidFillInfo(version=2, blend_mode=BlendMode.SCREEN, color=Color(values=[0, 0, 65535, 0]),
+                                             opacity=128, enabled=1, native_color=Color(values=[0, 0, 65535, 0]))),
+    (EffectOSType.DROP_SHADOW, ShadowInfo(version=2, blur=8 << 16, intensity=0, angle=120 << 16, distance=7 << 16,
+                                          color=Color(values=[65535, 32896, 0, 0]), blend_mode=BlendMode.MULTIPLY,
+                                          enabled=1, use_global_angle=0, opacity=191,
+                                          native_color=Color(values=[65535, 32896, 0, 0])))])
+r.tagged_blocks[Tag.EFFECTS_LAYER] = TaggedBlock(key=Tag.EFFECTS_LAYER, data=fx)
+save(sys.argv[1] + '/legacy.psd', r, c)
+
 def raw(k):
     return (k.value if hasattr(k, 'value') else k).decode('latin-1')
 num = lambda v: '%.6g' % v
@@ -460,6 +477,35 @@ TEST(PsdLayerBlocks, PsdToolsBlocksGiveTheTreesItReads)
     ASSERT_EQ(topLayers(o).size(), 1u);
     EXPECT_EQ(topLayers(o)[0]->GetName(), "fx");
 
+    using Orvik::Document::ColorOverlay;
+    using Orvik::Document::DropShadow;
+    using Orvik::Document::LayerEffect;
+    // The object-based drop shadow psd-tools wrote.
+    ASSERT_EQ(topLayers(o)[0]->GetEffects().size(), 1u);
+    const auto& shadow = static_cast<const DropShadow&>(*topLayers(o)[0]->GetEffects()[0]);
+    EXPECT_EQ(shadow.params.combiner->mode, 11);
+    EXPECT_FLOAT_EQ(shadow.params.combiner->opacity, 0.75f);
+    EXPECT_EQ(shadow.params.angle, 120);
+    EXPECT_EQ(shadow.params.distance, 5);
+    EXPECT_NEAR(shadow.params.colour.values[2], 30.5 / 255, 1e-6);
+    // Its older records: the shadow comes before the overlay, values in 16.16.
+    Doc legacy;
+    loadDoc(bytesOf("legacy.psd"), legacy);
+    ASSERT_TRUE(legacy.ok) << legacy.error.toStdString();
+    const auto& fx = topLayers(legacy)[0]->GetEffects();
+    ASSERT_EQ(fx.size(), 2u);
+    ASSERT_EQ(fx[0]->GetType(), LayerEffect::TypeDropShadow);
+    const auto& old = static_cast<const DropShadow&>(*fx[0]).params;
+    EXPECT_EQ(old.size, 8);
+    EXPECT_EQ(old.distance, 7);
+    EXPECT_EQ(old.angle, 120);
+    EXPECT_EQ(old.combiner->mode, 11);
+    EXPECT_NEAR(old.combiner->opacity, 191 / 255.0, 1e-6);
+    EXPECT_NEAR(old.colour.values[1], 128 / 255.0, 1e-3);
+    EXPECT_EQ(fx[1]->GetType(), LayerEffect::TypeColorOverlay);
+    EXPECT_EQ(static_cast<const ColorOverlay&>(*fx[1]).params.combiner->mode, 21);
+    EXPECT_FALSE(topLayers(legacy)[0]->GetFlags() & Layer::EffectsDisabled);
+
     // The edited key reads as Normal; the rest of the record is read in step.
     Doc odd;
     loadDoc(bytesOf("unknown-key.psd"), odd);
@@ -514,13 +560,8 @@ TEST(PsdLayerPeers, NormalLayersCompositeAsGimpExportsThem)
         "  (let ((shown (car (gimp-layer-new-from-visible img img \"shown\"))))\n"
         "    (file-png-save-defaults RUN-NONINTERACTIVE img shown \"%2\" \"%2\")))\n")
                                .arg(psd, png);
-    QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    gimp.setProcessEnvironment(env);
-    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
-    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
-    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
     const QImage shown = QImage(png).convertToFormat(QImage::Format_RGBA8888);
     ASSERT_EQ(shown.size(), QSize(16, 12));
     QFile f(psd);

@@ -484,34 +484,8 @@ TEST(PsdLayerBuild, SelectedIdsOrTargetIndexMakeLayersActive)
 
 namespace {
 
-QByteArray runPeer(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
-}
 
 
-const char* const kTree = R"(
-import sys, json
-from psd_tools import PSDImage
-psd = PSDImage.open(sys.argv[1])
-def walk(group):
-    out = []
-    for layer in group:
-        item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
-                'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
-                'bbox': list(layer.bbox), 'mask': layer.has_mask()}
-        if layer.is_group():
-            item['children'] = walk(layer)
-        out.append(item)
-    return out
-print(json.dumps(walk(psd)))
-)";
 
 int modeCode(const QString& name)
 {
@@ -580,14 +554,9 @@ TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
         "  (gimp-drawable-fill hidden FILL-FOREGROUND)\n"
         "  (gimp-item-set-visible hidden FALSE)\n"
         "  (file-psd-save RUN-NONINTERACTIVE img bottom %1 %1 0 0))\n").arg(QStringLiteral("\"%1\"").arg(path));
-    QProcess gimp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path()); // its profile stays in the test's folder
-    gimp.setProcessEnvironment(env);
-    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
-    ASSERT_TRUE(gimp.waitForFinished(300000)) << "GIMP did not finish";
-    ASSERT_EQ(gimp.exitCode(), 0) << gimp.readAllStandardError().toStdString();
-    const QByteArray json = runPeer("/usr/bin/python3", {"-c", kTree, path});
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
+    const QByteArray json = runPeer("/usr/bin/python3", {"-c", kPsdToolsTreeScript, path});
     const QJsonArray tree = QJsonDocument::fromJson(json).array();
     ASSERT_GE(tree.size(), 2) << json.toStdString();
     ASSERT_TRUE(json.contains("\"mask\": true")) << json.toStdString();
@@ -761,4 +730,25 @@ TEST(PsdLayerBuild, ShapesWithTheEditableOption)
         EXPECT_EQ(square.position.y, 2.0);
         EXPECT_EQ(kids[0]->GetOffset().x, 2.0);
     }
+}
+
+// A record without channel data still sizes its layer: a rectangle beyond
+// the reader's limits ends the load instead of making an enormous layer
+// that a save would then write out.
+TEST(PsdLayerBuild, RecordsWithoutChannelsAreSizeChecked)
+{
+    Rec huge;
+    huge.rect = IRect(0, 0, 131072, 131074);
+    huge.channels.clear();
+    Doc d;
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo({Rec(), huge})))), d);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, QStringLiteral("Image is too large!"));
+    Rec small;
+    small.rect = IRect(1, 1, 3, 4);
+    small.channels.clear();
+    Doc fine;
+    loadDoc(buildPsd(layeredFile(layerSection(layerInfo({Rec(), small})))), fine);
+    ASSERT_TRUE(fine.ok) << fine.error.toStdString();
+    EXPECT_EQ(rootOf(fine).Children()[0]->GetPixels()->width(), 2);
 }

@@ -14,13 +14,18 @@
 #include "storage/PixelTransfer.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QByteArray>
 #include <QtEndian>
 
 #include <zlib.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace PsdTest {
@@ -306,9 +311,10 @@ struct Doc {
     const Orvik::Document::DocumentData* doc() const { return list.current(); }
 };
 
-inline void loadDoc(const QByteArray& bytes, Doc& d)
+inline void loadDoc(const QByteArray& bytes, Doc& d, std::uint32_t flags = 0)
 {
     FileFormatPSD format;
+    format.m_Flags = flags;
     QBuffer buffer;
     buffer.setData(bytes);
     d.ok = format.LoadData(&buffer, &d.list, nullptr);
@@ -342,6 +348,98 @@ inline QByteArray savePlane(const PixelPlane& plane, const SaveChoices& c = Save
     format.PrepareSaveFromPlane(request, plane, plane.profile(), meta);
     if (!paths.empty())
         static_cast<PsdSaveRequest*>(request)->m_Paths = paths;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    request->m_pDevice = &buffer;
+    const bool ok = format.Save(request, nullptr);
+    if (error)
+        *error = format.m_LastError;
+    request->m_pDevice = nullptr;
+    return ok ? bytes : QByteArray();
+}
+
+// The standard output of a peer program that must succeed; empty (and a
+// test failure) otherwise.
+inline QByteArray runPeer(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
+
+// A GIMP batch script, its profile kept in home; empty when it succeeded,
+// else what went wrong.
+inline std::string runGimp(const QString& script, const QString& home)
+{
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
+    if (!gimp.waitForFinished(300000))
+        return "GIMP did not finish";
+    if (gimp.exitCode() != 0)
+        return "GIMP failed: " + gimp.readAllStandardError().toStdString();
+    return std::string();
+}
+
+// A psd-tools walk of a file's layer tree as JSON, top level first.
+inline const char* const kPsdToolsTreeScript = R"(
+import sys, json
+from psd_tools import PSDImage
+from psd_tools.constants import Tag
+psd = PSDImage.open(sys.argv[1])
+def walk(group):
+    out = []
+    for layer in group:
+        item = {'name': layer.name, 'group': layer.is_group(), 'visible': layer.visible,
+                'opacity': layer.opacity, 'mode': str(layer.blend_mode).split('.')[-1],
+                'bbox': list(layer.bbox), 'clipping': layer.clipping_layer, 'mask': layer.has_mask(), 'kind': layer.kind,
+                'fill': layer.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) if layer.tagged_blocks else 255,
+                'effects': [[type(e).__name__, bool(e.enabled)] for e in layer.effects]}
+        if layer.kind == 'type':
+            item['text'] = layer.text
+            item['engine'] = layer.engine_dict is not None and 'Editor' in layer.engine_dict
+        if layer.is_group():
+            item['children'] = walk(layer)
+        out.append(item)
+    return out
+print(json.dumps(walk(psd)))
+)";
+
+// A list holding one document, current.
+inline Orvik::Document::DocumentList listOf(Orvik::Document::DocumentData* doc)
+{
+    Orvik::Document::DocumentList list;
+    list.snapshots.documents.push_back({Orvik::Document::UndoTreeDocument::ptr_t(doc), QStringLiteral("Doc")});
+    list.snapshots.current = 0;
+    return list;
+}
+
+// A layered save of the list's document with layers and transparency
+// chosen; flags is the format's option word (0x2: text and shapes editable).
+inline QByteArray saveDocument(const Orvik::Document::DocumentList& list, std::uint32_t flags = 0, int version = 1,
+                               QString* error = nullptr)
+{
+    FileFormatPSD psd;
+    FileFormatPSB psb;
+    FileFormatPSD& format = version == 2 ? psb : psd;
+    format.m_Flags = flags;
+    const Orvik::Document::DocumentData* doc = list.current();
+    const int model = doc->GetChannels().contains(1) ? 1 : doc->GetChannels().contains(5) ? 3 : 2;
+    PixelPlane plane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    const std::uint32_t source = FeatureAlpha | FeatureProfile | FeatureLayers | FeaturePaths;
+    SaveOptionsRef options = format.CreateSaveOptions(model, doc->GetElementType(), plane.size(), source, 0, QString());
+    FileSaveOptionsBase* request = options.data();
+    request->setUsedAlpha(true);
+    request->setUsedLayers(true);
+    request->setUsedProfile(true);
+    format.PrepareSaveFromDocument(request, list, plane);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);

@@ -1,0 +1,774 @@
+// Layered saves: the records the layer visitor builds (as a table of
+// documents), the tagged blocks each record writes, and whole documents
+// saved as PSD and PSB and read back by our own reader.
+
+#include "PsdTestSupport.h"
+
+#include "document/ActiveLayers.h"
+#include "document/LayerGroup.h"
+#include "document/SceneGraph.h"
+#include "document/LayerKinds.h"
+#include "document/RasterLayer.h"
+#include "document/adjustments/Adjustment_HueSaturation.h"
+#include "document/adjustments/Adjustment_Invert.h"
+#include "document/adjustments/Adjustment_Threshold.h"
+#include "document/blending/LayerCombiner.h"
+#include "document/effects/DropShadow.h"
+#include "document/effects/Satin.h"
+#include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
+#include "fileformats/FileFormatHooks.h"
+#include "fileformats/FileFormatManager.h"
+#include "fileformats/psd/PsdDescriptor.h"
+#include "fileformats/psd/PsdLayerVisitor.h"
+#include "storage/VPath.h"
+#include "storage/VPaths.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace PsdLayerSaveTests {
+
+using namespace PsdTest;
+using namespace Orvik;
+using namespace Orvik::Document;
+using Orvik::DataStorage::VPath;
+using Orvik::DataStorage::VPaths;
+
+DocumentData* rgbDocument(int w, int h, int type = -1)
+{
+    auto* doc = new DocumentData;
+    doc->SetChannels(ChannelSet(0x201C));
+    doc->SetElementType(type);
+    doc->SetSize(w, h);
+    return doc;
+}
+
+// RGBA, opaque, with a pattern that differs per channel and seed.
+PlanePtr opaquePlane(ISize size, int seed, int type = -1)
+{
+    PlanePtr plane(new PixelPlane(ChannelSet(0x201C), type, size));
+    PixelPlane* p = plane.data();
+    const int es = Orvik::DataStorage::elementSize(type);
+    for (int id : {2, 3, 4, 13}) {
+        std::vector<std::uint8_t> v(std::size_t(size.width * size.height * es));
+        for (int i = 0; i < size.width * size.height; ++i) {
+            const int value = id == 13 ? 255 : (i * 7 + id * 31 + seed * 13) % 256;
+            if (es == 1) {
+                v[std::size_t(i)] = std::uint8_t(value);
+            } else {
+                const std::uint16_t s = std::uint16_t(value * 257 + (id == 13 ? 0 : seed));
+                std::memcpy(&v[std::size_t(i) * 2], &s, 2);
+            }
+        }
+        fillChannel(*p, id, v);
+    }
+    return plane;
+}
+
+RasterLayer* raster(const QString& name, const PlanePtr& plane, IPoint offset = {0, 0})
+{
+    auto* l = new RasterLayer;
+    l->SetName(name);
+    l->SetPixels(plane);
+    l->SetOffset(offset);
+    l->SetBlendChannels(plane->getChannels(DataStorage::kAllChannelsMask));
+    l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    return l;
+}
+
+std::uint32_t add(DocumentData& doc, Layer* layer, std::uint32_t parent = 0)
+{
+    Layer::ptr_t p(layer);
+    return doc.AddLayer(p, parent, 0, LayerGroup::Above);
+}
+
+std::vector<PsdLayerRecord> recordsOf(const DocumentData& doc, bool editable = false)
+{
+    PsdLayerVisitor v(doc);
+    v.writeShapes = v.writeTextData = editable;
+    const_cast<Layer*>(doc.Root().data())->Accept(v);
+    return v.records;
+}
+
+// The tagged blocks of one record by key, as the writer puts them down.
+std::map<QByteArray, QByteArray> blocksOf(const PsdLayerRecord& r, int width = 200, int height = 100)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, 1);
+    psd.width = std::uint32_t(width);
+    psd.height = std::uint32_t(height);
+    const qint64 n = psd.writeLayerTaggedBlocks(r);
+    EXPECT_EQ(n, bytes.size());
+    std::map<QByteArray, QByteArray> out;
+    int at = 0;
+    while (at + 12 <= bytes.size()) {
+        EXPECT_EQ(bytes.mid(at, 4), QByteArray("8BIM"));
+        const QByteArray key = bytes.mid(at + 4, 4);
+        const int length = int(rd32(bytes, at + 8));
+        EXPECT_EQ(out.count(key), 0u) << key.constData();
+        out[key] = bytes.mid(at + 12, length);
+        at += 12 + length;
+    }
+    EXPECT_EQ(at, bytes.size());
+    return out;
+}
+
+QByteArray u32be(std::initializer_list<std::uint32_t> values)
+{
+    QByteArray b;
+    for (std::uint32_t v : values)
+        be32(b, v);
+    return b;
+}
+
+TEST(PsdLayerSave, GroupOfTwoGivesEndChildrenAndGroupRecords)
+{
+    DocumentData* doc = rgbDocument(200, 100);
+    auto* group = new LayerGroup;
+    group->SetName(QStringLiteral("G"));
+    LayerCombiner::ptr_t pass(new LayerCombiner);
+    pass.detach()->SetMode(LayerCombiner::kPassThrough);
+    group->SetCombiner(pass);
+    const std::uint32_t g = add(*doc, group);
+    add(*doc, raster(QStringLiteral("bottom"), opaquePlane({4, 3}, 1), {5, 6}), g);
+    add(*doc, raster(QStringLiteral("top"), opaquePlane({4, 3}, 2)), g);
+    const std::vector<PsdLayerRecord> r = recordsOf(*doc);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].name, QStringLiteral("</Layer group>"));
+    EXPECT_EQ(r[0].sectionType, 3u);
+    EXPECT_EQ(r[0].flags, 0x18);
+    EXPECT_EQ(r[1].name, QStringLiteral("bottom"));
+    EXPECT_EQ(r[1].rect, IRect(5, 6, 9, 9));
+    EXPECT_EQ(r[1].nameSource, psdCode("layr"));
+    EXPECT_EQ(r[2].name, QStringLiteral("top"));
+    EXPECT_EQ(r[3].name, QStringLiteral("G"));
+    EXPECT_EQ(r[3].sectionType, 1u);
+    EXPECT_EQ(r[3].blendMode, 1);
+    EXPECT_EQ(r[3].nameSource, psdCode("lset"));
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(r[i].id, i + 1);
+    // The end record: transparency and three colours, all empty.
+    ASSERT_EQ(r[0].channels.size(), 4u);
+    EXPECT_EQ(r[0].channels[0].psdId, -1);
+    for (const PsdChannelEntry& e : r[0].channels)
+        EXPECT_EQ(e.length, 2u);
+
+    const auto end = blocksOf(r[0]);
+    EXPECT_EQ(end.at("lsct"), u32be({3}));
+    const auto top = blocksOf(r[3]);
+    EXPECT_EQ(top.at("lsct"), u32be({1, psdCode("8BIM"), psdCode("pass")}));
+
+    // A closed group writes section type 2; the header key is never "pass".
+    group->SetFlags(group->GetFlags() | Layer::Collapsed);
+    EXPECT_EQ(recordsOf(*doc)[3].sectionType, 2u);
+    const QByteArray file = saveDocument(listOf(doc));
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(file.count("8BIMpass"), 1);
+    const Read back = readRecords(file);
+    ASSERT_TRUE(back.error.isEmpty()) << back.error.toStdString();
+    ASSERT_EQ(back.records.size(), 4u);
+    EXPECT_EQ(back.records[3].blendMode, 1);
+    EXPECT_EQ(back.records[3].sectionType, 2u);
+}
+
+TEST(PsdLayerSave, RecordRowsOfLayerProperties)
+{
+    DocumentData* doc = rgbDocument(200, 100);
+    // Adjustment: no pixels, name source "cont", channels -1, 0, 1, 2 of length 2.
+    auto* adjust = new AdjustLayer;
+    adjust->SetAdjustment(Adjustment::ptr_t(new Adjustment_Invert));
+    adjust->SetBlendChannels(doc->GetChannels());
+    add(*doc, adjust);
+    // Mask content (10, 10)-(50, 40) at mask offset (100, 0).
+    RasterLayer* masked = raster(QStringLiteral("masked"), opaquePlane({8, 8}, 3));
+    ChannelPtr mask(new DataChannel(ISize{60, 50}, -1));
+    std::vector<std::uint8_t> m(60 * 50, 0);
+    for (int y = 10; y < 40; ++y)
+        for (int x = 10; x < 50; ++x)
+            m[std::size_t(y * 60 + x)] = std::uint8_t(x + y);
+    Orvik::DataStorage::setData(*mask.data(), mask->rect(), m.data(), 0);
+    masked->SetMask(mask);
+    masked->SetMaskOffset(IPoint{100, 0});
+    masked->SetBlendChannels(ChannelSet(masked->GetBlendChannels().bits() | (1u << 14)));
+    add(*doc, masked);
+    // Hidden, pixels locked, without Green.
+    RasterLayer* hidden = raster(QStringLiteral("hidden"), opaquePlane({2, 2}, 4));
+    hidden->SetVisible(false);
+    hidden->SetLocks(Layer::LockPixels);
+    hidden->SetBlendChannels(ChannelSet(hidden->GetBlendChannels().bits() & ~(1u << 3)));
+    add(*doc, hidden);
+
+    // A mask that hides everything stays a mask.
+    RasterLayer* hiddenAll = raster(QStringLiteral("masked away"), opaquePlane({3, 3}, 5), {7, 7});
+    hiddenAll->SetMask(ChannelPtr(new DataChannel(ISize{5, 5}, -1)));
+    hiddenAll->SetMaskOffset(IPoint{7, 7});
+    add(*doc, hiddenAll);
+
+    const std::vector<PsdLayerRecord> all = recordsOf(*doc);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3].maskRect, IRect(7, 7, 8, 8));
+    const std::vector<PsdLayerRecord> r(all.begin(), all.begin() + 3);
+    EXPECT_EQ(r[0].nameSource, psdCode("cont"));
+    ASSERT_EQ(r[0].channels.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r[0].channels[std::size_t(i)].psdId, i - 1);
+        EXPECT_EQ(r[0].channels[std::size_t(i)].length, 2u);
+        EXPECT_FALSE(r[0].channels[std::size_t(i)].channel);
+    }
+    EXPECT_EQ(blocksOf(r[0]).count("nvrt"), 1u);
+
+    EXPECT_EQ(r[1].maskRect, IRect(110, 10, 150, 40));
+    const auto maskAt = std::find_if(r[1].channels.begin(), r[1].channels.end(),
+                                     [](const PsdChannelEntry& e) { return e.psdId == -2; });
+    ASSERT_NE(maskAt, r[1].channels.end());
+    const PsdChannelEntry& maskEntry = *maskAt;
+    EXPECT_EQ(maskEntry.psdId, -2);
+    ASSERT_TRUE(maskEntry.channel);
+    const IRect area = maskEntry.area.isEmpty() ? maskEntry.channel->rect() : maskEntry.area;
+    EXPECT_EQ(area.width(), 40);
+    EXPECT_EQ(area.height(), 30);
+    std::vector<std::uint8_t> got(40 * 30);
+    Orvik::DataStorage::getData(*maskEntry.channel, area, got.data(), 0);
+    EXPECT_EQ(got[0], 20);
+    EXPECT_EQ(got[29 * 40 + 39], 49 + 39);
+    EXPECT_EQ(r[1].maskFlags & 2, 0);
+
+    EXPECT_EQ(r[2].flags, 0x08 | 2 | 1);
+    EXPECT_EQ(r[2].blendingRestrictions, (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(blocksOf(r[2]).at("brst"), u32be({1}));
+
+    // The whole file reads back with the mask where it was.
+    const QByteArray file = saveDocument(listOf(doc));
+    const Read back = readRecords(file);
+    ASSERT_EQ(back.records.size(), 4u);
+    EXPECT_EQ(back.records[3].maskRect, IRect(7, 7, 8, 8));
+    EXPECT_EQ(back.records[1].maskRect, IRect(110, 10, 150, 40));
+    EXPECT_EQ(back.records[2].flags & 3, 3);
+    EXPECT_TRUE(back.records[0].adjustment);
+}
+
+TEST(PsdLayerSave, TaggedBlockRows)
+{
+    struct Row {
+        const char* what;
+        float fill;
+        std::uint32_t locks;
+        int nameLength;
+        const char* key;
+        QByteArray body; // empty: the key must be absent
+    };
+    const Row rows[] = {
+        {"fill 1.0", 1.0f, 0, 3, "iOpa", {}},
+        {"fill 0.5", 0.5f, 0, 3, "iOpa", QByteArray("\x7f\0\0\0", 4)},
+        {"locks 5", 1.0f, 5, 3, "lspf", u32be({5})},
+        {"locks 0x10", 1.0f, 0x10, 3, "lspf", u32be({0x80000000u})},
+        {"empty name", 1.0f, 0, 0, "luni", u32be({0})},
+    };
+    for (const Row& row : rows) {
+        PsdLayerRecord r;
+        r.fillOpacity = row.fill;
+        r.locks = row.locks;
+        r.name = QString(row.nameLength, QChar('n'));
+        const auto blocks = blocksOf(r);
+        if (row.body.isEmpty())
+            EXPECT_EQ(blocks.count(row.key), 0u) << row.what;
+        else
+            EXPECT_EQ(blocks.count(row.key) ? blocks.at(row.key) : QByteArray(), row.body) << row.what;
+    }
+
+    // A 300-byte name: 255 bytes in the record, all of it in "luni".
+    const auto extraName = [](const QString& name) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, 1);
+        PsdLayerRecord r;
+        r.name = name;
+        const qint64 n = psd.writeLayerExtraData(r);
+        EXPECT_EQ(n, bytes.size());
+        EXPECT_EQ(rd32(bytes, 0), std::uint32_t(bytes.size() - 4));
+        return bytes;
+    };
+    const QByteArray longName = extraName(QString(300, QChar('x')));
+    EXPECT_EQ(std::uint8_t(longName[52]), 255);
+    EXPECT_EQ(longName.mid(53 + 255 + 0, 8), QByteArray("8BIMluni"));
+    EXPECT_EQ(rd32(longName, 53 + 255 + 8), 604u);
+    EXPECT_EQ(rd32(longName, 53 + 255 + 12), 300u);
+    const QByteArray empty = extraName(QString());
+    EXPECT_EQ(empty.mid(52, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(empty.mid(56, 8), QByteArray("8BIMluni"));
+    EXPECT_EQ(rd32(empty, 64), 4u);
+
+    // Hue/Saturation: 100 bytes, degrees, percent, edges moved by 180.
+    auto* hs = new Adjustment_HueSaturation;
+    hs->params.ranges[0].hue = 0.5f;
+    hs->params.ranges[0].saturation = -0.25f;
+    hs->params.ranges[2].edge1 = -1.0f;
+    PsdLayerRecord r;
+    r.adjustment = Adjustment::ptr_t(hs);
+    const QByteArray hue = blocksOf(r).at("hue2");
+    ASSERT_EQ(hue.size(), 100);
+    EXPECT_EQ(rd16(hue, 0), 2);
+    EXPECT_EQ(std::int16_t(rd16(hue, 10)), 29);
+    EXPECT_EQ(std::int16_t(rd16(hue, 12)), -25);
+    EXPECT_EQ(std::int16_t(rd16(hue, 16 + 14 + 2)), 123);
+    // A kind PSD has no block for writes none.
+    r.adjustment = Adjustment::ptr_t(new Adjustment_Threshold);
+    const auto other = blocksOf(r);
+    EXPECT_EQ(other.count("hue2") + other.count("nvrt"), 0u);
+}
+
+ShapesLayer* shapes(std::uint8_t fill, std::uint8_t strokeMode)
+{
+    auto* l = new ShapesLayer;
+    l->SetName(QStringLiteral("shape"));
+    ShapesLayer::sDataHolder* d = l->shapeData.detach();
+    SharedPtr<VPaths> paths(new VPaths);
+    VPaths::PathPtr path(new VPath);
+    path.detach()->moveTo(0, 0);
+    path.detach()->lineTo(30, 0);
+    path.detach()->lineTo(30, 20);
+    path.detach()->lineTo(0, 0);
+    paths.detach()->paths().push_back(path);
+    d->paths = paths;
+    d->position = DPoint{12, 7};
+    d->fill.mode = fill;
+    d->stroke.mode = strokeMode;
+    l->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    l->SetBlendChannels(ChannelSet(0x201C));
+    return l;
+}
+
+TEST(PsdLayerSave, ShapeRecordsWithTheEditableOption)
+{
+    struct Row {
+        std::uint8_t fill;
+        std::uint8_t stroke;
+        const char* fillKey;
+        bool vstk;
+    };
+    for (const Row& row : {Row{ShapeFill::Solid, 0, "SoCo", false}, Row{ShapeFill::Gradient, 0, "GdFl", false},
+                           Row{ShapeFill::Solid, 1, "SoCo", true}}) {
+        DocumentData* doc = rgbDocument(64, 48);
+        add(*doc, shapes(row.fill, row.stroke));
+        const std::vector<PsdLayerRecord> r = recordsOf(*doc, true);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].nameSource, psdCode("shap"));
+        const auto blocks = blocksOf(r[0], 64, 48);
+        EXPECT_EQ(blocks.count(row.fillKey), 1u) << row.fillKey;
+        EXPECT_EQ(blocks.count("vstk"), row.vstk ? 1u : 0u) << row.fillKey;
+        ASSERT_EQ(blocks.count("vmsk"), 1u);
+        EXPECT_EQ(rd32(blocks.at("vmsk"), 0), 3u);
+        EXPECT_EQ(blocks.at("vmsk").size() % 4, 0);
+        EXPECT_EQ(recordsOf(*doc, false)[0].nameSource == psdCode("shap"), false);
+        delete doc;
+    }
+}
+
+// Layer trees equal in what PSD carries.
+void expectSameTree(const std::vector<Layer::ptr_t>& want, const std::vector<Layer::ptr_t>& got, const QString& where)
+{
+    ASSERT_EQ(want.size(), got.size()) << where.toStdString();
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        Layer& a = *want[i].data();
+        Layer& b = *got[i].data();
+        const std::string at = (where + "/" + a.GetName()).toStdString();
+        EXPECT_EQ(a.GetName(), b.GetName()) << at;
+        EXPECT_EQ(a.GetKind(), b.GetKind()) << at;
+        constexpr std::uint32_t kKept = Layer::Visible | Layer::Collapsed | Layer::Clipped | Layer::EffectsDisabled;
+        EXPECT_EQ(a.GetFlags() & kKept, b.GetFlags() & kKept) << at;
+        EXPECT_EQ(a.GetLocks(), b.GetLocks()) << at;
+        ASSERT_TRUE(b.GetCombiner()) << at;
+        EXPECT_EQ(a.GetCombiner()->mode, b.GetCombiner()->mode) << at;
+        EXPECT_NEAR(a.GetCombiner()->opacity, b.GetCombiner()->opacity, 0.5 / 255) << at;
+        EXPECT_NEAR(a.GetCombiner()->fillOpacity, b.GetCombiner()->fillOpacity, 1.0 / 255) << at;
+        EXPECT_EQ(a.GetEffects().size(), b.GetEffects().size()) << at;
+        for (std::size_t k = 0; k < std::min(a.GetEffects().size(), b.GetEffects().size()); ++k)
+            EXPECT_TRUE(a.GetEffects()[k]->IsEqual(b.GetEffects()[k].data())) << at << " effect " << k;
+        EXPECT_EQ(bool(a.GetMask()), bool(b.GetMask())) << at;
+        if (a.GetMask() && b.GetMask()) {
+            const IRect ma = a.GetMaskBounds();
+            const IRect mb = b.GetMaskBounds();
+            EXPECT_EQ(ma.width(), mb.width()) << at;
+            EXPECT_EQ(a.GetMaskOffset().x + ma.left, b.GetMaskOffset().x + mb.left) << at;
+            std::vector<std::uint8_t> va(std::size_t(std::max(ma.width() * ma.height(), 0)));
+            std::vector<std::uint8_t> vb(va.size());
+            Orvik::DataStorage::getData(*a.GetMask(), ma, va.data(), 0);
+            Orvik::DataStorage::getData(*b.GetMask(), mb, vb.data(), 0);
+            EXPECT_EQ(va, vb) << at;
+        }
+        EXPECT_EQ(bool(a.GetVectorMask()), bool(b.GetVectorMask())) << at;
+        if (a.IsGroup()) {
+            expectSameTree(static_cast<LayerGroup&>(a).Children(), static_cast<LayerGroup&>(b).Children(),
+                           where + "/" + a.GetName());
+            continue;
+        }
+        if (a.GetKind() != Layer::KindRaster)
+            continue;
+        EXPECT_EQ(a.GetOffset().x, b.GetOffset().x) << at;
+        EXPECT_EQ(a.GetOffset().y, b.GetOffset().y) << at;
+        const PixelPlane& pa = *a.GetPixels();
+        const PixelPlane& pb = *b.GetPixels();
+        ASSERT_EQ(pa.size(), pb.size()) << at;
+        for (int id : pa.getChannels(ChannelSet(0x201C)))
+            EXPECT_EQ(samples(pa, id), samples(pb, id)) << at << " channel " << id;
+    }
+}
+
+DocumentData* layeredDocument(int type)
+{
+    DocumentData* doc = rgbDocument(40, 30, type);
+    auto* group = new LayerGroup;
+    group->SetName(QStringLiteral("Group"));
+    group->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    group->SetFlags(group->GetFlags() | Layer::Collapsed);
+    const std::uint32_t g = add(*doc, group);
+    RasterLayer* a = raster(QStringLiteral("A"), opaquePlane({9, 7}, 1, type), {3, 4});
+    LayerCombiner::ptr_t c(new LayerCombiner);
+    c.detach()->SetMode(11);
+    c.detach()->SetOpacity(0.6f);
+    c.detach()->SetFillOpacity(0.4f);
+    a->SetCombiner(c);
+    a->SetLocks(Layer::LockPosition | Layer::LockTransparency);
+    ChannelPtr mask(new DataChannel(ISize{6, 5}, -1));
+    std::vector<std::uint8_t> m(30);
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = std::uint8_t(10 + 8 * i);
+    Orvik::DataStorage::setData(*mask.data(), mask->rect(), m.data(), 0);
+    a->SetMask(mask);
+    a->SetMaskOffset(IPoint{2, 1});
+    auto* shadow = new DropShadow;
+    shadow->params.distance = 9;
+    shadow->params.combiner.detach()->SetOpacity(0.5f);
+    a->AddEffect(LayerEffect::ptr_t(shadow), -1);
+    a->AddEffect(LayerEffect::ptr_t(new Satin), -1);
+    add(*doc, a, g);
+    RasterLayer* b = raster(QStringLiteral("B – ünïcode"), opaquePlane({5, 5}, 2, type), {-2, 20});
+    b->SetVisible(false);
+    b->SetFlags(b->GetFlags() | Layer::Clipped);
+    add(*doc, b, g);
+    auto* adjust = new AdjustLayer;
+    adjust->SetName(QStringLiteral("Invert"));
+    adjust->SetAdjustment(Adjustment::ptr_t(new Adjustment_Invert));
+    adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    adjust->SetBlendChannels(doc->GetChannels());
+    // Blend-clipped adjustments come back wrapped with the layer below.
+    adjust->SetFlags(adjust->GetFlags() & ~std::uint32_t(Layer::ClipAsGroup));
+    add(*doc, adjust);
+    add(*doc, raster(QStringLiteral("Top"), opaquePlane({40, 30}, 3, type)));
+    return doc;
+}
+
+TEST(PsdLayerSave, LayeredDocumentsRoundTripThroughTheFormat)
+{
+    struct Row {
+        int version;
+        int type;
+    };
+    for (const Row& row : {Row{1, -1}, Row{2, -1}, Row{1, -2}}) {
+        SCOPED_TRACE(testing::Message() << "version " << row.version << " type " << row.type);
+        DocumentData* doc = layeredDocument(row.type);
+        const Orvik::Document::DocumentList list = listOf(doc);
+        QString error;
+        const QByteArray file = saveDocument(list, 0, row.version, &error);
+        ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+        EXPECT_EQ(rd16(file, 4), row.version);
+        const Read records = readRecords(file);
+        ASSERT_TRUE(records.error.isEmpty()) << records.error.toStdString();
+        Doc back;
+        loadDoc(file, back);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        expectSameTree(static_cast<const LayerGroup&>(*doc->Root()).Children(),
+                       static_cast<const LayerGroup&>(*back.doc()->Root()).Children(), QString());
+    }
+}
+
+TEST(PsdLayerSave, SmartObjectsKeepTheirPixels)
+{
+    DocumentData* doc = rgbDocument(20, 10);
+    auto* smart = new SmartObjectLayer;
+    smart->SetName(QStringLiteral("Smart"));
+    smart->SetPixels(opaquePlane({6, 4}, 5));
+    smart->SetOffset(IPoint{2, 3});
+    smart->SetBlendChannels(ChannelSet(0x201C));
+    smart->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    add(*doc, smart);
+    const std::vector<PsdLayerRecord> r = recordsOf(*doc);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].nameSource, psdCode("layr"));
+    EXPECT_EQ(r[0].rect, IRect(2, 3, 8, 7));
+    const Orvik::Document::DocumentList list = listOf(doc);
+    Doc back;
+    loadDoc(saveDocument(list), back);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(samples(*top[0]->GetPixels(), 2), samples(*smart->GetPixels(), 2));
+}
+
+} // namespace PsdLayerSaveTests
+
+namespace PsdLayerSaveTests {
+
+
+
+QJsonObject findByName(const QJsonArray& items, const QString& name)
+{
+    for (const QJsonValue& v : items) {
+        const QJsonObject o = v.toObject();
+        if (o["name"].toString() == name)
+            return o;
+        if (o.contains("children")) {
+            const QJsonObject inner = findByName(o["children"].toArray(), name);
+            if (!inner.isEmpty())
+                return inner;
+        }
+    }
+    return QJsonObject();
+}
+
+TextLayer* wordsLayer(ISize documentSize)
+{
+    auto* text = new TextLayer;
+    TextLayer::DataPtr holder = TextLayer::DataPtr::make();
+    TextLayer::sDataHolder* d = holder.data();
+    d->SetDPI(72, 72);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(14);
+    d->document->setDefaultFont(font);
+    QTextCursor(d->document).insertText(QStringLiteral("Words"));
+    d->position = DPoint{2, 2};
+    d->pixels = PlanePtr::make(ChannelSet(0x201C), -1, ISize{0, 0});
+    QAbstractTextDocumentLayout::PaintContext context;
+    d->Render(nullptr, documentSize, context, nullptr);
+    text->SetData(holder);
+    text->SetOffset(2, 2);
+    text->SetName(QStringLiteral("Words"));
+    text->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    text->SetBlendChannels(ChannelSet(0x201C));
+    return text;
+}
+
+TEST(PsdLayerSavePeers, PsdToolsAndGimpReadOurLayeredFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DocumentData* doc = layeredDocument(-1);
+    TextLayer* text = wordsLayer(doc->GetSize());
+    add(*doc, text);
+    const Orvik::Document::DocumentList list = listOf(doc);
+    const QString ours = dir.filePath("ours.psd");
+    {
+        QFile f(ours);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saveDocument(list, FileFormatPSD::kFlagEditableText));
+    }
+    const QJsonArray tree = QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTreeScript, ours})).array();
+    ASSERT_EQ(tree.size(), 4) << QJsonDocument(tree).toJson().toStdString();
+    const QJsonObject group = findByName(tree, "Group");
+    EXPECT_TRUE(group["group"].toBool());
+    EXPECT_EQ(group["children"].toArray().size(), 2);
+    const QJsonObject a = findByName(tree, "A");
+    EXPECT_EQ(a["mode"].toString(), QStringLiteral("MULTIPLY"));
+    EXPECT_EQ(a["opacity"].toInt(), 153);
+    EXPECT_EQ(a["fill"].toInt(), 102);
+    EXPECT_TRUE(a["mask"].toBool());
+    const QJsonArray effects = a["effects"].toArray();
+    ASSERT_EQ(effects.size(), 2);
+    EXPECT_EQ(effects[0].toArray()[0].toString(), QStringLiteral("DropShadow"));
+    EXPECT_TRUE(effects[0].toArray()[1].toBool());
+    EXPECT_EQ(effects[1].toArray()[0].toString(), QStringLiteral("Satin"));
+    const QJsonObject b = findByName(tree, QStringLiteral("B – ünïcode"));
+    EXPECT_FALSE(b["visible"].toBool());
+    EXPECT_TRUE(b["clipping"].toBool());
+    const QJsonObject words = findByName(tree, "Words");
+    EXPECT_EQ(words["kind"].toString(), QStringLiteral("type"));
+    EXPECT_EQ(words["text"].toString(), QStringLiteral("Words"));
+    EXPECT_TRUE(words["engine"].toBool());
+    EXPECT_EQ(findByName(tree, "Invert")["kind"].toString(), QStringLiteral("invert"));
+
+    // GIMP opens the file; its own save of it names the same layers, and
+    // our reader takes that file back with the pixels we wrote.
+    const QString theirs = dir.filePath("theirs.psd");
+    const QString script =
+        QStringLiteral("(let* ((img (car (file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                       "       (layer (car (gimp-image-get-active-layer img))))"
+                       "  (file-psd-save RUN-NONINTERACTIVE img layer \"%2\" \"%2\" 0 0))")
+            .arg(ours, theirs);
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
+    const QJsonArray gimpTree =
+        QJsonDocument::fromJson(runPeer("/usr/bin/python3", {"-c", kPsdToolsTreeScript, theirs})).array();
+    for (const char* name : {"Group", "A", "Top", "Words"})
+        EXPECT_FALSE(findByName(gimpTree, QString::fromUtf8(name)).isEmpty()) << name;
+    EXPECT_EQ(findByName(gimpTree, "A")["mode"].toString(), QStringLiteral("MULTIPLY"));
+    QFile f(theirs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Doc back;
+    loadDoc(f.readAll(), back);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    const auto& top = static_cast<const LayerGroup&>(*back.doc()->Root()).Children();
+    const auto found = std::find_if(top.begin(), top.end(), [](const Layer::ptr_t& l) {
+        return l->GetName() == QStringLiteral("Top");
+    });
+    ASSERT_NE(found, top.end());
+    const auto& mine = static_cast<const LayerGroup&>(*doc->Root()).Children();
+    const auto original = std::find_if(mine.begin(), mine.end(), [](const Layer::ptr_t& l) {
+        return l->GetName() == QStringLiteral("Top");
+    });
+    for (int id : {2, 3, 4})
+        EXPECT_EQ(samples(*(*found)->GetPixels(), id), samples(*(*original)->GetPixels(), id)) << id;
+}
+
+// The registry with the PSD formats, its save dialog answered: a layered
+// document with effects and text comes back equal tile for tile.
+TEST(PsdLayerSave, EndToEndThroughTheRegistry)
+{
+    struct Answer {
+        static QString& path()
+        {
+            static QString p;
+            return p;
+        }
+    };
+    const FileFormatHooks saved = fileFormatHooks();
+    FileFormatHooks hooks = saved;
+    hooks.runSaveDialog = [](const SaveDialogArgs& args) {
+        FileFormatBase* format = args.manager->pickFormat(QStringLiteral("psd"), 1, 0, false);
+        SaveOptionsRef request = format->CreateSaveOptions(2, -1, args.plane->size(), 0x7FFFFFFF, 0, args.settingsGroup);
+        FileSaveOptionsBase* r = const_cast<FileSaveOptionsBase*>(request.data());
+        r->setUsedLayers(true);
+        r->setUsedAlpha(true);
+        format->PrepareSaveFromDocument(r, *args.documents, *args.plane);
+        r->m_FileName = Answer::path();
+        return request;
+    };
+    setFileFormatHooks(hooks);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Answer::path() = dir.filePath("end.psd");
+    registerFileFormatPSD();
+    FileFormatManager registry(false, true, false, false, false);
+    registry.setSilent(true);
+    registry.setFormatFlags(FileFormatPSD::kFlagEditableText);
+    DocumentData* doc = layeredDocument(-1);
+    add(*doc, wordsLayer(doc->GetSize()));
+    const Orvik::Document::DocumentList list = listOf(doc);
+    const PixelPlane composite(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    const SaveRequestPtr request = registry.SaveDocumentDialog(nullptr, Answer::path(), list, composite, QString());
+    setFileFormatHooks(saved);
+    ASSERT_TRUE(request) << registry.lastError().toStdString();
+    ASSERT_TRUE(registry.Save(request, nullptr)) << registry.lastError().toStdString();
+    Orvik::Document::DocumentList back;
+    ASSERT_TRUE(registry.Load(Answer::path(), back, nullptr)) << registry.lastError().toStdString();
+    const auto& a = static_cast<const LayerGroup&>(*doc->Root()).Children();
+    const auto& b = static_cast<const LayerGroup&>(*back.current()->Root()).Children();
+    ASSERT_EQ(a.size(), b.size());
+    expectSameTree(std::vector<Layer::ptr_t>(a.begin() + 1, a.end()), std::vector<Layer::ptr_t>(b.begin() + 1, b.end()),
+                   QString());
+    ASSERT_EQ(b[0]->GetKind(), Layer::KindText);
+    EXPECT_EQ(static_cast<const TextLayer&>(*b[0]).textData->document->toPlainText(), QStringLiteral("Words"));
+    // Tile for tile: the raster layer's planes.
+    const PixelPlane& pa = *a[1]->GetPixels();
+    const PixelPlane& pb = *b[1]->GetPixels();
+    for (int id : {2, 3, 4, 13}) {
+        const DataChannel& ca = *pa.getChannel(id);
+        const DataChannel& cb = *pb.getChannel(id);
+        ASSERT_EQ(ca.tileCount(), cb.tileCount());
+        for (int k = 0; k < ca.tileCount(); ++k) {
+            DataChannel::TileReadOnly ta(&ca, k), tb(&cb, k);
+            EXPECT_EQ(0, std::memcmp(ta.data(), tb.data(), std::size_t(Orvik::DataStorage::kTileElements)))
+                << "channel " << id << " tile " << k;
+        }
+    }
+}
+
+// Effect-free Normal layers: GIMP and psd-tools show our file as we composite it.
+TEST(PsdLayerSavePeers, PeersCompositeOurNormalLayersAsWeDo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DocumentData* doc = rgbDocument(16, 12);
+    auto* group = new LayerGroup;
+    group->SetName(QStringLiteral("grp"));
+    group->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+    group->SetBlendChannels(doc->GetChannels());
+    add(*doc, raster(QStringLiteral("bottom"), opaquePlane({16, 12}, 1)));
+    const std::uint32_t g = add(*doc, group);
+    RasterLayer* child = raster(QStringLiteral("child"), opaquePlane({6, 5}, 2), {2, 1});
+    LayerCombiner::ptr_t half(new LayerCombiner);
+    half.detach()->SetOpacity(0.6f);
+    child->SetCombiner(half);
+    add(*doc, child, g);
+    RasterLayer* masked = raster(QStringLiteral("masked"), opaquePlane({8, 6}, 3), {7, 5});
+    ChannelPtr mask(new DataChannel(ISize{8, 6}, -1));
+    std::vector<std::uint8_t> m(48);
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = std::uint8_t(i % 8 < 4 ? 255 : 40);
+    Orvik::DataStorage::setData(*mask.data(), mask->rect(), m.data(), 0);
+    masked->SetMask(mask);
+    masked->SetMaskOffset(IPoint{7, 5});
+    masked->SetBlendChannels(ChannelSet(masked->GetBlendChannels().bits() | (1u << 14)));
+    add(*doc, masked);
+    const Orvik::Document::DocumentList list = listOf(doc);
+
+    Orvik::Document::Detail::cSceneGraph graph(0, false);
+    graph.UpdateFromDocument(Orvik::Document::DocumentData::ptr_t(doc), 0, Orvik::Document::ActiveLayers(), 1);
+    graph.Validate(Orvik::Document::Detail::SGValidateFullSync);
+    const PixelPlane& ours = graph.Composite().level(0).plane;
+    ASSERT_EQ(ours.size(), (ISize{16, 12}));
+
+    const QString psd = dir.filePath("ours.psd");
+    const QString png = dir.filePath("shown.png");
+    {
+        QFile f(psd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saveDocument(list));
+    }
+    const QString script =
+        QStringLiteral("(let* ((img (car (file-psd-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                       "       (shown (car (gimp-layer-new-from-visible img img \"shown\"))))"
+                       "  (file-png-save-defaults RUN-NONINTERACTIVE img shown \"%2\" \"%2\"))")
+            .arg(psd, png);
+    const std::string gimp = runGimp(script, dir.path());
+    ASSERT_TRUE(gimp.empty()) << gimp;
+    // psd-tools' own compositing of the layers, its stored preview ignored.
+    const QString tools = dir.filePath("tools.png");
+    runPeer("/usr/bin/python3",
+            {"-c",
+             "import sys\nfrom psd_tools import PSDImage\n"
+             "PSDImage.open(sys.argv[1]).composite(ignore_preview=True).convert('RGBA').save(sys.argv[2])\n",
+             psd, tools});
+    const std::vector<std::uint8_t> channels[4] = {samples(ours, 2), samples(ours, 3), samples(ours, 4),
+                                                   samples(ours, 13)};
+    for (const QString& file : {png, tools}) {
+        const QImage shown = QImage(file).convertToFormat(QImage::Format_RGBA8888);
+        ASSERT_EQ(shown.size(), QSize(16, 12)) << file.toStdString();
+        int worst = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb p = shown.pixel(x, y);
+                const int theirs[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+                for (int c = 0; c < 4; ++c)
+                    worst = std::max(worst, std::abs(int(channels[c][std::size_t(y * 16 + x)]) - theirs[c]));
+            }
+        EXPECT_LE(worst, 1) << file.toStdString();
+    }
+}
+
+} // namespace PsdLayerSaveTests
