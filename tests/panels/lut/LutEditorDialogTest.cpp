@@ -4,6 +4,7 @@
 #include "gui/widgets/GeneralSlider.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
 #include "panels/lut/GridText.h"
+#include "panels/lut/LutPreview.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
@@ -65,13 +66,22 @@ struct LeDialog {
         dlg->loadLUT(desc, leSample());
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        settle();
     }
     ~LeDialog() { ui->framePolarView->finishJobs(); }
+    // The preview run's end, taken over now: a publication waits for it.
+    void settle()
+    {
+        dlg->previewWorker().wait();
+        QCoreApplication::sendPostedEvents(dlg.get(), QEvent::MetaCall);
+    }
     // The pending 50 ms update, run now.
     void flush()
     {
+        settle();
         if (dlg->updatePending())
             dlg->OnDefferedUpdate();
+        settle();
     }
 };
 
@@ -360,8 +370,10 @@ TEST(LutEditorDialog, NodeGridPublishesTheLatticeAndKeepsTheSampleInStep)
     // Lightness through the slider, then Clear: identity, not valid, tetrahedral.
     d.ui->sldrZOff->setValue(-37);
     EXPECT_FLOAT_EQ(view->currZOff(), -0.37f);
+    d.settle();
     d.ui->radioTrilinear->click();
     EXPECT_TRUE(d.desc.trilinear);
+    d.settle();
     d.ui->btnReset3D->click();
     EXPECT_TRUE(d.ui->radioTetrahedral->isChecked());
     EXPECT_FALSE(d.desc.lut->has3D);
@@ -388,10 +400,12 @@ TEST(LutEditorDialog, StoredGridTextIsInstalledAndRestored)
     EXPECT_EQ(d.ui->framePolarView->colorSpace(), PolarView::csLab);
     EXPECT_EQ(d.updates->count(), 1);
     EXPECT_TRUE(d.desc.lut->has3D);
+    d.settle();
     d.ui->cboxCubeList->activated(2); // Low: 17
     EXPECT_EQ(d.updates->count(), 2);
     EXPECT_EQ(d.desc.lut->lattice.size, 17);
     // Restore: the initial lattice and its size, the grid read at loading.
+    d.settle();
     d.ui->btnRestore3D->click();
     EXPECT_EQ(d.updates->count(), 3);
     EXPECT_EQ(d.ui->framePolarView->colorSpace(), PolarView::csHSV);
