@@ -94,6 +94,24 @@ float roundSmall(float v)
     return v - t >= 0.5f ? t + 1 : t;
 }
 
+// Sine and cosine of one finite angle together, without the library's
+// calls: quadrant by rounding to multiples of π/2 (split in two parts so the
+// remainder stays exact), then short series on [−π/4, π/4]; within 1e-6.
+void sinCos(float t, float& sine, float& cosine)
+{
+    const float q = t * 0.63661977f; // 2/π
+    const float k = q >= 0 ? float(int(q + 0.5f)) : -float(int(0.5f - q));
+    const float r = (t - k * 1.5707963f) - k * 7.5497894e-8f;
+    const float r2 = r * r;
+    const float sr = r * (1 + r2 * (-1.6666667e-1f + r2 * (8.3333310e-3f + r2 * -1.9840874e-4f)));
+    const float cr = 1 + r2 * (-0.5f + r2 * (4.1666638e-2f + r2 * (-1.3888378e-3f + r2 * 2.4760495e-5f)));
+    const int quadrant = int(k) & 3;
+    const bool swap = quadrant & 1;
+    const float s0 = swap ? cr : sr, c0 = swap ? sr : cr;
+    sine = (quadrant & 2) ? -s0 : s0;
+    cosine = ((quadrant + 1) & 2) ? -c0 : c0;
+}
+
 int roundByte(float v)
 {
     const float r = std::round(v); // halves away from zero
@@ -148,9 +166,9 @@ void PolarColorModel::rgbToLab(float r, float g, float b, float& L, float& a, fl
 
 PolarColorModel::RGB PolarColorModel::labToRgb(float L, float a, float b) const
 {
-    const float fy = (L + 16) / 116;
-    const float fx = fy + a / 500;
-    const float fz = fy - b / 200;
+    const float fy = (L + 16) * (1.0f / 116);
+    const float fx = fy + a * (1.0f / 500);
+    const float fz = fy - b * (1.0f / 200);
     const float x = labFInverse(fx) * 0.95047f, y = labFInverse(fy), z = labFInverse(fz) * 1.08883f;
     const float lin[3] = {3.2406f * x - 1.5372f * y - 0.4986f * z, -0.9689f * x + 1.8758f * y + 0.0415f * z,
                           0.0557f * x - 0.204f * y + 1.057f * z};
@@ -368,14 +386,16 @@ PolarColorModel::RGB PolarColorModel::polarToRgb(int index, float angle, float s
     }
     case 3: { // Lab
         const float C = s / 0.94f * 127;
-        const float t = a + kLabTurn;
-        return labToRgb(l * 100, C * std::cos(t), C * std::sin(t));
+        float sn, cs;
+        sinCos(a + kLabTurn, sn, cs);
+        return labToRgb(l * 100, C * cs, C * sn);
     }
     case 4: { // YUV
         const float Y = l * 255;
         const float C = s / 0.94f * 127.5f;
-        const float t = a + kYuvTurn;
-        const float cb = C * std::cos(t), cr = C * std::sin(t);
+        float sn, cs;
+        sinCos(a + kYuvTurn, sn, cs);
+        const float cb = C * cs, cr = C * sn;
         return {clampf(Y + 1.402f * cr, 0, 255), clampf(Y - 0.34414f * cb - 0.71414f * cr, 0, 255),
                 clampf(Y + 1.772f * cb, 0, 255)};
     }
