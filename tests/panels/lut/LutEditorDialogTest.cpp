@@ -4,7 +4,7 @@
 #include "gui/widgets/GeneralSlider.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
 #include "panels/lut/GridText.h"
-#include "panels/lut/LutPreview.h"
+#include "LutEditorTestSupport.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
@@ -61,20 +61,11 @@ struct LeDialog {
         dlg = std::make_unique<Adj_LUTedit_UI>(isNew);
         ui = &dlg->form();
         updates = std::make_unique<QSignalSpy>(dlg.get(), &Adj_LUTedit_UI::DefferedUpdate);
-        dlg->resize(900, 700);
-        dlg->show();
-        dlg->loadLUT(desc, leSample());
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        settle();
+        LutEditorTest::openOn(*dlg, desc, leSample());
     }
     ~LeDialog() { ui->framePolarView->finishJobs(); }
-    // The preview run's end, taken over now: a publication waits for it.
-    void settle()
-    {
-        dlg->previewWorker().wait();
-        QCoreApplication::sendPostedEvents(dlg.get(), QEvent::MetaCall);
-    }
+    // A publication waits for the running preview.
+    void settle() { LutEditorTest::settlePreview(*dlg); }
     // The pending 50 ms update, run now.
     void flush()
     {

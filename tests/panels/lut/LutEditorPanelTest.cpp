@@ -1,7 +1,8 @@
 // End to end through the 3D LUT panel: Create opens the registered LUT
 // editor in the floating dock, a moved node and "OK" store the LUT in the
 // library, and the layer's composite is the lattice lookup of the picture.
-#include "panels/PanelSceneSupport.h"
+#include "LutCompositeCheck.h"
+#include "LutEditorTestSupport.h"
 
 #include "app/ApplicationHooks.h"
 #include "app/Locations.h"
@@ -10,7 +11,6 @@
 #include "panels/lut/Adj_LUT3D_UI.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
 #include "panels/lut/LutEditorHook.h"
-#include "panels/lut/LutPreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,12 +41,6 @@ Adj_LUTedit_UI* lepOpenEditor()
     return nullptr;
 }
 
-void lepSettle(Adj_LUTedit_UI* e)
-{
-    e->previewWorker().wait();
-    QCoreApplication::sendPostedEvents(e, QEvent::MetaCall);
-}
-
 // Drags the node nearest pure red outward and round, and publishes.
 void lepMoveRedNode(Adj_LUTedit_UI* e)
 {
@@ -54,18 +48,10 @@ void lepMoveRedNode(Adj_LUTedit_UI* e)
     view->resize(400, 400);
     view->finishJobs();
     view->showPickedColor(QColor(255, 0, 0), true);
-    const auto sp = view->screenOf(view->currentNode());
-    const QPoint p(int(sp.xoff), int(sp.yoff));
-    QMouseEvent hover(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &hover);
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, p);
-    QMouseEvent drag(QEvent::MouseMove, p + QPoint(-30, -40), view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &drag);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, p + QPoint(-30, -40));
-    lepSettle(e);
+    LutEditorTest::dragCurrentNode(view, QPoint(-30, -40));
+    LutEditorTest::settlePreview(*e);
     e->OnDefferedUpdate();
-    lepSettle(e);
+    LutEditorTest::settlePreview(*e);
 }
 
 class LutEditorPanel : public ::testing::Test {
@@ -110,7 +96,7 @@ TEST_F(LutEditorPanel, CreateMoveNodeAndOkStoresTheLutAndRendersIt)
             QCoreApplication::processEvents();
         readyAfter = e->isReady() ? 1 : 0;
         ASSERT_TRUE(e->isReady());
-        lepSettle(e);
+        LutEditorTest::settlePreview(*e);
         EXPECT_TRUE(e->parentWidget() && e->parentWidget()->isVisible()) << "inside the floating dock";
         lepMoveRedNode(e);
         e->form().lineFName->setText(QStringLiteral("Warm"));
@@ -132,17 +118,6 @@ TEST_F(LutEditorPanel, CreateMoveNodeAndOkStoresTheLutAndRendersIt)
     EXPECT_TRUE(QFile::exists(LUTLibrary::instance()->filePath(record)));
     EXPECT_EQ(shown.panel->form().cbLUTs->currentText(), "Warm.3dl");
 
-    int moved = 0;
-    for (int y : {0, 3, 4, 5, 6, 7})
-        for (int x : {0, 40, 128, 200, 255}) {
-            const auto c = fixtureColour(x, y);
-            float rgb[3] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
-            record.lut->lattice.lookupTetrahedral(rgb, rgb);
-            const TestSupport::Pixel px = s.pixel(x, y);
-            EXPECT_NEAR(px.r, std::round(255 * rgb[0]), 1.0) << x << "," << y;
-            EXPECT_NEAR(px.g, std::round(255 * rgb[1]), 1.0) << x << "," << y;
-            EXPECT_NEAR(px.b, std::round(255 * rgb[2]), 1.0) << x << "," << y;
-            moved += px.r != c[0] || px.g != c[1] || px.b != c[2];
-        }
+    const int moved = LutEditorTest::expectLatticeLookup(s, *record.lut);
     EXPECT_GT(moved, 0);
 }

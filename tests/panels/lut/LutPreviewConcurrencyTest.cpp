@@ -6,6 +6,7 @@
 #include "document/adjustments/Adjustment_LUT3D.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
 #include "panels/lut/LutPreview.h"
+#include "LutEditorTestSupport.h"
 #include "storage/DataChannel.h"
 #include "storage/DataPyramid.h"
 #include "storage/ElementTypes.h"
@@ -118,12 +119,7 @@ struct LpcDialog {
         desc.lut = lpcInvert();
         dlg = std::make_unique<Adj_LUTedit_UI>(false);
         dlg->previewWorker().tileWork = gate.work();
-        dlg->resize(900, 700);
-        dlg->show();
-        dlg->loadLUT(desc, sample);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        settle();
+        LutEditorTest::openOn(*dlg, desc, sample);
     }
     ~LpcDialog()
     {
@@ -131,11 +127,7 @@ struct LpcDialog {
         if (dlg)
             dlg->form().framePolarView->finishJobs();
     }
-    void settle()
-    {
-        dlg->previewWorker().wait();
-        QCoreApplication::sendPostedEvents(dlg.get(), QEvent::MetaCall);
-    }
+    void settle() { LutEditorTest::settlePreview(*dlg); }
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "color/Profile.h"
 #include "color/ToneCurve.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
-#include "panels/lut/LutPreview.h"
+#include "LutEditorTestSupport.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "view/ImageWindow.h"
@@ -41,19 +41,9 @@ struct LpvDialog {
     explicit LpvDialog(const DataStorage::PixelPlane& sample)
     {
         dlg = std::make_unique<Adj_LUTedit_UI>(true);
-        dlg->resize(900, 700);
-        dlg->show();
-        dlg->loadLUT(desc, sample);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        settle();
+        LutEditorTest::openOn(*dlg, desc, sample);
     }
     ~LpvDialog() { dlg->form().framePolarView->finishJobs(); }
-    void settle()
-    {
-        dlg->previewWorker().wait();
-        QCoreApplication::sendPostedEvents(dlg.get(), QEvent::MetaCall);
-    }
 };
 
 } // namespace
