@@ -815,6 +815,7 @@ void Adj_LUTedit_UI::viewAreaChanged()
 void Adj_LUTedit_UI::previewFinishEvent()
 {
     PreviewThread& t = *previewThread;
+    t.takeOver();
     if (restartPending) {
         QTimer::singleShot(0, this, &Adj_LUTedit_UI::viewAreaChanged);
         busy = false;
@@ -840,7 +841,7 @@ void Adj_LUTedit_UI::stopPreview()
     if (!previewThread)
         return;
     previewThread->cancel();
-    previewThread->wait();
+    previewThread->join();
 }
 
 QColor Adj_LUTedit_UI::showSampleColor(const IPoint& pt, const DataStorage::DataPyramid& pyramid,

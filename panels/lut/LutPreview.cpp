@@ -9,7 +9,20 @@ Adj_LUTedit_UI::PreviewThread::PreviewThread(QObject* parent)
 {
 }
 
+void Adj_LUTedit_UI::PreviewThread::join()
+{
+    wait();
+    takeOver();
+}
+
 void Adj_LUTedit_UI::PreviewThread::run()
+{
+    perform();
+    // Last: what the run wrote is published with it.
+    ended.store(true, std::memory_order_release);
+}
+
+void Adj_LUTedit_UI::PreviewThread::perform()
 {
     if (destination.size() != source.size())
         destination = source;

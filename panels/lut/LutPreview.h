@@ -13,6 +13,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 struct PreviewRequest {
@@ -32,6 +33,12 @@ public:
 
     explicit PreviewThread(QObject* parent = nullptr);
 
+    // Waits for the run, then takes its results over.
+    void join();
+    // Orders the ended run's writes before the caller's reads where a race
+    // detector sees it (Qt's own wait is invisible to one).
+    void takeOver() const { (void)ended.load(std::memory_order_acquire); }
+
     bool finished = false;
     Orvik::DataStorage::PixelPlane source;
     Orvik::DataStorage::PixelPlane destination;
@@ -43,4 +50,8 @@ public:
 
 protected:
     void run() override;
+
+private:
+    void perform();
+    std::atomic<bool> ended{false};
 };

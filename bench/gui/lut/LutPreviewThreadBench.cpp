@@ -67,7 +67,7 @@ void BM_PreviewFirstTilesFitZoom(benchmark::State& state)
     int version = 0;
     for (auto _ : state) {
         startRun(t, ++version);
-        t.wait();
+        t.join();
     }
     const std::int64_t px = std::int64_t(t.source.width()) * t.source.height();
     state.SetItemsProcessed(state.iterations() * px);
@@ -92,7 +92,7 @@ void BM_PreviewCancelLatency(benchmark::State& state)
             std::this_thread::yield();
         const auto begin = std::chrono::steady_clock::now();
         t.cancel();
-        t.wait();
+        t.join();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }

@@ -13,7 +13,7 @@ namespace LutEditorTest {
 // The preview run's end, taken over now (its finished signal is queued).
 inline void settlePreview(Adj_LUTedit_UI& dialog)
 {
-    dialog.previewWorker().wait();
+    dialog.previewWorker().join();
     QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
 }
 

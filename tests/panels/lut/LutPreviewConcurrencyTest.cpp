@@ -104,7 +104,7 @@ void lpcRun(Adj_LUTedit_UI::PreviewThread& t, const IRect& r, int version)
     t.finished = false;
     t.reset();
     t.start();
-    t.wait();
+    t.join();
 }
 
 struct LpcDialog {
@@ -178,7 +178,7 @@ TEST(LutPreviewConcurrency, OnlyNewTilesAreComputedUntilTheVersionChanges)
     t.reset();
     t.cancel();
     t.start();
-    t.wait();
+    t.join();
     EXPECT_TRUE(t.finished);
     EXPECT_EQ(gate.area, 0);
 }
