@@ -18,6 +18,7 @@
 #include "panels/adjustments/SelectiveColorUI.h"
 #include "panels/effects/EffectPanel.h"
 #include "panels/lut/Adj_LUT3D_UI.h"
+#include "panels/lut/Adj_LUTedit_UI.h"
 
 namespace Orvik::Document {
 
@@ -70,6 +71,7 @@ void registerPanelFactories()
         return new Adj_LUT3D_UI(layer);
     };
     registerEffectPanels();
+    registerLutEditor();
 }
 
 } // namespace Orvik::Document

@@ -10,6 +10,9 @@
 #include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/RangeGradientSlider.h"
 #include "panels/lut/GridText.h"
+#include "panels/lut/LutEditorHook.h"
+#include "panels/lut/LutPreview.h"
+#include "panels/lut/LutSaving.h"
 #include "storage/ElementTypes.h"
 #include "view/FastViewport.h"
 #include "view/ImageWindow.h"
@@ -214,6 +217,9 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
         OnEyeDropMoved(DataStorage::ColorExchange(), IPoint{-1, -1}, false);
     });
 
+    previewThread = std::make_unique<PreviewThread>();
+    connect(previewThread.get(), &QThread::finished, this, &Adj_LUTedit_UI::previewFinishEvent);
+
     savedScrollPastEdges = DataView::scrollPastEdges;
     DataView::scrollPastEdges = false;
     ui.viewSample->installEventFilter(this);
@@ -221,6 +227,8 @@ Adj_LUTedit_UI::Adj_LUTedit_UI(bool isNewLut, QWidget* parent) : QDialog(parent)
 
 Adj_LUTedit_UI::~Adj_LUTedit_UI()
 {
+    // A run may still read the sample and the published LUT.
+    stopPreview();
     ui.viewSample->removeEventFilter(this);
     DataView::scrollPastEdges = savedScrollPastEdges;
     ui.viewSample->SetTool(nullptr);
@@ -260,7 +268,6 @@ void Adj_LUTedit_UI::loadLUT(Params& description, const DataStorage::PixelPlane&
     ui.lineFName->setReadOnly(!isNew);
 
     samplePlane = sample;
-    previewPlane = sample;
     if (sample.width() > 0 && sample.height() > 0) {
         beforePyramid.assign(sample);
         previewPyramid.assign(sample);
@@ -641,7 +648,9 @@ void Adj_LUTedit_UI::OnDefferedUpdate()
         return;
     updateTimer.stop();
     if (busy) {
-        restartPending = true;
+        // The run reads publishedLUT: it ends before that is overwritten.
+        if (previewThread->isRunning())
+            previewThread->cancel();
         if (!retryScheduled) {
             retryScheduled = true;
             QTimer::singleShot(5, this, &Adj_LUTedit_UI::OnDefferedUpdate);
@@ -694,79 +703,194 @@ void Adj_LUTedit_UI::closeEvent(QCloseEvent* event)
 }
 
 // Storing, exporting and the Hald image are the saving code's.
-void Adj_LUTedit_UI::on_btnSave_clicked() {}
-void Adj_LUTedit_UI::on_btnSaveAs_clicked() {}
-void Adj_LUTedit_UI::on_btnSaveHald_clicked() {}
+Document::LutSaving::EditorFields Adj_LUTedit_UI::editorFields() const
+{
+    Document::LutSaving::EditorFields f;
+    f.fileName = ui.lineFName->text();
+    f.formatText = ui.cboxFormat->currentText();
+    f.title = ui.lineTitle->text();
+    f.copyright = ui.lineCopyrt->text();
+    f.createdBy = ui.lineCreated->text();
+    f.comment = ui.textComment->toPlainText();
+    f.gridText = LutGrid::makeGridText(ui.framePolarView->colorSpace(), ui.framePolarView->offsets()).toUtf8();
+    f.isNew = isNew;
+    f.libraryNameValid = libraryNameValid;
+    f.cubeSize = ui.sboxCubeSize->value();
+    f.haldLevel = ui.cboxHaldLevel->currentData().toInt();
+    return f;
+}
+
+void Adj_LUTedit_UI::on_btnSave_clicked()
+{
+    if (!caller)
+        return;
+    Document::LutSaving::EditorFields f = editorFields();
+    const bool stored = Document::LutSaving::saveToLibrary(this, f, *caller);
+    ui.lineFName->setText(f.fileName);
+    if (!stored)
+        return;
+    finished = true;
+    accept();
+}
+
+void Adj_LUTedit_UI::on_btnSaveAs_clicked()
+{
+    if (!caller)
+        return;
+    Document::LutSaving::EditorFields f = editorFields();
+    Document::LutSaving::exportLut(this, f, *caller);
+    ui.lineFName->setText(f.fileName);
+}
+
+void Adj_LUTedit_UI::on_btnSaveHald_clicked()
+{
+    if (workingLUT)
+        Document::LutSaving::writeHald(this, editorFields(), *workingLUT);
+}
 
 // The sample -----------------------------------------------------------------
 
 void Adj_LUTedit_UI::zoomSample(int zoomVal)
 {
-    if (!ui.viewSample->HasImage())
+    if (previewPyramid.levelCount() == 0)
         return;
-    if (zoomVal == -2)
-        ui.viewSample->Fit2Viewport(false);
-    else if (zoomVal == -1)
-        ui.viewSample->FitFilled2Viewport(false);
-    else if (zoomVal > 0)
-        ui.viewSample->SetImageZoom(zoomVal / 100.0, false);
+    if (zoomVal > 0) {
+        ui.viewSample->SetImageZoom(zoomVal / 100.0, true);
+    } else if (ui.viewSample->IsScrollable()) {
+        if (zoomVal == -2)
+            ui.viewSample->Fit2Viewport(false);
+        else if (zoomVal == -1)
+            ui.viewSample->FitFilled2Viewport(false);
+    } else {
+        ui.viewSample->Reset();
+    }
+}
+
+int Adj_LUTedit_UI::previewLevel(double zoom, int levels)
+{
+    if (zoom >= 1 || levels <= 1)
+        return 0;
+    for (int k = 0; k < levels; ++k)
+        if (zoom > std::ldexp(1.0, -(k + 1)) && zoom <= std::ldexp(1.0, -k))
+            return k;
+    return levels - 1;
 }
 
 void Adj_LUTedit_UI::viewAreaChanged()
 {
-    // Until the preview thread takes over: the published LUT over the
-    // visible part of the sample, at once, on this thread.
-    if (!ready || busy || previewPyramid.levelCount() == 0 || !caller)
+    if (!ready || !ui.viewSample->HasImage())
+        return;
+    const DRect v = ui.viewSample->GetVisibleImageRect(true);
+    IRect area(int(std::floor(v.left)), int(std::floor(v.top)), int(std::ceil(v.right)), int(std::ceil(v.bottom)));
+    if (area.isEmpty() || !caller || !caller->lut)
+        return;
+    if (busy) {
+        // Also when the run has ended but its end is not yet taken over:
+        // dropping the call would leave the new area unpreviewed.
+        restartPending = true;
+        if (previewThread->isRunning())
+            previewThread->cancel();
+        return;
+    }
+    if (previewThread->isRunning())
         return;
     busy = true;
-    const IRect whole = samplePlane.rect();
-    IRect area = whole;
-    if (ui.viewSample->HasImage()) {
-        const DRect v = ui.viewSample->GetVisibleImageRect(true);
-        const IRect grown(int(std::floor(v.left / 64)) * 64, int(std::floor(v.top / 64)) * 64,
-                          int(std::ceil(v.right / 64)) * 64, int(std::ceil(v.bottom / 64)) * 64);
-        area = IRect(std::max(grown.left, 0), std::max(grown.top, 0), std::min(grown.right, whole.right),
-                     std::min(grown.bottom, whole.bottom));
-        if (area.isEmpty())
-            area = whole;
+    const int k = previewLevel(ui.viewSample->GetImageZoom(), previewPyramid.levelCount());
+    if (k > 0) {
+        const int m = 1 << k;
+        area = IRect(area.left / m, area.top / m, (area.right + m - 1) / m, (area.bottom + m - 1) / m);
     }
-    if (Document::Adjustment_LUT3D::applyTile(caller->lut, caller->trilinear, samplePlane, previewPlane,
-                                              DataStorage::Region(area), nullptr)) {
-        // update() shares full-size channels into the current level only;
-        // while the view shows a reduced level the pyramid is rebuilt.
-        if (previewPyramid.currentLevel() == 0)
-            previewPyramid.update(previewPlane, DataStorage::Region(area));
-        else
-            previewPyramid.assign(previewPlane);
-    }
-    busy = false;
-    restartPending = false;
+    PreviewThread& t = *previewThread;
+    t.source = DataStorage::planeFromLevel(beforePyramid.level(k));
+    t.request.rectangles = DataStorage::Region(area);
+    t.request.level = k;
+    t.request.version = caller->editCount;
+    t.request.data = caller->lut;
+    t.request.trilinear = caller->trilinear;
+    t.finished = false;
+    t.reset();
+    t.start(QThread::InheritPriority);
 }
 
-void Adj_LUTedit_UI::previewFinishEvent() {}
-
-void Adj_LUTedit_UI::OnEyeDropMoved(DataStorage::ColorExchange color, IPoint pt, bool mousePressed)
+void Adj_LUTedit_UI::previewFinishEvent()
 {
-    if (pt.x < 0 || pt.y < 0) {
+    PreviewThread& t = *previewThread;
+    t.takeOver();
+    if (restartPending) {
+        QTimer::singleShot(0, this, &Adj_LUTedit_UI::viewAreaChanged);
+        busy = false;
+        restartPending = false;
+        return;
+    }
+    if (t.finished && !t.isCancelled() && !t.resultRegion.isEmpty()) {
+        const int k = t.lastRequest.level;
+        if (previewPyramid.currentLevel() != k)
+            previewPyramid.setCurrentLevel(k, false);
+        for (int id = 1; id < DataStorage::DataPyramid::kMaxLevelChannels; ++id)
+            if (previewPyramid.hasChannel(id))
+                if (const DataStorage::DataChannel* c = t.destination.getChannel(id))
+                    previewPyramid.copyData(*c, id, t.resultRegion, IPoint{0, 0});
+        previewPyramid.flushUpdates();
+        t.resultRegion.clear();
+    }
+    busy = false;
+}
+
+void Adj_LUTedit_UI::stopPreview()
+{
+    if (!previewThread)
+        return;
+    previewThread->cancel();
+    previewThread->join();
+}
+
+QColor Adj_LUTedit_UI::showSampleColor(const IPoint& pt, const DataStorage::DataPyramid& pyramid,
+                                       colorButton* swatch, QLabel* label)
+{
+    const int k = pyramid.currentLevel();
+    const int x = k >= 1 ? pt.x / (1 << k) : pt.x;
+    const int y = k >= 1 ? pt.y / (1 << k) : pt.y;
+    const DataStorage::DataPyramid::Level& level = pyramid.level(k);
+    const DataStorage::PixelFormat format = level.getPixelFormat(DataStorage::ChannelSet(0x3fffeu));
+    alignas(8) unsigned char pixel[DataStorage::PixelFormat::kMaxEntries * 8] = {};
+    level.readData(IRect(x, y, x + 1, y + 1), pixel, 0, format);
+    const CMM::cProfile::ptr_t profile(dynamic_cast<CMM::cProfile*>(pyramid.profile().data()));
+    const DataStorage::ColorExchange value(format, profile, pixel);
+    const QColor display = value.toQColor();
+    swatch->setColor(display);
+    if (display.rgba64().alpha() < 256) {
+        label->setText(QStringLiteral("RGB (,,)"));
+        return display;
+    }
+    QColor shown = display;
+    if (value.colorSpace == DataStorage::ColorSpace_RGB) {
+        const DataStorage::ColorExchange raw(format, CMM::cProfile::ptr_t(), pixel);
+        auto level255 = [](float f) { return std::clamp(int(std::lround(255.0f * f)), 0, 255); };
+        shown = QColor(level255(raw.values[0]), level255(raw.values[1]), level255(raw.values[2]), display.alpha());
+    }
+    const bool differs =
+        shown.red() != display.red() || shown.green() != display.green() || shown.blue() != display.blue();
+    label->setText(QStringLiteral("RGB (%1,%2,%3)%4")
+                       .arg(shown.red())
+                       .arg(shown.green())
+                       .arg(shown.blue())
+                       .arg(differs ? QStringLiteral("*") : QString()));
+    return shown;
+}
+
+void Adj_LUTedit_UI::OnEyeDropMoved(DataStorage::ColorExchange, IPoint pt, bool mousePressed)
+{
+    if (previewPyramid.levelCount() == 0 || pt.x < 0 || pt.y < 0 || pt.x >= previewPyramid.level(0).width() ||
+        pt.y >= previewPyramid.level(0).height()) {
         ui.framePolarView->hidePickMarker();
         return;
     }
-    const QColor before = color.toQColor();
-    QColor after = before;
-    if (caller && caller->lut) {
-        float rgb[3] = {float(before.redF()), float(before.greenF()), float(before.blueF())};
-        caller->lut->mapRGB(rgb, rgb, caller->trilinear);
-        after = QColor::fromRgbF(std::clamp(rgb[0], 0.0f, 1.0f), std::clamp(rgb[1], 0.0f, 1.0f),
-                                 std::clamp(rgb[2], 0.0f, 1.0f));
-    }
-    auto text = [](const QColor& c) {
-        return QStringLiteral("RGB (%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
-    };
-    ui.labelOrigin->setText(text(before));
-    ui.labelRColor->setText(text(after));
-    ui.currentOrigin->setColor(before);
-    ui.currentRColor->setColor(after);
-    ui.framePolarView->showPickedColor(before, mousePressed);
+    const QColor before = showSampleColor(pt, beforePyramid, ui.currentOrigin, ui.labelOrigin);
+    showSampleColor(pt, previewPyramid, ui.currentRColor, ui.labelRColor);
+    if (before.rgba64().alpha() >= 256)
+        ui.framePolarView->showPickedColor(before, mousePressed);
+    else
+        ui.framePolarView->hidePickMarker();
 }
 
 bool Adj_LUTedit_UI::eventFilter(QObject* watched, QEvent* event)
@@ -777,4 +901,14 @@ bool Adj_LUTedit_UI::eventFilter(QObject* watched, QEvent* event)
             zoomSample(z);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void registerLutEditor()
+{
+    Document::setLutEditorMaker(
+        [](bool isNew, Document::Adjustment_LUT3D::sParams& record, const DataStorage::PixelPlane& sample) {
+            auto* dialog = new Adj_LUTedit_UI(isNew);
+            dialog->loadLUT(record, sample);
+            return static_cast<QDialog*>(dialog);
+        });
 }

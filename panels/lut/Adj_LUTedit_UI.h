@@ -98,9 +98,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+namespace Orvik::Document::LutSaving {
+struct EditorFields;
+}
+
 class Adj_LUTedit_UI : public QDialog {
     Q_OBJECT
 public:
+    class PreviewThread;
     using Params = Orvik::Document::Adjustment_LUT3D::sParams;
     using LUT = Orvik::Document::cLUT_1D3_3D;
     using CurveState = Orvik::DataStorage::CurvesLUT_Base::Curve;
@@ -123,6 +128,14 @@ public:
     static QColor channelColor(int id, qreal alpha);
     static std::vector<std::pair<float, float>> curvePointsFromTable(const std::vector<float>& table,
                                                                      float scale, float offset);
+    // The preview worker and its two flags, for the tests and the benchmark.
+    PreviewThread& previewWorker() { return *previewThread; }
+    bool previewBusy() const { return busy; }
+    bool previewRestartPending() const { return restartPending; }
+    // The pyramid level the preview is computed on at zoom (of levels).
+    static int previewLevel(double zoom, int levels);
+    // What the saving code takes from the dialog's fields.
+    Orvik::Document::LutSaving::EditorFields editorFields() const;
     // Curve table size and its slider position.
     static int curveSliderOf(int size);
     static int curveSizeOf(int slider);
@@ -180,6 +193,9 @@ private:
     void updateHistogram();
     void applyCurveToBox(int id, const CurveState& state);
     static bool isIdentity(const CurveState& s);
+    QColor showSampleColor(const Orvik::IPoint& pt, const Orvik::DataStorage::DataPyramid& pyramid,
+                           colorButton* swatch, QLabel* label);
+    void stopPreview();
 
     Ui_Adj_LUTedit_UIClass ui;
     bool isNew;
@@ -205,12 +221,14 @@ private:
     Orvik::DataStorage::DataPyramid beforePyramid;
     Orvik::DataStorage::DataPyramid previewPyramid;
     Orvik::DataStorage::PixelPlane samplePlane;
-    Orvik::DataStorage::PixelPlane previewPlane;
     Orvik::DataView::EyeDropperTool eyedropper;
     Orvik::DataView::MoveTool handTool;
     bool retryScheduled = false;
-    // The preview run's state; the run itself happens in viewAreaChanged.
+    std::unique_ptr<PreviewThread> previewThread;
     bool busy = false;
     bool restartPending = false;
     QButtonGroup* methodGroup = nullptr;
 };
+
+// Makes the 3D LUT panel's Create and Edit open this dialog.
+void registerLutEditor();

@@ -80,6 +80,38 @@ PolarColorModel::RGB pureColour(float h)
     return {255, 0, 255 - k * (h - 300)};
 }
 
+// Without SSE4.1 std::trunc and std::round are library calls; these two are
+// inline and exact below 2^23 (beyond, and for NaN, the value is kept).
+float truncSmall(float v)
+{
+    return std::fabs(v) < 8388608.0f ? float(int(v)) : v;
+}
+
+// Halves away from zero, for v >= 0.
+float roundSmall(float v)
+{
+    const float t = truncSmall(v);
+    return v - t >= 0.5f ? t + 1 : t;
+}
+
+// Sine and cosine of one finite angle together, without the library's
+// calls: quadrant by rounding to multiples of π/2 (split in two parts so the
+// remainder stays exact), then short series on [−π/4, π/4]; within 1e-6.
+void sinCos(float t, float& sine, float& cosine)
+{
+    const float q = t * 0.63661977f; // 2/π
+    const float k = q >= 0 ? float(int(q + 0.5f)) : -float(int(0.5f - q));
+    const float r = (t - k * 1.5707963f) - k * 7.5497894e-8f;
+    const float r2 = r * r;
+    const float sr = r * (1 + r2 * (-1.6666667e-1f + r2 * (8.3333310e-3f + r2 * -1.9840874e-4f)));
+    const float cr = 1 + r2 * (-0.5f + r2 * (4.1666638e-2f + r2 * (-1.3888378e-3f + r2 * 2.4760495e-5f)));
+    const int quadrant = int(k) & 3;
+    const bool swap = quadrant & 1;
+    const float s0 = swap ? cr : sr, c0 = swap ? sr : cr;
+    sine = (quadrant & 2) ? -s0 : s0;
+    cosine = ((quadrant + 1) & 2) ? -c0 : c0;
+}
+
 int roundByte(float v)
 {
     const float r = std::round(v); // halves away from zero
@@ -102,13 +134,12 @@ PolarColorModel::PolarColorModel()
 
 float PolarColorModel::readTable(const std::array<float, kTableSize>& t, float x)
 {
-    // NaN falls to the first entry like anything at or below 0.
-    if (!(x > 0))
-        return t[0];
-    const float pos = x * 511.0f;
-    if (!(pos < float(kTableSize - 1)))
-        return t[kTableSize - 1];
-    const int i = int(pos);
+    // Clamped position instead of early returns: out-of-gamut values come in
+    // random order. NaN falls to the first entry like anything at or below 0.
+    float pos = x * 511.0f;
+    pos = pos > 0 ? pos : 0.0f;
+    pos = pos < float(kTableSize - 1) ? pos : float(kTableSize - 1);
+    const int i = std::min(int(pos), kTableSize - 2);
     const float f = pos - float(i);
     return t[std::size_t(i)] + (t[std::size_t(i) + 1] - t[std::size_t(i)]) * f;
 }
@@ -135,57 +166,39 @@ void PolarColorModel::rgbToLab(float r, float g, float b, float& L, float& a, fl
 
 PolarColorModel::RGB PolarColorModel::labToRgb(float L, float a, float b) const
 {
-    const float fy = (L + 16) / 116;
-    const float fx = fy + a / 500;
-    const float fz = fy - b / 200;
+    const float fy = (L + 16) * (1.0f / 116);
+    const float fx = fy + a * (1.0f / 500);
+    const float fz = fy - b * (1.0f / 200);
     const float x = labFInverse(fx) * 0.95047f, y = labFInverse(fy), z = labFInverse(fz) * 1.08883f;
     const float lin[3] = {3.2406f * x - 1.5372f * y - 0.4986f * z, -0.9689f * x + 1.8758f * y + 0.0415f * z,
                           0.0557f * x - 0.204f * y + 1.057f * z};
     float out[3];
     for (int c = 0; c < 3; ++c) {
-        const float v = 255 * encode(lin[c]) + 0.5f;
-        // Truncation toward zero, then the byte range.
-        out[c] = v >= 255 ? 255 : v <= 0 ? 0 : float(int(v));
+        float v = 255 * encode(lin[c]) + 0.5f;
+        // The byte range, then truncation toward zero.
+        v = v > 0 ? v : 0.0f;
+        out[c] = float(int(v < 255 ? v : 255.0f));
     }
     return {out[0], out[1], out[2]};
 }
 
 PolarColorModel::RGB PolarColorModel::hsvToRgb(float h, float s, float v)
 {
-    if (s == 0) {
-        const float c = float(roundByte(v * 255));
-        return {c, c, c};
-    }
-    float sector = h / 60;
-    int i = int(std::floor(sector));
-    if (i >= 6 || i < 0) {
-        sector = 0;
-        i = 0;
-    }
-    const float f = sector - float(i);
-    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    RGB o;
-    switch (i) {
-    case 0:
-        o = {v, t, p};
-        break;
-    case 1:
-        o = {q, v, p};
-        break;
-    case 2:
-        o = {p, v, t};
-        break;
-    case 3:
-        o = {p, q, v};
-        break;
-    case 4:
-        o = {t, p, v};
-        break;
-    default:
-        o = {v, p, q};
-        break;
-    }
-    return {o.r * 255, o.g * 255, o.b * 255};
+    // The six sectors as one formula per channel (k the hue in sixths,
+    // moved by 5, 3 and 1 for red, green and blue): no switch to mispredict.
+    // A hue outside [0, 360) counts as 0, as the sector formulas had it.
+    float H = h * (1.0f / 60);
+    H = H >= 0 && H < 6 ? H : 0.0f;
+    const float vs = v * s;
+    auto channel = [&](float n) {
+        float k = n + H;
+        k -= k >= 6 ? 6.0f : 0.0f;
+        const float ramp = std::max(0.0f, std::min(std::min(k, 4 - k), 1.0f));
+        return (v - vs * ramp) * 255;
+    };
+    const float grey = std::min(std::max(roundSmall(v * 255), 0.0f), 255.0f);
+    const bool flat = s == 0;
+    return {flat ? grey : channel(5), flat ? grey : channel(3), flat ? grey : channel(1)};
 }
 
 void PolarColorModel::rgbToHueLight(float r, float g, float b, float& hue, float& lightPercent,
@@ -226,12 +239,25 @@ PolarColorModel::Polar PolarColorModel::rgbToPolar(int index, float r, float g, 
         break;
     }
     case 1: { // HSV, on whole bytes
-        const float ri = std::trunc(r), gi = std::trunc(g), bi = std::trunc(b);
-        const float vmx = std::max({ri, gi, bi}), vd = vmx - std::min({ri, gi, bi});
-        o.lightness = (vmx / 2.55f) / 100;
-        o.saturation = vd > 0 ? vd / vmx : 0;
-        hue = hexconeHue(ri, gi, bi, Ties::BlueFirst, 0.1f) * kDegToRad;
-        break;
+        // Branch-free: colours come in random order, so every test of which
+        // channel leads would be a misprediction; one division serves both
+        // the saturation and the hue slope.
+        const float ri = truncSmall(r), gi = truncSmall(g), bi = truncSmall(b);
+        const float vmx = std::max(ri, std::max(gi, bi)), vd = vmx - std::min(ri, std::min(gi, bi));
+        // vd·vmx is at least 1 whenever vd > 0 (whole bytes); for grey vd is 0
+        // and so is everything it multiplies.
+        const float rcp = 1.0f / std::max(vd * vmx, 1.0f);
+        o.lightness = vmx * (1.0f / 255);
+        o.saturation = vd * vd * rcp;
+        // Whole bytes: the 0.1 tie tolerance is plain equality. Blue leads
+        // ties, then green; the weights are 0 or 1.
+        const float bw = float(bi == vmx), gw = float(gi == vmx) * (1 - bw), rw = 1 - bw - gw;
+        const float num = bw * (ri - gi) + gw * (bi - ri) + rw * (gi - bi);
+        float h = float(vd > 0) * (240 * bw + 120 * gw) + 60 * num * (vmx * rcp);
+        h += 360 * float(h < 0);
+        const float angle = h * kDegToRad + kQuarterPi;
+        o.angle = angle - kTwoPi * float(angle >= kTwoPi);
+        return o;
     }
     case 2: { // HSI
         const float fr = r / 255, fg = g / 255, fb = b / 255;
@@ -292,6 +318,8 @@ PolarColorModel::RGB PolarColorModel::polarToRgb(int index, float angle, float s
     if (index < 0 || index > 6)
         return {};
     float a = angle - kQuarterPi;
+    // The angles toPolar gives land here below 0 an eighth of the time.
+    a += a < 0 && a >= -kTwoPi ? kTwoPi : 0.0f;
     if (!std::isfinite(a))
         a = 0;
     else if (a < 0 || a >= kTwoPi) {
@@ -358,14 +386,16 @@ PolarColorModel::RGB PolarColorModel::polarToRgb(int index, float angle, float s
     }
     case 3: { // Lab
         const float C = s / 0.94f * 127;
-        const float t = a + kLabTurn;
-        return labToRgb(l * 100, C * std::cos(t), C * std::sin(t));
+        float sn, cs;
+        sinCos(a + kLabTurn, sn, cs);
+        return labToRgb(l * 100, C * cs, C * sn);
     }
     case 4: { // YUV
         const float Y = l * 255;
         const float C = s / 0.94f * 127.5f;
-        const float t = a + kYuvTurn;
-        const float cb = C * std::cos(t), cr = C * std::sin(t);
+        float sn, cs;
+        sinCos(a + kYuvTurn, sn, cs);
+        const float cb = C * cs, cr = C * sn;
         return {clampf(Y + 1.402f * cr, 0, 255), clampf(Y - 0.34414f * cb - 0.71414f * cr, 0, 255),
                 clampf(Y + 1.772f * cb, 0, 255)};
     }

@@ -137,6 +137,7 @@ protected:
 
     void SetUp() override
     {
+        setLutEditorMaker({});
         // The user's LUTs of earlier tests go; installed ones stay.
         LUTLibrary* library = LUTLibrary::instance();
         for (const auto& [name, entry] : library->entries())

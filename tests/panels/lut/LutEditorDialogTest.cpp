@@ -4,6 +4,7 @@
 #include "gui/widgets/GeneralSlider.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
 #include "panels/lut/GridText.h"
+#include "LutEditorTestSupport.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
@@ -60,18 +61,18 @@ struct LeDialog {
         dlg = std::make_unique<Adj_LUTedit_UI>(isNew);
         ui = &dlg->form();
         updates = std::make_unique<QSignalSpy>(dlg.get(), &Adj_LUTedit_UI::DefferedUpdate);
-        dlg->resize(900, 700);
-        dlg->show();
-        dlg->loadLUT(desc, leSample());
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        LutEditorTest::openOn(*dlg, desc, leSample());
     }
     ~LeDialog() { ui->framePolarView->finishJobs(); }
+    // A publication waits for the running preview.
+    void settle() { LutEditorTest::settlePreview(*dlg); }
     // The pending 50 ms update, run now.
     void flush()
     {
+        settle();
         if (dlg->updatePending())
             dlg->OnDefferedUpdate();
+        settle();
     }
 };
 
@@ -360,8 +361,10 @@ TEST(LutEditorDialog, NodeGridPublishesTheLatticeAndKeepsTheSampleInStep)
     // Lightness through the slider, then Clear: identity, not valid, tetrahedral.
     d.ui->sldrZOff->setValue(-37);
     EXPECT_FLOAT_EQ(view->currZOff(), -0.37f);
+    d.settle();
     d.ui->radioTrilinear->click();
     EXPECT_TRUE(d.desc.trilinear);
+    d.settle();
     d.ui->btnReset3D->click();
     EXPECT_TRUE(d.ui->radioTetrahedral->isChecked());
     EXPECT_FALSE(d.desc.lut->has3D);
@@ -388,10 +391,12 @@ TEST(LutEditorDialog, StoredGridTextIsInstalledAndRestored)
     EXPECT_EQ(d.ui->framePolarView->colorSpace(), PolarView::csLab);
     EXPECT_EQ(d.updates->count(), 1);
     EXPECT_TRUE(d.desc.lut->has3D);
+    d.settle();
     d.ui->cboxCubeList->activated(2); // Low: 17
     EXPECT_EQ(d.updates->count(), 2);
     EXPECT_EQ(d.desc.lut->lattice.size, 17);
     // Restore: the initial lattice and its size, the grid read at loading.
+    d.settle();
     d.ui->btnRestore3D->click();
     EXPECT_EQ(d.updates->count(), 3);
     EXPECT_EQ(d.ui->framePolarView->colorSpace(), PolarView::csHSV);

@@ -1,0 +1,46 @@
+#pragma once
+// What the LUT editor's tests share: opening the dialog on a sample, taking
+// a preview run's end over without waiting on time, and dragging a node.
+#include "panels/lut/Adj_LUTedit_UI.h"
+#include "panels/lut/LutPreview.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace LutEditorTest {
+
+// The preview run's end, taken over now (its finished signal is queued).
+inline void settlePreview(Adj_LUTedit_UI& dialog)
+{
+    dialog.previewWorker().join();
+    QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
+}
+
+// Shown, loaded and ready, with the loading's preview run taken over.
+inline void openOn(Adj_LUTedit_UI& dialog, Orvik::Document::Adjustment_LUT3D::sParams& desc,
+                   const Orvik::DataStorage::PixelPlane& sample)
+{
+    dialog.resize(900, 700);
+    dialog.show();
+    dialog.loadLUT(desc, sample);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    settlePreview(dialog);
+}
+
+// Presses on the view's current node and drags it by delta.
+inline void dragCurrentNode(PolarView* view, const QPoint& delta)
+{
+    const auto sp = view->screenOf(view->currentNode());
+    const QPoint p(int(sp.xoff), int(sp.yoff));
+    QMouseEvent hover(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &hover);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, p);
+    QMouseEvent drag(QEvent::MouseMove, p + delta, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drag);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, p + delta);
+}
+
+} // namespace LutEditorTest
