@@ -179,6 +179,18 @@ struct SmartFilters : ::testing::Test {
     {
         return UserCommands::CreateFilter(*ws, QString::fromLatin1(name), nullptr, false, nullptr);
     }
+    // Edits smart filter `index` (selected) with a counting filter adding
+    // `step`; false when the filter never reported.
+    bool editFilter(int index, int step)
+    {
+        SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+        static_cast<CountingFilter*>(f.get())->step = step;
+        f->setProperty("SOF_EditId", QString::number(index + 1));
+        ws->SetFilter(f);
+        const bool ran = waitFor([&] { return ws->FilterRerunRequest() != 0; });
+        ws->SetFilter(nullptr);
+        return ran;
+    }
     std::unique_ptr<WorkSpace> ws;
 };
 
@@ -445,12 +457,7 @@ TEST_F(SmartFilters, EditingAFilterRerunsItAloneAndLaterStepsRunOnTheirNewInput)
 
     // Filter 0 edited to add 50: the object shows what it gets, the live
     // filter runs once, the commit keeps its output as the step's.
-    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
-    static_cast<CountingFilter*>(f.get())->step = 50;
-    f->setProperty("SOF_EditId", QStringLiteral("1"));
-    ws->SetFilter(f);
-    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
-    ws->SetFilter(nullptr);
+    ASSERT_TRUE(editFilter(0, 50));
     EXPECT_EQ(red(so()->GetPixels()), 50);
     EXPECT_TRUE(so()->Filters()[0].parameters.contains("50"));
     ASSERT_EQ(ws->SOFsCache(), cache);
@@ -766,16 +773,17 @@ struct SmartFilterMaskHistory : SmartFilters {
         ws->InvalidateSelection(0x2000007, true);
         ws->Commit();
     }
-    // Edits filter 0 to add 30 (filter 0 selected first).
-    void editFirstFilter()
+    // The masked object, then filter 1's mask painted whole: its look
+    // before and after.
+    void openAndPaint(bool inPlace)
     {
-        selectFilter(0);
-        SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
-        static_cast<CountingFilter*>(f.get())->step = 30;
-        f->setProperty("SOF_EditId", QStringLiteral("1"));
-        ws->SetFilter(f);
-        ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
-        ws->SetFilter(nullptr);
+        ASSERT_NO_FATAL_FAILURE(openMasked());
+        masked = lookOf(*so());
+        ASSERT_NO_FATAL_FAILURE(paintMask(inPlace));
+        painted = lookOf(*so());
+        ASSERT_FALSE(painted.masks[1] == masked.masks[1]);
+        ASSERT_FALSE(painted.shown == masked.shown);
+        ASSERT_TRUE(painted.masks[0] == masked.masks[0]);
     }
     // The object's look, and the standing mask agrees with the filter's.
     void expectLook(const Look& want, const char* where)
@@ -793,19 +801,16 @@ struct SmartFilterMaskHistory : SmartFilters {
                 EXPECT_TRUE(bytes(listed->Channel().get()) == want.masks[k]) << "listed mask " << std::hex << id;
             }
     }
+    Look masked, painted;
 };
 
 TEST_F(SmartFilterMaskHistory, UndoAndRedoOfAMaskEditBringBackEachVersion)
 {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "written into the slot" : "detached first");
-        openMasked();
-        const Look before = lookOf(*so());
-        paintMask(inPlace);
-        const Look after = lookOf(*so());
-        ASSERT_FALSE(after.masks[1] == before.masks[1]);
-        ASSERT_FALSE(after.shown == before.shown);
-        ASSERT_TRUE(after.masks[0] == before.masks[0]);
+        ASSERT_NO_FATAL_FAILURE(openAndPaint(inPlace));
+        const Look& before = masked;
+        const Look& after = painted;
         // After the opening state: the state before the paint still holds
         // the top half only.
         ASSERT_EQ(historyMasks(*ws).size(), 3u);
@@ -827,11 +832,9 @@ TEST_F(SmartFilterMaskHistory, UndoAcrossAFilterEditAndHistoryJumpsKeepEachVersi
 {
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "written into the slot" : "detached first");
-        openMasked();
-        const Look masked = lookOf(*so());
-        paintMask(inPlace);
-        const Look painted = lookOf(*so());
-        editFirstFilter();
+        ASSERT_NO_FATAL_FAILURE(openAndPaint(inPlace));
+        selectFilter(0);
+        ASSERT_TRUE(editFilter(0, 30));
         const Look edited = lookOf(*so());
         ASSERT_TRUE(edited.masks == painted.masks);
         ASSERT_FALSE(edited.shown == painted.shown);
