@@ -361,6 +361,9 @@ ChannelPtr* WorkSpace::EditLayerMask(std::uint32_t layerId)
     Layer* layer = slot.data();
     layer->MarkPositionChanged();
     ChannelPtr& mask = layer->MaskForEdit();
+    // The history's version shares the channel: a write through the slot
+    // must not reach it.
+    mask.detach();
     return &mask;
 }
 
@@ -385,6 +388,9 @@ ChannelPtr* WorkSpace::EditSelectionMask(std::uint32_t selectionId)
     if (!slot)
         return nullptr;
     ChannelPtr* channel = &slot.data()->ChannelForEdit();
+    // As for a layer mask: undo keeps the bytes from before (a filter mask
+    // is also held by its smart object in every state).
+    channel->detach();
     // A filter mask painted on is the filter's mask from now on.
     if (sofsCache_ && selectionId >= 0x1000000u)
         sofsCache_->MaskEdited(selectionId);

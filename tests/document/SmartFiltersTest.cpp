@@ -179,6 +179,18 @@ struct SmartFilters : ::testing::Test {
     {
         return UserCommands::CreateFilter(*ws, QString::fromLatin1(name), nullptr, false, nullptr);
     }
+    // Edits smart filter `index` (selected) with a counting filter adding
+    // `step`; false when the filter never reported.
+    bool editFilter(int index, int step)
+    {
+        SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
+        static_cast<CountingFilter*>(f.get())->step = step;
+        f->setProperty("SOF_EditId", QString::number(index + 1));
+        ws->SetFilter(f);
+        const bool ran = waitFor([&] { return ws->FilterRerunRequest() != 0; });
+        ws->SetFilter(nullptr);
+        return ran;
+    }
     std::unique_ptr<WorkSpace> ws;
 };
 
@@ -381,6 +393,54 @@ Selection::ptr_t leftHalf(std::uint32_t id)
     return s;
 }
 
+
+// Every byte of a channel, row by row; empty without one.
+std::vector<std::uint8_t> bytes(const DataStorage::DataChannel* c)
+{
+    std::vector<std::uint8_t> out;
+    if (!c)
+        return out;
+    out.reserve(std::size_t(c->width()) * std::size_t(c->height()));
+    for (int y = 0; y < c->height(); ++y)
+        for (int x = 0; x < c->width(); ++x) {
+            std::uint8_t v = 0;
+            c->isUniform(IRect{x, y, x + 1, y + 1}, &v);
+            out.push_back(v);
+        }
+    return out;
+}
+
+// What a version of smart object 7 holds: the red channel it shows and the
+// bytes of each filter's mask.
+struct Look {
+    std::vector<std::uint8_t> shown;
+    std::vector<std::vector<std::uint8_t>> masks;
+    bool operator==(const Look& o) const { return shown == o.shown && masks == o.masks; }
+};
+
+Look lookOf(const SmartObjectLayer& so)
+{
+    Look l;
+    l.shown = bytes(so.GetPixels() ? so.GetPixels()->getChannel(2) : nullptr);
+    for (const SmartObjectLayer::sSmartFilter& f : so.Filters())
+        l.masks.push_back(bytes(f.mask ? f.mask->Channel().get() : nullptr));
+    return l;
+}
+
+// The filter masks each history state of the current node holds.
+std::vector<std::vector<std::vector<std::uint8_t>>> historyMasks(const WorkSpace& ws)
+{
+    std::vector<std::vector<std::vector<std::uint8_t>>> out;
+    const UndoRedo* node = ws.UndoTree().CurrentNode();
+    if (!node)
+        return out;
+    for (const UndoRedo::sState& st : node->states) {
+        const DocumentData* doc = DocumentData::FromHistory(st.document);
+        const auto* kept = doc ? qobject_cast<const SmartObjectLayer*>(doc->FindLayer(7).get()) : nullptr;
+        out.push_back(kept ? lookOf(*kept).masks : std::vector<std::vector<std::uint8_t>>());
+    }
+    return out;
+}
 } // namespace Orvik::Document::SmartFilterTests
 
 TEST_F(SmartFilters, EditingAFilterRerunsItAloneAndLaterStepsRunOnTheirNewInput)
@@ -397,12 +457,7 @@ TEST_F(SmartFilters, EditingAFilterRerunsItAloneAndLaterStepsRunOnTheirNewInput)
 
     // Filter 0 edited to add 50: the object shows what it gets, the live
     // filter runs once, the commit keeps its output as the step's.
-    SharedFilter f = make("Orvik::Document::SmartFilterTests::CountingFilter");
-    static_cast<CountingFilter*>(f.get())->step = 50;
-    f->setProperty("SOF_EditId", QStringLiteral("1"));
-    ws->SetFilter(f);
-    ASSERT_TRUE(waitFor([&] { return ws->FilterRerunRequest() != 0; }));
-    ws->SetFilter(nullptr);
+    ASSERT_TRUE(editFilter(0, 50));
     EXPECT_EQ(red(so()->GetPixels()), 50);
     EXPECT_TRUE(so()->Filters()[0].parameters.contains("50"));
     ASSERT_EQ(ws->SOFsCache(), cache);
@@ -682,6 +737,135 @@ TEST_F(SmartFilters, AFilterWithoutAMaskGivesTheSelectionFromBeforeBack)
     EXPECT_FALSE(ws->GetDocument()->FindSelection(0x1000007, false));
     selectFilter(0);
     EXPECT_EQ(ws->GetActiveLayers().activeSelection, 0x1000007);
+}
+
+// History keeps each version of a filter mask: smart object 7 with two
+// filters, filter 0 masked on the left half, filter 1 on the top half,
+// filter 1 selected (its mask stands in the list as the active selection).
+struct SmartFilterMaskHistory : SmartFilters {
+    void openMasked()
+    {
+        open(2);
+        ws->BeginTransaction(QStringLiteral("masks"), QString(), 5);
+        SmartObjectLayer* edited = ws->EditSmartObjectLayer(ws->EditDocument(), 7, 0);
+        edited->FiltersForEdit()[0].mask = leftHalf(0x1000007);
+        Selection::ptr_t top(new Selection);
+        ChannelPtr m = ChannelPtr::make(ISize{64, 64}, DataStorage::kTypeUInt8);
+        const std::uint8_t on = 255;
+        m.data()->fillRect(IRect{0, 0, 64, 32}, &on);
+        top.data()->SetChannel(m);
+        top.data()->SetId(0x2000007);
+        edited->FiltersForEdit()[1].mask = top;
+        ws->Commit();
+        selectFilter(1);
+        ASSERT_EQ(ws->GetActiveLayers().activeSelection, 0x2000007);
+    }
+    // Paints the whole mask of filter 1 through the mask-edit route, as the
+    // selection tools do (detached first) or straight into the slot.
+    void paintMask(bool inPlace)
+    {
+        ws->BeginTransaction(QStringLiteral("paint"), QString(), 5);
+        ChannelPtr* m = ws->EditSelectionMask(0x2000007);
+        ASSERT_TRUE(m && *m);
+        DataStorage::DataChannel* c = inPlace ? m->data() : m->detach();
+        const std::uint8_t on = 255;
+        c->fillRect(c->rect(), &on);
+        ws->InvalidateSelection(0x2000007, true);
+        ws->Commit();
+    }
+    // The masked object, then filter 1's mask painted whole: its look
+    // before and after.
+    void openAndPaint(bool inPlace)
+    {
+        ASSERT_NO_FATAL_FAILURE(openMasked());
+        masked = lookOf(*so());
+        ASSERT_NO_FATAL_FAILURE(paintMask(inPlace));
+        painted = lookOf(*so());
+        ASSERT_FALSE(painted.masks[1] == masked.masks[1]);
+        ASSERT_FALSE(painted.shown == masked.shown);
+        ASSERT_TRUE(painted.masks[0] == masked.masks[0]);
+    }
+    // The object's look, and the standing mask agrees with the filter's.
+    void expectLook(const Look& want, const char* where)
+    {
+        SCOPED_TRACE(where);
+        const Look now = lookOf(*so());
+        ASSERT_EQ(now.masks.size(), want.masks.size());
+        // Compared whole; a failure would print thousands of bytes.
+        for (std::size_t k = 0; k < want.masks.size(); ++k)
+            EXPECT_TRUE(now.masks[k] == want.masks[k]) << "mask of filter " << k;
+        EXPECT_TRUE(now.shown == want.shown) << "shown content";
+        for (std::uint32_t id : {0x1000007u, 0x2000007u})
+            if (const Selection::ptr_t& listed = ws->GetDocument()->FindSelection(id, false)) {
+                const std::size_t k = (id >> 24) - 1;
+                EXPECT_TRUE(bytes(listed->Channel().get()) == want.masks[k]) << "listed mask " << std::hex << id;
+            }
+    }
+    Look masked, painted;
+};
+
+TEST_F(SmartFilterMaskHistory, UndoAndRedoOfAMaskEditBringBackEachVersion)
+{
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written into the slot" : "detached first");
+        ASSERT_NO_FATAL_FAILURE(openAndPaint(inPlace));
+        const Look& before = masked;
+        const Look& after = painted;
+        // After the opening state: the state before the paint still holds
+        // the top half only.
+        ASSERT_EQ(historyMasks(*ws).size(), 3u);
+        EXPECT_TRUE(historyMasks(*ws)[1] == before.masks);
+        EXPECT_TRUE(historyMasks(*ws)[2] == after.masks);
+
+        ws->Undo();
+        expectLook(before, "undone");
+        ws->Redo();
+        expectLook(after, "redone");
+        ws->Undo();
+        expectLook(before, "undone again");
+        ws->Redo();
+        expectLook(after, "redone again");
+    }
+}
+
+TEST_F(SmartFilterMaskHistory, UndoAcrossAFilterEditAndHistoryJumpsKeepEachVersion)
+{
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written into the slot" : "detached first");
+        ASSERT_NO_FATAL_FAILURE(openAndPaint(inPlace));
+        selectFilter(0);
+        ASSERT_TRUE(editFilter(0, 30));
+        const Look edited = lookOf(*so());
+        ASSERT_TRUE(edited.masks == painted.masks);
+        ASSERT_FALSE(edited.shown == painted.shown);
+        const UndoRedo* node = ws->UndoTree().CurrentNode();
+        ASSERT_TRUE(node);
+        ASSERT_EQ(node->states.size(), 4u); // the opening state first
+        const auto kept = historyMasks(*ws);
+        EXPECT_TRUE(kept[1] == masked.masks);
+        EXPECT_TRUE(kept[2] == painted.masks);
+        EXPECT_TRUE(kept[3] == edited.masks);
+
+        // One step back over the filter edit, then over the paint.
+        ws->Undo();
+        expectLook(painted, "filter edit undone");
+        ws->Undo();
+        expectLook(masked, "paint undone");
+        ws->Redo();
+        expectLook(painted, "paint redone");
+        ws->Redo();
+        expectLook(edited, "filter edit redone");
+
+        // A jump to the masks' state and back, then to the paint.
+        const int nodeId = node->id;
+        ws->SetUndoPosition(nodeId, 1);
+        expectLook(masked, "jumped to the masks' state");
+        ws->SetUndoPosition(nodeId, 3);
+        expectLook(edited, "jumped back to the last state");
+        ws->SetUndoPosition(nodeId, 2);
+        expectLook(painted, "jumped to the paint");
+        EXPECT_TRUE(historyMasks(*ws) == kept);
+    }
 }
 
 #include "SmartFiltersTest.moc"

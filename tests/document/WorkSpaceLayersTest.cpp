@@ -287,6 +287,40 @@ TEST_F(WorkSpaceLayers, ActiveLayersAndEditTarget)
     EXPECT_EQ(ws->PendingChangeBits() & 0x4, 0x4);
 }
 
+TEST_F(WorkSpaceLayers, WritesThroughAMaskSlotLeaveTheUndoneVersionAlone)
+{
+    // The slot is written without a detach of its own, as a quick edit may.
+    open({{1}});
+    ws->EditLayerMask(1)->reset(new DataStorage::DataChannel(ISize{10, 10}, DataStorage::kTypeUInt8));
+    Selection::ptr_t s(new Selection);
+    s.data()->SetChannel(ChannelPtr::make(ISize{10, 10}, DataStorage::kTypeUInt8));
+    ws->EditDocument().data()->AddSelection(s, 0, 1);
+    const std::uint32_t id = s->GetId();
+    ws->Commit();
+    ws->BeginTransaction(QStringLiteral("Paint"), QString(), 5);
+    const std::uint8_t on = 255;
+    ws->EditLayerMask(1)->data()->fillRect({0, 0, 10, 10}, &on);
+    ws->EditSelectionMask(id)->data()->fillRect({0, 0, 10, 10}, &on);
+    ws->Commit();
+    // Each mask uniform at the value given.
+    auto expectMasks = [&](int want, const char* where) {
+        SCOPED_TRACE(where);
+        std::uint8_t v = 1;
+        ASSERT_TRUE(ws->GetDocument()->FindLayer(1)->GetMask());
+        EXPECT_TRUE(ws->GetDocument()->FindLayer(1)->GetMask()->isUniform(&v));
+        EXPECT_EQ(v, want);
+        v = 1;
+        ASSERT_TRUE(ws->GetDocument()->FindSelection(id, false));
+        EXPECT_TRUE(ws->GetDocument()->FindSelection(id, false)->Channel()->isUniform(&v));
+        EXPECT_EQ(v, want);
+    };
+    expectMasks(255, "painted");
+    ws->Undo();
+    expectMasks(0, "undone");
+    ws->Redo();
+    expectMasks(255, "redone");
+}
+
 TEST_F(WorkSpaceLayers, ActiveSelectionInsideAndOutsideATransaction)
 {
     open({{1}});
