@@ -13,6 +13,7 @@
 #include "fileformats/psd/PsdText.h"
 #include "storage/PixelPlane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,8 @@ using DataStorage::ChannelSet;
 using DataStorage::DataChannel;
 
 namespace {
+
+constexpr std::uint8_t kNeutralRange[4] = {0, 0, 255, 255};
 
 IPoint roundedPoint(const DPoint& p)
 {
@@ -67,6 +70,39 @@ PsdChannelEntry dataEntry(std::int16_t psdId, int channelId, const DataChannel& 
     return e;
 }
 
+// Whether the reader takes the record for an adjustment layer: only these
+// kinds are written with a block.
+bool readsAsAdjustment(const PsdLayerRecord& r)
+{
+    const Adjustment* a = r.adjustment.data();
+    return r.sectionType == 0 && a &&
+           (a->GetType() == Adjustment::TypeHueSaturation || a->GetType() == Adjustment::TypeInvert);
+}
+
+// The layer flags the reader finds in a written record.
+std::uint32_t flagsReadBack(const PsdLayerRecord& r)
+{
+    std::uint32_t f = (r.flags & 2) ? 0u : std::uint32_t(Layer::Visible);
+    if (r.clipping)
+        f |= Layer::Clipped;
+    if (!r.maskRect.isEmpty() && !(r.maskFlags & 1))
+        f |= Layer::MaskLinked;
+    return f;
+}
+
+// The group end record below the group record at g, or g when the records
+// between them hold another group.
+std::size_t flatGroupEnd(const std::vector<PsdLayerRecord>& records, std::size_t g)
+{
+    for (std::size_t i = g; i-- > 0;) {
+        if (records[i].sectionType == 3)
+            return i;
+        if (records[i].sectionType != 0)
+            break;
+    }
+    return g;
+}
+
 } // namespace
 
 PsdLayerVisitor::PsdLayerVisitor() : LayerVisitor(true, false) {}
@@ -98,8 +134,10 @@ void PsdLayerVisitor::EnterGroup(LayerGroup* group)
 
 void PsdLayerVisitor::LeaveGroup(LayerGroup* group)
 {
-    if (group == m_Root)
+    if (group == m_Root) {
+        unwrapReaderGroups();
         return;
+    }
     PsdLayerRecord r;
     r.nameSource = psdCode("lset");
     r.sectionType = (group->GetFlags() & Layer::Collapsed) ? 2 : 1;
@@ -107,6 +145,52 @@ void PsdLayerVisitor::LeaveGroup(LayerGroup* group)
     r.blendMode = 1;
     fillRecord(r, *group);
     records.push_back(std::move(r));
+}
+
+// The reader wraps a blend-clipped adjustment together with the blend-clipped
+// record below it in a closed, unnamed group. Written as a group, such a group
+// would be wrapped once more on every load; its end and group records are
+// left out instead when the reader rebuilds exactly that group from its two
+// children alone.
+void PsdLayerVisitor::unwrapReaderGroups()
+{
+    for (std::size_t g = records.size(); g-- > 4;) {
+        const PsdLayerRecord& group = records[g];
+        if (group.sectionType != 2 || !group.name.isEmpty() || group.locks != 0 || group.blendMode != 2 ||
+            std::lround(std::clamp(double(group.opacity), 0.0, 1.0) * 255.0) != 255 || group.fillOpacity <= 0.99f ||
+            group.blendClipped || !group.maskRect.isEmpty() || group.vectorMask || group.typeTool ||
+            (group.objectEffects && !group.objectEffects->children().empty()) ||
+            std::memcmp(group.sourceRange, kNeutralRange, 4) != 0 ||
+            std::memcmp(group.destinationRange, kNeutralRange, 4) != 0 || activeRecordIds.count(group.id))
+            continue;
+        const PsdLayerRecord& adjust = records[g - 1];
+        const PsdLayerRecord& below = records[g - 2];
+        if (!readsAsAdjustment(adjust) || !adjust.blendClipped || !below.blendClipped || readsAsAdjustment(below))
+            continue;
+        // The pair's group, or the one record below the adjustment.
+        std::size_t end = g - 3;
+        if (below.sectionType == 1 || below.sectionType == 2) {
+            const std::size_t inner = flatGroupEnd(records, g - 2);
+            if (inner == g - 2 || inner == 0)
+                continue;
+            end = inner - 1;
+        } else if (below.sectionType != 0) {
+            continue;
+        }
+        // Unwrapped, the adjustment stays above the second record (g >= 4), and
+        // a blend-clipped adjustment right above must not wrap it instead.
+        if (records[end].sectionType != 3 ||
+            (g + 1 < records.size() && readsAsAdjustment(records[g + 1]) && records[g + 1].blendClipped))
+            continue;
+        const std::uint32_t stored = Layer::Visible | Layer::MaskLinked | Layer::Clipped | Layer::ClipAsGroup |
+                                     Layer::VectorMaskLinked;
+        if ((group.layerFlags & stored) != flagsReadBack(below))
+            continue;
+        records.erase(records.begin() + std::ptrdiff_t(g));
+        records.erase(records.begin() + std::ptrdiff_t(end));
+        // Go on below the pair; its lower record may be such a group itself.
+        g -= 2;
+    }
 }
 
 void PsdLayerVisitor::VisitAdjustLayer(AdjustLayer* layer)
