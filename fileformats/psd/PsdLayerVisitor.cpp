@@ -90,17 +90,37 @@ std::uint32_t flagsReadBack(const PsdLayerRecord& r)
     return f;
 }
 
-// The group end record below the group record at g, or g when the records
-// between them hold another group.
-std::size_t flatGroupEnd(const std::vector<PsdLayerRecord>& records, std::size_t g)
+// The group end record that closes the group record at g, and whether the
+// group holds no group of its own; g when none closes it.
+std::size_t groupEnd(const std::vector<PsdLayerRecord>& records, std::size_t g, bool& flat)
 {
+    flat = true;
+    int depth = 0;
     for (std::size_t i = g; i-- > 0;) {
-        if (records[i].sectionType == 3)
+        const std::uint32_t type = records[i].sectionType;
+        if (type == 1 || type == 2) {
+            ++depth;
+            flat = false;
+        } else if (type == 3 && depth-- == 0) {
             return i;
-        if (records[i].sectionType != 0)
-            break;
+        }
     }
     return g;
+}
+
+// A group of the reader's making: closed, unnamed, Normal at full opacity,
+// with nothing of its own and the stored flags of the layer below.
+bool asReaderMakesIt(const PsdLayerRecord& group, const PsdLayerRecord& below)
+{
+    constexpr std::uint32_t kStored =
+        Layer::Visible | Layer::MaskLinked | Layer::Clipped | Layer::ClipAsGroup | Layer::VectorMaskLinked;
+    return group.sectionType == 2 && group.name.isEmpty() && group.locks == 0 && group.blendMode == 2 &&
+           std::lround(std::clamp(double(group.opacity), 0.0, 1.0) * 255.0) == 255 && group.fillOpacity > 0.99f &&
+           !group.blendClipped && group.maskRect.isEmpty() && !group.vectorMask && !group.typeTool &&
+           !(group.objectEffects && !group.objectEffects->children().empty()) &&
+           std::memcmp(group.sourceRange, kNeutralRange, 4) == 0 &&
+           std::memcmp(group.destinationRange, kNeutralRange, 4) == 0 &&
+           (group.layerFlags & kStored) == flagsReadBack(below);
 }
 
 } // namespace
@@ -148,48 +168,45 @@ void PsdLayerVisitor::LeaveGroup(LayerGroup* group)
 }
 
 // The reader wraps a blend-clipped adjustment together with the blend-clipped
-// record below it in a closed, unnamed group. Written as a group, such a group
-// would be wrapped once more on every load; its end and group records are
-// left out instead when the reader rebuilds exactly that group from its two
-// children alone.
+// record below it in a closed, unnamed group. When the two are all a group
+// holds, that wrap would nest them once more on every load: a group the
+// reader rebuilds exactly from them is left out of the records, and in any
+// other group the adjustment is written without blend clipping, which does
+// nothing for a top layer.
 void PsdLayerVisitor::unwrapReaderGroups()
 {
-    for (std::size_t g = records.size(); g-- > 4;) {
+    for (std::size_t g = records.size(); g-- > 3;) {
         const PsdLayerRecord& group = records[g];
-        if (group.sectionType != 2 || !group.name.isEmpty() || group.locks != 0 || group.blendMode != 2 ||
-            std::lround(std::clamp(double(group.opacity), 0.0, 1.0) * 255.0) != 255 || group.fillOpacity <= 0.99f ||
-            group.blendClipped || !group.maskRect.isEmpty() || group.vectorMask || group.typeTool ||
-            (group.objectEffects && !group.objectEffects->children().empty()) ||
-            std::memcmp(group.sourceRange, kNeutralRange, 4) != 0 ||
-            std::memcmp(group.destinationRange, kNeutralRange, 4) != 0 || activeRecordIds.count(group.id))
+        if (group.sectionType != 1 && group.sectionType != 2)
             continue;
-        const PsdLayerRecord& adjust = records[g - 1];
+        PsdLayerRecord& adjust = records[g - 1];
         const PsdLayerRecord& below = records[g - 2];
         if (!readsAsAdjustment(adjust) || !adjust.blendClipped || !below.blendClipped || readsAsAdjustment(below))
             continue;
-        // The pair's group, or the one record below the adjustment.
-        std::size_t end = g - 3;
-        if (below.sectionType == 1 || below.sectionType == 2) {
-            const std::size_t inner = flatGroupEnd(records, g - 2);
-            if (inner == g - 2 || inner == 0)
-                continue;
-            end = inner - 1;
-        } else if (below.sectionType != 0) {
+        // The record below the adjustment: one layer, or a group with its end.
+        bool flat = true;
+        std::size_t lowest = g - 2;
+        if (below.sectionType == 1 || below.sectionType == 2)
+            lowest = groupEnd(records, g - 2, flat);
+        else if (below.sectionType != 0)
+            continue;
+        if (lowest == g - 2 && below.sectionType != 0)
+            continue;
+        if (lowest == 0 || records[lowest - 1].sectionType != 3)
+            continue;
+        const std::size_t end = lowest - 1;
+        // Unwrapped, the adjustment must stay above the second record and
+        // not be wrapped by a blend-clipped adjustment right above it; the
+        // reader wraps a group below it sound only when that holds no group.
+        const bool above = g + 1 < records.size() && readsAsAdjustment(records[g + 1]) && records[g + 1].blendClipped;
+        if (g >= 4 && flat && !above && asReaderMakesIt(group, below) && !activeRecordIds.count(group.id)) {
+            records.erase(records.begin() + std::ptrdiff_t(g));
+            records.erase(records.begin() + std::ptrdiff_t(end));
+            // Go on below the pair; its lower record may be such a group itself.
+            g -= 2;
             continue;
         }
-        // Unwrapped, the adjustment stays above the second record (g >= 4), and
-        // a blend-clipped adjustment right above must not wrap it instead.
-        if (records[end].sectionType != 3 ||
-            (g + 1 < records.size() && readsAsAdjustment(records[g + 1]) && records[g + 1].blendClipped))
-            continue;
-        const std::uint32_t stored = Layer::Visible | Layer::MaskLinked | Layer::Clipped | Layer::ClipAsGroup |
-                                     Layer::VectorMaskLinked;
-        if ((group.layerFlags & stored) != flagsReadBack(below))
-            continue;
-        records.erase(records.begin() + std::ptrdiff_t(g));
-        records.erase(records.begin() + std::ptrdiff_t(end));
-        // Go on below the pair; its lower record may be such a group itself.
-        g -= 2;
+        adjust.blendClipped = 0;
     }
 }
 

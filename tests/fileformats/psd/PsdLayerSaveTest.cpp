@@ -777,10 +777,11 @@ namespace PsdLayerSaveTests {
 
 // The tree as text: kind, name, the flags PSD carries and the blend mode,
 // children in brackets.
-QString treeText(const std::vector<Layer::ptr_t>& layers)
+QString treeText(const std::vector<Layer::ptr_t>& layers, std::uint32_t ignored = 0)
 {
-    constexpr std::uint32_t kStored = Layer::Visible | Layer::MaskLinked | Layer::Collapsed | Layer::Clipped |
-                                      Layer::ClipAsGroup | Layer::VectorMaskLinked;
+    const std::uint32_t kStored = (Layer::Visible | Layer::MaskLinked | Layer::Collapsed | Layer::Clipped |
+                                   Layer::ClipAsGroup | Layer::VectorMaskLinked) &
+                                  ~ignored;
     QString out;
     for (const Layer::ptr_t& p : layers) {
         const Layer& l = *p;
@@ -790,7 +791,7 @@ QString treeText(const std::vector<Layer::ptr_t>& layers)
                    .arg(l.GetFlags() & kStored, 0, 16)
                    .arg(l.GetCombiner() ? l.GetCombiner()->mode : -1);
         if (l.IsGroup())
-            out += "[" + treeText(static_cast<const LayerGroup&>(l).Children()) + "] ";
+            out += "[" + treeText(static_cast<const LayerGroup&>(l).Children(), ignored) + "] ";
     }
     return out;
 }
@@ -804,29 +805,44 @@ TEST(PsdLayerSave, WrappedAdjustmentsKeepTheirTreeOverRoundTrips)
         const char* what;
         bool groupBelow;
         bool hueSaturation;
+        const char* around; // a group of the user's holding the pair
+        bool stacked;       // a second adjustment above; the lower one loses
+                            // its blend clipping, which a top layer has no use for
     };
-    for (const Row& row : {Row{"raster below", false, false}, Row{"group below", true, false},
-                           Row{"hue/saturation", false, true}}) {
+    for (const Row& row : {Row{"raster below", false, false, nullptr, false},
+                           Row{"group below", true, false, nullptr, false},
+                           Row{"hue/saturation", false, true, nullptr, false},
+                           Row{"in a named group", false, false, "Mine", false},
+                           Row{"two adjustments", false, false, nullptr, true}}) {
         SCOPED_TRACE(row.what);
         DocumentData* doc = rgbDocument(20, 10);
         add(*doc, raster(QStringLiteral("Base"), opaquePlane({20, 10}, 1)));
+        std::uint32_t parent = 0;
+        if (row.around) {
+            auto* group = new LayerGroup;
+            group->SetName(QString::fromUtf8(row.around));
+            group->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+            parent = add(*doc, group);
+        }
         if (row.groupBelow) {
             auto* group = new LayerGroup;
             group->SetName(QStringLiteral("Under"));
             group->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-            const std::uint32_t g = add(*doc, group);
+            const std::uint32_t g = add(*doc, group, parent);
             add(*doc, raster(QStringLiteral("Inside"), opaquePlane({6, 4}, 2), {1, 2}), g);
         } else {
-            add(*doc, raster(QStringLiteral("Under"), opaquePlane({6, 4}, 2), {1, 2}));
+            add(*doc, raster(QStringLiteral("Under"), opaquePlane({6, 4}, 2), {1, 2}), parent);
         }
-        auto* adjust = new AdjustLayer;
-        adjust->SetName(QStringLiteral("Adjust"));
-        adjust->SetAdjustment(row.hueSaturation ? Adjustment::ptr_t(new Adjustment_HueSaturation)
-                                                : Adjustment::ptr_t(new Adjustment_Invert));
-        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
-        adjust->SetBlendChannels(doc->GetChannels());
-        ASSERT_TRUE(adjust->GetFlags() & Layer::ClipAsGroup);
-        add(*doc, adjust);
+        for (int k = 0; k < (row.stacked ? 2 : 1); ++k) {
+            auto* adjust = new AdjustLayer;
+            adjust->SetName(QStringLiteral("Adjust %1").arg(k));
+            adjust->SetAdjustment(row.hueSaturation ? Adjustment::ptr_t(new Adjustment_HueSaturation)
+                                                    : Adjustment::ptr_t(new Adjustment_Invert));
+            adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+            adjust->SetBlendChannels(doc->GetChannels());
+            ASSERT_TRUE(adjust->GetFlags() & Layer::ClipAsGroup);
+            add(*doc, adjust, parent);
+        }
 
         QString error;
         const QByteArray first = saveDocument(listOf(doc), 0, 1, &error);
@@ -835,9 +851,9 @@ TEST(PsdLayerSave, WrappedAdjustmentsKeepTheirTreeOverRoundTrips)
         loadDoc(first, once);
         ASSERT_TRUE(once.ok) << once.error.toStdString();
         const auto& top = static_cast<const LayerGroup&>(*once.doc()->Root()).Children();
-        ASSERT_EQ(top.size(), 2u);
+        ASSERT_EQ(top.size(), row.stacked ? 1u : 2u);
         ASSERT_TRUE(top[0]->IsGroup());
-        EXPECT_EQ(static_cast<const LayerGroup&>(*top[0]).Children().size(), 2u);
+        EXPECT_EQ(static_cast<const LayerGroup&>(*top[0]).Children().size(), row.stacked ? 3u : 2u);
 
         const QByteArray second = saveDocument(once.list, 0, 1, &error);
         ASSERT_FALSE(second.isEmpty()) << error.toStdString();
@@ -845,14 +861,15 @@ TEST(PsdLayerSave, WrappedAdjustmentsKeepTheirTreeOverRoundTrips)
         Doc twice;
         loadDoc(second, twice);
         ASSERT_TRUE(twice.ok) << twice.error.toStdString();
-        const QString want = treeText(top);
-        EXPECT_EQ(treeText(static_cast<const LayerGroup&>(*twice.doc()->Root()).Children()).toStdString(),
+        const std::uint32_t ignored = row.stacked ? std::uint32_t(Layer::ClipAsGroup) : 0u;
+        const QString want = treeText(top, ignored);
+        EXPECT_EQ(treeText(static_cast<const LayerGroup&>(*twice.doc()->Root()).Children(), ignored).toStdString(),
                   want.toStdString());
 
         Doc thrice;
         loadDoc(saveDocument(twice.list, 0, 1, &error), thrice);
         ASSERT_TRUE(thrice.ok) << thrice.error.toStdString();
-        EXPECT_EQ(treeText(static_cast<const LayerGroup&>(*thrice.doc()->Root()).Children()).toStdString(),
+        EXPECT_EQ(treeText(static_cast<const LayerGroup&>(*thrice.doc()->Root()).Children(), ignored).toStdString(),
                   want.toStdString());
     }
 }
@@ -901,7 +918,13 @@ TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
         if (row.adjustAbove)
             adjustment(0);
         const std::vector<PsdLayerRecord> r = recordsOf(*doc);
-        EXPECT_EQ(r.size(), row.records);
+        ASSERT_EQ(r.size(), row.records);
+        // A group kept: its adjustment does not ask the reader to wrap again.
+        const std::size_t adjust = std::size_t(std::find_if(r.begin(), r.end(), [](const PsdLayerRecord& x) {
+                                                   return bool(x.adjustment);
+                                               }) - r.begin());
+        ASSERT_LT(adjust, r.size());
+        EXPECT_EQ(int(r[adjust].blendClipped), row.records == 3 ? 1 : 0);
         delete doc;
     }
 }
