@@ -13,6 +13,7 @@
 #include "fileformats/psd/PsdText.h"
 #include "storage/PixelPlane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,8 @@ using DataStorage::ChannelSet;
 using DataStorage::DataChannel;
 
 namespace {
+
+constexpr std::uint8_t kNeutralRange[4] = {0, 0, 255, 255};
 
 IPoint roundedPoint(const DPoint& p)
 {
@@ -67,6 +70,59 @@ PsdChannelEntry dataEntry(std::int16_t psdId, int channelId, const DataChannel& 
     return e;
 }
 
+// Whether the reader takes the record for an adjustment layer: only these
+// kinds are written with a block.
+bool readsAsAdjustment(const PsdLayerRecord& r)
+{
+    const Adjustment* a = r.adjustment.data();
+    return r.sectionType == 0 && a &&
+           (a->GetType() == Adjustment::TypeHueSaturation || a->GetType() == Adjustment::TypeInvert);
+}
+
+// The layer flags the reader finds in a written record.
+std::uint32_t flagsReadBack(const PsdLayerRecord& r)
+{
+    std::uint32_t f = (r.flags & 2) ? 0u : std::uint32_t(Layer::Visible);
+    if (r.clipping)
+        f |= Layer::Clipped;
+    if (!r.maskRect.isEmpty() && !(r.maskFlags & 1))
+        f |= Layer::MaskLinked;
+    return f;
+}
+
+// The group end record that closes the group record at g, and whether the
+// group holds no group of its own; g when none closes it.
+std::size_t groupEnd(const std::vector<PsdLayerRecord>& records, std::size_t g, bool& flat)
+{
+    flat = true;
+    int depth = 0;
+    for (std::size_t i = g; i-- > 0;) {
+        const std::uint32_t type = records[i].sectionType;
+        if (type == 1 || type == 2) {
+            ++depth;
+            flat = false;
+        } else if (type == 3 && depth-- == 0) {
+            return i;
+        }
+    }
+    return g;
+}
+
+// A group of the reader's making: closed, unnamed, Normal at full opacity,
+// with nothing of its own and the stored flags of the layer below.
+bool asReaderMakesIt(const PsdLayerRecord& group, const PsdLayerRecord& below)
+{
+    constexpr std::uint32_t kStored =
+        Layer::Visible | Layer::MaskLinked | Layer::Clipped | Layer::ClipAsGroup | Layer::VectorMaskLinked;
+    return group.sectionType == 2 && group.name.isEmpty() && group.locks == 0 && group.blendMode == 2 &&
+           std::lround(std::clamp(double(group.opacity), 0.0, 1.0) * 255.0) == 255 && group.fillOpacity > 0.99f &&
+           !group.blendClipped && group.maskRect.isEmpty() && !group.vectorMask && !group.typeTool &&
+           !(group.objectEffects && !group.objectEffects->children().empty()) &&
+           std::memcmp(group.sourceRange, kNeutralRange, 4) == 0 &&
+           std::memcmp(group.destinationRange, kNeutralRange, 4) == 0 &&
+           (group.layerFlags & kStored) == flagsReadBack(below);
+}
+
 } // namespace
 
 PsdLayerVisitor::PsdLayerVisitor() : LayerVisitor(true, false) {}
@@ -98,8 +154,10 @@ void PsdLayerVisitor::EnterGroup(LayerGroup* group)
 
 void PsdLayerVisitor::LeaveGroup(LayerGroup* group)
 {
-    if (group == m_Root)
+    if (group == m_Root) {
+        unwrapReaderGroups();
         return;
+    }
     PsdLayerRecord r;
     r.nameSource = psdCode("lset");
     r.sectionType = (group->GetFlags() & Layer::Collapsed) ? 2 : 1;
@@ -107,6 +165,49 @@ void PsdLayerVisitor::LeaveGroup(LayerGroup* group)
     r.blendMode = 1;
     fillRecord(r, *group);
     records.push_back(std::move(r));
+}
+
+// The reader wraps a blend-clipped adjustment together with the blend-clipped
+// record below it in a closed, unnamed group. When the two are all a group
+// holds, that wrap would nest them once more on every load: a group the
+// reader rebuilds exactly from them is left out of the records, and in any
+// other group the adjustment is written without blend clipping, which does
+// nothing for a top layer.
+void PsdLayerVisitor::unwrapReaderGroups()
+{
+    for (std::size_t g = records.size(); g-- > 3;) {
+        const PsdLayerRecord& group = records[g];
+        if (group.sectionType != 1 && group.sectionType != 2)
+            continue;
+        PsdLayerRecord& adjust = records[g - 1];
+        const PsdLayerRecord& below = records[g - 2];
+        if (!readsAsAdjustment(adjust) || !adjust.blendClipped || !below.blendClipped || readsAsAdjustment(below))
+            continue;
+        // The record below the adjustment: one layer, or a group with its end.
+        bool flat = true;
+        std::size_t lowest = g - 2;
+        if (below.sectionType == 1 || below.sectionType == 2)
+            lowest = groupEnd(records, g - 2, flat);
+        else if (below.sectionType != 0)
+            continue;
+        if (lowest == g - 2 && below.sectionType != 0)
+            continue;
+        if (lowest == 0 || records[lowest - 1].sectionType != 3)
+            continue;
+        const std::size_t end = lowest - 1;
+        // Unwrapped, the adjustment must stay above the second record and
+        // not be wrapped by a blend-clipped adjustment right above it; the
+        // reader wraps a group below it sound only when that holds no group.
+        const bool above = g + 1 < records.size() && readsAsAdjustment(records[g + 1]) && records[g + 1].blendClipped;
+        if (g >= 4 && flat && !above && asReaderMakesIt(group, below) && !activeRecordIds.count(group.id)) {
+            records.erase(records.begin() + std::ptrdiff_t(g));
+            records.erase(records.begin() + std::ptrdiff_t(end));
+            // Go on below the pair; its lower record may be such a group itself.
+            g -= 2;
+            continue;
+        }
+        adjust.blendClipped = 0;
+    }
 }
 
 void PsdLayerVisitor::VisitAdjustLayer(AdjustLayer* layer)

@@ -53,6 +53,7 @@ private:
     void emptyChannels(PsdLayerRecord& record, const Layer* layer);
     PsdLayerRecord startRecord(Layer& layer, std::uint32_t nameSource, std::uint8_t flags);
     void pixelRecord(Layer& layer, std::uint8_t flags);
+    void unwrapReaderGroups();
     const LayerGroup* m_Root = nullptr;
 };
 

@@ -772,3 +772,161 @@ TEST(PsdLayerSavePeers, PeersCompositeOurNormalLayersAsWeDo)
 }
 
 } // namespace PsdLayerSaveTests
+
+namespace PsdLayerSaveTests {
+
+// The tree as text: kind, name, the flags PSD carries and the blend mode,
+// children in brackets.
+QString treeText(const std::vector<Layer::ptr_t>& layers, std::uint32_t ignored = 0)
+{
+    const std::uint32_t kStored = (Layer::Visible | Layer::MaskLinked | Layer::Collapsed | Layer::Clipped |
+                                   Layer::ClipAsGroup | Layer::VectorMaskLinked) &
+                                  ~ignored;
+    QString out;
+    for (const Layer::ptr_t& p : layers) {
+        const Layer& l = *p;
+        out += QStringLiteral("%1:%2:%3:%4 ")
+                   .arg(l.GetKind())
+                   .arg(l.GetName())
+                   .arg(l.GetFlags() & kStored, 0, 16)
+                   .arg(l.GetCombiner() ? l.GetCombiner()->mode : -1);
+        if (l.IsGroup())
+            out += "[" + treeText(static_cast<const LayerGroup&>(l).Children(), ignored) + "] ";
+    }
+    return out;
+}
+
+// An adjustment that blends clipped above a layer that does too comes back
+// wrapped with it in a group; saving that group again must not wrap the pair
+// once more, so the tree settles after the first round trip.
+TEST(PsdLayerSave, WrappedAdjustmentsKeepTheirTreeOverRoundTrips)
+{
+    struct Row {
+        const char* what;
+        bool groupBelow;
+        bool hueSaturation;
+        const char* around; // a group of the user's holding the pair
+        bool stacked;       // a second adjustment above; the lower one loses
+                            // its blend clipping, which a top layer has no use for
+    };
+    for (const Row& row : {Row{"raster below", false, false, nullptr, false},
+                           Row{"group below", true, false, nullptr, false},
+                           Row{"hue/saturation", false, true, nullptr, false},
+                           Row{"in a named group", false, false, "Mine", false},
+                           Row{"two adjustments", false, false, nullptr, true}}) {
+        SCOPED_TRACE(row.what);
+        DocumentData* doc = rgbDocument(20, 10);
+        add(*doc, raster(QStringLiteral("Base"), opaquePlane({20, 10}, 1)));
+        std::uint32_t parent = 0;
+        if (row.around) {
+            auto* group = new LayerGroup;
+            group->SetName(QString::fromUtf8(row.around));
+            group->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+            parent = add(*doc, group);
+        }
+        if (row.groupBelow) {
+            auto* group = new LayerGroup;
+            group->SetName(QStringLiteral("Under"));
+            group->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+            const std::uint32_t g = add(*doc, group, parent);
+            add(*doc, raster(QStringLiteral("Inside"), opaquePlane({6, 4}, 2), {1, 2}), g);
+        } else {
+            add(*doc, raster(QStringLiteral("Under"), opaquePlane({6, 4}, 2), {1, 2}), parent);
+        }
+        for (int k = 0; k < (row.stacked ? 2 : 1); ++k) {
+            auto* adjust = new AdjustLayer;
+            adjust->SetName(QStringLiteral("Adjust %1").arg(k));
+            adjust->SetAdjustment(row.hueSaturation ? Adjustment::ptr_t(new Adjustment_HueSaturation)
+                                                    : Adjustment::ptr_t(new Adjustment_Invert));
+            adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+            adjust->SetBlendChannels(doc->GetChannels());
+            ASSERT_TRUE(adjust->GetFlags() & Layer::ClipAsGroup);
+            add(*doc, adjust, parent);
+        }
+
+        QString error;
+        const QByteArray first = saveDocument(listOf(doc), 0, 1, &error);
+        ASSERT_FALSE(first.isEmpty()) << error.toStdString();
+        Doc once;
+        loadDoc(first, once);
+        ASSERT_TRUE(once.ok) << once.error.toStdString();
+        const auto& top = static_cast<const LayerGroup&>(*once.doc()->Root()).Children();
+        ASSERT_EQ(top.size(), row.stacked ? 1u : 2u);
+        ASSERT_TRUE(top[0]->IsGroup());
+        EXPECT_EQ(static_cast<const LayerGroup&>(*top[0]).Children().size(), row.stacked ? 3u : 2u);
+
+        const QByteArray second = saveDocument(once.list, 0, 1, &error);
+        ASSERT_FALSE(second.isEmpty()) << error.toStdString();
+        EXPECT_EQ(readRecords(second).records.size(), readRecords(first).records.size());
+        Doc twice;
+        loadDoc(second, twice);
+        ASSERT_TRUE(twice.ok) << twice.error.toStdString();
+        const std::uint32_t ignored = row.stacked ? std::uint32_t(Layer::ClipAsGroup) : 0u;
+        const QString want = treeText(top, ignored);
+        EXPECT_EQ(treeText(static_cast<const LayerGroup&>(*twice.doc()->Root()).Children(), ignored).toStdString(),
+                  want.toStdString());
+
+        Doc thrice;
+        loadDoc(saveDocument(twice.list, 0, 1, &error), thrice);
+        ASSERT_TRUE(thrice.ok) << thrice.error.toStdString();
+        EXPECT_EQ(treeText(static_cast<const LayerGroup&>(*thrice.doc()->Root()).Children(), ignored).toStdString(),
+                  want.toStdString());
+    }
+}
+
+} // namespace PsdLayerSaveTests
+
+namespace PsdLayerSaveTests {
+
+// Only a group the reader would rebuild from its two children alone is left
+// out of the records; any property of its own keeps it a group.
+TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
+{
+    struct Row {
+        const char* what;
+        bool base;
+        QString name;
+        float opacity;
+        bool adjustAbove;
+        std::size_t records;
+    };
+    for (const Row& row : {Row{"as the reader makes it", true, QString(), 1.0f, false, 3},
+                           Row{"named", true, QStringLiteral("Mine"), 1.0f, false, 5},
+                           Row{"half opaque", true, QString(), 0.5f, false, 5},
+                           Row{"at the bottom", false, QString(), 1.0f, false, 4},
+                           Row{"under a blend-clipped adjustment", true, QString(), 1.0f, true, 6}}) {
+        SCOPED_TRACE(row.what);
+        DocumentData* doc = rgbDocument(20, 10);
+        if (row.base)
+            add(*doc, raster(QStringLiteral("Base"), opaquePlane({20, 10}, 1)));
+        auto* group = new LayerGroup;
+        group->SetName(row.name);
+        LayerCombiner::ptr_t c(new LayerCombiner);
+        c.detach()->SetOpacity(row.opacity);
+        group->SetCombiner(c);
+        // The reader gives its group the stored flags of the layer below.
+        group->SetFlags((group->GetFlags() | Layer::Collapsed) & ~std::uint32_t(Layer::ClipAsGroup | Layer::MaskLinked));
+        const std::uint32_t g = add(*doc, group);
+        add(*doc, raster(QStringLiteral("Under"), opaquePlane({6, 4}, 2)), g);
+        const auto adjustment = [&](std::uint32_t parent) {
+            auto* adjust = new AdjustLayer;
+            adjust->SetAdjustment(Adjustment::ptr_t(new Adjustment_Invert));
+            adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+            add(*doc, adjust, parent);
+        };
+        adjustment(g);
+        if (row.adjustAbove)
+            adjustment(0);
+        const std::vector<PsdLayerRecord> r = recordsOf(*doc);
+        ASSERT_EQ(r.size(), row.records);
+        // A group kept: its adjustment does not ask the reader to wrap again.
+        const std::size_t adjust = std::size_t(std::find_if(r.begin(), r.end(), [](const PsdLayerRecord& x) {
+                                                   return bool(x.adjustment);
+                                               }) - r.begin());
+        ASSERT_LT(adjust, r.size());
+        EXPECT_EQ(int(r[adjust].blendClipped), row.records == 3 ? 1 : 0);
+        delete doc;
+    }
+}
+
+} // namespace PsdLayerSaveTests
