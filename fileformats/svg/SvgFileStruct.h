@@ -13,6 +13,8 @@
 
 #include "document/ActiveLayers.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
+#include "document/layers/TextOnPathLayer.h"
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/svg/SvgNodeData.h"
 #include "fileformats/svg/SvgStyleSheet.h"
@@ -52,6 +54,8 @@ struct SVGLayerStruct {
     // Image pixels to the document; all zeros until a builder sets it.
     ::Orvik::Detail::Matrix3x3 transform{0, 0, 0, 0, 0, 0, 0, 0, 0};
     ShapesLayer::DataPtr shapesData;
+    TextLayer::DataPtr textData;
+    TextOnPathLayer::DataPtr textOnPathData;
     PlanePtr image;
     std::vector<std::shared_ptr<SVGLayerStruct>> children;
 };
