@@ -200,7 +200,8 @@ public:
     SVG::Tspan* addTspan(const QString& text);
     void write(QIODevice* device, DataStorage::ProgressData* progress) const;
 
-    // Vector paths into shape elements.
+    // Vector paths into shape elements; offset is added to every
+    // coordinate (a double, so a shape keeps its sub-pixel position).
     struct PathPoint {
         double x = 0, y = 0;
         int kind = 0;
@@ -209,13 +210,13 @@ public:
         std::vector<PathPoint> points;
         bool closed = false;
     };
-    SVG::Node* addPathElement(const DataStorage::VPaths& paths, IPoint offset);
+    SVG::Node* addPathElement(const DataStorage::VPaths& paths, DPoint offset);
     static PointList collectPathPoints(const DataStorage::VPaths& paths);
-    SVG::Node* matchRect(const PointList& list, IPoint offset);
-    SVG::Node* matchEllipse(const PointList& list, IPoint offset);
-    SVG::Node* matchRoundedRect(const PointList& list, IPoint offset);
-    SVG::Node* matchPolygon(const PointList& list, IPoint offset);
-    SVG::Node* matchPolyline(const PointList& list, IPoint offset);
+    SVG::Node* matchRect(const PointList& list, DPoint offset);
+    SVG::Node* matchEllipse(const PointList& list, DPoint offset);
+    SVG::Node* matchRoundedRect(const PointList& list, DPoint offset);
+    SVG::Node* matchPolygon(const PointList& list, DPoint offset);
+    SVG::Node* matchPolyline(const PointList& list, DPoint offset);
     SVG::Node* addCircle(double cx, double cy, double r);
     SVG::Node* addEllipse(double cx, double cy, double rx, double ry);
     SVG::Node* addLine(double x1, double y1, double x2, double y2);

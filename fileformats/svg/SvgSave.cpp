@@ -361,8 +361,12 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
         gradient.angle = layout.angle;
         gradient.stops = QVector<DataStorage::GradientData::Stop>(data.fill.gradient.stops.begin(),
                                                                  data.fill.gradient.stops.end());
+        // The extent the fill renders with: the box's width over the larger
+        // of |cos| and |sin| scaled to the box's aspect (the same for both
+        // shapes, so a wide box at 90 degrees spans its height).
+        const double sw = std::fabs(s) * w / h;
+        const double m = std::fabs(c) > sw ? std::fabs(c) : sw;
         if (layout.shape == GradientLayout::Linear) {
-            const double m = std::fabs(s) > std::fabs(c) ? std::fabs(s) : std::fabs(c);
             const double length = layout.scale * w / m;
             gradient.kind = 0;
             gradient.r = layout.scale;
@@ -371,8 +375,6 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
             gradient.x = box.left + (w - gradient.dx) / 2 + w * layout.offsetX;
             gradient.y = box.top + (h - gradient.dy) / 2 + h * layout.offsetY;
         } else {
-            const double sw = std::fabs(s) * w / h;
-            const double m = std::fabs(c) > sw ? std::fabs(c) : sw;
             gradient.kind = 1;
             gradient.r = w * layout.scale / m * 0.5;
             centre = {(box.left + box.right) / 2 + w * layout.offsetX, (box.top + box.bottom) / 2 + h * layout.offsetY};
@@ -381,10 +383,11 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
         fill = QVariant::fromValue(gradient);
     }
     const QColor stroke = data.stroke.mode == 1 ? data.stroke.color.toQColor() : QColor();
-    IPoint offset = record.position;
+    // The holder's own position: the record's whole pixels would move the
+    // outline by up to one pixel.
+    DPoint offset = data.position;
     if (translated)
-        offset = {int(std::trunc(double(record.position.x) - centre.x)),
-                  int(std::trunc(double(record.position.y) - centre.y))};
+        offset = {offset.x - centre.x, offset.y - centre.y};
     SVG::Node* e = addPathElement(paths, offset);
     if (!e)
         return;

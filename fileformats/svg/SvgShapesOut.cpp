@@ -57,7 +57,7 @@ void rotateAbout(SVG::Node* e, double angle, double cx, double cy)
         e->appendRotate(angle, cx, cy);
 }
 
-QVariantList pointList(const std::vector<Point>& points, std::size_t count, IPoint offset)
+QVariantList pointList(const std::vector<Point>& points, std::size_t count, DPoint offset)
 {
     QVariantList list;
     list.reserve(int(count));
@@ -103,7 +103,7 @@ SvgWriter::PointList SvgWriter::collectPathPoints(const DataStorage::VPaths& pat
     return out;
 }
 
-SVG::Node* SvgWriter::addPathElement(const DataStorage::VPaths& paths, IPoint offset)
+SVG::Node* SvgWriter::addPathElement(const DataStorage::VPaths& paths, DPoint offset)
 {
     const PointList list = collectPathPoints(paths);
     if (list.points.empty())
@@ -156,7 +156,7 @@ SVG::Node* SvgWriter::addPathElement(const DataStorage::VPaths& paths, IPoint of
     return path;
 }
 
-SVG::Node* SvgWriter::matchRect(const PointList& list, IPoint offset)
+SVG::Node* SvgWriter::matchRect(const PointList& list, DPoint offset)
 {
     const auto& p = list.points;
     if (p.size() != 5 || p[0].kind != 0 || !exactlyEqual(p[4], p[0]))
@@ -175,7 +175,7 @@ SVG::Node* SvgWriter::matchRect(const PointList& list, IPoint offset)
     return e;
 }
 
-SVG::Node* SvgWriter::matchEllipse(const PointList& list, IPoint offset)
+SVG::Node* SvgWriter::matchEllipse(const PointList& list, DPoint offset)
 {
     const auto& q = list.points;
     if (q.size() != 13 || q[0].kind != 0 || !exactlyEqual(q[12], q[0]) || q[1].kind != 2 || q[4].kind != 2 ||
@@ -206,7 +206,7 @@ SVG::Node* SvgWriter::matchEllipse(const PointList& list, IPoint offset)
     return e;
 }
 
-SVG::Node* SvgWriter::matchRoundedRect(const PointList& list, IPoint offset)
+SVG::Node* SvgWriter::matchRoundedRect(const PointList& list, DPoint offset)
 {
     const auto& p = list.points;
     if ((p.size() != 15 && p.size() != 17) || p[0].kind != 0 || !exactlyEqual(p.back(), p[0]) ||
@@ -251,7 +251,7 @@ SVG::Node* SvgWriter::matchRoundedRect(const PointList& list, IPoint offset)
     return e;
 }
 
-SVG::Node* SvgWriter::matchPolygon(const PointList& list, IPoint offset)
+SVG::Node* SvgWriter::matchPolygon(const PointList& list, DPoint offset)
 {
     const auto& p = list.points;
     if (p.size() < 2 || p[0].kind != 0 || !exactlyEqual(p.back(), p[0]))
@@ -262,7 +262,7 @@ SVG::Node* SvgWriter::matchPolygon(const PointList& list, IPoint offset)
     return addPolygon(pointList(p, p.size() - 1, offset));
 }
 
-SVG::Node* SvgWriter::matchPolyline(const PointList& list, IPoint offset)
+SVG::Node* SvgWriter::matchPolyline(const PointList& list, DPoint offset)
 {
     const auto& p = list.points;
     if (p.empty() || p[0].kind != 0)

@@ -116,7 +116,7 @@ TEST(SvgShapeMatch, PathsIntoElements)
     struct Row {
         const char* what;
         std::vector<PathBuilder> paths;
-        Orvik::IPoint offset;
+        DPoint offset;
         std::string element;
     };
     const std::vector<Row> rows = {
