@@ -7,7 +7,6 @@
 
 #include <QIODevice>
 #include <QImage>
-#include <QMutex>
 #include <QPointF>
 
 #include <algorithm>
@@ -16,12 +15,18 @@
 #include <set>
 #include <unordered_map>
 
+#include <QHash>
+
 namespace Orvik::Document::FileFormat {
 
 namespace {
 namespace svgout {
 
 constexpr double kTolerance = 9.999999974752427e-7;
+
+struct TextHash {
+    std::size_t operator()(const QByteArray& b) const { return qHash(b); }
+};
 
 bool finiteGradient(const SVG::Gradient& g)
 {
@@ -177,13 +182,18 @@ bool equalGradients(const SVG::Gradient& a, const SVG::Gradient& b)
     return true;
 }
 
-int countBroken(const SVG::Node& node)
+// Elements the copy of this thread's write has left out.
+thread_local int t_LeftOut = 0;
+
+// At the root nothing moves up: the children's values only become text
+// (which registers their gradients).
+void convertStyles(SVG::GroupNode& group, const QByteArray& property, SVG::GradientTable& gradients)
 {
-    int n = 0;
-    if (const auto* g = dynamic_cast<const SVG::GroupNode*>(&node))
-        for (const SVG::NodePtr& c : g->children)
-            n += c->broken() ? 1 : countBroken(*c);
-    return n;
+    for (const SVG::NodePtr& c : group.children) {
+        const auto it = c->attributes.find(property);
+        if (it != c->attributes.end())
+            it->second = SVG::valueText(it->second, gradients);
+    }
 }
 
 } // namespace svgout
@@ -648,11 +658,10 @@ void GradientTable::writeGradients(const SvgWriter&, GroupNode& root) const
 
 const AttributeMap& styleDefaults()
 {
-    static QMutex mutex;
-    static AttributeMap* table = nullptr;
-    QMutexLocker lock(&mutex);
-    if (!table) {
-        static AttributeMap t;
+    // Built once, on first use; the initialisation of a function's static
+    // runs under the runtime's lock.
+    static const AttributeMap table = [] {
+        AttributeMap t;
         const auto bytes = [](const char* s) { return QVariant(QByteArray(s)); };
         t["opacity"] = 1.0;
         t["fill"] = QColor(Qt::black);
@@ -677,9 +686,9 @@ const AttributeMap& styleDefaults()
         t["text-indent"] = 0;
         t["text-transform"] = bytes("none");
         t["xml:space"] = bytes("default");
-        table = &t;
-    }
-    return *table;
+        return t;
+    }();
+    return table;
 }
 
 bool equalsDefault(const QByteArray& property, const QVariant& value)
@@ -701,6 +710,10 @@ bool equalsDefault(const QByteArray& property, const QVariant& value)
 namespace {
 bool isOutputStyle(const QByteArray& name)
 {
+    // Every property name has a letter of "fiolstx" first and at least 4
+    // bytes; most attribute names ("x", "d", "cx", "width") end here.
+    if (name.size() < 4 || !std::strchr("fiolstx", name.at(0)))
+        return false;
     const AttributeMap& d = styleDefaults();
     return d.find(name) != d.end();
 }
@@ -725,27 +738,27 @@ std::vector<GroupNode::Candidate> GroupNode::styleCandidates(const QByteArray& p
         ownDefault = true;
     }
     std::vector<Candidate> list;
+    // Texts to their candidate: a group may hold thousands of distinct values.
+    std::unordered_map<QByteArray, std::size_t, TextHash> index;
     int missing = 0;
     for (const NodePtr& c : children) {
         const auto it = c->attributes.find(property);
         if (it != c->attributes.end()) {
             QByteArray t = valueText(it->second, gradients);
             it->second = t;
-            const auto found =
-                std::find_if(list.begin(), list.end(), [&](const Candidate& k) { return k.text == t; });
-            if (found != list.end())
-                ++found->count;
-            else
+            const auto [slot, added] = index.emplace(t, list.size());
+            if (added)
                 list.push_back({t, nameCost, 1, false});
+            else
+                ++list[slot->second].count;
         } else if (!atRoot) {
             c->attributes.emplace(property, own);
             ++missing;
         }
     }
     if (missing > 0) {
-        const auto found = std::find_if(list.begin(), list.end(), [&](const Candidate& k) { return k.text == own; });
-        if (found != list.end())
-            found->count += missing;
+        if (const auto found = index.find(own); found != index.end())
+            list[found->second].count += missing;
         else
             list.push_back({own, nameCost, missing, ownDefault});
     }
@@ -765,8 +778,12 @@ void GroupNode::hoistStyles(GradientTable& gradients, bool atRoot)
                 noted.insert(name);
     }
     for (const QByteArray& property : noted) {
+        if (atRoot) {
+            convertStyles(*this, property, gradients);
+            continue;
+        }
         const std::vector<Candidate> candidates = styleCandidates(property, gradients, atRoot);
-        if (atRoot || candidates.empty())
+        if (candidates.empty())
             continue;
         const Candidate& best = candidates.front();
         if (best.isDefault)
@@ -806,9 +823,12 @@ NodePtr copyOutputNode(const Node& node, const AttributeMap& inherited)
         copy = std::make_shared<Node>(node.name);
     if (const auto* g = dynamic_cast<const GroupNode*>(&node)) {
         auto* out = static_cast<GroupNode*>(copy.get());
-        for (const NodePtr& c : g->children)
-            if (!c->broken())
+        for (const NodePtr& c : g->children) {
+            if (c->broken())
+                ++t_LeftOut;
+            else
                 out->addChild(copyOutputNode(*c, values));
+        }
     }
     copy->attributes = std::move(values);
     return copy;
@@ -824,12 +844,17 @@ std::shared_ptr<GroupNode> copyOutputTree(const SvgWriter& writer, GradientTable
         else if (value != styleDefaults().at(name))
             kept.emplace(name, value);
     }
-    if (const int broken = countBroken(root))
-        qCWarning(fileFormatLog(), "SVG save: %d element(s) with coordinates that are not finite left out", broken);
+    t_LeftOut = 0;
     auto out = std::make_shared<GroupNode>(root.name);
-    for (const NodePtr& c : root.children)
-        if (!c->broken())
+    for (const NodePtr& c : root.children) {
+        if (c->broken())
+            ++t_LeftOut;
+        else
             out->addChild(copyOutputNode(*c, kept));
+    }
+    if (t_LeftOut > 0)
+        qCWarning(fileFormatLog(), "SVG save: %d element(s) with coordinates that are not finite left out",
+                  t_LeftOut);
     for (const auto& [name, value] : kept)
         out->attributes[name] = value;
     out->hoistStyles(gradients, true);
