@@ -261,6 +261,37 @@ bool FileFormatSVG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
 
 // ---------------------------------------------------------------- layer writers
 
+SVG::Gradient svgGradientOf(const ShapeFill& fill, const DRect& box)
+{
+    const double w = box.right - box.left, h = box.bottom - box.top;
+    const GradientLayout& layout = fill.layout;
+    const double theta = layout.angle * 0.017453292519943295;
+    const double c = std::cos(theta), s = std::sin(theta);
+    // The extent the fill renders with: the box's width over the larger of
+    // |cos| and |sin| scaled to the box's aspect (for both shapes, so a
+    // wide box at 90 degrees spans its height).
+    const double sw = std::fabs(s) * w / h;
+    const double m = std::fabs(c) > sw ? std::fabs(c) : sw;
+    SVG::Gradient gradient;
+    gradient.angle = layout.angle;
+    gradient.stops = QVector<DataStorage::GradientData::Stop>(fill.gradient.stops.begin(), fill.gradient.stops.end());
+    if (layout.shape == GradientLayout::Linear) {
+        const double length = layout.scale * w / m;
+        gradient.kind = 0;
+        gradient.r = layout.scale;
+        gradient.dx = length * c;
+        gradient.dy = -length * s;
+        gradient.x = box.left + (w - gradient.dx) / 2 + w * layout.offsetX;
+        gradient.y = box.top + (h - gradient.dy) / 2 + h * layout.offsetY;
+    } else {
+        gradient.kind = 1;
+        gradient.r = w * layout.scale / m * 0.5;
+        gradient.x = (box.left + box.right) / 2 + w * layout.offsetX;
+        gradient.y = (box.top + box.bottom) / 2 + h * layout.offsetY;
+    }
+    return gradient;
+}
+
 void SvgWriter::writeDocument(const SvgSaveState& state)
 {
     SVG::GroupNode* root = beginDocument();
@@ -353,31 +384,11 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
         box.right += data.position.x - g;
         box.top += data.position.y + g;
         box.bottom += data.position.y - g;
-        const double w = box.right - box.left, h = box.bottom - box.top;
-        const GradientLayout& layout = data.fill.layout;
-        const double theta = layout.angle * 0.017453292519943295;
-        const double c = std::cos(theta), s = std::sin(theta);
-        SVG::Gradient gradient;
-        gradient.angle = layout.angle;
-        gradient.stops = QVector<DataStorage::GradientData::Stop>(data.fill.gradient.stops.begin(),
-                                                                 data.fill.gradient.stops.end());
-        // The extent the fill renders with: the box's width over the larger
-        // of |cos| and |sin| scaled to the box's aspect (the same for both
-        // shapes, so a wide box at 90 degrees spans its height).
-        const double sw = std::fabs(s) * w / h;
-        const double m = std::fabs(c) > sw ? std::fabs(c) : sw;
-        if (layout.shape == GradientLayout::Linear) {
-            const double length = layout.scale * w / m;
-            gradient.kind = 0;
-            gradient.r = layout.scale;
-            gradient.dx = length * c;
-            gradient.dy = -length * s;
-            gradient.x = box.left + (w - gradient.dx) / 2 + w * layout.offsetX;
-            gradient.y = box.top + (h - gradient.dy) / 2 + h * layout.offsetY;
-        } else {
-            gradient.kind = 1;
-            gradient.r = w * layout.scale / m * 0.5;
-            centre = {(box.left + box.right) / 2 + w * layout.offsetX, (box.top + box.bottom) / 2 + h * layout.offsetY};
+        SVG::Gradient gradient = svgGradientOf(data.fill, box);
+        if (gradient.kind == 1) {
+            // The centre goes into a translation of the element.
+            centre = {gradient.x, gradient.y};
+            gradient.x = gradient.y = 0;
             translated = std::fabs(centre.x) > 9.999999974752427e-7 || std::fabs(centre.y) > 9.999999974752427e-7;
         }
         fill = QVariant::fromValue(gradient);
@@ -419,8 +430,5 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
         e->appendTranslate(centre.x, centre.y);
 }
 
-void SvgWriter::writeText(const SVGLayerStruct&) {}
-
-void SvgWriter::writeTextOnPath(const SVGLayerStruct&, const SvgSaveState&) {}
 
 } // namespace Orvik::Document::FileFormat

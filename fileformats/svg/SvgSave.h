@@ -77,4 +77,10 @@ void planeSaveState(SvgSaveState& state, const DataStorage::PixelPlane& plane);
 // holds; profileKept leaves the colours and their profile as they are.
 void convertSvgImages(SVGLayerStruct& tree, DataStorage::ChannelSet colours, int sampleType, bool profileKept);
 
+// The gradient of a fill over a box in document pixels: a linear one from
+// its start point along (dx, dy), a radial one about its centre (x, y).
+SVG::Gradient svgGradientOf(const ShapeFill& fill, const DRect& box);
+// A font weight of the toolkit's scale as SVG text.
+QByteArray fontWeightKeyword(int weight);
+
 } // namespace Orvik::Document::FileFormat
