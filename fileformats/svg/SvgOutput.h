@@ -240,6 +240,7 @@ public:
     SVG::GroupNode* current() const { return m_Open.empty() ? nullptr : m_Open.back().get(); }
 
 private:
+    SVG::Node* addPointsElement(const QByteArray& name, const QVariantList& points);
     template <class T> T* add(std::shared_ptr<T> node);
     template <class T> T* open(std::shared_ptr<T> node);
 

@@ -324,14 +324,17 @@ SVG::Node* SvgWriter::addRoundedRect(double x, double y, double width, double he
 
 SVG::Node* SvgWriter::addPolygon(const QVariantList& points)
 {
-    SVG::Node* e = addElement("polygon");
-    e->setAttribute("points", points);
-    return e;
+    return addPointsElement("polygon", points);
 }
 
 SVG::Node* SvgWriter::addPolyline(const QVariantList& points)
 {
-    SVG::Node* e = addElement("polyline");
+    return addPointsElement("polyline", points);
+}
+
+SVG::Node* SvgWriter::addPointsElement(const QByteArray& name, const QVariantList& points)
+{
+    SVG::Node* e = addElement(name);
     e->setAttribute("points", points);
     return e;
 }

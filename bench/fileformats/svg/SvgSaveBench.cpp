@@ -140,33 +140,36 @@ std::vector<BenchShape> benchShapes()
     return shapes;
 }
 
-void tracePath(const BenchShape& s, const std::function<void(int, double, double)>& node)
+// The outline as moves, lines and cubic segments (control, control, end).
+struct PathSink {
+    std::function<void(double, double)> move, line;
+    std::function<void(double, double, double, double, double, double)> cubic;
+};
+
+void tracePath(const BenchShape& s, const PathSink& out)
 {
     const double k = 0.5522847498307932, x = s.x, y = s.y;
     switch (s.kind) {
     case 0:
-        node(0, x, y), node(1, x + 40, y), node(1, x + 40, y + 30), node(1, x, y + 30), node(1, x, y);
+        out.move(x, y), out.line(x + 40, y), out.line(x + 40, y + 30), out.line(x, y + 30), out.line(x, y);
         break;
     case 1: {
         const double cx = x + 20, cy = y + 15, rx = 20, ry = 15;
-        node(0, cx + rx, cy);
+        out.move(cx + rx, cy);
         const double q[4][6] = {{rx, k * ry, k * rx, ry, 0, ry},
                                 {-k * rx, ry, -rx, k * ry, -rx, 0},
                                 {-rx, -k * ry, -k * rx, -ry, 0, -ry},
                                 {k * rx, -ry, rx, -k * ry, rx, 0}};
-        for (const auto& seg : q) {
-            node(2, cx + seg[0], cy + seg[1]);
-            node(3, cx + seg[2], cy + seg[3]);
-            node(3, cx + seg[4], cy + seg[5]);
-        }
+        for (const auto& g : q)
+            out.cubic(cx + g[0], cy + g[1], cx + g[2], cy + g[3], cx + g[4], cy + g[5]);
         break;
     }
     case 2:
-        node(0, x, y), node(1, x + 40, y + 10), node(1, x + 30, y + 40), node(1, x + 5, y + 30), node(1, x, y);
+        out.move(x, y), out.line(x + 40, y + 10), out.line(x + 30, y + 40), out.line(x + 5, y + 30), out.line(x, y);
         break;
     default:
-        node(0, x, y), node(1, x + 40, y), node(2, x + 40, y + 20), node(3, x + 30, y + 40), node(3, x + 20, y + 40);
-        node(1, x, y + 20);
+        out.move(x, y), out.line(x + 40, y), out.cubic(x + 40, y + 20, x + 30, y + 40, x + 20, y + 40);
+        out.line(x, y + 20);
         break;
     }
 }
@@ -181,24 +184,11 @@ const DocumentList& shapesDocument()
                 ShapesLayer::sDataHolder* h = layer->shapeData.detach();
                 Orvik::SharedPtr<Orvik::DataStorage::VPaths> paths(new Orvik::DataStorage::VPaths);
                 auto* p = new Orvik::DataStorage::VPath;
-                {
-                    double c[6];
-                    int n = 0;
-                    tracePath(s, [&](int kind, double px, double py) {
-                        if (kind == 0)
-                            p->moveTo(px, py);
-                        else if (kind == 1)
-                            p->lineTo(px, py);
-                        else {
-                            c[n * 2] = px;
-                            c[n * 2 + 1] = py;
-                            if (++n == 3) {
-                                p->cubicTo({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
-                                n = 0;
-                            }
-                        }
-                    });
-                }
+                tracePath(s, {[p](double px, double py) { p->moveTo(px, py); },
+                              [p](double px, double py) { p->lineTo(px, py); },
+                              [p](double x1, double y1, double x2, double y2, double x3, double y3) {
+                                  p->cubicTo({x1, y1}, {x2, y2}, {x3, y3});
+                              }});
                 paths.detach()->paths().push_back(Orvik::DataStorage::VPaths::PathPtr(p));
                 h->paths = paths;
                 h->fill.color = Orvik::DataStorage::ColorExchange(s.fill);
@@ -325,23 +315,12 @@ void BM_SvgSaveShapesCairo(benchmark::State& state)
         cairo_set_line_width(cr, 2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         for (const BenchShape& s : shapes) {
-            double c[6];
-            int n = 0;
             cairo_new_path(cr);
-            tracePath(s, [&](int kind, double px, double py) {
-                if (kind == 0)
-                    cairo_move_to(cr, px, py);
-                else if (kind == 1)
-                    cairo_line_to(cr, px, py);
-                else {
-                    c[n * 2] = px;
-                    c[n * 2 + 1] = py;
-                    if (++n == 3) {
-                        cairo_curve_to(cr, c[0], c[1], c[2], c[3], c[4], c[5]);
-                        n = 0;
-                    }
-                }
-            });
+            tracePath(s, {[cr](double px, double py) { cairo_move_to(cr, px, py); },
+                          [cr](double px, double py) { cairo_line_to(cr, px, py); },
+                          [cr](double x1, double y1, double x2, double y2, double x3, double y3) {
+                              cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+                          }});
             cairo_set_source_rgb(cr, s.fill.redF(), s.fill.greenF(), s.fill.blueF());
             cairo_fill_preserve(cr);
             cairo_set_source_rgb(cr, 0, 0, 0);

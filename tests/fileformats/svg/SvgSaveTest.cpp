@@ -2,6 +2,7 @@
 // conversion of pictures, escaping, failures; rsvg-convert's renders of the
 // files against our composites, and round trips through our reader.
 
+#include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
 
 #include "document/DocPath.h"
@@ -465,11 +466,8 @@ TEST(SvgSave, PlaneSavesItsPictureAndFailuresAreReported)
 
 // ---------------------------------------------------------------- rendering
 
-struct Rgba {
-    int w = 0, h = 0;
-    std::vector<int> px;
-    const int* at(int x, int y) const { return &px[std::size_t(y * w + x) * 4]; }
-};
+using SvgTest::Rgba;
+
 
 Rgba rgbaOf(const PixelPlane& plane)
 {
@@ -499,74 +497,10 @@ Rgba rgbaOf(const PixelPlane& plane)
     return out;
 }
 
-Rgba renderedByLibrsvg(const QByteArray& svg, int w, int h)
-{
-    QTemporaryDir dir;
-    const QString in = dir.filePath("in.svg"), png = dir.filePath("out.png");
-    QFile f(in);
-    f.open(QIODevice::WriteOnly);
-    f.write(svg);
-    f.close();
-    bool ok = false;
-    SvgTest::runTool("rsvg-convert", {"-w", QString::number(w), "-h", QString::number(h), "-o", png, in}, &ok);
-    Rgba out;
-    if (!ok) {
-        ADD_FAILURE() << "rsvg-convert failed";
-        return out;
-    }
-    const QImage img = QImage(png).convertToFormat(QImage::Format_ARGB32);
-    out.w = img.width();
-    out.h = img.height();
-    for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x) {
-            const QRgb c = img.pixel(x, y);
-            out.px.insert(out.px.end(), {qRed(c), qGreen(c), qBlue(c), qAlpha(c)});
-        }
-    return out;
-}
-
-int weighted(const int* p, int c)
-{
-    return c == 3 ? p[3] : (p[c] * p[3] + 127) / 255;
-}
-
-bool nearAnEdge(const Rgba& img, int x, int y)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= img.w || ny >= img.h)
-                continue;
-            for (int c = 0; c < 4; ++c)
-                if (std::abs(weighted(img.at(x, y), c) - weighted(img.at(nx, ny), c)) > 8)
-                    return true;
-        }
-    return false;
-}
-
 void expectRendersLike(const QByteArray& svg, const PixelPlane& composite, int tolerance, const char* what)
 {
     const Rgba ours = rgbaOf(composite);
-    const Rgba theirs = renderedByLibrsvg(svg, ours.w, ours.h);
-    ASSERT_EQ(theirs.w, ours.w) << what;
-    ASSERT_EQ(theirs.h, ours.h) << what;
-    double sum = 0;
-    int far = 0, counted = 0, worst = 0;
-    for (int y = 0; y < ours.h; ++y)
-        for (int x = 0; x < ours.w; ++x) {
-            if (nearAnEdge(ours, x, y) || nearAnEdge(theirs, x, y))
-                continue;
-            ++counted;
-            for (int c = 0; c < 4; ++c) {
-                const int d = std::abs(weighted(ours.at(x, y), c) - weighted(theirs.at(x, y), c));
-                sum += d;
-                far += d > tolerance;
-                worst = std::max(worst, d);
-            }
-        }
-    ASSERT_GT(counted, ours.w * ours.h / 3) << what;
-    EXPECT_LE(sum / (counted * 4.0), 1.0) << what;
-    EXPECT_EQ(far, 0) << what << ": at most " << worst << " away";
+    SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), tolerance, what);
 }
 
 TEST(SvgSave, FilesRenderLikeOurComposites)
