@@ -215,14 +215,18 @@ void BM_SvgSaveRasterMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_SvgSaveRasterMemcpy)->Unit(benchmark::kMillisecond);
 
-void BM_SvgSaveRaster(benchmark::State& state)
+void saveLoop(benchmark::State& state, const DocumentList& list)
 {
-    saveBenchApplication();
-    const DocumentList& list = rasterDocument();
     std::int64_t bytes = 0;
     for (auto _ : state)
         bytes = saveSvg(list);
     state.counters["bytes_out"] = double(bytes);
+}
+
+void BM_SvgSaveRaster(benchmark::State& state)
+{
+    saveBenchApplication();
+    saveLoop(state, rasterDocument());
 }
 BENCHMARK(BM_SvgSaveRaster)->Unit(benchmark::kMillisecond);
 
@@ -289,11 +293,7 @@ BENCHMARK(BM_SvgSaveRasterCairo)->Unit(benchmark::kMillisecond);
 void BM_SvgSaveShapes(benchmark::State& state)
 {
     saveBenchApplication();
-    const DocumentList& list = shapesDocument();
-    std::int64_t bytes = 0;
-    for (auto _ : state)
-        bytes = saveSvg(list);
-    state.counters["bytes_out"] = double(bytes);
+    saveLoop(state, shapesDocument());
 }
 BENCHMARK(BM_SvgSaveShapes)->Unit(benchmark::kMillisecond);
 
