@@ -363,6 +363,8 @@ void SvgWriter::writeImage(const SVGLayerStruct& record)
         e->setAttribute("id", record.name.toUtf8());
     e->setAttribute("x", record.position.x);
     e->setAttribute("y", record.position.y);
+    // A picture shows through as its layer does (1, the default, is not written).
+    e->setAttribute("opacity", record.opacity);
 }
 
 void SvgWriter::writeShapes(const SVGLayerStruct& record)

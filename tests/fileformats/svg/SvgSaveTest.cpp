@@ -562,7 +562,7 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
         {"16-bit pictures",
          [] {
              DocumentData::ptr_t doc = newDocument(50, 40, 0x201C, -2);
-             addLayer(*doc.data(), rasterLayer(patternPlane(0x201C, -2, 30, 20), 7.4, 9.9), 0, "deep");
+             addLayer(*doc.data(), rasterLayer(patternPlane(0x201C, -2, 30, 20), 7.4, 9.9), 0, "deep", 0.5);
              return doc;
          },
          3},
