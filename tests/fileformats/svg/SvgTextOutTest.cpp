@@ -1,6 +1,8 @@
 // Text layers as text with tspan runs, and text on a path as a textPath
 // over its path definition.
 
+#include "SvgTestSupport.h"
+
 #include "document/DocPath.h"
 #include "document/layers/TextLayer.h"
 #include "document/layers/TextOnPathLayer.h"
@@ -42,6 +44,9 @@ std::unique_ptr<WrittenLayer> written(const SVGLayerStruct& record, const SvgSav
     out.open(QIODevice::WriteOnly);
     w->writer.write(&out, nullptr);
     w->text = out.data();
+    bool ok = false;
+    SvgTest::runTool("xmllint", {"--noout", "-"}, &ok, w->text);
+    EXPECT_TRUE(ok) << "xmllint refused:\n" << w->text.toStdString();
     return w;
 }
 
@@ -140,10 +145,6 @@ TEST(SvgTextOut, TextLayers)
     for (const auto& [weight, keyword] : {std::pair<int, QByteArray>{50, "normal"}, {75, "bold"}, {63, "600"},
                                           {70, "normal"}, {0, "100"}, {87, "900"}})
         EXPECT_EQ(fontWeightKeyword(weight), keyword) << weight;
-    bool ok = true;
-    for (const auto* w : {one.get(), two.get(), dense.get()})
-        ok = ok && w->text.startsWith("<?xml");
-    EXPECT_TRUE(ok);
 }
 
 // A horizontal path of 400 pixels.
