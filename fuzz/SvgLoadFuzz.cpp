@@ -7,6 +7,7 @@
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
+#include "document/layers/ShapesLayer.h"
 #include "document/blending/LayerCombiner.h"
 #include "document/layers/RenderSupport.h"
 #include "fileformats/BaseBehaviours.h"
@@ -17,6 +18,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+
+#include <cmath>
+#include <vector>
 
 using namespace Orvik::Document::FileFormat;
 
@@ -39,16 +43,60 @@ struct Harness {
     QCoreApplication app{argc, argv};
 };
 
-// Layers that draw something; an empty group or a picture of no size may
-// be left out of a file without changing what it shows.
+// What a file holds of a group as a reader sees it: shapes without a node,
+// or with a coordinate that is not finite, are left out of it, and a group
+// left without content reads as nothing.
+std::vector<const Orvik::Document::Layer*> written(const Orvik::Document::LayerGroup& group)
+{
+    std::vector<const Orvik::Document::Layer*> out;
+    for (const auto& layer : group.Children()) {
+        if (layer->GetKind() == Orvik::Document::Layer::KindGroup &&
+            written(static_cast<const Orvik::Document::LayerGroup&>(*layer)).empty())
+            continue;
+        if (layer->GetKind() == Orvik::Document::Layer::KindShapes) {
+            const auto& data = *static_cast<const Orvik::Document::ShapesLayer&>(*layer).shapeData;
+            bool nodes = false, finite = std::isfinite(data.position.x) && std::isfinite(data.position.y);
+            if (data.paths)
+                for (const auto& path : data.paths->paths())
+                    for (const auto& n : path->nodes()) {
+                        nodes = true;
+                        finite = finite && std::isfinite(n.x) && std::isfinite(n.y);
+                    }
+            if (!nodes || !finite)
+                continue;
+        }
+        out.push_back(layer.data());
+    }
+    return out;
+}
+
+// A name as XML 1.0 can hold it: the characters it forbids are dropped.
+QString xmlName(const QString& name)
+{
+    QString out;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += name.at(++i);
+            continue;
+        }
+        const ushort u = c.unicode();
+        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != '\t' && u != '\n' && u != '\r'))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 void sameTree(const Orvik::Document::LayerGroup& a, const Orvik::Document::LayerGroup& b)
 {
-    const auto& x = a.Children();
-    const auto& y = b.Children();
+    const auto x = written(a);
+    const auto y = written(b);
     OrvikFuzz::check(x.size() == y.size(), "a saved document reads back with another number of layers");
     for (std::size_t i = 0; i < x.size(); ++i) {
         OrvikFuzz::check(x[i]->GetKind() == y[i]->GetKind(), "a saved layer reads back as another kind");
-        OrvikFuzz::check(x[i]->GetName() == y[i]->GetName(), "a saved layer reads back with another name");
+        OrvikFuzz::check(xmlName(x[i]->GetName()) == y[i]->GetName(), "a saved layer reads back with another name");
         const float ox = x[i]->GetCombiner() ? x[i]->GetCombiner()->opacity : 1.f;
         const float oy = y[i]->GetCombiner() ? y[i]->GetCombiner()->opacity : 1.f;
         OrvikFuzz::check(std::fabs(ox - oy) <= 1e-5f || (ox != ox && oy != oy),
@@ -75,7 +123,7 @@ void roundTrip(FileFormatSVG& format, const Orvik::Document::DocumentList& docum
     FileFormatSVG reader;
     if (!reader.LoadData(&in, &again, nullptr)) {
         // A drawing of nothing but definitions has no layer to write.
-        OrvikFuzz::check(root.Children().empty(), "a saved document does not load");
+        OrvikFuzz::check(written(root).empty(), "a saved document does not load");
         return;
     }
     sameTree(root, static_cast<const Orvik::Document::LayerGroup&>(*again.current()->Root()));
