@@ -380,6 +380,21 @@ TEST(SvgSave, PicturesAreConvertedForPng)
         EXPECT_TRUE(text.contains("xlink:href=\"data:image/png;base64,iVBORw0KGgo")) << r.what;
         expectWellFormed(text);
     }
+    // A picture keeps its transparency over an opaque composite.
+    {
+        DocumentData::ptr_t opaque = newDocument(16, 8, 0x1C, -1);
+        addLayer(*opaque.data(), rasterLayer(patternPlane(0x1C, -1, 16, 8), 0, 0), 0, "under");
+        addLayer(*opaque.data(), rasterLayer(patternPlane(0x201C, -1, 16, 8), 0, 0), 0, "over");
+        FileFormatSVG format;
+        SaveOptionsRef request = preparedRequest(format, opaque);
+        ASSERT_FALSE(request.data()->m_Plane.hasChannel(13));
+        // The conversion ran: the file cannot keep the profile.
+        ASSERT_TRUE(request.data()->m_LostFeatures & LostProfile);
+        const auto& layers = dynamic_cast<SvgSaveRequest*>(request.data())->m_State.layers->children;
+        ASSERT_EQ(layers.size(), 2u);
+        EXPECT_FALSE(layers[0]->image->hasChannel(13));
+        EXPECT_TRUE(layers[1]->image->hasChannel(13));
+    }
     // Without the conversion condition the pictures stay as their layers are.
     DocumentData::ptr_t doc = newDocument(16, 8, 0x21E0, -1);
     addLayer(*doc.data(), rasterLayer(patternPlane(0x21E0, -1, 16, 8), 0, 0), 0, "pixels");
