@@ -60,8 +60,11 @@ QByteArray stretchKeyword(int stretch)
     }
 }
 
-std::vector<Run> runsOf(const QTextDocument& document)
+std::vector<Run> runsOf(const QTextDocument& document, double dpiY)
 {
+    // What a format leaves unset comes from the document's default font: a
+    // run without a size of its own would otherwise be written at 0 pt.
+    const QFont base = document.defaultFont();
     std::vector<Run> runs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         bool first = true;
@@ -83,10 +86,15 @@ std::vector<Run> runsOf(const QTextDocument& document)
             }
             r.colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
                                                                         : QColor(Qt::black);
+            r.font = format.font().resolve(base);
             r.pointSize = format.property(QTextFormat::FontPointSize).toDouble();
-            r.family = format.property(QTextFormat::FontFamily).toString();
-            r.weight = format.hasProperty(QTextFormat::FontWeight) ? format.intProperty(QTextFormat::FontWeight) : 50;
-            r.font = format.font();
+            if (!(r.pointSize > 0))
+                r.pointSize = r.font.pointSizeF() > 0 ? r.font.pointSizeF() : r.font.pixelSize() * 72.0 / dpiY;
+            r.family = format.hasProperty(QTextFormat::FontFamily)
+                           ? format.property(QTextFormat::FontFamily).toString()
+                           : r.font.family();
+            r.weight = format.hasProperty(QTextFormat::FontWeight) ? format.intProperty(QTextFormat::FontWeight)
+                                                                     : r.font.weight();
             r.format = format;
             runs.push_back(std::move(r));
             first = false;
@@ -147,7 +155,7 @@ void SvgWriter::writeText(const SVGLayerStruct& record)
     if (!record.textData || !record.textData->document)
         return;
     const TextLayer::sDataHolder& data = *record.textData;
-    const std::vector<Run> runs = runsOf(*data.document);
+    const std::vector<Run> runs = runsOf(*data.document, data.dpi.y > 0 ? data.dpi.y : 96.0);
     if (runs.empty())
         return;
     SVG::Text* text = beginText();

@@ -1,6 +1,7 @@
 // Text layers as text with tspan runs, and text on a path as a textPath
 // over its path definition.
 
+#include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
 
 #include "document/DocPath.h"
@@ -8,6 +9,9 @@
 #include "document/layers/TextOnPathLayer.h"
 #include "fileformats/svg/SvgOutput.h"
 #include "fileformats/svg/SvgSave.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
 #include "storage/VPaths.h"
 
 #include <QBuffer>
@@ -145,6 +149,67 @@ TEST(SvgTextOut, TextLayers)
     for (const auto& [weight, keyword] : {std::pair<int, QByteArray>{50, "normal"}, {75, "bold"}, {63, "600"},
                                           {70, "normal"}, {0, "100"}, {87, "900"}})
         EXPECT_EQ(fontWeightKeyword(weight), keyword) << weight;
+}
+
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    double sum = 0;
+    void add(int x, int y, int alpha)
+    {
+        sum += alpha / 255.0;
+        if (alpha < 128)
+            return;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+};
+
+// Text without formats of its own (the document's default font) drawn by
+// librsvg from what we write: where our layer draws it, about as much ink.
+TEST(SvgTextOut, WrittenTextDrawsWhereTheLayerDraws)
+{
+    SVGLayerStruct r = textRecord([](TextLayer::sDataHolder& d, QTextCursor&) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(24);
+        d.document->setDefaultFont(font);
+        d.document->setPlainText(QStringLiteral("Hello SVG"));
+        d.position = {20, 15};
+        d.pixels = PlanePtr::make(Orvik::DataStorage::ChannelSet(0x201C), -1, Orvik::ISize{});
+    });
+    r.position = {20, 15};
+    TextLayer::sDataHolder* d = r.textData.detach();
+    QAbstractTextDocumentLayout::PaintContext context;
+    d->Render(nullptr, {300, 100}, context, nullptr);
+    Ink ours;
+    {
+        const auto& plane = *d->pixels;
+        std::vector<std::uint8_t> a(std::size_t(plane.width() * plane.height()));
+        Orvik::DataStorage::getData(*plane.getChannel(13), plane.rect(), a.data(), 0);
+        for (int y = 0; y < plane.height(); ++y)
+            for (int x = 0; x < plane.width(); ++x)
+                ours.add(x + 20, y + 15, a[std::size_t(y * plane.width() + x)]);
+    }
+    SvgSaveState state;
+    state.documentSize = {300, 100};
+    state.layers = std::make_shared<SVGLayerStruct>();
+    state.layers->children.push_back(std::make_shared<SVGLayerStruct>(r));
+    SvgWriter w;
+    w.writeDocument(state);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    w.write(&out, nullptr);
+    EXPECT_TRUE(out.data().contains("font-size=\"18pt\"")) << out.data().toStdString();
+    const SvgTest::Rgba drawn = SvgTest::librsvg(out.data(), 300, 100);
+    ASSERT_EQ(drawn.w, 300);
+    Ink theirs;
+    for (int y = 0; y < drawn.h; ++y)
+        for (int x = 0; x < drawn.w; ++x)
+            theirs.add(x, y, drawn.at(x, y)[3]);
+    ASSERT_GT(ours.sum, 50);
+    EXPECT_NEAR(theirs.left, ours.left, 2);
+    EXPECT_NEAR(theirs.top, ours.top, 2);
+    EXPECT_NEAR(theirs.right, ours.right, 2);
+    EXPECT_NEAR(theirs.bottom, ours.bottom, 2);
+    EXPECT_NEAR(theirs.sum / ours.sum, 1.0, 0.03) << out.data().toStdString();
 }
 
 // A horizontal path of 400 pixels.
