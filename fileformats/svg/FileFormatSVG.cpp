@@ -122,23 +122,6 @@ bool FileFormatSVG::LoadChannel(QIODevice*, ChannelRef&)
     return false;
 }
 
-SaveOptionsRef FileFormatSVG::CreateSaveOptions(int, int, ISize, std::uint32_t, std::uint32_t, const QString&)
-{
-    return {};
-}
-
-SaveOptionsRef FileFormatSVG::CreateSaveOptionsWithPage(int, int, ISize, std::uint32_t, std::uint32_t,
-                                                        const QString&)
-{
-    return {};
-}
-
-bool FileFormatSVG::Save(FileSaveOptionsBase*, DataStorage::ProgressData*)
-{
-    m_LastError = QCoreApplication::translate("FileFormat", "Write error!");
-    return false;
-}
-
 namespace {
 
 FileFormatBase* createFileFormatSVG()

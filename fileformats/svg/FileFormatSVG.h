@@ -1,8 +1,8 @@
 #pragma once
 // The SVG format: opens a Scalable Vector Graphics document as a layered
-// document. It is made directly by its callers and not registered with the
-// window's formats. The check is one token of QXmlStreamReader; reading is
-// SvgFileStruct's.
+// document and saves one as SVG. It is made directly by its callers and not
+// registered with the window's formats. The check is one token of
+// QXmlStreamReader; reading is SvgFileStruct's, writing SvgWriter's.
 
 #include "fileformats/FormatCatalog.h"
 
@@ -27,6 +27,13 @@ public:
     SaveOptionsRef CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize size,
                                              std::uint32_t sourceFeatures, std::uint32_t lost,
                                              const QString& settingsGroup) override;
+    // The write side (SvgSave.cpp): a document saves its layer tree; a
+    // plane saved alone becomes one embedded picture.
+    void PrepareSaveFromPlane(FileSaveOptionsBase* request, const DataStorage::PixelPlane& plane,
+                              const DataStorage::ProfileRef& profile, const MetaData::ptr_t& metadata) override;
+    void PrepareSaveFromDocument(FileSaveOptionsBase* request, const DocumentList& documents,
+                                 const DataStorage::PixelPlane& plane) override;
+    bool ConvertForSave(FileSaveOptionsBase* request) override;
     bool Save(FileSaveOptionsBase* request, DataStorage::ProgressData* progress) override;
 };
 

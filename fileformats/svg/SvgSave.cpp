@@ -1,0 +1,436 @@
+// The write side of the SVG format: save options, preparation (the layer
+// visitor and the document's paths), conversion of the embedded pictures,
+// and the layer writers that build the output tree.
+
+#include "fileformats/svg/SvgSave.h"
+
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/RasterLayer.h"
+#include "document/blending/LayerCombiner.h"
+#include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
+#include "document/layers/TextOnPathLayer.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/svg/FileFormatSVG.h"
+#include "fileformats/svg/SvgOutput.h"
+#include "storage/ColorHandles.h"
+#include "storage/PixelPlane.h"
+#include "storage/VPaths.h"
+
+#include <QIODevice>
+
+#include <cmath>
+
+namespace Orvik::Document::FileFormat {
+
+using DataStorage::ChannelSet;
+using DataStorage::PixelPlane;
+
+// ---------------------------------------------------------------- visitor
+
+SvgLayerVisitor::SvgLayerVisitor(ISize documentSize, ChannelSet documentChannels, int documentType)
+    : LayerVisitor(true, false), m_DocumentRect{0, 0, documentSize.width, documentSize.height},
+      m_DocumentChannels(documentChannels), m_DocumentType(documentType)
+{
+}
+
+SvgLayerVisitor::~SvgLayerVisitor() = default;
+
+std::shared_ptr<SVGLayerStruct> SvgLayerVisitor::record(Layer* layer, int kind)
+{
+    auto r = std::make_shared<SVGLayerStruct>();
+    r->layerId = int(layer->GetId());
+    r->kind = kind;
+    r->name = layer->GetName();
+    r->position = {int(std::floor(layer->GetOffset().x)), int(std::floor(layer->GetOffset().y))};
+    r->bounds = layer->GetBounds();
+    r->opacity = layer->GetCombiner() ? double(layer->GetCombiner()->opacity) : 1.0;
+    if (!m_Open.empty() && !(kind == SVGLayerStruct::Group && layer->GetId() == 0))
+        m_Open.back()->push_back(r);
+    return r;
+}
+
+void SvgLayerVisitor::EnterGroup(LayerGroup* group)
+{
+    auto r = record(group, SVGLayerStruct::Group);
+    if (group->GetId() == 0)
+        root = r;
+    m_Open.push_back(&r->children);
+}
+
+void SvgLayerVisitor::LeaveGroup(LayerGroup*)
+{
+    if (!m_Open.empty())
+        m_Open.pop_back();
+}
+
+void SvgLayerVisitor::VisitRasterLayer(RasterLayer* layer)
+{
+    auto r = record(layer, SVGLayerStruct::Image);
+    if (r->bounds.right <= r->bounds.left || r->bounds.bottom <= r->bounds.top)
+        r->bounds = m_DocumentRect;
+    r->position.x += r->bounds.left;
+    r->position.y += r->bounds.top;
+    const ISize size{r->bounds.right - r->bounds.left, r->bounds.bottom - r->bounds.top};
+    const PlanePtr& pixels = layer->GetPixels();
+    if (pixels && !pixels->getChannels(ChannelSet(0x7FFFFFFEu)).isEmpty()) {
+        const ChannelSet set = pixels->getChannels(ChannelSet(0x7FFFFFFEu));
+        auto* image = new PixelPlane(set, pixels->defaultType(), size);
+        r->image = PlanePtr(image);
+        DataStorage::copyChannels(*image, *pixels, set, r->bounds, {0, 0});
+    } else {
+        // A layer without pixels is a transparent picture of the document's format.
+        const ChannelSet set((m_DocumentChannels & DataStorage::kColorGroupMask) | (1u << DataStorage::kChAlpha));
+        r->image = PlanePtr(new PixelPlane(set, m_DocumentType, size));
+    }
+}
+
+void SvgLayerVisitor::VisitShapesLayer(ShapesLayer* layer)
+{
+    auto r = record(layer, SVGLayerStruct::Shapes);
+    r->shapesData = layer->shapeData;
+    if (r->shapesData)
+        r->position = {int(std::trunc(r->shapesData->position.x)), int(std::trunc(r->shapesData->position.y))};
+}
+
+void SvgLayerVisitor::VisitTextLayer(TextLayer* layer)
+{
+    auto r = record(layer, SVGLayerStruct::Text);
+    r->textData = layer->textData;
+}
+
+void SvgLayerVisitor::VisitTextOnPathLayer(TextOnPathLayer* layer)
+{
+    auto r = record(layer, SVGLayerStruct::TextOnPath);
+    r->textOnPathData = layer->textData;
+    textPaths[r->layerId] = layer->path;
+}
+
+// ---------------------------------------------------------------- preparation
+
+void collectSvgSaveState(SvgSaveState& state, const DocumentData& document)
+{
+    for (const DocPath::ptr_t& p : document.Paths())
+        state.paths.push_back(p);
+    SvgLayerVisitor visitor(document.GetSize(), document.GetChannels(), document.GetElementType());
+    if (Layer* root = document.Root().data())
+        root->Accept(visitor);
+    state.layers = visitor.root ? visitor.root : std::make_shared<SVGLayerStruct>();
+    state.documentSize = document.GetSize();
+    for (const auto& [id, path] : visitor.textPaths) {
+        if (!path)
+            continue;
+        int index = 0;
+        bool found = false;
+        for (const DocPath::ptr_t& p : state.paths) {
+            if (p.data() == path.data()) {
+                found = true;
+                break;
+            }
+            ++index;
+        }
+        if (!found)
+            state.paths.push_back(path);
+        state.pathNames[id] = "SVG::Path" + QByteArray::number(index);
+    }
+}
+
+void planeSaveState(SvgSaveState& state, const PixelPlane& plane)
+{
+    state.layers = std::make_shared<SVGLayerStruct>();
+    state.documentSize = plane.size();
+    auto image = std::make_shared<SVGLayerStruct>();
+    image->kind = SVGLayerStruct::Image;
+    image->bounds = plane.rect();
+    image->image = PlanePtr(new PixelPlane(plane));
+    state.layers->children.push_back(image);
+}
+
+void convertSvgImages(SVGLayerStruct& tree, ChannelSet colours, int sampleType, bool profileKept)
+{
+    for (const auto& child : tree.children) {
+        if (child->kind == SVGLayerStruct::Group) {
+            convertSvgImages(*child, colours, sampleType, profileKept);
+            continue;
+        }
+        if (child->kind != SVGLayerStruct::Image || !child->image)
+            continue;
+        const PixelPlane& old = *child->image;
+        // Alpha by the picture itself: a layer keeps its transparency even
+        // over an opaque composite.
+        const bool alpha = old.hasChannel(DataStorage::kChAlpha);
+        const ChannelSet target(alpha ? (colours | kAlphaBit) : (colours & ~kAlphaBit));
+        auto* converted = new PixelPlane(target, sampleType, old.size());
+        const PlanePtr owner(converted);
+        const ChannelSet colour(DataStorage::kColorGroupMask);
+        const DataStorage::ProfileRef profile = old.profile();
+        const DataStorage::TransformRef xform = DataStorage::getColorXForm(
+            old.getPixelFormat(colour), profile.get(), converted->getPixelFormat(colour), nullptr);
+        if (xform && !profileKept) {
+            DataStorage::copyData(*converted, old, *xform, old.rect(), {0, 0});
+            if (alpha)
+                DataStorage::copyChannels(*converted, old, ChannelSet::of(DataStorage::kChAlpha), old.rect(),
+                                          {0, 0});
+        } else {
+            DataStorage::copyChannels(*converted, old, ChannelSet(DataStorage::kTrackedMask), old.rect(), {0, 0});
+            converted->setProfile(profile);
+        }
+        child->image = owner;
+    }
+}
+
+// ---------------------------------------------------------------- format entries
+
+SaveOptionsRef FileFormatSVG::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
+                                                std::uint32_t lost, const QString& settingsGroup)
+{
+    return SaveOptionsRef(
+        new SvgSaveRequest(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
+}
+
+SaveOptionsRef FileFormatSVG::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
+                                                        std::uint32_t sourceFeatures, std::uint32_t lost,
+                                                        const QString& settingsGroup)
+{
+    return SaveOptionsRef(new SvgSaveRequest(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
+}
+
+void FileFormatSVG::PrepareSaveFromPlane(FileSaveOptionsBase* request, const PixelPlane& plane,
+                                         const DataStorage::ProfileRef& profile, const MetaData::ptr_t& metadata)
+{
+    FileFormatBase::PrepareSaveFromPlane(request, plane, profile, metadata);
+    // Without a layer tree the plane itself is the drawing.
+    if (auto* svg = dynamic_cast<SvgSaveRequest*>(request); svg && !svg->m_State.layers)
+        planeSaveState(svg->m_State, request->m_Plane);
+}
+
+void FileFormatSVG::PrepareSaveFromDocument(FileSaveOptionsBase* request, const DocumentList& documents,
+                                            const PixelPlane& plane)
+{
+    const DocumentData* document = documents.current();
+    auto* svg = dynamic_cast<SvgSaveRequest*>(request);
+    if (svg && document) {
+        svg->m_State = SvgSaveState();
+        collectSvgSaveState(svg->m_State, *document);
+    }
+    PrepareSaveFromPlane(request, plane, document ? document->GetProfile() : DataStorage::ProfileRef(),
+                         document ? document->GetMetaData() : MetaData::ptr_t());
+}
+
+bool FileFormatSVG::ConvertForSave(FileSaveOptionsBase* request)
+{
+    auto* svg = dynamic_cast<SvgSaveRequest*>(request);
+    if (!svg)
+        return FileFormatBase::ConvertForSave(request);
+    const std::uint32_t lost = std::uint32_t(request->m_LostFeatures);
+    const std::uint32_t source = std::uint32_t(request->m_SourceFeatures);
+    const std::uint32_t used = std::uint32_t(request->m_UsedFeatures);
+    const bool profileDropped = (source & FeatureProfile) && !(used & FeatureProfile);
+    if (!(lost & (LostProfile | LostColorModel | LostSampleType)) && !profileDropped)
+        return true;
+    if (!svg->m_State.layers)
+        return true;
+    const PixelPlane& plane = request->m_Plane;
+    const ChannelSet colours(GetSupportedPixelFormat(plane.getChannels(ChannelSet(DataStorage::kTrackedMask))) &
+                             ~kAlphaBit);
+    const int type = GetSupportedSampleType(plane.getColorType());
+    const bool profileKept = (source & used & FeatureProfile) != 0;
+    return runGuarded("FileFormatSVG::ConvertForSave()", false, [&] {
+        convertSvgImages(*svg->m_State.layers, colours, type, profileKept);
+        return true;
+    });
+}
+
+bool FileFormatSVG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData* progress)
+{
+    auto* svg = dynamic_cast<SvgSaveRequest*>(request);
+    if (!svg || !request->m_pDevice) {
+        m_LastError = QCoreApplication::translate("FileFormat", "Write error!");
+        return false;
+    }
+    return runGuarded("FileFormatSVG::Save()", true, [&] {
+        if (!svg->m_State.layers)
+            planeSaveState(svg->m_State, request->m_Plane);
+        SvgWriter writer;
+        writer.writeDocument(svg->m_State);
+        writer.write(request->m_pDevice, progress);
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------- layer writers
+
+SVG::Gradient svgGradientOf(const ShapeFill& fill, const DRect& box)
+{
+    const double w = box.right - box.left, h = box.bottom - box.top;
+    const GradientLayout& layout = fill.layout;
+    const double theta = layout.angle * 0.017453292519943295;
+    const double c = std::cos(theta), s = std::sin(theta);
+    // The extent the fill renders with: the box's width over the larger of
+    // |cos| and |sin| scaled to the box's aspect (for both shapes, so a
+    // wide box at 90 degrees spans its height).
+    const double sw = std::fabs(s) * w / h;
+    const double m = std::fabs(c) > sw ? std::fabs(c) : sw;
+    SVG::Gradient gradient;
+    gradient.angle = layout.angle;
+    gradient.stops = QVector<DataStorage::GradientData::Stop>(fill.gradient.stops.begin(), fill.gradient.stops.end());
+    if (layout.shape == GradientLayout::Linear) {
+        const double length = layout.scale * w / m;
+        gradient.kind = 0;
+        gradient.r = layout.scale;
+        gradient.dx = length * c;
+        gradient.dy = -length * s;
+        gradient.x = box.left + (w - gradient.dx) / 2 + w * layout.offsetX;
+        gradient.y = box.top + (h - gradient.dy) / 2 + h * layout.offsetY;
+    } else {
+        gradient.kind = 1;
+        gradient.r = w * layout.scale / m * 0.5;
+        gradient.x = (box.left + box.right) / 2 + w * layout.offsetX;
+        gradient.y = (box.top + box.bottom) / 2 + h * layout.offsetY;
+    }
+    return gradient;
+}
+
+void SvgWriter::writeDocument(const SvgSaveState& state)
+{
+    SVG::GroupNode* root = beginDocument();
+    root->setAttribute("width", state.documentSize.width);
+    root->setAttribute("height", state.documentSize.height);
+    writePathDefinitions(state);
+    if (state.layers)
+        for (const auto& child : state.layers->children)
+            writeLayer(*child, state);
+    endGroup();
+}
+
+void SvgWriter::writePathDefinitions(const SvgSaveState& state)
+{
+    if (state.paths.empty())
+        return;
+    beginDefs();
+    int i = 0;
+    for (const DocPath::ptr_t& path : state.paths) {
+        const int number = i++;
+        if (!path || !path->data || !path->data->paths)
+            continue;
+        if (SVG::Node* e = addPathElement(*path->data->paths, {0, 0}))
+            e->setAttribute("id", "SVG::Path" + QByteArray::number(number));
+    }
+    endGroup();
+}
+
+void SvgWriter::writeLayer(const SVGLayerStruct& record, const SvgSaveState& state)
+{
+    switch (record.kind) {
+    case SVGLayerStruct::Group:
+        writeGroup(record, state);
+        break;
+    case SVGLayerStruct::Shapes:
+        writeShapes(record);
+        break;
+    case SVGLayerStruct::Image:
+        writeImage(record);
+        break;
+    case SVGLayerStruct::Text:
+        writeText(record);
+        break;
+    case SVGLayerStruct::TextOnPath:
+        writeTextOnPath(record, state);
+        break;
+    default:
+        break;
+    }
+}
+
+void SvgWriter::writeGroup(const SVGLayerStruct& record, const SvgSaveState& state)
+{
+    SVG::GroupNode* g = beginGroup();
+    if (!record.name.isEmpty())
+        g->setAttribute("id", record.name.toUtf8());
+    g->setAttribute("opacity", record.opacity);
+    for (const auto& child : record.children)
+        writeLayer(*child, state);
+    endGroup();
+}
+
+void SvgWriter::writeImage(const SVGLayerStruct& record)
+{
+    if (!record.image)
+        return;
+    SVG::Node* e = addImage(*record.image);
+    if (!record.name.isEmpty())
+        e->setAttribute("id", record.name.toUtf8());
+    e->setAttribute("x", record.position.x);
+    e->setAttribute("y", record.position.y);
+    // A picture shows through as its layer does (1, the default, is not written).
+    e->setAttribute("opacity", record.opacity);
+}
+
+void SvgWriter::writeShapes(const SVGLayerStruct& record)
+{
+    if (!record.shapesData || !record.shapesData->paths)
+        return;
+    const ShapesLayer::sDataHolder& data = *record.shapesData;
+    const DataStorage::VPaths& paths = *data.paths;
+    QVariant fill = QColor();
+    bool translated = false;
+    DPoint centre;
+    if (data.fill.mode == ShapeFill::Solid) {
+        fill = data.fill.color.toQColor();
+    } else if (data.fill.mode == ShapeFill::Gradient &&
+               (data.fill.layout.shape == GradientLayout::Linear || data.fill.layout.shape == GradientLayout::Radial)) {
+        const int g = int(data.StrokeExtent());
+        DRect box = paths.boundingRect(true);
+        box.left += data.position.x + g;
+        box.right += data.position.x - g;
+        box.top += data.position.y + g;
+        box.bottom += data.position.y - g;
+        SVG::Gradient gradient = svgGradientOf(data.fill, box);
+        if (gradient.kind == 1) {
+            // The centre goes into a translation of the element.
+            centre = {gradient.x, gradient.y};
+            gradient.x = gradient.y = 0;
+            translated = std::fabs(centre.x) > 9.999999974752427e-7 || std::fabs(centre.y) > 9.999999974752427e-7;
+        }
+        fill = QVariant::fromValue(gradient);
+    }
+    const QColor stroke = data.stroke.mode == 1 ? data.stroke.color.toQColor() : QColor();
+    // The holder's own position: the record's whole pixels would move the
+    // outline by up to one pixel.
+    DPoint offset = data.position;
+    if (translated)
+        offset = {offset.x - centre.x, offset.y - centre.y};
+    SVG::Node* e = addPathElement(paths, offset);
+    if (!e)
+        return;
+    if (!record.name.isEmpty())
+        e->setAttribute("id", record.name.toUtf8());
+    e->setFill(fill);
+    if (stroke.isValid())
+        e->setStroke(stroke);
+    e->setAttribute("opacity", record.opacity);
+    if (data.stroke.width != 0 && data.stroke.width != 1)
+        e->setAttribute("stroke-width", int(data.stroke.width));
+    const int strokeOpacity = int(std::min<std::uint32_t>(data.stroke.opacity, 100u));
+    if (strokeOpacity < 100)
+        e->setAttribute("stroke-opacity", strokeOpacity / 100.0);
+    const int fillOpacity = std::max(0, std::min(data.fill.opacity, 100));
+    if (fillOpacity < 100)
+        e->setAttribute("fill-opacity", fillOpacity / 100.0);
+    const bool winding = !paths.paths().empty() && paths.paths().front()->testFlag(DataStorage::VPath::WindingFill);
+    e->setAttribute("fill-rule", QByteArray(winding ? "nonzero" : "evenodd"));
+    if (data.stroke.cap == Qt::SquareCap)
+        e->setAttribute("stroke-linecap", QByteArray("square"));
+    else if (data.stroke.cap == Qt::RoundCap)
+        e->setAttribute("stroke-linecap", QByteArray("round"));
+    if (data.stroke.join == Qt::BevelJoin)
+        e->setAttribute("stroke-linejoin", QByteArray("bevel"));
+    else if (data.stroke.join == Qt::RoundJoin)
+        e->setAttribute("stroke-linejoin", QByteArray("round"));
+    if (translated)
+        e->appendTranslate(centre.x, centre.y);
+}
+
+
+} // namespace Orvik::Document::FileFormat

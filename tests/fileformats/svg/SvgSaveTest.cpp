@@ -1,0 +1,743 @@
+// Saving documents as SVG: layer collection and path definitions, the
+// conversion of pictures, escaping, failures; rsvg-convert's renders of the
+// files against our composites, and round trips through our reader.
+
+#include "SvgRenderCompare.h"
+#include "SvgTestSupport.h"
+
+#include "document/DocPath.h"
+#include "document/DocumentData.h"
+#include "document/LayerGroup.h"
+#include "document/LayerKinds.h"
+#include "document/RasterLayer.h"
+#include "document/SceneGraph.h"
+#include "document/blending/LayerCombiner.h"
+#include "document/layers/ShapesLayer.h"
+#include "document/layers/TextOnPathLayer.h"
+#include "fileformats/BaseBehaviours.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/png/FileFormatPNG.h"
+#include "fileformats/svg/FileFormatSVG.h"
+#include "fileformats/svg/SvgSave.h"
+#include "storage/DataChannel.h"
+#include "storage/ElementTypes.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+#include "storage/ProgressData.h"
+#include "storage/VPaths.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace SvgSaveTest {
+
+using namespace Orvik::Document;
+using namespace Orvik::Document::FileFormat;
+using Orvik::DPoint;
+using Orvik::DataStorage::ChannelSet;
+using Orvik::DataStorage::PixelPlane;
+
+DocumentData::ptr_t newDocument(int w, int h, std::uint32_t channels = 0x201C, int type = -1)
+{
+    DocumentData::ptr_t document(new DocumentData);
+    DocumentData* doc = document.data();
+    doc->SetChannels(ChannelSet(channels));
+    doc->SetElementType(type);
+    doc->SetSize(w, h);
+    Orvik::DataStorage::ProfileRef profile;
+    adoptBuiltInProfile(&profile, colorModelOfSet(ChannelSet(channels)));
+    doc->SetProfile(profile);
+    return document;
+}
+
+std::uint32_t addLayer(DocumentData& doc, Layer* layer, std::uint32_t parent, const QString& name,
+                       double opacity = 1.0)
+{
+    layer->SetName(name);
+    layer->SetBlendChannels(ChannelSet(doc.GetChannels() & ~0x4000u));
+    LayerCombiner::ptr_t combiner(new LayerCombiner);
+    combiner.data()->SetOpacity(float(opacity));
+    layer->SetCombiner(combiner);
+    // Shapes are placed and rendered as a reader leaves them.
+    if (auto* shapes = dynamic_cast<ShapesLayer*>(layer)) {
+        ShapesLayer::sDataHolder* d = shapes->shapeData.detach();
+        d->plane = PlanePtr::make(doc.GetChannels(), doc.GetElementType(), Orvik::ISize{0, 0}, doc.GetProfile());
+        d->Normalize(*shapes, XFormUtils::sXForm());
+        d->Render(doc.GetSize(), nullptr, nullptr);
+        shapes->CalcBounds(nullptr);
+    }
+    Layer::ptr_t p(layer);
+    return doc.AddLayer(p, parent, 0, 1);
+}
+
+// Each channel a pattern of its own; alpha, when present, a ramp.
+PixelPlane patternPlane(std::uint32_t channels, int type, int w, int h)
+{
+    PixelPlane plane{ChannelSet(channels), type, {w, h}};
+    const int bytes = type == -2 ? 2 : type == -3 ? 4 : 1;
+    for (int id : ChannelSet(channels)) {
+        std::vector<std::uint8_t> row(std::size_t(w * bytes));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int v = id == 13 ? 60 + (x * 190) / std::max(1, w - 1) : (x * 3 + y * 2 + id * 40) % 256;
+                if (bytes == 1) {
+                    row[std::size_t(x)] = std::uint8_t(v);
+                } else if (bytes == 2) {
+                    const std::uint16_t s = std::uint16_t(v * 257 + (x & 7));
+                    std::memcpy(&row[std::size_t(x * 2)], &s, 2);
+                } else {
+                    const float f = float(v) / 255.f;
+                    std::memcpy(&row[std::size_t(x * 4)], &f, 4);
+                }
+            }
+            Orvik::DataStorage::setData(*plane.getWritableChannel(id), {0, y, w, y + 1}, row.data(), 0);
+        }
+    }
+    return plane;
+}
+
+RasterLayer* rasterLayer(const PixelPlane& plane, double x, double y)
+{
+    auto* layer = new RasterLayer;
+    layer->SetPixels(PlanePtr(new PixelPlane(plane)));
+    layer->SetOffset(x, y);
+    return layer;
+}
+
+using PathShape = std::function<void(Orvik::DataStorage::VPath&)>;
+
+Orvik::SharedPtr<Orvik::DataStorage::VPaths> pathsOf(const PathShape& shape)
+{
+    Orvik::SharedPtr<Orvik::DataStorage::VPaths> paths(new Orvik::DataStorage::VPaths);
+    auto* p = new Orvik::DataStorage::VPath;
+    shape(*p);
+    paths.detach()->paths().push_back(Orvik::DataStorage::VPaths::PathPtr(p));
+    return paths;
+}
+
+PathShape box(double x, double y, double w, double h)
+{
+    return [=](Orvik::DataStorage::VPath& p) {
+        p.moveTo(x, y);
+        p.lineTo(x + w, y);
+        p.lineTo(x + w, y + h);
+        p.lineTo(x, y + h);
+        p.lineTo(x, y);
+    };
+}
+
+PathShape ellipseShape(double cx, double cy, double rx, double ry)
+{
+    return [=](Orvik::DataStorage::VPath& p) {
+        const double k = 0.5522847498307932;
+        p.moveTo(cx + rx, cy);
+        p.cubicTo({cx + rx, cy + k * ry}, {cx + k * rx, cy + ry}, {cx, cy + ry});
+        p.cubicTo({cx - k * rx, cy + ry}, {cx - rx, cy + k * ry}, {cx - rx, cy});
+        p.cubicTo({cx - rx, cy - k * ry}, {cx - k * rx, cy - ry}, {cx, cy - ry});
+        p.cubicTo({cx + k * rx, cy - ry}, {cx + rx, cy - k * ry}, {cx + rx, cy});
+    };
+}
+
+ShapesLayer* shapesLayer(const PathShape& shape, const std::function<void(ShapesLayer::sDataHolder&)>& style)
+{
+    auto* layer = new ShapesLayer;
+    ShapesLayer::sDataHolder* d = layer->shapeData.detach();
+    d->paths = pathsOf(shape);
+    d->paths.detach()->paths().front().detach()->setWindingFill(true);
+    d->fill.color = Orvik::DataStorage::ColorExchange(QColor(200, 40, 10));
+    if (style)
+        style(*d);
+    return layer;
+}
+
+Orvik::DataStorage::GradientData twoColours(QColor a, QColor b, int opacityB = 100)
+{
+    // Linear ramps: the smooth ones have no SVG form.
+    Orvik::DataStorage::GradientData g;
+    g.smoothness = 0;
+    g.stops.resize(2);
+    g.stops[0].position = 0;
+    g.stops[0].color = Orvik::DataStorage::ColorExchange(a);
+    g.stops[1].position = 1;
+    g.stops[1].color = Orvik::DataStorage::ColorExchange(b);
+    g.stops[1].opacity = opacityB;
+    return g;
+}
+
+PixelPlane compositeOf(const DocumentData::ptr_t& doc)
+{
+    // Nothing to draw: a transparent plane of the document's format.
+    if (static_cast<const LayerGroup&>(*doc->Root()).Children().empty())
+        return PixelPlane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
+    Orvik::Document::Detail::cSceneGraph graph(0, false);
+    graph.UpdateFromDocument(doc, 0, doc->GetActiveLayers(), 1);
+    graph.Validate(Orvik::Document::Detail::SGValidateFullSync);
+    return graph.Composite().level(0).plane;
+}
+
+DocumentList listOf(const DocumentData::ptr_t& doc)
+{
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc.data()), QString()});
+    return list;
+}
+
+// The request after preparation and conversion, as the registry makes it.
+SaveOptionsRef preparedRequest(FileFormatSVG& format, const DocumentData::ptr_t& doc)
+{
+    const DocumentList list = listOf(doc);
+    const PixelPlane composite = compositeOf(doc);
+    std::uint32_t source = 0, lost = 0;
+    format.GetLostDataForDocument(list, composite, source, lost);
+    SaveOptionsRef request =
+        format.CreateSaveOptionsWithPage(colorModelOfSet(composite.getChannels(ChannelSet(0x3FFFE))),
+                                         composite.getColorType(), composite.size(), source, lost, QString());
+    request.data()->m_LostFeatures = std::int32_t(lost);
+    format.PrepareSaveFromDocument(request.data(), list, composite);
+    EXPECT_TRUE(format.ConvertForSave(request.data())) << format.m_LastError.toStdString();
+    return request;
+}
+
+QByteArray savedText(FileFormatSVG& format, FileSaveOptionsBase* request,
+                     Orvik::DataStorage::ProgressData* progress = nullptr)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    request->m_pDevice = &out;
+    EXPECT_TRUE(format.Save(request, progress)) << format.m_LastError.toStdString();
+    request->m_pDevice = nullptr;
+    return out.data();
+}
+
+QByteArray saveDocument(const DocumentData::ptr_t& doc)
+{
+    FileFormatSVG format;
+    SaveOptionsRef request = preparedRequest(format, doc);
+    return savedText(format, request.data());
+}
+
+void expectWellFormed(const QByteArray& text)
+{
+    bool ok = false;
+    const QByteArray out = SvgTest::runTool("xmllint", {"--noout", "-"}, &ok, text);
+    EXPECT_TRUE(ok) << "xmllint refused: " << out.toStdString() << text.left(2000).toStdString();
+}
+
+// The attributes of an element's start tag, by name.
+std::map<QByteArray, QByteArray> attributesOf(const QByteArray& line)
+{
+    std::map<QByteArray, QByteArray> out;
+    static const QRegularExpression re(QStringLiteral("([\\w:-]+)=\"([^\"]*)\""));
+    auto it = re.globalMatch(QString::fromUtf8(line));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out[m.captured(1).toUtf8()] = m.captured(2).toUtf8();
+    }
+    return out;
+}
+
+QList<QByteArray> tagLines(const QByteArray& text, const QByteArray& name)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& line : text.split('\n')) {
+        const QByteArray t = line.trimmed();
+        if (t.startsWith("<" + name + " ") || t.startsWith("<" + name + ">") || t.startsWith("<" + name + "/"))
+            out << t;
+    }
+    return out;
+}
+
+} // namespace SvgSaveTest
+
+namespace {
+
+using namespace SvgSaveTest;
+
+TEST(SvgSave, LayerCollectionAndPathDefinitions)
+{
+    DocumentData::ptr_t doc = newDocument(120, 80);
+    DocumentData& d = *doc.data();
+    // Paths: one text-on-path pair shares, one unused, one outside the list.
+    DocPath::ptr_t shared(new DocPath), unused(new DocPath), outside(new DocPath);
+    shared.data()->DataForEdit().detach()->paths = pathsOf(box(0, 0, 30, 10));
+    unused.data()->DataForEdit().detach()->paths = pathsOf(ellipseShape(10, 10, 5, 5));
+    outside.data()->DataForEdit().detach()->paths = pathsOf(box(1, 2, 3, 4));
+    d.PathsForEdit().push_back(unused);
+    d.PathsForEdit().push_back(shared);
+
+    const std::uint32_t group = addLayer(d, new LayerGroup, 0, "only adjustments", 0.5);
+    addLayer(d, new AdjustLayer, group, "adjust");
+    addLayer(d, new SmartObjectLayer, group, "smart");
+    addLayer(d, new AdjustLayer, 0, "top adjust");
+    // No pixels: the document's size at the floored offset.
+    auto* empty = new RasterLayer;
+    empty->SetOffset(2.5, -1.5);
+    addLayer(d, empty, 0, "empty");
+    // Bounds from (5, 5) inside a plane placed at (10.7, -3.2).
+    PixelPlane alpha = patternPlane(0x201C, -1, 20, 20);
+    {
+        std::vector<std::uint8_t> zeros(20 * 20, 0);
+        Orvik::DataStorage::setData(*alpha.getWritableChannel(13), {0, 0, 20, 20}, zeros.data(), 0);
+        std::vector<std::uint8_t> ones(10 * 10, 255);
+        Orvik::DataStorage::setData(*alpha.getWritableChannel(13), {5, 5, 15, 15}, ones.data(), 0);
+    }
+    addLayer(d, rasterLayer(alpha, 10.7, -3.2), 0, "placed");
+    for (int i = 0; i < 3; ++i) {
+        auto* t = new TextOnPathLayer;
+        t->path = i == 2 ? outside : shared;
+        addLayer(d, t, 0, "on path " + QString::number(i));
+    }
+    auto* straight = new TextOnPathLayer;
+    addLayer(d, straight, 0, "no path");
+
+    FileFormatSVG format;
+    SaveOptionsRef request = preparedRequest(format, doc);
+    const auto* svg = dynamic_cast<SvgSaveRequest*>(request.data());
+    ASSERT_TRUE(svg);
+    const SvgSaveState& state = svg->m_State;
+    EXPECT_EQ(state.documentSize, (Orvik::ISize{120, 80}));
+    ASSERT_EQ(state.paths.size(), 3u);
+    EXPECT_EQ(state.paths.back().data(), outside.data());
+    ASSERT_EQ(state.pathNames.size(), 3u);
+    std::vector<QByteArray> names;
+    for (const auto& [id, name] : state.pathNames)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<QByteArray>{"SVG::Path1", "SVG::Path1", "SVG::Path2"}));
+
+    // Painting order: the first layer added is the bottom one.
+    const auto& top = state.layers->children;
+    ASSERT_EQ(top.size(), 7u);
+    EXPECT_EQ(top[0]->name, "only adjustments");
+    EXPECT_TRUE(top[0]->children.empty());
+    EXPECT_DOUBLE_EQ(top[0]->opacity, 0.5);
+    EXPECT_EQ(top[1]->name, "empty");
+    EXPECT_EQ(top[1]->image->size(), (Orvik::ISize{120, 80}));
+    EXPECT_EQ(top[1]->position, (Orvik::IPoint{2, -2}));
+    EXPECT_EQ(top[2]->position, (Orvik::IPoint{15, 1}));
+    EXPECT_EQ(top[2]->image->size(), (Orvik::ISize{10, 10}));
+    EXPECT_EQ(top[6]->kind, int(SVGLayerStruct::TextOnPath));
+
+    const QByteArray text = savedText(format, request.data());
+    expectWellFormed(text);
+    EXPECT_EQ(tagLines(text, "g"), QList<QByteArray>{"<g id=\"only adjustments\" opacity=\"0.5\">"});
+    const QList<QByteArray> images = tagLines(text, "image");
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(attributesOf(images[0])["width"], "120");
+    EXPECT_EQ(attributesOf(images[0])["x"], "2");
+    EXPECT_EQ(attributesOf(images[0])["y"], "-2");
+    EXPECT_EQ(attributesOf(images[1])["x"], "15");
+    EXPECT_EQ(attributesOf(images[1])["y"], "1");
+    // Definitions come before every layer, numbered by list position.
+    const int defs = text.indexOf("<defs>");
+    ASSERT_GT(defs, 0);
+    EXPECT_LT(defs, text.indexOf("<g "));
+    EXPECT_EQ(attributesOf(tagLines(text, "circle").value(0))["id"], "SVG::Path0");
+    EXPECT_EQ(attributesOf(tagLines(text, "rect").value(0))["id"], "SVG::Path1");
+    EXPECT_EQ(attributesOf(tagLines(text, "rect").value(1))["id"], "SVG::Path2");
+
+    // A document of the root group only: the root and its size.
+    DocumentData::ptr_t bare = newDocument(7, 9);
+    const QByteArray plain = saveDocument(bare);
+    EXPECT_EQ(plain.mid(plain.indexOf('\n') + 1).toStdString(),
+              "<svg height=\"9\" version=\"1.1\" width=\"7\" xmlns=\"http://www.w3.org/2000/svg\""
+              " xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n</svg>\n");
+}
+
+TEST(SvgSave, PicturesAreConvertedForPng)
+{
+    struct Row {
+        const char* what;
+        std::uint32_t channels;
+        int type;
+        std::uint32_t colours;
+        int savedType;
+    };
+    const Row rows[] = {
+        {"RGB 16-bit", 0x201C, -2, 0x1C, -2}, {"RGB float", 0x201C, -3, 0x1C, -1},
+        {"gray 8-bit", 0x2002, -1, 0x2, -1},  {"CMYK", 0x21E0, -1, 0x1C, -1},
+        {"Lab", 0x2E00, -1, 0x1C, -1},
+    };
+    for (const Row& r : rows) {
+        DocumentData::ptr_t doc = newDocument(16, 8, r.channels, r.type);
+        addLayer(*doc.data(), rasterLayer(patternPlane(r.channels, r.type, 16, 8), 0, 0), 0, "pixels");
+        FileFormatSVG format;
+        SaveOptionsRef request = preparedRequest(format, doc);
+        const auto* svg = dynamic_cast<SvgSaveRequest*>(request.data());
+        const PixelPlane& image = *svg->m_State.layers->children.at(0)->image;
+        EXPECT_EQ(image.getChannels(ChannelSet(0x1FFE)).bits(), r.colours) << r.what;
+        EXPECT_TRUE(image.hasChannel(13)) << r.what;
+        EXPECT_EQ(image.getColorType(), r.savedType) << r.what;
+        const QByteArray text = savedText(format, request.data());
+        EXPECT_TRUE(text.contains("xlink:href=\"data:image/png;base64,iVBORw0KGgo")) << r.what;
+        expectWellFormed(text);
+    }
+    // A picture keeps its transparency over an opaque composite.
+    {
+        DocumentData::ptr_t opaque = newDocument(16, 8, 0x1C, -1);
+        addLayer(*opaque.data(), rasterLayer(patternPlane(0x1C, -1, 16, 8), 0, 0), 0, "under");
+        addLayer(*opaque.data(), rasterLayer(patternPlane(0x201C, -1, 16, 8), 0, 0), 0, "over");
+        FileFormatSVG format;
+        SaveOptionsRef request = preparedRequest(format, opaque);
+        ASSERT_FALSE(request.data()->m_Plane.hasChannel(13));
+        // The conversion ran: the file cannot keep the profile.
+        ASSERT_TRUE(request.data()->m_LostFeatures & LostProfile);
+        const auto& layers = dynamic_cast<SvgSaveRequest*>(request.data())->m_State.layers->children;
+        ASSERT_EQ(layers.size(), 2u);
+        EXPECT_FALSE(layers[0]->image->hasChannel(13));
+        EXPECT_TRUE(layers[1]->image->hasChannel(13));
+    }
+    // Without the conversion condition the pictures stay as their layers are.
+    DocumentData::ptr_t doc = newDocument(16, 8, 0x21E0, -1);
+    addLayer(*doc.data(), rasterLayer(patternPlane(0x21E0, -1, 16, 8), 0, 0), 0, "pixels");
+    FileFormatSVG format;
+    const DocumentList list = listOf(doc);
+    SaveOptionsRef request = format.CreateSaveOptions(3, -1, {16, 8}, 0, 0, QString());
+    format.PrepareSaveFromDocument(request.data(), list, compositeOf(doc));
+    ASSERT_TRUE(format.ConvertForSave(request.data()));
+    const auto* svg = dynamic_cast<SvgSaveRequest*>(request.data());
+    EXPECT_EQ(svg->m_State.layers->children.at(0)->image->getChannels(ChannelSet(0x1FFE)).bits(), 0x1E0u);
+}
+
+TEST(SvgSave, NamesAreEscapedAndOpacitiesClamped)
+{
+    DocumentData::ptr_t doc = newDocument(40, 30);
+    auto* s = shapesLayer(box(2, 2, 20, 10), [](ShapesLayer::sDataHolder& d) {
+        d.fill.opacity = -20;
+        d.stroke.mode = 1;
+        d.stroke.opacity = 35;
+        d.stroke.width = 4;
+        d.stroke.cap = Qt::RoundCap;
+        d.stroke.join = Qt::BevelJoin;
+    });
+    addLayer(*doc.data(), s, 0, QString::fromUtf8("a&b<c\"d>e\tf\x01g"));
+    const QByteArray text = saveDocument(doc);
+    expectWellFormed(text);
+    const QList<QByteArray> rects = tagLines(text, "rect");
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_TRUE(rects[0].contains("id=\"a&amp;b&lt;c&quot;d&gt;e&#9;fg\"")) << rects[0].toStdString();
+    const auto a = attributesOf(rects[0]);
+    EXPECT_EQ(a.at("fill-opacity"), "0");
+    EXPECT_EQ(a.at("stroke-opacity"), "0.35");
+    EXPECT_EQ(a.at("stroke-width"), "4");
+    EXPECT_EQ(a.at("stroke-linecap"), "round");
+    EXPECT_EQ(a.at("stroke-linejoin"), "bevel");
+    EXPECT_EQ(a.at("fill"), "#c8280a");
+    EXPECT_EQ(a.at("stroke"), "black");
+    EXPECT_EQ(a.count("fill-rule"), 0u);
+    // Our reader gives the name back, the control character left out.
+    FileFormatSVG format;
+    QBuffer in;
+    in.setData(text);
+    DocumentList back;
+    ASSERT_TRUE(format.LoadData(&in, &back, nullptr)) << format.m_LastError.toStdString();
+    const auto* root = static_cast<const LayerGroup*>(back.current()->Root().get());
+    ASSERT_EQ(root->Children().size(), 1u);
+    EXPECT_EQ(root->Children()[0]->GetName(), QString::fromUtf8("a&b<c\"d>e\tfg"));
+}
+
+TEST(SvgSave, PlaneSavesItsPictureAndFailuresAreReported)
+{
+    FileFormatSVG format;
+    const PixelPlane plane = patternPlane(0x201C, -1, 12, 6);
+    SaveOptionsRef request = format.CreateSaveOptions(2, -1, plane.size(), 0, 0, QString());
+    format.PrepareSaveFromPlane(request.data(), plane, {}, {});
+    const QByteArray text = savedText(format, request.data());
+    expectWellFormed(text);
+    const QList<QByteArray> images = tagLines(text, "image");
+    ASSERT_EQ(images.size(), 1);
+    const auto a = attributesOf(images[0]);
+    EXPECT_EQ(a.at("width"), "12");
+    EXPECT_EQ(a.at("height"), "6");
+    EXPECT_EQ(a.at("x"), "0");
+    EXPECT_TRUE(text.contains("<svg height=\"6\""));
+
+    // A cancelled job.
+    DocumentData::ptr_t doc = newDocument(20, 20);
+    addLayer(*doc.data(), shapesLayer(box(1, 1, 5, 5), {}), 0, "s");
+    SaveOptionsRef cancelled = preparedRequest(format, doc);
+    Orvik::DataStorage::ProgressData progress;
+    progress.cancel();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    cancelled.data()->m_pDevice = &out;
+    EXPECT_FALSE(format.Save(cancelled.data(), &progress));
+    EXPECT_EQ(format.m_LastError, "Canceled by user");
+    EXPECT_TRUE(out.data().startsWith("<?xml"));
+    // A device that refuses.
+    QBuffer closed;
+    cancelled.data()->m_pDevice = &closed;
+    EXPECT_FALSE(format.Save(cancelled.data(), nullptr));
+    EXPECT_EQ(format.m_LastError, "Write error!");
+}
+
+// ---------------------------------------------------------------- rendering
+
+using SvgTest::Rgba;
+
+
+Rgba rgbaOf(const PixelPlane& plane)
+{
+    Rgba out;
+    out.w = plane.width();
+    out.h = plane.height();
+    out.px.assign(std::size_t(out.w * out.h * 4), 255);
+    const bool gray = plane.hasChannel(1);
+    const std::size_t n = std::size_t(out.w * out.h);
+    for (int c = 0; c < 4; ++c) {
+        const int id = c == 3 ? 13 : gray ? 1 : 2 + c;
+        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(id);
+        if (!ch)
+            continue;
+        if (plane.getChannelType(id) == -2) {
+            std::vector<std::uint16_t> words(n);
+            Orvik::DataStorage::getData(*ch, ch->rect(), words.data(), 0);
+            for (std::size_t i = 0; i < n; ++i)
+                out.px[i * 4 + std::size_t(c)] = (words[i] + 128) / 257;
+        } else {
+            std::vector<std::uint8_t> bytes(n);
+            Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
+            for (std::size_t i = 0; i < n; ++i)
+                out.px[i * 4 + std::size_t(c)] = bytes[i];
+        }
+    }
+    return out;
+}
+
+void expectRendersLike(const QByteArray& svg, const PixelPlane& composite, int tolerance, const char* what)
+{
+    const Rgba ours = rgbaOf(composite);
+    SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), tolerance, what);
+}
+
+TEST(SvgSave, FilesRenderLikeOurComposites)
+{
+    struct Fixture {
+        const char* what;
+        std::function<DocumentData::ptr_t()> make;
+        int tolerance;
+    };
+    const std::vector<Fixture> fixtures = {
+        {"groups and shapes",
+         [] {
+             DocumentData::ptr_t doc = newDocument(96, 64);
+             DocumentData& d = *doc.data();
+             addLayer(d, rasterLayer(patternPlane(0x201C, -1, 96, 64), 0, 0), 0, "under");
+             const std::uint32_t g = addLayer(d, new LayerGroup, 0, "group", 0.6);
+             addLayer(d, shapesLayer(box(6, 6, 40, 24), [](ShapesLayer::sDataHolder& s) {
+                          s.stroke.mode = 1;
+                          s.stroke.width = 3;
+                          s.stroke.join = Qt::RoundJoin;
+                          s.stroke.color = Orvik::DataStorage::ColorExchange(QColor(20, 40, 200));
+                      }),
+                      g, "rect");
+             addLayer(d, shapesLayer(ellipseShape(60, 40, 20, 14), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.color = Orvik::DataStorage::ColorExchange(QColor(10, 160, 60));
+                          s.fill.opacity = 70;
+                      }),
+                      g, "ellipse", 0.8);
+             return doc;
+         },
+         3},
+        {"gradients",
+         [] {
+             DocumentData::ptr_t doc = newDocument(120, 70);
+             DocumentData& d = *doc.data();
+             addLayer(d, shapesLayer(box(4, 4, 60, 30), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.mode = ShapeFill::Gradient;
+                          s.fill.gradient = twoColours(Qt::red, Qt::blue);
+                          s.fill.layout.angle = 90;
+                      }),
+                      0, "linear");
+             addLayer(d, shapesLayer(box(70, 10, 44, 56), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.mode = ShapeFill::Gradient;
+                          s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0), 40);
+                          s.fill.layout.shape = GradientLayout::Radial;
+                          s.fill.layout.offsetX = 0.1;
+                      }),
+                      0, "radial");
+             addLayer(d, shapesLayer(box(4, 40, 60, 26), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.mode = ShapeFill::Gradient;
+                          s.fill.gradient = twoColours(Qt::white, Qt::black);
+                          s.fill.layout.angle = 30;
+                          s.fill.layout.scale = 0.8;
+                      }),
+                      0, "tilted");
+             return doc;
+         },
+         6},
+        {"16-bit pictures",
+         [] {
+             DocumentData::ptr_t doc = newDocument(50, 40, 0x201C, -2);
+             addLayer(*doc.data(), rasterLayer(patternPlane(0x201C, -2, 30, 20), 7.4, 9.9), 0, "deep", 0.5);
+             return doc;
+         },
+         3},
+        {"gray",
+         [] {
+             DocumentData::ptr_t doc = newDocument(50, 40, 0x2002, -1);
+             addLayer(*doc.data(), rasterLayer(patternPlane(0x2002, -1, 50, 40), 0, 0), 0, "gray");
+             return doc;
+         },
+         3},
+    };
+    for (const Fixture& f : fixtures) {
+        const DocumentData::ptr_t doc = f.make();
+        const QByteArray svg = saveDocument(doc);
+        expectWellFormed(svg);
+        expectRendersLike(svg, compositeOf(doc), f.tolerance, f.what);
+    }
+}
+
+// ---------------------------------------------------------------- round trips
+
+void expectSameShapes(const ShapesLayer& a, const ShapesLayer& b, const QString& name)
+{
+    const auto& x = *a.shapeData;
+    const auto& y = *b.shapeData;
+    const std::string n = name.toStdString();
+    EXPECT_EQ(int(x.fill.mode), int(y.fill.mode)) << n;
+    EXPECT_EQ(x.fill.opacity, y.fill.opacity) << n;
+    EXPECT_EQ(x.stroke.mode, y.stroke.mode) << n;
+    if (x.fill.mode == ShapeFill::Solid)
+        EXPECT_EQ(x.fill.color.toQColor().rgb(), y.fill.color.toQColor().rgb()) << n;
+    if (x.stroke.mode == 1) {
+        EXPECT_EQ(x.stroke.width, y.stroke.width) << n;
+        EXPECT_EQ(x.stroke.opacity, y.stroke.opacity) << n;
+        EXPECT_EQ(x.stroke.color.toQColor().rgb(), y.stroke.color.toQColor().rgb()) << n;
+        EXPECT_EQ(int(x.stroke.join), int(y.stroke.join)) << n;
+        EXPECT_EQ(int(x.stroke.cap), int(y.stroke.cap)) << n;
+    }
+    if (x.fill.mode == ShapeFill::Gradient) {
+        EXPECT_EQ(int(x.fill.layout.shape), int(y.fill.layout.shape)) << n;
+        EXPECT_NEAR(x.fill.layout.angle, y.fill.layout.angle, 1e-4) << n;
+        EXPECT_NEAR(x.fill.layout.scale, y.fill.layout.scale, 1e-4) << n;
+        EXPECT_NEAR(x.fill.layout.offsetX, y.fill.layout.offsetX, 1e-4) << n;
+        EXPECT_NEAR(x.fill.layout.offsetY, y.fill.layout.offsetY, 1e-4) << n;
+        ASSERT_EQ(x.fill.gradient.stops.size(), y.fill.gradient.stops.size()) << n;
+        for (std::size_t i = 0; i < x.fill.gradient.stops.size(); ++i) {
+            EXPECT_NEAR(x.fill.gradient.stops[i].position, y.fill.gradient.stops[i].position, 1e-5) << n;
+            EXPECT_EQ(x.fill.gradient.stops[i].opacity, y.fill.gradient.stops[i].opacity) << n;
+            EXPECT_EQ(x.fill.gradient.stops[i].color.toQColor().rgb(),
+                      y.fill.gradient.stops[i].color.toQColor().rgb())
+                << n;
+        }
+    }
+    // The outlines in document coordinates, to six significant digits.
+    const Orvik::DRect bx = x.paths->boundingRect(true), by = y.paths->boundingRect(true);
+    const auto near6 = [](double u, double v) { return std::fabs(u - v) <= 1e-5 * std::max(1.0, std::fabs(u)); };
+    EXPECT_TRUE(near6(bx.left + x.position.x, by.left + y.position.x)) << n;
+    EXPECT_TRUE(near6(bx.top + x.position.y, by.top + y.position.y)) << n;
+    EXPECT_TRUE(near6(bx.right - bx.left, by.right - by.left)) << n;
+    EXPECT_TRUE(near6(bx.bottom - bx.top, by.bottom - by.top)) << n;
+}
+
+void expectSameTree(const LayerGroup& a, const LayerGroup& b)
+{
+    ASSERT_EQ(a.Children().size(), b.Children().size());
+    for (std::size_t i = 0; i < a.Children().size(); ++i) {
+        const Layer& x = *a.Children()[i];
+        const Layer& y = *b.Children()[i];
+        const std::string n = x.GetName().toStdString();
+        EXPECT_EQ(x.GetName(), y.GetName());
+        ASSERT_EQ(x.GetKind(), y.GetKind()) << n;
+        const float ox = x.GetCombiner() ? x.GetCombiner()->opacity : 1.f;
+        const float oy = y.GetCombiner() ? y.GetCombiner()->opacity : 1.f;
+        EXPECT_NEAR(ox, oy, 1e-6) << n;
+        if (x.GetKind() == Layer::KindGroup)
+            expectSameTree(static_cast<const LayerGroup&>(x), static_cast<const LayerGroup&>(y));
+        else if (x.GetKind() == Layer::KindShapes)
+            expectSameShapes(static_cast<const ShapesLayer&>(x), static_cast<const ShapesLayer&>(y), x.GetName());
+    }
+}
+
+TEST(SvgSave, OurReaderOpensTheSameLayerTree)
+{
+    DocumentData::ptr_t doc = newDocument(200, 150);
+    DocumentData& d = *doc.data();
+    const std::uint32_t g = addLayer(d, new LayerGroup, 0, "outer", 0.75);
+    const std::uint32_t inner = addLayer(d, new LayerGroup, g, "inner", 0.5);
+    addLayer(d, shapesLayer(box(10.25, 20.5, 33.125, 12), [](ShapesLayer::sDataHolder& s) {
+                 s.stroke.mode = 1;
+                 s.stroke.width = 5;
+                 s.stroke.opacity = 40;
+                 s.stroke.cap = Qt::SquareCap;
+                 s.stroke.join = Qt::RoundJoin;
+                 s.stroke.color = Orvik::DataStorage::ColorExchange(QColor(1, 2, 3));
+                 s.fill.opacity = 35;
+             }),
+             inner, "framed");
+    addLayer(d, shapesLayer(ellipseShape(100, 70, 30, 20), [](ShapesLayer::sDataHolder& s) {
+                 s.fill.mode = ShapeFill::Gradient;
+                 s.fill.gradient = twoColours(QColor(250, 10, 20), QColor(0, 0, 90), 60);
+                 s.fill.layout.angle = 30;
+                 s.fill.layout.scale = 0.9;
+                 s.fill.layout.offsetX = 0.1;
+             }),
+             g, "linear");
+    addLayer(d, shapesLayer(box(120, 20, 60, 40), [](ShapesLayer::sDataHolder& s) {
+                 s.fill.mode = ShapeFill::Gradient;
+                 s.fill.gradient = twoColours(Qt::white, QColor(10, 120, 10));
+                 s.fill.layout.shape = GradientLayout::Radial;
+                 s.fill.layout.angle = 20;
+                 s.fill.layout.offsetY = -0.2;
+             }),
+             0, "radial", 0.9);
+    addLayer(d, shapesLayer(
+                    [](Orvik::DataStorage::VPath& p) {
+                        p.moveTo(5, 140);
+                        p.lineTo(60, 100);
+                        p.cubicTo({70, 90}, {90, 95}, {100, 130});
+                    },
+                    [](ShapesLayer::sDataHolder& s) {
+                        s.fill.mode = ShapeFill::None;
+                        s.stroke.mode = 1;
+                        s.stroke.width = 2;
+                    }),
+             0, "curve");
+    const QByteArray text = saveDocument(doc);
+    expectWellFormed(text);
+    FileFormatSVG format;
+    QBuffer in;
+    in.setData(text);
+    DocumentList back;
+    ASSERT_TRUE(format.LoadData(&in, &back, nullptr)) << format.m_LastError.toStdString();
+    EXPECT_EQ(back.current()->GetSize(), d.GetSize());
+    expectSameTree(static_cast<const LayerGroup&>(*d.Root()),
+                   static_cast<const LayerGroup&>(*back.current()->Root()));
+}
+
+TEST(SvgSave, EmbeddedPicturesKeepTheirPixels)
+{
+    for (int type : {-1, -2}) {
+        DocumentData::ptr_t doc = newDocument(40, 30, 0x201C, type);
+        const PixelPlane plane = patternPlane(0x201C, type, 40, 30);
+        addLayer(*doc.data(), rasterLayer(plane, 0, 0), 0, "pixels");
+        const QByteArray text = saveDocument(doc);
+        const QByteArray href = attributesOf(tagLines(text, "image").value(0))["xlink:href"];
+        ASSERT_TRUE(href.startsWith("data:image/png;base64,"));
+        QBuffer png;
+        png.setData(QByteArray::fromBase64(href.mid(22)));
+        FileFormatPNG reader;
+        PixelPlane back;
+        ASSERT_TRUE(reader.LoadPlane(&png, &back, nullptr, nullptr, nullptr, nullptr));
+        ASSERT_EQ(back.size(), plane.size());
+        for (int id : {2, 3, 4, 13}) {
+            const int bytes = type == -2 ? 2 : 1;
+            std::vector<std::uint8_t> a(std::size_t(40 * 30 * bytes)), b(a.size());
+            Orvik::DataStorage::getData(*plane.getChannel(id), plane.rect(), a.data(), 0);
+            Orvik::DataStorage::getData(*back.getChannel(id), back.rect(), b.data(), 0);
+            EXPECT_EQ(a, b) << "type " << type << " channel " << id;
+        }
+    }
+}
+
+} // namespace
