@@ -45,12 +45,6 @@ inline std::int32_t curveBlend(const sCurveParams& c, std::uint16_t value, const
     return a + std::int32_t((std::int64_t(b - a) * std::int64_t(f & 0xFFFF) + 0x8000) >> 16);
 }
 
-// All ones where c holds, else 0.
-inline std::uint32_t pickMask(bool c)
-{
-    return 0u - std::uint32_t(c);
-}
-
 // The tetrahedron of a cell: corner offsets along the walk from the low
 // corner (largest fraction first) and the fractions in that order.
 struct Tetra {
@@ -63,31 +57,24 @@ struct Tetra {
 // gets a weight of 0 and the corners after them are the same.
 [[gnu::always_inline]] inline Tetra tetraFromAxes(const Axis& x, const Axis& y, const Axis& z)
 {
-    const std::int32_t dx = x.hi - x.lo, dy = y.hi - y.lo, dz = z.hi - z.lo;
-    // Sorted by swaps through masks: random pixels would make branches on
-    // the order unpredictable, and compilers turn plain selections into
-    // branches.
-    std::uint32_t ra = x.r, rb = y.r, rc = z.r;
-    std::uint32_t da = std::uint32_t(dx), db = std::uint32_t(dy), dc = std::uint32_t(dz);
-    const auto order = [](std::uint32_t& r1, std::uint32_t& d1, std::uint32_t& r2, std::uint32_t& d2) {
-        const std::uint32_t m = pickMask(r2 > r1);
-        const std::uint32_t sr = (r1 ^ r2) & m, sd = (d1 ^ d2) & m;
-        r1 ^= sr;
-        r2 ^= sr;
-        d1 ^= sd;
-        d2 ^= sd;
+    // Each axis as one key, fraction above step, sorted by minimum and
+    // maximum: random pixels would make branches on the order
+    // unpredictable, and one compare per exchange moves both halves.
+    const auto key = [](const Axis& a) {
+        return std::uint64_t(a.r) << 32 | std::uint32_t(a.hi - a.lo);
     };
-    order(ra, da, rb, db);
-    order(rb, db, rc, dc);
-    order(ra, da, rb, db);
+    const std::uint64_t kx = key(x), ky = key(y), kz = key(z);
+    const std::uint64_t hi = kx > ky ? kx : ky, lo = kx > ky ? ky : kx;
+    const std::uint64_t k1 = hi > kz ? hi : kz, mid = hi > kz ? kz : hi;
+    const std::uint64_t k2 = lo > mid ? lo : mid, k3 = lo > mid ? mid : lo;
     Tetra t;
     t.c0 = x.lo + y.lo + z.lo;
-    t.c1 = t.c0 + std::int32_t(da);
-    t.c2 = t.c1 + std::int32_t(db);
-    t.c3 = t.c2 + std::int32_t(dc);
-    t.r1 = ra;
-    t.r2 = rb;
-    t.r3 = rc;
+    t.c1 = t.c0 + std::int32_t(std::uint32_t(k1));
+    t.c2 = t.c1 + std::int32_t(std::uint32_t(k2));
+    t.c3 = t.c2 + std::int32_t(std::uint32_t(k3));
+    t.r1 = std::int64_t(k1 >> 32);
+    t.r2 = std::int64_t(k2 >> 32);
+    t.r3 = std::int64_t(k3 >> 32);
     return t;
 }
 
