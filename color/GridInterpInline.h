@@ -110,21 +110,24 @@ template <int NO>
 // and ceil(T / 65535) = floor((T + 65534) / 65535) where S < 0, that is
 // where T < 65535 v0. T + 65534 < 2^32, and floor(x / 65535) for such x
 // is a + ((a + b + 1) >> 16) with a = x >> 16, b = x & 0xFFFF.
-template <int NO> inline __m128i loadNode(const std::uint16_t* p)
+template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16_t* p)
 {
-    if constexpr (NO == 4)
+    if constexpr (Four)
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     std::int32_t lo;
     std::memcpy(&lo, p, 4);
     return _mm_insert_epi16(_mm_cvtsi32_si128(lo), p[2], 2);
 }
 
-// The outputs as 16-bit lanes 0..NO-1.
-template <int NO> [[gnu::always_inline]] inline __m128i tetraEvalLanes(const Tetra& t, const std::uint16_t* table)
+// The outputs as 16-bit lanes 0..NO-1. Four: every node may be read as
+// four samples (a table with one spare sample at its end); with three
+// outputs lane 3 then holds a blend of no meaning, each lane being apart.
+template <int NO, bool Four = NO == 4>
+[[gnu::always_inline]] inline __m128i tetraEvalLanes(const Tetra& t, const std::uint16_t* table)
 {
     static_assert(NO == 3 || NO == 4);
-    const __m128i v0 = loadNode<NO>(table + t.c0), v1 = loadNode<NO>(table + t.c1);
-    const __m128i v2 = loadNode<NO>(table + t.c2), v3 = loadNode<NO>(table + t.c3);
+    const __m128i v0 = loadNode<NO, Four>(table + t.c0), v1 = loadNode<NO, Four>(table + t.c1);
+    const __m128i v2 = loadNode<NO, Four>(table + t.c2), v3 = loadNode<NO, Four>(table + t.c3);
     const std::uint32_t w0 = 0xFFFFu - std::uint32_t(t.r1), w1 = std::uint32_t(t.r1 - t.r2);
     const std::uint32_t w2 = std::uint32_t(t.r2 - t.r3), w3 = std::uint32_t(t.r3);
     // Lanes 0..3 the first corner's weight, 4..7 the second's.

@@ -37,7 +37,7 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         extrasIn = EI;
         extrasOut = EO;
     }
-    const std::uint16_t* table = grid.table.data();
+    const std::uint16_t* table = NO == 3 ? link.table.data() : grid.table.data();
     const int stepIn = 3 + extrasIn, stepOut = NO + extrasOut;
     for (int p = 0; p < n; ++p, s += stepIn, d += stepOut) {
         // Everything is read before anything is written: the output may overlay the input.
@@ -49,7 +49,7 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
 #if defined(__SSE2__)
         // The 8-bit packer's rounding, (w + 127) / 257, as ((w * 65281) >> 16 + 127) >> 8:
         // equal for every 16-bit w.
-        const __m128i w = GridDetail::tetraEvalLanes<NO>(t, table);
+        const __m128i w = GridDetail::tetraEvalLanes<NO, true>(t, table);
         const __m128i hi = _mm_mulhi_epu16(w, _mm_set1_epi16(std::int16_t(65281 - 65536)));
         const __m128i b = _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
         const std::uint32_t four = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(b, b)));
@@ -121,6 +121,10 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
         return {};
     auto made = std::make_shared<ByteLink>();
     made->outputs = outputs;
+    if (outputs == 3) {
+        made->table.assign(link.table.begin(), link.table.end());
+        made->table.push_back(0);
+    }
     const bool curves = link.flags & cLUT::HasInputCurves;
     const sGridParams& p = link.gridParams;
     for (int i = 0; i < 3; ++i) {
