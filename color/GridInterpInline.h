@@ -55,20 +55,23 @@ struct Tetra {
 // The walk takes the axes by falling fraction. Where fractions tie, which
 // of the tied axes goes first does not matter: the corner between them
 // gets a weight of 0 and the corners after them are the same.
-[[gnu::always_inline]] inline Tetra tetraFromAxes(const Axis& x, const Axis& y, const Axis& z)
+// An axis as one sort key: fraction above step.
+inline std::uint64_t axisKey(const Axis& a)
 {
-    // Each axis as one key, fraction above step, sorted by minimum and
-    // maximum: random pixels would make branches on the order
-    // unpredictable, and one compare per exchange moves both halves.
-    const auto key = [](const Axis& a) {
-        return std::uint64_t(a.r) << 32 | std::uint32_t(a.hi - a.lo);
-    };
-    const std::uint64_t kx = key(x), ky = key(y), kz = key(z);
+    return std::uint64_t(a.r) << 32 | std::uint32_t(a.hi - a.lo);
+}
+
+// c0: the low corner; the keys sorted by minimum and maximum: random pixels
+// would make branches on the order unpredictable, and one compare per
+// exchange moves fraction and step together.
+[[gnu::always_inline]] inline Tetra tetraFromKeys(std::int32_t c0, std::uint64_t kx, std::uint64_t ky,
+                                                  std::uint64_t kz)
+{
     const std::uint64_t hi = kx > ky ? kx : ky, lo = kx > ky ? ky : kx;
     const std::uint64_t k1 = hi > kz ? hi : kz, mid = hi > kz ? kz : hi;
     const std::uint64_t k2 = lo > mid ? lo : mid, k3 = lo > mid ? mid : lo;
     Tetra t;
-    t.c0 = x.lo + y.lo + z.lo;
+    t.c0 = c0;
     t.c1 = t.c0 + std::int32_t(std::uint32_t(k1));
     t.c2 = t.c1 + std::int32_t(std::uint32_t(k2));
     t.c3 = t.c2 + std::int32_t(std::uint32_t(k3));
@@ -76,6 +79,11 @@ struct Tetra {
     t.r2 = std::int64_t(k2 >> 32);
     t.r3 = std::int64_t(k3 >> 32);
     return t;
+}
+
+[[gnu::always_inline]] inline Tetra tetraFromAxes(const Axis& x, const Axis& y, const Axis& z)
+{
+    return tetraFromKeys(x.lo + y.lo + z.lo, axisKey(x), axisKey(y), axisKey(z));
 }
 
 [[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)

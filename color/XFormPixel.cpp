@@ -44,8 +44,8 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         std::uint8_t v[NO + 8];
         for (int e = 0; e < extrasOut; ++e)
             v[NO + e] = e < extrasIn ? s[3 + e] : 0xFF;
-        const GridDetail::Tetra t =
-            GridDetail::tetraFromAxes(link.axes[0][s[0]], link.axes[1][s[1]], link.axes[2][s[2]]);
+        const ByteLink::Axis &x = link.axes[0][s[0]], &y = link.axes[1][s[1]], &z = link.axes[2][s[2]];
+        const GridDetail::Tetra t = GridDetail::tetraFromKeys(x.lo + y.lo + z.lo, x.key, y.key, z.key);
 #if defined(__SSE2__)
         // The 8-bit packer's rounding, (w + 127) / 257, as ((w * 65281) >> 16 + 127) >> 8:
         // equal for every 16-bit w.
@@ -133,7 +133,8 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
             std::uint16_t v = std::uint16_t(b * 257);
             if (curves)
                 v = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v, c.table.data()));
-            made->axes[i][b] = GridDetail::axis(v, p.domain, p.stride[2 - i]);
+            const GridDetail::Axis a = GridDetail::axis(v, p.domain, p.stride[2 - i]);
+            made->axes[i][b] = {GridDetail::axisKey(a), a.lo};
         }
     }
     return made;

@@ -10,7 +10,12 @@
 namespace Orvik::CMM {
 
 struct ByteLink {
-    GridDetail::Axis axes[3][256];
+    // Each byte's axis as its low node and sort key.
+    struct Axis {
+        std::uint64_t key;
+        std::int32_t lo;
+    };
+    Axis axes[3][256];
     int outputs = 0; // 3 or 4
     // With three outputs, the grid's nodes and one spare sample, so that
     // every node reads as one 8-byte load.
