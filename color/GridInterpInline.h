@@ -45,12 +45,6 @@ inline std::int32_t curveBlend(const sCurveParams& c, std::uint16_t value, const
     return a + std::int32_t((std::int64_t(b - a) * std::int64_t(f & 0xFFFF) + 0x8000) >> 16);
 }
 
-// All ones where c holds, else 0.
-inline std::uint32_t pickMask(bool c)
-{
-    return 0u - std::uint32_t(c);
-}
-
 // The tetrahedron of a cell: corner offsets along the walk from the low
 // corner (largest fraction first) and the fractions in that order.
 struct Tetra {
@@ -61,34 +55,35 @@ struct Tetra {
 // The walk takes the axes by falling fraction. Where fractions tie, which
 // of the tied axes goes first does not matter: the corner between them
 // gets a weight of 0 and the corners after them are the same.
+// An axis as one sort key: fraction above step.
+inline std::uint64_t axisKey(const Axis& a)
+{
+    return std::uint64_t(a.r) << 32 | std::uint32_t(a.hi - a.lo);
+}
+
+// c0: the low corner; the keys sorted by minimum and maximum: random pixels
+// would make branches on the order unpredictable, and one compare per
+// exchange moves fraction and step together.
+[[gnu::always_inline]] inline Tetra tetraFromKeys(std::int32_t c0, std::uint64_t kx, std::uint64_t ky,
+                                                  std::uint64_t kz)
+{
+    const std::uint64_t hi = kx > ky ? kx : ky, lo = kx > ky ? ky : kx;
+    const std::uint64_t k1 = hi > kz ? hi : kz, mid = hi > kz ? kz : hi;
+    const std::uint64_t k2 = lo > mid ? lo : mid, k3 = lo > mid ? mid : lo;
+    Tetra t;
+    t.c0 = c0;
+    t.c1 = t.c0 + std::int32_t(std::uint32_t(k1));
+    t.c2 = t.c1 + std::int32_t(std::uint32_t(k2));
+    t.c3 = t.c2 + std::int32_t(std::uint32_t(k3));
+    t.r1 = std::int64_t(k1 >> 32);
+    t.r2 = std::int64_t(k2 >> 32);
+    t.r3 = std::int64_t(k3 >> 32);
+    return t;
+}
+
 [[gnu::always_inline]] inline Tetra tetraFromAxes(const Axis& x, const Axis& y, const Axis& z)
 {
-    const std::int32_t dx = x.hi - x.lo, dy = y.hi - y.lo, dz = z.hi - z.lo;
-    // Sorted by swaps through masks: random pixels would make branches on
-    // the order unpredictable, and compilers turn plain selections into
-    // branches.
-    std::uint32_t ra = x.r, rb = y.r, rc = z.r;
-    std::uint32_t da = std::uint32_t(dx), db = std::uint32_t(dy), dc = std::uint32_t(dz);
-    const auto order = [](std::uint32_t& r1, std::uint32_t& d1, std::uint32_t& r2, std::uint32_t& d2) {
-        const std::uint32_t m = pickMask(r2 > r1);
-        const std::uint32_t sr = (r1 ^ r2) & m, sd = (d1 ^ d2) & m;
-        r1 ^= sr;
-        r2 ^= sr;
-        d1 ^= sd;
-        d2 ^= sd;
-    };
-    order(ra, da, rb, db);
-    order(rb, db, rc, dc);
-    order(ra, da, rb, db);
-    Tetra t;
-    t.c0 = x.lo + y.lo + z.lo;
-    t.c1 = t.c0 + std::int32_t(da);
-    t.c2 = t.c1 + std::int32_t(db);
-    t.c3 = t.c2 + std::int32_t(dc);
-    t.r1 = ra;
-    t.r2 = rb;
-    t.r3 = rc;
-    return t;
+    return tetraFromKeys(x.lo + y.lo + z.lo, axisKey(x), axisKey(y), axisKey(z));
 }
 
 [[gnu::always_inline]] inline Tetra tetraSetup(const sGridParams& p, const std::uint16_t* in)
@@ -123,21 +118,24 @@ template <int NO>
 // and ceil(T / 65535) = floor((T + 65534) / 65535) where S < 0, that is
 // where T < 65535 v0. T + 65534 < 2^32, and floor(x / 65535) for such x
 // is a + ((a + b + 1) >> 16) with a = x >> 16, b = x & 0xFFFF.
-template <int NO> inline __m128i loadNode(const std::uint16_t* p)
+template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16_t* p)
 {
-    if constexpr (NO == 4)
+    if constexpr (Four)
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     std::int32_t lo;
     std::memcpy(&lo, p, 4);
     return _mm_insert_epi16(_mm_cvtsi32_si128(lo), p[2], 2);
 }
 
-// The outputs as 16-bit lanes 0..NO-1.
-template <int NO> [[gnu::always_inline]] inline __m128i tetraEvalLanes(const Tetra& t, const std::uint16_t* table)
+// The outputs as 16-bit lanes 0..NO-1. Four: every node may be read as
+// four samples (a table with one spare sample at its end); with three
+// outputs lane 3 then holds a blend of no meaning, each lane being apart.
+template <int NO, bool Four = NO == 4>
+[[gnu::always_inline]] inline __m128i tetraEvalLanes(const Tetra& t, const std::uint16_t* table)
 {
     static_assert(NO == 3 || NO == 4);
-    const __m128i v0 = loadNode<NO>(table + t.c0), v1 = loadNode<NO>(table + t.c1);
-    const __m128i v2 = loadNode<NO>(table + t.c2), v3 = loadNode<NO>(table + t.c3);
+    const __m128i v0 = loadNode<NO, Four>(table + t.c0), v1 = loadNode<NO, Four>(table + t.c1);
+    const __m128i v2 = loadNode<NO, Four>(table + t.c2), v3 = loadNode<NO, Four>(table + t.c3);
     const std::uint32_t w0 = 0xFFFFu - std::uint32_t(t.r1), w1 = std::uint32_t(t.r1 - t.r2);
     const std::uint32_t w2 = std::uint32_t(t.r2 - t.r3), w3 = std::uint32_t(t.r3);
     // Lanes 0..3 the first corner's weight, 4..7 the second's.

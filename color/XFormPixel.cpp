@@ -37,22 +37,62 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         extrasIn = EI;
         extrasOut = EO;
     }
-    const std::uint16_t* table = grid.table.data();
+    const std::uint16_t* table = NO == 3 ? link.table.data() : grid.table.data();
     const int stepIn = 3 + extrasIn, stepOut = NO + extrasOut;
-    for (int p = 0; p < n; ++p, s += stepIn, d += stepOut) {
-        // Everything is read before anything is written: the output may overlay the input.
-        std::uint8_t v[NO + 8];
+    const auto cell = [&](const std::uint8_t* px) {
+        const ByteLink::Axis &x = link.axes[0][px[0]], &y = link.axes[1][px[1]], &z = link.axes[2][px[2]];
+        return GridDetail::tetraFromKeys(x.lo + y.lo + z.lo, x.key, y.key, z.key);
+    };
+    const auto readExtras = [&](const std::uint8_t* px, std::uint8_t* v) {
         for (int e = 0; e < extrasOut; ++e)
-            v[NO + e] = e < extrasIn ? s[3 + e] : 0xFF;
-        const GridDetail::Tetra t =
-            GridDetail::tetraFromAxes(link.axes[0][s[0]], link.axes[1][s[1]], link.axes[2][s[2]]);
+            v[NO + e] = e < extrasIn ? px[3 + e] : 0xFF;
+    };
+    const auto put = [&](std::uint8_t* px, const std::uint8_t* v) {
+        if (order) {
+            for (int k = 0; k < stepOut; ++k)
+                px[order[k]] = v[k];
+        } else {
+            for (int k = 0; k < stepOut; ++k)
+                px[k] = v[k];
+        }
+    };
+    // Everything is read before anything is written: the output may overlay the input.
+    int p = 0;
 #if defined(__SSE2__)
-        // The 8-bit packer's rounding, (w + 127) / 257, as ((w * 65281) >> 16 + 127) >> 8:
-        // equal for every 16-bit w.
-        const __m128i w = GridDetail::tetraEvalLanes<NO>(t, table);
+    // The 8-bit packer's rounding, (w + 127) / 257, as ((w * 65281) >> 16 + 127) >> 8:
+    // equal for every 16-bit w.
+    const auto toBytes = [](__m128i w) {
         const __m128i hi = _mm_mulhi_epu16(w, _mm_set1_epi16(std::int16_t(65281 - 65536)));
         const __m128i b = _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
-        const std::uint32_t four = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(b, b)));
+        return _mm_packus_epi16(b, b);
+    };
+    // Two pixels at a time: their cells are looked up side by side and
+    // share the rounding.
+    for (; p + 2 <= n; p += 2, s += 2 * stepIn, d += 2 * stepOut) {
+        std::uint8_t v[2][NO + 8];
+        readExtras(s, v[0]);
+        readExtras(s + stepIn, v[1]);
+        const GridDetail::Tetra t0 = cell(s), t1 = cell(s + stepIn);
+        const __m128i w = _mm_unpacklo_epi64(GridDetail::tetraEvalLanes<NO, true>(t0, table),
+                                             GridDetail::tetraEvalLanes<NO, true>(t1, table));
+        const __m128i bytes = toBytes(w);
+        const std::uint32_t first = std::uint32_t(_mm_cvtsi128_si32(bytes));
+        const std::uint32_t second = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_epi64(bytes, 32)));
+        for (int c = 0; c < NO; ++c) {
+            v[0][c] = std::uint8_t(first >> (8 * c));
+            v[1][c] = std::uint8_t(second >> (8 * c));
+        }
+        put(d, v[0]);
+        put(d + stepOut, v[1]);
+    }
+#endif
+    for (; p < n; ++p, s += stepIn, d += stepOut) {
+        std::uint8_t v[NO + 8];
+        readExtras(s, v);
+        const GridDetail::Tetra t = cell(s);
+#if defined(__SSE2__)
+        const std::uint32_t four =
+            std::uint32_t(_mm_cvtsi128_si32(toBytes(GridDetail::tetraEvalLanes<NO, true>(t, table))));
         for (int c = 0; c < NO; ++c)
             v[c] = std::uint8_t(four >> (8 * c));
 #else
@@ -61,13 +101,7 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         for (int c = 0; c < NO; ++c)
             v[c] = std::uint8_t((std::uint32_t(w[c]) + 127u) / 257u);
 #endif
-        if (order) {
-            for (int k = 0; k < stepOut; ++k)
-                d[order[k]] = v[k];
-        } else {
-            for (int k = 0; k < stepOut; ++k)
-                d[k] = v[k];
-        }
+        put(d, v);
     }
 }
 
@@ -121,6 +155,10 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
         return {};
     auto made = std::make_shared<ByteLink>();
     made->outputs = outputs;
+    if (outputs == 3) {
+        made->table.assign(link.table.begin(), link.table.end());
+        made->table.push_back(0);
+    }
     const bool curves = link.flags & cLUT::HasInputCurves;
     const sGridParams& p = link.gridParams;
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +167,8 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
             std::uint16_t v = std::uint16_t(b * 257);
             if (curves)
                 v = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v, c.table.data()));
-            made->axes[i][b] = GridDetail::axis(v, p.domain, p.stride[2 - i]);
+            const GridDetail::Axis a = GridDetail::axis(v, p.domain, p.stride[2 - i]);
+            made->axes[i][b] = {GridDetail::axisKey(a), a.lo};
         }
     }
     return made;

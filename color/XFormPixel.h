@@ -5,11 +5,21 @@
 #include "color/GridInterpInline.h"
 #include "color/XForm.h"
 
+#include <vector>
+
 namespace Orvik::CMM {
 
 struct ByteLink {
-    GridDetail::Axis axes[3][256];
+    // Each byte's axis as its low node and sort key.
+    struct Axis {
+        std::uint64_t key;
+        std::int32_t lo;
+    };
+    Axis axes[3][256];
     int outputs = 0; // 3 or 4
+    // With three outputs, the grid's nodes and one spare sample, so that
+    // every node reads as one 8-byte load.
+    std::vector<std::uint16_t> table;
 };
 
 // The routine for a tetrahedral grid of 3 inputs (with or without input

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 using namespace Orvik::CMM;
 
@@ -43,5 +44,69 @@ TEST(GridInterpInlineTest, VectorBlendMatchesScalarRule)
     }
 }
 #endif
+
+} // namespace
+
+namespace {
+
+// The walk through a cell, chosen plainly: axes by falling fraction.
+void referenceTetrahedral(const sGridParams& p, const std::uint16_t* in, const std::uint16_t* table,
+                          std::uint16_t* out)
+{
+    GridDetail::Axis a[3] = {GridDetail::axis(in[0], p.domain, p.stride[2]),
+                             GridDetail::axis(in[1], p.domain, p.stride[1]),
+                             GridDetail::axis(in[2], p.domain, p.stride[0])};
+    std::stable_sort(a, a + 3, [](const GridDetail::Axis& l, const GridDetail::Axis& r) { return l.r > r.r; });
+    GridDetail::Tetra t;
+    t.c0 = a[0].lo + a[1].lo + a[2].lo;
+    t.c1 = t.c0 + (a[0].hi - a[0].lo);
+    t.c2 = t.c1 + (a[1].hi - a[1].lo);
+    t.c3 = t.c2 + (a[2].hi - a[2].lo);
+    t.r1 = a[0].r;
+    t.r2 = a[1].r;
+    t.r3 = a[2].r;
+    GridDetail::tetraEvalScalar<0>(t, table, out, p.outputs);
+}
+
+// The cell walk of the fast set-up against the plain one on a grid of
+// random nodes (so that a wrong corner shows): random inputs, ends, node
+// positions and tied fractions.
+TEST(GridInterpInlineTest, TetrahedronSetupMatchesPlainWalk)
+{
+    std::mt19937 rng(34);
+    for (const int outputs : {3, 4}) {
+        const sGridParams p(33, 3, outputs, true);
+        std::vector<std::uint16_t> table(std::size_t(33 * 33 * 33 * outputs));
+        for (std::uint16_t& v : table)
+            v = std::uint16_t(rng());
+        const auto special = [&]() -> std::uint16_t {
+            switch (rng() % 4) {
+            case 0:
+                return rng() % 2 ? 0 : 0xFFFF;
+            case 1:
+                return std::uint16_t((rng() % 33) * 65535 / 32);
+            case 2:
+                return std::uint16_t((rng() % 33) * 65535 / 32 + 1);
+            default:
+                return std::uint16_t(rng());
+            }
+        };
+        for (int round = 0; round < 300000; ++round) {
+            std::uint16_t in[3];
+            for (std::uint16_t& v : in)
+                v = round % 2 ? special() : std::uint16_t(rng());
+            if (round % 5 == 0)
+                in[rng() % 3] = in[rng() % 3]; // tied fractions
+            if (round % 7 == 0)
+                in[0] = in[1] = in[2];
+            std::uint16_t want[4] = {}, got[4] = {};
+            referenceTetrahedral(p, in, table.data(), want);
+            const GridDetail::Tetra t = GridDetail::tetraSetup(p, in);
+            GridDetail::tetraEvalScalar<0>(t, table.data(), got, outputs);
+            for (int i = 0; i < outputs; ++i)
+                ASSERT_EQ(got[i], want[i]) << "in " << in[0] << ' ' << in[1] << ' ' << in[2] << " output " << i;
+        }
+    }
+}
 
 } // namespace

@@ -291,6 +291,41 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
     EXPECT_FALSE(convertBytes(t, kRgb8.code(), kLab8.code(), buf.data(), expect.data(), 1));
 }
 
+// The byte path takes pixels in pairs: runs of every parity, in place and
+// apart, give each pixel's bytes as converting it alone does.
+TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && clay && cmyk);
+    const struct {
+        const cProfile* out;
+        std::uint32_t inFormat, outFormat;
+    } cases[] = {{clay.get(), kRgb8.code(), kRgb8.code()},
+                 {clay.get(), kRgb8.code(), kBgra8.code()},
+                 {clay.get(), kRgbA8.code(), kRgbA8.code()},
+                 {cmyk.get(), kRgb8.code(), kCmyk8.code()}};
+    std::mt19937 rng(17);
+    for (const auto& c : cases) {
+        const cXForm t(srgb.get(), c.inFormat, c.out, c.outFormat, 1, 0);
+        ASSERT_TRUE(t.byteLink);
+        const int stepIn = cColorFormat(c.inFormat).samples(), stepOut = cColorFormat(c.outFormat).samples();
+        for (const int n : {1, 2, 3, 4, 7, 1001}) {
+            std::vector<std::uint8_t> src(std::size_t(n) * stepIn);
+            for (auto& b : src)
+                b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
+            std::vector<std::uint8_t> alone(std::size_t(n) * stepOut), run(alone.size(), 0xCD);
+            for (int p = 0; p < n; ++p)
+                t.convert(&src[std::size_t(p) * stepIn], &alone[std::size_t(p) * stepOut], 1);
+            t.convert(src.data(), run.data(), n);
+            EXPECT_EQ(run, alone) << c.inFormat << " -> " << c.outFormat << ", " << n << " pixels";
+            if (stepIn == stepOut) {
+                t.convert(src.data(), src.data(), n);
+                EXPECT_EQ(src, alone) << "in place, " << n << " pixels";
+            }
+        }
+    }
+}
+
 TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
 {
     const auto a = rgbProfile(2.2f), b = rgbProfile(1.8f);
