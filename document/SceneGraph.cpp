@@ -372,14 +372,24 @@ void cSceneGraph::OnLayerEdited(std::uint32_t id, const Layer* layer, bool repla
         for (LayerGroup* g : groups)
             if (g && g->GetId() != 0)
                 path.emplace_back(g->GetId(), g);
+        // The render thread reads the nodes' layer pointers: a batch that is
+        // running finishes before one is swapped, then work goes on as it was.
+        bool paused = false, wasRunning = false;
         for (const auto& [lid, obj] : path) {
             if (lid == currentLayer_)
                 currentLayerObject_ = obj;
             cBaseNodeSG* n = findNode(lid);
             if (!n || n->currentLayer.data() == obj)
                 break;
+            if (!paused) {
+                wasRunning = IsEnabled();
+                pause();
+                paused = true;
+            }
             n->currentLayer = obj;
         }
+        if (paused && wasRunning)
+            SetRunning(true);
         const Layer* root = document->Root().get();
         rootTag_ = (rootTag_ && flags == 0 && root) ? root->tag() : 0;
     } else if (!replaced && flags) {

@@ -41,6 +41,13 @@ template <class App> struct QtApp {
     App app{argc, argv};
 };
 
+// Text measures fonts, and fonts need a GUI application: the offscreen
+// platform, chosen before the application is made, needs no display.
+struct OffscreenPlatform {
+    OffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+};
+template <class App> struct OffscreenQtApp : OffscreenPlatform, QtApp<App> {};
+
 // Logging from the code under test would flood the run and slow it: only a
 // fatal message still ends the process.
 inline void quietQtMessages()

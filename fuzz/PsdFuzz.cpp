@@ -33,20 +33,13 @@ using namespace Orvik::DataStorage;
 using Orvik::IRect;
 using Orvik::ISize;
 
-struct Harness {
+struct Harness : OrvikFuzz::OffscreenQtApp<QGuiApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
         Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22));
     }
-    // Text layers measure their fonts: a window system without windows,
-    // chosen before the application starts.
-    bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QGuiApplication app{argc, argv};
 };
 
 std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id, const Orvik::IRect& rect)

@@ -26,13 +26,7 @@ using namespace Orvik::Document::FileFormat;
 
 namespace {
 
-// Text needs fonts, and fonts a GUI application; no display is used. Set
-// before the application member is made.
-struct OffscreenPlatform {
-    OffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-};
-
-struct Harness {
+struct Harness : OrvikFuzz::OffscreenQtApp<QGuiApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
@@ -43,11 +37,6 @@ struct Harness {
         // Inputs that multiply uses up to the full budget take seconds each.
         setSvgNodeLimit(20000);
     }
-    OffscreenPlatform platform;
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QGuiApplication app{argc, argv};
 };
 
 // What a file holds of a group as a reader sees it: shapes without a node,

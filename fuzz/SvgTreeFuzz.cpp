@@ -9,6 +9,7 @@
 #include "fileformats/svg/SvgFileStruct.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 
 using namespace Orvik::Document::FileFormat;
 
@@ -36,6 +37,8 @@ qint64 countTree(const SvgNodeData& node)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Style values in font units measure fonts.
+    static OrvikFuzz::OffscreenQtApp<QGuiApplication> app;
     static const bool quiet = (OrvikFuzz::quietQtMessages(), setSvgNodeLimit(20000), true);
     (void)quiet;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));

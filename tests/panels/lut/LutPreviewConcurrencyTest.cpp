@@ -120,6 +120,11 @@ struct LpcDialog {
         dlg = std::make_unique<Adj_LUTedit_UI>(false);
         dlg->previewWorker().tileWork = gate.work();
         LutEditorTest::openOn(*dlg, desc, sample);
+        // The polar view's jobs end first: their late results would otherwise
+        // reach the dialog in the middle of a test's run (slow builds).
+        dlg->form().framePolarView->finishJobs();
+        QCoreApplication::processEvents();
+        settle();
     }
     ~LpcDialog()
     {
