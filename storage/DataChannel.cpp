@@ -210,8 +210,32 @@ void DataChannel::shareTile(int n, const DataChannel& src, int sn)
         src.elementSize_ != elementSize_)
         return;
     src.lazyFoldLocked(sn);
+    if (tiles_[std::size_t(n)] == src.tiles_[std::size_t(sn)])
+        return;
     old = tiles_[std::size_t(n)];
     tiles_[std::size_t(n)] = src.tiles_[std::size_t(sn)];
+}
+
+bool DataChannel::holdsSameTile(int n, const DataChannel& src, int sn) const
+{
+    if (&src == this || src.type_ != type_)
+        return false;
+    SpinLockPairGuard g(lock_, src.lock_);
+    if (n < 0 || n >= int(tiles_.size()) || sn < 0 || sn >= int(src.tiles_.size()))
+        return false;
+    lazyFoldLocked(n);
+    src.lazyFoldLocked(sn);
+    const Tile* a = tiles_[std::size_t(n)].get();
+    const Tile* b = src.tiles_[std::size_t(sn)].get();
+    if (a == b)
+        return true;
+    if (a->state() != Tile::Uniform || b->state() != Tile::Uniform)
+        return false;
+    std::uint8_t x[kMaxElementBytes];
+    std::uint8_t y[kMaxElementBytes];
+    a->getValue(x);
+    b->getValue(y);
+    return std::memcmp(x, y, std::size_t(elementSize_)) == 0;
 }
 
 void DataChannel::getTileValue(int n, void* out) const
@@ -376,6 +400,10 @@ void DataChannel::copyPiece(const DataChannel& src, int dn, const IRect& piece, 
         shareTile(dn, src, sn);
         return;
     }
+    // The same tile, or one value in both: the piece is already in place.
+    // (Writing it would only copy the tile and fold it back.)
+    if (dx == 0 && dy == 0 && holdsSameTile(dn, src, sn))
+        return;
     TileReadWrite w(this, dn, 0);
     std::uint8_t* dst = w.data() + elementOffset(piece.left, piece.top, elementSize_);
     const std::ptrdiff_t dRow = std::ptrdiff_t(kTileSize) * elementSize_;

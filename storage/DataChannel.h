@@ -121,6 +121,8 @@ private:
     void lazyFoldLocked(int tileNum) const;
     static void prefetchRecords(const DataChannel& channel, int first, int count);
     void copyPiece(const DataChannel& src, int dstTile, const IRect& piece, int dx, int dy);
+    // Whether both slots hold one tile object or uniform tiles of one value.
+    bool holdsSameTile(int tileNum, const DataChannel& src, int srcTileNum) const;
 
     int type_ = -1;
     int elementSize_ = 1;
