@@ -68,7 +68,52 @@ void DataChannel::init(ISize size, int type)
     }
     TileRef zero;
     TileCache::instance().uniformTile(zero, elementSize_, nullptr);
-    tiles_.assign(std::size_t(tilesX_) * std::size_t(tilesY_), zero);
+    const std::size_t count = std::size_t(tilesX_) * std::size_t(tilesY_);
+    // One count for all the slots: a channel per layer and level is made
+    // and dropped often, and each count is two atomic operations.
+    tiles_.resize(count);
+    zero->addOwners(int(count));
+    for (TileRef& slot : tiles_)
+        slot.adopt(zero.get());
+}
+
+void DataChannel::releaseTiles() noexcept
+{
+    std::size_t i = 0;
+    while (i < tiles_.size()) {
+        Tile* t = tiles_[i].give();
+        std::size_t j = i + 1;
+        while (j < tiles_.size() && tiles_[j].get() == t) {
+            tiles_[j].give();
+            ++j;
+        }
+        if (t)
+            t->releaseOwners(int(j - i));
+        i = j;
+    }
+    tiles_.clear();
+}
+
+void DataChannel::copyTilesLocked(const DataChannel& o)
+{
+    tiles_.resize(o.tiles_.size());
+    std::size_t i = 0;
+    while (i < o.tiles_.size()) {
+        o.lazyFoldLocked(int(i));
+        Tile* t = o.tiles_[i].get();
+        std::size_t j = i + 1;
+        for (; j < o.tiles_.size(); ++j) {
+            o.lazyFoldLocked(int(j));
+            if (o.tiles_[j].get() != t)
+                break;
+        }
+        if (t) {
+            t->addOwners(int(j - i));
+            for (std::size_t k = i; k < j; ++k)
+                tiles_[k].adopt(t);
+        }
+        i = j;
+    }
 }
 
 DataChannel::DataChannel(const DataChannel& o)
@@ -76,11 +121,7 @@ DataChannel::DataChannel(const DataChannel& o)
       height_(o.height_), tilesX_(o.tilesX_), tilesY_(o.tilesY_)
 {
     SpinLockGuard g(o.lock_);
-    tiles_.reserve(o.tiles_.size());
-    for (std::size_t i = 0; i < o.tiles_.size(); ++i) {
-        o.lazyFoldLocked(int(i));
-        tiles_.push_back(o.tiles_[i]);
-    }
+    copyTilesLocked(o);
 }
 
 DataChannel::DataChannel(const DataChannel& o, int type) : DataChannel(o)
@@ -123,7 +164,10 @@ DataChannel::DataChannel(DataChannel&& o) noexcept : DataChannel()
     swap(o);
 }
 
-DataChannel::~DataChannel() = default;
+DataChannel::~DataChannel()
+{
+    releaseTiles();
+}
 
 DataChannel& DataChannel::operator=(const DataChannel& o)
 {

@@ -117,6 +117,9 @@ private:
     friend class TileReadWrite;
 
     void init(ISize size, int type);
+    // Slot counts taken and dropped a run of equal slots at a time.
+    void copyTilesLocked(const DataChannel& o);
+    void releaseTiles() noexcept;
     // Settles a candidate and folds it into the cache; channel lock held.
     void lazyFoldLocked(int tileNum) const;
     static void prefetchRecords(const DataChannel& channel, int first, int count);

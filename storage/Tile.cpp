@@ -141,6 +141,19 @@ void Tile::releaseOwner() const
     dropHold();
 }
 
+void Tile::addOwners(int count) const
+{
+    holds_.fetch_add(count, std::memory_order_relaxed);
+    owners_.fetch_add(count, std::memory_order_relaxed);
+}
+
+void Tile::releaseOwners(int count) const
+{
+    owners_.fetch_sub(count, std::memory_order_acq_rel);
+    if (holds_.fetch_sub(count, std::memory_order_acq_rel) == count)
+        delete this;
+}
+
 void Tile::pin(int kind) const
 {
     addHold();
