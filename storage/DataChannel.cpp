@@ -291,6 +291,19 @@ void DataChannel::getTileValue(int n, void* out) const
     tiles_[std::size_t(n)]->getValue(out);
 }
 
+bool DataChannel::uniformTileValue(int n, void* out) const
+{
+    if (n < 0 || n >= tileCount())
+        return false;
+    SpinLockGuard g(lock_);
+    lazyFoldLocked(n);
+    const Tile* t = tiles_[std::size_t(n)].get();
+    if (t->state() != Tile::Uniform)
+        return false;
+    t->getValue(out);
+    return true;
+}
+
 bool DataChannel::isTileUniform(int n) const
 {
     if (n < 0 || n >= tileCount())
@@ -314,8 +327,7 @@ void DataChannel::fillRect(const IRect& rect0, const void* value)
     for (int r = firstTile(rect.top); r <= lastTile(rect.bottom); ++r)
         for (int c = firstTile(rect.left); c <= lastTile(rect.right); ++c) {
             const int n = tileNumber(c, r);
-            if (isTileUniform(n)) {
-                getTileValue(n, current);
+            if (uniformTileValue(n, current)) {
                 if (std::memcmp(current, value, std::size_t(elementSize_)) == 0)
                     continue;
             }
@@ -398,8 +410,7 @@ bool DataChannel::isUniform(const IRect& rect0, void* out) const
         for (int r = firstTile(rect.top); r <= lastTile(rect.bottom); ++r)
             for (int c = firstTile(rect.left); c <= lastTile(rect.right); ++c) {
                 const int n = tileNumber(c, r);
-                if (isTileUniform(n)) {
-                    getTileValue(n, value);
+                if (uniformTileValue(n, value)) {
                     if (!haveReference) {
                         std::memcpy(reference, value, es);
                         haveReference = true;

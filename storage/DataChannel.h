@@ -125,6 +125,8 @@ private:
     static void prefetchRecords(const DataChannel& channel, int first, int count);
     void copyPiece(const DataChannel& src, int dstTile, const IRect& piece, int dx, int dy);
     // Whether both slots hold one tile object or uniform tiles of one value.
+    // The value of a uniform tile, read under one lock; false when not uniform.
+    bool uniformTileValue(int tileNum, void* out) const;
     bool holdsSameTile(int tileNum, const DataChannel& src, int srcTileNum) const;
 
     int type_ = -1;
