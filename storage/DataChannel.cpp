@@ -68,7 +68,52 @@ void DataChannel::init(ISize size, int type)
     }
     TileRef zero;
     TileCache::instance().uniformTile(zero, elementSize_, nullptr);
-    tiles_.assign(std::size_t(tilesX_) * std::size_t(tilesY_), zero);
+    const std::size_t count = std::size_t(tilesX_) * std::size_t(tilesY_);
+    // One count for all the slots: a channel per layer and level is made
+    // and dropped often, and each count is two atomic operations.
+    tiles_.resize(count);
+    zero->addOwners(int(count));
+    for (TileRef& slot : tiles_)
+        slot.adopt(zero.get());
+}
+
+void DataChannel::releaseTiles() noexcept
+{
+    std::size_t i = 0;
+    while (i < tiles_.size()) {
+        Tile* t = tiles_[i].give();
+        std::size_t j = i + 1;
+        while (j < tiles_.size() && tiles_[j].get() == t) {
+            tiles_[j].give();
+            ++j;
+        }
+        if (t)
+            t->releaseOwners(int(j - i));
+        i = j;
+    }
+    tiles_.clear();
+}
+
+void DataChannel::copyTilesLocked(const DataChannel& o)
+{
+    tiles_.resize(o.tiles_.size());
+    std::size_t i = 0;
+    while (i < o.tiles_.size()) {
+        o.lazyFoldLocked(int(i));
+        Tile* t = o.tiles_[i].get();
+        std::size_t j = i + 1;
+        for (; j < o.tiles_.size(); ++j) {
+            o.lazyFoldLocked(int(j));
+            if (o.tiles_[j].get() != t)
+                break;
+        }
+        if (t) {
+            t->addOwners(int(j - i));
+            for (std::size_t k = i; k < j; ++k)
+                tiles_[k].adopt(t);
+        }
+        i = j;
+    }
 }
 
 DataChannel::DataChannel(const DataChannel& o)
@@ -76,11 +121,7 @@ DataChannel::DataChannel(const DataChannel& o)
       height_(o.height_), tilesX_(o.tilesX_), tilesY_(o.tilesY_)
 {
     SpinLockGuard g(o.lock_);
-    tiles_.reserve(o.tiles_.size());
-    for (std::size_t i = 0; i < o.tiles_.size(); ++i) {
-        o.lazyFoldLocked(int(i));
-        tiles_.push_back(o.tiles_[i]);
-    }
+    copyTilesLocked(o);
 }
 
 DataChannel::DataChannel(const DataChannel& o, int type) : DataChannel(o)
@@ -123,7 +164,10 @@ DataChannel::DataChannel(DataChannel&& o) noexcept : DataChannel()
     swap(o);
 }
 
-DataChannel::~DataChannel() = default;
+DataChannel::~DataChannel()
+{
+    releaseTiles();
+}
 
 DataChannel& DataChannel::operator=(const DataChannel& o)
 {
@@ -210,8 +254,32 @@ void DataChannel::shareTile(int n, const DataChannel& src, int sn)
         src.elementSize_ != elementSize_)
         return;
     src.lazyFoldLocked(sn);
+    if (tiles_[std::size_t(n)] == src.tiles_[std::size_t(sn)])
+        return;
     old = tiles_[std::size_t(n)];
     tiles_[std::size_t(n)] = src.tiles_[std::size_t(sn)];
+}
+
+bool DataChannel::holdsSameTile(int n, const DataChannel& src, int sn) const
+{
+    if (&src == this || src.type_ != type_)
+        return false;
+    SpinLockPairGuard g(lock_, src.lock_);
+    if (n < 0 || n >= int(tiles_.size()) || sn < 0 || sn >= int(src.tiles_.size()))
+        return false;
+    lazyFoldLocked(n);
+    src.lazyFoldLocked(sn);
+    const Tile* a = tiles_[std::size_t(n)].get();
+    const Tile* b = src.tiles_[std::size_t(sn)].get();
+    if (a == b)
+        return true;
+    if (a->state() != Tile::Uniform || b->state() != Tile::Uniform)
+        return false;
+    std::uint8_t x[kMaxElementBytes];
+    std::uint8_t y[kMaxElementBytes];
+    a->getValue(x);
+    b->getValue(y);
+    return std::memcmp(x, y, std::size_t(elementSize_)) == 0;
 }
 
 void DataChannel::getTileValue(int n, void* out) const
@@ -221,6 +289,19 @@ void DataChannel::getTileValue(int n, void* out) const
     SpinLockGuard g(lock_);
     lazyFoldLocked(n);
     tiles_[std::size_t(n)]->getValue(out);
+}
+
+bool DataChannel::uniformTileValue(int n, void* out) const
+{
+    if (n < 0 || n >= tileCount())
+        return false;
+    SpinLockGuard g(lock_);
+    lazyFoldLocked(n);
+    const Tile* t = tiles_[std::size_t(n)].get();
+    if (t->state() != Tile::Uniform)
+        return false;
+    t->getValue(out);
+    return true;
 }
 
 bool DataChannel::isTileUniform(int n) const
@@ -246,8 +327,7 @@ void DataChannel::fillRect(const IRect& rect0, const void* value)
     for (int r = firstTile(rect.top); r <= lastTile(rect.bottom); ++r)
         for (int c = firstTile(rect.left); c <= lastTile(rect.right); ++c) {
             const int n = tileNumber(c, r);
-            if (isTileUniform(n)) {
-                getTileValue(n, current);
+            if (uniformTileValue(n, current)) {
                 if (std::memcmp(current, value, std::size_t(elementSize_)) == 0)
                     continue;
             }
@@ -330,8 +410,7 @@ bool DataChannel::isUniform(const IRect& rect0, void* out) const
         for (int r = firstTile(rect.top); r <= lastTile(rect.bottom); ++r)
             for (int c = firstTile(rect.left); c <= lastTile(rect.right); ++c) {
                 const int n = tileNumber(c, r);
-                if (isTileUniform(n)) {
-                    getTileValue(n, value);
+                if (uniformTileValue(n, value)) {
                     if (!haveReference) {
                         std::memcpy(reference, value, es);
                         haveReference = true;
@@ -376,6 +455,10 @@ void DataChannel::copyPiece(const DataChannel& src, int dn, const IRect& piece, 
         shareTile(dn, src, sn);
         return;
     }
+    // The same tile, or one value in both: the piece is already in place.
+    // (Writing it would only copy the tile and fold it back.)
+    if (dx == 0 && dy == 0 && holdsSameTile(dn, src, sn))
+        return;
     TileReadWrite w(this, dn, 0);
     std::uint8_t* dst = w.data() + elementOffset(piece.left, piece.top, elementSize_);
     const std::ptrdiff_t dRow = std::ptrdiff_t(kTileSize) * elementSize_;

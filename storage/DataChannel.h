@@ -117,10 +117,17 @@ private:
     friend class TileReadWrite;
 
     void init(ISize size, int type);
+    // Slot counts taken and dropped a run of equal slots at a time.
+    void copyTilesLocked(const DataChannel& o);
+    void releaseTiles() noexcept;
     // Settles a candidate and folds it into the cache; channel lock held.
     void lazyFoldLocked(int tileNum) const;
     static void prefetchRecords(const DataChannel& channel, int first, int count);
     void copyPiece(const DataChannel& src, int dstTile, const IRect& piece, int dx, int dy);
+    // Whether both slots hold one tile object or uniform tiles of one value.
+    // The value of a uniform tile, read under one lock; false when not uniform.
+    bool uniformTileValue(int tileNum, void* out) const;
+    bool holdsSameTile(int tileNum, const DataChannel& src, int srcTileNum) const;
 
     int type_ = -1;
     int elementSize_ = 1;

@@ -141,6 +141,19 @@ void Tile::releaseOwner() const
     dropHold();
 }
 
+void Tile::addOwners(int count) const
+{
+    holds_.fetch_add(count, std::memory_order_relaxed);
+    owners_.fetch_add(count, std::memory_order_relaxed);
+}
+
+void Tile::releaseOwners(int count) const
+{
+    owners_.fetch_sub(count, std::memory_order_acq_rel);
+    if (holds_.fetch_sub(count, std::memory_order_acq_rel) == count)
+        delete this;
+}
+
 void Tile::pin(int kind) const
 {
     addHold();
@@ -198,10 +211,7 @@ bool Tile::allElementsEqual() const
         return equalWords(d, kTileElements, first);
     default: {
         const std::size_t n = elementSize_;
-        for (std::size_t i = 1; i < std::size_t(kTileElements); ++i)
-            if (std::memcmp(d, d + i * n, n) != 0)
-                return false;
-        return true;
+        return std::memcmp(d, d + n, (std::size_t(kTileElements) - 1) * n) == 0;
     }
     }
 }
@@ -252,12 +262,16 @@ bool Tile::isUniformIn(const IRect& rect) const
     if (w <= 0 || h <= 0)
         return true;
     const std::size_t n = elementSize_;
+    const std::size_t rowBytes = std::size_t(w) * n;
     const std::uint8_t* first = data_ + (std::size_t(y0) * kTileSize + x0) * n;
-    for (int y = 0; y < h; ++y) {
+    // A row equal to itself shifted by one element holds one value; every
+    // other row then has to match it byte for byte.
+    if (w > 1 && std::memcmp(first, first + n, rowBytes - n) != 0)
+        return false;
+    for (int y = 1; y < h; ++y) {
         const std::uint8_t* row = data_ + (std::size_t(y0 + y) * kTileSize + x0) * n;
-        for (int x = 0; x < w; ++x)
-            if (std::memcmp(first, row + x * n, n) != 0)
-                return false;
+        if (std::memcmp(first, row, rowBytes) != 0)
+            return false;
     }
     return true;
 }

@@ -48,6 +48,9 @@ public:
 
     void addOwner() const;
     void releaseOwner() const;
+    // count owners at once (a run of slots holding this tile).
+    void addOwners(int count) const;
+    void releaseOwners(int count) const;
     void pin(int kind) const;
     void unpin(int kind) const;
 
@@ -108,6 +111,10 @@ public:
             t->releaseOwner();
     }
     void swap(TileRef& o) noexcept { std::swap(t_, o.t_); }
+    // Takes over an owner count already added (addOwners) into an empty
+    // reference; give hands its count back to the caller.
+    void adopt(Tile* t) noexcept { t_ = t; }
+    Tile* give() noexcept { return std::exchange(t_, nullptr); }
     Tile* get() const noexcept { return t_; }
     Tile* operator->() const noexcept { return t_; }
     explicit operator bool() const noexcept { return t_ != nullptr; }

@@ -293,17 +293,20 @@ void cGroupLayerSG::renderPassThrough(PlaneRegionList::Level& destination, const
                                       DataChannel* coverage)
 {
     PixelPlane& d = destination.plane;
-    const PixelPlane backdrop = d;
+    const float a = combiner ? combiner->fillOpacity * combiner->opacity : 1.0f;
+    const ChannelSet restore = dirty.channels() & ~std::uint32_t(blendChannels);
+    // Only a fade or a restore reads the backdrop again.
+    PixelPlane backdrop;
+    if (a < 1.0f || !restore.isEmpty())
+        backdrop = d;
     for (std::size_t i = std::size_t(s); i < children.size(); ++i) {
         children[i].data()->Render(destination, dirty, int(i) == s && s > 0, r, cancel, aux, coverage);
         if (IsCancelled(cancel))
             return;
     }
-    const float a = combiner ? combiner->fillOpacity * combiner->opacity : 1.0f;
     if (a < 1.0f)
         InterpolatePlanes(d, d, backdrop, nullptr, 1.0f - a, dirty.totalRegion(), blendChannels & dirty.channels(),
                           cancel);
-    const ChannelSet restore = dirty.channels() & ~std::uint32_t(blendChannels);
     if (!restore.isEmpty())
         DataStorage::copyChannels(d, backdrop, restore, d.rect(), {0, 0});
     levels.level(destination.index()).dirty.subtract(dirty);
@@ -359,7 +362,9 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     PixelPlane& p = lv.plane;
     PixelPlane& d = destination.plane;
     const bool pass = !combiner || combiner->mode == LayerCombiner::kPassThrough;
-    const PixelPlane backdrop = d;
+    // The children draw into the level plane only: the destination stays the
+    // backdrop until the blends below, which take their copy (shared tiles)
+    // only when they need one.
     DataChannel kc;
     if (pass)
         kc = DataChannel(lv.plane.size(), p.defaultType());
@@ -420,6 +425,7 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     const float v = combiner ? combiner->opacity : 1.0f;
     const ChannelSet channels = blendChannels & dirty.channels();
     if (fx) {
+        const PixelPlane backdrop = d;
         const Region whole = dirty.totalRegion();
         if (pass) {
             RenderWithEffects(destination, dirty, r, cancel, aux, &kc);
@@ -454,9 +460,13 @@ void cGroupLayerSG::renderIsolated(PlaneRegionList::Level& destination, const Ch
     // Passing through but isolated for coverage: the level plane holds the
     // backdrop with the children on it; the destination takes it at the
     // group's opacity.
-    DataStorage::copyChannels(d, p, channels, region, {0, 0});
-    if (v < 1.0f)
+    if (v < 1.0f) {
+        const PixelPlane backdrop = d;
+        DataStorage::copyChannels(d, p, channels, region, {0, 0});
         InterpolatePlanes(d, d, backdrop, nullptr, 1.0f - v, region, channels, cancel);
+    } else {
+        DataStorage::copyChannels(d, p, channels, region, {0, 0});
+    }
     if (coverage)
         AccumulateCoverage(*coverage, kc, v, region);
 }

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -132,6 +133,52 @@ TEST(SvgRender, CompositesMatchLibrsvg)
         const Rgba ours = composite(f.svg);
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(f.svg, ours.w, ours.h), f.tolerance, f.name);
     }
+}
+
+// Many small overlapping layers (groups at several opacities, gradients,
+// strokes) on a size that leaves partial edge tiles: the composite's bytes
+// are pinned, so a faster way through the layers cannot change one of them.
+QByteArray manySmallLayers()
+{
+    QByteArray s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"333\" height=\"211\">"
+                   "<defs><linearGradient id=\"l\" x1=\"0\" x2=\"30\" gradientUnits=\"userSpaceOnUse\">"
+                   "<stop offset=\"0\" stop-color=\"#c33\"/><stop offset=\"1\" stop-color=\"#33c\"/>"
+                   "</linearGradient><radialGradient id=\"r\" cx=\"10\" cy=\"10\" r=\"12\" "
+                   "gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" stop-color=\"#ff0\"/>"
+                   "<stop offset=\"1\" stop-color=\"#0a0\" stop-opacity=\"0.5\"/></radialGradient></defs>";
+    for (int i = 0; i < 240; ++i) {
+        const int x = (i * 37) % 320 - 8, y = (i * 53) % 200 - 8;
+        s += "<g transform=\"translate(" + QByteArray::number(x) + " " + QByteArray::number(y) + ") rotate(" +
+             QByteArray::number(i % 90) + " 10 10)\"" + (i % 5 == 0 ? " opacity=\"0.6\"" : "") + ">";
+        const QByteArray fill = i % 3 == 0   ? "url(#l)"
+                                : i % 3 == 1 ? "url(#r)"
+                                             : "#" + QByteArray::number(0x100000 + (i * 7919) % 0xEFFFFF, 16);
+        const QByteArray paint = " fill=\"" + fill + "\" stroke=\"#222\" stroke-width=\"" +
+                                 QByteArray::number(1 + i % 3) + "\"" + (i % 7 == 0 ? " opacity=\"0.7\"" : "");
+        s += i % 2 ? "<rect width=\"24\" height=\"16\" rx=\"3\"" + paint + "/>"
+                   : "<circle cx=\"10\" cy=\"10\" r=\"9\"" + paint + "/>";
+        if (i % 11 == 0)
+            s += "<g opacity=\"0.5\"><rect x=\"4\" y=\"4\" width=\"9\" height=\"9\" fill=\"#08f\"/></g>";
+        s += "</g>";
+    }
+    return s + "</svg>";
+}
+
+TEST(SvgRender, ManySmallLayersCompositeIsPinned)
+{
+    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(manySmallLayers());
+    ASSERT_EQ(plane.width(), 333);
+    ASSERT_EQ(plane.height(), 211);
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a over R, G, B, A
+    std::vector<std::uint8_t> bytes(std::size_t(plane.width() * plane.height()));
+    for (int id : {2, 3, 4, 13}) {
+        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(id);
+        ASSERT_NE(ch, nullptr) << id;
+        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
+        for (std::uint8_t b : bytes)
+            hash = (hash ^ b) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, 0xdc4ab17a7117a283ull) << std::hex << hash;
 }
 
 } // namespace
