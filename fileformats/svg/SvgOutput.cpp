@@ -327,6 +327,13 @@ void GroupNode::write(QIODevice* device, DataStorage::ProgressData* progress, in
     line += name;
     appendAttributes(line, device, attributes, progress, false);
     line += ">\n";
+    // Between runs of text, line breaks and indents would read as spaces:
+    // several runs share one line.
+    bool runs = children.size() > 1;
+    for (const NodePtr& c : children)
+        runs = runs && dynamic_cast<const Tspan*>(c.get());
+    if (runs)
+        indent(line, level + 1);
     writeChecked(device, line);
     {
         auto stage = DataStorage::ProgressData::scopedStage(progress);
@@ -334,10 +341,12 @@ void GroupNode::write(QIODevice* device, DataStorage::ProgressData* progress, in
         for (const NodePtr& c : children) {
             if (progress)
                 progress->beginPhase(share);
-            c->write(device, progress, level + 1);
+            c->write(device, progress, runs ? -1 : level + 1);
         }
     }
     line.clear();
+    if (runs)
+        line += '\n';
     indent(line, level);
     line += "</";
     line += name;
@@ -348,18 +357,21 @@ void GroupNode::write(QIODevice* device, DataStorage::ProgressData* progress, in
 void Tspan::write(QIODevice* device, DataStorage::ProgressData* progress, int level) const
 {
     auto stage = DataStorage::ProgressData::scopedStage(progress);
+    // A negative level: one of several runs on their shared line.
     QByteArray line;
-    indent(line, level);
+    if (level > 0)
+        indent(line, level);
     if (attributes.empty()) {
         appendEscaped(line, text.toUtf8(), false);
-        line += '\n';
     } else {
         line += "<tspan";
         appendAttributes(line, device, attributes, progress, false);
         line += '>';
         appendEscaped(line, text.toUtf8(), false);
-        line += "</tspan>\n";
+        line += "</tspan>";
     }
+    if (level >= 0)
+        line += '\n';
     writeChecked(device, line);
 }
 

@@ -163,12 +163,17 @@ void SvgWriter::writeText(const SVGLayerStruct& record)
         text->setAttribute("id", record.name.toUtf8());
     const double y0 = -(data.dpi.y * runs.front().pointSize / 72.0);
     const bool pointText = data.boxSize.x <= 0 || data.boxSize.y <= 0;
+    // The share of the text's width left of its anchor.
+    double anchorShare = 0;
     if (pointText) {
         const int alignment = int(data.document->begin().blockFormat().alignment());
-        if (alignment & Qt::AlignRight)
+        if (alignment & Qt::AlignRight) {
             text->setAttribute("text-anchor", QByteArray("end"));
-        else if (alignment & Qt::AlignHCenter)
+            anchorShare = 1;
+        } else if (alignment & Qt::AlignHCenter) {
             text->setAttribute("text-anchor", QByteArray("middle"));
+            anchorShare = 0.5;
+        }
     }
     const auto& p = data.xform;
     const double a = double(p.angle) / kTextDegrees;
@@ -189,7 +194,10 @@ void SvgWriter::writeText(const SVGLayerStruct& record)
     }
     const double dx = record.position.x - minX, dy = record.position.y - minY;
     const DPoint at = place.inverse({dx, dy});
-    text->setAttribute("x", at.x);
+    // An anchored text is placed by its anchor, not its left edge: the
+    // width in the element's units (the layout's pixels at 96 dpi).
+    const double anchorX = anchorShare * size.x * 96.0 / (data.dpi.x > 0 ? data.dpi.x : 96.0);
+    text->setAttribute("x", at.x + anchorX);
     text->setAttribute("y", at.y);
     text->appendRotate(double(p.angle));
     text->appendSkew(std::atan(p.shearX) * kTextDegrees, std::atan(p.shearY) * kTextDegrees);
@@ -213,7 +221,7 @@ void SvgWriter::writeText(const SVGLayerStruct& record)
             const double px = dx + r.blockPosition.x(), py = dy + r.blockPosition.y();
             const DPoint local = place.inverse({px, py});
             if (px != cx)
-                span->setAttribute("x", local.x);
+                span->setAttribute("x", local.x + anchorX);
             if (py != cy)
                 span->setAttribute("y", local.y);
             cx += r.blockWidth;

@@ -332,6 +332,7 @@ TEST(SvgOutputSerialization, EmptyTreesTextsPointsAndEscapes)
     root->setAttribute("width", 4);
     w.beginGroup()->setAttribute("id", QString::fromUtf8("a&b<c\"d>e\tf\ng\x01h\xe2\x82\xac"));
     w.endGroup();
+    // Runs share one line: a break between them would read as a space.
     w.beginText();
     w.addTspan("x < y & ]]> z");
     w.addTspan("second");
@@ -348,8 +349,7 @@ TEST(SvgOutputSerialization, EmptyTreesTextsPointsAndEscapes)
               "   <g id=\"a&amp;b&lt;c&quot;d&gt;e&#9;f&#10;gh\xe2\x82\xac\">\n"
               "   </g>\n"
               "   <text>\n"
-              "      x &lt; y &amp; ]]&gt; z\n"
-              "      second\n"
+              "      x &lt; y &amp; ]]&gt; zsecond\n"
               "   </text>\n"
               "   <polyline points=\"0,0 10.5,3\"/>\n"
               "   <polygon points=\"\"/>\n"

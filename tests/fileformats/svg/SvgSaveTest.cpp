@@ -13,6 +13,7 @@
 #include "document/SceneGraph.h"
 #include "document/blending/LayerCombiner.h"
 #include "document/layers/ShapesLayer.h"
+#include "document/layers/TextLayer.h"
 #include "document/layers/TextOnPathLayer.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
@@ -31,6 +32,8 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -713,6 +716,113 @@ TEST(SvgSave, OurReaderOpensTheSameLayerTree)
     EXPECT_EQ(back.current()->GetSize(), d.GetSize());
     expectSameTree(static_cast<const LayerGroup&>(*d.Root()),
                    static_cast<const LayerGroup&>(*back.current()->Root()));
+}
+
+void expectSameText(const TextLayer& a, const TextLayer& b)
+{
+    const auto& x = *a.textData;
+    const auto& y = *b.textData;
+    EXPECT_EQ(x.document->toPlainText(), y.document->toPlainText());
+    EXPECT_NEAR(x.position.x, y.position.x, 1.0);
+    EXPECT_NEAR(x.position.y, y.position.y, 1.0);
+    ASSERT_EQ(x.document->blockCount(), y.document->blockCount());
+    for (QTextBlock p = x.document->begin(), q = y.document->begin(); p.isValid(); p = p.next(), q = q.next()) {
+        EXPECT_EQ(int(p.blockFormat().alignment() & Qt::AlignHorizontal_Mask),
+                  int(q.blockFormat().alignment() & Qt::AlignHorizontal_Mask));
+        // Run by run: neighbours in the same format may merge or split.
+        const auto runs = [](const QTextBlock& block) {
+            std::vector<std::pair<QString, QTextCharFormat>> out;
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                for (const QChar c : it.fragment().text())
+                    out.push_back({QString(c), it.fragment().charFormat()});
+            return out;
+        };
+        const auto u = runs(p), v = runs(q);
+        ASSERT_EQ(u.size(), v.size());
+        for (std::size_t i = 0; i < u.size(); ++i) {
+            SCOPED_TRACE(u[i].first.toStdString());
+            EXPECT_EQ(u[i].second.font().family(), v[i].second.font().family());
+            EXPECT_NEAR(u[i].second.font().pointSizeF(), v[i].second.font().pointSizeF(), 1e-3);
+            EXPECT_EQ(u[i].second.font().weight(), v[i].second.font().weight());
+            EXPECT_EQ(u[i].second.foreground().color().rgba(), v[i].second.foreground().color().rgba());
+        }
+    }
+}
+
+void expectSameTextOnPath(const TextOnPathLayer& a, const TextOnPathLayer& b)
+{
+    const auto& x = *a.textData;
+    const auto& y = *b.textData;
+    EXPECT_EQ(x.text, y.text);
+    EXPECT_EQ(x.fontFamily, y.fontFamily);
+    EXPECT_EQ(x.fontSize, y.fontSize);
+    EXPECT_EQ(x.fill.mode, y.fill.mode);
+    EXPECT_EQ(x.fill.color.toQColor().rgba(), y.fill.color.toQColor().rgba());
+    EXPECT_EQ(x.alignment, y.alignment);
+    EXPECT_EQ(x.pathOffset, y.pathOffset);
+    EXPECT_NEAR(x.start, y.start, 1e-4);
+    EXPECT_NEAR(x.end, y.end, 1e-4);
+    ASSERT_TRUE(a.path && b.path);
+    const auto& p = *a.path->data;
+    const auto& q = *b.path->data;
+    EXPECT_NEAR(p.position.x, q.position.x, 1e-4);
+    EXPECT_NEAR(p.position.y, q.position.y, 1e-4);
+    const Orvik::DRect bp = p.paths->boundingRect(true), bq = q.paths->boundingRect(true);
+    EXPECT_NEAR(bp.right - bp.left, bq.right - bq.left, 1e-4);
+    EXPECT_NEAR(bp.bottom - bp.top, bq.bottom - bq.top, 1e-4);
+}
+
+// Text as our reader makes it, saved and read again: the same layers.
+TEST(SvgSave, TextReopensTheSame)
+{
+    const QByteArray head = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                            "width='400' height='200'><defs><path id='p' d='M20 150 Q200 60 380 150'/></defs>";
+    const QByteArray font = " font-family='DejaVu Sans' font-size='20'";
+    const struct {
+        const char* what;
+        QByteArray body;
+    } fixtures[] = {
+        {"plain", "<text id='plain' x='20' y='50'" + font + ">Hello</text>"},
+        {"runs",
+         "<text x='20' y='80'" + font + ">ab<tspan font-size='30'>cd</tspan><tspan fill='#2080c0'>ef</tspan>"
+             "<tspan font-weight='bold'>gh</tspan></text>"},
+        {"end", "<text x='380' y='120' text-anchor='end' fill='green'" + font + ">to the right</text>"},
+        {"middle", "<text x='200' y='20' text-anchor='middle'" + font + ">centred</text>"},
+        {"path start",
+         "<text" + font + " fill='#ff0000'><textPath xlink:href='#p' startOffset='25%'>along</textPath></text>"},
+        {"path middle",
+         "<text" + font + " text-anchor='middle'><textPath xlink:href='#p' startOffset='75%'>mid</textPath></text>"},
+        {"path end",
+         "<text" + font + " text-anchor='end'><textPath xlink:href='#p' startOffset='40%'>back</textPath></text>"},
+    };
+    for (const auto& f : fixtures) {
+        SCOPED_TRACE(f.what);
+        const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        DocumentList first;
+        const LayerGroup* a = SvgTest::loadedRoot(head + f.body + "</svg>", first);
+        ASSERT_TRUE(a);
+        ASSERT_FALSE(a->Children().empty());
+        const QByteArray saved = saveDocument(DocumentData::ptr_t(first.current()));
+        expectWellFormed(saved);
+        DocumentList second;
+        const LayerGroup* b = SvgTest::loadedRoot(saved, second);
+        ASSERT_TRUE(b) << saved.toStdString();
+        ASSERT_EQ(a->Children().size(), b->Children().size()) << saved.toStdString();
+        for (std::size_t i = 0; i < a->Children().size(); ++i) {
+            const Layer& x = *a->Children()[i];
+            const Layer& y = *b->Children()[i];
+            EXPECT_EQ(x.GetName(), y.GetName());
+            ASSERT_EQ(x.GetKind(), y.GetKind()) << saved.toStdString();
+            if (x.GetKind() == Layer::KindText)
+                expectSameText(static_cast<const TextLayer&>(x), static_cast<const TextLayer&>(y));
+            else if (x.GetKind() == Layer::KindTextOnPath)
+                expectSameTextOnPath(static_cast<const TextOnPathLayer&>(x), static_cast<const TextOnPathLayer&>(y));
+            else
+                ADD_FAILURE() << "kind " << int(x.GetKind());
+        }
+        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failures)
+            ADD_FAILURE() << saved.toStdString();
+    }
 }
 
 TEST(SvgSave, EmbeddedPicturesKeepTheirPixels)
