@@ -70,64 +70,102 @@ void ContainerNode::compact() const
         return;
     m_Data.erase(std::remove(m_Data.begin(), m_Data.end(), nullptr), m_Data.end());
     m_Holes = 0;
-    rebuildIndex();
+    buildIndex();
 }
 
-void ContainerNode::rebuildIndex() const
+void ContainerNode::buildIndex() const
 {
     m_DataIndex.clear();
+    m_DataIndex.reserve(int(std::min<std::size_t>(m_Data.size(), 1u << 20)));
+    m_DuplicateNames = false;
+    for (std::size_t i = 0; i < m_Data.size(); ++i) {
+        if (!m_Data[i])
+            continue;
+        const int before = m_DataIndex.size();
+        std::size_t& slot = m_DataIndex[m_Data[i]->name()];
+        if (m_DataIndex.size() == before)
+            m_DuplicateNames = true;
+        else
+            slot = i;
+    }
+    m_Indexed = true;
+}
+
+std::size_t ContainerNode::scan(const QByteArray& name) const
+{
     for (std::size_t i = 0; i < m_Data.size(); ++i)
-        if (m_Data[i] && !m_DataIndex.contains(m_Data[i]->name()))
-            m_DataIndex.insert(m_Data[i]->name(), i);
+        if (m_Data[i] && m_Data[i]->name() == name)
+            return i;
+    return m_Data.size();
 }
 
 std::size_t ContainerNode::indexOf(const QByteArray& name) const
 {
-    auto it = m_DataIndex.constFind(name);
-    if (it != m_DataIndex.constEnd() && m_Data[*it] && m_Data[*it]->name() == name)
+    if (!m_Indexed) {
+        if (m_Data.size() < kIndexFrom)
+            return scan(name);
+        buildIndex();
+    }
+    const auto it = m_DataIndex.constFind(name);
+    if (it == m_DataIndex.constEnd())
+        return m_Data.size();
+    if (m_Data[*it] && m_Data[*it]->name() == name)
         return *it;
-    // Absent, or a node was renamed after it was added: look again.
-    compact();
-    rebuildIndex();
-    it = m_DataIndex.constFind(name);
-    return it != m_DataIndex.constEnd() ? *it : m_Data.size();
+    // The node was renamed after it was added.
+    buildIndex();
+    const auto again = m_DataIndex.constFind(name);
+    return again != m_DataIndex.constEnd() ? *again : m_Data.size();
 }
 
 void ContainerNode::reserveData(std::size_t n)
 {
     m_Data.reserve(m_Data.size() + n);
+    if (m_Data.size() + n < kIndexFrom)
+        return;
+    if (!m_Indexed)
+        buildIndex();
     m_DataIndex.reserve(int(std::min<std::size_t>(std::size_t(m_DataIndex.size()) + n, 1u << 20)));
 }
 
 void ContainerNode::addData(const DataNode::ptr_t& data)
 {
-    if (m_DataIndex.contains(data->name()))
-        m_DuplicateNames = true;
-    else
-        m_DataIndex.insert(data->name(), m_Data.size());
+    if (m_Indexed) {
+        const int before = m_DataIndex.size();
+        std::size_t& slot = m_DataIndex[data->name()];
+        if (m_DataIndex.size() == before)
+            m_DuplicateNames = true;
+        else
+            slot = m_Data.size();
+    }
     m_Data.push_back(data);
 }
 
 void ContainerNode::setData(const DataNode::ptr_t& data)
 {
-    if (m_DuplicateNames) {
-        compact();
-        replaceFirstAndAppend(m_Data, data);
-        rebuildIndex();
+    const std::size_t at = indexOf(data->name());
+    if (!m_Indexed) {
+        // Few nodes and no holes: remove in place.
+        if (at < m_Data.size())
+            m_Data.erase(m_Data.begin() + std::ptrdiff_t(at));
+        m_Data.push_back(data);
         return;
     }
-    const auto it = m_DataIndex.constFind(data->name());
-    if (it != m_DataIndex.constEnd()) {
-        const std::size_t at = indexOf(data->name());
-        if (at < m_Data.size()) {
-            m_Data[at] = nullptr;
-            ++m_Holes;
-        }
-        if (m_Holes > 64 && m_Holes > m_Data.size() / 2)
-            compact();
+    std::size_t first = m_Data.size();
+    if (at < m_Data.size()) {
+        m_Data[at] = nullptr;
+        ++m_Holes;
+        // With repeated names the next one of this name becomes the first.
+        if (m_DuplicateNames)
+            for (std::size_t i = at + 1; i < m_Data.size(); ++i)
+                if (m_Data[i] && m_Data[i]->name() == data->name()) {
+                    first = i;
+                    break;
+                }
     }
-    m_DataIndex.insert(data->name(), m_Data.size());
+    m_DataIndex.insert(data->name(), first);
     m_Data.push_back(data);
+    if (m_Holes > 64 && m_Holes > m_Data.size() / 2)
+        compact();
 }
 
 ContainerNode::ptr_t ContainerNode::getChild(const QByteArray& name) const
@@ -143,12 +181,11 @@ ContainerNode::ptr_t ContainerNode::getChild(int index) const
 
 DataNode::ptr_t ContainerNode::getData(const QByteArray& name) const
 {
-    const auto it = m_DataIndex.constFind(name);
-    if (it != m_DataIndex.constEnd() && m_Data[*it] && m_Data[*it]->name() == name)
-        return m_Data[*it];
-    compact();
-    DataNode::ptr_t found = findNamed(m_Data, name);
-    return found ? found : makeDataNode();
+    std::size_t at = indexOf(name);
+    // Absent from the index: a node renamed after it was added is still found.
+    if (at == m_Data.size() && m_Indexed)
+        at = scan(name);
+    return at < m_Data.size() ? m_Data[at] : makeDataNode();
 }
 
 DataNode::ptr_t ContainerNode::getData(int index) const

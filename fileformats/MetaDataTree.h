@@ -90,18 +90,24 @@ public:
     ptr_t findPath(const QByteArray& path) const;
 
 private:
-    // Data nodes are indexed by name so that a directory of many entries
-    // fills in linear time; a replaced node leaves a hole until the next
-    // ordered access. Nodes are named before they are added.
+    // A handful of data nodes is searched in order; a directory of many
+    // entries is indexed by name so that it fills in linear time. The index
+    // stays valid across lookups and follows each mutation; a replaced node
+    // leaves a hole until the next ordered access. Nodes are named before
+    // they are added.
+    static constexpr std::size_t kIndexFrom = 16;
     void compact() const;
-    void rebuildIndex() const;
+    void buildIndex() const;
+    std::size_t scan(const QByteArray& name) const;
+    // Where the first node of this name sits, or the size when absent.
     std::size_t indexOf(const QByteArray& name) const;
 
     QByteArray m_Name;
     mutable std::vector<DataNode::ptr_t> m_Data;
     mutable QHash<QByteArray, std::size_t> m_DataIndex; // first node of each name
     mutable std::size_t m_Holes = 0;
-    bool m_DuplicateNames = false;
+    mutable bool m_Indexed = false;
+    mutable bool m_DuplicateNames = false; // only tracked while indexed
     std::vector<ptr_t> m_Children;
 };
 

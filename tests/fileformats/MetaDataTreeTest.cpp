@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Orvik::Document;
@@ -41,6 +43,52 @@ TEST(MetaDataTree, SetChildAndSetDataReplaceTheFirstAndAppend)
     root.getData(99)->append(1);
     EXPECT_EQ(root.children().size(), 2u);
     EXPECT_FALSE(root.dataNodes()[0]->valueAt(-1).isValid());
+}
+
+// Past a handful of entries the container indexes names; it must answer as
+// a plain ordered list would, through replacements, repeats and misses.
+TEST(MetaDataTree, ManyDataNodesAnswerAsAnOrderedList)
+{
+    ContainerNode tree;
+    std::vector<DataNode::ptr_t> model;
+    auto firstNamed = [&](const QByteArray& name) -> DataNode::ptr_t {
+        for (const auto& d : model)
+            if (d->name() == name)
+                return d;
+        return nullptr;
+    };
+    auto nameOf = [](int i) { return QByteArray("k") + QByteArray::number(i % 23); };
+    for (int step = 0; step < 400; ++step) {
+        const DataNode::ptr_t node = makeDataNode(nameOf(step * 7));
+        if (step % 3 == 0) {
+            tree.addData(node);
+            model.push_back(node);
+        } else {
+            tree.setData(node);
+            const auto it = std::find_if(model.begin(), model.end(), [&](const auto& d) { return d->name() == node->name(); });
+            if (it != model.end())
+                model.erase(it);
+            model.push_back(node);
+        }
+        const QByteArray probe = nameOf(step * 5);
+        const DataNode::ptr_t expected = firstNamed(probe);
+        const DataNode::ptr_t found = tree.getData(probe);
+        if (expected)
+            ASSERT_EQ(found, expected) << step;
+        else
+            ASSERT_TRUE(found && found->name().isEmpty()) << step;
+        const DataNode::ptr_t missing = tree.getData("absent");
+        ASSERT_TRUE(missing && missing->name().isEmpty());
+        if (step % 50 == 49)
+            ASSERT_EQ(tree.dataNodes(), model) << step;
+    }
+    ASSERT_EQ(tree.dataNodes(), model);
+    for (int i = 0; i < 23; ++i)
+        EXPECT_EQ(tree.getData(nameOf(i)), firstNamed(nameOf(i)));
+
+    // A node renamed in place is still found under its new name.
+    model.back()->setName("renamed");
+    EXPECT_EQ(tree.getData("renamed"), model.back());
 }
 
 TEST(MetaDataTree, FindPath)
