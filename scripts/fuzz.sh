@@ -59,6 +59,17 @@ run_one() {
   reproducer=$(sed -nE 's/.*Test unit written to (.*)$/\1/p' "$log" | tail -1)
   echo "fuzz $t: FAILED (exit $rc), reproducer: ${reproducer:-none written}, log: $log"
   grep -E 'FINDING|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error' "$log" | head -5 | sed 's/^/    /' || true
+  # A CI machine's tree is gone with it: the reproducer travels in the log
+  # (gzip -d < <(base64 -d) gives it back).
+  if [[ -n "$reproducer" && -f "$reproducer" ]]; then
+    local packed
+    packed=$(gzip -9c "$reproducer" | base64 -w0)
+    if ((${#packed} <= 24000)); then
+      echo "    reproducer, gzip + base64: $packed"
+    else
+      echo "    reproducer too large for the log (${#packed} base64 bytes packed)"
+    fi
+  fi
   return 1
 }
 

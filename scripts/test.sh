@@ -47,7 +47,10 @@ run_ctest() { # build_dir label-args...
     passed=$((passed + total - fail))
     failed=$((failed + fail))
   fi
-  if ((rc != 0)); then status=1; fi
+  if ((rc != 0)); then
+    status=1
+    { echo "ctest in $dir (exit $rc):"; sed -n '/The following tests FAILED/,$p' "$log" | grep -E '^\s+[0-9]+ - ' || true; } >>"$logdir/failures"
+  fi
 }
 
 # Each test executable once whole, the way a developer runs one. CTest gives
@@ -72,6 +75,7 @@ run_whole() { # build_dir
     fail=$(wc -l <"$root/failed")
     status=1
     for exe in $(cat "$root/failed"); do
+      echo "whole run of $dir/bin/$exe" >>"$logdir/failures"
       echo "== whole run of $exe FAILED:"
       grep -E -A4 ': Failure$' "$root/$exe.log" | head -40 || tail -20 "$root/$exe.log"
     done
@@ -133,8 +137,9 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then
     start=$(date +%s)
     echo "== fuzz targets, ${ORVIK_FUZZ_SECONDS:-30} s each"
-    if ! ORVIK_FUZZ_TREE=build-asan scripts/fuzz.sh; then
+    if ! ORVIK_FUZZ_TREE=build-asan scripts/fuzz.sh 2>&1 | tee "$logdir/fuzz.log"; then
       status=1
+      grep -A8 -E '^fuzz .*: FAILED' "$logdir/fuzz.log" >>"$logdir/failures" || true
       echo "== fuzz: FAILED (reproducers in build-asan/findings/)"
     fi
     echo "== fuzz: $(( $(date +%s) - start )) s"
@@ -162,5 +167,10 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
 
 fi
 
+# What failed, again at the end, where a cut-short CI log still shows it.
+if [[ -s "$logdir/failures" ]]; then
+  echo "== what failed"
+  cat "$logdir/failures"
+fi
 echo "all builds: $passed passed, $failed failed ($(( $(date +%s) - begin )) s)"
 exit $status

@@ -432,22 +432,59 @@ void SvgFileStruct::buildTextRuns(std::vector<SvgTextRun>& runs, const SvgNodeDa
     std::optional<double> firstX;
     std::optional<SvgTextRun> current;
     const SvgTextGlyph* previous = nullptr;
+    // Each measurement shapes the whole text (with a font fallback lookup
+    // per character missing from the font), so measuring every prefix is
+    // quadratic: a long line took minutes. Past kExactRun code units a run
+    // measures what a character adds to a short window of the text before
+    // it (the ink of real text reaches no further back; the window restarts
+    // every kWindow characters, so each measurement serves twice), and a run
+    // cut to a path's length is cut by halving.
+    constexpr int kExactRun = 64, kWindow = 4;
+    int windowStart = -1;
+    std::optional<QRectF> windowRect;
+    const auto width = [&](const QString& t) { return metrics->boundingRect(t).width(); };
     const auto measure = [&](SvgTextRun& run) {
         QString t = run.text.trimmed();
-        double w = metrics->boundingRect(t).width();
+        double w = width(t);
+        if (pathLength > 0 && w > pathLength && t.size() > kExactRun) {
+            int fits = 0, over = t.size();
+            while (over - fits > 1) {
+                const int mid = fits + (over - fits) / 2;
+                (width(t.left(mid)) > pathLength ? over : fits) = mid;
+            }
+            t.truncate(fits);
+            w = width(t);
+        }
         while (pathLength > 0 && w > pathLength && !t.isEmpty()) {
             t.chop(1);
-            w = metrics->boundingRect(t).width();
+            w = width(t);
         }
         run.width = w;
     };
+    const auto valid = [](const QRectF& r) { return r.width() > 0 && r.height() > 0; };
     const auto append = [&](const SvgTextGlyph& c) {
         double advance = metrics->horizontalAdvance(QChar(0x20));
+        const int k = current->text.size();
         current->text.append(QChar(c.character));
-        if (!isQtSpace(c.character)) {
+        if (isQtSpace(c.character)) {
+            windowRect.reset();
+        } else if (k < kExactRun) {
             const QRectF r = metrics->boundingRect(current->text);
-            if (r.width() > 0 && r.height() > 0)
+            if (valid(r))
                 advance = r.width() - a;
+        } else {
+            if (windowStart < 0 || windowStart > k || k - windowStart >= 2 * kWindow) {
+                windowStart = k - kWindow;
+                windowRect.reset();
+            }
+            const QRectF before =
+                windowRect ? *windowRect : metrics->boundingRect(current->text.mid(windowStart, k - windowStart));
+            const QRectF r = metrics->boundingRect(current->text.mid(windowStart));
+            windowRect = r;
+            if (valid(r))
+                advance = r.width() - (valid(before) ? before.width()
+                                                     : metrics->horizontalAdvance(
+                                                           current->text.mid(windowStart, k - windowStart)));
         }
         px += advance;
         a += advance;
@@ -522,6 +559,8 @@ void SvgFileStruct::buildTextRuns(std::vector<SvgTextRun>& runs, const SvgNodeDa
             r.transform = c.onPath ? T
                                    : Matrix3x3::translation(0, -metrics->ascent()) * Matrix3x3::translation(px, py) * T;
         current = std::move(r);
+        windowStart = -1;
+        windowRect.reset();
         append(c);
     }
     if (current) {

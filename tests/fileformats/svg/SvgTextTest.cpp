@@ -195,6 +195,39 @@ TEST(SvgTextRuns, RunsAndLayers)
 }
 
 
+// A long line measures each character against a short window instead of
+// the whole line (which was quadratic): its pen still ends where the whole
+// line's box does, its width is the whole box, and a run cut to a path's
+// length is cut where chopping one character at a time cuts it.
+TEST(SvgTextRuns, LongLinesKeepTheirMeasures)
+{
+    QByteArray line;
+    for (int i = 0; i < 60; ++i)
+        line += "AVTofyWa.j";
+    const QByteArray font = " font-family='DejaVu Sans' font-size='20'";
+    Doc d("<text" + font + ">" + line + "<tspan dx='3' fill='red'>b</tspan></text>", "width='8000' height='200'");
+    const auto r = d.runs();
+    ASSERT_EQ(r.size(), 2u);
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(int(std::lround(96 / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(96 / 0.0254)));
+    const QFontMetricsF m(r[0].font, &device);
+    const double whole = m.boundingRect(QString::fromLatin1(line)).width();
+    EXPECT_NEAR(r[0].width, whole, 1e-9);
+    EXPECT_NEAR(r[1].transform.map({0, 0}).x, whole + 3, 1e-6);
+
+    const QByteArray defs = "<defs><path id='p' d='M0 100 L2500 100'/></defs>";
+    Doc onPath(defs + "<text" + font + "><textPath xlink:href='#p'>" + line + "</textPath></text>",
+               "width='8000' height='200'");
+    const auto p = onPath.runs();
+    ASSERT_EQ(p.size(), 1u);
+    QString t = QString::fromLatin1(line);
+    while (!t.isEmpty() && m.boundingRect(t).width() > 2500)
+        t.chop(1);
+    ASSERT_GT(t.size(), 64);
+    EXPECT_NEAR(p[0].width, m.boundingRect(t).width(), 1e-9);
+}
+
 // Alpha of a composite or of rsvg-convert's render, row by row.
 struct Ink {
     int w = 0, h = 0;

@@ -28,11 +28,7 @@ TEST(LutEditorLayer, MovedNodeReachesTheLayerComposite)
 
     const auto initial = params.lut;
     Adj_LUTedit_UI dlg(true);
-    dlg.resize(900, 700);
-    dlg.show();
-    dlg.loadLUT(params, *composite);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    LutEditorTest::openOn(dlg, params, *composite);
     ASSERT_TRUE(dlg.isReady());
     // Loading published the identity: not valid, no change yet.
     ASSERT_TRUE(params.lut && !params.lut->has3D);
@@ -44,6 +40,8 @@ TEST(LutEditorLayer, MovedNodeReachesTheLayerComposite)
     view->showPickedColor(QColor(255, 0, 0), true);
     LutEditorTest::dragCurrentNode(view, QPoint(-30, -40));
     ASSERT_TRUE(dlg.updatePending());
+    // A preview run still going would defer the publication to a retry.
+    LutEditorTest::settlePreview(dlg);
     dlg.OnDefferedUpdate();
     ASSERT_EQ(params.editCount, edits + 1);
     ASSERT_TRUE(params.lut && params.lut->has3D);
