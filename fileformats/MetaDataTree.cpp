@@ -6,22 +6,6 @@ namespace Orvik::Document::FileFormat {
 
 namespace {
 
-template <class Ptr> void replaceFirstAndAppend(std::vector<Ptr>& nodes, const Ptr& node)
-{
-    const auto it = std::find_if(nodes.begin(), nodes.end(), [&](const Ptr& n) { return n->name() == node->name(); });
-    if (it != nodes.end())
-        nodes.erase(it);
-    nodes.push_back(node);
-}
-
-template <class Ptr> Ptr findNamed(const std::vector<Ptr>& nodes, const QByteArray& name)
-{
-    for (const Ptr& n : nodes)
-        if (n->name() == name)
-            return n;
-    return nullptr;
-}
-
 void mergeInto(MetaDataSection& section, const ContainerNode& container)
 {
     if (container.dataNodes().empty() && container.children().empty() && container.attributes().empty())
@@ -59,31 +43,26 @@ QVariant DataNode::valueAt(int index) const
     return unsigned(index) < m_Values.size() ? m_Values[std::size_t(index)] : QVariant();
 }
 
-void ContainerNode::setChild(const ptr_t& child)
-{
-    replaceFirstAndAppend(m_Children, child);
-}
-
-void ContainerNode::compact() const
+template <class Ptr> void NamedNodes<Ptr>::compact() const
 {
     if (m_Holes == 0)
         return;
-    m_Data.erase(std::remove(m_Data.begin(), m_Data.end(), nullptr), m_Data.end());
+    m_Nodes.erase(std::remove(m_Nodes.begin(), m_Nodes.end(), nullptr), m_Nodes.end());
     m_Holes = 0;
     buildIndex();
 }
 
-void ContainerNode::buildIndex() const
+template <class Ptr> void NamedNodes<Ptr>::buildIndex() const
 {
-    m_DataIndex.clear();
-    m_DataIndex.reserve(int(std::min<std::size_t>(m_Data.size(), 1u << 20)));
+    m_Index.clear();
+    m_Index.reserve(int(std::min<std::size_t>(m_Nodes.size(), 1u << 20)));
     m_DuplicateNames = false;
-    for (std::size_t i = 0; i < m_Data.size(); ++i) {
-        if (!m_Data[i])
+    for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
+        if (!m_Nodes[i])
             continue;
-        const int before = m_DataIndex.size();
-        std::size_t& slot = m_DataIndex[m_Data[i]->name()];
-        if (m_DataIndex.size() == before)
+        const int before = m_Index.size();
+        std::size_t& slot = m_Index[m_Nodes[i]->name()];
+        if (m_Index.size() == before)
             m_DuplicateNames = true;
         else
             slot = i;
@@ -91,113 +70,124 @@ void ContainerNode::buildIndex() const
     m_Indexed = true;
 }
 
-std::size_t ContainerNode::scan(const QByteArray& name) const
+template <class Ptr> std::size_t NamedNodes<Ptr>::scan(const QByteArray& name) const
 {
-    for (std::size_t i = 0; i < m_Data.size(); ++i)
-        if (m_Data[i] && m_Data[i]->name() == name)
+    for (std::size_t i = 0; i < m_Nodes.size(); ++i)
+        if (m_Nodes[i] && m_Nodes[i]->name() == name)
             return i;
-    return m_Data.size();
+    return m_Nodes.size();
 }
 
-std::size_t ContainerNode::indexOf(const QByteArray& name) const
+template <class Ptr> std::size_t NamedNodes<Ptr>::indexOf(const QByteArray& name) const
 {
     if (!m_Indexed) {
-        if (m_Data.size() < kIndexFrom)
+        if (m_Nodes.size() < kIndexFrom)
             return scan(name);
         buildIndex();
     }
-    const auto it = m_DataIndex.constFind(name);
-    if (it == m_DataIndex.constEnd())
-        return m_Data.size();
-    if (m_Data[*it] && m_Data[*it]->name() == name)
+    const auto it = m_Index.constFind(name);
+    if (it == m_Index.constEnd())
+        return m_Nodes.size();
+    if (m_Nodes[*it] && m_Nodes[*it]->name() == name)
         return *it;
     // The node was renamed after it was added.
     buildIndex();
-    const auto again = m_DataIndex.constFind(name);
-    return again != m_DataIndex.constEnd() ? *again : m_Data.size();
+    const auto again = m_Index.constFind(name);
+    return again != m_Index.constEnd() ? *again : m_Nodes.size();
 }
 
-void ContainerNode::reserveData(std::size_t n)
+template <class Ptr> Ptr NamedNodes<Ptr>::find(const QByteArray& name) const
 {
-    m_Data.reserve(m_Data.size() + n);
-    if (m_Data.size() + n < kIndexFrom)
+    std::size_t at = indexOf(name);
+    // Absent from the index: a node renamed after it was added is still found.
+    if (at == m_Nodes.size() && m_Indexed)
+        at = scan(name);
+    return at < m_Nodes.size() ? m_Nodes[at] : nullptr;
+}
+
+template <class Ptr> void NamedNodes<Ptr>::reserve(std::size_t n)
+{
+    m_Nodes.reserve(m_Nodes.size() + n);
+    if (m_Nodes.size() + n < kIndexFrom)
         return;
     if (!m_Indexed)
         buildIndex();
-    m_DataIndex.reserve(int(std::min<std::size_t>(std::size_t(m_DataIndex.size()) + n, 1u << 20)));
+    m_Index.reserve(int(std::min<std::size_t>(std::size_t(m_Index.size()) + n, 1u << 20)));
 }
 
-void ContainerNode::addData(const DataNode::ptr_t& data)
+template <class Ptr> void NamedNodes<Ptr>::add(const Ptr& node)
 {
     if (m_Indexed) {
-        const int before = m_DataIndex.size();
-        std::size_t& slot = m_DataIndex[data->name()];
-        if (m_DataIndex.size() == before)
+        const int before = m_Index.size();
+        std::size_t& slot = m_Index[node->name()];
+        if (m_Index.size() == before)
             m_DuplicateNames = true;
         else
-            slot = m_Data.size();
+            slot = m_Nodes.size();
     }
-    m_Data.push_back(data);
+    m_Nodes.push_back(node);
 }
 
-void ContainerNode::setData(const DataNode::ptr_t& data)
+template <class Ptr> void NamedNodes<Ptr>::set(const Ptr& node)
 {
-    const std::size_t at = indexOf(data->name());
+    const std::size_t at = indexOf(node->name());
     if (!m_Indexed) {
         // Few nodes and no holes: remove in place.
-        if (at < m_Data.size())
-            m_Data.erase(m_Data.begin() + std::ptrdiff_t(at));
-        m_Data.push_back(data);
+        if (at < m_Nodes.size())
+            m_Nodes.erase(m_Nodes.begin() + std::ptrdiff_t(at));
+        m_Nodes.push_back(node);
         return;
     }
-    std::size_t first = m_Data.size();
-    if (at < m_Data.size()) {
-        m_Data[at] = nullptr;
+    std::size_t first = m_Nodes.size();
+    if (at < m_Nodes.size()) {
+        m_Nodes[at] = nullptr;
         ++m_Holes;
         // With repeated names the next one of this name becomes the first.
         if (m_DuplicateNames)
-            for (std::size_t i = at + 1; i < m_Data.size(); ++i)
-                if (m_Data[i] && m_Data[i]->name() == data->name()) {
+            for (std::size_t i = at + 1; i < m_Nodes.size(); ++i)
+                if (m_Nodes[i] && m_Nodes[i]->name() == node->name()) {
                     first = i;
                     break;
                 }
     }
-    m_DataIndex.insert(data->name(), first);
-    m_Data.push_back(data);
-    if (m_Holes > 64 && m_Holes > m_Data.size() / 2)
+    m_Index.insert(node->name(), first);
+    m_Nodes.push_back(node);
+    if (m_Holes > 64 && m_Holes > m_Nodes.size() / 2)
         compact();
 }
 
+// The two kinds of node a container holds; defined here so that the
+// readers' translation units do not each compile the index.
+template class NamedNodes<DataNode::ptr_t>;
+template class NamedNodes<ContainerNode::ptr_t>;
+
 ContainerNode::ptr_t ContainerNode::getChild(const QByteArray& name) const
 {
-    ptr_t found = findNamed(m_Children, name);
+    ptr_t found = m_Children.find(name);
     return found ? found : makeContainerNode();
 }
 
 ContainerNode::ptr_t ContainerNode::getChild(int index) const
 {
-    return unsigned(index) < m_Children.size() ? m_Children[std::size_t(index)] : makeContainerNode();
+    const std::vector<ptr_t>& children = m_Children.ordered();
+    return unsigned(index) < children.size() ? children[std::size_t(index)] : makeContainerNode();
 }
 
 DataNode::ptr_t ContainerNode::getData(const QByteArray& name) const
 {
-    std::size_t at = indexOf(name);
-    // Absent from the index: a node renamed after it was added is still found.
-    if (at == m_Data.size() && m_Indexed)
-        at = scan(name);
-    return at < m_Data.size() ? m_Data[at] : makeDataNode();
+    DataNode::ptr_t found = m_Data.find(name);
+    return found ? found : makeDataNode();
 }
 
 DataNode::ptr_t ContainerNode::getData(int index) const
 {
-    compact();
-    return unsigned(index) < m_Data.size() ? m_Data[std::size_t(index)] : makeDataNode();
+    const std::vector<DataNode::ptr_t>& data = m_Data.ordered();
+    return unsigned(index) < data.size() ? data[std::size_t(index)] : makeDataNode();
 }
 
 DataNode::ptr_t ContainerNode::findDataByAttribute(const QByteArray& key, const QVariant& value) const
 {
-    compact();
-    for (const DataNode::ptr_t& d : m_Data)
+    for (const DataNode::ptr_t& d : m_Data.ordered())
         if (d->attribute(key) == value)
             return d;
     return makeDataNode();
@@ -210,9 +200,7 @@ ContainerNode::ptr_t ContainerNode::findPath(const QByteArray& path) const
         ++start;
     const int slash = path.indexOf('/', start);
     const QByteArray first = path.mid(start, slash < 0 ? -1 : slash - start);
-    ptr_t child = findNamed(m_Children, first);
-    if (!child)
-        child = makeContainerNode();
+    ptr_t child = getChild(first);
     if (slash < 0)
         return child;
     return child->findPath(path.mid(slash + 1));

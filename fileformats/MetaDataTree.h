@@ -57,6 +57,41 @@ private:
     std::vector<QVariant> m_Values;
 };
 
+// Nodes in the order added, found by name (the first of each). A handful is
+// searched in order; a directory of many entries is indexed by name so that
+// it fills in linear time. The index stays valid across lookups and follows
+// each mutation; a replaced node leaves a hole until the next ordered
+// access. Nodes are named before they are added.
+template <class Ptr> class NamedNodes {
+public:
+    const std::vector<Ptr>& ordered() const
+    {
+        compact();
+        return m_Nodes;
+    }
+    // Null when absent; a node renamed after it was added is still found.
+    Ptr find(const QByteArray& name) const;
+    void add(const Ptr& node);
+    // The first node of the same name is removed and this one appended last.
+    void set(const Ptr& node);
+    // Room for n more nodes, when a reader knows how many come.
+    void reserve(std::size_t n);
+
+private:
+    static constexpr std::size_t kIndexFrom = 16;
+    void compact() const;
+    void buildIndex() const;
+    std::size_t scan(const QByteArray& name) const;
+    // Where the first node of this name sits, or the size when absent.
+    std::size_t indexOf(const QByteArray& name) const;
+
+    mutable std::vector<Ptr> m_Nodes;
+    mutable QHash<QByteArray, std::size_t> m_Index; // first node of each name
+    mutable std::size_t m_Holes = 0;
+    mutable bool m_Indexed = false;
+    mutable bool m_DuplicateNames = false; // only tracked while indexed
+};
+
 class ContainerNode : public NodeAttributes {
 public:
     using ptr_t = std::shared_ptr<ContainerNode>;
@@ -65,21 +100,17 @@ public:
     explicit ContainerNode(const QByteArray& name) : m_Name(name) {}
 
     const QByteArray& name() const { return m_Name; }
-    const std::vector<DataNode::ptr_t>& dataNodes() const
-    {
-        compact();
-        return m_Data;
-    }
-    const std::vector<ptr_t>& children() const { return m_Children; }
+    const std::vector<DataNode::ptr_t>& dataNodes() const { return m_Data.ordered(); }
+    const std::vector<ptr_t>& children() const { return m_Children.ordered(); }
 
     // The first node of the same name is removed and this one appended last.
-    void setChild(const ptr_t& child);
-    void setData(const DataNode::ptr_t& data);
+    void setChild(const ptr_t& child) { m_Children.set(child); }
+    void setData(const DataNode::ptr_t& data) { m_Data.set(data); }
     // Room for n more data nodes, when a reader knows how many come.
-    void reserveData(std::size_t n);
+    void reserveData(std::size_t n) { m_Data.reserve(n); }
     // Appends without replacing.
-    void addChild(const ptr_t& child) { m_Children.push_back(child); }
-    void addData(const DataNode::ptr_t& data);
+    void addChild(const ptr_t& child) { m_Children.add(child); }
+    void addData(const DataNode::ptr_t& data) { m_Data.add(data); }
 
     ptr_t getChild(const QByteArray& name) const;
     ptr_t getChild(int index) const;
@@ -90,25 +121,9 @@ public:
     ptr_t findPath(const QByteArray& path) const;
 
 private:
-    // A handful of data nodes is searched in order; a directory of many
-    // entries is indexed by name so that it fills in linear time. The index
-    // stays valid across lookups and follows each mutation; a replaced node
-    // leaves a hole until the next ordered access. Nodes are named before
-    // they are added.
-    static constexpr std::size_t kIndexFrom = 16;
-    void compact() const;
-    void buildIndex() const;
-    std::size_t scan(const QByteArray& name) const;
-    // Where the first node of this name sits, or the size when absent.
-    std::size_t indexOf(const QByteArray& name) const;
-
     QByteArray m_Name;
-    mutable std::vector<DataNode::ptr_t> m_Data;
-    mutable QHash<QByteArray, std::size_t> m_DataIndex; // first node of each name
-    mutable std::size_t m_Holes = 0;
-    mutable bool m_Indexed = false;
-    mutable bool m_DuplicateNames = false; // only tracked while indexed
-    std::vector<ptr_t> m_Children;
+    NamedNodes<DataNode::ptr_t> m_Data;
+    NamedNodes<ptr_t> m_Children;
 };
 
 ContainerNode::ptr_t makeContainerNode(const QByteArray& name = QByteArray());

@@ -3,6 +3,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/FileFormatPNG.h"
+#include "fileformats/svg/Base64.h"
 #include "fileformats/svg/SvgOutput.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
@@ -15,31 +16,7 @@
 
 namespace Orvik::Document::FileFormat {
 
-namespace {
-namespace b64 {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// 0..63 for the alphabet, -2 for "=", -1 for everything else.
-struct DecodeTable {
-    signed char v[256];
-    DecodeTable()
-    {
-        std::memset(v, -1, sizeof v);
-        for (int i = 0; i < 64; ++i)
-            v[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
-        v[static_cast<unsigned char>('=')] = -2;
-    }
-};
-
-const DecodeTable& decodeTable()
-{
-    static const DecodeTable table;
-    return table;
-}
-
-} // namespace b64
-} // namespace
+using Base64::kAlphabet;
 
 Base64Device::Base64Device(QIODevice* inner, qint64 size) : m_Inner(inner), m_Size(size) {}
 
@@ -97,8 +74,8 @@ void Base64Device::finishWriting()
         return;
     if (m_Pending > 0) {
         const std::uint32_t bits = m_Accumulator << (m_Pending == 1 ? 16 : 8);
-        char group[4] = {b64::kAlphabet[(bits >> 18) & 63], b64::kAlphabet[(bits >> 12) & 63],
-                         m_Pending == 2 ? b64::kAlphabet[(bits >> 6) & 63] : '=', '='};
+        char group[4] = {kAlphabet[(bits >> 18) & 63], kAlphabet[(bits >> 12) & 63],
+                         m_Pending == 2 ? kAlphabet[(bits >> 6) & 63] : '=', '='};
         m_Pending = 0;
         m_Accumulator = 0;
         if (!m_Block)
@@ -137,10 +114,10 @@ qint64 Base64Device::writeData(const char* data, qint64 maxSize)
             if (m_BlockFill + 4 > kBlockSize)
                 flushBlock();
             char* o = m_Block + m_BlockFill;
-            o[0] = b64::kAlphabet[(m_Accumulator >> 18) & 63];
-            o[1] = b64::kAlphabet[(m_Accumulator >> 12) & 63];
-            o[2] = b64::kAlphabet[(m_Accumulator >> 6) & 63];
-            o[3] = b64::kAlphabet[m_Accumulator & 63];
+            o[0] = kAlphabet[(m_Accumulator >> 18) & 63];
+            o[1] = kAlphabet[(m_Accumulator >> 12) & 63];
+            o[2] = kAlphabet[(m_Accumulator >> 6) & 63];
+            o[3] = kAlphabet[m_Accumulator & 63];
             m_BlockFill += 4;
             m_Accumulator = 0;
             m_Pending = 0;
@@ -153,10 +130,10 @@ qint64 Base64Device::writeData(const char* data, qint64 maxSize)
         char* o = m_Block + m_BlockFill;
         for (int g = 0; g < groups; ++g, p += 3, o += 4) {
             const std::uint32_t v = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-            o[0] = b64::kAlphabet[v >> 18];
-            o[1] = b64::kAlphabet[(v >> 12) & 63];
-            o[2] = b64::kAlphabet[(v >> 6) & 63];
-            o[3] = b64::kAlphabet[v & 63];
+            o[0] = kAlphabet[v >> 18];
+            o[1] = kAlphabet[(v >> 12) & 63];
+            o[2] = kAlphabet[(v >> 6) & 63];
+            o[3] = kAlphabet[v & 63];
         }
         m_BlockFill += groups * 4;
     }
@@ -183,7 +160,6 @@ qint64 Base64Device::readData(char* data, qint64 maxSize)
         return -1;
     if (maxSize <= 0)
         return 0;
-    const auto& table = b64::decodeTable();
     qint64 done = 0;
     while (done < maxSize) {
         if (m_DecodedNext < m_DecodedCount) {
@@ -192,36 +168,11 @@ qint64 Base64Device::readData(char* data, qint64 maxSize)
         }
         if (m_Ended)
             break;
-        // One group of four significant characters; anything outside the
-        // alphabet is skipped, "=" or the end of the text ends the data.
-        std::uint32_t bits = 0;
-        int taken = 0;
-        while (taken < 4) {
-            const int c = nextChar();
-            if (c < 0) {
-                m_Ended = true;
-                break;
-            }
-            const int v = table.v[c];
-            if (v == -2) {
-                m_Ended = true;
-                break;
-            }
-            if (v < 0)
-                continue;
-            bits = bits << 6 | std::uint32_t(v);
-            ++taken;
-        }
-        if (taken < 2) {
-            m_Ended = true;
-            break;
-        }
-        bits <<= 6 * (4 - taken);
-        m_Decoded[0] = static_cast<unsigned char>(bits >> 16);
-        m_Decoded[1] = static_cast<unsigned char>(bits >> 8);
-        m_Decoded[2] = static_cast<unsigned char>(bits);
-        m_DecodedCount = taken - 1;
+        bool ended = false;
+        m_DecodedCount = Base64::decodeGroup([this] { return nextChar(); }, m_Decoded, ended);
         m_DecodedNext = 0;
+        if (ended)
+            m_Ended = true;
     }
     return done;
 }

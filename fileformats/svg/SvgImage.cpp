@@ -8,6 +8,7 @@
 #include "fileformats/BaseReadWrite.h"
 #include "fileformats/jpeg/FileFormatJpeg.h"
 #include "fileformats/png/FileFormatPNG.h"
+#include "fileformats/svg/Base64.h"
 #include "fileformats/svg/SvgFileStruct.h"
 #include "storage/PixelPlane.h"
 
@@ -28,27 +29,9 @@ namespace Orvik::Document::FileFormat {
 
 namespace {
 
-// 0..63 for the alphabet, 64 for the pad, 255 for bytes that are skipped.
-constexpr std::uint8_t kPad = 64;
-constexpr std::uint8_t kSkip = 255;
-
-constexpr std::array<std::uint8_t, 256> makeDecodingTable()
-{
-    std::array<std::uint8_t, 256> t{};
-    for (auto& v : t)
-        v = kSkip;
-    for (int i = 0; i < 26; ++i) {
-        t[std::size_t('A' + i)] = std::uint8_t(i);
-        t[std::size_t('a' + i)] = std::uint8_t(26 + i);
-    }
-    for (int i = 0; i < 10; ++i)
-        t[std::size_t('0' + i)] = std::uint8_t(52 + i);
-    t[std::size_t('+')] = 62;
-    t[std::size_t('/')] = 63;
-    t[std::size_t('=')] = kPad;
-    return t;
-}
-constexpr std::array<std::uint8_t, 256> kDecode = makeDecodingTable();
+using Base64::kDecode;
+using Base64::kPad;
+using Base64::kSkip;
 
 // The table shifted into place for each of a group's four characters; the
 // top bit marks a byte outside the alphabet (pads and skipped bytes).
@@ -205,27 +188,16 @@ qint64 ImageData::decode(char* out, qint64 n)
                 break;
         }
         // One group character by character: skipped bytes, chunk ends, pads.
-        std::uint32_t v = 0;
-        int count = 0;
-        while (count < 4) {
-            if (m_EncodedPos >= m_EncodedEnd && !refill())
-                break;
-            const std::uint8_t s = kDecode[std::uint8_t(m_Encoded[m_EncodedPos++])];
-            if (s == kSkip)
-                continue;
-            if (s == kPad)
-                break;
-            v = v << 6 | s;
-            ++count;
-        }
-        if (count < 4)
+        bool ended = false;
+        const int bytes = Base64::decodeGroup(
+            [this]() -> int {
+                if (m_EncodedPos >= m_EncodedEnd && !refill())
+                    return -1;
+                return std::uint8_t(m_Encoded[m_EncodedPos++]);
+            },
+            m_Waiting, ended);
+        if (ended)
             m_Ended = true;
-        // A group cut short by a pad or the end keeps its whole bytes.
-        const int bytes = count == 4 ? 3 : std::max(0, count - 1);
-        v <<= 6 * (4 - count);
-        m_Waiting[0] = std::uint8_t(v >> 16);
-        m_Waiting[1] = std::uint8_t(v >> 8);
-        m_Waiting[2] = std::uint8_t(v);
         m_WaitingCount = bytes;
         m_WaitingPos = 0;
         if (bytes == 0)

@@ -949,6 +949,14 @@ SVG::Node* SvgWriter::addElement(const QByteArray& name)
     return add(std::make_shared<SVG::Node>(name));
 }
 
+SVG::Node* SvgWriter::addElement(const QByteArray& name, std::initializer_list<std::pair<const char*, QVariant>> attributes)
+{
+    SVG::Node* e = addElement(name);
+    for (const auto& a : attributes)
+        e->setAttribute(a.first, a.second);
+    return e;
+}
+
 SVG::Path* SvgWriter::addPath()
 {
     return add(std::make_shared<SVG::Path>());

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -196,6 +197,8 @@ public:
     SVG::GroupNode* beginDefs();
     void endGroup();
     SVG::Node* addElement(const QByteArray& name);
+    // An element with its attributes, as the shape operations make them.
+    SVG::Node* addElement(const QByteArray& name, std::initializer_list<std::pair<const char*, QVariant>> attributes);
     SVG::Path* addPath();
     SVG::Tspan* addTspan(const QString& text);
     void write(QIODevice* device, DataStorage::ProgressData* progress) const;
@@ -240,7 +243,6 @@ public:
     SVG::GroupNode* current() const { return m_Open.empty() ? nullptr : m_Open.back().get(); }
 
 private:
-    SVG::Node* addPointsElement(const QByteArray& name, const QVariantList& points);
     template <class T> T* add(std::shared_ptr<T> node);
     template <class T> T* open(std::shared_ptr<T> node);
 

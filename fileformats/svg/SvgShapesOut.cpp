@@ -277,66 +277,37 @@ SVG::Node* SvgWriter::matchPolyline(const PointList& list, DPoint offset)
 
 SVG::Node* SvgWriter::addCircle(double cx, double cy, double r)
 {
-    SVG::Node* e = addElement("circle");
-    e->setAttribute("cx", cx);
-    e->setAttribute("cy", cy);
-    e->setAttribute("r", r);
-    return e;
+    return addElement("circle", {{"cx", cx}, {"cy", cy}, {"r", r}});
 }
 
 SVG::Node* SvgWriter::addEllipse(double cx, double cy, double rx, double ry)
 {
-    SVG::Node* e = addElement("ellipse");
-    e->setAttribute("cx", cx);
-    e->setAttribute("cy", cy);
-    e->setAttribute("rx", rx);
-    e->setAttribute("ry", ry);
-    return e;
+    return addElement("ellipse", {{"cx", cx}, {"cy", cy}, {"rx", rx}, {"ry", ry}});
 }
 
 SVG::Node* SvgWriter::addLine(double x1, double y1, double x2, double y2)
 {
-    SVG::Node* e = addElement("line");
-    e->setAttribute("x1", x1);
-    e->setAttribute("y1", y1);
-    e->setAttribute("x2", x2);
-    e->setAttribute("y2", y2);
-    return e;
+    return addElement("line", {{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}});
 }
 
 SVG::Node* SvgWriter::addRect(double x, double y, double width, double height)
 {
-    SVG::Node* e = addElement("rect");
-    e->setAttribute("x", x);
-    e->setAttribute("y", y);
-    e->setAttribute("width", width);
-    e->setAttribute("height", height);
-    return e;
+    return addElement("rect", {{"x", x}, {"y", y}, {"width", width}, {"height", height}});
 }
 
 SVG::Node* SvgWriter::addRoundedRect(double x, double y, double width, double height, double rx, double ry)
 {
-    SVG::Node* e = addRect(x, y, width, height);
-    e->setAttribute("rx", rx);
-    e->setAttribute("ry", ry);
-    return e;
+    return addElement("rect", {{"x", x}, {"y", y}, {"width", width}, {"height", height}, {"rx", rx}, {"ry", ry}});
 }
 
 SVG::Node* SvgWriter::addPolygon(const QVariantList& points)
 {
-    return addPointsElement("polygon", points);
+    return addElement("polygon", {{"points", points}});
 }
 
 SVG::Node* SvgWriter::addPolyline(const QVariantList& points)
 {
-    return addPointsElement("polyline", points);
-}
-
-SVG::Node* SvgWriter::addPointsElement(const QByteArray& name, const QVariantList& points)
-{
-    SVG::Node* e = addElement(name);
-    e->setAttribute("points", points);
-    return e;
+    return addElement("polyline", {{"points", points}});
 }
 
 SVG::Node* SvgWriter::addImage(const DataStorage::PixelPlane& plane)

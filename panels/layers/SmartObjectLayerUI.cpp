@@ -21,8 +21,10 @@ SmartObjectLayerUI::FlagsQuery g_flagsQuery = nullptr;
 enum CommandBit : std::uint32_t {
     EditContents = 0x8,
     Relink = 0x10,
-    ToLinked = 0x40,
-    Embed = 0x80,
+    // Set with a selected linked object: it can be embedded.
+    Embed = 0x40,
+    // Set with a selected embedded object: it can become linked.
+    ToLinked = 0x80,
     ToLayers = 0x200,
 };
 

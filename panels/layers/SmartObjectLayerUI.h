@@ -37,7 +37,7 @@ public:
         QToolButton* bnConvertToLayers2 = nullptr;
     };
     // Which smart-object commands apply to the workspace's active layers
-    // (bits 0x8 edit, 0x10 relink, 0x40 to linked, 0x80 embed, 0x200 to layers).
+    // (bits 0x8 edit, 0x10 relink, 0x40 embed, 0x80 to linked, 0x200 to layers).
     using FlagsQuery = std::uint32_t (*)(const WorkSpace* workspace, const ActiveLayers& layers);
     // Installed at start-up with the panel table; without one every command is off.
     static void setFlagsQuery(FlagsQuery query);

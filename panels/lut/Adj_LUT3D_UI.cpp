@@ -587,9 +587,6 @@ void Adj_LUT3D_UI::runEditor(bool isNew)
     saveDockGeometry();
     dock->hide();
     dock_ = nullptr;
-    // Out of the dock first: the dock's layout must not see a child dying.
-    dock->removeWidget(editor);
-    editor->setParent(nullptr);
     editor->deleteLater();
     dock->deleteLater();
     if (result != QDialog::Accepted)

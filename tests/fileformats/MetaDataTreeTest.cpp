@@ -91,6 +91,56 @@ TEST(MetaDataTree, ManyDataNodesAnswerAsAnOrderedList)
     EXPECT_EQ(tree.getData("renamed"), model.back());
 }
 
+// A descriptor with many keys sets as many children: past a handful they are
+// indexed too, and must still answer as a plain ordered list would.
+TEST(MetaDataTree, ManyChildrenAnswerAsAnOrderedList)
+{
+    ContainerNode tree;
+    std::vector<ContainerNode::ptr_t> model;
+    auto setInModel = [&](const ContainerNode::ptr_t& node) {
+        const auto it = std::find_if(model.begin(), model.end(), [&](const auto& c) { return c->name() == node->name(); });
+        if (it != model.end())
+            model.erase(it);
+        model.push_back(node);
+    };
+    auto nameOf = [](int i) { return QByteArray("key") + QByteArray::number(i); };
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        const ContainerNode::ptr_t node = makeContainerNode(nameOf(i));
+        tree.setChild(node);
+        setInModel(node);
+        // Now and then a key comes again (replaced, moved last) or repeats.
+        if (i % 10 == 9) {
+            const ContainerNode::ptr_t again = makeContainerNode(nameOf(i / 2));
+            tree.setChild(again);
+            setInModel(again);
+        }
+        if (i % 97 == 96) {
+            const ContainerNode::ptr_t repeat = makeContainerNode(nameOf(i / 3));
+            tree.addChild(repeat);
+            model.push_back(repeat);
+        }
+        if (i % 500 == 499)
+            ASSERT_EQ(tree.children(), model) << i;
+    }
+    ASSERT_EQ(tree.children(), model);
+    QHash<QByteArray, ContainerNode::ptr_t> firstNamed;
+    for (const auto& c : model)
+        if (!firstNamed.contains(c->name()))
+            firstNamed.insert(c->name(), c);
+    ASSERT_EQ(firstNamed.size(), n);
+    for (int i = 0; i < n; ++i) {
+        const QByteArray name = nameOf(i);
+        ASSERT_EQ(tree.getChild(name), firstNamed.value(name)) << i;
+        ASSERT_EQ(tree.findPath("/" + name), firstNamed.value(name)) << i;
+    }
+    for (std::size_t i = 0; i < model.size(); i += 7)
+        ASSERT_EQ(tree.getChild(int(i)), model[i]) << i;
+    const auto missing = tree.getChild(nameOf(n));
+    EXPECT_TRUE(missing && missing->name().isEmpty() && missing->children().empty());
+    EXPECT_EQ(tree.children(), model);
+}
+
 TEST(MetaDataTree, FindPath)
 {
     ContainerNode root;

@@ -6,6 +6,7 @@
 #include "document/ActiveLayers.h"
 #include "document/LayerKinds.h"
 #include "document/UndoTree.h"
+#include "document/UserCommands.h"
 #include "document/WorkSpace.h"
 #include "document/layers/TextOnPathLayer.h"
 #include "gui/PopupDialog.h"
@@ -147,11 +148,11 @@ TEST_F(SmartObjectPanelTest, ButtonsFollowTheFlagsAndOnlyTheFileCommandsKeepTheH
         {false, "bnRelink", 0x10, "SO_RelinkToFile", false},
         {false, "bnRefresh", 0, "SO_UpdateModifiedContent", true},
         {false, "bnEditContents1", 0x8, "SO_EditContents", true},
-        {false, "bnLinkedToEmbed", 0x80, "SO_LinkedToEmbed", true},
+        {false, "bnLinkedToEmbed", 0x40, "SO_LinkedToEmbed", true},
         {false, "bnConvertToLayers1", 0x200, "SO_ConvertToLayers", true},
         {true, "bnRefresh2", 0, "SO_UpdateModifiedContent", true},
         {true, "bnEditContents2", 0x8, "SO_EditContents", true},
-        {true, "bnEmbedToLinked", 0x40, "SO_EmbedToLinked", false},
+        {true, "bnEmbedToLinked", 0x80, "SO_EmbedToLinked", false},
         {true, "bnConvertToLayers2", 0x200, "SO_ConvertToLayers", true},
     };
     for (const Row& row : rows) {
@@ -176,6 +177,28 @@ TEST_F(SmartObjectPanelTest, ButtonsFollowTheFlagsAndOnlyTheFileCommandsKeepTheH
             QCoreApplication::processEvents();
             EXPECT_EQ(shown.host.isVisible(), !row.hidesHost);
         }
+    }
+}
+
+// With the workspace's own flags for the one selected object: a linked one
+// can be embedded, an embedded one converted to linked.
+TEST_F(SmartObjectPanelTest, TheWorkspaceFlagsEnableEmbedAndConvertToLinked)
+{
+    SmartObjectLayerUI::setFlagsQuery(&UserCommands::SO_Flags);
+    const QFileInfo info(file);
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded" : "linked");
+        SmartObjectScene s(embedded ? QString() : file, info.size(), info.lastModified(),
+                           embedded ? QByteArray("PNG") : QByteArray());
+        s.ws.ActiveLayersForEdit().ids = {kObjectId};
+        SmartObjectShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        const SmartObjectLayerUI::Form& f = shown.panel->form();
+        EXPECT_TRUE((embedded ? f.bnEmbedToLinked : f.bnLinkedToEmbed)->isEnabled());
+        EXPECT_TRUE((embedded ? f.bnEditContents2 : f.bnEditContents1)->isEnabled());
+        EXPECT_TRUE((embedded ? f.bnConvertToLayers2 : f.bnConvertToLayers1)->isEnabled());
+        if (!embedded)
+            EXPECT_TRUE(f.bnRelink->isEnabled());
     }
 }
 

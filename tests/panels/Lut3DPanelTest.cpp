@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -404,7 +405,11 @@ TEST_F(Lut3DPanel, EditorRunsInTheDockAndAUserLutSavedUnderANewNameMoves)
 
     // While the editor runs, the panel's pop-up ignores losing the focus.
     QVariant ignoring;
-    editorExec = [&] { ignoring = shown.host->popup()->property("IgnoreAll"); };
+    QPointer<GUI::FloatingLUT> dock;
+    editorExec = [&] {
+        ignoring = shown.host->popup()->property("IgnoreAll");
+        dock = shown.panel->dock();
+    };
     // Cancelled: nothing moves.
     editorEdit = [](Adjustment_LUT3D::sParams& r) {
         r.trilinear = true;
@@ -418,6 +423,12 @@ TEST_F(Lut3DPanel, EditorRunsInTheDockAndAUserLutSavedUnderANewNameMoves)
     EXPECT_TRUE(f.radioTrilinear->isChecked()) << "the editor's interpolation reaches the buttons";
     EXPECT_TRUE(panelSetting(QStringLiteral("Filters/LastLUTsGeometry")).toByteArray().size() > 0);
     EXPECT_TRUE(QFile::exists(userFolder() + "/Old.cube"));
+    // The editor dies in its dock, and the emptied dock goes after it.
+    QPointer<QDialog> dying(editor);
+    ASSERT_TRUE(dock);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dying);
+    EXPECT_FALSE(dock);
 
     editorEdit = [](Adjustment_LUT3D::sParams& r) {
         Adjustment_LUT3D::sParams saved = r;

@@ -7,6 +7,7 @@
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/svg/Base64Device.h"
+#include "fileformats/svg/SvgImage.h"
 #include "fileformats/svg/SvgOutput.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
@@ -90,6 +91,35 @@ TEST(SvgBase64, DecodingSkipsOthersAndEndsAtTheEnd)
     EXPECT_TRUE(device.atEnd());
     EXPECT_EQ(device.read(b, 8), 0);
     EXPECT_EQ(device.size(), 3);
+}
+
+// The pictures' reader decodes by the same rule as the device, malformed
+// text included, through its whole-group path as well.
+TEST(SvgBase64, ThePicturesReaderDecodesAsTheDevice)
+{
+    QByteArray plain;
+    for (int i = 0; i < 100000; ++i)
+        plain += char((i * 131) ^ (i >> 5));
+    QByteArray padded = plain.toBase64();
+    padded.insert(90001, "=Zm9v");
+    QByteArray noisy = plain.toBase64();
+    for (int at = noisy.size() - 1000; at > 0; at -= 997)
+        noisy.insert(at, at % 2 ? "\r\n" : "*\x80");
+    const struct {
+        QByteArray text;
+        QByteArray plain;
+    } rows[] = {
+        {"Zm9v\r\nYm Fy", "foobar"}, {"Zm9vYmE", "fooba"}, {"Zm*9v!", "foo"}, {"", ""},
+        {"Z", ""}, {"Zg", "f"}, {"Zg=Zm9v", "f"}, {"====", ""}, {"\x80\xffZm9v", "foo"},
+        {padded, plain.left(67500)}, {noisy, plain},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text.left(16).toStdString());
+        EXPECT_EQ(decodedBy64Device(r.text, 5), r.plain);
+        ImageData reader(std::make_unique<ImageLoaderMemory>(r.text.constData(), r.text.size()));
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        EXPECT_EQ(reader.readAll(), r.plain);
+    }
 }
 
 // Takes three bytes of four: a full disk under the encoder.
