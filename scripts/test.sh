@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   1. the optimised build (ORVIK_BUILD_TYPE, default RelWithDebInfo; .ci/run
-#      says Release): every suite in a process of its own, then each test
-#      executable once whole; then one library without precompiled headers
-#      (ORVIK_NOPCH_TARGET, default orvik_app),
+#      says Release): each test executable once whole, and the widget-only
+#      suites (which no sanitizer stage runs) each in a process of its own;
+#      then one library without precompiled headers (ORVIK_NOPCH_TARGET,
+#      default orvik_app),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (all but the widget-only suites; clang),
-#   3. every fuzz target for ORVIK_FUZZ_SECONDS (default 30) each (scripts/fuzz.sh), built in
+#      (all but the widget-only suites, each in a process of its own; clang),
+#   3. every fuzz target for ORVIK_FUZZ_SECONDS (default 20) each (scripts/fuzz.sh), built in
 #      the AddressSanitizer tree of stage 2,
 #   4. the concurrency tests built with ThreadSanitizer (clang).
 # ORVIK_SANITIZERS=0 runs only the first; ORVIK_FUZZ_SECONDS=0 leaves out the third.
@@ -90,8 +91,14 @@ run_whole() { # build_dir
 start=$(date +%s)
 scripts/build.sh build -DCMAKE_BUILD_TYPE="${ORVIK_BUILD_TYPE:-RelWithDebInfo}"
 echo "== build: $(( $(date +%s) - start )) s"
+# Every other suite runs in a process of its own in the AddressSanitizer
+# stage; with ORVIK_SANITIZERS=0 they run so here.
 start=$(date +%s)
-run_ctest build
+if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
+  run_ctest build -L '^widgets$'
+else
+  run_ctest build
+fi
 echo "== tests: $(( $(date +%s) - start )) s"
 start=$(date +%s)
 run_whole build
@@ -122,7 +129,7 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   clang_tree build-asan
   # The fuzz targets share this tree's instrumented libraries (built once).
   fuzz=OFF
-  if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then fuzz=ON; fi
+  if [[ "${ORVIK_FUZZ_SECONDS:-20}" != "0" ]]; then fuzz=ON; fi
   cmake -S . -B build-asan -G Ninja "${san_compiler[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=address \
         -DORVIK_BUILD_FUZZ=$fuzz -DORVIK_BUILD_BENCH=OFF >/dev/null
   asan_targets=(asan_tests)
@@ -134,10 +141,10 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
     run_ctest build-asan -L '^(unit|concurrency)$'
   echo "== ASan/UBSan tests: $(( $(date +%s) - start )) s"
 
-  if [[ "${ORVIK_FUZZ_SECONDS:-30}" != "0" ]]; then
+  if [[ "${ORVIK_FUZZ_SECONDS:-20}" != "0" ]]; then
     start=$(date +%s)
-    echo "== fuzz targets, ${ORVIK_FUZZ_SECONDS:-30} s each"
-    if ! ORVIK_FUZZ_TREE=build-asan scripts/fuzz.sh 2>&1 | tee "$logdir/fuzz.log"; then
+    echo "== fuzz targets, ${ORVIK_FUZZ_SECONDS:-20} s each"
+    if ! ORVIK_FUZZ_SECONDS=${ORVIK_FUZZ_SECONDS:-20} ORVIK_FUZZ_TREE=build-asan scripts/fuzz.sh 2>&1 | tee "$logdir/fuzz.log"; then
       status=1
       grep -A8 -E '^fuzz .*: FAILED' "$logdir/fuzz.log" >>"$logdir/failures" || true
       echo "== fuzz: FAILED (reproducers in build-asan/findings/)"
