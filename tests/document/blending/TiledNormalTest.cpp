@@ -5,6 +5,7 @@
 
 #include "document/blending/CombineFunctions.h"
 #include "document/blending/LayerCombiner.h"
+#include "platform/Sanitizers.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
@@ -23,6 +24,13 @@ using namespace Orvik::DataStorage;
 namespace tiled_normal_test {
 
 constexpr ChannelSet kRgba(0x201Cu);
+
+// Every opacity; a sample of them under the sanitizers.
+#if ORVIK_ASAN || ORVIK_TSAN
+constexpr int kOpacityStride = 17;
+#else
+constexpr int kOpacityStride = 1;
+#endif
 
 // Random bytes the planes copy their tiles from.
 const std::vector<std::uint8_t>& pool()
@@ -129,7 +137,7 @@ TEST(TiledNormal, EqualsPlaneByPlaneAtEveryOpacity)
         {"alpha only", {100, 90}, {100, 90}, {{0, 0, 100, 90}}, {3, 3}, {3, 3}, true, ChannelSet(1u << 13)},
     };
     for (const Case& c : cases) {
-        for (int q = 0; q <= 255; ++q) {
+        for (int q = 0; q <= 255; q += kOpacityStride) {
             SCOPED_TRACE(testing::Message() << c.name << ", opacity " << q);
             const float opacity = float(q) / 255.0f;
             const std::uint32_t seed = std::uint32_t(q) * 7u + 1u;
