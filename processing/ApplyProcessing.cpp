@@ -153,22 +153,11 @@ void splitRectByTiles(const IRect& block, IRect* out, int& count, const IRect& b
         splitRectByTiles(rest[i], out, count, bounds, sourceRects, translations, sources);
 }
 
-void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,
-                      BaseProgressData* progress)
+bool planProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,
+                    ProcessingPlan& plan)
 {
-    if (count < 1 || count > kMaxSources)
-        throw std::logic_error("applyProcessing: unsupported number of sources");
-    if (progress && progress->isCancelled())
-        return;
-    DataChannel& out = *dst.channel;
-    checkType(op, 0, out);
-    if (dst.region.isEmpty())
-        return;
-
+    const DataChannel& out = *dst.channel;
     IRect b = dst.region.boundingRect();
-    for (int j = 0; j < count; ++j)
-        checkType(op, j + 1, *srcs[j]->channel);
-
     // What every argument covers.
     std::int64_t vl = std::max(b.left, 0), vt = std::max(b.top, 0);
     std::int64_t vr = std::min(b.right, out.width()), vb = std::min(b.bottom, out.height());
@@ -180,120 +169,143 @@ void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* c
         vb = std::min(vb, clampedEnd(s.y, s.channel->height()));
     }
     if (vr <= vl || vb <= vt)
-        return;
+        return false;
     const IRect v{int(vl), int(vt), int(vr), int(vb)};
 
-    Region r = dst.region;
-    const bool clipped = b != v;
-    if (clipped) {
-        r.clip(v);
-        if (r.isEmpty())
-            return;
-        b = r.boundingRect();
+    plan.region = dst.region;
+    plan.clipped = b != v;
+    if (plan.clipped) {
+        plan.region.clip(v);
+        if (plan.region.isEmpty())
+            return false;
+        b = plan.region.boundingRect();
     }
-
-    IRect sourceRects[kMaxSources];
-    IPoint d[kMaxSources];
-    bool aligned = true;
+    plan.bounds = b;
+    plan.aligned = true;
     for (int j = 0; j < count; ++j) {
-        d[j] = {-srcs[j]->x, -srcs[j]->y};
-        sourceRects[j] = b.translated(d[j].x, d[j].y);
-        aligned = aligned && (srcs[j]->x & 63) == 0 && (srcs[j]->y & 63) == 0;
+        plan.translations[j] = {-srcs[j]->x, -srcs[j]->y};
+        plan.sourceRects[j] = b.translated(plan.translations[j].x, plan.translations[j].y);
+        plan.aligned = plan.aligned && (srcs[j]->x & 63) == 0 && (srcs[j]->y & 63) == 0;
     }
+    plan.shortcut = op.hasShortcut();
+    return true;
+}
 
-    if (progress)
-        progress->setStepCount(progressSteps(r));
-    const bool shortcut = op.hasShortcut();
-
+void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* srcs, int count,
+                 const ProcessingPlan& plan, const IRect& q, int tx, int ty)
+{
     const int dstSize = out.elementSize();
     const int dstType = out.type();
+    const IPoint* d = plan.translations;
     alignas(16) std::uint8_t scratch[16] = {};
     IRect pieces[kMaxPieces];
     const void* u[kMaxSources];
     const void* p[kMaxSources];
     bool uniform[kMaxSources] = {};
 
-    for (const IRect& q : r.rects()) {
+    const int n = out.tileNumber(tx, ty);
+    DataChannel::TileReadOnly pins[kMaxSources];
+    for (int j = 0; j < count; ++j)
+        pins[j] = DataChannel::TileReadOnly(srcs[j]->channel, -1);
+
+    const IRect block = IRect::intersected(IRect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64), plan.bounds);
+    int pieceCount = 0;
+    if (plan.aligned)
+        pieces[pieceCount++] = block;
+    else
+        splitRectByTiles(block, pieces, pieceCount, plan.bounds, plan.sourceRects, d, count);
+
+    for (int i = 0; i < pieceCount; ++i) {
+        const IRect pc = IRect::intersected(pieces[i], q);
+        if (pc.isEmpty())
+            continue;
+        bool anyUniform = false;
+        for (int j = 0; j < count; ++j) {
+            const DataChannel* ch = srcs[j]->channel;
+            const int sx = pc.left + d[j].x, sy = pc.top + d[j].y;
+            const int m = ch->tileNumber(sx >> 6, sy >> 6);
+            // The destination may have changed under a pin of its own
+            // channel: look at it afresh for every piece.
+            if (ch == &out && pins[j].tileNum() == m)
+                pins[j].switchTo(-1);
+            if (pins[j].tileNum() != m) {
+                pins[j].switchTo(m);
+                uniform[j] = pins[j].isUniform();
+            }
+            p[j] = pins[j].data() + std::size_t((sy & 63) * 64 + (sx & 63)) * std::size_t(ch->elementSize());
+            u[j] = uniform[j] ? p[j] : nullptr;
+            anyUniform = anyUniform || uniform[j];
+        }
+        int w = pc.width(), h = pc.height();
+        const bool whole = w == 64 && h == 64;
+        const int result = plan.shortcut || anyUniform ? checkConstant(op, u, count) : kCheckProcess;
+
+        if (result == kCheckKeep)
+            continue;
+        t_blockOrigin = {pc.left & 63, pc.top & 63};
+        if (result == kCheckFill) {
+            process(op, scratch, p, count, ISize{1, 1}, n);
+            fillPiece(out, n, pc, scratch, whole);
+        } else if (result >= 1 && result <= count) {
+            const int k = result - 1;
+            const SrcArg& s = *srcs[k];
+            const DataChannel& sc = *s.channel;
+            if (&sc == &out && pins[k].tileNum() == n && s.x == 0 && s.y == 0) {
+                DataChannel::TileReadWrite touch(&out, n);
+            } else if (u[k]) {
+                const void* value = u[k];
+                if (sc.type() != dstType) {
+                    convertElements(scratch, u[k], dstType, sc.type(), 1);
+                    value = scratch;
+                }
+                fillPiece(out, n, pc, value, whole);
+            } else if (sc.type() == dstType && whole) {
+                out.shareTile(n, sc, pins[k].tileNum());
+            } else {
+                DataChannel::TileReadWrite pin(&out, n);
+                std::uint8_t* at =
+                    pin.data() + std::size_t((pc.top & 63) * 64 + (pc.left & 63)) * std::size_t(dstSize);
+                convertElements(at, p[k], dstType, sc.type(), w, h, dstSize, sc.elementSize(),
+                                std::ptrdiff_t(64) * dstSize, std::ptrdiff_t(64) * sc.elementSize());
+            }
+        } else {
+            if (w == 64) {
+                w = 64 * h;
+                h = 1;
+            }
+            DataChannel::TileReadWrite pin(&out, n);
+            std::uint8_t* at = pin.data() + std::size_t((pc.top & 63) * 64 + (pc.left & 63)) * std::size_t(dstSize);
+            process(op, at, p, count, ISize{w, h}, n);
+        }
+    }
+}
+
+void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,
+                      BaseProgressData* progress)
+{
+    if (count < 1 || count > kMaxSources)
+        throw std::logic_error("applyProcessing: unsupported number of sources");
+    if (progress && progress->isCancelled())
+        return;
+    DataChannel& out = *dst.channel;
+    checkType(op, 0, out);
+    if (dst.region.isEmpty())
+        return;
+    for (int j = 0; j < count; ++j)
+        checkType(op, j + 1, *srcs[j]->channel);
+
+    ProcessingPlan plan;
+    if (!planProcessing(op, dst, srcs, count, plan))
+        return;
+    if (progress)
+        progress->setStepCount(progressSteps(plan.region));
+
+    for (const IRect& q : plan.region.rects()) {
         const int ty0 = q.top >> 6, ty1 = std::max((q.bottom + 63) >> 6, ty0 + 1);
         const int tx0 = q.left >> 6, tx1 = std::max((q.right + 63) >> 6, tx0 + 1);
         for (int ty = ty0; ty < ty1; ++ty) {
             for (int tx = tx0; tx < tx1; ++tx) {
-                const int n = out.tileNumber(tx, ty);
-                DataChannel::TileReadOnly pins[kMaxSources];
-                for (int j = 0; j < count; ++j)
-                    pins[j] = DataChannel::TileReadOnly(srcs[j]->channel, -1);
-
-                const IRect block = IRect::intersected(IRect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64), b);
-                int pieceCount = 0;
-                if (aligned)
-                    pieces[pieceCount++] = block;
-                else
-                    splitRectByTiles(block, pieces, pieceCount, b, sourceRects, d, count);
-
-                for (int i = 0; i < pieceCount; ++i) {
-                    const IRect pc = IRect::intersected(pieces[i], q);
-                    if (pc.isEmpty())
-                        continue;
-                    bool anyUniform = false;
-                    for (int j = 0; j < count; ++j) {
-                        const DataChannel* ch = srcs[j]->channel;
-                        const int sx = pc.left + d[j].x, sy = pc.top + d[j].y;
-                        const int m = ch->tileNumber(sx >> 6, sy >> 6);
-                        // The destination may have changed under a pin of its own
-                        // channel: look at it afresh for every piece.
-                        if (ch == &out && pins[j].tileNum() == m)
-                            pins[j].switchTo(-1);
-                        if (pins[j].tileNum() != m) {
-                            pins[j].switchTo(m);
-                            uniform[j] = pins[j].isUniform();
-                        }
-                        p[j] = pins[j].data() + std::size_t((sy & 63) * 64 + (sx & 63)) * std::size_t(ch->elementSize());
-                        u[j] = uniform[j] ? p[j] : nullptr;
-                        anyUniform = anyUniform || uniform[j];
-                    }
-                    int w = pc.width(), h = pc.height();
-                    const bool whole = w == 64 && h == 64;
-                    const int result = shortcut || anyUniform ? checkConstant(op, u, count) : kCheckProcess;
-
-                    if (result == kCheckKeep)
-                        continue;
-                    t_blockOrigin = {pc.left & 63, pc.top & 63};
-                    if (result == kCheckFill) {
-                        process(op, scratch, p, count, ISize{1, 1}, n);
-                        fillPiece(out, n, pc, scratch, whole);
-                    } else if (result >= 1 && result <= count) {
-                        const int k = result - 1;
-                        const SrcArg& s = *srcs[k];
-                        const DataChannel& sc = *s.channel;
-                        if (&sc == &out && pins[k].tileNum() == n && s.x == 0 && s.y == 0) {
-                            DataChannel::TileReadWrite touch(&out, n);
-                        } else if (u[k]) {
-                            const void* value = u[k];
-                            if (sc.type() != dstType) {
-                                convertElements(scratch, u[k], dstType, sc.type(), 1);
-                                value = scratch;
-                            }
-                            fillPiece(out, n, pc, value, whole);
-                        } else if (sc.type() == dstType && whole) {
-                            out.shareTile(n, sc, pins[k].tileNum());
-                        } else {
-                            DataChannel::TileReadWrite pin(&out, n);
-                            std::uint8_t* at = pin.data() +
-                                               std::size_t((pc.top & 63) * 64 + (pc.left & 63)) * std::size_t(dstSize);
-                            convertElements(at, p[k], dstType, sc.type(), w, h, dstSize, sc.elementSize(),
-                                            std::ptrdiff_t(64) * dstSize, std::ptrdiff_t(64) * sc.elementSize());
-                        }
-                    } else {
-                        if (w == 64) {
-                            w = 64 * h;
-                            h = 1;
-                        }
-                        DataChannel::TileReadWrite pin(&out, n);
-                        std::uint8_t* at = pin.data() +
-                                           std::size_t((pc.top & 63) * 64 + (pc.left & 63)) * std::size_t(dstSize);
-                        process(op, at, p, count, ISize{w, h}, n);
-                    }
-                }
+                processTile(op, out, srcs, count, plan, q, tx, ty);
                 if (progress) {
                     progress->step();
                     if (progress->isCancelled())
@@ -303,13 +315,14 @@ void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* c
         }
     }
 
-    if (clipped && dst.fillOutside) {
+    if (plan.clipped && dst.fillOutside) {
+        const int dstType = out.type();
         alignas(16) std::uint8_t value[16] = {};
         value[0] = dst.fillValue;
         if (dstType != -1)
             convertElements(value, &dst.fillValue, dstType, -1, 1);
         Region outside = dst.region;
-        for (const IRect& q : r.rects())
+        for (const IRect& q : plan.region.rects())
             outside.subtract(q);
         for (const IRect& q : outside.rects())
             out.fillRect(q, value);

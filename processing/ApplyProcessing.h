@@ -48,6 +48,25 @@ constexpr int kMaxPieces = (kMaxSources + 1) * (kMaxSources + 1);
 void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,
                       BaseProgressData* progress);
 
+// What applyProcessingN works out before its tile loop (the types checked).
+struct ProcessingPlan {
+    Region region;  // the destination region clipped to what every argument covers
+    IRect bounds;   // its bounding rectangle
+    IRect sourceRects[kMaxSources];
+    IPoint translations[kMaxSources]; // destination to source j
+    bool aligned = true;  // every source on the tile grid
+    bool clipped = false; // region lost some of the destination region
+    bool shortcut = false;
+};
+// False when nothing is left to compute.
+bool planProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,
+                    ProcessingPlan& plan);
+// The pieces of destination tile (tx, ty) inside rectangle q of the plan's
+// region: constant check, then keep, fill, take a source or compute. Runs
+// of several operations tile by tile use it with their own plans.
+void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* srcs, int count,
+                 const ProcessingPlan& plan, const IRect& q, int tx, int ty);
+
 // Appends to out (advancing count) pieces covering block of which each lies
 // in one tile of every source. sourceRects[j]: the readable area of source j
 // in its coordinates; translations[j]: destination to source j; bounds

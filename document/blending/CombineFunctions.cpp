@@ -4,6 +4,7 @@
 #include "document/blending/CombineFunctions.h"
 
 #include "document/blending/LayerCombiner.h"
+#include "document/blending/TiledPasses.h"
 #include "processing/ApplyProcessing.h"
 #include "processing/BlendOperation.h"
 #include "processing/CombinerOperations.h"
@@ -130,11 +131,69 @@ void LayerCombiner::CombineAlpha(PixelPlane& result, const Region& region, const
     applyProcessing(*op, dst, {backdropAlpha, 0, 0}, layerAlpha);
 }
 
+void combineNormalPlanewise(PixelPlane& r, const Region& g, const ChannelSet& c, const PixelPlane& b,
+                            const DataChannel* ba, const PixelPlane& s, const DataChannel* sa, const IPoint& sp,
+                            const IPoint& sap, float o)
+{
+    combineSeparable(kNormalOps, r, g, c, b, ba, s, sa, sp, sap, o);
+}
+
+bool combineNormalTiled(PixelPlane& r, const Region& g, const ChannelSet& c, const PixelPlane& b,
+                        const DataChannel* ba, const PixelPlane& s, const DataChannel* sa, const IPoint& sp,
+                        const IPoint& sap, float o)
+{
+    // 8-bit planes only: deeper ones are bound by their arithmetic, not by
+    // the second read of the alphas.
+    if (!ba || !sa || ba->type() != kTypeUInt8 || sa->type() != kTypeUInt8 || r.getColorType() != kTypeUInt8 ||
+        b.getColorType() != kTypeUInt8 || s.getColorType() != kTypeUInt8)
+        return false;
+    ProcessingPtr colour = makeOp(BlendOp::Normal, kTypeUInt8, kTypeUInt8, kTypeUInt8, kTypeUInt8, kTypeUInt8);
+    if (!colour)
+        return false;
+    colour->setOpacity(o);
+    TiledPass passes[kChannelIdCount];
+    int count = 0;
+    for (int id : ChannelSet(c.bits() & kColorGroupMask)) {
+        if (!b.hasChannel(id) || !s.hasChannel(id))
+            continue;
+        DataChannel* out = r.getWritableChannel(id);
+        const DataChannel* bc = b.getChannel(id);
+        const DataChannel* sc = s.getChannel(id);
+        if (!out || !bc || !sc)
+            continue;
+        TiledPass& p = passes[count++];
+        p.op = colour.get();
+        p.out = out;
+        p.sources[0] = {bc, 0, 0};
+        p.sources[1] = {ba, 0, 0};
+        p.sources[2] = {sc, sp.x, sp.y};
+        p.sources[3] = {sa, sap.x, sap.y};
+        p.count = 4;
+    }
+    ProcessingPtr alpha;
+    if (c.contains(13)) {
+        if (DataChannel* out = r.getWritableChannel(13)) {
+            alpha = createProcessing_alpha_blend(out->type(), ba->type(), sa->type());
+            if (alpha) {
+                alpha->setOpacity(o);
+                TiledPass& p = passes[count++];
+                p.op = alpha.get();
+                p.out = out;
+                p.sources[0] = {ba, 0, 0};
+                p.sources[1] = {sa, sap.x, sap.y};
+                p.count = 2;
+            }
+        }
+    }
+    return count > 0 && runTiledPasses(passes, count, g);
+}
+
 void LayerCombiner::CmbFn_Normal(PixelPlane& r, const Region& g, const ChannelSet& c, const PixelPlane& b,
                                  const DataChannel* ba, const PixelPlane& s, const DataChannel* sa, const IPoint& sp,
                                  const IPoint& sap, float o, BufferMgr&)
 {
-    combineSeparable(kNormalOps, r, g, c, b, ba, s, sa, sp, sap, o);
+    if (!combineNormalTiled(r, g, c, b, ba, s, sa, sp, sap, o))
+        combineSeparable(kNormalOps, r, g, c, b, ba, s, sa, sp, sap, o);
 }
 
 void LayerCombiner::CmbFn_Dissolve(PixelPlane& r, const Region& g, const ChannelSet& c, const PixelPlane& b,

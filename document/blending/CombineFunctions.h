@@ -4,10 +4,14 @@
 // and backdrop asks for.
 
 #include "processing/BaseDataProcessing.h"
+#include "storage/ElementTypes.h"
+#include "storage/Geometry.h"
 
 namespace Orvik::DataStorage {
+class DataChannel;
 class PixelPlane;
-}
+class Region;
+} // namespace Orvik::DataStorage
 
 namespace Orvik::Document {
 
@@ -47,5 +51,21 @@ BlendOpFactory setBlendOpFactory(BlendOpFactory factory);
 // True when the plane's colour channels (ids 1-12) are some of Cyan,
 // Magenta, Yellow and Black and nothing else.
 bool isCmykBackdrop(const DataStorage::PixelPlane& plane);
+
+// The two ways CmbFn_Normal composites, each with its arguments. Plane by
+// plane: every colour channel through the blend driver, then the alpha
+// union. Tiled (8-bit planes; TiledPasses.h): the same operations and the
+// same bytes, every channel of a tile before the next tile; false, with
+// nothing written, where it does not apply.
+void combineNormalPlanewise(DataStorage::PixelPlane& result, const DataStorage::Region& region,
+                            const DataStorage::ChannelSet& channels, const DataStorage::PixelPlane& backdrop,
+                            const DataStorage::DataChannel* backdropAlpha, const DataStorage::PixelPlane& layer,
+                            const DataStorage::DataChannel* layerAlpha, const IPoint& layerPos,
+                            const IPoint& layerAlphaPos, float opacity);
+bool combineNormalTiled(DataStorage::PixelPlane& result, const DataStorage::Region& region,
+                        const DataStorage::ChannelSet& channels, const DataStorage::PixelPlane& backdrop,
+                        const DataStorage::DataChannel* backdropAlpha, const DataStorage::PixelPlane& layer,
+                        const DataStorage::DataChannel* layerAlpha, const IPoint& layerPos,
+                        const IPoint& layerAlphaPos, float opacity);
 
 } // namespace Orvik::Document

@@ -5,6 +5,8 @@
 // lanes, 16-bit fixed point in 32-bit lanes, or float; the weight is brought
 // to it and the result converted from it.
 
+#include "processing/simd/CpuLevel.h"
+#include "processing/simd/LerpKernelsAvx2.h"
 #include "processing/simd/WorkingLanes.h"
 
 namespace Orvik::DataStorage::Simd {
@@ -91,6 +93,10 @@ template <class D, class S1, class S2, class W> struct LerpScaledFn {
 template <class D, class S1, class S2, class W>
 void lerpKernel(int width, int height, int step, D* dst, const S1* a, const S2* b, const W* w)
 {
+    // Streaming stores stay with the SSE2 form (its 16-byte alignment test).
+    if constexpr (LerpDetail::kAllBytes<D, S1, S2, W>)
+        if (step == 16 && !streamingStores() && avx2Available())
+            return lerpU8Avx2(width, height, dst, a, b, w);
     Frame::run(width, height, step, LerpDetail::LerpFn<D, S1, S2, W>{}, dst, a, b, w);
 }
 
@@ -99,6 +105,9 @@ void lerpScaledKernel(int width, int height, int step, Rules::WorkingType<S1, S2
                       const S2* b, const W* w)
 {
     using Fn = LerpDetail::LerpScaledFn<D, S1, S2, W>;
+    if constexpr (LerpDetail::kAllBytes<D, S1, S2, W>)
+        if (step == 16 && !streamingStores() && avx2Available())
+            return lerpScaledU8Avx2(width, height, o, dst, a, b, w);
     if constexpr (Rules::isFloat<typename Fn::M>)
         Frame::run(width, height, step, Fn{_mm_set1_ps(o)}, dst, a, b, w);
     else

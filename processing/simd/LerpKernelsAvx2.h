@@ -1,0 +1,15 @@
+#pragma once
+// Private to the lerp kernels: the AVX2 forms of the all-8-bit two-way
+// interpolation with a weight plane, at full opacity and with the weight
+// scaled by an 8-bit opacity (the frame's block shape, step 16).
+
+#include <cstdint>
+
+namespace Orvik::DataStorage::Simd {
+
+void lerpU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b,
+                const std::uint8_t* w);
+void lerpScaledU8Avx2(int width, int height, std::uint8_t o, std::uint8_t* dst, const std::uint8_t* a,
+                      const std::uint8_t* b, const std::uint8_t* w);
+
+} // namespace Orvik::DataStorage::Simd

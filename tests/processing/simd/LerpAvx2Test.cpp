@@ -1,0 +1,104 @@
+// The AVX2 forms of the all-8-bit interpolations against their SSE2 forms
+// and the portable rule: every triple at full opacity, every opacity with
+// the scaled weight, and the frame's shapes (rows 64 apart, odd multiples
+// of 16, one long run) with the columns past the block left alone.
+
+#include "processing/simd/CpuLevel.h"
+#include "processing/simd/MixKernels.h"
+#include "processing/simd/VectorKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Orvik::DataStorage::Simd;
+
+namespace LerpAvx2Test {
+
+using u8 = std::uint8_t;
+
+struct Form {
+    const char* name;
+    int avx2Override;
+};
+constexpr Form kForms[] = {{"avx2", -1}, {"sse2", 0}};
+
+TEST(LerpAvx2, EveryTripleAndEveryOpacityEqualsSse2AndThePortableRule)
+{
+    std::vector<u8> a(65536), b(65536), w(65536), expected(65536), actual(65536);
+    for (int i = 0; i < 65536; ++i) {
+        a[i] = u8(i & 255);
+        b[i] = u8(i >> 8);
+    }
+    for (const Form& f : kForms) {
+        setAvx2Override(f.avx2Override);
+        for (int wv = 0; wv < 256; ++wv) {
+            std::fill(w.begin(), w.end(), u8(wv));
+            Plain::lerp(65536, 1, 16, expected.data(), a.data(), b.data(), w.data());
+            lerpKernel(65536, 1, 16, actual.data(), a.data(), b.data(), w.data());
+            ASSERT_EQ(expected, actual) << f.name << " lerp w=" << wv;
+        }
+        for (int i = 0; i < 65536; ++i)
+            w[i] = u8(i * 7 + 3);
+        for (int o = 0; o < 256; ++o) {
+            Plain::lerpScaled(65536, 1, 16, u8(o), expected.data(), a.data(), b.data(), w.data());
+            lerpScaledKernel(65536, 1, 16, u8(o), actual.data(), a.data(), b.data(), w.data());
+            ASSERT_EQ(expected, actual) << f.name << " lerpScaled o=" << o;
+        }
+    }
+    setAvx2Override(-1);
+}
+
+TEST(LerpAvx2, BlockShapesTouchOnlyTheirElements)
+{
+    struct Shape {
+        int width, height, offset;
+    };
+    const Shape shapes[] = {{16, 1, 0}, {48, 5, 16}, {32, 3, 1}, {64, 64, 0}, {80, 1, 0}, {64 * 7, 1, 64}, {16, 0, 0}};
+    std::mt19937 rng(59);
+    for (const Shape& sh : shapes) {
+        const std::size_t n = 64 * 64 + 64;
+        std::vector<u8> a(n), b(n), w(n), start(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            a[i] = u8(rng());
+            b[i] = u8(rng());
+            w[i] = u8(rng());
+            start[i] = u8(rng());
+        }
+        const u8 o = u8(rng());
+        std::vector<u8> results[2][2];
+        for (int k = 0; k < 2; ++k) {
+            setAvx2Override(kForms[k].avx2Override);
+            for (int scaled = 0; scaled < 2; ++scaled) {
+                std::vector<u8> out = start;
+                const int at = sh.offset;
+                if (scaled)
+                    lerpScaledKernel(sh.width, sh.height, 16, o, out.data() + at, a.data() + at, b.data() + at,
+                                     w.data() + at);
+                else
+                    lerpKernel(sh.width, sh.height, 16, out.data() + at, a.data() + at, b.data() + at, w.data() + at);
+                results[k][scaled] = out;
+            }
+        }
+        setAvx2Override(-1);
+        const std::string where = std::to_string(sh.width) + "x" + std::to_string(sh.height) + " at " +
+                                  std::to_string(sh.offset);
+        for (int scaled = 0; scaled < 2; ++scaled) {
+            EXPECT_EQ(results[0][scaled], results[1][scaled]) << where << (scaled ? " scaled" : "");
+            // Outside the block nothing changes.
+            for (std::size_t i = 0; i < n; ++i) {
+                const long rel = long(i) - sh.offset;
+                const bool inside = rel >= 0 && sh.height > 0 &&
+                                    (sh.width > 64 ? rel < sh.width
+                                                   : rel / 64 < sh.height && rel % 64 < sh.width);
+                if (!inside)
+                    ASSERT_EQ(results[0][scaled][i], start[i]) << where << " element " << i;
+            }
+        }
+    }
+}
+
+} // namespace LerpAvx2Test
