@@ -1,7 +1,7 @@
 // Eight tetrahedral evaluations side by side, one 32-bit lane each: the
-// cell, the sort and the rounding of GridInterpInline.h done once for the
-// block, the node samples gathered. Only these functions are built for
-// AVX2; GridInterp.cpp takes them when avx2Available().
+// cells, the sort and the rounding of GridInterpInline.h done once for the
+// block. Only these functions are built for AVX2; GridInterp.cpp takes
+// them when avx2Available().
 //
 // The arithmetic is the SSE2 form's: with weights w = 65535 - r1, r1 - r2,
 // r2 - r3, r3 and T = w . v + 32767, the result is floor(T / 65535), or
@@ -113,9 +113,25 @@ ORVIK_AVX2 inline void order(Axes& a, Axes& b)
     b.step = sb;
 }
 
-ORVIK_AVX2 inline __m256i gather(const std::uint16_t* table, __m256i at)
+// The samples 0 and 1 of each lane's node (first), and 1 and 2 (three
+// outputs) or 2 and 3 (second): every read stays inside its node. Plain
+// loads: a gather of eight costs more here.
+template <int NO> struct NodeSamples {
+    __m256i first, second;
+};
+
+template <int NO> ORVIK_AVX2 inline NodeSamples<NO> loadNodes(const std::uint16_t* table, __m256i at)
 {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), at, 2);
+    constexpr int kSecond = NO == 3 ? 1 : 2;
+    alignas(32) std::int32_t node[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(node), at);
+    std::int32_t a[8], b[8];
+    for (int i = 0; i < 8; ++i) {
+        __builtin_memcpy(&a[i], table + node[i], 4);
+        __builtin_memcpy(&b[i], table + node[i] + kSecond, 4);
+    }
+    return {_mm256_setr_epi32(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]),
+            _mm256_setr_epi32(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7])};
 }
 
 // One output of eight evaluations from the corners' samples v0..v3.
@@ -165,14 +181,10 @@ ORVIK_AVX2 void runBlocks(const sGridParams& p, const std::uint16_t* in, std::ui
         const __m256i c3 = _mm256_add_epi32(c2, z.step);
         const __m256i w[4] = {_mm256_sub_epi32(low16, x.r), _mm256_sub_epi32(x.r, y.r), _mm256_sub_epi32(y.r, z.r),
                               z.r};
-        // Samples 0 and 1 of each corner, and 1 and 2 (3 outputs) or 2 and 3:
-        // every read stays inside its node.
-        const __m256i second = _mm256_set1_epi32(NO == 3 ? 1 : 2);
-        const __m256i a0 = gather(table, c0), a1 = gather(table, c1), a2 = gather(table, c2), a3 = gather(table, c3);
-        const __m256i b0 = gather(table, _mm256_add_epi32(c0, second));
-        const __m256i b1 = gather(table, _mm256_add_epi32(c1, second));
-        const __m256i b2 = gather(table, _mm256_add_epi32(c2, second));
-        const __m256i b3 = gather(table, _mm256_add_epi32(c3, second));
+        const NodeSamples<NO> n0 = loadNodes<NO>(table, c0), n1 = loadNodes<NO>(table, c1);
+        const NodeSamples<NO> n2 = loadNodes<NO>(table, c2), n3 = loadNodes<NO>(table, c3);
+        const __m256i a0 = n0.first, a1 = n1.first, a2 = n2.first, a3 = n3.first;
+        const __m256i b0 = n0.second, b1 = n1.second, b2 = n2.second, b3 = n3.second;
         const __m256i q0 = blendLanes(w, lowOf(a0), lowOf(a1), lowOf(a2), lowOf(a3));
         const __m256i q1 = blendLanes(w, highOf(a0), highOf(a1), highOf(a2), highOf(a3));
         if constexpr (NO == 3) {
