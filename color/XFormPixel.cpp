@@ -2,6 +2,9 @@
 
 #include "color/GridInterpInline.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Orvik::CMM {
 
 namespace {
@@ -210,6 +213,46 @@ bool convertBytes(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
         convertBytesAs<3>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
     else
         convertBytesAs<4>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
+    return true;
+}
+
+bool convertWords(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src, void* dst,
+                  int n)
+{
+    const ByteLink* link = t.byteLink.get();
+    const cColorFormat in(inputFormat), out(outputFormat);
+    const auto words = [](const cColorFormat& f) {
+        return f.kind() == cColorFormat::Word && f.space() != 4 && f.extra() == 0 && !(f.code() & 0xC00);
+    };
+    if (!link || t.pixelFn != fastLinkPixelFn(t.linkTable) || !words(in) || !words(out) || in.channels() != 3 ||
+        out.channels() != link->outputs ||
+        ((reinterpret_cast<std::uintptr_t>(src) | reinterpret_cast<std::uintptr_t>(dst)) & 1))
+        return false;
+    const auto* s = static_cast<const std::uint16_t*>(src);
+    auto* d = static_cast<std::uint16_t*>(dst);
+    const int outputs = link->outputs;
+    // Wider output pixels over their own input: the pixel path's order of
+    // reads and writes decides what comes out.
+    if (outputs > 3 && n > 0 && d < s + 3 * std::size_t(n) && s < d + std::size_t(outputs) * std::size_t(n))
+        return false;
+    if (n <= 0)
+        return true;
+    const cLUT& g = t.linkTable;
+    if (!(g.flags & cLUT::HasInputCurves)) {
+        interpTetrahedralRun(g.gridParams, s, d, g.table.data(), n);
+        return true;
+    }
+    // The input curves into a buffer, then the grid over it.
+    constexpr int kChunk = 256;
+    std::uint16_t v[3 * kChunk];
+    for (int done = 0; done < n; done += kChunk) {
+        const int m = std::min(kChunk, n - done);
+        for (int i = 0; i < 3 * m; ++i) {
+            const cToneCurve& c = g.inputCurves.curves[i % 3];
+            v[i] = std::uint16_t(GridDetail::curveBlend(c.curveParams(), s[3 * done + i], c.table.data()));
+        }
+        interpTetrahedralRun(g.gridParams, v, d + std::size_t(outputs) * std::size_t(done), g.table.data(), m);
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -321,6 +322,50 @@ TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
             if (stepIn == stepOut) {
                 t.convert(src.data(), src.data(), n);
                 EXPECT_EQ(src, alone) << "in place, " << n << " pixels";
+            }
+        }
+    }
+}
+
+// 16-bit runs through the grid against the per-pixel function: lengths
+// around the blocks of eight and the curve buffer, in place, and buffers
+// off 2-byte alignment (the pixel path serves them).
+TEST(XFormTest, SixteenBitRunsOfAnyLengthEqualPixelByPixel)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && clay && cmyk);
+    const struct {
+        const cProfile* out;
+        std::uint32_t outFormat, flags;
+    } cases[] = {{cmyk.get(), kCmyk16.code(), 0}, {clay.get(), kRgb16.code(), 0},
+                 {clay.get(), kRgb16.code(), cXForm::CompensateBlack}, {cmyk.get(), kCmyk16.code(), cXForm::FineGrid}};
+    std::mt19937 rng(19);
+    for (const auto& c : cases) {
+        const cXForm t(srgb.get(), kRgb16.code(), c.out, c.outFormat, 1, c.flags);
+        ASSERT_TRUE(t.isValid());
+        const int outputs = cColorFormat(c.outFormat).channels();
+        for (const int n : {1, 2, 7, 8, 9, 17, 255, 256, 257, 1001}) {
+            std::vector<std::uint16_t> src(std::size_t(n) * 3);
+            for (auto& w : src)
+                w = rng() % 4 == 0 ? std::uint16_t(rng() % 2 ? 0 : 0xFFFF) : std::uint16_t(rng());
+            std::vector<std::uint16_t> alone(std::size_t(n) * outputs), run(alone.size(), 0xCDCD);
+            std::uint16_t in[kWorkingSlots] = {}, out[kWorkingSlots] = {};
+            for (int p = 0; p < n; ++p) {
+                std::copy_n(&src[std::size_t(p) * 3], 3, in);
+                t.apply(in, out);
+                std::copy_n(out, outputs, &alone[std::size_t(p) * outputs]);
+            }
+            t.convert(src.data(), run.data(), n);
+            ASSERT_EQ(run, alone) << c.outFormat << " flags " << c.flags << ", " << n << " pixels";
+            std::vector<std::uint8_t> odd(run.size() * 2 + 1);
+            t.convert(src.data(), odd.data() + 1, n);
+            std::vector<std::uint16_t> unaligned(alone.size());
+            std::memcpy(unaligned.data(), odd.data() + 1, unaligned.size() * 2);
+            ASSERT_EQ(unaligned, alone)
+                << "unaligned output, " << n << " pixels";
+            if (outputs == 3) {
+                t.convert(src.data(), src.data(), n);
+                ASSERT_EQ(src, alone) << "in place, " << n << " pixels";
             }
         }
     }
