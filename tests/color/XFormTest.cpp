@@ -327,48 +327,75 @@ TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
     }
 }
 
-// 16-bit runs through the grid against the per-pixel function: lengths
-// around the blocks of eight and the curve buffer, in place, and buffers
-// off 2-byte alignment (the pixel path serves them).
+// 16-bit runs through the grid against the per-pixel function, by the
+// transform and by both run converters: grids with and without input
+// curves, lengths around the blocks of eight and the curve buffer, in
+// place, buffers off 2-byte alignment (the pixel path serves them).
 TEST(XFormTest, SixteenBitRunsOfAnyLengthEqualPixelByPixel)
 {
     const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
     ASSERT_TRUE(srgb && clay && cmyk);
+    const auto lin = rgbProfile(1.0f), g22 = rgbProfile(2.2f);
     const struct {
-        const cProfile* out;
+        const cProfile *in, *out;
         std::uint32_t outFormat, flags;
-    } cases[] = {{cmyk.get(), kCmyk16.code(), 0}, {clay.get(), kRgb16.code(), 0},
-                 {clay.get(), kRgb16.code(), cXForm::CompensateBlack}, {cmyk.get(), kCmyk16.code(), cXForm::FineGrid}};
+    } cases[] = {{srgb.get(), cmyk.get(), kCmyk16.code(), 0},
+                 {srgb.get(), clay.get(), kRgb16.code(), 0},
+                 {lin.get(), g22.get(), kRgb16.code(), 0},
+                 {srgb.get(), clay.get(), kRgb16.code(), cXForm::CompensateBlack},
+                 {srgb.get(), cmyk.get(), kCmyk16.code(), cXForm::FineGrid}};
     std::mt19937 rng(19);
+    bool curves = false, plain = false;
     for (const auto& c : cases) {
-        const cXForm t(srgb.get(), kRgb16.code(), c.out, c.outFormat, 1, c.flags);
-        ASSERT_TRUE(t.isValid());
+        const cXForm::ptr_t t(new cXForm(c.in, kRgb16.code(), c.out, c.outFormat, 1, c.flags));
+        ASSERT_TRUE(t->isValid());
+        ASSERT_TRUE(t->byteLink);
+        (t->linkTable.flags & cLUT::HasInputCurves ? curves : plain) = true;
+        const cProcessing::ptr_t converters[] = {createCMMProcessing(t), cProcessing::ptr_t(new cDefCMMProcessing(t))};
+        ASSERT_TRUE(converters[0]);
         const int outputs = cColorFormat(c.outFormat).channels();
         for (const int n : {1, 2, 7, 8, 9, 17, 255, 256, 257, 1001}) {
             std::vector<std::uint16_t> src(std::size_t(n) * 3);
             for (auto& w : src)
                 w = rng() % 4 == 0 ? std::uint16_t(rng() % 2 ? 0 : 0xFFFF) : std::uint16_t(rng());
-            std::vector<std::uint16_t> alone(std::size_t(n) * outputs), run(alone.size(), 0xCDCD);
+            std::vector<std::uint16_t> alone(std::size_t(n) * outputs);
             std::uint16_t in[kWorkingSlots] = {}, out[kWorkingSlots] = {};
             for (int p = 0; p < n; ++p) {
                 std::copy_n(&src[std::size_t(p) * 3], 3, in);
-                t.apply(in, out);
+                t->apply(in, out);
                 std::copy_n(out, outputs, &alone[std::size_t(p) * outputs]);
             }
-            t.convert(src.data(), run.data(), n);
-            ASSERT_EQ(run, alone) << c.outFormat << " flags " << c.flags << ", " << n << " pixels";
-            std::vector<std::uint8_t> odd(run.size() * 2 + 1);
-            t.convert(src.data(), odd.data() + 1, n);
+            for (int path = 0; path < 3; ++path) {
+                std::vector<std::uint16_t> run(alone.size(), 0xCDCD);
+                if (path == 0)
+                    t->convert(src.data(), run.data(), n);
+                else
+                    converters[path - 1]->process(src.data(), run.data(), n);
+                ASSERT_EQ(run, alone) << c.outFormat << " flags " << c.flags << ", " << n << " pixels, path " << path;
+            }
+            std::vector<std::uint8_t> odd(alone.size() * 2 + 1);
+            t->convert(src.data(), odd.data() + 1, n);
             std::vector<std::uint16_t> unaligned(alone.size());
             std::memcpy(unaligned.data(), odd.data() + 1, unaligned.size() * 2);
-            ASSERT_EQ(unaligned, alone)
-                << "unaligned output, " << n << " pixels";
+            ASSERT_EQ(unaligned, alone) << "unaligned output, " << n << " pixels";
             if (outputs == 3) {
-                t.convert(src.data(), src.data(), n);
+                t->convert(src.data(), src.data(), n);
                 ASSERT_EQ(src, alone) << "in place, " << n << " pixels";
             }
         }
     }
+    EXPECT_TRUE(curves && plain) << "grids with and without input curves";
+    // Extras, other orders, bytes and Lab take the pixel path; so does a
+    // wider output over its own input.
+    const cXForm t(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 1, 0);
+    std::vector<std::uint16_t> buf(7 * 64, 0x1234);
+    EXPECT_TRUE(convertWords(t, kRgb16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 64));
+    EXPECT_FALSE(convertWords(t, kRgb16.code(), kCmyk16.code(), buf.data(), buf.data(), 64));
+    EXPECT_FALSE(convertWords(t, kRgbA16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kRgb16.code(), kCmykA16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kRgb8.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kLab16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kRgb16.code() | 0x400, kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
 }
 
 TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
