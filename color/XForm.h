@@ -180,7 +180,8 @@ bool convertBytes(const cXForm& transform, std::uint32_t inputFormat, std::uint3
 // unpacking, pixelFn and packing. False, nothing written, unless the
 // transform has such a grid, both formats are 16-bit, not Lab, without
 // extras and in plain order, the output with the grid's outputs as colours,
-// both buffers 2-byte aligned and no wider output over its own input.
+// both buffers 2-byte aligned; src and dst may overlap only with dst not
+// after src and output pixels no wider than input pixels.
 bool convertWords(const cXForm& transform, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src,
                   void* dst, int n);
 // Sets the grid's input curves (set 1) from converters that convert in turn.

@@ -231,12 +231,14 @@ bool convertWords(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
     const auto* s = static_cast<const std::uint16_t*>(src);
     auto* d = static_cast<std::uint16_t*>(dst);
     const int outputs = link->outputs;
-    // Wider output pixels over their own input: the pixel path's order of
-    // reads and writes decides what comes out.
-    if (outputs > 3 && n > 0 && d < s + 3 * std::size_t(n) && s < d + std::size_t(outputs) * std::size_t(n))
-        return false;
+    // Runs read ahead of their writes: overlapping buffers where that
+    // differs from the pixel path's order (wider output pixels, output
+    // ahead of the input) are left to it.
     if (n <= 0)
         return true;
+    const bool overlap = d < s + 3 * std::size_t(n) && s < d + std::size_t(outputs) * std::size_t(n);
+    if (overlap && (outputs > 3 || d > s))
+        return false;
     const cLUT& g = t.linkTable;
     if (!(g.flags & cLUT::HasInputCurves)) {
         interpTetrahedralRun(g.gridParams, s, d, g.table.data(), n);

@@ -396,6 +396,15 @@ TEST(XFormTest, SixteenBitRunsOfAnyLengthEqualPixelByPixel)
     EXPECT_FALSE(convertWords(t, kRgb8.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
     EXPECT_FALSE(convertWords(t, kLab16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
     EXPECT_FALSE(convertWords(t, kRgb16.code() | 0x400, kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    // Output behind its input reads as the pixel path does; ahead of it, not.
+    const cXForm rgb(srgb.get(), kRgb16.code(), clay.get(), kRgb16.code(), 1, 0);
+    for (auto& w : buf)
+        w = std::uint16_t(rng());
+    std::vector<std::uint16_t> want(3 * 64);
+    rgb.convert(buf.data() + 3, want.data(), 64);
+    EXPECT_TRUE(convertWords(rgb, kRgb16.code(), kRgb16.code(), buf.data() + 3, buf.data(), 64));
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), buf.begin())) << "output one pixel behind its input";
+    EXPECT_FALSE(convertWords(rgb, kRgb16.code(), kRgb16.code(), buf.data(), buf.data() + 3, 64));
 }
 
 TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
