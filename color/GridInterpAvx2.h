@@ -1,5 +1,5 @@
 #pragma once
-// For GridInterp.cpp only: runs of a tetrahedral 3-input grid in AVX2,
+// For GridInterp.cpp and XFormPixel.cpp only: runs of a tetrahedral 3-input grid in AVX2,
 // eight evaluations side by side, the same bytes as the SSE2 and scalar
 // forms of GridInterpInline.h. Call only where Simd::avx2Available().
 

@@ -1,6 +1,8 @@
 #include "color/XFormPixel.h"
 
+#include "color/GridInterpAvx2.h"
 #include "color/GridInterpInline.h"
+#include "processing/simd/CpuLevel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,6 +71,42 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         const __m128i b = _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
         return _mm_packus_epi16(b, b);
     };
+    // Whole blocks of eight through the grid's AVX2 run, a chunk at a time:
+    // each chunk's colours are read before it is written, the same bytes as
+    // pixel by pixel wherever the output does not run ahead of the input.
+    const bool apart = d + std::size_t(n) * stepOut <= s || s + std::size_t(n) * stepIn <= d;
+    if (n >= 8 && (apart || (d <= s && stepOut <= stepIn)) && DataStorage::Simd::avx2Available()) {
+        constexpr int kChunk = 256;
+        std::uint16_t in[3 * kChunk], out[4 * kChunk];
+        alignas(16) std::uint8_t bytes[4 * kChunk];
+        while (n - p >= 8) {
+            const int m = std::min(kChunk, (n - p) & ~7);
+            for (int i = 0; i < m; ++i)
+                for (int k = 0; k < 3; ++k)
+                    in[3 * i + k] = link.curved[k][s[i * stepIn + k]];
+            GridDetail::tetrahedralRunAvx2(grid.gridParams, in, out, grid.table.data(), m);
+            // Colours alone in plain order: straight to the output.
+            const bool plain = EI == 0 && EO == 0 && !order;
+            std::uint8_t* to = plain ? d : bytes;
+            for (int k = 0; k < NO * m; k += 8)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(to + k),
+                                 toBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k))));
+            if (plain) {
+                p += m;
+                s += std::size_t(m) * stepIn;
+                d += std::size_t(m) * stepOut;
+                continue;
+            }
+            for (int i = 0; i < m; ++i, s += stepIn, d += stepOut) {
+                std::uint8_t v[NO + 8];
+                readExtras(s, v);
+                for (int c = 0; c < NO; ++c)
+                    v[c] = bytes[NO * i + c];
+                put(d, v);
+            }
+            p += m;
+        }
+    }
     // Two pixels at a time: their cells are looked up side by side and
     // share the rounding.
     for (; p + 2 <= n; p += 2, s += 2 * stepIn, d += 2 * stepOut) {
@@ -172,6 +210,7 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
                 v = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v, c.table.data()));
             const GridDetail::Axis a = GridDetail::axis(v, p.domain, p.stride[2 - i]);
             made->axes[i][b] = {GridDetail::axisKey(a), a.lo};
+            made->curved[i][b] = v;
         }
     }
     return made;

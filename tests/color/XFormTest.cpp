@@ -10,6 +10,7 @@
 #include "color/ProcessingFactory.h"
 #include "color/Profile.h"
 #include "color/ToneCurve.h"
+#include "processing/simd/CpuLevel.h"
 
 #include "FloatPath.h"
 #include "support/LogCapture.h"
@@ -29,6 +30,7 @@ using namespace Orvik::CMM;
 using Orvik::DataStorage::cDefCMMProcessing;
 using Orvik::DataStorage::createCMMProcessing;
 using Orvik::Test::CriticalLogCapture;
+namespace Simd = Orvik::DataStorage::Simd;
 
 namespace {
 
@@ -267,16 +269,21 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
                 std::swap(e[0], e[2]);
         }
         const cProcessing::ptr_t converters[] = {createCMMProcessing(t), cProcessing::ptr_t(new cDefCMMProcessing(t))};
-        for (int path = 0; path < 3; ++path) {
-            if (path > 0 && !converters[path - 1])
-                continue; // no compile-time converter for the pair
-            std::vector<std::uint8_t> dst(expect.size(), 0xCD);
-            if (path == 0)
-                t->convert(src.data(), dst.data(), n);
-            else
-                converters[path - 1]->process(src.data(), dst.data(), n);
-            EXPECT_TRUE(dst == expect) << "path " << path << ", formats " << c.inFormat << " -> " << c.outFormat;
+        for (const bool avx2 : {false, true}) {
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            for (int path = 0; path < 3; ++path) {
+                if (path > 0 && !converters[path - 1])
+                    continue; // no compile-time converter for the pair
+                std::vector<std::uint8_t> dst(expect.size(), 0xCD);
+                if (path == 0)
+                    t->convert(src.data(), dst.data(), n);
+                else
+                    converters[path - 1]->process(src.data(), dst.data(), n);
+                EXPECT_TRUE(dst == expect) << "path " << path << ", formats " << c.inFormat << " -> " << c.outFormat
+                                           << ", AVX2 " << avx2;
+            }
         }
+        Simd::setAvx2Override(-1);
     }
     // In place; other byte orders and 16-bit input take the general path.
     const cXForm t(srgb.get(), kRgbA8.code(), clay.get(), kRgbA8.code(), 1, 0);
@@ -292,8 +299,9 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
     EXPECT_FALSE(convertBytes(t, kRgb8.code(), kLab8.code(), buf.data(), expect.data(), 1));
 }
 
-// The byte path takes pixels in pairs: runs of every parity, in place and
-// apart, give each pixel's bytes as converting it alone does.
+// The byte path takes pixels in pairs (and in blocks of eight with AVX2):
+// runs of every parity, in place and apart, give each pixel's bytes as
+// converting it alone does.
 TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
 {
     const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
@@ -310,20 +318,24 @@ TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
         const cXForm t(srgb.get(), c.inFormat, c.out, c.outFormat, 1, 0);
         ASSERT_TRUE(t.byteLink);
         const int stepIn = cColorFormat(c.inFormat).samples(), stepOut = cColorFormat(c.outFormat).samples();
-        for (const int n : {1, 2, 3, 4, 7, 1001}) {
-            std::vector<std::uint8_t> src(std::size_t(n) * stepIn);
-            for (auto& b : src)
-                b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
-            std::vector<std::uint8_t> alone(std::size_t(n) * stepOut), run(alone.size(), 0xCD);
-            for (int p = 0; p < n; ++p)
-                t.convert(&src[std::size_t(p) * stepIn], &alone[std::size_t(p) * stepOut], 1);
-            t.convert(src.data(), run.data(), n);
-            EXPECT_EQ(run, alone) << c.inFormat << " -> " << c.outFormat << ", " << n << " pixels";
-            if (stepIn == stepOut) {
-                t.convert(src.data(), src.data(), n);
-                EXPECT_EQ(src, alone) << "in place, " << n << " pixels";
+        for (const bool avx2 : {false, true}) {
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            for (const int n : {1, 2, 3, 4, 7, 8, 9, 263, 1001}) {
+                std::vector<std::uint8_t> src(std::size_t(n) * stepIn);
+                for (auto& b : src)
+                    b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
+                std::vector<std::uint8_t> alone(std::size_t(n) * stepOut), run(alone.size(), 0xCD);
+                for (int p = 0; p < n; ++p)
+                    t.convert(&src[std::size_t(p) * stepIn], &alone[std::size_t(p) * stepOut], 1);
+                t.convert(src.data(), run.data(), n);
+                EXPECT_EQ(run, alone) << c.inFormat << " -> " << c.outFormat << ", " << n << " pixels, AVX2 " << avx2;
+                if (stepIn == stepOut) {
+                    t.convert(src.data(), src.data(), n);
+                    EXPECT_EQ(src, alone) << "in place, " << n << " pixels";
+                }
             }
         }
+        Simd::setAvx2Override(-1);
     }
 }
 
