@@ -166,7 +166,8 @@ void tDynamicProcessor<In, Out>::run(const cXForm& t, const void* src, void* dst
     const Packer pack = output_.step;
     if (count <= 0 || !fn || !unpack || !pack)
         return;
-    if (convertBytes(t, input_.code(), output_.code(), src, dst, count))
+    if (convertBytes(t, input_.code(), output_.code(), src, dst, count) ||
+        convertWords(t, input_.code(), output_.code(), src, dst, count))
         return;
     const int inSamples = nIn + eIn, outSamples = nOut + eOut;
     const auto* s = static_cast<const std::uint8_t*>(src);

@@ -1,7 +1,9 @@
 #include "color/GridInterp.h"
 
 #include "color/CmmLog.h"
+#include "color/GridInterpAvx2.h"
 #include "color/GridInterpInline.h"
+#include "processing/simd/CpuLevel.h"
 
 #include <cmath>
 #include <utility>
@@ -144,6 +146,37 @@ void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint1
         tetraEval<3>(tetra, t, out, 3);
     else
         tetraEval<0>(tetra, t, out, p.outputs);
+}
+
+namespace {
+
+template <int NO>
+void tetrahedralRun(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t, int n)
+{
+    const int outputs = NO ? NO : p.outputs;
+    for (int i = 0; i < n; ++i, in += 3, out += outputs)
+        tetraEval<NO>(tetraSetup(p, in), t, out, outputs);
+}
+
+} // namespace
+
+void interpTetrahedralRun(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t,
+                          int n)
+{
+    if (n <= 0)
+        return;
+    if (DataStorage::Simd::avx2Available()) {
+        const int done = GridDetail::tetrahedralRunAvx2(p, in, out, t, n);
+        in += 3 * done;
+        out += p.outputs * done;
+        n -= done;
+    }
+    if (p.outputs == 3)
+        tetrahedralRun<3>(p, in, out, t, n);
+    else if (p.outputs == 4)
+        tetrahedralRun<4>(p, in, out, t, n);
+    else
+        tetrahedralRun<0>(p, in, out, t, n);
 }
 
 void interpFourInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)

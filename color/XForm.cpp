@@ -312,7 +312,8 @@ void cXForm::convert(const void* src, void* dst, int n) const
             src = copy.data();
         }
     }
-    if (convertBytes(*this, inputFormat_, outputFormat_, src, dst, n))
+    if (convertBytes(*this, inputFormat_, outputFormat_, src, dst, n) ||
+        convertWords(*this, inputFormat_, outputFormat_, src, dst, n))
         return;
     cInternalProcessing(this, inputFormat_, outputFormat_).process(src, dst, n);
 }

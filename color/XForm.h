@@ -176,6 +176,14 @@ class cInternalProcessing;
 // dst may be one buffer when output pixels are no wider than input pixels.
 bool convertBytes(const cXForm& transform, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src,
                   void* dst, int n);
+// 16-bit pixels of 3 colours through the same grid in runs: the bytes of
+// unpacking, pixelFn and packing. False, nothing written, unless the
+// transform has such a grid, both formats are 16-bit, not Lab, without
+// extras and in plain order, the output with the grid's outputs as colours,
+// both buffers 2-byte aligned; src and dst may overlap only with dst not
+// after src and output pixels no wider than input pixels.
+bool convertWords(const cXForm& transform, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src,
+                  void* dst, int n);
 // Sets the grid's input curves (set 1) from converters that convert in turn.
 void deriveGridInputCurves(cLUT& grid, const cInternalProcessing* const* converters, int count);
 

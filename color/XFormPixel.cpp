@@ -1,6 +1,11 @@
 #include "color/XFormPixel.h"
 
+#include "color/GridInterpAvx2.h"
 #include "color/GridInterpInline.h"
+#include "processing/simd/CpuLevel.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace Orvik::CMM {
 
@@ -66,6 +71,42 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         const __m128i b = _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
         return _mm_packus_epi16(b, b);
     };
+    // Whole blocks of eight through the grid's AVX2 run, a chunk at a time:
+    // each chunk's colours are read before it is written, the same bytes as
+    // pixel by pixel wherever the output does not run ahead of the input.
+    const bool apart = d + std::size_t(n) * stepOut <= s || s + std::size_t(n) * stepIn <= d;
+    if (n >= 8 && (apart || (d <= s && stepOut <= stepIn)) && DataStorage::Simd::avx2Available()) {
+        constexpr int kChunk = 256;
+        std::uint16_t in[3 * kChunk], out[4 * kChunk];
+        alignas(16) std::uint8_t bytes[4 * kChunk];
+        while (n - p >= 8) {
+            const int m = std::min(kChunk, (n - p) & ~7);
+            for (int i = 0; i < m; ++i)
+                for (int k = 0; k < 3; ++k)
+                    in[3 * i + k] = link.curved[k][s[i * stepIn + k]];
+            GridDetail::tetrahedralRunAvx2(grid.gridParams, in, out, grid.table.data(), m);
+            // Colours alone in plain order: straight to the output.
+            const bool plain = EI == 0 && EO == 0 && !order;
+            std::uint8_t* to = plain ? d : bytes;
+            for (int k = 0; k < NO * m; k += 8)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(to + k),
+                                 toBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k))));
+            if (plain) {
+                p += m;
+                s += std::size_t(m) * stepIn;
+                d += std::size_t(m) * stepOut;
+                continue;
+            }
+            for (int i = 0; i < m; ++i, s += stepIn, d += stepOut) {
+                std::uint8_t v[NO + 8];
+                readExtras(s, v);
+                for (int c = 0; c < NO; ++c)
+                    v[c] = bytes[NO * i + c];
+                put(d, v);
+            }
+            p += m;
+        }
+    }
     // Two pixels at a time: their cells are looked up side by side and
     // share the rounding.
     for (; p + 2 <= n; p += 2, s += 2 * stepIn, d += 2 * stepOut) {
@@ -169,6 +210,7 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
                 v = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v, c.table.data()));
             const GridDetail::Axis a = GridDetail::axis(v, p.domain, p.stride[2 - i]);
             made->axes[i][b] = {GridDetail::axisKey(a), a.lo};
+            made->curved[i][b] = v;
         }
     }
     return made;
@@ -210,6 +252,48 @@ bool convertBytes(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
         convertBytesAs<3>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
     else
         convertBytesAs<4>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
+    return true;
+}
+
+bool convertWords(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src, void* dst,
+                  int n)
+{
+    const ByteLink* link = t.byteLink.get();
+    const cColorFormat in(inputFormat), out(outputFormat);
+    const auto words = [](const cColorFormat& f) {
+        return f.kind() == cColorFormat::Word && f.space() != 4 && f.extra() == 0 && !(f.code() & 0xC00);
+    };
+    if (!link || t.pixelFn != fastLinkPixelFn(t.linkTable) || !words(in) || !words(out) || in.channels() != 3 ||
+        out.channels() != link->outputs ||
+        ((reinterpret_cast<std::uintptr_t>(src) | reinterpret_cast<std::uintptr_t>(dst)) & 1))
+        return false;
+    const auto* s = static_cast<const std::uint16_t*>(src);
+    auto* d = static_cast<std::uint16_t*>(dst);
+    const int outputs = link->outputs;
+    // Runs read ahead of their writes: overlapping buffers where that
+    // differs from the pixel path's order (wider output pixels, output
+    // ahead of the input) are left to it.
+    if (n <= 0)
+        return true;
+    const bool overlap = d < s + 3 * std::size_t(n) && s < d + std::size_t(outputs) * std::size_t(n);
+    if (overlap && (outputs > 3 || d > s))
+        return false;
+    const cLUT& g = t.linkTable;
+    if (!(g.flags & cLUT::HasInputCurves)) {
+        interpTetrahedralRun(g.gridParams, s, d, g.table.data(), n);
+        return true;
+    }
+    // The input curves into a buffer, then the grid over it.
+    constexpr int kChunk = 256;
+    std::uint16_t v[3 * kChunk];
+    for (int done = 0; done < n; done += kChunk) {
+        const int m = std::min(kChunk, n - done);
+        for (int i = 0; i < 3 * m; ++i) {
+            const cToneCurve& c = g.inputCurves.curves[i % 3];
+            v[i] = std::uint16_t(GridDetail::curveBlend(c.curveParams(), s[3 * done + i], c.table.data()));
+        }
+        interpTetrahedralRun(g.gridParams, v, d + std::size_t(outputs) * std::size_t(done), g.table.data(), m);
+    }
     return true;
 }
 

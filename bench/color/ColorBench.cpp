@@ -5,6 +5,7 @@
 #include "color/CLut.h"
 #include "color/GridInterp.h"
 #include "color/Profile.h"
+#include "processing/simd/CpuLevel.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,22 +70,29 @@ std::vector<std::uint16_t> coherentSamples(std::size_t n, int channels)
 
 // Random inputs (every evaluation in another cell: the worst case for the
 // caches) or coherent ones, as in images.
-void run(benchmark::State& state, const sGridParams& p, InterpFn f)
+template <typename Runs>
+void runs(benchmark::State& state, const sGridParams& p, Runs f)
 {
     const std::vector<std::uint16_t> table = smoothGrid(p);
     const std::vector<std::uint16_t> in = state.range(0) ? coherentSamples(std::size_t(kEvaluations), p.inputs)
                                                          : randomSamples(std::size_t(kEvaluations) * p.inputs, 5);
     std::vector<std::uint16_t> out(std::size_t(kEvaluations) * p.outputs);
     for (auto _ : state) {
-        const std::uint16_t* s = in.data();
-        std::uint16_t* d = out.data();
-        for (int i = 0; i < kEvaluations; ++i, s += p.inputs, d += p.outputs)
-            f(p, s, d, table.data());
+        f(p, in.data(), out.data(), table.data(), kEvaluations);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kEvaluations);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kEvaluations * 2 * (p.inputs + p.outputs));
+}
+
+// One call per evaluation.
+void run(benchmark::State& state, const sGridParams& p, InterpFn f)
+{
+    runs(state, p, [f](const sGridParams& g, const std::uint16_t* s, std::uint16_t* d, const std::uint16_t* t, int n) {
+        for (int i = 0; i < n; ++i, s += g.inputs, d += g.outputs)
+            f(g, s, d, t);
+    });
 }
 
 // memcpy of the bytes one run reads and writes: 3 in + 3 out and 4 in + 3 out samples.
@@ -100,6 +108,26 @@ void BM_tetrahedral33(benchmark::State& state)
     run(state, p, interpTetrahedral);
 }
 BENCHMARK(BM_tetrahedral33)->ArgName("coherent")->Arg(0)->Arg(1);
+
+// The same evaluations as runs of 256 (as a transform hands over a row), in
+// AVX2 where the processor has it or on the SSE2 form.
+void BM_tetrahedral33Run(benchmark::State& state)
+{
+    namespace Simd = Orvik::DataStorage::Simd;
+    const bool avx2 = state.range(1) != 0;
+    if (avx2 && !Simd::avx2Available()) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    Simd::setAvx2Override(avx2 ? -1 : 0);
+    const sGridParams p(33, 3, 3, true);
+    runs(state, p, [](const sGridParams& g, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t, int n) {
+        for (int i = 0; i < n; i += 256)
+            interpTetrahedralRun(g, in + 3 * i, out + 3 * i, t, std::min(256, n - i));
+    });
+    Simd::setAvx2Override(-1);
+}
+BENCHMARK(BM_tetrahedral33Run)->ArgNames({"coherent", "avx2"})->ArgsProduct({{0, 1}, {0, 1}});
 
 void BM_trilinear33(benchmark::State& state)
 {

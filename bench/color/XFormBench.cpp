@@ -60,6 +60,7 @@ const Kind kKinds[] = {
     {srgb, kRgb16.code(), clay, kRgb16.code()},
     {srgb, kRgb8.code(), cmyk, kCmyk8.code()},
     {cmyk, kCmyk8.code(), srgb, kRgb8.code()},
+    {srgb, kRgb16.code(), cmyk, kCmyk16.code()},
 };
 
 std::size_t bytesOf(std::uint32_t format)
@@ -88,8 +89,9 @@ void BM_convert(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(src.size() + dst.size()));
 }
 // Kinds: 0 8-bit RGB->RGB (matrix-shaper pair), 1 16-bit RGB->RGB,
-// 2 8-bit RGB->CMYK, 3 8-bit CMYK->RGB; stages 1 is the per-pixel chain.
-BENCHMARK(BM_convert)->ArgNames({"kind", "stages"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+// 2 8-bit RGB->CMYK, 3 8-bit CMYK->RGB, 4 16-bit RGB->CMYK; stages 1 is the
+// per-pixel chain.
+BENCHMARK(BM_convert)->ArgNames({"kind", "stages"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_memcpy(benchmark::State& state)
 {
@@ -97,7 +99,7 @@ void BM_memcpy(benchmark::State& state)
     const Kind& k = kKinds[state.range(0)];
     Orvik::Bench::memcpyBaseline(state, (bytesOf(k.inFormat) + bytesOf(k.outFormat)) / 2);
 }
-BENCHMARK(BM_memcpy)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memcpy)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // lcms2 on the RGB pairs (kinds 0 and 1): its own sRGB to the same Clay
 // profile file, default optimisation, the same intent and random pixels.
@@ -136,7 +138,7 @@ void BM_build(benchmark::State& state)
         benchmark::DoNotOptimize(t.pixelFn);
     }
 }
-BENCHMARK(BM_build)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_build)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // CMYK to CMYK keeping the black plane (the costliest grid to build), from
 // the built-in profile to another press profile.

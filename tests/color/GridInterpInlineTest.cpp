@@ -2,6 +2,7 @@
 // end weights (negative sums, ties, a single corner) and random cells.
 
 #include "color/GridInterpInline.h"
+#include "processing/simd/CpuLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,30 @@ void referenceTetrahedral(const sGridParams& p, const std::uint16_t* in, const s
     GridDetail::tetraEvalScalar<0>(t, table, out, p.outputs);
 }
 
+// The inputs of a 33-point grid for round: random ones and (odd rounds)
+// ends, node positions and their neighbours; ties between two or all three.
+void cellInput(std::mt19937& rng, int round, std::uint16_t in[3])
+{
+    const auto special = [&]() -> std::uint16_t {
+        switch (rng() % 4) {
+        case 0:
+            return rng() % 2 ? 0 : 0xFFFF;
+        case 1:
+            return std::uint16_t((rng() % 33) * 65535 / 32);
+        case 2:
+            return std::uint16_t((rng() % 33) * 65535 / 32 + 1);
+        default:
+            return std::uint16_t(rng());
+        }
+    };
+    for (int k = 0; k < 3; ++k)
+        in[k] = round % 2 ? special() : std::uint16_t(rng());
+    if (round % 5 == 0)
+        in[rng() % 3] = in[rng() % 3]; // tied fractions
+    if (round % 7 == 0)
+        in[0] = in[1] = in[2];
+}
+
 // The cell walk of the fast set-up against the plain one on a grid of
 // random nodes (so that a wrong corner shows): random inputs, ends, node
 // positions and tied fractions.
@@ -79,26 +104,9 @@ TEST(GridInterpInlineTest, TetrahedronSetupMatchesPlainWalk)
         std::vector<std::uint16_t> table(std::size_t(33 * 33 * 33 * outputs));
         for (std::uint16_t& v : table)
             v = std::uint16_t(rng());
-        const auto special = [&]() -> std::uint16_t {
-            switch (rng() % 4) {
-            case 0:
-                return rng() % 2 ? 0 : 0xFFFF;
-            case 1:
-                return std::uint16_t((rng() % 33) * 65535 / 32);
-            case 2:
-                return std::uint16_t((rng() % 33) * 65535 / 32 + 1);
-            default:
-                return std::uint16_t(rng());
-            }
-        };
         for (int round = 0; round < 300000; ++round) {
             std::uint16_t in[3];
-            for (std::uint16_t& v : in)
-                v = round % 2 ? special() : std::uint16_t(rng());
-            if (round % 5 == 0)
-                in[rng() % 3] = in[rng() % 3]; // tied fractions
-            if (round % 7 == 0)
-                in[0] = in[1] = in[2];
+            cellInput(rng, round, in);
             std::uint16_t want[4] = {}, got[4] = {};
             referenceTetrahedral(p, in, table.data(), want);
             const GridDetail::Tetra t = GridDetail::tetraSetup(p, in);
@@ -106,6 +114,56 @@ TEST(GridInterpInlineTest, TetrahedronSetupMatchesPlainWalk)
             for (int i = 0; i < outputs; ++i)
                 ASSERT_EQ(got[i], want[i]) << "in " << in[0] << ' ' << in[1] << ' ' << in[2] << " output " << i;
         }
+    }
+}
+
+// Runs against one call per evaluation on the same kind of inputs: empty,
+// single, odd and whole blocks of eight with a rest, the engine's output
+// counts, in place where the outputs fit, the AVX2 form off and on (the
+// samples after the run stay untouched).
+TEST(GridInterpInlineTest, RunsMatchOneCallPerEvaluation)
+{
+    namespace Simd = Orvik::DataStorage::Simd;
+    std::mt19937 rng(35);
+    const int lengths[] = {0, 1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 64, 101, 256};
+    constexpr std::uint16_t kUntouched = 0xA5C3;
+    for (const int outputs : {1, 3, 4, 6}) {
+        const sGridParams p(33, 3, outputs, true);
+        std::vector<std::uint16_t> table(std::size_t(33 * 33 * 33 * outputs));
+        for (std::uint16_t& v : table)
+            v = std::uint16_t(rng());
+        for (const bool avx2 : {false, true}) {
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            if (avx2 && !Simd::avx2Available())
+                continue; // the SSE2 form is all this processor runs
+            int round = 0;
+            for (int pass = 0; pass < 140; ++pass)
+                for (const int n : lengths) {
+                    std::vector<std::uint16_t> in(std::size_t(3 * n) + 8, kUntouched);
+                    for (int i = 0; i < n; ++i)
+                        cellInput(rng, round++, in.data() + 3 * i);
+                    std::vector<std::uint16_t> want(std::size_t(outputs * n) + 8, kUntouched), got(want);
+                    for (int i = 0; i < n; ++i)
+                        interpTetrahedral(p, in.data() + 3 * i, want.data() + outputs * i, table.data());
+                    interpTetrahedralRun(p, in.data(), got.data(), table.data(), n);
+                    std::vector<std::uint16_t> inPlace(in);
+                    if (outputs <= 3)
+                        interpTetrahedralRun(p, inPlace.data(), inPlace.data(), table.data(), n);
+                    for (std::size_t j = 0; j < want.size(); ++j) {
+                        const std::size_t at = j / std::size_t(outputs);
+                        ASSERT_EQ(got[j], want[j]) << "outputs " << outputs << " avx2 " << avx2 << " length " << n
+                                                   << " evaluation " << at << " in " << in[3 * at] << ' '
+                                                   << in[3 * at + 1] << ' ' << in[3 * at + 2];
+                        if (outputs <= 3 && j < std::size_t(outputs * n)) {
+                            ASSERT_EQ(inPlace[j], want[j]) << "in place, outputs " << outputs << " length " << n;
+                        }
+                    }
+                }
+            std::vector<std::uint16_t> none(8, kUntouched);
+            interpTetrahedralRun(p, none.data(), none.data(), table.data(), -1);
+            EXPECT_EQ(none, std::vector<std::uint16_t>(8, kUntouched)) << "a negative count converts nothing";
+        }
+        Simd::setAvx2Override(-1);
     }
 }
 

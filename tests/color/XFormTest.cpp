@@ -10,6 +10,7 @@
 #include "color/ProcessingFactory.h"
 #include "color/Profile.h"
 #include "color/ToneCurve.h"
+#include "processing/simd/CpuLevel.h"
 
 #include "FloatPath.h"
 #include "support/LogCapture.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -28,6 +30,7 @@ using namespace Orvik::CMM;
 using Orvik::DataStorage::cDefCMMProcessing;
 using Orvik::DataStorage::createCMMProcessing;
 using Orvik::Test::CriticalLogCapture;
+namespace Simd = Orvik::DataStorage::Simd;
 
 namespace {
 
@@ -266,16 +269,21 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
                 std::swap(e[0], e[2]);
         }
         const cProcessing::ptr_t converters[] = {createCMMProcessing(t), cProcessing::ptr_t(new cDefCMMProcessing(t))};
-        for (int path = 0; path < 3; ++path) {
-            if (path > 0 && !converters[path - 1])
-                continue; // no compile-time converter for the pair
-            std::vector<std::uint8_t> dst(expect.size(), 0xCD);
-            if (path == 0)
-                t->convert(src.data(), dst.data(), n);
-            else
-                converters[path - 1]->process(src.data(), dst.data(), n);
-            EXPECT_TRUE(dst == expect) << "path " << path << ", formats " << c.inFormat << " -> " << c.outFormat;
+        for (const bool avx2 : {false, true}) {
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            for (int path = 0; path < 3; ++path) {
+                if (path > 0 && !converters[path - 1])
+                    continue; // no compile-time converter for the pair
+                std::vector<std::uint8_t> dst(expect.size(), 0xCD);
+                if (path == 0)
+                    t->convert(src.data(), dst.data(), n);
+                else
+                    converters[path - 1]->process(src.data(), dst.data(), n);
+                EXPECT_TRUE(dst == expect) << "path " << path << ", formats " << c.inFormat << " -> " << c.outFormat
+                                           << ", AVX2 " << avx2;
+            }
         }
+        Simd::setAvx2Override(-1);
     }
     // In place; other byte orders and 16-bit input take the general path.
     const cXForm t(srgb.get(), kRgbA8.code(), clay.get(), kRgbA8.code(), 1, 0);
@@ -291,8 +299,9 @@ TEST(XFormTest, EightBitGridConversionsEqualTheWordChain)
     EXPECT_FALSE(convertBytes(t, kRgb8.code(), kLab8.code(), buf.data(), expect.data(), 1));
 }
 
-// The byte path takes pixels in pairs: runs of every parity, in place and
-// apart, give each pixel's bytes as converting it alone does.
+// The byte path takes pixels in pairs (and in blocks of eight with AVX2):
+// runs of every parity, in place and apart, give each pixel's bytes as
+// converting it alone does.
 TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
 {
     const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
@@ -309,21 +318,105 @@ TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
         const cXForm t(srgb.get(), c.inFormat, c.out, c.outFormat, 1, 0);
         ASSERT_TRUE(t.byteLink);
         const int stepIn = cColorFormat(c.inFormat).samples(), stepOut = cColorFormat(c.outFormat).samples();
-        for (const int n : {1, 2, 3, 4, 7, 1001}) {
-            std::vector<std::uint8_t> src(std::size_t(n) * stepIn);
-            for (auto& b : src)
-                b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
-            std::vector<std::uint8_t> alone(std::size_t(n) * stepOut), run(alone.size(), 0xCD);
-            for (int p = 0; p < n; ++p)
-                t.convert(&src[std::size_t(p) * stepIn], &alone[std::size_t(p) * stepOut], 1);
-            t.convert(src.data(), run.data(), n);
-            EXPECT_EQ(run, alone) << c.inFormat << " -> " << c.outFormat << ", " << n << " pixels";
-            if (stepIn == stepOut) {
-                t.convert(src.data(), src.data(), n);
-                EXPECT_EQ(src, alone) << "in place, " << n << " pixels";
+        for (const bool avx2 : {false, true}) {
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            for (const int n : {1, 2, 3, 4, 7, 8, 9, 263, 1001}) {
+                std::vector<std::uint8_t> src(std::size_t(n) * stepIn);
+                for (auto& b : src)
+                    b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
+                std::vector<std::uint8_t> alone(std::size_t(n) * stepOut), run(alone.size(), 0xCD);
+                for (int p = 0; p < n; ++p)
+                    t.convert(&src[std::size_t(p) * stepIn], &alone[std::size_t(p) * stepOut], 1);
+                t.convert(src.data(), run.data(), n);
+                EXPECT_EQ(run, alone) << c.inFormat << " -> " << c.outFormat << ", " << n << " pixels, AVX2 " << avx2;
+                if (stepIn == stepOut) {
+                    t.convert(src.data(), src.data(), n);
+                    EXPECT_EQ(src, alone) << "in place, " << n << " pixels";
+                }
+            }
+        }
+        Simd::setAvx2Override(-1);
+    }
+}
+
+// 16-bit runs through the grid against the per-pixel function, by the
+// transform and by both run converters: grids with and without input
+// curves, lengths around the blocks of eight and the curve buffer, in
+// place, buffers off 2-byte alignment (the pixel path serves them).
+TEST(XFormTest, SixteenBitRunsOfAnyLengthEqualPixelByPixel)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && clay && cmyk);
+    const auto lin = rgbProfile(1.0f), g22 = rgbProfile(2.2f);
+    const struct {
+        const cProfile *in, *out;
+        std::uint32_t outFormat, flags;
+    } cases[] = {{srgb.get(), cmyk.get(), kCmyk16.code(), 0},
+                 {srgb.get(), clay.get(), kRgb16.code(), 0},
+                 {lin.get(), g22.get(), kRgb16.code(), 0},
+                 {srgb.get(), clay.get(), kRgb16.code(), cXForm::CompensateBlack},
+                 {srgb.get(), cmyk.get(), kCmyk16.code(), cXForm::FineGrid}};
+    std::mt19937 rng(19);
+    bool curves = false, plain = false;
+    for (const auto& c : cases) {
+        const cXForm::ptr_t t(new cXForm(c.in, kRgb16.code(), c.out, c.outFormat, 1, c.flags));
+        ASSERT_TRUE(t->isValid());
+        ASSERT_TRUE(t->byteLink);
+        (t->linkTable.flags & cLUT::HasInputCurves ? curves : plain) = true;
+        const cProcessing::ptr_t converters[] = {createCMMProcessing(t), cProcessing::ptr_t(new cDefCMMProcessing(t))};
+        ASSERT_TRUE(converters[0]);
+        const int outputs = cColorFormat(c.outFormat).channels();
+        for (const int n : {1, 2, 7, 8, 9, 17, 255, 256, 257, 1001}) {
+            std::vector<std::uint16_t> src(std::size_t(n) * 3);
+            for (auto& w : src)
+                w = rng() % 4 == 0 ? std::uint16_t(rng() % 2 ? 0 : 0xFFFF) : std::uint16_t(rng());
+            std::vector<std::uint16_t> alone(std::size_t(n) * outputs);
+            std::uint16_t in[kWorkingSlots] = {}, out[kWorkingSlots] = {};
+            for (int p = 0; p < n; ++p) {
+                std::copy_n(&src[std::size_t(p) * 3], 3, in);
+                t->apply(in, out);
+                std::copy_n(out, outputs, &alone[std::size_t(p) * outputs]);
+            }
+            for (int path = 0; path < 3; ++path) {
+                std::vector<std::uint16_t> run(alone.size(), 0xCDCD);
+                if (path == 0)
+                    t->convert(src.data(), run.data(), n);
+                else
+                    converters[path - 1]->process(src.data(), run.data(), n);
+                ASSERT_EQ(run, alone) << c.outFormat << " flags " << c.flags << ", " << n << " pixels, path " << path;
+            }
+            std::vector<std::uint8_t> odd(alone.size() * 2 + 1);
+            t->convert(src.data(), odd.data() + 1, n);
+            std::vector<std::uint16_t> unaligned(alone.size());
+            std::memcpy(unaligned.data(), odd.data() + 1, unaligned.size() * 2);
+            ASSERT_EQ(unaligned, alone) << "unaligned output, " << n << " pixels";
+            if (outputs == 3) {
+                t->convert(src.data(), src.data(), n);
+                ASSERT_EQ(src, alone) << "in place, " << n << " pixels";
             }
         }
     }
+    EXPECT_TRUE(curves && plain) << "grids with and without input curves";
+    // Extras, other orders, bytes and Lab take the pixel path; so does a
+    // wider output over its own input.
+    const cXForm t(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 1, 0);
+    std::vector<std::uint16_t> buf(7 * 64, 0x1234);
+    EXPECT_TRUE(convertWords(t, kRgb16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 64));
+    EXPECT_FALSE(convertWords(t, kRgb16.code(), kCmyk16.code(), buf.data(), buf.data(), 64));
+    EXPECT_FALSE(convertWords(t, kRgbA16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kRgb16.code(), kCmykA16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kRgb8.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kLab16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_FALSE(convertWords(t, kRgb16.code() | 0x400, kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    // Output behind its input reads as the pixel path does; ahead of it, not.
+    const cXForm rgb(srgb.get(), kRgb16.code(), clay.get(), kRgb16.code(), 1, 0);
+    for (auto& w : buf)
+        w = std::uint16_t(rng());
+    std::vector<std::uint16_t> want(3 * 64);
+    rgb.convert(buf.data() + 3, want.data(), 64);
+    EXPECT_TRUE(convertWords(rgb, kRgb16.code(), kRgb16.code(), buf.data() + 3, buf.data(), 64));
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), buf.begin())) << "output one pixel behind its input";
+    EXPECT_FALSE(convertWords(rgb, kRgb16.code(), kRgb16.code(), buf.data(), buf.data() + 3, 64));
 }
 
 TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
