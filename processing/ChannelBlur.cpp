@@ -309,11 +309,26 @@ private:
     bool own_;
 };
 
-// Stripe groups of this many tile rows pass from the vertical direction to
-// the horizontal one; the vertical bands keep their state between groups
-// when that state stays under kKeptStateBytes, else one group covers all.
-constexpr int kGroupRows = 8;
+// Stripe groups of tile rows pass from the vertical direction to the
+// horizontal one; the vertical bands keep their state between groups when
+// that state stays under kKeptStateBytes, else one group covers all. Each
+// group swaps every band's state out and in again, so groups are as tall
+// as kStripeBytes of stripes allow (between kMinGroupRows and
+// kMaxGroupRows): at radius 2 a band's state is 12 stripe tiles.
+constexpr int kMinGroupRows = 8;
+constexpr int kMaxGroupRows = 16;
+constexpr std::size_t kStripeBytes = std::size_t(32) << 20;
 constexpr std::size_t kKeptStateBytes = std::size_t(64) << 20;
+std::atomic<int> forcedGroupRows{0};
+
+int groupRows(int cols)
+{
+    const int forced = forcedGroupRows.load(std::memory_order_relaxed);
+    if (forced > 0)
+        return forced;
+    const std::size_t stripeRow = std::size_t(std::max(cols, 1)) * kTileFloats * sizeof(float);
+    return int(std::clamp<std::size_t>(kStripeBytes / stripeRow, kMinGroupRows, kMaxGroupRows));
+}
 
 // Both directions of one blur: the vertical passes run down the tile
 // columns into stripes of tile rows, transposed, and the horizontal passes
@@ -333,8 +348,9 @@ public:
         const int cols = tiles_.width(), rows = tiles_.height();
         const std::size_t stateBytes =
             std::size_t(ky_.passes) * std::size_t(ringSlots(ky_, rows)) * kTileFloats * sizeof(float);
-        const bool keep = rows > kGroupRows && stateBytes * std::size_t(cols) <= kKeptStateBytes;
-        const int group = keep ? kGroupRows : rows;
+        const int groupLimit = groupRows(cols);
+        const bool keep = rows > groupLimit && stateBytes * std::size_t(cols) <= kKeptStateBytes;
+        const int group = keep ? groupLimit : rows;
         // The stripes the destination needs.
         const int needTop = std::max(tiles_.top, q_.top >> 6),
                   needBottom = std::min(tiles_.bottom, (q_.bottom + 63) >> 6);
@@ -757,6 +773,11 @@ template <class T> BlurBuffersLease<T> leaseBlurBuffers(ISize boundsSize, const 
         held = std::make_unique<BlurBuffers<T>>(boundsSize, tileRect);
     }
     return BlurBuffersLease<T>(held.release(), &returnBuffers<T>);
+}
+
+void setBlurGroupRows(int rows)
+{
+    forcedGroupRows.store(std::max(rows, 0), std::memory_order_relaxed);
 }
 
 float sanitizeBlurRadius(float radius, int limit)

@@ -64,6 +64,10 @@ struct BlurGeometry {
 };
 BlurGeometry blurGeometry(const IRect& output, const IRect& bounds, const ExtendedBoxKernel2D& kernel);
 
+// Forces the tile rows handed from the vertical to the horizontal direction
+// at a time (0: chosen from the image width). Results do not depend on it. For tests.
+void setBlurGroupRows(int rows);
+
 // A radius as the blur uses it: non-finite or negative gives 0, at most limit.
 float sanitizeBlurRadius(float radius, int limit);
 

@@ -1,0 +1,99 @@
+// The stripe groups handed from the vertical to the horizontal direction
+// change only the order of the work: whatever their height (the automatic
+// choice, the former fixed 8 rows, odd heights, one group for all), every
+// element of the result is the same, for random data with uniform runs,
+// odd widths, sub-rectangles, in place and each element type.
+
+#include "ChannelHelpers.h"
+
+#include "processing/ChannelBlur.h"
+#include "storage/DataChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+using namespace Orvik;
+using namespace Orvik::DataStorage;
+using namespace Orvik::DataStorage::TestHelpers;
+
+namespace {
+
+struct GroupCase {
+    int type;
+    int width, height;
+    float radiusX, radiusY;
+    IRect rect; // empty: the whole channel
+    bool inPlace;
+};
+
+// Random detail with a uniform block and a block a step above it, so some
+// tiles are settled and some transitions computed.
+DataChannel groupSource(const GroupCase& c, unsigned seed)
+{
+    DataChannel ch({c.width, c.height}, c.type);
+    std::mt19937 rng(seed);
+    const double top = c.type == -3 ? 1.0 : c.type == -2 ? 65535.0 : 255.0;
+    std::uniform_real_distribution<double> any(0.0, top);
+    fillAll(ch, [&](int x, int y) {
+        if (x < 200 && y >= 256 && y < 640)
+            return c.type == -3 ? 0.25 : std::floor(top / 4);
+        if (x >= 200 && x < 330 && y >= 256 && y < 640)
+            return c.type == -3 ? 0.5 : std::floor(top / 2);
+        const double v = any(rng);
+        return c.type == -3 ? v : std::floor(v);
+    });
+    return ch;
+}
+
+DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int groupRows)
+{
+    setBlurGroupRows(groupRows);
+    DataChannel dst = c.inPlace ? DataChannel(src, c.type) : DataChannel({c.width, c.height}, c.type);
+    const DataChannel& from = c.inPlace ? dst : src;
+    const IRect rect = c.rect.isEmpty() ? dst.rect() : c.rect;
+    const IRect bounds = dst.rect();
+    if (c.type == -1)
+        blurChannel<std::uint8_t>(from, dst, c.radiusX, c.radiusY, rect, bounds);
+    else if (c.type == -2)
+        blurChannel<std::uint16_t>(from, dst, c.radiusX, c.radiusY, rect, bounds);
+    else
+        blurChannel<float>(from, dst, c.radiusX, c.radiusY, rect, bounds, nullptr, true);
+    setBlurGroupRows(0);
+    return dst;
+}
+
+} // namespace
+
+TEST(BlurGroups, EveryGroupHeightGivesTheSameElements)
+{
+    const GroupCase cases[] = {
+        {-1, 333, 1201, 2.0f, 2.0f, {}, false},
+        {-1, 129, 1100, 1.0f, 1.0f, {}, true},
+        {-1, 517, 1090, 2.0f, 3.0f, {37, 70, 450, 1001}, false},
+        {-1, 65, 1279, 0.5f, 5.0f, {}, false},
+        {-1, 250, 1150, 25.0f, 2.0f, {}, false},
+        {-2, 201, 1111, 2.0f, 2.0f, {}, false},
+        {-3, 190, 1093, 2.0f, 1.5f, {3, 0, 190, 900}, true},
+    };
+    unsigned seed = 5;
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << "x" << c.height << ", radii "
+                                        << c.radiusX << "/" << c.radiusY);
+        const DataChannel src = groupSource(c, seed++);
+        const DataChannel former = blurWithGroups(c, src, 8);
+        for (int rows : {0, 1, 3, 16, 64}) {
+            SCOPED_TRACE(testing::Message() << "group rows " << rows);
+            const DataChannel now = blurWithGroups(c, src, rows);
+            int differing = 0;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    if (elementAt(now, x, y) != elementAt(former, x, y) && differing++ < 3)
+                        ADD_FAILURE() << "(" << x << ", " << y << "): " << elementAt(now, x, y) << " against "
+                                      << elementAt(former, x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
