@@ -15,6 +15,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace Orvik::CMM::GridDetail {
 
 namespace {
@@ -212,9 +214,86 @@ ORVIK_AVX2 void runBlocks(const sGridParams& p, const std::uint16_t* in, std::ui
     }
 }
 
+// Byte shuffles for four pixels from their colour bytes (3 per pixel), from
+// four 4-byte source pixels (their alpha), and the bytes set to 0xFF.
+struct PackMasks {
+    alignas(16) std::uint8_t colour[16], alpha[16], fill[16];
+};
+
+PackMasks packMasks(const std::uint8_t* order, int stepOut, bool alpha)
+{
+    PackMasks m;
+    for (int j = 0; j < 16; ++j)
+        m.colour[j] = m.alpha[j] = 0x80, m.fill[j] = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < stepOut; ++k) {
+            const int at = stepOut * i + (order ? order[k] : k);
+            if (k < 3)
+                m.colour[at] = std::uint8_t(3 * i + k);
+            else if (alpha)
+                m.alpha[at] = std::uint8_t(4 * i + 3);
+            else
+                m.fill[at] = 0xFF;
+        }
+    return m;
+}
+
+// (w + 127) / 257 as ((w * 65281) >> 16 + 127) >> 8: equal for every 16-bit w.
+ORVIK_AVX2 inline __m128i narrowWords(const std::uint16_t* at)
+{
+    const __m128i hi = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                       _mm_set1_epi16(std::int16_t(65281 - 65536)));
+    return _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
+}
+
+// Four pixels from their colour bytes (and four source pixels' alpha).
+template <int Step, bool Alpha>
+ORVIK_AVX2 inline void putFour(__m128i bytes, const PackMasks& m, const std::uint8_t* alpha, std::uint8_t* d)
+{
+    __m128i v = _mm_or_si128(_mm_shuffle_epi8(bytes, mask128(m.colour)), mask128(m.fill));
+    if constexpr (Alpha)
+        v = _mm_or_si128(v, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)),
+                                             mask128(m.alpha)));
+    if constexpr (Step == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v);
+        const std::uint32_t last = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+        std::memcpy(d + 8, &last, 4);
+    }
+}
+
+template <int Step, bool Alpha>
+ORVIK_AVX2 void packGroups(const std::uint16_t* w, int groups, const PackMasks& m, const std::uint8_t* alpha,
+                           std::uint8_t* d)
+{
+    for (int g = 0; g < groups; ++g, w += 24, d += 8 * Step) {
+        // Colour bytes of pixels 0..5 and 5..7; pixels 4..7 start at byte 12.
+        const __m128i first = _mm_packus_epi16(narrowWords(w), narrowWords(w + 8));
+        const __m128i last = _mm_packus_epi16(narrowWords(w + 16), _mm_setzero_si128());
+        putFour<Step, Alpha>(first, m, alpha, d);
+        putFour<Step, Alpha>(_mm_alignr_epi8(last, first, 12), m, Alpha ? alpha + 16 : alpha, d + 4 * Step);
+        if constexpr (Alpha)
+            alpha += 32;
+    }
+}
+
 #undef ORVIK_AVX2
 
 } // namespace
+
+void packBytesAvx2(const std::uint16_t* w, int m, const std::uint8_t* order, int stepOut, const std::uint8_t* alpha,
+                   std::uint8_t* d)
+{
+    const PackMasks masks = packMasks(order, stepOut, alpha != nullptr);
+    const int groups = m / 8;
+    if (stepOut == 3)
+        packGroups<3, false>(w, groups, masks, nullptr, d);
+    else if (alpha)
+        packGroups<4, true>(w, groups, masks, alpha, d);
+    else
+        packGroups<4, false>(w, groups, masks, nullptr, d);
+}
 
 int tetrahedralRunAvx2(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* table,
                        int n)

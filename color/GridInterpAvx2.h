@@ -14,4 +14,12 @@ namespace Orvik::CMM::GridDetail {
 int tetrahedralRunAvx2(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* table,
                        int n);
 
+// The 16-bit results of m (a multiple of 8) three-output evaluations as
+// 8-bit pixels of stepOut (3 or 4) bytes, with the 8-bit packer's rounding:
+// colour k at byte order[k] (null: at k). A fourth byte (order[3]) takes the
+// alpha byte of the 4-byte source pixels at alpha, or 0xFF where alpha is
+// null. Each group of four pixels reads its alpha before it writes.
+void packBytesAvx2(const std::uint16_t* w, int m, const std::uint8_t* order, int stepOut, const std::uint8_t* alpha,
+                   std::uint8_t* d);
+
 } // namespace Orvik::CMM::GridDetail

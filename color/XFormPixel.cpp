@@ -85,6 +85,15 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
                 for (int k = 0; k < 3; ++k)
                     in[3 * i + k] = link.curved[k][s[i * stepIn + k]];
             GridDetail::tetrahedralRunAvx2(grid.gridParams, in, out, grid.table.data(), m);
+            // Three colours and at most one extra byte: shuffled into place
+            // by the vector packer (the display's B, G, R and B, G, R, A).
+            if (NO == 3 && extrasIn <= 1 && extrasOut <= 1 && (extrasIn || extrasOut || order)) {
+                GridDetail::packBytesAvx2(out, m, order, stepOut, extrasIn && extrasOut ? s : nullptr, d);
+                p += m;
+                s += std::size_t(m) * stepIn;
+                d += std::size_t(m) * stepOut;
+                continue;
+            }
             // Colours alone in plain order: straight to the output.
             const bool plain = EI == 0 && EO == 0 && !order;
             std::uint8_t* to = plain ? d : bytes;
