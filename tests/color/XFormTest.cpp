@@ -339,6 +339,50 @@ TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
     }
 }
 
+// Three colours with at most one extra byte, in every sample order the
+// codes express (the display's B, G, R and B, G, R, A among them): the AVX2
+// shuffles give the bytes of the pixel-pair path for odd lengths, in place
+// and apart, and write nothing past the run.
+TEST(XFormTest, ByteOrdersAndExtrasEqualThePairPath)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay);
+    ASSERT_TRUE(srgb && clay);
+    std::mt19937 rng(23);
+    int cases = 0;
+    for (const std::uint32_t inFormat : {kRgb8.code(), kRgbA8.code()})
+        for (int extra = 0; extra <= 1; ++extra)
+            for (int order = 0; order < 4; ++order) {
+                const std::uint32_t outFormat =
+                    cColorFormat::make(6, 3, std::uint32_t(extra), cColorFormat::Byte, order & 1, order & 2).code();
+                const cXForm t(srgb.get(), inFormat, clay.get(), outFormat, 1, 0);
+                ASSERT_TRUE(t.byteLink) << outFormat;
+                const int stepIn = cColorFormat(inFormat).samples(), stepOut = cColorFormat(outFormat).samples();
+                for (const int n : {8, 9, 15, 17, 63, 64, 255, 256, 257, 1000, 4099}) {
+                    std::vector<std::uint8_t> src(std::size_t(n) * stepIn);
+                    for (auto& b : src)
+                        b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
+                    std::vector<std::uint8_t> runs[2];
+                    for (const bool avx2 : {false, true}) {
+                        Simd::setAvx2Override(avx2 ? -1 : 0);
+                        std::vector<std::uint8_t>& run = runs[avx2];
+                        run.assign(std::size_t(n) * stepOut + 16, 0xCD);
+                        ASSERT_TRUE(convertBytes(t, inFormat, outFormat, src.data(), run.data(), n));
+                        if (stepOut <= stepIn) {
+                            std::vector<std::uint8_t> buf = src;
+                            ASSERT_TRUE(convertBytes(t, inFormat, outFormat, buf.data(), buf.data(), n));
+                            EXPECT_TRUE(std::equal(run.begin(), run.begin() + std::ptrdiff_t(n) * stepOut, buf.begin()))
+                                << "in place " << inFormat << " -> " << outFormat << ", " << n << " pixels";
+                        }
+                    }
+                    Simd::setAvx2Override(-1);
+                    EXPECT_EQ(runs[1], runs[0]) << inFormat << " -> " << outFormat << ", " << n << " pixels";
+                    EXPECT_TRUE(std::all_of(runs[1].end() - 16, runs[1].end(), [](std::uint8_t b) { return b == 0xCD; }));
+                }
+                ++cases;
+            }
+    EXPECT_EQ(cases, 16);
+}
+
 // 16-bit runs through the grid against the per-pixel function, by the
 // transform and by both run converters: grids with and without input
 // curves, lengths around the blocks of eight and the curve buffer, in
