@@ -5,6 +5,7 @@
 #include "processing/simd/CpuLevel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace Orvik::CMM {
@@ -77,14 +78,14 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
     const bool apart = d + std::size_t(n) * stepOut <= s || s + std::size_t(n) * stepIn <= d;
     if (n >= 8 && (apart || (d <= s && stepOut <= stepIn)) && DataStorage::Simd::avx2Available()) {
         constexpr int kChunk = 256;
-        std::uint16_t in[3 * kChunk], out[4 * kChunk];
+        // Each byte's axis read as four words: step, fraction, low node, unused.
+        static_assert(sizeof(ByteLink::Axis) == 16 && offsetof(ByteLink::Axis, lo) == 8);
+        const auto axes = reinterpret_cast<GridDetail::ByteAxes>(link.axes);
+        std::uint16_t out[4 * kChunk];
         alignas(16) std::uint8_t bytes[4 * kChunk];
         while (n - p >= 8) {
             const int m = std::min(kChunk, (n - p) & ~7);
-            for (int i = 0; i < m; ++i)
-                for (int k = 0; k < 3; ++k)
-                    in[3 * i + k] = link.curved[k][s[i * stepIn + k]];
-            GridDetail::tetrahedralRunAvx2(grid.gridParams, in, out, grid.table.data(), m);
+            GridDetail::tetrahedralBytesRunAvx2(grid.gridParams, axes, s, stepIn, out, grid.table.data(), m);
             // Three colours and at most one extra byte: shuffled into place
             // by the vector packer (the display's B, G, R and B, G, R, A).
             if (NO == 3 && extrasIn <= 1 && extrasOut <= 1 && (extrasIn || extrasOut || order)) {
