@@ -161,7 +161,9 @@ ORVIK_AVX2 inline __m256i highOf(__m256i v)
 
 // One block of eight from its axes: the corners, the weights, the nodes'
 // samples and the blend, as NO packed outputs per evaluation.
-template <int NO> ORVIK_AVX2 inline void evalBlock(Axes x, Axes y, Axes z, const std::uint16_t* table, std::uint16_t* out)
+template <int NO>
+[[gnu::always_inline]] ORVIK_AVX2 inline void evalBlock(Axes x, Axes y, Axes z, const std::uint16_t* table,
+                                                     std::uint16_t* out)
 {
     const __m256i low16 = _mm256_set1_epi32(0xFFFF);
     const __m256i c0 = _mm256_add_epi32(_mm256_add_epi32(x.lo, y.lo), z.lo);
