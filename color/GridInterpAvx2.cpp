@@ -220,16 +220,16 @@ ORVIK_AVX2 void runBlocks(const sGridParams& p, const std::uint16_t* in, std::ui
     }
 }
 
-// The axes of eight pixels' k-th bytes from their precomputed words
-// {step, fraction, low node, unused}: pixels 0..3 in the low half, 4..7 in
+// The axes of eight bytes, step apart, from their precomputed words
+// {step, fraction, low node, unused}: bytes 0..3 in the low half, 4..7 in
 // the high one, transposed.
-ORVIK_AVX2 inline Axes byteAxes(const ByteAxes axes, const std::uint8_t* s, int stepIn, int k)
+ORVIK_AVX2 inline Axes byteAxes(const std::uint32_t (*axis)[4], const std::uint8_t* s, int step)
 {
     __m256i v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(axes[k][s[i * stepIn + k]]))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(axes[k][s[(i + 4) * stepIn + k]])), 1);
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(axis[s[i * step]]))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(axis[s[(i + 4) * step]])), 1);
     const __m256i t0 = _mm256_unpacklo_epi32(v[0], v[1]), t1 = _mm256_unpacklo_epi32(v[2], v[3]);
     const __m256i t2 = _mm256_unpackhi_epi32(v[0], v[1]), t3 = _mm256_unpackhi_epi32(v[2], v[3]);
     return {_mm256_unpacklo_epi64(t2, t3), _mm256_unpacklo_epi64(t0, t1), _mm256_unpackhi_epi64(t0, t1)};
@@ -240,8 +240,52 @@ ORVIK_AVX2 void byteBlocks(const ByteAxes axes, const std::uint8_t* s, int stepI
                            const std::uint16_t* table, int blocks)
 {
     for (int b = 0; b < blocks; ++b, s += 8 * stepIn, out += 8 * NO)
-        evalBlock<NO>(byteAxes(axes, s, stepIn, 0), byteAxes(axes, s, stepIn, 1), byteAxes(axes, s, stepIn, 2), table,
-                      out);
+        evalBlock<NO>(byteAxes(axes[0], s, stepIn), byteAxes(axes[1], s + 1, stepIn), byteAxes(axes[2], s + 2, stepIn),
+                      table, out);
+}
+
+// (w + 127) / 257 as ((w * 65281) >> 16 + 127) >> 8: equal for every 16-bit w.
+ORVIK_AVX2 inline __m128i narrowWords(const std::uint16_t* at)
+{
+    const __m128i hi = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                       _mm_set1_epi16(std::int16_t(65281 - 65536)));
+    return _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
+}
+
+// Byte k of eight 3-byte pixels out of their first 16 bytes and the last 8.
+struct PlaneMasks {
+    std::uint8_t first[3][16], last[3][16];
+};
+
+constexpr PlaneMasks makePlaneMasks()
+{
+    PlaneMasks m{};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 16; ++j) {
+            const int at = 3 * j + k;
+            m.first[k][j] = j < 8 && at < 16 ? std::uint8_t(at) : 0x80;
+            m.last[k][j] = j < 8 && at >= 16 ? std::uint8_t(at - 16) : 0x80;
+        }
+    return m;
+}
+
+constexpr PlaneMasks kPlaneMasks = makePlaneMasks();
+
+ORVIK_AVX2 void planeBlocks(const ByteAxes axes, const std::uint8_t* const in[3], std::uint8_t* const out[3],
+                            const std::uint16_t* table, int blocks)
+{
+    alignas(32) std::uint16_t w[24];
+    for (int b = 0; b < blocks; ++b) {
+        const int at = 8 * b;
+        evalBlock<3>(byteAxes(axes[0], in[0] + at, 1), byteAxes(axes[1], in[1] + at, 1),
+                     byteAxes(axes[2], in[2] + at, 1), table, w);
+        const __m128i first = _mm_packus_epi16(narrowWords(w), narrowWords(w + 8));
+        const __m128i last = _mm_packus_epi16(narrowWords(w + 16), _mm_setzero_si128());
+        for (int k = 0; k < 3; ++k)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[k] + at),
+                             _mm_or_si128(_mm_shuffle_epi8(first, mask128(kPlaneMasks.first[k])),
+                                          _mm_shuffle_epi8(last, mask128(kPlaneMasks.last[k]))));
+    }
 }
 
 // Byte shuffles for four pixels from their colour bytes (3 per pixel), from
@@ -266,14 +310,6 @@ PackMasks packMasks(const std::uint8_t* order, int stepOut, bool alpha)
                 m.fill[at] = 0xFF;
         }
     return m;
-}
-
-// (w + 127) / 257 as ((w * 65281) >> 16 + 127) >> 8: equal for every 16-bit w.
-ORVIK_AVX2 inline __m128i narrowWords(const std::uint16_t* at)
-{
-    const __m128i hi = _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
-                                       _mm_set1_epi16(std::int16_t(65281 - 65536)));
-    return _mm_srli_epi16(_mm_add_epi16(hi, _mm_set1_epi16(127)), 8);
 }
 
 // Four pixels from their colour bytes (and four source pixels' alpha).
@@ -352,6 +388,16 @@ int tetrahedralBytesRunAvx2(const sGridParams& p, ByteAxes axes, const std::uint
         byteBlocks<4>(axes, s, stepIn, out, table, blocks);
     else
         return 0;
+    return blocks * 8;
+}
+
+int tetrahedralBytePlanesAvx2(const sGridParams& p, ByteAxes axes, const std::uint8_t* const in[3],
+                              std::uint8_t* const out[3], const std::uint16_t* table, int n)
+{
+    const int blocks = n > 0 ? n / 8 : 0;
+    if (p.inputs != 3 || p.outputs != 3 || blocks == 0)
+        return 0;
+    planeBlocks(axes, in, out, table, blocks);
     return blocks * 8;
 }
 

@@ -23,6 +23,11 @@ using ByteAxes = const std::uint32_t (*)[256][4];
 int tetrahedralBytesRunAvx2(const sGridParams& p, ByteAxes axes, const std::uint8_t* s, int stepIn,
                             std::uint16_t* out, const std::uint16_t* table, int n);
 
+// The same from three planes of bytes into three planes of 8-bit outputs
+// (the 8-bit packer's rounding); grids of 3 outputs only.
+int tetrahedralBytePlanesAvx2(const sGridParams& p, ByteAxes axes, const std::uint8_t* const in[3],
+                              std::uint8_t* const out[3], const std::uint16_t* table, int n);
+
 // The 16-bit results of m (a multiple of 8) three-output evaluations as
 // 8-bit pixels of stepOut (3 or 4) bytes, with the 8-bit packer's rounding:
 // colour k at byte order[k] (null: at k). A fourth byte (order[3]) takes the

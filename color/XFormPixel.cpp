@@ -265,6 +265,35 @@ bool convertBytes(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
     return true;
 }
 
+bool convertBytePlanes(const cXForm& t, std::uint32_t inputFormat, const std::uint8_t* const in[3],
+                       std::uint8_t* const out[3], int n)
+{
+    const ByteLink* link = t.byteLink.get();
+    const cColorFormat f(inputFormat);
+    if (!link || link->outputs != 3 || f.kind() != cColorFormat::Byte || f.space() == 4 || (inputFormat & 0xC00) ||
+        f.channels() != 3 || !DataStorage::Simd::avx2Available())
+        return false;
+    if (n <= 0)
+        return true;
+    static_assert(sizeof(ByteLink::Axis) == 16 && offsetof(ByteLink::Axis, lo) == 8);
+    const auto axes = reinterpret_cast<GridDetail::ByteAxes>(link->axes);
+    const int done = GridDetail::tetrahedralBytePlanesAvx2(t.linkTable.gridParams, axes, in, out,
+                                                           t.linkTable.table.data(), n);
+    // The last few pixels through the interleaved path.
+    const int rest = n - done;
+    if (rest > 0) {
+        std::uint8_t pixels[3 * 8], results[3 * 8];
+        for (int i = 0; i < rest; ++i)
+            for (int k = 0; k < 3; ++k)
+                pixels[3 * i + k] = in[k][done + i];
+        convertBytesAs<3>(*link, t.linkTable, 0, 0, nullptr, pixels, results, rest);
+        for (int i = 0; i < rest; ++i)
+            for (int k = 0; k < 3; ++k)
+                out[k][done + i] = results[3 * i + k];
+    }
+    return true;
+}
+
 bool convertWords(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src, void* dst,
                   int n)
 {
