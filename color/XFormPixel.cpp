@@ -220,7 +220,6 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
                 v = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v, c.table.data()));
             const GridDetail::Axis a = GridDetail::axis(v, p.domain, p.stride[2 - i]);
             made->axes[i][b] = {GridDetail::axisKey(a), a.lo};
-            made->curved[i][b] = v;
         }
     }
     return made;
