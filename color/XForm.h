@@ -176,6 +176,12 @@ class cInternalProcessing;
 // dst may be one buffer when output pixels are no wider than input pixels.
 bool convertBytes(const cXForm& transform, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src,
                   void* dst, int n);
+// The same for three planes of 8-bit colours (inputFormat: their pixel
+// format without extras) into three planes of the grid's 3 outputs, where
+// AVX2 serves; false, nothing written, otherwise. No plane may overlap
+// another plane.
+bool convertBytePlanes(const cXForm& transform, std::uint32_t inputFormat, const std::uint8_t* const in[3],
+                       std::uint8_t* const out[3], int n);
 // 16-bit pixels of 3 colours through the same grid in runs: the bytes of
 // unpacking, pixelFn and packing. False, nothing written, unless the
 // transform has such a grid, both formats are 16-bit, not Lab, without

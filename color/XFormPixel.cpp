@@ -5,6 +5,7 @@
 #include "processing/simd/CpuLevel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace Orvik::CMM {
@@ -77,14 +78,23 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
     const bool apart = d + std::size_t(n) * stepOut <= s || s + std::size_t(n) * stepIn <= d;
     if (n >= 8 && (apart || (d <= s && stepOut <= stepIn)) && DataStorage::Simd::avx2Available()) {
         constexpr int kChunk = 256;
-        std::uint16_t in[3 * kChunk], out[4 * kChunk];
+        // Each byte's axis read as four words: step, fraction, low node, unused.
+        static_assert(sizeof(ByteLink::Axis) == 16 && offsetof(ByteLink::Axis, lo) == 8);
+        const auto axes = reinterpret_cast<GridDetail::ByteAxes>(link.axes);
+        std::uint16_t out[4 * kChunk];
         alignas(16) std::uint8_t bytes[4 * kChunk];
         while (n - p >= 8) {
             const int m = std::min(kChunk, (n - p) & ~7);
-            for (int i = 0; i < m; ++i)
-                for (int k = 0; k < 3; ++k)
-                    in[3 * i + k] = link.curved[k][s[i * stepIn + k]];
-            GridDetail::tetrahedralRunAvx2(grid.gridParams, in, out, grid.table.data(), m);
+            GridDetail::tetrahedralBytesRunAvx2(grid.gridParams, axes, s, stepIn, out, grid.table.data(), m);
+            // Three colours and at most one extra byte: shuffled into place
+            // by the vector packer (the display's B, G, R and B, G, R, A).
+            if (NO == 3 && extrasIn <= 1 && extrasOut <= 1 && (extrasIn || extrasOut || order)) {
+                GridDetail::packBytesAvx2(out, m, order, stepOut, extrasIn && extrasOut ? s : nullptr, d);
+                p += m;
+                s += std::size_t(m) * stepIn;
+                d += std::size_t(m) * stepOut;
+                continue;
+            }
             // Colours alone in plain order: straight to the output.
             const bool plain = EI == 0 && EO == 0 && !order;
             std::uint8_t* to = plain ? d : bytes;
@@ -210,7 +220,6 @@ std::shared_ptr<const ByteLink> makeByteLink(const cLUT& link)
                 v = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v, c.table.data()));
             const GridDetail::Axis a = GridDetail::axis(v, p.domain, p.stride[2 - i]);
             made->axes[i][b] = {GridDetail::axisKey(a), a.lo};
-            made->curved[i][b] = v;
         }
     }
     return made;
@@ -252,6 +261,35 @@ bool convertBytes(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
         convertBytesAs<3>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
     else
         convertBytesAs<4>(*link, t.linkTable, in.extra(), out.extra(), permuted, s, d, n);
+    return true;
+}
+
+bool convertBytePlanes(const cXForm& t, std::uint32_t inputFormat, const std::uint8_t* const in[3],
+                       std::uint8_t* const out[3], int n)
+{
+    const ByteLink* link = t.byteLink.get();
+    const cColorFormat f(inputFormat);
+    if (!link || link->outputs != 3 || f.kind() != cColorFormat::Byte || f.space() == 4 || (inputFormat & 0xC00) ||
+        f.channels() != 3 || !DataStorage::Simd::avx2Available())
+        return false;
+    if (n <= 0)
+        return true;
+    static_assert(sizeof(ByteLink::Axis) == 16 && offsetof(ByteLink::Axis, lo) == 8);
+    const auto axes = reinterpret_cast<GridDetail::ByteAxes>(link->axes);
+    const int done = GridDetail::tetrahedralBytePlanesAvx2(t.linkTable.gridParams, axes, in, out,
+                                                           t.linkTable.table.data(), n);
+    // The last few pixels through the interleaved path.
+    const int rest = n - done;
+    if (rest > 0) {
+        std::uint8_t pixels[3 * 8], results[3 * 8];
+        for (int i = 0; i < rest; ++i)
+            for (int k = 0; k < 3; ++k)
+                pixels[3 * i + k] = in[k][done + i];
+        convertBytesAs<3>(*link, t.linkTable, 0, 0, nullptr, pixels, results, rest);
+        for (int i = 0; i < rest; ++i)
+            for (int k = 0; k < 3; ++k)
+                out[k][done + i] = results[3 * i + k];
+    }
     return true;
 }
 

@@ -16,8 +16,6 @@ struct ByteLink {
         std::int32_t lo;
     };
     Axis axes[3][256];
-    // Each byte as the grid's 16-bit input (its input curve applied).
-    std::uint16_t curved[3][256];
     int outputs = 0; // 3 or 4
     // With three outputs, the grid's nodes and one spare sample, so that
     // every node reads as one 8-byte load.

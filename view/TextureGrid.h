@@ -180,10 +180,12 @@ void readLevelMasked(const DataStorage::DataPyramid& pyramid, int level, const I
 
 // Converts rect of the pyramid's level into the plane through processing:
 // source pixels laid out by `in` (skip entries keep what `inBuffer` holds),
-// results by `out`.
+// results by `out`. With planarTransform (the one processing applies),
+// 8-bit R, G, B planes may go through it plane to plane, the same bytes.
 void convertPlaneTiles(const DataStorage::DataPyramid& pyramid, int level, DataStorage::PixelPlane& plane,
                        const IRect& rect, const CMM::cProcessing& processing,
                        const DataStorage::PixelFormat& in, const DataStorage::PixelFormat& out,
-                       std::uint8_t* inBuffer, std::uint8_t* outBuffer);
+                       std::uint8_t* inBuffer, std::uint8_t* outBuffer,
+                       const CMM::cXForm* planarTransform = nullptr);
 
 } // namespace Orvik::GPU

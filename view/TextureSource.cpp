@@ -320,9 +320,59 @@ void readLevelMasked(const DS::DataPyramid& pyramid, int level, const IRect& rec
     readLevel(pyramid, level, rect, bits, pitch, format, &source, false);
 }
 
+namespace {
+
+// 8-bit R, G, B (and alpha) planes into 8-bit B, G, R (and alpha) planes by
+// the transform without interleaving: a tile's colour planes through the
+// colour services' plane path, alpha copied as the pixel path carries it.
+// The indices are into the channel lists of convertPlaneTiles.
+struct PlanarPlan {
+    const CMM::cXForm* transform = nullptr; // null: interleave
+    std::uint32_t format = 0;
+    int colourIn[3] = {-1, -1, -1}, colourOut[3] = {-1, -1, -1};
+    int alphaIn = -1, alphaOut = -1;
+};
+
+PlanarPlan planPlanes(const CMM::cXForm* transform, const PixelFormat& in, const PixelFormat& out)
+{
+    PlanarPlan plan;
+    if (!transform || in.commonType() != DS::kTypeUInt8 || out.commonType() != DS::kTypeUInt8)
+        return plan;
+    const int colours[3] = {DS::kChRed, DS::kChGreen, DS::kChBlue};
+    const auto place = [&](const PixelFormat& f, int* colour, int& alpha) {
+        int n = 0, others = 0;
+        for (int i = 0; i < f.count(); ++i) {
+            const int id = f.entry(i).id;
+            if (id <= 0)
+                continue;
+            const int at = int(std::find(std::begin(colours), std::end(colours), id) - std::begin(colours));
+            if (at < 3)
+                colour[at] = n;
+            else if (id == DS::kChAlpha)
+                alpha = n;
+            else
+                ++others;
+            ++n;
+        }
+        return others == 0 && colour[0] >= 0 && colour[1] >= 0 && colour[2] >= 0;
+    };
+    if (!place(in, plan.colourIn, plan.alphaIn) || !place(out, plan.colourOut, plan.alphaOut) ||
+        (plan.alphaOut >= 0 && plan.alphaIn < 0))
+        return plan;
+    // The transform's input: its three colours, extras apart.
+    const CMM::cColorFormat f(transform->inputColorFormat());
+    if (f.channels() != 3 || f.space() != 6)
+        return plan;
+    plan.format = f.code() & ~0x380u;
+    plan.transform = transform;
+    return plan;
+}
+
+} // namespace
+
 void convertPlaneTiles(const DS::DataPyramid& pyramid, int level, DS::PixelPlane& plane, const IRect& rect,
                        const CMM::cProcessing& processing, const PixelFormat& in, const PixelFormat& out,
-                       std::uint8_t* inBuffer, std::uint8_t* outBuffer)
+                       std::uint8_t* inBuffer, std::uint8_t* outBuffer, const CMM::cXForm* planarTransform)
 {
     const DS::DataPyramid::Level& l = pyramid.level(level);
     const IRect r = IRect::intersected(IRect::intersected(rect, l.rect()), plane.rect());
@@ -354,6 +404,27 @@ void convertPlaneTiles(const DS::DataPyramid& pyramid, int level, DS::PixelPlane
         inTiles.emplace_back(ch, -1);
     for (DS::DataChannel* ch : outputs)
         outTiles.emplace_back(ch, -1);
+    const PlanarPlan plan = planPlanes(planarTransform, in, out);
+    // count elements from index of the attached tiles.
+    const auto convert = [&](int index, int count) {
+        if (plan.transform) {
+            const std::uint8_t* from[3];
+            std::uint8_t* to[3];
+            for (int k = 0; k < 3; ++k) {
+                from[k] = inTiles[std::size_t(plan.colourIn[k])].data() + index;
+                to[k] = outTiles[std::size_t(plan.colourOut[k])].data() + index;
+            }
+            if (CMM::convertBytePlanes(*plan.transform, plan.format, from, to, count)) {
+                if (plan.alphaOut >= 0)
+                    std::memcpy(outTiles[std::size_t(plan.alphaOut)].data() + index,
+                                inTiles[std::size_t(plan.alphaIn)].data() + index, std::size_t(count));
+                return;
+            }
+        }
+        DS::interleaveRow(inBuffer, inTiles.data(), in, index, count);
+        processing.process(inBuffer, outBuffer, count);
+        DS::deinterleaveRow(outTiles.data(), outBuffer, out, index, count);
+    };
     const DS::DataChannel& grid = *inputs.front();
     for (int row = r.top >> 6; row < (r.bottom + 63) >> 6; ++row)
         for (int col = r.left >> 6; col < (r.right + 63) >> 6; ++col) {
@@ -376,16 +447,10 @@ void convertPlaneTiles(const DS::DataPyramid& pyramid, int level, DS::PixelPlane
                 t.switchTo(n);
             const int x0 = part.left & 63, y0 = part.top & 63;
             if (part.width() == 64) {
-                const int count = 64 * part.height();
-                DS::interleaveRow(inBuffer, inTiles.data(), in, y0 * 64, count);
-                processing.process(inBuffer, outBuffer, count);
-                DS::deinterleaveRow(outTiles.data(), outBuffer, out, y0 * 64, count);
+                convert(y0 * 64, 64 * part.height());
             } else {
-                for (int y = y0; y < y0 + part.height(); ++y) {
-                    DS::interleaveRow(inBuffer, inTiles.data(), in, y * 64 + x0, part.width());
-                    processing.process(inBuffer, outBuffer, part.width());
-                    DS::deinterleaveRow(outTiles.data(), outBuffer, out, y * 64 + x0, part.width());
-                }
+                for (int y = y0; y < y0 + part.height(); ++y)
+                    convert(y * 64 + x0, part.width());
             }
             // Written tiles are let go before a uniform tile may refill them.
             for (auto& t : outTiles)
@@ -566,7 +631,7 @@ void cTextureGrid::sCacheEntry::UpdateConvertedPlane(int level, const IRect& rec
         const IRect c = IRect::intersected(d, rect);
         if (!c.isEmpty())
             convertPlaneTiles(*source, level, l.plane, c, *processing, sourcePixelFormat, outputPixelFormat,
-                              in, out);
+                              in, out, transform.get());
     }
     l.dirty.subtract(channels, DS::Region(rect));
 }

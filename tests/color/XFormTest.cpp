@@ -339,6 +339,100 @@ TEST(XFormTest, EightBitRunsOfAnyLengthEqualPixelByPixel)
     }
 }
 
+// Three colours with at most one extra byte, in every sample order the
+// codes express (the display's B, G, R and B, G, R, A among them): the AVX2
+// shuffles give the bytes of the pixel-pair path for odd lengths, in place
+// and apart, and write nothing past the run.
+TEST(XFormTest, ByteOrdersAndExtrasEqualThePairPath)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay);
+    ASSERT_TRUE(srgb && clay);
+    std::mt19937 rng(23);
+    int cases = 0;
+    for (const std::uint32_t inFormat : {kRgb8.code(), kRgbA8.code()})
+        for (int extra = 0; extra <= 1; ++extra)
+            for (int order = 0; order < 4; ++order) {
+                const std::uint32_t outFormat =
+                    cColorFormat::make(6, 3, std::uint32_t(extra), cColorFormat::Byte, order & 1, order & 2).code();
+                const cXForm t(srgb.get(), inFormat, clay.get(), outFormat, 1, 0);
+                ASSERT_TRUE(t.byteLink) << outFormat;
+                const int stepIn = cColorFormat(inFormat).samples(), stepOut = cColorFormat(outFormat).samples();
+                for (const int n : {8, 9, 15, 17, 63, 64, 255, 256, 257, 1000, 4099}) {
+                    std::vector<std::uint8_t> src(std::size_t(n) * stepIn);
+                    for (auto& b : src)
+                        b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
+                    std::vector<std::uint8_t> runs[2];
+                    for (const bool avx2 : {false, true}) {
+                        Simd::setAvx2Override(avx2 ? -1 : 0);
+                        std::vector<std::uint8_t>& run = runs[avx2];
+                        run.assign(std::size_t(n) * stepOut + 16, 0xCD);
+                        ASSERT_TRUE(convertBytes(t, inFormat, outFormat, src.data(), run.data(), n));
+                        if (stepOut <= stepIn) {
+                            std::vector<std::uint8_t> buf = src;
+                            ASSERT_TRUE(convertBytes(t, inFormat, outFormat, buf.data(), buf.data(), n));
+                            EXPECT_TRUE(std::equal(run.begin(), run.begin() + std::ptrdiff_t(n) * stepOut, buf.begin()))
+                                << "in place " << inFormat << " -> " << outFormat << ", " << n << " pixels";
+                        }
+                    }
+                    Simd::setAvx2Override(-1);
+                    EXPECT_EQ(runs[1], runs[0]) << inFormat << " -> " << outFormat << ", " << n << " pixels";
+                    EXPECT_TRUE(std::all_of(runs[1].end() - 16, runs[1].end(), [](std::uint8_t b) { return b == 0xCD; }));
+                }
+                ++cases;
+            }
+    EXPECT_EQ(cases, 16);
+}
+
+// Planes of bytes give the bytes of the interleaved path, for odd lengths,
+// grids with and without input curves; other grids and formats, and no
+// AVX2, are refused with nothing written.
+TEST(XFormTest, BytePlanesEqualInterleavedPixels)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && clay && cmyk);
+    const auto lin = rgbProfile(1.0f), g22 = rgbProfile(2.2f);
+    std::mt19937 rng(29);
+    const std::pair<const cProfile*, const cProfile*> pairs[] = {{srgb.get(), clay.get()}, {lin.get(), g22.get()}};
+    for (const auto& [from, to] : pairs) {
+        const cXForm t(from, kRgb8.code(), to, kRgb8.code(), 1, 0);
+        ASSERT_TRUE(t.byteLink);
+        for (const int n : {1, 7, 8, 9, 63, 64, 65, 257, 4096}) {
+            std::vector<std::uint8_t> pixels(std::size_t(n) * 3), want(pixels.size());
+            for (auto& b : pixels)
+                b = rng() % 4 == 0 ? std::uint8_t(rng() % 2 ? 0 : 255) : std::uint8_t(rng());
+            ASSERT_TRUE(convertBytes(t, kRgb8.code(), kRgb8.code(), pixels.data(), want.data(), n));
+            std::vector<std::uint8_t> planes(std::size_t(n) * 3), results(std::size_t(n) * 3 + 1, 0xCD);
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k < 3; ++k)
+                    planes[std::size_t(k) * n + i] = pixels[std::size_t(i) * 3 + k];
+            const std::uint8_t* in[3] = {planes.data(), planes.data() + n, planes.data() + 2 * n};
+            std::uint8_t* out[3] = {results.data(), results.data() + n, results.data() + 2 * n};
+            // Without AVX2 (the machine's, not an override) the caller interleaves.
+            const bool served = convertBytePlanes(t, kRgb8.code(), in, out, n);
+            ASSERT_EQ(served, Simd::avx2Available());
+            if (!served)
+                continue;
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(out[k][i], want[std::size_t(i) * 3 + k]) << "pixel " << i << " of " << n << ", colour " << k;
+            EXPECT_EQ(results.back(), 0xCD);
+        }
+    }
+    const cXForm rgb(srgb.get(), kRgb8.code(), clay.get(), kRgb8.code(), 1, 0);
+    const cXForm ink(srgb.get(), kRgb8.code(), cmyk.get(), kCmyk8.code(), 1, 0);
+    std::uint8_t buf[3][16] = {}, res[3][16];
+    std::memset(res, 0xCD, sizeof res);
+    const std::uint8_t* in[3] = {buf[0], buf[1], buf[2]};
+    std::uint8_t* out[3] = {res[0], res[1], res[2]};
+    EXPECT_FALSE(convertBytePlanes(ink, kRgb8.code(), in, out, 16));
+    EXPECT_FALSE(convertBytePlanes(rgb, kRgb16.code(), in, out, 16));
+    EXPECT_FALSE(convertBytePlanes(rgb, kBgr8.code(), in, out, 16));
+    Simd::setAvx2Override(0);
+    EXPECT_FALSE(convertBytePlanes(rgb, kRgb8.code(), in, out, 16));
+    Simd::setAvx2Override(-1);
+    EXPECT_TRUE(std::all_of(&res[0][0], &res[0][0] + sizeof res, [](std::uint8_t b) { return b == 0xCD; }));
+}
+
 // 16-bit runs through the grid against the per-pixel function, by the
 // transform and by both run converters: grids with and without input
 // curves, lengths around the blocks of eight and the curve buffer, in

@@ -7,6 +7,7 @@
 #include "color/ProcessingFactory.h"
 #include "color/ProfileManager.h"
 #include "color/XFormManager.h"
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -371,6 +372,49 @@ TEST(TextureSource, ConversionsMatchTheColourServices)
                         e.convertedPlanes.level(0).dirty.colorRegion().isEmpty());
             EXPECT_EQ(withoutPadding(converted(e, 0x11), e), want);
         }
+}
+
+// 8-bit R, G, B planes go through the transform plane to plane: the same
+// planes as interleaving, converting and deinterleaving, for whole and
+// partial tiles, a uniform tile, odd rectangles and hidden channels (those
+// interleave), with AVX2 and without (the plane path declines).
+TEST(TextureSource, PlanarDisplayConversionEqualsTheInterleavedOne)
+{
+    const CMM::cProfile::ptr_t monitor = namedProfile("*sRGB");
+    const struct {
+        std::vector<int> ids;
+        std::uint32_t set;
+    } cases[] = {{{kChRed, kChGreen, kChBlue}, 0x1C},
+                 {{kChRed, kChGreen, kChBlue, kChAlpha}, 0x1C},
+                 {{kChRed, kChGreen, kChBlue, kChAlpha}, 0x14}};
+    const IRect rects[] = {IRect(0, 0, kSide, kSide), IRect(3, 5, 90, 77), IRect(63, 0, 65, kSide),
+                           IRect(64, 64, 65, 65)};
+    for (const auto& c : cases)
+        for (const bool avx2 : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.ids.size()) + " channels, set " + std::to_string(c.set) + ", AVX2 " +
+                         std::to_string(avx2));
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            const PixelPlane source = randomPlane(c.ids, kTypeUInt8, adobeRgb(), 13);
+            DataPyramid pyramid(source);
+            Entry e(&pyramid);
+            e.Setup(0, int(c.set), monitor);
+            ASSERT_TRUE(e.processing && e.transform);
+            const PixelFormat& out = e.outputPixelFormat;
+            std::vector<std::uint8_t> in(std::size_t(64 * 64) * std::size_t(e.sourcePixelFormat.pixelSize()), 0);
+            std::vector<std::uint8_t> mid(std::size_t(64 * 64) * std::size_t(out.pixelSize()));
+            for (const IRect& r : rects) {
+                PixelPlane planar(out, ISize{kSide, kSide}), interleaved(out, ISize{kSide, kSide});
+                convertPlaneTiles(pyramid, 0, planar, r, *e.processing, e.sourcePixelFormat, out, in.data(),
+                                  mid.data(), e.transform.get());
+                convertPlaneTiles(pyramid, 0, interleaved, r, *e.processing, e.sourcePixelFormat, out, in.data(),
+                                  mid.data());
+                std::vector<std::uint8_t> a(std::size_t(out.pixelSize()) * kSide * kSide), b(a.size(), 1);
+                tGetData(planar, planar.rect(), a.data(), 0, out);
+                tGetData(interleaved, interleaved.rect(), b.data(), 0, out);
+                EXPECT_EQ(a, b) << r.left << ", " << r.top << " to " << r.right << ", " << r.bottom;
+            }
+        }
+    Simd::setAvx2Override(-1);
 }
 
 TEST(TextureSource, GrayShowsDirectlyAndFloatOneIsWhite)
