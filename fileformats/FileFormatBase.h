@@ -169,3 +169,19 @@ QString textCanceled();
 bool openForReading(QIODevice* device);
 
 } // namespace Orvik::Document::FileFormat
+
+// Both save-options factories of an entry whose options class is made from
+// (entry, colour model, sample type, source features, lost, settings group,
+// with page); an entry's .cpp names them with this instead of spelling both.
+#define ORVIK_SAVE_OPTIONS_FACTORIES(Entry, Options)                                                             \
+    SaveOptionsRef Entry::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,   \
+                                            std::uint32_t lost, const QString& settingsGroup)                      \
+    {                                                                                                              \
+        return SaveOptionsRef(new Options(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false)); \
+    }                                                                                                              \
+    SaveOptionsRef Entry::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,                         \
+                                                    std::uint32_t sourceFeatures, std::uint32_t lost,              \
+                                                    const QString& settingsGroup)                                  \
+    {                                                                                                              \
+        return SaveOptionsRef(new Options(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true)); \
+    }

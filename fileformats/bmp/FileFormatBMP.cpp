@@ -193,20 +193,7 @@ bool FileFormatBMP::LoadChannel(QIODevice*, ChannelRef&)
     return false;
 }
 
-SaveOptionsRef FileFormatBMP::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                std::uint32_t lost, const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsBMP(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
-}
-
-SaveOptionsRef FileFormatBMP::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
-                                                        std::uint32_t sourceFeatures, std::uint32_t lost,
-                                                        const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsBMP(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
-}
+ORVIK_SAVE_OPTIONS_FACTORIES(FileFormatBMP, FileSaveOptionsBMP)
 
 std::uint32_t FileFormatBMP::pixelsPerMetre(double value, int unit, std::uint32_t fallback)
 {

@@ -253,20 +253,7 @@ bool FileFormatJpeg::LoadChannel(QIODevice*, ChannelRef&)
     return false;
 }
 
-SaveOptionsRef FileFormatJpeg::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                 std::uint32_t lost, const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsJpeg(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
-}
-
-SaveOptionsRef FileFormatJpeg::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
-                                                         std::uint32_t sourceFeatures, std::uint32_t lost,
-                                                         const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsJpeg(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
-}
+ORVIK_SAVE_OPTIONS_FACTORIES(FileFormatJpeg, FileSaveOptionsJpeg)
 
 std::uint16_t FileFormatJpeg::density(double value)
 {

@@ -398,20 +398,7 @@ bool FileFormatODI::LoadThumbnail(QIODevice* device, QImage* image, int largestS
     });
 }
 
-SaveOptionsRef FileFormatODI::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                std::uint32_t lost, const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsPNG(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
-}
-
-SaveOptionsRef FileFormatODI::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
-                                                        std::uint32_t sourceFeatures, std::uint32_t lost,
-                                                        const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsPNG(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
-}
+ORVIK_SAVE_OPTIONS_FACTORIES(FileFormatODI, FileSaveOptionsPNG)
 
 bool FileFormatODI::Save(FileSaveOptionsBase* request, ProgressData* progress)
 {

@@ -180,20 +180,7 @@ bool FileFormatPNG::LoadChannel(QIODevice*, ChannelRef&)
     return false;
 }
 
-SaveOptionsRef FileFormatPNG::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                std::uint32_t lost, const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsPNG(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
-}
-
-SaveOptionsRef FileFormatPNG::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
-                                                        std::uint32_t sourceFeatures, std::uint32_t lost,
-                                                        const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsPNG(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
-}
+ORVIK_SAVE_OPTIONS_FACTORIES(FileFormatPNG, FileSaveOptionsPNG)
 
 std::uint32_t FileFormatPNG::pixelsPerMetre(double value, std::uint32_t fallback)
 {

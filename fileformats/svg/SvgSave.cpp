@@ -182,19 +182,7 @@ void convertSvgImages(SVGLayerStruct& tree, ChannelSet colours, int sampleType, 
 
 // ---------------------------------------------------------------- format entries
 
-SaveOptionsRef FileFormatSVG::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                std::uint32_t lost, const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new SvgSaveRequest(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
-}
-
-SaveOptionsRef FileFormatSVG::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
-                                                        std::uint32_t sourceFeatures, std::uint32_t lost,
-                                                        const QString& settingsGroup)
-{
-    return SaveOptionsRef(new SvgSaveRequest(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
-}
+ORVIK_SAVE_OPTIONS_FACTORIES(FileFormatSVG, SvgSaveRequest)
 
 void FileFormatSVG::PrepareSaveFromPlane(FileSaveOptionsBase* request, const PixelPlane& plane,
                                          const DataStorage::ProfileRef& profile, const MetaData::ptr_t& metadata)

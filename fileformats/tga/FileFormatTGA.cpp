@@ -139,20 +139,7 @@ bool FileFormatTGA::LoadChannel(QIODevice*, ChannelRef&)
     return false;
 }
 
-SaveOptionsRef FileFormatTGA::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                std::uint32_t lost, const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsTGA(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
-}
-
-SaveOptionsRef FileFormatTGA::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
-                                                        std::uint32_t sourceFeatures, std::uint32_t lost,
-                                                        const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsTGA(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
-}
+ORVIK_SAVE_OPTIONS_FACTORIES(FileFormatTGA, FileSaveOptionsTGA)
 
 bool FileFormatTGA::Save(FileSaveOptionsBase* request, ProgressData* progress)
 {

@@ -349,20 +349,7 @@ void FileFormatWebp::readMetadata(const WebPMux* mux, MetaData::ptr_t* metadata)
         mergeIntoRoot(*metadata, *tree);
 }
 
-SaveOptionsRef FileFormatWebp::CreateSaveOptions(int colorModel, int sampleType, ISize, std::uint32_t sourceFeatures,
-                                                 std::uint32_t lost, const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsWebp(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, false));
-}
-
-SaveOptionsRef FileFormatWebp::CreateSaveOptionsWithPage(int colorModel, int sampleType, ISize,
-                                                         std::uint32_t sourceFeatures, std::uint32_t lost,
-                                                         const QString& settingsGroup)
-{
-    return SaveOptionsRef(
-        new FileSaveOptionsWebp(this, colorModel, sampleType, sourceFeatures, lost, settingsGroup, true));
-}
+ORVIK_SAVE_OPTIONS_FACTORIES(FileFormatWebp, FileSaveOptionsWebp)
 
 bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
 {
