@@ -126,7 +126,7 @@ inline __m128i productWords(__m128i x, __m128i y)
 {
     const __m128i pl = _mm_mullo_epi16(x, y), ph = _mm_mulhi_epu16(x, y);
     const __m128i low = _mm_add_epi16(pl, _mm_set1_epi16(32767));
-    const __m128i high = _mm_sub_epi16(ph, aboveWords(pl, _mm_set1_epi16(32768)));
+    const __m128i high = _mm_sub_epi16(ph, aboveWords(pl, _mm_set1_epi16(-32768)));
     return quotient65535(high, low);
 }
 
