@@ -1,5 +1,6 @@
 #include "document/StorageFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvik::Document::Detail {
@@ -11,11 +12,27 @@ int alignDown(int v)
     return v < 0 ? -((-v + 63) & ~63) : v;
 }
 
+// Offsets come from files (a transform of 1e109, say): floored and held to
+// ±2^30, so that an offset added to any layer's bounds stays an int; NaN
+// gives 0.
+int heldCoordinate(double v)
+{
+    constexpr double kLimit = double(1 << 30);
+    if (!(v == v))
+        return 0;
+    return int(std::clamp(v, -kLimit, kLimit));
+}
+
 } // namespace
 
 IPoint floorPoint(const DPoint& p)
 {
-    return {int(std::floor(p.x)), int(std::floor(p.y))};
+    return {heldCoordinate(std::floor(p.x)), heldCoordinate(std::floor(p.y))};
+}
+
+IPoint truncPoint(const DPoint& p)
+{
+    return {heldCoordinate(std::trunc(p.x)), heldCoordinate(std::trunc(p.y))};
 }
 
 StorageFit fitStorage(ISize storage, const IRect& bounds, IPoint origin, ISize document, bool crop)

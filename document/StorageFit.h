@@ -23,6 +23,8 @@ struct StorageFit {
 StorageFit fitStorage(ISize storage, const IRect& bounds, IPoint origin, ISize document, bool crop);
 
 IPoint floorPoint(const DPoint& p);
+// Each coordinate truncated towards zero, held as floorPoint holds it.
+IPoint truncPoint(const DPoint& p);
 
 // Fits an 8-bit channel (mask or selection) in place: a new channel with
 // the kept content when the geometry changes. True when replaced.

@@ -17,6 +17,7 @@
 #include "storage/ColorHandles.h"
 #include "storage/PixelPlane.h"
 #include "storage/VPaths.h"
+#include "document/StorageFit.h"
 
 #include <QIODevice>
 
@@ -43,7 +44,7 @@ std::shared_ptr<SVGLayerStruct> SvgLayerVisitor::record(Layer* layer, int kind)
     r->layerId = int(layer->GetId());
     r->kind = kind;
     r->name = layer->GetName();
-    r->position = {int(std::floor(layer->GetOffset().x)), int(std::floor(layer->GetOffset().y))};
+    r->position = Document::Detail::floorPoint(layer->GetOffset());
     r->bounds = layer->GetBounds();
     r->opacity = layer->GetCombiner() ? double(layer->GetCombiner()->opacity) : 1.0;
     if (!m_Open.empty() && !(kind == SVGLayerStruct::Group && layer->GetId() == 0))
@@ -91,7 +92,7 @@ void SvgLayerVisitor::VisitShapesLayer(ShapesLayer* layer)
     auto r = record(layer, SVGLayerStruct::Shapes);
     r->shapesData = layer->shapeData;
     if (r->shapesData)
-        r->position = {int(std::trunc(r->shapesData->position.x)), int(std::trunc(r->shapesData->position.y))};
+        r->position = Document::Detail::truncPoint(r->shapesData->position);
 }
 
 void SvgLayerVisitor::VisitTextLayer(TextLayer* layer)

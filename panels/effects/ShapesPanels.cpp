@@ -15,6 +15,7 @@
 #include "gui/widgets/RecentColors.h"
 #include "gui/widgets/SignalBlocker.h"
 #include "storage/Region.h"
+#include "document/StorageFit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -1002,7 +1003,7 @@ void ShapesLayerUI::OnLayerInvalidateFS()
     edited_->CalcBounds(nullptr);
     const IRect bounds = edited_->GetBounds();
     auto origin = [this] {
-        return IPoint{int(std::floor(edited_->GetOffset().x)), int(std::floor(edited_->GetOffset().y))};
+        return Document::Detail::floorPoint(edited_->GetOffset());
     };
     if (!bounds.isEmpty())
         dirty.add(offsetRegion(DataStorage::Region(bounds), origin()).boundingRect());

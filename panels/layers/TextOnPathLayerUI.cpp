@@ -2,6 +2,7 @@
 
 #include "document/DocumentData.h"
 #include "document/WorkSpace.h"
+#include "document/StorageFit.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -62,7 +63,7 @@ void TextOnPathLayerUI::OnLayerInvalidateFS()
 
     edited_->CalcBounds(nullptr);
     const IRect before = edited_->GetBounds();
-    const IPoint origin{int(std::floor(edited_->GetOffset().x)), int(std::floor(edited_->GetOffset().y))};
+    const IPoint origin = Document::Detail::floorPoint(edited_->GetOffset());
     const ISize size = workspace_->GetDocument() ? workspace_->GetDocument()->GetSize() : ISize{};
     SharedPtr<TextOnPathLayer::Cache> cache = TextOnPathLayer::GetCache(cache_);
     holder_->SyncCache(TextOnPathLayer::StyleChanged, edited_->path.get(), *cache.data());

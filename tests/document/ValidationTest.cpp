@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace Orvik;
@@ -75,6 +77,25 @@ TEST(Validation, FittingRule)
         EXPECT_EQ(fit.bounds, c.after);
     }
     EXPECT_FALSE(Document::Detail::fitStorage({264, 150}, {54, 5, 154, 105}, {-64, 0}, {200, 150}, false).changed);
+}
+
+// Offsets read from files can be anything: they floor, saturate well inside
+// the int range (an offset plus a layer's bounds must stay an int) and NaN
+// gives 0.
+TEST(Validation, OffsetsFloorIntoTheCoordinateRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        DPoint in;
+        IPoint out;
+    } rows[] = {{{2.7, -2.2}, {2, -3}},
+                {{-1.11111e109, 1e109}, {-(1 << 30), 1 << 30}},
+                {{nan, -std::numeric_limits<double>::infinity()}, {0, -(1 << 30)}}};
+    for (const auto& r : rows) {
+        const IPoint p = Document::Detail::floorPoint(r.in);
+        EXPECT_EQ(p.x, r.out.x);
+        EXPECT_EQ(p.y, r.out.y);
+    }
 }
 
 TEST(Validation, RasterLayerFitsDocument)

@@ -10,6 +10,7 @@
 #include "document/Selection.h"
 #include "document/WorkSpace.h"
 #include "tools/base/DataUtils.h"
+#include "document/StorageFit.h"
 
 #include <cmath>
 
@@ -87,7 +88,7 @@ void SmartTool::beginStroke(const StrokeEvent& press)
         return;
     }
     m_selectionId = selection->GetId();
-    m_layerOffset = IPoint{int(std::floor(selection->GetOffset().x)), int(std::floor(selection->GetOffset().y))};
+    m_layerOffset = Document::Detail::floorPoint(selection->GetOffset());
     ws->NotifyChanges(kQuickSelectionEditBits);
 
     SmartToolCore& core = m_core;

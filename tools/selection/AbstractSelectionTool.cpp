@@ -13,6 +13,7 @@
 #include "view/FastViewport.h"
 #include "view/GPUWidget.h"
 #include "view/ToolHost.h"
+#include "document/StorageFit.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -427,10 +428,10 @@ void AbstractSelectionTool::moveSelectionBy(int dx, int dy)
     Document::Selection::ptr_t& slot = workspace_->EditSelection(workspace_->EditDocument(), id, 2);
     Document::Selection* s = slot.data();
     const IRect bounds = s->CurrentBounds();
-    const IPoint at{int(std::floor(s->GetOffset().x)), int(std::floor(s->GetOffset().y))};
+    const IPoint at = Document::Detail::floorPoint(s->GetOffset());
     DataStorage::Region region(bounds.translated(at.x, at.y));
     s->MoveBy(dx, dy);
-    const IPoint moved{int(std::floor(s->GetOffset().x)), int(std::floor(s->GetOffset().y))};
+    const IPoint moved = Document::Detail::floorPoint(s->GetOffset());
     region.add(bounds.translated(moved.x, moved.y));
     movedRegion_ = region;
     workspace_->InvalidateSelectionRegion(id, DataStorage::ChannelRegion(region, DataStorage::ChannelSet::of(DataStorage::kChSelection)), false);

@@ -11,6 +11,7 @@
 #include "view/GPUWidget.h"
 #include "view/ProgressWidgets.h"
 #include "view/ToolHost.h"
+#include "document/StorageFit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -484,7 +485,7 @@ void ShapeSelectionTool::RefreshSelection()
     if (const std::uint32_t id = activeSelectionId(); id && workSpace()->GetDocument()) {
         const Document::Selection::ptr_t& s = workSpace()->GetDocument()->FindSelection(id, false);
         if (s && s->Channel() && !s->CurrentBounds().isEmpty()) {
-            const IPoint at{int(std::floor(s->GetOffset().x)), int(std::floor(s->GetOffset().y))};
+            const IPoint at = Document::Detail::floorPoint(s->GetOffset());
             setSelection(s->Channel(), at, s->CurrentBounds());
             DPoint cursor;
             if (cursorInView(&cursor))
