@@ -92,6 +92,28 @@ void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, co
     }
 }
 
+void extendedBoxPassWindow(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                           int begin, int end, int count, int lanes, int outBase, int outStride,
+                           bool transposed)
+{
+    const int r = k.radius;
+    const float outer = k.outer, innerOnly = k.innerOnly;
+    auto at = [&](int q) { return std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
+    for (int lane = 0; lane < lanes; ++lane) {
+        float s = sums[lane];
+        for (int p = begin; p < end; ++p) {
+            const float a = in[at(p + r) + lane] - in[at(p - r - 1) + lane];
+            const float c = in[at(p + r - 1) + lane] - in[at(p - r) + lane];
+            s = (a * outer + s) + c * innerOnly;
+            if (transposed)
+                out[std::size_t(lane) * outStride + std::size_t(p - outBase)] = s;
+            else
+                out[std::size_t(p - outBase) * outStride + std::size_t(lane)] = s;
+        }
+        sums[lane] = s;
+    }
+}
+
 #ifdef ORVIK_BOX_SSE
 
 namespace {
@@ -106,8 +128,8 @@ struct BoxRows {
 // rows, load reads four lanes of a row, and position outBase lands in the
 // output's first row (or column, transposed).
 template <class RowsAt, class Load>
-inline void boxPassSSE(RowsAt rowsAt, Load load, float* out, float* sums, const ExtendedBoxKernel& k, int begin,
-                       int end, int outBase, int lanes, int outStride, bool transposed)
+inline void boxPassSSE(RowsAt rowsAt, Load load, float* out, float* sums, const ExtendedBoxKernel& k,
+                       int begin, int end, int outBase, int lanes, int outStride, bool transposed)
 {
     const __m128 outer = _mm_set1_ps(k.outer), innerOnly = _mm_set1_ps(k.innerOnly);
     auto step = [&](const BoxRows& q, int lane, __m128 s) {
@@ -159,8 +181,9 @@ void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums,
                        ringRow(in, slots, p + r - 1, count), ringRow(in, slots, p - r, count)};
     };
     // Ring rows are 16-byte aligned.
-    boxPassSSE(rowsAt, [](const float* x) { return _mm_load_ps(x); }, out, sums, k, begin, end, begin, lanes,
-               outStride, transposed);
+    boxPassSSE(
+        rowsAt, [](const float* x) { return _mm_load_ps(x); }, out, sums, k, begin, end, begin, lanes,
+        outStride, transposed);
 }
 
 void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
@@ -172,8 +195,24 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
     const int begin = band * 64, end = std::min(begin + 64, count);
     auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
     auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
-    boxPassSSE(rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, 0, lanes,
-               outStride, transposed);
+    boxPassSSE(
+        rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, 0, lanes, outStride,
+        transposed);
+}
+
+void extendedBoxPassWindowSSE(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                              int begin, int end, int count, int lanes, int outBase, int outStride,
+                              bool transposed)
+{
+    if (Simd::avx2Available())
+        return extendedBoxPassWindowAvx2(in, mask, out, sums, k, begin, end, count, lanes, outBase, outStride,
+                                         transposed);
+    const int r = k.radius;
+    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
+    auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
+    boxPassSSE(
+        rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, outBase, lanes,
+        outStride, transposed);
 }
 
 #else
@@ -188,6 +227,13 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
                             int count, int lanes, int inStride, int outStride, bool transposed)
 {
     extendedBoxPassRows(in, out, sums, k, band, count, lanes, inStride, outStride, transposed);
+}
+
+void extendedBoxPassWindowSSE(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                              int begin, int end, int count, int lanes, int outBase, int outStride,
+                              bool transposed)
+{
+    extendedBoxPassWindow(in, mask, out, sums, k, begin, end, count, lanes, outBase, outStride, transposed);
 }
 
 #endif
