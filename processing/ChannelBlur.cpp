@@ -486,17 +486,12 @@ constexpr int kMaxGroupRows = 16;
 constexpr std::size_t kStripeBytes = std::size_t(32) << 20;
 constexpr std::size_t kKeptStateBytes = std::size_t(64) << 20;
 std::atomic<int> forcedGroupRows{0};
-// One-sweep bands pause at a few kilobytes of state, so their groups stay
-// short and the stripes between the directions stay in cache.
-constexpr int kSweepGroupRows = 4;
 
-int groupRows(int cols, bool sweep)
+int groupRows(int cols)
 {
     const int forced = forcedGroupRows.load(std::memory_order_relaxed);
     if (forced > 0)
         return forced;
-    if (sweep)
-        return kSweepGroupRows;
     const std::size_t stripeRow = std::size_t(std::max(cols, 1)) * kTileFloats * sizeof(float);
     return int(std::clamp<std::size_t>(kStripeBytes / stripeRow, kMinGroupRows, kMaxGroupRows));
 }
@@ -522,7 +517,7 @@ public:
             (sweep ? SweepRun::stateFloats(ky_)
                    : std::size_t(ky_.passes) * std::size_t(ringSlots(ky_, rows)) * kTileFloats) *
             sizeof(float);
-        const int groupLimit = groupRows(cols, sweep);
+        const int groupLimit = groupRows(cols);
         const bool keep = rows > groupLimit && stateBytes * std::size_t(cols) <= kKeptStateBytes;
         const int group = keep ? groupLimit : rows;
         // The stripes the destination needs.

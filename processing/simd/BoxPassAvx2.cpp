@@ -59,27 +59,6 @@ __attribute__((target("avx2"))) inline __m128 step4(const BoxRows& q, int lane, 
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
 }
 
-// One lane group's running sum with the two rows it carries from the
-// previous position: its add (this position's inner add) and its inner
-// drop (this position's drop). Same operations as step8.
-struct Chain8 {
-    __attribute__((target("avx2"))) Chain8(const BoxRows& first, int lane, const float* sums)
-        : s(_mm256_loadu_ps(sums + lane)), addInner(_mm256_loadu_ps(first.addInner + lane)),
-          drop(_mm256_loadu_ps(first.drop + lane))
-    {
-    }
-    __attribute__((target("avx2"))) void step(const BoxRows& q, int lane, __m256 outer, __m256 innerOnly)
-    {
-        const __m256 add = _mm256_loadu_ps(q.add + lane), dropInner = _mm256_loadu_ps(q.dropInner + lane);
-        const __m256 a = _mm256_sub_ps(add, drop);
-        const __m256 c = _mm256_sub_ps(addInner, dropInner);
-        s = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), s), _mm256_mul_ps(c, innerOnly));
-        addInner = add;
-        drop = dropInner;
-    }
-    __m256 s, addInner, drop;
-};
-
 // As the SSE form's boxPassSSE: positions outermost, eight lanes a step
 // and four for a last odd group (lanes are rounded up to 4).
 template <bool Aligned, class RowsAt>
@@ -100,29 +79,44 @@ boxPassAvx2(RowsAt rowsAt, float* out, float* sums, const ExtendedBoxKernel& k, 
         BoxRows rows[64];
         for (int p = begin; p < end; ++p)
             rows[p - begin] = rowsAt(p);
-        // A position's inner rows are the outer ones of its neighbours
-        // (p + r - 1 is the previous add, p - r - 1 the previous inner
-        // drop), so each step loads two rows and carries two.
+        // All eight lane groups of a full band at once, so eight chains
+        // overlap and the sums stay in registers.
         int lane = 0;
+        if (wide == 64) {
+            __m256 v[8];
+            for (int g = 0; g < 8; ++g)
+                v[g] = _mm256_loadu_ps(sums + 8 * g);
+            for (int p = begin; p < end; ++p) {
+                const BoxRows& q = rows[p - begin];
+                float* o = out + std::size_t(p - outBase) * outStride;
+                for (int g = 0; g < 8; ++g) {
+                    v[g] = step8<Aligned>(q, 8 * g, v[g], outer, innerOnly);
+                    _mm256_storeu_ps(o + 8 * g, v[g]);
+                }
+            }
+            for (int g = 0; g < 8; ++g)
+                _mm256_storeu_ps(sums + 8 * g, v[g]);
+            lane = 64;
+        }
         for (; lane + 32 <= wide; lane += 32) {
-            Chain8 c0(rows[0], lane, sums), c1(rows[0], lane + 8, sums), c2(rows[0], lane + 16, sums),
-                c3(rows[0], lane + 24, sums);
+            __m256 s0 = _mm256_loadu_ps(sums + lane), s1 = _mm256_loadu_ps(sums + lane + 8);
+            __m256 s2 = _mm256_loadu_ps(sums + lane + 16), s3 = _mm256_loadu_ps(sums + lane + 24);
             for (int p = begin; p < end; ++p) {
                 const BoxRows& q = rows[p - begin];
                 float* o = out + std::size_t(p - outBase) * outStride + lane;
-                c0.step(q, lane, outer, innerOnly);
-                c1.step(q, lane + 8, outer, innerOnly);
-                c2.step(q, lane + 16, outer, innerOnly);
-                c3.step(q, lane + 24, outer, innerOnly);
-                _mm256_storeu_ps(o, c0.s);
-                _mm256_storeu_ps(o + 8, c1.s);
-                _mm256_storeu_ps(o + 16, c2.s);
-                _mm256_storeu_ps(o + 24, c3.s);
+                s0 = step8<Aligned>(q, lane, s0, outer, innerOnly);
+                s1 = step8<Aligned>(q, lane + 8, s1, outer, innerOnly);
+                s2 = step8<Aligned>(q, lane + 16, s2, outer, innerOnly);
+                s3 = step8<Aligned>(q, lane + 24, s3, outer, innerOnly);
+                _mm256_storeu_ps(o, s0);
+                _mm256_storeu_ps(o + 8, s1);
+                _mm256_storeu_ps(o + 16, s2);
+                _mm256_storeu_ps(o + 24, s3);
             }
-            _mm256_storeu_ps(sums + lane, c0.s);
-            _mm256_storeu_ps(sums + lane + 8, c1.s);
-            _mm256_storeu_ps(sums + lane + 16, c2.s);
-            _mm256_storeu_ps(sums + lane + 24, c3.s);
+            _mm256_storeu_ps(sums + lane, s0);
+            _mm256_storeu_ps(sums + lane + 8, s1);
+            _mm256_storeu_ps(sums + lane + 16, s2);
+            _mm256_storeu_ps(sums + lane + 24, s3);
         }
         for (; lane < wide; lane += 8) {
             __m256 v = _mm256_loadu_ps(sums + lane);
