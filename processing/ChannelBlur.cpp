@@ -173,6 +173,19 @@ void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKe
         sums, k, l, count, lanes);
 }
 
+// A pass has finished tile t of a band: the progress step, and the last
+// pass's tile handed on. False when cancelled.
+template <class Done> bool finishTile(ProgressData* progress, bool last, int t, Done& done)
+{
+    if (cancelled(progress))
+        return false;
+    if (progress)
+        progress->step();
+    if (last)
+        done(t);
+    return true;
+}
+
 // Marks the uniform tiles of a band (query(l, value) tells whether tile l
 // is uniform and its value), then which need no computation and which no
 // pass reads. A uniform tile whose value differs from the uniform tile
@@ -284,12 +297,8 @@ public:
                 } else if (!last && !f_.unread[std::size_t(t)]) {
                     fillRows(ring(j + 1, t), t, 64, f_.values[std::size_t(t)]);
                 }
-                if (cancelled(progress))
+                if (!finishTile(progress, last, t, done))
                     return false;
-                if (progress)
-                    progress->step();
-                if (last)
-                    done(t);
             }
         }
         return true;
@@ -426,12 +435,8 @@ public:
                 }
                 if (e != std::min(64 * t + 64, count_))
                     continue;
-                if (cancelled(progress))
+                if (!finishTile(progress, last, t, done))
                     return false;
-                if (progress)
-                    progress->step();
-                if (last)
-                    done(t);
             }
         }
         return true;
