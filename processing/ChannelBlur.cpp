@@ -173,6 +173,13 @@ void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKe
         sums, k, l, count, lanes);
 }
 
+// The first `lanes` lanes of positions rows (64 floats apart) set to v.
+void fillPositions(float* rows, int positions, int lanes, float v)
+{
+    for (int y = 0; y < positions; ++y)
+        std::fill(rows + std::size_t(64) * y, rows + std::size_t(64) * y + lanes, v);
+}
+
 // A pass has finished tile t of a band: the progress step, and the last
 // pass's tile handed on. False when cancelled.
 template <class Done> bool finishTile(ProgressData* progress, bool last, int t, Done& done)
@@ -315,9 +322,7 @@ private:
     // Positions of tile t (within count) of the first `lanes` lanes.
     void fillRows(float* tile, int t, int lanes, float v) const
     {
-        const int rows = std::min(64, count_ - 64 * t);
-        for (int y = 0; y < rows; ++y)
-            std::fill(tile + std::size_t(64) * y, tile + std::size_t(64) * y + lanes, v);
+        fillPositions(tile, std::min(64, count_ - 64 * t), lanes, v);
     }
 
     BlurBandState& s_;
@@ -407,7 +412,7 @@ public:
                 if (!f_.uniform[std::size_t(t)])
                     load(t, to);
                 else if (!f_.unread[std::size_t(t)])
-                    fill(to, std::min(64, count_ - first), lanes_, f_.values[std::size_t(t)]);
+                    fillPositions(to, std::min(64, count_ - first), lanes_, f_.values[std::size_t(t)]);
             }
             for (int j = 0; j < passes; ++j) {
                 const int c = st - (j + 1) * lag_;
@@ -431,7 +436,7 @@ public:
                     else
                         pass(in, mask, out, sums, k_, b, e, count_, lanes, b, 64, false);
                 } else if (!last && !f_.unread[std::size_t(t)]) {
-                    fill(out, e - b, 64, f_.values[std::size_t(t)]);
+                    fillPositions(out, e - b, 64, f_.values[std::size_t(t)]);
                 }
                 if (e != std::min(64 * t + 64, count_))
                     continue;
@@ -462,12 +467,6 @@ private:
     {
         return s_.rings.data() + (j == 0 ? 0 : std::size_t(loadSpan_ + (j - 1) * span_) * 64) +
                std::size_t(j) * kSkew;
-    }
-
-    static void fill(float* rows, int positions, int lanes, float v)
-    {
-        for (int y = 0; y < positions; ++y)
-            std::fill(rows + std::size_t(64) * y, rows + std::size_t(64) * y + lanes, v);
     }
 
     BlurBandState& s_;
