@@ -141,25 +141,56 @@ IRect widened(const IRect& r, int dx, int dy)
 }
 
 constexpr std::size_t kTileFloats = 4096;
+// Floats between a band's rings, so a pass's stores and the next
+// position's loads are never a multiple of 4 KiB apart (the processor
+// would take them for one address and wait).
+constexpr std::size_t kSkew = 32;
 
-// Window sum around l - 1 when every position before l holds x[l], the
-// band kept as a ring of slots tiles.
-void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKernel& k, int l, int count,
-                    int lanes)
+// Window sum around l - 1 when every position before l holds x[l]; row(c)
+// gives the 64 lanes of position c (at most count - 1).
+template <class Row>
+void initialiseSums(Row row, float* sums, const ExtendedBoxKernel& k, int l, int count, int lanes)
 {
     const int r = k.radius;
-    auto x = [&](int q, int lane) {
-        const int c = std::min(q, count - 1);
-        const int t = c >> 6;
-        return in[(std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64 +
-                  std::size_t(lane)];
-    };
+    auto x = [&](int q, int lane) { return row(std::min(q, count - 1))[lane]; };
     for (int lane = 0; lane < lanes; ++lane) {
         float t = (float(r) * k.inner + k.outer) * x(l, lane);
         for (int q = l; q <= l + r - 2; ++q)
             t = t + k.inner * x(q, lane);
         sums[lane] = k.outer * x(l + r - 1, lane) + t;
     }
+}
+
+// The same with the band kept as a ring of slots tiles.
+void initialiseSums(const float* in, int slots, float* sums, const ExtendedBoxKernel& k, int l, int count,
+                    int lanes)
+{
+    initialiseSums(
+        [&](int c) {
+            const int t = c >> 6;
+            return in + (std::size_t(t < slots ? t : t & (slots - 1)) * 64 + std::size_t(c & 63)) * 64;
+        },
+        sums, k, l, count, lanes);
+}
+
+// The first `lanes` lanes of positions rows (64 floats apart) set to v.
+void fillPositions(float* rows, int positions, int lanes, float v)
+{
+    for (int y = 0; y < positions; ++y)
+        std::fill(rows + std::size_t(64) * y, rows + std::size_t(64) * y + lanes, v);
+}
+
+// A pass has finished tile t of a band: the progress step, and the last
+// pass's tile handed on. False when cancelled.
+template <class Done> bool finishTile(ProgressData* progress, bool last, int t, Done& done)
+{
+    if (cancelled(progress))
+        return false;
+    if (progress)
+        progress->step();
+    if (last)
+        done(t);
+    return true;
 }
 
 // Marks the uniform tiles of a band (query(l, value) tells whether tile l
@@ -224,7 +255,7 @@ public:
     {
         s.slotCount = ringSlots(k, rows);
         const std::size_t rings = std::size_t(ownInput ? k.passes : k.passes - 1);
-        const std::size_t length = rings * std::size_t(s.slotCount) * kTileFloats;
+        const std::size_t length = rings * (std::size_t(s.slotCount) * kTileFloats + kSkew);
         if (s.rings.size() < length)
             s.rings.assign(length, 0.0f);
         s.sums.assign(std::size_t(64 * k.passes), 0.0f);
@@ -273,12 +304,8 @@ public:
                 } else if (!last && !f_.unread[std::size_t(t)]) {
                     fillRows(ring(j + 1, t), t, 64, f_.values[std::size_t(t)]);
                 }
-                if (cancelled(progress))
+                if (!finishTile(progress, last, t, done))
                     return false;
-                if (progress)
-                    progress->step();
-                if (last)
-                    done(t);
             }
         }
         return true;
@@ -287,16 +314,15 @@ public:
 private:
     float* ringBase(int j)
     {
-        return s_.rings.data() + std::size_t(own_ ? j : j - 1) * s_.slotCount * kTileFloats;
+        const std::size_t i = std::size_t(own_ ? j : j - 1);
+        return s_.rings.data() + i * (std::size_t(s_.slotCount) * kTileFloats + kSkew);
     }
     float* ring(int j, int t) { return ringBase(j) + std::size_t(t % s_.slotCount) * kTileFloats; }
 
     // Positions of tile t (within count) of the first `lanes` lanes.
     void fillRows(float* tile, int t, int lanes, float v) const
     {
-        const int rows = std::min(64, count_ - 64 * t);
-        for (int y = 0; y < rows; ++y)
-            std::fill(tile + std::size_t(64) * y, tile + std::size_t(64) * y + lanes, v);
+        fillPositions(tile, std::min(64, count_ - 64 * t), lanes, v);
     }
 
     BlurBandState& s_;
@@ -307,6 +333,150 @@ private:
     int lanes_;
     int lag_;
     bool own_;
+};
+
+// Positions the one-sweep passes advance by, and the largest radius they
+// take (above it a band's rings of whole tiles serve as well).
+constexpr int kSweepChunk = 8;
+constexpr int kSweepMaxRadius = 24;
+std::atomic<int> sweepOverride{-1};
+
+int powerOfTwoAtLeast(int n)
+{
+    int v = 1;
+    while (v < n)
+        v *= 2;
+    return v;
+}
+
+// One band through every pass in one sweep: pass j runs (j + 1) * lag
+// chunks of kSweepChunk positions behind the loading (lag covers the
+// radius), so each pass reads positions the one before has just written,
+// and the passes' windows hold a few dozen positions instead of rings of
+// whole tiles: a band's state stays a few kilobytes wherever it pauses.
+// Tiles are loaded whole into a window of two tiles. The uniform tiles are
+// handled as by BandRun (settled tiles skipped, their values filled where
+// read; the sums start at the first computed tile), and each lane's steps
+// come in the same order, so the results are the same.
+class SweepRun {
+public:
+    SweepRun(BlurBandState& state, const BlurTileFlags& flags, const ExtendedBoxKernel& k, int count,
+             int lanes)
+        : s_(state), f_(flags), k_(k), count_(count), lanes_(lanes), lag_(lagOf(k)), loadSpan_(loadSpanOf(k)),
+          span_(spanOf(k))
+    {
+    }
+
+    static bool serves(const ExtendedBoxKernel& k)
+    {
+        const int forced = sweepOverride.load(std::memory_order_relaxed);
+        return forced >= 0 ? forced != 0 && k.radius <= kSweepMaxRadius : k.radius <= kSweepMaxRadius;
+    }
+
+    static std::size_t stateFloats(const ExtendedBoxKernel& k)
+    {
+        return std::size_t(loadSpanOf(k) + (k.passes - 1) * spanOf(k)) * 64 + std::size_t(k.passes) * kSkew;
+    }
+
+    static void prepare(BlurBandState& s, const ExtendedBoxKernel& k)
+    {
+        const std::size_t length = stateFloats(k);
+        if (s.rings.size() < length)
+            s.rings.assign(length, 0.0f);
+        s.sums.assign(std::size_t(64 * k.passes), 0.0f);
+        s.initialised.assign(std::size_t(k.passes), 0);
+        s.step = 0;
+    }
+
+    int lastStep() const { return chunks() - 1 + k_.passes * lag_; }
+    // The step after which the last pass has finished tile t.
+    int stepFinishing(int t) const
+    {
+        return std::min(lastStep(), (std::min(64 * t + 64, count_) + kSweepChunk - 1) / kSweepChunk - 1 +
+                                        k_.passes * lag_);
+    }
+
+    // As BandRun::advance, for a band that loads its own input.
+    template <class Load, class LastOut, class Done>
+    bool advance(int until, ProgressData* progress, Load load, LastOut lastOut, Done done)
+    {
+        const auto pass = hasSSE() ? &extendedBoxPassWindowSSE : &extendedBoxPassWindow;
+        const int passes = k_.passes, n = chunks(), lanes = (lanes_ + 3) & ~3;
+        until = std::min(until, lastStep());
+        for (; s_.step <= until; ++s_.step) {
+            const int st = s_.step;
+            const int first = st * kSweepChunk;
+            if (first < count_ && (first & 63) == 0) {
+                const int t = first >> 6;
+                float* to = window(0) + std::size_t(first & (loadSpan_ - 1)) * 64;
+                if (!f_.uniform[std::size_t(t)])
+                    load(t, to);
+                else if (!f_.unread[std::size_t(t)])
+                    fillPositions(to, std::min(64, count_ - first), lanes_, f_.values[std::size_t(t)]);
+            }
+            for (int j = 0; j < passes; ++j) {
+                const int c = st - (j + 1) * lag_;
+                if (c < 0 || c >= n)
+                    continue;
+                const int b = c * kSweepChunk, e = std::min(b + kSweepChunk, count_);
+                const int t = b >> 6;
+                const bool last = j == passes - 1;
+                const float* in = window(j);
+                const int mask = (j == 0 ? loadSpan_ : span_) - 1;
+                float* out = last ? nullptr : window(j + 1) + std::size_t(b & (span_ - 1)) * 64;
+                if (!f_.settled[std::size_t(t)]) {
+                    float* sums = s_.sums.data() + 64 * j;
+                    if (!s_.initialised[std::size_t(j)]) {
+                        initialiseSums([&](int q) { return in + std::size_t(q & mask) * 64; }, sums, k_, b,
+                                       count_, lanes);
+                        s_.initialised[std::size_t(j)] = 1;
+                    }
+                    if (last)
+                        pass(in, mask, lastOut(t), sums, k_, b, e, count_, lanes, 64 * t, 64, true);
+                    else
+                        pass(in, mask, out, sums, k_, b, e, count_, lanes, b, 64, false);
+                } else if (!last && !f_.unread[std::size_t(t)]) {
+                    fillPositions(out, e - b, 64, f_.values[std::size_t(t)]);
+                }
+                if (e != std::min(64 * t + 64, count_))
+                    continue;
+                if (!finishTile(progress, last, t, done))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static int lagOf(const ExtendedBoxKernel& k) { return (k.radius + kSweepChunk - 1) / kSweepChunk; }
+    // A pass reads back radius + 1 positions from the chunk it computes and
+    // the pass before runs lag chunks ahead of it; the loading runs a tile
+    // at a time.
+    static int spanOf(const ExtendedBoxKernel& k)
+    {
+        return powerOfTwoAtLeast(k.radius + 1 + (lagOf(k) + 1) * kSweepChunk);
+    }
+    static int loadSpanOf(const ExtendedBoxKernel& k)
+    {
+        return powerOfTwoAtLeast(64 + lagOf(k) * kSweepChunk + k.radius + 1);
+    }
+
+    int chunks() const { return (count_ + kSweepChunk - 1) / kSweepChunk; }
+
+    float* window(int j)
+    {
+        return s_.rings.data() + (j == 0 ? 0 : std::size_t(loadSpan_ + (j - 1) * span_) * 64) +
+               std::size_t(j) * kSkew;
+    }
+
+    BlurBandState& s_;
+    const BlurTileFlags& f_;
+    const ExtendedBoxKernel& k_;
+    int count_;
+    int lanes_;
+    int lag_;
+    int loadSpan_;
+    int span_;
 };
 
 // Stripe groups of tile rows pass from the vertical direction to the
@@ -346,8 +516,11 @@ public:
     void run(ProgressData* progress)
     {
         const int cols = tiles_.width(), rows = tiles_.height();
+        const bool sweep = SweepRun::serves(ky_);
         const std::size_t stateBytes =
-            std::size_t(ky_.passes) * std::size_t(ringSlots(ky_, rows)) * kTileFloats * sizeof(float);
+            (sweep ? SweepRun::stateFloats(ky_)
+                   : std::size_t(ky_.passes) * std::size_t(ringSlots(ky_, rows)) * kTileFloats) *
+            sizeof(float);
         const int groupLimit = groupRows(cols);
         const bool keep = rows > groupLimit && stateBytes * std::size_t(cols) <= kKeptStateBytes;
         const int group = keep ? groupLimit : rows;
@@ -371,7 +544,7 @@ public:
         if (keep) {
             b_.columns.resize(std::size_t(cols));
             for (int c = 0; c < cols; ++c)
-                BandRun::prepare(b_.columns[std::size_t(c)], ky_, rows, true);
+                prepareColumn(b_.columns[std::size_t(c)], sweep);
         }
         const std::size_t stripeFloats = std::size_t(cols) * kTileFloats;
         if (b_.stripeValues.size() < std::size_t(group) * stripeFloats)
@@ -387,8 +560,8 @@ public:
                 for (std::uint32_t c = a; c < e && !stopped; ++c) {
                     BlurBandState& s = keep ? b_.columns[c] : *spare;
                     if (!keep)
-                        BandRun::prepare(s, ky_, rows, true);
-                    if (!verticalBand(int(c), s, g0, g1, progress))
+                        prepareColumn(s, sweep);
+                    if (!verticalBand(int(c), s, g0, g1, sweep, progress))
                         stopped = true;
                 }
                 if (spare)
@@ -439,36 +612,47 @@ private:
         });
     }
 
+    void prepareColumn(BlurBandState& s, bool sweep)
+    {
+        if (sweep)
+            SweepRun::prepare(s, ky_);
+        else
+            BandRun::prepare(s, ky_, tiles_.height(), true);
+    }
+
     // Column c of the tile rectangle down to the end of tile row g1 - 1,
     // its finished tiles into the stripes of rows g0 .. g1 - 1.
-    bool verticalBand(int c, BlurBandState& s, int g0, int g1, ProgressData* progress)
+    bool verticalBand(int c, BlurBandState& s, int g0, int g1, bool sweep, ProgressData* progress)
     {
         const int column = tiles_.left + c;
         const IRect band = IRect::intersected(
             IRect(64 * column, 64 * tiles_.top, 64 * column + 64, 64 * tiles_.bottom), bounds_);
         const int lanes = band.width(), count = band.height();
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
+        auto block = [&](int t) { return stripe(t - g0) + std::size_t(c) * kTileFloats; };
+        auto load = [&](int l, float* ring) { loadTile(column, tiles_.top + l, lanes, ring); };
+        auto done = [&](int t) {
+            const int positions = std::min(64, count - 64 * t);
+            float* o = block(t);
+            if (f.settled[std::size_t(t)]) {
+                // The uniform value over the tile's part within bounds.
+                const float v = f.values[std::size_t(t)];
+                for (int lane = 0; lane < lanes; ++lane)
+                    std::fill(o + std::size_t(64) * lane, o + std::size_t(64) * lane + positions, v);
+                hand(c, t, true, v);
+                return;
+            }
+            hand(c, t, false, 0.0f);
+            handComputed(c, t, o, lanes, positions);
+        };
+        if (sweep) {
+            SweepRun run(s, f, ky_, count, lanes);
+            const int until = g1 >= tiles_.height() ? run.lastStep() : run.stepFinishing(g1 - 1);
+            return run.advance(until, progress, load, block, done);
+        }
         BandRun run(s, f, ky_, tiles_.height(), count, lanes, true);
         const int until = g1 >= tiles_.height() ? run.lastStep() : g1 - 1 + ky_.passes * ky_.tileReach;
-        auto block = [&](int t) { return stripe(t - g0) + std::size_t(c) * kTileFloats; };
-        return run.advance(
-            until, nullptr, progress,
-            [&](int l, float* ring) { loadTile(column, tiles_.top + l, lanes, ring); },
-            [&](int t) { return block(t); },
-            [&](int t) {
-                const int positions = std::min(64, count - 64 * t);
-                float* o = block(t);
-                if (f.settled[std::size_t(t)]) {
-                    // The uniform value over the tile's part within bounds.
-                    const float v = f.values[std::size_t(t)];
-                    for (int lane = 0; lane < lanes; ++lane)
-                        std::fill(o + std::size_t(64) * lane, o + std::size_t(64) * lane + positions, v);
-                    hand(c, t, true, v);
-                    return;
-                }
-                hand(c, t, false, 0.0f);
-                handComputed(c, t, o, lanes, positions);
-            });
+        return run.advance(until, nullptr, progress, load, block, done);
     }
 
     std::size_t handOff(int c, int i) const
@@ -773,6 +957,11 @@ template <class T> BlurBuffersLease<T> leaseBlurBuffers(ISize boundsSize, const 
         held = std::make_unique<BlurBuffers<T>>(boundsSize, tileRect);
     }
     return BlurBuffersLease<T>(held.release(), &returnBuffers<T>);
+}
+
+void setBlurOneSweep(int on)
+{
+    sweepOverride.store(on, std::memory_order_relaxed);
 }
 
 void setBlurGroupRows(int rows)

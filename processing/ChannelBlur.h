@@ -67,6 +67,9 @@ BlurGeometry blurGeometry(const IRect& output, const IRect& bounds, const Extend
 // Forces the tile rows handed from the vertical to the horizontal direction
 // at a time (0: chosen from the image width). Results do not depend on it. For tests.
 void setBlurGroupRows(int rows);
+// Forces the vertical bands of small radii through the one-sweep passes (1)
+// or the rings of whole tiles (0); negative restores the choice by radius. For tests.
+void setBlurOneSweep(int on);
 
 // A radius as the blur uses it: non-finite or negative gives 0, at most limit.
 float sanitizeBlurRadius(float radius, int limit);

@@ -83,7 +83,7 @@ void BM_blur(benchmark::State& state)
     blurLoop(state, int(state.range(0)), float(state.range(1)));
 }
 
-// Small radii on a set number of threads. Arguments: type code, radius,
+// Small radii (2 and 5) on a set number of threads. Arguments: type code, radius,
 // threads.
 void BM_blurThreads(benchmark::State& state)
 {
@@ -122,7 +122,7 @@ void blurArgs(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_memcpyChannel)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_blur)->Apply(blurArgs)->ArgNames({"type", "radius", "single"})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_blurThreads)
-    ->ArgsProduct({{-1}, {2}, {1, 2, 4, 8}})
+    ->ArgsProduct({{-1}, {2, 5}, {1, 2, 4, 8}})
     ->ArgNames({"type", "radius", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -81,7 +81,7 @@ void referenceArgs(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_cvBlur3)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_cvGaussianBlur)->Apply(referenceArgs)->ArgNames({"type", "radius", "single"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_cvGaussianBlurThreads)
-    ->ArgsProduct({{-1}, {2}, {1, 2, 4, 8}})
+    ->ArgsProduct({{-1}, {2, 5}, {1, 2, 4, 8}})
     ->ArgNames({"type", "radius", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

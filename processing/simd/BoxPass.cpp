@@ -36,26 +36,40 @@ ExtendedBoxKernel::ExtendedBoxKernel(float sigma, int n)
     zero = std::fabs(sigma) <= 0.000001f ? 1 : 0;
 }
 
-void extendedBoxPassRows(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
-                         int count, int lanes, int inStride, int outStride, bool transposed)
+namespace {
+
+// The scalar recurrence over positions begin .. end - 1; row(q) gives the
+// lanes of input position q (clamped by the caller), position p lands in
+// row (or column, transposed) p - outBase of out.
+template <class Row>
+void scalarPass(Row row, float* out, float* sums, const ExtendedBoxKernel& k, int begin, int end, int lanes,
+                int outBase, int outStride, bool transposed)
 {
     const int r = k.radius;
     const float outer = k.outer, innerOnly = k.innerOnly;
-    const int begin = band * 64, end = std::min(begin + 64, count);
-    auto at = [&](int q) { return std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
     for (int lane = 0; lane < lanes; ++lane) {
         float s = sums[lane];
         for (int p = begin; p < end; ++p) {
-            const float a = in[at(p + r) + lane] - in[at(p - r - 1) + lane];
-            const float c = in[at(p + r - 1) + lane] - in[at(p - r) + lane];
+            const float a = row(p + r)[lane] - row(p - r - 1)[lane];
+            const float c = row(p + r - 1)[lane] - row(p - r)[lane];
             s = (a * outer + s) + c * innerOnly;
             if (transposed)
-                out[std::size_t(lane) * outStride + p] = s;
+                out[std::size_t(lane) * outStride + std::size_t(p - outBase)] = s;
             else
-                out[std::size_t(p) * outStride + lane] = s;
+                out[std::size_t(p - outBase) * outStride + std::size_t(lane)] = s;
         }
         sums[lane] = s;
     }
+}
+
+} // namespace
+
+void extendedBoxPassRows(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
+                         int count, int lanes, int inStride, int outStride, bool transposed)
+{
+    const int begin = band * 64, end = std::min(begin + 64, count);
+    scalarPass([&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); },
+               out, sums, k, begin, end, lanes, 0, outStride, transposed);
 }
 
 namespace {
@@ -72,24 +86,17 @@ inline const float* ringRow(const float* in, int slots, int q, int count)
 void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
                          int band, int count, int lanes, int outStride, bool transposed)
 {
-    const int r = k.radius;
-    const float outer = k.outer, innerOnly = k.innerOnly;
     const int begin = band * 64, end = std::min(begin + 64, count);
-    for (int lane = 0; lane < lanes; ++lane) {
-        float s = sums[lane];
-        for (int p = begin; p < end; ++p) {
-            const float a =
-                ringRow(in, slots, p + r, count)[lane] - ringRow(in, slots, p - r - 1, count)[lane];
-            const float c =
-                ringRow(in, slots, p + r - 1, count)[lane] - ringRow(in, slots, p - r, count)[lane];
-            s = (a * outer + s) + c * innerOnly;
-            if (transposed)
-                out[std::size_t(lane) * outStride + std::size_t(p - begin)] = s;
-            else
-                out[std::size_t(p - begin) * outStride + std::size_t(lane)] = s;
-        }
-        sums[lane] = s;
-    }
+    scalarPass([&](int q) { return ringRow(in, slots, q, count); }, out, sums, k, begin, end, lanes, begin,
+               outStride, transposed);
+}
+
+void extendedBoxPassWindow(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                           int begin, int end, int count, int lanes, int outBase, int outStride,
+                           bool transposed)
+{
+    scalarPass([&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; }, out, sums, k,
+               begin, end, lanes, outBase, outStride, transposed);
 }
 
 #ifdef ORVIK_BOX_SSE
@@ -106,8 +113,8 @@ struct BoxRows {
 // rows, load reads four lanes of a row, and position outBase lands in the
 // output's first row (or column, transposed).
 template <class RowsAt, class Load>
-inline void boxPassSSE(RowsAt rowsAt, Load load, float* out, float* sums, const ExtendedBoxKernel& k, int begin,
-                       int end, int outBase, int lanes, int outStride, bool transposed)
+inline void boxPassSSE(RowsAt rowsAt, Load load, float* out, float* sums, const ExtendedBoxKernel& k,
+                       int begin, int end, int outBase, int lanes, int outStride, bool transposed)
 {
     const __m128 outer = _mm_set1_ps(k.outer), innerOnly = _mm_set1_ps(k.innerOnly);
     auto step = [&](const BoxRows& q, int lane, __m128 s) {
@@ -159,8 +166,9 @@ void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums,
                        ringRow(in, slots, p + r - 1, count), ringRow(in, slots, p - r, count)};
     };
     // Ring rows are 16-byte aligned.
-    boxPassSSE(rowsAt, [](const float* x) { return _mm_load_ps(x); }, out, sums, k, begin, end, begin, lanes,
-               outStride, transposed);
+    boxPassSSE(
+        rowsAt, [](const float* x) { return _mm_load_ps(x); }, out, sums, k, begin, end, begin, lanes,
+        outStride, transposed);
 }
 
 void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
@@ -172,8 +180,24 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
     const int begin = band * 64, end = std::min(begin + 64, count);
     auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
     auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
-    boxPassSSE(rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, 0, lanes,
-               outStride, transposed);
+    boxPassSSE(
+        rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, 0, lanes, outStride,
+        transposed);
+}
+
+void extendedBoxPassWindowSSE(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                              int begin, int end, int count, int lanes, int outBase, int outStride,
+                              bool transposed)
+{
+    if (Simd::avx2Available())
+        return extendedBoxPassWindowAvx2(in, mask, out, sums, k, begin, end, count, lanes, outBase, outStride,
+                                         transposed);
+    const int r = k.radius;
+    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
+    auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
+    boxPassSSE(
+        rowsAt, [](const float* x) { return _mm_loadu_ps(x); }, out, sums, k, begin, end, outBase, lanes,
+        outStride, transposed);
 }
 
 #else
@@ -188,6 +212,13 @@ void extendedBoxPassRowsSSE(const float* in, float* out, float* sums, const Exte
                             int count, int lanes, int inStride, int outStride, bool transposed)
 {
     extendedBoxPassRows(in, out, sums, k, band, count, lanes, inStride, outStride, transposed);
+}
+
+void extendedBoxPassWindowSSE(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                              int begin, int end, int count, int lanes, int outBase, int outStride,
+                              bool transposed)
+{
+    extendedBoxPassWindow(in, mask, out, sums, k, begin, end, count, lanes, outBase, outStride, transposed);
 }
 
 #endif

@@ -16,7 +16,7 @@ struct ExtendedBoxKernel {
     // n passes (at least 1). A NaN sigma counts as 0, a larger |sigma| than 10^6 as 10^6.
     ExtendedBoxKernel(float sigma, int n);
 
-    int radius;           // distance of the outermost taps
+    int radius; // distance of the outermost taps
     int passes;
     float innerOnly;      // g / wl: added per step for the taps at distance radius - 1
     float outer;          // (1 - g) / wu: the two taps at distance radius
@@ -62,6 +62,21 @@ void extendedBoxPassRing(const float* in, int slots, float* out, float* sums, co
 // tile's end rounded up to 4 are computed and written.
 void extendedBoxPassRingSSE(const float* in, int slots, float* out, float* sums, const ExtendedBoxKernel& k,
                             int band, int count, int lanes, int outStride, bool transposed);
+
+// The same recurrence over a short window of positions, for a band whose
+// passes run a few positions behind each other: position q (read clamped to
+// 0 .. count - 1) lives at in + (q & mask) * 64, 64 lanes per position, and
+// mask + 1 (a power of two) covers the positions a call reads. Positions
+// begin .. end - 1 (at most 64) go to out[(p - outBase) * outStride + lane],
+// or out[lane * outStride + p - outBase] when transposed.
+void extendedBoxPassWindow(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                           int begin, int end, int count, int lanes, int outBase, int outStride,
+                           bool transposed);
+// SSE form (AVX2 where available; same values); lanes rounded up to 4 and,
+// transposed, positions up to end rounded up to 4 from begin are written.
+void extendedBoxPassWindowSSE(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                              int begin, int end, int count, int lanes, int outBase, int outStride,
+                              bool transposed);
 
 // True when the processor reports SSE (identification leaf 1).
 bool hasSSE();

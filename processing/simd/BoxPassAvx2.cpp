@@ -62,9 +62,9 @@ __attribute__((target("avx2"))) inline __m128 step4(const BoxRows& q, int lane, 
 // As the SSE form's boxPassSSE: positions outermost, eight lanes a step
 // and four for a last odd group (lanes are rounded up to 4).
 template <bool Aligned, class RowsAt>
-__attribute__((target("avx2"))) inline void boxPassAvx2(RowsAt rowsAt, float* out, float* sums,
-                                                        const ExtendedBoxKernel& k, int begin, int end, int outBase,
-                                                        int lanes, int outStride, bool transposed)
+__attribute__((target("avx2"))) inline void
+boxPassAvx2(RowsAt rowsAt, float* out, float* sums, const ExtendedBoxKernel& k, int begin, int end,
+            int outBase, int lanes, int outStride, bool transposed)
 {
     const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
     const __m128 outer4 = _mm_set1_ps(k.outer), innerOnly4 = _mm_set1_ps(k.innerOnly);
@@ -74,10 +74,30 @@ __attribute__((target("avx2"))) inline void boxPassAvx2(RowsAt rowsAt, float* ou
         // Lane groups outermost, each group's sum kept in a register along
         // the positions (four groups at once, so four chains overlap): every
         // lane's steps stay in the same order.
+        if (begin >= end)
+            return;
         BoxRows rows[64];
         for (int p = begin; p < end; ++p)
             rows[p - begin] = rowsAt(p);
+        // All eight lane groups of a full band at once, so eight chains
+        // overlap and the sums stay in registers.
         int lane = 0;
+        if (wide == 64) {
+            __m256 v[8];
+            for (int g = 0; g < 8; ++g)
+                v[g] = _mm256_loadu_ps(sums + 8 * g);
+            for (int p = begin; p < end; ++p) {
+                const BoxRows& q = rows[p - begin];
+                float* o = out + std::size_t(p - outBase) * outStride;
+                for (int g = 0; g < 8; ++g) {
+                    v[g] = step8<Aligned>(q, 8 * g, v[g], outer, innerOnly);
+                    _mm256_storeu_ps(o + 8 * g, v[g]);
+                }
+            }
+            for (int g = 0; g < 8; ++g)
+                _mm256_storeu_ps(sums + 8 * g, v[g]);
+            lane = 64;
+        }
         for (; lane + 32 <= wide; lane += 32) {
             __m256 s0 = _mm256_loadu_ps(sums + lane), s1 = _mm256_loadu_ps(sums + lane + 8);
             __m256 s2 = _mm256_loadu_ps(sums + lane + 16), s3 = _mm256_loadu_ps(sums + lane + 24);
@@ -160,9 +180,10 @@ __attribute__((target("avx2"))) inline void boxPassAvx2(RowsAt rowsAt, float* ou
 
 } // namespace
 
-__attribute__((target("avx2"))) void extendedBoxPassRingAvx2(const float* in, int slots, float* out, float* sums,
-                                                             const ExtendedBoxKernel& k, int band, int count,
-                                                             int lanes, int outStride, bool transposed)
+__attribute__((target("avx2"))) void extendedBoxPassRingAvx2(const float* in, int slots, float* out,
+                                                             float* sums, const ExtendedBoxKernel& k,
+                                                             int band, int count, int lanes, int outStride,
+                                                             bool transposed)
 {
     const int r = k.radius;
     const int begin = band * 64, end = std::min(begin + 64, count);
@@ -176,13 +197,25 @@ __attribute__((target("avx2"))) void extendedBoxPassRingAvx2(const float* in, in
 
 __attribute__((target("avx2"))) void extendedBoxPassRowsAvx2(const float* in, float* out, float* sums,
                                                              const ExtendedBoxKernel& k, int band, int count,
-                                                             int lanes, int inStride, int outStride, bool transposed)
+                                                             int lanes, int inStride, int outStride,
+                                                             bool transposed)
 {
     const int r = k.radius;
     const int begin = band * 64, end = std::min(begin + 64, count);
     auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1)) * std::size_t(inStride); };
     auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
     boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, 0, (lanes + 3) & ~3, outStride, transposed);
+}
+
+__attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,
+                                                               float* sums, const ExtendedBoxKernel& k,
+                                                               int begin, int end, int count, int lanes,
+                                                               int outBase, int outStride, bool transposed)
+{
+    const int r = k.radius;
+    auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
+    auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
+    boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, outBase, (lanes + 3) & ~3, outStride, transposed);
 }
 
 } // namespace Orvik::DataStorage

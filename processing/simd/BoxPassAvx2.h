@@ -11,4 +11,8 @@ void extendedBoxPassRingAvx2(const float* in, int slots, float* out, float* sums
 void extendedBoxPassRowsAvx2(const float* in, float* out, float* sums, const ExtendedBoxKernel& k, int band,
                              int count, int lanes, int inStride, int outStride, bool transposed);
 
+void extendedBoxPassWindowAvx2(const float* in, int mask, float* out, float* sums, const ExtendedBoxKernel& k,
+                               int begin, int end, int count, int lanes, int outBase, int outStride,
+                               bool transposed);
+
 } // namespace Orvik::DataStorage

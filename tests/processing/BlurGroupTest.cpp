@@ -7,6 +7,8 @@
 #include "ChannelHelpers.h"
 
 #include "processing/ChannelBlur.h"
+#include "processing/simd/BoxPass.h"
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +50,10 @@ DataChannel groupSource(const GroupCase& c, unsigned seed)
     return ch;
 }
 
-DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int groupRows)
+DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int groupRows, int oneSweep = -1)
 {
     setBlurGroupRows(groupRows);
+    setBlurOneSweep(oneSweep);
     DataChannel dst = c.inPlace ? DataChannel(src, c.type) : DataChannel({c.width, c.height}, c.type);
     const DataChannel& from = c.inPlace ? dst : src;
     const IRect rect = c.rect.isEmpty() ? dst.rect() : c.rect;
@@ -62,7 +65,19 @@ DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int group
     else
         blurChannel<float>(from, dst, c.radiusX, c.radiusY, rect, bounds, nullptr, true);
     setBlurGroupRows(0);
+    setBlurOneSweep(-1);
     return dst;
+}
+
+int countDiffering(const GroupCase& c, const DataChannel& now, const DataChannel& former)
+{
+    int differing = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (elementAt(now, x, y) != elementAt(former, x, y) && differing++ < 3)
+                ADD_FAILURE() << "(" << x << ", " << y << "): " << elementAt(now, x, y) << " against "
+                              << elementAt(former, x, y);
+    return differing;
 }
 
 } // namespace
@@ -86,14 +101,45 @@ TEST(BlurGroups, EveryGroupHeightGivesTheSameElements)
         const DataChannel former = blurWithGroups(c, src, 8);
         for (int rows : {0, 1, 3, 16, 64}) {
             SCOPED_TRACE(testing::Message() << "group rows " << rows);
-            const DataChannel now = blurWithGroups(c, src, rows);
-            int differing = 0;
-            for (int y = 0; y < c.height; ++y)
-                for (int x = 0; x < c.width; ++x)
-                    if (elementAt(now, x, y) != elementAt(former, x, y) && differing++ < 3)
-                        ADD_FAILURE() << "(" << x << ", " << y << "): " << elementAt(now, x, y) << " against "
-                                      << elementAt(former, x, y);
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(countDiffering(c, blurWithGroups(c, src, rows), former), 0);
+        }
+    }
+}
+
+// The vertical passes in one sweep, a few positions behind each other,
+// against the rings of whole tiles they replace: lags of one to three
+// chunks, uniform runs (settled and unread tiles, sums started below the
+// top), bands ending inside a tile and inside a chunk, pauses at every
+// group height, with vectors and without.
+TEST(BlurGroups, OneSweepGivesTheRingsElements)
+{
+    const GroupCase cases[] = {
+        {-1, 333, 1201, 2.0f, 2.0f, {}, false},
+        {-1, 129, 1100, 1.0f, 1.0f, {}, true},
+        {-1, 517, 1093, 5.0f, 3.0f, {37, 70, 450, 1001}, false},
+        {-1, 65, 1279, 2.0f, 9.0f, {}, false},
+        {-1, 250, 1150, 3.0f, 20.0f, {}, false},
+        {-1, 97, 1030, 0.0f, 4.0f, {}, false},
+        {-2, 201, 1111, 2.0f, 2.0f, {}, false},
+        {-3, 190, 1093, 2.0f, 1.5f, {3, 0, 190, 900}, true},
+        {-3, 70, 1187, 1.0f, 12.0f, {}, false},
+    };
+    unsigned seed = 11;
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << "x" << c.height << ", radii "
+                                        << c.radiusX << "/" << c.radiusY);
+        const DataChannel src = groupSource(c, seed++);
+        // Portable, SSE2, AVX2 where the processor has it.
+        for (int mode : {0, 1, 2}) {
+            setSSEOverride(mode > 0 ? 1 : 0);
+            Simd::setAvx2Override(mode == 1 ? 0 : -1);
+            const DataChannel rings = blurWithGroups(c, src, 0, 0);
+            for (int rows : {0, 1, 3, 64}) {
+                SCOPED_TRACE(testing::Message() << "group rows " << rows << ", mode " << mode);
+                EXPECT_EQ(countDiffering(c, blurWithGroups(c, src, rows, 1), rings), 0);
+            }
+            setSSEOverride(-1);
+            Simd::setAvx2Override(-1);
         }
     }
 }

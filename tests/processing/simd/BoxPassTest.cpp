@@ -147,3 +147,58 @@ TEST(BoxPass, Avx2PassIsBitIdenticalToSse)
                         ASSERT_EQ(std::memcmp(sa.data(), sb.data(), 64 * sizeof(float)), 0);
                     }
 }
+
+// The window form, called eight positions at a time as the one-sweep bands
+// call it, against the plain rows pass over the same band, portable, SSE2
+// and AVX2, both layouts: every lane below the lane count, every position.
+TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    for (float sigma : {0.7f, 2.0f, 5.0f, 14.0f})
+        for (int count : {1, 7, 64, 67, 255})
+            for (int lanes : {1, 5, 8, 37, 64})
+                for (bool transposed : {false, true})
+                    for (int mode : {0, 1, 2}) {
+                        if (mode == 2 && !Simd::avx2Available())
+                            continue;
+                        const ExtendedBoxKernel k(sigma, 3);
+                        int span = 1;
+                        while (span < count)
+                            span *= 2;
+                        std::vector<float> rows(std::size_t(count) * 64), window(std::size_t(span) * 64);
+                        for (int q = 0; q < count; ++q)
+                            for (int l = 0; l < 64; ++l)
+                                rows[std::size_t(q) * 64 + l] = window[std::size_t(q) * 64 + l] = value(rng);
+                        const int rounded = (count + 7) / 8 * 8;
+                        const int outStride = transposed ? rounded : 64;
+                        std::vector<float> a(std::size_t(std::max(rounded, 64)) * 64, -1.0f), b(a);
+                        std::vector<float> sa(64), sb(64);
+                        for (int i = 0; i < 64; ++i)
+                            sa[std::size_t(i)] = sb[std::size_t(i)] = value(rng);
+                        for (int band = 0; band * 64 < count; ++band)
+                            extendedBoxPassRows(rows.data(), a.data(), sa.data(), k, band, count, lanes, 64,
+                                                outStride, transposed);
+                        setSSEOverride(mode > 0 ? 1 : 0);
+                        Simd::setAvx2Override(mode == 1 ? 0 : -1);
+                        for (int begin = 0; begin < count; begin += 8) {
+                            const auto pass = hasSSE() ? &extendedBoxPassWindowSSE : &extendedBoxPassWindow;
+                            pass(window.data(), span - 1, b.data(), sb.data(), k, begin, std::min(begin + 8, count),
+                                 count, lanes, 0, outStride, transposed);
+                        }
+                        setSSEOverride(-1);
+                        Simd::setAvx2Override(-1);
+                        int differing = 0;
+                        for (int p = 0; p < count; ++p)
+                            for (int l = 0; l < lanes; ++l) {
+                                const std::size_t i = transposed ? std::size_t(l) * outStride + std::size_t(p)
+                                                                 : std::size_t(p) * 64 + std::size_t(l);
+                                if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+                                    ++differing;
+                            }
+                        ASSERT_EQ(differing, 0) << sigma << " count " << count << " lanes " << lanes
+                                                << " transposed " << transposed << " mode " << mode;
+                        if (!transposed) // transposed, the vector forms run on to a multiple of 4
+                            ASSERT_EQ(std::memcmp(sa.data(), sb.data(), std::size_t(lanes) * sizeof(float)), 0);
+                    }
+}
