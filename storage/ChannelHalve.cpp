@@ -123,13 +123,25 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
     return i;
 }
 
-// A whole 64x64 8-bit tile s into its 32x32 quarter at o (destination
-// rows 64 apart), one row pair a step with no edge cases; perPair lines of
-// [ahead, aheadEnd) are asked for each step (see halveTile). The same
-// arithmetic as Average::block.
+// Lines still to ask for: up to two runs (the next pieces' tiles), two
+// lines of each per row pair, so a whole tile's 64 arrive over one tile.
+struct Ahead {
+    const char* next[2] = {nullptr, nullptr};
+    const char* end[2] = {nullptr, nullptr};
+    void step()
+    {
+        for (int r = 0; r < 2; ++r)
+            for (int q = 0; q < 2 && next[r] < end[r]; ++q, next[r] += 64)
+                __builtin_prefetch(next[r]);
+    }
+};
+
+// Tiles whole 64x64 8-bit tiles side by side (s[0], then s[1] to its right)
+// into the destination rows at o (64 apart), 32 bytes per tile and row, one
+// row pair a step with no edge cases: two tiles fill each destination line
+// in one go. The same arithmetic as Average::block.
 #if defined(__SSE2__)
-void halveWholeU8Sse2(std::uint8_t* o, const std::uint8_t* s, const char* ahead, const char* aheadEnd,
-                      std::ptrdiff_t perPair)
+template <int Tiles> void halveWholeU8Sse2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
 {
     const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
     auto sums = [&](__m128i x, __m128i y) {
@@ -137,40 +149,43 @@ void halveWholeU8Sse2(std::uint8_t* o, const std::uint8_t* s, const char* ahead,
                              _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
     };
     auto at = [](const std::uint8_t* p, int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + k); };
-    for (int y = 0; y < 32; ++y, s += 2 * kTileSize, o += kTileSize) {
-        for (const char* stop = std::min(aheadEnd, ahead + perPair); ahead < stop; ahead += 64)
-            __builtin_prefetch(ahead);
-        const std::uint8_t* b = s + kTileSize;
-        const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(at(s, 0), at(b, 0)), two), 2);
-        const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(at(s, 1), at(b, 1)), two), 2);
-        const __m128i m2 = _mm_srli_epi16(_mm_add_epi16(sums(at(s, 2), at(b, 2)), two), 2);
-        const __m128i m3 = _mm_srli_epi16(_mm_add_epi16(sums(at(s, 3), at(b, 3)), two), 2);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(m0, m1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_packus_epi16(m2, m3));
+    for (int y = 0; y < 32; ++y, o += kTileSize) {
+        ahead.step();
+        for (int t = 0; t < Tiles; ++t) {
+            const std::uint8_t* a = s[t] + 2 * y * kTileSize;
+            const std::uint8_t* b = a + kTileSize;
+            const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 0), at(b, 0)), two), 2);
+            const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 1), at(b, 1)), two), 2);
+            const __m128i m2 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 2), at(b, 2)), two), 2);
+            const __m128i m3 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 3), at(b, 3)), two), 2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t), _mm_packus_epi16(m0, m1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t + 16), _mm_packus_epi16(m2, m3));
+        }
     }
 }
 
 // The AVX2 form: pair sums by one multiply-add against ones (at most 510,
 // no saturation), so the bytes equal the SSE2 form's.
-__attribute__((target("avx2"))) void halveWholeU8Avx2(std::uint8_t* o, const std::uint8_t* s, const char* ahead,
-                                                      const char* aheadEnd, std::ptrdiff_t perPair)
+template <int Tiles>
+__attribute__((target("avx2"))) void halveWholeU8Avx2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
 {
     const __m256i ones = _mm256_set1_epi8(1), two = _mm256_set1_epi16(2);
-    for (int y = 0; y < 32; ++y, s += 2 * kTileSize, o += kTileSize) {
-        for (const char* stop = std::min(aheadEnd, ahead + perPair); ahead < stop; ahead += 64)
-            __builtin_prefetch(ahead);
-        const std::uint8_t* b = s + kTileSize;
-        const auto* a = reinterpret_cast<const __m256i*>(s);
-        const auto* c = reinterpret_cast<const __m256i*>(b);
-        const __m256i s0 = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_loadu_si256(a), ones),
-                                            _mm256_maddubs_epi16(_mm256_loadu_si256(c), ones));
-        const __m256i s1 = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_loadu_si256(a + 1), ones),
-                                            _mm256_maddubs_epi16(_mm256_loadu_si256(c + 1), ones));
-        const __m256i m0 = _mm256_srli_epi16(_mm256_add_epi16(s0, two), 2);
-        const __m256i m1 = _mm256_srli_epi16(_mm256_add_epi16(s1, two), 2);
-        // packus works per 128-bit lane: put the quarters back in order.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(m0, m1), _MM_SHUFFLE(3, 1, 2, 0));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), packed);
+    for (int y = 0; y < 32; ++y, o += kTileSize) {
+        ahead.step();
+        for (int t = 0; t < Tiles; ++t) {
+            const auto* a = reinterpret_cast<const __m256i*>(s[t] + 2 * y * kTileSize);
+            const auto* c = a + 2;
+            const __m256i s0 = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_loadu_si256(a), ones),
+                                                _mm256_maddubs_epi16(_mm256_loadu_si256(c), ones));
+            const __m256i s1 = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_loadu_si256(a + 1), ones),
+                                                _mm256_maddubs_epi16(_mm256_loadu_si256(c + 1), ones));
+            const __m256i m0 = _mm256_srli_epi16(_mm256_add_epi16(s0, two), 2);
+            const __m256i m1 = _mm256_srli_epi16(_mm256_add_epi16(s1, two), 2);
+            // packus works per 128-bit lane: put the quarters back in order.
+            const __m256i packed =
+                _mm256_permute4x64_epi64(_mm256_packus_epi16(m0, m1), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32 * t), packed);
+        }
     }
 }
 #endif
@@ -182,7 +197,7 @@ __attribute__((target("avx2"))) void halveWholeU8Avx2(std::uint8_t* o, const std
 // pair: all at once, the requests would stall on the processor's queue of
 // misses before the rows here are done.
 template <class T, template <class> class Rule>
-void halveTile(T* d, const T* s, const IRect& p, bool fetched, const char* ahead, const char* aheadEnd, bool avx2)
+void halveTile(T* d, const T* s, const IRect& p, bool fetched, const char* ahead, const char* aheadEnd)
 {
     const int pairs = (p.right - p.left) >> 1;
     const bool oddWidth = ((p.right - p.left) & 1) != 0;
@@ -196,16 +211,6 @@ void halveTile(T* d, const T* s, const IRect& p, bool fetched, const char* ahead
         __builtin_prefetch(c);
     const std::ptrdiff_t rowPairs = std::max(1, (p.bottom - p.top) >> 1);
     const std::ptrdiff_t perPair = ((aheadEnd - ahead + 63) / 64 + rowPairs - 1) / rowPairs * 64;
-#if defined(__SSE2__)
-    if constexpr (std::is_same_v<T, std::uint8_t> && std::is_same_v<Rule<T>, Average<T>>) {
-        if (((p.left | p.top) & 63) == 0 && p.right - p.left == kTileSize && p.bottom - p.top == kTileSize) {
-            (avx2 ? halveWholeU8Avx2 : halveWholeU8Sse2)(out(p.top), s, ahead, aheadEnd, perPair);
-            return;
-        }
-    }
-#else
-    (void)avx2;
-#endif
     int y = p.top;
     for (; y + 1 < p.bottom; y += 2) {
         for (const char* stop = std::min(aheadEnd, ahead + perPair); ahead < stop; ahead += 64)
@@ -279,7 +284,9 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     };
     std::vector<Piece> pieces;
     pieces.reserve(std::size_t(4 * dcols));
+#if defined(__SSE2__)
     const bool avx2 = Simd::avx2Available();
+#endif
     for (int dr = tr0 >> 1; dr <= (tr1 - 1) >> 1 && dr < dst.tilesY(); ++dr) {
         const int sr0 = std::max(tr0, 2 * dr), sr1 = std::min(tr1, 2 * dr + 2);
         // A row wholly inside the halved rectangle is written whole: shared
@@ -320,14 +327,53 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
         // While one tile is halved, the next one's lines are already on
         // their way (each tile is its own page, where the processor's own
         // prefetching stops).
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
-            const char *first = nullptr, *end = nullptr;
-            if (k + 1 < pieces.size()) {
-                const Piece& n = pieces[k + 1];
+        auto lines = [&](std::size_t k, const char*& first, const char*& end) {
+            if (k < pieces.size()) {
+                const Piece& n = pieces[k];
                 first = reinterpret_cast<const char*>(n.data + ((n.part.top & 63) << kTileShift));
                 end = reinterpret_cast<const char*>(n.data + (((n.part.bottom - 1) & 63) << kTileShift) + 64);
             }
-            halveTile<T, Rule>(pieces[k].dst, pieces[k].data, pieces[k].part, k > 0, first, end, avx2);
+        };
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+#if defined(__SSE2__)
+            if constexpr (std::is_same_v<T, std::uint8_t> && std::is_same_v<Rule<T>, Average<T>>) {
+                // Whole tiles, and a whole left tile with its whole right
+                // neighbour as one destination line each row.
+                auto whole = [&](std::size_t i) {
+                    const IRect& q = pieces[i].part;
+                    return ((q.left | q.top) & 63) == 0 && q.right - q.left == kTileSize &&
+                           q.bottom - q.top == kTileSize;
+                };
+                if (whole(k)) {
+                    const bool two = k + 1 < pieces.size() && (pieces[k].part.left & kTileSize) == 0 &&
+                                     pieces[k + 1].dst == pieces[k].dst &&
+                                     pieces[k + 1].part.top == pieces[k].part.top &&
+                                     pieces[k + 1].part.left == pieces[k].part.right && whole(k + 1);
+                    const std::size_t used = two ? 2 : 1;
+                    Ahead ahead;
+                    for (std::size_t r = 0; r < 2; ++r)
+                        lines(k + used + r, ahead.next[r], ahead.end[r]);
+                    if (k == 0)
+                        for (std::size_t i = 0; i < used; ++i) {
+                            const char *c = nullptr, *e = nullptr;
+                            for (lines(i, c, e); c < e; c += 64)
+                                __builtin_prefetch(c);
+                        }
+                    const std::uint8_t* from[2] = {pieces[k].data, two ? pieces[k + 1].data : nullptr};
+                    std::uint8_t* o = pieces[k].dst + (((pieces[k].part.top >> 1) & 63) << kTileShift) +
+                                      ((pieces[k].part.left >> 1) & 63);
+                    if (avx2)
+                        (two ? halveWholeU8Avx2<2> : halveWholeU8Avx2<1>)(o, from, ahead);
+                    else
+                        (two ? halveWholeU8Sse2<2> : halveWholeU8Sse2<1>)(o, from, ahead);
+                    k += used - 1;
+                    continue;
+                }
+            }
+#endif
+            const char *first = nullptr, *end = nullptr;
+            lines(k + 1, first, end);
+            halveTile<T, Rule>(pieces[k].dst, pieces[k].data, pieces[k].part, k > 0, first, end);
         }
         if (!step((sr1 - sr0) * (std::min(tc1, 2 * dc1) - tc0)))
             return false;
