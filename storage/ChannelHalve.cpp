@@ -63,6 +63,22 @@ template <class T> struct Sample {
     static T pair(T a, T b) { return ((low32(a) ^ low32(b) ^ kSalt) >> 16) & 1 ? b : a; }
 };
 
+#if defined(__SSE2__)
+// The 16 means of the 2x2 blocks of 32 bytes of rows a and b, rounded half up.
+inline __m128i meansU8(const std::uint8_t* a, const std::uint8_t* b)
+{
+    const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
+    auto sums = [&](__m128i x, __m128i y) {
+        return _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, low), _mm_srli_epi16(x, 8)),
+                             _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
+    };
+    auto at = [](const std::uint8_t* p, int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + k); };
+    const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 0), at(b, 0)), two), 2);
+    const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 1), at(b, 1)), two), 2);
+    return _mm_packus_epi16(m0, m1);
+}
+#endif
+
 // The means of `pairs` 2x2 blocks of rows a and b into o, as many as the
 // vector form takes; returns how many it did (the rest go scalar). Same
 // arithmetic as Average::block, so results are equal.
@@ -71,20 +87,8 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
     int i = 0;
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<T, std::uint8_t>) {
-        const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
-        auto sums = [&](__m128i x, __m128i y) {
-            return _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, low), _mm_srli_epi16(x, 8)),
-                                 _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
-        };
-        for (; i + 16 <= pairs; i += 16) {
-            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i));
-            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i + 16));
-            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i));
-            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i + 16));
-            const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(a0, b0), two), 2);
-            const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(a1, b1), two), 2);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(m0, m1));
-        }
+        for (; i + 16 <= pairs; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), meansU8(a + 2 * i, b + 2 * i));
     } else if constexpr (std::is_same_v<T, std::uint16_t>) {
         const __m128i low = _mm_set1_epi32(0xFFFF), two = _mm_set1_epi32(2), bias = _mm_set1_epi32(32768);
         const __m128i flip = _mm_set1_epi16(-32768);
@@ -143,23 +147,13 @@ struct Ahead {
 #if defined(__SSE2__)
 template <int Tiles> void halveWholeU8Sse2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
 {
-    const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
-    auto sums = [&](__m128i x, __m128i y) {
-        return _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, low), _mm_srli_epi16(x, 8)),
-                             _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
-    };
-    auto at = [](const std::uint8_t* p, int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + k); };
     for (int y = 0; y < 32; ++y, o += kTileSize) {
         ahead.step();
         for (int t = 0; t < Tiles; ++t) {
             const std::uint8_t* a = s[t] + 2 * y * kTileSize;
             const std::uint8_t* b = a + kTileSize;
-            const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 0), at(b, 0)), two), 2);
-            const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 1), at(b, 1)), two), 2);
-            const __m128i m2 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 2), at(b, 2)), two), 2);
-            const __m128i m3 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 3), at(b, 3)), two), 2);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t), _mm_packus_epi16(m0, m1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t + 16), _mm_packus_epi16(m2, m3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t), meansU8(a, b));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t + 16), meansU8(a + 32, b + 32));
         }
     }
 }
