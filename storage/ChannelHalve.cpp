@@ -1,4 +1,5 @@
 // Halving of a channel rectangle: the step from one pyramid level to the next.
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/ProgressData.h"
 
@@ -6,7 +7,7 @@
 #include <cstdint>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include <limits>
 #include <type_traits>
@@ -62,6 +63,22 @@ template <class T> struct Sample {
     static T pair(T a, T b) { return ((low32(a) ^ low32(b) ^ kSalt) >> 16) & 1 ? b : a; }
 };
 
+#if defined(__SSE2__)
+// The 16 means of the 2x2 blocks of 32 bytes of rows a and b, rounded half up.
+inline __m128i meansU8(const std::uint8_t* a, const std::uint8_t* b)
+{
+    const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
+    auto sums = [&](__m128i x, __m128i y) {
+        return _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, low), _mm_srli_epi16(x, 8)),
+                             _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
+    };
+    auto at = [](const std::uint8_t* p, int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + k); };
+    const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 0), at(b, 0)), two), 2);
+    const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(at(a, 1), at(b, 1)), two), 2);
+    return _mm_packus_epi16(m0, m1);
+}
+#endif
+
 // The means of `pairs` 2x2 blocks of rows a and b into o, as many as the
 // vector form takes; returns how many it did (the rest go scalar). Same
 // arithmetic as Average::block, so results are equal.
@@ -70,20 +87,8 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
     int i = 0;
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<T, std::uint8_t>) {
-        const __m128i low = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
-        auto sums = [&](__m128i x, __m128i y) {
-            return _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, low), _mm_srli_epi16(x, 8)),
-                                 _mm_add_epi16(_mm_and_si128(y, low), _mm_srli_epi16(y, 8)));
-        };
-        for (; i + 16 <= pairs; i += 16) {
-            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i));
-            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * i + 16));
-            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i));
-            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * i + 16));
-            const __m128i m0 = _mm_srli_epi16(_mm_add_epi16(sums(a0, b0), two), 2);
-            const __m128i m1 = _mm_srli_epi16(_mm_add_epi16(sums(a1, b1), two), 2);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(m0, m1));
-        }
+        for (; i + 16 <= pairs; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), meansU8(a + 2 * i, b + 2 * i));
     } else if constexpr (std::is_same_v<T, std::uint16_t>) {
         const __m128i low = _mm_set1_epi32(0xFFFF), two = _mm_set1_epi32(2), bias = _mm_set1_epi32(32768);
         const __m128i flip = _mm_set1_epi16(-32768);
@@ -121,6 +126,63 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
 #endif
     return i;
 }
+
+// Lines still to ask for: up to two runs (the next pieces' tiles), two
+// lines of each per row pair, so a whole tile's 64 arrive over one tile.
+struct Ahead {
+    const char* next[2] = {nullptr, nullptr};
+    const char* end[2] = {nullptr, nullptr};
+    void step()
+    {
+        for (int r = 0; r < 2; ++r)
+            for (int q = 0; q < 2 && next[r] < end[r]; ++q, next[r] += 64)
+                __builtin_prefetch(next[r]);
+    }
+};
+
+// Tiles whole 64x64 8-bit tiles side by side (s[0], then s[1] to its right)
+// into the destination rows at o (64 apart), 32 bytes per tile and row, one
+// row pair a step with no edge cases: two tiles fill each destination line
+// in one go. The same arithmetic as Average::block.
+#if defined(__SSE2__)
+template <int Tiles> void halveWholeU8Sse2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
+{
+    for (int y = 0; y < 32; ++y, o += kTileSize) {
+        ahead.step();
+        for (int t = 0; t < Tiles; ++t) {
+            const std::uint8_t* a = s[t] + 2 * y * kTileSize;
+            const std::uint8_t* b = a + kTileSize;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t), meansU8(a, b));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t + 16), meansU8(a + 32, b + 32));
+        }
+    }
+}
+
+// The AVX2 form: pair sums by one multiply-add against ones (at most 510,
+// no saturation), so the bytes equal the SSE2 form's.
+template <int Tiles>
+__attribute__((target("avx2"))) void halveWholeU8Avx2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
+{
+    const __m256i ones = _mm256_set1_epi8(1), two = _mm256_set1_epi16(2);
+    for (int y = 0; y < 32; ++y, o += kTileSize) {
+        ahead.step();
+        for (int t = 0; t < Tiles; ++t) {
+            const auto* a = reinterpret_cast<const __m256i*>(s[t] + 2 * y * kTileSize);
+            const auto* c = a + 2;
+            const __m256i s0 = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_loadu_si256(a), ones),
+                                                _mm256_maddubs_epi16(_mm256_loadu_si256(c), ones));
+            const __m256i s1 = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_loadu_si256(a + 1), ones),
+                                                _mm256_maddubs_epi16(_mm256_loadu_si256(c + 1), ones));
+            const __m256i m0 = _mm256_srli_epi16(_mm256_add_epi16(s0, two), 2);
+            const __m256i m1 = _mm256_srli_epi16(_mm256_add_epi16(s1, two), 2);
+            // packus works per 128-bit lane: put the quarters back in order.
+            const __m256i packed =
+                _mm256_permute4x64_epi64(_mm256_packus_epi16(m0, m1), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32 * t), packed);
+        }
+    }
+}
+#endif
 
 // The 2x2 blocks of p (inside one source tile s) into their places in the
 // destination tile d. Rows are walked with plain pointers so the block
@@ -216,6 +278,9 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     };
     std::vector<Piece> pieces;
     pieces.reserve(std::size_t(4 * dcols));
+#if defined(__SSE2__)
+    const bool avx2 = Simd::avx2Available();
+#endif
     for (int dr = tr0 >> 1; dr <= (tr1 - 1) >> 1 && dr < dst.tilesY(); ++dr) {
         const int sr0 = std::max(tr0, 2 * dr), sr1 = std::min(tr1, 2 * dr + 2);
         // A row wholly inside the halved rectangle is written whole: shared
@@ -256,13 +321,52 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
         // While one tile is halved, the next one's lines are already on
         // their way (each tile is its own page, where the processor's own
         // prefetching stops).
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
-            const char *first = nullptr, *end = nullptr;
-            if (k + 1 < pieces.size()) {
-                const Piece& n = pieces[k + 1];
+        auto lines = [&](std::size_t k, const char*& first, const char*& end) {
+            if (k < pieces.size()) {
+                const Piece& n = pieces[k];
                 first = reinterpret_cast<const char*>(n.data + ((n.part.top & 63) << kTileShift));
                 end = reinterpret_cast<const char*>(n.data + (((n.part.bottom - 1) & 63) << kTileShift) + 64);
             }
+        };
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+#if defined(__SSE2__)
+            if constexpr (std::is_same_v<T, std::uint8_t> && std::is_same_v<Rule<T>, Average<T>>) {
+                // Whole tiles, and a whole left tile with its whole right
+                // neighbour as one destination line each row.
+                auto whole = [&](std::size_t i) {
+                    const IRect& q = pieces[i].part;
+                    return ((q.left | q.top) & 63) == 0 && q.right - q.left == kTileSize &&
+                           q.bottom - q.top == kTileSize;
+                };
+                if (whole(k)) {
+                    const bool two = k + 1 < pieces.size() && (pieces[k].part.left & kTileSize) == 0 &&
+                                     pieces[k + 1].dst == pieces[k].dst &&
+                                     pieces[k + 1].part.top == pieces[k].part.top &&
+                                     pieces[k + 1].part.left == pieces[k].part.right && whole(k + 1);
+                    const std::size_t used = two ? 2 : 1;
+                    Ahead ahead;
+                    for (std::size_t r = 0; r < 2; ++r)
+                        lines(k + used + r, ahead.next[r], ahead.end[r]);
+                    if (k == 0)
+                        for (std::size_t i = 0; i < used; ++i) {
+                            const char *c = nullptr, *e = nullptr;
+                            for (lines(i, c, e); c < e; c += 64)
+                                __builtin_prefetch(c);
+                        }
+                    const std::uint8_t* from[2] = {pieces[k].data, two ? pieces[k + 1].data : nullptr};
+                    std::uint8_t* o = pieces[k].dst + (((pieces[k].part.top >> 1) & 63) << kTileShift) +
+                                      ((pieces[k].part.left >> 1) & 63);
+                    if (avx2)
+                        (two ? halveWholeU8Avx2<2> : halveWholeU8Avx2<1>)(o, from, ahead);
+                    else
+                        (two ? halveWholeU8Sse2<2> : halveWholeU8Sse2<1>)(o, from, ahead);
+                    k += used - 1;
+                    continue;
+                }
+            }
+#endif
+            const char *first = nullptr, *end = nullptr;
+            lines(k + 1, first, end);
             halveTile<T, Rule>(pieces[k].dst, pieces[k].data, pieces[k].part, k > 0, first, end);
         }
         if (!step((sr1 - sr0) * (std::min(tc1, 2 * dc1) - tc0)))

@@ -186,6 +186,7 @@ void BM_halve(benchmark::State& state)
 {
     const int type = int(state.range(0));
     const std::int64_t threads = state.range(1);
+    ThreadScope scope(threads);
     const DataChannel src = Orvik::Bench::rampChannel(type, 3);
     const int kSrc = src.width(), kDst = (kSrc + 1) / 2;
     DataChannel dst({kDst, kDst}, type);
@@ -204,6 +205,12 @@ void BM_halve(benchmark::State& state)
 }
 BENCHMARK(BM_halve)
     ->ArgsProduct({{-1, -3}, {1, 0}})
+    ->ArgNames({"type", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The 8-bit halving's scaling: bands split for 2, 4 and 8 threads.
+BENCHMARK(BM_halve)
+    ->ArgsProduct({{-1}, {2, 4, 8}})
     ->ArgNames({"type", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

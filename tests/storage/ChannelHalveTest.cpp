@@ -1,3 +1,4 @@
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
@@ -187,4 +188,31 @@ TEST(ChannelHalve, SharedDestinationTilesAreUnsharedWithTheirContent)
                 if (!half.contains(x, y))
                     ASSERT_EQ(out[std::size_t(y) * (w / 2) + x], old[std::size_t(y) * (w / 2) + x]) << x << "," << y;
     }
+}
+
+// Whole 8-bit tiles take their own vector forms (SSE2 and, where the
+// processor has it, AVX2): both against the block rule, with the tiles at
+// every quarter of their destination, beside edge pieces, and a tile of
+// 255s broken by one element (the largest sums).
+TEST(ChannelHalve, WholeByteTilesByBothVectorForms)
+{
+    for (const int avx2 : {0, 1}) {
+        SCOPED_TRACE(avx2);
+        Orvik::DataStorage::Simd::setAvx2Override(avx2 ? -1 : 0);
+        for (const IRect& r : {IRect{0, 0, 300, 150}, IRect{64, 0, 256, 128}, IRect{128, 64, 300, 150}})
+            expectBlockMeans<std::uint8_t>(kTypeUInt8, r);
+        std::vector<std::uint8_t> full(std::size_t(192) * 128, 255);
+        full[std::size_t(64) * 192 + 100] = 254;
+        full[5] = 0;
+        const DataChannel src = channelOf(192, 128, kTypeUInt8, full);
+        DataChannel dst({96, 64}, kTypeUInt8);
+        ASSERT_TRUE(dst.halveAverage(src, dst.rect(), src.rect()));
+        const std::vector<std::uint8_t> out = read<std::uint8_t>(dst);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const unsigned want = y == 32 && x == 50 ? 255u : y == 0 && x == 2 ? 191u : 255u;
+                ASSERT_EQ(out[std::size_t(y) * 96 + x], want) << x << "," << y;
+            }
+    }
+    Orvik::DataStorage::Simd::setAvx2Override(-1);
 }
