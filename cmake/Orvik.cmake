@@ -302,17 +302,15 @@ if(ORVIK_BUILD_FUZZ)
   list(APPEND ORVIK_TEST_ONLY_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
-# orvik_add_test(NAME <exe> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [QT] [NO_ASAN])
+# orvik_add_test(NAME <exe> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [QT])
 #   One GoogleTest executable; every test suite becomes a CTest test (one
 #   process runs the suite's cases). GUI tests run on the offscreen
 #   platform; every suite gets its own settings/folder root so no test
 #   touches the real user's files and parallel suites never share one.
-#   The AddressSanitizer stage builds target asan_tests and runs the tests
-#   labelled "unit" or "concurrency": all but the suites marked NO_ASAN
-#   (labelled "widgets"), which exercise widgets and start-up settings only,
-#   no memory handling or threads of our own.
+#   The AddressSanitizer stage builds target asan_tests (every test) and the
+#   ThreadSanitizer stage concurrency_tests (those labelled "concurrency").
 function(orvik_add_test)
-  cmake_parse_arguments(ARG "QT;NO_ASAN" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   orvik_batch_sources(sources ${ARG_NAME} ${ARG_SOURCES})
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
@@ -333,13 +331,6 @@ function(orvik_add_test)
   set(labels ${ARG_LABELS})
   if(NOT labels)
     set(labels unit)
-  endif()
-  # One label per test: the label picks the sanitizer stages that run it.
-  if(ARG_NO_ASAN)
-    if(NOT labels STREQUAL "unit")
-      message(FATAL_ERROR "${ARG_NAME}: NO_ASAN is for plain unit tests")
-    endif()
-    set(labels widgets)
   endif()
   # The environment goes through env(1) as the test launcher.
   set(env "/usr/bin/env;QT_QPA_PLATFORM=offscreen;ORVIK_TEST_ROOT=${CMAKE_BINARY_DIR}/testroot/${ARG_NAME};ORVIK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ORVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -369,9 +360,7 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/OrvikSuiteTests.cmake]==])
   if(NOT TARGET asan_tests)
     add_custom_target(asan_tests)
   endif()
-  if(NOT ARG_NO_ASAN)
-    add_dependencies(asan_tests ${ARG_NAME})
-  endif()
+  add_dependencies(asan_tests ${ARG_NAME})
   if("concurrency" IN_LIST labels)
     if(NOT TARGET concurrency_tests)
       add_custom_target(concurrency_tests)

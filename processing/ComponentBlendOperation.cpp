@@ -6,6 +6,7 @@
 #include "processing/OperationFactories.h"
 #include "processing/OperationTemplates.h"
 #include "processing/simd/SeparableRules.h"
+#include "storage/StorageLog.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,5 @@
 #include "processing/OperationTemplates.h"
+#include "storage/StorageLog.h"
 
 namespace Orvik::DataStorage::Detail {
 

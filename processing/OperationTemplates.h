@@ -6,7 +6,6 @@
 #include "processing/BaseDataProcessing.h"
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/PixelRules.h"
-#include "storage/StorageLog.h"
 #include "storage/Tile.h"
 
 #include <cstdint>

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. the optimised build (ORVIK_BUILD_TYPE, default RelWithDebInfo; .ci/run
-#      says Release): each test executable once whole, and the widget-only
-#      suites (which no sanitizer stage runs) each in a process of its own;
-#      then one library without precompiled headers (ORVIK_NOPCH_TARGET,
-#      default orvik_app),
-#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (all but the widget-only suites, each in a process of its own; clang),
-#   3. every fuzz target for ORVIK_FUZZ_SECONDS (default 20) each (scripts/fuzz.sh), built in
-#      the AddressSanitizer tree of stage 2,
-#   4. the concurrency tests built with ThreadSanitizer (clang).
-# ORVIK_SANITIZERS=0 runs only the first; ORVIK_FUZZ_SECONDS=0 leaves out the third.
+#   1. the optimised build (ORVIK_BUILD_TYPE, default RelWithDebInfo): each
+#      test executable once whole (with ORVIK_SANITIZERS=0 also every suite in
+#      a process of its own); ORVIK_OPTIMISED=0 leaves this stage out (.ci/run
+#      does: see there),
+#   2. one library without precompiled headers (ORVIK_NOPCH_TARGET, default
+#      orvik_app),
+#   3. every test built with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (clang), each executable once whole,
+#   4. every fuzz target for ORVIK_FUZZ_SECONDS (default 20) each (scripts/fuzz.sh), built in
+#      the AddressSanitizer tree of stage 3,
+#   5. the concurrency tests built with ThreadSanitizer (clang), each suite in
+#      a process of its own.
+# ORVIK_SANITIZERS=0 runs only the first two; ORVIK_FUZZ_SECONDS=0 leaves out the fourth.
 # ORVIK_PRUNE_TREES=1 (the default when CI=true) removes each tree after its stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,15 +60,16 @@ run_ctest() { # build_dir label-args...
 # every suite a process of its own, which hides a test that leaves state
 # behind (a window left open, a scale or a settings root left set) for the
 # tests after it in the same process; here those break.
-run_whole() { # build_dir
+run_whole() { # build_dir [VAR=value...]
   local dir=$1
+  shift
   local root="$PWD/$dir/testroot/whole"
   rm -rf "$root"
   mkdir -p "$root"
   local exe
   set +e
   find "$dir/bin" -maxdepth 1 -type f -name 'test_*' -perm -u+x -printf '%f\n' | sort |
-    xargs -P "$jobs" -I{} env QT_QPA_PLATFORM=offscreen ORVIK_TEST_ROOT="$root/{}" ORVIK_BIN_DIR="$PWD/$dir/bin" \
+    xargs -P "$jobs" -I{} env "$@" QT_QPA_PLATFORM=offscreen ORVIK_TEST_ROOT="$root/{}" ORVIK_BIN_DIR="$PWD/$dir/bin" \
       ORVIK_SOURCE_DIR="$PWD" bash -c 'timeout 1200 "$0" >"$1" 2>&1 || echo "{}" >>"$2"' \
       "$dir/bin/{}" "$root/{}.log" "$root/failed"
   set -e
@@ -86,23 +89,28 @@ run_whole() { # build_dir
   echo "== whole executables: $((total - fail)) of $total passed"
 }
 
-# The CI builds the optimised tree as Release (no debug information, same
-# optimisation); a developer's tree keeps RelWithDebInfo.
-start=$(date +%s)
-scripts/build.sh build -DCMAKE_BUILD_TYPE="${ORVIK_BUILD_TYPE:-RelWithDebInfo}"
-echo "== build: $(( $(date +%s) - start )) s"
-# Every other suite runs in a process of its own in the AddressSanitizer
-# stage; with ORVIK_SANITIZERS=0 they run so here.
-start=$(date +%s)
-if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
-  run_ctest build -L '^widgets$'
-else
-  run_ctest build
+# The CI leaves the optimised tree out (.ci/run); a developer's tree is
+# RelWithDebInfo.
+if [[ "${ORVIK_OPTIMISED:-1}" != "0" ]]; then
+  start=$(date +%s)
+  scripts/build.sh build -DCMAKE_BUILD_TYPE="${ORVIK_BUILD_TYPE:-RelWithDebInfo}"
+  echo "== build: $(( $(date +%s) - start )) s"
+  # With the sanitizer stages every executable runs whole here and under
+  # AddressSanitizer; without them every suite also runs in a process of
+  # its own.
+  if [[ "${ORVIK_SANITIZERS:-1}" == "0" ]]; then
+    start=$(date +%s)
+    run_ctest build
+    echo "== tests: $(( $(date +%s) - start )) s"
+  fi
+  start=$(date +%s)
+  run_whole build
+  echo "== whole executables: $(( $(date +%s) - start )) s"
+  if ((status == 0)); then prune_tree build; fi
+elif [[ "${ORVIK_SANITIZERS:-1}" == "0" ]]; then
+  echo "ORVIK_OPTIMISED=0 and ORVIK_SANITIZERS=0 leave no test to run" >&2
+  exit 2
 fi
-echo "== tests: $(( $(date +%s) - start )) s"
-start=$(date +%s)
-run_whole build
-echo "== whole executables: $(( $(date +%s) - start )) s"
 
 # Precompiled headers hide a missing include; one library built without them
 # shows that its files still include what they use.
@@ -111,7 +119,7 @@ cmake -S . -B build-nopch -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_PCH=OFF -D
       -DORVIK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-nopch -j "$jobs" --target "${ORVIK_NOPCH_TARGET:-orvik_app}"
 echo "== build without precompiled headers (${ORVIK_NOPCH_TARGET:-orvik_app}): $(( $(date +%s) - start )) s"
-if ((status == 0)); then prune_tree build build-nopch; fi
+prune_tree build-nopch
 
 # The sanitizer trees are always built with clang (the optimised tree too
 # unless CC/CXX say otherwise); a sanitizer tree configured with another
@@ -124,7 +132,6 @@ clang_tree() { # build_dir
 }
 
 if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
-  # Every suite but the widget-only ones (labelled widgets).
   start=$(date +%s)
   clang_tree build-asan
   # The fuzz targets share this tree's instrumented libraries (built once).
@@ -136,9 +143,12 @@ if [[ "${ORVIK_SANITIZERS:-1}" != "0" ]]; then
   if [[ $fuzz == ON ]]; then asan_targets+=(fuzz_targets); fi
   cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"
   echo "== ASan/UBSan build: $(( $(date +%s) - start )) s"
+  # Each executable whole: a fifth less time than a process per suite under
+  # the sanitizers, and a test that leaves state behind breaks the ones after it.
   start=$(date +%s)
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_ctest build-asan -L '^(unit|concurrency)$'
+  run_whole build-asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
   echo "== ASan/UBSan tests: $(( $(date +%s) - start )) s"
 
   if [[ "${ORVIK_FUZZ_SECONDS:-20}" != "0" ]]; then
