@@ -7,6 +7,7 @@
 #include "document/DocumentData.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
+#include "fileformats/native/FileFormatOrvik.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,8 +26,12 @@ struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();
+        // The formats' catalog slots are empty until the program fills them,
+        // as the worker does at start; an empty registry refuses every file.
+        registerBuiltInFormats();
         registry = std::make_unique<FileFormatManager>(true, true, true, true, true);
         registry->setSilent(true);
+        OrvikFuzz::check(registry->isExtensionSupported(QStringLiteral("png"), 0), "a registry without formats");
     }
     QTemporaryDir dir;
     std::unique_ptr<FileFormatManager> registry;
