@@ -251,7 +251,8 @@ void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* 
             const SrcArg& s = *srcs[k];
             const DataChannel& sc = *s.channel;
             if (&sc == &out && pins[k].tileNum() == n && s.x == 0 && s.y == 0) {
-                DataChannel::TileReadWrite touch(&out, n);
+                if (!plan.keepOwnTile)
+                    DataChannel::TileReadWrite touch(&out, n);
             } else if (u[k]) {
                 const void* value = u[k];
                 if (sc.type() != dstType) {

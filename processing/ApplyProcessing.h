@@ -57,6 +57,10 @@ struct ProcessingPlan {
     bool aligned = true;  // every source on the tile grid
     bool clipped = false; // region lost some of the destination region
     bool shortcut = false;
+    // Taking the destination's own tile at offset 0 leaves the tile as it
+    // is (shared or uniform) instead of un-sharing it; the elements are the
+    // same either way.
+    bool keepOwnTile = false;
 };
 // False when nothing is left to compute.
 bool planProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,
