@@ -706,7 +706,7 @@ struct Rasteriser {
                 continue;
             }
             if (blend && !alphaTest && !overPattern && !xrgb0 && contiguous) {
-                blendOverSpan(dst, src + cols_[0], n);
+                blendOverRow(dst, src + cols_[0], n);
                 continue;
             }
             const std::uint32_t* tile = overPattern ? fastRow(q, 1, y) : nullptr;
