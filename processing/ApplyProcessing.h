@@ -38,6 +38,11 @@ namespace Detail {
 // give one answer however a tile is cut into blocks.
 IPoint blockOrigin();
 
+// The operation's constant check and its computation for count sources
+// (1 to 5) given as arrays, as the drivers call them.
+int checkConstant(BaseDataProcessing& op, const void* const* u, int count);
+void process(BaseDataProcessing& op, void* dst, const void* const* p, int count, const ISize& size, int tile);
+
 // Most sources any driver passes.
 constexpr int kMaxSources = 5;
 // Most pieces one block can be cut into: (sources + 1)^2.

@@ -57,39 +57,6 @@ struct Planned {
     bool empty;
 };
 
-int checkConstant(BaseDataProcessing& op, const void* const* u, int count)
-{
-    switch (count) {
-    case 1:
-        return op.checkConstant2(u[0]);
-    case 2:
-        return op.checkConstant3(u[0], u[1]);
-    case 3:
-        return op.checkConstant4(u[0], u[1], u[2]);
-    default:
-        return op.checkConstant5(u[0], u[1], u[2], u[3]);
-    }
-}
-
-void process(BaseDataProcessing& op, void* dst, const void* const* p, int count, int tile)
-{
-    const ISize size{64 * 64, 1};
-    switch (count) {
-    case 1:
-        op.process2(dst, p[0], size, tile);
-        break;
-    case 2:
-        op.process3(dst, p[0], p[1], size, tile);
-        break;
-    case 3:
-        op.process4(dst, p[0], p[1], p[2], size, tile);
-        break;
-    default:
-        op.process5(dst, p[0], p[1], p[2], p[3], size, tile);
-        break;
-    }
-}
-
 // Aligned passes over one rectangle each, a tile row at a time: every
 // source tile of the row is pinned at once (one lock per channel, the
 // records fetched together), and a whole tile whose constant check answers
@@ -172,7 +139,8 @@ private:
             u[j] = pin.isUniform() ? d[j] : nullptr;
             anyUniform = anyUniform || u[j];
         }
-        const int r = p.plan.shortcut || anyUniform ? checkConstant(*pass.op, u, pass.count) : kCheckProcess;
+        const int r = p.plan.shortcut || anyUniform ? DataStorage::Detail::checkConstant(*pass.op, u, pass.count)
+                                                    : kCheckProcess;
         if (r == kCheckKeep)
             return true;
         const int n = pass.out->tileNumber(tx, ty);
@@ -185,7 +153,7 @@ private:
         if (r == kCheckFill)
             return false;
         DataChannel::TileReadWrite out(pass.out, n);
-        process(*pass.op, out.data(), d, pass.count, n);
+        DataStorage::Detail::process(*pass.op, out.data(), d, pass.count, ISize{64 * 64, 1}, n);
         return true;
     }
 
