@@ -38,43 +38,6 @@ void checkType(const BaseDataProcessing& op, int argument, const DataChannel& ch
         typeMismatch(argument, channel.type(), expected);
 }
 
-int checkConstant(BaseDataProcessing& op, const void* const* u, int count)
-{
-    switch (count) {
-    case 1:
-        return op.checkConstant2(u[0]);
-    case 2:
-        return op.checkConstant3(u[0], u[1]);
-    case 3:
-        return op.checkConstant4(u[0], u[1], u[2]);
-    case 4:
-        return op.checkConstant5(u[0], u[1], u[2], u[3]);
-    default:
-        return op.checkConstant6(u[0], u[1], u[2], u[3], u[4]);
-    }
-}
-
-void process(BaseDataProcessing& op, void* dst, const void* const* p, int count, const ISize& size, int tile)
-{
-    switch (count) {
-    case 1:
-        op.process2(dst, p[0], size, tile);
-        break;
-    case 2:
-        op.process3(dst, p[0], p[1], size, tile);
-        break;
-    case 3:
-        op.process4(dst, p[0], p[1], p[2], size, tile);
-        break;
-    case 4:
-        op.process5(dst, p[0], p[1], p[2], p[3], size, tile);
-        break;
-    default:
-        op.process6(dst, p[0], p[1], p[2], p[3], p[4], size, tile);
-        break;
-    }
-}
-
 // Sum of the tiles each rectangle touches (a degenerate one counts one), capped to int.
 int progressSteps(const Region& r)
 {
@@ -130,6 +93,43 @@ namespace Detail {
 IPoint blockOrigin()
 {
     return t_blockOrigin;
+}
+
+int checkConstant(BaseDataProcessing& op, const void* const* u, int count)
+{
+    switch (count) {
+    case 1:
+        return op.checkConstant2(u[0]);
+    case 2:
+        return op.checkConstant3(u[0], u[1]);
+    case 3:
+        return op.checkConstant4(u[0], u[1], u[2]);
+    case 4:
+        return op.checkConstant5(u[0], u[1], u[2], u[3]);
+    default:
+        return op.checkConstant6(u[0], u[1], u[2], u[3], u[4]);
+    }
+}
+
+void process(BaseDataProcessing& op, void* dst, const void* const* p, int count, const ISize& size, int tile)
+{
+    switch (count) {
+    case 1:
+        op.process2(dst, p[0], size, tile);
+        break;
+    case 2:
+        op.process3(dst, p[0], p[1], size, tile);
+        break;
+    case 3:
+        op.process4(dst, p[0], p[1], p[2], size, tile);
+        break;
+    case 4:
+        op.process5(dst, p[0], p[1], p[2], p[3], size, tile);
+        break;
+    default:
+        op.process6(dst, p[0], p[1], p[2], p[3], p[4], size, tile);
+        break;
+    }
 }
 
 void splitRectByTiles(const IRect& block, IRect* out, int& count, const IRect& bounds, const IRect* sourceRects,
@@ -251,7 +251,8 @@ void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* 
             const SrcArg& s = *srcs[k];
             const DataChannel& sc = *s.channel;
             if (&sc == &out && pins[k].tileNum() == n && s.x == 0 && s.y == 0) {
-                DataChannel::TileReadWrite touch(&out, n);
+                if (!plan.keepOwnTile)
+                    DataChannel::TileReadWrite touch(&out, n);
             } else if (u[k]) {
                 const void* value = u[k];
                 if (sc.type() != dstType) {

@@ -38,6 +38,11 @@ namespace Detail {
 // give one answer however a tile is cut into blocks.
 IPoint blockOrigin();
 
+// The operation's constant check and its computation for count sources
+// (1 to 5) given as arrays, as the drivers call them.
+int checkConstant(BaseDataProcessing& op, const void* const* u, int count);
+void process(BaseDataProcessing& op, void* dst, const void* const* p, int count, const ISize& size, int tile);
+
 // Most sources any driver passes.
 constexpr int kMaxSources = 5;
 // Most pieces one block can be cut into: (sources + 1)^2.
@@ -57,6 +62,10 @@ struct ProcessingPlan {
     bool aligned = true;  // every source on the tile grid
     bool clipped = false; // region lost some of the destination region
     bool shortcut = false;
+    // Taking the destination's own tile at offset 0 leaves the tile as it
+    // is (shared or uniform) instead of un-sharing it; the elements are the
+    // same either way.
+    bool keepOwnTile = false;
 };
 // False when nothing is left to compute.
 bool planProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg* const* srcs, int count,

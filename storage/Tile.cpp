@@ -105,7 +105,75 @@ private:
     std::size_t kept_ = 0;
 };
 
+// Tile records, one cache line each, carved from blocks of 64 KiB and
+// reused; the blocks are never given back.
+class RecordPool {
+public:
+    static constexpr std::size_t kSlot = 64;
+    static constexpr std::size_t kBlock = std::size_t(64) << 10;
+
+    void* take()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_) {
+            auto* block = static_cast<std::uint8_t*>(::operator new(kBlock, std::align_val_t(kSlot)));
+            for (std::size_t o = kBlock; o > 0; o -= kSlot)
+                give(block + o - kSlot);
+        }
+        Free* p = free_;
+        free_ = p->next;
+        return p;
+    }
+
+    void put(void* p)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        give(p);
+    }
+
+    static RecordPool& instance()
+    {
+        static RecordPool* pool = new RecordPool;
+        return *pool;
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    void give(void* p)
+    {
+        Free* f = static_cast<Free*>(p);
+        f->next = free_;
+        free_ = f;
+    }
+
+    std::mutex mutex_;
+    Free* free_ = nullptr;
+};
+
 } // namespace
+
+void* Tile::operator new(std::size_t bytes)
+{
+    static_assert(sizeof(Tile) <= RecordPool::kSlot, "a tile record fills one slot");
+#if ORVIK_ASAN
+    // AddressSanitizer must see every freed record.
+    return ::operator new(bytes);
+#else
+    (void)bytes;
+    return RecordPool::instance().take();
+#endif
+}
+
+void Tile::operator delete(void* p)
+{
+#if ORVIK_ASAN
+    ::operator delete(p);
+#else
+    RecordPool::instance().put(p);
+#endif
+}
 
 Tile::Tile(int elementSize)
     : data_(static_cast<std::uint8_t*>(TileMemory::instance().take(std::size_t(kTileElements) * elementSize))),

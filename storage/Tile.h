@@ -29,6 +29,11 @@ public:
 
     explicit Tile(int elementSize);
     Tile(const Tile&) = delete;
+    // Records come from pages of their own, packed: walks over many tiles
+    // touch every record they pin, and records spread one to a page among
+    // the tiles' data would cost an address translation each.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* p);
     Tile& operator=(const Tile&) = delete;
 
     int elementSize() const { return elementSize_; }

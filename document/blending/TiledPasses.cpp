@@ -51,6 +51,117 @@ bool readsAreSafe(const TiledPass* passes, int count)
     return true;
 }
 
+struct Planned {
+    const SrcArg* sources[kMaxSources];
+    DataStorage::Detail::ProcessingPlan plan;
+    bool empty;
+};
+
+// Aligned passes over one rectangle each, a tile row at a time: every
+// source tile of the row is pinned at once (one lock per channel, the
+// records fetched together), and a whole tile whose constant check answers
+// process or keep runs with no pin taken or dropped between its passes but
+// the one write pin; an atomic operation waits for the stores before it, so
+// the driver's pins between the kernels of a tile cost a wait on memory
+// each. Every other tile goes through the driver's tile step.
+class RowWalk {
+public:
+    RowWalk(const TiledPass* passes, int count, int tx0, int tx1) : tx0_(tx0), width_(tx1 - tx0)
+    {
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j < passes[i].count; ++j) {
+                const SrcArg& s = passes[i].sources[j];
+                slots_[i][j] = entry(s.channel, -s.x >> 6, -s.y >> 6);
+            }
+    }
+
+    void row(const TiledPass* passes, const Planned* planned, int count, int ty)
+    {
+        for (Entry& e : entries_) {
+            const DataChannel& ch = *e.channel;
+            const int y = ty + e.dy;
+            for (auto& pin : e.pins)
+                pin.switchTo(-1);
+            const int first = std::max(tx0_, -e.dx), end = std::min(tx0_ + width_, ch.tilesX() - e.dx);
+            if (y < 0 || y >= ch.tilesY() || first >= end)
+                continue;
+            DataChannel::TileReadOnly::attachRun(e.pins.data() + (first - tx0_), &ch,
+                                                 ch.tileNumber(first + e.dx, y), end - first);
+        }
+        for (int tx = tx0_; tx < tx0_ + width_; ++tx)
+            for (int i = 0; i < count; ++i) {
+                const Planned& p = planned[i];
+                if (p.empty)
+                    continue;
+                const IRect& q = p.plan.region.rects().front();
+                if (tx < (q.left >> 6) || tx >= std::max((q.right + 63) >> 6, (q.left >> 6) + 1) ||
+                    ty < (q.top >> 6) || ty >= std::max((q.bottom + 63) >> 6, (q.top >> 6) + 1))
+                    continue;
+                if (!whole(passes[i], i, p, q, tx, ty))
+                    DataStorage::Detail::processTile(*passes[i].op, *passes[i].out, p.sources, passes[i].count,
+                                                     p.plan, q, tx, ty);
+            }
+    }
+
+private:
+    struct Entry {
+        const DataChannel* channel;
+        int dx, dy; // destination tile to channel tile
+        std::vector<DataChannel::TileReadOnly> pins;
+    };
+
+    int entry(const DataChannel* ch, int dx, int dy)
+    {
+        for (std::size_t k = 0; k < entries_.size(); ++k)
+            if (entries_[k].channel == ch && entries_[k].dx == dx && entries_[k].dy == dy)
+                return int(k);
+        entries_.push_back({ch, dx, dy, std::vector<DataChannel::TileReadOnly>(std::size_t(width_))});
+        return int(entries_.size()) - 1;
+    }
+
+    // The driver's steps for a whole tile with every source tile pinned
+    // whole; false leaves the tile to the driver.
+    bool whole(const TiledPass& pass, int i, const Planned& p, const IRect& q, int tx, int ty)
+    {
+        const IRect tile(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64);
+        if (tile.left < q.left || tile.top < q.top || tile.right > q.right || tile.bottom > q.bottom)
+            return false;
+        const void* u[kMaxSources];
+        const void* d[kMaxSources];
+        bool anyUniform = false;
+        const DataChannel::TileReadOnly* pins[kMaxSources];
+        for (int j = 0; j < pass.count; ++j) {
+            pins[j] = &entries_[std::size_t(slots_[i][j])].pins[std::size_t(tx - tx0_)];
+            const DataChannel::TileReadOnly& pin = *pins[j];
+            if (!pin.isAttached())
+                return false;
+            d[j] = pin.data();
+            u[j] = pin.isUniform() ? d[j] : nullptr;
+            anyUniform = anyUniform || u[j];
+        }
+        const int r = p.plan.shortcut || anyUniform ? DataStorage::Detail::checkConstant(*pass.op, u, pass.count)
+                                                    : kCheckProcess;
+        if (r == kCheckKeep)
+            return true;
+        const int n = pass.out->tileNumber(tx, ty);
+        if (r >= 1 && r <= pass.count) {
+            // The destination's own tile holds the result already.
+            const SrcArg& s = pass.sources[r - 1];
+            return p.plan.keepOwnTile && s.channel == pass.out && s.x == 0 && s.y == 0 &&
+                   pins[r - 1]->tileNum() == n;
+        }
+        if (r == kCheckFill)
+            return false;
+        DataChannel::TileReadWrite out(pass.out, n);
+        DataStorage::Detail::process(*pass.op, out.data(), d, pass.count, ISize{64 * 64, 1}, n);
+        return true;
+    }
+
+    int tx0_, width_;
+    int slots_[kMaxPasses][kMaxSources] = {};
+    std::vector<Entry> entries_;
+};
+
 } // namespace
 
 bool runTiledPasses(const TiledPass* passes, int count, const Region& region)
@@ -74,11 +185,6 @@ bool runTiledPasses(const TiledPass* passes, int count, const Region& region)
     if (region.isEmpty())
         return true;
 
-    struct Planned {
-        const SrcArg* sources[kMaxSources];
-        DataStorage::Detail::ProcessingPlan plan;
-        bool empty;
-    };
     std::vector<Planned> planned(static_cast<std::size_t>(count));
     IRect all;
     bool any = false;
@@ -103,6 +209,18 @@ bool runTiledPasses(const TiledPass* passes, int count, const Region& region)
 
     const int ty0 = all.top >> 6, ty1 = (all.bottom + 63) >> 6;
     const int tx0 = all.left >> 6, tx1 = (all.right + 63) >> 6;
+    bool rowPins = true;
+    for (int i = 0; i < count; ++i) {
+        planned[std::size_t(i)].plan.keepOwnTile = true;
+        rowPins = rowPins && (planned[std::size_t(i)].empty ||
+                              (planned[std::size_t(i)].plan.aligned && planned[std::size_t(i)].plan.region.rects().size() == 1));
+    }
+    if (rowPins) {
+        RowWalk walk(passes, count, tx0, tx1);
+        for (int ty = ty0; ty < ty1; ++ty)
+            walk.row(passes, planned.data(), count, ty);
+        return true;
+    }
     for (int ty = ty0; ty < ty1; ++ty)
         for (int tx = tx0; tx < tx1; ++tx)
             for (int i = 0; i < count; ++i) {

@@ -15,6 +15,14 @@
 // checks that and answers false, writing nothing, when it does not hold,
 // when an element type differs from its operation's (the driver reports
 // that) and for regions of many rectangles.
+//
+// Two departures from the driver leave the elements as they are: the
+// destination's own tile taken as the result (the backdrop alpha over an
+// opaque backdrop, in place) stays as it is, shared or uniform, instead of
+// being un-shared; and passes whose sources all sit on the tile grid over
+// one rectangle compute their whole tiles themselves, a tile row of pins at
+// a time, so an operation whose result depends on the block origin does
+// not belong here.
 
 #include "processing/BaseDataProcessing.h"
 

@@ -94,6 +94,23 @@ inline void blendOverSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
         dst[i] = blendOver(src[i], dst[i]);
 }
 
+// The same eight pixels a step (GpuPixelAvx2.cpp); call it only when
+// avx2Rows() is true.
+void blendOverSpanAvx2(std::uint32_t* dst, const std::uint32_t* src, int n);
+// Whether the processor has AVX2 and no test turned it off; setAvx2Rows(0)
+// keeps the rows on SSE2, a negative value removes the override.
+bool avx2Rows();
+void setAvx2Rows(int on);
+
+// blendOverSpan in the widest form the processor runs.
+inline void blendOverRow(std::uint32_t* dst, const std::uint32_t* src, int n)
+{
+    if (n >= 8 && avx2Rows())
+        blendOverSpanAvx2(dst, src, n);
+    else
+        blendOverSpan(dst, src, n);
+}
+
 // dst[i] = src[i] with the alpha byte set: an opaque copy into the back buffer.
 inline void copyOpaqueSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
 {

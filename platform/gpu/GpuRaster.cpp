@@ -706,7 +706,15 @@ struct Rasteriser {
                 continue;
             }
             if (blend && !alphaTest && !overPattern && !xrgb0 && contiguous) {
-                blendOverSpan(dst, src + cols_[0], n);
+                // A tile's row is a few lines of the back buffer's row, too
+                // short for the hardware prefetcher to start on: the row two
+                // further down is asked for now.
+                if (y + 2 < y1) {
+                    const auto* ahead = reinterpret_cast<const char*>(reinterpret_cast<std::uint32_t*>(rowOf(y + 2)) + x0);
+                    for (int o = 0; o < n * 4; o += 64)
+                        __builtin_prefetch(ahead + o, 1);
+                }
+                blendOverRow(dst, src + cols_[0], n);
                 continue;
             }
             const std::uint32_t* tile = overPattern ? fastRow(q, 1, y) : nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -115,6 +116,39 @@ TEST(StorageConcurrency, LastOwnerAndLastPinOnTwoThreadsFreeOnce)
     owner.join();
     pinner.join();
     // A double free or a leak is reported by the sanitizers.
+}
+
+// Tile records come from a shared pool: records made and dropped on several
+// threads at once never share a slot, and each keeps its own fields.
+TEST(StorageConcurrency, TileRecordsMadeOnManyThreadsAreDistinct)
+{
+    constexpr int kThreads = 4, kTiles = 3000;
+    std::vector<std::vector<TileRef>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&kept, t] {
+            std::vector<TileRef>& mine = kept[std::size_t(t)];
+            for (int i = 0; i < kTiles; ++i) {
+                TileRef r = makeTile(1 << (i % 3));
+                if (i % 3 != 1)
+                    mine.push_back(std::move(r)); // every third one goes back at once
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::vector<const void*> records, data;
+    for (const std::vector<TileRef>& mine : kept)
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const int size = i % 2 ? 4 : 1; // the kept ones alternate sizes 1 and 4
+            EXPECT_EQ(mine[i]->elementSize(), size);
+            EXPECT_EQ(mine[i]->owners(), 1);
+            records.push_back(mine[i].get());
+            data.push_back(mine[i]->data());
+        }
+    for (std::vector<const void*>* v : {&records, &data}) {
+        std::sort(v->begin(), v->end());
+        EXPECT_EQ(std::adjacent_find(v->begin(), v->end()), v->end());
+    }
 }
 
 TEST(StorageConcurrency, ReadersPinTilesWhileSlotsAreReplaced)

@@ -3,6 +3,7 @@
 // per second (beside pixman's OVER), and whole 1920×1080 frames of
 // 128-texel tiles at three zooms.
 #include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuPixel.h"
 #include "support/MemcpyBaseline.h"
 
 #include <benchmark/benchmark.h>
@@ -154,7 +155,7 @@ void BM_OpaqueTiles1to1(benchmark::State& state)
 }
 BENCHMARK(BM_OpaqueTiles1to1)->Unit(benchmark::kMillisecond);
 
-void BM_BlendedTiles1to1(benchmark::State& state)
+void blendedTiles(benchmark::State& state)
 {
     Bench b;
     b.dev->setRenderState(RS::AlphaBlendEnable, 1);
@@ -167,7 +168,20 @@ void BM_BlendedTiles1to1(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kW * kH);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(3 * kFrameBytes));
 }
+void BM_BlendedTiles1to1(benchmark::State& state)
+{
+    blendedTiles(state);
+}
 BENCHMARK(BM_BlendedTiles1to1)->Unit(benchmark::kMillisecond);
+
+// The same with the rows on their SSE2 form, beside the AVX2 one.
+void BM_BlendedTiles1to1Sse2(benchmark::State& state)
+{
+    Orvik::Platform::Gpu::Pixel::setAvx2Rows(0);
+    blendedTiles(state);
+    Orvik::Platform::Gpu::Pixel::setAvx2Rows(-1);
+}
+BENCHMARK(BM_BlendedTiles1to1Sse2)->Unit(benchmark::kMillisecond);
 
 #ifdef ORVIK_BENCH_PIXMAN
 // The peer of the blended tiles: pixman's OVER of the same 128² tile

@@ -131,6 +131,11 @@ TEST(TiledNormal, EqualsPlaneByPlaneAtEveryOpacity)
         {"odd layer offsets", {200, 150}, {157, 121}, {{0, 0, 200, 150}}, {37, 11}, {37, 11}, true, kRgba},
         {"alpha apart from colour", {170, 140}, {190, 150}, {{9, 2, 161, 139}}, {-13, 5}, {21, -3}, true, kRgba},
         {"into another plane", {150, 100}, {150, 100}, {{1, 1, 149, 99}}, {5, 64}, {5, 64}, false, kRgba},
+        // Offsets on the tile grid: a tile row at a time, edge tiles and
+        // tiles past a smaller layer through the driver.
+        {"grid offsets, smaller layer", {260, 200}, {150, 140}, {{0, 0, 260, 200}}, {64, -64}, {-64, 0}, true, kRgba},
+        {"grid offsets, into another plane", {150, 130}, {150, 130}, {{0, 3, 150, 127}}, {0, 64}, {0, 0}, false,
+         kRgba},
         {"two rectangles in one tile", {130, 130}, {130, 130}, {{0, 0, 30, 100}, {40, 10, 129, 70}}, {1, 0}, {1, 0},
          true, kRgba},
         {"colour only", {100, 90}, {100, 90}, {{2, 0, 99, 90}}, {3, 3}, {3, 3}, true, ChannelSet(0x1Cu)},
@@ -167,6 +172,30 @@ TEST(TiledNormal, OddOpacitiesThroughTheCombineFunction)
         for (int id : kRgba)
             ASSERT_EQ(differences(*planewise.result.getChannel(id), *tiled.result.getChannel(id)), 0);
     }
+}
+
+// Over an opaque backdrop the alpha union keeps the backdrop's alpha: in
+// place, its shared uniform tiles stay shared rather than being copied.
+TEST(TiledNormal, KeepsTheBackdropsUniformAlphaTilesShared)
+{
+    PixelPlane backdrop = makePlane({200, 130}, 11), planewise = makePlane({200, 130}, 11);
+    const PixelPlane layer = makePlane({200, 130}, 12);
+    const std::uint8_t full = 255;
+    backdrop.getWritableChannel(13)->fillRect(backdrop.getChannel(13)->rect(), &full);
+    planewise.getWritableChannel(13)->fillRect(planewise.getChannel(13)->rect(), &full);
+    const DataChannel& alpha = *backdrop.getChannel(13);
+    std::vector<const Tile*> before;
+    for (int t = 0; t < alpha.tileCount(); ++t)
+        before.push_back(alpha.tileRecord(t));
+    const Region region(IRect{0, 0, 200, 130});
+    ASSERT_TRUE(Document::combineNormalTiled(backdrop, region, kRgba, backdrop, backdrop.getChannel(13), layer,
+                                             layer.getChannel(13), {0, 0}, {0, 0}, 1.0f));
+    Document::combineNormalPlanewise(planewise, region, kRgba, planewise, planewise.getChannel(13), layer,
+                                     layer.getChannel(13), {0, 0}, {0, 0}, 1.0f);
+    for (int t = 0; t < alpha.tileCount(); ++t)
+        EXPECT_EQ(alpha.tileRecord(t), before[std::size_t(t)]) << "tile " << t;
+    for (int id : kRgba)
+        EXPECT_EQ(differences(*planewise.getChannel(id), *backdrop.getChannel(id)), 0) << "channel " << id;
 }
 
 // Deeper planes and a layer that is also the result stay on the plane path.

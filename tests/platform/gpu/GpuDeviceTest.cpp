@@ -110,8 +110,27 @@ TEST(GpuPixel, ProductsRoundToNearestAndSumsSaturate)
         dst[i] = seed | 0xFF000000u;
         want[i] = Pixel::blendOver(src[i], dst[i]);
     }
+    std::vector<std::uint32_t> row = dst;
     Pixel::blendOverSpan(dst.data(), src.data(), int(dst.size()));
     EXPECT_EQ(dst, want);
+    // The AVX2 row (where the processor has it) equals the SSE2 row at every
+    // start and length of a step and its tail, at alphas 0, 255 and between.
+    if (!Pixel::avx2Rows())
+        return;
+    for (std::size_t i = 0; i < src.size(); i += 7)
+        src[i] &= 0x00FFFFFFu;
+    for (int start : {0, 1, 3}) {
+        for (int n : {0, 1, 7, 8, 9, 15, 16, 17, 31, 1000}) {
+            SCOPED_TRACE(testing::Message() << "start " << start << ", length " << n);
+            std::vector<std::uint32_t> sse = row, avx = row;
+            Pixel::setAvx2Rows(0);
+            Pixel::blendOverRow(sse.data() + start, src.data() + start, n);
+            Pixel::setAvx2Rows(1);
+            Pixel::blendOverRow(avx.data() + start, src.data() + start, n);
+            Pixel::setAvx2Rows(-1);
+            ASSERT_EQ(avx, sse);
+        }
+    }
 }
 
 TEST(GpuDevice, ResetFailsWhileDefaultPoolObjectsLiveAndFollowsTheScriptedStates)
