@@ -215,8 +215,6 @@ bool BrushStamper::stampSegment(double px0, double py0, double px1, double py1)
     box.intersect(coverage_.rect());
     if (box.isEmpty())
         return false;
-    stampBuffer.resize(std::size_t(box.width()) * std::size_t(box.height()));
-    DataStorage::getData(coverage_, box, stampBuffer.data(), 0);
 
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -226,6 +224,13 @@ bool BrushStamper::stampSegment(double px0, double py0, double px1, double py1)
     const float u = x0 - dx * (carriedDistance / length);
     const float v = y0 - dy * (carriedDistance / length);
     float remaining = carriedDistance + length;
+    if (remaining < spacing) {
+        // Shorter than the spacing: no stamp, so the coverage is not read.
+        carriedDistance = remaining;
+        return false;
+    }
+    stampBuffer.resize(std::size_t(box.width()) * std::size_t(box.height()));
+    DataStorage::getData(coverage_, box, stampBuffer.data(), 0);
     const float sx = dx * spacing / length, sy = dy * spacing / length;
     bool changed = false;
     for (int n = 1; remaining >= spacing; ++n) {

@@ -5,6 +5,7 @@
 // of the stamping arithmetic shows.
 #include "tools/brush/BrushStamper.h"
 #include "tools/brush/BrushTip.h"
+#include "tools/brush/InvertMulOperation.h"
 
 #include "storage/DataChannel.h"
 #include "storage/PixelTransfer.h"
@@ -21,6 +22,7 @@
 using Orvik::BrushStamper;
 using Orvik::BrushTip;
 using Orvik::IRect;
+using Orvik::ISize;
 using namespace Orvik::DataStorage;
 
 namespace {
@@ -212,5 +214,36 @@ TEST(BrushStampKernel, StrokeDigests)
         for (const IRect& r : stamper.updateRegion.rects())
             h = fnv1a(&r, sizeof r, h);
         EXPECT_EQ(h, c.digest) << std::hex << h;
+    }
+}
+
+TEST(BrushStampKernel, EraseMultiplyMatchesTheWideForm)
+{
+    // Every strength on random 64-wide blocks of odd sizes, with the ends
+    // of both ranges mixed in, against the product taken in 64 bits.
+    std::mt19937 rng(8);
+    const ISize sizes[] = {{64, 64}, {37, 5}, {1, 1}, {63, 17}};
+    for (int strength = 0; strength < 256; ++strength) {
+        for (const ISize& size : sizes) {
+            std::vector<std::uint16_t> cover(64 * 64), mask16(64 * 64), out16(64 * 64);
+            std::vector<std::uint8_t> mask8(64 * 64), out8(64 * 64);
+            for (std::size_t i = 0; i < cover.size(); ++i) {
+                const std::uint32_t pick = rng();
+                cover[i] = pick % 5 == 0 ? 65535 : pick % 5 == 1 ? 0 : std::uint16_t(pick);
+                mask16[i] = pick % 7 == 0 ? 65535 : std::uint16_t(rng());
+                mask8[i] = std::uint8_t(mask16[i] >> 8);
+            }
+            ProcessingPtr op8 = Orvik::createBrushInvertMul(kTypeUInt8, std::uint8_t(strength));
+            ProcessingPtr op16 = Orvik::createBrushInvertMul(kTypeUInt16, std::uint8_t(strength));
+            op8->process3(out8.data(), mask8.data(), cover.data(), size, 0);
+            op16->process3(out16.data(), mask16.data(), cover.data(), size, 0);
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) {
+                    const std::size_t i = std::size_t(y) * 64 + std::size_t(x);
+                    const std::uint64_t k = 65535u - std::uint32_t(cover[i]) * std::uint32_t(strength) / 255u;
+                    ASSERT_EQ(out8[i], std::uint8_t(k * mask8[i] / 65535u)) << strength << " " << i;
+                    ASSERT_EQ(out16[i], std::uint16_t(k * mask16[i] / 65535u)) << strength << " " << i;
+                }
+        }
     }
 }
