@@ -16,6 +16,54 @@ namespace Orvik {
 
 using namespace DataStorage;
 
+namespace {
+
+// storeSample<std::uint8_t> without floor, whose SSE2 form is a call: the
+// rounded value is positive here, so truncation floors it.
+inline std::uint8_t store8(float v)
+{
+    const float r = v + 0.5f;
+    return !(v > 0.0f) ? std::uint8_t(0) : r >= 255.0f ? std::uint8_t(255) : std::uint8_t(int(r));
+}
+
+// One row of an 8-bit mask with 8-bit colours, in the order and rounding
+// of the per-pixel form, written as selects so that it vectorises: the
+// mask where the pixel takes part, then each colour where it does and its
+// blended alpha is not zero.
+void combineRow8(int n, int mode, const std::uint16_t* __restrict c, const std::uint8_t* __restrict b,
+                 const std::uint8_t* __restrict a, std::uint8_t* __restrict w, float* __restrict a0s,
+                 float* __restrict a1s, float* __restrict fs, float* __restrict ts, std::uint8_t* __restrict mix)
+{
+    for (int x = 0; x < n; ++x) {
+        const bool skip = c[x] == 0 || (mode == kMagicClean && !(a[x] < b[x])) ||
+                          (mode == kMagicRepair && !(a[x] > b[x]));
+        const float a0 = float(b[x]) / 255.0f, a1 = float(a[x]) / 255.0f;
+        const float f = float(c[x]) / 65535.0f;
+        const float t = a0 + (a1 - a0) * f;
+        const std::uint8_t stored = store8(t * 255.0f);
+        w[x] = skip ? w[x] : stored;
+        a0s[x] = a0;
+        a1s[x] = a1;
+        fs[x] = f;
+        ts[x] = t;
+        mix[x] = std::uint8_t(!skip && t != 0.0f);
+    }
+}
+
+void mixRow8(int n, const float* __restrict a0s, const float* __restrict a1s, const float* __restrict fs,
+             const float* __restrict ts, const std::uint8_t* __restrict mix, const std::uint8_t* __restrict base,
+             const std::uint8_t* __restrict source, std::uint8_t* __restrict out)
+{
+    for (int x = 0; x < n; ++x) {
+        const float base0 = float(base[x]), src = float(source[x]);
+        const float a0 = a0s[x];
+        const std::uint8_t v = store8((a0 * base0 + (a1s[x] * src - a0 * base0) * fs[x]) / ts[x]);
+        out[x] = mix[x] ? v : out[x];
+    }
+}
+
+} // namespace
+
 
 MagicCombine::MagicCombine(const DataChannel& coverage, const DataChannel& baseMask, const DataChannel& candidateMask,
                            DataChannel& workingMask, const PixelPlane& baseImage, const PixelPlane& sourceCopy,
@@ -100,6 +148,19 @@ template <class M, class C> void MagicCombine::runTyped(const IRect& bounds)
             const M* b = base.dataAs<M>();
             const M* a = cand.dataAs<M>();
             M* w = out.dataAs<M>();
+            if constexpr (std::is_same<M, std::uint8_t>::value && std::is_same<C, std::uint8_t>::value) {
+                float a0s[kTileSize], a1s[kTileSize], fs[kTileSize], ts[kTileSize];
+                std::uint8_t mix[kTileSize];
+                const int n = part.width();
+                for (int y = part.top; y < part.bottom; ++y) {
+                    const std::size_t i = std::size_t(y - tileRect.top) * kTileSize + std::size_t(part.left - tileRect.left);
+                    combineRow8(n, mode_, c + i, b + i, a + i, w + i, a0s, a1s, fs, ts, mix);
+                    for (std::size_t k = 0; k < mixed; ++k)
+                        mixRow8(n, a0s, a1s, fs, ts, mix, bases[k].dataAs<C>() + i, sources[k].dataAs<C>() + i,
+                                outs[k].dataAs<C>() + i);
+                }
+                continue;
+            }
             for (int y = part.top; y < part.bottom; ++y)
                 for (int x = part.left; x < part.right; ++x) {
                     const std::size_t i = std::size_t(y - tileRect.top) * kTileSize + std::size_t(x - tileRect.left);
