@@ -1,8 +1,9 @@
 // The stamp kernel against the plain per-pixel form it replaced: random
 // points, tips of both mask parities, whole-pixel and sub-pixel modes,
 // buffers partly at full coverage and stamps clipped by the buffer, the
-// coverage and the image edge; and digests of whole strokes, so a change
-// of the stamping arithmetic shows.
+// coverage and the image edge; digests of whole strokes, so a change of
+// the stamping arithmetic shows; and the Erase Brush's multiply against
+// its 64-bit form.
 #include "tools/brush/BrushStamper.h"
 #include "tools/brush/BrushTip.h"
 #include "tools/brush/InvertMulOperation.h"
