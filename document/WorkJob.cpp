@@ -158,7 +158,15 @@ void WorkJobContext::PollWhile(bool (WorkJobContext::*condition)() const,
                                QEventLoop::ProcessEventsFlags flags)
 {
     while (m_thread && m_thread->isRunning() && (this->*condition)()) {
-        QThread::msleep(unsigned(m_pollMs));
+        if (m_thread->m_reportInFlight && m_relay && m_relay->thread() == QThread::currentThread()) {
+            // A report to this thread is posted or about to be: handle it as
+            // soon as it lands rather than at the next look.
+            QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+            continue;
+        }
+        m_thread->WaitForChange(m_pollMs, [this, condition] {
+            return !(this->*condition)() || m_thread->m_reportInFlight;
+        });
         QCoreApplication::processEvents(flags);
     }
 }

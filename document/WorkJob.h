@@ -60,7 +60,8 @@ public:
     DataStorage::ProgressData& Progress() { return m_progress; }
     QThread* Thread() const;
 
-    // How often the GUI thread's waits look at the thread (10 ms).
+    // The longest gap between the GUI thread's looks at the thread while it
+    // waits (10 ms); the thread going idle or reporting ends a gap early.
     void SetPollInterval(int milliseconds) { m_pollMs = milliseconds > 0 ? milliseconds : 1; }
 
 protected:

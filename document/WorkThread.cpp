@@ -46,6 +46,10 @@ void WorkThread::run()
                 return;
             m_waiting = true;
             m_signalled = false;
+            {
+                std::lock_guard<std::mutex> poll(m_pollMutex);
+                m_pollWake.notify_all();
+            }
             m_wake.wait(lock);
             m_waiting = false;
             lock.unlock();
@@ -78,13 +82,20 @@ void WorkReportRelay::Send(int tag, const void* data)
         m_tag = tag;
         m_data = data;
     }
+    {
+        std::lock_guard<std::mutex> poll(m_thread->m_pollMutex);
+        m_thread->m_reportInFlight = true;
+        m_thread->m_pollWake.notify_all();
+    }
     QMetaObject::invokeMethod(this, "Deliver", Qt::BlockingQueuedConnection);
+    m_thread->m_reportInFlight = false;
     // Takes over what the receiver wrote while this thread waited.
     std::lock_guard<std::mutex> handled(m_mutex);
 }
 
 void WorkReportRelay::Deliver()
 {
+    m_thread->m_reportInFlight = false;
     int tag;
     const void* data;
     {

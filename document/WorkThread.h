@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -20,6 +21,14 @@ class WorkThread : public QThread {
 public:
     explicit WorkThread(WorkJobContext* context);
     ~WorkThread() override;
+
+    // Waits up to ms for done to turn true, woken by the thread going idle
+    // and by each report it sends.
+    template <class Done> void WaitForChange(int ms, Done done)
+    {
+        std::unique_lock<std::mutex> lock(m_pollMutex);
+        m_pollWake.wait_for(lock, std::chrono::milliseconds(ms), done);
+    }
 
     // Queued to the thread object's own (GUI) thread by a context destroyed
     // on its work thread: waits for the run to end, then goes.
@@ -43,6 +52,12 @@ private:
     std::atomic<bool> m_busy{false};
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    // Wakes a GUI-side wait when the thread goes idle or sends a report;
+    // taken after m_mutex, never before it.
+    std::mutex m_pollMutex;
+    std::condition_variable m_pollWake;
+    // Set from Send until the receiver's thread starts delivering it.
+    std::atomic<bool> m_reportInFlight{false};
     class WorkReportRelay* m_orphanRelay = nullptr;
 };
 

@@ -290,3 +290,28 @@ TEST(WorkJobConcurrency, SelfWaitsAreRefused)
 }
 
 #include "WorkJobConcurrencyTest.moc"
+
+TEST(WorkJobConcurrency, WaitsEndWhenTheJobIdlesOrReportsNotAtTheNextLook)
+{
+    // Looks ten minutes apart: a wait that slept through them would hang.
+    Receiver receiver;
+    IntJob job;
+    job.SetPollInterval(600000);
+    job.work = [](IntJob& self, int v) {
+        if (v % 2 == 0)
+            return; // even requests finish without a report
+        int value = v;
+        self.SignalToGUI(-4, &value);
+    };
+    job.Start(&receiver, SLOT(OnReport(int, const void*)), true, QThread::LowPriority);
+    for (int batch = 0; batch < 5; ++batch) {
+        post(job, 2 * batch);
+        post(job, 2 * batch + 1);
+        job.WaitIdle();
+        EXPECT_EQ(job.processed, 2 * batch + 2);
+    }
+    post(job, 100);
+    job.WaitIdle();
+    EXPECT_EQ(job.processed, 11);
+    EXPECT_EQ(receiver.values, (std::vector<int>{1, 3, 5, 7, 9}));
+}

@@ -17,6 +17,21 @@ namespace {
 int roundDown64(int v) { return v >= 0 ? v / 64 * 64 : -((-v + 63) / 64 * 64); }
 int roundUp64(int v) { return -roundDown64(-v); }
 
+// Screens n pixels with the bilinear blend of two tip rows, the second
+// element of each pair stepX columns on. The weights add up to at most
+// 10000, so every sum fits 32 bits.
+void stampRow(std::uint16_t* out, const std::uint16_t* self, const std::uint16_t* step, int stepX, int n,
+              std::uint32_t wSelf, std::uint32_t wX, std::uint32_t wY, std::uint32_t wXY)
+{
+    for (int k = 0; k < n; ++k) {
+        const std::uint32_t o = (std::uint32_t(step[k + stepX]) * wXY + std::uint32_t(step[k]) * wY +
+                                 std::uint32_t(self[k]) * wSelf + std::uint32_t(self[k + stepX]) * wX + 5000u) /
+                                10000u;
+        const std::uint32_t m = out[k];
+        out[k] = std::uint16_t(m + o - (o * m) / 65535u);
+    }
+}
+
 } // namespace
 
 BrushStamper::BrushStamper(BrushTip& tip, DataChannel& coverage, const std::atomic<bool>* running)
@@ -96,25 +111,69 @@ bool BrushStamper::stampPoint(const IRect& b, float x, float y, int w, int h)
 
     int tl = std::numeric_limits<int>::max(), tt = tl, tr = std::numeric_limits<int>::min(), tb = tr;
     const int bw = b.width();
+    const int maskW = t.maskWidth, maskH = t.maskHeight;
+    // Columns whose tip element and its horizontal neighbour both lie in
+    // the mask; the few outside read zeros through at().
+    const int colBase = maskW / 2 - ix;
+    const int innerLeft = std::max(r.left, std::max(-colBase, -colBase - t.stepX));
+    const int innerRight = std::min(r.right, std::min(maskW - colBase, maskW - colBase - t.stepX));
     for (int py = r.top; py < r.bottom; ++py) {
         std::uint16_t* row = stampBuffer.data() + std::size_t(py - b.top) * std::size_t(bw);
-        const int j = t.maskHeight / 2 + py - iy;
-        for (int px = r.left; px < r.right; ++px) {
+        // Full coverage stays full, but only the pixels below it count as
+        // touched.
+        int first = r.left, last = r.right;
+        while (first < last && row[first - b.left] == 65535)
+            ++first;
+        if (first == last)
+            continue;
+        while (row[last - 1 - b.left] == 65535)
+            --last;
+        tl = std::min(tl, first);
+        tr = std::max(tr, last);
+        tt = std::min(tt, py);
+        tb = std::max(tb, py + 1);
+
+        const int j = maskH / 2 + py - iy;
+        const bool selfIn = j >= 0 && j < maskH, stepIn = j + t.stepY >= 0 && j + t.stepY < maskH;
+        if (!selfIn && !stepIn)
+            continue; // no weight on this row: screening 0 keeps it
+        auto edge = [&t, &row, &b, j, colBase](int px) {
             std::uint16_t& m = row[px - b.left];
-            if (m >= 65535)
-                continue;
-            const int i = t.maskWidth / 2 + px - ix;
-            const std::int64_t o =
-                (std::int64_t(t.at(j + t.stepY, i + t.stepX)) * t.weightXY +
-                 std::int64_t(t.at(j + t.stepY, i)) * t.weightY + std::int64_t(t.at(j, i)) * t.weightSelf +
-                 std::int64_t(t.at(j, i + t.stepX)) * t.weightX + 5000) /
-                10000;
-            m = screenAdd(m, std::uint32_t(std::min<std::int64_t>(o, 65535)));
-            tl = std::min(tl, px);
-            tr = std::max(tr, px + 1);
-            tt = std::min(tt, py);
-            tb = std::max(tb, py + 1);
+            const int i = colBase + px;
+            const std::uint32_t o = (std::uint32_t(t.at(j + t.stepY, i + t.stepX)) * std::uint32_t(t.weightXY) +
+                                     std::uint32_t(t.at(j + t.stepY, i)) * std::uint32_t(t.weightY) +
+                                     std::uint32_t(t.at(j, i)) * std::uint32_t(t.weightSelf) +
+                                     std::uint32_t(t.at(j, i + t.stepX)) * std::uint32_t(t.weightX) + 5000u) /
+                                    10000u;
+            m = screenAdd(m, std::min(o, 65535u));
+        };
+        const int innerA = std::max(first, innerLeft), innerB = std::min(last, innerRight);
+        if (innerA >= innerB) {
+            for (int px = first; px < last; ++px)
+                edge(px);
+            continue;
         }
+        for (int px = first; px < innerA; ++px)
+            edge(px);
+        // A row outside the mask weighs nothing: its weights go to zero and
+        // it reads the other row.
+        const std::uint16_t* self = selfIn ? t.mask.data() + std::size_t(j) * std::size_t(maskW) : nullptr;
+        const std::uint16_t* step =
+            stepIn ? t.mask.data() + std::size_t(j + t.stepY) * std::size_t(maskW) : nullptr;
+        std::uint32_t wSelf = std::uint32_t(t.weightSelf), wX = std::uint32_t(t.weightX);
+        std::uint32_t wY = std::uint32_t(t.weightY), wXY = std::uint32_t(t.weightXY);
+        if (!self) {
+            self = step;
+            wSelf = wX = 0;
+        }
+        if (!step) {
+            step = self;
+            wY = wXY = 0;
+        }
+        stampRow(row + (innerA - b.left), self + (colBase + innerA), step + (colBase + innerA), t.stepX,
+                 innerB - innerA, wSelf, wX, wY, wXY);
+        for (int px = innerB; px < last; ++px)
+            edge(px);
     }
     if (tl >= tr)
         return false;
@@ -156,8 +215,6 @@ bool BrushStamper::stampSegment(double px0, double py0, double px1, double py1)
     box.intersect(coverage_.rect());
     if (box.isEmpty())
         return false;
-    stampBuffer.resize(std::size_t(box.width()) * std::size_t(box.height()));
-    DataStorage::getData(coverage_, box, stampBuffer.data(), 0);
 
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -167,6 +224,13 @@ bool BrushStamper::stampSegment(double px0, double py0, double px1, double py1)
     const float u = x0 - dx * (carriedDistance / length);
     const float v = y0 - dy * (carriedDistance / length);
     float remaining = carriedDistance + length;
+    if (remaining < spacing) {
+        // Shorter than the spacing: no stamp, so the coverage is not read.
+        carriedDistance = remaining;
+        return false;
+    }
+    stampBuffer.resize(std::size_t(box.width()) * std::size_t(box.height()));
+    DataStorage::getData(coverage_, box, stampBuffer.data(), 0);
     const float sx = dx * spacing / length, sy = dy * spacing / length;
     bool changed = false;
     for (int n = 1; remaining >= spacing; ++n) {

@@ -72,14 +72,17 @@ public:
         auto* d = static_cast<M*>(dst);
         const auto* m = static_cast<const M*>(s1);
         const auto* c = static_cast<const std::uint16_t*>(s2);
-        for (int r = 0; r < size.height; ++r)
-            for (int x = 0; x < size.width; ++x) {
+        // Locals, so the stores (which may alias anything) do not reload them.
+        const std::uint32_t s = strength;
+        const int width = size.width, height = size.height;
+        for (int r = 0; r < height; ++r)
+            for (int x = 0; x < width; ++x) {
                 const long i = long(r) * 64 + x;
-                const std::uint32_t k = 65535u - std::uint32_t(c[i]) * strength / 255u;
+                const std::uint32_t k = 65535u - std::uint32_t(c[i]) * s / 255u;
                 if constexpr (std::is_floating_point<M>::value)
                     d[i] = M(float(k) * m[i] / 65535.0f);
-                else
-                    d[i] = M(std::uint64_t(k) * m[i] / 65535u);
+                else // both factors fit 16 bits, so does the quotient: 32 bits vectorise
+                    d[i] = M(k * std::uint32_t(m[i]) / 65535u);
             }
     }
 

@@ -1,0 +1,120 @@
+// The 8-bit Magic Brush combine against the per-pixel form it replaced, on
+// random masks, coverage and colours over several tiles: every mode, a
+// bounds rectangle that cuts tiles at odd places, tiles without coverage,
+// values at both ends of their range, and source tiles that are (and are
+// not) the stroke-start tiles.
+#include "tools/brush/MagicCombine.h"
+#include "tools/brush/MagicModel.h"
+
+#include "storage/DataChannel.h"
+#include "storage/PixelFormat.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+#include "tools/brush/SampleValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using Orvik::IRect;
+using Orvik::ISize;
+using Orvik::MagicCombine;
+using namespace Orvik::DataStorage;
+
+namespace {
+
+constexpr int kCombineW = 150, kCombineH = 131;
+
+std::vector<std::uint8_t> combineBytes(const DataChannel& ch)
+{
+    std::vector<std::uint8_t> v(std::size_t(ch.width()) * std::size_t(ch.height()));
+    getData(ch, ch.rect(), v.data(), 0);
+    return v;
+}
+
+std::uint8_t extreme8(std::mt19937& rng)
+{
+    const std::uint32_t p = rng();
+    return p % 6 == 0 ? 0 : p % 6 == 1 ? 255 : std::uint8_t(p >> 8);
+}
+
+} // namespace
+
+TEST(MagicCombineKernel, EightBitMatchesThePerPixelForm)
+{
+    std::mt19937 rng(59);
+    const ISize size{kCombineW, kCombineH};
+    const std::size_t n = std::size_t(kCombineW) * kCombineH;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::uint8_t> base(n), cand(n);
+        std::vector<std::uint16_t> cov(n);
+        std::vector<std::uint8_t> baseRgb[3], srcRgb[3];
+        for (auto& v : baseRgb)
+            v.resize(n);
+        for (auto& v : srcRgb)
+            v.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int x = int(i % kCombineW), y = int(i / kCombineW);
+            base[i] = extreme8(rng);
+            cand[i] = extreme8(rng);
+            const std::uint32_t p = rng();
+            // The first tile column has no coverage at all.
+            cov[i] = x < 64 && y < 64 ? 0 : p % 5 == 0 ? 0 : p % 5 == 1 ? 65535 : std::uint16_t(p >> 7);
+            for (int k = 0; k < 3; ++k) {
+                baseRgb[k][i] = extreme8(rng);
+                srcRgb[k][i] = extreme8(rng);
+            }
+        }
+        DataChannel baseMask(size, kTypeUInt8), candidate(size, kTypeUInt8), coverage(size, kTypeUInt16);
+        setData(baseMask, baseMask.rect(), base.data(), 0);
+        setData(candidate, candidate.rect(), cand.data(), 0);
+        setData(coverage, coverage.rect(), cov.data(), 0);
+        static const int ids[] = {kChRed, kChGreen, kChBlue, -1};
+        const PixelFormat format(ids, kTypeUInt8);
+        PixelPlane baseImage(format.getChannels(), kTypeUInt8, size);
+        for (int k = 0; k < 3; ++k)
+            setData(*baseImage.getWritableChannel(ids[k]), baseImage.rect(), baseRgb[k].data(), 0);
+        PixelPlane source = baseImage;
+        // Odd rounds share every source tile with the start image.
+        if (round % 2 == 0)
+            for (int k = 0; k < 3; ++k)
+                setData(*source.getWritableChannel(ids[k]), source.rect(), srcRgb[k].data(), 0);
+        const int mode = 1 + round % 3;
+        const IRect bounds(int(rng() % 40), int(rng() % 30), kCombineW - int(rng() % 30), kCombineH - int(rng() % 20));
+
+        DataChannel working = baseMask;
+        PixelPlane workingImage = baseImage;
+        MagicCombine(coverage, baseMask, candidate, working, baseImage, source, workingImage, mode).run(bounds);
+
+        // The per-pixel form.
+        std::vector<std::uint8_t> w = base;
+        std::vector<std::uint8_t> out[3] = {baseRgb[0], baseRgb[1], baseRgb[2]};
+        const bool mixes = round % 2 == 0;
+        for (int y = bounds.top; y < bounds.bottom; ++y)
+            for (int x = bounds.left; x < bounds.right; ++x) {
+                const std::size_t i = std::size_t(y) * kCombineW + std::size_t(x);
+                if (cov[i] == 0)
+                    continue;
+                if ((mode == Orvik::kMagicClean && !(cand[i] < base[i])) ||
+                    (mode == Orvik::kMagicRepair && !(cand[i] > base[i])))
+                    continue;
+                const float a0 = float(base[i]) / 255.0f, a1 = float(cand[i]) / 255.0f;
+                const float f = float(cov[i]) / 65535.0f;
+                const float t = a0 + (a1 - a0) * f;
+                w[i] = Orvik::BrushDetail::storeSample<std::uint8_t>(t * 255.0f);
+                if (t == 0.0f || !mixes)
+                    continue;
+                for (int k = 0; k < 3; ++k) {
+                    const float base0 = float(baseRgb[k][i]), src = float(srcRgb[k][i]);
+                    out[k][i] = Orvik::BrushDetail::storeSample<std::uint8_t>(
+                        (a0 * base0 + (a1 * src - a0 * base0) * f) / t);
+                }
+            }
+        ASSERT_EQ(combineBytes(working), w);
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(combineBytes(*workingImage.getChannel(ids[k])), out[k]) << k;
+    }
+}
