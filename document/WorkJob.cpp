@@ -56,6 +56,7 @@ void WorkJobContext::Start(QObject* receiver, const char* member, bool enabled, 
     }
     if (!m_thread->isRunning()) {
         m_thread->m_stop = false;
+        m_thread->m_leaving = false;
         m_thread->start(QThread::Priority(priority));
     }
 }
@@ -154,6 +155,11 @@ bool WorkJobContext::IsRunning() const
     return m_thread && m_thread->isRunning();
 }
 
+bool WorkJobContext::IsStillInRun() const
+{
+    return IsRunning() && !m_thread->m_leaving;
+}
+
 void WorkJobContext::PollWhile(bool (WorkJobContext::*condition)() const,
                                QEventLoop::ProcessEventsFlags flags)
 {
@@ -179,7 +185,7 @@ void WorkJobContext::StopAndWait()
         m_thread->m_enabled = false;
         m_thread->m_wake.notify_all();
     }
-    PollWhile(&WorkJobContext::IsRunning, QEventLoop::ExcludeUserInputEvents);
+    PollWhile(&WorkJobContext::IsStillInRun, QEventLoop::ExcludeUserInputEvents);
     // isRunning turns false before the thread has fully left run.
     m_thread->wait();
     std::lock_guard<std::mutex> joined(m_thread->m_mutex);

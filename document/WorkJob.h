@@ -80,6 +80,8 @@ private:
     bool OnWorkThread() const;
     void PollWhile(bool (WorkJobContext::*condition)() const, QEventLoop::ProcessEventsFlags flags);
     bool IsRunning() const;
+    // Running and not yet past the end of its run (what a stop waits for).
+    bool IsStillInRun() const;
     void StopAndWait();
 
     WorkThread* m_thread = nullptr;

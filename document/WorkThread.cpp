@@ -20,10 +20,25 @@ struct LastPassThrough {
     ~LastPassThrough() { std::lock_guard<std::mutex> lock(mutex); }
 };
 
+// Wakes a GUI-side wait for the thread's end, which would otherwise sleep
+// out its poll interval: leaving run() is the one change nothing else reports.
+struct LeaveNotice {
+    WorkThread& thread;
+    ~LeaveNotice() { thread.NoticeLeaving(); }
+};
+
 } // namespace
+
+void WorkThread::NoticeLeaving()
+{
+    std::lock_guard<std::mutex> poll(m_pollMutex);
+    m_leaving = true;
+    m_pollWake.notify_all();
+}
 
 void WorkThread::run()
 {
+    LeaveNotice leave{*this};
     LastPassThrough last{m_mutex};
     CrashReporter crashScope;
     if (m_stop)

@@ -30,6 +30,9 @@ public:
         m_pollWake.wait_for(lock, std::chrono::milliseconds(ms), done);
     }
 
+    // Marks the run as over and wakes a waiting WaitForChange.
+    void NoticeLeaving();
+
     // Queued to the thread object's own (GUI) thread by a context destroyed
     // on its work thread: waits for the run to end, then goes.
     Q_INVOKABLE void ReleaseOrphan();
@@ -58,6 +61,8 @@ private:
     std::condition_variable m_pollWake;
     // Set from Send until the receiver's thread starts delivering it.
     std::atomic<bool> m_reportInFlight{false};
+    // Set as run() returns (after its last pass); cleared at each start.
+    std::atomic<bool> m_leaving{false};
     class WorkReportRelay* m_orphanRelay = nullptr;
 };
 

@@ -10,9 +10,11 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -293,10 +295,10 @@ TEST(WorkJobConcurrency, SelfWaitsAreRefused)
 
 TEST(WorkJobConcurrency, WaitsEndWhenTheJobIdlesOrReportsNotAtTheNextLook)
 {
-    // Looks ten minutes apart: a wait that slept through them would hang.
+    // Looks an hour apart: a wait that slept through them would hang.
     Receiver receiver;
     IntJob job;
-    job.SetPollInterval(600000);
+    job.SetPollInterval(3600000);
     job.work = [](IntJob& self, int v) {
         if (v % 2 == 0)
             return; // even requests finish without a report
@@ -314,4 +316,15 @@ TEST(WorkJobConcurrency, WaitsEndWhenTheJobIdlesOrReportsNotAtTheNextLook)
     job.WaitIdle();
     EXPECT_EQ(job.processed, 11);
     EXPECT_EQ(receiver.values, (std::vector<int>{1, 3, 5, 7, 9}));
+    // So would the stop's wait for the thread to leave its run: the request
+    // still runs when the stop begins to wait.
+    std::atomic<bool> started{false};
+    job.work = [&started](IntJob&, int) {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    post(job, 200);
+    while (!started)
+        std::this_thread::yield();
+    job.Stop();
 }
