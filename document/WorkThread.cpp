@@ -38,8 +38,10 @@ void WorkThread::NoticeLeaving()
 
 void WorkThread::run()
 {
-    LeaveNotice leave{*this};
     LastPassThrough last{m_mutex};
+    // Before the last pass (destroyed first), which orders it before the
+    // stopper's join as ThreadSanitizer sees it.
+    LeaveNotice leave{*this};
     CrashReporter crashScope;
     if (m_stop)
         return;
