@@ -11,6 +11,7 @@
 #include "storage/InterleaveKernels.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+#include "view/TexelGather.h"
 #include "view/Texture.h"
 #include "view/TextureGrid.h"
 #include "view/ViewLog.h"
@@ -144,29 +145,31 @@ void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, cons
         grid = ch[k];
     if (!grid)
         return;
-    DS::DataChannel::TileReadOnly tiles[4];
-    for (int k = 0; k < 4; ++k)
-        if (ch[k])
-            tiles[k] = DS::DataChannel::TileReadOnly(ch[k], -1);
+    // A tile row's tiles of each channel attached a few at a time under one
+    // hold of its lock.
+    constexpr int kRun = 4;
+    DS::DataChannel::TileReadOnly tiles[4][kRun];
+    const int lastCol = (r.right + 63) >> 6;
     for (int row = r.top >> 6; row < (r.bottom + 63) >> 6; ++row)
-        for (int col = r.left >> 6; col < (r.right + 63) >> 6; ++col) {
-            const int n = grid->tileNumber(col, row);
-            const IRect part = IRect::intersected(grid->tileRect(n), r);
-            if (part.isEmpty())
-                continue;
-            const std::ptrdiff_t at = std::ptrdiff_t((part.top & 63) * 64 + (part.left & 63));
-            const std::uint8_t* src[4];
-            for (int k = 0; k < 4; ++k) {
-                if (ch[k]) {
-                    tiles[k].switchTo(n);
-                    src[k] = tiles[k].data() + at;
-                } else {
-                    src[k] = opaque.bytes + at;
-                }
+        for (int first = r.left >> 6; first < lastCol; first += kRun) {
+            const int count = std::min(kRun, lastCol - first);
+            const int n0 = grid->tileNumber(first, row);
+            for (int k = 0; k < 4; ++k)
+                if (ch[k])
+                    DS::DataChannel::TileReadOnly::attachRun(tiles[k], ch[k], n0, count);
+            for (int i = 0; i < count; ++i) {
+                const IRect part = IRect::intersected(grid->tileRect(n0 + i), r);
+                const std::ptrdiff_t at = std::ptrdiff_t((part.top & 63) * 64 + (part.left & 63));
+                const std::uint8_t* src[4];
+                for (int k = 0; k < 4; ++k)
+                    src[k] = (ch[k] ? tiles[k][i].data() : opaque.bytes) + at;
+                std::uint8_t* dst =
+                    bits + (part.top - rect.top) * std::ptrdiff_t(pitch) + (part.left - rect.left) * 4;
+                if (part.width() == 64)
+                    gatherTexelRows(dst, pitch, src, part.height());
+                else
+                    DS::Detail::interleave4(1, dst, std::size_t(pitch), src, part.width(), part.height());
             }
-            DS::Detail::interleave4(
-                1, bits + (part.top - rect.top) * std::ptrdiff_t(pitch) + (part.left - rect.left) * 4,
-                std::size_t(pitch), src, part.width(), part.height());
         }
 }
 

@@ -3,6 +3,7 @@
 // the first frame of a 3840x2160 view of a 24 MP pyramid at zoom 1, with
 // and without a display transform, beside a memcpy of the frame's bytes.
 #include "color/ProfileManager.h"
+#include "processing/simd/CpuLevel.h"
 #include "platform/gpu/GpuDevice.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
@@ -69,8 +70,13 @@ PixelPlane photo(const std::vector<int>& ids, int type, ISize size, const CMM::c
     return plane;
 }
 
-void tileConversion(benchmark::State& state, std::vector<int> ids, int type, bool transform)
+// sse2Only keeps the texel gather on its SSE2 form where the processor has AVX2.
+void tileConversion(benchmark::State& state, std::vector<int> ids, int type, bool transform, bool sse2Only = false)
 {
+    struct Avx2Gate {
+        explicit Avx2Gate(bool off) { DataStorage::Simd::setAvx2Override(off ? 0 : -1); }
+        ~Avx2Gate() { DataStorage::Simd::setAvx2Override(-1); }
+    } gate(sse2Only);
     DataPyramid pyramid(photo(ids, type, ISize{512, 512}, transform ? adobeRgb() : CMM::cProfile::ptr_t()));
     cTextureGrid::sCacheEntry e(&pyramid);
     e.Setup(0, 0x1C, transform ? screen() : CMM::cProfile::ptr_t());
@@ -104,6 +110,7 @@ const std::vector<int> kRgba = {kChRed, kChGreen, kChBlue, kChAlpha};
 const std::vector<int> kRgb = {kChRed, kChGreen, kChBlue};
 
 BENCHMARK_CAPTURE(tileConversion, rgba8_direct, kRgba, kTypeUInt8, false);
+BENCHMARK_CAPTURE(tileConversion, rgba8_direct_sse2, kRgba, kTypeUInt8, false, true);
 BENCHMARK_CAPTURE(tileConversion, rgba16_direct, kRgba, kTypeUInt16, false);
 BENCHMARK_CAPTURE(tileConversion, rgbaFloat_direct, kRgba, kTypeFloat, false);
 BENCHMARK_CAPTURE(tileConversion, rgb8_transform, kRgb, kTypeUInt8, true);
