@@ -202,10 +202,12 @@ struct BlockAxis {
     const __m128i x = _mm_madd_epi16(u, scale);
     // q = (x + 32767) / 65535 as (y + (y >> 16) + 1) >> 16, y = x + 32767.
     const __m128i y = _mm_add_epi32(x, _mm_set1_epi32(0x7FFF));
-    const __m128i q = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, _mm_set1_epi32(0x8000)), _mm_srli_epi32(y, 16)), 16);
+    const __m128i q =
+        _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, _mm_set1_epi32(0x8000)), _mm_srli_epi32(y, 16)), 16);
     const __m128i f = _mm_add_epi32(x, q);
     const __m128i top = _mm_cmpeq_epi32(u, _mm_set1_epi32(0x40007FFF)); // u == 0xFFFF
-    const __m128i step = _mm_or_si128(_mm_andnot_si128(top, stride), _mm_set1_epi32(std::int32_t(0x80000000u)));
+    const __m128i step =
+        _mm_or_si128(_mm_andnot_si128(top, stride), _mm_set1_epi32(std::int32_t(0x80000000u)));
     return {_mm_madd_epi16(_mm_srli_epi32(f, 16), stride), _mm_xor_si128(_mm_slli_epi32(f, 16), step)};
 }
 
@@ -280,8 +282,9 @@ struct BlockConstants {
     __m128i scale, stride[3], lastSafe;
 };
 
-template <int NO> [[gnu::always_inline]] inline void blockCells(const BlockConstants& k, const std::uint16_t* in,
-                                                               BlockCells& cells)
+template <int NO>
+[[gnu::always_inline]] inline void blockCells(const BlockConstants& k, const std::uint16_t* in,
+                                              BlockCells& cells)
 {
     __m128i far = _mm_setzero_si128();
     for (int h = 0; h < 2; ++h) {
@@ -326,7 +329,8 @@ template <int NO> [[gnu::always_inline]] inline void blockCells(const BlockConst
 
 // The nodes' samples, the blend and the packed outputs of one block.
 template <int NO>
-[[gnu::always_inline]] inline void blockOutputs(const BlockCells& cells, const std::uint16_t* t, std::uint16_t* out)
+[[gnu::always_inline]] inline void blockOutputs(const BlockCells& cells, const std::uint16_t* t,
+                                                std::uint16_t* out)
 {
     __m128i v[4][4]; // [corner][output]
     for (int k = 0; k < 4; ++k)
@@ -369,11 +373,12 @@ template <int NO>
 // at or behind in serves). With three outputs a node reads four samples:
 // blocks that touch the table's last node go one at a time.
 template <int NO>
-int tetrahedralBlocks(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t, int n)
+int tetrahedralBlocks(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out,
+                      const std::uint16_t* t, int n)
 {
     static_assert(NO == 3 || NO == 4);
     const int blocks = n / 8;
-    if (blocks == 0 || p.stride[2] > kMaxBlockStride || 2 * p.domain > kMaxBlockStride)
+    if (blocks == 0 || p.samples < 2 || p.stride[2] > kMaxBlockStride || 2 * p.domain > kMaxBlockStride)
         return 0;
     BlockConstants k;
     k.scale = _mm_set1_epi32(p.domain | (2 * p.domain) << 16);
@@ -410,7 +415,8 @@ void interpTetrahedralRun(const sGridParams& p, const std::uint16_t* in, std::ui
     }
     if (p.outputs == 3 || p.outputs == 4) {
 #if defined(__SSE2__)
-        const int done = p.outputs == 3 ? tetrahedralBlocks<3>(p, in, out, t, n) : tetrahedralBlocks<4>(p, in, out, t, n);
+        const int done =
+            p.outputs == 3 ? tetrahedralBlocks<3>(p, in, out, t, n) : tetrahedralBlocks<4>(p, in, out, t, n);
         in += 3 * done;
         out += p.outputs * done;
         n -= done;

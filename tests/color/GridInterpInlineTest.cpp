@@ -196,9 +196,9 @@ TEST(GridInterpInlineTest, RunBlocksMatchOneCallAtTheirLimits)
         bool ends;
         int behind; // samples the output starts before the input (3 outputs)
     };
-    const Case cases[] = {{33, 3, true, 0}, {33, 4, true, 0}, {17, 3, false, 1}, {33, 3, true, 5},
+    const Case cases[] = {{33, 3, true, 0},   {33, 4, true, 0},   {17, 3, false, 1}, {33, 3, true, 5},
                           {104, 3, false, 0}, {105, 3, false, 0}, {90, 4, false, 0}, {91, 4, false, 0},
-                          {2, 3, true, 0}, {2, 4, false, 0}};
+                          {2, 3, true, 0},    {2, 4, false, 0}};
     std::mt19937 rng(36);
     for (const Case& c : cases) {
         const sGridParams p(c.samples, 3, c.outputs, true);
@@ -219,15 +219,18 @@ TEST(GridInterpInlineTest, RunBlocksMatchOneCallAtTheirLimits)
                     const std::vector<std::uint16_t> in(want);
                     if (c.behind == 0) {
                         for (int i = 0; i < n; ++i)
-                            interpTetrahedral(p, in.data() + 3 * i, want.data() + c.outputs * i, table.data());
+                            interpTetrahedral(p, in.data() + 3 * i, want.data() + c.outputs * i,
+                                              table.data());
                         interpTetrahedralRun(p, in.data(), got.data(), table.data(), n);
                     } else {
                         for (int i = 0; i < n; ++i)
-                            interpTetrahedral(p, want.data() + c.behind + 3 * i, want.data() + 3 * i, table.data());
+                            interpTetrahedral(p, want.data() + c.behind + 3 * i, want.data() + 3 * i,
+                                              table.data());
                         interpTetrahedralRun(p, got.data() + c.behind, got.data(), table.data(), n);
                     }
                     for (std::size_t j = 0; j < want.size(); ++j) {
-                        const std::size_t at = std::min<std::size_t>(j / std::size_t(c.outputs), std::size_t(n - 1));
+                        const std::size_t at =
+                            std::min<std::size_t>(j / std::size_t(c.outputs), std::size_t(n - 1));
                         ASSERT_EQ(got[j], want[j])
                             << c.samples << " points, outputs " << c.outputs << " avx2 " << avx2 << " behind "
                             << c.behind << " length " << n << " evaluation " << at << " in "
@@ -253,7 +256,8 @@ TEST(GridInterpInlineTest, RunsReadNothingPastTheTable)
         const std::vector<std::uint16_t> table = runTestTable(p, false, rng);
         const std::size_t bytes = table.size() * sizeof(std::uint16_t);
         const std::size_t mapped = (bytes + page - 1) / page * page;
-        void* region = mmap(nullptr, mapped + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* region =
+            mmap(nullptr, mapped + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         ASSERT_NE(region, MAP_FAILED);
         ASSERT_EQ(mprotect(static_cast<char*>(region) + mapped, page, PROT_NONE), 0);
         auto* guarded = reinterpret_cast<std::uint16_t*>(static_cast<char*>(region) + mapped - bytes);
