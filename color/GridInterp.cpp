@@ -237,6 +237,7 @@ struct BlockAxis {
     __m128i low = _mm_add_epi16(lo, _mm_set1_epi16(0x7FFF));
     __m128i t0 = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_set1_epi32(0x7FFF));
     __m128i t1 = _mm_add_epi32(_mm_unpackhi_epi16(lo, hi), _mm_set1_epi32(0x7FFF));
+#pragma GCC unroll 8
     for (int k = 1; k < 4; ++k) {
         lo = _mm_mullo_epi16(v[k], w[k]);
         hi = _mm_mulhi_epu16(v[k], w[k]);
@@ -258,6 +259,7 @@ template <int NO>
 [[gnu::always_inline]] inline void gatherNodes(const std::uint16_t* table, const std::int32_t* at, __m128i* s)
 {
     __m128i n[8];
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i)
         n[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + at[i]));
     const __m128i a01 = _mm_unpacklo_epi16(n[0], n[1]), a23 = _mm_unpacklo_epi16(n[2], n[3]);
@@ -287,6 +289,7 @@ template <int NO>
                                               BlockCells& cells)
 {
     __m128i far = _mm_setzero_si128();
+#pragma GCC unroll 8
     for (int h = 0; h < 2; ++h) {
         const std::uint16_t* at = in + 12 * h;
         const BlockAxis x = blockAxis(inputLanes(at), k.scale, k.stride[2]);
@@ -333,9 +336,11 @@ template <int NO>
                                                 std::uint16_t* out)
 {
     __m128i v[4][4]; // [corner][output]
+#pragma GCC unroll 8
     for (int k = 0; k < 4; ++k)
         gatherNodes<NO>(t, cells.corner[k], v[k]);
     __m128i o[4];
+#pragma GCC unroll 8
     for (int c = 0; c < NO; ++c) {
         const __m128i vc[4] = {v[0][c], v[1][c], v[2][c], v[3][c]};
         o[c] = blendBlock(vc, cells.w);
