@@ -51,9 +51,10 @@ void interpOneInput(const sGridParams& p, const std::uint16_t* in, std::uint16_t
 void interpTrilinear(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* table);
 void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* table);
 // n evaluations of a 3-input grid, inputs and outputs packed: the same
-// bytes as n calls of interpTetrahedral, the set-up done once (in AVX2,
-// eight at a time, where the processor has it). out may equal in when the
-// grid has at most 3 outputs; n <= 0 converts nothing.
+// bytes as n calls of interpTetrahedral, the set-up done once (grids of 3
+// or 4 outputs eight at a time, in AVX2 where the processor has it, else in
+// SSE2). out may equal in, or lie behind it, when the grid has at most 3
+// outputs; n <= 0 converts nothing.
 void interpTetrahedralRun(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out,
                           const std::uint16_t* table, int n);
 void interpFourInputs(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* table);

@@ -8,8 +8,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 using namespace Orvik::CMM;
 
@@ -166,5 +172,115 @@ TEST(GridInterpInlineTest, RunsMatchOneCallPerEvaluation)
         Simd::setAvx2Override(-1);
     }
 }
+
+// A grid of random nodes, or (ends) of nodes mostly at the ends of the
+// range and around its middle, where the rounding's cases meet.
+std::vector<std::uint16_t> runTestTable(const sGridParams& p, bool ends, std::mt19937& rng)
+{
+    const std::uint16_t values[] = {0, 1, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
+    std::vector<std::uint16_t> table(std::size_t(p.stride[2]) * std::size_t(p.samples));
+    for (std::uint16_t& v : table)
+        v = ends && rng() % 4 != 0 ? values[rng() % 6] : std::uint16_t(rng());
+    return table;
+}
+
+// Runs against one call per evaluation where the blocks of eight meet their
+// limits: nodes at the ends of the range, the largest grids the blocks take
+// and the smallest they leave to the one-at-a-time form, and outputs behind
+// their inputs in one buffer (as 16-bit conversions allow); AVX2 off and on.
+TEST(GridInterpInlineTest, RunBlocksMatchOneCallAtTheirLimits)
+{
+    namespace Simd = Orvik::DataStorage::Simd;
+    struct Case {
+        int samples, outputs;
+        bool ends;
+        int behind; // samples the output starts before the input (3 outputs)
+    };
+    const Case cases[] = {{33, 3, true, 0},   {33, 4, true, 0},   {17, 3, false, 1}, {33, 3, true, 5},
+                          {104, 3, false, 0}, {105, 3, false, 0}, {90, 4, false, 0}, {91, 4, false, 0},
+                          {2, 3, true, 0},    {2, 4, false, 0}};
+    std::mt19937 rng(36);
+    for (const Case& c : cases) {
+        const sGridParams p(c.samples, 3, c.outputs, true);
+        const std::vector<std::uint16_t> table = runTestTable(p, c.ends, rng);
+        const int rounds = c.samples > 33 ? 4 : 40;
+        for (const bool avx2 : {false, true}) {
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            if (avx2 && !Simd::avx2Available())
+                continue;
+            int round = 0;
+            for (int pass = 0; pass < rounds; ++pass)
+                for (const int n : {8, 13, 24, 57, 200}) {
+                    // One buffer: inputs from c.behind, outputs from 0.
+                    std::vector<std::uint16_t> want(std::size_t(c.behind + std::max(3, c.outputs) * n) + 8);
+                    for (int i = 0; i < n; ++i)
+                        cellInput(rng, round++, want.data() + c.behind + 3 * i);
+                    std::vector<std::uint16_t> got(want);
+                    const std::vector<std::uint16_t> in(want);
+                    if (c.behind == 0) {
+                        for (int i = 0; i < n; ++i)
+                            interpTetrahedral(p, in.data() + 3 * i, want.data() + c.outputs * i,
+                                              table.data());
+                        interpTetrahedralRun(p, in.data(), got.data(), table.data(), n);
+                    } else {
+                        for (int i = 0; i < n; ++i)
+                            interpTetrahedral(p, want.data() + c.behind + 3 * i, want.data() + 3 * i,
+                                              table.data());
+                        interpTetrahedralRun(p, got.data() + c.behind, got.data(), table.data(), n);
+                    }
+                    for (std::size_t j = 0; j < want.size(); ++j) {
+                        const std::size_t at =
+                            std::min<std::size_t>(j / std::size_t(c.outputs), std::size_t(n - 1));
+                        ASSERT_EQ(got[j], want[j])
+                            << c.samples << " points, outputs " << c.outputs << " avx2 " << avx2 << " behind "
+                            << c.behind << " length " << n << " evaluation " << at << " in "
+                            << in[c.behind + 3 * at] << ' ' << in[c.behind + 3 * at + 1] << ' '
+                            << in[c.behind + 3 * at + 2];
+                    }
+                }
+        }
+        Simd::setAvx2Override(-1);
+    }
+}
+
+#if defined(__linux__)
+// Evaluations in the grid's last cell read no sample past the table: the
+// table ends where an unreadable page begins.
+TEST(GridInterpInlineTest, RunsReadNothingPastTheTable)
+{
+    namespace Simd = Orvik::DataStorage::Simd;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::mt19937 rng(37);
+    for (const int outputs : {3, 4}) {
+        const sGridParams p(33, 3, outputs, true);
+        const std::vector<std::uint16_t> table = runTestTable(p, false, rng);
+        const std::size_t bytes = table.size() * sizeof(std::uint16_t);
+        const std::size_t mapped = (bytes + page - 1) / page * page;
+        void* region =
+            mmap(nullptr, mapped + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(region, MAP_FAILED);
+        ASSERT_EQ(mprotect(static_cast<char*>(region) + mapped, page, PROT_NONE), 0);
+        auto* guarded = reinterpret_cast<std::uint16_t*>(static_cast<char*>(region) + mapped - bytes);
+        std::memcpy(guarded, table.data(), bytes);
+        for (const bool avx2 : {false, true}) {
+            Simd::setAvx2Override(avx2 ? -1 : 0);
+            if (avx2 && !Simd::avx2Available())
+                continue;
+            // Inputs in the top cell of each axis, a third of them at 0xFFFF.
+            const int n = 4096;
+            std::vector<std::uint16_t> in(3 * std::size_t(n));
+            for (std::uint16_t& v : in)
+                v = rng() % 3 == 0 ? 0xFFFF : std::uint16_t(65535 - rng() % 2048);
+            std::vector<std::uint16_t> want(std::size_t(outputs) * std::size_t(n)), got(want);
+            for (int i = 0; i < n; ++i)
+                interpTetrahedral(p, in.data() + 3 * i, want.data() + outputs * i, table.data());
+            interpTetrahedralRun(p, in.data(), got.data(), guarded, n);
+            EXPECT_EQ(got, want) << "outputs " << outputs << " avx2 " << avx2;
+        }
+        Simd::setAvx2Override(-1);
+        munmap(region, mapped + page);
+    }
+}
+#endif
 
 } // namespace
