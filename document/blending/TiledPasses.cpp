@@ -1,6 +1,9 @@
 #include "document/blending/TiledPasses.h"
 
 #include "processing/ApplyProcessing.h"
+#include "processing/BlendOperation.h"
+#include "processing/simd/LerpPlanes.h"
+#include "processing/simd/PixelRules.h"
 #include "storage/DataChannel.h"
 #include "storage/Region.h"
 
@@ -51,6 +54,33 @@ bool readsAreSafe(const TiledPass* passes, int count)
     return true;
 }
 
+// A planes run: one 8-bit Normal blend with the same alphas throughout.
+bool planesRunsFit(const TiledPass* passes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int n = passes[i].planes;
+        if (n <= 1)
+            continue;
+        if (i + n > count || !dynamic_cast<BlendProcessing*>(passes[i].op))
+            return false;
+        for (int a = 0; a < 5; ++a)
+            if (passes[i].op->getArgType(a) != kTypeUInt8)
+                return false;
+        for (int k = i; k < i + n; ++k) {
+            const TiledPass& p = passes[k];
+            if (p.op != passes[i].op || p.count != 4 || (k > i && p.planes > 1))
+                return false;
+            for (int j : {1, 3}) {
+                const SrcArg &s = p.sources[j], &f = passes[i].sources[j];
+                if (s.channel != f.channel || s.x != f.x || s.y != f.y)
+                    return false;
+            }
+        }
+        i += n - 1;
+    }
+    return true;
+}
+
 struct Planned {
     const SrcArg* sources[kMaxSources];
     DataStorage::Detail::ProcessingPlan plan;
@@ -90,6 +120,10 @@ public:
         }
         for (int tx = tx0_; tx < tx0_ + width_; ++tx)
             for (int i = 0; i < count; ++i) {
+                if (passes[i].planes > 1 && planes(passes, planned, i, tx, ty)) {
+                    i += passes[i].planes - 1;
+                    continue;
+                }
                 const Planned& p = planned[i];
                 if (p.empty)
                     continue;
@@ -117,6 +151,73 @@ private:
                 return int(k);
         entries_.push_back({ch, dx, dy, std::vector<DataChannel::TileReadOnly>(std::size_t(width_))});
         return int(entries_.size()) - 1;
+    }
+
+    static bool inside(const Planned& p, int tx, int ty)
+    {
+        if (p.empty)
+            return false;
+        const IRect& q = p.plan.region.rects().front();
+        return tx * 64 >= q.left && ty * 64 >= q.top && tx * 64 + 64 <= q.right && ty * 64 + 64 <= q.bottom;
+    }
+
+    // Passes first.. of a planes run on a whole tile: each plane's constant
+    // check as whole() asks it, then, when every plane is to be computed in
+    // one opaque backdrop case with a layer alpha of its own, the planes in
+    // one kernel; false, with nothing written, leaves the tile to one pass
+    // at a time.
+    bool planes(const TiledPass* passes, const Planned* planned, int first, int tx, int ty)
+    {
+        constexpr int kMaxPlanes = 8;
+        const int n = passes[first].planes;
+        if (n > kMaxPlanes)
+            return false;
+        auto& op = static_cast<BlendProcessing&>(*passes[first].op);
+        const void* d[kMaxPlanes][kMaxSources];
+        int kase = -1;
+        for (int k = 0; k < n; ++k) {
+            const int i = first + k;
+            const TiledPass& pass = passes[i];
+            if (!inside(planned[i], tx, ty))
+                return false;
+            const void* u[kMaxSources];
+            bool anyUniform = false;
+            for (int j = 0; j < pass.count; ++j) {
+                const DataChannel::TileReadOnly& pin = entries_[std::size_t(slots_[i][j])].pins[std::size_t(tx - tx0_)];
+                if (!pin.isAttached())
+                    return false;
+                d[k][j] = pin.data();
+                u[j] = pin.isUniform() ? d[k][j] : nullptr;
+                anyUniform = anyUniform || u[j];
+            }
+            // A layer alpha of one value takes the constant-weight kernels.
+            if (u[3] || !anyUniform)
+                return false;
+            const int r = DataStorage::Detail::checkConstant(op, u, pass.count);
+            const int c = op.tileCase();
+            op.setTileCase(kBlendGeneral);
+            if (r != kCheckProcess || (c != kBlendOpaqueFull && c != kBlendOpaque) || (k > 0 && c != kase))
+                return false;
+            kase = c;
+        }
+        DataChannel::TileReadWrite outs[kMaxPlanes];
+        std::uint8_t* dst[kMaxPlanes];
+        const std::uint8_t* a[kMaxPlanes];
+        const std::uint8_t* b[kMaxPlanes];
+        for (int k = 0; k < n; ++k) {
+            DataChannel* out = passes[first + k].out;
+            outs[k] = DataChannel::TileReadWrite(out, out->tileNumber(tx, ty));
+            dst[k] = outs[k].data();
+            a[k] = static_cast<const std::uint8_t*>(d[k][0]);
+            b[k] = static_cast<const std::uint8_t*>(d[k][2]);
+        }
+        const auto* w = static_cast<const std::uint8_t*>(d[0][3]);
+        if (kase == kBlendOpaqueFull)
+            Simd::lerpPlanesU8(n, dst, a, b, w);
+        else
+            Simd::lerpScaledPlanesU8(n, Simd::Rules::floatToIntHalfUp<std::uint8_t>(op.clampedOpacity()), dst, a, b,
+                                     w);
+        return true;
     }
 
     // The driver's steps for a whole tile with every source tile pinned
@@ -176,7 +277,7 @@ bool runTiledPasses(const TiledPass* passes, int count, const Region& region)
             if (!p.sources[j].channel)
                 return false;
     }
-    if (!readsAreSafe(passes, count))
+    if (!readsAreSafe(passes, count) || !planesRunsFit(passes, count))
         return false;
     // A mismatch is the driver's to report.
     for (int i = 0; i < count; ++i)
