@@ -108,6 +108,8 @@ struct Case {
     bool inPlace;
     ChannelSet channels;
     BackdropAlpha backdropAlpha = kMixed;
+    // The result's tiles shared with another plane, which must not change.
+    bool shared = false;
 };
 
 void setBackdropAlpha(PixelPlane& p, BackdropAlpha how)
@@ -127,7 +129,7 @@ void setBackdropAlpha(PixelPlane& p, BackdropAlpha how)
 }
 
 struct Planes {
-    PixelPlane result, backdrop, layer;
+    PixelPlane result, backdrop, layer, sharer;
 };
 
 Planes makeRun(const Case& c, std::uint32_t seed)
@@ -136,6 +138,8 @@ Planes makeRun(const Case& c, std::uint32_t seed)
     if (!c.inPlace)
         r.result = makePlane(c.backdrop, seed + 3);
     setBackdropAlpha(c.inPlace ? r.result : r.backdrop, c.backdropAlpha);
+    if (c.shared)
+        r.sharer = r.result;
     return r;
 }
 
@@ -181,6 +185,10 @@ TEST(TiledNormal, EqualsPlaneByPlaneAtEveryOpacity)
          kOpaqueWritten},
         {"opaque, one colour plane", {130, 130}, {130, 130}, {{0, 0, 130, 130}}, {0, 0}, {0, 0}, true,
          ChannelSet(0x2004u), kOpaqueUniform},
+        {"opaque, shared tiles", {192, 150}, {192, 150}, {{0, 0, 192, 150}}, {0, 0}, {0, 0}, true, kRgba,
+         kOpaqueUniform, true},
+        {"opaque written, shared, into another plane", {140, 130}, {140, 130}, {{0, 0, 140, 130}}, {0, 0}, {0, 0},
+         false, kRgba, kOpaqueWritten, true},
     };
     for (const Case& c : cases)
         for (int avx2 : {-1, 0})
@@ -198,6 +206,12 @@ TEST(TiledNormal, EqualsPlaneByPlaneAtEveryOpacity)
                 for (int id : kRgba)
                     ASSERT_EQ(differences(*planewise.result.getChannel(id), *tiled.result.getChannel(id)), 0)
                         << "channel " << id;
+                if (!c.shared)
+                    continue;
+                const Planes pristine = makeRun(c, seed);
+                for (int id : kRgba)
+                    ASSERT_EQ(differences(*pristine.result.getChannel(id), *tiled.sharer.getChannel(id)), 0)
+                        << "shared channel " << id;
             }
 }
 
