@@ -2,6 +2,7 @@
 
 #include "processing/ApplyProcessing.h"
 #include "processing/BlendOperation.h"
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/LerpPlanes.h"
 #include "processing/simd/PixelRules.h"
 #include "storage/DataChannel.h"
@@ -225,8 +226,10 @@ private:
         const int n = passes[first].planes;
         rowY_ = ty;
         signed char* kase = kase_.data() + std::size_t(first * width_);
+        // With the vector kernels off (cpuLevel 0) each plane takes its scalar loop.
+        const bool vectors = Simd::cpuLevel() >= 1;
         for (int x = 0; x < width_; ++x)
-            kase[x] = static_cast<signed char>(planesCase(passes, planned, first, tx0_ + x));
+            kase[x] = vectors ? static_cast<signed char>(planesCase(passes, planned, first, tx0_ + x)) : -1;
         const auto& op = static_cast<const BlendProcessing&>(*passes[first].op);
         const std::uint8_t o = Simd::Rules::floatToIntHalfUp<std::uint8_t>(op.clampedOpacity());
         for (int x0 = 0; x0 < width_;) {
