@@ -82,7 +82,8 @@ void planes(int count, u8* const* dst, const u8* const* a, const u8* const* b, c
         const Halves t = scale(Frame::evenOddBytes(w + i));
         for (int k = 0; k < count; ++k) {
             const Halves x = Frame::evenOddBytes(a[k] + i), y = Frame::evenOddBytes(b[k] + i);
-            Frame::store<false>(dst[k] + i, Frame::fromEvenOdd({mixBytes(x.lo, y.lo, t.lo), mixBytes(x.hi, y.hi, t.hi)}));
+            Frame::store<false>(dst[k] + i,
+                                Frame::fromEvenOdd({mixBytes(x.lo, y.lo, t.lo), mixBytes(x.hi, y.hi, t.hi)}));
         }
     }
 }
