@@ -170,6 +170,8 @@ bool combineNormalTiled(PixelPlane& r, const Region& g, const ChannelSet& c, con
         p.sources[3] = {sa, sap.x, sap.y};
         p.count = 4;
     }
+    if (count > 1)
+        passes[0].planes = count;
     ProcessingPtr alpha;
     if (c.contains(13)) {
         if (DataChannel* out = r.getWritableChannel(13)) {

@@ -1,6 +1,10 @@
 #include "document/blending/TiledPasses.h"
 
 #include "processing/ApplyProcessing.h"
+#include "processing/BlendOperation.h"
+#include "processing/simd/CpuLevel.h"
+#include "processing/simd/LerpPlanes.h"
+#include "processing/simd/PixelRules.h"
 #include "storage/DataChannel.h"
 #include "storage/Region.h"
 
@@ -51,6 +55,41 @@ bool readsAreSafe(const TiledPass* passes, int count)
     return true;
 }
 
+constexpr int kMaxPlanes = 8;
+
+// A planes run: one 8-bit Normal blend with the same alphas throughout,
+// whose destinations no earlier pass reads (a row of the run goes first).
+bool planesRunsFit(const TiledPass* passes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int n = passes[i].planes;
+        if (n <= 1)
+            continue;
+        if (n > kMaxPlanes || i + n > count || !dynamic_cast<BlendProcessing*>(passes[i].op))
+            return false;
+        for (int e = 0; e < i; ++e)
+            for (int j = 0; j < passes[e].count; ++j)
+                for (int k = i; k < i + n; ++k)
+                    if (passes[e].sources[j].channel == passes[k].out)
+                        return false;
+        for (int a = 0; a < 5; ++a)
+            if (passes[i].op->getArgType(a) != kTypeUInt8)
+                return false;
+        for (int k = i; k < i + n; ++k) {
+            const TiledPass& p = passes[k];
+            if (p.op != passes[i].op || p.count != 4 || (k > i && p.planes > 1))
+                return false;
+            for (int j : {1, 3}) {
+                const SrcArg &s = p.sources[j], &f = passes[i].sources[j];
+                if (s.channel != f.channel || s.x != f.x || s.y != f.y)
+                    return false;
+            }
+        }
+        i += n - 1;
+    }
+    return true;
+}
+
 struct Planned {
     const SrcArg* sources[kMaxSources];
     DataStorage::Detail::ProcessingPlan plan;
@@ -73,6 +112,13 @@ public:
                 const SrcArg& s = passes[i].sources[j];
                 slots_[i][j] = entry(s.channel, -s.x >> 6, -s.y >> 6);
             }
+        kase_.assign(std::size_t(count * width_), -1);
+        int most = 0;
+        for (int i = 0; i < count; ++i)
+            most = std::max(most, passes[i].planes);
+        outs_.resize(std::size_t(most));
+        for (auto& plane : outs_)
+            plane.resize(std::size_t(width_));
     }
 
     void row(const TiledPass* passes, const Planned* planned, int count, int ty)
@@ -88,8 +134,15 @@ public:
             DataChannel::TileReadOnly::attachRun(e.pins.data() + (first - tx0_), &ch,
                                                  ch.tileNumber(first + e.dx, y), end - first);
         }
+        for (int i = 0; i < count; ++i)
+            if (passes[i].planes > 1)
+                planesRow(passes, planned, i, ty);
         for (int tx = tx0_; tx < tx0_ + width_; ++tx)
             for (int i = 0; i < count; ++i) {
+                if (passes[i].planes > 1 && kase_[std::size_t(i * width_ + tx - tx0_)] >= 0) {
+                    i += passes[i].planes - 1;
+                    continue;
+                }
                 const Planned& p = planned[i];
                 if (p.empty)
                     continue;
@@ -117,6 +170,108 @@ private:
                 return int(k);
         entries_.push_back({ch, dx, dy, std::vector<DataChannel::TileReadOnly>(std::size_t(width_))});
         return int(entries_.size()) - 1;
+    }
+
+    static bool inside(const Planned& p, int tx, int ty)
+    {
+        if (p.empty)
+            return false;
+        const IRect& q = p.plan.region.rects().front();
+        return tx * 64 >= q.left && ty * 64 >= q.top && tx * 64 + 64 <= q.right && ty * 64 + 64 <= q.bottom;
+    }
+
+    // The case for passes first.. of a planes run on a whole tile: each
+    // plane's constant check as whole() asks it; when every plane is to be
+    // computed in one opaque backdrop case with a layer alpha of its own,
+    // that case, else -1 (the tile goes one pass at a time).
+    int planesCase(const TiledPass* passes, const Planned* planned, int first, int tx)
+    {
+        auto& op = static_cast<BlendProcessing&>(*passes[first].op);
+        int kase = -1;
+        for (int k = 0; k < passes[first].planes; ++k) {
+            const int i = first + k;
+            const TiledPass& pass = passes[i];
+            if (!inside(planned[i], tx, rowY_))
+                return -1;
+            const void* u[kMaxSources];
+            bool anyUniform = false;
+            for (int j = 0; j < pass.count; ++j) {
+                const DataChannel::TileReadOnly& pin = source(i, j, tx);
+                if (!pin.isAttached())
+                    return -1;
+                u[j] = pin.isUniform() ? pin.data() : nullptr;
+                anyUniform = anyUniform || u[j];
+            }
+            // A layer alpha of one value takes the constant-weight kernels.
+            if (u[3] || !anyUniform)
+                return -1;
+            const int r = DataStorage::Detail::checkConstant(op, u, pass.count);
+            const int c = op.tileCase();
+            op.setTileCase(kBlendGeneral);
+            if (r != kCheckProcess || (c != kBlendOpaqueFull && c != kBlendOpaque) || (k > 0 && c != kase))
+                return -1;
+            kase = c;
+        }
+        return kase;
+    }
+
+    // The tiles of a row that a planes run takes at once: their cases first,
+    // then each stretch of them write-pinned a plane at a time under one
+    // lock and computed back to back, the pins let go after the row. A pin
+    // between kernels would wait for the stores before it. Only the other
+    // planes and later passes read nothing these write (readsAreSafe,
+    // planesRunsFit), so the row may go before the other passes' tiles.
+    void planesRow(const TiledPass* passes, const Planned* planned, int first, int ty)
+    {
+        const int n = passes[first].planes;
+        rowY_ = ty;
+        signed char* kase = kase_.data() + std::size_t(first * width_);
+        // With the vector kernels off (cpuLevel 0) each plane takes its scalar loop.
+        const bool vectors = Simd::cpuLevel() >= 1;
+        for (int x = 0; x < width_; ++x)
+            kase[x] = vectors ? static_cast<signed char>(planesCase(passes, planned, first, tx0_ + x)) : -1;
+        const auto& op = static_cast<const BlendProcessing&>(*passes[first].op);
+        const std::uint8_t o = Simd::Rules::floatToIntHalfUp<std::uint8_t>(op.clampedOpacity());
+        for (int x0 = 0; x0 < width_;) {
+            if (kase[x0] < 0) {
+                ++x0;
+                continue;
+            }
+            int x1 = x0 + 1;
+            while (x1 < width_ && kase[x1] >= 0)
+                ++x1;
+            for (int k = 0; k < n; ++k) {
+                DataChannel* out = passes[first + k].out;
+                // Every element of these tiles is written: a shared one is
+                // not copied first.
+                DataChannel::TileReadWrite::attachRun(outs_[std::size_t(k)].data() + x0, out,
+                                                      out->tileNumber(tx0_ + x0, ty), x1 - x0, true);
+            }
+            for (int x = x0; x < x1; ++x) {
+                std::uint8_t* dst[kMaxPlanes];
+                const std::uint8_t* a[kMaxPlanes];
+                const std::uint8_t* b[kMaxPlanes];
+                for (int k = 0; k < n; ++k) {
+                    dst[k] = outs_[std::size_t(k)][std::size_t(x)].data();
+                    a[k] = source(first + k, 0, tx0_ + x).data();
+                    b[k] = source(first + k, 2, tx0_ + x).data();
+                }
+                const std::uint8_t* w = source(first, 3, tx0_ + x).data();
+                if (kase[x] == kBlendOpaqueFull)
+                    Simd::lerpPlanesU8(n, dst, a, b, w);
+                else
+                    Simd::lerpScaledPlanesU8(n, o, dst, a, b, w);
+            }
+            x0 = x1;
+        }
+        for (auto& plane : outs_)
+            for (auto& pin : plane)
+                pin.release();
+    }
+
+    const DataChannel::TileReadOnly& source(int pass, int j, int tx) const
+    {
+        return entries_[std::size_t(slots_[pass][j])].pins[std::size_t(tx - tx0_)];
     }
 
     // The driver's steps for a whole tile with every source tile pinned
@@ -158,8 +313,13 @@ private:
     }
 
     int tx0_, width_;
+    int rowY_ = 0;
     int slots_[kMaxPasses][kMaxSources] = {};
     std::vector<Entry> entries_;
+    // Per pass and tile of the row, the case its planes run took (-1: none).
+    std::vector<signed char> kase_;
+    // The write pins of a planes run's row, a plane each.
+    std::vector<std::vector<DataChannel::TileReadWrite>> outs_;
 };
 
 } // namespace
@@ -176,7 +336,7 @@ bool runTiledPasses(const TiledPass* passes, int count, const Region& region)
             if (!p.sources[j].channel)
                 return false;
     }
-    if (!readsAreSafe(passes, count))
+    if (!readsAreSafe(passes, count) || !planesRunsFit(passes, count))
         return false;
     // A mismatch is the driver's to report.
     for (int i = 0; i < count; ++i)

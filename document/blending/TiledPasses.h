@@ -22,7 +22,8 @@
 // being un-shared; and passes whose sources all sit on the tile grid over
 // one rectangle compute their whole tiles themselves, a tile row of pins at
 // a time, so an operation whose result depends on the block origin does
-// not belong here.
+// not belong here. Runs of passes marked with planes take the same check
+// and the same interpolation, the planes at once.
 
 #include "processing/BaseDataProcessing.h"
 
@@ -38,6 +39,12 @@ struct TiledPass {
     DataStorage::DataChannel* out = nullptr;
     DataStorage::SrcArg sources[4];
     int count = 0; // sources used, 1 to 4
+    // On the first of a run of passes of one 8-bit Normal blend over several
+    // planes with the same backdrop alpha and layer alpha (sources 1 and 3):
+    // the number of them. A whole tile whose constant check chooses an
+    // opaque backdrop case for every one of them goes through one kernel for
+    // all the planes, the layer alpha read and unpacked once.
+    int planes = 0;
 };
 
 // No progress, no outside fill; the calling thread does the work.

@@ -2,6 +2,7 @@
 // the premultiplied three-way interpolation of 8-bit planes.
 
 #include "processing/simd/LerpKernelBody.h"
+#include "processing/simd/LerpPlanes.h"
 
 namespace Orvik::DataStorage::Simd {
 
@@ -72,6 +73,21 @@ struct Mix5Fn {
     }
 };
 
+// Every plane of a whole tile, sixteen elements of each a step, in the
+// one-plane kernel's steps; Scale gives the weight's working form once.
+template <class Scale>
+void planes(int count, u8* const* dst, const u8* const* a, const u8* const* b, const u8* w, const Scale& scale)
+{
+    for (long i = 0; i < 64 * 64; i += 16) {
+        const Halves t = scale(Frame::evenOddBytes(w + i));
+        for (int k = 0; k < count; ++k) {
+            const Halves x = Frame::evenOddBytes(a[k] + i), y = Frame::evenOddBytes(b[k] + i);
+            Frame::store<false>(dst[k] + i,
+                                Frame::fromEvenOdd({mixBytes(x.lo, y.lo, t.lo), mixBytes(x.hi, y.hi, t.hi)}));
+        }
+    }
+}
+
 } // namespace
 
 void interpolation5Kernel(int width, int height, int step, std::uint16_t opacity, u8* dst, const u8* c1,
@@ -81,5 +97,20 @@ void interpolation5Kernel(int width, int height, int step, std::uint16_t opacity
 }
 
 ORVIK_LERP_1(u8)
+
+void lerpPlanesU8(int count, u8* const* dst, const u8* const* a, const u8* const* b, const u8* w)
+{
+    if (avx2Available())
+        return lerpPlanesU8Avx2(count, dst, a, b, w);
+    planes(count, dst, a, b, w, [](const Halves& t) { return t; });
+}
+
+void lerpScaledPlanesU8(int count, u8 o, u8* const* dst, const u8* const* a, const u8* const* b, const u8* w)
+{
+    if (avx2Available())
+        return lerpScaledPlanesU8Avx2(count, o, dst, a, b, w);
+    const __m128i k = _mm_set1_epi16(short(o));
+    planes(count, dst, a, b, w, [k](const Halves& t) { return Frame::productOf<u8>({k, k}, t); });
+}
 
 } // namespace Orvik::DataStorage::Simd

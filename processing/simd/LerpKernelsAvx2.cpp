@@ -84,6 +84,25 @@ __attribute__((target("avx2"))) inline void walk(int width, int height, std::uin
     }
 }
 
+// Every plane of a whole tile, a cache line of each a step (two steps of
+// 32 were faster than one): the weight is loaded and scaled once for all
+// the planes.
+template <class Weight>
+__attribute__((target("avx2"))) inline void planes(int count, std::uint8_t* const* dst, const std::uint8_t* const* a,
+                                                   const std::uint8_t* const* b, const std::uint8_t* w,
+                                                   const Weight& weight)
+{
+    for (long i = 0; i < 64 * 64; i += 64) {
+        const __m256i t0 = weight(load32(w + i)), t1 = weight(load32(w + i + 32));
+        for (int k = 0; k < count; ++k) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst[k] + i),
+                                mixBytes32(load32(a[k] + i), load32(b[k] + i), t0));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst[k] + i + 32),
+                                mixBytes32(load32(a[k] + i + 32), load32(b[k] + i + 32), t1));
+        }
+    }
+}
+
 } // namespace
 
 __attribute__((target("avx2"))) void lerpU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* a,
@@ -97,6 +116,19 @@ __attribute__((target("avx2"))) void lerpScaledU8Avx2(int width, int height, std
                                                       const std::uint8_t* w)
 {
     walk(width, height, dst, a, b, w, ScaledBy{_mm256_set1_epi16(short(o))});
+}
+
+__attribute__((target("avx2"))) void lerpPlanesU8Avx2(int count, std::uint8_t* const* dst, const std::uint8_t* const* a,
+                                                      const std::uint8_t* const* b, const std::uint8_t* w)
+{
+    planes(count, dst, a, b, w, AsIs{});
+}
+
+__attribute__((target("avx2"))) void lerpScaledPlanesU8Avx2(int count, std::uint8_t o, std::uint8_t* const* dst,
+                                                            const std::uint8_t* const* a,
+                                                            const std::uint8_t* const* b, const std::uint8_t* w)
+{
+    planes(count, dst, a, b, w, ScaledBy{_mm256_set1_epi16(short(o))});
 }
 
 } // namespace Orvik::DataStorage::Simd

@@ -13,3 +13,13 @@ void lerpScaledU8Avx2(int width, int height, std::uint8_t o, std::uint8_t* dst, 
                       const std::uint8_t* b, const std::uint8_t* w);
 
 } // namespace Orvik::DataStorage::Simd
+
+namespace Orvik::DataStorage::Simd {
+
+// The multi-plane tile forms of LerpPlanes.h.
+void lerpPlanesU8Avx2(int planes, std::uint8_t* const* dst, const std::uint8_t* const* a,
+                      const std::uint8_t* const* b, const std::uint8_t* w);
+void lerpScaledPlanesU8Avx2(int planes, std::uint8_t o, std::uint8_t* const* dst, const std::uint8_t* const* a,
+                            const std::uint8_t* const* b, const std::uint8_t* w);
+
+} // namespace Orvik::DataStorage::Simd

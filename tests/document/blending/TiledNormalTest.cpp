@@ -1,11 +1,14 @@
 // Normal over 8-bit planes tile by tile against the plane-by-plane path it
 // stands in for: random and uniform tiles (transparent, opaque and partial
 // alphas), every opacity 0..255, odd sizes, regions off the tile grid,
-// layers and layer alphas at odd offsets, in place and into another plane.
+// layers and layer alphas at odd offsets, in place and into another plane;
+// over opaque backdrops (the colour planes of a tile at once), in the AVX2
+// and the SSE2 kernels.
 
 #include "document/blending/CombineFunctions.h"
 #include "document/blending/LayerCombiner.h"
 #include "platform/Sanitizers.h"
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
@@ -92,6 +95,11 @@ int differences(const DataChannel& a, const DataChannel& b)
     return bad;
 }
 
+// The backdrop alpha: tiles of every kind, or opaque throughout, as
+// uniform tiles or written element by element (found uniform on the
+// first read).
+enum BackdropAlpha { kMixed, kOpaqueUniform, kOpaqueWritten };
+
 struct Case {
     const char* name;
     ISize backdrop, layer;
@@ -99,10 +107,29 @@ struct Case {
     IPoint layerPos, layerAlphaPos;
     bool inPlace;
     ChannelSet channels;
+    BackdropAlpha backdropAlpha = kMixed;
+    // The result's tiles shared with another plane, which must not change.
+    bool shared = false;
 };
 
+void setBackdropAlpha(PixelPlane& p, BackdropAlpha how)
+{
+    DataChannel* ch = p.getWritableChannel(13);
+    if (how == kMixed || !ch)
+        return;
+    for (int t = 0; t < ch->tileCount(); ++t) {
+        const std::uint8_t full = 255;
+        if (how == kOpaqueUniform) {
+            ch->fillTile(t, &full);
+            continue;
+        }
+        DataChannel::TileReadWrite w(ch, t);
+        std::fill_n(w.data(), 64 * 64, full);
+    }
+}
+
 struct Planes {
-    PixelPlane result, backdrop, layer;
+    PixelPlane result, backdrop, layer, sharer;
 };
 
 Planes makeRun(const Case& c, std::uint32_t seed)
@@ -110,6 +137,9 @@ Planes makeRun(const Case& c, std::uint32_t seed)
     Planes r{makePlane(c.backdrop, seed + 1), makePlane(c.backdrop, seed + 1), makePlane(c.layer, seed + 2)};
     if (!c.inPlace)
         r.result = makePlane(c.backdrop, seed + 3);
+    setBackdropAlpha(c.inPlace ? r.result : r.backdrop, c.backdropAlpha);
+    if (c.shared)
+        r.sharer = r.result;
     return r;
 }
 
@@ -140,22 +170,49 @@ TEST(TiledNormal, EqualsPlaneByPlaneAtEveryOpacity)
          true, kRgba},
         {"colour only", {100, 90}, {100, 90}, {{2, 0, 99, 90}}, {3, 3}, {3, 3}, true, ChannelSet(0x1Cu)},
         {"alpha only", {100, 90}, {100, 90}, {{0, 0, 100, 90}}, {3, 3}, {3, 3}, true, ChannelSet(1u << 13)},
+        // Over an opaque backdrop whole tiles take all their colour planes
+        // at once, edge tiles and tiles past the layer one plane at a time.
+        {"opaque, aligned", {192, 128}, {192, 128}, {{0, 0, 192, 128}}, {0, 0}, {0, 0}, true, kRgba, kOpaqueUniform},
+        {"opaque written, odd size", {211, 197}, {211, 197}, {{0, 0, 211, 197}}, {0, 0}, {0, 0}, true, kRgba,
+         kOpaqueWritten},
+        {"opaque, grid offsets, smaller layer", {260, 200}, {150, 140}, {{0, 0, 260, 200}}, {64, -64}, {-64, 0},
+         true, kRgba, kOpaqueUniform},
+        {"opaque written, into another plane", {150, 130}, {150, 130}, {{0, 3, 150, 127}}, {0, 64}, {0, 64}, false,
+         kRgba, kOpaqueWritten},
+        {"opaque, odd region", {200, 150}, {200, 150}, {{3, 5, 197, 140}}, {0, 0}, {0, 0}, true, kRgba,
+         kOpaqueUniform},
+        {"opaque, colour only", {130, 130}, {130, 130}, {{0, 0, 130, 130}}, {0, 0}, {0, 0}, true, ChannelSet(0x1Cu),
+         kOpaqueWritten},
+        {"opaque, one colour plane", {130, 130}, {130, 130}, {{0, 0, 130, 130}}, {0, 0}, {0, 0}, true,
+         ChannelSet(0x2004u), kOpaqueUniform},
+        {"opaque, shared tiles", {192, 150}, {192, 150}, {{0, 0, 192, 150}}, {0, 0}, {0, 0}, true, kRgba,
+         kOpaqueUniform, true},
+        {"opaque written, shared, into another plane", {140, 130}, {140, 130}, {{0, 0, 140, 130}}, {0, 0}, {0, 0},
+         false, kRgba, kOpaqueWritten, true},
     };
-    for (const Case& c : cases) {
-        for (int q = 0; q <= 255; q += kOpacityStride) {
-            SCOPED_TRACE(testing::Message() << c.name << ", opacity " << q);
-            const float opacity = float(q) / 255.0f;
-            const std::uint32_t seed = std::uint32_t(q) * 7u + 1u;
-            Planes planewise = makeRun(c, seed), tiled = makeRun(c, seed);
-            composite(c, planewise, opacity, Document::combineNormalPlanewise);
-            bool took = false;
-            composite(c, tiled, opacity, [&](auto&&... a) { took = Document::combineNormalTiled(a...); });
-            ASSERT_TRUE(took);
-            for (int id : kRgba)
-                ASSERT_EQ(differences(*planewise.result.getChannel(id), *tiled.result.getChannel(id)), 0)
-                    << "channel " << id;
-        }
-    }
+    for (const Case& c : cases)
+        for (int avx2 : {-1, 0})
+            for (int q = 0; q <= 255; q += kOpacityStride) {
+                SCOPED_TRACE(testing::Message() << c.name << ", opacity " << q << (avx2 ? "" : ", SSE2"));
+                DataStorage::Simd::setAvx2Override(avx2);
+                const float opacity = float(q) / 255.0f;
+                const std::uint32_t seed = std::uint32_t(q) * 7u + 1u;
+                Planes planewise = makeRun(c, seed), tiled = makeRun(c, seed);
+                composite(c, planewise, opacity, Document::combineNormalPlanewise);
+                bool took = false;
+                composite(c, tiled, opacity, [&](auto&&... a) { took = Document::combineNormalTiled(a...); });
+                DataStorage::Simd::setAvx2Override(-1);
+                ASSERT_TRUE(took);
+                for (int id : kRgba)
+                    ASSERT_EQ(differences(*planewise.result.getChannel(id), *tiled.result.getChannel(id)), 0)
+                        << "channel " << id;
+                if (!c.shared)
+                    continue;
+                const Planes pristine = makeRun(c, seed);
+                for (int id : kRgba)
+                    ASSERT_EQ(differences(*pristine.result.getChannel(id), *tiled.sharer.getChannel(id)), 0)
+                        << "shared channel " << id;
+            }
 }
 
 // Opacities past the ends and between the 8-bit steps take the same

@@ -4,11 +4,13 @@
 // of 16, one long run) with the columns past the block left alone.
 
 #include "processing/simd/CpuLevel.h"
+#include "processing/simd/LerpPlanes.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/VectorKernels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -99,6 +101,52 @@ TEST(LerpAvx2, BlockShapesTouchOnlyTheirElements)
             }
         }
     }
+}
+
+// The tile forms for several planes against the one-plane kernel on each
+// plane: one to eight planes, in place and apart, full and every opacity.
+TEST(LerpAvx2, PlanesOfATileEqualTheOnePlaneKernel)
+{
+    constexpr int kTile = 64 * 64, kMax = 8;
+    std::mt19937 rng(5);
+    std::vector<u8> a(kTile * kMax), b(kTile * kMax), w(kTile), out(kTile * kMax), expected(kTile * kMax);
+    for (u8& v : a)
+        v = u8(rng());
+    for (u8& v : b)
+        v = u8(rng());
+    for (u8& v : w)
+        v = u8(rng());
+    // Ends of the range in runs, as alphas have.
+    std::fill_n(w.begin() + 100, 200, u8(0));
+    std::fill_n(w.begin() + 1000, 300, u8(255));
+    for (const Form& f : kForms) {
+        setAvx2Override(f.avx2Override);
+        for (int planes = 1; planes <= kMax; ++planes)
+            for (int inPlace = 0; inPlace < 2; ++inPlace)
+                for (int o = -1; o < 256; o += planes == 3 ? 1 : 51) {
+                    u8* dst[kMax];
+                    const u8 *pa[kMax], *pb[kMax];
+                    for (int k = 0; k < planes; ++k) {
+                        const std::size_t at = std::size_t(k) * kTile;
+                        std::copy(a.begin() + long(at), a.begin() + long(at) + kTile, out.begin() + long(at));
+                        dst[k] = out.data() + at;
+                        pa[k] = inPlace ? dst[k] : a.data() + at;
+                        pb[k] = b.data() + at;
+                        if (o < 0)
+                            lerpKernel(kTile, 1, 16, expected.data() + at, a.data() + at, pb[k], w.data());
+                        else
+                            lerpScaledKernel(kTile, 1, 16, u8(o), expected.data() + at, a.data() + at, pb[k],
+                                             w.data());
+                    }
+                    if (o < 0)
+                        lerpPlanesU8(planes, dst, pa, pb, w.data());
+                    else
+                        lerpScaledPlanesU8(planes, u8(o), dst, pa, pb, w.data());
+                    ASSERT_TRUE(std::equal(out.begin(), out.begin() + long(planes) * kTile, expected.begin()))
+                        << f.name << ", " << planes << " planes, opacity " << o << (inPlace ? ", in place" : "");
+                }
+    }
+    setAvx2Override(-1);
 }
 
 } // namespace LerpAvx2Test
