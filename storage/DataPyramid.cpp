@@ -719,8 +719,12 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
                 g.sources[at] = s.sources[i];
             }
         }
-        Orvik::parallel_for(0, std::uint32_t(tasks), [&](std::uint32_t first, std::uint32_t last) {
-            for (std::uint32_t k = first; k < last; ++k)
+        // The pool splits a loop into one fixed chunk per thread; each chunk
+        // here takes tasks as it gets to them instead, so a thread that the
+        // system holds back does fewer rather than holding up the rest.
+        std::atomic<std::uint32_t> next{0};
+        Orvik::parallel_for(0, std::uint32_t(tasks), [&](std::uint32_t, std::uint32_t) {
+            for (std::uint32_t k = next++; k < tasks; k = next++)
                 for (int m = a; m <= b; ++m) {
                     const Group& g = groups[std::size_t(m - a)];
                     halveTiles(*dst[std::size_t(m - a + 1)], *dst[std::size_t(m - a)], g.tiles.data(),
