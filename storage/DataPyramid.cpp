@@ -675,8 +675,13 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
         dst[0] = const_cast<DataChannel*>(levels_[std::size_t(a - 1)].channels_[id].get());
         for (int m = a; m <= b; ++m)
             dst[std::size_t(m - a + 1)] = levels_[std::size_t(m)].channels_[id].detach();
-        if (std::find(dst.begin(), dst.end(), nullptr) != dst.end())
+        // A level without the channel ends the build there, as level by
+        // level it would.
+        const auto missing = std::find(dst.begin(), dst.end(), nullptr);
+        if (missing - dst.begin() < 2)
             return;
+        const bool stop = missing != dst.end();
+        b = a + int(missing - dst.begin()) - 2;
         if (a == b) {
             const Step& s = step(a);
             Orvik::parallel_for(
@@ -685,6 +690,8 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
                     halveTiles(*dst[1], *dst[0], s.tiles.data(), s.sources.data(), first, last, sample);
                 },
                 64);
+            if (stop)
+                return;
             a = b + 1;
             continue;
         }
@@ -731,6 +738,8 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
                                g.sources.data(), g.start[k], g.start[k + 1], sample);
                 }
         });
+        if (stop)
+            return;
         a = b + 1;
     }
 }
