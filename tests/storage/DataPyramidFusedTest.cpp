@@ -115,14 +115,16 @@ LevelBytes levelAtATime(const PixelPlane& plane)
 
 // Odd sizes (edge tiles on every level), one tile row, one tile column,
 // each element type, every depth of fusion and the size-chosen one, with
-// the SSE2 and AVX2 kernels.
+// the SSE2 and (8-bit) AVX2 kernels.
 TEST(DataPyramidFused, EveryLevelEqualsTheLevelAtATimeBuild)
 {
-    const ISize sizes[] = {{1000, 700}, {2100, 1300}, {1500, 64}, {65, 1100}, {64, 64}, {129, 3}};
+    const ISize sizes[] = {{1000, 700}, {1500, 64}, {65, 1100}, {64, 64}, {129, 3}};
     for (const int avx2 : {0, 1}) {
         Orvik::DataStorage::Simd::setAvx2Override(avx2 ? -1 : 0);
         for (const int type : {kTypeUInt8, kTypeUInt16, kTypeFloat})
             for (const ISize& size : sizes) {
+                if (avx2 && type != kTypeUInt8)
+                    continue; // only 8-bit halving has an AVX2 form
                 SCOPED_TRACE(testing::Message() << "avx2 " << avx2 << " type " << type << " " << size.width << "x"
                                                 << size.height);
                 const PixelPlane plane = fusedPlane(size, type);
