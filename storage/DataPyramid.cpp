@@ -527,18 +527,16 @@ void DataPyramid::rebuildLevels(int index, const IRect& rect, int id)
     rebuildTiles(index, std::vector<IRect>{rect}, id);
 }
 
-// Brings the tiles of rects up to date: first every tile they need one
-// level nearer the current one, then the tiles themselves, spread over
-// the worker pool (each writes its own destination tile).
-void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int id)
+// The tiles of l that rects meet and that are not yet valid for the
+// channel bit, marked valid; rects leave the level's dirty region. The
+// current level has no tiles to make.
+std::vector<IRect> DataPyramid::claimTiles(Level& l, const std::vector<IRect>& rects, std::uint32_t bit)
 {
-    Level& l = levels_[std::size_t(index)];
-    const std::uint32_t bit = 1u << id;
     std::vector<IRect> tiles;
     for (const IRect& rect : rects) {
         const IRect aligned = alignToTiles(rect);
         l.dirty_.subtract(aligned);
-        if (index == current_)
+        if (l.index_ == current_)
             continue;
         const IRect r = clipped(aligned, l.rect());
         if (r.isEmpty())
@@ -553,56 +551,197 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
                     {col * kTileSize, row * kTileSize, (col + 1) * kTileSize, (row + 1) * kTileSize}, l.rect()));
             }
     }
+    return tiles;
+}
+
+int DataPyramid::fusedLevels = 0;
+
+namespace {
+
+// Halves tiles[first, last) of one level from their sources; a run of
+// neighbours in one tile row halves in one call, which attaches its tiles
+// a row at a time.
+void halveTiles(DataChannel& dst, const DataChannel& src, const IRect* tiles, const IRect* sources,
+                std::uint32_t first, std::uint32_t last, bool sample)
+{
+    for (std::uint32_t i = first; i < last; ++i) {
+        IRect t = tiles[i], u = sources[i];
+        std::uint32_t j = i;
+        while (j + 1 < last && tiles[j + 1].top == t.top && tiles[j + 1].bottom == t.bottom &&
+               tiles[j + 1].left == t.right && sources[j + 1].top == u.top && sources[j + 1].bottom == u.bottom &&
+               sources[j + 1].left == u.right) {
+            ++j;
+            t.right = tiles[j].right;
+            u.right = sources[j].right;
+        }
+        if (sample ? dst.halveSample(src, t, u) : dst.halveAverage(src, t, u)) {
+            i = j;
+            continue;
+        }
+        for (; i <= j; ++i) {
+            if (sample)
+                dst.halveSample(src, tiles[i], sources[i]);
+            else
+                dst.halveAverage(src, tiles[i], sources[i]);
+        }
+        i = j;
+    }
+}
+
+} // namespace
+
+// Brings the tiles of rects up to date: first every tile they need one
+// level nearer the current one, then the tiles themselves, spread over
+// the worker pool (each writes its own destination tile). Coarser levels
+// are made several at once: one pool task makes the tiles under one tile of
+// the highest of them, level by level, while the finer tiles it just wrote
+// are still in the cache (a level at a time, each level would be read back
+// from memory).
+void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int id)
+{
+    Level& l = levels_[std::size_t(index)];
+    const std::uint32_t bit = 1u << id;
+    std::vector<IRect> tiles = claimTiles(l, rects, bit);
     if (tiles.empty())
         return;
     const bool coarser = index > current_;
-    Level& from = levels_[std::size_t(coarser ? index - 1 : index + 1)];
-    std::vector<IRect> sources;
-    sources.reserve(tiles.size());
-    for (const IRect& t : tiles)
-        sources.push_back(clipped(coarser ? doubled(t) : halved(t), from.rect()));
-    rebuildTiles(from.index_, sources, id);
-
-    SpinLockGuard g1(l.lock_);
-    SpinLockGuard g2(from.lock_);
-    DataChannel* dst = l.channels_[id].detach();
-    const DataChannel* src = from.channels_[id].get();
-    if (!dst || !src)
-        return;
-    const bool sample = palette_ || smooth_ == 0;
-    Orvik::parallel_for(
-        0, std::uint32_t(tiles.size()),
-        [&](std::uint32_t first, std::uint32_t last) {
-            for (std::uint32_t i = first; i < last; ++i) {
-                if (!coarser) {
+    if (!coarser) {
+        Level& from = levels_[std::size_t(index + 1)];
+        std::vector<IRect> sources;
+        sources.reserve(tiles.size());
+        for (const IRect& t : tiles)
+            sources.push_back(clipped(halved(t), from.rect()));
+        rebuildTiles(from.index_, sources, id);
+        SpinLockGuard g1(l.lock_);
+        SpinLockGuard g2(from.lock_);
+        DataChannel* dst = l.channels_[id].detach();
+        const DataChannel* src = from.channels_[id].get();
+        if (!dst || !src)
+            return;
+        Orvik::parallel_for(
+            0, std::uint32_t(tiles.size()),
+            [&](std::uint32_t first, std::uint32_t last) {
+                for (std::uint32_t i = first; i < last; ++i)
                     dst->resampleNearest(*src, tiles[i], sources[i]);
-                    continue;
-                }
-                // A run of neighbours in one tile row halves in one call,
-                // which attaches its tiles a row at a time.
-                IRect t = tiles[i], u = sources[i];
-                std::uint32_t j = i;
-                while (j + 1 < last && tiles[j + 1].top == t.top && tiles[j + 1].bottom == t.bottom &&
-                       tiles[j + 1].left == t.right && sources[j + 1].top == u.top &&
-                       sources[j + 1].bottom == u.bottom && sources[j + 1].left == u.right) {
-                    ++j;
-                    t.right = tiles[j].right;
-                    u.right = sources[j].right;
-                }
-                if (sample ? dst->halveSample(*src, t, u) : dst->halveAverage(*src, t, u)) {
-                    i = j;
-                    continue;
-                }
-                for (; i <= j; ++i) {
-                    if (sample)
-                        dst->halveSample(*src, tiles[i], sources[i]);
-                    else
-                        dst->halveAverage(*src, tiles[i], sources[i]);
-                }
-                i = j;
+            },
+            64);
+        return;
+    }
+    // Each level's tiles and their sources, from index down to the lowest
+    // level with tiles to make; chain[k] is level index - k.
+    struct Step {
+        std::vector<IRect> tiles, sources;
+    };
+    std::vector<Step> chain;
+    chain.push_back({std::move(tiles), {}});
+    for (int at = index;; --at) {
+        Step& s = chain.back();
+        const Level& from = levels_[std::size_t(at - 1)];
+        s.sources.reserve(s.tiles.size());
+        for (const IRect& t : s.tiles)
+            s.sources.push_back(clipped(doubled(t), from.rect()));
+        std::vector<IRect> below = claimTiles(levels_[std::size_t(at - 1)], s.sources, bit);
+        if (below.empty())
+            break;
+        chain.push_back({std::move(below), {}});
+    }
+    const bool sample = palette_ || smooth_ == 0;
+    const int low = index - int(chain.size()) + 1;
+    auto step = [&](int level) -> Step& { return chain[std::size_t(index - level)]; };
+    for (int a = low; a <= index;) {
+        // Levels a .. b together, as long as the tiles of b give every pool
+        // thread a few tasks.
+        int depth = fusedLevels > 0 ? fusedLevels : 4;
+        int b = std::min(index, a + depth - 1);
+        if (fusedLevels <= 0)
+            for (; b > a && step(b).tiles.size() < std::size_t(4 * std::max(1, Orvik::hardwareThreads)); --b) {
             }
-        },
-        64);
+        // The levels' locks, highest first as a single level's build takes them.
+        struct Holds {
+            std::vector<Level>& levels;
+            int high, low;
+            Holds(std::vector<Level>& v, int h, int l) : levels(v), high(h), low(l)
+            {
+                for (int m = high; m >= low; --m)
+                    levels[std::size_t(m)].lock_.lock();
+            }
+            ~Holds()
+            {
+                for (int m = low; m <= high; ++m)
+                    levels[std::size_t(m)].lock_.unlock();
+            }
+        } holds(levels_, b, a - 1);
+        std::vector<DataChannel*> dst(std::size_t(b - a + 2), nullptr);
+        dst[0] = const_cast<DataChannel*>(levels_[std::size_t(a - 1)].channels_[id].get());
+        for (int m = a; m <= b; ++m)
+            dst[std::size_t(m - a + 1)] = levels_[std::size_t(m)].channels_[id].detach();
+        // A level without the channel ends the build there, as level by
+        // level it would.
+        const auto missing = std::find(dst.begin(), dst.end(), nullptr);
+        if (missing - dst.begin() < 2)
+            return;
+        const bool stop = missing != dst.end();
+        b = a + int(missing - dst.begin()) - 2;
+        if (a == b) {
+            const Step& s = step(a);
+            Orvik::parallel_for(
+                0, std::uint32_t(s.tiles.size()),
+                [&](std::uint32_t first, std::uint32_t last) {
+                    halveTiles(*dst[1], *dst[0], s.tiles.data(), s.sources.data(), first, last, sample);
+                },
+                64);
+            if (stop)
+                return;
+            a = b + 1;
+            continue;
+        }
+        // Each level's tiles in the order of the tile of b above them
+        // (row-major within, as claimed), and where each task's run starts.
+        const Level& top = levels_[std::size_t(b)];
+        const std::size_t tasks = std::size_t(top.tilesX_) * std::size_t(top.tilesY_);
+        struct Group {
+            std::vector<IRect> tiles, sources;
+            std::vector<std::uint32_t> start; // tasks + 1 offsets
+        };
+        std::vector<Group> groups(std::size_t(b - a + 1));
+        for (int m = a; m <= b; ++m) {
+            const Step& s = step(m);
+            Group& g = groups[std::size_t(m - a)];
+            const int shift = kTileShift + b - m;
+            std::vector<std::uint32_t> key(s.tiles.size());
+            g.start.assign(tasks + 1, 0);
+            for (std::size_t i = 0; i < s.tiles.size(); ++i) {
+                key[i] = std::uint32_t(s.tiles[i].top >> shift) * std::uint32_t(top.tilesX_) +
+                         std::uint32_t(s.tiles[i].left >> shift);
+                ++g.start[key[i] + 1];
+            }
+            for (std::size_t k = 0; k < tasks; ++k)
+                g.start[k + 1] += g.start[k];
+            std::vector<std::uint32_t> fill(g.start.begin(), g.start.end() - 1);
+            g.tiles.resize(s.tiles.size());
+            g.sources.resize(s.tiles.size());
+            for (std::size_t i = 0; i < s.tiles.size(); ++i) {
+                const std::uint32_t at = fill[key[i]]++;
+                g.tiles[at] = s.tiles[i];
+                g.sources[at] = s.sources[i];
+            }
+        }
+        // The pool splits a loop into one fixed chunk per thread; each chunk
+        // here takes tasks as it gets to them instead, so a thread that the
+        // system holds back does fewer rather than holding up the rest.
+        std::atomic<std::uint32_t> next{0};
+        Orvik::parallel_for(0, std::uint32_t(tasks), [&](std::uint32_t, std::uint32_t) {
+            for (std::uint32_t k = next++; k < tasks; k = next++)
+                for (int m = a; m <= b; ++m) {
+                    const Group& g = groups[std::size_t(m - a)];
+                    halveTiles(*dst[std::size_t(m - a + 1)], *dst[std::size_t(m - a)], g.tiles.data(),
+                               g.sources.data(), g.start[k], g.start[k + 1], sample);
+                }
+        });
+        if (stop)
+            return;
+        a = b + 1;
+    }
 }
 
 void DataPyramid::setCurrentLevel(int index, bool computeNow)

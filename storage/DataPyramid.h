@@ -151,6 +151,10 @@ public:
     void copyTo(DataChannel& dst, int id, const IRect& rect, IPoint point) const;
     void readData(const IRect& rect, void* buffer, unsigned stride, const PixelFormat& format) const;
 
+    // How many coarser levels one pool task makes together: 0 chooses by
+    // the number of tiles, 1 makes a level at a time (tests compare both).
+    static int fusedLevels;
+
     // The process-wide transaction counter's next value (never 0).
     static int nextTransaction();
 
@@ -168,6 +172,7 @@ private:
               bool shareLevelZero);
     void rebuildLevels(int level, const IRect& rect, int id);
     void rebuildTiles(int level, const std::vector<IRect>& rects, int id);
+    std::vector<IRect> claimTiles(Level& l, const std::vector<IRect>& rects, std::uint32_t bit);
     void announce(const PaletteRef& palette, const ProfileRef& profile);
     void emitUpdated();
     void repointLevels();
