@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Orvik::CMM {
 
@@ -208,24 +209,38 @@ void convertWordsAs(const cLUT& g, int extrasIn, int extrasOut, const std::uint8
     const int stepIn = 3 + extrasIn, stepOut = NO + extrasOut;
     const bool curves = g.flags & cLUT::HasInputCurves;
     constexpr int kChunk = 256;
-    std::uint16_t v[3 * kChunk], r[NO * kChunk];
+    // A word past each chunk: plain pixels of four or more words move as
+    // four words, the fourth overwritten by the next pixel or the extras.
+    std::uint16_t v[3 * kChunk + 1], r[NO * kChunk + 1];
     for (int done = 0; done < n; done += kChunk) {
         const int m = std::min(kChunk, n - done);
         const std::uint16_t* px = s;
-        for (int i = 0; i < m; ++i, px += stepIn)
-            for (int k = 0; k < 3; ++k)
-                v[3 * i + k] = px[orderIn ? orderIn[k] : k];
+        if (!orderIn && stepIn >= 4) {
+            for (int i = 0; i < m; ++i, px += stepIn)
+                std::memcpy(v + 3 * i, px, 8);
+        } else {
+            for (int i = 0; i < m; ++i, px += stepIn)
+                for (int k = 0; k < 3; ++k)
+                    v[3 * i + k] = px[orderIn ? orderIn[k] : k];
+        }
         if (curves)
             for (int i = 0; i < 3 * m; ++i) {
                 const cToneCurve& c = g.inputCurves.curves[i % 3];
                 v[i] = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v[i], c.table.data()));
             }
         interpTetrahedralRun(g.gridParams, v, r, g.table.data(), m);
+        r[NO * m] = 0;
         // A pixel's extras are read before it is written: it may overlay its input.
         for (int i = 0; i < m; ++i, s += stepIn, d += stepOut) {
             std::uint16_t w[NO + 8];
             for (int e = 0; e < extrasOut; ++e)
                 w[NO + e] = e < extrasIn ? s[orderIn ? orderIn[3 + e] : 3 + e] : 0xFFFF;
+            if (!orderOut && stepOut >= 4) {
+                std::memcpy(d, r + NO * i, 8);
+                for (int e = 0; e < extrasOut; ++e)
+                    d[NO + e] = w[NO + e];
+                continue;
+            }
             for (int c = 0; c < NO; ++c)
                 w[c] = r[NO * i + c];
             if (orderOut) {
