@@ -106,8 +106,8 @@ template <class In, class Out> struct tStaticProcessor {
             if (convertBytes(t, In::value, Out::value, src, dst, count))
                 return;
         }
-        if constexpr (In::kColors == 3 && (Out::kColors == 3 || Out::kColors == 4) && In::kExtras == 0 &&
-                      Out::kExtras == 0 && std::is_same_v<typename In::Sample, std::uint16_t> &&
+        if constexpr (In::kColors == 3 && (Out::kColors == 3 || Out::kColors == 4) &&
+                      std::is_same_v<typename In::Sample, std::uint16_t> &&
                       std::is_same_v<typename Out::Sample, std::uint16_t> && !In::kLab && !Out::kLab) {
             if (convertWords(t, In::value, Out::value, src, dst, count))
                 return;

@@ -183,11 +183,12 @@ bool convertBytes(const cXForm& transform, std::uint32_t inputFormat, std::uint3
 bool convertBytePlanes(const cXForm& transform, std::uint32_t inputFormat, const std::uint8_t* const in[3],
                        std::uint8_t* const out[3], int n);
 // 16-bit pixels of 3 colours through the same grid in runs: the bytes of
-// unpacking, pixelFn and packing. False, nothing written, unless the
-// transform has such a grid, both formats are 16-bit, not Lab, without
-// extras and in plain order, the output with the grid's outputs as colours,
-// both buffers 2-byte aligned; src and dst may overlap only with dst not
-// after src and output pixels no wider than input pixels.
+// unpacking, pixelFn and packing, extras carried (0xFFFF where the input
+// has none), either side in any of the packers' sample orders. False,
+// nothing written, unless the transform has such a grid, both formats are
+// 16-bit and not Lab, the output with the grid's outputs as colours, both
+// buffers 2-byte aligned; src and dst may overlap only with dst not after
+// src and output pixels no wider than input pixels.
 bool convertWords(const cXForm& transform, std::uint32_t inputFormat, std::uint32_t outputFormat, const void* src,
                   void* dst, int n);
 // Sets the grid's input curves (set 1) from converters that convert in turn.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Orvik::CMM {
 
@@ -170,6 +171,101 @@ void convertBytesAs(const ByteLink& link, const cLUT& grid, int extrasIn, int ex
         convertBytesAs<NO, -1, -1>(link, grid, extrasIn, extrasOut, order, s, d, n);
 }
 
+// The packers' sample orders (reversed, last first, or both): the caller's
+// sample of each working slot, null for plain order.
+const std::uint8_t* sampleOrder(const cColorFormat& f, std::uint8_t (&order)[16])
+{
+    const int samples = f.samples();
+    for (int i = 0; i < samples; ++i) {
+        switch (f.code() & 0xC00) {
+        case 0x400:
+            order[i] = std::uint8_t(samples - 1 - i);
+            break;
+        case 0x800:
+            order[i] = std::uint8_t(i < samples - 1 ? i + 1 : 0);
+            break;
+        case 0xC00:
+            order[i] = std::uint8_t(i < samples - 1 ? samples - 2 - i : samples - 1);
+            break;
+        default:
+            order[i] = std::uint8_t(i);
+        }
+    }
+    return (f.code() & 0xC00) ? order : nullptr;
+}
+
+// 16-bit pixels with extras or in other orders: a chunk's colours gathered
+// (through the input curves) for the grid's run, its results spread into
+// the output with the extras as the pixel path carries them (0xFFFF where
+// the input has none). EI, EO: extras fixed for the common layouts (-1: any).
+template <int NO, int EI, int EO>
+void convertWordsAs(const cLUT& g, int extrasIn, int extrasOut, const std::uint8_t* orderIn,
+                    const std::uint8_t* orderOut, const std::uint16_t* s, std::uint16_t* d, int n)
+{
+    if constexpr (EI >= 0) {
+        extrasIn = EI;
+        extrasOut = EO;
+    }
+    const int stepIn = 3 + extrasIn, stepOut = NO + extrasOut;
+    const bool curves = g.flags & cLUT::HasInputCurves;
+    constexpr int kChunk = 256;
+    // A word past each chunk: plain pixels of four or more words move as
+    // four words, the fourth overwritten by the next pixel or the extras.
+    std::uint16_t v[3 * kChunk + 1], r[NO * kChunk + 1];
+    for (int done = 0; done < n; done += kChunk) {
+        const int m = std::min(kChunk, n - done);
+        const std::uint16_t* px = s;
+        if (!orderIn && stepIn >= 4) {
+            for (int i = 0; i < m; ++i, px += stepIn)
+                std::memcpy(v + 3 * i, px, 8);
+        } else {
+            for (int i = 0; i < m; ++i, px += stepIn)
+                for (int k = 0; k < 3; ++k)
+                    v[3 * i + k] = px[orderIn ? orderIn[k] : k];
+        }
+        if (curves)
+            for (int i = 0; i < 3 * m; ++i) {
+                const cToneCurve& c = g.inputCurves.curves[i % 3];
+                v[i] = std::uint16_t(GridDetail::curveBlend(c.curveParams(), v[i], c.table.data()));
+            }
+        interpTetrahedralRun(g.gridParams, v, r, g.table.data(), m);
+        r[NO * m] = 0;
+        // A pixel's extras are read before it is written: it may overlay its input.
+        for (int i = 0; i < m; ++i, s += stepIn, d += stepOut) {
+            std::uint16_t w[NO + 8];
+            for (int e = 0; e < extrasOut; ++e)
+                w[NO + e] = e < extrasIn ? s[orderIn ? orderIn[3 + e] : 3 + e] : 0xFFFF;
+            if (!orderOut && stepOut >= 4) {
+                std::memcpy(d, r + NO * i, 8);
+                for (int e = 0; e < extrasOut; ++e)
+                    d[NO + e] = w[NO + e];
+                continue;
+            }
+            for (int c = 0; c < NO; ++c)
+                w[c] = r[NO * i + c];
+            if (orderOut) {
+                for (int k = 0; k < stepOut; ++k)
+                    d[orderOut[k]] = w[k];
+            } else {
+                for (int k = 0; k < stepOut; ++k)
+                    d[k] = w[k];
+            }
+        }
+    }
+}
+
+template <int NO>
+void convertWordsAs(const cLUT& g, int extrasIn, int extrasOut, const std::uint8_t* orderIn,
+                    const std::uint8_t* orderOut, const std::uint16_t* s, std::uint16_t* d, int n)
+{
+    if (extrasIn == 1 && extrasOut == 1)
+        convertWordsAs<NO, 1, 1>(g, 1, 1, orderIn, orderOut, s, d, n);
+    else if (extrasIn == 0 && extrasOut == 0)
+        convertWordsAs<NO, 0, 0>(g, 0, 0, orderIn, orderOut, s, d, n);
+    else
+        convertWordsAs<NO, -1, -1>(g, extrasIn, extrasOut, orderIn, orderOut, s, d, n);
+}
+
 template <bool Curves> PixelFn byOutputs(int outputs)
 {
     switch (outputs) {
@@ -236,25 +332,8 @@ bool convertBytes(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
         return false;
     if (n <= 0)
         return true;
-    // The packers' sample orders (reversed, last first, or both).
-    const int samples = out.samples();
     std::uint8_t order[16];
-    for (int i = 0; i < samples; ++i) {
-        switch (outputFormat & 0xC00) {
-        case 0x400:
-            order[i] = std::uint8_t(samples - 1 - i);
-            break;
-        case 0x800:
-            order[i] = std::uint8_t(i < samples - 1 ? i + 1 : 0);
-            break;
-        case 0xC00:
-            order[i] = std::uint8_t(i < samples - 1 ? samples - 2 - i : samples - 1);
-            break;
-        default:
-            order[i] = std::uint8_t(i);
-        }
-    }
-    const std::uint8_t* permuted = (outputFormat & 0xC00) ? order : nullptr;
+    const std::uint8_t* permuted = sampleOrder(out, order);
     const auto* s = static_cast<const std::uint8_t*>(src);
     auto* d = static_cast<std::uint8_t*>(dst);
     if (link->outputs == 3)
@@ -298,9 +377,7 @@ bool convertWords(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
 {
     const ByteLink* link = t.byteLink.get();
     const cColorFormat in(inputFormat), out(outputFormat);
-    const auto words = [](const cColorFormat& f) {
-        return f.kind() == cColorFormat::Word && f.space() != 4 && f.extra() == 0 && !(f.code() & 0xC00);
-    };
+    const auto words = [](const cColorFormat& f) { return f.kind() == cColorFormat::Word && f.space() != 4; };
     if (!link || t.pixelFn != fastLinkPixelFn(t.linkTable) || !words(in) || !words(out) || in.channels() != 3 ||
         out.channels() != link->outputs ||
         ((reinterpret_cast<std::uintptr_t>(src) | reinterpret_cast<std::uintptr_t>(dst)) & 1))
@@ -308,15 +385,26 @@ bool convertWords(const cXForm& t, std::uint32_t inputFormat, std::uint32_t outp
     const auto* s = static_cast<const std::uint16_t*>(src);
     auto* d = static_cast<std::uint16_t*>(dst);
     const int outputs = link->outputs;
+    if (n <= 0)
+        return true;
     // Runs read ahead of their writes: overlapping buffers where that
     // differs from the pixel path's order (wider output pixels, output
     // ahead of the input) are left to it.
-    if (n <= 0)
-        return true;
-    const bool overlap = d < s + 3 * std::size_t(n) && s < d + std::size_t(outputs) * std::size_t(n);
-    if (overlap && (outputs > 3 || d > s))
+    const std::size_t stepIn = std::size_t(in.samples()), stepOut = std::size_t(out.samples());
+    const bool overlap = d < s + stepIn * std::size_t(n) && s < d + stepOut * std::size_t(n);
+    if (overlap && (stepOut > stepIn || d > s))
         return false;
     const cLUT& g = t.linkTable;
+    if (in.extra() || out.extra() || ((inputFormat | outputFormat) & 0xC00)) {
+        std::uint8_t orderIn[16], orderOut[16];
+        const std::uint8_t* from = sampleOrder(in, orderIn);
+        const std::uint8_t* to = sampleOrder(out, orderOut);
+        if (outputs == 3)
+            convertWordsAs<3>(g, in.extra(), out.extra(), from, to, s, d, n);
+        else
+            convertWordsAs<4>(g, in.extra(), out.extra(), from, to, s, d, n);
+        return true;
+    }
     if (!(g.flags & cLUT::HasInputCurves)) {
         interpTetrahedralRun(g.gridParams, s, d, g.table.data(), n);
         return true;

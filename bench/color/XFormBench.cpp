@@ -61,6 +61,7 @@ const Kind kKinds[] = {
     {srgb, kRgb8.code(), cmyk, kCmyk8.code()},
     {cmyk, kCmyk8.code(), srgb, kRgb8.code()},
     {srgb, kRgb16.code(), cmyk, kCmyk16.code()},
+    {srgb, kRgbA16.code(), clay, kRgbA16.code()},
 };
 
 std::size_t bytesOf(std::uint32_t format)
@@ -89,9 +90,9 @@ void BM_convert(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(src.size() + dst.size()));
 }
 // Kinds: 0 8-bit RGB->RGB (matrix-shaper pair), 1 16-bit RGB->RGB,
-// 2 8-bit RGB->CMYK, 3 8-bit CMYK->RGB, 4 16-bit RGB->CMYK; stages 1 is the
-// per-pixel chain.
-BENCHMARK(BM_convert)->ArgNames({"kind", "stages"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+// 2 8-bit RGB->CMYK, 3 8-bit CMYK->RGB, 4 16-bit RGB->CMYK, 5 16-bit RGBA->RGBA
+// (alpha copied); stages 1 is the per-pixel chain.
+BENCHMARK(BM_convert)->ArgNames({"kind", "stages"})->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_memcpy(benchmark::State& state)
 {
@@ -99,22 +100,24 @@ void BM_memcpy(benchmark::State& state)
     const Kind& k = kKinds[state.range(0)];
     Orvik::Bench::memcpyBaseline(state, (bytesOf(k.inFormat) + bytesOf(k.outFormat)) / 2);
 }
-BENCHMARK(BM_memcpy)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memcpy)->ArgName("kind")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-// lcms2 on the RGB pairs (kinds 0 and 1): its own sRGB to the same Clay
-// profile file, default optimisation, the same intent and random pixels.
+// lcms2 on the RGB pairs (kinds 0, 1 and 5, alpha copied): its own sRGB to
+// the same Clay profile file, default optimisation, the same intent and
+// random pixels.
 void BM_lcms2(benchmark::State& state)
 {
-    const bool words = state.range(0) == 1;
+    const bool alpha = state.range(0) == 5, words = state.range(0) == 1 || alpha;
     cmsHPROFILE in = cmsCreate_sRGBProfile();
     cmsHPROFILE out = cmsOpenProfileFromFile("/usr/share/color/argyll/ref/ClayRGB1998.icm", "r");
     if (!in || !out) {
         state.SkipWithError("lcms2 profiles not opened");
         return;
     }
-    const cmsUInt32Number format = words ? TYPE_RGB_16 : TYPE_RGB_8;
-    cmsHTRANSFORM t = cmsCreateTransform(in, format, out, format, INTENT_PERCEPTUAL, 0);
-    std::vector<std::uint8_t> src(std::size_t(kPixels) * (words ? 6 : 3)), dst(src.size());
+    const cmsUInt32Number format = alpha ? TYPE_RGBA_16 : words ? TYPE_RGB_16 : TYPE_RGB_8;
+    cmsHTRANSFORM t =
+        cmsCreateTransform(in, format, out, format, INTENT_PERCEPTUAL, alpha ? cmsFLAGS_COPY_ALPHA : 0);
+    std::vector<std::uint8_t> src(std::size_t(kPixels) * (alpha ? 8 : words ? 6 : 3)), dst(src.size());
     std::mt19937 rng(3);
     for (auto& b : src)
         b = std::uint8_t(rng());
@@ -128,7 +131,7 @@ void BM_lcms2(benchmark::State& state)
     cmsCloseProfile(in);
     cmsCloseProfile(out);
 }
-BENCHMARK(BM_lcms2)->ArgName("kind")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lcms2)->ArgName("kind")->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_build(benchmark::State& state)
 {

@@ -491,17 +491,18 @@ TEST(XFormTest, SixteenBitRunsOfAnyLengthEqualPixelByPixel)
         }
     }
     EXPECT_TRUE(curves && plain) << "grids with and without input curves";
-    // Extras, other orders, bytes and Lab take the pixel path; so does a
-    // wider output over its own input.
+    // Extras and other orders take the runs; bytes and Lab the pixel path,
+    // and so does a wider output over its own input.
     const cXForm t(srgb.get(), kRgb16.code(), cmyk.get(), kCmyk16.code(), 1, 0);
-    std::vector<std::uint16_t> buf(7 * 64, 0x1234);
+    std::vector<std::uint16_t> buf(7 * 64, 0x1234), apart(5 * 64);
     EXPECT_TRUE(convertWords(t, kRgb16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 64));
     EXPECT_FALSE(convertWords(t, kRgb16.code(), kCmyk16.code(), buf.data(), buf.data(), 64));
-    EXPECT_FALSE(convertWords(t, kRgbA16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
-    EXPECT_FALSE(convertWords(t, kRgb16.code(), kCmykA16.code(), buf.data(), buf.data() + 3 * 64, 1));
-    EXPECT_FALSE(convertWords(t, kRgb8.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
-    EXPECT_FALSE(convertWords(t, kLab16.code(), kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
-    EXPECT_FALSE(convertWords(t, kRgb16.code() | 0x400, kCmyk16.code(), buf.data(), buf.data() + 3 * 64, 1));
+    EXPECT_TRUE(convertWords(t, kRgbA16.code(), kCmyk16.code(), buf.data(), apart.data(), 1));
+    EXPECT_TRUE(convertWords(t, kRgb16.code(), kCmykA16.code(), buf.data(), apart.data(), 1));
+    EXPECT_FALSE(convertWords(t, kRgb8.code(), kCmyk16.code(), buf.data(), apart.data(), 1));
+    EXPECT_FALSE(convertWords(t, kLab16.code(), kCmyk16.code(), buf.data(), apart.data(), 1));
+    EXPECT_TRUE(convertWords(t, kRgb16.code() | 0x400, kCmyk16.code(), buf.data(), apart.data(), 1));
+    EXPECT_FALSE(convertWords(t, kRgbA16.code(), kCmykA16.code(), buf.data(), buf.data(), 64));
     // Output behind its input reads as the pixel path does; ahead of it, not.
     const cXForm rgb(srgb.get(), kRgb16.code(), clay.get(), kRgb16.code(), 1, 0);
     for (auto& w : buf)
@@ -511,6 +512,97 @@ TEST(XFormTest, SixteenBitRunsOfAnyLengthEqualPixelByPixel)
     EXPECT_TRUE(convertWords(rgb, kRgb16.code(), kRgb16.code(), buf.data() + 3, buf.data(), 64));
     EXPECT_TRUE(std::equal(want.begin(), want.end(), buf.begin())) << "output one pixel behind its input";
     EXPECT_FALSE(convertWords(rgb, kRgb16.code(), kRgb16.code(), buf.data(), buf.data() + 3, 64));
+}
+
+// 16-bit pixels with extras or in other orders through the runs against
+// the pixel path, word for word: grids with and without input curves, of 3
+// and 4 outputs, extras on either side or both (random values, 0xFFFF where
+// the input has none), every order, 1..67 pixels, in place and one pixel
+// behind where the pixel path reads the same, with AVX2 off and on.
+TEST(XFormTest, SixteenBitExtrasAndOrdersEqualPixelByPixel)
+{
+    const auto srgb = load(kSrgb), clay = load(kClay), cmyk = load(kCmyk);
+    ASSERT_TRUE(srgb && clay && cmyk);
+    const auto lin = rgbProfile(1.0f), g22 = rgbProfile(2.2f);
+    const std::pair<const cProfile*, const cProfile*> pairs[] = {
+        {srgb.get(), clay.get()}, {lin.get(), g22.get()}, {srgb.get(), cmyk.get()}};
+    // 16-bit RGB or CMYK with extras, in an order.
+    const auto format = [](int channels, int extra, std::uint32_t order) {
+        return cColorFormat::make(channels == 3 ? 6 : 8, std::uint32_t(channels), std::uint32_t(extra), 2).code() |
+               order;
+    };
+    std::mt19937 rng(59);
+    bool curves = false, plain = false;
+    int served = 0;
+    for (const auto& [from, to] : pairs) {
+        const cXForm t(from, kRgb16.code(), to, to == cmyk.get() ? kCmyk16.code() : kRgb16.code(), 1, 0);
+        ASSERT_TRUE(t.byteLink);
+        (t.linkTable.flags & cLUT::HasInputCurves ? curves : plain) = true;
+        const int outputs = t.linkTable.gridParams.outputs;
+        for (const int extraIn : {0, 1, 2})
+            for (const int extraOut : {0, 1, 2})
+                for (const std::uint32_t orderIn : {0u, 0x400u, 0x800u, 0xC00u})
+                    for (const std::uint32_t orderOut : {0u, 0x400u, 0x800u, 0xC00u}) {
+                        if (!extraIn && !extraOut && !orderIn && !orderOut)
+                            continue;
+                        const std::uint32_t inF = format(3, extraIn, orderIn);
+                        const std::uint32_t outF = format(outputs, extraOut, orderOut);
+                        const cInternalProcessing pixels(&t, inF, outF);
+                        const int stepIn = 3 + extraIn, stepOut = outputs + extraOut;
+                        for (const int avx2 : {0, -1}) {
+                            Simd::setAvx2Override(avx2);
+                            for (int n = 1; n <= 67; ++n) {
+                                // Room for the input one pixel after the output.
+                                const std::size_t words = std::size_t(n) * std::max(stepIn, stepOut) + stepIn;
+                                std::vector<std::uint16_t> src(words);
+                                for (auto& w : src)
+                                    w = rng() % 4 == 0 ? std::uint16_t(rng() % 2 ? 0 : 0xFFFF) : std::uint16_t(rng());
+                                std::vector<std::uint16_t> want(std::size_t(n) * stepOut + 1, 0xCDCD), got(want);
+                                pixels.process(src.data(), want.data(), n);
+                                ASSERT_TRUE(convertWords(t, inF, outF, src.data(), got.data(), n));
+                                ASSERT_EQ(got, want) << inF << " -> " << outF << ", " << n << " pixels, avx2 " << avx2;
+                                ++served;
+                                for (const int behind : {0, stepIn}) {
+                                    std::vector<std::uint16_t> a(src), b(src);
+                                    const bool runs = convertWords(t, inF, outF, a.data() + behind, a.data(), n);
+                                    ASSERT_EQ(runs, stepOut <= stepIn) << inF << " -> " << outF << " over its input";
+                                    if (!runs)
+                                        continue;
+                                    pixels.process(b.data() + behind, b.data(), n);
+                                    ASSERT_EQ(a, b) << inF << " -> " << outF << ", " << n << " pixels, "
+                                                    << behind << " words behind, avx2 " << avx2;
+                                }
+                            }
+                        }
+                        Simd::setAvx2Override(-1);
+                    }
+        // The converters a user takes route the common layouts the same way.
+        for (const std::uint32_t inF : {kRgbA16.code(), kRgb16.code()}) {
+            const std::uint32_t outF = outputs == 3 ? kRgbA16.code() : kCmykA16.code();
+            const cXForm::ptr_t x(new cXForm(from, inF, to, outF, 1, 0));
+            ASSERT_TRUE(x->byteLink);
+            const cProcessing::ptr_t converters[] = {createCMMProcessing(x),
+                                                     cProcessing::ptr_t(new cDefCMMProcessing(x))};
+            ASSERT_TRUE(converters[0]);
+            const cInternalProcessing pixels(x.get(), inF, outF);
+            const int n = 1001;
+            std::vector<std::uint16_t> src(std::size_t(n) * 4);
+            for (auto& w : src)
+                w = std::uint16_t(rng());
+            std::vector<std::uint16_t> want(std::size_t(n) * (outputs + 1));
+            pixels.process(src.data(), want.data(), n);
+            for (int path = 0; path < 3; ++path) {
+                std::vector<std::uint16_t> got(want.size(), 0xCDCD);
+                if (path == 0)
+                    x->convert(src.data(), got.data(), n);
+                else
+                    converters[path - 1]->process(src.data(), got.data(), n);
+                ASSERT_EQ(got, want) << inF << " -> " << outF << ", path " << path;
+            }
+        }
+    }
+    EXPECT_TRUE(curves && plain) << "grids with and without input curves";
+    EXPECT_GT(served, 0);
 }
 
 TEST(XFormTest, GridSizeAndInterpolationOfPrecalculatedRgb)
