@@ -1,5 +1,5 @@
-// Multiply and alpha union (8-bit at full, partial and near-zero opacity)
-// over one channel, single-threaded, beside a memcpy of the same bytes, and
+// Multiply and alpha union (8-bit at full, partial and near-zero opacity,
+// also with AVX2 held off) over one channel, single-threaded, beside a memcpy of the same bytes, and
 // the cost of a uniform tile that the constant check resolves. Bytes are read plus written: two sources and
 // the destination for an operation, 1.5 channels copied for the memcpy.
 //
@@ -7,6 +7,7 @@
 
 #include "processing/ApplyProcessing.h"
 #include "processing/OperationFactories.h"
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,14 @@ void BM_alphaUnion(benchmark::State& state)
     runOperation(state, &createProcessing_alpha_blend, float(state.range(1)) / 1000.0f);
 }
 
+// The same with the vector kernels held to their SSE2 forms.
+void BM_alphaUnionSse2(benchmark::State& state)
+{
+    Simd::setAvx2Override(0);
+    BM_alphaUnion(state);
+    Simd::setAvx2Override(-1);
+}
+
 // Both sources uniform: one computed element and a shared tile per tile.
 void BM_uniformTile(benchmark::State& state)
 {
@@ -88,6 +97,10 @@ BENCHMARK(BM_mul)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_alphaUnion)
     ->ArgsProduct({{-1}, {1000, 600, 1}})
     ->Args({-3, 600})
+    ->ArgNames({"type", "opacity_permille"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_alphaUnionSse2)
+    ->ArgsProduct({{-1}, {1000, 600, 1}})
     ->ArgNames({"type", "opacity_permille"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_uniformTile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

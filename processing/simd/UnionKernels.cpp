@@ -76,6 +76,50 @@ struct UnionOpacityU8Fn {
     }
 };
 
+// The same results in integers: a + round(q * opacity / 255) with
+// q = b * (255 - a), in 16-bit lanes (see unionOpacityWords). A step with
+// a lane near a half goes through the float steps, which decide it.
+struct UnionOpacityU8WordsFn {
+    UnionOpacityU8Fn exact;
+    __m128i high, low;
+
+    // a, b in 0..255 per lane: the result, and in near a value that is
+    // below kUnionTieWindow - 32767 where the lane lies near a half.
+    __m128i unite(__m128i a, __m128i b, __m128i& near) const
+    {
+        const __m128i q = _mm_mullo_epi16(b, _mm_xor_si128(a, _mm_set1_epi16(0xFF)));
+        const __m128i l = _mm_mullo_epi16(q, high), h = _mm_mulhi_epu16(q, high);
+        const __m128i t = _mm_mulhi_epu16(q, low);
+        // g = (l + t + 1 + 2^15) >> 2 without losing the 17th bit: bits 14
+        // and 15 are the rounded fraction's carry into h; g << 2 is the
+        // fraction less a half, near 0 (either side) next to a half.
+        const __m128i g = _mm_avg_epu16(_mm_avg_epu16(l, t), _mm_set1_epi16(0x3FFF));
+        near = _mm_add_epi16(_mm_slli_epi16(g, 2), _mm_set1_epi16(short(0x8000 + kUnionTieWindow)));
+        return _mm_add_epi16(_mm_add_epi16(a, h), _mm_srli_epi16(g, 14));
+    }
+
+    template <bool Stream> void step(Rules::u8* d, const Rules::u8* a, const Rules::u8* b) const
+    {
+        const __m128i x = Frame::loadRaw(a), y = Frame::loadRaw(b), z = _mm_setzero_si128();
+        __m128i nearLow, nearHigh;
+        const __m128i lo = unite(_mm_unpacklo_epi8(x, z), _mm_unpacklo_epi8(y, z), nearLow);
+        const __m128i hi = unite(_mm_unpackhi_epi8(x, z), _mm_unpackhi_epi8(y, z), nearHigh);
+        const __m128i tie =
+            _mm_cmplt_epi16(_mm_min_epi16(nearLow, nearHigh), _mm_set1_epi16(short(2 * kUnionTieWindow - 32767)));
+        if (__builtin_expect(_mm_movemask_epi8(tie) != 0, 0)) {
+            exact.step<Stream>(d, a, b);
+            return;
+        }
+        Frame::store<Stream>(d, Frame::Lanes<Rules::u8>{{_mm_packus_epi16(lo, hi)}});
+    }
+};
+
+UnionOpacityU8WordsFn unionOpacityU8(float opacity)
+{
+    const UnionOpacityWords w = unionOpacityWords(opacity);
+    return {{_mm_set1_ps(opacity)}, _mm_set1_epi16(short(w.high)), _mm_set1_epi16(short(w.low))};
+}
+
 } // namespace
 
 template <class D, class S1, class S2>
@@ -92,7 +136,7 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
             if (avx2Available())
                 alphaBlendOpacityU8Avx2(width, height, step, opacity, dst, src1, src2);
             else
-                Frame::run(width, height, step, UnionOpacityU8Fn{_mm_set1_ps(opacity)}, dst, src1, src2);
+                Frame::run(width, height, step, unionOpacityU8(opacity), dst, src1, src2);
             return;
         }
     }

@@ -1,7 +1,8 @@
-// The all-8-bit alpha union with opacity in AVX2: eight lanes where the
-// SSE2 form has four, with the same float steps in the same order (no
-// fused multiply-add), so every byte equals the SSE2 form's. Only this
-// function is built for AVX2; callers take it when avx2Available().
+// The all-8-bit alpha union with opacity in AVX2: the integer steps of the
+// SSE2 form on sixteen 16-bit lanes, and where a lane lies near a half, the
+// float steps on eight lanes where the SSE2 form has four, in the same
+// order (no fused multiply-add), so every byte equals the SSE2 form's. Only
+// this function is built for AVX2; callers take it when avx2Available().
 
 #include "processing/simd/UnionKernelsAvx2.h"
 
@@ -30,6 +31,28 @@ __attribute__((target("avx2"))) inline __m256i unite(const std::uint8_t* a, cons
     return _mm256_cvtps_epi32(_mm256_mul_ps(u, _mm256_set1_ps(255.0f)));
 }
 
+// Sixteen results of the float steps.
+__attribute__((target("avx2"))) inline __m128i uniteFloats(const std::uint8_t* a, const std::uint8_t* b, __m256 o)
+{
+    const __m256i lo = unite(a, b, o), hi = unite(a + 8, b + 8, o);
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
+    return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+}
+
+// The SSE2 form's integer steps (UnionOpacityU8WordsFn::unite) on sixteen
+// lanes of a, b in 0..255.
+__attribute__((target("avx2"))) inline __m256i uniteWords(__m256i a, __m256i b, __m256i high, __m256i low,
+                                                          __m256i& tie)
+{
+    const __m256i q = _mm256_mullo_epi16(b, _mm256_xor_si256(a, _mm256_set1_epi16(0xFF)));
+    const __m256i l = _mm256_mullo_epi16(q, high), h = _mm256_mulhi_epu16(q, high);
+    const __m256i t = _mm256_mulhi_epu16(q, low);
+    const __m256i g = _mm256_avg_epu16(_mm256_avg_epu16(l, t), _mm256_set1_epi16(0x3FFF));
+    const __m256i z = _mm256_add_epi16(_mm256_slli_epi16(g, 2), _mm256_set1_epi16(short(0x8000 + kUnionTieWindow)));
+    tie = _mm256_cmpgt_epi16(_mm256_set1_epi16(short(2 * kUnionTieWindow - 32767)), z);
+    return _mm256_add_epi16(_mm256_add_epi16(a, h), _mm256_srli_epi16(g, 14));
+}
+
 } // namespace
 
 __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity,
@@ -37,16 +60,23 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
                                                              const std::uint8_t* src2)
 {
     const __m256 o = _mm256_set1_ps(opacity);
+    const UnionOpacityWords w = unionOpacityWords(opacity);
+    const __m256i high = _mm256_set1_epi16(short(w.high)), low = _mm256_set1_epi16(short(w.low));
     const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
     for (int r = 0; r < height; ++r) {
         const long row = long(r) * 64;
         for (int x = 0; x < width; x += step) {
             const long i = row + x;
-            // Both halves are read before the store: dst may be a source.
-            const __m256i lo = unite(src1 + i, src2 + i, o), hi = unite(src1 + i + 8, src2 + i + 8, o);
-            const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
-            const __m128i bytes =
-                _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+            // Every input is read before the store: dst may be a source.
+            const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i)));
+            const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i)));
+            __m256i tie;
+            const __m256i words = uniteWords(a, b, high, low, tie);
+            __m128i bytes;
+            if (__builtin_expect(!_mm256_testz_si256(tie, tie), 0))
+                bytes = uniteFloats(src1 + i, src2 + i, o);
+            else
+                bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
             if (stream)
                 _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
             else

@@ -1,10 +1,32 @@
 #pragma once
 // Private to the union kernels: the AVX2 form of the all-8-bit alpha union
-// with 0 <= opacity <= 1 (the frame's block shape, step 16).
+// with 0 <= opacity <= 1 (the frame's block shape, step 16), and the
+// opacity's constant for the integer steps both forms share.
 
 #include <cstdint>
 
 namespace Orvik::DataStorage::Simd {
+
+// round(opacity / 255 * 2^32) in two 16-bit halves (high <= 257). With
+// q = b * (255 - a), the union's exact value is a + q * opacity / 255, and
+// q * high + (q * low >> 16) is q * opacity / 255 in 16.16 fixed point,
+// at most 1.5 / 65536 below and 0.5 / 65536 above it.
+struct UnionOpacityWords {
+    std::uint16_t high, low;
+};
+
+inline UnionOpacityWords unionOpacityWords(float opacity)
+{
+    const auto m = std::uint32_t(double(opacity) * (4294967296.0 / 255.0) + 0.5);
+    return {std::uint16_t(m >> 16), std::uint16_t(m & 0xFFFFu)};
+}
+
+// The integer steps leave a block to the float steps when its fixed-point
+// fraction lies within kUnionTieWindow / 65536 of a half: the float steps
+// land within 8 * 255 * 2^-24 (about 8 / 65536) of the exact value, the
+// fixed point within 1.5 / 65536 and the test's quantisation within 3, so
+// outside the window both round the same way.
+constexpr int kUnionTieWindow = 32;
 
 void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity, std::uint8_t* dst,
                              const std::uint8_t* src1, const std::uint8_t* src2);

@@ -198,7 +198,7 @@ TEST(AlphaBlendOperation, VectorPathGivesThePortableFormOverOpacitiesTileEdgesAn
     const std::uint8_t gray = 100;
     s1.fillRect(IRect{64, 64, 128, 128}, &gray);
     const IRect regions[] = {{0, 0, 192, 192}, {5, 3, 186, 190}, {17, 64, 18, 129}, {48, 1, 145, 2}};
-    const float opacities[] = {0.0f, 1e-7f, 1.0f / 255.0f, 0.3f, 0.5f, 0.6f, 0.99999994f, 1.0f};
+    const float opacities[] = {0.0f, 1e-7f, 1.0f / 255.0f, 0.25f, 0.3f, 0.5f, 0.6f, 254.0f / 255.0f, 0.99999994f, 1.0f};
     for (const IRect& r : regions)
         for (float o : opacities)
             for (bool avx2 : {true, false}) {

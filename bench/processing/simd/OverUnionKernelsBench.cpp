@@ -5,12 +5,14 @@
 // runs over `tiles` 64x64 blocks (1: cache-resident; 256: from memory;
 // 16384: an 8192² plane). Modes: 0 the portable form, 1 the kernel with
 // aligned planes and streaming stores, 2 the same with plain stores (the
-// default), 3 the kernel with every plane shifted by one element. Bytes are
+// default), 3 the kernel with every plane shifted by one element, 4 (the
+// unions) as 2 with AVX2 held off, the SSE2 form. Bytes are
 // read plus written; items are elements (items_per_second / 1e9 is
 // elements/ns).
 
 #include "processing/simd/BlendKernels.h"
 #include "processing/simd/BlendModeKernels.h"
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/MixKernels.h"
 #include "processing/simd/OperationKernels.h"
 #include "processing/simd/VectorKernels.h"
@@ -63,12 +65,14 @@ template <class F> void runTiles(benchmark::State& state, std::int64_t bytesPerE
     const int tiles = int(state.range(0));
     const int mode = int(state.range(1));
     setStreamingStores(mode == 1);
+    setAvx2Override(mode == 4 ? 0 : -1);
     for (auto _ : state) {
         for (int t = 0; t < tiles; ++t)
             call(long(t) * kTile, mode);
         benchmark::ClobberMemory();
     }
     setStreamingStores(false);
+    setAvx2Override(-1);
     const std::int64_t elements = std::int64_t(state.iterations()) * tiles * kTile;
     state.SetItemsProcessed(elements);
     state.SetBytesProcessed(elements * bytesPerElement);
@@ -172,12 +176,20 @@ void kernelArgs(benchmark::internal::Benchmark* b)
             b->Args({tiles, mode});
 }
 
-// The 8-bit and 16-bit unions also over whole 8192² planes.
+// The 8-bit and 16-bit unions also over whole 8192² planes, and the 8-bit
+// one's SSE2 form beside its AVX2 form.
 void planeArgs(benchmark::internal::Benchmark* b)
 {
     kernelArgs(b);
     for (int mode : {0, 1, 2})
         b->Args({16384, mode});
+}
+
+void unionU8Args(benchmark::internal::Benchmark* b)
+{
+    planeArgs(b);
+    for (int tiles : {1, 256, 16384})
+        b->Args({tiles, 4});
 }
 
 // memcpy of the bytes one figure moves (read plus written) per element.
@@ -200,7 +212,7 @@ BENCHMARK_TEMPLATE(BM_overOpacity, u16, u8, u8, u8)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_overUniform, u8, u8, u8)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_overUniform, u16, u16, u16)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_overUniform, float, float, float)->Apply(kernelArgs);
-BENCHMARK_TEMPLATE(BM_unionHalf, u8, u8, u8)->Apply(planeArgs);
+BENCHMARK_TEMPLATE(BM_unionHalf, u8, u8, u8)->Apply(unionU8Args);
 BENCHMARK_TEMPLATE(BM_unionHalf, u16, u16, u16)->Apply(planeArgs);
 BENCHMARK_TEMPLATE(BM_unionHalf, float, float, float)->Apply(kernelArgs);
 BENCHMARK_TEMPLATE(BM_unionScaled, u8, u8)->Apply(kernelArgs);
