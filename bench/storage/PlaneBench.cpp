@@ -103,17 +103,29 @@ void BM_planeTransfer(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
 }
+// One run per figure: the setup alone fills two buffers of the image's size.
+// 8-bit transfers take some 20 ms each, so they are timed over more
+// iterations: a few would follow the other cores' memory traffic.
 void transferArgs(benchmark::internal::Benchmark* b)
 {
-    for (int type : {kTypeUInt8, kTypeUInt16, kTypeFloat})
+    for (int type : {kTypeUInt16, kTypeFloat})
         for (int get : {1, 0})
             for (int threads : {1, 0})
                 b->Args({type, get, threads});
-    // How 8-bit transfers scale with the threads given.
+}
+// The 8-bit figures, and how they scale with the threads given.
+void transfer8Args(benchmark::internal::Benchmark* b)
+{
     for (int get : {1, 0})
-        for (int threads : {2, 4, 8})
+        for (int threads : {1, 0, 2, 4, 8})
             b->Args({kTypeUInt8, get, threads});
 }
+BENCHMARK(BM_planeTransfer)
+    ->Apply(transfer8Args)
+    ->ArgNames({"type", "get", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(24);
 BENCHMARK(BM_planeTransfer)
     ->Apply(transferArgs)
     ->ArgNames({"type", "get", "threads"})
