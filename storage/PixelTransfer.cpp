@@ -416,9 +416,23 @@ void tSetData(Plane& plane, const IRect& rect, const void* src, unsigned stride,
         std::vector<u8*> rowLanes(across ? std::size_t(cols) * 4 : 0);
         std::vector<int> widths(across ? std::size_t(cols) : 0);
         for (int row = row0 + int(from); row < row0 + int(to); ++row) {
-            for (std::size_t i = 0; i < channels.size(); ++i)
-                DataChannel::TileReadWrite::attachRun(runs[i].data(), channels[i], channels[i]->tileNumber(col0, row),
-                                                      cols);
+            // Tiles wholly inside the rectangle get every element written, so
+            // shared ones (a new plane's zero tiles) are replaced without a copy.
+            const bool rowWhole = clip.top <= row << kTileShift && clip.bottom >= (row + 1) << kTileShift;
+            const int whole0 = rowWhole ? std::min((clip.left + kTileSize - 1) >> kTileShift, col0 + cols) : col0;
+            const int whole1 = rowWhole ? std::max(clip.right >> kTileShift, whole0) : col0;
+            for (std::size_t i = 0; i < channels.size(); ++i) {
+                DataChannel* ch = channels[i];
+                DataChannel::TileReadWrite* run = runs[i].data();
+                if (whole0 > col0)
+                    DataChannel::TileReadWrite::attachRun(run, ch, ch->tileNumber(col0, row), whole0 - col0);
+                if (whole1 > whole0)
+                    DataChannel::TileReadWrite::attachRun(run + (whole0 - col0), ch, ch->tileNumber(whole0, row),
+                                                          whole1 - whole0, true);
+                if (col0 + cols > whole1)
+                    DataChannel::TileReadWrite::attachRun(run + (whole1 - col0), ch, ch->tileNumber(whole1, row),
+                                                          col0 + cols - whole1);
+            }
             if (across) {
                 // The whole tile row in buffer order.
                 const IRect band = IRect{clip.left, row << kTileShift, clip.right, (row + 1) << kTileShift}

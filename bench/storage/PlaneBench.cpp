@@ -133,6 +133,30 @@ BENCHMARK(BM_planeTransfer)
     ->UseRealTime()
     ->Iterations(3);
 
+// Writes into a fresh plane, as a file load does: every tile is made on the
+// way (records, memory, the first touch of its pages).
+void BM_planeTransferFresh(benchmark::State& state)
+{
+    ThreadScope scope(state.range(0));
+    const PixelFormat format(kRGBA, kTypeUInt8);
+    const std::size_t bytes = std::size_t(kImage) * kImage * std::size_t(format.pixelSize());
+    std::vector<std::uint8_t> buf(bytes);
+    for (std::size_t i = 0; i < bytes; ++i)
+        buf[i] = std::uint8_t(i * 7 + (i >> 12));
+    for (auto _ : state) {
+        PixelPlane plane(kRGBA, kTypeUInt8, {kImage, kImage});
+        tSetData(plane, plane.rect(), buf.data(), 0, format);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+}
+BENCHMARK(BM_planeTransferFresh)
+    ->ArgsProduct({{1, 0, 2, 4, 8}})
+    ->ArgNames({"threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
+
 void pattern(DataChannel& ch)
 {
     std::vector<std::uint8_t> row(std::size_t(ch.width()));

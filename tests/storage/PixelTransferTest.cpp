@@ -458,6 +458,16 @@ TEST(PixelTransfer, BulkRgba8MatchesChannelTransfers)
                     ASSERT_EQ(got[p * 4 + std::size_t(lane)], before[p]) << x << "," << y << " id " << id;
                     ASSERT_EQ(after[p], inside ? put[p * 4 + std::size_t(lane)] : 9) << x << "," << y << " id " << id;
                 }
+            // Samples outside the rectangle, in the tiles it cuts, are kept.
+            const std::size_t all = std::size_t(c.size.width) * std::size_t(c.size.height);
+            std::vector<std::uint8_t> old(all), now(all);
+            getData(*copy.getChannel(id), {0, 0, c.size.width, c.size.height}, old.data(), 0);
+            getData(*plane.getChannel(id), {0, 0, c.size.width, c.size.height}, now.data(), 0);
+            for (int y = 0; y < c.size.height; ++y)
+                for (int x = 0; x < c.size.width; ++x)
+                    if (!c.rect.contains(x, y))
+                        ASSERT_EQ(now[std::size_t(y * c.size.width + x)], old[std::size_t(y * c.size.width + x)])
+                            << x << "," << y << " id " << id;
         }
     }
 }
