@@ -197,9 +197,12 @@ void deinterleaveRows(const u8* src, std::size_t stride, u8* const dst0[4], int 
     }
 }
 
-// Whole buffer rows across a row of tiles: the buffer is read in order, one
-// stream the hardware prefetchers follow, where a tile at a time reads a
-// few lines from each of its rows' pages.
+// Whole buffer rows across a row of tiles: the buffer is read in order,
+// where a tile at a time reads a few lines from each of its rows' pages.
+// The lines a page ahead are still asked for by hand: with the streaming
+// stores beside them the loads alone keep too few misses in flight.
+constexpr std::size_t kAheadBytes = 4096;
+
 template <int Size, bool Stream>
 void deinterleaveAcross(const u8* src, std::size_t stride, u8* const* dst0, const int* widths, int count, int rows)
 {
@@ -210,8 +213,10 @@ void deinterleaveAcross(const u8* src, std::size_t stride, u8* const* dst0, cons
             u8* dst[4];
             for (int j = 0; j < 4; ++j)
                 dst[j] = dst0[4 * k + j] + std::size_t(r) * tileRow;
+            const std::size_t bytes = std::size_t(widths[k]) * 4 * Size;
+            prefetchRange(s + kAheadBytes, bytes);
             deinterleaveRow<Size, Stream>(s, dst, widths[k]);
-            s += std::size_t(widths[k]) * 4 * Size;
+            s += bytes;
         }
     }
 }
