@@ -270,28 +270,34 @@ void deinterleave4(int size, const u8* src, std::size_t stride, u8* const dst[4]
         deinterleaveRows<4, false>(src, stride, dst, width, rows);
 }
 
+namespace {
+
+template <bool Stream>
+void deinterleaveAcrossSized(int size, const u8* src, std::size_t stride, u8* const* dst, const int* widths,
+                             int count, int rows)
+{
+    if (size == 1)
+        deinterleaveAcross<1, Stream>(src, stride, dst, widths, count, rows);
+    else if (size == 2)
+        deinterleaveAcross<2, Stream>(src, stride, dst, widths, count, rows);
+    else
+        deinterleaveAcross<4, Stream>(src, stride, dst, widths, count, rows);
+}
+
+} // namespace
+
 void deinterleave4Across(int size, const u8* src, std::size_t stride, u8* const* dst, const int* widths, int count,
                          int rows, bool stream)
 {
     bool aligned = stream;
     for (int i = 0; i < 4 * count && aligned; ++i)
         aligned = aligned16(dst[i]);
-    if (aligned) {
-        if (size == 1)
-            deinterleaveAcross<1, true>(src, stride, dst, widths, count, rows);
-        else if (size == 2)
-            deinterleaveAcross<2, true>(src, stride, dst, widths, count, rows);
-        else
-            deinterleaveAcross<4, true>(src, stride, dst, widths, count, rows);
-        _mm_sfence();
+    if (!aligned) {
+        deinterleaveAcrossSized<false>(size, src, stride, dst, widths, count, rows);
         return;
     }
-    if (size == 1)
-        deinterleaveAcross<1, false>(src, stride, dst, widths, count, rows);
-    else if (size == 2)
-        deinterleaveAcross<2, false>(src, stride, dst, widths, count, rows);
-    else
-        deinterleaveAcross<4, false>(src, stride, dst, widths, count, rows);
+    deinterleaveAcrossSized<true>(size, src, stride, dst, widths, count, rows);
+    _mm_sfence();
 }
 
 } // namespace Orvik::DataStorage::Detail
