@@ -157,11 +157,33 @@ void interleaveRows(u8* dst, std::size_t stride, const u8* const src0[4], int wi
     }
 }
 
+// One buffer row of width pixels into the four tile rows dst.
+template <int Size, bool Stream> inline void deinterleaveRow(const u8* src, u8* const dst[4], int width)
+{
+    constexpr int step = 16 / Size;
+    int x = 0;
+    for (; x + step <= width; x += step) {
+        const u8* s = src + std::size_t(x) * 4 * Size;
+        if constexpr (Size == 1) {
+            scatter8<Stream>(s, dst, x);
+        } else if constexpr (Size == 2) {
+            scatter16<Stream>(s, dst, x * 2);
+        } else {
+            __m128i a = load(s), b = load(s + 16), c = load(s + 32), e = load(s + 48);
+            transpose32(a, b, c, e);
+            put<Stream>(dst[0] + x * 4, a);
+            put<Stream>(dst[1] + x * 4, b);
+            put<Stream>(dst[2] + x * 4, c);
+            put<Stream>(dst[3] + x * 4, e);
+        }
+    }
+    scatterTail<Size>(src, dst, x, width);
+}
+
 template <int Size, bool Stream>
 void deinterleaveRows(const u8* src, std::size_t stride, u8* const dst0[4], int width, int rows)
 {
     constexpr std::size_t tileRow = std::size_t(64 * Size);
-    constexpr int step = 16 / Size;
     const std::size_t rowBytes = std::size_t(width) * 4 * Size;
     for (int r = 0; r < std::min(rows, kAhead); ++r)
         prefetchRange(src + std::size_t(r) * stride, rowBytes);
@@ -171,23 +193,31 @@ void deinterleaveRows(const u8* src, std::size_t stride, u8* const dst0[4], int 
         u8* dst[4];
         for (int k = 0; k < 4; ++k)
             dst[k] = dst0[k] + std::size_t(r) * tileRow;
-        int x = 0;
-        for (; x + step <= width; x += step) {
-            const u8* s = src + std::size_t(x) * 4 * Size;
-            if constexpr (Size == 1) {
-                scatter8<Stream>(s, dst, x);
-            } else if constexpr (Size == 2) {
-                scatter16<Stream>(s, dst, x * 2);
-            } else {
-                __m128i a = load(s), b = load(s + 16), c = load(s + 32), e = load(s + 48);
-                transpose32(a, b, c, e);
-                put<Stream>(dst[0] + x * 4, a);
-                put<Stream>(dst[1] + x * 4, b);
-                put<Stream>(dst[2] + x * 4, c);
-                put<Stream>(dst[3] + x * 4, e);
-            }
+        deinterleaveRow<Size, Stream>(src, dst, width);
+    }
+}
+
+// Whole buffer rows across a row of tiles: the buffer is read in order,
+// where a tile at a time reads a few lines from each of its rows' pages.
+// The lines a page ahead are still asked for by hand: with the streaming
+// stores beside them the loads alone keep too few misses in flight.
+constexpr std::size_t kAheadBytes = 4096;
+
+template <int Size, bool Stream>
+void deinterleaveAcross(const u8* src, std::size_t stride, u8* const* dst0, const int* widths, int count, int rows)
+{
+    constexpr std::size_t tileRow = std::size_t(64 * Size);
+    for (int r = 0; r < rows; ++r, src += stride) {
+        const u8* s = src;
+        for (int k = 0; k < count; ++k) {
+            u8* dst[4];
+            for (int j = 0; j < 4; ++j)
+                dst[j] = dst0[4 * k + j] + std::size_t(r) * tileRow;
+            const std::size_t bytes = std::size_t(widths[k]) * 4 * Size;
+            prefetchRange(s + kAheadBytes, bytes);
+            deinterleaveRow<Size, Stream>(s, dst, widths[k]);
+            s += bytes;
         }
-        scatterTail<Size>(src, dst, x, width);
     }
 }
 
@@ -238,6 +268,36 @@ void deinterleave4(int size, const u8* src, std::size_t stride, u8* const dst[4]
         deinterleaveRows<2, false>(src, stride, dst, width, rows);
     else
         deinterleaveRows<4, false>(src, stride, dst, width, rows);
+}
+
+namespace {
+
+template <bool Stream>
+void deinterleaveAcrossSized(int size, const u8* src, std::size_t stride, u8* const* dst, const int* widths,
+                             int count, int rows)
+{
+    if (size == 1)
+        deinterleaveAcross<1, Stream>(src, stride, dst, widths, count, rows);
+    else if (size == 2)
+        deinterleaveAcross<2, Stream>(src, stride, dst, widths, count, rows);
+    else
+        deinterleaveAcross<4, Stream>(src, stride, dst, widths, count, rows);
+}
+
+} // namespace
+
+void deinterleave4Across(int size, const u8* src, std::size_t stride, u8* const* dst, const int* widths, int count,
+                         int rows, bool stream)
+{
+    bool aligned = stream;
+    for (int i = 0; i < 4 * count && aligned; ++i)
+        aligned = aligned16(dst[i]);
+    if (!aligned) {
+        deinterleaveAcrossSized<false>(size, src, stride, dst, widths, count, rows);
+        return;
+    }
+    deinterleaveAcrossSized<true>(size, src, stride, dst, widths, count, rows);
+    _mm_sfence();
 }
 
 } // namespace Orvik::DataStorage::Detail

@@ -7,6 +7,7 @@
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -217,23 +218,36 @@ void scatter3Bytes(const u8* buf, std::size_t stride, u8* const lanes[3], int wi
 // stores: the destination would only evict the source before it is read.
 constexpr std::size_t kStreamBytes = std::size_t(16) << 20;
 
+// Four samples filling the pixel in any order, the vector kernels' case:
+// lane[i] is the place of sample i in the pixel.
+bool fourLanes(const int* offsets, int n, int es, int pixelSize, int lane[4])
+{
+    if (n != 4 || pixelSize != 4 * es || (es != 1 && es != 2 && es != 4))
+        return false;
+    unsigned seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (offsets[i] % es != 0 || offsets[i] / es >= 4)
+            return false;
+        lane[i] = offsets[i] / es;
+        seen |= 1u << lane[i];
+    }
+    return seen == 15;
+}
+
 template <bool Read>
 bool swizzleFast(u8* buf, std::size_t stride, const int* offsets, u8* const* tiles, int n, int es, int width,
                  int rows, int pixelSize, bool stream)
 {
-    // Four samples filling the pixel in any order: the vector kernels.
-    if (n == 4 && pixelSize == 4 * es && (es == 1 || es == 2 || es == 4)) {
-        u8* lanes[4] = {};
+    int lane[4];
+    if (fourLanes(offsets, n, es, pixelSize, lane)) {
+        u8* lanes[4];
         for (int i = 0; i < 4; ++i)
-            if (offsets[i] % es == 0 && offsets[i] / es < 4)
-                lanes[offsets[i] / es] = tiles[i];
-        if (lanes[0] && lanes[1] && lanes[2] && lanes[3]) {
-            if constexpr (Read)
-                Detail::interleave4(es, buf, stride, lanes, width, rows, stream);
-            else
-                Detail::deinterleave4(es, buf, stride, lanes, width, rows, stream);
-            return true;
-        }
+            lanes[lane[i]] = tiles[i];
+        if constexpr (Read)
+            Detail::interleave4(es, buf, stride, lanes, width, rows, stream);
+        else
+            Detail::deinterleave4(es, buf, stride, lanes, width, rows, stream);
+        return true;
     }
     if (kLittleEndian && n == 3 && es == 1 && pixelSize == 3) {
         u8* lanes[3] = {};
@@ -389,15 +403,55 @@ void tSetData(Plane& plane, const IRect& rect, const void* src, unsigned stride,
     const int col0 = clip.left >> kTileShift;
     const int cols = ((clip.right + kTileSize - 1) >> kTileShift) - col0;
 
+    int allOffsets[4], lane[4];
+    for (int i = 0; i < n && i < 4; ++i)
+        allOffsets[i] = samples[std::size_t(i)].offset;
+    const bool across = direct && fourLanes(allOffsets, n, elementSize(samples[0].type), pixelSize, lane);
+
     Orvik::parallel_for(0, std::uint32_t(row1 - row0), [&, buf](std::uint32_t from, std::uint32_t to) {
         // One run of accessors per channel, attached a tile row at a time.
         std::vector<std::vector<DataChannel::TileReadWrite>> runs(channels.size());
         for (auto& run : runs)
             run.resize(std::size_t(cols));
+        std::vector<u8*> rowLanes(across ? std::size_t(cols) * 4 : 0);
+        std::vector<int> widths(across ? std::size_t(cols) : 0);
         for (int row = row0 + int(from); row < row0 + int(to); ++row) {
-            for (std::size_t i = 0; i < channels.size(); ++i)
-                DataChannel::TileReadWrite::attachRun(runs[i].data(), channels[i], channels[i]->tileNumber(col0, row),
-                                                      cols);
+            // Tiles wholly inside the rectangle get every element written, so
+            // shared ones (a new plane's zero tiles) are replaced without a copy.
+            const bool rowWhole = clip.top <= row << kTileShift && clip.bottom >= (row + 1) << kTileShift;
+            const int whole0 = rowWhole ? std::min((clip.left + kTileSize - 1) >> kTileShift, col0 + cols) : col0;
+            const int whole1 = rowWhole ? std::max(clip.right >> kTileShift, whole0) : col0;
+            for (std::size_t i = 0; i < channels.size(); ++i) {
+                DataChannel* ch = channels[i];
+                DataChannel::TileReadWrite* run = runs[i].data();
+                if (whole0 > col0)
+                    DataChannel::TileReadWrite::attachRun(run, ch, ch->tileNumber(col0, row), whole0 - col0);
+                if (whole1 > whole0)
+                    DataChannel::TileReadWrite::attachRun(run + (whole0 - col0), ch, ch->tileNumber(whole0, row),
+                                                          whole1 - whole0, true);
+                if (col0 + cols > whole1)
+                    DataChannel::TileReadWrite::attachRun(run + (whole1 - col0), ch, ch->tileNumber(whole1, row),
+                                                          col0 + cols - whole1);
+            }
+            if (across) {
+                // The whole tile row in buffer order.
+                const IRect band = IRect{clip.left, row << kTileShift, clip.right, (row + 1) << kTileShift}
+                                       .intersected(clip);
+                const int es = elementSize(samples[0].type);
+                for (int k = 0; k < cols; ++k) {
+                    const int left = std::max((col0 + k) << kTileShift, clip.left);
+                    const int right = std::min((col0 + k + 1) << kTileShift, clip.right);
+                    widths[std::size_t(k)] = right - left;
+                    const std::size_t start = std::size_t(((band.top & 63) << kTileShift) + (left & 63));
+                    for (int i = 0; i < 4; ++i)
+                        rowLanes[std::size_t(4 * k + lane[i])] =
+                            runs[std::size_t(i)][std::size_t(k)].data() + start * std::size_t(es);
+                }
+                const u8* p = buf + std::size_t(band.top - rect.top) * st +
+                              std::size_t(clip.left - rect.left) * std::size_t(pixelSize);
+                Detail::deinterleave4Across(es, p, st, rowLanes.data(), widths.data(), cols, band.height(), stream);
+                continue;
+            }
             for (int col = col0; col < col0 + cols; ++col) {
                 const IRect part = tileBounds(col, row).intersected(clip);
                 const u8* p = buf + std::size_t(part.top - rect.top) * st +

@@ -103,23 +103,59 @@ void BM_planeTransfer(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
 }
+// One run per figure: the setup alone fills two buffers of the image's size.
+// 8-bit transfers take some 20 ms each, so they are timed over more
+// iterations: a few would follow the other cores' memory traffic.
 void transferArgs(benchmark::internal::Benchmark* b)
 {
-    for (int type : {kTypeUInt8, kTypeUInt16, kTypeFloat})
+    for (int type : {kTypeUInt16, kTypeFloat})
         for (int get : {1, 0})
             for (int threads : {1, 0})
                 b->Args({type, get, threads});
-    // How 8-bit transfers scale with the threads given.
+}
+// The 8-bit figures, and how they scale with the threads given.
+void transfer8Args(benchmark::internal::Benchmark* b)
+{
     for (int get : {1, 0})
-        for (int threads : {2, 4, 8})
+        for (int threads : {1, 0, 2, 4, 8})
             b->Args({kTypeUInt8, get, threads});
 }
+BENCHMARK(BM_planeTransfer)
+    ->Apply(transfer8Args)
+    ->ArgNames({"type", "get", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(24);
 BENCHMARK(BM_planeTransfer)
     ->Apply(transferArgs)
     ->ArgNames({"type", "get", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// Writes into a fresh plane, as a file load does: every tile is made on the
+// way (records, memory, the first touch of its pages).
+void BM_planeTransferFresh(benchmark::State& state)
+{
+    ThreadScope scope(state.range(0));
+    const PixelFormat format(kRGBA, kTypeUInt8);
+    const std::size_t bytes = std::size_t(kImage) * kImage * std::size_t(format.pixelSize());
+    std::vector<std::uint8_t> buf(bytes);
+    for (std::size_t i = 0; i < bytes; ++i)
+        buf[i] = std::uint8_t(i * 7 + (i >> 12));
+    for (auto _ : state) {
+        PixelPlane plane(kRGBA, kTypeUInt8, {kImage, kImage});
+        tSetData(plane, plane.rect(), buf.data(), 0, format);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * bytes));
+}
+BENCHMARK(BM_planeTransferFresh)
+    ->ArgsProduct({{1, 0, 2, 4, 8}})
+    ->ArgNames({"threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
 
 void pattern(DataChannel& ch)
 {

@@ -228,6 +228,62 @@ TEST(PixelTransfer, VectorKernelsMatchScalar)
                 }
 }
 
+// A row of tiles filled in buffer order: each tile gets the samples of its
+// own columns, partial tiles (odd widths, unaligned starts) included, and
+// nothing outside them is written.
+TEST(PixelTransfer, AcrossTilesKernelMatchesScalar)
+{
+    struct Case {
+        std::vector<int> widths;
+        int shift; // elements from the tile's left edge to the first written one
+        int rows;
+    };
+    const Case cases[] = {{{64}, 0, 3}, {{64, 64, 64}, 0, 5}, {{61, 64, 7}, 3, 4}, {{5}, 0, 1}, {{17, 33}, 0, 2}};
+    for (int size : {1, 2, 4})
+        for (bool stream : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "size " << size << " stream " << stream << " tiles "
+                                                << c.widths.size() << " rows " << c.rows);
+                const int count = int(c.widths.size());
+                int width = 0;
+                for (int w : c.widths)
+                    width += w;
+                const std::size_t stride = std::size_t(width * 4 * size) + 20;
+                std::vector<std::uint8_t> buf(stride * std::size_t(c.rows));
+                for (std::size_t i = 0; i < buf.size(); ++i)
+                    buf[i] = std::uint8_t(i * 29 + i / 251 + 3);
+                // One row more than written, to see that nothing below is touched.
+                const std::size_t tileBytes = std::size_t(64 * (c.rows + 1) * size);
+                std::vector<std::vector<std::uint8_t>> tiles(std::size_t(count) * 4,
+                                                             std::vector<std::uint8_t>(tileBytes, 0x5A));
+                std::vector<std::uint8_t*> dst(tiles.size());
+                for (int k = 0; k < count; ++k) {
+                    const int first = k == 0 ? c.shift : 0;
+                    for (int j = 0; j < 4; ++j)
+                        dst[std::size_t(4 * k + j)] = tiles[std::size_t(4 * k + j)].data() + first * size;
+                }
+                Detail::deinterleave4Across(size, buf.data(), stride, dst.data(), c.widths.data(), count, c.rows,
+                                            stream);
+                int x0 = 0;
+                for (int k = 0; k < count; ++k) {
+                    const int first = k == 0 ? c.shift : 0;
+                    for (int j = 0; j < 4; ++j)
+                        for (std::size_t i = 0; i < tileBytes; ++i) {
+                            const int row = int(i / std::size_t(64 * size));
+                            const int col = int(i % std::size_t(64 * size)) / size - first;
+                            const bool written = row < c.rows && col >= 0 && col < c.widths[std::size_t(k)];
+                            const std::uint8_t want =
+                                written ? buf[std::size_t(row) * stride + std::size_t(((x0 + col) * 4 + j) * size) +
+                                              i % std::size_t(size)]
+                                        : 0x5A;
+                            ASSERT_EQ(tiles[std::size_t(4 * k + j)][i], want) << "tile " << k << " lane " << j
+                                                                              << " byte " << i;
+                        }
+                    x0 += c.widths[std::size_t(k)];
+                }
+            }
+}
+
 // Transfers larger than the caches take the streaming stores; they agree
 // with the per-sample path of a layout with a skip entry.
 TEST(PixelTransfer, LargeTransfersMatchPerSamplePath)
@@ -402,6 +458,16 @@ TEST(PixelTransfer, BulkRgba8MatchesChannelTransfers)
                     ASSERT_EQ(got[p * 4 + std::size_t(lane)], before[p]) << x << "," << y << " id " << id;
                     ASSERT_EQ(after[p], inside ? put[p * 4 + std::size_t(lane)] : 9) << x << "," << y << " id " << id;
                 }
+            // Samples outside the rectangle, in the tiles it cuts, are kept.
+            const std::size_t all = std::size_t(c.size.width) * std::size_t(c.size.height);
+            std::vector<std::uint8_t> old(all), now(all);
+            getData(*copy.getChannel(id), {0, 0, c.size.width, c.size.height}, old.data(), 0);
+            getData(*plane.getChannel(id), {0, 0, c.size.width, c.size.height}, now.data(), 0);
+            for (int y = 0; y < c.size.height; ++y)
+                for (int x = 0; x < c.size.width; ++x)
+                    if (!c.rect.contains(x, y))
+                        ASSERT_EQ(now[std::size_t(y * c.size.width + x)], old[std::size_t(y * c.size.width + x)])
+                            << x << "," << y << " id " << id;
         }
     }
 }
