@@ -69,8 +69,6 @@ void sGridParams::init(int s, int in, int out, bool tetra)
         stride[k] = std::int32_t(st);
         st *= s;
     }
-    if (in == 3 && st >= 4 && st <= 0x7FFFFFFF)
-        lastSafe = std::int32_t(st) - 4;
 }
 
 void sGridParams::swap(sGridParams& o) noexcept
@@ -142,28 +140,13 @@ void interpTrilinear(const sGridParams& p, const std::uint16_t* in, std::uint16_
     }
 }
 
-namespace {
-
-// Apart, so that the common form keeps to fewer registers.
-[[gnu::noinline]] void tetrahedralOne(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out,
-                                      const std::uint16_t* t)
-{
-    const Tetra tetra = tetraSetup(p, in);
-    if (p.outputs == 4)
-        tetraEval<4>(tetra, t, out, 4);
-    else
-        tetraEval<0>(tetra, t, out, p.outputs);
-}
-
-} // namespace
-
 void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
 {
-    if (p.outputs == 3) {
-        GridDetail::tetraEvalNodes<3>(p, tetraSetup(p, in), t, out);
-        return;
-    }
-    tetrahedralOne(p, in, out, t);
+    const Tetra tetra = tetraSetup(p, in);
+    if (p.outputs == 3)
+        tetraEval<3>(tetra, t, out, 3);
+    else
+        tetraEval<0>(tetra, t, out, p.outputs);
 }
 
 namespace {

@@ -26,9 +26,6 @@ struct sGridParams {
     // counted from the last input (stride[0] == outputs).
     std::int32_t stride[kMaxGridInputs] = {};
     bool tetrahedral = false;
-    // Three inputs: the farthest corner from which a node may be read as
-    // four samples without passing the table's end (-1: none).
-    std::int32_t lastSafe = -1;
 
     sGridParams() = default;
     sGridParams(int samples, int inputs, int outputs, bool tetrahedral) { init(samples, inputs, outputs, tetrahedral); }

@@ -163,10 +163,10 @@ template <int NO, bool Four = NO == 4>
     return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
 }
 
-template <int NO, bool Four = NO == 4>
+template <int NO>
 [[gnu::always_inline]] inline void tetraEvalVector(const Tetra& t, const std::uint16_t* table, std::uint16_t* out)
 {
-    const __m128i packed = tetraEvalLanes<NO, Four>(t, table);
+    const __m128i packed = tetraEvalLanes<NO>(t, table);
     if constexpr (NO == 4) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
     } else {
@@ -189,23 +189,6 @@ template <int NO>
     }
 #endif
     tetraEvalScalar<NO>(t, table, out, outputs);
-}
-
-// NO (3 or 4) outputs of a 3-input grid p; with three, the nodes read as
-// four samples (one load each) unless the farthest corner is too near the
-// table's end.
-template <int NO>
-[[gnu::always_inline]] inline void tetraEvalNodes(const sGridParams& p, const Tetra& t, const std::uint16_t* table,
-                                                  std::uint16_t* out)
-{
-#if defined(__SSE2__)
-    if (NO == 4 || t.c3 <= p.lastSafe)
-        tetraEvalVector<NO, true>(t, table, out);
-    else
-        tetraEvalVector<NO, false>(t, table, out);
-#else
-    tetraEvalScalar<NO>(t, table, out, NO);
-#endif
 }
 
 } // namespace Orvik::CMM::GridDetail

@@ -31,10 +31,7 @@ template <int NO, bool Curves> void evalLinkTetra(const cXForm& t, const std::ui
         v[2] = in[2];
     }
     const GridDetail::Tetra tetra = GridDetail::tetraSetup(g.gridParams, v);
-    if constexpr (NO == 3 || NO == 4)
-        GridDetail::tetraEvalNodes<NO>(g.gridParams, tetra, g.table.data(), out);
-    else
-        GridDetail::tetraEval<NO>(tetra, g.table.data(), out, g.gridParams.outputs);
+    GridDetail::tetraEval<NO>(tetra, g.table.data(), out, g.gridParams.outputs);
 }
 
 // EI, EO: extras in and out, fixed for the common layouts (-1: any). order:

@@ -245,8 +245,8 @@ TEST(GridInterpInlineTest, RunBlocksMatchOneCallAtTheirLimits)
 
 #if defined(__linux__)
 // Evaluations in the grid's last cell read no sample past the table, in
-// runs or one call at a time (which reads nodes as four samples away from
-// the end): the table ends where an unreadable page begins.
+// runs or one call at a time, and give the plain walk's bytes: the table
+// ends where an unreadable page begins.
 TEST(GridInterpInlineTest, RunsReadNothingPastTheTable)
 {
     namespace Simd = Orvik::DataStorage::Simd;
