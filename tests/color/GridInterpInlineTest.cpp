@@ -244,8 +244,9 @@ TEST(GridInterpInlineTest, RunBlocksMatchOneCallAtTheirLimits)
 }
 
 #if defined(__linux__)
-// Evaluations in the grid's last cell read no sample past the table: the
-// table ends where an unreadable page begins.
+// Evaluations in the grid's last cell read no sample past the table, in
+// runs or one call at a time, and give the plain walk's bytes: the table
+// ends where an unreadable page begins.
 TEST(GridInterpInlineTest, RunsReadNothingPastTheTable)
 {
     namespace Simd = Orvik::DataStorage::Simd;
@@ -271,11 +272,14 @@ TEST(GridInterpInlineTest, RunsReadNothingPastTheTable)
             std::vector<std::uint16_t> in(3 * std::size_t(n));
             for (std::uint16_t& v : in)
                 v = rng() % 3 == 0 ? 0xFFFF : std::uint16_t(65535 - rng() % 2048);
-            std::vector<std::uint16_t> want(std::size_t(outputs) * std::size_t(n)), got(want);
-            for (int i = 0; i < n; ++i)
-                interpTetrahedral(p, in.data() + 3 * i, want.data() + outputs * i, table.data());
+            std::vector<std::uint16_t> want(std::size_t(outputs) * std::size_t(n)), got(want), one(want);
+            for (int i = 0; i < n; ++i) {
+                referenceTetrahedral(p, in.data() + 3 * i, table.data(), want.data() + outputs * i);
+                interpTetrahedral(p, in.data() + 3 * i, one.data() + outputs * i, guarded);
+            }
             interpTetrahedralRun(p, in.data(), got.data(), guarded, n);
             EXPECT_EQ(got, want) << "outputs " << outputs << " avx2 " << avx2;
+            EXPECT_EQ(one, want) << "outputs " << outputs << " one call at a time";
         }
         Simd::setAvx2Override(-1);
         munmap(region, mapped + page);
