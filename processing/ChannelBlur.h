@@ -71,6 +71,13 @@ void setBlurGroupRows(int rows);
 // or the rings of whole tiles (0); negative restores the choice by radius. For tests.
 void setBlurOneSweep(int on);
 
+// Where both directions run in one sweep, the horizontal bands follow the
+// vertical ones through a ring of a few handed tile columns, handed
+// `columns` at a time (> 0), or not at all (0); negative restores the
+// default (on, as many columns as the pool has threads). Results do not
+// depend on it. For tests.
+void setBlurFusedBands(int columns);
+
 // A radius as the blur uses it: non-finite or negative gives 0, at most limit.
 float sanitizeBlurRadius(float radius, int limit);
 
