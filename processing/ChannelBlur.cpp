@@ -499,13 +499,14 @@ constexpr std::size_t kStripeBytes = std::size_t(32) << 20;
 constexpr std::size_t kKeptStateBytes = std::size_t(64) << 20;
 std::atomic<int> forcedGroupRows{0};
 
-// With both directions in one sweep, a group's horizontal bands follow its
-// vertical bands a few tile columns behind, so the stripe tiles handed over
-// live in a ring of a few columns that stays in cache instead of stripes
-// of whole tile rows written out to memory and read back. Ring and band
-// windows of a group stay about kFusedBytes; the columns run a block at a
-// time, as many as the pool has threads.
-constexpr std::size_t kFusedBytes = std::size_t(256) << 10;
+// With both directions in one sweep on one thread, a group's horizontal
+// bands follow its vertical bands a few tile columns behind, so the tiles
+// handed over live in a ring of a few columns that stays in cache instead
+// of stripes of whole tile rows written out to memory and read back. A
+// group's ring holds about kFusedBytes (taller groups swap the vertical
+// states less often). On several threads the blocks of columns are too
+// small to share out, so the stripes stay.
+constexpr std::size_t kFusedBytes = std::size_t(512) << 10;
 std::atomic<int> fusedOverride{-1};
 
 int groupRows(int cols)
@@ -540,7 +541,7 @@ public:
             sizeof(float);
         const int forced = forcedGroupRows.load(std::memory_order_relaxed);
         const int fusedOn = fusedOverride.load(std::memory_order_relaxed);
-        fused_ = sweep && SweepRun::serves(kx_) && fusedOn != 0;
+        fused_ = sweep && SweepRun::serves(kx_) && (fusedOn > 0 || (fusedOn < 0 && hardwareThreads == 1));
         if (fused_) {
             // Tiles a horizontal band reads ahead of the one it loads (its
             // flags need them), and the columns handed at a time.
@@ -550,8 +551,8 @@ public:
         const int groupLimit =
             !fused_ || forced > 0
                 ? groupRows(cols)
-                : int(std::clamp<std::size_t>(kFusedBytes / (std::size_t(ringColumns_) * kTileFloats * sizeof(float)),
-                                              std::size_t(std::clamp(hardwareThreads, 1, kMaxGroupRows)), kMaxGroupRows));
+                : int(std::clamp<std::size_t>(
+                      kFusedBytes / (std::size_t(ringColumns_) * kTileFloats * sizeof(float)), 1, kMaxGroupRows));
         const bool keep = rows > groupLimit && stateBytes * std::size_t(cols) <= kKeptStateBytes;
         const int group = keep ? groupLimit : rows;
         group_ = group;

@@ -171,7 +171,8 @@ TEST(BlurGroups, FusedBandsGiveTheStripesElements)
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << "x" << c.height << ", radii "
                                         << c.radiusX << "/" << c.radiusY);
-        const DataChannel src = groupSource(c, seed++, seed % 2 ? 128 : 200);
+        const DataChannel src = groupSource(c, seed, seed % 2 ? 128 : 200);
+        ++seed;
         for (int mode : {0, 1, 2}) {
             setSSEOverride(mode > 0 ? 1 : 0);
             Simd::setAvx2Override(mode == 1 ? 0 : -1);
