@@ -590,30 +590,10 @@ public:
         }
         for (int g0 = 0; g0 < rows; g0 += group) {
             const int g1 = std::min(rows, g0 + group);
-            std::atomic<bool> stopped{false};
-            Orvik::parallel_for(0, std::uint32_t(cols), [&, keep](std::uint32_t a, std::uint32_t e) {
-                std::unique_ptr<BlurBandState> spare = keep ? nullptr : b_.takeSpare();
-                for (std::uint32_t c = a; c < e && !stopped; ++c) {
-                    BlurBandState& s = keep ? b_.columns[c] : *spare;
-                    if (!keep)
-                        prepareColumn(s, sweep);
-                    if (!verticalBand(int(c), s, g0, g1, sweep, progress))
-                        stopped = true;
-                }
-                if (spare)
-                    b_.giveBack(std::move(spare));
-            });
-            if (stopped || cancelled(progress))
+            if (!runColumns(0, cols, g0, g1, keep, sweep, progress))
                 return;
             const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
-            if (h1 <= h0)
-                continue;
-            Orvik::parallel_for(std::uint32_t(h0), std::uint32_t(h1), [&](std::uint32_t a, std::uint32_t e) {
-                for (std::uint32_t i = a; i < e && !stopped; ++i)
-                    if (!horizontalBand(int(i), int(i) - g0, progress))
-                        stopped = true;
-            });
-            if (stopped)
+            if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, progress); }))
                 return;
         }
     }
@@ -642,34 +622,48 @@ private:
         for (int g0 = 0; g0 < rows; g0 += group_) {
             const int g1 = std::min(rows, g0 + group_);
             const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
-            std::atomic<bool> stopped{false};
             for (int c0 = 0; c0 < cols; c0 += block_) {
                 const int c1 = std::min(cols, c0 + block_);
-                Orvik::parallel_for(std::uint32_t(c0), std::uint32_t(c1), [&](std::uint32_t a, std::uint32_t e) {
-                    std::unique_ptr<BlurBandState> spare = keep ? nullptr : b_.takeSpare();
-                    for (std::uint32_t c = a; c < e && !stopped; ++c) {
-                        BlurBandState& s = keep ? b_.columns[c] : *spare;
-                        if (!keep)
-                            prepareColumn(s, sweep);
-                        if (!verticalBand(int(c), s, g0, g1, sweep, progress))
-                            stopped = true;
-                    }
-                    if (spare)
-                        b_.giveBack(std::move(spare));
-                });
-                if (stopped || cancelled(progress))
+                if (!runColumns(c0, c1, g0, g1, keep, sweep, progress))
                     return;
-                if (h1 <= h0)
-                    continue;
-                Orvik::parallel_for(std::uint32_t(h0), std::uint32_t(h1), [&](std::uint32_t a, std::uint32_t e) {
-                    for (std::uint32_t i = a; i < e && !stopped; ++i)
-                        if (!horizontalSweep(int(i), int(i) - g0, c0 == 0, c1, progress))
-                            stopped = true;
-                });
-                if (stopped)
+                if (!runRows(h0, h1, [&](int i) { return horizontalSweep(i, i - g0, c0 == 0, c1, progress); }))
                     return;
             }
         }
+    }
+
+    // The vertical bands of columns c0 .. c1 - 1 down to tile row g1 - 1 on
+    // the pool. False when stopped.
+    bool runColumns(int c0, int c1, int g0, int g1, bool keep, bool sweep, ProgressData* progress)
+    {
+        std::atomic<bool> stopped{false};
+        Orvik::parallel_for(std::uint32_t(c0), std::uint32_t(c1), [&](std::uint32_t a, std::uint32_t e) {
+            std::unique_ptr<BlurBandState> spare = keep ? nullptr : b_.takeSpare();
+            for (std::uint32_t c = a; c < e && !stopped; ++c) {
+                BlurBandState& s = keep ? b_.columns[c] : *spare;
+                if (!keep)
+                    prepareColumn(s, sweep);
+                if (!verticalBand(int(c), s, g0, g1, sweep, progress))
+                    stopped = true;
+            }
+            if (spare)
+                b_.giveBack(std::move(spare));
+        });
+        return !stopped && !cancelled(progress);
+    }
+
+    // band(i) for the stripes h0 .. h1 - 1 on the pool. False when one stopped.
+    template <class Band> bool runRows(int h0, int h1, Band band)
+    {
+        if (h1 <= h0)
+            return true;
+        std::atomic<bool> stopped{false};
+        Orvik::parallel_for(std::uint32_t(h0), std::uint32_t(h1), [&](std::uint32_t a, std::uint32_t e) {
+            for (std::uint32_t i = a; i < e && !stopped; ++i)
+                if (!band(int(i)))
+                    stopped = true;
+        });
+        return !stopped;
     }
 
     // Stripe of tile row i (slot) in one sweep, up to the last tile whose
