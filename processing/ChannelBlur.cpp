@@ -593,7 +593,7 @@ public:
             if (!runColumns(0, cols, g0, g1, keep, sweep, progress))
                 return;
             const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
-            if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, progress); }))
+            if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, true, cols, progress); }))
                 return;
         }
     }
@@ -626,7 +626,7 @@ private:
                 const int c1 = std::min(cols, c0 + block_);
                 if (!runColumns(c0, c1, g0, g1, keep, sweep, progress))
                     return;
-                if (!runRows(h0, h1, [&](int i) { return horizontalSweep(i, i - g0, c0 == 0, c1, progress); }))
+                if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, c0 == 0, c1, progress); }))
                     return;
             }
         }
@@ -664,33 +664,6 @@ private:
                     stopped = true;
         });
         return !stopped;
-    }
-
-    // Stripe of tile row i (slot) in one sweep, up to the last tile whose
-    // flags the columns handed so far (known) settle; first starts the band.
-    bool horizontalSweep(int i, int slot, bool first, int known, ProgressData* progress)
-    {
-        const int row = tiles_.top + i;
-        const int cols = tiles_.width();
-        const int lanes = std::min(64, bounds_.bottom - 64 * row);
-        const int count = std::min(64 * tiles_.right, bounds_.right) - 64 * tiles_.left;
-        BlurTileFlags& f = b_.stripeFlags[std::size_t(slot)];
-        // Flags of tiles below known - reach are those of the whole band.
-        classifyStripe(f, i, known);
-        BlurBandState& s = b_.stripes[std::size_t(slot)];
-        if (first) {
-            SweepRun::prepare(s, kx_);
-            prepareStripeState(s);
-        }
-        // The band reads the ring of handed tiles in place.
-        SweepRun run(s, f, kx_, count, lanes, stripeTile(slot, 0), 64 * ringColumns_);
-        const int settledTiles = known - kx_.allPassTileReach - kx_.tileReach;
-        const int until = known >= cols ? run.lastStep() : settledTiles * (64 / kSweepChunk) - 1;
-        if (until < s.step)
-            return true;
-        return run.advance(
-            until, progress, [](int, float*) {}, [&](int) { return s.tile.data(); },
-            [&](int m) { storeTile(s, f, tiles_.left + m, row); });
     }
 
     void classifyStripe(BlurTileFlags& f, int i, int known)
@@ -838,22 +811,38 @@ private:
         }
     }
 
-    // Stripe of tile row i (slot in the stripe buffer) along its length into the destination.
-    bool horizontalBand(int i, int slot, ProgressData* progress)
+    // Stripe of tile row i (slot) along its length into the destination.
+    // With the ring of handed columns, in one sweep up to the last tile whose
+    // flags the columns handed so far (known) settle; first starts the band.
+    bool horizontalBand(int i, int slot, bool first, int known, ProgressData* progress)
     {
         const int row = tiles_.top + i;
         const int cols = tiles_.width();
         const int lanes = std::min(64, bounds_.bottom - 64 * row);
         const int count = std::min(64 * tiles_.right, bounds_.right) - 64 * tiles_.left;
         BlurTileFlags& f = b_.stripeFlags[std::size_t(slot)];
-        classifyStripe(f, i, cols);
+        // Flags of tiles below known - reach are those of the whole band.
+        classifyStripe(f, i, known);
         BlurBandState& s = b_.stripes[std::size_t(slot)];
-        BandRun::prepare(s, kx_, cols, false);
-        prepareStripeState(s);
-        BandRun run(s, f, kx_, cols, count, lanes, false);
-        return run.advance(
-            run.lastStep(), stripe(slot), progress, [](int, float*) {}, [&](int) { return s.tile.data(); },
-            [&](int m) { storeTile(s, f, tiles_.left + m, row); });
+        auto lastOut = [&](int) { return s.tile.data(); };
+        auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row); };
+        if (!fused_) {
+            BandRun::prepare(s, kx_, cols, false);
+            prepareStripeState(s);
+            BandRun run(s, f, kx_, cols, count, lanes, false);
+            return run.advance(run.lastStep(), stripe(slot), progress, [](int, float*) {}, lastOut, done);
+        }
+        if (first) {
+            SweepRun::prepare(s, kx_);
+            prepareStripeState(s);
+        }
+        // The band reads the ring of handed tiles in place.
+        SweepRun run(s, f, kx_, count, lanes, stripeTile(slot, 0), 64 * ringColumns_);
+        const int settledTiles = known - kx_.allPassTileReach - kx_.tileReach;
+        const int until = known >= cols ? run.lastStep() : settledTiles * (64 / kSweepChunk) - 1;
+        if (until < s.step)
+            return true;
+        return run.advance(until, progress, [](int, float*) {}, lastOut, done);
     }
 
     void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row)
