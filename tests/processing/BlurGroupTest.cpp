@@ -10,6 +10,7 @@
 #include "processing/simd/BoxPass.h"
 #include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
+#include "storage/JobsPool.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,13 @@ TEST(BlurGroups, FusedBandsGiveTheStripesElements)
                 for (int columns : {-1, 1, 2, 3}) {
                     SCOPED_TRACE(testing::Message() << "group rows " << rows << ", columns " << columns
                                                     << ", mode " << mode);
-                    EXPECT_EQ(countDiffering(c, blurWithGroups(c, src, rows, -1, columns), stripes), 0);
+                    // The default: the ring on one thread.
+                    const int threads = hardwareThreads;
+                    if (columns < 0)
+                        hardwareThreads = 1;
+                    const DataChannel fused = blurWithGroups(c, src, rows, -1, columns);
+                    hardwareThreads = threads;
+                    EXPECT_EQ(countDiffering(c, fused, stripes), 0);
                 }
             }
             setSSEOverride(-1);
