@@ -2,6 +2,7 @@
 
 #include "processing/simd/BoxPass.h"
 #include "storage/DataChannel.h"
+#include "storage/JobsPool.h"
 #include "storage/ParallelFor.h"
 #include "storage/PixelTransfer.h"
 #include "storage/ProgressData.h"
@@ -360,10 +361,14 @@ int powerOfTwoAtLeast(int n)
 // come in the same order, so the results are the same.
 class SweepRun {
 public:
+    // input, when given, holds the loaded values in place of the state's
+    // first window: position q at input + (q & (inputSpan - 1)) * 64, all
+    // but the uniform tiles written before the sweep loads them (a power of
+    // two inputSpan of at least the state's own).
     SweepRun(BlurBandState& state, const BlurTileFlags& flags, const ExtendedBoxKernel& k, int count,
-             int lanes)
-        : s_(state), f_(flags), k_(k), count_(count), lanes_(lanes), lag_(lagOf(k)), loadSpan_(loadSpanOf(k)),
-          span_(spanOf(k))
+             int lanes, float* input = nullptr, int inputSpan = 0)
+        : s_(state), f_(flags), k_(k), count_(count), lanes_(lanes), lag_(lagOf(k)),
+          loadSpan_(input ? inputSpan : loadSpanOf(k)), span_(spanOf(k)), input_(input)
     {
     }
 
@@ -465,7 +470,9 @@ private:
 
     float* window(int j)
     {
-        return s_.rings.data() + (j == 0 ? 0 : std::size_t(loadSpan_ + (j - 1) * span_) * 64) +
+        if (j == 0 && input_)
+            return input_;
+        return s_.rings.data() + (j == 0 ? 0 : std::size_t(loadSpanOf(k_) + (j - 1) * span_) * 64) +
                std::size_t(j) * kSkew;
     }
 
@@ -477,6 +484,7 @@ private:
     int lag_;
     int loadSpan_;
     int span_;
+    float* input_;
 };
 
 // Stripe groups of tile rows pass from the vertical direction to the
@@ -490,6 +498,16 @@ constexpr int kMaxGroupRows = 16;
 constexpr std::size_t kStripeBytes = std::size_t(32) << 20;
 constexpr std::size_t kKeptStateBytes = std::size_t(64) << 20;
 std::atomic<int> forcedGroupRows{0};
+
+// With both directions in one sweep on one thread, a group's horizontal
+// bands follow its vertical bands a few tile columns behind, so the tiles
+// handed over live in a ring of a few columns that stays in cache instead
+// of stripes of whole tile rows written out to memory and read back. A
+// group's ring holds about kFusedBytes (taller groups swap the vertical
+// states less often). On several threads the blocks of columns are too
+// small to share out, so the stripes stay.
+constexpr std::size_t kFusedBytes = std::size_t(512) << 10;
+std::atomic<int> fusedOverride{-1};
 
 int groupRows(int cols)
 {
@@ -521,9 +539,23 @@ public:
             (sweep ? SweepRun::stateFloats(ky_)
                    : std::size_t(ky_.passes) * std::size_t(ringSlots(ky_, rows)) * kTileFloats) *
             sizeof(float);
-        const int groupLimit = groupRows(cols);
+        const int forced = forcedGroupRows.load(std::memory_order_relaxed);
+        const int fusedOn = fusedOverride.load(std::memory_order_relaxed);
+        fused_ = sweep && SweepRun::serves(kx_) && (fusedOn > 0 || (fusedOn < 0 && hardwareThreads == 1));
+        if (fused_) {
+            // Tiles a horizontal band reads ahead of the one it loads (its
+            // flags need them), and the columns handed at a time.
+            block_ = std::clamp(fusedOn > 0 ? fusedOn : hardwareThreads, 1, cols);
+            ringColumns_ = powerOfTwoAtLeast(block_ + kx_.allPassTileReach + kx_.tileReach + 1);
+        }
+        const int groupLimit =
+            !fused_ || forced > 0
+                ? groupRows(cols)
+                : int(std::clamp<std::size_t>(
+                      kFusedBytes / (std::size_t(ringColumns_) * kTileFloats * sizeof(float)), 1, kMaxGroupRows));
         const bool keep = rows > groupLimit && stateBytes * std::size_t(cols) <= kKeptStateBytes;
         const int group = keep ? groupLimit : rows;
+        group_ = group;
         // The stripes the destination needs.
         const int needTop = std::max(tiles_.top, q_.top >> 6),
                   needBottom = std::min(tiles_.bottom, (q_.bottom + 63) >> 6);
@@ -546,38 +578,22 @@ public:
             for (int c = 0; c < cols; ++c)
                 prepareColumn(b_.columns[std::size_t(c)], sweep);
         }
-        const std::size_t stripeFloats = std::size_t(cols) * kTileFloats;
+        const std::size_t stripeFloats = std::size_t(fused_ ? ringColumns_ : cols) * kTileFloats;
         if (b_.stripeValues.size() < std::size_t(group) * stripeFloats)
             b_.stripeValues.assign(std::size_t(group) * stripeFloats, 0.0f);
         b_.stripes.resize(std::size_t(group));
         b_.stripeFlags.resize(std::size_t(group));
 
+        if (fused_) {
+            runFused(progress, keep, sweep, needTop, needBottom);
+            return;
+        }
         for (int g0 = 0; g0 < rows; g0 += group) {
             const int g1 = std::min(rows, g0 + group);
-            std::atomic<bool> stopped{false};
-            Orvik::parallel_for(0, std::uint32_t(cols), [&, keep](std::uint32_t a, std::uint32_t e) {
-                std::unique_ptr<BlurBandState> spare = keep ? nullptr : b_.takeSpare();
-                for (std::uint32_t c = a; c < e && !stopped; ++c) {
-                    BlurBandState& s = keep ? b_.columns[c] : *spare;
-                    if (!keep)
-                        prepareColumn(s, sweep);
-                    if (!verticalBand(int(c), s, g0, g1, sweep, progress))
-                        stopped = true;
-                }
-                if (spare)
-                    b_.giveBack(std::move(spare));
-            });
-            if (stopped || cancelled(progress))
+            if (!runColumns(0, cols, g0, g1, keep, sweep, progress))
                 return;
             const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
-            if (h1 <= h0)
-                continue;
-            Orvik::parallel_for(std::uint32_t(h0), std::uint32_t(h1), [&](std::uint32_t a, std::uint32_t e) {
-                for (std::uint32_t i = a; i < e && !stopped; ++i)
-                    if (!horizontalBand(int(i), int(i) - g0, progress))
-                        stopped = true;
-            });
-            if (stopped)
+            if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, true, cols, progress); }))
                 return;
         }
     }
@@ -586,6 +602,89 @@ private:
     float* stripe(int slot)
     {
         return b_.stripeValues.data() + std::size_t(slot) * std::size_t(tiles_.width()) * kTileFloats;
+    }
+
+    // The handed tile of tile column c in stripe slot.
+    float* stripeTile(int slot, int c)
+    {
+        if (!fused_)
+            return stripe(slot) + std::size_t(c) * kTileFloats;
+        return b_.stripeValues.data() +
+               (std::size_t(slot) * std::size_t(ringColumns_) + std::size_t(c & (ringColumns_ - 1))) * kTileFloats;
+    }
+
+    // Each group a block of columns at a time: the vertical bands of the
+    // block, then every horizontal band of the group as far as the tiles
+    // handed so far allow.
+    void runFused(ProgressData* progress, bool keep, bool sweep, int needTop, int needBottom)
+    {
+        const int cols = tiles_.width(), rows = tiles_.height();
+        for (int g0 = 0; g0 < rows; g0 += group_) {
+            const int g1 = std::min(rows, g0 + group_);
+            const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
+            for (int c0 = 0; c0 < cols; c0 += block_) {
+                const int c1 = std::min(cols, c0 + block_);
+                if (!runColumns(c0, c1, g0, g1, keep, sweep, progress))
+                    return;
+                if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, c0 == 0, c1, progress); }))
+                    return;
+            }
+        }
+    }
+
+    // The vertical bands of columns c0 .. c1 - 1 down to tile row g1 - 1 on
+    // the pool. False when stopped.
+    bool runColumns(int c0, int c1, int g0, int g1, bool keep, bool sweep, ProgressData* progress)
+    {
+        std::atomic<bool> stopped{false};
+        Orvik::parallel_for(std::uint32_t(c0), std::uint32_t(c1), [&](std::uint32_t a, std::uint32_t e) {
+            std::unique_ptr<BlurBandState> spare = keep ? nullptr : b_.takeSpare();
+            for (std::uint32_t c = a; c < e && !stopped; ++c) {
+                BlurBandState& s = keep ? b_.columns[c] : *spare;
+                if (!keep)
+                    prepareColumn(s, sweep);
+                if (!verticalBand(int(c), s, g0, g1, sweep, progress))
+                    stopped = true;
+            }
+            if (spare)
+                b_.giveBack(std::move(spare));
+        });
+        return !stopped && !cancelled(progress);
+    }
+
+    // band(i) for the stripes h0 .. h1 - 1 on the pool. False when one stopped.
+    template <class Band> bool runRows(int h0, int h1, Band band)
+    {
+        if (h1 <= h0)
+            return true;
+        std::atomic<bool> stopped{false};
+        Orvik::parallel_for(std::uint32_t(h0), std::uint32_t(h1), [&](std::uint32_t a, std::uint32_t e) {
+            for (std::uint32_t i = a; i < e && !stopped; ++i)
+                if (!band(int(i)))
+                    stopped = true;
+        });
+        return !stopped;
+    }
+
+    void classifyStripe(BlurTileFlags& f, int i, int known)
+    {
+        classifyTiles(f, known, kx_, [&](int l, float& value) {
+            const std::size_t k = handOff(l, i);
+            if (!b_.handedUniform[k])
+                return false;
+            value = b_.handedValue[k];
+            return true;
+        });
+    }
+
+    void prepareStripeState(BlurBandState& s)
+    {
+        if (divideWeight_ && s.weights.size() < kTileFloats)
+            s.weights.assign(kTileFloats, 0.0f);
+        if (s.elements.size() < kTileFloats)
+            s.elements.assign(kTileFloats, 0.0f);
+        if (s.tile.size() < kTileFloats)
+            s.tile.assign(kTileFloats, 0.0f);
     }
 
     void classifyColumn(int c)
@@ -629,7 +728,7 @@ private:
             IRect(64 * column, 64 * tiles_.top, 64 * column + 64, 64 * tiles_.bottom), bounds_);
         const int lanes = band.width(), count = band.height();
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
-        auto block = [&](int t) { return stripe(t - g0) + std::size_t(c) * kTileFloats; };
+        auto block = [&](int t) { return stripeTile(t - g0, c); };
         auto load = [&](int l, float* ring) { loadTile(column, tiles_.top + l, lanes, ring); };
         auto done = [&](int t) {
             const int positions = std::min(64, count - 64 * t);
@@ -712,31 +811,38 @@ private:
         }
     }
 
-    // Stripe of tile row i (slot in the stripe buffer) along its length into the destination.
-    bool horizontalBand(int i, int slot, ProgressData* progress)
+    // Stripe of tile row i (slot) along its length into the destination.
+    // With the ring of handed columns, in one sweep up to the last tile whose
+    // flags the columns handed so far (known) settle; first starts the band.
+    bool horizontalBand(int i, int slot, bool first, int known, ProgressData* progress)
     {
         const int row = tiles_.top + i;
         const int cols = tiles_.width();
         const int lanes = std::min(64, bounds_.bottom - 64 * row);
         const int count = std::min(64 * tiles_.right, bounds_.right) - 64 * tiles_.left;
         BlurTileFlags& f = b_.stripeFlags[std::size_t(slot)];
-        classifyTiles(f, cols, kx_, [&](int l, float& value) {
-            const std::size_t k = handOff(l, i);
-            if (!b_.handedUniform[k])
-                return false;
-            value = b_.handedValue[k];
-            return true;
-        });
+        // Flags of tiles below known - reach are those of the whole band.
+        classifyStripe(f, i, known);
         BlurBandState& s = b_.stripes[std::size_t(slot)];
-        BandRun::prepare(s, kx_, cols, false);
-        if (divideWeight_ && s.weights.size() < kTileFloats)
-            s.weights.assign(kTileFloats, 0.0f);
-        if (s.elements.size() < kTileFloats)
-            s.elements.assign(kTileFloats, 0.0f);
-        BandRun run(s, f, kx_, cols, count, lanes, false);
-        return run.advance(
-            run.lastStep(), stripe(slot), progress, [](int, float*) {}, [&](int) { return s.tile.data(); },
-            [&](int m) { storeTile(s, f, tiles_.left + m, row); });
+        auto lastOut = [&](int) { return s.tile.data(); };
+        auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row); };
+        if (!fused_) {
+            BandRun::prepare(s, kx_, cols, false);
+            prepareStripeState(s);
+            BandRun run(s, f, kx_, cols, count, lanes, false);
+            return run.advance(run.lastStep(), stripe(slot), progress, [](int, float*) {}, lastOut, done);
+        }
+        if (first) {
+            SweepRun::prepare(s, kx_);
+            prepareStripeState(s);
+        }
+        // The band reads the ring of handed tiles in place.
+        SweepRun run(s, f, kx_, count, lanes, stripeTile(slot, 0), 64 * ringColumns_);
+        const int settledTiles = known - kx_.allPassTileReach - kx_.tileReach;
+        const int until = known >= cols ? run.lastStep() : settledTiles * (64 / kSweepChunk) - 1;
+        if (until < s.step)
+            return true;
+        return run.advance(until, progress, [](int, float*) {}, lastOut, done);
     }
 
     void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row)
@@ -829,6 +935,10 @@ private:
     IRect q_;
     IRect bounds_;
     bool clamp_;
+    bool fused_ = false;
+    int group_ = 1;
+    int block_ = 1;
+    int ringColumns_ = 1;
 };
 
 [[noreturn]] void refuse(const std::string& what)
@@ -962,6 +1072,11 @@ template <class T> BlurBuffersLease<T> leaseBlurBuffers(ISize boundsSize, const 
 void setBlurOneSweep(int on)
 {
     sweepOverride.store(on, std::memory_order_relaxed);
+}
+
+void setBlurFusedBands(int columns)
+{
+    fusedOverride.store(columns, std::memory_order_relaxed);
 }
 
 void setBlurGroupRows(int rows)

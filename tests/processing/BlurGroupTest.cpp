@@ -10,6 +10,7 @@
 #include "processing/simd/BoxPass.h"
 #include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
+#include "storage/JobsPool.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,18 @@ struct GroupCase {
     bool inPlace;
 };
 
-// Random detail with a uniform block and a block a step above it, so some
-// tiles are settled and some transitions computed.
-DataChannel groupSource(const GroupCase& c, unsigned seed)
+// Random detail with a uniform block and a block a step above it from
+// column split on, so some tiles are settled and some transitions computed.
+DataChannel groupSource(const GroupCase& c, unsigned seed, int split = 200)
 {
     DataChannel ch({c.width, c.height}, c.type);
     std::mt19937 rng(seed);
     const double top = c.type == -3 ? 1.0 : c.type == -2 ? 65535.0 : 255.0;
     std::uniform_real_distribution<double> any(0.0, top);
     fillAll(ch, [&](int x, int y) {
-        if (x < 200 && y >= 256 && y < 640)
+        if (x < split && y >= 256 && y < 640)
             return c.type == -3 ? 0.25 : std::floor(top / 4);
-        if (x >= 200 && x < 330 && y >= 256 && y < 640)
+        if (x >= split && x < 330 && y >= 256 && y < 640)
             return c.type == -3 ? 0.5 : std::floor(top / 2);
         const double v = any(rng);
         return c.type == -3 ? v : std::floor(v);
@@ -50,10 +51,12 @@ DataChannel groupSource(const GroupCase& c, unsigned seed)
     return ch;
 }
 
-DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int groupRows, int oneSweep = -1)
+DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int groupRows, int oneSweep = -1,
+                           int fusedColumns = -1)
 {
     setBlurGroupRows(groupRows);
     setBlurOneSweep(oneSweep);
+    setBlurFusedBands(fusedColumns);
     DataChannel dst = c.inPlace ? DataChannel(src, c.type) : DataChannel({c.width, c.height}, c.type);
     const DataChannel& from = c.inPlace ? dst : src;
     const IRect rect = c.rect.isEmpty() ? dst.rect() : c.rect;
@@ -66,6 +69,7 @@ DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int group
         blurChannel<float>(from, dst, c.radiusX, c.radiusY, rect, bounds, nullptr, true);
     setBlurGroupRows(0);
     setBlurOneSweep(-1);
+    setBlurFusedBands(-1);
     return dst;
 }
 
@@ -137,6 +141,55 @@ TEST(BlurGroups, OneSweepGivesTheRingsElements)
             for (int rows : {0, 1, 3, 64}) {
                 SCOPED_TRACE(testing::Message() << "group rows " << rows << ", mode " << mode);
                 EXPECT_EQ(countDiffering(c, blurWithGroups(c, src, rows, 1), rings), 0);
+            }
+            setSSEOverride(-1);
+            Simd::setAvx2Override(-1);
+        }
+    }
+}
+
+// The horizontal bands following the vertical ones through a ring of
+// handed columns, against whole stripes handed at once: blocks of one to
+// three columns (the ring wraps many times), group heights, radii up to
+// the sweep's limit (and one above it, which keeps the stripes), uniform
+// runs and transitions (a run of two tiles before a step settles only its
+// first), sub-rectangles that skip stripes, in place, with vectors and
+// without.
+TEST(BlurGroups, FusedBandsGiveTheStripesElements)
+{
+    const GroupCase cases[] = {
+        {-1, 1000, 333, 2.0f, 2.0f, {}, false},
+        {-1, 333, 1201, 2.0f, 2.0f, {}, true},
+        {-1, 517, 700, 5.0f, 3.0f, {37, 270, 450, 601}, false},
+        {-1, 901, 260, 24.0f, 24.0f, {}, false},
+        {-1, 700, 190, 24.5f, 2.0f, {}, false},
+        {-1, 645, 131, 1.0f, 9.0f, {0, 0, 645, 60}, false},
+        {-2, 777, 211, 2.0f, 2.0f, {}, false},
+        {-3, 590, 393, 2.0f, 1.5f, {3, 0, 590, 300}, true},
+        {-3, 1030, 77, 12.0f, 0.0f, {}, false},
+    };
+    unsigned seed = 17;
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << "x" << c.height << ", radii "
+                                        << c.radiusX << "/" << c.radiusY);
+        const DataChannel src = groupSource(c, seed, seed % 2 ? 128 : 200);
+        ++seed;
+        for (int mode : {0, 1, 2}) {
+            setSSEOverride(mode > 0 ? 1 : 0);
+            Simd::setAvx2Override(mode == 1 ? 0 : -1);
+            const DataChannel stripes = blurWithGroups(c, src, 0, -1, 0);
+            for (int rows : {0, 1, 3}) {
+                for (int columns : {-1, 1, 2, 3}) {
+                    SCOPED_TRACE(testing::Message() << "group rows " << rows << ", columns " << columns
+                                                    << ", mode " << mode);
+                    // The default: the ring on one thread.
+                    const int threads = hardwareThreads;
+                    if (columns < 0)
+                        hardwareThreads = 1;
+                    const DataChannel fused = blurWithGroups(c, src, rows, -1, columns);
+                    hardwareThreads = threads;
+                    EXPECT_EQ(countDiffering(c, fused, stripes), 0);
+                }
             }
             setSSEOverride(-1);
             Simd::setAvx2Override(-1);
