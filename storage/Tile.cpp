@@ -268,7 +268,12 @@ public:
             return takeShared();
         if (l->count == 0)
             refill(*l);
-        return l->records[--l->count];
+        void* p = l->records[--l->count];
+        // The next record's line is mostly in another core's cache or out in
+        // memory (freed elsewhere): ask for it now, it is written next time.
+        if (l->count > 0)
+            __builtin_prefetch(l->records[l->count - 1], 1);
+        return p;
     }
 
     void put(Local* l, void* p)
