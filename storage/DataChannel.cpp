@@ -79,8 +79,15 @@ void DataChannel::init(ISize size, int type)
 
 void DataChannel::releaseTiles() noexcept
 {
+    // The records lie apart and each count change waits for its line: ask
+    // for the lines a few tiles ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < kAhead && k < tiles_.size(); ++k)
+        __builtin_prefetch(tiles_[k].get(), 1);
     std::size_t i = 0;
     while (i < tiles_.size()) {
+        if (i + kAhead < tiles_.size())
+            __builtin_prefetch(tiles_[i + kAhead].get(), 1);
         Tile* t = tiles_[i].give();
         std::size_t j = i + 1;
         while (j < tiles_.size() && tiles_[j].get() == t) {

@@ -205,6 +205,7 @@ private:
     void attach(int tileNum);
     // Channel lock held; a shared tile being copied stays alive in hold.
     void attachLocked(int tileNum, TileRef& hold);
+    static void attachRunOverwriting(TileReadWrite* run, DataChannel* channel, int first, int count);
 
     DataChannel* channel_ = nullptr;
     int tileNum_ = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/Sanitizers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #if defined(__SSE2__)
@@ -44,6 +45,13 @@ bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first
 // operations that build whole channels (a blur's intermediate, pyramid
 // levels) would otherwise spend most of their time in the allocator and
 // faulting fresh pages in. Bounded; the rest goes back to the allocator.
+//
+// Each thread keeps a few blocks of its own in front of the shared lists,
+// moved to and from them in batches: tiles made and dropped on the pool
+// would otherwise meet at the shared lock once per tile. The bound counts
+// the threads' blocks too: a thread reserves room for the blocks it keeps
+// from the shared budget, in batches, and hands back what it does not use,
+// so `kept_` never exceeds kKeptBytes and covers every block held.
 class TileMemory {
 public:
 #if ORVIK_ASAN
@@ -52,15 +60,47 @@ public:
 #else
     static constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
 #endif
+    static constexpr int kClasses = 4;
+    // A thread's blocks and unused room per size, and the batch it moves at once.
+    static constexpr int kLocalMax = 64;
+
+    static int classOf(std::size_t bytes)
+    {
+        // Element sizes 1, 2, 4 and 8 are kept; others are rare.
+        switch (bytes / std::size_t(kTileElements)) {
+        case 1: return 0;
+        case 2: return 1;
+        case 4: return 2;
+        case 8: return 3;
+        default: return -1;
+        }
+    }
+    static int localMax(int c) { return kLocalMax >> c; }
+    static int batch(int c) { return localMax(c) / 2; }
+
+    // Trivially destructible, so that tiles freed after the thread's
+    // destructors ran (static channels at exit) still find it, marked gone.
+    struct Local {
+        void* blocks[kClasses][kLocalMax];
+        int count[kClasses];
+        int room[kClasses];  // blocks' worth reserved from the budget and not filled
+        bool active;
+        bool gone;
+    };
 
     void* take(std::size_t bytes)
     {
-        if (std::vector<void*>* list = listFor(bytes)) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!list->empty()) {
-                void* p = list->back();
-                list->pop_back();
-                kept_ -= bytes;
+        const int c = classOf(bytes);
+        if (c >= 0) {
+            Local* l = local();
+            if (!l)
+                return takeShared(c, bytes);
+            if (l->count[c] == 0)
+                refill(*l, c, bytes);
+            if (l->count[c] > 0) {
+                void* p = l->blocks[c][--l->count[c]];
+                if (++l->room[c] > 2 * batch(c))
+                    returnRoom(*l, c, bytes, batch(c));
                 return p;
             }
         }
@@ -69,15 +109,45 @@ public:
 
     void give(void* p, std::size_t bytes)
     {
-        if (std::vector<void*>* list = listFor(bytes)) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (kept_ + bytes <= kKeptBytes) {
-                list->push_back(p);
-                kept_ += bytes;
+        const int c = classOf(bytes);
+        if (c >= 0) {
+            Local* l = local();
+            if (!l) {
+                giveShared(p, c, bytes);
+                return;
+            }
+            if (l->room[c] == 0)
+                reserve(*l, c, bytes);
+            if (l->room[c] > 0) {
+                if (l->count[c] == localMax(c))
+                    flush(*l, c, bytes, batch(c));
+                --l->room[c];
+                l->blocks[c][l->count[c]++] = p;
                 return;
             }
         }
         ::operator delete(p, kTileAlign);
+    }
+
+    // Everything the calling thread keeps back to the shared lists (at its end).
+    void release(Local& l)
+    {
+        for (int c = 0; c < kClasses; ++c) {
+            const std::size_t bytes = std::size_t(kTileElements) << c;
+            flush(l, c, bytes, l.count[c]);
+            returnRoom(l, c, bytes, l.room[c]);
+        }
+    }
+
+    TileMemoryCounts counts()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        TileMemoryCounts n;
+        n.keptBytes = kept_.load(std::memory_order_relaxed);
+        for (int c = 0; c < kClasses; ++c)
+            n.listedBytes += lists_[c].size() * (std::size_t(kTileElements) << c);
+        n.limitBytes = kKeptBytes;
+        return n;
     }
 
     // Never destroyed: tiles of static channels may be freed after exit began.
@@ -88,47 +158,143 @@ public:
     }
 
 private:
-    // Element sizes 1, 2, 4 and 8 are kept; others are rare.
-    std::vector<void*>* listFor(std::size_t bytes)
+    static Local* local();
+
+    void* takeShared(int c, std::size_t bytes)
     {
-        switch (bytes / std::size_t(kTileElements)) {
-        case 1: return &lists_[0];
-        case 2: return &lists_[1];
-        case 4: return &lists_[2];
-        case 8: return &lists_[3];
-        default: return nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::vector<void*>& list = lists_[c];
+            if (!list.empty()) {
+                void* p = list.back();
+                list.pop_back();
+                listed_[c].store(list.size(), std::memory_order_relaxed);
+                kept_.fetch_sub(bytes, std::memory_order_relaxed);
+                return p;
+            }
         }
+        return ::operator new(bytes, kTileAlign);
+    }
+
+    void giveShared(void* p, int c, std::size_t bytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (kept_.load(std::memory_order_relaxed) + bytes <= kKeptBytes) {
+                lists_[c].push_back(p);
+                listed_[c].store(lists_[c].size(), std::memory_order_relaxed);
+                kept_.fetch_add(bytes, std::memory_order_relaxed);
+                return;
+            }
+        }
+        ::operator delete(p, kTileAlign);
+    }
+
+    // Moves up to a batch of shared blocks into the thread's (already counted).
+    void refill(Local& l, int c, std::size_t bytes)
+    {
+        (void)bytes;
+        // A look without the lock: a fresh channel's tiles find the lists empty.
+        if (listed_[c].load(std::memory_order_relaxed) == 0)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<void*>& list = lists_[c];
+        const int n = int(std::min<std::size_t>(list.size(), std::size_t(batch(c))));
+        std::copy(list.end() - n, list.end(), l.blocks[c] + l.count[c]);
+        list.resize(list.size() - std::size_t(n));
+        listed_[c].store(list.size(), std::memory_order_relaxed);
+        l.count[c] += n;
+    }
+
+    void flush(Local& l, int c, std::size_t bytes, int n)
+    {
+        (void)bytes;
+        if (n <= 0)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        void** from = l.blocks[c] + l.count[c] - n;
+        lists_[c].insert(lists_[c].end(), from, from + n);
+        listed_[c].store(lists_[c].size(), std::memory_order_relaxed);
+        l.count[c] -= n;
+    }
+
+    void reserve(Local& l, int c, std::size_t bytes)
+    {
+        // Without the lock first: past the bound every freed tile would take it.
+        if (kept_.load(std::memory_order_relaxed) + bytes > kKeptBytes)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t free = kKeptBytes - kept_.load(std::memory_order_relaxed);
+        const int n = int(std::min<std::size_t>(free / bytes, std::size_t(batch(c))));
+        kept_.fetch_add(std::size_t(n) * bytes, std::memory_order_relaxed);
+        l.room[c] += n;
+    }
+
+    void returnRoom(Local& l, int c, std::size_t bytes, int n)
+    {
+        if (n <= 0)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept_.fetch_sub(std::size_t(n) * bytes, std::memory_order_relaxed);
+        l.room[c] -= n;
     }
 
     std::mutex mutex_;
-    std::vector<void*> lists_[4];
-    std::size_t kept_ = 0;
+    std::vector<void*> lists_[kClasses];
+    // Bytes in the lists and in every thread's blocks and reserved room;
+    // changed under the lock, atomic for the looks without it.
+    std::atomic<std::size_t> kept_{0};
+    std::atomic<std::size_t> listed_[kClasses] = {};
 };
 
 // Tile records, one cache line each, carved from blocks of 64 KiB and
-// reused; the blocks are never given back.
+// reused; the blocks are never given back. Each thread keeps a few free
+// records in front of the shared list, moved in batches.
 class RecordPool {
 public:
     static constexpr std::size_t kSlot = 64;
     static constexpr std::size_t kBlock = std::size_t(64) << 10;
+    static constexpr int kLocalMax = 128;
+    static constexpr int kBatch = kLocalMax / 2;
 
-    void* take()
+    struct Local {
+        void* records[kLocalMax];
+        int count;
+    };
+
+    void* take(Local* l)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!free_) {
-            auto* block = static_cast<std::uint8_t*>(::operator new(kBlock, std::align_val_t(kSlot)));
-            for (std::size_t o = kBlock; o > 0; o -= kSlot)
-                give(block + o - kSlot);
-        }
-        Free* p = free_;
-        free_ = p->next;
+        if (!l)
+            return takeShared();
+        if (l->count == 0)
+            refill(*l);
+        void* p = l->records[--l->count];
+        // The next record's line is mostly in another core's cache or out in
+        // memory (freed elsewhere): ask for it now, it is written next time.
+        if (l->count > 0)
+            __builtin_prefetch(l->records[l->count - 1], 1);
         return p;
     }
 
-    void put(void* p)
+    void put(Local* l, void* p)
     {
+        if (!l) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            free_.push_back(p);
+            return;
+        }
+        if (l->count == kLocalMax)
+            flush(*l, kBatch);
+        l->records[l->count++] = p;
+    }
+
+    void flush(Local& l, int n)
+    {
+        if (n <= 0)
+            return;
         std::lock_guard<std::mutex> lock(mutex_);
-        give(p);
+        free_.insert(free_.end(), l.records + l.count - n, l.records + l.count);
+        l.count -= n;
     }
 
     static RecordPool& instance()
@@ -138,19 +304,74 @@ public:
     }
 
 private:
-    struct Free {
-        Free* next;
-    };
-    void give(void* p)
+    // Carves a new block into the shared list; under the lock.
+    void carve()
     {
-        Free* f = static_cast<Free*>(p);
-        f->next = free_;
-        free_ = f;
+        auto* block = static_cast<std::uint8_t*>(::operator new(kBlock, std::align_val_t(kSlot)));
+        for (std::size_t o = kBlock; o > 0; o -= kSlot)
+            free_.push_back(block + o - kSlot);
+    }
+
+    void* takeShared()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty())
+            carve();
+        void* p = free_.back();
+        free_.pop_back();
+        return p;
+    }
+
+    void refill(Local& l)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.size() < std::size_t(kBatch))
+            carve();
+        std::copy(free_.end() - kBatch, free_.end(), l.records);
+        free_.resize(free_.size() - std::size_t(kBatch));
+        l.count = kBatch;
     }
 
     std::mutex mutex_;
-    Free* free_ = nullptr;
+    std::vector<void*> free_;
 };
+
+// The calling thread's fronts of both pools. Constant-initialised and
+// trivially destructible; a second thread_local with a destructor hands
+// their contents back when the thread ends and marks them gone.
+struct ThreadFronts {
+    TileMemory::Local memory;
+    RecordPool::Local records;
+};
+thread_local ThreadFronts t_fronts{};
+
+struct FrontsRelease {
+    ~FrontsRelease()
+    {
+        TileMemory::instance().release(t_fronts.memory);
+        RecordPool::instance().flush(t_fronts.records, t_fronts.records.count);
+        t_fronts.memory.gone = true;
+    }
+};
+
+ThreadFronts* fronts()
+{
+    ThreadFronts& f = t_fronts;
+    if (__builtin_expect(f.memory.active, true))
+        return f.memory.gone ? nullptr : &f;
+    if (f.memory.gone)
+        return nullptr;
+    thread_local FrontsRelease release;  // registers the hand-back at the thread's end
+    (void)release;
+    f.memory.active = true;
+    return &f;
+}
+
+TileMemory::Local* TileMemory::local()
+{
+    ThreadFronts* f = fronts();
+    return f ? &f->memory : nullptr;
+}
 
 } // namespace
 
@@ -162,7 +383,8 @@ void* Tile::operator new(std::size_t bytes)
     return ::operator new(bytes);
 #else
     (void)bytes;
-    return RecordPool::instance().take();
+    ThreadFronts* f = fronts();
+    return RecordPool::instance().take(f ? &f->records : nullptr);
 #endif
 }
 
@@ -171,7 +393,8 @@ void Tile::operator delete(void* p)
 #if ORVIK_ASAN
     ::operator delete(p);
 #else
-    RecordPool::instance().put(p);
+    ThreadFronts* f = fronts();
+    RecordPool::instance().put(f ? &f->records : nullptr, p);
 #endif
 }
 
@@ -184,6 +407,11 @@ Tile::Tile(int elementSize)
 Tile::~Tile()
 {
     TileMemory::instance().give(data_, byteSize());
+}
+
+TileMemoryCounts tileMemoryCounts()
+{
+    return TileMemory::instance().counts();
 }
 
 TileRef makeTile(int elementSize)

@@ -11,6 +11,7 @@
 #include "storage/Geometry.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -132,5 +133,15 @@ private:
 
 // A new tile held by one fresh reference.
 TileRef makeTile(int elementSize);
+
+// Freed tile memory kept for reuse: keptBytes counts the shared lists and
+// what every thread holds or has reserved (never above limitBytes);
+// listedBytes is the shared lists' part alone.
+struct TileMemoryCounts {
+    std::size_t keptBytes = 0;
+    std::size_t listedBytes = 0;
+    std::size_t limitBytes = 0;
+};
+TileMemoryCounts tileMemoryCounts();
 
 } // namespace Orvik::DataStorage

@@ -224,6 +224,10 @@ void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* chan
         run[k].release();
         run[k].channel_ = channel;
     }
+    if (overwrite) {
+        attachRunOverwriting(run, channel, first, count);
+        return;
+    }
     // Shared tiles are un-shared with the lock let go: copying a row of
     // them under it would make every other thread on the channel wait.
     std::vector<TileRef> shared(static_cast<std::size_t>(count));
@@ -272,6 +276,45 @@ void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* chan
         slot = std::move(t);
         run[k].attachLocked(first + k, holds[std::size_t(k)]);
     }
+}
+
+// Nothing to copy: shared tiles are replaced by new ones in one pass under
+// the lock. The slots let go mostly hold one shared tile (a new channel's
+// zeros), whose counts every pool thread would otherwise change once per
+// tile: a run of equal ones drops its owners at once, after unlocking.
+void DataChannel::TileReadWrite::attachRunOverwriting(TileReadWrite* run, DataChannel* channel, int first,
+                                                      int count)
+{
+    std::vector<Tile*> dropped(static_cast<std::size_t>(count), nullptr);
+    auto dropAll = [&] {
+        for (int k = 0; k < count;) {
+            Tile* t = dropped[std::size_t(k)];
+            int same = 1;
+            while (k + same < count && dropped[std::size_t(k + same)] == t)
+                ++same;
+            if (t)
+                t->releaseOwners(same);
+            k += same;
+        }
+    };
+    try {
+        SpinLockGuard g(channel->lock_);
+        prefetchRecords(*channel, first, count);
+        for (int k = 0; k < count; ++k) {
+            TileRef& slot = channel->tiles_[std::size_t(first + k)];
+            if (slot->owners() > 1) {
+                TileRef fresh = makeTile(channel->elementSize_);
+                dropped[std::size_t(k)] = slot.give();
+                slot = std::move(fresh);
+            }
+            TileRef none;
+            run[k].attachLocked(first + k, none);
+        }
+    } catch (...) {
+        dropAll();
+        throw;
+    }
+    dropAll();
 }
 
 void DataChannel::TileReadWrite::attachLocked(int n, TileRef& hold)
