@@ -113,42 +113,44 @@ boxPassAvx2(RowsAt rowsAt, float* out, float* sums, const ExtendedBoxKernel& k, 
         BoxRows rows[64];
         for (int p = begin; p < end; ++p)
             rows[p - begin] = rowsAt(p);
-        // Three lane groups at a time, each carrying its rows along the
-        // positions: two loads a step, and three chains cover the adds'
-        // latency (a fourth leaves too few registers: the compiler keeps a
-        // sum on the stack). Then pairs, then single groups.
+        // All eight lane groups of a full band at once, so eight chains
+        // overlap and the sums stay in registers.
         int lane = 0;
-        for (; lane + 24 <= wide; lane += 24) {
-            Carried8 c0 = carry8(rows[0], lane, _mm256_loadu_ps(sums + lane));
-            Carried8 c1 = carry8(rows[0], lane + 8, _mm256_loadu_ps(sums + lane + 8));
-            Carried8 c2 = carry8(rows[0], lane + 16, _mm256_loadu_ps(sums + lane + 16));
+        if (wide == 64) {
+            __m256 v[8];
+            for (int g = 0; g < 8; ++g)
+                v[g] = _mm256_loadu_ps(sums + 8 * g);
             for (int p = begin; p < end; ++p) {
                 const BoxRows& q = rows[p - begin];
-                float* o = out + std::size_t(p - outBase) * outStride + lane;
-                carriedStep8(c0, q, lane, outer, innerOnly);
-                carriedStep8(c1, q, lane + 8, outer, innerOnly);
-                carriedStep8(c2, q, lane + 16, outer, innerOnly);
-                _mm256_storeu_ps(o, c0.s);
-                _mm256_storeu_ps(o + 8, c1.s);
-                _mm256_storeu_ps(o + 16, c2.s);
+                float* o = out + std::size_t(p - outBase) * outStride;
+                for (int g = 0; g < 8; ++g) {
+                    v[g] = step8<Aligned>(q, 8 * g, v[g], outer, innerOnly);
+                    _mm256_storeu_ps(o + 8 * g, v[g]);
+                }
             }
-            _mm256_storeu_ps(sums + lane, c0.s);
-            _mm256_storeu_ps(sums + lane + 8, c1.s);
-            _mm256_storeu_ps(sums + lane + 16, c2.s);
+            for (int g = 0; g < 8; ++g)
+                _mm256_storeu_ps(sums + 8 * g, v[g]);
+            lane = 64;
         }
-        for (; lane + 16 <= wide; lane += 16) {
-            Carried8 c0 = carry8(rows[0], lane, _mm256_loadu_ps(sums + lane));
-            Carried8 c1 = carry8(rows[0], lane + 8, _mm256_loadu_ps(sums + lane + 8));
+        for (; lane + 32 <= wide; lane += 32) {
+            __m256 s0 = _mm256_loadu_ps(sums + lane), s1 = _mm256_loadu_ps(sums + lane + 8);
+            __m256 s2 = _mm256_loadu_ps(sums + lane + 16), s3 = _mm256_loadu_ps(sums + lane + 24);
             for (int p = begin; p < end; ++p) {
                 const BoxRows& q = rows[p - begin];
                 float* o = out + std::size_t(p - outBase) * outStride + lane;
-                carriedStep8(c0, q, lane, outer, innerOnly);
-                carriedStep8(c1, q, lane + 8, outer, innerOnly);
-                _mm256_storeu_ps(o, c0.s);
-                _mm256_storeu_ps(o + 8, c1.s);
+                s0 = step8<Aligned>(q, lane, s0, outer, innerOnly);
+                s1 = step8<Aligned>(q, lane + 8, s1, outer, innerOnly);
+                s2 = step8<Aligned>(q, lane + 16, s2, outer, innerOnly);
+                s3 = step8<Aligned>(q, lane + 24, s3, outer, innerOnly);
+                _mm256_storeu_ps(o, s0);
+                _mm256_storeu_ps(o + 8, s1);
+                _mm256_storeu_ps(o + 16, s2);
+                _mm256_storeu_ps(o + 24, s3);
             }
-            _mm256_storeu_ps(sums + lane, c0.s);
-            _mm256_storeu_ps(sums + lane + 8, c1.s);
+            _mm256_storeu_ps(sums + lane, s0);
+            _mm256_storeu_ps(sums + lane + 8, s1);
+            _mm256_storeu_ps(sums + lane + 16, s2);
+            _mm256_storeu_ps(sums + lane + 24, s3);
         }
         for (; lane < wide; lane += 8) {
             __m256 v = _mm256_loadu_ps(sums + lane);

@@ -203,9 +203,9 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                     }
 }
 
-// The AVX2 pass takes lanes in blocks of three groups of eight, then two,
-// then one, then four: every lane count that ends a block differently,
-// radii 1 to 24, each position of a band called as the one-sweep bands call
+// The AVX2 pass takes lanes in blocks of groups of eight and a last four
+// (a full band, blocks of 32, single groups): lane counts that end the
+// blocks differently, radii 1 to 24, each position of a band called as the one-sweep bands call
 // it (the last chunk short), against the SSE2 form and the portable one,
 // both layouts, and the carried sums.
 TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
