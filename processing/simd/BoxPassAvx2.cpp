@@ -59,6 +59,40 @@ __attribute__((target("avx2"))) inline __m128 step4(const BoxRows& q, int lane, 
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, outer), s), _mm_mul_ps(c, innerOnly));
 }
 
+// One lane group's sum with the two rows it carries between positions: a
+// position's inner add is its predecessor's add (p + r - 1) and its drop
+// is its predecessor's inner drop (p - r - 1), the same clamped rows, so a
+// step loads two rows where step8 loads four and computes the same values.
+struct Carried8 {
+    __m256 s, addInner, drop;
+};
+
+__attribute__((target("avx2"))) inline Carried8 carry8(const BoxRows& first, int lane, __m256 s)
+{
+    return {s, _mm256_loadu_ps(first.addInner + lane), _mm256_loadu_ps(first.drop + lane)};
+}
+
+__attribute__((target("avx2"))) inline void carriedStep8(Carried8& c, const BoxRows& q, int lane, __m256 outer,
+                                                         __m256 innerOnly)
+{
+    const __m256 add = _mm256_loadu_ps(q.add + lane), dropInner = _mm256_loadu_ps(q.dropInner + lane);
+    const __m256 a = _mm256_sub_ps(add, c.drop);
+    const __m256 b = _mm256_sub_ps(c.addInner, dropInner);
+    c.s = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(a, outer), c.s), _mm256_mul_ps(b, innerOnly));
+    c.addInner = add;
+    c.drop = dropInner;
+}
+
+// The upper four lanes in a register: the compiler would otherwise store
+// them straight from the wide register, a form that takes two cycles where
+// a plain store takes one.
+__attribute__((target("avx2"))) inline __m128 upperHalf(__m256 v)
+{
+    __m128 h = _mm256_extractf128_ps(v, 1);
+    asm("" : "+x"(h));
+    return h;
+}
+
 // As the SSE form's boxPassSSE: positions outermost, eight lanes a step
 // and four for a last odd group (lanes are rounded up to 4).
 template <bool Aligned, class RowsAt>
@@ -139,10 +173,16 @@ boxPassAvx2(RowsAt rowsAt, float* out, float* sums, const ExtendedBoxKernel& k, 
     for (int p = begin; p < end; p += 4) {
         const BoxRows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
         for (int lane = 0; lane < wide; lane += 8) {
-            const __m256 s0 = step8<Aligned>(q0, lane, _mm256_loadu_ps(sums + lane), outer, innerOnly);
-            const __m256 s1 = step8<Aligned>(q1, lane, s0, outer, innerOnly);
-            const __m256 s2 = step8<Aligned>(q2, lane, s1, outer, innerOnly);
-            const __m256 s3 = step8<Aligned>(q3, lane, s2, outer, innerOnly);
+            // Within the block each position carries its rows to the next.
+            Carried8 c = carry8(q0, lane, _mm256_loadu_ps(sums + lane));
+            carriedStep8(c, q0, lane, outer, innerOnly);
+            const __m256 s0 = c.s;
+            carriedStep8(c, q1, lane, outer, innerOnly);
+            const __m256 s1 = c.s;
+            carriedStep8(c, q2, lane, outer, innerOnly);
+            const __m256 s2 = c.s;
+            carriedStep8(c, q3, lane, outer, innerOnly);
+            const __m256 s3 = c.s;
             _mm256_storeu_ps(sums + lane, s3);
             // Four positions of eight lanes: a 4x4 transpose in each half.
             const __m256 t0 = _mm256_unpacklo_ps(s0, s1), t1 = _mm256_unpackhi_ps(s0, s1);
@@ -157,10 +197,10 @@ boxPassAvx2(RowsAt rowsAt, float* out, float* sums, const ExtendedBoxKernel& k, 
             _mm_storeu_ps(o + s, _mm256_castps256_ps128(r1));
             _mm_storeu_ps(o + 2 * s, _mm256_castps256_ps128(r2));
             _mm_storeu_ps(o + 3 * s, _mm256_castps256_ps128(r3));
-            _mm_storeu_ps(o + 4 * s, _mm256_extractf128_ps(r0, 1));
-            _mm_storeu_ps(o + 5 * s, _mm256_extractf128_ps(r1, 1));
-            _mm_storeu_ps(o + 6 * s, _mm256_extractf128_ps(r2, 1));
-            _mm_storeu_ps(o + 7 * s, _mm256_extractf128_ps(r3, 1));
+            _mm_storeu_ps(o + 4 * s, upperHalf(r0));
+            _mm_storeu_ps(o + 5 * s, upperHalf(r1));
+            _mm_storeu_ps(o + 6 * s, upperHalf(r2));
+            _mm_storeu_ps(o + 7 * s, upperHalf(r3));
         }
         if (tail) {
             __m128 s0 = step4<Aligned>(q0, wide, _mm_loadu_ps(sums + wide), outer4, innerOnly4);

@@ -202,3 +202,55 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                             ASSERT_EQ(std::memcmp(sa.data(), sb.data(), std::size_t(lanes) * sizeof(float)), 0);
                     }
 }
+
+// The AVX2 pass takes lanes in blocks of groups of eight and a last four
+// (a full band, blocks of 32, single groups): lane counts that end the
+// blocks differently, radii 1 to 24, each position of a band called as the one-sweep bands call
+// it (the last chunk short), against the SSE2 form and the portable one,
+// both layouts, and the carried sums.
+TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
+{
+    if (!Simd::avx2Available())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    constexpr int count = 77, span = 128;
+    std::vector<float> window(std::size_t(span) * 64);
+    for (float& v : window)
+        v = value(rng);
+    for (float sigma : {0.7f, 1.5f, 2.0f, 5.0f, 13.9f})
+        for (int lanes : {12, 16, 20, 24, 28, 40, 44, 48, 56, 60, 64})
+            for (bool transposed : {false, true}) {
+                const ExtendedBoxKernel k(sigma, 3);
+                ASSERT_LE(k.radius, 24);
+                const int outStride = transposed ? 80 : 64;
+                std::vector<float> out[3];
+                std::vector<float> sums[3];
+                for (int form = 0; form < 3; ++form) {
+                    out[form].assign(std::size_t(80) * 64, -1.0f);
+                    sums[form].assign(64, 0.5f);
+                    setSSEOverride(form > 0 ? 1 : 0);
+                    Simd::setAvx2Override(form == 1 ? 0 : -1);
+                    for (int begin = 0; begin < count; begin += 8) {
+                        const auto pass = hasSSE() ? &extendedBoxPassWindowSSE : &extendedBoxPassWindow;
+                        pass(window.data(), span - 1, out[form].data(), sums[form].data(), k, begin,
+                             std::min(begin + 8, count), count, lanes, 0, outStride, transposed);
+                    }
+                }
+                setSSEOverride(-1);
+                Simd::setAvx2Override(-1);
+                // The vector forms agree everywhere they write; the portable
+                // one on every lane and position below the counts.
+                ASSERT_EQ(std::memcmp(out[1].data(), out[2].data(), out[1].size() * sizeof(float)), 0)
+                    << sigma << " lanes " << lanes << " transposed " << transposed;
+                ASSERT_EQ(std::memcmp(sums[1].data(), sums[2].data(), 64 * sizeof(float)), 0);
+                for (int l = 0; l < lanes; ++l)
+                    for (int p = 0; p < count; ++p) {
+                        const std::size_t i = transposed ? std::size_t(l) * outStride + std::size_t(p)
+                                                         : std::size_t(p) * 64 + std::size_t(l);
+                        ASSERT_EQ(std::memcmp(&out[0][i], &out[2][i], sizeof(float)), 0)
+                            << sigma << " lanes " << lanes << " transposed " << transposed << " at " << l << ","
+                            << p;
+                    }
+            }
+}
