@@ -70,8 +70,9 @@ run_whole() { # build_dir [VAR=value...]
   set +e
   find "$dir/bin" -maxdepth 1 -type f -name 'test_*' -perm -u+x -printf '%f\n' | sort |
     xargs -P "$jobs" -I{} env "$@" QT_QPA_PLATFORM=offscreen ORVIK_TEST_ROOT="$root/{}" ORVIK_BIN_DIR="$PWD/$dir/bin" \
-      ORVIK_SOURCE_DIR="$PWD" bash -c 'timeout 1200 "$0" >"$1" 2>&1 || echo "{}" >>"$2"' \
-      "$dir/bin/{}" "$root/{}.log" "$root/failed"
+      ORVIK_SOURCE_DIR="$PWD" bash -c 's=$(date +%s%N); timeout 1200 "$0" >"$1" 2>&1 || echo "{}" >>"$2"
+        echo "$(( ($(date +%s%N) - s) / 1000000 )) {}" >>"$3"' \
+      "$dir/bin/{}" "$root/{}.log" "$root/failed" "$root/times"
   set -e
   local total fail=0
   total=$(find "$dir/bin" -maxdepth 1 -type f -name 'test_*' -perm -u+x | wc -l)
@@ -87,6 +88,10 @@ run_whole() { # build_dir [VAR=value...]
   passed=$((passed + total - fail))
   failed=$((failed + fail))
   echo "== whole executables: $((total - fail)) of $total passed"
+  # The slowest set the stage's length on few cores.
+  if [[ -f "$root/times" ]]; then
+    sort -rn "$root/times" | head -5 | awk '{ printf "   %-32s %7.1f s\n", $2, $1 / 1000 }'
+  fi
 }
 
 # The CI leaves the optimised tree out (.ci/run); a developer's tree is
