@@ -19,6 +19,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 namespace Orvik::DataStorage {
@@ -541,21 +542,32 @@ public:
             sizeof(float);
         const int forced = forcedGroupRows.load(std::memory_order_relaxed);
         const int fusedOn = fusedOverride.load(std::memory_order_relaxed);
-        fused_ = sweep && SweepRun::serves(kx_) && (fusedOn > 0 || (fusedOn < 0 && hardwareThreads == 1));
+        const int threads = std::max(hardwareThreads, 1);
+        const bool keepable = stateBytes * std::size_t(cols) <= kKeptStateBytes;
+        // On several threads the groups share out the work, so there must
+        // be more than one and the vertical states must be kept between them.
+        fused_ = sweep && SweepRun::serves(kx_) && fusedOn != 0 && (threads == 1 || (rows > 1 && keepable));
+        int groupLimit = groupRows(cols);
         if (fused_) {
             // Tiles a horizontal band reads ahead of the one it loads (its
             // flags need them), and the columns handed at a time.
-            block_ = std::clamp(fusedOn > 0 ? fusedOn : hardwareThreads, 1, cols);
+            block_ = std::clamp(fusedOn > 0 ? fusedOn : 1, 1, cols);
             ringColumns_ = powerOfTwoAtLeast(block_ + kx_.allPassTileReach + kx_.tileReach + 1);
+            if (forced <= 0) {
+                groupLimit = int(std::clamp<std::size_t>(
+                    kFusedBytes / (std::size_t(ringColumns_) * kTileFloats * sizeof(float)), 1, kMaxGroupRows));
+                // At least a group per thread.
+                if (threads > 1)
+                    groupLimit = std::min(groupLimit, (rows + threads - 1) / threads);
+            }
+            if (threads > 1)
+                groupLimit = std::min(groupLimit, rows - 1);
         }
-        const int groupLimit =
-            !fused_ || forced > 0
-                ? groupRows(cols)
-                : int(std::clamp<std::size_t>(
-                      kFusedBytes / (std::size_t(ringColumns_) * kTileFloats * sizeof(float)), 1, kMaxGroupRows));
-        const bool keep = rows > groupLimit && stateBytes * std::size_t(cols) <= kKeptStateBytes;
+        const bool keep = rows > groupLimit && keepable;
         const int group = keep ? groupLimit : rows;
         group_ = group;
+        keep_ = keep;
+        lanes_ = fused_ ? std::min(threads, (rows + group - 1) / group) : 1;
         // The stripes the destination needs.
         const int needTop = std::max(tiles_.top, q_.top >> 6),
                   needBottom = std::min(tiles_.bottom, (q_.bottom + 63) >> 6);
@@ -579,13 +591,14 @@ public:
                 prepareColumn(b_.columns[std::size_t(c)], sweep);
         }
         const std::size_t stripeFloats = std::size_t(fused_ ? ringColumns_ : cols) * kTileFloats;
-        if (b_.stripeValues.size() < std::size_t(group) * stripeFloats)
-            b_.stripeValues.assign(std::size_t(group) * stripeFloats, 0.0f);
-        b_.stripes.resize(std::size_t(group));
-        b_.stripeFlags.resize(std::size_t(group));
+        const std::size_t slots = std::size_t(lanes_) * std::size_t(group);
+        if (b_.stripeValues.size() < slots * stripeFloats)
+            b_.stripeValues.assign(slots * stripeFloats, 0.0f);
+        b_.stripes.resize(slots);
+        b_.stripeFlags.resize(slots);
 
         if (fused_) {
-            runFused(progress, keep, sweep, needTop, needBottom);
+            runFused(progress, sweep, needTop, needBottom);
             return;
         }
         for (int g0 = 0; g0 < rows; g0 += group) {
@@ -615,21 +628,107 @@ private:
 
     // Each group a block of columns at a time: the vertical bands of the
     // block, then every horizontal band of the group as far as the tiles
-    // handed so far allow.
-    void runFused(ProgressData* progress, bool keep, bool sweep, int needTop, int needBottom)
+    // handed so far allow. Groups are claimed in order from one counter by
+    // the threads running (each with its own ring and horizontal states);
+    // a group's vertical bands wait for the group above to have handed the
+    // same columns. A thread only ever waits for a group claimed before its
+    // own, held by a thread that is running, so the lowest unfinished group
+    // can always go on, however few threads take part.
+    void runFused(ProgressData* progress, bool sweep, int needTop, int needBottom)
+    {
+        const int rows = tiles_.height();
+        const int groups = (rows + group_ - 1) / group_;
+        std::unique_ptr<std::atomic<int>[]> handed(new std::atomic<int>[std::size_t(groups)]);
+        for (int g = 0; g < groups; ++g)
+            handed[std::size_t(g)].store(0, std::memory_order_relaxed);
+        std::atomic<int> nextGroup{0}, nextLane{0};
+        std::atomic<bool> stopped{false};
+        const std::uint32_t lanes = std::uint32_t(lanes_);
+        Orvik::parallel_for(
+            0, lanes,
+            [&](std::uint32_t, std::uint32_t) {
+                const int lane = nextLane.fetch_add(1, std::memory_order_relaxed);
+                if (lane >= lanes_)
+                    return;
+                for (;;) {
+                    const int g = stopped.load(std::memory_order_relaxed)
+                                      ? groups
+                                      : nextGroup.fetch_add(1, std::memory_order_relaxed);
+                    if (g >= groups)
+                        return;
+                    bool finished = false;
+                    try {
+                        finished = runGroup(g, lane, handed.get(), stopped, progress, sweep, needTop, needBottom);
+                    } catch (...) {
+                        stopped.store(true, std::memory_order_relaxed);
+                        throw;
+                    }
+                    if (!finished) {
+                        stopped.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                }
+            },
+            1, lanes);
+    }
+
+    // Group g of the ring of handed columns on this thread's lane. False when stopped.
+    bool runGroup(int g, int lane, std::atomic<int>* handed, const std::atomic<bool>& stopped,
+                  ProgressData* progress, bool sweep, int needTop, int needBottom)
     {
         const int cols = tiles_.width(), rows = tiles_.height();
-        for (int g0 = 0; g0 < rows; g0 += group_) {
-            const int g1 = std::min(rows, g0 + group_);
-            const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
-            for (int c0 = 0; c0 < cols; c0 += block_) {
-                const int c1 = std::min(cols, c0 + block_);
-                if (!runColumns(c0, c1, g0, g1, keep, sweep, progress))
-                    return;
-                if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, c0 == 0, c1, progress); }))
-                    return;
+        const int g0 = g * group_, g1 = std::min(rows, g0 + group_);
+        const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
+        const int slot0 = lane * group_;
+        // One group for all (one thread only): the vertical states need not be kept.
+        SpareState spare(b_, !keep_);
+        for (int c0 = 0; c0 < cols; c0 += block_) {
+            const int c1 = std::min(cols, c0 + block_);
+            if (g > 0 && !awaitColumns(handed[g - 1], c1, stopped))
+                return false;
+            for (int c = c0; c < c1; ++c) {
+                BlurBandState& s = keep_ ? b_.columns[std::size_t(c)] : *spare.state;
+                if (!keep_)
+                    prepareColumn(s, sweep);
+                if (!verticalBand(c, s, g0, g1, slot0, sweep, progress))
+                    return false;
+            }
+            handed[g].store(c1, std::memory_order_release);
+            for (int i = h0; i < h1; ++i)
+                if (!horizontalBand(i, slot0 + i - g0, c0 == 0, c1, progress))
+                    return false;
+        }
+        return !cancelled(progress);
+    }
+
+    // A state lent from the stock for the scope, when asked.
+    struct SpareState {
+        SpareState(BlurBuffers<T>& b, bool take) : buffers(b), state(take ? b.takeSpare() : nullptr) {}
+        ~SpareState()
+        {
+            if (state)
+                buffers.giveBack(std::move(state));
+        }
+        BlurBuffers<T>& buffers;
+        std::unique_ptr<BlurBandState> state;
+    };
+
+    // Until the group above has handed columns up to c1 - 1 (their vertical
+    // states are then this group's to take on). False when stopped.
+    static bool awaitColumns(const std::atomic<int>& handed, int c1, const std::atomic<bool>& stopped)
+    {
+        for (int spin = 0; handed.load(std::memory_order_acquire) < c1; ++spin) {
+            if (stopped.load(std::memory_order_relaxed))
+                return false;
+            if (spin < 64) {
+#if defined(__SSE2__)
+                _mm_pause();
+#endif
+            } else {
+                std::this_thread::yield();
             }
         }
+        return true;
     }
 
     // The vertical bands of columns c0 .. c1 - 1 down to tile row g1 - 1 on
@@ -643,7 +742,7 @@ private:
                 BlurBandState& s = keep ? b_.columns[c] : *spare;
                 if (!keep)
                     prepareColumn(s, sweep);
-                if (!verticalBand(int(c), s, g0, g1, sweep, progress))
+                if (!verticalBand(int(c), s, g0, g1, 0, sweep, progress))
                     stopped = true;
             }
             if (spare)
@@ -720,15 +819,15 @@ private:
     }
 
     // Column c of the tile rectangle down to the end of tile row g1 - 1,
-    // its finished tiles into the stripes of rows g0 .. g1 - 1.
-    bool verticalBand(int c, BlurBandState& s, int g0, int g1, bool sweep, ProgressData* progress)
+    // its finished tiles into the stripes of rows g0 .. g1 - 1 (slots from slot0 on).
+    bool verticalBand(int c, BlurBandState& s, int g0, int g1, int slot0, bool sweep, ProgressData* progress)
     {
         const int column = tiles_.left + c;
         const IRect band = IRect::intersected(
             IRect(64 * column, 64 * tiles_.top, 64 * column + 64, 64 * tiles_.bottom), bounds_);
         const int lanes = band.width(), count = band.height();
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
-        auto block = [&](int t) { return stripeTile(t - g0, c); };
+        auto block = [&](int t) { return stripeTile(slot0 + t - g0, c); };
         auto load = [&](int l, float* ring) { loadTile(column, tiles_.top + l, lanes, ring); };
         auto done = [&](int t) {
             const int positions = std::min(64, count - 64 * t);
@@ -939,6 +1038,8 @@ private:
     int group_ = 1;
     int block_ = 1;
     int ringColumns_ = 1;
+    int lanes_ = 1;
+    bool keep_ = false;
 };
 
 [[noreturn]] void refuse(const std::string& what)
