@@ -198,16 +198,27 @@ template <class Done> bool finishTile(ProgressData* progress, bool last, int t, 
 // Marks the uniform tiles of a band (query(l, value) tells whether tile l
 // is uniform and its value), then which need no computation and which no
 // pass reads. A uniform tile whose value differs from the uniform tile
-// before it by more than the tolerance counts as detail.
-template <class Query> void classifyTiles(BlurTileFlags& f, int rows, const ExtendedBoxKernel& k, Query query)
+// before it by more than the tolerance counts as detail. With from > 0 the
+// band grows from the `from` tiles an earlier call marked: only the new
+// tiles are asked about and only the flags they can change are redone.
+template <class Query>
+void classifyTiles(BlurTileFlags& f, int rows, const ExtendedBoxKernel& k, Query query, int from = 0)
 {
-    f.uniform.assign(std::size_t(rows), false);
-    f.settled.assign(std::size_t(rows), false);
-    f.unread.assign(std::size_t(rows), false);
+    if (from == 0) {
+        f.uniform.assign(std::size_t(rows), false);
+        f.settled.assign(std::size_t(rows), false);
+        f.unread.assign(std::size_t(rows), false);
+        f.anyUniform = false;
+    } else {
+        f.uniform.resize(std::size_t(rows), false);
+        f.settled.resize(std::size_t(rows), false);
+        f.unread.resize(std::size_t(rows), false);
+    }
     f.values.resize(std::size_t(rows));
-    bool any = false, previousUniform = false;
-    float previous = 0.0f;
-    for (int l = 0; l < rows; ++l) {
+    bool previousUniform = from > 0 && f.uniform[std::size_t(from - 1)];
+    float previous = previousUniform ? f.values[std::size_t(from - 1)] : 0.0f;
+    bool any = f.anyUniform;
+    for (int l = from; l < rows; ++l) {
         float candidate = 0.0f;
         bool uniform = query(l, candidate);
         if (uniform) {
@@ -222,10 +233,13 @@ template <class Query> void classifyTiles(BlurTileFlags& f, int rows, const Exte
         previousUniform = uniform;
         any = any || uniform;
     }
+    f.anyUniform = any;
     if (!any)
         return;
-    erodeTileFlags(f.settled, f.uniform, rows, k.allPassTileReach);
-    erodeTileFlags(f.unread, f.settled, rows, k.tileReach);
+    // A flag reads its neighbours within the reach (those past the end count as set).
+    const int settledFrom = std::max(0, from - std::max(k.allPassTileReach, 0));
+    erodeTileFlags(f.settled, f.uniform, rows, k.allPassTileReach, settledFrom);
+    erodeTileFlags(f.unread, f.settled, rows, k.tileReach, std::max(0, settledFrom - std::max(k.tileReach, 0)));
 }
 
 // Tiles a ring holds: the 2 * reach + 1 read at once, rounded up to a
@@ -765,15 +779,19 @@ private:
         return !stopped;
     }
 
-    void classifyStripe(BlurTileFlags& f, int i, int known)
+    // The flags of stripe i's first known tiles; from: those already marked.
+    void classifyStripe(BlurTileFlags& f, int i, int known, int from)
     {
-        classifyTiles(f, known, kx_, [&](int l, float& value) {
-            const std::size_t k = handOff(l, i);
-            if (!b_.handedUniform[k])
-                return false;
-            value = b_.handedValue[k];
-            return true;
-        });
+        classifyTiles(
+            f, known, kx_,
+            [&](int l, float& value) {
+                const std::size_t k = handOff(l, i);
+                if (!b_.handedUniform[k])
+                    return false;
+                value = b_.handedValue[k];
+                return true;
+            },
+            from);
     }
 
     void prepareStripeState(BlurBandState& s)
@@ -921,7 +939,7 @@ private:
         const int count = std::min(64 * tiles_.right, bounds_.right) - 64 * tiles_.left;
         BlurTileFlags& f = b_.stripeFlags[std::size_t(slot)];
         // Flags of tiles below known - reach are those of the whole band.
-        classifyStripe(f, i, known);
+        classifyStripe(f, i, known, first ? 0 : int(f.uniform.size()));
         BlurBandState& s = b_.stripes[std::size_t(slot)];
         auto lastOut = [&](int) { return s.tile.data(); };
         auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row); };
@@ -1055,9 +1073,9 @@ void checkBounds(const IRect& bounds)
 
 } // namespace
 
-void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int count, int m)
+void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int count, int m, int from)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < count; ++i) {
         bool keep = src[std::size_t(i)];
         for (int d = 1; keep && d <= m; ++d)
             keep = (i - d < 0 || src[std::size_t(i - d)]) && (i + d >= count || src[std::size_t(i + d)]);
