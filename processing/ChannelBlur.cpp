@@ -514,13 +514,12 @@ constexpr std::size_t kStripeBytes = std::size_t(32) << 20;
 constexpr std::size_t kKeptStateBytes = std::size_t(64) << 20;
 std::atomic<int> forcedGroupRows{0};
 
-// With both directions in one sweep on one thread, a group's horizontal
-// bands follow its vertical bands a few tile columns behind, so the tiles
-// handed over live in a ring of a few columns that stays in cache instead
-// of stripes of whole tile rows written out to memory and read back. A
-// group's ring holds about kFusedBytes (taller groups swap the vertical
-// states less often). On several threads the blocks of columns are too
-// small to share out, so the stripes stay.
+// With both directions in one sweep, a group's horizontal bands follow its
+// vertical bands a few tile columns behind, so the tiles handed over live
+// in a ring of a few columns that stays in cache instead of stripes of
+// whole tile rows written out to memory and read back. A group's ring
+// holds about kFusedBytes (taller groups swap the vertical states less
+// often); on several threads each takes whole groups, one ring each.
 constexpr std::size_t kFusedBytes = std::size_t(512) << 10;
 std::atomic<int> fusedOverride{-1};
 
