@@ -20,9 +20,9 @@ namespace Orvik::DataStorage {
 
 template <class T> using AlignedVector = std::vector<T, boost::alignment::aligned_allocator<T, 64>>;
 
-// Destination bit i is set when source bits i - m .. i + m (those inside
-// 0 .. count - 1) are all set; m <= 0 copies.
-void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int count, int m);
+// Destination bit i (from `from` on) is set when source bits i - m .. i + m
+// (those inside 0 .. count - 1) are all set; m <= 0 copies.
+void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int count, int m, int from = 0);
 
 // The uniform-tile facts of one band: which tiles are uniform, which need
 // no computation (settled), which no pass reads (unread), and the values.
@@ -31,6 +31,7 @@ struct BlurTileFlags {
     std::vector<bool> settled;
     std::vector<bool> unread;
     std::vector<float> values;
+    bool anyUniform = false;
 };
 
 // One band's state through the passes: pass j reads ring j (ring 0 holds

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 namespace Orvik::DataStorage {
@@ -197,16 +198,27 @@ template <class Done> bool finishTile(ProgressData* progress, bool last, int t, 
 // Marks the uniform tiles of a band (query(l, value) tells whether tile l
 // is uniform and its value), then which need no computation and which no
 // pass reads. A uniform tile whose value differs from the uniform tile
-// before it by more than the tolerance counts as detail.
-template <class Query> void classifyTiles(BlurTileFlags& f, int rows, const ExtendedBoxKernel& k, Query query)
+// before it by more than the tolerance counts as detail. With from > 0 the
+// band grows from the `from` tiles an earlier call marked: only the new
+// tiles are asked about and only the flags they can change are redone.
+template <class Query>
+void classifyTiles(BlurTileFlags& f, int rows, const ExtendedBoxKernel& k, Query query, int from = 0)
 {
-    f.uniform.assign(std::size_t(rows), false);
-    f.settled.assign(std::size_t(rows), false);
-    f.unread.assign(std::size_t(rows), false);
+    if (from == 0) {
+        f.uniform.assign(std::size_t(rows), false);
+        f.settled.assign(std::size_t(rows), false);
+        f.unread.assign(std::size_t(rows), false);
+        f.anyUniform = false;
+    } else {
+        f.uniform.resize(std::size_t(rows), false);
+        f.settled.resize(std::size_t(rows), false);
+        f.unread.resize(std::size_t(rows), false);
+    }
     f.values.resize(std::size_t(rows));
-    bool any = false, previousUniform = false;
-    float previous = 0.0f;
-    for (int l = 0; l < rows; ++l) {
+    bool previousUniform = from > 0 && f.uniform[std::size_t(from - 1)];
+    float previous = previousUniform ? f.values[std::size_t(from - 1)] : 0.0f;
+    bool any = f.anyUniform;
+    for (int l = from; l < rows; ++l) {
         float candidate = 0.0f;
         bool uniform = query(l, candidate);
         if (uniform) {
@@ -221,10 +233,13 @@ template <class Query> void classifyTiles(BlurTileFlags& f, int rows, const Exte
         previousUniform = uniform;
         any = any || uniform;
     }
+    f.anyUniform = any;
     if (!any)
         return;
-    erodeTileFlags(f.settled, f.uniform, rows, k.allPassTileReach);
-    erodeTileFlags(f.unread, f.settled, rows, k.tileReach);
+    // A flag reads its neighbours within the reach (those past the end count as set).
+    const int settledFrom = std::max(0, from - std::max(k.allPassTileReach, 0));
+    erodeTileFlags(f.settled, f.uniform, rows, k.allPassTileReach, settledFrom);
+    erodeTileFlags(f.unread, f.settled, rows, k.tileReach, std::max(0, settledFrom - std::max(k.tileReach, 0)));
 }
 
 // Tiles a ring holds: the 2 * reach + 1 read at once, rounded up to a
@@ -499,13 +514,12 @@ constexpr std::size_t kStripeBytes = std::size_t(32) << 20;
 constexpr std::size_t kKeptStateBytes = std::size_t(64) << 20;
 std::atomic<int> forcedGroupRows{0};
 
-// With both directions in one sweep on one thread, a group's horizontal
-// bands follow its vertical bands a few tile columns behind, so the tiles
-// handed over live in a ring of a few columns that stays in cache instead
-// of stripes of whole tile rows written out to memory and read back. A
-// group's ring holds about kFusedBytes (taller groups swap the vertical
-// states less often). On several threads the blocks of columns are too
-// small to share out, so the stripes stay.
+// With both directions in one sweep, a group's horizontal bands follow its
+// vertical bands a few tile columns behind, so the tiles handed over live
+// in a ring of a few columns that stays in cache instead of stripes of
+// whole tile rows written out to memory and read back. A group's ring
+// holds about kFusedBytes (taller groups swap the vertical states less
+// often); on several threads each takes whole groups, one ring each.
 constexpr std::size_t kFusedBytes = std::size_t(512) << 10;
 std::atomic<int> fusedOverride{-1};
 
@@ -541,21 +555,32 @@ public:
             sizeof(float);
         const int forced = forcedGroupRows.load(std::memory_order_relaxed);
         const int fusedOn = fusedOverride.load(std::memory_order_relaxed);
-        fused_ = sweep && SweepRun::serves(kx_) && (fusedOn > 0 || (fusedOn < 0 && hardwareThreads == 1));
+        const int threads = std::max(hardwareThreads, 1);
+        const bool keepable = stateBytes * std::size_t(cols) <= kKeptStateBytes;
+        // On several threads the groups share out the work, so there must
+        // be more than one and the vertical states must be kept between them.
+        fused_ = sweep && SweepRun::serves(kx_) && fusedOn != 0 && (threads == 1 || (rows > 1 && keepable));
+        int groupLimit = groupRows(cols);
         if (fused_) {
             // Tiles a horizontal band reads ahead of the one it loads (its
             // flags need them), and the columns handed at a time.
-            block_ = std::clamp(fusedOn > 0 ? fusedOn : hardwareThreads, 1, cols);
+            block_ = std::clamp(fusedOn > 0 ? fusedOn : 1, 1, cols);
             ringColumns_ = powerOfTwoAtLeast(block_ + kx_.allPassTileReach + kx_.tileReach + 1);
+            if (forced <= 0) {
+                groupLimit = int(std::clamp<std::size_t>(
+                    kFusedBytes / (std::size_t(ringColumns_) * kTileFloats * sizeof(float)), 1, kMaxGroupRows));
+                // At least a group per thread.
+                if (threads > 1)
+                    groupLimit = std::min(groupLimit, (rows + threads - 1) / threads);
+            }
+            if (threads > 1)
+                groupLimit = std::min(groupLimit, rows - 1);
         }
-        const int groupLimit =
-            !fused_ || forced > 0
-                ? groupRows(cols)
-                : int(std::clamp<std::size_t>(
-                      kFusedBytes / (std::size_t(ringColumns_) * kTileFloats * sizeof(float)), 1, kMaxGroupRows));
-        const bool keep = rows > groupLimit && stateBytes * std::size_t(cols) <= kKeptStateBytes;
+        const bool keep = rows > groupLimit && keepable;
         const int group = keep ? groupLimit : rows;
         group_ = group;
+        keep_ = keep;
+        lanes_ = fused_ ? std::min(threads, (rows + group - 1) / group) : 1;
         // The stripes the destination needs.
         const int needTop = std::max(tiles_.top, q_.top >> 6),
                   needBottom = std::min(tiles_.bottom, (q_.bottom + 63) >> 6);
@@ -579,13 +604,14 @@ public:
                 prepareColumn(b_.columns[std::size_t(c)], sweep);
         }
         const std::size_t stripeFloats = std::size_t(fused_ ? ringColumns_ : cols) * kTileFloats;
-        if (b_.stripeValues.size() < std::size_t(group) * stripeFloats)
-            b_.stripeValues.assign(std::size_t(group) * stripeFloats, 0.0f);
-        b_.stripes.resize(std::size_t(group));
-        b_.stripeFlags.resize(std::size_t(group));
+        const std::size_t slots = std::size_t(lanes_) * std::size_t(group);
+        if (b_.stripeValues.size() < slots * stripeFloats)
+            b_.stripeValues.assign(slots * stripeFloats, 0.0f);
+        b_.stripes.resize(slots);
+        b_.stripeFlags.resize(slots);
 
         if (fused_) {
-            runFused(progress, keep, sweep, needTop, needBottom);
+            runFused(progress, sweep, needTop, needBottom);
             return;
         }
         for (int g0 = 0; g0 < rows; g0 += group) {
@@ -615,21 +641,107 @@ private:
 
     // Each group a block of columns at a time: the vertical bands of the
     // block, then every horizontal band of the group as far as the tiles
-    // handed so far allow.
-    void runFused(ProgressData* progress, bool keep, bool sweep, int needTop, int needBottom)
+    // handed so far allow. Groups are claimed in order from one counter by
+    // the threads running (each with its own ring and horizontal states);
+    // a group's vertical bands wait for the group above to have handed the
+    // same columns. A thread only ever waits for a group claimed before its
+    // own, held by a thread that is running, so the lowest unfinished group
+    // can always go on, however few threads take part.
+    void runFused(ProgressData* progress, bool sweep, int needTop, int needBottom)
+    {
+        const int rows = tiles_.height();
+        const int groups = (rows + group_ - 1) / group_;
+        std::unique_ptr<std::atomic<int>[]> handed(new std::atomic<int>[std::size_t(groups)]);
+        for (int g = 0; g < groups; ++g)
+            handed[std::size_t(g)].store(0, std::memory_order_relaxed);
+        std::atomic<int> nextGroup{0}, nextLane{0};
+        std::atomic<bool> stopped{false};
+        const std::uint32_t lanes = std::uint32_t(lanes_);
+        Orvik::parallel_for(
+            0, lanes,
+            [&](std::uint32_t, std::uint32_t) {
+                const int lane = nextLane.fetch_add(1, std::memory_order_relaxed);
+                if (lane >= lanes_)
+                    return;
+                for (;;) {
+                    const int g = stopped.load(std::memory_order_relaxed)
+                                      ? groups
+                                      : nextGroup.fetch_add(1, std::memory_order_relaxed);
+                    if (g >= groups)
+                        return;
+                    bool finished = false;
+                    try {
+                        finished = runGroup(g, lane, handed.get(), stopped, progress, sweep, needTop, needBottom);
+                    } catch (...) {
+                        stopped.store(true, std::memory_order_relaxed);
+                        throw;
+                    }
+                    if (!finished) {
+                        stopped.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                }
+            },
+            1, lanes);
+    }
+
+    // Group g of the ring of handed columns on this thread's lane. False when stopped.
+    bool runGroup(int g, int lane, std::atomic<int>* handed, const std::atomic<bool>& stopped,
+                  ProgressData* progress, bool sweep, int needTop, int needBottom)
     {
         const int cols = tiles_.width(), rows = tiles_.height();
-        for (int g0 = 0; g0 < rows; g0 += group_) {
-            const int g1 = std::min(rows, g0 + group_);
-            const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
-            for (int c0 = 0; c0 < cols; c0 += block_) {
-                const int c1 = std::min(cols, c0 + block_);
-                if (!runColumns(c0, c1, g0, g1, keep, sweep, progress))
-                    return;
-                if (!runRows(h0, h1, [&](int i) { return horizontalBand(i, i - g0, c0 == 0, c1, progress); }))
-                    return;
+        const int g0 = g * group_, g1 = std::min(rows, g0 + group_);
+        const int h0 = std::max(g0, needTop - tiles_.top), h1 = std::min(g1, needBottom - tiles_.top);
+        const int slot0 = lane * group_;
+        // One group for all (one thread only): the vertical states need not be kept.
+        SpareState spare(b_, !keep_);
+        for (int c0 = 0; c0 < cols; c0 += block_) {
+            const int c1 = std::min(cols, c0 + block_);
+            if (g > 0 && !awaitColumns(handed[g - 1], c1, stopped))
+                return false;
+            for (int c = c0; c < c1; ++c) {
+                BlurBandState& s = keep_ ? b_.columns[std::size_t(c)] : *spare.state;
+                if (!keep_)
+                    prepareColumn(s, sweep);
+                if (!verticalBand(c, s, g0, g1, slot0, sweep, progress))
+                    return false;
+            }
+            handed[g].store(c1, std::memory_order_release);
+            for (int i = h0; i < h1; ++i)
+                if (!horizontalBand(i, slot0 + i - g0, c0 == 0, c1, progress))
+                    return false;
+        }
+        return !cancelled(progress);
+    }
+
+    // A state lent from the stock for the scope, when asked.
+    struct SpareState {
+        SpareState(BlurBuffers<T>& b, bool take) : buffers(b), state(take ? b.takeSpare() : nullptr) {}
+        ~SpareState()
+        {
+            if (state)
+                buffers.giveBack(std::move(state));
+        }
+        BlurBuffers<T>& buffers;
+        std::unique_ptr<BlurBandState> state;
+    };
+
+    // Until the group above has handed columns up to c1 - 1 (their vertical
+    // states are then this group's to take on). False when stopped.
+    static bool awaitColumns(const std::atomic<int>& handed, int c1, const std::atomic<bool>& stopped)
+    {
+        for (int spin = 0; handed.load(std::memory_order_acquire) < c1; ++spin) {
+            if (stopped.load(std::memory_order_relaxed))
+                return false;
+            if (spin < 64) {
+#if defined(__SSE2__)
+                _mm_pause();
+#endif
+            } else {
+                std::this_thread::yield();
             }
         }
+        return true;
     }
 
     // The vertical bands of columns c0 .. c1 - 1 down to tile row g1 - 1 on
@@ -643,7 +755,7 @@ private:
                 BlurBandState& s = keep ? b_.columns[c] : *spare;
                 if (!keep)
                     prepareColumn(s, sweep);
-                if (!verticalBand(int(c), s, g0, g1, sweep, progress))
+                if (!verticalBand(int(c), s, g0, g1, 0, sweep, progress))
                     stopped = true;
             }
             if (spare)
@@ -666,15 +778,19 @@ private:
         return !stopped;
     }
 
-    void classifyStripe(BlurTileFlags& f, int i, int known)
+    // The flags of stripe i's first known tiles; from: those already marked.
+    void classifyStripe(BlurTileFlags& f, int i, int known, int from)
     {
-        classifyTiles(f, known, kx_, [&](int l, float& value) {
-            const std::size_t k = handOff(l, i);
-            if (!b_.handedUniform[k])
-                return false;
-            value = b_.handedValue[k];
-            return true;
-        });
+        classifyTiles(
+            f, known, kx_,
+            [&](int l, float& value) {
+                const std::size_t k = handOff(l, i);
+                if (!b_.handedUniform[k])
+                    return false;
+                value = b_.handedValue[k];
+                return true;
+            },
+            from);
     }
 
     void prepareStripeState(BlurBandState& s)
@@ -720,15 +836,15 @@ private:
     }
 
     // Column c of the tile rectangle down to the end of tile row g1 - 1,
-    // its finished tiles into the stripes of rows g0 .. g1 - 1.
-    bool verticalBand(int c, BlurBandState& s, int g0, int g1, bool sweep, ProgressData* progress)
+    // its finished tiles into the stripes of rows g0 .. g1 - 1 (slots from slot0 on).
+    bool verticalBand(int c, BlurBandState& s, int g0, int g1, int slot0, bool sweep, ProgressData* progress)
     {
         const int column = tiles_.left + c;
         const IRect band = IRect::intersected(
             IRect(64 * column, 64 * tiles_.top, 64 * column + 64, 64 * tiles_.bottom), bounds_);
         const int lanes = band.width(), count = band.height();
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
-        auto block = [&](int t) { return stripeTile(t - g0, c); };
+        auto block = [&](int t) { return stripeTile(slot0 + t - g0, c); };
         auto load = [&](int l, float* ring) { loadTile(column, tiles_.top + l, lanes, ring); };
         auto done = [&](int t) {
             const int positions = std::min(64, count - 64 * t);
@@ -822,7 +938,7 @@ private:
         const int count = std::min(64 * tiles_.right, bounds_.right) - 64 * tiles_.left;
         BlurTileFlags& f = b_.stripeFlags[std::size_t(slot)];
         // Flags of tiles below known - reach are those of the whole band.
-        classifyStripe(f, i, known);
+        classifyStripe(f, i, known, first ? 0 : int(f.uniform.size()));
         BlurBandState& s = b_.stripes[std::size_t(slot)];
         auto lastOut = [&](int) { return s.tile.data(); };
         auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row); };
@@ -939,6 +1055,8 @@ private:
     int group_ = 1;
     int block_ = 1;
     int ringColumns_ = 1;
+    int lanes_ = 1;
+    bool keep_ = false;
 };
 
 [[noreturn]] void refuse(const std::string& what)
@@ -954,9 +1072,9 @@ void checkBounds(const IRect& bounds)
 
 } // namespace
 
-void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int count, int m)
+void erodeTileFlags(std::vector<bool>& dst, const std::vector<bool>& src, int count, int m, int from)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < count; ++i) {
         bool keep = src[std::size_t(i)];
         for (int d = 1; keep && d <= m; ++d)
             keep = (i - d < 0 || src[std::size_t(i - d)]) && (i + d >= count || src[std::size_t(i + d)]);

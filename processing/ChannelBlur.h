@@ -5,8 +5,8 @@
 // into float stripes of a few tile rows (transposed), the horizontal one
 // along each stripe into the destination; each band's passes run tile by
 // tile behind one another, so the working set stays in cache (at small
-// radii on one thread the horizontal bands follow the vertical ones a few
-// tile columns behind, so the stripes shrink to a ring of those). Tiles whose
+// radii the horizontal bands follow the vertical ones a few tile columns
+// behind, so the stripes shrink to a ring of those). Tiles whose
 // whole neighbourhood is uniform are neither loaded nor computed.
 //
 // Radii are standard deviations in pixels; a non-finite or negative radius
@@ -76,7 +76,7 @@ void setBlurOneSweep(int on);
 // Where both directions run in one sweep, the horizontal bands follow the
 // vertical ones through a ring of a few handed tile columns, handed
 // `columns` at a time (> 0), or not at all (0); negative restores the
-// default (one column at a time on one thread, stripes on several).
+// default (one column at a time).
 // Results do not depend on it. For tests.
 void setBlurFusedBands(int columns);
 

@@ -4,7 +4,7 @@
 // element of the result is the same, for random data with uniform runs,
 // odd widths, sub-rectangles, in place and each element type.
 
-#include "ChannelHelpers.h"
+#include "BlurGroupCases.h"
 
 #include "processing/ChannelBlur.h"
 #include "processing/simd/BoxPass.h"
@@ -14,77 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <random>
-
 using namespace Orvik;
 using namespace Orvik::DataStorage;
-using namespace Orvik::DataStorage::TestHelpers;
-
-namespace {
-
-struct GroupCase {
-    int type;
-    int width, height;
-    float radiusX, radiusY;
-    IRect rect; // empty: the whole channel
-    bool inPlace;
-};
-
-// Random detail with a uniform block and a block a step above it from
-// column split on, so some tiles are settled and some transitions computed.
-DataChannel groupSource(const GroupCase& c, unsigned seed, int split = 200)
-{
-    DataChannel ch({c.width, c.height}, c.type);
-    std::mt19937 rng(seed);
-    const double top = c.type == -3 ? 1.0 : c.type == -2 ? 65535.0 : 255.0;
-    std::uniform_real_distribution<double> any(0.0, top);
-    fillAll(ch, [&](int x, int y) {
-        if (x < split && y >= 256 && y < 640)
-            return c.type == -3 ? 0.25 : std::floor(top / 4);
-        if (x >= split && x < 330 && y >= 256 && y < 640)
-            return c.type == -3 ? 0.5 : std::floor(top / 2);
-        const double v = any(rng);
-        return c.type == -3 ? v : std::floor(v);
-    });
-    return ch;
-}
-
-DataChannel blurWithGroups(const GroupCase& c, const DataChannel& src, int groupRows, int oneSweep = -1,
-                           int fusedColumns = -1)
-{
-    setBlurGroupRows(groupRows);
-    setBlurOneSweep(oneSweep);
-    setBlurFusedBands(fusedColumns);
-    DataChannel dst = c.inPlace ? DataChannel(src, c.type) : DataChannel({c.width, c.height}, c.type);
-    const DataChannel& from = c.inPlace ? dst : src;
-    const IRect rect = c.rect.isEmpty() ? dst.rect() : c.rect;
-    const IRect bounds = dst.rect();
-    if (c.type == -1)
-        blurChannel<std::uint8_t>(from, dst, c.radiusX, c.radiusY, rect, bounds);
-    else if (c.type == -2)
-        blurChannel<std::uint16_t>(from, dst, c.radiusX, c.radiusY, rect, bounds);
-    else
-        blurChannel<float>(from, dst, c.radiusX, c.radiusY, rect, bounds, nullptr, true);
-    setBlurGroupRows(0);
-    setBlurOneSweep(-1);
-    setBlurFusedBands(-1);
-    return dst;
-}
-
-int countDiffering(const GroupCase& c, const DataChannel& now, const DataChannel& former)
-{
-    int differing = 0;
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
-            if (elementAt(now, x, y) != elementAt(former, x, y) && differing++ < 3)
-                ADD_FAILURE() << "(" << x << ", " << y << "): " << elementAt(now, x, y) << " against "
-                              << elementAt(former, x, y);
-    return differing;
-}
-
-} // namespace
+using namespace Orvik::DataStorage::BlurGroupCases;
 
 TEST(BlurGroups, EveryGroupHeightGivesTheSameElements)
 {
