@@ -127,6 +127,9 @@ template <class T> int averageBlocks(T* o, const T* a, const T* b, int pairs)
     return i;
 }
 
+// Destination tiles per row from which whole 8-bit tiles are streamed.
+constexpr int kStreamTiles = 32;
+
 // Lines still to ask for: up to two runs (the next pieces' tiles), two
 // lines of each per row pair, so a whole tile's 64 arrive over one tile.
 struct Ahead {
@@ -144,23 +147,32 @@ struct Ahead {
 // into the destination rows at o (64 apart), 32 bytes per tile and row, one
 // row pair a step with no edge cases: two tiles fill each destination line
 // in one go. The same arithmetic as Average::block.
+// Stream: the lines go out to memory past the caches (the destination is
+// 32-byte aligned: tiles are, and a half tile row starts at 0 or 32).
 #if defined(__SSE2__)
-template <int Tiles> void halveWholeU8Sse2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
+template <int Tiles, bool Stream>
+void halveWholeU8Sse2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
 {
+    auto put = [](std::uint8_t* at, __m128i v) {
+        if constexpr (Stream)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    };
     for (int y = 0; y < 32; ++y, o += kTileSize) {
         ahead.step();
         for (int t = 0; t < Tiles; ++t) {
             const std::uint8_t* a = s[t] + 2 * y * kTileSize;
             const std::uint8_t* b = a + kTileSize;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t), meansU8(a, b));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32 * t + 16), meansU8(a + 32, b + 32));
+            put(o + 32 * t, meansU8(a, b));
+            put(o + 32 * t + 16, meansU8(a + 32, b + 32));
         }
     }
 }
 
 // The AVX2 form: pair sums by one multiply-add against ones (at most 510,
 // no saturation), so the bytes equal the SSE2 form's.
-template <int Tiles>
+template <int Tiles, bool Stream>
 __attribute__((target("avx2"))) void halveWholeU8Avx2(std::uint8_t* o, const std::uint8_t* const* s, Ahead ahead)
 {
     const __m256i ones = _mm256_set1_epi8(1), two = _mm256_set1_epi16(2);
@@ -178,7 +190,10 @@ __attribute__((target("avx2"))) void halveWholeU8Avx2(std::uint8_t* o, const std
             // packus works per 128-bit lane: put the quarters back in order.
             const __m256i packed =
                 _mm256_permute4x64_epi64(_mm256_packus_epi16(m0, m1), _MM_SHUFFLE(3, 1, 2, 0));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32 * t), packed);
+            if constexpr (Stream)
+                _mm256_stream_si256(reinterpret_cast<__m256i*>(o + 32 * t), packed);
+            else
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32 * t), packed);
         }
     }
 }
@@ -280,6 +295,16 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     pieces.reserve(std::size_t(4 * dcols));
 #if defined(__SSE2__)
     const bool avx2 = Simd::avx2Available();
+    // A destination row of this many tiles and its sources (four times its
+    // bytes) pass the core's 512 KiB cache before the row ends: nobody reads
+    // the first tiles back from there, so whole tiles skip the caches.
+    const bool stream = dcols >= kStreamTiles;
+    using Whole = void (*)(std::uint8_t*, const std::uint8_t* const*, Ahead);
+    static constexpr Whole kWhole[2][2][2] = {
+        {{halveWholeU8Sse2<1, false>, halveWholeU8Sse2<2, false>},
+         {halveWholeU8Sse2<1, true>, halveWholeU8Sse2<2, true>}},
+        {{halveWholeU8Avx2<1, false>, halveWholeU8Avx2<2, false>},
+         {halveWholeU8Avx2<1, true>, halveWholeU8Avx2<2, true>}}};
 #endif
     for (int dr = tr0 >> 1; dr <= (tr1 - 1) >> 1 && dr < dst.tilesY(); ++dr) {
         const int sr0 = std::max(tr0, 2 * dr), sr1 = std::min(tr1, 2 * dr + 2);
@@ -356,10 +381,7 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
                     const std::uint8_t* from[2] = {pieces[k].data, two ? pieces[k + 1].data : nullptr};
                     std::uint8_t* o = pieces[k].dst + (((pieces[k].part.top >> 1) & 63) << kTileShift) +
                                       ((pieces[k].part.left >> 1) & 63);
-                    if (avx2)
-                        (two ? halveWholeU8Avx2<2> : halveWholeU8Avx2<1>)(o, from, ahead);
-                    else
-                        (two ? halveWholeU8Sse2<2> : halveWholeU8Sse2<1>)(o, from, ahead);
+                    kWhole[avx2][stream][two](o, from, ahead);
                     k += used - 1;
                     continue;
                 }
@@ -369,6 +391,10 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
             lines(k + 1, first, end);
             halveTile<T, Rule>(pieces[k].dst, pieces[k].data, pieces[k].part, k > 0, first, end);
         }
+#if defined(__SSE2__)
+        if (stream)
+            _mm_sfence();  // streamed lines land before the tiles are let go
+#endif
         if (!step((sr1 - sr0) * (std::min(tc1, 2 * dc1) - tc0)))
             return false;
     }

@@ -684,12 +684,11 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
         b = a + int(missing - dst.begin()) - 2;
         if (a == b) {
             const Step& s = step(a);
-            Orvik::parallel_for(
-                0, std::uint32_t(s.tiles.size()),
-                [&](std::uint32_t first, std::uint32_t last) {
-                    halveTiles(*dst[1], *dst[0], s.tiles.data(), s.sources.data(), first, last, sample);
-                },
-                64);
+            Orvik::parallel_for_pieces(0, std::uint32_t(s.tiles.size()), 64,
+                                       [&](std::uint32_t first, std::uint32_t last) {
+                                           halveTiles(*dst[1], *dst[0], s.tiles.data(), s.sources.data(),
+                                                      first, last, sample);
+                                       });
             if (stop)
                 return;
             a = b + 1;
@@ -726,17 +725,12 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
                 g.sources[at] = s.sources[i];
             }
         }
-        // The pool splits a loop into one fixed chunk per thread; each chunk
-        // here takes tasks as it gets to them instead, so a thread that the
-        // system holds back does fewer rather than holding up the rest.
-        std::atomic<std::uint32_t> next{0};
-        Orvik::parallel_for(0, std::uint32_t(tasks), [&](std::uint32_t, std::uint32_t) {
-            for (std::uint32_t k = next++; k < tasks; k = next++)
-                for (int m = a; m <= b; ++m) {
-                    const Group& g = groups[std::size_t(m - a)];
-                    halveTiles(*dst[std::size_t(m - a + 1)], *dst[std::size_t(m - a)], g.tiles.data(),
-                               g.sources.data(), g.start[k], g.start[k + 1], sample);
-                }
+        Orvik::parallel_for_pieces(0, std::uint32_t(tasks), 1, [&](std::uint32_t k, std::uint32_t) {
+            for (int m = a; m <= b; ++m) {
+                const Group& g = groups[std::size_t(m - a)];
+                halveTiles(*dst[std::size_t(m - a + 1)], *dst[std::size_t(m - a)], g.tiles.data(),
+                           g.sources.data(), g.start[k], g.start[k + 1], sample);
+            }
         });
         if (stop)
             return;

@@ -1,4 +1,5 @@
 #include "storage/Tile.h"
+#include "storage/TileChunks.h"
 
 #include "platform/Sanitizers.h"
 
@@ -9,7 +10,11 @@
 #include <emmintrin.h>
 #endif
 #include <new>
+#include <set>
+#include <unordered_map>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace Orvik::DataStorage {
 
@@ -40,6 +45,161 @@ bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first
     }
     return true;
 }
+
+
+// Fresh tile memory of the kept sizes is carved from 2 MiB mappings that
+// ask for transparent huge pages, so a channel's tiles share a few pages:
+// one 4 KiB page per tile cost an address translation and a restart of the
+// processor's prefetching for every tile a pass reads. A thread carves
+// from a chunk of its own without the lock. A block that is not kept goes
+// back to its chunk; a chunk whose blocks are all back is unmapped.
+class TileChunks {
+public:
+#if ORVIK_ASAN
+    static constexpr bool kEnabled = false;  // AddressSanitizer sees every tile
+#else
+    static constexpr bool kEnabled = true;
+#endif
+    static constexpr std::size_t kChunk = std::size_t(2) << 20;
+
+    struct Carve {
+        std::uint8_t* next;
+        std::uint8_t* end;
+    };
+
+    // A fresh block of `bytes`; carve is the calling thread's (or null).
+    void* take(Carve* carve, std::size_t bytes)
+    {
+        if (carve && carve->next && carve->next + bytes <= carve->end) {
+            void* p = carve->next;
+            carve->next += bytes;
+            return p;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& partial = partial_[bytes];
+        if (!partial.empty()) {
+            Chunk& c = chunks_[*partial.begin()];
+            void* p = c.free.back();
+            c.free.pop_back();
+            ++c.used;
+            if (c.free.empty())
+                partial.erase(partial.begin());
+            return p;
+        }
+        auto* base = static_cast<std::uint8_t*>(mapChunk());
+        if (!base)
+            throw std::bad_alloc();
+        Chunk& c = chunks_[reinterpret_cast<std::uintptr_t>(base)];
+        c.bytes = bytes;
+        const int blocks = int(kChunk / bytes);
+        if (carve) {
+            // What the thread has not carved yet counts as in use until it
+            // gives the rest back.
+            returnCarveLocked(*carve);
+            c.used = blocks;
+            carve->next = base + bytes;
+            carve->end = base + std::size_t(blocks) * bytes;
+        } else {
+            c.used = 1;
+            for (int k = blocks - 1; k >= 1; --k)
+                c.free.push_back(base + std::size_t(k) * bytes);
+            if (!c.free.empty())
+                partial.insert(reinterpret_cast<std::uintptr_t>(base));
+        }
+        return base;
+    }
+
+    void give(void* p)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        giveLocked(p);
+    }
+
+    // The blocks a thread has not carved, back to their chunk (at its end).
+    void returnCarve(Carve& carve)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        returnCarveLocked(carve);
+    }
+
+    TileChunkCounts counts()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        TileChunkCounts n;
+        n.mappedBytes = chunks_.size() * kChunk;
+        n.chunkBytes = kEnabled ? kChunk : 0;
+        return n;
+    }
+
+    static TileChunks& instance()
+    {
+        static TileChunks* chunks = new TileChunks;
+        return *chunks;
+    }
+
+private:
+    struct Chunk {
+        std::size_t bytes = 0;
+        int used = 0;
+        std::vector<void*> free;
+    };
+
+    static std::uintptr_t baseOf(const void* p)
+    {
+        return reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(kChunk - 1);
+    }
+
+    static void* mapChunk()
+    {
+        // Twice the size, trimmed to an aligned chunk: huge pages need the alignment.
+        void* m = ::mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            return nullptr;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(m);
+        const std::uintptr_t base = (at + kChunk - 1) & ~std::uintptr_t(kChunk - 1);
+        if (base > at)
+            ::munmap(m, base - at);
+        if (base + kChunk < at + 2 * kChunk)
+            ::munmap(reinterpret_cast<void*>(base + kChunk), at + 2 * kChunk - base - kChunk);
+#ifdef MADV_HUGEPAGE
+        ::madvise(reinterpret_cast<void*>(base), kChunk, MADV_HUGEPAGE);
+#endif
+        return reinterpret_cast<void*>(base);
+    }
+
+    void giveLocked(void* p)
+    {
+        const std::uintptr_t base = baseOf(p);
+        auto it = chunks_.find(base);
+        Chunk& c = it->second;
+        if (--c.used == 0) {
+            partial_[c.bytes].erase(base);
+            chunks_.erase(it);
+            ::munmap(reinterpret_cast<void*>(base), kChunk);
+            return;
+        }
+        if (c.free.empty())
+            partial_[c.bytes].insert(base);
+        c.free.push_back(p);
+    }
+
+    void returnCarveLocked(Carve& carve)
+    {
+        std::uint8_t* p = carve.next;
+        const std::uint8_t* end = carve.end;
+        carve.next = carve.end = nullptr;
+        if (!p || p >= end)
+            return;
+        const std::size_t bytes = chunks_[baseOf(p)].bytes;
+        for (; p + bytes <= end; p += bytes)
+            giveLocked(p);
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::uintptr_t, Chunk> chunks_;
+    // Per block size, the chunks with blocks back in them.
+    std::unordered_map<std::size_t, std::set<std::uintptr_t>> partial_;
+};
 
 // Tile memory freed recently, kept for the next tiles of the same size:
 // operations that build whole channels (a blur's intermediate, pyramid
@@ -84,6 +244,7 @@ public:
         void* blocks[kClasses][kLocalMax];
         int count[kClasses];
         int room[kClasses];  // blocks' worth reserved from the budget and not filled
+        TileChunks::Carve carve[kClasses];
         bool active;
         bool gone;
     };
@@ -103,6 +264,8 @@ public:
                     returnRoom(*l, c, bytes, batch(c));
                 return p;
             }
+            if (TileChunks::kEnabled)
+                return TileChunks::instance().take(&l->carve[c], bytes);
         }
         return ::operator new(bytes, kTileAlign);
     }
@@ -125,6 +288,10 @@ public:
                 l->blocks[c][l->count[c]++] = p;
                 return;
             }
+            if (TileChunks::kEnabled) {
+                TileChunks::instance().give(p);
+                return;
+            }
         }
         ::operator delete(p, kTileAlign);
     }
@@ -136,6 +303,8 @@ public:
             const std::size_t bytes = std::size_t(kTileElements) << c;
             flush(l, c, bytes, l.count[c]);
             returnRoom(l, c, bytes, l.room[c]);
+            if (TileChunks::kEnabled)
+                TileChunks::instance().returnCarve(l.carve[c]);
         }
     }
 
@@ -173,6 +342,8 @@ private:
                 return p;
             }
         }
+        if (TileChunks::kEnabled)
+            return TileChunks::instance().take(nullptr, bytes);
         return ::operator new(bytes, kTileAlign);
     }
 
@@ -186,6 +357,10 @@ private:
                 kept_.fetch_add(bytes, std::memory_order_relaxed);
                 return;
             }
+        }
+        if (TileChunks::kEnabled) {
+            TileChunks::instance().give(p);
+            return;
         }
         ::operator delete(p, kTileAlign);
     }
@@ -412,6 +587,11 @@ Tile::~Tile()
 TileMemoryCounts tileMemoryCounts()
 {
     return TileMemory::instance().counts();
+}
+
+TileChunkCounts tileChunkCounts()
+{
+    return TileChunks::instance().counts();
 }
 
 TileRef makeTile(int elementSize)

@@ -7,7 +7,9 @@
 // Resampling and halving run on the caller's thread by design; their pool
 // figures split the destination into 64-row bands run by parallel_for,
 // which is how a caller spreads them (bands of an enlargement clamp at
-// their own top edge, which does not change the cost).
+// their own top edge, which does not change the cost); halving's bands are
+// taken one at a time by the threads (parallel_for_pieces), as the pyramid
+// takes its tasks.
 
 #include "storage/DataChannel.h"
 #include "storage/ParallelFor.h"
@@ -229,7 +231,7 @@ void BM_halve(benchmark::State& state)
     dst.halveAverage(src, dst.rect(), src.rect()); // the destination's tiles become its own
     for (auto _ : state) {
         const std::uint32_t bands = threads == 1 ? 1u : std::uint32_t(kSrc / 128);
-        Orvik::parallel_for(0, bands, [&](std::uint32_t b0, std::uint32_t b1) {
+        Orvik::parallel_for_pieces(0, bands, 1, [&](std::uint32_t b0, std::uint32_t b1) {
             const int rows = kSrc / int(bands);
             const IRect s{0, int(b0) * rows, kSrc, int(b1) * rows};
             dst.halveAverage(src, {0, s.top / 2, kDst, s.bottom / 2}, s);

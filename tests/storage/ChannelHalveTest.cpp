@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Orvik::DataStorage;
@@ -213,6 +214,50 @@ TEST(ChannelHalve, WholeByteTilesByBothVectorForms)
                 const unsigned want = y == 32 && x == 50 ? 255u : y == 0 && x == 2 ? 191u : 255u;
                 ASSERT_EQ(out[std::size_t(y) * 96 + x], want) << x << "," << y;
             }
+    }
+    Orvik::DataStorage::Simd::setAvx2Override(-1);
+}
+
+// A call across many destination tiles a row streams whole 8-bit tiles out
+// past the caches: equal element by element to the same source halved one
+// source tile per call (the cached stores), with both vector forms, over
+// random, uniform and all-255 tiles, odd right and bottom edges, and a
+// rectangle starting inside the grid.
+TEST(ChannelHalve, WideRowsStreamedEqualTileByTileCalls)
+{
+    const int w = 65 * 64 + 37, h = 2 * 64 + 45;
+    std::vector<std::uint8_t> values(std::size_t(w) * h);
+    std::uint32_t x = 777u;
+    for (int y = 0; y < h; ++y)
+        for (int c = 0; c < w; ++c) {
+            x = x * 1664525u + 1013904223u;
+            const int tile = (c >> 6) + 100 * (y >> 6);
+            std::uint8_t v = std::uint8_t(x >> 24);
+            if (tile % 7 == 3)
+                v = std::uint8_t(tile);  // uniform tiles
+            else if (tile % 11 == 5)
+                v = 255;
+            values[std::size_t(y) * w + c] = v;
+        }
+    const DataChannel src = channelOf(w, h, kTypeUInt8, values);
+    const int dw = (w + 1) / 2, dh = (h + 1) / 2;
+    for (const int avx2 : {0, 1}) {
+        Orvik::DataStorage::Simd::setAvx2Override(avx2 ? -1 : 0);
+        for (const IRect& r : {IRect{0, 0, w, h}, IRect{128, 64, w, h}}) {
+            SCOPED_TRACE(testing::Message() << "avx2 " << avx2 << " left " << r.left);
+            const IRect half{r.left / 2, r.top / 2, (r.right + 1) / 2, (r.bottom + 1) / 2};
+            DataChannel wide({dw, dh}, kTypeUInt8), tiles({dw, dh}, kTypeUInt8);
+            ASSERT_TRUE(wide.halveAverage(src, half, r));
+            for (int ty = r.top; ty < r.bottom; ty += 64)
+                for (int tx = r.left; tx < r.right; tx += 64) {
+                    const IRect s{tx, ty, std::min(tx + 64, r.right), std::min(ty + 64, r.bottom)};
+                    ASSERT_TRUE(tiles.halveAverage(src, {s.left / 2, s.top / 2, (s.right + 1) / 2, (s.bottom + 1) / 2}, s));
+                }
+            const std::vector<std::uint8_t> a = read<std::uint8_t>(wide), b = read<std::uint8_t>(tiles);
+            for (int y = 0; y < dh; ++y)
+                for (int c = 0; c < dw; ++c)
+                    ASSERT_EQ(a[std::size_t(y) * dw + c], b[std::size_t(y) * dw + c]) << c << "," << y;
+        }
     }
     Orvik::DataStorage::Simd::setAvx2Override(-1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -243,6 +244,60 @@ TEST(JobsPoolConcurrency, WaitAfterShutdownRunsChunksNoWorkerTook)
     const int big = stopped.pushRange(count, 0, JobsPool::kRingSize + 1000, 1);
     stopped.wait(big);
     EXPECT_EQ(ran.load(), JobsPool::kRingSize + 1000);
+}
+
+// Pieces start at begin + k * piece, are piece long but the last, and
+// each index runs once, whatever the range, piece and thread limit.
+TEST(ParallelForConcurrency, PiecesCoverTheRangeOnceAtTheirStarts)
+{
+    struct Case {
+        std::uint32_t begin, end, piece, limit;
+    };
+    const Case cases[] = {{0, 1, 1, 0}, {3, 3, 1, 0}, {5, 104, 1, 0}, {7, 7 + 4099, 64, 0},
+                          {0, 130, 0, 2}, {11, 140, 13, 3}, {0, 64, 64, 0}, {0, 65, 64, 16}};
+    for (const Case& c : cases) {
+        std::vector<std::atomic<int>> hits(c.end + 1);
+        std::atomic<int> bad{0};
+        const std::uint32_t piece = c.piece == 0 ? 1 : c.piece;
+        Orvik::parallel_for_pieces(c.begin, c.end, c.piece, [&](std::uint32_t from, std::uint32_t to) {
+            if ((from - c.begin) % piece != 0 || to <= from || (to - from != piece && to != c.end) || to > c.end)
+                bad.fetch_add(1);
+            for (std::uint32_t i = from; i < to && i <= c.end; ++i)
+                hits[i].fetch_add(1);
+        }, c.limit);
+        EXPECT_EQ(bad.load(), 0) << c.begin << ".." << c.end << " piece " << c.piece;
+        for (std::uint32_t i = 0; i <= c.end; ++i)
+            ASSERT_EQ(hits[i].load(), i >= c.begin && i < c.end ? 1 : 0)
+                << c.begin << ".." << c.end << " piece " << c.piece << " index " << i;
+    }
+}
+
+// A piece that cannot finish until every other piece has run: with one
+// fixed chunk per thread the pieces behind it in its chunk would wait on
+// it for ever; taken one at a time, the other threads run them all.
+TEST(ParallelForConcurrency, OneHeldBackPieceDoesNotHoldTheOthers)
+{
+    const int saved = Orvik::hardwareThreads;
+    Orvik::hardwareThreads = 4;
+    constexpr std::uint32_t kPieces = 64;
+    std::atomic<std::uint32_t> done{0};
+    std::atomic<bool> first{true}, timedOut{false};
+    Orvik::parallel_for_pieces(0, kPieces, 1, [&](std::uint32_t, std::uint32_t) {
+        if (first.exchange(false)) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (done.load() < kPieces - 1) {
+                if (std::chrono::steady_clock::now() > limit) {
+                    timedOut = true;
+                    break;
+                }
+                std::this_thread::yield();
+            }
+        }
+        done.fetch_add(1);
+    });
+    Orvik::hardwareThreads = saved;
+    EXPECT_FALSE(timedOut.load());
+    EXPECT_EQ(done.load(), kPieces);
 }
 
 TEST(JobsPoolConcurrency, ManyThreadsRunLoopsAtOnce)

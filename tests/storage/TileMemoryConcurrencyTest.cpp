@@ -2,6 +2,7 @@
 // pools; also run under ThreadSanitizer.
 
 #include "storage/Tile.h"
+#include "storage/TileChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,45 @@ TEST(TileMemoryConcurrency, TilesMadeAndDroppedOnManyThreadsKeepTheirDataAndTheC
     EXPECT_EQ(after.keptBytes - after.listedBytes, before.keptBytes - before.listedBytes);
     if (after.limitBytes > 0)
         EXPECT_GT(after.listedBytes, 0u); // the freed memory was kept for reuse
+}
+
+// Tiles beyond the kept bound go back to their mappings, and mappings whose
+// blocks are all back are given up: on a thread that ends, make more tiles
+// than the bound keeps, drop them in the order made; what stays mapped is
+// what the kept lists hold, give or take the chunks at its ends. Tiles of
+// one thread are carved side by side, several to a mapping.
+TEST(TileMemoryConcurrency, TilesBeyondTheKeptBoundGiveTheirMappingsBack)
+{
+    const TileChunkCounts chunksBefore = tileChunkCounts();
+    const TileMemoryCounts before = tileMemoryCounts();
+    if (chunksBefore.chunkBytes == 0)
+        GTEST_SKIP() << "every tile goes to the general allocator in this build";
+    constexpr int kElement = 8;  // 32 KiB tiles: the bound in few of them
+    const std::size_t tileBytes = std::size_t(kTileElements) * kElement;
+    const std::size_t count = before.limitBytes / tileBytes + 8 * chunksBefore.chunkBytes / tileBytes;
+    std::size_t peakMapped = 0;
+    int adjacent = 0;
+    std::thread([&] {
+        std::vector<TileRef> tiles;
+        tiles.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            tiles.push_back(makeTile(kElement));
+            if (i > 0 && tiles[i - 1]->data() + tileBytes == tiles[i]->data())
+                ++adjacent;
+        }
+        tiles.back()->data()[0] = 1;  // the memory is usable
+        tiles.front()->data()[tileBytes - 1] = 2;
+        peakMapped = tileChunkCounts().mappedBytes;
+        for (TileRef& t : tiles)
+            t.reset();
+    }).join();
+    const TileChunkCounts chunksAfter = tileChunkCounts();
+    const TileMemoryCounts after = tileMemoryCounts();
+    EXPECT_LE(after.keptBytes, after.limitBytes);
+    EXPECT_EQ(after.keptBytes - after.listedBytes, before.keptBytes - before.listedBytes);
+    EXPECT_GE(peakMapped, chunksBefore.mappedBytes + (count * tileBytes - before.listedBytes) / 2);
+    const std::size_t keptGrowth = after.listedBytes - std::min(after.listedBytes, before.listedBytes);
+    EXPECT_LE(chunksAfter.mappedBytes, chunksBefore.mappedBytes + keptGrowth + 2 * chunksAfter.chunkBytes);
+    EXPECT_LT(chunksAfter.mappedBytes, peakMapped);
+    EXPECT_GT(adjacent, int(count / 2));
 }
