@@ -247,12 +247,41 @@ __attribute__((target("avx2"))) void extendedBoxPassRowsAvx2(const float* in, fl
     boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, 0, (lanes + 3) & ~3, outStride, transposed);
 }
 
+// A full band's plain pass over positions whose rows lie in order in the
+// window (none clamped, none wrapped): the four rows step on by one
+// position each time instead of being looked up.
+static __attribute__((target("avx2"))) void contiguousPass(const float* add, float* out, float* sums,
+                                                           const ExtendedBoxKernel& k, int n, int r, int outStride)
+{
+    const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
+    __m256 v[8];
+    for (int g = 0; g < 8; ++g)
+        v[g] = _mm256_loadu_ps(sums + 8 * g);
+    const std::ptrdiff_t drop = -std::ptrdiff_t(2 * r + 1) * 64, dropInner = -std::ptrdiff_t(2 * r) * 64;
+    for (int i = 0; i < n; ++i, add += 64, out += outStride) {
+        const BoxRows q{add, add + drop, add - 64, add + dropInner};
+        for (int g = 0; g < 8; ++g) {
+            v[g] = step8<false>(q, 8 * g, v[g], outer, innerOnly);
+            _mm256_storeu_ps(out + 8 * g, v[g]);
+        }
+    }
+    for (int g = 0; g < 8; ++g)
+        _mm256_storeu_ps(sums + 8 * g, v[g]);
+}
+
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,
                                                                float* sums, const ExtendedBoxKernel& k,
                                                                int begin, int end, int count, int lanes,
                                                                int outBase, int outStride, bool transposed)
 {
     const int r = k.radius;
+    const int lo = begin - r - 1, hi = end - 1 + r;
+    if (!transposed && ((lanes + 3) & ~3) == 64 && begin < end && lo >= 0 && hi < count &&
+        (lo & ~mask) == (hi & ~mask)) {
+        contiguousPass(in + std::size_t((begin + r) & mask) * 64, out + std::size_t(begin - outBase) * outStride,
+                       sums, k, end - begin, r, outStride);
+        return;
+    }
     auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
     auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
     boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, outBase, (lanes + 3) & ~3, outStride, transposed);
