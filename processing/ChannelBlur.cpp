@@ -1,6 +1,8 @@
 #include "processing/ChannelBlur.h"
 
 #include "processing/simd/BoxPass.h"
+#include "processing/simd/BoxPassAvx2.h"
+#include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/JobsPool.h"
 #include "storage/ParallelFor.h"
@@ -102,6 +104,8 @@ template <class T> void storeRow(T* d, const float* v, int n, bool clamp)
             return _mm_and_si128(_mm_cvttps_epi32(r), _mm_castps_si128(_mm_cmpgt_ps(x, zero)));
         };
         if constexpr (std::is_same_v<T, std::uint8_t>) {
+            if (Simd::avx2Available())
+                i = narrowBlurBytesAvx2(d, v, n);
             for (; i + 16 <= n; i += 16) {
                 const __m128i a = _mm_packs_epi32(convert(v + i), convert(v + i + 4));
                 const __m128i b = _mm_packs_epi32(convert(v + i + 8), convert(v + i + 12));
@@ -290,7 +294,9 @@ public:
     template <class Load, class LastOut, class Done>
     bool advance(int until, const float* input, ProgressData* progress, Load load, LastOut lastOut, Done done)
     {
-        const auto pass = hasSSE() ? &extendedBoxPassRingSSE : &extendedBoxPassRing;
+        const auto pass = !hasSSE()                ? &extendedBoxPassRing
+                          : Simd::avx2Available() ? &extendedBoxPassRingAvx2
+                                                  : &extendedBoxPassRingSSE;
         const int passes = k_.passes;
         until = std::min(until, lastStep());
         for (; s_.step <= until; ++s_.step) {
@@ -420,7 +426,9 @@ public:
     template <class Load, class LastOut, class Done>
     bool advance(int until, ProgressData* progress, Load load, LastOut lastOut, Done done)
     {
-        const auto pass = hasSSE() ? &extendedBoxPassWindowSSE : &extendedBoxPassWindow;
+        const auto pass = !hasSSE()                ? &extendedBoxPassWindow
+                          : Simd::avx2Available() ? &extendedBoxPassWindowAvx2
+                                                  : &extendedBoxPassWindowSSE;
         const int passes = k_.passes, n = chunks(), lanes = (lanes_ + 3) & ~3;
         until = std::min(until, lastStep());
         for (; s_.step <= until; ++s_.step) {
@@ -845,7 +853,17 @@ private:
         const int lanes = band.width(), count = band.height();
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
         auto block = [&](int t) { return stripeTile(slot0 + t - g0, c); };
-        auto load = [&](int l, float* ring) { loadTile(column, tiles_.top + l, lanes, ring); };
+        SourceTiles source(src_, loadWeight_);
+        auto load = [&](int l, float* ring) {
+            loadTile(source, column, tiles_.top + l, lanes, ring);
+            // The band's next loaded tile, fetched while the passes run
+            // over this one (the source is read from memory once).
+            for (int m = l + 1; m < tiles_.height(); ++m)
+                if (!f.uniform[std::size_t(m)]) {
+                    source.fetchAhead(src_.tileNumber(column, tiles_.top + m));
+                    break;
+                }
+        };
         auto done = [&](int t) {
             const int positions = std::min(64, count - 64 * t);
             float* o = block(t);
@@ -906,20 +924,76 @@ private:
         hand(c, i, true, o[0]);
     }
 
+    // The source (and load weight) tiles a vertical band reads: the one
+    // being loaded and the next, held from when its lines were fetched.
+    class SourceTiles {
+    public:
+        SourceTiles(const DataChannel& src, const DataChannel* weight)
+            : values_{{&src, -1}, {&src, -1}}, weights_{{weight, -1}, {weight, -1}}, weighted_(weight != nullptr)
+        {
+        }
+        const T* values(int n)
+        {
+            select(n);
+            return values_[current_].template dataAs<T>();
+        }
+        const T* weights(int n)
+        {
+            select(n);
+            return weights_[current_].template dataAs<T>();
+        }
+        void fetchAhead(int n)
+        {
+            fetch(values_[current_ ^ 1], n);
+            if (weighted_)
+                fetch(weights_[current_ ^ 1], n);
+        }
+
+    private:
+        void select(int n)
+        {
+            if (values_[current_].tileNum() == n)
+                return;
+            current_ ^= 1;
+            values_[current_].switchTo(n);
+            if (weighted_)
+                weights_[current_].switchTo(n);
+        }
+        static void fetch(DataChannel::TileReadOnly& t, int n)
+        {
+            t.switchTo(n);
+            if (!t.isAttached() || t.isUniform())
+                return;
+            const char* p = reinterpret_cast<const char*>(t.data());
+            for (std::size_t o = 0; o < kTileFloats * sizeof(T); o += 64)
+                __builtin_prefetch(p + o, 0, 2);
+        }
+
+        DataChannel::TileReadOnly values_[2];
+        DataChannel::TileReadOnly weights_[2];
+        bool weighted_;
+        int current_ = 0;
+    };
+
     // Tile (column, row) of the source into 64-lane rows, weighted when asked.
-    void loadTile(int column, int row, int lanes, float* out)
+    void loadTile(SourceTiles& source, int column, int row, int lanes, float* out)
     {
         const IRect r =
             IRect::intersected(IRect(64 * column, 64 * row, 64 * column + 64, 64 * row + 64), bounds_);
         const int n = src_.tileNumber(column, row);
-        DataChannel::TileReadOnly values(&src_, n);
-        const T* v = values.template dataAs<T>();
+        const T* v = source.values(n);
         if (loadWeight_) {
-            DataChannel::TileReadOnly weights(loadWeight_, n);
-            const T* w = weights.template dataAs<T>();
+            const T* w = source.weights(n);
             for (int y = 0; y < r.height(); ++y)
                 for (int x = 0; x < lanes; ++x)
                     out[64 * y + x] = BlurElement<T>::load(v[64 * y + x], w[64 * y + x]);
+        } else if (std::is_same_v<T, std::uint8_t> && Simd::avx2Available()) {
+            const auto* b = reinterpret_cast<const std::uint8_t*>(v);
+            if (lanes == 64)
+                widenBytesAvx2(b, out, 64 * r.height());
+            else
+                for (int y = 0; y < r.height(); ++y)
+                    widenBytesAvx2(b + 64 * y, out + 64 * y, lanes);
         } else {
             for (int y = 0; y < r.height(); ++y)
                 for (int x = 0; x < lanes; ++x)

@@ -247,15 +247,79 @@ __attribute__((target("avx2"))) void extendedBoxPassRowsAvx2(const float* in, fl
     boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, 0, (lanes + 3) & ~3, outStride, transposed);
 }
 
+// A full band's plain pass over positions whose rows lie in order in the
+// window (none clamped, none wrapped): the four rows step on by one
+// position each time instead of being looked up.
+static __attribute__((target("avx2"))) void contiguousPass(const float* add, float* out, float* sums,
+                                                           const ExtendedBoxKernel& k, int n, int r, int outStride)
+{
+    const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
+    __m256 v[8];
+    for (int g = 0; g < 8; ++g)
+        v[g] = _mm256_loadu_ps(sums + 8 * g);
+    const std::ptrdiff_t drop = -std::ptrdiff_t(2 * r + 1) * 64, dropInner = -std::ptrdiff_t(2 * r) * 64;
+    for (int i = 0; i < n; ++i, add += 64, out += outStride) {
+        const BoxRows q{add, add + drop, add - 64, add + dropInner};
+        for (int g = 0; g < 8; ++g) {
+            v[g] = step8<false>(q, 8 * g, v[g], outer, innerOnly);
+            _mm256_storeu_ps(out + 8 * g, v[g]);
+        }
+    }
+    for (int g = 0; g < 8; ++g)
+        _mm256_storeu_ps(sums + 8 * g, v[g]);
+}
+
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,
                                                                float* sums, const ExtendedBoxKernel& k,
                                                                int begin, int end, int count, int lanes,
                                                                int outBase, int outStride, bool transposed)
 {
     const int r = k.radius;
+    const int lo = begin - r - 1, hi = end - 1 + r;
+    if (!transposed && ((lanes + 3) & ~3) == 64 && begin < end && lo >= 0 && hi < count &&
+        (lo & ~mask) == (hi & ~mask)) {
+        contiguousPass(in + std::size_t((begin + r) & mask) * 64, out + std::size_t(begin - outBase) * outStride,
+                       sums, k, end - begin, r, outStride);
+        return;
+    }
     auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
     auto rowsAt = [&](int p) { return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)}; };
     boxPassAvx2<false>(rowsAt, out, sums, k, begin, end, outBase, (lanes + 3) & ~3, outStride, transposed);
+}
+
+__attribute__((target("avx2"))) void widenBytesAvx2(const std::uint8_t* src, float* dst, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+        _mm256_storeu_ps(dst + i, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(b)));
+    }
+    for (; i < n; ++i)
+        dst[i] = float(src[i]);
+}
+
+// The operands in the SSE form's order: min returns its second operand
+// (the maximum) for a NaN sum, then the x > 0 mask clears it.
+static __attribute__((target("avx2"))) inline __m256i narrowEight(const float* p)
+{
+    const __m256 x = _mm256_loadu_ps(p);
+    const __m256 r = _mm256_min_ps(_mm256_add_ps(x, _mm256_set1_ps(0.5f)), _mm256_set1_ps(255.0f));
+    return _mm256_and_si256(_mm256_cvttps_epi32(r),
+                            _mm256_castps_si256(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)));
+}
+
+__attribute__((target("avx2"))) int narrowBlurBytesAvx2(std::uint8_t* dst, const float* v, int n)
+{
+    // The packs work within 128-bit halves: dwords come out as a0 b0 c0 d0 a1 b1 c1 d1.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = _mm256_packs_epi32(narrowEight(v + i), narrowEight(v + i + 8));
+        const __m256i b = _mm256_packs_epi32(narrowEight(v + i + 16), narrowEight(v + i + 24));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order));
+    }
+    return i;
 }
 
 } // namespace Orvik::DataStorage

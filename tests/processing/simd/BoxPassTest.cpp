@@ -203,6 +203,61 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                     }
 }
 
+// A window shorter than the band, refilled as a sweep refills it (position
+// q at q & mask, the rows a chunk reads written just before it), so chunks
+// read rows that wrap around its end or are clamped at the band's ends.
+TEST(BoxPass, WindowPassInWrappingWindowEqualsRowsPass)
+{
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    for (float sigma : {0.7f, 2.0f, 5.0f, 11.0f})
+        for (int count : {9, 67, 255})
+            for (int lanes : {37, 64})
+                for (int mode : {0, 1, 2}) {
+                    if (mode == 2 && !Simd::avx2Available())
+                        continue;
+                    const ExtendedBoxKernel k(sigma, 3);
+                    const int r = k.radius;
+                    for (int span = 1; span < 4 * (2 * r + 9); span *= 2) {
+                        if (span < 2 * r + 9)
+                            continue;
+                        std::vector<float> rows(std::size_t(count) * 64), window(std::size_t(span) * 64);
+                        for (float& v : rows)
+                            v = value(rng);
+                        std::vector<float> a(std::size_t(count + 8) * 64, -1.0f), b(a);
+                        std::vector<float> sa(64), sb(64);
+                        for (int i = 0; i < 64; ++i)
+                            sa[std::size_t(i)] = sb[std::size_t(i)] = value(rng);
+                        for (int band = 0; band * 64 < count; ++band)
+                            extendedBoxPassRows(rows.data(), a.data(), sa.data(), k, band, count, lanes, 64,
+                                                64, false);
+                        setSSEOverride(mode > 0 ? 1 : 0);
+                        Simd::setAvx2Override(mode == 1 ? 0 : -1);
+                        for (int begin = 0; begin < count; begin += 8) {
+                            const int end = std::min(begin + 8, count);
+                            for (int q = std::max(begin - r - 1, 0); q <= std::min(end - 1 + r, count - 1);
+                                 ++q)
+                                std::memcpy(&window[std::size_t(q & (span - 1)) * 64],
+                                            &rows[std::size_t(q) * 64], 64 * sizeof(float));
+                            const auto pass = hasSSE() ? &extendedBoxPassWindowSSE : &extendedBoxPassWindow;
+                            pass(window.data(), span - 1, b.data(), sb.data(), k, begin, end, count, lanes, 0,
+                                 64, false);
+                        }
+                        setSSEOverride(-1);
+                        Simd::setAvx2Override(-1);
+                        int differing = 0;
+                        for (int p = 0; p < count; ++p)
+                            for (int l = 0; l < lanes; ++l)
+                                differing +=
+                                    std::memcmp(&a[std::size_t(p) * 64 + std::size_t(l)],
+                                                &b[std::size_t(p) * 64 + std::size_t(l)], sizeof(float)) != 0;
+                        ASSERT_EQ(differing, 0) << "sigma " << sigma << " count " << count << " lanes "
+                                                << lanes << " span " << span << " mode " << mode;
+                        ASSERT_EQ(std::memcmp(sa.data(), sb.data(), std::size_t(lanes) * sizeof(float)), 0);
+                    }
+                }
+}
+
 // The AVX2 pass takes lanes in blocks of groups of eight and a last four
 // (a full band, blocks of 32, single groups): lane counts that end the
 // blocks differently, radii 1 to 24, each position of a band called as the one-sweep bands call
