@@ -245,25 +245,6 @@ void halveTile(T* d, const T* s, const IRect& p, bool fetched, const char* ahead
     }
 }
 
-// Lets go of a row's tiles. The halving's reads push the tiles' records out
-// of the caches, and each pin dropped is a locked operation that waits for
-// its record: asked for all at once first (with the lines the release probe
-// reads back), the drops no longer wait on memory one after another.
-void letGo(std::vector<DataChannel::TileReadWrite>& out, const std::vector<DataChannel::TileReadOnly>& in)
-{
-    for (const DataChannel::TileReadWrite& w : out)
-        if (const Tile* t = w.tile()) {
-            __builtin_prefetch(t, 1);
-            __builtin_prefetch(w.data() + t->byteSize() - 64);
-            __builtin_prefetch(w.data());
-        }
-    for (const DataChannel::TileReadOnly& r : in)
-        if (const Tile* t = r.tile())
-            __builtin_prefetch(t, 1);
-    for (DataChannel::TileReadWrite& w : out)
-        w.release();
-}
-
 template <class T, template <class> class Rule>
 bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, ProgressData* progress)
 {
@@ -414,7 +395,6 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
         if (stream)
             _mm_sfence();  // streamed lines land before the tiles are let go
 #endif
-        letGo(out, in);
         if (!step((sr1 - sr0) * (std::min(tc1, 2 * dc1) - tc0)))
             return false;
     }
