@@ -261,3 +261,49 @@ TEST(ChannelHalve, WideRowsStreamedEqualTileByTileCalls)
     }
     Orvik::DataStorage::Simd::setAvx2Override(-1);
 }
+
+// Tiles a halving writes whole are let go with their new content: those that
+// come out of one value (from sources that are not uniform themselves) fold
+// into uniform tiles, the others stay as written, over wide streamed rows and
+// narrow cached ones, several tile rows a call, both vector forms.
+TEST(ChannelHalve, TilesLetGoWithTheirWrittenContent)
+{
+    for (const int tilesX : {80, 6}) {
+        const int w = tilesX * 128, h = 3 * 128;
+        std::vector<std::uint8_t> values(std::size_t(w) * h);
+        std::uint32_t x = 99u;
+        auto evenOut = [](int c, int r) { return (c + 3 * r) % 3 == 0; };
+        for (int y = 0; y < h; ++y)
+            for (int c = 0; c < w; ++c) {
+                x = x * 1664525u + 1013904223u;
+                // 10 and 12 in a checkerboard: every 2x2 block's mean is 11.
+                values[std::size_t(y) * w + c] =
+                    evenOut(c >> 7, y >> 7) ? std::uint8_t((c + y) & 1 ? 10 : 12) : std::uint8_t(x >> 24);
+            }
+        const DataChannel src = channelOf(w, h, kTypeUInt8, values);
+        for (const int avx2 : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "tiles " << tilesX << " avx2 " << avx2);
+            Orvik::DataStorage::Simd::setAvx2Override(avx2 ? -1 : 0);
+            DataChannel dst({w / 2, h / 2}, kTypeUInt8);
+            ASSERT_TRUE(dst.halveAverage(src, dst.rect(), src.rect()));
+            for (int r = 0; r < dst.tilesY(); ++r)
+                for (int c = 0; c < dst.tilesX(); ++c) {
+                    const DataChannel::TileReadOnly t(&dst, dst.tileNumber(c, r));
+                    ASSERT_EQ(t.isUniform(), evenOut(c, r)) << c << "," << r;
+                    if (evenOut(c, r)) {
+                        std::uint8_t v = 0;
+                        t.value(&v);
+                        ASSERT_EQ(v, 11);
+                    }
+                }
+            const std::vector<std::uint8_t> out = read<std::uint8_t>(dst);
+            for (int y = 0; y < h / 2; ++y)
+                for (int c = 0; c < w / 2; ++c) {
+                    const std::size_t a = std::size_t(2 * y) * w + std::size_t(2 * c);
+                    const unsigned want = (values[a] + values[a + 1] + values[a + w] + values[a + w + 1] + 2u) / 4u;
+                    ASSERT_EQ(out[std::size_t(y) * (w / 2) + c], want) << c << "," << y;
+                }
+        }
+    }
+    Orvik::DataStorage::Simd::setAvx2Override(-1);
+}
