@@ -1083,9 +1083,17 @@ private:
         if (r.width() == 64 && r.height() == 64) {
             // A whole tile: one of equal elements is stored as the uniform
             // tile it would fold into, without a tile of its own.
+            // A first row of differing elements rules that out: the rest
+            // goes straight into the destination tile.
             T* e = reinterpret_cast<T*>(s.elements.data());
+            storeRow(e, result, 64, clamp_);
+            if (!allEqual(e, 64)) {
+                DataChannel::TileReadWrite out(&dst_, n);
+                storeRow(out.template dataAs<T>(), result, 4096, clamp_);
+                return;
+            }
             storeRow(e, result, 4096, clamp_);
-            if (allEqual(e)) {
+            if (allEqual(e, 4096)) {
                 dst_.fillTile(n, e);
                 return;
             }
@@ -1099,9 +1107,9 @@ private:
             storeRow(d + std::size_t(64) * y, result + std::size_t(64) * y, r.width(), clamp_);
     }
 
-    static bool allEqual(const T* e)
+    static bool allEqual(const T* e, int n)
     {
-        for (int i = 1; i < 4096; ++i)
+        for (int i = 1; i < n; ++i)
             if (std::memcmp(e, e + i, sizeof(T)) != 0)
                 return false;
         return true;

@@ -93,6 +93,41 @@ __attribute__((target("avx2"))) inline __m128 upperHalf(__m256 v)
     return h;
 }
 
+// A last group of four lanes over four positions q[0..3], transposed to o.
+__attribute__((target("avx2"))) inline void tailBlock4(const BoxRows* q, int lane, float* sums, float* o,
+                                                       int outStride, __m128 outer, __m128 innerOnly)
+{
+    __m128 s0 = step4<false>(q[0], lane, _mm_loadu_ps(sums + lane), outer, innerOnly);
+    __m128 s1 = step4<false>(q[1], lane, s0, outer, innerOnly);
+    __m128 s2 = step4<false>(q[2], lane, s1, outer, innerOnly);
+    __m128 s3 = step4<false>(q[3], lane, s2, outer, innerOnly);
+    _mm_storeu_ps(sums + lane, s3);
+    _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+    _mm_storeu_ps(o, s0);
+    _mm_storeu_ps(o + outStride, s1);
+    _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
+    _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
+}
+
+// v[i]: eight lanes at position i; lane l's eight positions go to o + l * stride.
+__attribute__((target("avx2"))) inline void transposeStore8(const __m256* v, float* o, std::size_t stride)
+{
+    __m256 u[8];
+    for (int h = 0; h < 8; h += 4) {
+        const __m256 t0 = _mm256_unpacklo_ps(v[h], v[h + 1]), t1 = _mm256_unpackhi_ps(v[h], v[h + 1]);
+        const __m256 t2 = _mm256_unpacklo_ps(v[h + 2], v[h + 3]), t3 = _mm256_unpackhi_ps(v[h + 2], v[h + 3]);
+        u[h] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        u[h + 1] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        u[h + 2] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        u[h + 3] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    // u[l] holds lane l (low half) and lane l + 4 (high half) of positions 0..3, u[l + 4] of 4..7.
+    for (int l = 0; l < 4; ++l) {
+        _mm256_storeu_ps(o + l * stride, _mm256_permute2f128_ps(u[l], u[l + 4], 0x20));
+        _mm256_storeu_ps(o + (l + 4) * stride, _mm256_permute2f128_ps(u[l], u[l + 4], 0x31));
+    }
+}
+
 // As the SSE form's boxPassSSE: positions outermost, eight lanes a step
 // and four for a last odd group (lanes are rounded up to 4).
 template <bool Aligned, class RowsAt>
@@ -170,7 +205,30 @@ boxPassAvx2(RowsAt rowsAt, float* out, float* sums, const ExtendedBoxKernel& k, 
         }
         return;
     }
-    for (int p = begin; p < end; p += 4) {
+    int p = begin;
+    // Blocks of eight positions while they fit before end: an 8x8 transpose
+    // gives each lane its eight positions in one wide store.
+    for (; end - p >= 8; p += 8) {
+        BoxRows q[8];
+        for (int i = 0; i < 8; ++i)
+            q[i] = rowsAt(p + i);
+        for (int lane = 0; lane < wide; lane += 8) {
+            Carried8 c = carry8(q[0], lane, _mm256_loadu_ps(sums + lane));
+            __m256 v[8];
+            for (int i = 0; i < 8; ++i) {
+                carriedStep8(c, q[i], lane, outer, innerOnly);
+                v[i] = c.s;
+            }
+            _mm256_storeu_ps(sums + lane, v[7]);
+            float* o = out + std::size_t(lane) * outStride + std::size_t(p - outBase);
+            transposeStore8(v, o, std::size_t(outStride));
+        }
+        if (tail)
+            for (int h = 0; h < 8; h += 4)
+                tailBlock4(q + h, wide, sums, out + std::size_t(wide) * outStride + std::size_t(p + h - outBase),
+                           outStride, outer4, innerOnly4);
+    }
+    for (; p < end; p += 4) {
         const BoxRows q0 = rowsAt(p), q1 = rowsAt(p + 1), q2 = rowsAt(p + 2), q3 = rowsAt(p + 3);
         for (int lane = 0; lane < wide; lane += 8) {
             // Within the block each position carries its rows to the next.
@@ -203,17 +261,9 @@ boxPassAvx2(RowsAt rowsAt, float* out, float* sums, const ExtendedBoxKernel& k, 
             _mm_storeu_ps(o + 7 * s, upperHalf(r3));
         }
         if (tail) {
-            __m128 s0 = step4<Aligned>(q0, wide, _mm_loadu_ps(sums + wide), outer4, innerOnly4);
-            __m128 s1 = step4<Aligned>(q1, wide, s0, outer4, innerOnly4);
-            __m128 s2 = step4<Aligned>(q2, wide, s1, outer4, innerOnly4);
-            __m128 s3 = step4<Aligned>(q3, wide, s2, outer4, innerOnly4);
-            _mm_storeu_ps(sums + wide, s3);
-            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-            float* o = out + std::size_t(wide) * outStride + std::size_t(p - outBase);
-            _mm_storeu_ps(o, s0);
-            _mm_storeu_ps(o + outStride, s1);
-            _mm_storeu_ps(o + 2 * std::size_t(outStride), s2);
-            _mm_storeu_ps(o + 3 * std::size_t(outStride), s3);
+            const BoxRows q[4] = {q0, q1, q2, q3};
+            tailBlock4(q, wide, sums, out + std::size_t(wide) * outStride + std::size_t(p - outBase), outStride,
+                       outer4, innerOnly4);
         }
     }
 }
@@ -269,6 +319,28 @@ static __attribute__((target("avx2"))) void contiguousPass(const float* add, flo
         _mm256_storeu_ps(sums + 8 * g, v[g]);
 }
 
+// The transposed form of the same: eight positions of a full band, each
+// lane group carrying its rows along them, then stored as 8x8 blocks.
+static __attribute__((target("avx2"))) void contiguousTransposedPass(const float* add, float* out, float* sums,
+                                                                     const ExtendedBoxKernel& k, int r,
+                                                                     int outStride)
+{
+    const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
+    const float* dropInner = add - std::ptrdiff_t(2 * r) * 64;
+    for (int lane = 0; lane < 64; lane += 8) {
+        Carried8 c{_mm256_loadu_ps(sums + lane), _mm256_loadu_ps(add - 64 + lane),
+                   _mm256_loadu_ps(dropInner - 64 + lane)};
+        __m256 v[8];
+        for (int i = 0; i < 8; ++i) {
+            const BoxRows q{add + 64 * i, nullptr, nullptr, dropInner + 64 * i};
+            carriedStep8(c, q, lane, outer, innerOnly);
+            v[i] = c.s;
+        }
+        _mm256_storeu_ps(sums + lane, v[7]);
+        transposeStore8(v, out + std::size_t(lane) * outStride, std::size_t(outStride));
+    }
+}
+
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,
                                                                float* sums, const ExtendedBoxKernel& k,
                                                                int begin, int end, int count, int lanes,
@@ -276,8 +348,14 @@ __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, 
 {
     const int r = k.radius;
     const int lo = begin - r - 1, hi = end - 1 + r;
-    if (!transposed && ((lanes + 3) & ~3) == 64 && begin < end && lo >= 0 && hi < count &&
-        (lo & ~mask) == (hi & ~mask)) {
+    const bool inOrder = ((lanes + 3) & ~3) == 64 && begin < end && lo >= 0 && hi < count &&
+                         (lo & ~mask) == (hi & ~mask);
+    if (inOrder && transposed && end - begin == 8) {
+        contiguousTransposedPass(in + std::size_t((begin + r) & mask) * 64, out + std::size_t(begin - outBase), sums,
+                                 k, r, outStride);
+        return;
+    }
+    if (inOrder && !transposed) {
         contiguousPass(in + std::size_t((begin + r) & mask) * 64, out + std::size_t(begin - outBase) * outStride,
                        sums, k, end - begin, r, outStride);
         return;

@@ -132,6 +132,32 @@ TEST(ChannelBlur, MatchesTheReferenceInEveryType)
         }
 }
 
+TEST(ChannelBlur, WholeComputedTilesFoldOnlyWhenEveryElementAgrees)
+{
+    // 8-bit tiles of 100 with detail: one faint pixel (every result rounds
+    // to 100: a uniform tile), a bright spot below a quiet first row, and
+    // a spot on the first row.
+    const ISize size{192, 192};
+    DataChannel src(size, -1), dst(size, -1);
+    fillAll(src, [](int x, int y) {
+        if (x == 96 && y == 96)
+            return 101.0;
+        if (x >= 150 && x < 156 && y >= 160 && y < 166)
+            return 255.0;
+        if (x >= 20 && x < 24 && y == 128)
+            return 0.0;
+        return 100.0;
+    });
+    const std::vector<float> ref = reference(src, 2.0f, 2.0f);
+    blurChannel<std::uint8_t>(src, dst, 2.0f, 2.0f, dst.rect(), dst.rect());
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            ASSERT_EQ(elementAt(dst, x, y), roundStore(ref[std::size_t(y) * size.width + x], -1)) << x << "," << y;
+    EXPECT_TRUE(dst.isTileUniform(dst.tileNumber(1, 1)));
+    EXPECT_FALSE(dst.isTileUniform(dst.tileNumber(2, 2)));
+    EXPECT_FALSE(dst.isTileUniform(dst.tileNumber(0, 2)));
+}
+
 TEST(ChannelBlur, CloseToADirectConvolution)
 {
     // A single bright pixel spreads like a Gaussian of the given sigma.

@@ -274,7 +274,7 @@ TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
     for (float& v : window)
         v = value(rng);
     for (float sigma : {0.7f, 1.5f, 2.0f, 5.0f, 13.9f})
-        for (int lanes : {12, 16, 20, 24, 28, 40, 44, 48, 56, 60, 64})
+        for (int lanes : {12, 16, 20, 24, 28, 40, 44, 48, 56, 60, 61, 64})
             for (bool transposed : {false, true}) {
                 const ExtendedBoxKernel k(sigma, 3);
                 ASSERT_LE(k.radius, 24);
