@@ -148,9 +148,10 @@ TEST(BoxPass, Avx2PassIsBitIdenticalToSse)
                     }
 }
 
-// The window form, called eight positions at a time as the one-sweep bands
-// call it, against the plain rows pass over the same band, portable, SSE2
-// and AVX2, both layouts: every lane below the lane count, every position.
+// The window form, called 8 or 16 positions at a time as the one-sweep
+// bands call it, against the plain rows pass over the same band, portable,
+// SSE2 and AVX2, both layouts: every lane below the lane count, every
+// position.
 TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
 {
     std::mt19937 rng(23);
@@ -159,7 +160,8 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
         for (int count : {1, 7, 64, 67, 255})
             for (int lanes : {1, 5, 8, 37, 64})
                 for (bool transposed : {false, true})
-                    for (int mode : {0, 1, 2}) {
+                    for (int mode : {0, 1, 2})
+                        for (int chunk : {8, 16}) {
                         if (mode == 2 && !Simd::avx2Available())
                             continue;
                         const ExtendedBoxKernel k(sigma, 3);
@@ -170,7 +172,7 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                         for (int q = 0; q < count; ++q)
                             for (int l = 0; l < 64; ++l)
                                 rows[std::size_t(q) * 64 + l] = window[std::size_t(q) * 64 + l] = value(rng);
-                        const int rounded = (count + 7) / 8 * 8;
+                        const int rounded = (count + 15) / 16 * 16;
                         const int outStride = transposed ? rounded : 64;
                         std::vector<float> a(std::size_t(std::max(rounded, 64)) * 64, -1.0f), b(a);
                         std::vector<float> sa(64), sb(64);
@@ -181,10 +183,10 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                                                 outStride, transposed);
                         setSSEOverride(mode > 0 ? 1 : 0);
                         Simd::setAvx2Override(mode == 1 ? 0 : -1);
-                        for (int begin = 0; begin < count; begin += 8) {
+                        for (int begin = 0; begin < count; begin += chunk) {
                             const auto pass = hasSSE() ? &extendedBoxPassWindowSSE : &extendedBoxPassWindow;
-                            pass(window.data(), span - 1, b.data(), sb.data(), k, begin, std::min(begin + 8, count),
-                                 count, lanes, 0, outStride, transposed);
+                            pass(window.data(), span - 1, b.data(), sb.data(), k, begin,
+                                 std::min(begin + chunk, count), count, lanes, 0, outStride, transposed);
                         }
                         setSSEOverride(-1);
                         Simd::setAvx2Override(-1);
@@ -197,7 +199,8 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                                     ++differing;
                             }
                         ASSERT_EQ(differing, 0) << sigma << " count " << count << " lanes " << lanes
-                                                << " transposed " << transposed << " mode " << mode;
+                                                << " transposed " << transposed << " mode " << mode << " chunk "
+                                                << chunk;
                         if (!transposed) // transposed, the vector forms run on to a multiple of 4
                             ASSERT_EQ(std::memcmp(sa.data(), sb.data(), std::size_t(lanes) * sizeof(float)), 0);
                     }
