@@ -358,7 +358,7 @@ private:
 };
 
 // Positions the one-sweep passes advance by (16 measured a few per cent
-// faster than 8: half the calls and row lookups, windows still in L1),
+// faster than 8 on one thread: half the calls and their set-up),
 // and the largest radius they take (above it a band's rings of whole
 // tiles serve as well).
 constexpr int kSweepChunk = 16;
