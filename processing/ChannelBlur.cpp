@@ -357,9 +357,11 @@ private:
     bool own_;
 };
 
-// Positions the one-sweep passes advance by, and the largest radius they
-// take (above it a band's rings of whole tiles serve as well).
-constexpr int kSweepChunk = 8;
+// Positions the one-sweep passes advance by (16 measured a few per cent
+// faster than 8 on one thread: half the calls and their set-up),
+// and the largest radius they take (above it a band's rings of whole
+// tiles serve as well).
+constexpr int kSweepChunk = 16;
 constexpr int kSweepMaxRadius = 24;
 std::atomic<int> sweepOverride{-1};
 

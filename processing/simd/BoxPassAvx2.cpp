@@ -319,11 +319,12 @@ static __attribute__((target("avx2"))) void contiguousPass(const float* add, flo
         _mm256_storeu_ps(sums + 8 * g, v[g]);
 }
 
-// The transposed form of the same: eight positions of a full band, each
-// lane group carrying its rows along them, then stored as 8x8 blocks.
-static __attribute__((target("avx2"))) void contiguousTransposedPass(const float* add, float* out, float* sums,
-                                                                     const ExtendedBoxKernel& k, int r,
-                                                                     int outStride)
+// The transposed form of the same, eight positions of a full band: each
+// lane group carries its rows along them, then stores an 8x8 block.
+static __attribute__((target("avx2"))) inline void contiguousTransposedBlock(const float* add, float* out,
+                                                                             float* sums,
+                                                                             const ExtendedBoxKernel& k, int r,
+                                                                             int outStride)
 {
     const __m256 outer = _mm256_set1_ps(k.outer), innerOnly = _mm256_set1_ps(k.innerOnly);
     const float* dropInner = add - std::ptrdiff_t(2 * r) * 64;
@@ -341,6 +342,15 @@ static __attribute__((target("avx2"))) void contiguousTransposedPass(const float
     }
 }
 
+// Whole blocks of eight such positions, one after another.
+static __attribute__((target("avx2"))) void contiguousTransposedPass(const float* add, float* out, float* sums,
+                                                                     const ExtendedBoxKernel& k, int n, int r,
+                                                                     int outStride)
+{
+    for (int b = 0; b < n; b += 8, add += 8 * 64, out += 8)
+        contiguousTransposedBlock(add, out, sums, k, r, outStride);
+}
+
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,
                                                                float* sums, const ExtendedBoxKernel& k,
                                                                int begin, int end, int count, int lanes,
@@ -350,9 +360,9 @@ __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, 
     const int lo = begin - r - 1, hi = end - 1 + r;
     const bool inOrder = ((lanes + 3) & ~3) == 64 && begin < end && lo >= 0 && hi < count &&
                          (lo & ~mask) == (hi & ~mask);
-    if (inOrder && transposed && end - begin == 8) {
+    if (inOrder && transposed && (end - begin) % 8 == 0) {
         contiguousTransposedPass(in + std::size_t((begin + r) & mask) * 64, out + std::size_t(begin - outBase), sums,
-                                 k, r, outStride);
+                                 k, end - begin, r, outStride);
         return;
     }
     if (inOrder && !transposed) {
