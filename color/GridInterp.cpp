@@ -62,6 +62,8 @@ void sGridParams::init(int s, int in, int out, bool tetra)
     outputs = out;
     domain = s > 0 ? s - 1 : 0;
     tetrahedral = tetra;
+    if (domain <= 0xFFFF)
+        positionScale = GridDetail::axisScale(std::uint32_t(domain));
     std::int64_t st = out;
     for (int k = 0; k < kMaxGridInputs && k < in; ++k) {
         if (st > 0x7FFFFFFF)
@@ -140,13 +142,27 @@ void interpTrilinear(const sGridParams& p, const std::uint16_t* in, std::uint16_
     }
 }
 
-void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+namespace {
+
+[[gnu::noinline]] void tetrahedralAny(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out,
+                                      const std::uint16_t* t)
 {
     const Tetra tetra = tetraSetup(p, in);
     if (p.outputs == 3)
         tetraEval<3>(tetra, t, out, 3);
     else
         tetraEval<0>(tetra, t, out, p.outputs);
+}
+
+} // namespace
+
+void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+    if (p.outputs == 3 && p.positionScale) {
+        tetraEval<3>(GridDetail::tetraSetupScaled(p, in, p.positionScale), t, out, 3);
+        return;
+    }
+    tetrahedralAny(p, in, out, t);
 }
 
 namespace {

@@ -26,6 +26,9 @@ struct sGridParams {
     // counted from the last input (stride[0] == outputs).
     std::int32_t stride[kMaxGridInputs] = {};
     bool tetrahedral = false;
+    // Per-axis multiplier of the 3-input evaluation (0 where domain exceeds
+    // 0xFFFF and the plain arithmetic serves).
+    std::uint64_t positionScale = 0;
 
     sGridParams() = default;
     sGridParams(int samples, int inputs, int outputs, bool tetrahedral) { init(samples, inputs, outputs, tetrahedral); }

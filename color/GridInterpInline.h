@@ -92,6 +92,55 @@ inline std::uint64_t axisKey(const Axis& a)
                          axis(in[2], p.domain, p.stride[0]));
 }
 
+// The grid position of u in one product: for domain <= 0xFFFF,
+// (u * axisScale(domain) + kAxisRound) >> 32 equals toDomain(u * domain)
+// (fraction in the low 16 bits, cell above). With M = domain * 65537 + 1
+// (= ceil(domain * 2^32 / 65535) but for domain 0) and kAxisRound =
+// ceil(32767 * 2^32 / 65535), u * M + kAxisRound exceeds
+// (u * domain + 32767) * 2^32 / 65535 by less than 65536, less than the gap
+// of 2^32 / 65535 between that and the next multiple of 2^32: the quotient
+// by 2^32 is (u * domain + 32767) / 65535, and domain * 2^32 adds u * domain.
+constexpr std::uint64_t kAxisRound = 0x7FFF8000;
+
+constexpr std::uint64_t axisScale(std::uint32_t domain)
+{
+    return std::uint64_t(domain) * 0x100010001u + 1;
+}
+
+// tetraSetup for domains up to 0xFFFF, with a shorter path to the node
+// loads: the far corner is the low corner plus every step whatever the
+// order, the second corner adds the step of the largest fraction, the third
+// is the far one less the step of the smallest. Where fractions tie the
+// corner between them gets a weight of 0, so any of the tied axes serves.
+[[gnu::always_inline]] inline Tetra tetraSetupScaled(const sGridParams& p, const std::uint16_t* in,
+                                                     std::uint64_t scale)
+{
+    constexpr std::uint64_t kFraction = 0xFFFF00000000u;
+    std::uint64_t key[3];
+    std::int32_t c0 = 0, c3 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::uint64_t at = in[k] * scale + kAxisRound;
+        const std::int32_t stride = p.stride[2 - k];
+        // The top of the range has no upper neighbour.
+        const std::uint32_t step = in[k] != 0xFFFF ? std::uint32_t(stride) : 0;
+        key[k] = (at & kFraction) | step;
+        c0 += std::int32_t(at >> 48) * stride;
+        c3 += std::int32_t(step);
+    }
+    const std::uint64_t hi01 = key[0] > key[1] ? key[0] : key[1], lo01 = key[0] > key[1] ? key[1] : key[0];
+    const std::uint64_t hi = hi01 > key[2] ? hi01 : key[2], lo = lo01 > key[2] ? key[2] : lo01;
+    const std::uint64_t mid = key[0] + key[1] + key[2] - hi - lo;
+    Tetra t;
+    t.c0 = c0;
+    t.c1 = c0 + std::int32_t(std::uint32_t(hi));
+    t.c3 = c0 + c3;
+    t.c2 = t.c3 - std::int32_t(std::uint32_t(lo));
+    t.r1 = std::int64_t(hi >> 32);
+    t.r2 = std::int64_t(mid >> 32);
+    t.r3 = std::int64_t(lo >> 32);
+    return t;
+}
+
 // The reference rule of a tetrahedral node: NO outputs fixed at compile
 // time (0: outputs).
 template <int NO>
