@@ -62,8 +62,6 @@ void sGridParams::init(int s, int in, int out, bool tetra)
     outputs = out;
     domain = s > 0 ? s - 1 : 0;
     tetrahedral = tetra;
-    if (domain <= 0xFFFF)
-        positionScale = GridDetail::axisScale(std::uint32_t(domain));
     std::int64_t st = out;
     for (int k = 0; k < kMaxGridInputs && k < in; ++k) {
         if (st > 0x7FFFFFFF)
@@ -71,6 +69,8 @@ void sGridParams::init(int s, int in, int out, bool tetra)
         stride[k] = std::int32_t(st);
         st *= s;
     }
+    if (in == 3 && domain >= 1 && domain <= 0xFFFF && out >= 1 && st <= 0x7FFFFFFF)
+        positionScale = GridDetail::axisScale(std::uint32_t(domain));
 }
 
 void sGridParams::swap(sGridParams& o) noexcept
@@ -158,10 +158,12 @@ namespace {
 
 void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
 {
+#if defined(__SSE2__)
     if (p.outputs == 3 && p.positionScale) {
-        tetraEval<3>(GridDetail::tetraSetupScaled(p, in, p.positionScale), t, out, 3);
+        GridDetail::tetraEvalThree(GridDetail::tetraSetupScaled(p, in, p.positionScale), t, out);
         return;
     }
+#endif
     tetrahedralAny(p, in, out, t);
 }
 

@@ -26,8 +26,9 @@ struct sGridParams {
     // counted from the last input (stride[0] == outputs).
     std::int32_t stride[kMaxGridInputs] = {};
     bool tetrahedral = false;
-    // Per-axis multiplier of the 3-input evaluation (0 where domain exceeds
-    // 0xFFFF and the plain arithmetic serves).
+    // Per-axis multiplier of the 3-input evaluation; 0 (the plain
+    // arithmetic serves) for other input counts, fewer than two points,
+    // more than 65536 or a table of 2^31 samples or more.
     std::uint64_t positionScale = 0;
 
     sGridParams() = default;
