@@ -167,7 +167,8 @@ template <int NO>
 // T = w . v + 32767 = 65535 v0 + S that is floor(T / 65535) where S >= 0
 // and ceil(T / 65535) = floor((T + 65534) / 65535) where S < 0, that is
 // where T < 65535 v0. T + 65534 < 2^32, and floor(x / 65535) for such x
-// is a + ((a + b + 1) >> 16) with a = x >> 16, b = x & 0xFFFF.
+// is q = (x + (x >> 16) + 1) >> 16, the sum staying below 65536 (q + 1)
+// <= 2^32.
 template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16_t* p)
 {
     if constexpr (Four)
@@ -178,7 +179,7 @@ template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16
 }
 
 // The blend of four nodes (the samples of each in the same 16-bit lanes)
-// by the weights of t, the outputs in the low halves of 32-bit lanes.
+// by the weights of t, the outputs in the high halves of 32-bit lanes.
 [[gnu::always_inline]] inline __m128i tetraBlend(const Tetra& t, __m128i v0, __m128i v1, __m128i v2, __m128i v3)
 {
     const std::uint32_t w0 = 0xFFFFu - std::uint32_t(t.r1), w1 = std::uint32_t(t.r1 - t.r2);
@@ -195,21 +196,22 @@ template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16
     const __m128i lo23 = _mm_mullo_epi16(c23, w23), hi23 = _mm_mulhi_epu16(c23, w23);
     __m128i total = _mm_add_epi32(_mm_unpacklo_epi16(lo01, hi01), _mm_unpackhi_epi16(lo01, hi01));
     total = _mm_add_epi32(total, _mm_add_epi32(_mm_unpacklo_epi16(lo23, hi23), _mm_unpackhi_epi16(lo23, hi23)));
-    const __m128i T = _mm_add_epi32(total, _mm_set1_epi32(0x7FFF));
     const __m128i wide0 = _mm_unpacklo_epi16(v0, _mm_setzero_si128());
     const __m128i base = _mm_sub_epi32(_mm_slli_epi32(wide0, 16), wide0);
-    const __m128i flip = _mm_set1_epi32(std::int32_t(0x80000000u));
-    const __m128i below = _mm_cmpgt_epi32(_mm_xor_si128(base, flip), _mm_xor_si128(T, flip));
-    const __m128i x = _mm_add_epi32(T, _mm_and_si128(below, _mm_set1_epi32(0xFFFE)));
-    const __m128i a = _mm_srli_epi32(x, 16);
-    const __m128i b = _mm_and_si128(x, _mm_set1_epi32(0xFFFF));
-    return _mm_add_epi32(a, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(a, b), _mm_set1_epi32(1)), 16));
+    // Unsigned order by signed compares: T ^ 2^31 is one add.
+    const __m128i flipped = _mm_add_epi32(total, _mm_set1_epi32(std::int32_t(0x80007FFFu)));
+    const __m128i below = _mm_cmpgt_epi32(_mm_xor_si128(base, _mm_set1_epi32(std::int32_t(0x80000000u))), flipped);
+    const __m128i up = _mm_and_si128(below, _mm_set1_epi32(0xFFFE));
+    const __m128i x = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x7FFF)), up);
+    const __m128i x1 = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x8000)), up);
+    return _mm_add_epi32(x1, _mm_srli_epi32(x, 16));
 }
 
-// q <= 65535: sign-extend the low halves so that the signed pack keeps them.
+// The quotients (at most 65535) as 16-bit lanes: sign-extended, the signed
+// pack keeps them.
 inline __m128i packBlend(__m128i q)
 {
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
+    return _mm_packs_epi32(_mm_srai_epi32(q, 16), _mm_setzero_si128());
 }
 
 // The outputs as 16-bit lanes 0..NO-1. Four: every node may be read as
@@ -237,10 +239,11 @@ template <int NO, bool Four = NO == 4>
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + std::uint32_t(c) - 1));
     };
     const __m128i v0 = _mm_slli_epi64(loadNode<3>(table + std::uint32_t(t.c0)), 16);
-    const __m128i packed = packBlend(_mm_srli_si128(tetraBlend(t, v0, before(t.c1), before(t.c2), before(t.c3)), 4));
-    const std::int32_t first = _mm_cvtsi128_si32(packed);
+    // The outputs: 16-bit lanes 3, 5 and 7, moved to 0, 2 and 4.
+    const __m128i q = _mm_srli_si128(tetraBlend(t, v0, before(t.c1), before(t.c2), before(t.c3)), 6);
+    const std::int32_t first = _mm_cvtsi128_si32(_mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0)));
     std::memcpy(out, &first, 4);
-    out[2] = std::uint16_t(_mm_extract_epi16(packed, 2));
+    out[2] = std::uint16_t(_mm_extract_epi16(q, 4));
 }
 
 template <int NO>
