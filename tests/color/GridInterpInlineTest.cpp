@@ -305,6 +305,32 @@ TEST(GridInterpInlineTest, ScaledSetupMatchesPlainSetup)
     }
 }
 
+// The scaled form serves 3-input grids of 2 to 65536 points whose table
+// stays below 2^31 samples; the others keep the plain arithmetic, and a
+// one-point grid gives its node.
+TEST(GridInterpInlineTest, ScaledSetupOnlyWhereItHolds)
+{
+    struct Case {
+        int samples, inputs, outputs;
+        bool scaled;
+    };
+    const Case cases[] = {{1, 3, 3, false},    {2, 3, 3, true},     {33, 3, 3, true},   {33, 3, 16, true},
+                          {33, 4, 3, false},   {33, 1, 3, false},   {1290, 3, 1, true}, {1291, 3, 1, false},
+                          {70000, 3, 3, false}};
+    for (const Case& c : cases) {
+        const sGridParams p(c.samples, c.inputs, c.outputs, true);
+        EXPECT_EQ(p.positionScale != 0, c.scaled) << c.samples << " points, " << c.inputs << " inputs";
+    }
+    const sGridParams one(1, 3, 3, true);
+    const std::uint16_t node[3] = {0x1234, 0xFFFF, 7};
+    for (const std::uint16_t u : {0, 0x8000, 0xFFFF}) {
+        const std::uint16_t in[3] = {u, std::uint16_t(0xFFFF - u), u};
+        std::uint16_t out[3] = {};
+        interpTetrahedral(one, in, out, node);
+        EXPECT_TRUE(std::equal(out, out + 3, node)) << "one point, input " << u;
+    }
+}
+
 #if defined(__linux__)
 // Evaluations in the grid's last cell read no sample past the table, in
 // runs or one call at a time, and give the plain walk's bytes: the table
