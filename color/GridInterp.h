@@ -27,8 +27,8 @@ struct sGridParams {
     std::int32_t stride[kMaxGridInputs] = {};
     bool tetrahedral = false;
     // Per-axis multiplier of the 3-input evaluation; 0 (the plain
-    // arithmetic serves) for other input counts, fewer than two points,
-    // more than 65536 or a table of 2^31 samples or more.
+    // arithmetic serves) for other input counts, grids of one point or of
+    // more than 65536, and tables of 2^31 samples or more.
     std::uint64_t positionScale = 0;
 
     sGridParams() = default;

@@ -107,11 +107,12 @@ constexpr std::uint64_t axisScale(std::uint32_t domain)
     return std::uint64_t(domain) * 0x100010001u + 1;
 }
 
-// tetraSetup for domains up to 0xFFFF and tables below 2^31 samples, with a shorter path to the node
-// loads: the far corner is the low corner plus every step whatever the
-// order, the second corner adds the step of the largest fraction, the third
-// is the far one less the step of the smallest. Where fractions tie the
-// corner between them gets a weight of 0, so any of the tied axes serves.
+// tetraSetup for domains up to 0xFFFF and tables below 2^31 samples, with
+// a shorter path to the node loads: the far corner is the low corner plus
+// every step whatever the order, the second corner adds the step of the
+// largest fraction, the third is the far one less the step of the
+// smallest. Where fractions tie the corner between them gets a weight of 0,
+// so any of the tied axes serves.
 [[gnu::always_inline]] inline Tetra tetraSetupScaled(const sGridParams& p, const std::uint16_t* in,
                                                      std::uint64_t scale)
 {
@@ -204,6 +205,7 @@ template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16
     const __m128i up = _mm_and_si128(below, _mm_set1_epi32(0xFFFE));
     const __m128i x = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x7FFF)), up);
     const __m128i x1 = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x8000)), up);
+    // x + 1 + (x >> 16): floor(x / 65535) in the high halves.
     return _mm_add_epi32(x1, _mm_srli_epi32(x, 16));
 }
 
@@ -230,9 +232,9 @@ template <int NO, bool Four = NO == 4>
 }
 
 // Three outputs, the second to fourth corners read with one load each from
-// the sample before them (so they must be at least 1, as they are in a grid
-// of two or more points, where each lies a step past the low corner or the
-// low corner is not the first node) and every node in lanes 1..3.
+// the sample before them, every node in lanes 1..3. Those corners are at
+// least 1 in grids of two or more points: where the low corner is the first
+// node no input is at the top of its axis, so each lies a step past it.
 [[gnu::always_inline]] inline void tetraEvalThree(const Tetra& t, const std::uint16_t* table, std::uint16_t* out)
 {
     const auto before = [table](std::int32_t c) {
