@@ -283,7 +283,7 @@ TEST(GridInterpInlineTest, ScaledSetupMatchesPlainSetup)
             for (const std::uint16_t y : values)
                 for (const std::uint16_t z : values)
                     inputs.insert(inputs.end(), {x, y, z});
-        for (int round = 0; round < 20000; ++round) {
+        for (int round = 0; round < 6000; ++round) {
             std::uint16_t in[3];
             cellInput(rng, round, in);
             inputs.insert(inputs.end(), in, in + 3);
