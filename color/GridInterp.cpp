@@ -69,6 +69,8 @@ void sGridParams::init(int s, int in, int out, bool tetra)
         stride[k] = std::int32_t(st);
         st *= s;
     }
+    if (in == 3 && domain >= 1 && domain <= 0xFFFF && out >= 1 && st <= 0x7FFFFFFF)
+        positionScale = GridDetail::axisScale(std::uint32_t(domain));
 }
 
 void sGridParams::swap(sGridParams& o) noexcept
@@ -140,13 +142,29 @@ void interpTrilinear(const sGridParams& p, const std::uint16_t* in, std::uint16_
     }
 }
 
-void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+namespace {
+
+[[gnu::noinline]] void tetrahedralAny(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out,
+                                      const std::uint16_t* t)
 {
     const Tetra tetra = tetraSetup(p, in);
     if (p.outputs == 3)
         tetraEval<3>(tetra, t, out, 3);
     else
         tetraEval<0>(tetra, t, out, p.outputs);
+}
+
+} // namespace
+
+void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
+{
+#if defined(__SSE2__)
+    if (p.outputs == 3 && p.positionScale) {
+        GridDetail::tetraEvalThree(GridDetail::tetraSetupScaled(p, in, p.positionScale), t, out);
+        return;
+    }
+#endif
+    tetrahedralAny(p, in, out, t);
 }
 
 namespace {

@@ -26,6 +26,10 @@ struct sGridParams {
     // counted from the last input (stride[0] == outputs).
     std::int32_t stride[kMaxGridInputs] = {};
     bool tetrahedral = false;
+    // Per-axis multiplier of the 3-input evaluation; 0 (the plain
+    // arithmetic serves) for other input counts, grids of one point or of
+    // more than 65536, and tables of 2^31 samples or more.
+    std::uint64_t positionScale = 0;
 
     sGridParams() = default;
     sGridParams(int samples, int inputs, int outputs, bool tetrahedral) { init(samples, inputs, outputs, tetrahedral); }

@@ -92,6 +92,57 @@ inline std::uint64_t axisKey(const Axis& a)
                          axis(in[2], p.domain, p.stride[0]));
 }
 
+// The grid position of u in one product: for domain <= 0xFFFF,
+// (u * axisScale(domain) + kAxisRound) >> 32 equals toDomain(u * domain)
+// (fraction in the low 16 bits, cell above). With M = domain * 65537 + 1
+// (= ceil(domain * 2^32 / 65535) but for domain 0) and kAxisRound =
+// ceil(32767 * 2^32 / 65535), u * M + kAxisRound exceeds
+// (u * domain + 32767) * 2^32 / 65535 by less than 65536, less than the gap
+// of 2^32 / 65535 between that and the next multiple of 2^32: the quotient
+// by 2^32 is (u * domain + 32767) / 65535, and domain * 2^32 adds u * domain.
+constexpr std::uint64_t kAxisRound = 0x7FFF8000;
+
+constexpr std::uint64_t axisScale(std::uint32_t domain)
+{
+    return std::uint64_t(domain) * 0x100010001u + 1;
+}
+
+// tetraSetup for domains up to 0xFFFF and tables below 2^31 samples, with
+// a shorter path to the node loads: the far corner is the low corner plus
+// every step whatever the order, the second corner adds the step of the
+// largest fraction, the third is the far one less the step of the
+// smallest. Where fractions tie the corner between them gets a weight of 0,
+// so any of the tied axes serves.
+[[gnu::always_inline]] inline Tetra tetraSetupScaled(const sGridParams& p, const std::uint16_t* in,
+                                                     std::uint64_t scale)
+{
+    constexpr std::uint64_t kFraction = 0xFFFF00000000u;
+    std::uint64_t key[3];
+    std::int32_t c0 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::uint64_t at = in[k] * scale + kAxisRound;
+        const std::int32_t stride = p.stride[2 - k];
+        // The top of the range has no upper neighbour.
+        const std::uint32_t step = in[k] != 0xFFFF ? std::uint32_t(stride) : 0;
+        key[k] = (at & kFraction) | step;
+        c0 += std::int32_t(at >> 48) * stride;
+    }
+    const std::uint64_t hi01 = key[0] > key[1] ? key[0] : key[1], lo01 = key[0] > key[1] ? key[1] : key[0];
+    const std::uint64_t hi = hi01 > key[2] ? hi01 : key[2], lo = lo01 > key[2] ? key[2] : lo01;
+    // The steps add up below 2^31 (the table's size): the low half of the
+    // keys' sum is the far corner's distance.
+    const std::uint64_t sum = key[0] + key[1] + key[2], mid = sum - hi - lo;
+    Tetra t;
+    t.c0 = c0;
+    t.c1 = c0 + std::int32_t(std::uint32_t(hi));
+    t.c3 = c0 + std::int32_t(std::uint32_t(sum));
+    t.c2 = t.c3 - std::int32_t(std::uint32_t(lo));
+    t.r1 = std::int64_t(hi >> 32);
+    t.r2 = std::int64_t(mid >> 32);
+    t.r3 = std::int64_t(lo >> 32);
+    return t;
+}
+
 // The reference rule of a tetrahedral node: NO outputs fixed at compile
 // time (0: outputs).
 template <int NO>
@@ -117,7 +168,8 @@ template <int NO>
 // T = w . v + 32767 = 65535 v0 + S that is floor(T / 65535) where S >= 0
 // and ceil(T / 65535) = floor((T + 65534) / 65535) where S < 0, that is
 // where T < 65535 v0. T + 65534 < 2^32, and floor(x / 65535) for such x
-// is a + ((a + b + 1) >> 16) with a = x >> 16, b = x & 0xFFFF.
+// is q = (x + (x >> 16) + 1) >> 16, the sum staying below 65536 (q + 1)
+// <= 2^32.
 template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16_t* p)
 {
     if constexpr (Four)
@@ -127,15 +179,10 @@ template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16
     return _mm_insert_epi16(_mm_cvtsi32_si128(lo), p[2], 2);
 }
 
-// The outputs as 16-bit lanes 0..NO-1. Four: every node may be read as
-// four samples (a table with one spare sample at its end); with three
-// outputs lane 3 then holds a blend of no meaning, each lane being apart.
-template <int NO, bool Four = NO == 4>
-[[gnu::always_inline]] inline __m128i tetraEvalLanes(const Tetra& t, const std::uint16_t* table)
+// The blend of four nodes (the samples of each in the same 16-bit lanes)
+// by the weights of t, the outputs in the high halves of 32-bit lanes.
+[[gnu::always_inline]] inline __m128i tetraBlend(const Tetra& t, __m128i v0, __m128i v1, __m128i v2, __m128i v3)
 {
-    static_assert(NO == 3 || NO == 4);
-    const __m128i v0 = loadNode<NO, Four>(table + t.c0), v1 = loadNode<NO, Four>(table + t.c1);
-    const __m128i v2 = loadNode<NO, Four>(table + t.c2), v3 = loadNode<NO, Four>(table + t.c3);
     const std::uint32_t w0 = 0xFFFFu - std::uint32_t(t.r1), w1 = std::uint32_t(t.r1 - t.r2);
     const std::uint32_t w2 = std::uint32_t(t.r2 - t.r3), w3 = std::uint32_t(t.r3);
     // Lanes 0..3 the first corner's weight, 4..7 the second's.
@@ -150,17 +197,55 @@ template <int NO, bool Four = NO == 4>
     const __m128i lo23 = _mm_mullo_epi16(c23, w23), hi23 = _mm_mulhi_epu16(c23, w23);
     __m128i total = _mm_add_epi32(_mm_unpacklo_epi16(lo01, hi01), _mm_unpackhi_epi16(lo01, hi01));
     total = _mm_add_epi32(total, _mm_add_epi32(_mm_unpacklo_epi16(lo23, hi23), _mm_unpackhi_epi16(lo23, hi23)));
-    const __m128i T = _mm_add_epi32(total, _mm_set1_epi32(0x7FFF));
     const __m128i wide0 = _mm_unpacklo_epi16(v0, _mm_setzero_si128());
     const __m128i base = _mm_sub_epi32(_mm_slli_epi32(wide0, 16), wide0);
-    const __m128i flip = _mm_set1_epi32(std::int32_t(0x80000000u));
-    const __m128i below = _mm_cmpgt_epi32(_mm_xor_si128(base, flip), _mm_xor_si128(T, flip));
-    const __m128i x = _mm_add_epi32(T, _mm_and_si128(below, _mm_set1_epi32(0xFFFE)));
-    const __m128i a = _mm_srli_epi32(x, 16);
-    const __m128i b = _mm_and_si128(x, _mm_set1_epi32(0xFFFF));
-    const __m128i q = _mm_add_epi32(a, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(a, b), _mm_set1_epi32(1)), 16));
-    // q <= 65535: sign-extend the low halves so that the signed pack keeps them.
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
+    // Unsigned order by signed compares: T ^ 2^31 is one add.
+    const __m128i flipped = _mm_add_epi32(total, _mm_set1_epi32(std::int32_t(0x80007FFFu)));
+    const __m128i below = _mm_cmpgt_epi32(_mm_xor_si128(base, _mm_set1_epi32(std::int32_t(0x80000000u))), flipped);
+    const __m128i up = _mm_and_si128(below, _mm_set1_epi32(0xFFFE));
+    const __m128i x = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x7FFF)), up);
+    const __m128i x1 = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x8000)), up);
+    // x + 1 + (x >> 16): floor(x / 65535) in the high halves.
+    return _mm_add_epi32(x1, _mm_srli_epi32(x, 16));
+}
+
+// The quotients (at most 65535) as 16-bit lanes: sign-extended, the signed
+// pack keeps them.
+inline __m128i packBlend(__m128i q)
+{
+    return _mm_packs_epi32(_mm_srai_epi32(q, 16), _mm_setzero_si128());
+}
+
+// The outputs as 16-bit lanes 0..NO-1. Four: every node may be read as
+// four samples (a table with one spare sample at its end); with three
+// outputs lane 3 then holds a blend of no meaning, each lane being apart.
+template <int NO, bool Four = NO == 4>
+[[gnu::always_inline]] inline __m128i tetraEvalLanes(const Tetra& t, const std::uint16_t* table)
+{
+    static_assert(NO == 3 || NO == 4);
+    // Corner offsets are never negative: as unsigned ones they need no sign extension.
+    const __m128i v0 = loadNode<NO, Four>(table + std::uint32_t(t.c0));
+    const __m128i v1 = loadNode<NO, Four>(table + std::uint32_t(t.c1));
+    const __m128i v2 = loadNode<NO, Four>(table + std::uint32_t(t.c2));
+    const __m128i v3 = loadNode<NO, Four>(table + std::uint32_t(t.c3));
+    return packBlend(tetraBlend(t, v0, v1, v2, v3));
+}
+
+// Three outputs, the second to fourth corners read with one load each from
+// the sample before them, every node in lanes 1..3. Those corners are at
+// least 1 in grids of two or more points: where the low corner is the first
+// node no input is at the top of its axis, so each lies a step past it.
+[[gnu::always_inline]] inline void tetraEvalThree(const Tetra& t, const std::uint16_t* table, std::uint16_t* out)
+{
+    const auto before = [table](std::int32_t c) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + std::uint32_t(c) - 1));
+    };
+    const __m128i v0 = _mm_slli_epi64(loadNode<3>(table + std::uint32_t(t.c0)), 16);
+    // The outputs: 16-bit lanes 3, 5 and 7, moved to 0, 2 and 4.
+    const __m128i q = _mm_srli_si128(tetraBlend(t, v0, before(t.c1), before(t.c2), before(t.c3)), 6);
+    const std::int32_t first = _mm_cvtsi128_si32(_mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0)));
+    std::memcpy(out, &first, 4);
+    out[2] = std::uint16_t(_mm_extract_epi16(q, 4));
 }
 
 template <int NO>

@@ -243,6 +243,94 @@ TEST(GridInterpInlineTest, RunBlocksMatchOneCallAtTheirLimits)
     }
 }
 
+// The one-product grid position against the two-step one for every input,
+// on domains from none to the largest it takes.
+TEST(GridInterpInlineTest, ScaledPositionMatchesToDomain)
+{
+    for (const std::uint32_t domain : {0u, 1u, 2u, 3u, 16u, 32u, 254u, 255u, 4095u, 65534u, 65535u}) {
+        const std::uint64_t scale = GridDetail::axisScale(domain);
+        for (std::uint32_t u = 0; u <= 0xFFFF; ++u)
+            ASSERT_EQ(std::uint32_t((u * scale + GridDetail::kAxisRound) >> 32),
+                      GridDetail::toDomain(u * domain))
+                << "domain " << domain << " u " << u;
+    }
+}
+
+// The scaled set-up (and the one-call evaluation built on it) against the
+// plain set-up, output by output, on grids of 2 to 65 points and 1 to 8
+// outputs: every triple of ends, node positions, their neighbours and
+// in-cell values (so every order of the fractions and every tie), then
+// random inputs.
+TEST(GridInterpInlineTest, ScaledSetupMatchesPlainSetup)
+{
+    std::mt19937 rng(38);
+    struct Case {
+        int samples, outputs;
+    };
+    const Case cases[] = {{2, 3}, {3, 3}, {17, 3}, {33, 3}, {65, 3}, {33, 1}, {33, 2}, {33, 4}, {9, 5}, {9, 8}};
+    for (const Case& c : cases) {
+        const sGridParams p(c.samples, 3, c.outputs, true);
+        ASSERT_NE(p.positionScale, 0u);
+        const std::vector<std::uint16_t> table = runTestTable(p, rng() % 2 == 0, rng);
+        const int cell = int(rng() % std::uint32_t(p.domain));
+        const auto node = [&](int k) { return std::uint16_t((k * 65535 + p.domain - 1) / p.domain); };
+        const std::uint16_t lo = node(cell), hi = node(cell + 1);
+        const std::uint16_t values[] = {0, 1, 0xFFFE, 0xFFFF, lo, hi, std::uint16_t(hi - 1), std::uint16_t(lo + 1),
+                                        std::uint16_t(lo + (hi - lo) / 3), std::uint16_t(lo + (hi - lo) / 2),
+                                        std::uint16_t(hi - (hi - lo) / 3)};
+        std::vector<std::uint16_t> inputs;
+        for (const std::uint16_t x : values)
+            for (const std::uint16_t y : values)
+                for (const std::uint16_t z : values)
+                    inputs.insert(inputs.end(), {x, y, z});
+        for (int round = 0; round < 6000; ++round) {
+            std::uint16_t in[3];
+            cellInput(rng, round, in);
+            inputs.insert(inputs.end(), in, in + 3);
+        }
+        for (std::size_t i = 0; i < inputs.size(); i += 3) {
+            const std::uint16_t* in = inputs.data() + i;
+            std::uint16_t want[8] = {}, got[8] = {}, one[8] = {};
+            GridDetail::tetraEvalScalar<0>(GridDetail::tetraSetup(p, in), table.data(), want, c.outputs);
+            GridDetail::tetraEvalScalar<0>(GridDetail::tetraSetupScaled(p, in, p.positionScale), table.data(),
+                                           got, c.outputs);
+            interpTetrahedral(p, in, one, table.data());
+            for (int o = 0; o < c.outputs; ++o) {
+                ASSERT_EQ(got[o], want[o]) << c.samples << " points, in " << in[0] << ' ' << in[1] << ' '
+                                           << in[2] << " output " << o;
+                ASSERT_EQ(one[o], want[o]) << c.samples << " points, one call, in " << in[0] << ' ' << in[1]
+                                           << ' ' << in[2] << " output " << o;
+            }
+        }
+    }
+}
+
+// The scaled form serves 3-input grids of 2 to 65536 points whose table
+// stays below 2^31 samples; the others keep the plain arithmetic, and a
+// one-point grid gives its node.
+TEST(GridInterpInlineTest, ScaledSetupOnlyWhereItHolds)
+{
+    struct Case {
+        int samples, inputs, outputs;
+        bool scaled;
+    };
+    const Case cases[] = {{1, 3, 3, false},    {2, 3, 3, true},     {33, 3, 3, true},   {33, 3, 16, true},
+                          {33, 4, 3, false},   {33, 1, 3, false},   {1290, 3, 1, true}, {1291, 3, 1, false},
+                          {70000, 3, 3, false}};
+    for (const Case& c : cases) {
+        const sGridParams p(c.samples, c.inputs, c.outputs, true);
+        EXPECT_EQ(p.positionScale != 0, c.scaled) << c.samples << " points, " << c.inputs << " inputs";
+    }
+    const sGridParams one(1, 3, 3, true);
+    const std::uint16_t node[3] = {0x1234, 0xFFFF, 7};
+    for (const std::uint16_t u : {0, 0x8000, 0xFFFF}) {
+        const std::uint16_t in[3] = {u, std::uint16_t(0xFFFF - u), u};
+        std::uint16_t out[3] = {};
+        interpTetrahedral(one, in, out, node);
+        EXPECT_TRUE(std::equal(out, out + 3, node)) << "one point, input " << u;
+    }
+}
+
 #if defined(__linux__)
 // Evaluations in the grid's last cell read no sample past the table, in
 // runs or one call at a time, and give the plain walk's bytes: the table
