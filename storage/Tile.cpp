@@ -632,22 +632,14 @@ void Tile::releaseOwners(int count) const
 
 void Tile::pin(int kind) const
 {
-    if (kind == WritePin) {
-        addHold();
-        writePins_.fetch_add(1, std::memory_order_acq_rel);
-    } else {
-        holds_.fetch_add(kReadPin + 1, std::memory_order_acq_rel);
-    }
+    holds_.fetch_add(kind == WritePin ? kWritePin : 1, std::memory_order_acq_rel);
 }
 
 void Tile::unpin(int kind) const
 {
-    if (kind == WritePin) {
-        writePins_.fetch_sub(1, std::memory_order_acq_rel);
-        dropHold();
-    } else if (holds_.fetch_sub(kReadPin + 1, std::memory_order_acq_rel) == kReadPin + 1) {
+    const std::uint64_t pin = kind == WritePin ? kWritePin : 1;
+    if (holds_.fetch_sub(pin, std::memory_order_acq_rel) == pin)
         delete this; // the last hold was this pin: no owner and no other pin is left
-    }
 }
 
 void Tile::getValue(void* out) const
