@@ -2,6 +2,7 @@
 #include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/ProgressData.h"
+#include "storage/RunBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -284,15 +285,15 @@ bool halve(DataChannel& dst, const DataChannel& src, const IRect& srcRect0, Prog
     const int scol0 = dc0 * 2 < tc0 ? tc0 : dc0 * 2;
     const int scol1 = std::min(tc1, dc1 * 2);
     const int scols = scol1 - scol0;
-    std::vector<DataChannel::TileReadWrite> out(static_cast<std::size_t>(dcols));
-    std::vector<DataChannel::TileReadOnly> in(static_cast<std::size_t>(2 * scols));
+    RunBuffer<DataChannel::TileReadWrite, 8> out(static_cast<std::size_t>(dcols));
+    RunBuffer<DataChannel::TileReadOnly, 16> in(static_cast<std::size_t>(2 * scols));
     struct Piece {
         const T* data;
         IRect part;
         T* dst;
     };
-    std::vector<Piece> pieces;
-    pieces.reserve(std::size_t(4 * dcols));
+    // Kept by the thread from call to call: no allocation per call.
+    thread_local std::vector<Piece> pieces;
 #if defined(__SSE2__)
     const bool avx2 = Simd::avx2Available();
     // A destination row of this many tiles and its sources (four times its

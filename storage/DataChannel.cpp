@@ -221,7 +221,8 @@ const Tile* DataChannel::tileRecord(int n) const
 void DataChannel::lazyFoldLocked(int n) const
 {
     TileRef& slot = tiles_[std::size_t(n)];
-    if (slot->testCandidate() == Tile::JustUniform)
+    // Most tiles are settled: no call for them (runs attach hundreds).
+    if (slot->state() == Tile::Candidate && slot->testCandidate() == Tile::JustUniform)
         TileCache::instance().shareUniform(slot, elementSize_);
 }
 

@@ -619,27 +619,27 @@ void Tile::releaseOwner() const
 
 void Tile::addOwners(int count) const
 {
-    holds_.fetch_add(count, std::memory_order_relaxed);
+    holds_.fetch_add(std::uint64_t(count), std::memory_order_relaxed);
     owners_.fetch_add(count, std::memory_order_relaxed);
 }
 
 void Tile::releaseOwners(int count) const
 {
     owners_.fetch_sub(count, std::memory_order_acq_rel);
-    if (holds_.fetch_sub(count, std::memory_order_acq_rel) == count)
+    if (holds_.fetch_sub(std::uint64_t(count), std::memory_order_acq_rel) == std::uint64_t(count))
         delete this;
 }
 
 void Tile::pin(int kind) const
 {
-    addHold();
-    (kind == WritePin ? writePins_ : readPins_).fetch_add(1, std::memory_order_acq_rel);
+    holds_.fetch_add(kind == WritePin ? kWritePin : 1, std::memory_order_acq_rel);
 }
 
 void Tile::unpin(int kind) const
 {
-    (kind == WritePin ? writePins_ : readPins_).fetch_sub(1, std::memory_order_acq_rel);
-    dropHold();
+    const std::uint64_t pin = kind == WritePin ? kWritePin : 1;
+    if (holds_.fetch_sub(pin, std::memory_order_acq_rel) == pin)
+        delete this; // the last hold was this pin: no owner and no other pin is left
 }
 
 void Tile::getValue(void* out) const

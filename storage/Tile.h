@@ -6,7 +6,10 @@
 // the tile cache and temporary holders), readPins and writePins (accessors
 // looking at or changing the data). They also feed one combined count that
 // alone decides the end of the record, so the last owner and the last pin
-// dropped on two threads at once free the tile exactly once.
+// dropped on two threads at once free the tile exactly once. Write pins
+// share that count's word and read pins are counted in it alone, so a pin
+// or an unpin is one locked operation (walks over rows of tiles pin
+// hundreds of them).
 
 #include "storage/Geometry.h"
 
@@ -43,8 +46,13 @@ public:
     std::size_t byteSize() const { return std::size_t(kTileElements) * elementSize_; }
 
     int owners() const { return owners_.load(std::memory_order_acquire); }
-    int readPins() const { return readPins_.load(std::memory_order_acquire); }
-    int writePins() const { return writePins_.load(std::memory_order_acquire); }
+    // Exact while no other thread changes the counts.
+    int readPins() const
+    {
+        const std::uint64_t h = holds_.load(std::memory_order_acquire);
+        return int(std::uint32_t(h) - std::uint32_t(h >> 32)) - owners();
+    }
+    int writePins() const { return int(holds_.load(std::memory_order_acquire) >> 32); }
     int state() const { return state_.load(std::memory_order_acquire); }
     std::uint32_t uniformWord() const { return uniformWord_.load(std::memory_order_relaxed); }
     // Bumped each time a writer attaches; a releasing writer compares it to
@@ -75,13 +83,13 @@ public:
 
 private:
     ~Tile();
+    // Low half of holds_: owners and pins of both kinds; high half: write pins.
+    static constexpr std::uint64_t kWritePin = (std::uint64_t(1) << 32) + 1;
     void addHold() const { holds_.fetch_add(1, std::memory_order_relaxed); }
     void dropHold() const;
 
     mutable std::atomic<std::int32_t> owners_{0};
-    mutable std::atomic<std::int32_t> readPins_{0};
-    mutable std::atomic<std::int32_t> writePins_{0};
-    mutable std::atomic<std::int32_t> holds_{0};
+    mutable std::atomic<std::uint64_t> holds_{0};
     std::atomic<std::uint32_t> writeGeneration_{0};
     std::atomic<std::uint32_t> uniformWord_{0};
     std::uint8_t* data_;

@@ -2,6 +2,7 @@
 
 #include "storage/DataChannel.h"
 
+#include "storage/RunBuffer.h"
 #include "storage/StorageLog.h"
 #include "storage/TileCache.h"
 
@@ -230,7 +231,7 @@ void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* chan
     }
     // Shared tiles are un-shared with the lock let go: copying a row of
     // them under it would make every other thread on the channel wait.
-    std::vector<TileRef> shared(static_cast<std::size_t>(count));
+    RunBuffer<TileRef, 16> shared(static_cast<std::size_t>(count));
     bool anyShared = false;
     {
         SpinLockGuard g(channel->lock_);
@@ -285,7 +286,7 @@ void DataChannel::TileReadWrite::attachRun(TileReadWrite* run, DataChannel* chan
 void DataChannel::TileReadWrite::attachRunOverwriting(TileReadWrite* run, DataChannel* channel, int first,
                                                       int count)
 {
-    std::vector<Tile*> dropped(static_cast<std::size_t>(count), nullptr);
+    RunBuffer<Tile*, 16> dropped(static_cast<std::size_t>(count));
     auto dropAll = [&] {
         for (int k = 0; k < count;) {
             Tile* t = dropped[std::size_t(k)];
@@ -300,9 +301,15 @@ void DataChannel::TileReadWrite::attachRunOverwriting(TileReadWrite* run, DataCh
     try {
         SpinLockGuard g(channel->lock_);
         prefetchRecords(*channel, first, count);
+        // A slot holding the tile of the slot before it shares it: the
+        // owners of that one record (a new channel's zeros, which every
+        // thread's runs change) are read once per run of equal slots.
+        const Tile* previous = nullptr;
         for (int k = 0; k < count; ++k) {
             TileRef& slot = channel->tiles_[std::size_t(first + k)];
-            if (slot->owners() > 1) {
+            const bool repeat = slot.get() == previous;
+            previous = slot.get();
+            if (repeat || slot->owners() > 1) {
                 TileRef fresh = makeTile(channel->elementSize_);
                 dropped[std::size_t(k)] = slot.give();
                 slot = std::move(fresh);

@@ -118,6 +118,62 @@ TEST(StorageConcurrency, LastOwnerAndLastPinOnTwoThreadsFreeOnce)
     // A double free or a leak is reported by the sanitizers.
 }
 
+// Read pins share their word with the count that ends the record: pins,
+// write pins and owners changed on many threads at once, on one shared
+// tile through runs of accessors and on bare records, all come back to
+// exactly what they were.
+TEST(StorageConcurrency, PinsAndOwnersOnManyThreadsKeepExactCounts)
+{
+    constexpr int kThreads = 8, kRounds = 4000;
+    DataChannel zeros({16 * 64, 4 * 64}, -1); // every slot holds the cached zero tile
+    const Tile* shared = zeros.tileRecord(0);
+    const int ownersBefore = shared->owners();
+    std::vector<TileRef> bare;
+    for (int i = 0; i < 4; ++i) {
+        bare.push_back(makeTile(1));
+        std::memset(bare.back()->data(), i + 1, kTileElements);
+    }
+    std::atomic<int> bad{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::vector<DataChannel::TileReadOnly> run(16);
+            for (int i = 0; i < kRounds; ++i) {
+                DataChannel::TileReadOnly::attachRun(run.data(), &zeros, zeros.tileNumber(0, i % 4), 16);
+                if (run[i % 16].data()[i % kTileElements] != 0)
+                    bad.fetch_add(1);
+                const Tile* b = bare[std::size_t(i % 4)].get();
+                const int kind = (t + i) & 1 ? Tile::WritePin : Tile::ReadPin;
+                b->pin(kind);
+                b->addOwner();
+                // readPins() is exact only once the others stop; these hold throughout.
+                if (b->writePins() < (kind == Tile::WritePin ? 1 : 0) || b->owners() < 2 ||
+                    b->data()[i % 64] != i % 4 + 1)
+                    bad.fetch_add(1);
+                b->releaseOwner();
+                b->unpin(kind);
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(shared->readPins(), 0);
+    EXPECT_EQ(shared->owners(), ownersBefore);
+    for (const TileRef& b : bare) {
+        EXPECT_EQ(b->readPins(), 0);
+        EXPECT_EQ(b->writePins(), 0);
+        EXPECT_EQ(b->owners(), 1);
+    }
+    // A pin alone keeps a record whose owners are gone; its last unpin frees it.
+    Tile* last = bare.front().get();
+    last->pin(Tile::ReadPin);
+    bare.front().reset();
+    EXPECT_EQ(last->owners(), 0);
+    EXPECT_EQ(last->readPins(), 1);
+    EXPECT_EQ(last->data()[kTileElements - 1], 1);
+    last->unpin(Tile::ReadPin);
+}
+
 // Tile records come from a shared pool: records made and dropped on several
 // threads at once never share a slot, and each keeps its own fields.
 TEST(StorageConcurrency, TileRecordsMadeOnManyThreadsAreDistinct)
