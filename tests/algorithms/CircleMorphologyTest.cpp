@@ -34,18 +34,51 @@ public:
 };
 
 // Dilation by the exact offset set, at the samples whose whole polygon
-// lies inside the channel.
+// lies inside the channel. The set is taken as runs along x, and each run's
+// maximum comes from two lookups in the row's maxima over power-of-two spans:
+// the same extremum as visiting every offset, without its hundreds of
+// millions of steps at large radii.
 template <class T>
 void expectInteriorEqualsBruteForce(int w, int h, const std::vector<T>& src, const std::vector<T>& got, int radius,
                                     int x0, int x1)
 {
-    const auto offsets = polygonOffsets(radius);
+    struct Run {
+        int dy, from, to; // to inclusive
+    };
+    std::vector<Run> runs;
+    for (const auto& [dx, dy] : polygonOffsets(radius)) {
+        if (!runs.empty() && runs.back().dy == dy && runs.back().to + 1 == dx)
+            runs.back().to = dx;
+        else
+            runs.push_back({dy, dx, dx});
+    }
+    // spans[k][y * w + x]: the maximum of row y over [x, x + 2^k).
+    std::vector<std::vector<T>> spans{src};
+    for (int k = 1; (1 << k) <= w; ++k) {
+        const std::vector<T>& prev = spans.back();
+        std::vector<T> next(prev.size());
+        const int half = 1 << (k - 1);
+        for (int y = 0; y < h; ++y) {
+            const T* p = prev.data() + std::size_t(y) * w;
+            T* q = next.data() + std::size_t(y) * w;
+            for (int x = 0; x + 2 * half <= w; ++x)
+                q[x] = p[x] < p[x + half] ? p[x + half] : p[x];
+        }
+        spans.push_back(std::move(next));
+    }
+    std::vector<int> level(std::size_t(w) + 1, 0);
+    for (int len = 2; len <= w; ++len)
+        level[std::size_t(len)] = level[std::size_t(len / 2)] + 1;
     const int hw = polygonHalfWidth(discDecomposition(radius));
     for (int y = hw; y < h - hw; ++y)
         for (int x = std::max(hw, x0); x < std::min(w - hw, x1); ++x) {
             T best = src[std::size_t(y) * w + x];
-            for (const auto& [dx, dy] : offsets)
-                best = std::max(best, src[std::size_t(y + dy) * w + x + dx]);
+            for (const Run& r : runs) {
+                const int a = x + r.from, b = x + r.to, k = level[std::size_t(b - a + 1)];
+                const T* row = spans[std::size_t(k)].data() + std::size_t(y + r.dy) * w;
+                const T m = row[a] < row[b + 1 - (1 << k)] ? row[b + 1 - (1 << k)] : row[a];
+                best = best < m ? m : best;
+            }
             ASSERT_EQ(got[std::size_t(y) * w + x], best) << "at " << x << "," << y << " radius " << radius;
         }
 }

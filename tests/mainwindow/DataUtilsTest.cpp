@@ -51,42 +51,58 @@ Pixels labPatchImage(ISize size)
     return p;
 }
 
-// The filter over the whole image at once, straight from its definition.
+// Whether two pixels e apart along a pass join: their colour distance,
+// with the offset weighed in, under the edge threshold.
+bool labJoins(const std::uint8_t* a, const std::uint8_t* b, int e)
+{
+    const int d0 = int(a[0]) - int(b[0]), d1 = int(a[1]) - int(b[1]), d2 = int(a[2]) - int(b[2]);
+    return 3 * e * e + d0 * d0 + d1 * d1 + d2 * d2 < 75 * 75;
+}
+
+// The filter over the whole image at once, straight from its definition
+// (raw pointers: test code is built unoptimised, and element calls made
+// this reference most of the test's time).
 Pixels labReferenceFilter(const Pixels& s, ISize size)
 {
-    const int w = size.width, h = size.height, n = 3, r = 6;
-    const auto joins = [&](std::size_t a, std::size_t b, int e) {
-        int d = n * e * e;
-        for (int c = 0; c < n; ++c)
-            d += (int(s[a + c]) - int(s[b + c])) * (int(s[a + c]) - int(s[b + c]));
-        return d < 75 * 75;
-    };
-    const auto idx = [&](int x, int y) { return (std::size_t(y) * w + x) * n; };
+    const int w = size.width, h = size.height, r = 6;
+    const std::uint8_t* in = s.data();
     std::vector<int> rows(s.size());
+    int* mid = rows.data();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            const std::uint8_t* centre = in + (std::size_t(y) * w + x) * 3;
             int sum[3] = {0, 0, 0}, k = 0;
-            for (int xx = std::max(0, x - r); xx <= std::min(w - 1, x + r); ++xx)
-                if (joins(idx(xx, y), idx(x, y), xx - x)) {
+            const int last = x + r < w ? x + r : w - 1;
+            for (int xx = x - r > 0 ? x - r : 0; xx <= last; ++xx) {
+                const std::uint8_t* o = in + (std::size_t(y) * w + xx) * 3;
+                if (labJoins(o, centre, xx - x)) {
                     ++k;
-                    for (int c = 0; c < n; ++c)
-                        sum[c] += s[idx(xx, y) + c];
+                    sum[0] += o[0];
+                    sum[1] += o[1];
+                    sum[2] += o[2];
                 }
-            for (int c = 0; c < n; ++c)
-                rows[idx(x, y) + c] = (sum[c] + k / 2) / k;
+            }
+            int* m = mid + (std::size_t(y) * w + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                m[c] = (sum[c] + k / 2) / k;
         }
     Pixels out(s.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            const std::size_t at = (std::size_t(y) * w + x) * 3;
             int sum[3] = {0, 0, 0}, k = 0;
-            for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
-                if (joins(idx(x, yy), idx(x, y), yy - y)) {
+            const int last = y + r < h ? y + r : h - 1;
+            for (int yy = y - r > 0 ? y - r : 0; yy <= last; ++yy) {
+                const std::size_t o = (std::size_t(yy) * w + x) * 3;
+                if (labJoins(in + o, in + at, yy - y)) {
                     ++k;
-                    for (int c = 0; c < n; ++c)
-                        sum[c] += rows[idx(x, yy) + c];
+                    sum[0] += mid[o];
+                    sum[1] += mid[o + 1];
+                    sum[2] += mid[o + 2];
                 }
-            for (int c = 0; c < n; ++c)
-                out[idx(x, y) + c] = std::uint8_t((sum[c] + k / 2) / k);
+            }
+            for (int c = 0; c < 3; ++c)
+                out[at + std::size_t(c)] = std::uint8_t((sum[c] + k / 2) / k);
         }
     return out;
 }

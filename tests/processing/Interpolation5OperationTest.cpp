@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -151,16 +152,20 @@ TEST(Interpolation5Operation, VectorMatchesScalarForEveryAlphaAndWeight)
     std::vector<std::uint8_t> p[5];
     for (auto& plane : p)
         plane.resize(65536);
+    // 256 (a2) x 256 (w) in sixteen blocks, filled through raw pointers: in
+    // this unoptimised test code element calls cost more than the kernels.
+    std::uint8_t* const f[5] = {p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data()};
+    for (long i = 0; i < 65536; ++i) {
+        f[3][i] = std::uint8_t(i >> 8);
+        f[4][i] = std::uint8_t(i);
+    }
     for (float opacity : {0.0f, 0.5f, 1.0f, 0.3f, 0.999f})
         for (int a1 = 0; a1 < 256; ++a1) {
-            // 256 (a2) x 256 (w) in sixteen blocks.
+            std::fill(p[1].begin(), p[1].end(), std::uint8_t(a1));
             for (long i = 0; i < 65536; ++i) {
                 seed = seed * 1664525u + 1013904223u;
-                p[0][i] = std::uint8_t(seed >> 24);
-                p[2][i] = std::uint8_t(seed >> 16);
-                p[1][i] = std::uint8_t(a1);
-                p[3][i] = std::uint8_t(i >> 8);
-                p[4][i] = std::uint8_t(i);
+                f[0][i] = std::uint8_t(seed >> 24);
+                f[2][i] = std::uint8_t(seed >> 16);
             }
             for (long b = 0; b < 65536; b += kTileElements) {
                 const std::uint8_t* q[5];

@@ -331,18 +331,29 @@ double mix(const LabImage& image, const LabImage& bg, std::size_t i, T mask, std
 }
 
 // One trimmed-median pass with edge replication.
+// Sorted by insertion into a plain array: test code is built unoptimised,
+// where std::sort's iterator calls made this model most of its test's time.
 inline std::vector<std::uint8_t> medianPass(const std::vector<std::uint8_t>& in, int w, int h, int r)
 {
     std::vector<std::uint8_t> out(in.size());
-    std::vector<int> win;
+    int win[49];
     const int m = (2 * r + 1) * (2 * r + 1) / 2;
+    const std::uint8_t* src = in.data();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            win.clear();
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx)
-                    win.push_back(in[std::size_t(std::clamp(y + dy, 0, h - 1)) * w + std::clamp(x + dx, 0, w - 1)]);
-            std::sort(win.begin(), win.end());
+            int n = 0;
+            for (int dy = -r; dy <= r; ++dy) {
+                const int yy = y + dy < 0 ? 0 : y + dy > h - 1 ? h - 1 : y + dy;
+                const std::uint8_t* row = src + std::size_t(yy) * w;
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int xx = x + dx < 0 ? 0 : x + dx > w - 1 ? w - 1 : x + dx;
+                    const int v = row[xx];
+                    int k = n++;
+                    for (; k > 0 && win[k - 1] > v; --k)
+                        win[k] = win[k - 1];
+                    win[k] = v;
+                }
+            }
             int sum = 0;
             for (int k = m - r; k <= m + r; ++k)
                 sum += win[k];

@@ -124,8 +124,16 @@ public:
     {
         const auto addr = reinterpret_cast<std::uintptr_t>(bytes_.data() + kPad * size_);
         origin_ = kPad * size_ + int((64 - addr % 64) % 64) + shift * size_;
-        for (long i = -kPad; i < elements_ + kPad - 1; ++i)
-            set(i, code_ == 2 ? -7.25 : double(0xA5A5 & (code_ == 0 ? 0xFF : 0xFFFF)));
+        // Every byte of 0xA5 and 0xA5A5 is 0xA5; raw stores, as element
+        // calls in this unoptimised test code cost more than the kernels.
+        const long n = elements_ + 2 * kPad - 1;
+        if (code_ == 2) {
+            float* f = static_cast<float*>(at(-kPad));
+            for (long i = 0; i < n; ++i)
+                f[i] = -7.25f;
+        } else {
+            std::memset(at(-kPad), 0xA5, std::size_t(n) * std::size_t(size_));
+        }
     }
     Plane(const Plane& o) = default;
     Plane& operator=(const Plane&) = default;
