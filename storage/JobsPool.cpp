@@ -222,8 +222,16 @@ void JobsPool::push(Task task, int group)
     g.lastQueued = slot;
     ++m_used;
     ++m_queued;
+    // A worker counts itself among the sleepers under the mutex before it
+    // waits, so none that missed this task is left asleep.
+    int wake = -1;
+    if (m_sleepers > 0) {
+        wake = m_sleeping[--m_sleepers];
+        m_woken[wake] = true;
+    }
     lock.unlock();
-    m_taskQueued.notify_one();
+    if (wake >= 0)
+        m_wake[wake].notify_one();
 }
 
 void JobsPool::dropFreeHeadSlots()
@@ -284,7 +292,7 @@ void JobsPool::runTask(Task& task, int group)
     m_taskFinished.notify_all();
 }
 
-bool JobsPool::run_one_task(bool dontWait)
+bool JobsPool::run_one_task(bool dontWait, int worker)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (m_queued == 0) {
@@ -292,7 +300,9 @@ bool JobsPool::run_one_task(bool dontWait)
             return false;
         if (dontWait)
             return true;
-        m_taskQueued.wait(lock);
+        m_sleeping[m_sleepers++] = worker;
+        m_wake[worker].wait(lock, [&] { return m_woken[worker] || m_stopping.load(); });
+        m_woken[worker] = false;
     }
     if (m_stopping.load())
         return false;
@@ -361,7 +371,7 @@ int JobsPool::workerMain(JobsPool* pool, int k)
     }
     pool->m_workerStarted.notify_all();
 
-    while (pool->run_one_task(false)) {
+    while (pool->run_one_task(false, k)) {
     }
     return 0;
 }
@@ -372,7 +382,8 @@ void JobsPool::shutdown()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping.store(true);
     }
-    m_taskQueued.notify_all();
+    for (std::condition_variable& wake : m_wake)
+        wake.notify_all();
     m_taskFinished.notify_all();
     m_slotFreed.notify_all();
     m_workerStarted.notify_all();

@@ -113,9 +113,9 @@ private:
 
     static int workerMain(JobsPool* pool, int k);
     void push(Task task, int group);
-    // Takes the oldest queued task and runs it; waits for one without
+    // Takes the oldest queued task and runs it; worker waits for one without
     // dontWait. Returns false once the pool is stopping.
-    bool run_one_task(bool dontWait);
+    bool run_one_task(bool dontWait, int worker);
     Task takeOldest(int& group);
     Task takeFromGroup(int group);
     void dropFreeHeadSlots();
@@ -130,7 +130,14 @@ private:
     int m_queued = 0;  // tasks waiting in the ring
     std::atomic<bool> m_stopping{false};
     std::condition_variable m_taskFinished;
-    std::condition_variable m_taskQueued;
+    // Idle workers, the one that went to sleep last at the top: a new task
+    // wakes that one, whose core and caches are still warm, and a worker
+    // the loops do not need stays asleep instead of taking turns with the
+    // others. Guarded by m_mutex.
+    int m_sleeping[kMaxThreads] = {};
+    int m_sleepers = 0;
+    bool m_woken[kMaxThreads] = {};
+    std::condition_variable m_wake[kMaxThreads];
     std::condition_variable m_slotFreed;
     std::condition_variable m_workerStarted;
     int m_workersStarted = 0;

@@ -372,3 +372,38 @@ TEST(JobsPoolConcurrency, WorkersAreNamedAndRunBelowTheCaller)
     for (const char* name : {"JobsPool #00", "JobsPool #01", "JobsPool #02"})
         EXPECT_GE(workers[name], 1) << name;
 }
+
+// Chunks queued while workers go to sleep, one after another or all at
+// once, each reach a worker: the queuing thread never runs them here, so a
+// lost or misdirected wake-up leaves one queued and the round times out.
+// A round of as many chunks as workers needs every worker awake at once.
+TEST(JobsPoolConcurrency, QueuedChunksWakeEnoughSleepingWorkers)
+{
+    constexpr int kWorkers = 3;
+    JobsPool pool(kWorkers);
+    const auto limit = std::chrono::seconds(5);
+    for (int round = 0; round < 300; ++round) {
+        const int chunks = 1 + round % kWorkers;
+        std::atomic<int> arrived{0};
+        std::atomic<bool> together{true};
+        const int group = pool.pushRange([&](std::uint64_t, std::uint64_t) {
+            arrived.fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (arrived.load() < chunks)
+                if (std::chrono::steady_clock::now() > until) {
+                    together = false;
+                    return;
+                }
+        }, 0, std::uint64_t(chunks), 1);
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (arrived.load() < chunks && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        const int reached = arrived.load();
+        pool.wait(group);  // runs here what no worker took
+        ASSERT_EQ(reached, chunks) << "round " << round;
+        ASSERT_TRUE(together.load()) << "round " << round;
+        // Now and then let the workers reach their sleep before the next round.
+        if (round % 4 == 3)
+            std::this_thread::sleep_for(std::chrono::microseconds(50 * (round % 7)));
+    }
+}
