@@ -365,7 +365,8 @@ int tetrahedralRunAvx2(const sGridParams& p, const std::uint16_t* in, std::uint1
                        int n)
 {
     const int blocks = n > 0 ? n / 8 : 0;
-    if (p.inputs != 3 || blocks == 0)
+    // A grid of one point has no upper neighbours: the scalar walk takes it.
+    if (p.inputs != 3 || blocks == 0 || p.samples < 2)
         return 0;
     if (p.outputs == 3)
         runBlocks<3>(p, in, out, table, blocks);

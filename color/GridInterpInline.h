@@ -28,8 +28,9 @@ inline Axis axis(std::uint16_t u, std::int32_t domain, std::int32_t stride)
 {
     const std::uint32_t f = toDomain(std::uint32_t(u) * std::uint32_t(domain));
     const std::int32_t lo = std::int32_t(f >> 16) * stride;
-    // The top of the range has no upper neighbour.
-    return {lo, lo + (stride & -std::int32_t(u != 0xFFFF)), f & 0xFFFF};
+    // The top of the range has no upper neighbour, nor has a grid of one
+    // point (its fraction is 0, but the read would pass the table).
+    return {lo, lo + (stride & -std::int32_t(u != 0xFFFF && domain > 0)), f & 0xFFFF};
 }
 
 // The blend of the two entries around value, before truncation to 16 bits.

@@ -321,14 +321,28 @@ TEST(GridInterpInlineTest, ScaledSetupOnlyWhereItHolds)
         const sGridParams p(c.samples, c.inputs, c.outputs, true);
         EXPECT_EQ(p.positionScale != 0, c.scaled) << c.samples << " points, " << c.inputs << " inputs";
     }
+    // A grid of one point gives its node and reads nothing past it (the
+    // sanitizers see the table's end), one call at a time and in runs.
     const sGridParams one(1, 3, 3, true);
     const std::uint16_t node[3] = {0x1234, 0xFFFF, 7};
-    for (const std::uint16_t u : {0, 0x8000, 0xFFFF}) {
-        const std::uint16_t in[3] = {u, std::uint16_t(0xFFFF - u), u};
-        std::uint16_t out[3] = {};
-        interpTetrahedral(one, in, out, node);
-        EXPECT_TRUE(std::equal(out, out + 3, node)) << "one point, input " << u;
+    std::vector<std::uint16_t> in, want;
+    for (int k = 0; k < 17; ++k) {
+        const std::uint16_t u = std::uint16_t(k * 0x1001 + (k == 16 ? 0xEFEF : 0));
+        in.insert(in.end(), {u, std::uint16_t(0xFFFF - u), std::uint16_t(u ^ 0x5A5A)});
+        want.insert(want.end(), node, node + 3);
     }
+    for (std::size_t k = 0; k < 17; ++k) {
+        std::uint16_t out[3] = {};
+        interpTetrahedral(one, in.data() + 3 * k, out, node);
+        EXPECT_TRUE(std::equal(out, out + 3, node)) << "one point, evaluation " << k;
+        const sGridParams trilinear(1, 3, 3, false);
+        std::fill(out, out + 3, 0);
+        interpTrilinear(trilinear, in.data() + 3 * k, out, node);
+        EXPECT_TRUE(std::equal(out, out + 3, node)) << "one point, trilinear, evaluation " << k;
+    }
+    std::vector<std::uint16_t> out(want.size());
+    interpTetrahedralRun(one, in.data(), out.data(), node, 17);
+    EXPECT_EQ(out, want);
 }
 
 #if defined(__linux__)
