@@ -8,7 +8,6 @@
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/layers/ShapesLayer.h"
-#include "document/layers/TextLayer.h"
 #include "document/blending/LayerCombiner.h"
 #include "document/layers/RenderSupport.h"
 #include "fileformats/BaseBehaviours.h"
@@ -19,7 +18,6 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QTextDocument>
 
 #include <cmath>
 #include <vector>
@@ -42,9 +40,8 @@ struct Harness : OrvikFuzz::OffscreenQtApp<QGuiApplication> {
 };
 
 // What a file holds of a group as a reader sees it: shapes without a node,
-// or with a coordinate that is not finite, are left out of it, as is text
-// of nothing but spaces (a reader makes no layer of it), and a group left
-// without content reads as nothing.
+// or with a coordinate that is not finite, are left out of it, and a group
+// left without content reads as nothing.
 std::vector<const Orvik::Document::Layer*> written(const Orvik::Document::LayerGroup& group)
 {
     std::vector<const Orvik::Document::Layer*> out;
@@ -52,11 +49,6 @@ std::vector<const Orvik::Document::Layer*> written(const Orvik::Document::LayerG
         if (layer->GetKind() == Orvik::Document::Layer::KindGroup &&
             written(static_cast<const Orvik::Document::LayerGroup&>(*layer)).empty())
             continue;
-        if (layer->GetKind() == Orvik::Document::Layer::KindText) {
-            const auto& data = static_cast<const Orvik::Document::TextLayer&>(*layer).textData;
-            if (data && data->document && data->document->toPlainText().simplified().isEmpty())
-                continue;
-        }
         if (layer->GetKind() == Orvik::Document::Layer::KindShapes) {
             const auto& data = *static_cast<const Orvik::Document::ShapesLayer&>(*layer).shapeData;
             bool nodes = false, finite = std::isfinite(data.position.x) && std::isfinite(data.position.y);

@@ -711,12 +711,17 @@ std::vector<SvgFileStruct::LayerPtr> SvgFileStruct::readText(const SvgNodeData::
     const auto finish = [&] {
         if (!current)
             return;
+        // Text of nothing but white space shows nothing and reads back as
+        // nothing once saved: like a lone space, it makes no layer.
+        const QString shown = current->kind == SVGLayerStruct::TextOnPath ? current->textOnPathData->text
+                                                                           : current->textData->document->toPlainText();
+        const bool blank = std::all_of(shown.begin(), shown.end(), [](QChar c) { return isQtSpace(c.unicode()); });
         // A transform that cannot be taken apart places nothing.
         const double det = M.determinant();
-        if (!M.isFinite() || det == 0 || !std::isfinite(det)) {
+        if (!blank && (!M.isFinite() || det == 0 || !std::isfinite(det))) {
             qCWarning(fileFormatLog()) << "SVG: text" << current->name
                                        << "has a transform that cannot place it and is left out";
-        } else {
+        } else if (!blank) {
             if (current->kind == SVGLayerStruct::TextOnPath)
                 current->finishTextOnPathLayer(M);
             else

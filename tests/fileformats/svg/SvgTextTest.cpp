@@ -461,6 +461,43 @@ TEST(SvgTextLayers, TextStructures)
     EXPECT_EQ(wild.runs().at(0).x, std::numeric_limits<int>::max());
 }
 
+// Text that holds nothing but white space makes no layer, whichever way it
+// comes about; text around it keeps its spaces.
+TEST(SvgTextLayers, BlankTextMakesNoLayer)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        QStringList texts;
+    } rows[] = {
+        {"lone space", "<text xml:space='preserve'> </text>", {}},
+        {"space-only tspan apart", "<text xml:space='preserve'><tspan x='50' y='50'> </tspan></text>", {}},
+        {"space held before a tspan", "<text xml:space='preserve'>  <tspan/></text>", {}},
+        {"spaces after a tspan", "<text xml:space='preserve'><tspan/>  </text>", {}},
+        // The tspan's end tag is missing: </text> is skipped as a stray one.
+        {"tspan closed by the text's end tag", "<text xml:space='preserve'>  <tspan></text></tspan></text>", {}},
+        {"spaces moved apart", "<text x='10 100' xml:space='preserve'>a  </text>", {"a"}},
+        {"white space other than spaces", "<text x='10 100' xml:space='preserve'>a\xc2\xa0\xe3\x80\x80</text>",
+         {"a"}},
+        {"spaces on a path", "<defs><path id='p' d='M0 50 L300 50'/></defs>"
+                             "<text xml:space='preserve'><textPath xlink:href='#p'>  <tspan/></textPath></text>",
+         {}},
+        {"text keeps its spaces",
+         "<text xml:space='preserve'><tspan x='10'>a</tspan>  <tspan x='100'>b</tspan> <tspan>c</tspan></text>",
+         {"a  ", "b c"}},
+        {"plain text", "<text>Hello <tspan>World</tspan></text>", {"Hello World"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Doc d(row.body);
+        QStringList texts;
+        for (const LayerPtr& l : d.layers())
+            texts << (l->kind == SVGLayerStruct::TextOnPath ? l->textOnPathData->text
+                                                             : l->textData->document->toPlainText());
+        EXPECT_EQ(texts, row.texts);
+    }
+}
+
 TEST(SvgTextLayers, DecomposeTransformRows)
 {
     const struct {
