@@ -1,4 +1,5 @@
 #include "processing/CurvesLUT.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ double naturalSpline(const Points& p, double u)
 Points randomRising(std::mt19937& rng)
 {
     std::uniform_int_distribution<int> count(3, 7);
-    std::uniform_real_distribution<float> y(0.f, 1.f);
+    Orvik::TestSupport::Uniform<float> y(0.f, 1.f);
     const int n = count(rng);
     Points p;
     for (int i = 0; i < n; ++i)

@@ -3,6 +3,8 @@
 // NaN equal to NaN, and planes with canary room either side, so a kernel
 // writing past its block shows.
 
+#include "support/UnitDraw.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,7 +82,7 @@ template <class T> T randomValue(std::mt19937& rng, const std::vector<T>& pool)
     if (rng() % 5 == 0)
         return pool[rng() % pool.size()];
     if constexpr (std::is_same_v<T, float>)
-        return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        return Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
     else
         return T(rng() % (std::numeric_limits<T>::max() + 1u));
 }

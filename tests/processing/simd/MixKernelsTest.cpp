@@ -8,6 +8,7 @@
 #include "platform/Sanitizers.h"
 
 #include "KernelTestSupport.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ template <class T> T randomValue(std::mt19937& rng)
         return pool[rng() % pool.size()];
     }
     if constexpr (std::is_same_v<T, float>)
-        return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        return Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
     else
         return T(rng() % (std::numeric_limits<T>::max() + 1u));
 }
@@ -104,7 +105,7 @@ template <class F> void forTypes(F f)
 template <class M> M randomOpacity(std::mt19937& rng)
 {
     if constexpr (std::is_same_v<M, float>)
-        return rng() % 4 == 0 ? 1.0f : std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        return rng() % 4 == 0 ? 1.0f : Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
     else
         return rng() % 4 == 0 ? M(std::numeric_limits<M>::max()) : randomValue<M>(rng);
 }

@@ -11,6 +11,7 @@
 #include "platform/Sanitizers.h"
 
 #include "KernelTestSupport.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ std::vector<float> sweptOpacities()
                     0.99999994f})
         all.push_back(o);
     std::mt19937 rng(5959);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Orvik::TestSupport::Uniform<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 2000; ++i)
         all.push_back(unit(rng));
     std::vector<float> taken;
