@@ -68,6 +68,11 @@ private:
 // Canaries included.
 template <class T> void expectSame(Plane<T>& expected, Plane<T>& actual, const std::string& what)
 {
+    // Equal bytes are the same values; only a difference is looked at
+    // element by element (two NaNs also count as the same).
+    const std::size_t bytes = std::size_t(expected.last() - expected.first() + 1) * sizeof(T);
+    if (std::memcmp(&expected[expected.first()], &actual[actual.first()], bytes) == 0)
+        return;
     for (long i = expected.first(); i <= expected.last(); ++i)
         if (!sameValue(expected[i], actual[i])) {
             ADD_FAILURE() << what << " differs at " << i << ": " << double(expected[i]) << " vs "

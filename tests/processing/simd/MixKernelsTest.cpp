@@ -58,6 +58,11 @@ template <class T> struct Buffer {
 
 template <class T> void expectSame(Buffer<T>& expected, Buffer<T>& actual, const std::string& what)
 {
+    // Equal bytes are the same values; only a difference is looked at
+    // element by element (two NaNs also count as the same).
+    const long from = -Buffer<T>::kPad / 2, to = expected.n + Buffer<T>::kPad / 2;
+    if (std::memcmp(&expected[from], &actual[from], std::size_t(to - from) * sizeof(T)) == 0)
+        return;
     for (long i = -Buffer<T>::kPad / 2; i < expected.n + Buffer<T>::kPad / 2; ++i)
         if (!sameValue(expected[i], actual[i])) {
             ADD_FAILURE() << what << " differs at " << i << ": " << double(expected[i]) << " vs " << double(actual[i]);

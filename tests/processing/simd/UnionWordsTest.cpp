@@ -77,6 +77,8 @@ std::vector<float> sweptOpacities()
 std::string firstDifference(const std::vector<u8>& expected, const std::vector<u8>& actual, const std::vector<u8>& a,
                             const std::vector<u8>& b)
 {
+    if (expected.size() == actual.size() && std::memcmp(expected.data(), actual.data(), expected.size()) == 0)
+        return {};
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (expected[i] != actual[i])
             return std::to_string(a[i]) + "," + std::to_string(b[i]) + ": " + std::to_string(expected[i]) +
