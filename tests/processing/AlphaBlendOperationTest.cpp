@@ -197,6 +197,7 @@ TEST(AlphaBlendOperation, VectorPathGivesThePortableFormOverOpacitiesTileEdgesAn
     fillAll(s2, [&](int, int) { return double(rng() % 256); });
     const std::uint8_t gray = 100;
     s1.fillRect(IRect{64, 64, 128, 128}, &gray);
+    const Elements source1(s1), source2(s2);
     const IRect regions[] = {{0, 0, 192, 192}, {5, 3, 186, 190}, {17, 64, 18, 129}, {48, 1, 145, 2}};
     const float opacities[] = {0.0f, 1e-7f, 1.0f / 255.0f, 0.25f, 0.3f, 0.5f, 0.6f, 254.0f / 255.0f, 0.99999994f, 1.0f};
     for (const IRect& r : regions)
@@ -210,19 +211,20 @@ TEST(AlphaBlendOperation, VectorPathGivesThePortableFormOverOpacitiesTileEdgesAn
                     DstArg d = dstArg(*out, r);
                     applyProcessing(*op, d, {&s1, 0, 0}, {&s2, 0, 0});
                 }
+                const Elements vecAt(vec), loopAt(loop);
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) {
                         const int tileLeft = x & ~63;
                         const int width = std::min(r.right, tileLeft + 64) - std::max(r.left, tileLeft);
-                        double expected = elementAt(loop, x, y);
+                        double expected = loopAt(x, y);
                         if (width > 1 && width % 16 == 0) {
                             std::uint8_t a[16], b[16], portable[16];
-                            std::fill(a, a + 16, std::uint8_t(elementAt(s1, x, y)));
-                            std::fill(b, b + 16, std::uint8_t(elementAt(s2, x, y)));
+                            std::fill(a, a + 16, std::uint8_t(source1(x, y)));
+                            std::fill(b, b + 16, std::uint8_t(source2(x, y)));
                             Simd::Plain::alphaBlend(16, 1, 16, o, portable, a, b);
                             expected = portable[0];
                         }
-                        ASSERT_EQ(elementAt(vec, x, y), expected)
+                        ASSERT_EQ(vecAt(x, y), expected)
                             << "opacity " << o << " at " << x << "," << y << " region " << r.left << ","
                             << r.top << " avx2 " << avx2;
                     }

@@ -8,6 +8,7 @@
 
 #include "processing/CombinerOperations.h"
 #include "processing/simd/BlendModeKernels.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(BlendModeEntries, EveryMemberReachesTheKernelOfItsIndex)
             op->setOpacity(0.7f);
             Block bc(b), ab(b), sc(c), la(d), viaOperation(a), viaKernel(a);
             auto draw = [&](int type) {
-                const double u = std::uniform_real_distribution<double>(0, 1)(rng);
+                const double u = Orvik::TestSupport::unitDraw(rng);
                 return type == -1 ? std::floor(u * 255) : type == -2 ? std::floor(u * 65535) : u;
             };
             for (int k = 0; k < 4096; ++k) {

@@ -11,6 +11,7 @@
 #include "processing/BlendOperation.h"
 #include "processing/simd/VectorKernels.h"
 #include "storage/DataChannel.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -370,7 +371,7 @@ TEST(BlendOperation, VectorAndScalarDifferOnlyWherePredictedAndLeaveTheControlWo
     const float picks[] = {0.0f, -0.0f, 1e-40f, 0.5f, 1.0f, 1.0000001f, 1.5f, -0.002f, 1e10f, 0.3f,
                            std::numeric_limits<float>::infinity(), kNaN, 127.5f / 255, 0.5f / 65535};
     std::mt19937 rng(41);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Orvik::TestSupport::Uniform<float> unit(0.0f, 1.0f);
     auto sample = [&](int i) { return i % 5 == 0 ? picks[std::size_t(rng() % std::size(picks))] : unit(rng); };
     // The control bits (rounding, masks, flush and denormal modes), not the sticky flags.
     constexpr unsigned kFlags = 0x3F;

@@ -7,6 +7,7 @@
 
 #include "processing/ChannelBlur.h"
 #include "storage/DataChannel.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ inline DataChannel groupSource(const GroupCase& c, unsigned seed, int split = 20
     DataChannel ch({c.width, c.height}, c.type);
     std::mt19937 rng(seed);
     const double top = c.type == -3 ? 1.0 : c.type == -2 ? 65535.0 : 255.0;
-    std::uniform_real_distribution<double> any(0.0, top);
+    Orvik::TestSupport::Uniform<double> any(0.0, top);
     TestHelpers::fillAll(ch, [&](int x, int y) {
         if (x < split && y >= 256 && y < 640)
             return c.type == -3 ? 0.25 : std::floor(top / 4);

@@ -9,6 +9,7 @@
 #include "storage/DataChannel.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,13 @@ using namespace Orvik::DataStorage::TestHelpers;
 
 namespace {
 
-double directMean(const DataChannel& ch, int x, int y, int rx, int ry)
+double directMean(const Elements& ch, int x, int y, int rx, int ry)
 {
     double s = 0;
     int n = 0;
     for (int v = std::max(0, y - ry); v <= std::min(ch.height() - 1, y + ry); ++v)
         for (int u = std::max(0, x - rx); u <= std::min(ch.width() - 1, x + rx); ++u) {
-            s += elementAt(ch, u, v);
+            s += ch(u, v);
             ++n;
         }
     return s / n;
@@ -38,7 +39,7 @@ DataChannel randomFloat(ISize size, unsigned seed)
 {
     DataChannel ch(size, -3);
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> v(0.0f, 1.0f);
+    Orvik::TestSupport::Uniform<float> v(0.0f, 1.0f);
     fillAll(ch, [&](int, int) { return v(rng); });
     return ch;
 }
@@ -49,6 +50,7 @@ TEST(BoxMean, MatchesTheDirectMeanInsideTheRegion)
 {
     const ISize size{150, 200};
     const DataChannel src = randomFloat(size, 1);
+    const Elements source(src);
     for (std::uint32_t r : {0u, 1u, 5u, 70u, 1000000u}) {
         DataChannel dst(size, -3);
         const float marker = -1.0f;
@@ -66,7 +68,7 @@ TEST(BoxMean, MatchesTheDirectMeanInsideTheRegion)
                 for (const IRect& q : region.rects())
                     inside = inside || (x >= q.left && x < q.right && y >= q.top && y < q.bottom);
                 if (inside)
-                    ASSERT_NEAR(elementAt(dst, x, y), directMean(src, x, y, rx, ry), 2e-5) << r << " " << x << "," << y;
+                    ASSERT_NEAR(elementAt(dst, x, y), directMean(source, x, y, rx, ry), 2e-5) << r << " " << x << "," << y;
                 else
                     ASSERT_EQ(elementAt(dst, x, y), -1.0) << x << "," << y;
             }
@@ -98,7 +100,7 @@ TEST(BoxMean, InPlaceReadsTheOriginalAndTypesAreChecked)
     const DataChannel thin = randomFloat(ISize{1, 50}, 3);
     DataChannel thinOut(ISize{1, 50}, -3);
     boxMean(thinOut, thin, 2, Region(IRect(0, 0, 1, 50)));
-    EXPECT_NEAR(elementAt(thinOut, 0, 10), directMean(thin, 0, 10, 0, 2), 1e-6);
+    EXPECT_NEAR(elementAt(thinOut, 0, 10), directMean(Elements(thin), 0, 10, 0, 2), 1e-6);
 }
 
 TEST(BoxMean, CancelKeepsRowsDone)

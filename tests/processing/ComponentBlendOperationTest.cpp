@@ -10,6 +10,7 @@
 #include "processing/OperationFactories.h"
 #include "storage/DataChannel.h"
 #include "support/LogCapture.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(ComponentBlendOperation, EveryTypeCombinationMatchesTheSourceOverReference)
                         const int alphas[] = {0, 1, 128, 254, 255};
                         for (int i = 0; i < 64; ++i) {
                             auto draw = [&](int type) {
-                                return type == -3 ? double(float(std::uniform_real_distribution<double>(0, 1)(rng)))
+                                return type == -3 ? double(float(Orvik::TestSupport::Uniform<double>(0, 1)(rng)))
                                                   : double(std::uniform_int_distribution<int>(0, int(componentFull(type)))(rng));
                             };
                             auto alpha = [&](int type, int k) {
@@ -79,7 +80,7 @@ TEST(ComponentBlendOperation, EveryTypeCombinationMatchesTheSourceOverReference)
                             lc.set(i, draw(s));
                             ba.set(i, alpha(b, alphas[i % 5]));
                             la.set(i, alpha(sa, alphas[(i / 5) % 5]));
-                            bv.set(i, double(float(std::uniform_real_distribution<double>(0, 1)(rng))));
+                            bv.set(i, double(float(Orvik::TestSupport::Uniform<double>(0, 1)(rng))));
                         }
                         op->process6(d.data(), bc.data(), ba.data(), lc.data(), la.data(), bv.data(), ISize{64, 1}, 0);
                         for (int i = 0; i < 64; ++i) {
@@ -344,7 +345,7 @@ TEST(ComponentBlendOperation, FloatResultsFollowTheGroupingExactly)
 {
     // ((s as)(1 - ab) + (b ab)(1 - as)) + (v ab) as, in single precision.
     std::mt19937 rng(41);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Orvik::TestSupport::Uniform<float> unit(0.0f, 1.0f);
     ProcessingPtr op = component(-3, -3, -3, -3, 0.9f);
     std::vector<ComponentSample> in;
     for (int k = 0; k < 4096; ++k)

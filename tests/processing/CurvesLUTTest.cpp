@@ -1,4 +1,5 @@
 #include "processing/CurvesLUT.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -19,40 +20,56 @@ CurvesLUT_Base::Curve splineCurve(const Points& p)
     return c;
 }
 
-// A natural cubic spline in double precision by the textbook tridiagonal solve.
-double naturalSpline(const Points& p, double u)
-{
-    const int n = static_cast<int>(p.size());
-    std::vector<double> h(n), m(n, 0.0), a(n), b(n), c(n), r(n);
-    for (int i = 1; i < n; ++i)
-        h[i] = double(p[i].first) - p[i - 1].first;
-    for (int i = 1; i < n - 1; ++i) {
-        a[i] = h[i];
-        b[i] = 2 * (h[i] + h[i + 1]);
-        c[i] = h[i + 1];
-        r[i] = 6 * ((double(p[i + 1].second) - p[i].second) / h[i + 1] - (double(p[i].second) - p[i - 1].second) / h[i]);
+// A natural cubic spline in double precision by the textbook tridiagonal
+// solve: the second derivatives once per curve, then any number of values.
+class NaturalSpline {
+public:
+    explicit NaturalSpline(const Points& p) : p_(p)
+    {
+        const int n = static_cast<int>(p.size());
+        std::vector<double> h(n), a(n), b(n), c(n), r(n);
+        m_.assign(std::size_t(n), 0.0);
+        for (int i = 1; i < n; ++i)
+            h[i] = double(p[i].first) - p[i - 1].first;
+        for (int i = 1; i < n - 1; ++i) {
+            a[i] = h[i];
+            b[i] = 2 * (h[i] + h[i + 1]);
+            c[i] = h[i + 1];
+            r[i] = 6 * ((double(p[i + 1].second) - p[i].second) / h[i + 1] -
+                        (double(p[i].second) - p[i - 1].second) / h[i]);
+        }
+        for (int i = 2; i < n - 1; ++i) {
+            const double w = a[i] / b[i - 1];
+            b[i] -= w * c[i - 1];
+            r[i] -= w * r[i - 1];
+        }
+        for (int i = n - 2; i >= 1; --i)
+            m_[i] = (r[i] - (i + 1 < n - 1 ? c[i] * m_[i + 1] : 0)) / b[i];
     }
-    for (int i = 2; i < n - 1; ++i) {
-        const double w = a[i] / b[i - 1];
-        b[i] -= w * c[i - 1];
-        r[i] -= w * r[i - 1];
+
+    double operator()(double u) const
+    {
+        const Points& p = p_;
+        const int n = static_cast<int>(p.size());
+        int k = 1;
+        while (k < n - 1 && u > p[k].first)
+            ++k;
+        const double x0 = p[k - 1].first, x1 = p[k].first, hk = x1 - x0;
+        const double A = (x1 - u) / hk, B = (u - x0) / hk;
+        const double v = A * p[k - 1].second + B * p[k].second +
+                         ((A * A * A - A) * m_[k - 1] + (B * B * B - B) * m_[k]) * hk * hk / 6;
+        return std::min(1.0, std::max(0.0, v));
     }
-    for (int i = n - 2; i >= 1; --i)
-        m[i] = (r[i] - (i + 1 < n - 1 ? c[i] * m[i + 1] : 0)) / b[i];
-    int k = 1;
-    while (k < n - 1 && u > p[k].first)
-        ++k;
-    const double x0 = p[k - 1].first, x1 = p[k].first, hk = x1 - x0;
-    const double A = (x1 - u) / hk, B = (u - x0) / hk;
-    const double v = A * p[k - 1].second + B * p[k].second +
-                     ((A * A * A - A) * m[k - 1] + (B * B * B - B) * m[k]) * hk * hk / 6;
-    return std::min(1.0, std::max(0.0, v));
-}
+
+private:
+    const Points& p_;
+    std::vector<double> m_;
+};
 
 Points randomRising(std::mt19937& rng)
 {
     std::uniform_int_distribution<int> count(3, 7);
-    std::uniform_real_distribution<float> y(0.f, 1.f);
+    Orvik::TestSupport::Uniform<float> y(0.f, 1.f);
     const int n = count(rng);
     Points p;
     for (int i = 0; i < n; ++i)
@@ -135,14 +152,15 @@ TEST(CurvesLUT, MatchesDoubleSplineOverRandomPoints)
         t16.build();
         CurvesLUT<float> tf(splineCurve(p));
         tf.build();
+        const NaturalSpline naturalSpline(p);
         for (int j = 0; j < 255; ++j) {
-            const double v = naturalSpline(p, j / 255.0) * 255 + 0.5;
+            const double v = naturalSpline(j / 255.0) * 255 + 0.5;
             // Exact unless the double value sits on a rounding tie.
             if (std::fabs(v - std::floor(v) - 0.5) > 1e-3 && std::fabs(v - std::round(v)) > 1e-3)
                 EXPECT_EQ(t8.table[j], int(v)) << "round " << round << " entry " << j;
         }
         for (int j = 0; j < 4095; ++j) {
-            const double d = naturalSpline(p, j / 4095.0);
+            const double d = naturalSpline(j / 4095.0);
             EXPECT_NEAR(tf.table[j], d, 1e-6) << "round " << round << " entry " << j;
             EXPECT_NEAR(t16.table[j], std::floor(d * 65535 + 0.5), 1) << "round " << round << " entry " << j;
         }

@@ -7,6 +7,7 @@
 #include "processing/OperationFactories.h"
 #include "storage/DataChannel.h"
 #include "support/LogCapture.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(InvertOperation, EveryPairMatchesTheTableOnBothPaths)
         for (int src : kCodes) {
             std::vector<double> values = {0, fullOf(src)};
             for (int i = 0; i < 200; ++i)
-                values.push_back(src == -3 ? double(float(std::uniform_real_distribution<double>(0, 1)(rng)))
+                values.push_back(src == -3 ? double(float(Orvik::TestSupport::Uniform<double>(0, 1)(rng)))
                                            : double(std::uniform_int_distribution<int>(0, int(fullOf(src)))(rng)));
             for (double s : values) {
                 SCOPED_TRACE(testing::Message() << dst << " <- " << src << " s " << s);
@@ -187,7 +188,7 @@ TEST(AlphaDissolveOperation, MaskFollowsValueAgainstThresholdOfThePlaceInTheTile
         SCOPED_TRACE(testing::Message() << c.dst << " <- " << c.src << " seed " << c.seed);
         std::vector<double> alpha(128 * 128);
         for (double& v : alpha)
-            v = c.src == -3 ? std::uniform_real_distribution<double>(0, 1)(rng)
+            v = c.src == -3 ? Orvik::TestSupport::Uniform<double>(0, 1)(rng)
                             : double(std::uniform_int_distribution<int>(0, int(fullOf(c.src)))(rng));
         const DataChannel m = dissolve(c.dst, c.src, c.seed, c.opacity, [&](int x, int y) { return alpha[y * 128 + x]; });
         const int seed = c.seed ? c.seed : 1;

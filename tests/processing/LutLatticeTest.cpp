@@ -1,6 +1,7 @@
 // The lattice lookups: identity, edges, tie order, and both lookups against
 // lcms2's float interpolation on random lattices.
 #include "processing/LutLattice.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ LutLattice randomLattice(int n, std::mt19937& rng)
 {
     LutLattice l;
     l.init(n, 3, 3);
-    std::uniform_real_distribution<float> d(0.f, 1.f);
+    Orvik::TestSupport::Uniform<float> d(0.f, 1.f);
     for (float& v : l.nodes)
         v = d(rng);
     return l;
@@ -91,7 +92,7 @@ TEST(LutLattice, SwapExchangesWithoutCopying)
 TEST(LutLattice, IdentityReproducesInput)
 {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> d(0.f, 1.f);
+    Orvik::TestSupport::Uniform<float> d(0.f, 1.f);
     for (int n : {2, 17, 33}) {
         const LutLattice l = identity(n);
         for (Lookup f : kBoth)
@@ -191,7 +192,7 @@ TEST(LutLattice, InputAndOutputMayAlias)
 TEST(LutLattice, AgreesWithLittleCmsFloatInterpolation)
 {
     std::mt19937 rng(2024);
-    std::uniform_real_distribution<float> d(0.f, 1.f);
+    Orvik::TestSupport::Uniform<float> d(0.f, 1.f);
     for (int n : {2, 17, 33}) {
         const LutLattice l = randomLattice(n, rng);
         // Tetrahedral: a float CLUT stage in a pipeline.

@@ -10,6 +10,7 @@
 #include "processing/OperationFactories.h"
 #include "processing/simd/BlendKernels.h"
 #include "processing/simd/VectorKernels.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ struct Inputs {
     Inputs(int bt, int ct, int dt, std::mt19937& rng) : b(bt), ab(bt), s(ct), la(dt)
     {
         auto draw = [&](int type) {
-            const double u = std::uniform_real_distribution<double>(0, 1)(rng);
+            const double u = Orvik::TestSupport::Uniform<double>(0, 1)(rng);
             return type == -1 ? std::floor(u * 256) : type == -2 ? std::floor(u * 65536) : double(float(u));
         };
         for (int i = 0; i < 4096; ++i) {

@@ -8,6 +8,7 @@
 
 #include "processing/BlendKernelBody.h"
 #include "processing/VectorEntries.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ double draw(int type, std::mt19937& rng)
     constexpr float specials[] = {0.0f, 1.0f, 0.5f, 1.5f, -0.25f, std::numeric_limits<float>::quiet_NaN()};
     if (type == -3 && rng() % 8 == 0)
         return specials[rng() % 6];
-    const double u = std::uniform_real_distribution<double>(0, 1)(rng);
+    const double u = Orvik::TestSupport::Uniform<double>(0, 1)(rng);
     return type == -1 ? std::floor(u * 256) : type == -2 ? std::floor(u * 65536) : double(float(u));
 }
 

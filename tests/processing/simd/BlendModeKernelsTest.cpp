@@ -7,6 +7,7 @@
 #include "processing/simd/BlendModeKernels.h"
 #include "processing/simd/VectorKernels.h"
 #include "platform/Sanitizers.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,11 @@ private:
 
 void expectSamePlanes(Plane& expected, Plane& actual, const std::string& what)
 {
+    // Equal bytes are equal elements; only a difference is looked at
+    // element by element (floats: both NaN also count as the same).
+    const std::size_t bytes = std::size_t(expected.last() - expected.first() + 1) * std::size_t(sizeOf(expected.code()));
+    if (std::memcmp(expected.at(expected.first()), actual.at(actual.first()), bytes) == 0)
+        return;
     for (long i = expected.first(); i <= expected.last(); ++i)
         if (!expected.same(actual, i)) {
             ADD_FAILURE() << what << " differs at element " << i << ": " << expected.get(i) << " vs "
@@ -211,7 +217,7 @@ struct Filler {
             return special ? kU16Edges[rng() % kU16Edges.size()] : double(rng() % 65536);
         if (special)
             return kFloatSpecials[rng() % kFloatSpecials.size()];
-        return std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+        return Orvik::TestSupport::unitDraw(rng);
     }
 
     void fill(Plane& b, Plane& ab, Plane& s, Plane& la, int elements)

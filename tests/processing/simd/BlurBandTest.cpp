@@ -3,6 +3,7 @@
 // writes.
 
 #include "processing/simd/BlurBand.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(BlurBand, KernelWorkedValues)
 TEST(BlurBand, ColumnPassEqualsRowPassOverTheTransposedBand)
 {
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> value(-1.0f, 2.0f);
+    Orvik::TestSupport::Uniform<float> value(-1.0f, 2.0f);
     for (float sigma : {0.0f, 1.5f, 9.0f, 100.0f}) // 100: the radius reaches past every band
         for (int count : {1, 64, 67, 150}) {
             SCOPED_TRACE(std::to_string(sigma) + " count " + std::to_string(count));

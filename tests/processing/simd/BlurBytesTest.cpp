@@ -4,6 +4,7 @@
 
 #include "processing/simd/BoxPassAvx2.h"
 #include "processing/simd/CpuLevel.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(BlurBytes, NarrowedResultsFollowTheStoreRule)
                            0.49999997f, 0.5f,  1.4999999f,  1.5f,    127.5f,     254.49998f, 254.5f,
                            255.0f, 255.49998f, 255.5f,      1.0e10f, -1.0f,      -300.0f,  2.5f};
     std::mt19937 rng(5);
-    std::uniform_real_distribution<float> value(-10.0f, 270.0f);
+    Orvik::TestSupport::Uniform<float> value(-10.0f, 270.0f);
     for (int offset : {0, 1})
         for (int n : kLengths) {
             std::vector<float> v(std::size_t(n + offset));

@@ -4,6 +4,7 @@
 #include "processing/simd/BoxPass.h"
 #include "processing/simd/BoxPassAvx2.h"
 #include "processing/simd/CpuLevel.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(BoxPass, KernelOfUnusableSigmas)
 TEST(BoxPass, VectorPassIsBitIdenticalToScalar)
 {
     std::mt19937 rng(3);
-    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
     for (float sigma : {0.0f, 0.7f, 2.0f, 9.5f, 40.0f})
         for (int count : {1, 5, 64, 67, 130, 255})
             for (int lanes : {1, 3, 4, 37, 64})
@@ -105,7 +106,7 @@ TEST(BoxPass, Avx2PassIsBitIdenticalToSse)
     if (!Simd::avx2Available())
         GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
     for (float sigma : {0.7f, 2.0f, 5.0f, 40.0f})
         for (int count : {1, 5, 64, 67, 255})
             for (int lanes : {1, 4, 5, 8, 12, 37, 64})
@@ -155,7 +156,7 @@ TEST(BoxPass, Avx2PassIsBitIdenticalToSse)
 TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
 {
     std::mt19937 rng(23);
-    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
     for (float sigma : {0.7f, 2.0f, 5.0f, 14.0f})
         for (int count : {1, 7, 64, 67, 255})
             for (int lanes : {1, 5, 8, 37, 64})
@@ -217,7 +218,7 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
 TEST(BoxPass, WindowPassInWrappingWindowEqualsRowsPass)
 {
     std::mt19937 rng(29);
-    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
     for (float sigma : {0.7f, 2.0f, 5.0f, 11.0f})
         for (int count : {9, 67, 255})
             for (int lanes : {37, 64})
@@ -290,7 +291,7 @@ TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
     if (!Simd::avx2Available())
         GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(41);
-    std::uniform_real_distribution<float> value(-2.0f, 300.0f);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
     constexpr int count = 77, span = 128;
     std::vector<float> window(std::size_t(span) * 64);
     for (float& v : window)

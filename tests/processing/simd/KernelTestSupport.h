@@ -3,6 +3,8 @@
 // NaN equal to NaN, and planes with canary room either side, so a kernel
 // writing past its block shows.
 
+#include "support/UnitDraw.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +68,11 @@ private:
 // Canaries included.
 template <class T> void expectSame(Plane<T>& expected, Plane<T>& actual, const std::string& what)
 {
+    // Equal bytes are the same values; only a difference is looked at
+    // element by element (two NaNs also count as the same).
+    const std::size_t bytes = std::size_t(expected.last() - expected.first() + 1) * sizeof(T);
+    if (std::memcmp(&expected[expected.first()], &actual[actual.first()], bytes) == 0)
+        return;
     for (long i = expected.first(); i <= expected.last(); ++i)
         if (!sameValue(expected[i], actual[i])) {
             ADD_FAILURE() << what << " differs at " << i << ": " << double(expected[i]) << " vs "
@@ -80,7 +87,7 @@ template <class T> T randomValue(std::mt19937& rng, const std::vector<T>& pool)
     if (rng() % 5 == 0)
         return pool[rng() % pool.size()];
     if constexpr (std::is_same_v<T, float>)
-        return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        return Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
     else
         return T(rng() % (std::numeric_limits<T>::max() + 1u));
 }

@@ -8,6 +8,7 @@
 #include "platform/Sanitizers.h"
 
 #include "KernelTestSupport.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,11 @@ template <class T> struct Buffer {
 
 template <class T> void expectSame(Buffer<T>& expected, Buffer<T>& actual, const std::string& what)
 {
+    // Equal bytes are the same values; only a difference is looked at
+    // element by element (two NaNs also count as the same).
+    const long from = -Buffer<T>::kPad / 2, to = expected.n + Buffer<T>::kPad / 2;
+    if (std::memcmp(&expected[from], &actual[from], std::size_t(to - from) * sizeof(T)) == 0)
+        return;
     for (long i = -Buffer<T>::kPad / 2; i < expected.n + Buffer<T>::kPad / 2; ++i)
         if (!sameValue(expected[i], actual[i])) {
             ADD_FAILURE() << what << " differs at " << i << ": " << double(expected[i]) << " vs " << double(actual[i]);
@@ -83,7 +89,7 @@ template <class T> T randomValue(std::mt19937& rng)
         return pool[rng() % pool.size()];
     }
     if constexpr (std::is_same_v<T, float>)
-        return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        return Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
     else
         return T(rng() % (std::numeric_limits<T>::max() + 1u));
 }
@@ -104,7 +110,7 @@ template <class F> void forTypes(F f)
 template <class M> M randomOpacity(std::mt19937& rng)
 {
     if constexpr (std::is_same_v<M, float>)
-        return rng() % 4 == 0 ? 1.0f : std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        return rng() % 4 == 0 ? 1.0f : Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
     else
         return rng() % 4 == 0 ? M(std::numeric_limits<M>::max()) : randomValue<M>(rng);
 }

@@ -14,6 +14,7 @@
 #include "platform/Sanitizers.h"
 
 #include "KernelTestSupport.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,7 @@ TEST(OverUnionKernels, UnionOverAnEmptyFirstSourceRandomTilesAndARun)
                 Plane<B> b;
                 fillRandom(b, rng);
                 Plane<D> expected, actual;
-                const float o = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+                const float o = Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
                 Plain::alphaBlendScaled(w, h, 16, o, expected.data(), b.data());
                 alphaBlendScaledKernel(w, h, 16, o, actual.data(), b.data());
                 expectSame(expected, actual,

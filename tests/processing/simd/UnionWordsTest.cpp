@@ -11,6 +11,7 @@
 #include "platform/Sanitizers.h"
 
 #include "KernelTestSupport.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ std::vector<float> sweptOpacities()
                     0.99999994f})
         all.push_back(o);
     std::mt19937 rng(5959);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Orvik::TestSupport::Uniform<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 2000; ++i)
         all.push_back(unit(rng));
     std::vector<float> taken;
@@ -76,6 +77,8 @@ std::vector<float> sweptOpacities()
 std::string firstDifference(const std::vector<u8>& expected, const std::vector<u8>& actual, const std::vector<u8>& a,
                             const std::vector<u8>& b)
 {
+    if (expected.size() == actual.size() && std::memcmp(expected.data(), actual.data(), expected.size()) == 0)
+        return {};
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (expected[i] != actual[i])
             return std::to_string(a[i]) + "," + std::to_string(b[i]) + ": " + std::to_string(expected[i]) +

@@ -10,6 +10,7 @@
 #include "platform/Sanitizers.h"
 
 #include "KernelTestSupport.h"
+#include "support/UnitDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ template <class T> T randomValue(std::mt19937& rng)
         return pool[std::size_t(rng() % pool.size())];
     }
     if constexpr (std::is_same_v<T, float>)
-        return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        return Orvik::TestSupport::Uniform<float>(0.0f, 1.0f)(rng);
     else
         return T(rng() % (std::numeric_limits<T>::max() + 1u));
 }
@@ -199,7 +200,7 @@ TEST(VectorKernels, AlphaUnionEightBitEveryOpacityBothForms)
     for (int k = 0; k <= 255; k += kSweepStride)
         opacities.push_back(float(k) / 255.0f);
     std::mt19937 rng(59);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Orvik::TestSupport::Uniform<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 64; ++i)
         opacities.push_back(unit(rng));
     for (float o : {-0.25f, 1.5f, kNaN, 1.0f + 1e-7f, 0.25f, 0.999f})
