@@ -292,14 +292,12 @@ void JobsPool::runTask(Task& task, int group)
     m_taskFinished.notify_all();
 }
 
-bool JobsPool::run_one_task(bool dontWait, int worker)
+bool JobsPool::run_one_task(int worker)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (m_queued == 0) {
         if (m_stopping.load())
             return false;
-        if (dontWait)
-            return true;
         m_sleeping[m_sleepers++] = worker;
         m_wake[worker].wait(lock, [&] { return m_woken[worker] || m_stopping.load(); });
         m_woken[worker] = false;
@@ -371,7 +369,7 @@ int JobsPool::workerMain(JobsPool* pool, int k)
     }
     pool->m_workerStarted.notify_all();
 
-    while (pool->run_one_task(false, k)) {
+    while (pool->run_one_task(k)) {
     }
     return 0;
 }

@@ -113,9 +113,9 @@ private:
 
     static int workerMain(JobsPool* pool, int k);
     void push(Task task, int group);
-    // Takes the oldest queued task and runs it; worker waits for one without
-    // dontWait. Returns false once the pool is stopping.
-    bool run_one_task(bool dontWait, int worker);
+    // Takes the oldest queued task and runs it, worker waiting for one when
+    // none is queued. Returns false once the pool is stopping.
+    bool run_one_task(int worker);
     Task takeOldest(int& group);
     Task takeFromGroup(int group);
     void dropFreeHeadSlots();
