@@ -718,10 +718,12 @@ std::vector<SvgFileStruct::LayerPtr> SvgFileStruct::readText(const SvgNodeData::
         const bool blank = std::all_of(shown.begin(), shown.end(), [](QChar c) { return isQtSpace(c.unicode()); });
         // A transform that cannot be taken apart places nothing.
         const double det = M.determinant();
-        if (!blank && (!M.isFinite() || det == 0 || !std::isfinite(det))) {
+        if (blank) {
+            // nothing to place
+        } else if (!M.isFinite() || det == 0 || !std::isfinite(det)) {
             qCWarning(fileFormatLog()) << "SVG: text" << current->name
                                        << "has a transform that cannot place it and is left out";
-        } else if (!blank) {
+        } else {
             if (current->kind == SVGLayerStruct::TextOnPath)
                 current->finishTextOnPathLayer(M);
             else
