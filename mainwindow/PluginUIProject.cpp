@@ -221,7 +221,7 @@ void PluginUI::loadImage(const QString& givenPath, bool project)
         const QString stored = rootString(kLoadPathKey);
         QString start;
         if (project)
-            start = MainWindow::projectStartPath(stored, m_fileName);
+            start = MainWindow::projectStartPath(stored, rootString(kSavePathKey), m_fileName);
         else if (stored.isEmpty())
             start = path;
         else if (!path.isEmpty())
@@ -363,8 +363,8 @@ void PluginUI::saveImage(bool project)
     if (!manager)
         return;
 
-    const QString proposed = MainWindow::proposedSavePath(rootString(kSavePathKey), rootString(kLoadPathKey),
-                                                          m_fileName);
+    const QString savePath = rootString(kSavePathKey);
+    const QString loadPath = rootString(kLoadPathKey);
     const Document::PlanePtr& rendered = m_workspace->GetCompositePlane(2);
     const DataStorage::PixelPlane composite = rendered ? *rendered : DataStorage::PixelPlane();
 
@@ -373,10 +373,10 @@ void PluginUI::saveImage(bool project)
         Document::DocumentList list;
         m_workspace->GetDocuments(list.snapshots);
         fillProjectData(list);
-        request = manager->SaveDocumentDialog(this, MainWindow::replaceSuffix(proposed, QStringLiteral(".orvik")), list,
-                                              composite, QString());
+        request = manager->SaveDocumentDialog(this, MainWindow::proposedProjectPath(savePath, loadPath, m_fileName),
+                                              list, composite, QString());
     } else {
-        QString path = proposed;
+        QString path = MainWindow::proposedSavePath(savePath, loadPath, m_fileName);
         if (DataStorage::hasTranslucentAlpha(composite) || !manager->supportsSuffix(QFileInfo(path).suffix(), 1))
             path = MainWindow::replaceSuffix(path, QStringLiteral(".png"));
         Document::MetaData::ptr_t metadata = m_workspace->GetDocument()->GetMetaData();

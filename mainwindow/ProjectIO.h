@@ -37,15 +37,19 @@ extern const char* const kNativeFormatName;
 // The path's file name with its extension replaced by suffix (".orvik");
 // a name without extension gets it appended. Dots in folders do not count.
 QString replaceSuffix(const QString& path, const QString& suffix);
-// Where saving starts: the folder of the last saved path with the
-// document's file name, else the last loaded path.
+// The file name without folder and last extension; "noname" when empty.
+QString documentBaseName(const QString& fileName);
+// The folder of the first of the two stored paths that is set; else the
+// folder of the image when its name carries one; else the user's documents.
+QString startFolder(const QString& first, const QString& second, const QString& fileName);
+// Where saving an image starts: the start folder (last save, last load) with
+// the document's file name.
 QString proposedSavePath(const QString& savePath, const QString& loadPath, const QString& fileName);
-// Where "Save Project" starts: the folder of the last saved path with the
-// document's file name, else the last loaded path; extension ".orvik".
+// Where "Save Project" starts: the start folder (last save, last load) with
+// the document's base name and ".orvik".
 QString proposedProjectPath(const QString& savePath, const QString& loadPath, const QString& fileName);
-// Where "Load Project" starts: the folder of the last loaded path with the
-// base name of the document's file name (or of that path) and ".orvik".
-QString projectStartPath(const QString& loadPath, const QString& fileName);
+// Where "Load Project" starts: as saving, the last load's folder first.
+QString projectStartPath(const QString& loadPath, const QString& savePath, const QString& fileName);
 // " - name (model/depth, WxH)" of the window title.
 QString documentTitleSuffix(const QString& name, std::uint32_t channels, int elementType, int width, int height);
 

@@ -549,3 +549,31 @@ TEST(Projects, ALoadAfterAnUnsuccessfulSaveKeepsTheUnsavedWork)
         EXPECT_EQ(window->documentFileName(), before);
     }
 }
+
+TEST(Projects, NothingStoredProposesTheImagesNameBesideTheImage)
+{
+    // The host names its image with its folder; no save or load is stored yet.
+    FakeHost host;
+    Orvik::OXB::setCurrentRun(host.record(), "/pics/chelsea.png", {});
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    MemoryFormats formats;
+    window->setFileFormatManagers(&formats, &formats);
+    formats.cancelSave = true;
+    window->btnOrvikSave->click();
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/pics/chelsea.orvik"));
+
+    // Loading over unsaved strokes: "Apply" saves the image under its own name.
+    makeUnsavedChange(*window);
+    pressInNextQuestion(QStringLiteral("&Apply"));
+    window->btnOrvikLoad->click();
+    ASSERT_TRUE(waitInteractive(*window));
+    EXPECT_EQ(formats.saveOffered, QStringLiteral("/pics/chelsea.png"));
+    EXPECT_TRUE(formats.openOffered.isEmpty()); // the cancelled save kept the work: no load
+    EXPECT_TRUE(window->workSpace().IsModified());
+
+    loadAnsweringDontApply(*window);
+    EXPECT_EQ(formats.openOffered, QStringLiteral("/pics/chelsea.orvik"));
+    EXPECT_TRUE(host.boxes.empty());
+}
