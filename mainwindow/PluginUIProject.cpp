@@ -365,8 +365,8 @@ void PluginUI::loadFinishEvent()
         QTimer::singleShot(0, this, &PluginUI::zoomInit);
         logRecord("PUI.load.9a");
     } else {
-        if (!cancelled)
-            message = m_loadThread->errorText();
+        if (!cancelled && !m_loadThread->errorText().isEmpty())
+            message = MainWindow::loadFailureText(m_loadThread->path(), m_loadThread->errorText());
         logRecord("PUI.load.9b");
     }
     m_loadThread->release();
@@ -448,8 +448,10 @@ void PluginUI::saveFinishEvent()
     m_saveSucceeded = ok;
     if (!ok) {
         if (!cancelled && m_saveThread->manager())
-            MainWindow::showMessageBox(QMessageBox::Information, this, m_productTitle,
-                                       m_saveThread->manager()->lastError(), QMessageBox::Ok);
+            MainWindow::showMessageBox(
+                QMessageBox::Information, this, m_productTitle,
+                MainWindow::saveFailureText(m_saveThread->targetPath(), m_saveThread->manager()->lastError()),
+                QMessageBox::Ok);
     } else {
         m_workspace->SaveFinished(m_fileName);
     }

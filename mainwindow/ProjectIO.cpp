@@ -103,6 +103,24 @@ QString projectStartPath(const QString& loadPath, const QString& savePath, const
            QStringLiteral(".orvik");
 }
 
+namespace {
+QString failureText(const char* what, const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("QObject", what).arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n') +
+           reason + QStringLiteral("\n\n") + QCoreApplication::translate("QObject", "The current work is unchanged.");
+}
+} // namespace
+
+QString loadFailureText(const QString& path, const QString& reason)
+{
+    return failureText("Could not open %1:", path, reason);
+}
+
+QString saveFailureText(const QString& path, const QString& reason)
+{
+    return failureText("Could not save %1:", path, reason);
+}
+
 QString documentTitleSuffix(const QString& name, std::uint32_t channels, int elementType, int width, int height)
 {
     QString model;
@@ -247,6 +265,11 @@ void FileSaveThread::prepare(Orvik::Document::FileFormat::FileFormatManager* man
     m_manager = manager;
     m_request = std::move(request);
     m_result.store(false);
+}
+
+QString FileSaveThread::targetPath() const
+{
+    return m_request ? m_request->targetPath() : QString();
 }
 
 void FileSaveThread::release()

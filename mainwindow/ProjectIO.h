@@ -50,6 +50,10 @@ QString proposedSavePath(const QString& savePath, const QString& loadPath, const
 QString proposedProjectPath(const QString& savePath, const QString& loadPath, const QString& fileName);
 // Where "Load Project" starts: as saving, the last load's folder first.
 QString projectStartPath(const QString& loadPath, const QString& savePath, const QString& fileName);
+// The box after a failed load or save: which file, the reason as the format
+// or the system gave it, and that the window's work has not changed.
+QString loadFailureText(const QString& path, const QString& reason);
+QString saveFailureText(const QString& path, const QString& reason);
 // " - name (model/depth, WxH)" of the window title.
 QString documentTitleSuffix(const QString& name, std::uint32_t channels, int elementType, int width, int height);
 
@@ -84,6 +88,7 @@ public:
     const ClassifyLayers& layers() const { return m_layers; }
     Orvik::Document::DocumentList& documents() { return m_list; }
     Orvik::Document::FileFormat::FileFormatManager* manager() const { return m_manager; }
+    const QString& path() const { return m_path; }
     // After the result was taken: the documents released, no manager.
     void release();
 
@@ -115,6 +120,8 @@ public:
     Orvik::DataStorage::ProgressData& progress() { return *m_progress; }
     bool result() const { return m_result.load(std::memory_order_acquire); }
     Orvik::Document::FileFormat::FileFormatManager* manager() const { return m_manager; }
+    // The request's target; empty once released.
+    QString targetPath() const;
     void release();
 
 protected:

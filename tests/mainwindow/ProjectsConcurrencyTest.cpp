@@ -170,7 +170,7 @@ TEST(Projects, FilesThatAreNoProjectOfThisImageAreRefusedAndTheImageKept)
         window->btnOrvikLoad->click();
         ASSERT_TRUE(waitInteractive(*window));
         ASSERT_EQ(host.boxes.size(), 1u);
-        EXPECT_EQ(host.boxes[0].text, c.message);
+        expectFailureBox(host.boxes[0].text, path, c.message);
         EXPECT_EQ(window->workSpace().GetDocument().get(), before);
         EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.png"));
         EXPECT_EQ(window->windowTitle(), title);
@@ -281,7 +281,7 @@ TEST(Projects, AFailedSaveIsReportedAndACancelledOneQuiet)
     window->btnOrvikSave->click();
     ASSERT_TRUE(waitInteractive(*window));
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Disk full"));
+    expectFailureBox(host.boxes[0].text, QStringLiteral("cat.orvik"), QStringLiteral("Disk full"));
     EXPECT_TRUE(formats.files.empty());
 }
 
@@ -467,7 +467,7 @@ TEST(Projects, ADroppedSvgIsReadAndRefusedAsNoProject)
     // Read whole (the path is kept only after a load), then refused.
     EXPECT_EQ(drawings.lastLoadedPath(), svg);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Unknown preset file format, can't get a image info"));
+    expectFailureBox(host.boxes[0].text, svg, QStringLiteral("Unknown preset file format, can't get a image info"));
     EXPECT_EQ(window->workSpace().GetDocument().get(), before);
     EXPECT_FALSE(window->workSpace().IsModified());
     EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.png"));
