@@ -553,27 +553,43 @@ TEST(Projects, ALoadAfterAnUnsuccessfulSaveKeepsTheUnsavedWork)
 TEST(Projects, NothingStoredProposesTheImagesNameBesideTheImage)
 {
     // The host names its image with its folder; no save or load is stored yet.
-    FakeHost host;
-    Orvik::OXB::setCurrentRun(host.record(), "/pics/chelsea.png", {});
-    std::uint16_t code = 0;
-    std::unique_ptr<PluginUI> window = host.openShown(&code);
-    ASSERT_TRUE(window);
-    MemoryFormats formats;
-    window->setFileFormatManagers(&formats, &formats);
-    formats.cancelSave = true;
-    window->btnOrvikSave->click();
-    EXPECT_EQ(formats.saveOffered, QStringLiteral("/pics/chelsea.orvik"));
+    struct Case {
+        const char* press;
+        bool saveAnswered; // false: the Save As is cancelled
+        QString saveOffered;
+        QString openOffered; // empty: no load
+    };
+    const QString image = QStringLiteral("/pics/chelsea.png");
+    const QString project = QStringLiteral("/pics/chelsea.orvik");
+    const Case cases[] = {
+        {"&Apply", true, image, project}, // the changes go into chelsea.png, then the load
+        {"&Apply", false, image, QString()},
+        {"&Don't apply", true, QString(), project},
+        {"Cancel", true, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + (c.saveAnswered ? "" : ", Save As cancelled"));
+        FakeHost host;
+        Orvik::OXB::setCurrentRun(host.record(), image.toStdString(), {});
+        std::uint16_t code = 0;
+        std::unique_ptr<PluginUI> window = host.openShown(&code);
+        ASSERT_TRUE(window);
+        MemoryFormats formats;
+        window->setFileFormatManagers(&formats, &formats);
+        formats.cancelSave = true;
+        window->btnOrvikSave->click();
+        EXPECT_EQ(formats.saveOffered, project);
 
-    // Loading over unsaved strokes: "Apply" saves the image under its own name.
-    makeUnsavedChange(*window);
-    pressInNextQuestion(QStringLiteral("&Apply"));
-    window->btnOrvikLoad->click();
-    ASSERT_TRUE(waitInteractive(*window));
-    EXPECT_EQ(formats.saveOffered, QStringLiteral("/pics/chelsea.png"));
-    EXPECT_TRUE(formats.openOffered.isEmpty()); // the cancelled save kept the work: no load
-    EXPECT_TRUE(window->workSpace().IsModified());
-
-    loadAnsweringDontApply(*window);
-    EXPECT_EQ(formats.openOffered, QStringLiteral("/pics/chelsea.orvik"));
-    EXPECT_TRUE(host.boxes.empty());
+        // Loading over unsaved strokes.
+        formats.saveOffered.clear();
+        formats.cancelSave = !c.saveAnswered;
+        makeUnsavedChange(*window);
+        pressInNextQuestion(QLatin1String(c.press));
+        window->btnOrvikLoad->click();
+        ASSERT_TRUE(waitInteractive(*window));
+        EXPECT_EQ(formats.saveOffered, c.saveOffered);
+        EXPECT_EQ(formats.files.count(image), c.saveOffered.isEmpty() || !c.saveAnswered ? 0u : 1u);
+        EXPECT_EQ(formats.openOffered, c.openOffered);
+        EXPECT_TRUE(host.boxes.empty());
+    }
 }
