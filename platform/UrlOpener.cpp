@@ -23,7 +23,11 @@ std::chrono::milliseconds g_openerWait{3000};
 bool runOpener(const QString& program, const QUrl& url, std::chrono::milliseconds wait)
 {
     auto* process = new QProcess;
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // It may outlive the call (and the browser it starts with it): it holds
+    // none of our pipes.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
     process->start(program, {url.toString(QUrl::FullyEncoded)});
     if (!process->waitForStarted()) {
         delete process;
