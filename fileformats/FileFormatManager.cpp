@@ -8,15 +8,22 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orvik::Document::FileFormat {
 
@@ -27,14 +34,74 @@ QString tr(const char* text)
     return QCoreApplication::translate("FileFormat", text);
 }
 
-// A free name in the target's folder for the temporary file: the target's
-// name followed by ".tmp" when no such file exists, else a numbered one.
-QString temporaryName(const QString& target)
+// The temporary file of a save: "<target>.~orvik-<pid>-<n>.tmp", locked
+// (flock) while its save runs. A save killed midway leaves it unlocked: the
+// next save of the same target removes it. Files of other names, and ours
+// that a running save holds, are left alone.
+const QString kTemporaryInfix = QStringLiteral(".~orvik-");
+
+bool isOurTemporary(const QString& name, const QString& targetName)
 {
-    QString name = target + QStringLiteral(".tmp");
-    for (int n = 1; QFileInfo::exists(name) && n < 10000; ++n)
-        name = target + QStringLiteral(".%1.tmp").arg(n);
-    return name;
+    if (!name.startsWith(targetName + kTemporaryInfix) || !name.endsWith(QLatin1String(".tmp")))
+        return false;
+    const QString middle = name.mid(targetName.size() + kTemporaryInfix.size(),
+                                    name.size() - targetName.size() - kTemporaryInfix.size() - 4);
+    const QStringList parts = middle.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return false;
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            return false;
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+    }
+    return true;
+}
+
+void removeStaleTemporaries(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString targetName = info.fileName();
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList({targetName + kTemporaryInfix + QLatin1Char('*')},
+                                                QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isOurTemporary(name, targetName))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // Locked: a save in progress, here or in another process.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// A new temporary file for target, open and locked; null with error set on failure.
+std::unique_ptr<QFile> createTemporary(const QString& target, QString* error)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto file = std::make_unique<QFile>(target + kTemporaryInfix + QString::number(::getpid()) +
+                                            QLatin1Char('-') + QString::number(counter.fetch_add(1) + 1) +
+                                            QStringLiteral(".tmp"));
+        if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+            if (file->exists())
+                continue;
+            *error = file->errorString();
+            return nullptr;
+        }
+        struct stat opened {}, named {};
+        // Another save's clean-up may have taken it between the creation and the lock.
+        if (::flock(file->handle(), LOCK_EX) == 0 && ::fstat(file->handle(), &opened) == 0 &&
+            ::stat(QFile::encodeName(file->fileName()).constData(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev)
+            return file;
+    }
+    *error = QString::fromLocal8Bit(std::strerror(EEXIST));
+    return nullptr;
 }
 
 void fillDates(MetaData& metadata, const QFileInfo& file)
@@ -294,13 +361,16 @@ bool FileFormatManager::saveFile(FileSaveOptionsBase* request, DataStorage::Prog
         return false;
     }
     std::unique_ptr<QFile> temporary;
+    QString temporaryName;
     if (!request->m_pDevice) {
-        temporary = std::make_unique<QFile>(temporaryName(request->m_FileName));
-        if (!temporary->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::NewOnly)) {
-            m_LastError = temporary->errorString();
+        removeStaleTemporaries(request->m_FileName);
+        // The lock lives as long as the file is open: until after the rename.
+        temporary = createTemporary(request->m_FileName, &m_LastError);
+        if (!temporary) {
             showLastError();
             return false;
         }
+        temporaryName = temporary->fileName();
         request->m_pDevice = temporary.get();
     }
     bool ok = format->ConvertForSave(request) && format->Save(request, progress);
@@ -311,20 +381,20 @@ bool FileFormatManager::saveFile(FileSaveOptionsBase* request, DataStorage::Prog
             ok = false;
             error = temporary->errorString();
         }
-        temporary->close();
         const QString target = request->m_FileName;
         if (ok) {
             if (QFileInfo::exists(target))
-                temporary->setPermissions(QFile::permissions(target));
+                QFile::setPermissions(temporaryName, QFile::permissions(target));
             // rename(2) replaces the target in one step: it is the old file or the new one, never neither.
-            if (std::rename(QFile::encodeName(temporary->fileName()).constData(),
-                            QFile::encodeName(target).constData()) != 0) {
+            if (std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(target).constData()) !=
+                0) {
                 ok = false;
                 error = QString::fromLocal8Bit(std::strerror(errno));
             }
         }
         if (!ok)
-            temporary->remove();
+            ::unlink(QFile::encodeName(temporaryName).constData());
+        temporary->close();
     }
     if (!ok) {
         m_LastError = error;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +128,12 @@ public:
     void saveImage(bool project);
     const QString& documentFileName() const { return m_fileName; }
     bool projectThreadRunning() const;
+    // The host has gone and the window is about to close: with unsaved work
+    // the box offers to save it as a project first, and saves it when nobody
+    // answers within limit; without, the bridge's own box.
+    void hostHasGone(std::chrono::milliseconds limit);
+    // Writes the window's project to path at once, without a dialog.
+    bool writeProjectNow(const QString& path, QString* error);
 
 public slots:
     // Sends the result to the host; on success sets the code to 0 and

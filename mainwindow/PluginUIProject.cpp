@@ -6,6 +6,7 @@
 #include "mainwindow/PluginUI.h"
 
 #include "app/ProductInfo.h"
+#include "app/oxb/BridgeLog.h"
 #include "app/Settings.h"
 #include "app/SettingsGroup.h"
 #include "color/ColorExchange.h"
@@ -15,7 +16,9 @@
 #include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "document/WorkSpace.h"
+#include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatManager.h"
+#include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/native/FileFormatOrvik.h"
 #include "gui/AskSaveChanges.h"
 #include "gui/widgets/ColorButton.h"
@@ -34,7 +37,11 @@
 #include "view/Navigator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QThread>
@@ -43,6 +50,9 @@
 #include <QButtonGroup>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <climits>
 
 using namespace Orvik;
 using Orvik::Document::FileFormat::FileFormatManager;
@@ -98,6 +108,29 @@ void rebindSelectionToolLater(PluginUI& window)
         window.mainView->SetTool(nullptr);
         window.mainView->SetTool(face);
     });
+}
+
+const char* const kHostGone = "Slave: host is not running anymore";
+
+QString trWindow(const char* text)
+{
+    return QCoreApplication::translate("PluginUIClass", text);
+}
+
+// path itself when no file has it, else the first "name-N.orvik" that is free:
+// an unattended save must not replace a project the user kept.
+QString freePath(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(info.suffix());
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return path;
 }
 
 const QByteArray kListSections[2] = {QByteArrayLiteral("KeepColors"), QByteArrayLiteral("DropColors")};
@@ -221,7 +254,7 @@ void PluginUI::loadImage(const QString& givenPath, bool project)
         const QString stored = rootString(kLoadPathKey);
         QString start;
         if (project)
-            start = MainWindow::projectStartPath(stored, m_fileName);
+            start = MainWindow::projectStartPath(stored, rootString(kSavePathKey), m_fileName);
         else if (stored.isEmpty())
             start = path;
         else if (!path.isEmpty())
@@ -332,8 +365,8 @@ void PluginUI::loadFinishEvent()
         QTimer::singleShot(0, this, &PluginUI::zoomInit);
         logRecord("PUI.load.9a");
     } else {
-        if (!cancelled)
-            message = m_loadThread->errorText();
+        if (!cancelled && !m_loadThread->errorText().isEmpty())
+            message = MainWindow::loadFailureText(m_loadThread->path(), m_loadThread->errorText());
         logRecord("PUI.load.9b");
     }
     m_loadThread->release();
@@ -363,8 +396,8 @@ void PluginUI::saveImage(bool project)
     if (!manager)
         return;
 
-    const QString proposed = MainWindow::proposedSavePath(rootString(kSavePathKey), rootString(kLoadPathKey),
-                                                          m_fileName);
+    const QString savePath = rootString(kSavePathKey);
+    const QString loadPath = rootString(kLoadPathKey);
     const Document::PlanePtr& rendered = m_workspace->GetCompositePlane(2);
     const DataStorage::PixelPlane composite = rendered ? *rendered : DataStorage::PixelPlane();
 
@@ -373,10 +406,10 @@ void PluginUI::saveImage(bool project)
         Document::DocumentList list;
         m_workspace->GetDocuments(list.snapshots);
         fillProjectData(list);
-        request = manager->SaveDocumentDialog(this, MainWindow::replaceSuffix(proposed, QStringLiteral(".orvik")), list,
-                                              composite, QString());
+        request = manager->SaveDocumentDialog(this, MainWindow::proposedProjectPath(savePath, loadPath, m_fileName),
+                                              list, composite, QString());
     } else {
-        QString path = proposed;
+        QString path = MainWindow::proposedSavePath(savePath, loadPath, m_fileName);
         if (DataStorage::hasTranslucentAlpha(composite) || !manager->supportsSuffix(QFileInfo(path).suffix(), 1))
             path = MainWindow::replaceSuffix(path, QStringLiteral(".png"));
         Document::MetaData::ptr_t metadata = m_workspace->GetDocument()->GetMetaData();
@@ -415,14 +448,108 @@ void PluginUI::saveFinishEvent()
     m_saveSucceeded = ok;
     if (!ok) {
         if (!cancelled && m_saveThread->manager())
-            MainWindow::showMessageBox(QMessageBox::Information, this, m_productTitle,
-                                       m_saveThread->manager()->lastError(), QMessageBox::Ok);
+            MainWindow::showMessageBox(
+                QMessageBox::Information, this, m_productTitle,
+                MainWindow::saveFailureText(m_saveThread->targetPath(), m_saveThread->manager()->lastError()),
+                QMessageBox::Ok);
     } else {
         m_workspace->SaveFinished(m_fileName);
     }
     m_saveThread->release();
     setInteractive(true, true);
     logRecord(ok ? "save thread completed." : "save thread failed.");
+}
+
+bool PluginUI::writeProjectNow(const QString& path, QString* error)
+{
+    using namespace Orvik::Document::FileFormat;
+    if (!m_nativeFormat || !m_workspace->GetDocument()) {
+        *error = QCoreApplication::translate("FileFormat", "Bad File Format");
+        return false;
+    }
+    Document::DocumentList list;
+    m_workspace->GetDocuments(list.snapshots);
+    fillProjectData(list);
+    const Document::PlanePtr& rendered = m_workspace->GetCompositePlane(2);
+    const DataStorage::PixelPlane composite = rendered ? *rendered : DataStorage::PixelPlane();
+    const auto side = std::uint32_t(std::max(composite.width(), composite.height()));
+    FileFormatBase* format = m_nativeFormat->pickFormat(QStringLiteral("orvik"), 1, side, true);
+    SaveOptionsRef options;
+    if (format)
+        options = format->CreateSaveOptions(colorModelOfSet(composite.getChannels()), composite.getColorType(),
+                                            composite.size(), 0x7FFFFFFF, 0, QString());
+    if (!options) {
+        *error = QCoreApplication::translate("FileFormat", "Bad File Format");
+        return false;
+    }
+    auto* request = const_cast<FileSaveOptionsBase*>(options.data());
+    format->PrepareSaveFromDocument(request, list, composite);
+    request->m_FileName = path;
+    if (!m_nativeFormat->Save(std::make_shared<SaveRequest>(options), nullptr)) {
+        *error = m_nativeFormat->lastError();
+        return false;
+    }
+    return true;
+}
+
+void PluginUI::hostHasGone(std::chrono::milliseconds limit)
+{
+    // A save or load under way decides what is still unsaved.
+    while (projectThreadRunning()) {
+        QThread::msleep(kWaitSliceMs);
+        processWithoutInput();
+    }
+    processWithoutInput();
+    if (!m_nativeFormat || !m_workspace->GetDocument() || !m_workspace->IsModified()) {
+        OXB::rpc_timed_error_box(limit, "%s", kHostGone);
+        return;
+    }
+    QString folder = MainWindow::startFolder(rootString(kSavePathKey), rootString(kLoadPathKey), m_fileName);
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    const QString path =
+        freePath(folder + QLatin1Char('/') + MainWindow::documentBaseName(m_fileName) + QStringLiteral(".orvik"));
+
+    const qint64 seconds = std::max<qint64>(1, qint64(limit.count() + 999) / 1000);
+    const QString text = QString::fromLatin1(kHostGone) + QStringLiteral("\n\n") +
+                         trWindow("The window has to close, and its changes have not been saved. "
+                                  "Save them as the project\n%1\nfirst?\n\nUnanswered, they are saved there "
+                                  "in %2 seconds.")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(seconds);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Save | QMessageBox::Discard,
+                    this);
+    box.button(QMessageBox::Save)->setText(trWindow("Save Project"));
+    box.button(QMessageBox::Discard)->setText(trWindow("Close without saving"));
+    box.setDefaultButton(QMessageBox::Save);
+    bool unanswered = false;
+    QTimer limitTimer;
+    if (limit.count() > 0) {
+        limitTimer.setSingleShot(true);
+        limitTimer.setInterval(int(std::min<std::chrono::milliseconds::rep>(limit.count(), INT_MAX)));
+        connect(&limitTimer, &QTimer::timeout, &box, [&box, &unanswered] {
+            unanswered = true;
+            box.done(QMessageBox::Save);
+        });
+        limitTimer.start();
+    }
+    const int answer = box.exec();
+    limitTimer.stop();
+    if (answer != QMessageBox::Save && !unanswered) {
+        OXB::rpc_error("The unsaved work was dropped\n");
+        return;
+    }
+    QString error;
+    if (writeProjectNow(path, &error)) {
+        OXB::rpc_error("The unsaved work was saved as %s\n", path.toLocal8Bit().constData());
+        return;
+    }
+    OXB::rpc_timed_error_box(limit, "%s",
+                             trWindow("The project %1 could not be saved:\n%2")
+                                 .arg(QDir::toNativeSeparators(path), error)
+                                 .toLocal8Bit()
+                                 .constData());
 }
 
 // ---- the private section

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -62,20 +63,62 @@ QString replaceSuffix(const QString& path, const QString& suffix)
     return path + suffix;
 }
 
+QString documentBaseName(const QString& fileName)
+{
+    // The host may send the image's name with its folder.
+    QString name = QFileInfo(fileName).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name.isEmpty() ? QStringLiteral("noname") : name;
+}
+
+QString startFolder(const QString& first, const QString& second, const QString& fileName)
+{
+    for (const QString& path : {first, second})
+        if (!path.isEmpty())
+            return QFileInfo(path).absolutePath();
+    // Nothing stored yet: beside the image, never the process's own folder.
+    if (QFileInfo(fileName).isAbsolute())
+        return QFileInfo(fileName).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 QString proposedSavePath(const QString& savePath, const QString& loadPath, const QString& fileName)
 {
-    return savePath.isEmpty() ? loadPath : QFileInfo(savePath).absolutePath() + QLatin1Char('/') + fileName;
+    const QString name = QFileInfo(fileName).fileName();
+    return startFolder(savePath, loadPath, fileName) + QLatin1Char('/') +
+           (name.isEmpty() ? documentBaseName(name) : name);
 }
 
 QString proposedProjectPath(const QString& savePath, const QString& loadPath, const QString& fileName)
 {
-    return replaceSuffix(proposedSavePath(savePath, loadPath, fileName), QStringLiteral(".orvik"));
+    return startFolder(savePath, loadPath, fileName) + QLatin1Char('/') + documentBaseName(fileName) +
+           QStringLiteral(".orvik");
 }
 
-QString projectStartPath(const QString& loadPath, const QString& fileName)
+QString projectStartPath(const QString& loadPath, const QString& savePath, const QString& fileName)
 {
-    const QString name = QFileInfo(fileName.isEmpty() ? loadPath : fileName).completeBaseName();
-    return QStringLiteral("%1/%2.orvik").arg(QFileInfo(loadPath).absolutePath(), name);
+    return startFolder(loadPath, savePath, fileName) + QLatin1Char('/') + documentBaseName(fileName) +
+           QStringLiteral(".orvik");
+}
+
+namespace {
+QString failureText(const char* what, const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("QObject", what).arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n') +
+           reason + QStringLiteral("\n\n") + QCoreApplication::translate("QObject", "The current work is unchanged.");
+}
+} // namespace
+
+QString loadFailureText(const QString& path, const QString& reason)
+{
+    return failureText("Could not open %1:", path, reason);
+}
+
+QString saveFailureText(const QString& path, const QString& reason)
+{
+    return failureText("Could not save %1:", path, reason);
 }
 
 QString documentTitleSuffix(const QString& name, std::uint32_t channels, int elementType, int width, int height)
@@ -222,6 +265,11 @@ void FileSaveThread::prepare(Orvik::Document::FileFormat::FileFormatManager* man
     m_manager = manager;
     m_request = std::move(request);
     m_result.store(false);
+}
+
+QString FileSaveThread::targetPath() const
+{
+    return m_request ? m_request->targetPath() : QString();
 }
 
 void FileSaveThread::release()

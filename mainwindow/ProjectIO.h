@@ -37,15 +37,23 @@ extern const char* const kNativeFormatName;
 // The path's file name with its extension replaced by suffix (".orvik");
 // a name without extension gets it appended. Dots in folders do not count.
 QString replaceSuffix(const QString& path, const QString& suffix);
-// Where saving starts: the folder of the last saved path with the
-// document's file name, else the last loaded path.
+// The file name without folder and last extension; "noname" when empty.
+QString documentBaseName(const QString& fileName);
+// The folder of the first of the two stored paths that is set; else the
+// folder of the image when its name carries one; else the user's documents.
+QString startFolder(const QString& first, const QString& second, const QString& fileName);
+// Where saving an image starts: the start folder (last save, last load) with
+// the document's file name.
 QString proposedSavePath(const QString& savePath, const QString& loadPath, const QString& fileName);
-// Where "Save Project" starts: the folder of the last saved path with the
-// document's file name, else the last loaded path; extension ".orvik".
+// Where "Save Project" starts: the start folder (last save, last load) with
+// the document's base name and ".orvik".
 QString proposedProjectPath(const QString& savePath, const QString& loadPath, const QString& fileName);
-// Where "Load Project" starts: the folder of the last loaded path with the
-// base name of the document's file name (or of that path) and ".orvik".
-QString projectStartPath(const QString& loadPath, const QString& fileName);
+// Where "Load Project" starts: as saving, the last load's folder first.
+QString projectStartPath(const QString& loadPath, const QString& savePath, const QString& fileName);
+// The box after a failed load or save: which file, the reason as the format
+// or the system gave it, and that the window's work has not changed.
+QString loadFailureText(const QString& path, const QString& reason);
+QString saveFailureText(const QString& path, const QString& reason);
 // " - name (model/depth, WxH)" of the window title.
 QString documentTitleSuffix(const QString& name, std::uint32_t channels, int elementType, int width, int height);
 
@@ -80,6 +88,7 @@ public:
     const ClassifyLayers& layers() const { return m_layers; }
     Orvik::Document::DocumentList& documents() { return m_list; }
     Orvik::Document::FileFormat::FileFormatManager* manager() const { return m_manager; }
+    const QString& path() const { return m_path; }
     // After the result was taken: the documents released, no manager.
     void release();
 
@@ -111,6 +120,8 @@ public:
     Orvik::DataStorage::ProgressData& progress() { return *m_progress; }
     bool result() const { return m_result.load(std::memory_order_acquire); }
     Orvik::Document::FileFormat::FileFormatManager* manager() const { return m_manager; }
+    // The request's target; empty once released.
+    QString targetPath() const;
     void release();
 
 protected:

@@ -273,8 +273,24 @@ void Broker::hostVanished() const
     removePad();
     if (msg_id() == M2S_Quit)
         throw host_gone_exception(0);
-    rpc_timed_error_box(options_.hostGoneBoxLimit, "Slave: host is not running anymore");
+    if (hostGoneNotice_) {
+        rpc_error("Slave: host is not running anymore\n");
+        // Copied: the notice may clear itself while it runs.
+        const auto notice = hostGoneNotice_;
+        try {
+            notice(options_.hostGoneBoxLimit);
+        } catch (...) {
+            // Whatever the notice met, the worker ends as it would after the box.
+        }
+    } else {
+        rpc_timed_error_box(options_.hostGoneBoxLimit, "Slave: host is not running anymore");
+    }
     throw host_gone_exception(1);
+}
+
+void Broker::setHostGoneNotice(std::function<void(std::chrono::milliseconds limit)> notice)
+{
+    hostGoneNotice_ = std::move(notice);
 }
 
 void Broker::checkHostWhileIdle()

@@ -87,6 +87,10 @@ public:
     // a wait throws when the host has shut the link down (silent_exception)
     // or has gone (host_gone_exception, pad removed); else returns.
     void checkHostWhileIdle();
+    // Slave only: shows that the host has gone (it may save the user's work
+    // first) instead of the bridge's own box; limit bounds how long it may
+    // wait for an answer. Empty: the bridge's box.
+    void setHostGoneNotice(std::function<void(std::chrono::milliseconds limit)> notice);
     // The interval at which a waiting side checks the other's liveness.
     std::chrono::milliseconds livenessStep() const { return options_.livenessStep; }
     void check_marks(const char* label) const;
@@ -110,6 +114,7 @@ private:
 
     std::unique_ptr<BrokerBase> p;
     BrokerOptions options_;
+    std::function<void(std::chrono::milliseconds)> hostGoneNotice_;
 };
 
 } // namespace Orvik::OXB

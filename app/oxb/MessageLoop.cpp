@@ -208,7 +208,23 @@ int processImage(const RunRecord& record, const std::string& fileName, const std
         CloseWatcher watcher(window.get());
         // The bridge is idle while the window is open: watch the host here.
         QTimer liveness;
-        if (Broker* broker = currentBroker()) {
+        Broker* broker = currentBroker();
+        // While the window is open a host that goes is told through it: the
+        // window may still hold work the user has not saved.
+        if (broker && hooks.hostGone) {
+            QWidget* shown = window.get();
+            broker->setHostGoneNotice(
+                [&hooks, shown](std::chrono::milliseconds limit) { hooks.hostGone(shown, limit); });
+        }
+        struct NoticeReset {
+            Broker* broker;
+            ~NoticeReset()
+            {
+                if (broker)
+                    broker->setHostGoneNotice({});
+            }
+        } noticeReset{broker};
+        if (broker) {
             liveness.setInterval(int(std::min<std::int64_t>(broker->livenessStep().count(), INT_MAX)));
             QObject::connect(&liveness, &QTimer::timeout, [broker, &liveness] {
                 // The error box of a check runs its own event loop: no second

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -34,6 +35,10 @@ struct WorkerHooks {
     // Bytes of physical memory, which bound the host image a run may claim.
     // Empty: the machine's own.
     std::function<std::uint64_t()> physicalMemory;
+    // The host has gone while the run's window is open: the window tells the
+    // user, and may keep the work, within limit (it ends unanswered after
+    // that). Empty: the bridge's own box. The worker ends afterwards.
+    std::function<void(QWidget* window, std::chrono::milliseconds limit)> hostGone;
 };
 
 // The worker's endpoint while the message loop runs, null outside it. Only

@@ -1,7 +1,9 @@
 #include "fileformats/codecs/OrvikCodecs.h"
 
+#include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include <zlib.h>
@@ -13,10 +15,12 @@ namespace Orvik::Document::FileFormat::Codecs {
 
 namespace {
 
-// zlib's texts reach the user untranslated.
+// zlib's own words ("invalid distance too far back") tell the user nothing:
+// they go to the log, the user reads that the file is damaged.
 [[noreturn]] void throwZlibError(const z_stream& z, int result)
 {
-    throw FileFormatError(QString::fromLatin1(z.msg ? z.msg : zError(result)));
+    qCWarning(fileFormatLog()) << "zlib:" << (z.msg ? z.msg : zError(result)) << "code" << result;
+    throwFileFormatError("Damaged file!");
 }
 
 // Ends the zlib stream on every way out, exceptions from the device included.

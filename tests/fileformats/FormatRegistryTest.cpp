@@ -19,6 +19,8 @@
 
 #include <functional>
 
+#include <sys/file.h>
+
 namespace {
 
 using namespace Orvik::Document;
@@ -292,6 +294,52 @@ TEST_F(FormatRegistry, SaveFlowWritesThroughATemporaryFile)
     EXPECT_EQ(QFile::permissions(path("out.png")), permissions);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(registry.lastSavedPath(), path("out.png"));
+}
+
+TEST_F(FormatRegistry, ASaveRemovesWhatAKilledSaveOfItsTargetLeftAndNothingElse)
+{
+    FileFormatManager registry(false, false, false, true, false);
+    registry.setSilent(true);
+    setFileDialogAnswers({{},
+                          [&](QWidget*, const QString&, const QString&, const QString&) { return path("big.png"); },
+                          {},
+                          [](QDialog*) { return true; }});
+    PixelPlane plane(0x1C, -1, {6, 4});
+    SaveOptionsRef request = registry.savePlaneAs(nullptr, path("big.png"), plane, {}, QString(), false);
+    ASSERT_TRUE(request);
+    // The names two saves write through, seen while they run.
+    QStringList written;
+    FileFormatsTest::knobs().whileSaving = [&](QIODevice* device) {
+        written << QFileInfo(static_cast<QFile*>(device)->fileName()).fileName();
+    };
+    ASSERT_TRUE(registry.saveFile(request.data(), nullptr));
+    ASSERT_TRUE(registry.saveFile(request.data(), nullptr));
+    ASSERT_EQ(written.size(), 2);
+    ASSERT_FALSE(written[0].isEmpty());
+    ASSERT_NE(written[0], written[1]);
+
+    // A kill leaves the temporary as it was; another save of the target is
+    // running; other programs' files (and ours of another target) stay.
+    writeFile(path(written[0].toUtf8()), "killed save, 133 MB");
+    writeFile(path(written[1].toUtf8()), "save in progress");
+    QFile running(path(written[1].toUtf8()));
+    ASSERT_TRUE(running.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(running.handle(), LOCK_EX | LOCK_NB), 0);
+    const QStringList kept = {QStringLiteral("big.png.tmp"), QStringLiteral("big.png.1.tmp"),
+                              QString(written[0]).replace(QStringLiteral("big.png"), QStringLiteral("other.png")),
+                              QString(written[0]).replace(QStringLiteral(".tmp"), QStringLiteral(".tmp.bak")),
+                              QString(written[0]).replace(QStringLiteral("-"), QStringLiteral("-x"))};
+    for (const QString& name : kept)
+        writeFile(dir.filePath(name), "someone else's");
+
+    FileFormatsTest::knobs().whileSaving = {};
+    ASSERT_TRUE(registry.saveFile(request.data(), nullptr));
+    EXPECT_TRUE(readAll(path("big.png")).startsWith("TPNG"));
+    EXPECT_FALSE(QFile::exists(path(written[0].toUtf8())));
+    EXPECT_EQ(readAll(path(written[1].toUtf8())), QByteArray("save in progress"));
+    for (const QString& name : kept)
+        EXPECT_EQ(readAll(dir.filePath(name)), QByteArray("someone else's")) << name.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2 + kept.size());
 }
 
 TEST_F(FormatRegistry, SilentRegistriesOnlyKeepTheError)

@@ -8,6 +8,7 @@
 #include "fileformats/codecs/OrvikCodecs.h"
 
 #include <QBuffer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -354,28 +355,35 @@ TEST(NativeCodecs, DamagedStreamsFailClearly)
     QByteArray badSum = good;
     badSum[badSum.size() - 1] = char(~badSum[badSum.size() - 1]);
 
-    // A tile read either throws a FileFormatError or comes up short.
+    // A tile read either throws a FileFormatError or comes up short. The
+    // user reads "Damaged file!"; zlib's own words go to the log only.
     struct Case {
         const char* name;
         QByteArray data;
         Kind kind;
         const char* message; // null: a short count
+        const char* logged;  // zlib's words in the log; null: none
     };
+    const char* const damaged = "Damaged file!";
     const Case cases[] = {
-        {"empty", QByteArray(), Kind::Pred, nullptr},
-        {"header only", good.left(2), Kind::Pred, nullptr},
-        {"cut", good.left(good.size() / 2), Kind::Pred, nullptr},
-        {"cut lossy", deflated(QByteArray(kTile, 0)).left(6), Kind::Lossy, nullptr},
-        {"header", badHeader, Kind::Pred, "incorrect header check"},
-        {"preset dictionary", QByteArray::fromHex("78bb000000010300"), Kind::Pred, "need dictionary"},
-        {"checksum", badSum, Kind::Pred, "incorrect data check"},
-        {"body", badBody, Kind::Pred, ""},
-        {"beyond the tile", deflated(QByteArray(1, 0) + tile + "x"), Kind::Pred, "Damaged file!"},
-        {"beyond the lossy tile", deflated(QByteArray(kTile + 1, 0)), Kind::Lossy, "Damaged file!"},
-        {"beyond the bytes asked", deflated(tile), Kind::Zip, "Damaged file!"},
+        {"empty", QByteArray(), Kind::Pred, nullptr, nullptr},
+        {"header only", good.left(2), Kind::Pred, nullptr, nullptr},
+        {"cut", good.left(good.size() / 2), Kind::Pred, nullptr, nullptr},
+        {"cut lossy", deflated(QByteArray(kTile, 0)).left(6), Kind::Lossy, nullptr, nullptr},
+        {"header", badHeader, Kind::Pred, damaged, "incorrect header check"},
+        {"preset dictionary", QByteArray::fromHex("78bb000000010300"), Kind::Pred, damaged, "need dictionary"},
+        {"checksum", badSum, Kind::Pred, damaged, "incorrect data check"},
+        {"body", badBody, Kind::Pred, damaged, ""},
+        {"beyond the tile", deflated(QByteArray(1, 0) + tile + "x"), Kind::Pred, damaged, nullptr},
+        {"beyond the lossy tile", deflated(QByteArray(kTile + 1, 0)), Kind::Lossy, damaged, nullptr},
+        {"beyond the bytes asked", deflated(tile), Kind::Zip, damaged, nullptr},
     };
+    static QStringList log;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { log << text; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        log.clear();
         Stream s(kByteOrderII, c.data);
         auto codec = codecOf(c.kind, s.rw.get());
         std::vector<std::uint8_t> out(kTile);
@@ -386,11 +394,16 @@ TEST(NativeCodecs, DamagedStreamsFailClearly)
             EXPECT_LT(got, asked);
         } catch (const FileFormatError& e) {
             ASSERT_NE(c.message, nullptr) << e.message().toStdString();
-            EXPECT_FALSE(e.message().isEmpty());
-            if (*c.message)
-                EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
         }
+        const QString logged = log.join(QLatin1Char('\n'));
+        if (c.logged)
+            EXPECT_TRUE(logged.contains(QStringLiteral("zlib")) && logged.contains(QLatin1String(c.logged)))
+                << logged.toStdString();
+        else
+            EXPECT_FALSE(logged.contains(QStringLiteral("zlib"))) << logged.toStdString();
     }
+    qInstallMessageHandler(previous);
 }
 
 } // namespace NativeCodecsTest

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <functional>
+
 namespace FileFormatsTest {
 
 using namespace Orvik::Document::FileFormat;
@@ -20,6 +22,7 @@ struct Knobs {
     QString loadError;    // thrown by LoadPlane when not empty
     QString saveError;    // thrown by Save when not empty
     bool zeroWidth = false; // the PNG stand-in loads a document of width 0
+    std::function<void(QIODevice*)> whileSaving; // called by Save with the device written to
     int loads = 0;
 };
 inline Knobs& knobs()
@@ -88,6 +91,8 @@ public:
             stream.writeU32(std::uint32_t(request->m_Plane.width()));
             stream.writeU32(std::uint32_t(request->m_Plane.height()));
             stepOrThrowIfCanceled(progress);
+            if (knobs().whileSaving)
+                knobs().whileSaving(request->m_pDevice);
             if (!knobs().saveError.isEmpty())
                 throw FileFormatError(knobs().saveError);
             return stream.writeU8(7) == 1;

@@ -70,10 +70,12 @@ private:
     QTimer timer_;
 };
 
-// Runs the host with options on a thread and the worker here; returns the
-// host's report and sets workerExit to the loop's exit code.
+// Runs the host with options on a thread and the worker (with its own
+// bridge options) here; returns the host's report and sets workerExit to
+// the loop's exit code.
 inline Orvik::HostSim::HostReport run(Orvik::HostSim::HostOptions options, const Orvik::OXB::WorkerHooks& hooks,
-                                      int* workerExit = nullptr)
+                                      int* workerExit = nullptr,
+                                      const Orvik::OXB::BrokerOptions& worker = fastOptions())
 {
     static std::atomic<unsigned> counter{0};
     options.linkName = "e2etest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -94,7 +96,7 @@ inline Orvik::HostSim::HostReport run(Orvik::HostSim::HostOptions options, const
     });
     int code = -1;
     if (padReady.get_future().get())
-        code = Orvik::OXB::serveHost(options.linkName, fastOptions(), hooks);
+        code = Orvik::OXB::serveHost(options.linkName, worker, hooks);
     host.join();
     boost::interprocess::shared_memory_object::remove(options.linkName.c_str());
     if (workerExit)

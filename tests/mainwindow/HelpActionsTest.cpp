@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace Orvik;
@@ -170,6 +171,43 @@ TEST(HelpActions, HelpOpensTheLocalPageOrShowsItsAddress)
         } else {
             ASSERT_EQ(host.boxes.size(), 1u); // answered by the fake host
             EXPECT_TRUE(host.boxes[0].text.contains(local.toString()));
+        }
+    }
+    window->close();
+}
+
+TEST(HelpActions, AnOpenerThatFindsNoBrowserLeavesTheAddressInABox)
+{
+    QTemporaryDir dir;
+    FakeHost host;
+    std::uint16_t code = 0;
+    std::unique_ptr<PluginUI> window = host.openShown(&code);
+    ASSERT_TRUE(window);
+    const QString seen = dir.filePath(QStringLiteral("seen"));
+    for (const bool browser : {true, false}) {
+        SCOPED_TRACE(browser ? "a browser opens it" : "no browser");
+        host.boxes.clear();
+        QFile::remove(seen);
+        // The desktop's opener: it records the address and fails without a browser.
+        const QString opener = dir.filePath(QStringLiteral("opener"));
+        QFile f(opener);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + seen.toUtf8() + "'\nexit " + (browser ? "0" : "4") + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Platform::setUrlOpenerCommand(opener, std::chrono::seconds(60));
+        window->btnHelp->click();
+        Platform::setUrlOpenerCommand(QString());
+        QFile address(seen);
+        ASSERT_TRUE(address.open(QIODevice::ReadOnly));
+        const QString opened = QString::fromUtf8(address.readAll());
+        EXPECT_FALSE(opened.isEmpty());
+        if (browser) {
+            EXPECT_TRUE(host.boxes.empty());
+        } else {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_TRUE(host.boxes[0].text.contains(QUrl::fromEncoded(opened.toUtf8()).toString()))
+                << host.boxes[0].text.toStdString() << " | " << opened.toStdString();
         }
     }
     window->close();

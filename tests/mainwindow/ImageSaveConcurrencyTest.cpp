@@ -105,7 +105,7 @@ TEST(ImageSave, ApplyBeforeALoadSavesTheCompositeAsPng)
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
     EXPECT_EQ(openAsked, 1);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Bad File Format"));
+    expectFailureBox(host.boxes[0].text, target, QStringLiteral("Bad File Format"));
     EXPECT_EQ(window->workSpace().GetDocument().get(), before.get());
 
     QProcess check;

@@ -151,6 +151,16 @@ inline void pressInNextQuestion(const QString& text)
     timer->start();
 }
 
+// The box after a failed load or save: the file on its first line, the
+// reason as given on a line of its own, and that the work is unchanged.
+inline void expectFailureBox(const QString& text, const QString& file, const QString& reason)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.first().contains(file)) << text.toStdString();
+    EXPECT_TRUE(lines.contains(reason)) << text.toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("The current work is unchanged.")) << text.toStdString();
+}
+
 // One committed edit: the document counts as modified.
 inline void makeUnsavedChange(PluginUI& w)
 {

@@ -219,6 +219,11 @@ TEST(NativeProjects, ADamagedProjectIsRefusedAndTheImageKept)
     InjectedDialogs::openAnswer = cut;
     loadAnsweringDontApply(*window);
     ASSERT_EQ(host.boxes.size(), 1u);
+    // The reader's own reason, between the file and what became of the work.
+    const QStringList lines = host.boxes[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << host.boxes[0].text.toStdString();
+    expectFailureBox(host.boxes[0].text, cut, lines[1]);
+    EXPECT_FALSE(lines[1].isEmpty());
     EXPECT_EQ(window->workSpace().GetDocument().get(), before.get());
 }
 

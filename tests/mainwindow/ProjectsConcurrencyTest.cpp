@@ -170,7 +170,7 @@ TEST(Projects, FilesThatAreNoProjectOfThisImageAreRefusedAndTheImageKept)
         window->btnOrvikLoad->click();
         ASSERT_TRUE(waitInteractive(*window));
         ASSERT_EQ(host.boxes.size(), 1u);
-        EXPECT_EQ(host.boxes[0].text, c.message);
+        expectFailureBox(host.boxes[0].text, path, c.message);
         EXPECT_EQ(window->workSpace().GetDocument().get(), before);
         EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.png"));
         EXPECT_EQ(window->windowTitle(), title);
@@ -281,7 +281,7 @@ TEST(Projects, AFailedSaveIsReportedAndACancelledOneQuiet)
     window->btnOrvikSave->click();
     ASSERT_TRUE(waitInteractive(*window));
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Disk full"));
+    expectFailureBox(host.boxes[0].text, QStringLiteral("cat.orvik"), QStringLiteral("Disk full"));
     EXPECT_TRUE(formats.files.empty());
 }
 
@@ -467,7 +467,7 @@ TEST(Projects, ADroppedSvgIsReadAndRefusedAsNoProject)
     // Read whole (the path is kept only after a load), then refused.
     EXPECT_EQ(drawings.lastLoadedPath(), svg);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, QStringLiteral("Unknown preset file format, can't get a image info"));
+    expectFailureBox(host.boxes[0].text, svg, QStringLiteral("Unknown preset file format, can't get a image info"));
     EXPECT_EQ(window->workSpace().GetDocument().get(), before);
     EXPECT_FALSE(window->workSpace().IsModified());
     EXPECT_EQ(window->documentFileName(), QStringLiteral("cat.png"));
@@ -547,5 +547,49 @@ TEST(Projects, ALoadAfterAnUnsuccessfulSaveKeepsTheUnsavedWork)
         EXPECT_TRUE(formats.loaded.isEmpty());
         EXPECT_TRUE(window->workSpace().IsModified());
         EXPECT_EQ(window->documentFileName(), before);
+    }
+}
+
+TEST(Projects, NothingStoredProposesTheImagesNameBesideTheImage)
+{
+    // The host names its image with its folder; no save or load is stored yet.
+    struct Case {
+        const char* press;
+        bool saveAnswered; // false: the Save As is cancelled
+        QString saveOffered;
+        QString openOffered; // empty: no load
+    };
+    const QString image = QStringLiteral("/pics/chelsea.png");
+    const QString project = QStringLiteral("/pics/chelsea.orvik");
+    const Case cases[] = {
+        {"&Apply", true, image, project}, // the changes go into chelsea.png, then the load
+        {"&Apply", false, image, QString()},
+        {"&Don't apply", true, QString(), project},
+        {"Cancel", true, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + (c.saveAnswered ? "" : ", Save As cancelled"));
+        FakeHost host;
+        Orvik::OXB::setCurrentRun(host.record(), image.toStdString(), {});
+        std::uint16_t code = 0;
+        std::unique_ptr<PluginUI> window = host.openShown(&code);
+        ASSERT_TRUE(window);
+        MemoryFormats formats;
+        window->setFileFormatManagers(&formats, &formats);
+        formats.cancelSave = true;
+        window->btnOrvikSave->click();
+        EXPECT_EQ(formats.saveOffered, project);
+
+        // Loading over unsaved strokes.
+        formats.saveOffered.clear();
+        formats.cancelSave = !c.saveAnswered;
+        makeUnsavedChange(*window);
+        pressInNextQuestion(QLatin1String(c.press));
+        window->btnOrvikLoad->click();
+        ASSERT_TRUE(waitInteractive(*window));
+        EXPECT_EQ(formats.saveOffered, c.saveOffered);
+        EXPECT_EQ(formats.files.count(image), c.saveOffered.isEmpty() || !c.saveAnswered ? 0u : 1u);
+        EXPECT_EQ(formats.openOffered, c.openOffered);
+        EXPECT_TRUE(host.boxes.empty());
     }
 }

@@ -1,0 +1,125 @@
+// The host dies while the run's window is open: unsaved work is offered to
+// be kept as a project before the worker ends, and kept when nobody answers.
+#include "EndToEndSupport.h"
+#include "MainWindowFixture.h"
+
+#include "app/Settings.h"
+#include "app/oxb/RunRecord.h"
+#include "document/DocumentData.h"
+#include "fileformats/DocumentList.h"
+#include "fileformats/FileFormatManager.h"
+#include "mainwindow/ClassifyLayers.h"
+#include "mainwindow/ProjectIO.h"
+#include "mainwindow/WindowServices.h"
+#include "platform/Process.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace Orvik;
+using namespace EndToEnd;
+
+namespace {
+
+std::int64_t exitedProcess()
+{
+    const auto pid = Platform::startProcess("/bin/true", {});
+    Platform::waitForChild(pid, std::chrono::seconds(10));
+    return pid;
+}
+
+HostSim::HostImage smallRgba()
+{
+    HostSim::HostImage image;
+    image.width = 8;
+    image.height = 6;
+    image.sampleSize = 1;
+    for (int id : {HostSim::kHostRed, HostSim::kHostGreen, HostSim::kHostBlue, HostSim::kHostAlpha})
+        image.channels[id].assign(std::size_t(image.width) * image.height, std::uint8_t(40 * id + 20));
+    return image;
+}
+
+} // namespace
+
+TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
+{
+    struct Case {
+        const char* what;
+        bool strokes;
+        const char* press; // null: nobody answers
+        bool projectWritten;
+    };
+    const Case cases[] = {
+        {"saved on request", true, "Save Project", true},
+        {"dropped on request", true, "Close without saving", false},
+        {"unanswered", true, nullptr, true},
+        {"nothing unsaved", false, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QSettings qsettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        TSettings<QSettings> settings(&qsettings);
+        MainWindow::setSettingsStore(&settings, QStringLiteral("Filters/OXB/Quillmere"));
+        const QString image = dir.filePath(QStringLiteral("chelsea.png"));
+        const QString project = dir.filePath(QStringLiteral("chelsea.orvik"));
+
+        QString question;
+        bool killed = false;
+        QTimer user;
+        user.setInterval(5);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (question.isEmpty())
+                    question = box->text();
+                if (c.press)
+                    for (QAbstractButton* b : box->buttons())
+                        if (b->text() == QLatin1String(c.press))
+                            b->click();
+                return;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<PluginUI*>(w);
+                if (killed || !window || !window->isVisible() || !window->isInteractive())
+                    continue;
+                if (c.strokes)
+                    MainWindowTest::makeUnsavedChange(*window);
+                killed = true;
+                __atomic_store_n(&OXB::currentBroker()->pad()->masterPid, std::uint64_t(exitedProcess()),
+                                 __ATOMIC_SEQ_CST);
+            }
+        });
+        user.start();
+
+        HostSim::HostOptions options;
+        options.image = smallRgba();
+        options.inPath = image.toStdString(); // only its name travels: the image is given
+        OXB::BrokerOptions worker = fastOptions();
+        // Answered boxes never reach their limit; the unanswered one does at once.
+        worker.hostGoneBoxLimit = c.press ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(200);
+        int exitCode = -1;
+        run(options, MainWindow::pluginHooks(), &exitCode, worker);
+        user.stop();
+        MainWindow::setSettingsStore(nullptr);
+
+        EXPECT_TRUE(killed);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(QFileInfo::exists(project), c.projectWritten);
+        if (c.strokes)
+            EXPECT_TRUE(question.startsWith(QStringLiteral("Slave: host is not running anymore")) &&
+                        question.contains(QDir::toNativeSeparators(project)))
+                << question.toStdString();
+        else
+            EXPECT_TRUE(question.isEmpty()) << question.toStdString(); // the bridge's own box, no offer
+        if (!c.projectWritten)
+            continue;
+        // A project of this image that the window opens again.
+        Document::FileFormat::FileFormatManager native(true);
+        Document::DocumentList list;
+        ASSERT_TRUE(native.loadFile(project, list, nullptr)) << native.lastError().toStdString();
+        ClassifyLayers layers;
+        EXPECT_EQ(MainWindow::projectRefusal(list.current(), ISize{8, 6}, layers), QString());
+    }
+}

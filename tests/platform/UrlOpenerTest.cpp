@@ -1,0 +1,58 @@
+// The desktop's opener program decides whether an address was opened: it
+// starts even when no browser can show the page, and then says so by its
+// exit code.
+#include "platform/UrlOpener.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Orvik::Platform;
+
+namespace {
+
+QString script(const QTemporaryDir& dir, const QString& name, const QByteArray& body)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+TEST(UrlOpener, TheOpenersExitDecides)
+{
+    QTemporaryDir dir;
+    const QString seen = dir.filePath(QStringLiteral("seen"));
+    const QUrl url(QStringLiteral("https://www.orvik-software.com/en/quillmere-tutorial/howwork/index.php?a=b c"));
+    struct Case {
+        const char* what;
+        QString program;
+        std::chrono::milliseconds wait;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a browser took it", script(dir, "ok", "printf '%s' \"$1\" > '" + seen.toUtf8() + "'"),
+         std::chrono::seconds(60), true},
+        {"no browser", script(dir, "nobrowser", "echo 'xdg-open: no method available' >&2; exit 3"),
+         std::chrono::seconds(60), false},
+        {"no opener", dir.filePath(QStringLiteral("missing")), std::chrono::seconds(60), false},
+        // Still running at the limit: it waits for the browser it started.
+        {"waits for the browser", script(dir, "waits", "exec sleep 30"), std::chrono::milliseconds(50), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUrlOpenerCommand(c.program, c.wait);
+        EXPECT_EQ(openUrlInDesktop(url), c.opened);
+    }
+    setUrlOpenerCommand(QString());
+    QFile f(seen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), url.toString(QUrl::FullyEncoded));
+}
