@@ -129,11 +129,13 @@ void PsdFileStruct::readResourceBlocks(qint64 offset, const ContainerNode::ptr_t
         if (size > 0) {
             if (thumbnailsOnly) {
                 switch (id) {
+                case 1035:
                 case 1036:
                 case 1039:
                 case 1046:
                 case 1047:
                 case 1053:
+                case 1057:
                     try {
                         handleResource(id, name, size, nullptr);
                     } catch (const FileFormatError&) {
@@ -227,6 +229,12 @@ void PsdFileStruct::handleResource(std::uint16_t id, const QByteArray& name, std
         thumbnailData = data(qint64(size) - 28);
         return;
     }
+    case 1035:
+        writtenByUs = data(size).startsWith("ORVIK ");
+        return;
+    case 1057:
+        hasVersionInfo = true;
+        return;
     case 1037:
         if (size >= 4)
             globalLightAngle = wrapAngle(std::int32_t(readU32()));
@@ -472,6 +480,21 @@ qint64 PsdFileStruct::writeImageResources(const MetaData::ptr_t& metadata, const
         }
     }
     writeResourceBlock(*this, 1035, Platform::toAnsiCodePage(QString::fromUtf8(softwareName())));
+    {
+        // Version info as the standard writer gives it; its presence also
+        // says that translucent merged colour is composited over white.
+        QByteArray d;
+        putBe32(d, 1);
+        d.append(char(1));
+        const QString name = QString::fromUtf8(softwareName());
+        for (int i = 0; i < 2; ++i) {
+            putBe32(d, std::uint32_t(name.size()));
+            for (QChar c : name)
+                putBe16(d, c.unicode());
+        }
+        putBe32(d, 1);
+        writeResourceBlock(*this, 1057, d);
+    }
     if (!thumbnailData.isEmpty()) {
         QByteArray d;
         putBe32(d, thumbnailHeader.format);

@@ -263,12 +263,13 @@ TEST(PsdMerged, IndexedGoesThroughThePaletteWithItsTransparencyIndex)
 TEST(PsdMerged, FiveStoredChannelsUnderRunLength)
 {
     // Colours, transparency and one more alpha channel: the counts of all
-    // five are passed over, the fifth channel is not read.
+    // five are passed over, the fifth channel is not read. One of our older
+    // files, so its colour is taken as stored.
     PsdContent s = patternFile(3, 3, 8, 1, 9, 5, 5);
     QByteArray ids;
     be32(ids, 0);
     be32(ids, 7);
-    s.resources = resource(1053, ids);
+    s.resources = resource(1053, ids) + resource(1035, "ORVIK Test");
     const Loaded l = loadPlane(buildPsd(s));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     const auto alpha = samples(l.plane, 13);
