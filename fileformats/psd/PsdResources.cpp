@@ -48,10 +48,11 @@ float wrapAngle(std::int32_t stored)
     return float(a);
 }
 
-// Stroke and text sizes are divided by it later: only a positive finite one stands.
-double sanitizedResolution(double r)
+// Stroke and text sizes are divided by it later: one below 1 dpi (a writer's
+// way of saying none, as 1/65536) is the default.
+double sanitizedResolution(double r, bool perCm)
 {
-    return std::isfinite(r) && r > 0 ? r : 72.0;
+    return std::isfinite(r) && (perCm ? r * 2.54 : r) >= 1.0 ? r : 72.0;
 }
 
 void setDataNode(const ContainerNode::ptr_t& container, const char* name, const QVariant& value)
@@ -195,8 +196,8 @@ void PsdFileStruct::handleResource(std::uint16_t id, const QByteArray& name, std
             else if (vUnit != 1 && hUnit == 1)
                 v *= 2.54;
         }
-        xResolution = sanitizedResolution(h);
-        yResolution = sanitizedResolution(v);
+        xResolution = sanitizedResolution(h, resolutionUnit == 3);
+        yResolution = sanitizedResolution(v, resolutionUnit == 3);
         return;
     }
     case 1024:
