@@ -803,3 +803,28 @@ TEST(PsdLayerBuild, RecordsWithoutChannelsAreSizeChecked)
     ASSERT_TRUE(fine.ok) << fine.error.toStdString();
     EXPECT_EQ(rootOf(fine).Children()[0]->GetPixels()->width(), 2);
 }
+
+// Global tagged blocks after the layer information: one whose length runs
+// past the section is damage (the file going on past it), and lengths are
+// padded to four before the next block.
+TEST(PsdLayerRecords, GlobalBlocksKeepToTheSectionAndItsPadding)
+{
+    std::vector<Rec> recs(2);
+    recs[0].name = "A";
+    recs[1].name = "B";
+    for (const char* key : {"Txt2", "Lr16"}) {
+        SCOPED_TRACE(key);
+        QByteArray global("8BIM");
+        global.append(key);
+        be32(global, 400);
+        global.append(layerInfo(recs).left(40));
+        PsdContent s = layeredFile(layerSection(QByteArray(), false, global), 16, 16);
+        const Read r = readRecords(buildPsd(s));
+        EXPECT_EQ(r.error, "Damaged file!");
+    }
+    // A block of 6 (padded to 8), then the 16-bit layer information.
+    const QByteArray global = tagged("FMsk", "abcdef") + QByteArray(2, '\0') + tagged("Lr16", layerInfo(recs));
+    const Read r = readRecords(buildPsd(layeredFile(layerSection(QByteArray(), false, global))));
+    ASSERT_EQ(r.records.size(), 2u) << r.error.toStdString();
+    EXPECT_EQ(r.records[1].name, "B");
+}
