@@ -231,7 +231,7 @@ void PsdFileStruct::handleResource(std::uint16_t id, const QByteArray& name, std
         return;
     }
     case 1035:
-        writtenByUs = data(size).startsWith("ORVIK ");
+        writtenByUs = data(std::min<qint64>(size, 6)) == "ORVIK ";
         return;
     case 1057:
         hasVersionInfo = true;
