@@ -2,7 +2,8 @@
 // a preview, the document load, metadata, image information, thumbnail
 // sizes and the thumbnail load, under small size limits. Each gives a plane
 // or a document, or fails with a message; what loads saves in its own
-// version and reads back with the same samples. Half the inputs (by their
+// version and reads back with the same samples (translucent RGB colour
+// within a step, through the merged image's white matte). Half the inputs (by their
 // last byte) keep text and shapes editable; a loaded document saves layered
 // and reads back, its pixel layers (names and samples) as they were.
 
@@ -21,8 +22,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -57,6 +60,49 @@ std::vector<std::uint8_t> bytesOf(const PixelPlane& plane, int id)
 {
     const DataChannel* c = plane.getChannel(id);
     return c ? bytesOf(plane, id, c->rect()) : std::vector<std::uint8_t>();
+}
+
+// Samples as numbers, whatever the element type.
+std::vector<double> valuesOf(const PixelPlane& plane, int id)
+{
+    const std::vector<std::uint8_t> b = bytesOf(plane, id);
+    const DataChannel* c = plane.getChannel(id);
+    std::vector<double> v;
+    const std::size_t n = c ? b.size() / std::size_t(c->elementSize()) : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (c->elementSize() == 1) {
+            v.push_back(b[i]);
+        } else if (c->elementSize() == 2) {
+            std::uint16_t x;
+            std::memcpy(&x, &b[2 * i], 2);
+            v.push_back(x);
+        } else {
+            float x;
+            std::memcpy(&x, &b[4 * i], 4);
+            v.push_back(x);
+        }
+    }
+    return v;
+}
+
+// The merged image keeps RGB colour of translucent pixels over white: it
+// comes back within one step premultiplied, and clear pixels keep none;
+// everything else comes back as it was.
+bool sameThroughTheMatte(const PixelPlane& back, const PixelPlane& plane, int id)
+{
+    const DataChannel* alpha = plane.getChannel(kChAlpha);
+    if (id < kChRed || id > kChBlue || !alpha || !plane.hasChannel(kChRed))
+        return bytesOf(back, id) == bytesOf(plane, id);
+    const int es = alpha->elementSize();
+    const double max = es == 1 ? 255.0 : es == 2 ? 65535.0 : 1.0;
+    const double step = es == 4 ? 1e-5 : 1.0;
+    const std::vector<double> a = valuesOf(plane, kChAlpha), g = valuesOf(back, id), w = valuesOf(plane, id);
+    if (g.size() != w.size() || a.size() != w.size())
+        return false;
+    for (std::size_t i = 0; i < w.size(); ++i)
+        if (a[i] >= max ? g[i] != w[i] : a[i] > 0 && std::abs(g[i] - w[i]) * a[i] / max > step)
+            return false;
+    return true;
 }
 
 QByteArray saved(FileFormatPSD& format, const PixelPlane& plane)
@@ -210,6 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     OrvikFuzz::check(back.size() == plane.size(), "a saved file read back at another size");
     for (int id : plane.getChannels(ChannelSet(0x3FFEu)))
-        OrvikFuzz::check(bytesOf(back, id) == bytesOf(plane, id), "a saved channel read back different");
+        OrvikFuzz::check(sameThroughTheMatte(back, plane, id), "a saved channel read back different");
     return 0;
 }

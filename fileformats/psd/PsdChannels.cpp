@@ -261,6 +261,85 @@ void fillAlphaMax(PixelPlane& plane)
         alpha->fillRectMax(alpha->rect());
 }
 
+// Colour of n samples composited over white by their alpha, in place.
+void compositeOverWhite(std::uint8_t* colour, const std::uint8_t* alpha, std::size_t n, int esize)
+{
+    if (esize == 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned a = alpha[i];
+            colour[i] = std::uint8_t((colour[i] * a + 255u * (255u - a) + 127u) / 255u);
+        }
+    } else if (esize == 2) {
+        auto* c = reinterpret_cast<std::uint16_t*>(colour);
+        const auto* al = reinterpret_cast<const std::uint16_t*>(alpha);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t a = al[i];
+            c[i] = std::uint16_t((c[i] * a + 65535u * (65535u - a) + 32767u) / 65535u);
+        }
+    } else {
+        auto* c = reinterpret_cast<float*>(colour);
+        const auto* al = reinterpret_cast<const float*>(alpha);
+        for (std::size_t i = 0; i < n; ++i) {
+            const float a = al[i] > 0.0f ? std::min(al[i], 1.0f) : 0.0f;
+            c[i] = c[i] * a + (1.0f - a);
+        }
+    }
+}
+
+// The inverse: the white taken off translucent pixels; clear and opaque
+// ones stay as they are.
+void removeWhiteMatte(PixelPlane& plane)
+{
+    DataChannel* alpha = plane.getWritableChannel(DataStorage::kChAlpha);
+    if (!alpha)
+        return;
+    const int w = plane.width();
+    const int h = plane.height();
+    const int esize = DataStorage::elementSize(alpha->type());
+    const std::size_t rowBytes = std::size_t(w) * std::size_t(esize);
+    std::vector<std::uint8_t> a(rowBytes * kBandRows), c(rowBytes * kBandRows);
+    for (int y0 = 0; y0 < h; y0 += kBandRows) {
+        const IRect rect(0, y0, w, std::min(h, y0 + kBandRows));
+        const std::size_t n = std::size_t(w) * std::size_t(rect.height());
+        DataStorage::getData(*alpha, rect, a.data(), unsigned(rowBytes));
+        for (int id : {DataStorage::kChRed, DataStorage::kChGreen, DataStorage::kChBlue}) {
+            DataChannel* channel = plane.getWritableChannel(id);
+            if (!channel)
+                continue;
+            DataStorage::getData(*channel, rect, c.data(), unsigned(rowBytes));
+            if (esize == 1) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const int al = a[i];
+                    if (al == 0 || al == 255)
+                        continue;
+                    const int v = c[i] + al - 255;
+                    c[i] = v <= 0 ? 0 : std::uint8_t(std::min(255, (v * 255 + al / 2) / al));
+                }
+            } else if (esize == 2) {
+                auto* cs = reinterpret_cast<std::uint16_t*>(c.data());
+                const auto* as = reinterpret_cast<const std::uint16_t*>(a.data());
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::int64_t al = as[i];
+                    if (al == 0 || al == 65535)
+                        continue;
+                    const std::int64_t v = cs[i] + al - 65535;
+                    cs[i] = v <= 0 ? 0 : std::uint16_t(std::min<std::int64_t>(65535, (v * 65535 + al / 2) / al));
+                }
+            } else {
+                auto* cs = reinterpret_cast<float*>(c.data());
+                const auto* as = reinterpret_cast<const float*>(a.data());
+                for (std::size_t i = 0; i < n; ++i) {
+                    const float al = as[i];
+                    if (!(al > 0.0f && al < 1.0f))
+                        continue;
+                    cs[i] = std::clamp((cs[i] - (1.0f - al)) / al, 0.0f, 1.0f);
+                }
+            }
+            DataStorage::setData(*channel, rect, c.data(), unsigned(rowBytes));
+        }
+    }
+}
+
 } // namespace
 
 // PackBits into out; a row never writes past outN, and a run or literal cut
@@ -449,6 +528,10 @@ void PsdFileStruct::readMerged(PixelPlane* full, PixelPlane& reduced, std::uint3
         if (full)
             fillAlphaMax(*full);
         fillAlphaMax(reduced);
+    } else if (mergedOverWhite()) {
+        if (full)
+            removeWhiteMatte(*full);
+        removeWhiteMatte(reduced);
     }
 }
 
@@ -481,21 +564,31 @@ void PsdFileStruct::writeMergedImage(const PixelPlane& plane, bool alpha, int co
     std::vector<std::uint8_t> band(rowBytes * kBandRows);
     std::vector<std::uint8_t> out;
     out.reserve(rowBytes * kBandRows + rowBytes / 64 + 64);
+    const auto fetch = [&](const DataChannel* channel, const IRect& rect, std::uint8_t* dst) {
+        if (channel && channel->type() == sampleType) {
+            DataStorage::getData(*channel, rect, dst, unsigned(rowBytes));
+        } else {
+            // Another element type (or no channel): converted through a one-channel plane.
+            std::memset(dst, 0, band.size());
+            if (channel) {
+                DataChannel typed(*channel, sampleType);
+                DataStorage::getData(typed, rect, dst, unsigned(rowBytes));
+            }
+        }
+    };
+    // Translucent RGB colour goes over white, as readers of the format take it off.
+    const bool matte = colorMode == 3 && set.contains(DataStorage::kChAlpha);
+    std::vector<std::uint8_t> alphaBand(matte ? band.size() : 0);
     for (int id : ids) {
         const DataChannel* channel = plane.getChannel(id);
         const bool invert = id >= DataStorage::kChCyan && id <= DataStorage::kChBlack && depth != 32;
         for (int y0 = 0; y0 < h; y0 += kBandRows) {
             const int rows = std::min(kBandRows, h - y0);
             const IRect rect(0, y0, w, y0 + rows);
-            if (channel && channel->type() == sampleType) {
-                DataStorage::getData(*channel, rect, band.data(), unsigned(rowBytes));
-            } else {
-                // Another element type (or no channel): converted through a one-channel plane.
-                std::memset(band.data(), 0, band.size());
-                if (channel) {
-                    DataChannel typed(*channel, sampleType);
-                    DataStorage::getData(typed, rect, band.data(), unsigned(rowBytes));
-                }
+            fetch(channel, rect, band.data());
+            if (matte && id != DataStorage::kChAlpha) {
+                fetch(plane.getChannel(DataStorage::kChAlpha), rect, alphaBand.data());
+                compositeOverWhite(band.data(), alphaBand.data(), std::size_t(w) * std::size_t(rows), esize);
             }
             out.clear();
             for (int r = 0; r < rows; ++r) {

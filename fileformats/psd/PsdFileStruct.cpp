@@ -198,6 +198,11 @@ bool PsdFileStruct::mergedHasTransparency() const
     return transparencyIndex >= 0 || (!alphaIdentifiers.empty() && *alphaIdentifiers.begin() == 0);
 }
 
+bool PsdFileStruct::mergedOverWhite() const
+{
+    return colorModel == 2 && colorMode != 2 && !(writtenByUs && !hasVersionInfo);
+}
+
 void PsdFileStruct::setProgress(DataStorage::ProgressData* progress)
 {
     m_Progress.reset();

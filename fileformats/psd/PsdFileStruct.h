@@ -146,6 +146,10 @@ public:
     void setProgress(DataStorage::ProgressData* progress);
     void buildStdMetadata(const ContainerNode::ptr_t& root);
     bool mergedHasTransparency() const;
+    // Whether translucent merged colour is stored composited over white, as
+    // other writers and readers of the format take it; our files from before
+    // the version resource (1057) hold it straight.
+    bool mergedOverWhite() const;
     PsdGlobalLight globalLight() const { return {globalLightAngle, globalLightAltitude}; }
     // Whether a 64-bit length field is used (version 2).
     bool isLarge() const { return version == 2; }
@@ -187,6 +191,9 @@ public:
     std::vector<std::uint16_t> layerGroupIds;
     std::set<std::uint32_t> selectedLayerIds;
     bool mergedTransparency = false;
+    // Resource 1035 names this program; resource 1057 is present.
+    bool writtenByUs = false;
+    bool hasVersionInfo = false;
     // Shapes layers keep their paths, fill and stroke (the format's editable option).
     bool editableShapes = false;
     // Channels of layer records that could not be read whole.

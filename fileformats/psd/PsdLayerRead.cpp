@@ -315,10 +315,16 @@ qint64 PsdFileStruct::readLayerRecords(qint64 end)
             if (!seek(blockStart + qint64(length)))
                 throwFileFormatError("Seek error!");
         }
+        // Some writers end names with a NUL; it is no part of the name.
+        while (unicodeName.endsWith(QChar(0)))
+            unicodeName.chop(1);
+        QByteArray pascal = nameBytes.left(nameLength);
+        while (pascal.endsWith('\0'))
+            pascal.chop(1);
         if (!unicodeName.isEmpty())
             r.name = unicodeName;
-        else if (nameLength > 0)
-            r.name = Platform::fromAnsiCodePage(nameBytes.left(nameLength));
+        else if (!pascal.isEmpty())
+            r.name = Platform::fromAnsiCodePage(pascal);
         else if (!alpha && r.sectionType == 0)
             r.name = background;
         if (!seek(extraEnd))

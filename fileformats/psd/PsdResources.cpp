@@ -48,10 +48,11 @@ float wrapAngle(std::int32_t stored)
     return float(a);
 }
 
-// Stroke and text sizes are divided by it later: only a positive finite one stands.
-double sanitizedResolution(double r)
+// Stroke and text sizes are divided by it later: one below 1 dpi (a writer's
+// way of saying none, as 1/65536) is the default.
+double sanitizedResolution(double r, bool perCm)
 {
-    return std::isfinite(r) && r > 0 ? r : 72.0;
+    return std::isfinite(r) && (perCm ? r * 2.54 : r) >= 1.0 ? r : 72.0;
 }
 
 void setDataNode(const ContainerNode::ptr_t& container, const char* name, const QVariant& value)
@@ -129,11 +130,13 @@ void PsdFileStruct::readResourceBlocks(qint64 offset, const ContainerNode::ptr_t
         if (size > 0) {
             if (thumbnailsOnly) {
                 switch (id) {
+                case 1035:
                 case 1036:
                 case 1039:
                 case 1046:
                 case 1047:
                 case 1053:
+                case 1057:
                     try {
                         handleResource(id, name, size, nullptr);
                     } catch (const FileFormatError&) {
@@ -193,8 +196,8 @@ void PsdFileStruct::handleResource(std::uint16_t id, const QByteArray& name, std
             else if (vUnit != 1 && hUnit == 1)
                 v *= 2.54;
         }
-        xResolution = sanitizedResolution(h);
-        yResolution = sanitizedResolution(v);
+        xResolution = sanitizedResolution(h, resolutionUnit == 3);
+        yResolution = sanitizedResolution(v, resolutionUnit == 3);
         return;
     }
     case 1024:
@@ -227,6 +230,12 @@ void PsdFileStruct::handleResource(std::uint16_t id, const QByteArray& name, std
         thumbnailData = data(qint64(size) - 28);
         return;
     }
+    case 1035:
+        writtenByUs = data(std::min<qint64>(size, 6)) == "ORVIK ";
+        return;
+    case 1057:
+        hasVersionInfo = true;
+        return;
     case 1037:
         if (size >= 4)
             globalLightAngle = wrapAngle(std::int32_t(readU32()));
@@ -472,6 +481,21 @@ qint64 PsdFileStruct::writeImageResources(const MetaData::ptr_t& metadata, const
         }
     }
     writeResourceBlock(*this, 1035, Platform::toAnsiCodePage(QString::fromUtf8(softwareName())));
+    {
+        // Version info as the standard writer gives it; its presence also
+        // says that translucent merged colour is composited over white.
+        QByteArray d;
+        putBe32(d, 1);
+        d.append(char(1));
+        const QString name = QString::fromUtf8(softwareName());
+        for (int i = 0; i < 2; ++i) {
+            putBe32(d, std::uint32_t(name.size()));
+            for (QChar c : name)
+                putBe16(d, c.unicode());
+        }
+        putBe32(d, 1);
+        writeResourceBlock(*this, 1057, d);
+    }
     if (!thumbnailData.isEmpty()) {
         QByteArray d;
         putBe32(d, thumbnailHeader.format);

@@ -360,3 +360,21 @@ print(repr(e['Txt'].value == sys.argv[2]), [float(x) for x in e['Arr']])
                                       {path, tricky});
     EXPECT_EQ(json.trimmed(), "True [1.0, 2.5]");
 }
+
+// Nesting is counted for objects too: an empty object one level too deep
+// (reached through lists, which hold it as their only item) is damage; one
+// level less reads.
+TEST(PsdDescriptor, AnEmptyObjectTooDeepIsDamage)
+{
+    for (int lists : {62, 63}) {
+        SCOPED_TRACE(lists);
+        QByteArray inner = QByteArray("Objc") + object("leaf", {});
+        for (int i = 0; i < lists; ++i) {
+            QByteArray outer("VlLs");
+            be32(outer, 1);
+            inner = outer + inner;
+        }
+        const Parsed p = parseObject(object("null", {key4("deep") + inner}));
+        EXPECT_EQ(p.error, lists == 63 ? "Damaged file!" : "") << lists;
+    }
+}

@@ -188,6 +188,16 @@ TEST(PsdLayerRecords, RecordRowsAsATable)
         cases.push_back({"luni first, count 0 keeps it", r,
                          [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, QString::fromUtf8("Ünï 层")); }});
     }
+    {
+        // Some writers end names with a NUL: read without it, in either form.
+        Rec r;
+        r.name = QByteArray("K\0", 2);
+        r.blocks = tagged("luni", luni(QStringLiteral("Krita") + QChar(0)));
+        cases.push_back({"luni with a trailing NUL", r, [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, "Krita"); }});
+        Rec p;
+        p.name = QByteArray("Paint\0\0", 7);
+        cases.push_back({"name with trailing NULs", p, [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, "Paint"); }});
+    }
     for (auto [value, locks] : {std::pair<std::uint32_t, std::uint32_t>{0x80000000u, 0x10u}, {5u, 5u}, {0u, 0u}}) {
         Rec r;
         r.flags = 1;
@@ -568,6 +578,47 @@ TEST(PsdLayerPeers, GimpLayersLoadWithThePsdToolsTree)
     compareTree(rootOf(d).Children(), tree, "root");
 }
 
+// Unicode layer names ending in a NUL (as one painting program writes them)
+// read as GIMP names those layers.
+TEST(PsdLayerPeers, TrailingNulsOfLayerNamesGoAsInGimp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<Rec> recs(3);
+    recs[0].name = "K";
+    recs[0].blocks = tagged("luni", luni(QStringLiteral("Krita") + QChar(0)));
+    recs[1].name = "M";
+    recs[1].blocks = tagged("luni", luni(QStringLiteral("Mid") + QChar(0) + QChar(0)));
+    recs[2].name = "Plain";
+    const QByteArray file = buildPsd(layeredFile(layerSection(layerInfo(recs))));
+    const QString path = dir.filePath("names.psd");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    const QString names = dir.filePath("names.txt");
+    const std::string gimp = runGimp(
+        QStringLiteral("(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                       " (port (open-output-file \"%2\")))"
+                       " (for-each (lambda (l) (display (car (gimp-item-get-name l)) port) (newline port))"
+                       " (vector->list (cadr (gimp-image-get-layers img))))"
+                       " (close-output-port port))")
+            .arg(path, names),
+        dir.path());
+    ASSERT_EQ(gimp, "");
+    QFile f(names);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // GIMP lists the top layer first.
+    QStringList theirs = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    std::reverse(theirs.begin(), theirs.end());
+    const Read ours = readRecords(file);
+    ASSERT_EQ(ours.records.size(), 3u) << ours.error.toStdString();
+    ASSERT_EQ(theirs.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ours.records[std::size_t(i)].name, theirs[i]) << i;
+}
+
 // This ImageMagick writes its layer keys byte-swapped ("mron"), which
 // psd-tools refuses: its own identify is the oracle, and the keys read as Normal.
 TEST(PsdLayerPeers, ImageMagickLayersLoadWithTheTreeItReports)
@@ -751,4 +802,29 @@ TEST(PsdLayerBuild, RecordsWithoutChannelsAreSizeChecked)
     loadDoc(buildPsd(layeredFile(layerSection(layerInfo({Rec(), small})))), fine);
     ASSERT_TRUE(fine.ok) << fine.error.toStdString();
     EXPECT_EQ(rootOf(fine).Children()[0]->GetPixels()->width(), 2);
+}
+
+// Global tagged blocks after the layer information: one whose length runs
+// past the section is damage (the file going on past it), and lengths are
+// padded to four before the next block.
+TEST(PsdLayerRecords, GlobalBlocksKeepToTheSectionAndItsPadding)
+{
+    std::vector<Rec> recs(2);
+    recs[0].name = "A";
+    recs[1].name = "B";
+    for (const char* key : {"Txt2", "Lr16"}) {
+        SCOPED_TRACE(key);
+        QByteArray global("8BIM");
+        global.append(key);
+        be32(global, 400);
+        global.append(layerInfo(recs).left(40));
+        PsdContent s = layeredFile(layerSection(QByteArray(), false, global), 16, 16);
+        const Read r = readRecords(buildPsd(s));
+        EXPECT_EQ(r.error, "Damaged file!");
+    }
+    // A block of 6 (padded to 8), then the 16-bit layer information.
+    const QByteArray global = tagged("FMsk", "abcdef") + QByteArray(2, '\0') + tagged("Lr16", layerInfo(recs));
+    const Read r = readRecords(buildPsd(layeredFile(layerSection(QByteArray(), false, global))));
+    ASSERT_EQ(r.records.size(), 2u) << r.error.toStdString();
+    EXPECT_EQ(r.records[1].name, "B");
 }

@@ -50,20 +50,22 @@ std::string difference(const QByteArray& a, const QByteArray& b)
            std::to_string(i < b.size() ? std::uint8_t(b[i]) : -1);
 }
 
-// A composite as peers show it: they take a white matte off translucent
-// pixels of the merged image, which we store as they are; so colours are
-// compared where the alpha is opaque, the alpha everywhere.
+// A composite as peers show it: the merged image's colour goes over white
+// and they take the white off, so translucent colour comes back within one
+// step premultiplied ((c * a) / 255); clear pixels keep no colour.
 std::string compositeDifference(const QByteArray& theirs, const QByteArray& ours)
 {
     if (theirs.size() != ours.size())
         return "sizes " + std::to_string(theirs.size()) + "/" + std::to_string(ours.size());
     for (int i = 0; i + 3 < ours.size(); i += 4) {
-        const bool opaque = std::uint8_t(ours[i + 3]) == 255;
-        for (int k = opaque ? 0 : 3; k < 4; ++k)
-            if (theirs[i + k] != ours[i + k])
+        const int a = std::uint8_t(ours[i + 3]);
+        for (int k = 0; k < 4; ++k) {
+            const int t = std::uint8_t(theirs[i + k]), o = std::uint8_t(ours[i + k]);
+            const bool ok = k == 3 || a == 255 ? t == o : std::abs(t - o) * a <= 255;
+            if (!ok)
                 return "pixel " + std::to_string(i / 4) + " sample " + std::to_string(k) + ": " +
-                       std::to_string(std::uint8_t(theirs[i + k])) + " vs " +
-                       std::to_string(std::uint8_t(ours[i + k]));
+                       std::to_string(t) + " vs " + std::to_string(o) + " at alpha " + std::to_string(a);
+        }
     }
     return std::string();
 }
@@ -401,4 +403,205 @@ TEST(PsdPeers, GimpReadsOursAndWeReadItsFile)
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(reference.constScanLine(y)), 13 * 4),
                   theirs.mid(y * 13 * 4, 13 * 4))
             << y;
+}
+
+// psd-tools takes the white matte off a translucent merged image; so do we,
+// except in our own files from before the version resource, which hold the
+// colour as it was.
+TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const char* const script = R"(
+import sys
+import numpy as np
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+m = 255.0 if psd.depth == 8 else 65535.0
+np.round(psd.numpy() * m).astype('<u2').tofile(sys.argv[2])
+)";
+    QByteArray versionInfo;
+    be32(versionInfo, 1);
+    versionInfo.append(char(1));
+    for (int i = 0; i < 2; ++i) {
+        be32(versionInfo, 4);
+        for (char c : QByteArray("Test"))
+            be16(versionInfo, std::uint8_t(c));
+    }
+    be32(versionInfo, 1);
+    struct Case {
+        const char* name;
+        QByteArray resources;
+        bool straight;
+    };
+    const Case cases[] = {{"no writer", {}, false},
+                          {"another writer", resource(1035, "http://example.org"), false},
+                          {"ours before 1057", resource(1035, "ORVIK Test"), true},
+                          {"ours with 1057", resource(1035, "ORVIK Test") + resource(1057, versionInfo), false}};
+    const std::uint32_t w = 16, h = 3;
+    for (int depth : {8, 16})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << depth << " " << c.name);
+            const int max = depth == 8 ? 255 : 65535;
+            PsdContent s;
+            s.width = w;
+            s.height = h;
+            s.depth = std::uint16_t(depth);
+            s.channels = 4;
+            s.compression = 1;
+            QByteArray ids;
+            be32(ids, 0);
+            s.resources = resource(1053, ids) + c.resources;
+            // Alpha from 0 up to opaque along x; stored colour at least the white it holds.
+            std::vector<std::vector<int>> stored(4, std::vector<int>(w * h));
+            for (std::uint32_t y = 0; y < h; ++y)
+                for (std::uint32_t x = 0; x < w; ++x) {
+                    const int a = x == w - 1 ? max : int(x * std::uint32_t(max) / (w - 1));
+                    stored[3][y * w + x] = a;
+                    for (int k = 0; k < 3; ++k)
+                        stored[std::size_t(k)][y * w + x] =
+                            max - a + int(std::int64_t(a) * ((x * 7 + y * 13 + std::uint32_t(k) * 50) % 256) / 255);
+                }
+            for (int k = 0; k < 4; ++k) {
+                s.rows.emplace_back();
+                for (std::uint32_t y = 0; y < h; ++y) {
+                    QByteArray row;
+                    for (std::uint32_t x = 0; x < w; ++x) {
+                        const int v = stored[std::size_t(k)][y * w + x];
+                        if (depth == 16)
+                            row.append(char(v >> 8));
+                        row.append(char(v));
+                    }
+                    s.rows.back().push_back(row);
+                }
+            }
+            const QByteArray file = buildPsd(s);
+            const QString path = dir.filePath("merged.psd");
+            writeFile(path, file);
+            runTool(kPython, {"-c", script, path, path + ".raw"});
+            const QByteArray theirs = readFile(path + ".raw");
+            ASSERT_EQ(theirs.size(), int(w * h * 4 * 2));
+            const Loaded l = loadPlane(file);
+            ASSERT_TRUE(l.ok) << l.error.toStdString();
+            int worst = 0;
+            for (int k = 0; k < 4; ++k) {
+                std::vector<int> ours;
+                if (depth == 8)
+                    for (std::uint8_t v : samples(l.plane, k == 3 ? 13 : 2 + k))
+                        ours.push_back(v);
+                else
+                    for (std::uint16_t v : samples16(l.plane, k == 3 ? 13 : 2 + k))
+                        ours.push_back(v);
+                for (std::uint32_t i = 0; i < w * h; ++i) {
+                    const int reference =
+                        c.straight ? stored[std::size_t(k)][i]
+                                   : qFromLittleEndian<std::uint16_t>(theirs.constData() + 2 * (i * 4 + std::uint32_t(k)));
+                    worst = std::max(worst, std::abs(ours[i] - reference));
+                }
+            }
+            EXPECT_LE(worst, 1);
+        }
+}
+
+// Our files with a translucent edge, 8-bit and 16-bit RGB, as ImageMagick
+// and psd-tools show their merged image and GIMP its layers.
+TEST(PsdPeers, TranslucentEdgesOpenInPeersWithTheirColour)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const char* const script = R"(
+import sys
+import numpy as np
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+m = 255.0 if psd.depth == 8 else 65535.0
+np.round(psd.numpy() * m).astype('<u2').tofile(sys.argv[2])
+)";
+    for (int type : {-1, -2}) {
+        SCOPED_TRACE(type);
+        const int max = type == -1 ? 255 : 65535;
+        // The cut-out, at 16 bits with low bytes of its own.
+        const PixelPlane eight = cutOut();
+        PixelPlane plane(ChannelSet(0x201C), type, eight.size());
+        for (int id : {2, 3, 4, 13}) {
+            std::vector<std::uint8_t> bytes;
+            std::size_t i = 0;
+            for (std::uint8_t v : samples(eight, id)) {
+                if (type == -1) {
+                    bytes.push_back(v);
+                    continue;
+                }
+                const std::uint16_t s = std::uint16_t(v * 257 + (id == 13 || v == 255 ? 0 : (i * 37) % 200));
+                bytes.push_back(std::uint8_t(s));
+                bytes.push_back(std::uint8_t(s >> 8));
+                ++i;
+            }
+            fillChannel(plane, id, bytes);
+        }
+        std::vector<std::vector<int>> want(4);
+        for (int k = 0; k < 4; ++k) {
+            const int id = k == 3 ? 13 : 2 + k;
+            if (type == -1)
+                for (std::uint8_t v : samples(plane, id))
+                    want[std::size_t(k)].push_back(v);
+            else
+                for (std::uint16_t v : samples16(plane, id))
+                    want[std::size_t(k)].push_back(v);
+        }
+        SaveChoices c;
+        c.sampleType = type;
+        const QString path = dir.filePath(QStringLiteral("edge%1.psd").arg(-type));
+        writeFile(path, savePlane(plane, c));
+        // Interleaved RGBA at the file's depth, little-endian at 16 bits.
+        const auto compare = [&](const QByteArray& theirs, int depth, const char* tool) {
+            const int bytes = depth / 8;
+            ASSERT_EQ(theirs.size(), int(want[0].size()) * 4 * bytes) << tool;
+            const int scale = depth == 8 && max == 65535 ? 257 : 1;
+            const int top = max / scale;
+            std::string first;
+            for (std::size_t i = 0; i < want[0].size() && first.empty(); ++i) {
+                const int a = want[3][i] / scale;
+                for (int k = 0; k < 4; ++k) {
+                    const int at = int(i * 4 + std::size_t(k)) * bytes;
+                    const int t = bytes == 1 ? std::uint8_t(theirs[at])
+                                             : qFromLittleEndian<std::uint16_t>(theirs.constData() + at);
+                    const int o = (want[std::size_t(k)][i] + scale / 2) / scale;
+                    // Premultiplied within a step (two for a float reader at 16 bits).
+                    const bool ok = k == 3 || a == top ? std::abs(t - o) <= (scale > 1 ? 1 : 0)
+                                                       : std::int64_t(std::abs(t - o)) * a <= std::int64_t(top) * 2;
+                    if (!ok)
+                        first = std::string(tool) + " pixel " + std::to_string(i) + " sample " + std::to_string(k) +
+                                ": " + std::to_string(t) + " vs " + std::to_string(o) + " at alpha " + std::to_string(a);
+                }
+            }
+            EXPECT_EQ(first, "");
+        };
+        const int depth = type == -1 ? 8 : 16;
+        runTool("convert", {path + "[0]", "-depth", QString::number(depth), "-endian", "LSB", "rgba:" + path + ".im"});
+        compare(readFile(path + ".im"), depth, "ImageMagick");
+        runTool(kPython, {"-c", script, path, path + ".pt"});
+        QByteArray pt = readFile(path + ".pt");
+        if (depth == 8) {
+            QByteArray narrow;
+            for (int i = 0; i + 1 < pt.size(); i += 2)
+                narrow.append(pt[i]);
+            pt = narrow;
+        }
+        compare(pt, depth, "psd-tools");
+        const QString png = path + ".png";
+        const std::string gimp = runGimp(
+            QStringLiteral("(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                           " (layer (car (gimp-image-merge-visible-layers img CLIP-TO-IMAGE))))"
+                           " (gimp-layer-resize-to-image-size layer)"
+                           " (file-png-save RUN-NONINTERACTIVE img layer \"%2\" \"%2\" 0 9 0 0 0 0 0))")
+                .arg(path, png),
+            dir.path());
+        ASSERT_EQ(gimp, "");
+        const QImage shown = QImage(png).convertToFormat(QImage::Format_RGBA8888);
+        ASSERT_EQ(shown.size(), QSize(21, 12));
+        QByteArray rgba;
+        for (int y = 0; y < 12; ++y)
+            rgba.append(reinterpret_cast<const char*>(shown.constScanLine(y)), 21 * 4);
+        compare(rgba, 8, "GIMP");
+    }
 }

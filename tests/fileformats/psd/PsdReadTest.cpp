@@ -7,7 +7,9 @@
 #include "fileformats/FileFormatBase.h"
 #include "storage/ProgressData.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -263,12 +265,13 @@ TEST(PsdMerged, IndexedGoesThroughThePaletteWithItsTransparencyIndex)
 TEST(PsdMerged, FiveStoredChannelsUnderRunLength)
 {
     // Colours, transparency and one more alpha channel: the counts of all
-    // five are passed over, the fifth channel is not read.
+    // five are passed over, the fifth channel is not read. One of our older
+    // files, so its colour is taken as stored.
     PsdContent s = patternFile(3, 3, 8, 1, 9, 5, 5);
     QByteArray ids;
     be32(ids, 0);
     be32(ids, 7);
-    s.resources = resource(1053, ids);
+    s.resources = resource(1053, ids) + resource(1035, "ORVIK Test");
     const Loaded l = loadPlane(buildPsd(s));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     const auto alpha = samples(l.plane, 13);
@@ -499,4 +502,165 @@ TEST(PsdLayerChannels, DamageIsCountedAndCancelStops)
     error.clear();
     read(&progress, 10 + data.size(), &error);
     EXPECT_EQ(error, "Canceled by user");
+}
+
+// A run-length image cut inside its table of row counts is damage found
+// before the table is made, in PSD (16-bit counts) and PSB (32-bit).
+TEST(PsdMerged, CutInsideTheRowCountTableIsDamage)
+{
+    for (std::uint16_t version : {1, 2}) {
+        SCOPED_TRACE(version);
+        PsdContent s = patternFile(3, 3, 8, 1, 9, 5);
+        s.version = version;
+        const QByteArray whole = buildPsd(s);
+        const int table = sections(whole).merged + 2;
+        for (int inside : {1, 7, 3 * 5 * (version == 2 ? 4 : 2) - 1})
+            EXPECT_EQ(loadError(whole.left(table + inside)), "Damaged file!") << inside;
+    }
+}
+
+// A stored row that decodes short ends in zeros, whatever the row before held.
+TEST(PsdMerged, ShortRunLengthRowsEndInZeros)
+{
+    PsdContent s;
+    s.mode = 1;
+    s.channels = 1;
+    s.width = 6;
+    s.height = 2;
+    s.compression = 1;
+    QByteArray file = buildPsd(s); // ends with the compression code
+    be16(file, 2);
+    be16(file, 3);
+    file.append(char(-5)).append(char(0xFF));         // six of 0xFF
+    file.append(char(1)).append(char(0x10)).append(char(0x20)); // two bytes only
+    const Loaded l = loadPlane(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const std::vector<std::uint8_t> want = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x20, 0, 0, 0, 0};
+    EXPECT_EQ(samples(l.plane, 1), want);
+}
+
+// Runs longer than one PackBits run (128) are split; ImageMagick decodes
+// the rows as we do.
+TEST(PsdSave, LongRunsSplitAndReadBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int width : {129, 130, 300}) {
+        SCOPED_TRACE(width);
+        PixelPlane plane(ChannelSet(0x2), -1, ISize{width, 2});
+        std::vector<std::uint8_t> v(std::size_t(width) * 2, 0xFF);
+        v[std::size_t(width)] = 7; // the second row starts with another byte
+        fillChannel(plane, 1, v);
+        SaveChoices c;
+        c.alpha = false;
+        const QByteArray f = savePlane(plane, c);
+        ASSERT_FALSE(f.isEmpty());
+        EXPECT_EQ(rd16(f, sections(f).merged), 1) << "run-length";
+        const Loaded l = loadPlane(f);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(samples(l.plane, 1), v);
+        const QString path = dir.filePath("runs.psd");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        const QByteArray theirs = runPeer("convert", {path + "[0]", "-depth", "8", "gray:-"});
+        EXPECT_EQ(theirs, QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size())));
+    }
+}
+
+// An image resource whose size runs past the resource section is damage,
+// though the file goes on long enough to hold it.
+TEST(PsdResourcesRead, ResourcePastItsSectionIsDamage)
+{
+    PsdContent s = patternFile(3, 3, 8, 0, 16, 16);
+    QByteArray block("8BIM");
+    be16(block, 1039);
+    be16(block, 0); // empty name, padded
+    be32(block, 200);
+    block.append(QByteArray(20, 'p'));
+    s.resources = block;
+    EXPECT_EQ(loadError(buildPsd(s)), "Damaged file!");
+    // The same block within its section reads.
+    block = resource(1039, QByteArray(20, 'p'));
+    s.resources = block;
+    EXPECT_TRUE(loadPlane(buildPsd(s)).ok);
+}
+
+// The thumbnail's header is part of its size: a 1 x 1 file whose last
+// resource is the thumbnail reads no further than its data.
+TEST(PsdResourcesRead, ThumbnailAsTheLastResourceOfATinyFile)
+{
+    PsdContent s = patternFile(3, 3, 8, 0, 1, 1);
+    QByteArray thumb;
+    for (std::uint32_t v : {1u, 1u, 1u, 4u, 4u, 4u})
+        be32(thumb, v);
+    be16(thumb, 24);
+    be16(thumb, 1);
+    thumb.append("\xFF\xD8\xFF\xD9", 4);
+    s.resources = resource(1036, thumb);
+    const QByteArray file = buildPsd(s);
+    ASSERT_LT(file.size() - (26 + 4 + s.resources.size()), 28) << "less than a header follows";
+    const Loaded l = loadPlane(file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(samples(l.plane, 2), std::vector<std::uint8_t>{std::uint8_t(pattern(0, 0, 0, 8))});
+}
+
+// Channel rows read straight from the stream: a run-length row whose count
+// runs past the layer information is damage though the file goes on (the
+// rows before it stay), and 16-bit run-length rows are big-endian.
+TEST(PsdLayerChannels, RunLengthRowsPastTheSectionAndSixteenBits)
+{
+    const auto read = [](const QByteArray& data, int depth, int w, int h, int* damaged) {
+        const QByteArray file = QByteArray(10, 'x') + data + QByteArray(600, 'y');
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        psd.colorModel = 2;
+        psd.depth = std::uint16_t(depth);
+        psd.sampleType = depth == 16 ? -2 : -1;
+        PsdLayerRecord r;
+        r.rect = IRect(0, 0, w, h);
+        PsdChannelEntry e;
+        e.psdId = 0;
+        e.channelId = 2;
+        e.length = std::uint64_t(data.size());
+        r.channels.push_back(e);
+        psd.layerRecords = {r};
+        psd.readLayerChannels(10, 10 + data.size());
+        *damaged = psd.damagedChannels;
+        return psd.layerRecords[0].channels[0].channel;
+    };
+    {
+        QByteArray d;
+        be16(d, 1);
+        for (int count : {5, 5, 200})
+            be16(d, std::uint32_t(count));
+        d.append(char(3)).append("\x0A\x14\x1E\x28", 4);
+        d.append(char(3)).append("\x32\x3C\x46\x50", 4);
+        int damaged = 0;
+        const auto channel = read(d, 8, 4, 3, &damaged);
+        EXPECT_EQ(damaged, 1);
+        std::vector<std::uint8_t> got(12);
+        Orvik::DataStorage::getData(*channel, IRect(0, 0, 4, 3), got.data(), 0);
+        EXPECT_EQ(got, (std::vector<std::uint8_t>{10, 20, 30, 40, 50, 60, 70, 80, 0, 0, 0, 0}));
+    }
+    {
+        const std::vector<std::uint16_t> values = {0x1234, 0xABCD, 0x00FF, 0xFF00, 0x1234, 0x1234};
+        QByteArray row;
+        for (std::uint16_t v : values)
+            be16(row, v);
+        const QByteArray packed = testPackBits(row);
+        QByteArray d;
+        be16(d, 1);
+        be16(d, std::uint32_t(packed.size()));
+        d.append(packed);
+        int damaged = 0;
+        const auto channel = read(d, 16, 6, 1, &damaged);
+        EXPECT_EQ(damaged, 0);
+        std::vector<std::uint16_t> got(6);
+        Orvik::DataStorage::getData(*channel, IRect(0, 0, 6, 1), got.data(), 0);
+        EXPECT_EQ(got, values);
+    }
 }

@@ -7,6 +7,9 @@
 #include "document/DocPath.h"
 #include "storage/VPath.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,6 +118,10 @@ TEST(PsdResources, ResolutionUnitsAndSanitising)
         {72, 2, 72, 1, 72, 72 / 2.54, 3},
         {28.35, 1, 11.81, 2, 28.35, 11.81 * 2.54, 2},
         {0, 1, -5, 1, 72, 72, 2}, // a zero or negative resolution reads as 72
+        // below 1 dpi too (1/65536: a writer's "no density"); 1 dpi stands
+        {1.0 / 65536, 1, 0.99, 1, 72, 72, 2},
+        {1, 1, 1, 1, 1, 1, 2},
+        {0.3, 2, 0.4, 2, 72, 0.4, 3}, // 0.4 per cm is 1.02 dpi
     };
     for (const Case& c : cases) {
         const ResourceRead r = readResources(resolutionBlock(c.h, c.hUnit, c.v, c.vUnit));
@@ -122,6 +129,28 @@ TEST(PsdResources, ResolutionUnitsAndSanitising)
         EXPECT_NEAR(r.psd->yResolution, c.y, 1e-4);
         EXPECT_EQ(r.psd->resolutionUnit, c.unit);
     }
+}
+
+// ImageMagick gives a file without density 1/65536 dpi; it opens and saves
+// again at the default.
+TEST(PsdResources, ImageMagicksNoDensityReadsAsTheDefault)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("nodensity.psd");
+    runPeer("convert", {"-size", "5x3", "xc:red", path});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray theirs = file.readAll();
+    ASSERT_EQ(rd32(findResource(theirs, 1005), 0), 1u) << "ImageMagick's own value";
+    const Loaded l = loadPlane(theirs);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 72.0);
+    const QByteArray ours = savePlane(l.plane, SaveChoices(), l.meta);
+    const QByteArray res = findResource(ours, 1005);
+    ASSERT_EQ(res.size(), 16);
+    EXPECT_EQ(rd32(res, 0), 72u << 16);
+    EXPECT_EQ(rd32(res, 8), 72u << 16);
 }
 
 TEST(PsdResources, LightAnglesWrap)

@@ -99,8 +99,7 @@ TEST(PsdSave, TransparencyBecomesOneLayer)
         // And it loads back equal, transparency included.
         const Loaded l = loadPlane(f);
         ASSERT_TRUE(l.ok) << l.error.toStdString();
-        for (int id : {2, 3, 4, 13})
-            EXPECT_EQ(samples(l.plane, id), samples(plane, id)) << id;
+        EXPECT_EQ(overWhiteDifference(l.plane, plane), "");
     }
 }
 
@@ -139,7 +138,7 @@ TEST(PsdSave, HdrToningDataRawLabAndPsbLengths)
     EXPECT_EQ(rd32(b, records + 22), 0u);
     const Loaded back = loadPlane(b);
     ASSERT_TRUE(back.ok) << back.error.toStdString();
-    EXPECT_EQ(samples16(back.plane, 3), samples16(savePattern(0x201C, -2), 3));
+    EXPECT_EQ(overWhiteDifference(back.plane, savePattern(0x201C, -2)), "");
 }
 
 TEST(PsdSave, ResolutionAndTheWorkingProfile)
@@ -214,8 +213,7 @@ TEST(PsdSave, RoundTripsOverModelsDepthsTransparencyAndVersions)
                     ASSERT_FALSE(f.isEmpty());
                     const Loaded l = loadPlane(f);
                     ASSERT_TRUE(l.ok) << l.error.toStdString();
-                    for (int id : ChannelSet(set | (alpha ? 0x2000u : 0u)))
-                        EXPECT_EQ(samples(l.plane, id), samples(plane, id)) << id;
+                    EXPECT_EQ(overWhiteDifference(l.plane, plane), "");
                     if (!alpha) {
                         // The saved plane had no alpha: the loaded one is opaque.
                         const auto a = samples(l.plane, 13);

@@ -257,6 +257,47 @@ inline PixelPlane cutOut(int w = 21, int h = 12)
     return plane;
 }
 
+// A saved plane against what its merged image loads back as. RGB colour of
+// translucent pixels goes over white and back: it must agree within one
+// step premultiplied ((c * a) / max); clear pixels keep no colour; opaque
+// pixels, alpha and every other model agree exactly. Empty when they agree.
+inline std::string overWhiteDifference(const PixelPlane& got, const PixelPlane& want)
+{
+    const DataChannel* wa = want.getChannel(13);
+    const DataChannel* first = want.getChannel(*want.getChannels().begin());
+    const int type = first ? first->type() : -1;
+    const double max = type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
+    const double step = type == -3 ? 1e-5 : 1.0;
+    const auto values = [&](const PixelPlane& p, int id) {
+        const std::vector<std::uint8_t> b = samples(p, id);
+        std::vector<double> v;
+        if (type == -1)
+            v.assign(b.begin(), b.end());
+        else if (type == -2)
+            for (std::uint16_t x : samples16(p, id))
+                v.push_back(x);
+        else
+            for (float x : samplesF(p, id))
+                v.push_back(x);
+        return v;
+    };
+    const bool rgb = want.hasChannel(2);
+    const std::vector<double> alpha = wa ? values(want, 13) : std::vector<double>();
+    for (int id : want.getChannels()) {
+        const std::vector<double> g = values(got, id), w = values(want, id);
+        if (g.size() != w.size())
+            return "channel " + std::to_string(id) + ": sizes differ";
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const double a = id == 13 || !rgb || alpha.empty() ? max : alpha[i];
+            const bool ok = a >= max ? g[i] == w[i] : a <= 0 || std::abs(g[i] - w[i]) * a / max <= step;
+            if (!ok)
+                return "channel " + std::to_string(id) + " sample " + std::to_string(i) + ": " +
+                       std::to_string(g[i]) + " vs " + std::to_string(w[i]) + " at alpha " + std::to_string(a);
+        }
+    }
+    return std::string();
+}
+
 struct Loaded {
     bool ok = false;
     QString error;
