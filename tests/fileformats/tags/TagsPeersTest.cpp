@@ -226,3 +226,39 @@ TEST(TagPeers, WhatExiftoolWritesReadsBackAndWritesAgain)
     }
     EXPECT_FALSE(written.contains("ExifTool:Warning")) << written.value("ExifTool:Warning").toString().toStdString();
 }
+
+TEST(TagPeers, UserCommentKeepsItsCharacterCode)
+{
+    struct Case {
+        bool big;
+        QString text;
+        const char* charset;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("plain words"), "Ascii"},
+        {true, QStringLiteral("plain words"), "Ascii"},
+        {false, QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD"), "Unicode"},
+        {true, QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD"), "Unicode"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.big ? "MM " : "II ") + c.charset);
+        const QString path = dir.filePath("tool.tif");
+        writeTiff(path, makeContainerNode(QByteArrayLiteral("IFD0")), QByteArray(), c.big);
+        run("exiftool", {"-q", "-overwrite_original", "-UserComment=" + c.text, path});
+        const auto root = readFile(path);
+        const auto exif = root->getChild(QByteArray("EXIF"));
+        ASSERT_TRUE(exif && exif->getData(QByteArray("UserComment")));
+        EXPECT_EQ(exif->getData(QByteArray("UserComment"))->valueAt(0).toString().toStdString(), c.text.toStdString());
+
+        auto again = makeContainerNode(QByteArrayLiteral("IFD0"));
+        again->addChild(exif);
+        const QString second = dir.filePath("again.tif");
+        writeTiff(second, again, QByteArray(), c.big);
+        const QJsonObject written = exiftool(second);
+        EXPECT_EQ(written.value("ExifIFD:UserComment").toString().toStdString(), c.text.toStdString());
+        EXPECT_FALSE(written.contains("ExifTool:Warning")) << written.value("ExifTool:Warning").toString().toStdString();
+        const QString exiv2 = QString::fromUtf8(run("exiv2", {"-Pv", "-K", "Exif.Photo.UserComment", second})).trimmed();
+        EXPECT_EQ(exiv2.toStdString(), QStringLiteral("charset=%1 %2").arg(c.charset, c.text).toStdString());
+    }
+}
