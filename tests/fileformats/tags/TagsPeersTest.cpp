@@ -114,6 +114,7 @@ QByteArray sampleIptc()
     section->SetValue("Caption", QString("A caption"));
     section->SetValue("Province-State", QString("Bavaria"));
     section->SetValue("DateCreated", QDate(2023, 6, 7));
+    section->SetValue("TimeCreated", QDateTime(QDate(2023, 6, 7), QTime(14, 30, 5), Qt::OffsetFromUTC, 7200));
     return TagsFileStruct::writeIptc(md);
 }
 
@@ -145,6 +146,7 @@ TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
         EXPECT_EQ(e.value("IPTC:Caption-Abstract").toString(), "A caption");
         EXPECT_EQ(e.value("IPTC:Province-State").toString(), "Bavaria");
         EXPECT_EQ(e.value("IPTC:DateCreated").toString(), "2023:06:07");
+        EXPECT_EQ(e.value("IPTC:TimeCreated").toString(), "14:30:05+02:00");
 
         // exiv2's keys and plain values, a key's repeats in order.
         QMap<QString, QStringList> exiv2;
@@ -164,6 +166,7 @@ TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
             {"Iptc.Application2.Keywords", {"alpha", "beta"}},
             {"Iptc.Application2.ProvinceState", {"Bavaria"}},
             {"Iptc.Application2.DateCreated", {"2023-06-07"}},
+            {"Iptc.Application2.TimeCreated", {"14:30:05+02:00"}},
         };
         for (const auto& [key, values] : expected)
             EXPECT_EQ(exiv2.value(QLatin1String(key)), values) << key;
