@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <jpeglib.h>
 
 #include <QFile>
@@ -435,30 +434,33 @@ TEST(NativeDamaged, GroupsNestedDeeperThan256AreDamaged)
 
 namespace {
 
-// The bytes of a record header: its u32 id (or width) and then the name.
-QByteArray headerBytes(std::uint32_t first, const QString& name)
+QByteArray u32Bytes(std::uint32_t v)
 {
-    QByteArray b(reinterpret_cast<const char*>(&first), 4);
-    b.append(reinterpret_cast<const char*>(name.utf16()), 2 * name.size());
-    return b + QByteArray(2, '\0');
+    return QByteArray(reinterpret_cast<const char*>(&v), 4);
+}
+
+// A stored name: its UTF-16 units and the 0 unit.
+QByteArray nameBytes(const QString& name)
+{
+    return QByteArray(reinterpret_cast<const char*>(name.utf16()), 2 * name.size()) + QByteArray(2, '\0');
 }
 
 // Replaces the u32 in front of the one record named so; false when the
 // name is not there once.
 bool patchId(QByteArray& file, const QString& name, std::uint32_t from, std::uint32_t to)
 {
-    const QByteArray old = headerBytes(from, name);
+    const QByteArray old = u32Bytes(from) + nameBytes(name);
     const int at = file.indexOf(old);
     if (at < 0 || file.indexOf(old, at + 1) >= 0)
         return false;
-    file.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&to), 4));
+    file.replace(at, 4, u32Bytes(to));
     return true;
 }
 
 // Root: a raster layer "Flat", then "Outer" holding "Inner" holding "Leaf".
 struct Nested {
     DocumentData* doc;
-    std::uint32_t flat, outer, inner;
+    std::uint32_t outer, inner;
 };
 
 Nested nestedDocument()
@@ -468,8 +470,8 @@ Nested nestedDocument()
     doc->SetElementType(kTypeUInt8);
     doc->SetSize(8, 8);
     const PlanePtr plane = patternPlane(ChannelSet(0x201C), kTypeUInt8, {8, 8}, 2);
-    Nested n{doc, 0, 0, 0};
-    n.flat = addLayer(*doc, rasterLayer(QStringLiteral("Flat"), plane, {0, 0}, 2, 1.0f), 0);
+    Nested n{doc, 0, 0};
+    addLayer(*doc, rasterLayer(QStringLiteral("Flat"), plane, {0, 0}, 2, 1.0f), 0);
     auto* outer = new LayerGroup;
     outer->SetName(QStringLiteral("Outer"));
     n.outer = addLayer(*doc, outer, 0);
@@ -513,10 +515,10 @@ TEST(NativeDamaged, ADocumentWiderThanTheLargestSideIsDamaged)
         FileFormatOrvik format;
         QByteArray bytes = saveList(format, list, PixelPlane());
         // The document record: its name, then the width.
-        const QByteArray header = headerBytes(0, QStringLiteral("Doc 1")).mid(4) + headerBytes(8, QString()).left(4);
+        const QByteArray header = nameBytes(QStringLiteral("Doc 1")) + u32Bytes(8);
         const int at = bytes.indexOf(header);
         ASSERT_GE(at, 0);
-        bytes.replace(at + header.size() - 4, 4, QByteArray(reinterpret_cast<const char*>(&width), 4));
+        bytes.replace(at + header.size() - 4, 4, u32Bytes(width));
         DocumentList loaded;
         EXPECT_EQ(loadList(format, bytes, loaded), width == 300000) << width;
         if (width > 300000)
