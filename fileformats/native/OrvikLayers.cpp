@@ -184,11 +184,21 @@ void readVectorMask(Layer& layer, const RecordReader& r)
     }
 }
 
+// The layer's style: its effects and the fill opacity of its combiner.
 void readLayerEffects(Layer& layer, const RecordReader& r)
 {
     if (const RecordEntry* e = r.first(kTagEffects)) {
         auto w = r.open(*e);
         readEffectsBlock(*w, layer);
+    }
+    if (const RecordEntry* e = r.first(kTagFillOpacity)) {
+        auto w = r.open(*e);
+        const float fill = w->readFloat();
+        LayerCombiner::ptr_t combiner = layer.GetCombiner();
+        if (!combiner)
+            combiner.reset(new LayerCombiner);
+        combiner.detach()->SetFillOpacity(fill);
+        layer.SetCombiner(combiner);
     }
 }
 
@@ -498,6 +508,7 @@ void OrvikLayerVisitor::fillCommonFields(OrvikLayerStruct& s, Layer& layer)
     if (const LayerCombiner::ptr_t& c = layer.GetCombiner()) {
         s.blendMode = c->mode;
         s.opacity = c->opacity;
+        s.fillOpacity = c->fillOpacity;
     }
     if (const LayerCombinerFilter::ptr_t& f = layer.GetCombinerFilter()) {
         std::copy(f->thisLayer, f->thisLayer + 4, s.blendIf);
@@ -638,6 +649,11 @@ int writeLayer(BaseReadWrite& s, TileWriter& writer, const OrvikLayerStruct& l)
     if (!l.effects.empty()) {
         len = writeEffectsBlock(s, l.effects);
         addEntry(entries, kTagEffects, std::uint64_t(len));
+        n += len;
+    }
+    if (l.fillOpacity != 1.0f) {
+        len = s.writeFloat(l.fillOpacity);
+        addEntry(entries, kTagFillOpacity, std::uint64_t(len));
         n += len;
     }
     if (l.content) {

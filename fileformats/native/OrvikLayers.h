@@ -70,6 +70,7 @@ enum NativeTag : std::uint32_t {
     kTagPath = 39,
     kTagFirstPath = 40,
     kTagVectorMask = 41,
+    kTagFillOpacity = 51,
 };
 
 // Nested groups deeper than this are damaged.
@@ -89,6 +90,8 @@ struct OrvikLayerStruct {
     DataStorage::ChannelSet blendChannels;
     std::int32_t blendMode = 2;
     float opacity = 1.0f;
+    // Stored in a block of its own (older readers skip it) when not 1.
+    float fillOpacity = 1.0f;
     std::uint8_t blendIf[8] = {0, 0, 255, 255, 0, 0, 255, 255};
     // Raster content, held: the save may run after the window's list is gone.
     PlanePtr content;

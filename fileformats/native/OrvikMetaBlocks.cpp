@@ -10,6 +10,8 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDateTime>
+#include <QStringList>
 #include <QLoggingCategory>
 
 #include <zlib.h>
@@ -44,7 +46,18 @@ enum ValueCode : int {
     CodeString = 14,
     CodeColor = 15,
     CodeChannel = 16,
+    // Later codes; a reader that knows only the codes above drops their
+    // nodes and reads on.
+    CodeDate = 17,
+    CodeTime = 18,
+    CodeDateTime = 19,
+    CodeStringList = 20,
+    CodeSizedBytes = 21,
+    CodeLast = CodeSizedBytes,
 };
+
+// Time specs of a stored date and time; a time zone is kept as its offset.
+enum StoredSpec : std::uint8_t { SpecLocal = 0, SpecUtc = 1, SpecOffset = 2 };
 
 int codeOf(const QVariant& value)
 {
@@ -74,9 +87,18 @@ int codeOf(const QVariant& value)
     case QMetaType::Double:
         return CodeDouble;
     case QMetaType::QByteArray:
-        return CodeBytes;
+        // Byte strings end at a 0 byte; arrays holding one keep their length.
+        return value.toByteArray().contains('\0') ? CodeSizedBytes : CodeBytes;
     case QMetaType::QString:
         return CodeString;
+    case QMetaType::QStringList:
+        return CodeStringList;
+    case QMetaType::QDate:
+        return CodeDate;
+    case QMetaType::QTime:
+        return CodeTime;
+    case QMetaType::QDateTime:
+        return CodeDateTime;
     case QMetaType::QColor:
         return CodeColor;
     default:
@@ -96,6 +118,45 @@ bool writable(int code, const QVariant& value, ChannelRecordIO* channels)
         return true;
     const ChannelValue channel = value.value<ChannelValue>();
     return channels && channel && channel->tileCount() > 0;
+}
+
+int writeTime(BaseReadWrite& stream, const QTime& time)
+{
+    return stream.writeU32(std::uint32_t(time.isValid() ? time.msecsSinceStartOfDay() : -1));
+}
+
+QTime readTime(BaseReadWrite& stream)
+{
+    const std::int32_t ms = std::int32_t(stream.readU32());
+    return ms >= 0 && ms < 86400000 ? QTime::fromMSecsSinceStartOfDay(ms) : QTime();
+}
+
+// Julian day, then the clock time, spec and offset from UTC in seconds.
+int writeDateTime(BaseReadWrite& stream, const QDateTime& when)
+{
+    std::uint8_t spec = SpecLocal;
+    std::int32_t offset = 0;
+    if (when.timeSpec() == Qt::UTC) {
+        spec = SpecUtc;
+    } else if (when.timeSpec() != Qt::LocalTime) {
+        spec = SpecOffset;
+        offset = when.isValid() ? when.offsetFromUtc() : 0;
+    }
+    return stream.writeU64(std::uint64_t(when.date().toJulianDay())) + writeTime(stream, when.time()) +
+           stream.writeU8(spec) + stream.writeU32(std::uint32_t(offset));
+}
+
+QDateTime readDateTime(BaseReadWrite& stream)
+{
+    const QDate date = QDate::fromJulianDay(qint64(stream.readU64()));
+    const QTime time = readTime(stream);
+    const std::uint8_t spec = stream.readU8();
+    const std::int32_t offset = std::int32_t(stream.readU32());
+    if (spec == SpecUtc)
+        return QDateTime(date, time, Qt::UTC);
+    if (spec == SpecOffset)
+        return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+    return QDateTime(date, time, Qt::LocalTime);
 }
 
 int writeValue(BaseReadWrite& stream, int code, const QVariant& v, ChannelRecordIO* channels)
@@ -132,6 +193,23 @@ int writeValue(BaseReadWrite& stream, int code, const QVariant& v, ChannelRecord
         return writeColor(stream, DataStorage::ColorExchange(v.value<QColor>()));
     case CodeChannel:
         return int(channels->writeChannelBody(stream, *v.value<ChannelValue>()));
+    case CodeDate:
+        return stream.writeU64(std::uint64_t(v.toDate().toJulianDay()));
+    case CodeTime:
+        return writeTime(stream, v.toTime());
+    case CodeDateTime:
+        return writeDateTime(stream, v.toDateTime());
+    case CodeStringList: {
+        const QStringList texts = v.toStringList();
+        int n = stream.writeU32(std::uint32_t(texts.size()));
+        for (const QString& text : texts)
+            n += writeString(stream, text);
+        return n;
+    }
+    case CodeSizedBytes: {
+        const QByteArray bytes = v.toByteArray();
+        return stream.writeU32(std::uint32_t(bytes.size())) + stream.writeBytes(bytes.constData(), bytes.size());
+    }
     default:
         return 0;
     }
@@ -174,6 +252,31 @@ QVariant readValue(BlockFileStruct& window, int code, ChannelRecordIO* channels)
         if (!channels)
             return QVariant();
         return QVariant::fromValue(channels->readChannelBody(window, code == CodeChannelV1));
+    case CodeDate:
+        return QVariant(QDate::fromJulianDay(qint64(window.readU64())));
+    case CodeTime:
+        return QVariant(readTime(window));
+    case CodeDateTime:
+        return QVariant(readDateTime(window));
+    case CodeStringList: {
+        const std::uint32_t n = window.readU32();
+        // Each string takes at least its 0 unit.
+        if (n > window.remaining() / 2)
+            throwFileFormatError("Read beyond of file!");
+        QStringList texts;
+        for (std::uint32_t i = 0; i < n; ++i)
+            texts.append(readString(window));
+        return QVariant(texts);
+    }
+    case CodeSizedBytes: {
+        const std::uint32_t n = window.readU32();
+        if (n > window.remaining())
+            throwFileFormatError("Read beyond of file!");
+        QByteArray bytes(int(n), '\0');
+        if (window.readBytes(bytes.data(), int(n)) != int(n))
+            throwFileFormatError("Read beyond of file!");
+        return QVariant(bytes);
+    }
     default:
         return QVariant();
     }
@@ -328,9 +431,12 @@ std::uint64_t writeMetaValue(BaseReadWrite& stream, const QByteArray& name, cons
     const QVariantList list = isList ? value.toList() : QVariantList{value};
     if (list.isEmpty() || list.size() > 0xFFFF)
         return 0;
-    const int code = codeOf(list.front());
+    int code = codeOf(list.front());
     if (code == CodeNone)
         return 0;
+    if (code == CodeBytes && std::any_of(list.begin(), list.end(),
+                                         [](const QVariant& v) { return v.toByteArray().contains('\0'); }))
+        code = CodeSizedBytes;
     for (const QVariant& v : list) {
         if (v.userType() != list.front().userType()) {
             qCWarning(fileFormatLog) << "metadata list" << name << "mixes value types, not written";
@@ -386,7 +492,7 @@ bool readMetaValue(BlockFileStruct& window, ContainerNode& container, ChannelRec
     const std::uint16_t type = window.readU16();
     const int count = type & kListBit ? window.readU16() : 1;
     const int code = type & ~kListBit;
-    if (code < CodeBool || code > CodeChannel)
+    if (code < CodeBool || code > CodeLast)
         return false;
     for (int i = 0; i < count; ++i) {
         const QVariant value = readValue(window, code, channels);

@@ -66,19 +66,46 @@ ColorExchange storedForm(const ColorExchange& color)
 
 } // namespace
 
+// A 0 unit ends the string, so an embedded U+0000 is written as the pair
+// FFFF 0001 and a U+FFFF (a noncharacter) as FFFF FFFF; any other unit after
+// FFFF keeps both, so older files read as they did.
+constexpr std::uint16_t kStringEscape = 0xFFFF;
+constexpr std::uint16_t kEscapedNul = 0x0001;
+
 QString readString(BaseReadWrite& stream)
 {
     std::vector<char16_t> units;
-    for (std::uint16_t u = stream.readU16(); u != 0; u = stream.readU16())
+    for (std::uint16_t u = stream.readU16(); u != 0; u = stream.readU16()) {
+        if (u == kStringEscape) {
+            const std::uint16_t next = stream.readU16();
+            if (next == kEscapedNul || next == kStringEscape) {
+                units.push_back(next == kEscapedNul ? u'\0' : char16_t(kStringEscape));
+                continue;
+            }
+            units.push_back(char16_t(u));
+            if (next == 0)
+                break;
+            u = next;
+        }
         units.push_back(char16_t(u));
+    }
     return QString::fromUtf16(units.data(), int(units.size()));
 }
 
 int writeString(BaseReadWrite& stream, const QString& text)
 {
-    std::vector<std::uint16_t> units(std::size_t(text.size()) + 1, 0);
-    for (int i = 0; i < text.size(); ++i)
-        units[std::size_t(i)] = text.at(i).unicode();
+    std::vector<std::uint16_t> units;
+    units.reserve(std::size_t(text.size()) + 1);
+    for (const QChar c : text) {
+        const std::uint16_t u = c.unicode();
+        if (u == 0 || u == kStringEscape) {
+            units.push_back(kStringEscape);
+            units.push_back(u == 0 ? kEscapedNul : kStringEscape);
+        } else {
+            units.push_back(u);
+        }
+    }
+    units.push_back(0);
     return stream.writeArray(units.data(), int(units.size()));
 }
 

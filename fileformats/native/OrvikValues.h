@@ -30,9 +30,11 @@ namespace Orvik::Document::FileFormat {
 
 class BaseReadWrite;
 
-// UTF-16 units up to the first 0 unit.
+// UTF-16 units up to the first 0 unit; FFFF 0001 is a U+0000 and FFFF FFFF
+// a U+FFFF.
 QString readString(BaseReadWrite& stream);
-// The units and a 0 unit in one array write.
+// The units and a 0 unit in one array write, U+0000 and U+FFFF escaped so
+// that any text reads back.
 int writeString(BaseReadWrite& stream, const QString& text);
 // Bytes up to the first 0 byte, as they are.
 QByteArray readCString(BaseReadWrite& stream);

@@ -9,10 +9,12 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <unordered_map>
 
 namespace Orvik::Document::FileFormat {
@@ -110,6 +112,41 @@ bool isDate(std::uint32_t id)
 bool isTime(std::uint32_t id)
 {
     return id == ds(2, 35) || id == ds(2, 38) || id == ds(2, 60) || id == ds(2, 63);
+}
+
+// The date dataset a time dataset belongs to.
+std::uint32_t dateOfTime(std::uint32_t id)
+{
+    return id == ds(2, 35) ? ds(2, 30) : id == ds(2, 38) ? ds(2, 37) : id == ds(2, 60) ? ds(2, 55) : ds(2, 62);
+}
+
+// "HHmmss+hhmm": a time in UTC, or without a zone, is a QTime; one in
+// another zone keeps its offset as a QDateTime (on 1970-01-01 until its
+// date dataset gives the day), so that it is written back as it was.
+QVariant timeValue(const QString& text)
+{
+    const QTime time = QTime::fromString(text.left(6), QStringLiteral("HHmmss"));
+    int offset = 0;
+    if (text.size() >= 11 && (text[6] == '+' || text[6] == '-')) {
+        bool hoursOk = false, minutesOk = false;
+        const int hours = text.mid(7, 2).toInt(&hoursOk), minutes = text.mid(9, 2).toInt(&minutesOk);
+        if (hoursOk && minutesOk && hours < 24 && minutes < 60)
+            offset = (text[6] == '-' ? -60 : 60) * (hours * 60 + minutes);
+    }
+    if (offset == 0 || !time.isValid())
+        return time;
+    return QDateTime(QDate(1970, 1, 1), time, Qt::OffsetFromUTC, offset);
+}
+
+QByteArray timeText(const QTime& time, int offset)
+{
+    if (!time.isValid())
+        return QByteArray();
+    const int minutes = std::abs(offset) / 60;
+    return Platform::toAnsiCodePage(time.toString(QStringLiteral("HHmmss")) + (offset < 0 ? '-' : '+') +
+                                    QStringLiteral("%1%2")
+                                        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                        .arg(minutes % 60, 2, 10, QLatin1Char('0')));
 }
 
 std::uint32_t crcOf(const QByteArray& name)
@@ -233,6 +270,16 @@ bool TagsFileStruct::readIptc(const ContainerNode::ptr_t& root, const QByteArray
     } catch (...) {
         return false;
     }
+    for (const auto& [id, node] : byId) {
+        if (!isTime(id) || node->valueAt(0).userType() != QMetaType::QDateTime)
+            continue;
+        const auto date = byId.find(dateOfTime(id));
+        if (date == byId.end() || !date->second->valueAt(0).toDate().isValid())
+            continue;
+        const QDateTime when = node->valueAt(0).toDateTime();
+        node->setValue(QDateTime(date->second->valueAt(0).toDate(), when.time(), Qt::OffsetFromUTC,
+                                 when.offsetFromUtc()));
+    }
     return true;
 }
 
@@ -251,7 +298,7 @@ void TagsFileStruct::nameIptcDataset(const DataNode::ptr_t& node)
         node->setValue(QDate::fromString(node->valueAt(0).toString(), QStringLiteral("yyyyMMdd")));
     } else if (isTime(id)) {
         node->setAttribute("Length", std::uint32_t(1));
-        node->setValue(QTime::fromString(node->valueAt(0).toString().left(6), QStringLiteral("HHmmss")));
+        node->setValue(timeValue(node->valueAt(0).toString()));
     }
 }
 
@@ -311,8 +358,12 @@ QByteArray TagsFileStruct::writeIptc(const MetaData::ptr_t& metadata)
             writeDataset(out, marker, dataset,
                          Platform::toAnsiCodePage(value.toDate().toString(QStringLiteral("yyyyMMdd"))));
         } else if (type && qstrcmp(type, "QTime") == 0) {
+            writeDataset(out, marker, dataset, timeText(value.toTime(), 0));
+        } else if (type && qstrcmp(type, "QDateTime") == 0 && (isTime(id) || isDate(id))) {
+            const QDateTime when = value.toDateTime();
             writeDataset(out, marker, dataset,
-                         Platform::toAnsiCodePage(value.toTime().toString(QStringLiteral("HHmmss+0000"))));
+                         isTime(id) ? timeText(when.time(), when.offsetFromUtc())
+                                    : Platform::toAnsiCodePage(when.date().toString(QStringLiteral("yyyyMMdd"))));
         } else {
             writeDataset(out, marker, dataset, encodeText(value.toString(), utf8));
         }

@@ -416,7 +416,8 @@ QDateTime parseExifDate(const QVariant& value)
     return QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
 }
 
-QVariant decodeUserComment(const QVariant& value)
+// The text after a UNICODE code is in the byte order of its directory.
+QVariant decodeUserComment(const QVariant& value, bool big)
 {
     const QByteArray v = value.toByteArray();
     if (v.size() >= 8 && std::equal(v.constBegin(), v.constBegin() + 8, "ASCII\0\0\0"))
@@ -425,8 +426,10 @@ QVariant decodeUserComment(const QVariant& value)
         const QByteArray rest = v.mid(8);
         QString text;
         text.reserve(rest.size() / 2);
-        for (int i = 0; i + 1 < rest.size(); i += 2)
-            text.append(QChar(ushort(std::uint8_t(rest[i]) | (std::uint8_t(rest[i + 1]) << 8))));
+        for (int i = 0; i + 1 < rest.size(); i += 2) {
+            const ushort a = std::uint8_t(rest[i]), b = std::uint8_t(rest[i + 1]);
+            text.append(QChar(ushort(big ? (a << 8) | b : a | (b << 8))));
+        }
         return text;
     }
     return value;
@@ -479,7 +482,7 @@ void TagsFileStruct::nameEntry(const DataNode::ptr_t& node)
         break;
     case 37510:
         if (!node->values().empty())
-            node->setValue(decodeUserComment(node->valueAt(0)));
+            node->setValue(decodeUserComment(node->valueAt(0), bigEndian()));
         break;
     default:
         break;

@@ -13,6 +13,7 @@
 
 #include <boost/integer/common_factor_rt.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -95,6 +96,23 @@ QByteArray gpsVersionBytes(const QVariant& value)
     return bytes;
 }
 
+// A comment read as text gets its character code back: ASCII when every
+// character is, else UNICODE in the directory's byte order.
+QByteArray userCommentBytes(const QString& text, std::uint16_t order)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QByteArray bytes(ascii ? QByteArray("ASCII\0\0\0", 8) : QByteArray("UNICODE\0", 8));
+    if (ascii)
+        return bytes + text.toLatin1();
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const char high = char(u >> 8), low = char(u & 0xFF);
+        bytes.append(order == kByteOrderMM ? high : low);
+        bytes.append(order == kByteOrderMM ? low : high);
+    }
+    return bytes;
+}
+
 int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, std::vector<std::uint32_t>& relocations,
                    std::uint32_t& next, std::uint32_t* offsetsPosition, std::uint32_t* byteCountsPosition)
 {
@@ -137,6 +155,12 @@ int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, st
                 n += 2;
             }
             continue;
+        }
+        if (kind == DirectoryKind::Exif && tag.attribute("Id").toInt() == 37510 &&
+            source->valueAt(0).userType() == QMetaType::QString) {
+            const QByteArray comment = userCommentBytes(source->valueAt(0).toString(), order);
+            tag.setAttribute("Length", std::uint32_t(comment.size()));
+            tag.setValue(comment);
         }
         const std::uint32_t r = TagsFileStruct::writeTagEntry(tag, entries, data);
         if (r)

@@ -14,6 +14,8 @@
 #include "storage/VPaths.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -109,13 +111,19 @@ inline DocumentData* generatedDocument(const DocShape& shape, unsigned seed)
     auto* inner = new LayerGroup;
     inner->SetName(QStringLiteral("Inner"));
     inner->SetFlags(inner->GetFlags() | Layer::Collapsed);
+    LayerCombiner::ptr_t innerCombiner(new LayerCombiner);
+    innerCombiner.detach()->SetFillOpacity(0.75f);
+    inner->SetCombiner(innerCombiner);
     const std::uint32_t g2 = addLayer(*doc, inner, g1);
     ChannelPtr mask(new DataChannel(patternChannel(shape.size, kTypeUInt8, seed + 7)));
-    RasterLayer* a =
-        rasterLayer(QStringLiteral("A"), patternPlane(set, shape.type, shape.size, seed), {0, 0}, 2, 1.0f);
+    // A name counting its terminating NUL, as some writers of layered files
+    // give it.
+    RasterLayer* a = rasterLayer(QStringLiteral("A") + QChar(0), patternPlane(set, shape.type, shape.size, seed),
+                                 {0, 0}, 2, 1.0f);
     a->SetMask(mask);
     addLayer(*doc, a, g2);
-    RasterLayer* b = rasterLayer(QStringLiteral("B copy"), a->GetPixels(), {3, -5}, 11, 0.5f);
+    RasterLayer* b = rasterLayer(QStringLiteral("B") + QChar(0xFFFF) + QChar(0) + QChar(1) + QStringLiteral(" copy"),
+                                 a->GetPixels(), {3, -5}, 11, 0.5f);
     b->SetMask(mask);
     LayerCombinerFilter::ptr_t f(new LayerCombinerFilter);
     f.detach()->underlying[3] = 254;
@@ -126,6 +134,9 @@ inline DocumentData* generatedDocument(const DocShape& shape, unsigned seed)
                                  {10, 20}, 5, 0.25f);
     c->SetFlags(c->GetFlags() & ~Layer::Visible);
     c->SetLocks(Layer::LockPixels);
+    LayerCombiner::ptr_t topCombiner = c->GetCombiner();
+    topCombiner.detach()->SetFillOpacity(0.375f);
+    c->SetCombiner(topCombiner);
     addLayer(*doc, c, 0);
     // A uniform plane (no pool item) and a plane of width 0.
     PlanePtr uniform(new PixelPlane(set, shape.type, small));
@@ -154,6 +165,18 @@ inline DocumentData* generatedDocument(const DocShape& shape, unsigned seed)
     MetaData::ptr_t meta(new MetaData);
     meta.detach()->SectionForEdit("/STD").detach()->SetValue("XResolution", 300.0);
     meta.detach()->SectionForEdit("/ORVIK/View").detach()->SetValue("Zoom", 1.5);
+    MetaDataSection* dates = meta.detach()->SectionForEdit("/STD").detach();
+    dates->SetValue("DateTime", QDateTime(QDate(2023, 7, 14), QTime(9, 5, 7), Qt::OffsetFromUTC, -5 * 3600));
+    dates->SetValue("Taken", QDateTime(QDate(2021, 1, 2), QTime(23, 59, 58, 5)));
+    dates->SetValue("Sent", QDateTime(QDate(1999, 12, 31), QTime(0, 0), Qt::UTC));
+    dates->SetValue("Day", QDate(1970, 1, 1));
+    dates->SetValue("Clock", QTime(14, 30, 0, 250));
+    dates->SetValue("Midnight", QTime(0, 0));
+    dates->SetValue("NoTime", QTime());
+    dates->SetValue("Words", QStringList{QStringLiteral("a\u0000b"), QString(), QStringLiteral("\u00e4")});
+    dates->SetValue("Bytes", QByteArray("\0\x01\0", 3));
+    dates->SetValue("Byte lists", QVariantList{QByteArray("x"), QByteArray("\0", 1)});
+    dates->SetValue("Title", QStringLiteral("one\u0000two"));
     doc->SetMetaData(meta);
     ActiveLayers active = doc->GetActiveLayers();
     active.ids = {g2};
@@ -199,6 +222,7 @@ inline void expectLayersEqual(const Layer& a, const Layer& b, std::uint32_t igno
         ASSERT_TRUE(b.GetCombiner());
         EXPECT_EQ(a.GetCombiner()->mode, b.GetCombiner()->mode);
         EXPECT_EQ(a.GetCombiner()->opacity, b.GetCombiner()->opacity);
+        EXPECT_EQ(a.GetCombiner()->fillOpacity, b.GetCombiner()->fillOpacity);
     }
     const bool filterA = a.GetCombinerFilter() && !a.GetCombinerFilter()->IsNeutral();
     ASSERT_EQ(filterA, bool(b.GetCombinerFilter()));
@@ -252,6 +276,13 @@ inline void expectDocumentsEqual(const DocumentData& a, const DocumentData& b)
     if (a.GetMetaData() && a.GetMetaData()->GetSection("/STD")) {
         ASSERT_TRUE(b.GetMetaData() && b.GetMetaData()->GetSection("/STD"));
         EXPECT_EQ(b.GetMetaData()->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
+        for (const auto& [name, value] : a.GetMetaData()->GetSection("/STD")->Entries()) {
+            const QVariant read = b.GetMetaData()->GetSection("/STD")->GetValue(name);
+            EXPECT_EQ(read.userType(), value.userType()) << name.constData();
+            EXPECT_EQ(read, value) << name.constData() << " " << read.toString().toStdString();
+            if (value.userType() == QMetaType::QDateTime)
+                EXPECT_EQ(read.toDateTime().offsetFromUtc(), value.toDateTime().offsetFromUtc()) << name.constData();
+        }
         EXPECT_EQ(b.GetMetaData()->GetSection("/ORVIK/View")->GetValue("Zoom").toDouble(), 1.5);
     }
 }

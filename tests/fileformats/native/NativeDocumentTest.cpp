@@ -397,13 +397,15 @@ TEST(NativeDocument, OlderGuideListsBecomeGuidelinesAndInfoNamesTheActiveDocumen
     EXPECT_EQ(info.channelCount, 4u);
     EXPECT_EQ(info.colorModel, 2u);
     EXPECT_EQ(info.bitsPerChannel, 8u);
-    // An index naming no document record.
-    copy[8] = 5;
-    EXPECT_FALSE(format.GetImageInfo(&in, &info, nullptr));
-    // Loading takes the last document then.
-    DocumentList last;
-    ASSERT_TRUE(loadList(format, copy, last));
-    EXPECT_EQ(last.snapshots.current, -1);
+    // An index naming no document record, the count of documents among them.
+    for (const char index : {5, 1}) {
+        copy[8] = index;
+        EXPECT_FALSE(format.GetImageInfo(&in, &info, nullptr));
+        // Loading leaves no document current then.
+        DocumentList last;
+        ASSERT_TRUE(loadList(format, copy, last));
+        EXPECT_EQ(last.snapshots.current, -1) << int(index);
+    }
 }
 
 TEST(NativeDamaged, GroupsNestedDeeperThan256AreDamaged)
@@ -427,5 +429,101 @@ TEST(NativeDamaged, GroupsNestedDeeperThan256AreDamaged)
         EXPECT_EQ(loadList(format, bytes, loaded), depth == 256) << depth;
         if (depth > 256)
             EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
+    }
+}
+
+namespace {
+
+QByteArray u32Bytes(std::uint32_t v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), 4);
+}
+
+// A stored name: its UTF-16 units and the 0 unit.
+QByteArray nameBytes(const QString& name)
+{
+    return QByteArray(reinterpret_cast<const char*>(name.utf16()), 2 * name.size()) + QByteArray(2, '\0');
+}
+
+// Replaces the u32 in front of the one record named so; false when the
+// name is not there once.
+bool patchId(QByteArray& file, const QString& name, std::uint32_t from, std::uint32_t to)
+{
+    const QByteArray old = u32Bytes(from) + nameBytes(name);
+    const int at = file.indexOf(old);
+    if (at < 0 || file.indexOf(old, at + 1) >= 0)
+        return false;
+    file.replace(at, 4, u32Bytes(to));
+    return true;
+}
+
+// Root: a raster layer "Flat", then "Outer" holding "Inner" holding "Leaf".
+struct Nested {
+    DocumentData* doc;
+    std::uint32_t outer, inner;
+};
+
+Nested nestedDocument()
+{
+    auto* doc = new DocumentData;
+    doc->SetChannels(ChannelSet(0x201C));
+    doc->SetElementType(kTypeUInt8);
+    doc->SetSize(8, 8);
+    const PlanePtr plane = patternPlane(ChannelSet(0x201C), kTypeUInt8, {8, 8}, 2);
+    Nested n{doc, 0, 0};
+    addLayer(*doc, rasterLayer(QStringLiteral("Flat"), plane, {0, 0}, 2, 1.0f), 0);
+    auto* outer = new LayerGroup;
+    outer->SetName(QStringLiteral("Outer"));
+    n.outer = addLayer(*doc, outer, 0);
+    auto* inner = new LayerGroup;
+    inner->SetName(QStringLiteral("Inner"));
+    n.inner = addLayer(*doc, inner, n.outer);
+    addLayer(*doc, rasterLayer(QStringLiteral("Leaf"), plane, {0, 0}, 2, 1.0f), n.inner);
+    return n;
+}
+
+} // namespace
+
+TEST(NativeDocument, ANestedGroupOfId0IsStillAGroup)
+{
+    const Nested n = nestedDocument();
+    DocumentList list = listOf({n.doc}, 0);
+    FileFormatOrvik format;
+    QByteArray bytes = saveList(format, list, PixelPlane());
+    ASSERT_TRUE(patchId(bytes, QStringLiteral("Inner"), n.inner, 0));
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(format, bytes, loaded)) << format.m_LastError.toStdString();
+    const auto& top = static_cast<const LayerGroup&>(*loaded.current()->Root()).Children();
+    ASSERT_EQ(top.size(), 2u);
+    const Layer::ptr_t& outer = top[0]->GetName() == "Outer" ? top[0] : top[1];
+    ASSERT_TRUE(outer->IsGroup());
+    const auto& inOuter = static_cast<const LayerGroup&>(*outer).Children();
+    ASSERT_EQ(inOuter.size(), 1u);
+    EXPECT_EQ(inOuter[0]->GetName(), "Inner");
+    ASSERT_TRUE(inOuter[0]->IsGroup());
+    EXPECT_NE(inOuter[0]->GetId(), 0u);
+    const auto& inInner = static_cast<const LayerGroup&>(*inOuter[0]).Children();
+    ASSERT_EQ(inInner.size(), 1u);
+    EXPECT_EQ(inInner[0]->GetName(), "Leaf");
+}
+
+TEST(NativeDamaged, ADocumentWiderThanTheLargestSideIsDamaged)
+{
+    for (const std::uint32_t width : {300000u, 400000u}) {
+        const Nested n = nestedDocument();
+        DocumentList list = listOf({n.doc}, 0);
+        FileFormatOrvik format;
+        QByteArray bytes = saveList(format, list, PixelPlane());
+        // The document record: its name, then the width.
+        const QByteArray header = nameBytes(QStringLiteral("Doc 1")) + u32Bytes(8);
+        const int at = bytes.indexOf(header);
+        ASSERT_GE(at, 0);
+        bytes.replace(at + header.size() - 4, 4, u32Bytes(width));
+        DocumentList loaded;
+        EXPECT_EQ(loadList(format, bytes, loaded), width == 300000) << width;
+        if (width > 300000)
+            EXPECT_EQ(format.m_LastError, QStringLiteral("Damaged file!"));
+        else
+            EXPECT_EQ(loaded.current()->GetSize().width, 300000);
     }
 }

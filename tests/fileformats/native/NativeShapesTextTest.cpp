@@ -14,6 +14,7 @@
 #include "fileformats/native/TilePool.h"
 
 #include <QColor>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -77,7 +78,10 @@ TextLayer* textLayer()
     font.setCapitalization(QFont::SmallCaps);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferQuality));
     d->document->setDefaultFont(font);
-    d->document->setHtml(QStringLiteral("<p>Hello <b>world</b> \u00e9\u4e16</p>"));
+    d->document->setHtml(QStringLiteral("<p>Hello <b>world</b> \u00e9\u4e16</p>"
+                                        "<p align=\"right\"><span style=\"color:#c03010\">red</span> "
+                                        "<u>under</u> <span style=\"font-style:normal\">upright</span> "
+                                        "<span style=\"font-size:20pt\">big</span></p>"));
     d->boxSize = DPoint{120.5, 40};
     d->xform = {5.0f, 1.25, 1.0, 0, 0.2, 0.001, 0};
     d->position = DPoint{8, 9};
@@ -148,6 +152,34 @@ void expectStrokesEqual(const ShapeStroke& a, const ShapeStroke& b)
     EXPECT_EQ(a.style, b.style);
     EXPECT_EQ(a.dashes, b.dashes);
     expectColorsEqual(a.color, b.color);
+}
+
+// The text's runs of equal formatting, as it shows (each format resolved
+// against the default font), paragraph by paragraph.
+QStringList formattedRuns(const QTextDocument& document)
+{
+    QStringList runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        runs << QStringLiteral("paragraph align %1").arg(int(block.blockFormat().alignment()));
+        QString last;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QFont font = f.font().resolve(document.defaultFont());
+            const QString look = QStringLiteral(" | weight %1 italic %2 underline %3 size %4 colour %5")
+                                     .arg(font.weight())
+                                     .arg(int(font.italic()))
+                                     .arg(int(font.underline()))
+                                     .arg(font.pointSizeF())
+                                     .arg(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name()
+                                                                                       : QStringLiteral("none"));
+            if (look == last)
+                runs.back().insert(runs.back().size() - look.size(), it.fragment().text());
+            else
+                runs << it.fragment().text() + look;
+            last = look;
+        }
+    }
+    return runs;
 }
 
 DocumentList oneDocument(DocumentData* doc)
@@ -231,6 +263,9 @@ TEST(NativeShapesText, EveryKindRoundTripsAndSavesTheSameBytesAgain)
         const TextLayer::sDataHolder& a = *text->textData;
         const TextLayer::sDataHolder& b = *got.textData;
         EXPECT_EQ(b.document->toPlainText(), a.document->toPlainText());
+        const QStringList runs = formattedRuns(*a.document);
+        ASSERT_EQ(runs.size(), 10) << runs.join('\n').toStdString();
+        EXPECT_EQ(formattedRuns(*b.document), runs);
         const QFont af = a.document->defaultFont(), bf = b.document->defaultFont();
         EXPECT_EQ(bf.family(), af.family());
         // The stored size, not a whole-point one: text must not shrink at every save.

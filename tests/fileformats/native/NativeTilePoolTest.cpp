@@ -173,3 +173,54 @@ TEST(NativeTilePool, OpaqueElementsTravelAsRawBytesWhenTheyFit)
     BlockList pool;
     EXPECT_FALSE(messageOf([&] { writePool(s, writer, pool, nullptr); }).isEmpty());
 }
+
+// One pool block (codec byte, then u16 length and data per item) at the
+// start of a file.
+QByteArray poolBlock(int codec, const std::vector<QByteArray>& items)
+{
+    QByteArray b(1, char(codec));
+    for (const QByteArray& item : items) {
+        const std::uint16_t n = std::uint16_t(item.size());
+        b.append(reinterpret_cast<const char*>(&n), 2);
+        b.append(item);
+    }
+    return b;
+}
+
+TEST(NativeTilePool, AnItemNamedByChannelsOfTwoTypesIsDecodedForEach)
+{
+    QByteArray raw(8192, '\0');
+    for (int i = 0; i < raw.size(); ++i)
+        raw[i] = char((i * 7 + i / 256) & 0xFF);
+    MemoryFile f(poolBlock(CodecRaw, {raw}));
+    OrvikFileStruct s(&f.buffer);
+    TilePool pool(&s);
+    pool.addBlock(0, f.data.size(), true);
+    DataChannel bytes(ISize{64, 64}, kTypeUInt8), words(ISize{64, 64}, kTypeUInt16);
+    pool.loadTile(bytes, 0, 0);
+    pool.loadTile(words, 0, 0);
+    DataChannel::TileReadOnly b(&bytes, 0), w(&words, 0);
+    for (int i = 0; i < kTileElements; ++i) {
+        ASSERT_EQ(b.data()[i], std::uint8_t(raw[i])) << i;
+        // Little-endian words of the same bytes.
+        const std::uint16_t expected = std::uint16_t(std::uint8_t(raw[2 * i]) | std::uint8_t(raw[2 * i + 1]) << 8);
+        ASSERT_EQ(reinterpret_cast<const std::uint16_t*>(w.data())[i], expected) << i;
+    }
+}
+
+TEST(NativeTilePool, AnItemOfFewerElementsThanATileIsAReadError)
+{
+    QByteArray data(100, 'x');
+    QByteArray packed(int(compressBound(uLong(data.size()))), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                       reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())),
+              Z_OK);
+    packed.resize(int(packedSize));
+    MemoryFile f(poolBlock(CodecZip, {packed}));
+    OrvikFileStruct s(&f.buffer);
+    TilePool pool(&s);
+    pool.addBlock(0, f.data.size(), true);
+    DataChannel channel(ISize{64, 64}, kTypeUInt8);
+    EXPECT_EQ(messageOf([&] { pool.loadTile(channel, 0, 0); }), QStringLiteral("Read error!"));
+}

@@ -170,7 +170,7 @@ TEST(OrvikMetaBlocks, Lists)
 
 TEST(OrvikMetaBlocks, UnknownCodesAreDropped)
 {
-    EXPECT_FALSE(readNode(QByteArray("X\0\x11\0\0\0\0\0", 8)));
+    EXPECT_FALSE(readNode(QByteArray("X\0\x7F\0\0\0\0\0", 8)));
     EXPECT_FALSE(readNode(QByteArray("X\0\0\0", 4)));
     // The block's other entries still read.
     MemoryFile file;
@@ -178,7 +178,7 @@ TEST(OrvikMetaBlocks, UnknownCodesAreDropped)
     std::uint64_t n = writeCString(s, QByteArray("/"));
     const qint64 containerStart = s.pos();
     std::uint64_t c = writeCString(s, QByteArray("STD"));
-    const std::uint64_t bad = s.writeBytes("X\0\x11\0", 4);
+    const std::uint64_t bad = s.writeBytes("X\0\x7F\0", 4);
     const std::uint64_t good = writeMetaValue(s, "Good", 9);
     c += bad + good + OrvikFileStruct::writeDirectory(s, {{4, bad}, {4, good}});
     EXPECT_EQ(s.pos() - containerStart, qint64(c));

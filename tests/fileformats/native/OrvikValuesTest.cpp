@@ -65,6 +65,28 @@ TEST(OrvikValues, Strings)
     readAll(
         QByteArray("a\0b", 3),
         [](BlockFileStruct& w) { EXPECT_EQ(messageOf([&] { readString(w); }), "Read beyond of file!"); }, 2);
+    // Any text reads back with the field after it; a U+FFFF that escapes
+    // nothing, as an older file may hold, reads as it is.
+    struct Case {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QString(QChar(0)), QByteArray("\xff\xff\x01\0\0\0", 6)},
+        {QStringLiteral("a") + QChar(0xFFFF) + QChar(1), QByteArray("a\0\xff\xff\xff\xff\x01\0\0\0", 10)},
+        {QStringLiteral("a") + QChar(0xFFFF) + QStringLiteral("b"), QByteArray("a\0\xff\xff\xff\xff" "b\0\0\0", 10)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(written([&](BaseReadWrite& s) { return writeString(s, c.text); }).toHex(), c.bytes.toHex());
+        readAll(c.bytes + QByteArray("z\0\0\0", 4), [&](BlockFileStruct& w) {
+            EXPECT_EQ(readString(w), c.text);
+            EXPECT_EQ(readString(w), QStringLiteral("z"));
+        });
+    }
+    for (const QByteArray& older : {QByteArray("\xff\xff" "b\0\0\0", 6), QByteArray("\xff\xff\0\0", 4)})
+        readAll(older, [&](BlockFileStruct& w) {
+            EXPECT_EQ(readString(w), QString(QChar(0xFFFF)) + QString::fromLatin1(older.mid(2, 1)).remove(QChar(0)));
+        });
     const QByteArray c = written([](BaseReadWrite& s) { return writeCString(s, QByteArray("\xff name")); });
     EXPECT_EQ(c, QByteArray("\xff name", 7));
     readAll(c, [](BlockFileStruct& w) { EXPECT_EQ(readCString(w), QByteArray("\xff name")); });

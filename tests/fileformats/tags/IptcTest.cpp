@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -123,12 +124,35 @@ TEST(IptcWrite, Datasets)
     EXPECT_TRUE(TagsFileStruct::writeIptc(MetaData::ptr_t()).isEmpty());
 }
 
-TEST(IptcWrite, ReadTimeWrittenBackInUtc)
+TEST(IptcWrite, ReadTimesWrittenBackInTheirZone)
 {
-    const auto iptc = readBlock(bytes({0x1C, 2, 0x3C, 0, 11}) + "143000+0200");
-    const QVariant time = iptc->getData(QByteArray("TimeCreated"))->valueAt(0);
-    EXPECT_EQ(TagsFileStruct::writeIptc(sectionWith({{"TimeCreated", time}})),
-              bytes({0x1C, 2, 0x3C, 0, 11}) + "143000+0000");
+    struct Case {
+        QByteArray block;
+        QByteArray written; // the time dataset's text as written again
+        int offset;         // seconds east of UTC the value keeps
+    };
+    const QByteArray date = bytes({0x1C, 2, 0x37, 0, 8}) + "20240305";
+    const Case cases[] = {
+        {bytes({0x1C, 2, 0x3C, 0, 11}) + "143000+0200", "143000+0200", 7200},
+        {bytes({0x1C, 2, 0x3C, 0, 11}) + "143000-0530" + date, "143000-0530", -19800},
+        {date + bytes({0x1C, 2, 0x3C, 0, 11}) + "235959+1400", "235959+1400", 50400},
+        {bytes({0x1C, 2, 0x3C, 0, 11}) + "143000+0000", "143000+0000", 0},
+        {bytes({0x1C, 2, 0x3C, 0, 6}) + "143000", "143000+0000", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block.constData());
+        const auto iptc = readBlock(c.block);
+        const QVariant time = iptc->getData(QByteArray("TimeCreated"))->valueAt(0);
+        EXPECT_EQ(time.toTime(), QTime::fromString(QString::fromLatin1(c.written.left(6)), "HHmmss"));
+        if (c.offset != 0)
+            EXPECT_EQ(time.toDateTime().offsetFromUtc(), c.offset);
+        // With its date dataset the time names the instant.
+        if (c.offset != 0 && c.block.contains(date))
+            EXPECT_EQ(time.toDateTime().toUTC(),
+                      QDateTime(QDate(2024, 3, 5), time.toTime(), Qt::UTC).addSecs(-c.offset));
+        const QByteArray back = TagsFileStruct::writeIptc(sectionWith({{"TimeCreated", time}}));
+        EXPECT_EQ(back.toHex(), (bytes({0x1C, 2, 0x3C, 0, 11}) + c.written).toHex());
+    }
 }
 
 TEST(IptcWrite, ExtendedLengthRoundTrips)

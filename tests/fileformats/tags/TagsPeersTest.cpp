@@ -114,6 +114,7 @@ QByteArray sampleIptc()
     section->SetValue("Caption", QString("A caption"));
     section->SetValue("Province-State", QString("Bavaria"));
     section->SetValue("DateCreated", QDate(2023, 6, 7));
+    section->SetValue("TimeCreated", QDateTime(QDate(2023, 6, 7), QTime(14, 30, 5), Qt::OffsetFromUTC, 7200));
     return TagsFileStruct::writeIptc(md);
 }
 
@@ -145,6 +146,7 @@ TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
         EXPECT_EQ(e.value("IPTC:Caption-Abstract").toString(), "A caption");
         EXPECT_EQ(e.value("IPTC:Province-State").toString(), "Bavaria");
         EXPECT_EQ(e.value("IPTC:DateCreated").toString(), "2023:06:07");
+        EXPECT_EQ(e.value("IPTC:TimeCreated").toString(), "14:30:05+02:00");
 
         // exiv2's keys and plain values, a key's repeats in order.
         QMap<QString, QStringList> exiv2;
@@ -164,6 +166,7 @@ TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
             {"Iptc.Application2.Keywords", {"alpha", "beta"}},
             {"Iptc.Application2.ProvinceState", {"Bavaria"}},
             {"Iptc.Application2.DateCreated", {"2023-06-07"}},
+            {"Iptc.Application2.TimeCreated", {"14:30:05+02:00"}},
         };
         for (const auto& [key, values] : expected)
             EXPECT_EQ(exiv2.value(QLatin1String(key)), values) << key;
@@ -225,4 +228,40 @@ TEST(TagPeers, WhatExiftoolWritesReadsBackAndWritesAgain)
         EXPECT_EQ(first.value(key), written.value(key)) << key;
     }
     EXPECT_FALSE(written.contains("ExifTool:Warning")) << written.value("ExifTool:Warning").toString().toStdString();
+}
+
+TEST(TagPeers, UserCommentKeepsItsCharacterCode)
+{
+    struct Case {
+        bool big;
+        QString text;
+        const char* charset;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("plain words"), "Ascii"},
+        {true, QStringLiteral("plain words"), "Ascii"},
+        {false, QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD"), "Unicode"},
+        {true, QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD"), "Unicode"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.big ? "MM " : "II ") + c.charset);
+        const QString path = dir.filePath("tool.tif");
+        writeTiff(path, makeContainerNode(QByteArrayLiteral("IFD0")), QByteArray(), c.big);
+        run("exiftool", {"-q", "-overwrite_original", "-UserComment=" + c.text, path});
+        const auto root = readFile(path);
+        const auto exif = root->getChild(QByteArray("EXIF"));
+        ASSERT_TRUE(exif && exif->getData(QByteArray("UserComment")));
+        EXPECT_EQ(exif->getData(QByteArray("UserComment"))->valueAt(0).toString().toStdString(), c.text.toStdString());
+
+        auto again = makeContainerNode(QByteArrayLiteral("IFD0"));
+        again->addChild(exif);
+        const QString second = dir.filePath("again.tif");
+        writeTiff(second, again, QByteArray(), c.big);
+        const QJsonObject written = exiftool(second);
+        EXPECT_EQ(written.value("ExifIFD:UserComment").toString().toStdString(), c.text.toStdString());
+        EXPECT_FALSE(written.contains("ExifTool:Warning")) << written.value("ExifTool:Warning").toString().toStdString();
+        const QString exiv2 = QString::fromUtf8(run("exiv2", {"-Pv", "-K", "Exif.Photo.UserComment", second})).trimmed();
+        EXPECT_EQ(exiv2.toStdString(), QStringLiteral("charset=%1 %2").arg(c.charset, c.text).toStdString());
+    }
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 using namespace TagTest;
@@ -110,6 +111,16 @@ TEST(TagDirectoryRead, EntryTypes)
         for (std::uint32_t v : {0u, 0u, 1u, 0u, 3u, 4u})
             b.u32(v);
         const std::uint32_t text = b.blob(QByteArray("Hello\0", 6));
+        // -1/3 and the IEEE bytes of -2.75 in the block's order.
+        const std::uint32_t bias = b.end();
+        b.u32(std::uint32_t(-1));
+        b.u32(3);
+        const double d = -2.75;
+        QByteArray doubleBytes(8, '\0');
+        std::memcpy(doubleBytes.data(), &d, 8);
+        if (big)
+            std::reverse(doubleBytes.begin(), doubleBytes.end());
+        const std::uint32_t doubleAt = b.blob(doubleBytes);
         const std::uint32_t dir = b.dir({
             {kRational, kRational, 3, rationals},       // 0/0, 1/0, 3/4
             {kShort, kShort, 1, b.shorts(65535, 7)},    // one value; the second word dropped
@@ -119,6 +130,8 @@ TEST(TagDirectoryRead, EntryTypes)
             {33723, kLong, 3, text - 6},                 // IPTC as LONG: 12 bytes
             {37500, kUndefined, 100, 1234},              // maker note: an offset
             {8, 8, 2, b.shorts(0xFFFF, 2)},             // SSHORT sign-extended
+            {37380, 10, 1, bias},                        // SRATIONAL
+            {50000, 12, 1, doubleAt},                    // DOUBLE
         });
         b.setFirst(dir);
         const std::uint32_t at = dir + 2;
@@ -155,6 +168,9 @@ TEST(TagDirectoryRead, EntryTypes)
         const auto sshort = entry(7);
         EXPECT_EQ(sshort->valueAt(0).toInt(), -1);
         EXPECT_EQ(sshort->valueAt(1).toInt(), 2);
+
+        EXPECT_DOUBLE_EQ(entry(8)->valueAt(0).toDouble(), -1.0 / 3.0);
+        EXPECT_EQ(entry(9)->valueAt(0).toDouble(), -2.75);
     }
 }
 

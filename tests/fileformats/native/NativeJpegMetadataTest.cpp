@@ -1,0 +1,120 @@
+// A photo's metadata through a project: a JPEG that exiftool tagged, loaded,
+// saved as a project, loaded again and saved as a JPEG carries what exiftool
+// showed on the original.
+#include "NativeDocumentSupport.h"
+
+#include "fileformats/jpeg/FileFormatJpeg.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace NativeTest;
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+QByteArray runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
+
+QJsonObject exiftoolTags(const QString& path)
+{
+    const QJsonArray all = QJsonDocument::fromJson(runTool("exiftool", {"-j", "-n", "-G1", path})).array();
+    return all.isEmpty() ? QJsonObject() : all.first().toObject();
+}
+
+// What our JPEG writer sets itself, and what describes the file and its
+// compressed data (which the writer encodes anew) rather than the photo.
+bool writerOwned(const QString& key)
+{
+    for (const char* group : {"System:", "File:", "ExifTool:", "Composite:", "JFIF:", "Adobe:", "IFD1:",
+                              "Photoshop:", "ICC-header:", "ICC_Profile:", "ICC-view:", "ICC-meas:"})
+        if (key.startsWith(QLatin1String(group)))
+            return true;
+    for (const char* tag : {"SourceFile", "IFD0:Software", "IFD0:ModifyDate", "IFD0:Orientation", "IFD0:XResolution",
+                            "IFD0:YResolution", "IFD0:ResolutionUnit", "ExifIFD:ExifVersion",
+                            "ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight", "ExifIFD:ColorSpace",
+                            "ExifIFD:ComponentsConfiguration", "IFD0:YCbCrPositioning"})
+        if (key == QLatin1String(tag))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(NativeJpegMetadata, ExifAndIptcOfAJpegSurviveAProject)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath("original.jpg");
+    runTool("convert", {"-size", "32x16", "gradient:red-blue", "-quality", "90", original});
+    runTool("exiftool", {"-q", "-overwrite_original", "-Make=Cam Maker", "-Artist=Ann Example",
+                         "-DateTimeOriginal=2021:04:05 06:07:08", "-CreateDate=2021:04:05 06:07:09",
+                         "-ExposureCompensation=-1/3", "-FNumber=5.6", "-UserComment=Grüße am See",
+                         "-GPSAltitudeRef#=0", "-GPSAltitude=12.5", "-GPSLatitude=48.5", "-GPSLatitudeRef=N",
+                         "-IPTC:DateCreated=2024:03:05", "-IPTC:TimeCreated=14:30:00+02:00",
+                         "-IPTC:DigitalCreationDate=2024:03:06", "-IPTC:Keywords=one", "-IPTC:Keywords=two",
+                         original});
+    const QJsonObject before = exiftoolTags(original);
+    ASSERT_EQ(before.value("IPTC:TimeCreated").toString(), "14:30:00+02:00");
+    ASSERT_EQ(before.value("GPS:GPSAltitudeRef").toInt(-1), 0);
+
+    QFile in(original);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    FileFormatJpeg jpeg;
+    PlanePtr plane(new PixelPlane);
+    Orvik::DataStorage::ProfileRef profile;
+    MetaData::ptr_t meta(new MetaData);
+    ASSERT_TRUE(jpeg.LoadPlane(&in, plane.detach(), &profile, &meta, nullptr, nullptr)) << jpeg.m_LastError.toStdString();
+
+    auto* doc = new DocumentData;
+    doc->SetChannels(plane->getChannels(kAllChannelsMask));
+    doc->SetElementType(kTypeUInt8);
+    doc->SetSize(plane->width(), plane->height());
+    addLayer(*doc, rasterLayer(QStringLiteral("Photo"), plane, {0, 0}, 2, 1.0f), 0);
+    doc->SetMetaData(meta);
+    DocumentList list;
+    list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc), QStringLiteral("Photo")});
+    FileFormatOrvik native;
+    QString error;
+    const QByteArray project = saveList(native, list, *plane, &error);
+    ASSERT_FALSE(project.isEmpty()) << error.toStdString();
+    DocumentList loaded;
+    ASSERT_TRUE(loadList(native, project, loaded)) << native.m_LastError.toStdString();
+    const DocumentData* back = DocumentData::FromHistory(loaded.snapshots.documents.at(0).first);
+
+    SaveOptionsRef options = jpeg.CreateSaveOptions(2, kTypeUInt8, plane->size(), FeatureProfile | FeatureExif,
+                                                        0, QStringLiteral("NativeTest"));
+    const QString again = dir.filePath("again.jpg");
+    QFile out(again);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    options.data()->m_Plane = *plane;
+    options.data()->m_pDevice = &out;
+    options.data()->m_MetaData = back->GetMetaData();
+    ASSERT_TRUE(jpeg.Save(options.data(), nullptr)) << jpeg.m_LastError.toStdString();
+    out.close();
+
+    const QJsonObject after = exiftoolTags(again);
+    int compared = 0;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (writerOwned(it.key()))
+            continue;
+        ++compared;
+        EXPECT_EQ(after.value(it.key()), it.value())
+            << it.key().toStdString() << ": " << QJsonDocument(QJsonArray{it.value(), after.value(it.key())})
+                                                     .toJson(QJsonDocument::Compact)
+                                                     .toStdString();
+    }
+    EXPECT_GE(compared, 15);
+    EXPECT_FALSE(after.contains("ExifTool:Warning")) << after.value("ExifTool:Warning").toString().toStdString();
+}
