@@ -405,8 +405,20 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
             DataStorage::tGetData(plane, plane.rect(), rgba.data(), unsigned(stride), format);
         } else {
             qCDebug(fileFormatLog()) << "colorSpace convert to RGB";
+            // Through the colour engine: a plain copy would find no RGB
+            // channels to move and leave the picture black.
             PixelPlane rgb(kRgba, DataStorage::kTypeUInt8, plane.size(), ProfileRef());
-            DataStorage::copyData(rgb, plane, plane.rect(), IPoint{0, 0});
+            const ChannelSet colour(DataStorage::kColorGroupMask);
+            const DataStorage::TransformRef xform = DataStorage::getColorXForm(
+                plane.getPixelFormat(colour), plane.profile().get(), rgb.getPixelFormat(colour), nullptr);
+            if (!xform)
+                throwFileFormatError("The image cannot be converted to the colour model of this format");
+            DataStorage::copyData(rgb, plane, *xform, plane.rect(), IPoint{0, 0});
+            if (plane.hasChannel(DataStorage::kChAlpha))
+                DataStorage::copyChannels(rgb, plane, ChannelSet::of(DataStorage::kChAlpha), plane.rect(),
+                                          IPoint{0, 0});
+            else
+                rgb.getWritableChannel(DataStorage::kChAlpha)->fillRectMax(rgb.rect());
             DataStorage::tGetData(rgb, rgb.rect(), rgba.data(), unsigned(stride), format);
         }
         step();

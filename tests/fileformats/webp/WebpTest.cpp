@@ -3,6 +3,7 @@
 
 #include "fileformats/bmp/RasterTestSupport.h"
 
+#include "color/ColorXForm.h"
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "document/DocumentData.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -265,6 +267,7 @@ TEST(WebpRead, BrokenFilesAreRefused)
 // EXIF and XMP reach webpmux and exiftool.
 TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
 {
+    Orvik::DataStorage::registerColorServices(); // as the window's main does
     QTemporaryDir dir;
     PixelPlane grey = patternPlane(ChannelSet(0x2u), kTypeUInt8, {20, 10});
     auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
@@ -276,7 +279,14 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     EXPECT_TRUE(info.contains("EXIF")) << info.toStdString();
     const Rgba g = dwebpDecode(greyPath, dir);
     ASSERT_EQ(g.width, 20);
-    EXPECT_EQ(g.px[0], g.px[1]);
+    const Rgba source = planeRgba(grey);
+    for (std::size_t i = 0; i < g.px.size(); i += 4) {
+        ASSERT_NEAR(g.px[i], g.px[i + 1], 3) << i / 4;
+        ASSERT_NEAR(g.px[i], g.px[i + 2], 3) << i / 4;
+        // Lossy coding and the grey-to-sRGB curve move a sample a little, never far.
+        ASSERT_NEAR(g.px[i], source.px[i], 24) << i / 4;
+        ASSERT_EQ(g.px[i + 3], 255) << i / 4;
+    }
 
     PixelPlane rgb = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {20, 10}); // no alpha: written opaque
     rgb.setProfile(Orvik::CMM::toProfileRef(manager->getProfile(manager->workingProfileName(2))));
@@ -316,6 +326,55 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     EXPECT_FALSE(metaValue(l, "/TMP/FileHints", "MissingProfile").toBool());
     EXPECT_TRUE(metaValue(l, "/XMP", "XMLPacket").toString().startsWith("<x:xmpmeta"));
     EXPECT_TRUE(metaValue(l, "/XMP", "XMLPacket").toString().endsWith("</x:xmpmeta>"));
+}
+
+// Grey, CMYK and Lab documents, with and without a profile or alpha, reach
+// dwebp in their sRGB colours (known values of the standard conversions).
+TEST(WebpWrite, OtherColourModelsAreConvertedToRgb)
+{
+    Orvik::DataStorage::registerColorServices();
+    QTemporaryDir dir;
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    struct Case {
+        const char* name;
+        std::uint32_t channels;
+        std::vector<std::uint8_t> samples; // per colour channel, lowest id first
+        bool profile;
+        int alpha; // -1 none
+        std::array<int, 3> rgb;
+        int tolerance;
+    } cases[] = {
+        {"grey", 0x2u, {128}, false, -1, {128, 128, 128}, 4},
+        {"grey profile alpha", 0x2002u, {200}, true, 77, {200, 200, 200}, 4},
+        {"cmyk no ink", 0x1E0u, {0, 0, 0, 0}, false, -1, {255, 255, 255}, 8},
+        {"cmyk full black", 0x21E0u, {0, 0, 0, 255}, true, 255, {35, 31, 32}, 40},
+        {"lab mid grey", 0xE00u, {128, 128, 128}, false, -1, {119, 119, 119}, 6},
+        {"lab red", 0x2E00u, {136, 208, 195}, false, 140, {255, 0, 0}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelPlane plane(ChannelSet(c.channels), kTypeUInt8, {6, 4});
+        std::size_t k = 0;
+        for (int id : plane.getChannels(ChannelSet(0x1FFEu))) {
+            const std::uint8_t v[] = {c.samples[k++]};
+            plane.getWritableChannel(id)->fillRect(plane.rect(), v);
+        }
+        if (c.alpha >= 0) {
+            const std::uint8_t a[] = {std::uint8_t(c.alpha)};
+            plane.getWritableChannel(kChAlpha)->fillRect(plane.rect(), a);
+        }
+        const int model = c.channels & 0x2u ? 1 : c.channels & 0x1E0u ? 3 : 4;
+        if (c.profile)
+            plane.setProfile(Orvik::CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model))));
+        const QString path = webpTemp(dir, "model.webp", webpSave(plane, WebpSave{100, true, true, true, {}}));
+        const Rgba d = dwebpDecode(path, dir);
+        ASSERT_EQ(d.width, 6);
+        for (std::size_t i = 0; i < d.px.size(); i += 4) {
+            for (int ch = 0; ch < 3; ++ch)
+                ASSERT_NEAR(d.px[i + std::size_t(ch)], c.rgb[std::size_t(ch)], c.tolerance) << i / 4 << " " << ch;
+            ASSERT_EQ(d.px[i + 3], c.alpha >= 0 ? c.alpha : 255) << i / 4;
+        }
+    }
 }
 
 // A device that takes nothing, or only part, makes Save fail; sides past
