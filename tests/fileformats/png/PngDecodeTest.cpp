@@ -145,12 +145,14 @@ TEST(PngDecode, HeaderMessages)
     };
     QByteArray shortHeader = ihdr(1, 1, 8, 0);
     shortHeader.chop(1);
+    const QByteArray longHeader = ihdr(1, 1, 8, 0) + QByteArray(1, '\0');
     QByteArray compression = ihdr(1, 1, 8, 0);
     compression[10] = 1;
     QByteArray filter = ihdr(1, 1, 8, 0);
     filter[11] = 1;
     const Case cases[] = {
         {shortHeader, "Damaged file!"},
+        {longHeader, "Damaged file!"},
         {ihdr(0, 1, 8, 0), "Image width is zero!"},
         {ihdr(1, 0, 8, 0), "Image height is zero!"},
         {ihdr(1, 1, 3, 0), "Invalid bit depth!"},
@@ -193,6 +195,24 @@ TEST(PngDecode, ChunkStreamFaults)
     const QByteArray noData = signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + chunk("IEND", {});
     EXPECT_EQ(loadPng(noData).error.toStdString(), "Missing 'IDAT' chunk!");
     EXPECT_EQ(loadPng(signature() + chunk("tEXt", "a")).error.toStdString(), "Read error!");
+    // A length near 2^32 after the header points past the end: refused, not
+    // read as a step back. The device stops answering after many reads, so
+    // a scan that went round in circles ends too and shows by its count.
+    struct CountedBuffer : QBuffer {
+        int reads = 0;
+        qint64 readData(char* d, qint64 n) override { return ++reads > 10000 ? -1 : QBuffer::readData(d, n); }
+    } counted;
+    QByteArray huge;
+    put32(huge, 0xFFFFFFF4u);
+    huge.append("tEXt").append(QByteArray(16, 'a'));
+    counted.setData(signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + huge + chunk("IDAT", data) + chunk("IEND", {}));
+    ASSERT_TRUE(counted.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    FileFormatPNG format;
+    PixelPlane plane;
+    ProfileRef profile;
+    EXPECT_FALSE(format.LoadPlane(&counted, &plane, &profile, nullptr, nullptr, nullptr));
+    EXPECT_EQ(format.m_LastError.toStdString(), "Read error!");
+    EXPECT_LT(counted.reads, 100);
     EXPECT_EQ(loadPng(pngFile(ihdr(3, 2, 8, 3), chunk("PLTE", QByteArray(769, 'a')), rows)).error.toStdString(),
               "Invalid palette size!");
 }
