@@ -4,6 +4,8 @@
 
 #include "fileformats/bmp/RasterTestSupport.h"
 
+#include "color/ColorXForm.h"
+
 #include "fileformats/BaseBehaviours.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -465,6 +467,22 @@ TEST(BmpRead, PreviewAndSampledRows)
     // Side 2: factor 4 keeps file rows 0, 4 and 8 (bottom up).
     ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 2, nullptr));
     ASSERT_EQ(thumb.height(), 2);
+
+    // Eight rows cut three before the end, at 1/4: rows 0 and 4 are all a
+    // reduced read needs, so the missing ones do not matter. (Grey reaches
+    // the picture through the colour engine, as in the window.)
+    Orvik::DataStorage::registerColorServices();
+    s.height = 8;
+    s.pixels.clear();
+    for (int y = 0; y < 5; ++y)
+        s.pixels.append(char(y * 30)).append(QByteArray(3, '\0'));
+    QBuffer cut;
+    cut.setData(bmpFile(s));
+    QImage small;
+    ASSERT_TRUE(format.LoadThumbnail(&cut, &small, 2, nullptr)) << format.m_LastError.toStdString();
+    ASSERT_EQ(small.height(), 2);
+    EXPECT_NEAR(qGray(small.pixel(0, 0)), 120, 12); // top: file row 4, not 3 (90)
+    EXPECT_NEAR(qGray(small.pixel(0, 1)), 0, 12);
 }
 
 // 8-bit rows through every palette kind: grey tables (identity or not) give
