@@ -246,6 +246,27 @@ TEST(WebpRead, BrokenFilesAreRefused)
     const Loaded l = loadWith<FileFormatWebp>(noWebp);
     EXPECT_FALSE(l.ok);
     EXPECT_EQ(l.error, "Bad File Format");
+    {
+        // A RIFF file of another kind is not ours, by its signature alone.
+        FileFormatWebp format;
+        QBuffer wave;
+        wave.setData(noWebp);
+        EXPECT_FALSE(format.CheckFile(&wave));
+        EXPECT_EQ(format.m_LastError, "Bad File Format");
+    }
+    {
+        // Sides past the readers' limits (as the fuzz targets lower them)
+        // are refused before decoding.
+        const QByteArray wide = webpSave(PixelPlane(ChannelSet(0x201Cu), kTypeUInt8, {5000, 10}));
+        ASSERT_FALSE(wide.isEmpty());
+        const ImageSizeLimits saved = imageSizeLimits();
+        setImageSizeLimits({4096, std::uint64_t(1) << 22});
+        const Loaded big = loadWith<FileFormatWebp>(wide);
+        setImageSizeLimits(saved);
+        EXPECT_FALSE(big.ok);
+        EXPECT_EQ(big.error, "Image is too large!");
+        EXPECT_TRUE(loadWith<FileFormatWebp>(wide).ok);
+    }
     for (int cut : {12, 20, 40, good.size() / 2, good.size() - 1}) {
         SCOPED_TRACE(cut);
         EXPECT_FALSE(loadWith<FileFormatWebp>(good.left(cut)).ok);
@@ -389,6 +410,13 @@ TEST(WebpWrite, FailuresAreReported)
     webpSaveTo(&readOnly, plane, {}, &ok, &error);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());
+    struct HalfBuffer : QBuffer {
+        qint64 writeData(const char* data, qint64 n) override { return QBuffer::writeData(data, n / 2); }
+    } half;
+    half.open(QIODevice::WriteOnly);
+    webpSaveTo(&half, plane, {}, &ok, &error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "Write error!");
 
     FileFormatWebp format;
     EXPECT_EQ(format.GetMaxDimension(), 16383u);
@@ -398,6 +426,12 @@ TEST(WebpWrite, FailuresAreReported)
     webpSaveTo(&buffer, wide, {}, &ok, &error);
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, "Image is too large!");
+    // The largest side libwebp takes is still saved.
+    const PixelPlane widest(ChannelSet(0x201Cu), kTypeUInt8, {16383, 1});
+    QBuffer fits;
+    fits.open(QIODevice::WriteOnly);
+    webpSaveTo(&fits, widest, {}, &ok, &error);
+    EXPECT_TRUE(ok) << error.toStdString();
 }
 
 TEST(WebpMetadata, Rationals)
