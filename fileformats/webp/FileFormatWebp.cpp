@@ -376,6 +376,11 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
         config.lossless = options->m_Lossless ? 1 : 0;
         config.quality = options->m_Lossless ? 100.f : float(std::min<std::int32_t>(options->m_Quality, 100));
         config.method = 6;
+        if (options->m_LeastEffort) {
+            config.method = 0;
+            if (options->m_Lossless)
+                config.quality = 0;
+        }
         config.exact = 1;
         config.sns_strength = 0;
         config.filter_sharpness = 7;

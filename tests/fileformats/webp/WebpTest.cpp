@@ -30,6 +30,7 @@ struct WebpSave {
     bool profile = true;
     bool exif = true;
     MetaData::ptr_t meta;
+    bool leastEffort = false;
 };
 
 QByteArray webpSaveTo(QIODevice* device, const PixelPlane& plane, const WebpSave& s, bool* ok = nullptr,
@@ -48,6 +49,7 @@ QByteArray webpSaveTo(QIODevice* device, const PixelPlane& plane, const WebpSave
     w->setUsedProfile(s.profile);
     w->setUsedExif(s.exif);
     w->m_MetaData = s.meta;
+    w->m_LeastEffort = s.leastEffort;
     const bool done = format.Save(w, nullptr);
     if (ok)
         *ok = done;
@@ -220,6 +222,9 @@ TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
     const Loaded back = loadWith<FileFormatWebp>(file);
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(firstDifference(planeRgba(back.plane), planeRgba(plane)), "");
+    // The least effort loses nothing either, colours under transparency included.
+    const QString quick = webpTemp(dir, "quick.webp", webpSave(plane, WebpSave{75, true, true, true, {}, true}));
+    EXPECT_EQ(firstDifference(dwebpDecode(quick, dir), planeRgba(plane)), "");
 
     const PixelPlane second = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {29, 17});
     PixelPlane other(ChannelSet(0x201Cu), kTypeUInt8, {29, 17});
