@@ -321,8 +321,12 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     record.SetGeometry(DPoint{position.x - O.x, position.y - O.y}, DPoint{B.width(), B.height()});
     const Orvik::Detail::Matrix3x3& M = record.matrix;
     const DRect box = M.mapRect(DRect{0, 0, B.width(), B.height()});
-    const double w = std::ceil(box.right) - std::max(std::floor(box.left), 0.0) + 2 * std::trunc(E);
-    const double h = std::ceil(box.bottom) - std::max(std::floor(box.top), 0.0) + 2 * std::trunc(E);
+    // The box starts at position - O, whatever the matrix rounded it to: a
+    // fraction just below 1 may come back as 1, whose floor would cut off
+    // the last row or column.
+    const double left = std::min(box.left, position.x - O.x), top = std::min(box.top, position.y - O.y);
+    const double w = std::ceil(box.right) - std::max(std::floor(left), 0.0) + 2 * std::trunc(E);
+    const double h = std::ceil(box.bottom) - std::max(std::floor(top), 0.0) + 2 * std::trunc(E);
     if (!placed || !M.isFinite() || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !Detail::RenderSizeAllowed(w, h, "Shapes layer")) {
         clearWhole();

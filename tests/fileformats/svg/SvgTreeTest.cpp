@@ -162,11 +162,11 @@ TEST(SvgElementTree, HiddenGroupStillRegistersItsDefinitions)
     Reader r("<svg width='5' height='5'><g display='none'><defs><rect id='d'/></defs><rect id='x'/></g>"
              "<g style='display:none'><circle/></g></svg>");
     const auto root = readTree(r);
-    ASSERT_EQ(root->children.size(), 1u);
-    EXPECT_EQ(root->children[0]->name, "g");
+    // Hidden by the attribute and by the style declaration alike.
+    EXPECT_EQ(root->children.size(), 0u);
     EXPECT_EQ(r->definitions.count("d"), 1u);
     EXPECT_FALSE(firstNamed(root, "rect"));
-    EXPECT_TRUE(firstNamed(root, "circle"));
+    EXPECT_FALSE(firstNamed(root, "circle"));
 }
 
 TEST(SvgElementTree, NestedSvgTextAndUnknownElements)
@@ -332,7 +332,8 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
              "<rect letter-spacing='normal'/><rect/></svg>");
     const auto root = readTree(r);
     const auto& c = root->children;
-    EXPECT_EQ(colorName(c[0]->children[0]->styleProperty("fill")), "#ff0000");
+    // What an ancestor declares is only inherited: the element's own attribute wins.
+    EXPECT_EQ(colorName(c[0]->children[0]->styleProperty("fill")), "#0000ff");
     EXPECT_EQ(colorName(c[1]->children[0]->styleProperty("fill")), "#0000ff");
     EXPECT_EQ(colorName(c[1]->children[1]->styleProperty("fill")), "#ff0000");
     EXPECT_EQ(c[2]->children[0]->children[0]->styleProperty("opacity").toDouble(), 0.5);
