@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Orvik::Document::FileFormat {
@@ -733,6 +734,19 @@ void SvgFileStruct::buildLayers(DocumentData& document, ActiveLayers& active, Da
             progress->beginPhase(share);
         buildLayer(document, c, 0, progress);
     }
+    // Nothing could be placed (a picture that cannot be, say): a document
+    // of no layers but empty groups would have no composite to show or save.
+    const std::function<bool(const Layer&)> holdsContent = [&](const Layer& layer) {
+        const auto* group = dynamic_cast<const LayerGroup*>(&layer);
+        if (!group)
+            return true;
+        for (const auto& child : group->Children())
+            if (child && holdsContent(*child))
+                return true;
+        return false;
+    };
+    if (!document.Root() || !holdsContent(*document.Root()))
+        throwFileFormatError("Read error!");
     active.ids = {1};
 }
 

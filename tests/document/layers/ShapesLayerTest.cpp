@@ -304,3 +304,19 @@ TEST(ShapesLayer, ConformingDetachesTheSharedHolder)
     EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)),
               doc.GetChannels());
 }
+
+// A position whose fraction lies within rounding of 1 still covers every
+// row and column: the rectangle's whole area, as at the whole position.
+TEST(ShapesLayer, FractionsNearOneKeepTheLastRowAndColumn)
+{
+    const double justBelow3 = std::nextafter(3.0, 0.0), justBelow1 = std::nextafter(1.0, 0.0);
+    const DPoint positions[] = {{3, justBelow3}, {justBelow3, 3}, {justBelow1, justBelow1}, {3, 3}};
+    for (const DPoint& at : positions) {
+        for (const float angle : {0.0f, 90.0f}) {
+            ShapesLayer::ptr_t layer = shapesLayer(false, 10, 10, at);
+            layer.data()->shapeData.detach()->params.angle = angle;
+            render(*layer.data());
+            EXPECT_NEAR(alphaSum(*layer->GetPixels()), 100.0, 0.5) << at.x << " " << at.y << " " << angle;
+        }
+    }
+}
