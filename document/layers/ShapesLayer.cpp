@@ -293,7 +293,7 @@ void ShapesLayer::sDataHolder::Normalize(Layer& layer, const XFormUtils::sXForm&
         layer.SetOffset(position.x - E, position.y - E);
 }
 
-void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* changed)
+void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* changed, bool antialias)
 {
     rendered = true;
     documentSize = D;
@@ -373,7 +373,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     const bool strokes = stroke.mode == 1;
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
     if (!fillDraws(fill))
         painter.setBrush(Qt::NoBrush);
     else
@@ -406,7 +406,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                 if (S) {
                     Detail::ClearImageRect(image, R.width(), R.height());
                     painter.begin(&image);
-                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    painter.setRenderHint(QPainter::Antialiasing, antialias);
                     painter.setTransform(toQTransform(M) * QTransform::fromTranslate(-R.left, -R.top));
                     painter.setClipRect(clip, Qt::ReplaceClip);
                     painter.strokePath(shape, separatePen);
@@ -415,7 +415,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                 }
                 painter.begin(&image);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setRenderHint(QPainter::Antialiasing, antialias);
                 painter.setBrush(fillDraws(fill) ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
                 painter.setPen(Qt::NoPen);
             } else {
@@ -426,7 +426,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                     DataStorage::tSetData(out, R, image.constBits(), unsigned(image.bytesPerLine()), argb);
                 painter.begin(&image);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setRenderHint(QPainter::Antialiasing, antialias);
                 painter.setBrush(fillDraws(fill) ? QBrush(withOpacity(fill.color, fill.opacity))
                                                  : QBrush(Qt::NoBrush));
                 painter.setPen(strokes ? strokePen(stroke, withOpacity(stroke.color, stroke.opacity))

@@ -120,8 +120,9 @@ public:
         // offset becomes position minus the stroke extent.
         void Normalize(Layer& layer, const XFormUtils::sXForm& record);
         // Renders plane; changed receives every rectangle drawn or cleared.
-        // buffers may be null (a private fill cache is used).
-        void Render(ISize documentSize, BufferMgr* buffers, DataStorage::Region* changed);
+        // buffers may be null (a private fill cache is used). Text on a path
+        // may turn antialiasing off.
+        void Render(ISize documentSize, BufferMgr* buffers, DataStorage::Region* changed, bool antialias = true);
     };
     using DataPtr = SharedPtr<sDataHolder>;
 

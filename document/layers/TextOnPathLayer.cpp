@@ -469,7 +469,7 @@ void TextOnPathLayer::sDataHolder::Render(ISize documentSize, Cache& cache, Buff
     shapes.stroke = stroke;
     shapes.position = position;
     shapes.plane = plane;
-    shapes.Render(documentSize, buffers, changed);
+    shapes.Render(documentSize, buffers, changed, renderFlag);
     plane = shapes.plane;
 }
 
