@@ -110,6 +110,12 @@ public:
         // The document size of the last Render: a move renders a document
         // gradient again at it.
         ISize documentSize;
+        // Where the last Render put the plane: the layer offset that places
+        // its pixel (0, 0) (position less the stroke extent, unless the
+        // plane starts where the document's window does), and whether part
+        // of the shape lies outside the plane (a move renders again then).
+        DPoint planeOffset;
+        bool clipped = false;
 
         XFormUtils::sXForm GetTransform() const;
         // How far the stroke reaches outside the outline (at least 1 while

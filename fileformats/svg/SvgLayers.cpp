@@ -823,6 +823,7 @@ void SvgFileStruct::buildShapesLayer(DocumentData& document, const LayerPtr& rec
         PlanePtr::make(document.GetChannels(), document.GetElementType(), ISize{0, 0}, document.GetProfile());
     d->Normalize(*shapes, XFormUtils::sXForm());
     d->Render(document.GetSize(), nullptr, nullptr);
+    shapes->SetOffset(d->planeOffset.x, d->planeOffset.y);
     shapes->CalcBounds(nullptr);
     record->layerId = int(document.AddLayer(layer, parent, 0, LayerGroup::Above));
 }

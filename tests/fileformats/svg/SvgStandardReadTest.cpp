@@ -6,6 +6,7 @@
 #include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
 
+#include "document/LayerGroup.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -72,6 +73,26 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
                                row.body + "</svg>";
         const Rgba ours = compositeRgba(svg);
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
+    }
+}
+
+// A path reaching far past a small page: the layer holds what the page
+// can show, and the page shows what librsvg draws.
+TEST(SvgStandardRead, FarPathsRenderNearThePage)
+{
+    for (const char* body : {"<path d='M2 2 L5000 3000' stroke='#000' stroke-width='2'/>",
+                             "<path d='M-5000 -3000 L14 14 L-5000 14 z' fill='#080'/>"}) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>") + body +
+                               "</svg>";
+        Orvik::Document::DocumentList documents;
+        const Orvik::Document::LayerGroup* root = SvgTest::loadedRoot(svg, documents);
+        ASSERT_TRUE(root && root->Children().size() == 1u) << body;
+        const Orvik::Document::Layer& layer = *root->Children()[0];
+        ASSERT_TRUE(layer.GetPixels()) << body;
+        EXPECT_LE(layer.GetPixels()->width(), 64) << body;
+        EXPECT_LE(layer.GetPixels()->height(), 64) << body;
+        const Rgba ours = compositeRgba(svg);
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, body);
     }
 }
 
