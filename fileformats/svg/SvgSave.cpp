@@ -417,7 +417,14 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
     if (stroke.isValid())
         e->setStroke(stroke);
     e->setAttribute("opacity", record.opacity);
-    if (data.stroke.width != 0 && data.stroke.width != 1)
+    // The layer strokes its outline under its transform: a scaled layer's
+    // stroke is scaled alike.
+    const ::Orvik::Detail::Matrix3x3& pm = placement.matrix;
+    const double strokeScale =
+        mapped ? std::sqrt(std::fabs(pm(0, 0) * pm(1, 1) - pm(0, 1) * pm(1, 0))) : 1.0;
+    if (std::isfinite(strokeScale) && std::fabs(strokeScale - 1) > 1e-6 && data.stroke.width != 0)
+        e->setAttribute("stroke-width", data.stroke.width * strokeScale);
+    else if (data.stroke.width != 0 && data.stroke.width != 1)
         e->setAttribute("stroke-width", int(data.stroke.width));
     const int strokeOpacity = int(std::min<std::uint32_t>(data.stroke.opacity, 100u));
     if (strokeOpacity < 100)

@@ -154,11 +154,14 @@ TEST(SvgRoundTrip, TransformedShapesAreSavedWhereTheyShow)
         const char* element;
         float angle;
         double shearX;
+        double scale;
     } rows[] = {
-        {"rotated rect", "<rect x='40' y='100' width='120' height='40' fill='#c03020'/>", 30, 0},
+        {"rotated rect", "<rect x='40' y='100' width='120' height='40' fill='#c03020'/>", 30, 0, 1},
         {"rotated ellipse", "<ellipse cx='100' cy='100' rx='60' ry='25' fill='#2050d0' stroke='#000'"
-                            " stroke-width='4'/>", -50, 0},
-        {"sheared path", "<path d='M40 60 C80 20 120 180 160 100 L160 160 L40 160 Z' fill='#20a040'/>", 0, 0.4},
+                            " stroke-width='4'/>", -50, 0, 1},
+        {"sheared path", "<path d='M40 60 C80 20 120 180 160 100 L160 160 L40 160 Z' fill='#20a040'/>", 0, 0.4, 1},
+        {"scaled stroke", "<rect x='60' y='60' width='40' height='30' fill='none' stroke='#000'"
+                          " stroke-width='4'/>", 0, 0, 2.5},
     };
     for (const auto& row : rows) {
         DocumentList first;
@@ -170,6 +173,7 @@ TEST(SvgRoundTrip, TransformedShapesAreSavedWhereTheyShow)
         ShapesLayer::sDataHolder* d = layer->shapeData.detach();
         d->params.angle = row.angle;
         d->params.shearX = row.shearX;
+        d->params.scaleX = d->params.scaleY = row.scale;
         d->Render(doc->GetSize(), nullptr, nullptr);
         layer->SetOffset(d->position.x - d->StrokeExtent(), d->position.y - d->StrokeExtent());
         layer->CalcBounds(nullptr);
