@@ -201,7 +201,11 @@ int SvgNodeData::fontStretch() const
 
 int SvgNodeData::fontStyle() const
 {
-    QVariant v = declaredProperty("font-style");
+    // The element's own declaration, else its own attribute: an ancestor's
+    // value is only inherited.
+    QVariant v;
+    if (const auto own = declaredStyle.find("font-style"); own != declaredStyle.end())
+        v = own->second;
     if (!v.isValid()) {
         const auto it = styleAttributes.find("font-style");
         if (it != styleAttributes.end())

@@ -329,7 +329,8 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
              "<g style='fill:red'><rect fill='blue'/></g>"
              "<g fill='red'><rect fill='blue'/><rect/></g>"
              "<g opacity='0.5'><g><rect/></g></g>"
-             "<rect letter-spacing='normal'/><rect/></svg>");
+             "<rect letter-spacing='normal'/><rect/>"
+             "<g style='font-style:italic'><text font-style='normal'/><text/></g></svg>");
     const auto root = readTree(r);
     const auto& c = root->children;
     // What an ancestor declares is only inherited: the element's own attribute wins.
@@ -345,6 +346,8 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
     EXPECT_EQ(plain->styleProperty("font-size").value<SVG::Length>().value, 1.0 / 6);
     EXPECT_FALSE(plain->styleProperty("stroke-dasharray").isValid());
     EXPECT_EQ(colorName(SvgNodeData::styleProperty(nullptr, "fill")), "#000000");
+    EXPECT_EQ(c[5]->children[0]->fontStyle(), 0);
+    EXPECT_EQ(c[5]->children[1]->fontStyle(), 1);
 }
 
 TEST(SvgTransforms, AccumulatedTransformOfNestedGroups)
