@@ -122,6 +122,22 @@ QRect inkBox(const Rgba& img)
     return box;
 }
 
+// The same text with every number within 1e-4 of its own size.
+void expectSameFileNearly(const QByteArray& a, const QByteArray& b, const char* what)
+{
+    static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e[-+]?[0-9]+)?"));
+    const QString x = QString::fromUtf8(a), y = QString::fromUtf8(b);
+    QString shapeX = x, shapeY = y;
+    shapeX.replace(number, QStringLiteral("#"));
+    shapeY.replace(number, QStringLiteral("#"));
+    ASSERT_EQ(shapeX, shapeY) << what;
+    auto i = number.globalMatch(x), j = number.globalMatch(y);
+    while (i.hasNext() && j.hasNext()) {
+        const double u = i.next().captured(0).toDouble(), v = j.next().captured(0).toDouble();
+        EXPECT_NEAR(u, v, 1e-4 * std::max(1.0, std::fabs(v))) << what;
+    }
+}
+
 // An even-odd ring keeps its hole and its curves; the file renders as the
 // original does, and a second save writes it again.
 TEST(SvgRoundTrip, EvenOddRingKeepsItsHoleAndCurves)
@@ -180,6 +196,12 @@ TEST(SvgRoundTrip, TransformedShapesAreSavedWhereTheyShow)
         const QByteArray text = saved(doc);
         SvgTest::expectRendersAlike(rgbaOf(compositeOf(doc)), SvgTest::librsvg(text, 200, 200), 3,
                                     std::string(row.name) + "\n" + text.toStdString());
+        DocumentList second;
+        const DocumentData::ptr_t again = loaded(text, second);
+        ASSERT_TRUE(again) << row.name;
+        // A turned outline is read back from six significant digits: the
+        // last digit may round the other way.
+        expectSameFileNearly(saved(again), text, row.name);
     }
 }
 
@@ -202,7 +224,11 @@ TEST(SvgRoundTrip, TextStaysInPlaceOverCycles)
             if (cycle == 0)
                 firstY = layer->GetOffset().y;
             EXPECT_NEAR(layer->GetOffset().y, firstY, 0.5) << size << " cycle " << cycle;
+            const QByteArray before = text;
             text = saved(doc);
+            // From the second save on, the same file.
+            if (cycle > 0)
+                EXPECT_EQ(text, before) << size << " cycle " << cycle;
             const QRect ink = inkBox(SvgTest::librsvg(text, 400, 300));
             EXPECT_NEAR(ink.top(), reference.top(), 1) << size << " cycle " << cycle << text.toStdString();
             EXPECT_NEAR(ink.bottom(), reference.bottom(), 1) << size << " cycle " << cycle;
