@@ -9,7 +9,6 @@
 #include "document/LayerGroup.h"
 #include "document/layers/ShapesLayer.h"
 #include "document/blending/LayerCombiner.h"
-#include "document/layers/RenderSupport.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/options/FileSaveOptions.h"
@@ -31,9 +30,6 @@ struct Harness : OrvikFuzz::OffscreenQtApp<QGuiApplication> {
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
-        // A path far outside the page makes a layer of that size: within the
-        // product's limits, but beyond the fuzzer's memory.
-        Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22));
         // Inputs that multiply uses up to the full budget take seconds each.
         setSvgNodeLimit(20000);
     }

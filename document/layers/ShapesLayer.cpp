@@ -293,10 +293,12 @@ void ShapesLayer::sDataHolder::Normalize(Layer& layer, const XFormUtils::sXForm&
         layer.SetOffset(position.x - E, position.y - E);
 }
 
-void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* changed)
+void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* changed, bool antialias)
 {
     rendered = true;
     documentSize = D;
+    clipped = false;
+    planeOffset = DPoint{position.x - StrokeExtent(), position.y - StrokeExtent()};
     const DRect B = paths ? paths->boundingRect(true) : DRect();
     const IRect whole = plane ? plane->rect() : IRect();
     auto clearWhole = [&] {
@@ -319,18 +321,48 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     XFormUtils::sXForm record;
     record.SetParams(params);
     record.SetGeometry(DPoint{position.x - O.x, position.y - O.y}, DPoint{B.width(), B.height()});
-    const Orvik::Detail::Matrix3x3& M = record.matrix;
-    const DRect box = M.mapRect(DRect{0, 0, B.width(), B.height()});
-    const double w = std::ceil(box.right) - std::max(std::floor(box.left), 0.0) + 2 * std::trunc(E);
-    const double h = std::ceil(box.bottom) - std::max(std::floor(box.top), 0.0) + 2 * std::trunc(E);
-    if (!placed || !M.isFinite() || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+    const Orvik::Detail::Matrix3x3& fullMatrix = record.matrix;
+    const DRect box = fullMatrix.mapRect(DRect{0, 0, B.width(), B.height()});
+    // The box starts at position - O, whatever the matrix rounded it to: a
+    // fraction just below 1 may come back as 1, whose floor would cut off
+    // the last row or column.
+    const double left = std::min(box.left, position.x - O.x), top = std::min(box.top, position.y - O.y);
+    const double w = std::ceil(box.right) - std::max(std::floor(left), 0.0) + 2 * std::trunc(E);
+    const double h = std::ceil(box.bottom) - std::max(std::floor(top), 0.0) + 2 * std::trunc(E);
+    if (!placed || !fullMatrix.isFinite() || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !Detail::RenderSizeAllowed(w, h, "Shapes layer")) {
         clearWhole();
         return;
     }
     if (!(w > 0) || !(h > 0))
         return;
-    const int W = int(w), H = int(h);
+    // Only what the document can show is rendered: the canvas and one
+    // canvas on every side (room for effects and moves; a move further out
+    // renders again). The plane then starts where that window does.
+    IPoint shift{0, 0};
+    int W = int(w), H = int(h);
+    if (D.width > 0 && D.height > 0) {
+        const double left0 = std::max(double(O.x), -double(D.width));
+        const double top0 = std::max(double(O.y), -double(D.height));
+        const double right0 = std::min(double(O.x) + w, 2.0 * D.width);
+        const double bottom0 = std::min(double(O.y) + h, 2.0 * D.height);
+        if (!(right0 > left0) || !(bottom0 > top0)) {
+            clipped = true;
+            clearWhole();
+            return;
+        }
+        shift = IPoint{int(left0 - O.x), int(top0 - O.y)};
+        clipped = shift.x > 0 || shift.y > 0 || right0 < O.x + w || bottom0 < O.y + h;
+        W = int(right0 - left0);
+        H = int(bottom0 - top0);
+        if (shift.x > 0)
+            planeOffset.x = left0;
+        if (shift.y > 0)
+            planeOffset.y = top0;
+    }
+    const Orvik::Detail::Matrix3x3 M =
+        shift.x || shift.y ? fullMatrix * Orvik::Detail::Matrix3x3::translation(-shift.x, -shift.y) : fullMatrix;
+    const IPoint origin{O.x + shift.x, O.y + shift.y};
     const IRect T{0, 0, W, H};
     Region clear;
     if (!whole.isEmpty()) {
@@ -369,7 +401,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     const bool strokes = stroke.mode == 1;
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
     if (!fillDraws(fill))
         painter.setBrush(Qt::NoBrush);
     else
@@ -402,7 +434,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                 if (S) {
                     Detail::ClearImageRect(image, R.width(), R.height());
                     painter.begin(&image);
-                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    painter.setRenderHint(QPainter::Antialiasing, antialias);
                     painter.setTransform(toQTransform(M) * QTransform::fromTranslate(-R.left, -R.top));
                     painter.setClipRect(clip, Qt::ReplaceClip);
                     painter.strokePath(shape, separatePen);
@@ -411,7 +443,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                 }
                 painter.begin(&image);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setRenderHint(QPainter::Antialiasing, antialias);
                 painter.setBrush(fillDraws(fill) ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
                 painter.setPen(Qt::NoPen);
             } else {
@@ -422,7 +454,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
                     DataStorage::tSetData(out, R, image.constBits(), unsigned(image.bytesPerLine()), argb);
                 painter.begin(&image);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setRenderHint(QPainter::Antialiasing, antialias);
                 painter.setBrush(fillDraws(fill) ? QBrush(withOpacity(fill.color, fill.opacity))
                                                  : QBrush(Qt::NoBrush));
                 painter.setPen(strokes ? strokePen(stroke, withOpacity(stroke.color, stroke.opacity))
@@ -433,7 +465,7 @@ void ShapesLayer::sDataHolder::Render(ISize D, BufferMgr* buffers, Region* chang
     }
     painter.end();
     if (gradient)
-        applyGradient(D, O, fill, *cache.data(), S, out, A, *buffers);
+        applyGradient(D, origin, fill, *cache.data(), S, out, A, *buffers);
     if (changed) {
         Region all = drawn;
         all.unite(clear);
@@ -497,8 +529,12 @@ void ShapesLayer::MoveBy(double dx, double dy)
     sDataHolder* d = shapeData.detach();
     d->position.x += dx;
     d->position.y += dy;
-    if (d->fill.mode == ShapeFill::Gradient && !d->fill.alignWithLayer)
+    // A document gradient stays in place; a plane that holds only part of
+    // the shape may now have to show another part.
+    if ((d->fill.mode == ShapeFill::Gradient && !d->fill.alignWithLayer) || d->clipped) {
         d->Render(d->documentSize, nullptr, nullptr);
+        SetOffset(d->planeOffset.x, d->planeOffset.y);
+    }
 }
 
 void ShapesLayer::ApplyTransform(const Layer* source, const XFormUtils::sXForm& record, ISize documentSize,
@@ -522,6 +558,8 @@ void ShapesLayer::ApplyTransform(const Layer* source, const XFormUtils::sXForm& 
     if (offset_.x != d->position.x - E || offset_.y != d->position.y - E)
         SetOffset(d->position.x - E, d->position.y - E);
     d->Render(documentSize, buffers, nullptr);
+    if (offset_.x != d->planeOffset.x || offset_.y != d->planeOffset.y)
+        SetOffset(d->planeOffset.x, d->planeOffset.y);
     flags_ |= PositionChanged;
 }
 
@@ -531,6 +569,8 @@ void ShapesLayer::Validate(const DocumentData& document, std::uint32_t flags)
         sDataHolder* d = shapeData.detach();
         d->Normalize(*this, d->GetTransform());
         d->Render(document.GetSize(), nullptr, nullptr);
+        if (offset_.x != d->planeOffset.x || offset_.y != d->planeOffset.y)
+            SetOffset(d->planeOffset.x, d->planeOffset.y);
         flags_ |= PositionChanged;
     }
     validateBase(document, flags);

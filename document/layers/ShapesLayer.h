@@ -110,6 +110,12 @@ public:
         // The document size of the last Render: a move renders a document
         // gradient again at it.
         ISize documentSize;
+        // Where the last Render put the plane: the layer offset that places
+        // its pixel (0, 0) (position less the stroke extent, unless the
+        // plane starts where the document's window does), and whether part
+        // of the shape lies outside the plane (a move renders again then).
+        DPoint planeOffset;
+        bool clipped = false;
 
         XFormUtils::sXForm GetTransform() const;
         // How far the stroke reaches outside the outline (at least 1 while
@@ -120,8 +126,9 @@ public:
         // offset becomes position minus the stroke extent.
         void Normalize(Layer& layer, const XFormUtils::sXForm& record);
         // Renders plane; changed receives every rectangle drawn or cleared.
-        // buffers may be null (a private fill cache is used).
-        void Render(ISize documentSize, BufferMgr* buffers, DataStorage::Region* changed);
+        // buffers may be null (a private fill cache is used). Text on a path
+        // may turn antialiasing off.
+        void Render(ISize documentSize, BufferMgr* buffers, DataStorage::Region* changed, bool antialias = true);
     };
     using DataPtr = SharedPtr<sDataHolder>;
 

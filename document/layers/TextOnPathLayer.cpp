@@ -469,8 +469,10 @@ void TextOnPathLayer::sDataHolder::Render(ISize documentSize, Cache& cache, Buff
     shapes.stroke = stroke;
     shapes.position = position;
     shapes.plane = plane;
-    shapes.Render(documentSize, buffers, changed);
+    shapes.Render(documentSize, buffers, changed, renderFlag);
     plane = shapes.plane;
+    planeOffset = shapes.planeOffset;
+    clipped = shapes.clipped;
 }
 
 // ---- layer ----
@@ -524,6 +526,9 @@ void TextOnPathLayer::MoveBy(double dx, double dy)
     d->position.x += dx;
     d->position.y += dy;
     SetOffset(offset_.x + dx, offset_.y + dy);
+    // A plane that holds only part of the text renders again when validated.
+    if (d->clipped)
+        d->needsRender = true;
 }
 
 void TextOnPathLayer::Rebuild(ISize documentSize, BufferMgr* buffers, DataStorage::Region* changed)
@@ -548,6 +553,8 @@ void TextOnPathLayer::Rebuild(ISize documentSize, BufferMgr* buffers, DataStorag
     if (offset_.x != d->position.x - E || offset_.y != d->position.y - E)
         SetOffset(d->position.x - E, d->position.y - E);
     d->Render(documentSize, *cache.data(), buffers, changed);
+    if (offset_.x != d->planeOffset.x || offset_.y != d->planeOffset.y)
+        SetOffset(d->planeOffset.x, d->planeOffset.y);
 }
 
 void TextOnPathLayer::ApplyTransform(const Layer* source, const XFormUtils::sXForm& N, ISize documentSize,

@@ -117,6 +117,10 @@ public:
         bool needsRender = true;
         // Pixel (0, 0) at the floored layer offset.
         PlanePtr plane;
+        // As the shapes layer's: the layer offset that places the plane, and
+        // whether part of the text lies outside it.
+        DPoint planeOffset;
+        bool clipped = false;
 
         XFormUtils::sXForm GetTransform() const;
         float StrokeExtent() const;

@@ -721,6 +721,27 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
             QByteArray bytes = valueBytes(*vb);
             bytes.truncate(int(qstrnlen(bytes.constData(), uint(bytes.size()))));
             const SvgViewBox box = parseViewBox(QString::fromUtf8(bytes));
+            // The root is fitted to the document size by the loader; a nested
+            // one fits its view box into its own width and height.
+            const double w = m_ElementDepth > 1 ? length("width", width) : 0.0;
+            const double h = m_ElementDepth > 1 ? length("height", height) : 0.0;
+            if (box.valid && w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) {
+                double sx = w / box.width, sy = h / box.height, ax = 0.5, ay = 0.5;
+                QByteArray aspect;
+                if (const QVariant* a = element->findAttribute("preserveAspectRatio"))
+                    aspect = valueBytes(*a).simplified();
+                if (!aspect.startsWith("none")) {
+                    const double k = aspect.contains("slice") ? std::max(sx, sy) : std::min(sx, sy);
+                    sx = sy = k;
+                    ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
+                    ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
+                } else {
+                    ax = ay = 0;
+                }
+                m.multiply(::Orvik::Detail::Matrix3x3::translation((w - box.width * sx) * ax,
+                                                                   (h - box.height * sy) * ay));
+                m.multiply(::Orvik::Detail::Matrix3x3::scaling(sx, sy));
+            }
             if (box.valid)
                 m.multiply(::Orvik::Detail::Matrix3x3::translation(-box.x, -box.y));
         }
@@ -748,6 +769,12 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
         parseAttribute(node, name, value);
     }
     applyStyleRules(node, own, declarations);
+    // display is no inherited property: declared in a style it sits with
+    // the other declared attributes, and hides the element as the
+    // attribute does.
+    if (const auto it = node->declaredAttributes.find("display");
+        it != node->declaredAttributes.end() && valueBytes(it->second).trimmed() == "none")
+        return {};
 
     node->children.reserve(element->children().size());
     for (const auto& child : element->children()) {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Orvik::Document::FileFormat {
@@ -248,7 +249,7 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildGroup(const SvgNodeData::Ptr& node)
     r->kind = SVGLayerStruct::Group;
     if (!node->id.isEmpty())
         r->name = valueText(node->id);
-    r->opacity = toDouble(node->styleProperty(QByteArrayLiteral("opacity")));
+    r->opacity = ownOpacity(*node);
     addChildLayers(r, node);
     return r->children.empty() ? nullptr : r;
 }
@@ -300,7 +301,12 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
         d->stroke.color = DataStorage::ColorExchange(s.value<QColor>());
     }
     const double em = toUserUnits(node->fontSize(), height, 0);
-    const double w = toUserUnits(node->styleProperty(QByteArrayLiteral("stroke-width")), width, em) * scale;
+    // The stroke scales with the element's total transform (the root's
+    // fitting to the document included), by its mean factor.
+    const ::Orvik::Detail::Matrix3x3 t = node->accumulatedTransform();
+    const double factor = std::sqrt(std::fabs(t(0, 0) * t(1, 1) - t(0, 1) * t(1, 0)));
+    const double w = toUserUnits(node->styleProperty(QByteArrayLiteral("stroke-width")), width, em) *
+                     (std::isfinite(factor) ? factor : scale);
     d->stroke.width = std::uint32_t(w == w ? svgRoundHalfAway(std::clamp(w, 0.0, kSvgMaxStrokeWidth)) : 0);
     d->stroke.opacity =
         std::uint32_t(percent(toDouble(node->styleProperty(QByteArrayLiteral("stroke-opacity")))));
@@ -378,22 +384,25 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildPath(const SvgNodeData::Ptr& node, b
     const bool winding = windingRule(node);
     LayerPtr r = newShapeLayerStruct(node);
     std::vector<VPaths::PathPtr>& paths = r->shapesData.data()->paths.data()->paths();
+    // All subpaths stay in one path: the set would unite separate paths,
+    // and an even-odd ring must keep its hole.
     VPaths::PathPtr current;
+    bool open = false;
     if (node->hasAttribute("d")) {
         const QVariantList commands = SvgNodeData::attribute(node, "d").toList();
         for (const QVariant& item : commands) {
             const auto c = item.value<SVG::Command>();
             const auto at = [&](int i) { return i < c.points.size() ? c.points[i] : DPoint{}; };
             if (c.command == 'M') {
-                if (current)
-                    paths.push_back(current);
-                current = newPath(winding);
+                if (!current)
+                    current = newPath(winding);
                 current.data()->moveTo(at(0));
+                open = true;
                 continue;
             }
             if (c.command != 'L' && c.command != 'C' && c.command != 'Q' && c.command != 'Z')
                 continue;
-            if (!current)
+            if (!open)
                 throwFileFormatError("Read error!");
             VPath* p = current.data();
             if (c.command == 'L')
@@ -404,8 +413,7 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildPath(const SvgNodeData::Ptr& node, b
                 p->quadTo(at(0), at(1));
             else {
                 p->lineTo(at(0));
-                paths.push_back(current);
-                current = {};
+                open = false;
             }
         }
     }
@@ -726,6 +734,19 @@ void SvgFileStruct::buildLayers(DocumentData& document, ActiveLayers& active, Da
             progress->beginPhase(share);
         buildLayer(document, c, 0, progress);
     }
+    // Nothing could be placed (a picture that cannot be, say): a document
+    // of no layers but empty groups would have no composite to show or save.
+    const std::function<bool(const Layer&)> holdsContent = [&](const Layer& layer) {
+        const auto* group = dynamic_cast<const LayerGroup*>(&layer);
+        if (!group)
+            return true;
+        for (const auto& child : group->Children())
+            if (child && holdsContent(*child))
+                return true;
+        return false;
+    };
+    if (!document.Root() || !holdsContent(*document.Root()))
+        throwFileFormatError("Read error!");
     active.ids = {1};
 }
 
@@ -802,6 +823,7 @@ void SvgFileStruct::buildShapesLayer(DocumentData& document, const LayerPtr& rec
         PlanePtr::make(document.GetChannels(), document.GetElementType(), ISize{0, 0}, document.GetProfile());
     d->Normalize(*shapes, XFormUtils::sXForm());
     d->Render(document.GetSize(), nullptr, nullptr);
+    shapes->SetOffset(d->planeOffset.x, d->planeOffset.y);
     shapes->CalcBounds(nullptr);
     record->layerId = int(document.AddLayer(layer, parent, 0, LayerGroup::Above));
 }

@@ -78,12 +78,14 @@ QVariant SvgNodeData::declaredProperty(const QByteArray& property) const
 
 QVariant SvgNodeData::styleProperty(const QByteArray& property) const
 {
-    // A declaration anywhere up the chain outranks every presentation attribute.
-    QVariant d = declaredProperty(property);
-    if (d.isValid())
-        return d;
+    // The nearest element that gives the property decides: its declaration
+    // outranks its presentation attribute, and whatever an ancestor gives
+    // is only inherited.
     for (const SvgNodeData* n = this; n; n = n->parent) {
-        const auto it = n->styleAttributes.find(property);
+        auto it = n->declaredStyle.find(property);
+        if (it != n->declaredStyle.end())
+            return it->second;
+        it = n->styleAttributes.find(property);
         if (it != n->styleAttributes.end())
             return it->second;
     }
@@ -199,7 +201,11 @@ int SvgNodeData::fontStretch() const
 
 int SvgNodeData::fontStyle() const
 {
-    QVariant v = declaredProperty("font-style");
+    // The element's own declaration, else its own attribute: an ancestor's
+    // value is only inherited.
+    QVariant v;
+    if (const auto own = declaredStyle.find("font-style"); own != declaredStyle.end())
+        v = own->second;
     if (!v.isValid()) {
         const auto it = styleAttributes.find("font-style");
         if (it != styleAttributes.end())

@@ -292,6 +292,18 @@ void Node::appendTranslate(double tx, double ty)
     appendToAttribute("transform", item + ")");
 }
 
+void Node::appendMatrix(const ::Orvik::Detail::Matrix3x3& m)
+{
+    const double v[6] = {m(0, 0), m(0, 1), m(1, 0), m(1, 1), m(2, 0), m(2, 1)};
+    QByteArray item = "matrix(";
+    for (int i = 0; i < 6; ++i) {
+        m_NonFinite |= !std::isfinite(v[i]);
+        item += (i ? " " : "") + numberText(v[i]);
+    }
+    if (item != "matrix(1 0 0 1 0 0")
+        appendToAttribute("transform", item + ")");
+}
+
 void Node::writeAttributes(QIODevice* device, DataStorage::ProgressData* progress) const
 {
     QByteArray line;

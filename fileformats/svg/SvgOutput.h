@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -64,6 +66,8 @@ public:
     void appendScale(double sx, double sy);
     void appendSkew(double ax, double ay);
     void appendTranslate(double tx, double ty);
+    // An affine matrix (the row-vector form's six terms); the identity is not written.
+    void appendMatrix(const ::Orvik::Detail::Matrix3x3& m);
 
     // A coordinate or size that is not finite went into the element: it
     // is left out of the file.
@@ -148,10 +152,15 @@ bool equalsDefault(const QByteArray& property, const QVariant& value);
 QByteArray valueText(const QVariant& value);
 QByteArray valueText(const QVariant& value, GradientTable& gradients);
 QByteArray colorText(const QColor& color);
-// At most six significant digits, the C locale's %g.
+// Six significant digits, the C locale's %g; large values keep every
+// integer digit and two decimals, so a big document does not move.
 inline QByteArray numberText(double v)
 {
-    return QByteArray::number(v, 'g', 6);
+    const double a = std::fabs(v);
+    int digits = 6;
+    if (a >= 1e5 && a < 1e300)
+        digits = std::min(17, std::max(6, int(std::floor(std::log10(a))) + 3));
+    return QByteArray::number(v, 'g', digits);
 }
 
 std::shared_ptr<GroupNode> copyOutputTree(const SvgWriter& writer, GradientTable& gradients);

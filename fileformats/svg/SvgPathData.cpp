@@ -96,14 +96,13 @@ public:
         advance();
         return true;
     }
+    // An arc flag is one character, 0 or 1: "100" is two flags and a 0.
     bool flag(bool& out)
     {
-        bool ok = false;
-        const int v = m_Token.toInt(&ok, 10);
-        if (!ok)
+        if (m_Token.isEmpty() || (m_Token.at(0) != '0' && m_Token.at(0) != '1'))
             return false;
-        out = v != 0;
-        advance();
+        out = m_Token.at(0) == '1';
+        takeLetter();
         return true;
     }
 

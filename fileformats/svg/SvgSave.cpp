@@ -361,7 +361,25 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
     if (!record.shapesData || !record.shapesData->paths)
         return;
     const ShapesLayer::sDataHolder& data = *record.shapesData;
-    const DataStorage::VPaths& paths = *data.paths;
+    // A transformed layer is written with its outline mapped into the
+    // document: the curves stay curves, and a rotated rectangle or ellipse
+    // is still recognised (with its rotation).
+    const XFormUtils::sXForm placement = data.GetTransform();
+    const bool mapped = !placement.IsIdentityParams() && placement.size.x > 0 && placement.size.y > 0;
+    SharedPtr<DataStorage::VPaths> placedPaths;
+    if (mapped) {
+        const DRect own = data.paths->boundingRect(true);
+        placedPaths = SharedPtr<DataStorage::VPaths>(new DataStorage::VPaths(*data.paths));
+        for (DataStorage::VPaths::PathPtr& p : placedPaths.detach()->paths()) {
+            if (!p)
+                continue;
+            DataStorage::VPath* q = p.detach();
+            q->translate(DPoint{-own.left, -own.top});
+            q->transform(placement.matrix, false);
+        }
+    }
+    const DataStorage::VPaths& paths = mapped ? *placedPaths : *data.paths;
+    const DPoint origin = mapped ? DPoint{0, 0} : data.position;
     QVariant fill = QColor();
     bool translated = false;
     DPoint centre;
@@ -371,10 +389,10 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
                (data.fill.layout.shape == GradientLayout::Linear || data.fill.layout.shape == GradientLayout::Radial)) {
         const int g = int(data.StrokeExtent());
         DRect box = paths.boundingRect(true);
-        box.left += data.position.x + g;
-        box.right += data.position.x - g;
-        box.top += data.position.y + g;
-        box.bottom += data.position.y - g;
+        box.left += origin.x + g;
+        box.right += origin.x - g;
+        box.top += origin.y + g;
+        box.bottom += origin.y - g;
         SVG::Gradient gradient = svgGradientOf(data.fill, box);
         if (gradient.kind == 1) {
             // The centre goes into a translation of the element.
@@ -387,7 +405,7 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
     const QColor stroke = data.stroke.mode == 1 ? data.stroke.color.toQColor() : QColor();
     // The holder's own position: the record's whole pixels would move the
     // outline by up to one pixel.
-    DPoint offset = data.position;
+    DPoint offset = origin;
     if (translated)
         offset = {offset.x - centre.x, offset.y - centre.y};
     SVG::Node* e = addPathElement(paths, offset);
@@ -399,7 +417,14 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
     if (stroke.isValid())
         e->setStroke(stroke);
     e->setAttribute("opacity", record.opacity);
-    if (data.stroke.width != 0 && data.stroke.width != 1)
+    // The layer strokes its outline under its transform: a scaled layer's
+    // stroke is scaled alike.
+    const ::Orvik::Detail::Matrix3x3& pm = placement.matrix;
+    const double strokeScale =
+        mapped ? std::sqrt(std::fabs(pm(0, 0) * pm(1, 1) - pm(0, 1) * pm(1, 0))) : 1.0;
+    if (std::isfinite(strokeScale) && std::fabs(strokeScale - 1) > 1e-6 && data.stroke.width != 0)
+        e->setAttribute("stroke-width", data.stroke.width * strokeScale);
+    else if (data.stroke.width != 0 && data.stroke.width != 1)
         e->setAttribute("stroke-width", int(data.stroke.width));
     const int strokeOpacity = int(std::min<std::uint32_t>(data.stroke.opacity, 100u));
     if (strokeOpacity < 100)

@@ -513,11 +513,14 @@ void SvgFileStruct::buildTextRuns(std::vector<SvgTextRun>& runs, const SvgNodeDa
         }
         if (current) {
             measure(*current);
+            current->advance = metrics->horizontalAdvance(current->text);
             if (!moved)
-                px += metrics->horizontalAdvance(current->text) - a;
+                px += current->advance - a;
             runs.push_back(*current);
         }
         SvgTextRun r;
+        r.penX = px;
+        r.startsChunk = !previous || c.x || c.y;
         if (!firstX)
             firstX = px;
         a = 0;
@@ -565,7 +568,33 @@ void SvgFileStruct::buildTextRuns(std::vector<SvgTextRun>& runs, const SvgNodeDa
     }
     if (current) {
         measure(*current);
+        current->advance = metrics->horizontalAdvance(current->text);
         runs.push_back(*current);
+    }
+    // A chunk split into several layers (by fill or dy) is anchored as a
+    // whole: each piece moves by the share of the chunk's advance and is
+    // laid out from its start.
+    for (std::size_t i = 0; i < runs.size();) {
+        std::size_t j = i + 1;
+        while (j < runs.size() && !runs[j].startsChunk)
+            ++j;
+        const int anchor = runs[i].anchor;
+        int layers = 0;
+        bool onPath = false;
+        for (std::size_t k = i; k < j; ++k) {
+            layers += runs[k].startsLayer;
+            onPath = onPath || runs[k].onPath;
+        }
+        if (layers > 1 && !onPath && (anchor == 2 || anchor == 4)) {
+            const double advance = runs[j - 1].penX + runs[j - 1].advance - runs[i].penX;
+            const double shift = anchor == 2 ? advance : advance * 0.5;
+            for (std::size_t k = i; k < j; ++k) {
+                runs[k].anchor = 1;
+                if (runs[k].startsLayer)
+                    runs[k].transform = Matrix3x3::translation(-shift, 0) * runs[k].transform;
+            }
+        }
+        i = j;
     }
     const double total = firstX ? px - *firstX : 0;
     for (SvgTextRun& r : runs) {

@@ -70,6 +70,11 @@ struct SvgTextRun {
     int strokeWidth = 0;
     double width = 0;
     double startOffset = 0;
+    // The pen's x where the run starts and the run's advance; a run that
+    // starts at an absolute position starts an anchored chunk.
+    double penX = 0;
+    double advance = 0;
+    bool startsChunk = false;
 };
 
 // The installed font for a family name: the family itself, else the face

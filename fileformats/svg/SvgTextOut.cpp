@@ -7,6 +7,8 @@
 #include "fileformats/svg/SvgSave.h"
 #include "storage/VPaths.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -103,6 +105,20 @@ std::vector<Run> runsOf(const QTextDocument& document, double dpiY)
     return runs;
 }
 
+// The ascent of the first run's font at the layer's resolution: the
+// reader puts the box that far above the baseline, so the writer puts the
+// baseline that far below the box.
+double firstAscent(const Run& run, double dpiX, double dpiY)
+{
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(dpiY / 0.0254)));
+    QFont font = run.font;
+    if (run.pointSize > 0)
+        font.setPointSizeF(run.pointSize);
+    return QFontMetricsF(font, &device).ascent();
+}
+
 // The layer's scale, shear and rotation (forward), and back from document
 // pixels to the text element's own coordinates with the resolution's scale.
 struct Placement {
@@ -161,7 +177,7 @@ void SvgWriter::writeText(const SVGLayerStruct& record)
     SVG::Text* text = beginText();
     if (!record.name.isEmpty())
         text->setAttribute("id", record.name.toUtf8());
-    const double y0 = -(data.dpi.y * runs.front().pointSize / 72.0);
+    const double y0 = -firstAscent(runs.front(), data.dpi.x > 0 ? data.dpi.x : 96.0, data.dpi.y > 0 ? data.dpi.y : 96.0);
     const bool pointText = data.boxSize.x <= 0 || data.boxSize.y <= 0;
     // The share of the text's width left of its anchor.
     double anchorShare = 0;
@@ -246,7 +262,13 @@ void SvgWriter::writeTextOnPath(const SVGLayerStruct& record, const SvgSaveState
         if (p != state.paths.end())
             path = *p;
     }
-    const bool hasPath = path && path->data && path->data->paths;
+    // A path that gives no element has no definition to refer to: the text
+    // is written as plain text then.
+    bool hasPath = path && path->data && path->data->paths;
+    if (hasPath) {
+        const PointList points = collectPathPoints(*path->data->paths);
+        hasPath = !points.points.empty() && points.points.front().kind == 0;
+    }
     double length = 0;
     if (hasPath) {
         // The layout runs on a copy: the record shares the layer's holder.
@@ -291,16 +313,24 @@ void SvgWriter::writeTextOnPath(const SVGLayerStruct& record, const SvgSaveState
         return;
     }
     // The definition holds the path untransformed at its own origin.
+    // The layer follows the path as its transform record maps it; the
+    // element maps the definition the same way. A rotation turns about the
+    // pivot after the record's translation.
     const auto& params = path->data->params;
-    const DRect bounds = path->data->paths->boundingRect(true);
-    const double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
-    text->appendTranslate(path->data->position.x, path->data->position.y);
-    if (std::fabs(params.angle) > 1e-6f)
-        text->appendRotate(double(params.angle), cx, cy);
-    if (std::fabs(params.shearX) > kTextTolerance || std::fabs(params.shearY) > kTextTolerance)
-        text->appendSkew(std::atan(params.shearX) * kTextDegrees, std::atan(params.shearY) * kTextDegrees);
-    if (std::fabs(params.scaleX - 1) > kTextTolerance || std::fabs(params.scaleY - 1) > kTextTolerance)
-        text->appendScale(params.scaleX, params.scaleY);
+    const XFormUtils::sXForm placed = path->data->GetTransform();
+    const bool turnedOnly = std::fabs(params.shearX) <= kTextTolerance && std::fabs(params.shearY) <= kTextTolerance &&
+                            std::fabs(params.scaleX - 1) <= kTextTolerance &&
+                            std::fabs(params.scaleY - 1) <= kTextTolerance &&
+                            std::fabs(params.perspectiveX) <= kTextTolerance &&
+                            std::fabs(params.perspectiveY) <= kTextTolerance;
+    if (std::fabs(params.angle) <= 1e-6f && turnedOnly) {
+        text->appendTranslate(path->data->position.x, path->data->position.y);
+    } else if (turnedOnly) {
+        text->appendTranslate(placed.translation.x - placed.pivot.x, placed.translation.y - placed.pivot.y);
+        text->appendRotate(double(params.angle), placed.pivot.x, placed.pivot.y);
+    } else {
+        text->appendMatrix(placed.matrix);
+    }
 
     // The other side of the path: the range seen from the path's end.
     const bool otherSide = (data.direction & 0x4) != 0;

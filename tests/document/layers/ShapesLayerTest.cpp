@@ -304,3 +304,58 @@ TEST(ShapesLayer, ConformingDetachesTheSharedHolder)
     EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)),
               doc.GetChannels());
 }
+
+// A position whose fraction lies within rounding of 1 still covers every
+// row and column: the rectangle's whole area, as at the whole position.
+TEST(ShapesLayer, FractionsNearOneKeepTheLastRowAndColumn)
+{
+    const double justBelow3 = std::nextafter(3.0, 0.0), justBelow1 = std::nextafter(1.0, 0.0);
+    const DPoint positions[] = {{3, justBelow3}, {justBelow3, 3}, {justBelow1, justBelow1}, {3, 3}};
+    for (const DPoint& at : positions) {
+        for (const float angle : {0.0f, 90.0f}) {
+            ShapesLayer::ptr_t layer = shapesLayer(false, 10, 10, at);
+            layer.data()->shapeData.detach()->params.angle = angle;
+            render(*layer.data());
+            EXPECT_NEAR(alphaSum(*layer->GetPixels()), 100.0, 0.5) << at.x << " " << at.y << " " << angle;
+        }
+    }
+}
+
+// A shape reaching far past the document renders the canvas and one canvas
+// around it, not its whole extent; a move renders what comes into view.
+TEST(ShapesLayer, FarReachingShapesRenderWhatTheDocumentShows)
+{
+    const struct {
+        DPoint position;
+        double w, h;
+    } rows[] = {
+        {{0, 0}, 5000, 50},
+        {{-4000, -3000}, 4300, 3100},
+        {{100, -20000}, 50, 30000},
+    };
+    for (const auto& row : rows) {
+        ShapesLayer::ptr_t layer = shapesLayer(false, row.w, row.h, row.position);
+        ShapesLayer::sDataHolder* d = layer.data()->shapeData.detach();
+        d->Render(kDoc, nullptr, nullptr);
+        layer.data()->SetOffset(d->planeOffset.x, d->planeOffset.y);
+        const DataStorage::PixelPlane& plane = *layer->GetPixels();
+        EXPECT_LE(plane.width(), 3 * kDoc.width + 64) << row.w;
+        EXPECT_LE(plane.height(), 3 * kDoc.height + 64) << row.h;
+        // Every document pixel the shape covers is covered in the plane.
+        const auto alphaAt = [&](int x, int y) {
+            const DataStorage::PixelPlane& p = *layer->GetPixels();
+            const int px = x - int(std::floor(layer->GetOffset().x)), py = y - int(std::floor(layer->GetOffset().y));
+            if (px < 0 || py < 0 || px >= p.width() || py >= p.height())
+                return 0;
+            return int(channelBytes(p, DataStorage::kChAlpha)[std::size_t(py * p.width() + px)]);
+        };
+        const DPoint inside{std::clamp(row.position.x + 10, 1.0, 398.0), std::clamp(row.position.y + 10, 1.0, 298.0)};
+        EXPECT_EQ(alphaAt(int(inside.x), int(inside.y)), 255) << row.w;
+        // Moved by two canvases to the left, the shape's far part shows.
+        layer.data()->MoveBy(-2 * kDoc.width, 0);
+        const double right = row.position.x + row.w - 2 * kDoc.width;
+        if (right > 10 && right - row.w < 390)
+            EXPECT_EQ(alphaAt(int(std::min(right - 2, 390.0)), int(inside.y)), 255) << row.w;
+        EXPECT_LE(layer->GetPixels()->width(), 3 * kDoc.width + 64) << row.w;
+    }
+}

@@ -407,3 +407,31 @@ TEST(TextOnPathLayer, FirstValidationRendersAReadHolder)
     EXPECT_EQ(layer->GetPixels()->getChannels(DataStorage::ChannelSet(DataStorage::kTrackedMask)), doc.GetChannels());
     EXPECT_NEAR(layer->GetOffset().x, layer->textData->position.x, 1e-9);
 }
+
+// Without antialiasing every pixel is covered or not; with it, the edges
+// are partly covered. Both draw about the same ink.
+TEST(TextOnPathLayer, AntialiasFlagDecidesPartialCoverage)
+{
+    double ink[2] = {0, 0};
+    for (const bool antialias : {true, false}) {
+        TextOnPathLayer::ptr_t layer = TextOnPathLayer::ptr_t::make();
+        layer.data()->textData = tpHolder(QStringLiteral("Slanted ink"), 30);
+        layer.data()->textData.detach()->renderFlag = antialias;
+        layer.data()->path = tpPolyline({{10, 80}, {400, 20}});
+        DataStorage::BufferMgr buffers;
+        layer.data()->Rebuild(kOnPathDoc, &buffers, nullptr);
+        const DataStorage::PixelPlane& plane = *layer->GetPixels();
+        std::vector<std::uint8_t> a(std::size_t(plane.width()) * std::size_t(plane.height()));
+        DataStorage::getData(*plane.getChannel(DataStorage::kChAlpha), plane.rect(), a.data(), unsigned(plane.width()));
+        int partial = 0;
+        for (std::uint8_t v : a)
+            partial += v != 0 && v != 255;
+        if (antialias)
+            EXPECT_GT(partial, 50);
+        else
+            EXPECT_EQ(partial, 0);
+        ink[antialias ? 0 : 1] = tpInk(plane);
+    }
+    EXPECT_GT(ink[1], 100);
+    EXPECT_NEAR(ink[1], ink[0], ink[0] * 0.15);
+}

@@ -153,8 +153,11 @@ TEST(SvgShapes, GeometryRows)
     EXPECT_EQ(a->pathsById.at("r")->boundingRect(true).right, 10);
     EXPECT_FALSE(a.layer(3)->shapesData->paths->paths()[0]->testFlag(Orvik::DataStorage::VPath::WindingFill));
     EXPECT_TRUE(a.layer(0)->shapesData->paths->paths()[0]->testFlag(Orvik::DataStorage::VPath::WindingFill));
-    // Each subpath is a path of its own.
-    EXPECT_EQ(a.layer(4)->shapesData->paths->paths().size(), 2u);
+    // The subpaths stay one path (a set would unite them): the first closed, the second open.
+    ASSERT_EQ(a.layer(4)->shapesData->paths->paths().size(), 1u);
+    EXPECT_EQ(a.layer(4)->shapesData->paths->paths()[0]->nodes().size(), 5u);
+    EXPECT_EQ(a.layer(4)->shapesData->paths->paths()[0]->nodes()[3].type, Orvik::DataStorage::VPath::MoveTo);
+    EXPECT_EQ(node(a.layer(4), 0, 2).x, 0);
     EXPECT_EQ(pathBounds(a.layer(5)).right, 10);
     EXPECT_EQ(pathBounds(a.layer(6)).right, 100);
     // A line is never filled.

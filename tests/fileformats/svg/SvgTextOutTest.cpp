@@ -101,8 +101,9 @@ TEST(SvgTextOut, TextLayers)
     EXPECT_EQ(attr(*text.children[0], "font-size"), "12pt");
     EXPECT_EQ(attr(*text.children[0], "fill"), "black");
     // The run's family moves up to the text; a tspan left without
-    // attributes is written as its text alone.
-    EXPECT_TRUE(one->text.contains("   <text font-family=\"DejaVu Sans\" id=\"words\" x=\"0\" y=\"16\">\n"
+    // attributes is written as its text alone. The baseline lies one
+    // ascent (DejaVu Sans at 16 px) below the layer's top.
+    EXPECT_TRUE(one->text.contains("   <text font-family=\"DejaVu Sans\" id=\"words\" x=\"0\" y=\"15\">\n"
                                    "      Hello\n   </text>\n"))
         << one->text.toStdString();
 

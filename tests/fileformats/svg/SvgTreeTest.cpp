@@ -162,11 +162,11 @@ TEST(SvgElementTree, HiddenGroupStillRegistersItsDefinitions)
     Reader r("<svg width='5' height='5'><g display='none'><defs><rect id='d'/></defs><rect id='x'/></g>"
              "<g style='display:none'><circle/></g></svg>");
     const auto root = readTree(r);
-    ASSERT_EQ(root->children.size(), 1u);
-    EXPECT_EQ(root->children[0]->name, "g");
+    // Hidden by the attribute and by the style declaration alike.
+    EXPECT_EQ(root->children.size(), 0u);
     EXPECT_EQ(r->definitions.count("d"), 1u);
     EXPECT_FALSE(firstNamed(root, "rect"));
-    EXPECT_TRUE(firstNamed(root, "circle"));
+    EXPECT_FALSE(firstNamed(root, "circle"));
 }
 
 TEST(SvgElementTree, NestedSvgTextAndUnknownElements)
@@ -329,10 +329,12 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
              "<g style='fill:red'><rect fill='blue'/></g>"
              "<g fill='red'><rect fill='blue'/><rect/></g>"
              "<g opacity='0.5'><g><rect/></g></g>"
-             "<rect letter-spacing='normal'/><rect/></svg>");
+             "<rect letter-spacing='normal'/><rect/>"
+             "<g style='font-style:italic'><text font-style='normal'/><text/></g></svg>");
     const auto root = readTree(r);
     const auto& c = root->children;
-    EXPECT_EQ(colorName(c[0]->children[0]->styleProperty("fill")), "#ff0000");
+    // What an ancestor declares is only inherited: the element's own attribute wins.
+    EXPECT_EQ(colorName(c[0]->children[0]->styleProperty("fill")), "#0000ff");
     EXPECT_EQ(colorName(c[1]->children[0]->styleProperty("fill")), "#0000ff");
     EXPECT_EQ(colorName(c[1]->children[1]->styleProperty("fill")), "#ff0000");
     EXPECT_EQ(c[2]->children[0]->children[0]->styleProperty("opacity").toDouble(), 0.5);
@@ -344,6 +346,8 @@ TEST(SvgStyleLookup, PrecedenceAndInheritance)
     EXPECT_EQ(plain->styleProperty("font-size").value<SVG::Length>().value, 1.0 / 6);
     EXPECT_FALSE(plain->styleProperty("stroke-dasharray").isValid());
     EXPECT_EQ(colorName(SvgNodeData::styleProperty(nullptr, "fill")), "#000000");
+    EXPECT_EQ(c[5]->children[0]->fontStyle(), 0);
+    EXPECT_EQ(c[5]->children[1]->fontStyle(), 1);
 }
 
 TEST(SvgTransforms, AccumulatedTransformOfNestedGroups)

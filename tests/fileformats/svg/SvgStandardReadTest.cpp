@@ -1,0 +1,99 @@
+// Standard SVG that every renderer reads alike: even-odd rings, opacity of
+// nested groups, hidden elements, the cascade of own attributes over
+// inherited declarations, strokes under transforms, nested view boxes and
+// compact arc flags. Our composite against rsvg-convert's render.
+
+#include "SvgRenderCompare.h"
+#include "SvgTestSupport.h"
+
+#include "document/LayerGroup.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SvgStandardRead {
+
+using SvgTest::Rgba;
+
+Rgba compositeRgba(const QByteArray& svg)
+{
+    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(svg);
+    Rgba out;
+    out.w = plane.width();
+    out.h = plane.height();
+    out.px.assign(std::size_t(out.w * out.h * 4), 0);
+    const int ids[4] = {2, 3, 4, 13};
+    std::vector<std::uint8_t> bytes(std::size_t(out.w * out.h));
+    for (int c = 0; c < 4; ++c) {
+        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(ids[c]);
+        if (!ch)
+            continue;
+        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out.px[i * 4 + std::size_t(c)] = bytes[i];
+    }
+    return out;
+}
+
+TEST(SvgStandardRead, RendersAsLibrsvgDoes)
+{
+    const struct {
+        const char* name;
+        const char* body;
+    } rows[] = {
+        {"even-odd ring", "<path fill='#204080' fill-rule='evenodd' d='M40 5 A25 25 0 1 1 39.99 5 Z "
+                          "M40 20 A10 10 0 1 1 39.99 20 Z'/>"},
+        {"even-odd overlapping squares", "<path fill='#a02020' fill-rule='evenodd' d='M5 5 H45 V45 H5 Z "
+                                         "M25 15 H70 V55 H25 Z'/>"},
+        {"nested group opacity", "<g opacity='0.5'><g><rect x='10' y='10' width='40' height='40' fill='#000'/>"
+                                 "</g></g>"},
+        {"group inside a translucent group", "<g opacity='0.5'><g opacity='0.5'><rect x='10' y='10' width='40'"
+                                             " height='40' fill='#008000'/></g></g>"},
+        {"display none in a style", "<rect x='5' y='5' width='30' height='30' fill='red' style='display:none'/>"
+                                    "<g style='display: none'><circle cx='50' cy='30' r='10'/></g>"
+                                    "<rect x='40' y='5' width='10' height='10' fill='#00f'/>"},
+        {"own fill over an ancestor's style", "<g style='fill:red'><rect x='5' y='5' width='30' height='30'"
+                                              " fill='#0000ff'/><rect x='40' y='5' width='30' height='30'/></g>"},
+        {"transform scales the stroke", "<rect x='2' y='2' width='8' height='6' fill='none' stroke='#000'"
+                                        " stroke-width='1' transform='scale(6)'/>"},
+        {"nested svg with a view box", "<svg x='10' y='10' width='40' height='40' viewBox='0 0 10 10'>"
+                                       "<rect x='1' y='1' width='8' height='8' fill='#c06000'/></svg>"},
+        {"nested svg, aspect kept", "<svg x='0' y='0' width='80' height='40' viewBox='0 0 10 10'>"
+                                    "<rect width='10' height='10' fill='#006060'/></svg>"},
+        {"compact arc flags", "<path fill='#308030' d='M20 10 a10 10 0 100 20 a10 10 0 100 -20z'/>"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
+                               row.body + "</svg>";
+        const Rgba ours = compositeRgba(svg);
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
+    }
+}
+
+// A path reaching far past a small page: the layer holds what the page
+// can show, and the page shows what librsvg draws.
+TEST(SvgStandardRead, FarPathsRenderNearThePage)
+{
+    for (const char* body : {"<path d='M2 2 L5000 3000' stroke='#000' stroke-width='2'/>",
+                             "<path d='M-5000 -3000 L14 14 L-5000 14 z' fill='#080'/>"}) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>") + body +
+                               "</svg>";
+        Orvik::Document::DocumentList documents;
+        const Orvik::Document::LayerGroup* root = SvgTest::loadedRoot(svg, documents);
+        ASSERT_TRUE(root && root->Children().size() == 1u) << body;
+        const Orvik::Document::Layer& layer = *root->Children()[0];
+        ASSERT_TRUE(layer.GetPixels()) << body;
+        EXPECT_LE(layer.GetPixels()->width(), 64) << body;
+        EXPECT_LE(layer.GetPixels()->height(), 64) << body;
+        const Rgba ours = compositeRgba(svg);
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, body);
+    }
+}
+
+} // namespace SvgStandardRead
