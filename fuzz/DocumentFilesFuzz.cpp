@@ -11,8 +11,11 @@
 #include "document/adjustments/AdjustmentSupport.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
+#include "fileformats/FormatCatalog.h"
 #include "fileformats/native/FileFormatOrvik.h"
+#include "fileformats/odi/FileFormatODI.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/svg/FileFormatSVG.h"
 #include "storage/PixelPlane.h"
 
 #include <QFile>
@@ -36,12 +39,16 @@ struct Harness : OrvikFuzz::OffscreenQtApp<QGuiApplication> {
         OrvikFuzz::quietQtMessages();
         DataStorage::registerColorServices();
         registerBuiltInFormats();
+        // The formats the window leaves out fill their slots here.
+        registerFileFormatSVG();
+        setFormatFactory(FormatODI, [] { return static_cast<FileFormatBase*>(new FileFormatODI); });
         FileFormatManager::Flags every;
         every.native = every.psd = every.cameraRaw = every.raster = every.hdr = true;
         every.svg = every.odi = every.pdf = true;
         registry = std::make_unique<FileFormatManager>(every);
         registry->setSilent(true);
-        OrvikFuzz::check(registry->isExtensionSupported(QStringLiteral("orvik"), 1), "a registry without formats");
+        for (const char* extension : {"orvik", "svg", "odi"})
+            OrvikFuzz::check(registry->isExtensionSupported(QLatin1String(extension), 0), "a registry without formats");
     }
     QTemporaryDir dir;
     std::unique_ptr<FileFormatManager> registry;
