@@ -9,7 +9,7 @@
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/native/FileFormatOrvik.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -22,7 +22,9 @@ namespace {
 using namespace Orvik::Document;
 using namespace Orvik::Document::FileFormat;
 
-struct Harness : OrvikFuzz::QtApp<QCoreApplication> {
+// Text layers lay out their text, which needs the fonts of a GUI
+// application, as the program always has.
+struct Harness : OrvikFuzz::OffscreenQtApp<QGuiApplication> {
     Harness()
     {
         OrvikFuzz::quietQtMessages();

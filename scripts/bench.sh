@@ -5,7 +5,9 @@
 #   scripts/bench.sh --quality [--small | --large]   the cut-out quality table
 #   scripts/bench.sh --report   the figures that have a peer, as one Markdown table
 #     (pinned to ORVIK_BENCH_CORES, a taskset list, default every core;
-#     ORVIK_BENCH_REPETITIONS runs per figure, default 5, medians reported)
+#     each row ORVIK_BENCH_PAIRS interleaved runs of ours and the peer, default
+#     15, the median pair ratio and its spread reported; ORVIK_BENCH_MIN_TIME
+#     each run's measuring time, Google Benchmark's default when unset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -54,7 +56,7 @@ if [[ "${1:-}" == "--report" ]]; then
   names=$(python3 scripts/bench_report.py --binaries)
   read -r -a targets <<<"$names"
   taskset -c "$cores" cmake --build build -j "${ORVIK_JOBS:-$(nproc)}" --target "${targets[@]}"
-  exec python3 scripts/bench_report.py build/bin "$cores" "${ORVIK_BENCH_REPETITIONS:-5}"
+  exec python3 scripts/bench_report.py build/bin "$cores" "${ORVIK_BENCH_PAIRS:-15}"
 fi
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 for b in build/bin/bench_*; do

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Runs the benchmarks that have a peer and prints one Markdown table.
 
-    bench_report.py BIN_DIR CORES [REPETITIONS]
+    bench_report.py BIN_DIR CORES [PAIRS]
     bench_report.py --binaries   the binaries the rows need, for the build
 
 Each row is one of our figures beside its peer (an outside library, a
-memcpy of the same bytes, or our own one-thread figure) from the same run of
-the same binary. Figures are medians of the repetitions; every binary runs
-pinned to CORES (a taskset list). The ratio is our speed over the peer's:
-both count the same bytes, so it is the peer's time over ours.
+memcpy of the same bytes, or our own one-thread figure) from the same
+binary. A row runs as PAIRS interleaved pairs (ours, peer, ours, peer...):
+each pair is one process running the two benchmarks once, one after the
+other, so both see the same load. The row reports the median pair ratio
+and its spread (the lowest and highest pair ratio); a row is met only if
+its median is. Every process runs pinned to CORES (a taskset list). The
+ratio is our speed over the peer's: both count the same bytes, so it is the
+peer's time over ours. Figures with an aim of their own run PAIRS times and
+report their median and spread the same way.
 """
 
 import json
@@ -315,25 +320,29 @@ def escape(name):
     return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in name)
 
 
-def run_binary(path, names, cores, repetitions):
+def run_once(path, names, cores, min_time):
+    """One process running each named benchmark once: {name: figures}."""
     pattern = "^(" + "|".join(escape(n) + "(/|$)" for n in sorted(names)) + ")"
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         cmd = ["taskset", "-c", cores, path, "--benchmark_filter=" + pattern,
-               "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true",
                "--benchmark_out=" + out.name, "--benchmark_out_format=json"]
-        print("running " + os.path.basename(path) + " ...", file=sys.stderr, flush=True)
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+        if min_time:
+            cmd.append("--benchmark_min_time=" + min_time)
+        # The context header each process prints would bury the progress lines.
+        done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if done.returncode != 0:
+            sys.exit("%s failed (exit %d):\n%s" % (os.path.basename(path), done.returncode, done.stderr))
         text = open(out.name).read()
         if not text.strip():
             sys.exit(os.path.basename(path) + " wrote no figures")
         data = json.loads(text)
-    medians = {}
-    for b in data.get("benchmarks", []):
-        # One repetition gives no aggregates: its own figure is the median.
-        if b.get("aggregate_name", "median" if repetitions == 1 else None) != "median":
-            continue
-        medians[base_name(b["run_name"])] = b
-    return medians
+    return {base_name(b["run_name"]): b for b in data.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"}
+
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else 0.5 * (v[n // 2 - 1] + v[n // 2])
 
 
 def speed(b):
@@ -352,48 +361,60 @@ def figure(b):
     return text
 
 
+def pair_ratio(a, b):
+    (sa, ka), (sb, kb) = speed(a), speed(b)
+    return sa / sb if ka == kb else b["real_time"] / a["real_time"]
+
+
 def main():
     if sys.argv[1:] == ["--binaries"]:
         print(" ".join(sorted({row[1] for row in ROWS} | {row[1] for row in FIGURES})))
         return 0
     bin_dir, cores = sys.argv[1], sys.argv[2]
-    repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    wanted = {}
-    for row in ROWS:
-        wanted.setdefault(row[1], set()).update({row[2], row[3]})
-    for row in FIGURES:
-        wanted.setdefault(row[1], set()).add(row[2])
-    results = {}
-    for binary, names in wanted.items():
-        results[binary] = run_binary(os.path.join(bin_dir, binary), names, cores, repetitions)
+    pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
+    # Each run's own measuring time; Google Benchmark's default when empty.
+    min_time = os.environ.get("ORVIK_BENCH_MIN_TIME", "")
 
-    print("Cores %s, medians of %d; ratio = our speed / peer's speed on the same bytes." % (cores, repetitions))
+    print("Cores %s, %d interleaved pairs a row; ratio = our speed / peer's speed on the same bytes, "
+          "the median pair's (lowest–highest pair in brackets)." % (cores, pairs))
     print()
-    print("| Path | Ours | Peer | Peer figure | Ratio | Aim | Met |")
+    print("| Path | Ours | Peer | Peer figure | Ratio (spread) | Aim | Met |")
     print("|---|---|---|---|---|---|---|")
     missing = 0
+    done = {}
     for path, binary, ours, peer, peer_label, aim, aim_text in ROWS:
-        a, b = results[binary].get(ours), results[binary].get(peer)
-        if a is None or b is None:
+        key = (binary, ours, peer)
+        if key not in done:
+            print("running %s: %s vs %s ..." % (binary, ours, peer), file=sys.stderr, flush=True)
+            runs = [run_once(os.path.join(bin_dir, binary), {ours, peer}, cores, min_time) for _ in range(pairs)]
+            done[key] = [(r.get(ours), r.get(peer)) for r in runs]
+        measured_pairs = [(a, b) for a, b in done[key] if a is not None and b is not None]
+        if not measured_pairs:
             missing += 1
-            print("| %s | %s | %s | %s | — | %s | not run |" % (
-                path, figure(a) if a else "missing", peer_label, figure(b) if b else "missing", aim_text))
+            print("| %s | missing | %s | missing | — | %s | not run |" % (path, peer_label, aim_text))
             continue
-        (sa, ka), (sb, kb) = speed(a), speed(b)
-        ratio = sa / sb if ka == kb else b["real_time"] / a["real_time"]
+        ratios = [pair_ratio(a, b) for a, b in measured_pairs]
+        ratio = median(ratios)
+        # The figures shown are the pair whose ratio is the median's nearest.
+        a, b = min(measured_pairs, key=lambda p: abs(pair_ratio(*p) - ratio))
         met = "—" if aim is None else "yes" if ratio >= aim else "no"
-        print("| %s | %s | %s | %s | %.2f | %s | %s |" % (path, figure(a), peer_label, figure(b), ratio, aim_text, met))
+        print("| %s | %s | %s | %s | %.2f (%.2f–%.2f) | %s | %s |" % (
+            path, figure(a), peer_label, figure(b), ratio, min(ratios), max(ratios), aim_text, met))
     # The ratio of a figure is to its aim: 1 or more meets it.
     for path, binary, ours, measure, aim, aim_text in FIGURES:
-        a = results[binary].get(ours)
-        if a is None or (measure not in ("ms", "M/s") and measure not in a):
+        print("running %s: %s ..." % (binary, ours), file=sys.stderr, flush=True)
+        runs = [run_once(os.path.join(bin_dir, binary), {ours}, cores, min_time).get(ours) for _ in range(pairs)]
+        values = [measured(a, measure) for a in runs
+                  if a is not None and (measure in ("ms", "M/s") or measure in a)]
+        if not values:
             missing += 1
             print("| %s | missing | — | — | — | %s | not run |" % (path, aim_text))
             continue
-        value = measured(a, measure)
-        ratio = aim / value if measure == "ms" else value / aim
-        print("| %s | %.4g %s | — | — | %.2f | %s | %s |" % (
-            path, value, measure, ratio, aim_text, "yes" if ratio >= 1.0 else "no"))
+        ratios = [aim / v if measure == "ms" else v / aim for v in values]
+        ratio = median(ratios)
+        value = aim / ratio if measure == "ms" else ratio * aim
+        print("| %s | %.4g %s | — | — | %.2f (%.2f–%.2f) | %s | %s |" % (
+            path, value, measure, ratio, min(ratios), max(ratios), aim_text, "yes" if ratio >= 1.0 else "no"))
     return 1 if missing else 0
 
 

@@ -164,8 +164,15 @@ void ToolProcess::toolEventLoop()
         notify(ShowStroke, last_);
     }
     --busy_;
-    if (cancel_.load())
+    if (cancel_.load()) {
         exit(0);
+        return;
+    }
+    // An event appended after the queue was found empty but before the
+    // busy count fell saw a busy thread and sent no wake-up: run again.
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (!queue_.empty())
+        QMetaObject::invokeMethod(this, &ToolProcess::toolEventLoop, Qt::QueuedConnection);
 }
 
 } // namespace Orvik

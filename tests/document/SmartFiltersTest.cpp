@@ -14,6 +14,7 @@
 #include "storage/DataChannel.h"
 
 #include "DocumentTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -120,11 +121,7 @@ SmartObjectLayer::sSmartFilter counting()
 
 bool waitFor(const std::function<bool()>& done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    return done();
+    return OrvikTest::waitUntil(done, 5000);
 }
 
 } // namespace Orvik::Document::SmartFilterTests

@@ -6,9 +6,9 @@
 #include "storage/DataPalette.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelTransfer.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -42,16 +42,6 @@ std::vector<std::uint8_t> effectMarks(const DataPyramid& p)
     std::vector<std::uint8_t> v(std::size_t(c->width()) * std::size_t(c->height()));
     getData(*c, c->rect(), v.data(), 0);
     return v;
-}
-
-// Handles events until the condition holds (a guard against a hang, not a timing).
-bool effectWaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
 }
 
 struct PenRig {
@@ -94,8 +84,8 @@ TEST(PenEffect, ClickMakesOneDabAndOneState)
     const StrokeRecord r = bluePen(50, 0.8f);
     rig.post(ToolEvent::Press, 120.3, 80.6, &r);
     rig.post(ToolEvent::Release, 120.3, 80.6);
-    ASSERT_TRUE(effectWaitFor([&] { return rig.owner.pushes == 1; }));
-    ASSERT_TRUE(effectWaitFor([&] { return rig.thread.isIdle(); }));
+    ASSERT_TRUE(OrvikTest::waitUntil([&] { return rig.owner.pushes == 1; }));
+    ASSERT_TRUE(OrvikTest::waitUntil([&] { return rig.thread.isIdle(); }));
     EXPECT_EQ(rig.effect.recordCount(), 0u);
 
     PenStroke one;
@@ -119,7 +109,7 @@ TEST(PenEffect, StrokeOutsideTheImageRecordsNothing)
     // A second click inside proves the first stroke has been handled.
     rig.post(ToolEvent::Press, 50, 50, &r);
     rig.post(ToolEvent::Release, 50, 50);
-    ASSERT_TRUE(effectWaitFor([&] { return rig.owner.pushes == 1 && rig.effect.recordCount() == 0; }));
+    ASSERT_TRUE(OrvikTest::waitUntil([&] { return rig.owner.pushes == 1 && rig.effect.recordCount() == 0; }));
     EXPECT_EQ(rig.owner.pushes, 1);
 }
 
@@ -136,5 +126,5 @@ TEST(PenEffect, MovesWithoutAPressAreIgnoredAndTheThreadRestarts)
     const StrokeRecord r = bluePen(20, 0.8f);
     rig.post(ToolEvent::Press, 30, 30, &r);
     rig.post(ToolEvent::Release, 40, 30);
-    ASSERT_TRUE(effectWaitFor([&] { return rig.owner.pushes == 1; }));
+    ASSERT_TRUE(OrvikTest::waitUntil([&] { return rig.owner.pushes == 1; }));
 }

@@ -5,9 +5,8 @@
 #include "app/SettingsGroup.h"
 #include "app/SettingsMap.h"
 #include "storage/PixelTransfer.h"
+#include "support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -20,15 +19,6 @@ using namespace Orvik;
 using namespace Orvik::DataStorage;
 
 namespace {
-
-bool toolsWaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 std::vector<std::uint8_t> toolsMarks(const DataChannel& c)
 {
@@ -63,8 +53,8 @@ void drawStroke(ToolUtils& tu, QSignalSpy& changed, std::initializer_list<QPoint
         last = *it;
     }
     tu.pen_key_pressed(false, last);
-    ASSERT_TRUE(toolsWaitFor([&] { return tu.penEffect().recordCount() == 0 && tu.strokeThread().isIdle(); }));
-    ASSERT_TRUE(toolsWaitFor([&] { return changed.count() >= before + pushes; }));
+    ASSERT_TRUE(OrvikTest::waitUntil([&] { return tu.penEffect().recordCount() == 0 && tu.strokeThread().isIdle(); }));
+    ASSERT_TRUE(OrvikTest::waitUntil([&] { return changed.count() >= before + pushes; }));
     EXPECT_EQ(changed.count(), before + pushes);
 }
 
