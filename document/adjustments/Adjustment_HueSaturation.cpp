@@ -206,7 +206,7 @@ void rangeTile(const HueSaturationProcessing& k, int model, const TileWalk::Acce
                 c1 = 1 - c1;
                 c2 = 1 - c2;
             }
-            k.rgbPixel(c0, c1, c2);
+            k.rgbPixel(c0, c1, c2, sizeof(T) == 1);
             if (model == 3) {
                 c0 = 1 - c0;
                 c1 = 1 - c1;
@@ -264,6 +264,8 @@ bool run(const Adjustment_HueSaturation::sParams& params, const float* cell, int
         });
     } else {
         const HueSaturationProcessing k(params, cell);
+        if (k.isIdentity())
+            return false; // the caller copies the colours as they are
         TileWalk::walk(region, destination.rect(), tilesX, progress, true, [&](const Piece& p) {
             a.moveTo(p.tile);
             rangeTile<T>(k, model, a, p);
