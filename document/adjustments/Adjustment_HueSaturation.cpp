@@ -140,6 +140,7 @@ void Adjustment_HueSaturation::Save(SettingsGroupRW& group) const
 void Adjustment_HueSaturation::Load(const SettingsGroupRO& group)
 {
     readParams(params, SettingsGroupRO(group, QStringLiteral("HueSaturation")));
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_HueSaturation::Reset()

@@ -1,5 +1,7 @@
 #include "document/adjustments/Adjustment_Levels.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "document/adjustments/AdjustmentKernels.h"
 #include "document/adjustments/ChannelTables.h"
@@ -42,6 +44,7 @@ void Adjustment_Levels::Save(SettingsGroupRW& group) const
 void Adjustment_Levels::Load(const SettingsGroupRO& group)
 {
     readChannels(channels, SettingsGroupRO(group, QStringLiteral("Levels")));
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_Levels::readChannels(ChannelMap& channels, const SettingsGroupRO& group)

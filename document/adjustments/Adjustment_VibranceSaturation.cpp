@@ -171,6 +171,7 @@ void Adjustment_VibranceSaturation::Load(const SettingsGroupRO& group)
     readParams(p, SettingsGroupRO(group, QStringLiteral("VibranceSaturation")));
     vibrance = p.vibrance;
     saturation = p.saturation;
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_VibranceSaturation::Reset()
