@@ -7,6 +7,7 @@
 #include "document/adjustments/ChannelTables.h"
 #include "processing/LevelsLUT.h"
 #include "storage/BufferMgr.h"
+#include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
 
@@ -135,7 +136,10 @@ void Adjustment_Levels::applyT(const PixelPlane& source, PixelPlane& destination
                                ProgressData* progress, Buffers& buffers) const
 {
     SharedPtr<sPrecalcParams> record = buffers.getPrecalcParams<sPrecalcParams>("Levels", true);
-    const bool inverted = AdjustmentSupport::colorModelOf(source) == 3;
+    // Ink data is mapped inverted, whichever of the inks the plane holds.
+    constexpr std::uint32_t inks = (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8);
+    const std::uint32_t colours = std::uint32_t(source.getChannels(ChannelSet(kColorGroupMask)));
+    const bool inverted = colours != 0 && (colours & ~inks) == 0;
     if (record->isStale(channels) || record->builtType != typeCode<T>() || record->builtInverted != inverted)
         record.data()->template rebuild<T>(channels, inverted);
 
