@@ -64,10 +64,12 @@ std::vector<std::array<float, 3>> ocioInputs()
     return in;
 }
 
-// Compared with the interpolation OpenColorIO uses for the file: trilinear for a .cube holding a lattice
-// alone, tetrahedral for .3dl files and for a .cube with a shaper before its lattice.
-void agree(const std::string& path, const LUTFile::sParams& p, double tolerance, bool trilinear)
+// OpenColorIO looks these lattices up with its "best" interpolation (ociochecklut -v), tetrahedral: so
+// do we here. Both read the same numbers and agree to float rounding; trilinear lookups are off by
+// 6e-5 and more wherever the table is not a sum of one-channel curves.
+void agree(const std::string& path, const LUTFile::sParams& p)
 {
+    const double tolerance = 1e-5;
     for (const auto& in : ocioInputs()) {
         char args[128];
         std::snprintf(args, sizeof args, " %.9g %.9g %.9g", double(in[0]), double(in[1]), double(in[2]));
@@ -75,7 +77,7 @@ void agree(const std::string& path, const LUTFile::sParams& p, double tolerance,
         float theirs[3] = {};
         ASSERT_EQ(std::sscanf(text.c_str(), "%f %f %f", &theirs[0], &theirs[1], &theirs[2]), 3) << text;
         float ours[3];
-        p.lut->mapRGB(in.data(), ours, trilinear);
+        p.lut->mapRGB(in.data(), ours, false);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(ours[c], theirs[c], tolerance) << path << " at " << args << " channel " << c;
     }
@@ -99,9 +101,7 @@ TEST(LUTInterop, BakedFilesReadAndAgreeWithOcio)
         LUTFile::sParams p;
         ASSERT_TRUE(readLutFile(path, p)) << r.format << " " << p.lut->error.toStdString();
         EXPECT_TRUE(p.lut->has3D) << r.format;
-        // Integer files agree within one step of their depth.
-        const bool cube = std::string(r.name).find(".cube") != std::string::npos;
-        agree(path, p, cube ? 1e-4 : 1.0 / 4095, cube);
+        agree(path, p);
 
         // What we write back agrees as well.
         for (const char* ext : {".cube", ".3dl"}) {
@@ -113,9 +113,7 @@ TEST(LUTInterop, BakedFilesReadAndAgreeWithOcio)
             }
             LUTFile::sParams back;
             ASSERT_TRUE(readLutFile(mine, back));
-            // The .3dl form clamps to [0, 1] and keeps 12 bits.
-            const bool mineCube = std::string(ext) == ".cube";
-            agree(mine, back, mineCube ? 1e-4 : 1.0 / 4095, mineCube);
+            agree(mine, back);
         }
     }
 }
@@ -151,5 +149,5 @@ TEST(LUTInterop, ShaperAndLatticeCubeReadsInOcio)
     LUTFile::sParams back;
     ASSERT_TRUE(readLutFile(path, back)) << back.lut->error.toStdString();
     ASSERT_TRUE(back.lut->has1D && back.lut->has3D);
-    agree(path, back, 1e-4, false);
+    agree(path, back);
 }
