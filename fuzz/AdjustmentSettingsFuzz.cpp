@@ -1,7 +1,8 @@
 // Adjustment settings: an XML settings document is loaded by every
 // adjustment kind (and read as a stored gradient), which is then applied to small 8-bit, 16-bit and float
 // planes in place and into a second plane. Whatever the values (NaN, huge,
-// out of range, long pen lists), loading and applying finish without fault.
+// out of range, long pen lists), loading and applying finish without fault,
+// and a float render holds finite numbers only.
 #include "FuzzSupport.h"
 #include "app/SettingsGroup.h"
 #include "app/SettingsValueCodec.h"
@@ -9,10 +10,15 @@
 #include "color/GradientData.h"
 #include "document/adjustments/AdjustmentFactory.h"
 #include "storage/BufferMgr.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelTransfer.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <vector>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -44,6 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 BufferMgr buffers;
                 a->Apply(p, p, region, nullptr, &buffers);
                 a->Apply(p, q, region, nullptr, &buffers);
+                if (element != -3)
+                    continue;
+                std::vector<float> v(std::size_t(70 * 3));
+                for (const PixelPlane* plane : {&p, &q})
+                    for (int id : ChannelSet(set)) {
+                        getData(*plane->getChannel(id), plane->rect(), v.data(), 0);
+                        for (float x : v)
+                            if (!std::isfinite(x))
+                                std::abort();
+                    }
             }
         }
     }

@@ -15,6 +15,10 @@ class PixelPlane;
 class Region;
 } // namespace Orvik::DataStorage
 
+namespace Orvik::Document {
+class Adjustment;
+} // namespace Orvik::Document
+
 namespace Orvik::Document::AdjustmentSupport {
 
 template <class T> constexpr int typeCode()
@@ -37,5 +41,9 @@ bool runOnChannel(DataStorage::BaseDataProcessing& op, const DataStorage::PixelP
 // both planes hold, over its own region; nothing when the planes are one.
 void copyUntouched(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& destination,
                    const DataStorage::ChannelRegion& region, std::uint32_t skip);
+
+// Numbers read from a file that are not finite take their field's default, each with a warning: one
+// NaN would reach every pixel. True when anything was replaced.
+bool replaceNonFinite(Adjustment& adjustment);
 
 } // namespace Orvik::Document::AdjustmentSupport

@@ -171,6 +171,7 @@ void Adjustment_BlackAndWhite::Save(SettingsGroupRW& group) const
 void Adjustment_BlackAndWhite::Load(const SettingsGroupRO& group)
 {
     readParams(params, SettingsGroupRO(group, QStringLiteral("BlackAndWhite")));
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_BlackAndWhite::Reset()

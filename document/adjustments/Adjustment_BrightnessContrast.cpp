@@ -1,5 +1,7 @@
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "document/adjustments/AdjustmentKernels.h"
 #include "storage/PixelPlane.h"
@@ -61,6 +63,7 @@ void Adjustment_BrightnessContrast::Load(const SettingsGroupRO& group)
     readParams(p, SettingsGroupRO(group, QStringLiteral("BrightnessContrast")));
     brightness = p.brightness;
     contrast = p.contrast;
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_BrightnessContrast::Reset()

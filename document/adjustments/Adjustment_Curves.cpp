@@ -1,5 +1,7 @@
 #include "document/adjustments/Adjustment_Curves.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "document/adjustments/AdjustmentKernels.h"
 #include "document/adjustments/ChannelTables.h"
@@ -40,6 +42,7 @@ void Adjustment_Curves::Save(SettingsGroupRW& group) const
 void Adjustment_Curves::Load(const SettingsGroupRO& group)
 {
     readChannels(channels, SettingsGroupRO(group, QStringLiteral("Curves")));
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 namespace {

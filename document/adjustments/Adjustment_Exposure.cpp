@@ -1,5 +1,7 @@
 #include "document/adjustments/Adjustment_Exposure.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "storage/ColorHandles.h"
 #include "storage/PixelPlane.h"
@@ -37,6 +39,7 @@ void Adjustment_Exposure::Load(const SettingsGroupRO& group)
     params.exposure = g.value(QStringLiteral("exposition"), 0.f).toFloat();
     params.offset = g.value(QStringLiteral("offset"), 0.f).toFloat();
     params.gamma = g.value(QStringLiteral("gamma"), 1.f).toFloat();
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_Exposure::Reset()

@@ -1,5 +1,7 @@
 #include "document/adjustments/Adjustment_GradientMapNoise.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "color/ColorXForm.h"
 #include "document/DocumentLog.h"
@@ -72,6 +74,7 @@ void Adjustment_GradientMapNoise::Load(const SettingsGroupRO& group)
     params.seed = g.value(QStringLiteral("Seed"), 0).toInt();
     params.useTransparency = g.value(QStringLiteral("UseTransparency"), false).toBool();
     params.dithering = g.value(QStringLiteral("Dithering"), false).toBool();
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_GradientMapNoise::Reset()

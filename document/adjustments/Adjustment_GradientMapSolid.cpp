@@ -1,5 +1,7 @@
 #include "document/adjustments/Adjustment_GradientMapSolid.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "color/ColorExchange.h"
 #include "color/ColorXForm.h"
@@ -80,6 +82,7 @@ void Adjustment_GradientMapSolid::Load(const SettingsGroupRO& group)
     }
     std::stable_sort(stops.begin(), stops.end(),
                      [](const GradientData::Stop& a, const GradientData::Stop& b) { return a.position < b.position; });
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_GradientMapSolid::Reset()

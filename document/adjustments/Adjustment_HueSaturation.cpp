@@ -140,6 +140,7 @@ void Adjustment_HueSaturation::Save(SettingsGroupRW& group) const
 void Adjustment_HueSaturation::Load(const SettingsGroupRO& group)
 {
     readParams(params, SettingsGroupRO(group, QStringLiteral("HueSaturation")));
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_HueSaturation::Reset()
@@ -206,7 +207,7 @@ void rangeTile(const HueSaturationProcessing& k, int model, const TileWalk::Acce
                 c1 = 1 - c1;
                 c2 = 1 - c2;
             }
-            k.rgbPixel(c0, c1, c2);
+            k.rgbPixel(c0, c1, c2, sizeof(T) == 1);
             if (model == 3) {
                 c0 = 1 - c0;
                 c1 = 1 - c1;
@@ -264,6 +265,8 @@ bool run(const Adjustment_HueSaturation::sParams& params, const float* cell, int
         });
     } else {
         const HueSaturationProcessing k(params, cell);
+        if (k.isIdentity())
+            return false; // the caller copies the colours as they are
         TileWalk::walk(region, destination.rect(), tilesX, progress, true, [&](const Piece& p) {
             a.moveTo(p.tile);
             rangeTile<T>(k, model, a, p);

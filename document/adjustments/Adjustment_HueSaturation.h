@@ -64,6 +64,7 @@ public:
 // degrees, saturation, value and lightness in percent, components 0 .. 255.
 namespace HueSaturationColor {
 void rgbToHsv(int R, int G, int B, float& H, float& S, float& V);
+void rgbToHsv(float R, float G, float B, float& H, float& S, float& V);
 void rgbToHsl(float R, float G, float B, float& H, float& S, float& L);
 void hsvToRgb(float H, float S, float V, float& R, float& G, float& B);
 void hslToRgb(float H, float S, float L, float& R, float& G, float& B);
@@ -75,8 +76,11 @@ public:
     HueSaturationProcessing(const Adjustment_HueSaturation::sParams& params, const float* masterCell);
     // Weight of hue angle x (radians) in colour range i (0 .. 5).
     float rangeWeight(int i, float x) const;
-    // Components normalised to 0 .. 1 (red, green, blue), in place.
-    void rgbPixel(float& r, float& g, float& b) const;
+    // Components normalised to 0 .. 1 (red, green, blue), in place. byteSteps reads them in whole
+    // steps of 1/255, as 8-bit data always was; deeper data keeps its precision.
+    void rgbPixel(float& r, float& g, float& b, bool byteSteps) const;
+    // Every range and the master at zero: the rule changes nothing.
+    bool isIdentity() const;
     // L, A, B normalised to 0 .. 1 in; L written in units of F (255, 65535 or 1), A and B 0 .. 1.
     void labPixel(float L, float A, float B, float F, float& outL, float& outA, float& outB) const;
 

@@ -9,6 +9,8 @@
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
 
+#include <tuple>
+
 namespace Orvik::Document {
 
 using namespace DataStorage;
@@ -43,7 +45,13 @@ Adjustment_LUT3D::Adjustment_LUT3D()
     setObjectName(QStringLiteral("LUT3D"));
 }
 
-Adjustment_LUT3D::Adjustment_LUT3D(const Adjustment_LUT3D& o) : Adjustment(o), params(o.params) {}
+Adjustment_LUT3D::Adjustment_LUT3D(const Adjustment_LUT3D& o) : Adjustment(o), params(o.lockedParams()) {}
+
+Adjustment_LUT3D::sParams Adjustment_LUT3D::lockedParams() const
+{
+    const std::lock_guard<std::mutex> hold(loadLock_);
+    return params;
+}
 
 Adjustment_LUT3D* Adjustment_LUT3D::Clone() const
 {
@@ -53,8 +61,16 @@ Adjustment_LUT3D* Adjustment_LUT3D::Clone() const
 bool Adjustment_LUT3D::IsEqual(const Adjustment& other) const
 {
     const auto* o = dynamic_cast<const Adjustment_LUT3D*>(&other);
-    return o && o->params.name == params.name && o->params.editCount == params.editCount &&
-           o->params.trilinear == params.trilinear;
+    if (!o)
+        return false;
+    if (o == this)
+        return true;
+    // One lock at a time: the two records are compared as copies.
+    const auto key = [](const Adjustment_LUT3D& a) {
+        const std::lock_guard<std::mutex> hold(a.loadLock_);
+        return std::make_tuple(a.params.name, a.params.editCount, a.params.trilinear);
+    };
+    return key(*o) == key(*this);
 }
 
 void Adjustment_LUT3D::GetWorkingFormat(ChannelSet& channels, int&, ProfileRef& profile) const
@@ -67,13 +83,19 @@ void Adjustment_LUT3D::GetWorkingFormat(ChannelSet& channels, int&, ProfileRef& 
 
 void Adjustment_LUT3D::Save(SettingsGroupRW& group) const
 {
+    QString name;
+    {
+        const std::lock_guard<std::mutex> hold(loadLock_);
+        name = params.name;
+    }
     SettingsGroupRW g(group, QStringLiteral("LUT3D"));
-    g.setValue(QStringLiteral("Name"), params.name);
+    g.setValue(QStringLiteral("Name"), name);
 }
 
 void Adjustment_LUT3D::Load(const SettingsGroupRO& group)
 {
     const QString name = SettingsGroupRO(group, QStringLiteral("LUT3D")).value(QStringLiteral("Name")).toString();
+    const std::lock_guard<std::mutex> hold(loadLock_);
     // Another name must not keep the old numbers: with data the record would
     // never be looked up again.
     if (name != params.name)
@@ -88,9 +110,16 @@ void Adjustment_LUT3D::Apply(const PixelPlane& source, PixelPlane& destination, 
     const ProgressStageGuard stage = ProgressData::scopedStage(progress);
     if ((region.channels().bits() & kColorGroupMask) == 0)
         return;
-    LUTLibrary* library = LUTLibrary::instance();
-    const bool loaded = params.hasData() || (library && library->ensureLoaded(params));
-    if (loaded && params.lut && (params.lut->has1D || params.lut->has3D)) {
+    cLUT_1D3_3D::ptr_t lut;
+    bool trilinear = false;
+    {
+        const std::lock_guard<std::mutex> hold(loadLock_);
+        LUTLibrary* library = LUTLibrary::instance();
+        if (params.hasData() || (library && library->ensureLoaded(params)))
+            lut = params.lut;
+        trilinear = params.trilinear;
+    }
+    if (lut && (lut->has1D || lut->has3D)) {
         const bool differ = &source != &destination;
         if (differ && region.channels().contains(kAlphaId)) {
             const DataChannel* a = source.getChannel(kAlphaId);
@@ -101,7 +130,7 @@ void Adjustment_LUT3D::Apply(const PixelPlane& source, PixelPlane& destination, 
         Region rects = region.colorRegion();
         for (int id = 13; id <= 17; ++id)
             rects.unite(region.region(id));
-        applyLUT(destination.defaultType(), rects, progress, source, destination, *params.lut, params.trilinear);
+        applyLUT(destination.defaultType(), rects, progress, source, destination, *lut, trilinear);
         return;
     }
     AdjustmentSupport::copyUntouched(source, destination, region, 0);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
+
 namespace Orvik::Document {
 
 class Adjustment_LUT3D : public Adjustment {
@@ -57,8 +59,14 @@ public:
                           DataStorage::PixelPlane& destination, const DataStorage::Region& rects,
                           DataStorage::ProgressData* progress);
 
-    // Apply fills it from the library on first use.
+    // Apply fills it from the library on first use, under loadLock_; Save, IsEqual and copies read it
+    // under the same lock, so a render on another thread never meets a half-written record.
     mutable sParams params;
+    // A copy of params taken under that lock.
+    sParams lockedParams() const;
+
+private:
+    mutable std::mutex loadLock_;
 };
 
 } // namespace Orvik::Document

@@ -1,10 +1,13 @@
 #include "document/adjustments/Adjustment_Levels.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "document/adjustments/AdjustmentKernels.h"
 #include "document/adjustments/ChannelTables.h"
 #include "processing/LevelsLUT.h"
 #include "storage/BufferMgr.h"
+#include "storage/PixelPlane.h"
 #include "storage/ProgressData.h"
 #include "storage/Region.h"
 
@@ -42,6 +45,7 @@ void Adjustment_Levels::Save(SettingsGroupRW& group) const
 void Adjustment_Levels::Load(const SettingsGroupRO& group)
 {
     readChannels(channels, SettingsGroupRO(group, QStringLiteral("Levels")));
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_Levels::readChannels(ChannelMap& channels, const SettingsGroupRO& group)
@@ -132,7 +136,10 @@ void Adjustment_Levels::applyT(const PixelPlane& source, PixelPlane& destination
                                ProgressData* progress, Buffers& buffers) const
 {
     SharedPtr<sPrecalcParams> record = buffers.getPrecalcParams<sPrecalcParams>("Levels", true);
-    const bool inverted = AdjustmentSupport::colorModelOf(source) == 3;
+    // Ink data is mapped inverted, whichever of the inks the plane holds.
+    constexpr std::uint32_t inks = (1u << 5) | (1u << 6) | (1u << 7) | (1u << 8);
+    const std::uint32_t colours = std::uint32_t(source.getChannels(ChannelSet(kColorGroupMask)));
+    const bool inverted = colours != 0 && (colours & ~inks) == 0;
     if (record->isStale(channels) || record->builtType != typeCode<T>() || record->builtInverted != inverted)
         record.data()->template rebuild<T>(channels, inverted);
 

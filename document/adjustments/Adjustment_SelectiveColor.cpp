@@ -1,5 +1,7 @@
 #include "document/adjustments/Adjustment_SelectiveColor.h"
 
+#include "document/adjustments/AdjustmentSupport.h"
+
 #include "app/SettingsGroup.h"
 #include "storage/ColorHandles.h"
 #include "storage/PixelPlane.h"
@@ -62,6 +64,7 @@ void Adjustment_SelectiveColor::Save(SettingsGroupRW& group) const
 void Adjustment_SelectiveColor::Load(const SettingsGroupRO& group)
 {
     readParams(params, SettingsGroupRO(group, QStringLiteral("SelectiveColor")));
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_SelectiveColor::Reset()

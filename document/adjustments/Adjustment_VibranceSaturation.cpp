@@ -87,7 +87,12 @@ void VibranceSaturationProcessing::pixel(float& R, float& G, float& B) const
         else
             h = (R - G) / d + 4;
     }
-    const float s = v == 0.f ? 0.f : 1 - mn / v;
+    // Float data may lie below black: with nothing above 0 there is no saturation to change, and a
+    // negative component puts s above 1, so the curves see 1 and their result is scaled back up.
+    if (v <= 0.f)
+        return;
+    const float sOut = 1 - mn / v;
+    const float s = std::min(sOut, 1.f);
     float s1;
     if (vib_ < 0) {
         const float F = std::pow(s * (1 - s) * (1 - s), 0.5f);
@@ -112,7 +117,7 @@ void VibranceSaturationProcessing::pixel(float& R, float& G, float& B) const
         const float Q = E + E * std::pow(P1, 1 - 0.9f * satAbs_);
         s2 = Q * (1 - std::sqrt(satAbs_)) * (1 - S) + S * L;
     }
-    hsvSextantToRgb(h, clamp01(s2), v, R, G, B);
+    hsvSextantToRgb(h, clamp01(s2) * (sOut > 1.f ? sOut : 1.f), v, R, G, B);
 }
 
 void VibranceSaturationProcessing::row(const float* r, const float* g, const float* b, float* dr, float* dg,
@@ -166,6 +171,7 @@ void Adjustment_VibranceSaturation::Load(const SettingsGroupRO& group)
     readParams(p, SettingsGroupRO(group, QStringLiteral("VibranceSaturation")));
     vibrance = p.vibrance;
     saturation = p.saturation;
+    AdjustmentSupport::replaceNonFinite(*this);
 }
 
 void Adjustment_VibranceSaturation::Reset()

@@ -76,23 +76,28 @@ namespace HueSaturationColor {
 
 void rgbToHsv(int R, int G, int B, float& H, float& S, float& V)
 {
-    const int mx = std::max(R, std::max(G, B));
-    const int mn = std::min(R, std::min(G, B));
-    V = float(mx) / 2.55f;
-    const float d = float(mx - mn);
+    rgbToHsv(float(R), float(G), float(B), H, S, V);
+}
+
+void rgbToHsv(float R, float G, float B, float& H, float& S, float& V)
+{
+    const float mx = std::max(R, std::max(G, B));
+    const float mn = std::min(R, std::min(G, B));
+    V = mx / 2.55f;
+    const float d = mx - mn;
     if (!(d > 0)) {
         H = 0;
         S = 0;
         return;
     }
-    S = d * 100 / float(mx);
-    const float r = float(mx - R) * 60 / d + 180, g = float(mx - G) * 60 / d + 180, b = float(mx - B) * 60 / d + 180;
+    S = d * 100 / mx;
+    const float r = (mx - R) * 60 / d + 180, g = (mx - G) * 60 / d + 180, b = (mx - B) * 60 / d + 180;
     H = 0;
-    if (std::fabs(float(R - mx)) < 0.1f)
+    if (R == mx)
         H = b - g;
-    if (std::fabs(float(G - mx)) < 0.1f)
+    if (G == mx)
         H = r + 120 - b;
-    if (std::fabs(float(B - mx)) < 0.1f)
+    if (B == mx)
         H = g + 240 - r;
     if (H < 0)
         H += 360;
@@ -219,7 +224,12 @@ float HueSaturationProcessing::rangeWeight(int i, float x) const
     return 0;
 }
 
-void HueSaturationProcessing::rgbPixel(float& r, float& g, float& b) const
+bool HueSaturationProcessing::isIdentity() const
+{
+    return activeCount_ == 0 && masterHue_ == 0 && masterSaturation_ == 0 && masterLightness_ == 0;
+}
+
+void HueSaturationProcessing::rgbPixel(float& r, float& g, float& b, bool byteSteps) const
 {
     float y[3] = {r, g, b};
     const float l = masterLightness_;
@@ -228,7 +238,10 @@ void HueSaturationProcessing::rgbPixel(float& r, float& g, float& b) const
         v = clamp(v, 0, 1);
     }
     float H, S, V;
-    rgbToHsv(int(y[0] * 255), int(y[1] * 255), int(y[2] * 255), H, S, V);
+    if (byteSteps)
+        rgbToHsv(int(y[0] * 255), int(y[1] * 255), int(y[2] * 255), H, S, V);
+    else
+        rgbToHsv(y[0] * 255, y[1] * 255, y[2] * 255, H, S, V);
     const float h = H * kDegToRad, s = S / 100, v = V / 100;
     float Lsum, Hsum, Ssum;
     sums(h, Lsum, Hsum, Ssum);

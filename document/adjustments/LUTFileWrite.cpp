@@ -211,7 +211,9 @@ bool writeCube(QIODevice& device, const sParams& s)
     }
     if (three) {
         w.blank();
-        w.text(QByteArray("#3D data section"));
+        // Readers take no comment once the data has begun.
+        if (!one)
+            w.text(QByteArray("#3D data section"));
         const int n = l.lattice.size;
         const float* nodes = l.lattice.nodes.data();
         for (int b = 0; b < n && w.ok(); ++b)

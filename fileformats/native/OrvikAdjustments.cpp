@@ -1,6 +1,7 @@
 #include "fileformats/native/OrvikAdjustments.h"
 
 #include "color/ColorExchange.h"
+#include "document/adjustments/AdjustmentSupport.h"
 #include "document/adjustments/Adjustment_BlackAndWhite.h"
 #include "document/adjustments/Adjustment_BrightnessContrast.h"
 #include "document/adjustments/Adjustment_ColorBalance.h"
@@ -384,6 +385,7 @@ void readLUT3D(BaseReadWrite& s, Adjustment& a)
         lut->has3D = true;
     }
     p.lut = lut;
+    AdjustmentSupport::replaceNonFinite(a); // before the library may take the numbers
     // The library's numbers win over the copy in the document; a name it
     // does not know joins it with the document's numbers.
     LUTLibrary* library = LUTLibrary::instance();
@@ -491,8 +493,10 @@ int writeAdjustmentCode(BaseReadWrite& s, std::uint32_t code)
 
 void readAdjustmentParams(BaseReadWrite& block, Adjustment& adjustment)
 {
-    if (const AdjustmentRecordKind* k = adjustmentKindByType(adjustment.GetType()))
+    if (const AdjustmentRecordKind* k = adjustmentKindByType(adjustment.GetType())) {
         k->read(block, adjustment);
+        AdjustmentSupport::replaceNonFinite(adjustment);
+    }
 }
 
 int writeAdjustmentParams(BaseReadWrite& stream, const Adjustment& adjustment)

@@ -148,11 +148,14 @@ void ACCOptionsDlg::retranslateUi()
 
 void ACCOptionsDlg::showOptions()
 {
+    // Blocked: a float shown at two decimals would come back as a change. The clips go first: the
+    // radio button's toggle reads them back into the options.
+    {
+        const QSignalBlocker b0(form_->sbShadows), b1(form_->sbHighlights);
+        form_->sbShadows->setValue(options.shadowsClip);
+        form_->sbHighlights->setValue(options.highlightsClip);
+    }
     (options.algorithm == 2 ? form_->rbPerChannel : form_->rbMonochromatic)->setChecked(true);
-    // Blocked: a float shown at two decimals would come back as a change.
-    const QSignalBlocker b0(form_->sbShadows), b1(form_->sbHighlights);
-    form_->sbShadows->setValue(options.shadowsClip);
-    form_->sbHighlights->setValue(options.highlightsClip);
 }
 
 ACCOptionsDlg::Options ACCOptionsDlg::loadOptions(const SettingsGroupRO& panelGroup)
@@ -176,16 +179,18 @@ void ACCOptionsDlg::saveOptions(SettingsGroupRW& panelGroup, const Options& o)
 
 void ACCOptionsDlg::OnRestoreDefaults()
 {
+    const bool perChannel = form_->rbPerChannel->isChecked();
     const double shadows = form_->sbShadows->value(), highlights = form_->sbHighlights->value();
     options = Options();
     saveAsDefaults_ = false;
     form_->chbSaveAsDefaults->setChecked(false);
-    // The radio buttons announce their own toggle; the spin boxes are set
-    // silently, so each one that changed is announced here.
-    showOptions();
-    if (form_->sbShadows->value() != shadows)
-        OnParamChanged_Private();
-    if (form_->sbHighlights->value() != highlights)
+    // Shown silently, then announced once when anything shown changed.
+    {
+        const QSignalBlocker b0(form_->rbPerChannel), b1(form_->rbMonochromatic);
+        showOptions();
+    }
+    if (form_->rbPerChannel->isChecked() != perChannel || form_->sbShadows->value() != shadows ||
+        form_->sbHighlights->value() != highlights)
         OnParamChanged_Private();
 }
 

@@ -1,6 +1,8 @@
 #include "panels/adjustments/Adj_ThresholdUI.h"
 
 #include "app/LogCategories.h"
+#include "document/LayerKinds.h"
+#include "document/SceneGraph.h"
 #include "document/WorkSpace.h"
 #include "gui/widgets/HistogramPicture.h"
 #include "gui/widgets/Param.h"
@@ -123,14 +125,22 @@ void Adj_ThresholdUI::computeHistogram()
     WorkSpace* ws = workspace();
     if (!ws)
         return;
-    PlanePtr plane;
-    try {
-        plane = ws->GetCompositePlane(2);
-    } catch (const std::exception& e) {
-        qCWarning(lcKernel).noquote()
-            << QStringLiteral("Adj_ThresholdUI: the rendered plane failed: %1").arg(e.what());
+    // The image below the layer: the composite already holds the threshold's own black and white.
+    DataStorage::PixelPlane below;
+    Detail::cSceneGraph* graph = ws->SceneGraph();
+    const std::uint32_t id = layer() ? layer()->GetId() : 0;
+    if (graph && id) {
+        try {
+            graph->SetAnchor(0, id, 2);
+            below = graph->GetAnchorPlane(id, 2, Detail::SGValidateFullSync);
+        } catch (const std::exception& e) {
+            qCWarning(lcKernel).noquote()
+                << QStringLiteral("Adj_ThresholdUI: the rendered plane failed: %1").arg(e.what());
+        }
+        graph->SetAnchor(0, 0, 1);
     }
-    if (!plane || (plane->width() == 0 && plane->height() == 0)) {
+    const DataStorage::PixelPlane* plane = &below;
+    if (plane->width() == 0 && plane->height() == 0) {
         histograms_.clear();
         painted_ = 0;
         form_->vImage->setPixmap(QPixmap());

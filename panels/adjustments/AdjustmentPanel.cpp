@@ -124,8 +124,8 @@ void AdjustmentPanel::OnLayerInvalidate()
     writeRecord(*edited_);
     const DataStorage::ChannelSet channels =
         workspace_->GetDocument() ? workspace_->GetDocument()->GetChannels() : DataStorage::ChannelSet();
-    workspace_->InvalidateLayer(layer_->GetId(), DataStorage::ChannelSet(std::uint32_t(channels) & kColourChannels),
-                                true);
+    const std::uint32_t mask = invalidatesAllChannels() ? ~0u : kColourChannels;
+    workspace_->InvalidateLayer(layer_->GetId(), DataStorage::ChannelSet(std::uint32_t(channels) & mask), true);
 }
 
 void AdjustmentPanel::accept(bool ok)

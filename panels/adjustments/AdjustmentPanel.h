@@ -77,6 +77,9 @@ protected:
     virtual void showRecord() = 0;
     // After the set-up of `start` (the exposure panel's composite request).
     virtual void started() {}
+    // Whether a change re-renders the document's whole channel set (a kind that may add
+    // transparency) rather than its colour channels alone.
+    virtual bool invalidatesAllChannels() const { return false; }
     // First step of `accept` (the exposure panel's tool restore).
     virtual void accepting(bool) {}
 

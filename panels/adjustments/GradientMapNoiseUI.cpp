@@ -223,29 +223,6 @@ void GradientMapNoiseUI::showRecord()
     OnRoughnessChanged(form_->vRoughness->value());
 }
 
-void GradientMapNoiseUI::started()
-{
-    renderedAlpha_ = params_;
-    // The map may add transparency: after the frame's colour update the
-    // layer is re-rendered for the document's whole channel set.
-    connect(this, &AdjustmentPanel::DefferedUpdate, this, &GradientMapNoiseUI::invalidateTransparency);
-}
-
-void GradientMapNoiseUI::invalidateTransparency()
-{
-    WorkSpace* ws = workspace();
-    Adjustment* edited = editedAdjustment();
-    if (!ws || !edited || isAccepted() || !ws->IsInTransaction() || !layer() ||
-        equal(renderedAlpha_, params_))
-        return;
-    if (!recordEquals(*edited))
-        return; // the frame did not write it
-    renderedAlpha_ = params_;
-    const WorkSpace::DocPtr& doc = ws->GetDocument();
-    if (doc)
-        ws->InvalidateLayer(layer()->GetId(), doc->GetChannels(), true);
-}
-
 void GradientMapNoiseUI::OnColorModelTypeActivated(int row)
 {
     const std::uint32_t model = form_->cbColorModelType->itemData(row).toUInt();

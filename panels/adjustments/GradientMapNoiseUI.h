@@ -67,9 +67,6 @@ public slots:
     void OnBtnRandomSeedClicked();
     void OnChDitheringChanged(bool dithering);
 
-private slots:
-    void invalidateTransparency();
-
 private:
     int adjustmentType() const override { return Adjustment::TypeGradientMapNoise; }
     void setupForm() override;
@@ -77,15 +74,14 @@ private:
     PresetsUI* presetRow() const override { return form_->Presets; }
     void setupControls() override;
     void showRecord() override;
-    void started() override;
+    // The map may add transparency.
+    bool invalidatesAllChannels() const override { return true; }
 
     void applyColorModel();
     void channelChanged(int channel, int lower, int upper);
 
     std::unique_ptr<Form> form_;
     std::array<std::vector<QColor>, 3> rowColors_;
-    // The record whose transparency the document last re-rendered.
-    Params renderedAlpha_;
 };
 
 // The panel's process-wide preset list ("GradientMapNoise").

@@ -116,14 +116,17 @@ void GradientMapSolidUI::started()
         library_->reload(
             SettingsGroupRO(OrvikApplication::instance()->settingsGroup(), QStringLiteral("Gradient")));
     showRecord();
-    // The map may add transparency: the whole channel set is re-rendered.
-    connect(this, &AdjustmentPanel::DefferedUpdate, this, [this] {
-        WorkSpace* ws = workspace();
-        if (!ws || !editedAdjustment() || isAccepted() || !ws->IsInTransaction() || !layer())
-            return;
-        if (const WorkSpace::DocPtr& doc = ws->GetDocument())
-            ws->InvalidateLayer(layer()->GetId(), doc->GetChannels(), true);
-    });
+}
+
+void GradientMapSolidUI::OnRestoreDefaults()
+{
+    // Unlike the frame's: the controls, "Default" and an update even when the record is the default.
+    if (!recordIsDefault())
+        setDefaultRecord();
+    showRecord();
+    if (PresetsUI* row = presetRow())
+        row->ActivatePreset(QStringLiteral("Default"));
+    emit DefferedUpdate();
 }
 
 void GradientMapSolidUI::SaveGradientGalleryState()

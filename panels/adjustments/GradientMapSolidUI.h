@@ -57,6 +57,8 @@ public:
 
 public slots:
     void SaveGradientGalleryState();
+    // Found by name from the group's "Defaults" button, ahead of the frame's.
+    void OnRestoreDefaults();
 
 private slots:
     void OnSmoothnessChanged(int value);
@@ -73,6 +75,8 @@ private:
     void setupControls() override;
     void showRecord() override;
     void started() override;
+    // The map may add transparency.
+    bool invalidatesAllChannels() const override { return true; }
 
     void showLibraryGradient();
 

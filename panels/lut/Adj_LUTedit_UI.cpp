@@ -9,6 +9,7 @@
 #include "gui/widgets/CurvesWidget.h"
 #include "gui/widgets/GeneralSlider.h"
 #include "gui/widgets/RangeGradientSlider.h"
+#include "panels/lut/FloatingLUT.h"
 #include "panels/lut/GridText.h"
 #include "panels/lut/LutEditorHook.h"
 #include "panels/lut/LutPreview.h"
@@ -69,9 +70,16 @@ bool ShowAdjustFilter::eventFilter(QObject* watched, QEvent* event)
             if (!w)
                 return;
             w->adjustSize();
-            if (QWidget* parent = w->parentWidget())
-                if (QWidget* grand = parent->parentWidget())
-                    grand->adjustSize();
+            QWidget* parent = w->parentWidget();
+            QWidget* grand = parent ? parent->parentWidget() : nullptr;
+            // The floating dock that carries the dialog fits itself by its own rule, not by
+            // QWidget's two thirds of the screen.
+            if (auto* dock = qobject_cast<GUI::FloatingLUT*>(parent))
+                dock->adjustSize();
+            else if (auto* outer = qobject_cast<GUI::FloatingLUT*>(grand))
+                outer->adjustSize();
+            else if (grand)
+                grand->adjustSize();
         });
     }
     return false;

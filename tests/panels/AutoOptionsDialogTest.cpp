@@ -63,6 +63,27 @@ TEST(AutoOptionsDialog, AnnouncesOnceOnShowAndOnceForEachRealChange)
     dialog.reject();
 }
 
+TEST(AutoOptionsDialog, RestoreDefaultsResetsClipsWhenTheAlgorithmChanges)
+{
+    Options start;
+    start.algorithm = 2;
+    start.shadowsClip = 0.5f;
+    start.highlightsClip = 1.25f;
+    ACCOptionsDlg dialog(start, nullptr);
+    QSignalSpy changed(&dialog, &ACCOptionsDlg::parametersChanged);
+    dialog.form().btnRestoreDefaults->click();
+    const Options defaults;
+    EXPECT_EQ(dialog.options.algorithm, defaults.algorithm);
+    EXPECT_TRUE(dialog.form().rbMonochromatic->isChecked());
+    EXPECT_FLOAT_EQ(dialog.options.shadowsClip, defaults.shadowsClip);
+    EXPECT_FLOAT_EQ(dialog.options.highlightsClip, defaults.highlightsClip);
+    EXPECT_NEAR(dialog.form().sbShadows->value(), double(defaults.shadowsClip), 1e-6);
+    EXPECT_NEAR(dialog.form().sbHighlights->value(), double(defaults.highlightsClip), 1e-6);
+    EXPECT_EQ(changed.count(), 1);
+    dialog.form().btnRestoreDefaults->click();
+    EXPECT_EQ(changed.count(), 1); // nothing left to change
+}
+
 TEST(AutoOptionsDialog, SettingsRoundTripAndHostileValues)
 {
     {

@@ -8,6 +8,7 @@
 #include "gui/widgets/GradientEdit.h"
 #include "gui/widgets/GradientLibrary.h"
 #include "gui/widgets/Param.h"
+#include "panels/adjustments/GradientMapNoiseUI.h"
 #include "panels/adjustments/GradientMapSolidUI.h"
 #include "panels/adjustments/SelectiveColorUI.h"
 
@@ -101,6 +102,62 @@ TEST(SolidMapPanel, SmoothnessTypedChangesMidGreyAndOkKeepsOneStep)
     EXPECT_EQ(s.pixel(128, 0).r, 160);
     EXPECT_EQ(shown.presetText(), "Custom");
     expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"GradientMapSolid/Smoothness", 0}});
+}
+
+TEST(SolidMapPanel, DefaultsAfterAChangeTakenBackShowsDefaultAndUpdates)
+{
+    PresetFolders folders;
+    AdjScene s(new Adjustment_GradientMapSolid);
+    AdjShown<GradientMapSolidUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    typeInto(shown.panel->form().vSmoothness, "0");
+    ASSERT_TRUE(until([&] { return shown.panel->params().smoothness == 0.f; }));
+    typeInto(shown.panel->form().vSmoothness, "100");
+    ASSERT_TRUE(until([&] { return shown.panel->params().smoothness == 100.f; }));
+    EXPECT_EQ(shown.presetText(), "Custom");
+    int updates = 0;
+    QObject::connect(shown.panel, &AdjustmentPanel::DefferedUpdate, [&] { ++updates; });
+    ASSERT_TRUE(shown.defaultsButton());
+    shown.defaultsButton()->click();
+    EXPECT_EQ(shown.presetText(), "Default");
+    EXPECT_EQ(updates, 1);
+}
+
+// The layer's invalidations one change leaves in the scene graph, by channel set.
+template <class Panel>
+std::vector<std::uint32_t> invalidationsOf(AdjScene& s, Panel* panel, const char* slot, int value)
+{
+    const std::size_t before = s.ws.SceneGraph()->DirtyMarks().size();
+    EXPECT_TRUE(QMetaObject::invokeMethod(panel, slot, Qt::DirectConnection, Q_ARG(int, value)));
+    std::vector<std::uint32_t> sets;
+    const auto& marks = s.ws.SceneGraph()->DirtyMarks();
+    for (std::size_t i = before; i < marks.size(); ++i)
+        if (marks[i].id == kAdjustId)
+            sets.push_back(std::uint32_t(marks[i].channels));
+    return sets;
+}
+
+TEST(GradientMapPanels, OneChangeInvalidatesTheLayerOnceWithAlpha)
+{
+    PresetFolders folders;
+    {
+        AdjScene s(new Adjustment_GradientMapSolid);
+        AdjShown<GradientMapSolidUI> shown(s);
+        ASSERT_TRUE(shown.panel);
+        const auto sets = invalidationsOf(s, shown.panel, "OnSmoothnessChanged", 40);
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_TRUE(sets[0] & (1u << 13));
+        // A value the record already holds renders nothing.
+        EXPECT_TRUE(invalidationsOf(s, shown.panel, "OnSmoothnessChanged", 40).empty());
+    }
+    {
+        AdjScene s(new Adjustment_GradientMapNoise);
+        AdjShown<GradientMapNoiseUI> shown(s);
+        ASSERT_TRUE(shown.panel);
+        const auto sets = invalidationsOf(s, shown.panel, "OnRoughnessChanged", 20);
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_TRUE(sets[0] & (1u << 13));
+    }
 }
 
 GradientData threeStops(float middle)

@@ -138,6 +138,30 @@ TEST(SimplePanels, ThresholdSplitsAtItsValueAndKeepsItsHistogram)
     expectKeptOnceAndUndone(s, shown, statesBefore, fixture, {{"Threshold/Threshold", 60}});
 }
 
+TEST(SimplePanels, ThresholdCountsTheImageBelowItsLayer)
+{
+    // Counted from the picture under the layer, not from the black and white it makes of it.
+    PresetFolders folders;
+    auto* start = new Adjustment_Threshold;
+    start->threshold = 50;
+    AdjScene s(start);
+    AdjShown<Adj_ThresholdUI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    for (int c = 0; c < 3; ++c) {
+        std::vector<std::int32_t> want(256, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 256; ++x)
+                ++want[std::size_t(fixtureColour(x, y)[std::size_t(c)])];
+        bool found = false;
+        for (const auto& h : shown.panel->histograms())
+            if (h.type() == 2 + c) {
+                found = true;
+                EXPECT_EQ(h.bins, want) << c;
+            }
+        EXPECT_TRUE(found) << c;
+    }
+}
+
 TEST(SimplePanels, ThresholdPaintsTheChannelOfTheColourModel)
 {
     PresetFolders folders;

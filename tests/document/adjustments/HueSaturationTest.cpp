@@ -155,18 +155,18 @@ struct Ranges {
     }
 
     // Components 0 .. 1, red, green, blue.
-    void rgb(double c[3], const float single[3]) const
+    // 8-bit components are truncated to whole steps after the master lightness in single
+    // precision; that step is taken as it is. Deeper data keeps its precision.
+    void rgb(double c[3], const float single[3], bool byteSteps) const
     {
-        int k[3];
+        double kd[3];
         for (int i = 0; i < 3; ++i) {
-            // The components are truncated to whole steps after the master
-            // lightness in single precision; that step is taken as it is.
             float y = single[i];
             const float l = float(masterLight);
             y = l > 0 ? y + (1 - y) * l : y + y * l;
-            k[i] = int(std::min(1.f, std::max(0.f, y)) * 255);
+            y = std::min(1.f, std::max(0.f, y));
+            kd[i] = byteSteps ? double(int(y * 255)) : double(y) * 255;
         }
-        const double kd[3] = {double(k[0]), double(k[1]), double(k[2])};
         const double mx = std::max({kd[0], kd[1], kd[2]}), mn = std::min({kd[0], kd[1], kd[2]});
         const double h = hueOf(kd) * kPi / 180, s = mx > mn ? (mx - mn) / mx : 0, v = mx / 255;
         double Ls, Hs, Ss;
@@ -308,7 +308,7 @@ void compareWithReference(const HS::sParams& params, std::uint32_t set, unsigned
                 for (int k = 0; k < 3; ++k)
                     c[k] = 1 - c[k], single[k] = 1 - single[k];
             const Ranges r(params);
-            r.rgb(c, single);
+            r.rgb(c, single, sizeof(T) == 1);
             if (r.steep)
                 continue;
             if (model == 3)
@@ -353,6 +353,30 @@ TEST(HueSaturation, AgainstReference)
     }
     // Large 8-bit RGB areas colorize through a table of (largest, smallest) pairs.
     compareWithReference<std::uint8_t>(colorizeParams(2.1f, 0.6f, -0.3f), kRGB, 49, {300, 260});
+}
+
+TEST(HueSaturation, NeutralRangesKeepTheImage)
+{
+    // Every range at zero, including samples that a float image holds outside 0 .. 1.
+    HS a;
+    BufferMgr buffers;
+    for (std::uint32_t set : {kRGB, kCMYK}) {
+        PixelPlane bytes = randomPlane<std::uint8_t>(set, 51), words = randomPlane<std::uint16_t>(set, 52);
+        PixelPlane floats = randomPlane<float>(set, 53, {4, 1});
+        put<float>(floats, set == kRGB ? 2 : 5, {1.5f, -0.25f, 0.3f, 7.f});
+        for (PixelPlane* p : {&bytes, &words, &floats}) {
+            const PixelPlane before = *p;
+            a.Apply(*p, *p, whole(*p, set), nullptr, &buffers);
+            for (int id : ChannelSet(set)) {
+                if (p->defaultType() == -3)
+                    EXPECT_EQ(get<float>(*p, id), get<float>(before, id)) << set << " " << id;
+                else if (p->defaultType() == -2)
+                    EXPECT_EQ(get<std::uint16_t>(*p, id), get<std::uint16_t>(before, id)) << set << " " << id;
+                else
+                    EXPECT_EQ(get<std::uint8_t>(*p, id), get<std::uint8_t>(before, id)) << set << " " << id;
+            }
+        }
+    }
 }
 
 TEST(HueSaturation, SettingsRows)

@@ -147,6 +147,9 @@ TEST(LUTFile, CubeFailuresNameTheirLine)
         {"LUT_3D_SIZE 1291\n", 1},
         {"LUT_1D_SIZE 4097\n", 1},
         {"LUT_1D_SIZE -2\n", 1},
+        {"LUT_3D_SIZE 300\n0 0 0\n", 1},                         // refused before anything is sized
+        {"LUT_1D_SIZE 4097\n0 0 0\n", 1},
+        {"LUT_1D_SIZE 1024\n" + QByteArray("0.5 0.5 0.5\n").repeated(1000), 1001}, // rows missing
         {"LUT_3D_SIZE 2\nLUT_3D_INPUT_RANGE 0.5 0.5\n0 0 0\n", 2}, // range of no width
         {"DOMAIN_MIN 1 1 1\nLUT_3D_SIZE 2\n0 0 0\n", 1},
         {"LUT_3D_SIZE 2\n0 nan 0\n", 2},                            // finite values only

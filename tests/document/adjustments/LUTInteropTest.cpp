@@ -7,7 +7,11 @@
 
 #include <QFile>
 
+#include <array>
 #include <cstdio>
+#include <random>
+#include <vector>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -48,19 +52,32 @@ bool readLutFile(const std::string& path, LUTFile::sParams& p)
     return cube ? LUTFile::readCube(f, p) : LUTFile::read3dl(f, p);
 }
 
-const float kOcioInputs[][3] = {{0.3f, 0.5f, 0.7f}, {0.05f, 0.9f, 0.2f}, {1, 1, 1},     {0, 0, 0},
-                            {0.61f, 0.13f, 0.42f}, {0.99f, 0.01f, 0.5f}, {0.5f, 0.5f, 0.5f}};
-
-void agree(const std::string& path, const LUTFile::sParams& p, double tolerance)
+// A few chosen points and random ones, the same on every run.
+std::vector<std::array<float, 3>> ocioInputs()
 {
-    for (const auto& in : kOcioInputs) {
+    std::vector<std::array<float, 3>> in = {{0.3f, 0.5f, 0.7f}, {0.05f, 0.9f, 0.2f}, {1, 1, 1}, {0, 0, 0},
+                                            {0.61f, 0.13f, 0.42f}, {0.99f, 0.01f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    for (int i = 0; i < 16; ++i)
+        in.push_back({unit(rng), unit(rng), unit(rng)});
+    return in;
+}
+
+// OpenColorIO looks these lattices up with its "best" interpolation (ociochecklut -v), tetrahedral: so
+// do we here. Both read the same numbers and agree to float rounding; trilinear lookups are off by
+// 6e-5 and more wherever the table is not a sum of one-channel curves.
+void agree(const std::string& path, const LUTFile::sParams& p)
+{
+    const double tolerance = 1e-5;
+    for (const auto& in : ocioInputs()) {
         char args[128];
         std::snprintf(args, sizeof args, " %.9g %.9g %.9g", double(in[0]), double(in[1]), double(in[2]));
         const std::string text = commandOutput("ociochecklut " + path + args + " 2>/dev/null");
         float theirs[3] = {};
         ASSERT_EQ(std::sscanf(text.c_str(), "%f %f %f", &theirs[0], &theirs[1], &theirs[2]), 3) << text;
         float ours[3];
-        p.lut->mapRGB(in, ours, true);
+        p.lut->mapRGB(in.data(), ours, false);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(ours[c], theirs[c], tolerance) << path << " at " << args << " channel " << c;
     }
@@ -84,8 +101,7 @@ TEST(LUTInterop, BakedFilesReadAndAgreeWithOcio)
         LUTFile::sParams p;
         ASSERT_TRUE(readLutFile(path, p)) << r.format << " " << p.lut->error.toStdString();
         EXPECT_TRUE(p.lut->has3D) << r.format;
-        // Integer files agree within one step of their depth.
-        agree(path, p, std::string(r.name).find(".3dl") != std::string::npos ? 1.0 / 4095 : 1e-4);
+        agree(path, p);
 
         // What we write back agrees as well.
         for (const char* ext : {".cube", ".3dl"}) {
@@ -97,8 +113,41 @@ TEST(LUTInterop, BakedFilesReadAndAgreeWithOcio)
             }
             LUTFile::sParams back;
             ASSERT_TRUE(readLutFile(mine, back));
-            // The .3dl form clamps to [0, 1] and keeps 12 bits.
-            agree(mine, back, std::string(ext) == ".3dl" ? 1.0 / 4095 : 1e-4);
+            agree(mine, back);
         }
     }
+}
+
+TEST(LUTInterop, ShaperAndLatticeCubeReadsInOcio)
+{
+    // A 1D shaper before a 3D table: both blocks in one .cube.
+    const InteropDir dir;
+    LUTFile::sParams p;
+    p.lut = std::make_shared<cLUT_1D3_3D>();
+    cLUT_1D3_3D& l = *p.lut;
+    l.format = 3; // the input-range dialect carries both blocks
+    l.set1DSize(16);
+    for (auto& curve : l.curves)
+        for (std::size_t i = 0; i < curve.size(); ++i)
+            curve[i] = std::pow(float(i) / 15, 0.7f);
+    l.has1D = true;
+    l.set3DSize(5);
+    for (std::size_t i = 0; i < l.lattice.nodes.size(); i += 3) {
+        float* n = &l.lattice.nodes[i];
+        const float r = n[0], g = n[1], b = n[2];
+        n[0] = 0.8f * r + 0.2f * g;
+        n[1] = g * g;
+        n[2] = 0.5f * (b + r * g);
+    }
+    l.has3D = true;
+    const std::string path = dir.file("shaper.cube");
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(LUTFile::writeCube(f, p));
+    }
+    LUTFile::sParams back;
+    ASSERT_TRUE(readLutFile(path, back)) << back.lut->error.toStdString();
+    ASSERT_TRUE(back.lut->has1D && back.lut->has3D);
+    agree(path, back);
 }

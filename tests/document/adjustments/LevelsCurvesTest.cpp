@@ -104,6 +104,23 @@ TEST(Levels, SixteenBitAndFloatPlanes)
         EXPECT_NEAR(rf[i], std::min(1.0, std::max(0.0, (i / 255.0 - 0.2) / 0.6)), 1e-3) << i;
 }
 
+TEST(Levels, InksAreMappedInvertedInAnySubset)
+{
+    // The ink is the complement of the mapped light (a gamma, so that the two differ).
+    Adjustment_Levels a;
+    a.channels[5] = LevelsParams{0.1f, 0.9f, 2, 0, 1};
+    for (std::uint32_t set : {bit(5), bit(5) | bit(7), bit(5) | bit(6) | bit(7), kCMYK, bit(5) | bit(13)}) {
+        PixelPlane p = ramp<std::uint8_t>(set, -1);
+        BufferMgr b;
+        a.Apply(p, p, whole(p, set), nullptr, &b);
+        const auto c = get<std::uint8_t>(p, 5);
+        for (int i = 0; i < 256; ++i) {
+            const double light = std::sqrt(std::min(1.0, std::max(0.0, (1 - i / 255.0 - 0.1) / 0.8)));
+            ASSERT_NEAR(c[i], 255 * (1 - light), 1.5) << set << " " << i;
+        }
+    }
+}
+
 TEST(Levels, ReadingStopsAtBadValues)
 {
     struct Row {

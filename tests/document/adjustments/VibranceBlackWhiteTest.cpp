@@ -185,6 +185,29 @@ TEST(VibranceSaturation, NanSamplesCountAsZero)
     EXPECT_EQ(pixelAt(p, 1), pixelAt(q, 1));
 }
 
+TEST(VibranceSaturation, OutOfRangeFloats)
+{
+    // Below black and above white: neutral settings keep them, others keep them finite with their value.
+    const std::vector<std::array<float, 3>> px = {
+        {1.2f, 0.5f, -0.1f}, {-0.3f, 0.4f, 0.2f}, {2.f, -1.f, 3.f}, {-0.2f, -0.5f, -0.1f}, {0, -0.4f, 0}};
+    for (const auto& set : {std::array<double, 2>{0, 0}, {60, 40}, {-70, -40}, {100, 100}, {0, -100}}) {
+        PixelPlane p = rgbPixels(px);
+        vibrance(set[0], set[1]).Apply(p, p, whole(p, kRGB), nullptr, nullptr);
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const auto in = px[i], out = pixelAt(p, int(i));
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_TRUE(std::isfinite(out[c])) << set[0] << " " << set[1] << " " << i;
+                if (set[0] == 0 && set[1] == 0)
+                    EXPECT_NEAR(out[c], in[c], 1e-5) << i << " " << c;
+            }
+            const float v = std::max({in[0], in[1], in[2]});
+            EXPECT_NEAR(std::max({out[0], out[1], out[2]}), v, 1e-5) << i;
+            if (set[1] == -100 && v > 0)
+                EXPECT_TRUE(out[0] == v && out[1] == v && out[2] == v) << i;
+        }
+    }
+}
+
 TEST(VibranceSaturation, Settings)
 {
     SettingsMap store;

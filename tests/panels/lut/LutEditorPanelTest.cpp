@@ -10,6 +10,7 @@
 #include "document/adjustments/LUTLibrary.h"
 #include "panels/lut/Adj_LUT3D_UI.h"
 #include "panels/lut/Adj_LUTedit_UI.h"
+#include "panels/lut/FloatingLUT.h"
 #include "panels/lut/LutEditorHook.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTimer>
 
 #include <cmath>
@@ -120,4 +123,57 @@ TEST_F(LutEditorPanel, CreateMoveNodeAndOkStoresTheLutAndRendersIt)
 
     const int moved = LutEditorTest::expectLatticeLookup(s, *record.lut);
     EXPECT_GT(moved, 0);
+}
+
+// The primary screen at another size for one test (the offscreen screen is 800 x 600).
+struct LepScreenSize {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect geometry = screen->geometry(), available = screen->availableGeometry();
+    explicit LepScreenSize(QSize size)
+    {
+        QWindowSystemInterface::handleScreenGeometryChange(screen, QRect(QPoint(), size), QRect(QPoint(), size));
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+    ~LepScreenSize()
+    {
+        QWindowSystemInterface::handleScreenGeometryChange(screen, geometry, available);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+};
+
+TEST_F(LutEditorPanel, EditorButtonsLieInsideTheDockAtItsStartSize)
+{
+    const LepScreenSize screen({1600, 1000});
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().height(), 1000);
+    AdjScene s(new Adjustment_LUT3D);
+    AdjShown<Adj_LUT3D_UI> shown(s);
+    ASSERT_TRUE(shown.panel);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        Adj_LUTedit_UI* e = lepOpenEditor();
+        ASSERT_TRUE(e);
+        for (int i = 0; i < 100 && !e->isReady(); ++i)
+            QCoreApplication::processEvents();
+        QWidget* dock = e->parentWidget();
+        while (dock && !qobject_cast<GUI::FloatingLUT*>(dock))
+            dock = dock->parentWidget();
+        ASSERT_TRUE(dock);
+        // The fitting is queued after the show.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        int checked = 0;
+        for (QAbstractButton* b : e->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(e))
+                continue;
+            const QRect r(b->mapTo(dock, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(dock->rect().contains(r)) << b->objectName().toStdString() << " at " << r.y() << "+"
+                                                  << r.height() << " in " << dock->height();
+            ++checked;
+        }
+        EXPECT_GT(checked, 0);
+        ran = true;
+        e->form().btnCancel->click();
+    });
+    shown.panel->form().btnNewLUT->click();
+    ASSERT_TRUE(ran);
 }
