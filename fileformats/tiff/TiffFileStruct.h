@@ -121,8 +121,8 @@ public:
     void createCodec();
     // The writer's choice for a requested compression: installs the codec
     // and sets compression to the value written into the directory. JPEG
-    // also sets the subsampling (2 x 2 for RGB and CMYK), photometric 6 for
-    // RGB and the JPEGTables bytes.
+    // also sets photometric 6 and the subsampling 2 x 2 for RGB (1 x 1 for
+    // the others) and the JPEGTables bytes.
     void createWriteCodec(std::uint32_t requested);
 
     template <class Depth>

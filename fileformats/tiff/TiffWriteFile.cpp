@@ -217,7 +217,9 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         putEntry(ifd0, "Model", model8);
     putEntry(ifd0, "Orientation", 1u);
     putEntry(ifd0, "SamplesPerPixel", samplesPerPixel);
-    if (!tiled && options.m_Division == 1)
+    // Required by TIFF 6.0 even for one strip: readers that miss it guess
+    // the layout wrongly.
+    if (!tiled)
         putEntry(ifd0, "RowsPerStrip", rowsPerStrip);
     putEntry(ifd0, "XResolution", xResolution);
     putEntry(ifd0, "YResolution", yResolution);

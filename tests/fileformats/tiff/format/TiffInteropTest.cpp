@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -81,6 +82,140 @@ TEST(TiffInterop, Tiff2RgbaAndImageMagickSeeOurColours)
     for (std::size_t p = 0; p < want.size() / 3; ++p)
         for (int c = 0; c < 3; ++c)
             ASSERT_EQ(rgba[4 * p + std::size_t(c)], want[3 * p + std::size_t(c)]) << p;
+}
+
+// Interleaved samples as an outside reader decodes a file: ImageMagick
+// and vips write them raw, host byte order, at the file's depth.
+QByteArray outsideSamples(const QString& tool, const TempFile& file, int bits, int samples)
+{
+    const QString out = file.sibling(tool + QStringLiteral(".raw"));
+    QByteArray log;
+    bool ok = false;
+    if (tool == QLatin1String("vips")) {
+        ok = runTool(QStringLiteral("vips"), {QStringLiteral("rawsave"), file.path, out}, &log);
+    } else {
+        const QString map = samples == 4 ? QStringLiteral("rgba:") : QStringLiteral("rgb:");
+        ok = runTool(QStringLiteral("convert-im6.q16"),
+                     {file.path + QStringLiteral("[0]"), QStringLiteral("-depth"), QString::number(bits), map + out},
+                     &log);
+    }
+    EXPECT_TRUE(ok) << tool.toStdString() << ": " << log.toStdString();
+    EXPECT_FALSE(log.contains("arning")) << tool.toStdString() << ": " << log.toStdString();
+    return readAll(out);
+}
+
+// A 16-bit RGBA and an 8-bit RGBA document whose right edge is translucent
+// (colour kept where alpha is below 255), one strip each as small files
+// are, and a float one: the outside readers see the saved samples.
+TEST(TiffInterop, ImageMagickAndVipsSeeOurSamples)
+{
+    struct Doc {
+        const char* name;
+        std::uint32_t set;
+        int type;
+        std::uint16_t planar;
+    };
+    const Doc docs[] = {
+        {"16-bit rgba", kRgb | kAlpha, -2, 1},
+        {"16-bit rgba planar", kRgb | kAlpha, -2, 2},
+        {"8-bit rgba", kRgb | kAlpha, -1, 1},
+        {"8-bit rgba planar", kRgb | kAlpha, -1, 2},
+        {"float rgb", kRgb, -3, 1},
+        {"float rgb planar", kRgb, -3, 2},
+    };
+    const int w = 31, h = 9;
+    for (const Doc& d : docs) {
+        PixelPlane plane = patternPlane(d.set, d.type, w, h);
+        const int n = d.set & kAlpha ? 4 : 3;
+        if (d.type == -2) {
+            std::vector<std::uint16_t> v = samplesOf<std::uint16_t>(plane, d.set, -2);
+            for (int y = 0; y < h; ++y)
+                for (int x = w - 4; x < w; ++x)
+                    v[std::size_t(y * w + x) * 4 + 3] = std::uint16_t(9000 * (w - x));
+            Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(d.set), -2));
+        } else if (d.type == -1) {
+            std::vector<std::uint8_t> v = samplesOf<std::uint8_t>(plane, d.set, -1);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    v[std::size_t(y * w + x) * 4 + 3] = x < w - 4 ? 255 : std::uint8_t(40 * (w - x));
+            Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(d.set), -1));
+        }
+        SaveSetup s;
+        s.planar = d.planar;
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok) << d.name;
+        TempFile file(saved.bytes);
+        // The expected values, in the depth the tools are asked for.
+        std::vector<std::uint32_t> want;
+        if (d.type == -1)
+            for (std::uint8_t v : samplesOf<std::uint8_t>(plane, d.set, -1))
+                want.push_back(v);
+        else if (d.type == -2)
+            for (std::uint16_t v : samplesOf<std::uint16_t>(plane, d.set, -2))
+                want.push_back(v);
+        else
+            for (float v : samplesOf<float>(plane, d.set, -3))
+                want.push_back(std::uint32_t(std::lround(v * 65535.0f)));
+        for (const QString tool : {QStringLiteral("convert"), QStringLiteral("vips")}) {
+            SCOPED_TRACE(std::string(d.name) + " " + tool.toStdString());
+            if (d.type == -3 && tool == QLatin1String("vips"))
+                continue; // vips keeps floats as floats; checked below
+            const int bits = d.type == -1 ? 8 : 16;
+            const QByteArray raw = outsideSamples(tool, file, bits, n);
+            ASSERT_EQ(std::size_t(raw.size()), want.size() * std::size_t(bits / 8));
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                std::uint32_t got = std::uint8_t(raw[int(i)]);
+                if (bits == 16) {
+                    std::uint16_t v;
+                    std::memcpy(&v, raw.constData() + 2 * i, 2);
+                    got = v;
+                }
+                ASSERT_LE(std::abs(int(got) - int(want[i])), d.type == -3 ? 1 : 0) << "sample " << i;
+            }
+        }
+        if (d.type == -3) {
+            const QByteArray raw = outsideSamples(QStringLiteral("vips"), file, 32, n);
+            const std::vector<float> values = samplesOf<float>(plane, d.set, -3);
+            ASSERT_EQ(std::size_t(raw.size()), values.size() * 4);
+            EXPECT_EQ(std::memcmp(raw.constData(), values.data(), values.size() * 4), 0);
+        }
+    }
+}
+
+// Strips of libjpeg's own form: CMYK at 1 x 1 sampling, each strip closed
+// by its end-of-image marker, so libtiff decodes them and libjpeg-based
+// readers do not warn.
+TEST(TiffInterop, JpegStripsDecodeCleanlyInLibjpegReaders)
+{
+    for (std::uint32_t set : {kRgb, kCmyk}) {
+        SCOPED_TRACE(set == kRgb ? "rgb" : "cmyk");
+        PixelPlane plane(ChannelSet(set), -1, Orvik::ISize{40, 40});
+        const int n = set == kRgb ? 3 : 4;
+        std::vector<std::uint8_t> v(std::size_t(40 * 40 * n));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = std::uint8_t(40 + (i / n) % 40 * 2 + (i / n / 40) + 30 * (i % n));
+        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(set), -1));
+        SaveSetup s;
+        s.compression = 7;
+        s.division = 1;
+        s.rowsPerStrip = 16;
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        TempFile file(saved.bytes);
+        QByteArray info;
+        EXPECT_TRUE(runTool(QStringLiteral("tiffinfo"), {QStringLiteral("-D"), file.path}, &info));
+        EXPECT_FALSE(info.contains("Premature")) << info.toStdString();
+        QByteArray vipsLog;
+        EXPECT_TRUE(runTool(QStringLiteral("vips"), {QStringLiteral("rawsave"), file.path, file.sibling("v.raw")}, &vipsLog))
+            << vipsLog.toStdString();
+        EXPECT_FALSE(vipsLog.contains("Premature")) << vipsLog.toStdString();
+        const std::vector<std::uint8_t> decoded = libtiffImage(saved.bytes);
+        ASSERT_EQ(decoded.size(), v.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            worst = std::max(worst, std::abs(int(decoded[i]) - int(v[i])));
+        EXPECT_LE(worst, 8);
+    }
 }
 
 TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)

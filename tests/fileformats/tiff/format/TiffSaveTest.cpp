@@ -31,7 +31,7 @@ TEST(TiffSave, EntriesFollowPlaneAndOptions)
     };
     const Row rows[] = {
         {"rgb jpeg", kRgb, -1, 7, 7, 6, 2, false, 0},
-        {"cmyk jpeg", kCmyk, -1, 7, 7, 5, 2, false, 0},
+        {"cmyk jpeg", kCmyk, -1, 7, 7, 5, 1, false, 0},
         {"gray jpeg", kGray, -1, 7, 7, 1, 1, false, 0},
         {"lab jpeg", kLab, -1, 7, 7, 8, 1, false, 0},
         {"16-bit with a stored jpeg", kRgb, -2, 7, 8, 2, 0, false, 0},
