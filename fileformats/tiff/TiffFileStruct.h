@@ -77,6 +77,16 @@ public:
     // Writing only: the JPEG quality, 0 to 100.
     std::uint32_t jpegQuality = 75;
     TiffReadLimits limits;
+    // FillOrder 2 applied to coded bytes as the stream reads them (readBytes,
+    // readU8, ungetByte), as libtiff does for every compression but the fax
+    // codecs (which take the bit order themselves) and JPEG (never
+    // reversed). A read codec sets it when built; reading an image clears
+    // it when done, so directories and metadata read plainly.
+    bool reverseCodedBits = false;
+
+    int readBytes(void* buffer, int length) override;
+    std::uint8_t readU8() override;
+    void ungetByte(std::uint8_t byte) override;
 
     // Every directory into root's "TMP", the main image chosen and laid out;
     // false when its layout cannot describe a readable image.

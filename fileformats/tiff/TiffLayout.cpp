@@ -2,6 +2,7 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/BaseCodec.h"
+#include "fileformats/codecs/tiff/TiffCodec.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -141,8 +142,33 @@ TiffFileStruct::TiffFileStruct(QIODevice* device, std::uint16_t byteOrder) : Tag
         throwFileFormatError("Can not create TiffFileStruct!");
 }
 
+int TiffFileStruct::readBytes(void* buffer, int length)
+{
+    const int got = TagsFileStruct::readBytes(buffer, length);
+    if (reverseCodedBits && got > 0) {
+        const std::uint8_t* table = Codecs::TiffCodec::reversedBitsTable();
+        auto* p = static_cast<std::uint8_t*>(buffer);
+        for (int i = 0; i < got; ++i)
+            p[i] = table[p[i]];
+    }
+    return got;
+}
+
+std::uint8_t TiffFileStruct::readU8()
+{
+    const std::uint8_t b = TagsFileStruct::readU8();
+    return reverseCodedBits ? Codecs::TiffCodec::reversedBitsTable()[b] : b;
+}
+
+void TiffFileStruct::ungetByte(std::uint8_t byte)
+{
+    // The byte goes back as it was stored; reading it again reverses it.
+    TagsFileStruct::ungetByte(reverseCodedBits ? Codecs::TiffCodec::reversedBitsTable()[byte] : byte);
+}
+
 bool TiffFileStruct::readDirectories(const ContainerNode::ptr_t& root)
 {
+    reverseCodedBits = false;
     readMetaData(root);
     ContainerNode::ptr_t main;
     if (const ContainerNode::ptr_t tmp = root->getChild(QByteArrayLiteral("TMP"))) {
@@ -175,6 +201,7 @@ bool TiffFileStruct::readDirectories(const ContainerNode::ptr_t& root)
 
 bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint32_t defaultOrientation)
 {
+    reverseCodedBits = false;
     if (!directory ||
         (directory->attributes().empty() && directory->dataNodes().empty() && directory->children().empty()))
         return false;

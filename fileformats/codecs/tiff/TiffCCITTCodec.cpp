@@ -58,6 +58,7 @@ TiffCCITTCodec::TiffCCITTCodec(TiffFileStruct* tiff)
     : TiffCodec(tiff)
     , m_ReadTable(readTableFor(m_ReverseBits))
 {
+    tiff->reverseCodedBits = false;
     // Room for a run per pixel of the width rounded up to 32, and slack.
     m_RunCapacity = std::size_t(((std::uint64_t(m_Width) + 31) & ~std::uint64_t(31)) + 12);
 }

@@ -245,6 +245,13 @@ TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
         {"tiffcp packbits", "tiffcp", {"-c", "packbits", "IN", "OUT"}, false},
         {"tiffcp tiles planar", "tiffcp", {"-t", "-w", "16", "-l", "16", "-p", "separate", "IN", "OUT"}, false},
         {"tiffcp jpeg", "tiffcp", {"-c", "jpeg:90", "-r", "16", "IN", "OUT"}, true},
+        // FillOrder 2: libtiff reverses the coded bytes of every compression
+        // but JPEG (and fax).
+        {"tiffcp lsb2msb none", "tiffcp", {"-f", "lsb2msb", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb lzw", "tiffcp", {"-f", "lsb2msb", "-c", "lzw:2", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb zip", "tiffcp", {"-f", "lsb2msb", "-c", "zip", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb packbits", "tiffcp", {"-f", "lsb2msb", "-c", "packbits", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb jpeg", "tiffcp", {"-f", "lsb2msb", "-c", "jpeg:90", "-r", "16", "IN", "OUT"}, true},
         {"magick lzw msb", "convert", {"IN[0]", "-compress", "lzw", "-endian", "MSB", "OUT"}, false},
         {"magick zip tiles", "convert", {"IN[0]", "-compress", "zip", "-define", "tiff:tile-geometry=32x32", "OUT"},
          false},
