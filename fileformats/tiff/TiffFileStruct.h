@@ -123,6 +123,12 @@ public:
     bool readNextBlock(std::uint32_t* buffer, std::uint32_t n);
     bool readNextBlock(float* buffer, std::uint32_t n);
     bool readNextBlock(std::uint64_t* buffer, std::uint32_t n);
+    // Floating-point samples with the floating-point predictor (3): rows
+    // come through readPredictedFloats instead of the typed reads.
+    bool floatPredicted() const;
+    // bytes of whole rows of rowBytes through the codec, the predictor
+    // undone in each; items least significant byte first.
+    bool readPredictedFloats(void* buffer, std::size_t bytes, std::size_t rowBytes);
 
     // Builds the codec of the current directory from compression and
     // photometric and installs it as the stream's codec; an unknown
@@ -195,6 +201,7 @@ public:
     std::uint32_t fileOffset(qint64 position) const;
 
 private:
+    std::vector<std::uint8_t> m_PredictorScratch;
     template <class Sample, bool Lab>
     void writeStripSamplesOf(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
                              std::uint32_t rows, DataStorage::ProgressData* progress);

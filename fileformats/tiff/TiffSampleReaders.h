@@ -80,9 +80,6 @@ public:
     SampleWalk(TiffFileStruct& tiff, int model, std::uint32_t factor, DataStorage::ProgressData* progress)
         : t(tiff), m_Model(model), f(std::max<std::uint32_t>(factor, 1)), m_Progress(progress)
     {
-        if (Depth::kFloat && t.predictor == 3)
-            throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
-                                      .arg(QCoreApplication::translate("FileFormat", "Floating-point predictor")));
         W = t.imageWidth;
         H = t.imageLength;
         outW = ceilDiv(W, f);
