@@ -230,6 +230,9 @@ void TiffCCITTCodec::decode2D()
             break;
         case Ccitt::EndOfLine:
             store(m_Width - m_A0);
+            // The mode code took 7 of the EOL's 11 zeros; the rest may not
+            // be in the buffer yet.
+            need(4);
             consume(4);
             m_EolSeen = true;
             return;
