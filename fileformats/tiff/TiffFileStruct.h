@@ -202,6 +202,9 @@ public:
 
 private:
     std::vector<std::uint8_t> m_PredictorScratch;
+    // Writing: where the last directory written keeps its SubIFDs value
+    // (0 without one).
+    qint64 m_SubIfdValueAt = 0;
     template <class Sample, bool Lab>
     void writeStripSamplesOf(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
                              std::uint32_t rows, DataStorage::ProgressData* progress);
