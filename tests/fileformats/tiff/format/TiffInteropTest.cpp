@@ -5,11 +5,14 @@
 
 #include "document/MetaData.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -106,8 +109,9 @@ QByteArray outsideSamples(const QString& tool, const TempFile& file, int bits, i
 
 // A 16-bit RGBA and an 8-bit RGBA document whose right edge is translucent
 // (colour kept where alpha is below 255), one strip each as small files
-// are, and a float one: the outside readers see the saved samples.
-TEST(TiffInterop, ImageMagickAndVipsSeeOurSamples)
+// are, and a float one: the outside readers see one page with the saved
+// samples (GIMP, slow to start, once for the integer files).
+TEST(TiffInterop, OutsideReadersSeeOurSamples)
 {
     struct Doc {
         const char* name;
@@ -124,6 +128,13 @@ TEST(TiffInterop, ImageMagickAndVipsSeeOurSamples)
         {"float rgb planar", kRgb, -3, 2},
     };
     const int w = 31, h = 9;
+    struct ForGimp {
+        QString path;
+        int type;
+        std::vector<std::uint32_t> want;
+    };
+    std::vector<ForGimp> forGimp;
+    std::vector<std::unique_ptr<TempFile>> files;
     for (const Doc& d : docs) {
         PixelPlane plane = patternPlane(d.set, d.type, w, h);
         const int n = d.set & kAlpha ? 4 : 3;
@@ -144,7 +155,14 @@ TEST(TiffInterop, ImageMagickAndVipsSeeOurSamples)
         s.planar = d.planar;
         const Saved saved = saveTiff(plane, s);
         ASSERT_TRUE(saved.ok) << d.name;
-        TempFile file(saved.bytes);
+        files.push_back(std::make_unique<TempFile>(saved.bytes));
+        const TempFile& file = *files.back();
+        QByteArray pages;
+        EXPECT_TRUE(runTool(QStringLiteral("identify-im6.q16"), {file.path}, &pages));
+        EXPECT_EQ(pages.trimmed().split('\n').size(), 1) << d.name << ": " << pages.toStdString();
+        pages.clear();
+        EXPECT_TRUE(runTool(QStringLiteral("vipsheader"), {QStringLiteral("-f"), QStringLiteral("n-pages"), file.path}, &pages));
+        EXPECT_EQ(pages.trimmed(), QByteArray("1")) << d.name;
         // The expected values, in the depth the tools are asked for.
         std::vector<std::uint32_t> want;
         if (d.type == -1)
@@ -178,7 +196,40 @@ TEST(TiffInterop, ImageMagickAndVipsSeeOurSamples)
             const std::vector<float> values = samplesOf<float>(plane, d.set, -3);
             ASSERT_EQ(std::size_t(raw.size()), values.size() * 4);
             EXPECT_EQ(std::memcmp(raw.constData(), values.data(), values.size() * 4), 0);
+        } else {
+            forGimp.push_back({file.path, d.type, want});
         }
+    }
+    // GIMP: each file loaded, saved as PNG (colour of transparent pixels
+    // kept) under a name that tells its layer count.
+    QStringList args{QStringLiteral("-i"), QStringLiteral("-d"), QStringLiteral("-f"),
+                     QStringLiteral("--batch-interpreter=plug-in-script-fu-eval")};
+    for (const ForGimp& g : forGimp)
+        args << QStringLiteral("-b")
+             << QStringLiteral("(let* ((f \"%1\") (img (car (gimp-file-load RUN-NONINTERACTIVE f f)))"
+                               " (out (string-append f \"-\" (number->string (car (gimp-image-get-layers img)))"
+                               " \".png\")))"
+                               " (file-png-save2 RUN-NONINTERACTIVE img (car (gimp-image-get-active-drawable img))"
+                               " out out 0 0 0 0 0 0 0 0 1))")
+                    .arg(g.path);
+    args << QStringLiteral("-b") << QStringLiteral("(gimp-quit 0)");
+    QByteArray log;
+    runTool(QStringLiteral("gimp-console"), args, &log);
+    for (const ForGimp& g : forGimp) {
+        SCOPED_TRACE(g.path.toStdString());
+        // One layer: no second page over the image.
+        const QImage png(g.path + QStringLiteral("-1.png"));
+        ASSERT_FALSE(png.isNull()) << log.toStdString();
+        ASSERT_EQ(png.size(), QSize(w, h));
+        const QImage rgba = png.convertToFormat(g.type == -2 ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const std::size_t i = (std::size_t(y) * w + x) * 4 + std::size_t(c);
+                    const int got = g.type == -2 ? reinterpret_cast<const std::uint16_t*>(rgba.constScanLine(y))[4 * x + c]
+                                                 : rgba.constScanLine(y)[4 * x + c];
+                    ASSERT_EQ(got, int(g.want[i])) << x << ", " << y << " channel " << c;
+                }
     }
 }
 
