@@ -313,6 +313,7 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     ifd0->addChild(placeholder);
 
     seek(size());
+    // Directory 0 keeps its link 0: the file holds one page.
     qint64 link = 0;
     if (tiled)
         writeTiles(ifd0, plane, alpha, planarConfiguration, tileWidth, tileLength, link, progress);
