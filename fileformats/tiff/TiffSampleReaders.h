@@ -413,14 +413,17 @@ private:
     }
 
     // Preview rows gathered and put into the preview a band at a time: one
-    // write per row costs more than the rows themselves. Rows come in
-    // order; flush puts in what is held (also after a read that stops).
+    // write per row costs more than the rows themselves. Rows of whole
+    // pixels, or of the one channel k; they come in order; flush puts in
+    // what is held (also after a read that stops).
     class PreviewBand {
     public:
-        explicit PreviewBand(SampleWalk& walk)
+        explicit PreviewBand(SampleWalk& walk, int k = -1)
             : w(walk)
-            , m_Rows(walk.m_Preview ? walk.bandRows(std::size_t(walk.n) * walk.prevW * sizeof(Out)) : 0)
-            , m_Buffer(std::size_t(walk.n) * walk.prevW * m_Rows, Out(0))
+            , m_Channel(k)
+            , m_Width(std::size_t(k < 0 ? walk.n : 1) * walk.prevW)
+            , m_Rows(walk.m_Preview ? walk.bandRows(m_Width * sizeof(Out)) : 0)
+            , m_Buffer(m_Width * m_Rows, Out(0))
         {
         }
         Out* row(std::uint32_t py)
@@ -430,17 +433,22 @@ private:
             if (m_Done == m_From)
                 m_From = py;
             m_Done = py + 1;
-            return m_Buffer.data() + std::size_t(py - m_From) * w.n * w.prevW;
+            return m_Buffer.data() + std::size_t(py - m_From) * m_Width;
         }
         void flush()
         {
-            if (m_Done > m_From)
+            if (m_Done > m_From && m_Channel < 0)
                 w.write(*w.m_Preview, 0, m_From, w.prevW, m_Done, m_Buffer.data(), w.strideOf(w.prevW));
+            else if (m_Done > m_From)
+                DataStorage::tSetData(*w.m_Preview, IRect(0, int(m_From), int(w.prevW), int(m_Done)), m_Buffer.data(),
+                                      unsigned(m_Width * sizeof(Out)), w.channelFormat(std::uint32_t(m_Channel)));
             m_From = m_Done;
         }
 
     private:
         SampleWalk& w;
+        int m_Channel;
+        std::size_t m_Width;
         std::uint32_t m_Rows;
         std::vector<Out> m_Buffer;
         std::uint32_t m_From = 0, m_Done = 0;
@@ -510,30 +518,37 @@ private:
             t.rowsReadInStrip = t.rowsPerStrip;
             const std::uint32_t k = channelOfPlane(p);
             const DataStorage::PixelFormat one = channelFormat(k);
+            // Each plane adds its channel to the preview as it does to the
+            // image; whole-pixel planes whole preview pixels.
+            PreviewBand channelPreview(*this, int(k));
             for (std::uint32_t y = 0; y < outH; ++y) {
                 if (!t.readStripRow(row.data(), rowItems))
                     readError();
                 sumLine(row.data(), rowItems, 1);
-                const bool previewNow = m_Preview && p + 1 == planes && y % G == 0;
+                const bool previewNow = m_Preview && y % G == 0;
                 if (wholePixels(p)) {
                     if (readsBack(p))
                         readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
                     planeLine(p, row.data(), 0, outW, pixels.data());
                     write(*m_Plane, 0, y, outW, y + 1, pixels.data(), strideOf(outW));
+                    if (previewNow)
+                        previewRow(pixels.data(), n, 0, prevW, preview.row(y / G));
                 } else {
                     channel(k, row.data(), 0, 1, 0, outW, single.data(), 1);
                     DataStorage::tSetData(*m_Plane, IRect(0, int(y), int(outW), int(y + 1)), single.data(),
                                           unsigned(outW * sizeof(Out)), one);
-                    if (previewNow)
-                        readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
+                    if (previewNow) {
+                        Out* dst = channelPreview.row(y / G);
+                        for (std::uint32_t j = 0; j < prevW; ++j)
+                            dst[j] = single[std::size_t(j) * G];
+                    }
                 }
-                if (previewNow)
-                    previewRow(pixels.data(), n, 0, prevW, preview.row(y / G));
                 dropRows(y, row.data(), rowItems);
                 stepOrThrowIfCanceled(m_Progress);
             }
+            channelPreview.flush();
+            preview.flush();
         }
-        preview.flush();
     }
 
     // Tiles in file order: plane after plane with separate planes. A tile
