@@ -77,6 +77,16 @@ public:
     // Writing only: the JPEG quality, 0 to 100.
     std::uint32_t jpegQuality = 75;
     TiffReadLimits limits;
+    // FillOrder 2 applied to coded bytes as the stream reads them (readBytes,
+    // readU8, ungetByte), as libtiff does for every compression but the fax
+    // codecs (which take the bit order themselves) and JPEG (never
+    // reversed). A read codec sets it when built; reading an image clears
+    // it when done, so directories and metadata read plainly.
+    bool reverseCodedBits = false;
+
+    int readBytes(void* buffer, int length) override;
+    std::uint8_t readU8() override;
+    void ungetByte(std::uint8_t byte) override;
 
     // Every directory into root's "TMP", the main image chosen and laid out;
     // false when its layout cannot describe a readable image.
@@ -113,6 +123,12 @@ public:
     bool readNextBlock(std::uint32_t* buffer, std::uint32_t n);
     bool readNextBlock(float* buffer, std::uint32_t n);
     bool readNextBlock(std::uint64_t* buffer, std::uint32_t n);
+    // Floating-point samples with the floating-point predictor (3): rows
+    // come through readPredictedFloats instead of the typed reads.
+    bool floatPredicted() const;
+    // bytes of whole rows of rowBytes through the codec, the predictor
+    // undone in each; items least significant byte first.
+    bool readPredictedFloats(void* buffer, std::size_t bytes, std::size_t rowBytes);
 
     // Builds the codec of the current directory from compression and
     // photometric and installs it as the stream's codec; an unknown
@@ -121,8 +137,8 @@ public:
     void createCodec();
     // The writer's choice for a requested compression: installs the codec
     // and sets compression to the value written into the directory. JPEG
-    // also sets the subsampling (2 x 2 for RGB and CMYK), photometric 6 for
-    // RGB and the JPEGTables bytes.
+    // also sets photometric 6 and the subsampling 2 x 2 for RGB (1 x 1 for
+    // the others) and the JPEGTables bytes.
     void createWriteCodec(std::uint32_t requested);
 
     template <class Depth>
@@ -185,6 +201,10 @@ public:
     std::uint32_t fileOffset(qint64 position) const;
 
 private:
+    std::vector<std::uint8_t> m_PredictorScratch;
+    // Writing: where the last directory written keeps its SubIFDs value
+    // (0 without one).
+    qint64 m_SubIfdValueAt = 0;
     template <class Sample, bool Lab>
     void writeStripSamplesOf(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
                              std::uint32_t rows, DataStorage::ProgressData* progress);

@@ -2,11 +2,13 @@
 
 #include "fileformats/FileFormatError.h"
 #include "fileformats/codecs/BaseCodec.h"
+#include "fileformats/codecs/tiff/TiffCodec.h"
 
 #include <QCoreApplication>
 #include <QVariant>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace Orvik::Document::FileFormat {
@@ -141,8 +143,33 @@ TiffFileStruct::TiffFileStruct(QIODevice* device, std::uint16_t byteOrder) : Tag
         throwFileFormatError("Can not create TiffFileStruct!");
 }
 
+int TiffFileStruct::readBytes(void* buffer, int length)
+{
+    const int got = TagsFileStruct::readBytes(buffer, length);
+    if (reverseCodedBits && got > 0) {
+        const std::uint8_t* table = Codecs::TiffCodec::reversedBitsTable();
+        auto* p = static_cast<std::uint8_t*>(buffer);
+        for (int i = 0; i < got; ++i)
+            p[i] = table[p[i]];
+    }
+    return got;
+}
+
+std::uint8_t TiffFileStruct::readU8()
+{
+    const std::uint8_t b = TagsFileStruct::readU8();
+    return reverseCodedBits ? Codecs::TiffCodec::reversedBitsTable()[b] : b;
+}
+
+void TiffFileStruct::ungetByte(std::uint8_t byte)
+{
+    // The byte goes back as it was stored; reading it again reverses it.
+    TagsFileStruct::ungetByte(reverseCodedBits ? Codecs::TiffCodec::reversedBitsTable()[byte] : byte);
+}
+
 bool TiffFileStruct::readDirectories(const ContainerNode::ptr_t& root)
 {
+    reverseCodedBits = false;
     readMetaData(root);
     ContainerNode::ptr_t main;
     if (const ContainerNode::ptr_t tmp = root->getChild(QByteArrayLiteral("TMP"))) {
@@ -175,6 +202,7 @@ bool TiffFileStruct::readDirectories(const ContainerNode::ptr_t& root)
 
 bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint32_t defaultOrientation)
 {
+    reverseCodedBits = false;
     if (!directory ||
         (directory->attributes().empty() && directory->dataNodes().empty() && directory->children().empty()))
         return false;
@@ -415,11 +443,49 @@ bool TiffFileStruct::readStripRow(std::uint8_t* buffer, std::uint32_t n)
     return got == int(n);
 }
 
+bool TiffFileStruct::floatPredicted() const
+{
+    return predictor == 3 && sampleFormat == 3 && bitsPerSample % 8 == 0;
+}
+
+bool TiffFileStruct::readPredictedFloats(void* buffer, std::size_t bytes, std::size_t rowBytes)
+{
+    if (bytes > std::size_t(INT_MAX) || codecReadBytes(buffer, int(bytes)) != int(bytes))
+        return false;
+    // TIFF Technical Note 3, per row: the bytes were differenced at a
+    // distance of one pixel's samples after the items were split into byte
+    // planes, most significant first, whatever the file's byte order.
+    const std::size_t size = bitsPerSample / 8;
+    const std::size_t stride = planarConfiguration == 2 ? 1 : samplesPerPixel;
+    if (rowBytes == 0 || size == 0)
+        return false;
+    auto* p = static_cast<std::uint8_t*>(buffer);
+    const std::size_t items = rowBytes / size;
+    m_PredictorScratch.resize(rowBytes);
+    std::uint8_t* planes = m_PredictorScratch.data();
+    for (std::size_t at = 0; at + rowBytes <= bytes; at += rowBytes) {
+        std::uint8_t* row = p + at;
+        for (std::size_t i = stride; i < rowBytes; ++i)
+            row[i] = std::uint8_t(row[i] + row[i - stride]);
+        std::memcpy(planes, row, rowBytes);
+        for (std::size_t k = 0; k < items; ++k)
+            for (std::size_t b = 0; b < size; ++b)
+                row[k * size + b] = planes[(size - 1 - b) * items + k];
+    }
+    return true;
+}
+
 namespace {
 
 template <class Item, class Stored>
 bool readRowItems(TiffFileStruct& tiff, Item* buffer, std::uint32_t n)
 {
+    if (tiff.floatPredicted()) {
+        const std::size_t bytes = std::size_t(n) * sizeof(Item);
+        const bool ok = tiff.readPredictedFloats(buffer, bytes, bytes);
+        ++tiff.rowsReadInStrip;
+        return ok;
+    }
     const int got = tiff.codecReadArray(reinterpret_cast<Stored*>(buffer), int(n));
     ++tiff.rowsReadInStrip;
     return got == int(n);
@@ -462,6 +528,11 @@ namespace {
 template <class Stored, class Item>
 bool readBlockItems(TiffFileStruct& tiff, bool opened, Item* buffer, std::uint32_t n)
 {
+    if (opened && tiff.floatPredicted()) {
+        const std::size_t samples = tiff.planarConfiguration == 2 ? 1 : tiff.samplesPerPixel;
+        const std::size_t rowBytes = std::size_t(tiff.tileWidth) * samples * (tiff.bitsPerSample / 8);
+        return tiff.readPredictedFloats(buffer, std::size_t(n) * sizeof(Item), rowBytes);
+    }
     return opened && tiff.codecReadArray(reinterpret_cast<Stored*>(buffer), int(n)) == int(n);
 }
 

@@ -79,9 +79,16 @@ Member memberFor(std::uint32_t bits, std::uint32_t sampleFormat)
 
 } // namespace
 
+// Whatever is read after the image (profile, metadata) is not coded data.
+struct CodedBitsScope {
+    TiffFileStruct& tiff;
+    ~CodedBitsScope() { tiff.reverseCodedBits = false; }
+};
+
 void TiffFileStruct::readImage(DataStorage::PixelPlane& plane, std::uint32_t factor,
                                DataStorage::ProgressData* progress)
 {
+    const CodedBitsScope scope{*this};
     createCodec();
     const int model = colorModel();
     if (model == 0)
@@ -94,6 +101,7 @@ void TiffFileStruct::readImage(DataStorage::PixelPlane& plane, std::uint32_t fac
 void TiffFileStruct::readImageWithPreview(DataStorage::PixelPlane& plane, DataStorage::PixelPlane& preview,
                                           std::uint32_t previewSize, DataStorage::ProgressData* progress)
 {
+    const CodedBitsScope scope{*this};
     createCodec();
     const int model = colorModel();
     if (model == 0)

@@ -80,9 +80,6 @@ public:
     SampleWalk(TiffFileStruct& tiff, int model, std::uint32_t factor, DataStorage::ProgressData* progress)
         : t(tiff), m_Model(model), f(std::max<std::uint32_t>(factor, 1)), m_Progress(progress)
     {
-        if (Depth::kFloat && t.predictor == 3)
-            throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
-                                      .arg(QCoreApplication::translate("FileFormat", "Floating-point predictor")));
         W = t.imageWidth;
         H = t.imageLength;
         outW = ceilDiv(W, f);
@@ -415,6 +412,48 @@ private:
         return rows;
     }
 
+    // Preview rows gathered and put into the preview a band at a time: one
+    // write per row costs more than the rows themselves. Rows of whole
+    // pixels, or of the one channel k; they come in order; flush puts in
+    // what is held (also after a read that stops).
+    class PreviewBand {
+    public:
+        explicit PreviewBand(SampleWalk& walk, int k = -1)
+            : w(walk)
+            , m_Channel(k)
+            , m_Width(std::size_t(k < 0 ? walk.n : 1) * walk.prevW)
+            , m_Rows(walk.m_Preview ? walk.bandRows(m_Width * sizeof(Out)) : 0)
+            , m_Buffer(m_Width * m_Rows, Out(0))
+        {
+        }
+        Out* row(std::uint32_t py)
+        {
+            if (py >= m_From + m_Rows)
+                flush();
+            if (m_Done == m_From)
+                m_From = py;
+            m_Done = py + 1;
+            return m_Buffer.data() + std::size_t(py - m_From) * m_Width;
+        }
+        void flush()
+        {
+            if (m_Done > m_From && m_Channel < 0)
+                w.write(*w.m_Preview, 0, m_From, w.prevW, m_Done, m_Buffer.data(), w.strideOf(w.prevW));
+            else if (m_Done > m_From)
+                DataStorage::tSetData(*w.m_Preview, IRect(0, int(m_From), int(w.prevW), int(m_Done)), m_Buffer.data(),
+                                      unsigned(m_Width * sizeof(Out)), w.channelFormat(std::uint32_t(m_Channel)));
+            m_From = m_Done;
+        }
+
+    private:
+        SampleWalk& w;
+        int m_Channel;
+        std::size_t m_Width;
+        std::uint32_t m_Rows;
+        std::vector<Out> m_Buffer;
+        std::uint32_t m_From = 0, m_Done = 0;
+    };
+
     // Strips with interleaved samples, palette or not. The rows go into the
     // plane a band at a time, so that each of its tiles is taken once per
     // band, not once per row; a read that stops keeps the rows finished.
@@ -426,7 +465,7 @@ private:
         const std::uint32_t band = bandRows(lineOut * sizeof(Out));
         std::vector<Item> row(std::size_t(rowItems) + 1, Item{});
         std::vector<Out> pixels(lineOut * band, Out(0));
-        std::vector<Out> preview(m_Preview ? std::size_t(n) * prevW : 0, Out(0));
+        PreviewBand preview(*this);
         std::uint32_t from = 0, done = 0;
         auto flush = [&] {
             if (done > from)
@@ -446,10 +485,8 @@ private:
                 if (!asStored)
                     interleavedLine(src, 0, outW, line);
                 done = y + 1;
-                if (m_Preview && y % G == 0) {
-                    previewRow(line, n, 0, prevW, preview.data());
-                    write(*m_Preview, 0, y / G, prevW, y / G + 1, preview.data(), strideOf(prevW));
-                }
+                if (m_Preview && y % G == 0)
+                    previewRow(line, n, 0, prevW, preview.row(y / G));
                 if (done - from == band)
                     flush();
                 dropRows(y, row.data(), rowItems);
@@ -457,9 +494,11 @@ private:
             }
         } catch (...) {
             flush();
+            preview.flush();
             throw;
         }
         flush();
+        preview.flush();
     }
 
     // Strips with one plane per sample: each plane from its own first strip.
@@ -469,7 +508,7 @@ private:
         std::vector<Item> row(std::size_t(rowItems) + 1, Item{});
         std::vector<Out> pixels(std::size_t(n) * outW, Out(0));
         std::vector<Out> single(outW, Out(0));
-        std::vector<Out> preview(m_Preview ? std::size_t(n) * prevW : 0, Out(0));
+        PreviewBand preview(*this);
         const std::uint32_t stripsPerPlane = ceilDiv(H, t.rowsPerStrip);
         const std::uint32_t planes = planeCount();
         if (m_Progress)
@@ -479,30 +518,36 @@ private:
             t.rowsReadInStrip = t.rowsPerStrip;
             const std::uint32_t k = channelOfPlane(p);
             const DataStorage::PixelFormat one = channelFormat(k);
+            // Each plane adds its channel to the preview as it does to the
+            // image; whole-pixel planes whole preview pixels.
+            PreviewBand channelPreview(*this, int(k));
             for (std::uint32_t y = 0; y < outH; ++y) {
                 if (!t.readStripRow(row.data(), rowItems))
                     readError();
                 sumLine(row.data(), rowItems, 1);
-                const bool previewNow = m_Preview && p + 1 == planes && y % G == 0;
+                const bool previewNow = m_Preview && y % G == 0;
                 if (wholePixels(p)) {
                     if (readsBack(p))
                         readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
                     planeLine(p, row.data(), 0, outW, pixels.data());
                     write(*m_Plane, 0, y, outW, y + 1, pixels.data(), strideOf(outW));
+                    if (previewNow)
+                        previewRow(pixels.data(), n, 0, prevW, preview.row(y / G));
                 } else {
                     channel(k, row.data(), 0, 1, 0, outW, single.data(), 1);
                     DataStorage::tSetData(*m_Plane, IRect(0, int(y), int(outW), int(y + 1)), single.data(),
                                           unsigned(outW * sizeof(Out)), one);
-                    if (previewNow)
-                        readBack(0, y, outW, y + 1, pixels.data(), strideOf(outW));
-                }
-                if (previewNow) {
-                    previewRow(pixels.data(), n, 0, prevW, preview.data());
-                    write(*m_Preview, 0, y / G, prevW, y / G + 1, preview.data(), strideOf(prevW));
+                    if (previewNow) {
+                        Out* dst = channelPreview.row(y / G);
+                        for (std::uint32_t j = 0; j < prevW; ++j)
+                            dst[j] = single[std::size_t(j) * G];
+                    }
                 }
                 dropRows(y, row.data(), rowItems);
                 stepOrThrowIfCanceled(m_Progress);
             }
+            channelPreview.flush();
+            preview.flush();
         }
     }
 
@@ -529,9 +574,9 @@ private:
         std::vector<DataStorage::PixelFormat> planeFormats;
         for (std::uint32_t k = 0; planar && k < n; ++k)
             planeFormats.push_back(channelFormat(k));
-        const std::uint32_t gw = m_Preview ? ceilDiv(std::min(TW, W), G) : 0;
+        // The preview of a whole row of tiles, put in once the row is done.
         const std::uint32_t gh = m_Preview ? ceilDiv(std::min(TL, H), G) : 0;
-        std::vector<Out> preview(std::size_t(n) * gw * gh, Out(0));
+        std::vector<Out> preview(std::size_t(n) * prevW * gh, Out(0));
         const std::uint32_t planes = planar ? planeCount() : 1;
         const std::uint64_t perPlane = std::uint64_t(across) * down;
         if (m_Progress)
@@ -542,6 +587,7 @@ private:
                 const std::uint32_t ty = j * TL;
                 const std::uint32_t th = std::min(TL, H - ty);
                 const Picks rows = picks(ty, ty + th, f);
+                const Picks prow = picks(ty, ty + th, G);
                 for (std::uint32_t i = 0; i < across; ++i) {
                     const std::uint32_t tx = i * TW;
                     const std::uint32_t tw = std::min(TW, W - tx);
@@ -591,17 +637,16 @@ private:
                         write(*m_Plane, cols.first, rows.first, right, bottom, out, unsigned(outRow * sizeof(Out)));
                     if (previewNow) {
                         // f is 1 here: the tile's pixels are image pixels.
-                        const Picks prow = picks(ty, ty + th, G);
                         const Picks pcol = picks(tx, tx + tw, G);
                         for (std::uint32_t r = 0; r < prow.count; ++r)
                             previewRow(out + (prow.offset + std::size_t(r) * G) * outRow, n, pcol.offset,
-                                       pcol.count, preview.data() + std::size_t(r) * gw * n);
-                        if (prow.count && pcol.count)
-                            write(*m_Preview, pcol.first, prow.first, pcol.first + pcol.count,
-                                  prow.first + prow.count, preview.data(), strideOf(gw));
+                                       pcol.count, preview.data() + (std::size_t(r) * prevW + pcol.first) * n);
                     }
                     stepOrThrowIfCanceled(m_Progress);
                 }
+                if (m_Preview && p + 1 == planes && prow.count)
+                    write(*m_Preview, 0, prow.first, prevW, prow.first + prow.count, preview.data(),
+                          strideOf(prevW));
             }
         }
     }

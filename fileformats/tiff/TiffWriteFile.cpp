@@ -1,5 +1,5 @@
 // The directory writer: header, directory 0 with the image and its
-// profile and metadata, then the small RGB preview in directory 1.
+// profile and metadata, then the small RGB preview as its sub-directory.
 #include "fileformats/tiff/TiffFileStruct.h"
 
 #include "app/OrvikApplication.h"
@@ -217,7 +217,9 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         putEntry(ifd0, "Model", model8);
     putEntry(ifd0, "Orientation", 1u);
     putEntry(ifd0, "SamplesPerPixel", samplesPerPixel);
-    if (!tiled && options.m_Division == 1)
+    // Required by TIFF 6.0 even for one strip: readers that miss it guess
+    // the layout wrongly.
+    if (!tiled)
         putEntry(ifd0, "RowsPerStrip", rowsPerStrip);
     putEntry(ifd0, "XResolution", xResolution);
     putEntry(ifd0, "YResolution", yResolution);
@@ -302,14 +304,23 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         }
     }
 
+    // The preview is a reduced image of this one (a SubIFDs entry, pointed
+    // at the preview once it is written; the directory writer needs a
+    // child with an entry to make it), not a second page: readers that
+    // take every top-level directory for a page would show or convert it.
+    const ContainerNode::ptr_t placeholder = makeContainerNode(QByteArrayLiteral("SubIFD0"));
+    putEntry(placeholder, "NewSubfileType", 1u);
+    ifd0->addChild(placeholder);
+
     seek(size());
+    // Directory 0 keeps its link 0: the file holds one page.
     qint64 link = 0;
     if (tiled)
         writeTiles(ifd0, plane, alpha, planarConfiguration, tileWidth, tileLength, link, progress);
     else
         writeStrips(ifd0, plane, alpha, planarConfiguration, rowsPerStrip, link, progress);
 
-    // Directory 1 starts on a word boundary.
+    // The preview directory starts on a word boundary.
     qint64 end = size();
     seek(end);
     if (end % 2) {
@@ -317,7 +328,9 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         ++end;
     }
     const std::uint32_t previewAt = fileOffset(end);
-    seek(link);
+    if (!m_SubIfdValueAt)
+        throwFileFormatError("Write error!");
+    seek(m_SubIfdValueAt);
     writeU32(previewAt);
     seek(end);
 
@@ -351,6 +364,7 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     putEntry(ifd1, "PhotometricInterpretation", 2u);
     putEntry(ifd1, "Orientation", 1u);
     putEntry(ifd1, "SamplesPerPixel", previewSamples);
+    putEntry(ifd1, "RowsPerStrip", imageLength);
     putEntry(ifd1, "XResolution", 72.0);
     putEntry(ifd1, "YResolution", 72.0);
     putEntry(ifd1, "PlanarConfiguration", 1u);

@@ -180,6 +180,10 @@ void TiffFileStruct::writeDataDirectory(const ContainerNode::ptr_t& directory, c
     };
     offsetsAt = placed(offsetsPosition);
     countsAt = placed(countsPosition);
+    m_SubIfdValueAt = 0;
+    for (std::size_t i = 0; i < entryCount; ++i)
+        if (tags[i] == 330)
+            m_SubIfdValueAt = start + 2 + qint64(12 * newIndex[i]) + 8;
     linkPosition = start + next;
     seek(start);
     if (writeBytes(bytes.constData(), bytes.size()) != bytes.size())

@@ -58,6 +58,7 @@ TiffCCITTCodec::TiffCCITTCodec(TiffFileStruct* tiff)
     : TiffCodec(tiff)
     , m_ReadTable(readTableFor(m_ReverseBits))
 {
+    tiff->reverseCodedBits = false;
     // Room for a run per pixel of the width rounded up to 32, and slack.
     m_RunCapacity = std::size_t(((std::uint64_t(m_Width) + 31) & ~std::uint64_t(31)) + 12);
 }
@@ -229,6 +230,9 @@ void TiffCCITTCodec::decode2D()
             break;
         case Ccitt::EndOfLine:
             store(m_Width - m_A0);
+            // The mode code took 7 of the EOL's 11 zeros; the rest may not
+            // be in the buffer yet.
+            need(4);
             consume(4);
             m_EolSeen = true;
             return;

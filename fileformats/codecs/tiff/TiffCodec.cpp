@@ -64,17 +64,14 @@ TiffCodec::TiffCodec(TiffFileStruct* tiff)
     , m_RowBytes(checkedRowBytes(m_Width, tiff->planarConfiguration == 2 ? 1u : m_Samples, m_BitsPerSample))
     , m_ReverseBits(tiff->fillOrder == 2)
 {
+    // The stream reverses what every decoder reads from it; the fax and
+    // JPEG decoders switch this off again.
+    tiff->reverseCodedBits = m_ReverseBits;
 }
 
 int TiffCodec::readBytes(void* buffer, int length)
 {
-    const int got = m_pStream->readBytes(buffer, length);
-    if (m_ReverseBits && got > 0) {
-        auto* p = static_cast<std::uint8_t*>(buffer);
-        for (int i = 0; i < got; ++i)
-            p[i] = m_BitOrderTable[p[i]];
-    }
-    return got;
+    return m_pStream->readBytes(buffer, length);
 }
 
 int TiffCodec::writeBytes(const void* buffer, int length)

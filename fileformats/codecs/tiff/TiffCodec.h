@@ -1,7 +1,8 @@
 #pragma once
 // The base of every TIFF codec and the codec of uncompressed strips: the
 // geometry of one strip or tile fixed from the directory, FillOrder bit
-// reversal on reads (never on writes), typed arrays in the stream's byte
+// reversal on reads (never on writes; the stream applies it, see
+// TiffFileStruct::reverseCodedBits), typed arrays in the stream's byte
 // order through the object's own readBytes/writeBytes (so every decoding
 // subclass serves them too), and the writer's strip and tile openers.
 

@@ -82,7 +82,7 @@ void TiffFileStruct::createWriteCodec(std::uint32_t requested)
     case 6:
     case 7:
         compression = 7;
-        yCbCrSubSamplingH = yCbCrSubSamplingV = colorModelCode == 2 || colorModelCode == 3 ? 2 : 1;
+        yCbCrSubSamplingH = yCbCrSubSamplingV = colorModelCode == 2 ? 2 : 1;
         if (colorModelCode == 2)
             photometric = 6;
         codec = Codecs::TiffEntries::makeJpegEncoder(this);

@@ -103,12 +103,16 @@ void TiffJpegCodec::initGeometry()
 TiffJpegCodec::TiffJpegCodec(TiffFileStruct* tiff)
     : TiffCodec(tiff)
 {
+    // libtiff leaves JPEG data as it is whatever the FillOrder.
+    tiff->reverseCodedBits = false;
     initGeometry();
 }
 
 TiffJpegCodec::TiffJpegCodec(TiffFileStruct* tiff, const std::vector<std::uint8_t>& jpegTables)
     : TiffCodec(tiff)
 {
+    // libtiff leaves JPEG data as it is whatever the FillOrder.
+    tiff->reverseCodedBits = false;
     initGeometry();
     readTablesFromBytes(jpegTables);
 }
@@ -117,6 +121,8 @@ TiffJpegCodec::TiffJpegCodec(TiffFileStruct* tiff, const std::vector<std::uint32
                              const std::vector<std::uint32_t>& dcTables, const std::vector<std::uint32_t>& acTables)
     : TiffCodec(tiff)
 {
+    // libtiff leaves JPEG data as it is whatever the FillOrder.
+    tiff->reverseCodedBits = false;
     initGeometry();
     // A table that cannot be read stays undefined; decoding with it is
     // refused later.

@@ -70,10 +70,10 @@ std::uint8_t TiffJpegCodec::entropyByte()
                 throwFileFormatError("Read error!");
             return 0;
         }
-        const std::uint8_t b = m_BitOrderTable[raw];
+        const std::uint8_t b = raw;
         if (b != 0xFF)
             return b;
-        const std::uint8_t c = m_BitOrderTable[m_Input.next()];
+        const std::uint8_t c = m_Input.next();
         if (c == 0xD9) {
             m_EndOfImage = true;
             return 0;

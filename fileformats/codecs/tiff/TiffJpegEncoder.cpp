@@ -132,13 +132,16 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
     m_EncoderTables[1] = buildCodeTable(kDcChrominanceCounts, kDcSymbols, true);
     m_EncoderTables[2] = buildCodeTable(kAcLuminanceCounts, kAcLuminanceSymbols, false);
     m_EncoderTables[3] = buildCodeTable(kAcChrominanceCounts, kAcChrominanceSymbols, false);
-    m_HSampling[0] = m_HSampling[3] = std::uint8_t(tiff->yCbCrSubSamplingH);
-    m_VSampling[0] = m_VSampling[3] = std::uint8_t(tiff->yCbCrSubSamplingV);
-    if (m_Samples != 3 && m_Samples != 4)
-        m_HSampling[0] = m_VSampling[0] = m_HSampling[3] = m_VSampling[3] = 1;
+    // Only luma is sampled finer than the other components; libjpeg refuses
+    // other factors in a TIFF strip ("Improper JPEG sampling factors").
+    m_HSampling[0] = m_VSampling[0] = 1;
+    m_HSampling[3] = m_VSampling[3] = 1;
+    if (m_Samples == 3 && tiff->photometric == 6) {
+        m_HSampling[0] = std::uint8_t(tiff->yCbCrSubSamplingH);
+        m_VSampling[0] = std::uint8_t(tiff->yCbCrSubSamplingV);
+    }
     m_HMax = m_HSampling[0];
     m_VMax = m_VSampling[0];
-    m_Cmyk = tiff->colorModelCode == 3;
     m_LastBandRow = 8 * std::int64_t(m_VMax) - 1;
     sizeBuffers();
 }
@@ -203,16 +206,6 @@ void TiffJpegEncoder::writeHeader()
     if (m_Rows > 0xFFFF || m_Width > 0xFFFF)
         fail("Image too large for JPEG");
     put16(m_Output, 0xFFD8);
-    if (m_Cmyk) {
-        put16(m_Output, 0xFFEE);
-        put16(m_Output, 14);
-        for (char c : {'A', 'd', 'o', 'b', 'e'})
-            m_Output.push_back(std::uint8_t(c));
-        put16(m_Output, 100);
-        put16(m_Output, 0);
-        put16(m_Output, 0);
-        m_Output.push_back(2);
-    }
     put16(m_Output, 0xFFC0);
     put16(m_Output, 3 * m_Samples + 8);
     m_Output.push_back(8);
@@ -292,6 +285,10 @@ int TiffJpegEncoder::finish()
         m_Coded.resize(m_CodedLength + 4);
     putBits(0x7F, 7);
     flushOutput();
+    // Each strip is a whole interchange stream: readers built on libjpeg
+    // warn of a premature end without the end-of-image marker.
+    static constexpr std::uint8_t kEndOfImage[2] = {0xFF, 0xD9};
+    m_pStream->writeBytes(kEndOfImage, 2);
     return 0;
 }
 
@@ -338,20 +335,31 @@ void TiffJpegEncoder::encodeMcu(std::size_t column)
     float* cb = luma + 64 * lumaBlocks;
     float* cr = cb + 64;
     float* k = cr + 64;
+    if (m_Samples == 4) {
+        // CMYK goes in as it is, every component at full resolution: libtiff
+        // hands a four-component strip to its reader unconverted.
+        for (int y = 0; y < 8; ++y) {
+            const std::uint8_t* p = m_BandRows[std::size_t(y)] + x0;
+            for (int x = 0; x < 8; ++x, p += 4) {
+                luma[y * 8 + x] = float(p[0]) - 128.0f;
+                cb[y * 8 + x] = float(p[1]) - 128.0f;
+                cr[y * 8 + x] = float(p[2]) - 128.0f;
+                k[y * 8 + x] = float(p[3]) - 128.0f;
+            }
+        }
+        encodeBlock(luma, 0);
+        encodeBlock(cb, 1);
+        encodeBlock(cr, 2);
+        encodeBlock(k, 3);
+        return;
+    }
     std::fill(cb, cb + 128, 0.0f);
-    const bool cmyk = m_Samples == 4;
     const int* lumaAt = m_LumaAt.data();
     const int* chromaAt = m_ChromaAt.data();
     for (int y = 0; y < mcuH; ++y) {
         const std::uint8_t* p = m_BandRows[std::size_t(y)] + x0;
         for (int x = 0; x < mcuW; ++x, p += m_Samples, ++lumaAt, ++chromaAt) {
-            float r = p[0], g = p[1], b = p[2];
-            if (cmyk) {
-                r = 255.0f - r;
-                g = 255.0f - g;
-                b = 255.0f - b;
-                k[*lumaAt] = float(p[3]) - 128.0f;
-            }
+            const float r = p[0], g = p[1], b = p[2];
             luma[*lumaAt] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
             cb[*chromaAt] += -0.16874f * r - 0.33126f * g + 0.5f * b;
             cr[*chromaAt] += 0.5f * r - 0.41869f * g - 0.08131f * b;
@@ -364,9 +372,6 @@ void TiffJpegEncoder::encodeMcu(std::size_t column)
         encodeBlock(luma + 64 * i, 0);
     encodeBlock(cb, 1);
     encodeBlock(cr, 2);
-    if (cmyk)
-        for (int i = 0; i < lumaBlocks; ++i)
-            encodeBlock(k + 64 * i, 3);
 }
 
 void TiffJpegEncoder::encodeBlock(const float* f, int component)

@@ -1,10 +1,10 @@
 #pragma once
 // Baseline JPEG strips and tiles of TIFF Compression 7, encoding side:
 // the tables once as the JPEGTables bytes (Annex K tables scaled by the
-// quality), then per strip or tile an abbreviated stream (SOI, Adobe for
-// CMYK, SOF0, SOS, entropy-coded data, no EOI). 8-bit samples of 1
-// (gray), 3 (RGB as YCbCr) or 4 (CMYK as YCCK) components; component 0
-// samples by the directory's YCbCrSubSampling. Encoded band by band.
+// quality), then per strip or tile an abbreviated stream (SOI, SOF0, SOS,
+// entropy-coded data, EOI). 8-bit samples of 1 (gray), 3 (RGB as YCbCr)
+// or 4 (CMYK as it is) components; YCbCr luma samples by the directory's
+// YCbCrSubSampling, everything else at 1 x 1. Encoded band by band.
 
 #include "fileformats/codecs/tiff/TiffCodec.h"
 
@@ -58,7 +58,6 @@ private:
     std::array<int, 4> m_DcPredictors{};
     std::uint32_t m_HMax = 1;
     std::uint32_t m_VMax = 1;
-    bool m_Cmyk = false;
     std::int64_t m_RowsDone = 0;
     std::int64_t m_LastBandRow = 7;
     bool m_BandPending = false;

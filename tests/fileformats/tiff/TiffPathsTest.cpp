@@ -386,6 +386,19 @@ TEST(TiffPaths, TallStripsReadAsTilesAcrossBands)
             EXPECT_EQ(std::vector<std::uint32_t>(got.begin() + cut, got.end()),
                       std::vector<std::uint32_t>(got.size() - cut, 0));
         }
+        // A preview of 75 rows (G = 2) spans more than one band of rows.
+        const Geometry previewGeometries[] = {stripGeometries[0], stripGeometries[1],
+                                              {Layout::PlanarStrips, 4, 16, 16, 1, false, false},
+                                              {Layout::Tiles, 0, 16, 16, 1, true, false}};
+        for (const Geometry& geometry : previewGeometries) {
+            Opened f(build(kind.image, geometry).bytes());
+            ASSERT_TRUE(f.layout());
+            PixelPlane plane, preview;
+            f.tiff->readImageWithPreview(plane, preview, 40, nullptr);
+            ASSERT_EQ(preview.height(), int(H / 2));
+            EXPECT_EQ(anyElements(plane), anyElements(reference));
+            EXPECT_EQ(anyElements(preview), picked(anyElements(reference), reference, 2));
+        }
     }
 }
 

@@ -114,6 +114,11 @@ TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
         {"tf_u32_rgb", 3, false},        {"tf_u64_gray_tiles_mm", 1, false}, {"tf_u32_planar", 3, false},
         {"tiffcp_f32_tiles", 3, false},  {"tiffcp_f32_zip2", 3, false},     {"raw2tiff_float", 1, false},       {"raw2tiff_double", 1, false},
         {"raw2tiff_slong", 1, false},
+        // The floating-point predictor.
+        {"tiffcp_f32_zip3", 3, false},   {"tiffcp_f16_lzw3", 3, false},     {"tiffcp_f64_zip3_tiles", 1, false},
+        {"p3_f16_mm", 3, false},         {"p3_f24", 3, false},              {"p3_f24_mm", 1, false},
+        {"p3_f32_mm", 3, false},         {"p3_f32", 3, false},              {"p3_f32_planar_mm", 3, false},
+        {"p3_f64_mm", 3, false},         {"im_f32_zip", 3, false},          {"im_f32_lzw", 3, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,9 +140,6 @@ TEST_F(TiffPeerFiles, FloatPlanesAndPreviews)
         std::memcpy(peer.data(), raw.constData(), std::size_t(raw.size()));
         EXPECT_EQ(ours, peer);
     }
-    PixelPlane refused;
-    EXPECT_EQ(readFile(file(QStringLiteral("tiffcp_f32_zip3.tif")), refused),
-              QStringLiteral("Unsupported compression: Floating-point predictor"));
     std::vector<const char*> names;
     for (const Row& row : rows)
         names.push_back(row.name);

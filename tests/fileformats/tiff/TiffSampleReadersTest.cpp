@@ -355,8 +355,6 @@ TEST(TiffSampleFrame, RefusedModelsAndDepths)
         {"CIELab 9", oneRow(8, 3, 9, {1, 2, 3}), "Unsupported color space!"},
         {"17 bits", oneRow(17, 1, 1, {0}), "Unsupported bit depth!"},
         {"48 bits", oneRow(16, 1, 1, {0, 0, 0}, {{258, {48}}}), "Unsupported bit depth!"},
-        {"floating-point predictor", oneRow(16, 1, 1, {0}, {{339, {3}}, {317, {3}}}),
-         "Unsupported compression: Floating-point predictor"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

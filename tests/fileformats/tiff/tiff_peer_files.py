@@ -9,6 +9,7 @@ Usage: tiff_peer_files.py <directory>"""
 import os
 import subprocess
 import sys
+import zlib
 
 import numpy as np
 import tifffile
@@ -161,15 +162,12 @@ expect("tf_palette8_tiles", np.moveaxis(tcmap[:, decoded_as_plane("tf_palette8_t
 # libtiff's tools: tiles and separate planes from plain strips, and raw data
 # of other sample types.
 tifffile.imwrite(path("tiffcp_src_f32", "tif"), float_values((TH, TW, 3), np.float32), photometric="rgb")
-# Tiles; deflate with differencing of the 32-bit items; deflate with the
-# floating-point predictor, which the readers refuse (no expectation).
+# Tiles; deflate with differencing of the 32-bit items.
 for name, args in [("tiffcp_f32_tiles", ["-c", "none", "-t", "-w", "64", "-l", "64"]),
-                   ("tiffcp_f32_zip2", ["-c", "zip:2", "-r", "4"]),
-                   ("tiffcp_f32_zip3", ["-c", "zip:3"])]:
+                   ("tiffcp_f32_zip2", ["-c", "zip:2", "-r", "4"])]:
     subprocess.run(["tiffcp"] + args + [path("tiffcp_src_f32", "tif"), path(name, "tif")], check=True)
-    if name != "tiffcp_f32_zip3":
-        # Compressed files decode to the source's samples (tifffile here has no codecs).
-        expect_floats(name, unit(decoded_as_plane("tiffcp_src_f32")))
+    # Compressed files decode to the source's samples (tifffile here has no codecs).
+    expect_floats(name, unit(decoded_as_plane("tiffcp_src_f32")))
 # tiffcp changes the planar configuration of 8-bit samples only.
 tifffile.imwrite(path("tiffcp_src_rgb8", "tif"), rng.integers(0, 256, (TH, TW, 3), dtype=np.uint8), photometric="rgb")
 for name, args in [("tiffcp_rgb8_separate", ["-c", "none", "-p", "separate", "-r", "8"]),
@@ -186,6 +184,118 @@ for name, dtype, kind in [("raw2tiff_float", "<f4", "float"), ("raw2tiff_double"
     subprocess.run(["raw2tiff", "-w", str(TW), "-l", str(TH), "-d", kind, "-b", "1", "-p", "minisblack",
                     "-c", "none", path(name, "in"), path(name, "tif")], check=True)
     expect_floats(name, unit(decoded_as_plane(name)))
+
+
+def hand_tiff(name, strips, w, h, spp, bits, order, rows, compression=1, predictor=1, planar=1):
+    # A floating-point image in strips written by hand: tifffile cannot
+    # write 24-bit floats nor the floating-point predictor without codecs.
+    e = "little" if order == "<" else "big"
+    entries = [(256, 4, 1, w), (257, 4, 1, h), (258, 3, 1, bits), (259, 3, 1, compression),
+               (262, 3, 1, 2 if spp == 3 else 1), (273, 4, len(strips), 0), (277, 3, 1, spp), (278, 4, 1, rows),
+               (279, 4, len(strips), 0), (284, 3, 1, planar), (317, 3, 1, predictor), (339, 3, 1, 3)]
+    values = 8 + 2 + 12 * len(entries) + 4
+    data = values + 8 * len(strips)
+    offsets, at = [], data
+    for strip in strips:
+        offsets.append(at)
+        at += len(strip)
+    out = bytearray((b"II" if order == "<" else b"MM") + (42).to_bytes(2, e) + (8).to_bytes(4, e))
+    out += len(entries).to_bytes(2, e)
+    for tag, kind, count, value in entries:
+        if tag in (273, 279) and count > 1:
+            value = values + (0 if tag == 273 else 4 * len(strips))
+        elif tag == 273:
+            value = offsets[0]
+        elif tag == 279:
+            value = len(strips[0])
+        out += tag.to_bytes(2, e) + kind.to_bytes(2, e) + count.to_bytes(4, e)
+        out += value.to_bytes(2, e) + b"\0\0" if kind == 3 else value.to_bytes(4, e)
+    out += (0).to_bytes(4, e)
+    out += b"".join(o.to_bytes(4, e) for o in offsets) + b"".join(len(s).to_bytes(4, e) for s in strips)
+    with open(path(name, "tif"), "wb") as f:
+        f.write(out + b"".join(strips))
+
+
+def float24_items(values):
+    # 24-bit floats (sign, 7-bit exponent of bias 63, 16-bit mantissa) from
+    # float32 values, and the values they hold (7 mantissa bits dropped).
+    bits = values.astype("<f4").view("<u4").astype(np.int64)
+    exponent = (bits >> 23) & 255
+    packed = np.where(exponent == 0, 0, ((bits >> 31) << 23) | ((exponent - 64) << 16) | ((bits & 0x7FFFFF) >> 7))
+    stored = np.where(exponent == 0, 0, bits & ~0x7F).astype("<u4").view("<f4")
+    return packed, stored.reshape(values.shape)
+
+
+def predicted_rows(items, size, order, spp):
+    # TIFF Technical Note 3 for each row of items (a 2-D array of unsigned
+    # values of size bytes): byte planes, most significant first, then
+    # bytes differenced at a distance of spp.
+    out = b""
+    for row in items:
+        b = np.array([[(int(v) >> (8 * (size - 1 - k))) & 255 for k in range(size)] for v in row], dtype=np.int64)
+        planes = b.T.ravel()
+        d = planes.copy()
+        d[spp:] = (planes[spp:] - planes[:-spp]) & 255
+        out += d.astype(np.uint8).tobytes()
+    return out
+
+
+def predicted_file(name, values, bits, order, rows, planar=1):
+    # values: float array (h, w, spp) or (h, w); returns what the reader
+    # should give as float32. Separate planes difference within a plane.
+    h, w = values.shape[:2]
+    spp = values.shape[2] if values.ndim == 3 else 1
+    if bits == 24:
+        items, want = float24_items(values)
+    else:
+        dtype = {16: np.float16, 32: np.float32, 64: np.float64}[bits]
+        want = values.astype(dtype)
+        items = want.view({16: np.uint16, 32: np.uint32, 64: np.uint64}[bits]).astype(np.uint64)
+    items = np.asarray(items).reshape(h, w, spp)
+    planes = [items[:, :, c] for c in range(spp)] if planar == 2 else [items.reshape(h, w * spp)]
+    stride = 1 if planar == 2 else spp
+    strips = [zlib.compress(predicted_rows(plane[y:y + rows], bits // 8, order, stride))
+              for plane in planes for y in range(0, h, rows)]
+    hand_tiff(name, strips, w, h, spp, bits, order, rows, compression=8, predictor=3, planar=planar)
+    return want
+
+
+# The floating-point predictor: libtiff's files (contiguous and little-
+# endian: its big-endian ones are differenced after swapping and its
+# separate planes otherwise than it reads them back) and files made here to
+# the note for each float width, both byte orders and separate planes,
+# decoded as the source's samples; vips, through libtiff, agrees.
+for name, source, args in [
+        ("tiffcp_f32_zip3", "tiffcp_src_f32", ["-c", "zip:3"]),
+        ("tiffcp_f16_lzw3", "tf_f16_rgb", ["-c", "lzw:3"]),
+        ("tiffcp_f64_zip3_tiles", "tf_f64_gray", ["-c", "zip:3", "-t", "-w", "32", "-l", "16"])]:
+    subprocess.run(["tiffcp"] + args + [path(source, "tif"), path(name, "tif")], check=True)
+    with tifffile.TiffFile(path(name, "tif")) as t:
+        assert t.pages[0].predictor == 3, name
+    expect_floats(name, unit(decoded_as_plane(source)))
+for name, bits, order, shape, planar in [
+        ("p3_f16_mm", 16, ">", (TH, TW, 3), 1), ("p3_f24", 24, "<", (TH, TW, 3), 1),
+        ("p3_f24_mm", 24, ">", (TH, TW), 1), ("p3_f32_mm", 32, ">", (TH, TW, 3), 1),
+        ("p3_f32", 32, "<", (TH, TW, 3), 1), ("p3_f32_planar_mm", 32, ">", (TH, TW, 3), 2),
+        ("p3_f64_mm", 64, ">", (TH, TW, 3), 1)]:
+    want = predicted_file(name, float_values(shape, np.float32) if bits != 24 else
+                          rng.uniform(0.0, 1.0, shape).astype(np.float32), bits, order, 4, planar)
+    if bits == 32:  # vips reads no other float widths
+        subprocess.run(["vips", "rawsave", path(name, "tif"), path(name, "vips")], check=True)
+        seen = np.fromfile(path(name, "vips"), dtype="=f4")
+        assert np.array_equal(seen, np.asarray(want).ravel(), equal_nan=True), name
+    expect_floats(name, unit(want))
+# ImageMagick writes its float files with the floating-point predictor;
+# against its own float decode.
+for name, compression in [("im_f32_zip", "zip"), ("im_f32_lzw", "lzw")]:
+    subprocess.run(["convert", "-size", "%dx%d" % (TW, TH), "gradient:#208040-#f0c010", "-define",
+                    "quantum:format=floating-point", "-depth", "32", "-compress", compression, path(name, "tif")],
+                   check=True)
+    with tifffile.TiffFile(path(name, "tif")) as t:
+        assert t.pages[0].predictor == 3, name
+    raw = subprocess.run(["convert", path(name, "tif"), "-define", "quantum:format=floating-point", "-depth", "32",
+                          "-endian", "LSB", "rgb:-"], check=True, capture_output=True).stdout
+    expect_floats(name, unit(np.frombuffer(raw, dtype="<f4")))
 
 # ImageMagick's tiles and planes, against its own 16-bit decode.
 for name, args in [("im_rgb16_tiles", ["-depth", "16", "-define", "tiff:tile-geometry=64x64"]),

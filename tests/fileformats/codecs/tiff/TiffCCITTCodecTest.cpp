@@ -185,6 +185,26 @@ TEST(TiffCCITTCodec, EndOfFacsimileBlockEndsTheStrip)
     EXPECT_EQ(t->codecReadBytes(more.data(), int(rowBytes)), 0);
 }
 
+// The directory claims more rows than the G4 data holds: the end of the
+// block ends the strip there, and what follows it is no row.
+TEST(TiffCCITTCodec, EndOfBlockBeforeTheLastRowEndsTheStripShort)
+{
+    TiffPeer::File f = peerFile("g4short", "-c g4");
+    const std::size_t rowBytes = std::size_t(f.rowBytes);
+    const int end = int(f.offsets[0] + f.counts[0]);
+    f.bytes.insert(end, QByteArray("\x00\x12\x34\x56\x78\x9a\xbc\xde\xf0\x0f\x55\xaa", 12).repeated(8));
+    MemoryTiff t;
+    TiffPeer::applyFields(t, f);
+    t->imageLength = t->rowsPerStrip = f.height + 20;
+    t->createCodec();
+    int got = 0;
+    const auto ours = TiffPeer::decodeStrip(t, f, 0, (f.height + 20) * rowBytes, &got);
+    EXPECT_EQ(std::size_t(got), f.height * rowBytes);
+    expectRowsEqual(ours, f.strips[0], f.height, rowBytes, f.width, "short strip");
+    std::vector<std::uint8_t> more(rowBytes);
+    EXPECT_EQ(t->codecReadBytes(more.data(), int(rowBytes)), 0);
+}
+
 TEST(TiffCCITTCodec, CutStripKeepsItsCompleteRows)
 {
     for (const char* options : {"-c g4", "-c g3", "-c g3:2d"}) {

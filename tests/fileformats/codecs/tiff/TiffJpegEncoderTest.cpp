@@ -169,13 +169,14 @@ TEST(TiffJpegEncoder, StripLayout)
     for (std::size_t i = 0; i < cmyk.size(); ++i)
         cmyk[i] = std::uint8_t(i * 37);
     const QByteArray strip = encodeStrip(cmyk, 16, 16, 4, 3, 90).second;
-    EXPECT_EQ(strip.mid(0, 20).toHex(), QByteArray("ffd8ffee000e41646f626500640000000002ffc0"));
+    // CMYK as it is (no Adobe segment asking for YCCK), all at 1 x 1.
+    EXPECT_EQ(strip.mid(0, 4).toHex(), QByteArray("ffd8ffc0"));
     const auto segs = segments(strip);
-    ASSERT_EQ(segs.size(), 3u);
-    EXPECT_EQ(segs[1].body.toHex(), QByteArray("080010001004012200021101031101042200"));
-    EXPECT_EQ(segs[2].body.toHex(), QByteArray("040100021103110400003f00"));
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[0].body.toHex(), QByteArray("080010001004011100021101031101041100"));
+    EXPECT_EQ(segs[1].body.toHex(), QByteArray("040100021103110400003f00"));
     // Entropy-coded data: every 0xFF stuffed, the last byte filled with
-    // ones, no EOI.
+    // ones, then EOI.
     std::vector<std::uint8_t> noise(64 * 64 * 3);
     std::uint32_t seed = 1;
     for (auto& v : noise)
@@ -184,7 +185,8 @@ TEST(TiffJpegEncoder, StripLayout)
     int scan = 0;
     for (const Segment& s : segments(coded))
         scan += 4 + s.body.size();
-    const QByteArray entropy = coded.mid(2 + scan);
+    ASSERT_EQ(coded.right(2), QByteArray("\xFF\xD9"));
+    const QByteArray entropy = coded.mid(2 + scan).chopped(2);
     int stuffed = 0;
     for (int i = 0; i < entropy.size(); ++i)
         if (std::uint8_t(entropy[i]) == 0xFF) {
@@ -194,7 +196,6 @@ TEST(TiffJpegEncoder, StripLayout)
             ++i;
         }
     EXPECT_GT(stuffed, 0);
-    EXPECT_NE(coded.right(2), QByteArray("\xFF\xD9"));
 }
 
 TEST(TiffJpegEncoder, LastBandKeepsTheRowsOfTheBandBefore)

@@ -327,4 +327,84 @@ TEST(TiffLZWCodec, LibTiffReadsOursAndWeReadItsFiles)
     EXPECT_EQ(lzwDecode(TiffTest::toBytes(strip), image.pixels.size()), image.pixels);
 }
 
+// A strip that fills the 4096 entries, goes on coding with the full table
+// without a Clear, then clears and codes more: libtiff decodes it, and so
+// must we (a table that grew past its end would spoil the entries made
+// after the Clear).
+TEST(TiffLZWCodec, FullTableWithoutClearDecodesAsLibtiff)
+{
+    Bytes in = lzwRandom(200000, 4, 12);
+    std::map<std::string, int> dict;
+    for (int i = 0; i < 256; ++i)
+        dict[std::string(1, char(i))] = i;
+    int next = 258;
+    // 700 codes beyond the full table, well within what libtiff takes.
+    const std::size_t target = 1 + (4096 - 258) + 700;
+    std::vector<int> codes{256};
+    std::string w(1, char(in[0]));
+    std::size_t used = in.size();
+    for (std::size_t i = 1; i < in.size(); ++i) {
+        const std::string wc = w + char(in[i]);
+        if (dict.count(wc)) {
+            w = wc;
+            continue;
+        }
+        codes.push_back(dict[w]);
+        if (next < 4096)
+            dict[wc] = next++;
+        w = std::string(1, char(in[i]));
+        if (codes.size() == target) {
+            used = i + 1;
+            break;
+        }
+    }
+    ASSERT_EQ(codes.size(), target);
+    codes.push_back(dict[w]);
+    in.resize(used);
+    const Bytes more = lzwRandom(3000, 4, 13);
+    const std::vector<int> after = referenceCodes(more); // Clear, codes, end
+    codes.insert(codes.end(), after.begin(), after.end());
+    in.insert(in.end(), more.begin(), more.end());
+
+    // Packed at the widths a reader uses: 9 bits after each Clear, one more
+    // each time the next entry reaches a power of two (early change), 12 at
+    // most.
+    QByteArray strip;
+    std::uint64_t buffer = 0;
+    int count = 0, width = 9, size = 258;
+    bool first = true;
+    for (int code : codes) {
+        buffer = (buffer << width) | std::uint64_t(code);
+        count += width;
+        while (count >= 8) {
+            strip.append(char(buffer >> (count - 8)));
+            count -= 8;
+        }
+        if (code == 256) {
+            width = 9;
+            size = 258;
+            first = true;
+            continue;
+        }
+        if (!first && size < 4096)
+            ++size;
+        first = false;
+        while (width < 12 && size + 1 >= (1 << width))
+            ++width;
+    }
+    if (count > 0)
+        strip.append(char(buffer << (8 - count)));
+
+    QTemporaryDir dir;
+    TiffTest::Image image;
+    image.width = std::uint32_t(in.size());
+    image.height = 1;
+    image.pixels = in;
+    const std::vector<std::uint8_t> raw(strip.begin(), strip.end());
+    const QString file = dir.filePath("full.tif");
+    ASSERT_TRUE(TiffTest::writeTiff(file, image, 5, &raw));
+    ASSERT_EQ(TiffTest::decodedStrip(file), in);
+    EXPECT_EQ(lzwDecode(strip, in.size()), in);
+}
+
 } // namespace

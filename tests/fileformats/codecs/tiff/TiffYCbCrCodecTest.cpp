@@ -136,8 +136,9 @@ TEST(TiffYCbCrCodec, FixedExamples)
     }
 }
 
-// FillOrder 2 reverses the bits of raw units; LZW data is not reversed.
-TEST(TiffYCbCrCodec, FillOrderAppliesToRawDataOnly)
+// FillOrder 2 reverses the bits of raw units and of LZW data alike, as
+// libtiff writes and reads them.
+TEST(TiffYCbCrCodec, FillOrderAppliesToRawAndLzwData)
 {
     const Bytes units = randomUnits(7, 4, 2, 2, 5);
     MemoryTiff plain(TiffTest::toBytes(units));
@@ -153,7 +154,7 @@ TEST(TiffYCbCrCodec, FillOrderAppliesToRawDataOnly)
     swapped->createCodec();
     EXPECT_EQ(readRows(swapped, expected.size()), expected);
 
-    // The same units LZW-coded by libtiff's encoder, read with FillOrder 2.
+    // The same units LZW-coded by libtiff's encoder with FillOrder 2.
     const std::string path = TiffPeer::tempPath("ycbcr_lzw_fill.tif");
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tif, nullptr);
@@ -165,12 +166,13 @@ TEST(TiffYCbCrCodec, FillOrderAppliesToRawDataOnly)
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_LSB2MSB);
     ASSERT_GE(TIFFWriteEncodedStrip(tif, 0, const_cast<std::uint8_t*>(units.data()), tmsize_t(units.size())), 0);
     TIFFClose(tif);
     const TiffPeer::File f = TiffPeer::readFile(path);
+    ASSERT_EQ(f.fillOrder, 2);
     MemoryTiff lzw;
     TiffPeer::applyFields(lzw, f);
-    lzw->fillOrder = 2;
     lzw->createCodec();
     ASSERT_NE(dynamic_cast<Codecs::TiffLZWYCbCrCodec*>(lzw->getCodec().get()), nullptr);
     EXPECT_EQ(readRows(lzw, expected.size(), qint64(f.offsets[0])), expected);

@@ -202,6 +202,13 @@ struct LibTiff {
         TIFFGetField(tif, tag, &v);
         return v;
     }
+    // Moves to the preview: the first sub-directory of directory 0.
+    bool toPreview()
+    {
+        std::uint16_t n = 0;
+        std::uint64_t* offsets = nullptr;
+        return TIFFGetField(tif, TIFFTAG_SUBIFD, &n, &offsets) && n >= 1 && TIFFSetSubDirectory(tif, offsets[0]);
+    }
     // Every strip or tile decoded by libtiff, in file order.
     std::vector<std::vector<std::uint8_t>> blocks()
     {

@@ -5,10 +5,14 @@
 
 #include "document/MetaData.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -83,6 +87,188 @@ TEST(TiffInterop, Tiff2RgbaAndImageMagickSeeOurColours)
             ASSERT_EQ(rgba[4 * p + std::size_t(c)], want[3 * p + std::size_t(c)]) << p;
 }
 
+// Interleaved samples as an outside reader decodes a file: ImageMagick
+// and vips write them raw, host byte order, at the file's depth.
+QByteArray outsideSamples(const QString& tool, const TempFile& file, int bits, int samples)
+{
+    const QString out = file.sibling(tool + QStringLiteral(".raw"));
+    QByteArray log;
+    bool ok = false;
+    if (tool == QLatin1String("vips")) {
+        ok = runTool(QStringLiteral("vips"), {QStringLiteral("rawsave"), file.path, out}, &log);
+    } else {
+        const QString map = samples == 4 ? QStringLiteral("rgba:") : QStringLiteral("rgb:");
+        ok = runTool(QStringLiteral("convert-im6.q16"),
+                     {file.path + QStringLiteral("[0]"), QStringLiteral("-depth"), QString::number(bits), map + out},
+                     &log);
+    }
+    EXPECT_TRUE(ok) << tool.toStdString() << ": " << log.toStdString();
+    EXPECT_FALSE(log.contains("arning")) << tool.toStdString() << ": " << log.toStdString();
+    return readAll(out);
+}
+
+// A 16-bit RGBA and an 8-bit RGBA document whose right edge is translucent
+// (colour kept where alpha is below 255), one strip each as small files
+// are, and a float one: the outside readers see one page with the saved
+// samples (GIMP, slow to start, once for the integer files).
+TEST(TiffInterop, OutsideReadersSeeOurSamples)
+{
+    struct Doc {
+        const char* name;
+        std::uint32_t set;
+        int type;
+        std::uint16_t planar;
+    };
+    const Doc docs[] = {
+        {"16-bit rgba", kRgb | kAlpha, -2, 1},
+        {"16-bit rgba planar", kRgb | kAlpha, -2, 2},
+        {"8-bit rgba", kRgb | kAlpha, -1, 1},
+        {"8-bit rgba planar", kRgb | kAlpha, -1, 2},
+        {"float rgb", kRgb, -3, 1},
+        {"float rgb planar", kRgb, -3, 2},
+    };
+    const int w = 31, h = 9;
+    struct ForGimp {
+        QString path;
+        int type;
+        std::vector<std::uint32_t> want;
+    };
+    std::vector<ForGimp> forGimp;
+    std::vector<std::unique_ptr<TempFile>> files;
+    for (const Doc& d : docs) {
+        PixelPlane plane = patternPlane(d.set, d.type, w, h);
+        const int n = d.set & kAlpha ? 4 : 3;
+        if (d.type == -2) {
+            std::vector<std::uint16_t> v = samplesOf<std::uint16_t>(plane, d.set, -2);
+            for (int y = 0; y < h; ++y)
+                for (int x = w - 4; x < w; ++x)
+                    v[std::size_t(y * w + x) * 4 + 3] = std::uint16_t(9000 * (w - x));
+            Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(d.set), -2));
+        } else if (d.type == -1) {
+            std::vector<std::uint8_t> v = samplesOf<std::uint8_t>(plane, d.set, -1);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    v[std::size_t(y * w + x) * 4 + 3] = x < w - 4 ? 255 : std::uint8_t(40 * (w - x));
+            Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(d.set), -1));
+        }
+        SaveSetup s;
+        s.planar = d.planar;
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok) << d.name;
+        files.push_back(std::make_unique<TempFile>(saved.bytes));
+        const TempFile& file = *files.back();
+        QByteArray pages;
+        EXPECT_TRUE(runTool(QStringLiteral("identify-im6.q16"), {file.path}, &pages));
+        EXPECT_EQ(pages.trimmed().split('\n').size(), 1) << d.name << ": " << pages.toStdString();
+        pages.clear();
+        EXPECT_TRUE(runTool(QStringLiteral("vipsheader"), {QStringLiteral("-f"), QStringLiteral("n-pages"), file.path}, &pages));
+        EXPECT_EQ(pages.trimmed(), QByteArray("1")) << d.name;
+        // The expected values, in the depth the tools are asked for.
+        std::vector<std::uint32_t> want;
+        if (d.type == -1)
+            for (std::uint8_t v : samplesOf<std::uint8_t>(plane, d.set, -1))
+                want.push_back(v);
+        else if (d.type == -2)
+            for (std::uint16_t v : samplesOf<std::uint16_t>(plane, d.set, -2))
+                want.push_back(v);
+        else
+            for (float v : samplesOf<float>(plane, d.set, -3))
+                want.push_back(std::uint32_t(std::lround(v * 65535.0f)));
+        for (const QString tool : {QStringLiteral("convert"), QStringLiteral("vips")}) {
+            SCOPED_TRACE(std::string(d.name) + " " + tool.toStdString());
+            if (d.type == -3 && tool == QLatin1String("vips"))
+                continue; // vips keeps floats as floats; checked below
+            const int bits = d.type == -1 ? 8 : 16;
+            const QByteArray raw = outsideSamples(tool, file, bits, n);
+            ASSERT_EQ(std::size_t(raw.size()), want.size() * std::size_t(bits / 8));
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                std::uint32_t got = std::uint8_t(raw[int(i)]);
+                if (bits == 16) {
+                    std::uint16_t v;
+                    std::memcpy(&v, raw.constData() + 2 * i, 2);
+                    got = v;
+                }
+                ASSERT_LE(std::abs(int(got) - int(want[i])), d.type == -3 ? 1 : 0) << "sample " << i;
+            }
+        }
+        if (d.type == -3) {
+            const QByteArray raw = outsideSamples(QStringLiteral("vips"), file, 32, n);
+            const std::vector<float> values = samplesOf<float>(plane, d.set, -3);
+            ASSERT_EQ(std::size_t(raw.size()), values.size() * 4);
+            EXPECT_EQ(std::memcmp(raw.constData(), values.data(), values.size() * 4), 0);
+        } else {
+            forGimp.push_back({file.path, d.type, want});
+        }
+    }
+    // GIMP: each file loaded, saved as PNG (colour of transparent pixels
+    // kept) under a name that tells its layer count.
+    QStringList args{QStringLiteral("-i"), QStringLiteral("-d"), QStringLiteral("-f"),
+                     QStringLiteral("--batch-interpreter=plug-in-script-fu-eval")};
+    for (const ForGimp& g : forGimp)
+        args << QStringLiteral("-b")
+             << QStringLiteral("(let* ((f \"%1\") (img (car (gimp-file-load RUN-NONINTERACTIVE f f)))"
+                               " (out (string-append f \"-\" (number->string (car (gimp-image-get-layers img)))"
+                               " \".png\")))"
+                               " (file-png-save2 RUN-NONINTERACTIVE img (car (gimp-image-get-active-drawable img))"
+                               " out out 0 0 0 0 0 0 0 0 1))")
+                    .arg(g.path);
+    args << QStringLiteral("-b") << QStringLiteral("(gimp-quit 0)");
+    QByteArray log;
+    runTool(QStringLiteral("gimp-console"), args, &log);
+    for (const ForGimp& g : forGimp) {
+        SCOPED_TRACE(g.path.toStdString());
+        // One layer: no second page over the image.
+        const QImage png(g.path + QStringLiteral("-1.png"));
+        ASSERT_FALSE(png.isNull()) << log.toStdString();
+        ASSERT_EQ(png.size(), QSize(w, h));
+        const QImage rgba = png.convertToFormat(g.type == -2 ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const std::size_t i = (std::size_t(y) * w + x) * 4 + std::size_t(c);
+                    const int got = g.type == -2 ? reinterpret_cast<const std::uint16_t*>(rgba.constScanLine(y))[4 * x + c]
+                                                 : rgba.constScanLine(y)[4 * x + c];
+                    ASSERT_EQ(got, int(g.want[i])) << x << ", " << y << " channel " << c;
+                }
+    }
+}
+
+// Strips of libjpeg's own form: CMYK at 1 x 1 sampling, each strip closed
+// by its end-of-image marker, so libtiff decodes them and libjpeg-based
+// readers do not warn.
+TEST(TiffInterop, JpegStripsDecodeCleanlyInLibjpegReaders)
+{
+    for (std::uint32_t set : {kRgb, kCmyk}) {
+        SCOPED_TRACE(set == kRgb ? "rgb" : "cmyk");
+        PixelPlane plane(ChannelSet(set), -1, Orvik::ISize{40, 40});
+        const int n = set == kRgb ? 3 : 4;
+        std::vector<std::uint8_t> v(std::size_t(40 * 40 * n));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = std::uint8_t(40 + (i / n) % 40 * 2 + (i / n / 40) + 30 * (i % n));
+        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(set), -1));
+        SaveSetup s;
+        s.compression = 7;
+        s.division = 1;
+        s.rowsPerStrip = 16;
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        TempFile file(saved.bytes);
+        QByteArray info;
+        EXPECT_TRUE(runTool(QStringLiteral("tiffinfo"), {QStringLiteral("-D"), file.path}, &info));
+        EXPECT_FALSE(info.contains("Premature")) << info.toStdString();
+        QByteArray vipsLog;
+        EXPECT_TRUE(runTool(QStringLiteral("vips"), {QStringLiteral("rawsave"), file.path, file.sibling("v.raw")}, &vipsLog))
+            << vipsLog.toStdString();
+        EXPECT_FALSE(vipsLog.contains("Premature")) << vipsLog.toStdString();
+        const std::vector<std::uint8_t> decoded = libtiffImage(saved.bytes);
+        ASSERT_EQ(decoded.size(), v.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            worst = std::max(worst, std::abs(int(decoded[i]) - int(v[i])));
+        EXPECT_LE(worst, 8);
+    }
+}
+
 TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
 {
     const PixelPlane plane = patternPlane(kRgb, -1, 70, 50);
@@ -110,6 +296,13 @@ TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
         {"tiffcp packbits", "tiffcp", {"-c", "packbits", "IN", "OUT"}, false},
         {"tiffcp tiles planar", "tiffcp", {"-t", "-w", "16", "-l", "16", "-p", "separate", "IN", "OUT"}, false},
         {"tiffcp jpeg", "tiffcp", {"-c", "jpeg:90", "-r", "16", "IN", "OUT"}, true},
+        // FillOrder 2: libtiff reverses the coded bytes of every compression
+        // but JPEG (and fax).
+        {"tiffcp lsb2msb none", "tiffcp", {"-f", "lsb2msb", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb lzw", "tiffcp", {"-f", "lsb2msb", "-c", "lzw:2", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb zip", "tiffcp", {"-f", "lsb2msb", "-c", "zip", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb packbits", "tiffcp", {"-f", "lsb2msb", "-c", "packbits", "IN", "OUT"}, false},
+        {"tiffcp lsb2msb jpeg", "tiffcp", {"-f", "lsb2msb", "-c", "jpeg:90", "-r", "16", "IN", "OUT"}, true},
         {"magick lzw msb", "convert", {"IN[0]", "-compress", "lzw", "-endian", "MSB", "OUT"}, false},
         {"magick zip tiles", "convert", {"IN[0]", "-compress", "zip", "-define", "tiff:tile-geometry=32x32", "OUT"},
          false},

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace TiffFormatTest;
@@ -232,6 +234,62 @@ TEST(TiffLoad, ThumbnailsTakeTheSmallestImageLargeEnough)
         EXPECT_LE(std::max(image.width(), image.height()), r.size);
         EXPECT_EQ(qGray(image.pixel(0, 0)), r.value);
         EXPECT_EQ(buffer.bytesRead > 400 * 300, r.fullRead) << buffer.bytesRead;
+    }
+}
+
+// Our preview, a sub-directory now and a second directory in files of
+// before: either serves a small thumbnail without the full image being
+// read, and the image is still the one loaded.
+TEST(TiffLoad, PreviewAsSubIfdOrSecondDirectory)
+{
+    const int w = 600, h = 450;
+    std::vector<std::uint8_t> values(std::size_t(w) * h * 3);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::uint8_t(i % 3 == 0 ? 220 : 30);
+    PixelPlane plane(ChannelSet(kRgb), -1, Orvik::ISize{w, h});
+    Orvik::DataStorage::tSetData(plane, plane.rect(), values.data(), 0, PixelFormat(ChannelSet(kRgb), -1));
+    const QByteArray ours = saveTiff(plane).bytes;
+    // The old layout: the preview in a second directory, made by libtiff.
+    TempFile file(QByteArray(), QStringLiteral("old.tif"));
+    TIFF* tif = TIFFOpen(file.path.toLocal8Bit().constData(), "w");
+    ASSERT_NE(tif, nullptr);
+    for (auto [pw, ph, kind] : {std::array<std::uint32_t, 3>{600, 450, 0}, std::array<std::uint32_t, 3>{256, 192, 1}}) {
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, kind);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, pw);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, ph);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, ph);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, kind ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_NONE);
+        std::vector<std::uint8_t> data(std::size_t(pw) * ph * 3);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = std::uint8_t(i % 3 == 0 ? 220 : 30);
+        TIFFWriteEncodedStrip(tif, 0, data.data(), tmsize_t(data.size()));
+        TIFFWriteDirectory(tif);
+    }
+    TIFFClose(tif);
+    for (QByteArray bytes : {ours, readAll(file.path)}) {
+        FileFormatTiff format;
+        {
+            QBuffer buffer(&bytes);
+            const QList<QSize> sizes = format.GetThumbnailSizes(&buffer);
+            ASSERT_EQ(sizes.size(), 2);
+            EXPECT_EQ(sizes[0], QSize(600, 450));
+            EXPECT_EQ(sizes[1], QSize(256, 192));
+        }
+        RecordingBuffer buffer(&bytes);
+        QImage image;
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, &image, 200, nullptr)) << format.m_LastError.toStdString();
+        EXPECT_EQ(image.size(), QSize(200, 150));
+        EXPECT_LT(buffer.bytesRead, w * h);
+        EXPECT_GT(qRed(image.pixel(70, 70)), 180);
+        EXPECT_LT(qGreen(image.pixel(70, 70)), 70);
+        const Loaded loaded = loadTiff(bytes);
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.plane.size(), plane.size());
+        EXPECT_EQ(samplesOf<std::uint8_t>(loaded.plane, kRgb, -1), values);
     }
 }
 

@@ -3,6 +3,7 @@
 // come back equal through our reader and libtiff's.
 #include "TiffFormatTestSupport.h"
 
+#include "color/ColorXForm.h"
 #include "document/MetaData.h"
 #include "platform/Sanitizers.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -31,7 +33,7 @@ TEST(TiffSave, EntriesFollowPlaneAndOptions)
     };
     const Row rows[] = {
         {"rgb jpeg", kRgb, -1, 7, 7, 6, 2, false, 0},
-        {"cmyk jpeg", kCmyk, -1, 7, 7, 5, 2, false, 0},
+        {"cmyk jpeg", kCmyk, -1, 7, 7, 5, 1, false, 0},
         {"gray jpeg", kGray, -1, 7, 7, 1, 1, false, 0},
         {"lab jpeg", kLab, -1, 7, 7, 8, 1, false, 0},
         {"16-bit with a stored jpeg", kRgb, -2, 7, 8, 2, 0, false, 0},
@@ -72,8 +74,10 @@ TEST(TiffSave, EntriesFollowPlaneAndOptions)
         EXPECT_EQ(count, r.extra ? 1 : 0);
         if (r.extra && count)
             EXPECT_EQ(extras[0], r.extra);
-        // The preview has its own directory: reduced, Deflate, RGB.
-        ASSERT_TRUE(TIFFReadDirectory(lib.tif));
+        // The preview has its own directory, a sub-directory of the image
+        // (the file holds one page): reduced, Deflate, RGB.
+        EXPECT_EQ(TIFFNumberOfDirectories(lib.tif), 1);
+        ASSERT_TRUE(lib.toPreview());
         EXPECT_EQ(lib.u32(TIFFTAG_SUBFILETYPE), 1u);
         EXPECT_EQ(lib.u16(TIFFTAG_COMPRESSION), 8);
         EXPECT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), r.extra ? 4 : 3);
@@ -169,9 +173,82 @@ TEST(TiffSave, PreviewIsAtMost256)
         const Saved saved = saveTiff(patternPlane(kRgb, -1, w, h));
         ASSERT_TRUE(saved.ok);
         LibTiff lib(saved.bytes);
-        ASSERT_TRUE(TIFFReadDirectory(lib.tif));
+        ASSERT_TRUE(lib.toPreview());
         EXPECT_EQ(int(lib.u32(TIFFTAG_IMAGEWIDTH)), pw);
         EXPECT_EQ(int(lib.u32(TIFFTAG_IMAGELENGTH)), ph);
+    }
+}
+
+// The preview shows the document scaled down, in sRGB whatever the colour
+// model: a gradient, and CMYK and Lab halves of known colours.
+TEST(TiffSave, PreviewShowsTheDownscaledDocument)
+{
+    Orvik::DataStorage::registerColorServices(); // as the worker's main does
+    struct Doc {
+        const char* name;
+        std::uint32_t set;
+        std::vector<std::uint8_t> left, right; // halves; empty: the gradient
+        std::function<bool(const std::uint8_t*)> leftOk, rightOk;
+    };
+    const auto near = [](int r, int g, int b, int tolerance) {
+        return [=](const std::uint8_t* p) {
+            return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+        };
+    };
+    const Doc docs[] = {
+        {"rgb gradient", kRgb, {}, {}, {}, {}},
+        // Paper white and full cyan.
+        {"cmyk", kCmyk, {0, 0, 0, 0}, {255, 0, 0, 0}, near(255, 255, 255, 16),
+         [](const std::uint8_t* p) { return p[0] < 120 && p[2] > 150 && p[2] > p[0] + 80; }},
+        // L* 50 gray (sRGB 119) and L* 54, a* 80, b* 67 (sRGB red).
+        {"lab", kLab, {128, 128, 128}, {138, 208, 195}, near(119, 119, 119, 10),
+         [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; }},
+    };
+    const int w = 600, h = 300;
+    for (const Doc& d : docs) {
+        SCOPED_TRACE(d.name);
+        const int n = d.set == kCmyk ? 4 : 3;
+        std::vector<std::uint8_t> v(std::size_t(w) * h * n);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = &v[(std::size_t(y) * w + x) * n];
+                if (d.left.empty()) {
+                    p[0] = std::uint8_t(x * 255 / (w - 1));
+                    p[1] = std::uint8_t(y * 255 / (h - 1));
+                    p[2] = 128;
+                } else {
+                    std::copy_n((x < w / 2 ? d.left : d.right).begin(), n, p);
+                }
+            }
+        PixelPlane plane(ChannelSet(d.set), -1, Orvik::ISize{w, h});
+        Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(d.set), -1));
+        SaveSetup s;
+        s.features = FeatureAlpha | FeatureExif; // the working profile of each model
+        const Saved saved = saveTiff(plane, s);
+        ASSERT_TRUE(saved.ok);
+        LibTiff lib(saved.bytes);
+        ASSERT_TRUE(lib.toPreview());
+        const int pw = int(lib.u32(TIFFTAG_IMAGEWIDTH)), ph = int(lib.u32(TIFFTAG_IMAGELENGTH));
+        ASSERT_EQ(pw, 256);
+        ASSERT_EQ(ph, 128);
+        ASSERT_EQ(lib.u16(TIFFTAG_SAMPLESPERPIXEL), 3);
+        const auto blocks = lib.blocks();
+        ASSERT_EQ(blocks.size(), 1u);
+        ASSERT_EQ(blocks[0].size(), std::size_t(pw) * ph * 3);
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                const std::uint8_t* p = &blocks[0][(std::size_t(y) * pw + x) * 3];
+                if (d.left.empty()) {
+                    // The gradient at the preview pixel's centre.
+                    const double fx = (x + 0.5) * w / pw - 0.5, fy = (y + 0.5) * h / ph - 0.5;
+                    ASSERT_NEAR(p[0], fx * 255 / (w - 1), 4) << x << ", " << y;
+                    ASSERT_NEAR(p[1], fy * 255 / (h - 1), 4) << x << ", " << y;
+                    ASSERT_NEAR(p[2], 128, 2) << x << ", " << y;
+                } else if (x < pw / 2 - 2 || x > pw / 2 + 1) {
+                    ASSERT_TRUE((x < pw / 2 ? d.leftOk : d.rightOk)(p))
+                        << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+                }
+            }
     }
 }
 
@@ -259,7 +336,7 @@ TEST(TiffSave, OddImageDataIsPaddedBeforeThePreview)
         ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_STRIPOFFSETS, &offsets));
         ASSERT_TRUE(TIFFGetField(lib.tif, TIFFTAG_STRIPBYTECOUNTS, &counts));
         const std::uint64_t end = offsets[0] + counts[0];
-        ASSERT_TRUE(TIFFReadDirectory(lib.tif));
+        ASSERT_TRUE(lib.toPreview());
         EXPECT_EQ(TIFFCurrentDirOffset(lib.tif), end + end % 2);
         if (end % 2) {
             ++padded;
