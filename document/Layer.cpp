@@ -239,6 +239,18 @@ void updateBoundsWith(const DataChannel* channel, const IRect* area, std::uint32
 
 void Layer::UpdateBounds(const DataChannel* channel, const IRect* area)
 {
+    // Pixels of colour channels only (no alpha) are opaque: the whole plane.
+    if (!channel) {
+        const PlanePtr* slot = contentSlot();
+        const DataStorage::PixelPlane* p = slot ? slot->get() : nullptr;
+        if (p && !p->hasChannel(DataStorage::kChAlpha) &&
+            p->getChannels(ChannelSet(DataStorage::kColorGroupMask)).bits() != 0 && p->width() > 0 &&
+            p->height() > 0) {
+            bounds_ = p->rect();
+            flags_ &= ~(BoundsInFull | BoundsDirty);
+            return;
+        }
+    }
     updateBoundsWith(channel, area, flags_, BoundsInFull, BoundsDirty, bounds_);
 }
 

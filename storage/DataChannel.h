@@ -191,7 +191,8 @@ public:
     // tile, so a shared tile's replacement starts uninitialised.
     static void attachRun(TileReadWrite* run, DataChannel* channel, int first, int count,
                           bool overwrite = false);
-    // Lets go of the tile now (as the destructor would).
+    // Lets go of the tile now (as the destructor would); the accessor is then
+    // detached at tile number -1.
     void release();
     bool isAttached() const { return data_ != nullptr; }
     DataChannel* channel() const { return channel_; }

@@ -2,7 +2,6 @@
 
 #include "processing/simd/ConvertKernels.h"
 #include "processing/simd/CpuLevel.h"
-#include "processing/simd/PixelRules.h"
 #include "storage/ElementTypes.h"
 #include "storage/StorageLog.h"
 
@@ -98,18 +97,6 @@ template <class D, class S> void convertRun(void* dstv, const void* srcv, std::s
             while (count - done >= 16) {
                 const std::size_t n = std::min(count - done, kSlice);
                 done += std::size_t(Simd::convertKernel(int(n), dst + done, src + done));
-            }
-            // A run the kernel started ends with the kernel's rounding (ties
-            // to even), so a value converts alike wherever it sits in the run.
-            if constexpr (std::is_same_v<S, float> && !std::is_same_v<D, float>) {
-                if (done > 0) {
-                    for (; done < count; ++done) {
-                        float x;
-                        std::memcpy(&x, src + done, sizeof x);
-                        const D d = Simd::Rules::floatToIntNearestEven<D>(x);
-                        std::memcpy(dst + done, &d, sizeof d);
-                    }
-                }
             }
         }
     }

@@ -345,12 +345,12 @@ void splitAtSourceTiles(const IRect& r, std::vector<IRect>& out, const IRect& cl
     splitTiles(q, out, offset1, offset2);
 }
 
-std::int32_t regionArea(const Region& region)
+std::int64_t regionArea(const Region& region)
 {
-    std::int32_t area = 0;
+    std::int64_t area = 0;
     for (const IRect& r : region.rects())
         if (r.left < r.right && r.top < r.bottom)
-            area += (r.right - r.left) * (r.bottom - r.top);
+            area += std::int64_t(r.right - r.left) * std::int64_t(r.bottom - r.top);
     return area;
 }
 

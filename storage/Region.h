@@ -45,8 +45,8 @@ private:
     bool boundsDirty_ = false;
 };
 
-// Pixels covered (32-bit sum; the rectangles are disjoint).
-std::int32_t regionArea(const Region& region);
+// Pixels covered (64-bit sum; the rectangles are disjoint).
+std::int64_t regionArea(const Region& region);
 // A copy moved by offset; valid cached bounds move along.
 Region offsetRegion(const Region& region, const IPoint& offset);
 

@@ -349,8 +349,9 @@ void DataChannel::TileReadWrite::switchTo(int n)
 {
     if (n == tileNum_)
         return;
+    const int old = tileNum_;
     release();
-    n = checkedTarget(channel_, tileNum_, n,
+    n = checkedTarget(channel_, old, n,
                       "DataChannel::TileReadWrite::switchTo() -- tNum_ = %d, tileNum = %d, size = %ld\n");
     tileNum_ = n;
     if (n >= 0)
@@ -360,12 +361,15 @@ void DataChannel::TileReadWrite::switchTo(int n)
 void DataChannel::TileReadWrite::release()
 {
     Tile* t = tile_;
+    const int n = tileNum_;
+    // The number goes with the tile: a later switchTo to the same tile must
+    // attach again rather than take it for the current one.
+    tileNum_ = -1;
     if (!t)
         return;
     tile_ = nullptr;
     data_ = nullptr;
     DataChannel& ch = *channel_;
-    const int n = tileNum_;
     if (t->writePins() != 1) {
         t->unpin(Tile::WritePin);
         return;

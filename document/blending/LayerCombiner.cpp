@@ -202,6 +202,24 @@ void LayerCombiner::Load(const SettingsGroupRO& group)
     fillOpacity = storedOpacity(sub.value(QStringLiteral("FillOpacity"), 1.0));
 }
 
+namespace {
+
+// A plane without alpha (a document of colour channels only) is opaque: a
+// scratch alpha of its size, full everywhere (shared uniform tiles).
+const DataChannel* opaqueAlphaOf(const PixelPlane& plane, const char* name, BufferMgr& cache)
+{
+    const int type = plane.getColorType();
+    if (type != DataStorage::kTypeUInt8 && type != DataStorage::kTypeUInt16 && type != DataStorage::kTypeFloat)
+        return nullptr;
+    PixelPlane* scratch = cache.GetPlane(name, type, plane.size(), ChannelSet(1u << 13), true);
+    DataChannel* a = scratch ? scratch->getWritableChannel(13) : nullptr;
+    if (a)
+        a->fillRectMax(a->rect());
+    return a;
+}
+
+} // namespace
+
 void LayerCombiner::Combine(PixelPlane& result, const Region& region, const ChannelSet& channels,
                             const PixelPlane& layer, const DataChannel* layerAlpha, const IPoint& layerPos,
                             bool alphaFollowsLayer, BufferMgr& cache, float coefficient, bool applyOpacity)
@@ -209,10 +227,16 @@ void LayerCombiner::Combine(PixelPlane& result, const Region& region, const Chan
     if (!cmbFn)
         return;
     const DataChannel* backdropAlpha = result.getChannel(13);
-    const IPoint alphaPos = alphaFollowsLayer ? layerPos : IPoint{0, 0};
+    IPoint alphaPos = alphaFollowsLayer ? layerPos : IPoint{0, 0};
     const float factor = (applyOpacity ? opacity : 1.0f) * coefficient;
     if (factor == 0.0f)
         return;
+    if (!backdropAlpha && result.getChannels(ChannelSet(DataStorage::kColorGroupMask)).bits())
+        backdropAlpha = opaqueAlphaOf(result, "Combine_BackdropAlpha", cache);
+    if (!layerAlpha && layer.getChannels(ChannelSet(DataStorage::kColorGroupMask)).bits()) {
+        layerAlpha = opaqueAlphaOf(layer, "Combine_LayerAlpha", cache);
+        alphaPos = layerPos;
+    }
     cmbFn(result, region, channels, result, backdropAlpha, layer, layerAlpha, layerPos, alphaPos, factor, cache);
 }
 

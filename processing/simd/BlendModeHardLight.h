@@ -2,8 +2,8 @@
 // Private to BlendModeHardLight*.cpp and BlendModeOverlay*.cpp: the lanes of
 // hard light and overlay, the vector groupings of Rules::HardLightTerm and
 // Rules::OverlayTerm. Both add to ((1 - ab)·S + (1 - as)·Bp) the multiply
-// side 2·(S·Bp) where the test holds (as > 2S for hard light, ab > 2Bp for
-// overlay; false on a tie or a NaN), else the screen side
+// side where the test holds (2S < as and (2S)·Bp for hard light, 2Bp < ab
+// and (2Bp)·S for overlay; false on a tie or a NaN), else the screen side
 // P - 2·((as - S)·(ab - Bp)). A group where every lane takes the multiply
 // side skips the screen side.
 
@@ -21,10 +21,11 @@ inline __m128 lightTerm(__m128 b, __m128 s, __m128 ab, __m128 as, __m128 p)
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 sas = _mm_mul_ps(s, as), bab = _mm_mul_ps(b, ab);
     const __m128 single = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, ab), sas), _mm_mul_ps(_mm_sub_ps(one, as), bab));
-    const __m128 m = _mm_mul_ps(sas, bab);
-    __m128 e = _mm_add_ps(m, m);
-    const __m128 multiplySide =
-        TestBackdrop ? _mm_cmpgt_ps(ab, _mm_add_ps(bab, bab)) : _mm_cmpgt_ps(as, _mm_add_ps(sas, sas));
+    // The tested side doubled, then the product: not 2·(S·Bp), which rounds
+    // otherwise among the subnormals.
+    const __m128 twice = TestBackdrop ? _mm_add_ps(bab, bab) : _mm_add_ps(sas, sas);
+    __m128 e = _mm_mul_ps(twice, TestBackdrop ? sas : bab);
+    const __m128 multiplySide = _mm_cmplt_ps(twice, TestBackdrop ? ab : as);
     if (_mm_movemask_ps(multiplySide) != 15) {
         const __m128 d = _mm_mul_ps(_mm_sub_ps(as, sas), _mm_sub_ps(ab, bab));
         const __m128 screen = _mm_sub_ps(p, _mm_add_ps(d, d));

@@ -2,8 +2,8 @@
 // Private to BlendModeSoftLight*.cpp: soft light's lanes, the vector grouping
 // of Rules::SoftLightTerm. With Bp = b·ab, S = s·as and k = (2S - as)·ab the
 // overlap term is Bp·as + t, t from one of three arms chosen per lane by
-// masks: k·b·(1 - b) where as >= 2S, the cubic ((16b + 4)(b - 1) + 7)·k·b
-// where ab >= 4·Bp, else k·(√b - b). The root of a negative b is a NaN, as
+// masks: k·b·(1 - b) where 2S < as, the cubic ((16b + 4)(b - 1) + 7)·k·b
+// where 4·Bp < ab, else k·(√b - b). The root of a negative b is a NaN, as
 // the portable form gives. A group with no lane in an arm skips that arm.
 
 #include "processing/simd/BlendModeKernelBody.h"
@@ -19,10 +19,10 @@ struct SoftLightLanes {
         const __m128 two = _mm_add_ps(sca, sca);
         const __m128 k = _mm_mul_ps(_mm_sub_ps(two, as), ab);
         const __m128 kb = _mm_mul_ps(k, b);
-        const __m128 linear = _mm_cmpge_ps(as, two);
+        const __m128 linear = _mm_cmplt_ps(two, as);
         __m128 t = _mm_mul_ps(kb, _mm_sub_ps(one, b));
         if (_mm_movemask_ps(linear) != 15) {
-            const __m128 cubic = _mm_andnot_ps(linear, _mm_cmpge_ps(ab, _mm_mul_ps(dca, _mm_set1_ps(4.0f))));
+            const __m128 cubic = _mm_andnot_ps(linear, _mm_cmplt_ps(_mm_mul_ps(dca, _mm_set1_ps(4.0f)), ab));
             const __m128 rooted = _mm_andnot_ps(_mm_or_ps(linear, cubic), _mm_cmpeq_ps(one, one));
             if (_mm_movemask_ps(cubic)) {
                 const __m128 poly =

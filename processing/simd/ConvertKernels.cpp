@@ -34,14 +34,15 @@ inline __m128i load(const void* p)
     return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
 
-// Rounds x * scale to the nearest integer (ties to even) after clamping it
-// to [0, maxValue]; NaN becomes 0 (maxps answers its second operand for NaN).
+// The element rule: x * scale + 0.5 (two single-precision roundings)
+// clamped to [0, maxValue] and truncated, so halves go up as they do one
+// element at a time; NaN becomes 0 (maxps answers its second operand).
 inline __m128i scaledToInt(__m128 x, __m128 scale, __m128 maxValue)
 {
-    __m128 v = _mm_mul_ps(x, scale);
+    __m128 v = _mm_add_ps(_mm_mul_ps(x, scale), _mm_set1_ps(0.5f));
     v = _mm_max_ps(v, _mm_setzero_ps());
     v = _mm_min_ps(v, maxValue);
-    return _mm_cvtps_epi32(v);
+    return _mm_cvttps_epi32(v);
 }
 
 // Runs body over blocks of 16 with streaming stores when both ends are aligned.

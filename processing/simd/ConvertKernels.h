@@ -2,8 +2,9 @@
 // SSE2 element conversion kernels. Each converts the first 16 * floor(count / 16)
 // elements and answers how many it did; the caller converts the rest with the
 // scalar rule. No alignment needed; with both addresses 16-byte aligned the
-// stores bypass the cache. Float to integer saturates (NaN gives 0) and rounds
-// ties to even. Call only when cpuLevel() >= 1.
+// stores bypass the cache. Float to integer follows the element rule, the
+// truncation of x * max + 0.5 in single precision, saturated (NaN gives 0),
+// so a half goes up whatever the run's length. Call only when cpuLevel() >= 1.
 
 #include <cstdint>
 

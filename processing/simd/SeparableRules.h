@@ -81,14 +81,20 @@ inline float singleCover(float sas, float bab, float ab, float as)
     return (1.0f - ab) * sas + (1.0f - as) * bab;
 }
 
-// min(b, s): the smaller of the two premultiplied products, the second on a
-// tie or a NaN.
+// min(b, s): the smaller of the two premultiplied products. On a tie or a
+// NaN the vector path takes the layer's product S * ab, the scalar loop the
+// backdrop's Bp * as.
 struct DarkenTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
     {
         const float sas = s * as, bab = b * ab;
         const float m1 = sas * ab, m2 = bab * as;
-        return singleCover(sas, bab, ab, as) + (m1 < m2 ? m1 : m2);
+        float m;
+        if constexpr (Vector)
+            m = m2 < m1 ? m2 : m1;
+        else
+            m = m1 < m2 ? m1 : m2;
+        return singleCover(sas, bab, ab, as) + m;
     }
 };
 
@@ -265,7 +271,9 @@ struct HardLightTerm {
         const float sas = s * as, bab = b * ab;
         const float twice = sas + sas;
         const bool multiplySide = Vector ? as > twice : as >= twice;
-        const float lo = 2.0f * (sas * bab);
+        // The vector path doubles S before the product; the two part only
+        // where the product falls among the subnormals.
+        const float lo = Vector ? twice * bab : 2.0f * (sas * bab);
         const float hi = p - 2.0f * ((as - sas) * (ab - bab));
         return singleCover(sas, bab, ab, as) + (multiplySide ? lo : hi);
     }
@@ -303,7 +311,7 @@ struct OverlayTerm {
         const bool multiplySide = Vector ? ab > twice : ab >= twice;
         const float m = sas * bab;
         const float d = (as - sas) * (ab - bab);
-        const float e = multiplySide ? m + m : p - (d + d);
+        const float e = multiplySide ? (Vector ? twice * sas : m + m) : p - (d + d);
         return singleCover(sas, bab, ab, as) + e;
     }
 };
@@ -323,7 +331,8 @@ struct PinLightTerm {
 };
 
 // Three cases on the premultiplied values: as >= 2S, then ab >= 4Dca (the
-// cubic), else the root. The root of a negative b is a NaN, as sqrtf gives.
+// cubic), else the root; the vector path's tests are strict (as > 2S, then
+// ab > 4Dca). The root of a negative b is a NaN, as sqrtf gives.
 struct SoftLightTerm {
     template <bool Vector> static float compose(float b, float s, float ab, float as, float)
     {
@@ -336,7 +345,9 @@ struct SoftLightTerm {
         const float second = poly * kb;
         const float root = b >= 0.0f ? std::sqrt(b >= 0.0f ? b : 0.0f) : std::numeric_limits<float>::quiet_NaN();
         const float third = k * (root - b);
-        const float t = as >= two ? first : ab >= dca * 4.0f ? second : third;
+        const bool linear = Vector ? two < as : two <= as;
+        const bool cubic = Vector ? dca * 4.0f < ab : dca * 4.0f <= ab;
+        const float t = linear ? first : cubic ? second : third;
         return ((1.0f - ab) * sca + (1.0f - as) * dca) + (dca * as + t);
     }
 };

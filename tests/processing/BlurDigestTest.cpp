@@ -147,8 +147,10 @@ TEST(BlurDigest, WeightedPlaneStaysBitIdentical)
         std::uint64_t red, alpha;
     };
     const PlaneCase cases[] = {
-        {-1, 4.0f, 0x9519d548eb9747b2ull, 0x9407654975a5ed3cull},
-        {-2, 20.0f, 0xac335a17c81340d4ull, 0xb06ba49c361f36adull},
+        // The integer alphas are the blurred float alpha stored whole tiles
+        // at a time, exact halves going up.
+        {-1, 4.0f, 0x9519d548eb9747b2ull, 0xf5dd2875ae78b0a3ull},
+        {-2, 20.0f, 0xac335a17c81340d4ull, 0xaff1bb5cda109610ull},
         {-3, 9.0f, 0x602610ddc644f0ecull, 0x9f5e6cc77466a957ull},
     };
     for (const PlaneCase& c : cases) {

@@ -399,3 +399,55 @@ TEST(SeparableFamilies, NanOpacityKeepsTheBackdrop)
         }
     }
 }
+
+// Blocks of any width at a capable processor level write their own elements
+// and nothing beyond: guards right of each row and below the last row keep
+// their value, and the block agrees with the same elements one at a time.
+TEST(SeparableFamilies, EveryWidthWritesOnlyItsBlock)
+{
+    using namespace separable_test;
+    const double guard = 77;
+    for (Mode m : {Burn, Dark, Lin, Mul})
+        for (const Codes& c : {Codes{-1, -1, -1, -1}, Codes{-2, -1, -2, -1}, Codes{-3, -3, -3, -3}})
+            for (int width : {1, 2, 8, 15, 16, 17, 24, 32, 40, 48, 56, 63, 64}) {
+                ProcessingPtr op = make(m, c);
+                const ISize size{width, 2};
+                Block r(c[0]), b(c[1]), ab(c[1]), s(c[2]), la(c[3]);
+                r.setAll(c[0] == -3 ? guard / 255 : guard);
+                for (int i = 0; i < 4096; ++i) {
+                    const int x = i % 64;
+                    b.set(i, TestHelpers::level(c[1], (x * 37 + i / 64 * 11) % 256));
+                    ab.set(i, TestHelpers::level(c[1], 255 - x));
+                    s.set(i, TestHelpers::level(c[2], (x * 91 + 5) % 256));
+                    la.set(i, TestHelpers::level(c[3], 128 + x));
+                }
+                {
+                    CpuLevelScope level(1);
+                    op->process5(r.data(), b.data(), ab.data(), s.data(), la.data(), size, 0);
+                }
+                for (int i = 0; i < 4096; ++i) {
+                    const int x = i % 64, y = i / 64;
+                    if (x < width && y < size.height) {
+                        const double one = scalarOf(*op, {b.get(i), ab.get(i), s.get(i), la.get(i)});
+                        // The paths part by one step at most, at halves.
+                        EXPECT_NEAR(r.get(i), one, c[0] == -3 ? 1e-6 : 1.0)
+                            << kNames[m] << " width " << width << " element " << i;
+                    } else {
+                        ASSERT_EQ(r.get(i), c[0] == -3 ? double(float(guard / 255)) : guard)
+                            << kNames[m] << " width " << width << " wrote element " << i << " outside";
+                    }
+                }
+            }
+}
+
+// On a NaN backdrop product the scalar loop keeps it, the vector path takes
+// the layer's product: -inf over a backdrop alpha of one half gives NaN one
+// element at a time and -inf sixteen at a time.
+TEST(SeparableFamilies, DarkenNanBackdropProductByPath)
+{
+    using namespace separable_test;
+    ProcessingPtr op = make(Dark, {-3, -3, -3, -3});
+    const Sample v{-std::numeric_limits<double>::infinity(), 0.5, 0, 0};
+    EXPECT_TRUE(std::isnan(scalarOf(*op, v)));
+    EXPECT_EQ(vectorOf(*op, v), -std::numeric_limits<double>::infinity());
+}

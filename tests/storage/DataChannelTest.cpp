@@ -316,6 +316,24 @@ TEST(DataChannel, SwapMoveAndAccessorsOutsideTheGrid)
     EXPECT_FALSE(nb.below.isAttached());
 }
 
+// A writer let go of its tile and switched back to the same one attaches
+// again and writes where it must.
+TEST(DataChannel, ReleasedWriterSwitchesBackToItsTile)
+{
+    DataChannel c({128, 64}, -1);
+    DataChannel::TileReadWrite w(&c, 1);
+    w.data()[0] = 5;
+    w.release();
+    EXPECT_FALSE(w.isAttached());
+    w.switchTo(1);
+    ASSERT_TRUE(w.isAttached());
+    w.data()[1] = 6;
+    w.release();
+    DataChannel::TileReadOnly r(&c, 1);
+    EXPECT_EQ(r.data()[0], 5);
+    EXPECT_EQ(r.data()[1], 6);
+}
+
 // A run attaches like one accessor per tile: reads see the tiles' data,
 // writes un-share only the run's tiles of a copy, and a run outside the
 // grid is refused before anything is attached.

@@ -87,36 +87,44 @@ TEST(ElementConvert, FloatToIntegerSaturatesInEveryPath)
     }
 }
 
-// A run the kernel starts ends with the kernel's rounding: a tie converts
-// alike at every position (it used to round half up past the last block).
-TEST(ElementConvert, KernelRunRoundsTiesAlikeAtEveryPosition)
+// An exact half goes up at every position of runs short and long, at every
+// processor level, one element at a time and in blocks: one value, one result.
+TEST(ElementConvert, ExactHalvesGoUpAtEveryPositionAndLevel)
 {
-    LevelScope scope(1);
-    for (int k = 0; k < 255; ++k) {
-        const float tie = (float(k) + 0.5f) / 255.0f;
-        if (tie * 255.0f != float(k) + 0.5f)
-            continue;
-        const int even = k % 2 == 0 ? k : k + 1;
-        for (int at = 0; at < 37; ++at) {
-            std::vector<float> in(37, 0.0f);
-            in[std::size_t(at)] = tie;
-            std::vector<std::uint8_t> out(37, 0xEE);
-            ASSERT_TRUE(convertElements(out.data(), in.data(), -1, -3, 37));
-            ASSERT_EQ(out[std::size_t(at)], even) << "k " << k << " at " << at;
+    for (int level : {0, 1}) {
+        LevelScope scope(level);
+        int halves = 0;
+        for (int k = 0; k < 255; ++k) {
+            const float tie = (float(k) + 0.5f) / 255.0f;
+            if (tie * 255.0f != float(k) + 0.5f)
+                continue;
+            ++halves;
+            for (int n : {1, 15, 16, 17, 37}) {
+                for (int at = 0; at < n; ++at) {
+                    std::vector<float> in(std::size_t(n), 0.0f);
+                    in[std::size_t(at)] = tie;
+                    std::vector<std::uint8_t> out(std::size_t(n), 0xEE);
+                    ASSERT_TRUE(convertElements(out.data(), in.data(), -1, -3, n));
+                    ASSERT_EQ(out[std::size_t(at)], k + 1) << "k " << k << " n " << n << " at " << at;
+                }
+            }
+            std::uint8_t strided[2] = {0xEE, 0xEE};
+            ASSERT_TRUE(convertElements(strided, &tie, -1, -3, 1, 1, 2, 4, 2, 4));
+            ASSERT_EQ(strided[0], k + 1) << "block form, k " << k;
         }
+        EXPECT_GT(halves, 100);
+        // The same in 16 bits.
+        std::vector<float> in(37, 2.5f / 65535.0f);
+        ASSERT_EQ(in[0] * 65535.0f, 2.5f);
+        std::vector<std::uint16_t> out(37);
+        ASSERT_TRUE(convertElements(out.data(), in.data(), -2, -3, 37));
+        for (int i = 0; i < 37; ++i)
+            EXPECT_EQ(out[std::size_t(i)], 3) << i << " level " << level;
     }
-    // The same in 16 bits, and the 16-bit float rule's own tie.
-    std::vector<float> in(37, 2.5f / 65535.0f);
-    ASSERT_EQ(in[0] * 65535.0f, 2.5f);
-    std::vector<std::uint16_t> out(37);
-    ASSERT_TRUE(convertElements(out.data(), in.data(), -2, -3, 37));
-    for (int i = 0; i < 37; ++i)
-        EXPECT_EQ(out[std::size_t(i)], 2) << i;
 }
 
 // Runs of every short length and one long run, at every start offset
-// within a block, give at level 1 the kernel's rule throughout and at
-// level 0 the element rule throughout; the two differ only on ties.
+// within a block, give the element rule throughout at both levels.
 TEST(ElementConvert, RunsOfEveryLengthAndOffset)
 {
     const float specials[] = {0.0f, -0.0f, 1e-45f, 0.5f / 255, 2.5f / 255, 0.49999997f / 255, 1.0000001f, 1.002f,
@@ -130,12 +138,6 @@ TEST(ElementConvert, RunsOfEveryLengthAndOffset)
     std::vector<float> pool((1 << 20) + 5 + 16);
     for (std::size_t i = 0; i < pool.size(); ++i)
         pool[i] = specials[i % (sizeof specials / sizeof specials[0])];
-    auto kernelRule = [](float x) {
-        const float v = x * 255.0f;
-        if (!(v > 0.0f))
-            return 0;
-        return v >= 255.0f ? 255 : int(std::nearbyint(v));
-    };
     auto elementRule = [](float x) {
         const float v = x * 255.0f + 0.5f;
         if (!(v > 0.0f))
@@ -150,7 +152,7 @@ TEST(ElementConvert, RunsOfEveryLengthAndOffset)
                 LevelScope scope(level);
                 ASSERT_TRUE(convertElements(out.data(), src, -1, -3, n));
                 for (int i = 0; i < n; ++i) {
-                    const int expect = level == 1 && n >= 16 ? kernelRule(src[i]) : elementRule(src[i]);
+                    const int expect = elementRule(src[i]);
                     ASSERT_EQ(out[std::size_t(i)], expect)
                         << "level " << level << " n " << n << " offset " << offset << " at " << i;
                 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 using namespace Orvik::DataStorage;
@@ -536,4 +537,131 @@ TEST(PixelTransfer, PackedThreeByteTransfersMatchChannelTransfers)
                     }
             }
         }
+}
+
+namespace {
+
+// RGB to gray as the mean in the sample type, for 8-bit, 16-bit and float.
+template <class T> struct MeanGrayOf : ColorTransform {
+    static T mean(T r, T g, T b)
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            return (r + g + b) / T(3);
+        else
+            return T((unsigned(r) + unsigned(g) + unsigned(b)) / 3u);
+    }
+    void convert(const void* src, void* dst, int n) const override
+    {
+        std::vector<T> in(std::size_t(n) * 3);
+        std::memcpy(in.data(), src, in.size() * sizeof(T));
+        for (int i = 0; i < n; ++i) {
+            const T v = mean(in[std::size_t(3 * i)], in[std::size_t(3 * i + 1)], in[std::size_t(3 * i + 2)]);
+            std::memcpy(static_cast<std::uint8_t*>(dst) + std::size_t(i) * sizeof(T), &v, sizeof(T));
+        }
+    }
+    static std::uint32_t code() { return sizeof(T) == 1 ? 1u : sizeof(T) == 2 ? 2u : 0u; }
+    std::uint32_t inputColorFormat() const override { return code() | (3 << 3); }
+    std::uint32_t outputColorFormat() const override { return code() | (1 << 3); }
+    PixelFormat inputFormat() const override { return PixelFormat(kRGB, elementType()); }
+    PixelFormat outputFormat() const override { return PixelFormat(ChannelSet::of(kChGray), elementType()); }
+    static int elementType() { return sizeof(T) == 1 ? kTypeUInt8 : sizeof(T) == 2 ? kTypeUInt16 : kTypeFloat; }
+};
+
+template <class T> T sentinel()
+{
+    return std::is_floating_point_v<T> ? T(-2) : T(7);
+}
+
+// Every destination pixel against the source pixel it came from, or the
+// sentinel outside the copied rectangle.
+template <class T, class F>
+void expectMovedCopy(const DataChannel& out, ISize srcSize, IPoint at, F want, const char* what)
+{
+    std::vector<T> got(std::size_t(out.width()) * std::size_t(out.height()));
+    getData(out, out.rect(), got.data(), unsigned(out.width() * int(sizeof(T))));
+    int wrong = 0;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const int sx = x - at.x, sy = y - at.y;
+            const bool inside = sx >= 0 && sy >= 0 && sx < srcSize.width && sy < srcSize.height;
+            const T w = inside ? want(sx, sy) : sentinel<T>();
+            if (std::memcmp(&got[std::size_t(y * out.width() + x)], &w, sizeof(T)) != 0)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << what << " at offset (" << at.x << ", " << at.y << ")";
+}
+
+// The offsets: every x in 0..127 against a few y, and every y against a few x.
+std::vector<IPoint> copyOffsets()
+{
+    std::vector<IPoint> v;
+    for (int d = 0; d < 128; ++d)
+        for (int e : {0, 37}) {
+            v.push_back({d, e});
+            v.push_back({e, d});
+        }
+    return v;
+}
+
+template <class T> void convertingCopyAtEveryOffset()
+{
+    const ISize size{130, 129}; // three tiles each way, partial last ones
+    const int type = MeanGrayOf<T>::elementType();
+    PixelPlane rgb(kRGB, type, size);
+    std::vector<T> px(std::size_t(size.width) * std::size_t(size.height) * 3);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                px[std::size_t((y * size.width + x) * 3 + c)] = sampleValue<T>(x, y, c);
+    tSetData(rgb, rgb.rect(), px.data(), 0, PixelFormat(kRGB, type));
+    MeanGrayOf<T> xform;
+    xform.addRef();
+    const auto mean = [](int x, int y) {
+        return MeanGrayOf<T>::mean(sampleValue<T>(x, y, 0), sampleValue<T>(x, y, 1), sampleValue<T>(x, y, 2));
+    };
+    const T fill = sentinel<T>();
+    for (const IPoint at : copyOffsets()) {
+        PixelPlane gray(ChannelSet::of(kChGray), type, {size.width + at.x + 3, size.height + at.y + 3});
+        gray.getWritableChannel(kChGray)->fillRect(gray.rect(), &fill);
+        copyData(gray, rgb, xform, rgb.rect(), at);
+        expectMovedCopy<T>(*gray.getChannel(kChGray), size, at, mean, "converted");
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+template <class T> void plainCopyAtEveryOffset(int type)
+{
+    const ISize size{130, 129};
+    PixelPlane src(ChannelSet::of(kChGray), type, size);
+    std::vector<T> px(std::size_t(size.width) * std::size_t(size.height));
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            px[std::size_t(y * size.width + x)] = sampleValue<T>(x, y, 1);
+    setData(*src.getWritableChannel(kChGray), src.rect(), px.data(), unsigned(size.width * int(sizeof(T))));
+    const T fill = sentinel<T>();
+    for (const IPoint at : copyOffsets()) {
+        PixelPlane dst(ChannelSet::of(kChGray), type, {size.width + at.x + 3, size.height + at.y + 3});
+        dst.getWritableChannel(kChGray)->fillRect(dst.rect(), &fill);
+        copyData(dst, src, src.rect(), at);
+        expectMovedCopy<T>(*dst.getChannel(kChGray), size, at, [](int x, int y) { return sampleValue<T>(x, y, 1); },
+                           "copied");
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+} // namespace
+
+// A converting copy writes every destination pixel wherever the copy lands
+// against the tile grid; the plain copy likewise, for every element type.
+TEST(PixelTransfer, CopiesWriteEveryPixelAtEveryOffset)
+{
+    convertingCopyAtEveryOffset<std::uint8_t>();
+    convertingCopyAtEveryOffset<std::uint16_t>();
+    convertingCopyAtEveryOffset<float>();
+    plainCopyAtEveryOffset<std::uint8_t>(kTypeUInt8);
+    plainCopyAtEveryOffset<std::uint16_t>(kTypeUInt16);
+    plainCopyAtEveryOffset<float>(kTypeFloat);
+    plainCopyAtEveryOffset<double>(kTypeDouble);
 }

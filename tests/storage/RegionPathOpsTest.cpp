@@ -21,13 +21,16 @@ TEST(RegionPathOps, Area)
 {
     struct Row {
         Region region;
-        int area;
+        std::int64_t area;
     };
     const Row rows[] = {
         {Region(), 0},
         {regionOf({{0, 0, 10, 5}}), 50},
         {regionOf({{0, 0, 10, 5}, {10, 0, 20, 5}}), 100},
         {Region(IRect{5, 5, 5, 9}), 0},
+        // Past 2^31 pixels, one rectangle and two.
+        {Region(IRect{0, 0, 50000, 50000}), std::int64_t(50000) * 50000},
+        {regionOf({{0, 0, 40000, 30000}, {0, 30000, 40000, 60000}}), std::int64_t(40000) * 60000},
     };
     for (const Row& r : rows)
         EXPECT_EQ(regionArea(r.region), r.area);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 using namespace Orvik;
 using namespace Orvik::DataStorage;
@@ -137,4 +138,33 @@ TEST(LayerCombiner, CombineScalesByOpacityAndSkipsNothingToDo)
     DataChannel::TileReadOnly pin(result.getChannel(1), 0);
     EXPECT_EQ(pin.dataAs<std::uint8_t>()[5], 50);
     setBlendOpFactory(nullptr);
+}
+
+// A clone keeps the opacity it was made from; Combine told not to apply the
+// opacity (the caller folded it in already) blends at the coefficient alone.
+TEST(LayerCombiner, OpacityTravelsWithClonesAndIsAppliedOnce)
+{
+    LayerCombiner k;
+    k.SetOpacity(0.5f);
+    k.SetFillOpacity(0.25f);
+    const std::unique_ptr<LayerCombiner> c(k.Clone());
+    EXPECT_EQ(c->opacity, 0.5f);
+    EXPECT_EQ(c->fillOpacity, 0.25f);
+    EXPECT_TRUE(*c == k);
+
+    const ChannelSet set((1u << 1) | (1u << 13));
+    PixelPlane layer(set, -1, {16, 16});
+    const std::uint8_t full = 255, grey = 200;
+    layer.getWritableChannel(13)->fillRect({0, 0, 16, 16}, &full);
+    layer.getWritableChannel(1)->fillRect({0, 0, 16, 16}, &grey);
+    BufferMgr cache;
+    const Region region(IRect{0, 0, 16, 16});
+    // Normal over an opaque black backdrop: 200 at a factor of 1, 100 at 0.5.
+    for (const bool apply : {false, true}) {
+        PixelPlane result(set, -1, {16, 16});
+        result.getWritableChannel(13)->fillRect({0, 0, 16, 16}, &full);
+        c->Combine(result, region, set, layer, layer.getChannel(13), {0, 0}, false, cache, 1.0f, apply);
+        DataChannel::TileReadOnly pin(result.getChannel(1), 0);
+        EXPECT_EQ(pin.dataAs<std::uint8_t>()[5], apply ? 100 : 200) << "applyOpacity " << apply;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/EffectMath.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
@@ -395,4 +396,77 @@ TEST(EffectPixels, AgreesWithOpenCvDilateAndBlur)
         for (int x = 0; x < kSide; ++x)
             worst = std::max(worst, std::fabs(got[std::size_t(y * kSide + x)] - blurred.at<float>(y, x)));
     EXPECT_LE(worst, 0.02);
+}
+
+namespace {
+
+// An 8-pixel checker of full and empty alpha, so any shift of the source shows.
+DataChannel checkerAlpha()
+{
+    return alphaOf({kSide, kSide}, kTypeUInt8, [](int x, int y) {
+        const bool inside = x >= 20 && y >= 20 && x < 140 && y < 140;
+        return inside && (x / 8 + y / 8) % 2 ? 1.0 : 0.0;
+    });
+}
+
+} // namespace
+
+// A shadow redrawn for part of the layer takes its alpha from that part
+// moved back by the shadow's offset: each pixel the redraw reaches holds the
+// layer's alpha one offset away.
+TEST(EffectPixels, ShadowOfADirtyPartComesFromThatPartMovedBack)
+{
+    const DataChannel alpha = checkerAlpha();
+    DropShadow d;
+    d.params.distance = 20;
+    d.params.angle = 30;
+    d.params.spread = 0;
+    d.params.size = 0;
+    const IPoint off = EffectMath::offsetRounded(30, 20);
+    ASSERT_TRUE(off.x != 0 && off.y != 0);
+    PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, {kSide, kSide});
+    IRect area{0, 0, kSide, kSide};
+    BufferMgr buffers;
+    const IRect part{40, 50, 100, 110};
+    d.Render(ChannelRegion(Region(part), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
+    const std::vector<double> got = samples(*target.getChannel(13), target.rect());
+    const std::vector<double> src = samples(alpha, alpha.rect());
+    int wrong = 0;
+    for (int y = part.top + off.y; y < part.bottom + off.y; ++y)
+        for (int x = part.left + off.x; x < part.right + off.x; ++x) {
+            if (x < 0 || y < 0 || x >= kSide || y >= kSide)
+                continue;
+            const int sx = x - off.x, sy = y - off.y;
+            if (got[std::size_t(y * kSide + x)] != src[std::size_t(sy * kSide + sx)])
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Outside the area the shadow covers, the target's alpha is cleared, even
+// where it held something before.
+TEST(EffectPixels, ShadowClearsAlphaOutsideItsArea)
+{
+    const DataChannel alpha = checkerAlpha();
+    DropShadow d;
+    d.params.distance = 20;
+    d.params.angle = 30;
+    d.params.size = 0;
+    PixelPlane target(ChannelSet(kRgbA), kTypeUInt8, {kSide, kSide});
+    const std::uint8_t earlier = 77;
+    target.getWritableChannel(13)->fillRect(target.rect(), &earlier);
+    IRect area{30, 30, 120, 120};
+    BufferMgr buffers;
+    d.Render(ChannelRegion(Region(area), ChannelSet(kRgbA)), alpha, 1.0f, target, area, nullptr, buffers);
+    ASSERT_NE(area, target.rect());
+    const std::vector<double> got = samples(*target.getChannel(13), target.rect());
+    int outside = 0, kept = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (x < area.left || y < area.top || x >= area.right || y >= area.bottom) {
+                ++outside;
+                kept += got[std::size_t(y * kSide + x)] != 0.0;
+            }
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(kept, 0);
 }

@@ -5,6 +5,11 @@
 
 #include "document/LayerKinds.h"
 #include "document/scenegraph/AdjustNode.h"
+#include "GraphHarness.h"
+#include "color/ColorXForm.h"
+#include "color/ProfileManager.h"
+#include "storage/ColorHandles.h"
+#include "storage/PixelTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -231,5 +236,122 @@ TEST(AdjustNode, NextGraphRedrawsOnlyForOtherParameters)
         if (c.redraw) {
             EXPECT_TRUE(sameArea(n->pending.totalRegion(), Region(IRect{0, 0, 256, 256}))) << c.what;
         }
+    }
+}
+
+namespace {
+
+// Inverts red, green and blue in an RGB working format in sRGB, whatever
+// the document's channels.
+class RgbInvertAdjustment : public Adjustment {
+public:
+    explicit RgbInvertAdjustment(DataStorage::ProfileRef srgb) : srgb_(std::move(srgb)) {}
+    RgbInvertAdjustment* Clone() const override { return new RgbInvertAdjustment(*this); }
+    void Reset() override {}
+    int GetType() const override { return TypeInvert; }
+    void GetWorkingFormat(DataStorage::ChannelSet& channels, int&, DataStorage::ProfileRef& profile) const override
+    {
+        channels = DataStorage::ChannelSet(0x201C);
+        profile = srgb_;
+    }
+    void Apply(const PixelPlane&, PixelPlane& destination, const ChannelRegion& dirty, DataStorage::ProgressData*,
+               Buffers*) const override
+    {
+        const Region area = dirty.totalRegion();
+        for (int id : {2, 3, 4}) {
+            DataChannel* ch = destination.getWritableChannel(id);
+            if (!ch)
+                continue;
+            for (const IRect& r0 : area.rects()) {
+                const IRect r = IRect::intersected(r0, ch->rect());
+                if (r.isEmpty())
+                    continue;
+                std::vector<std::uint8_t> v(std::size_t(r.width() * r.height()));
+                DataStorage::getData(*ch, r, v.data(), unsigned(r.width()));
+                for (std::uint8_t& x : v)
+                    x = std::uint8_t(255 - x);
+                DataStorage::setData(*ch, r, v.data(), unsigned(r.width()));
+
+            }
+        }
+    }
+    bool IsEqual(const Adjustment& other) const override { return dynamic_cast<const RgbInvertAdjustment*>(&other); }
+
+private:
+    DataStorage::ProfileRef srgb_;
+};
+
+} // namespace
+
+// An adjustment working in RGB over CMYK and Lab documents: the composite
+// below is converted to RGB, adjusted and converted back, as the colour
+// engine converts each pixel on its own.
+TEST(AdjustNode, WorkingFormatOfOtherChannelsOverCmykAndLab)
+{
+    DataStorage::registerColorServices();
+    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(profiles);
+    auto profileOf = [&](const char* name) {
+        const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
+        return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
+    };
+    const DataStorage::ProfileRef srgb = profileOf("*sRGB");
+    struct Model {
+        const char* name;
+        std::uint32_t colour;
+        const char* profile;
+    };
+    const ISize size{130, 70};
+    for (const Model& m : {Model{"CMYK", 0x1E0, "*CMYK"}, Model{"Lab", 0xE00, "*Lab"}}) {
+        SCOPED_TRACE(m.name);
+        const DataStorage::ProfileRef profile = profileOf(m.profile);
+        const DataStorage::ChannelSet colour(m.colour);
+        const PlanePtr below = planeFrom(
+            size, [](int ch, int x, int y) { return std::uint8_t(ch == 13 ? 255 : (x * 5 + y * 3 + ch * 37) % 256); },
+            m.colour | 0x2000);
+        below.data()->setProfile(profile);
+        DocumentData::ptr_t doc(new DocumentData);
+        doc.data()->SetChannels(DataStorage::ChannelSet(m.colour | 0x2000));
+        doc.data()->SetElementType(DataStorage::kTypeUInt8);
+        doc.data()->SetSize(size.width, size.height);
+        doc.data()->SetProfile(profile);
+        auto* adjust = new AdjustLayer;
+        adjust->SetId(1);
+        adjust->SetBlendChannels(DataStorage::ChannelSet(m.colour | 0x2000));
+        adjust->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
+        adjust->SetAdjustment(Adjustment::ptr_t(new RgbInvertAdjustment(srgb)));
+        auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+        root->ChildrenForEdit().push_back(Layer::ptr_t(adjust));
+        root->ChildrenForEdit().push_back(Layer::ptr_t(newRaster(2, below, 0, 0, m.colour | 0x2000)));
+        Document::Detail::cSceneGraph g(0, false);
+        showDocument(g, doc);
+        g.Validate(Document::Detail::SGValidateFullSync);
+        const PixelPlane& out = g.Composite().level(0).plane;
+        ASSERT_EQ(out.size(), size);
+
+        const DataStorage::PixelFormat own(colour, DataStorage::kTypeUInt8);
+        const DataStorage::PixelFormat rgb(DataStorage::ChannelSet(0x1C), DataStorage::kTypeUInt8);
+        const DataStorage::TransformRef there = DataStorage::getColorXForm(own, profile.get(), rgb, srgb.get());
+        const DataStorage::TransformRef back = DataStorage::getColorXForm(rgb, srgb.get(), own, profile.get());
+        ASSERT_TRUE(there && back);
+        const int n = own.pixelSize();
+        std::vector<std::uint8_t> src(std::size_t(size.width * size.height * n)), got(src.size());
+        DataStorage::tGetData(*below, below->rect(), src.data(), 0, own);
+        DataStorage::tGetData(out, out.rect(), got.data(), 0, own);
+        int wrong = 0, naive = 0;
+        for (int i = 0; i < size.width * size.height; ++i) {
+            std::uint8_t mid[3], want[4];
+            there->convert(src.data() + std::size_t(i * n), mid, 1);
+            for (std::uint8_t& x : mid)
+                x = std::uint8_t(255 - x);
+            back->convert(mid, want, 1);
+            for (int c = 0; c < n; ++c) {
+                const int g0 = got[std::size_t(i * n + c)];
+                wrong += std::abs(g0 - int(want[c])) > 1;
+                naive += g0 == 255 - src[std::size_t(i * n + c)];
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LT(naive, size.width * size.height * n / 2) << "inverted in the document's own channels";
     }
 }

@@ -188,3 +188,30 @@ TEST(SceneGraphObject, VisibleFirstRectangle)
         EXPECT_EQ(sg::visibleFirstRect(c.visible, c.image, c.halfTest), c.want)
             << c.visible.left << "," << c.visible.top << " " << c.image.width;
 }
+
+// A document of colour channels only, its one layer without alpha: the
+// composite shows the layer's colours, as an opaque layer would.
+TEST(SceneGraphObject, ColourOnlyDocumentCompositesItsLayer)
+{
+    constexpr std::uint32_t kRgb = 0x1C;
+    const ISize size{150, 90};
+    const PlanePtr pixels = planeFrom(
+        size, [](int ch, int x, int y) { return std::uint8_t((x * 3 + y * 5 + ch * 40) % 251); }, kRgb);
+    DocumentData::ptr_t doc(new DocumentData);
+    doc.data()->SetChannels(DataStorage::ChannelSet(kRgb));
+    doc.data()->SetElementType(DataStorage::kTypeUInt8);
+    doc.data()->SetSize(size.width, size.height);
+    auto* root = static_cast<LayerGroup*>(doc.data()->RootForEdit().data());
+    root->ChildrenForEdit().push_back(Layer::ptr_t(newRaster(1, pixels, 0, 0, kRgb)));
+    cSceneGraph g(0, false);
+    showDocument(g, doc);
+    g.Validate(sg::SGValidateFullSync);
+    const PixelPlane& out = g.Composite().level(0).plane;
+    ASSERT_EQ(out.size(), size);
+    int wrong = 0;
+    for (int ch : {2, 3, 4})
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                wrong += sampleAt(*out.getChannel(ch), x, y) != sampleAt(*pixels->getChannel(ch), x, y);
+    EXPECT_EQ(wrong, 0);
+}

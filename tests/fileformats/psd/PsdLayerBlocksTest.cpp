@@ -4,6 +4,7 @@
 // trees of blocks that psd-tools writes.
 
 #include "PsdTestSupport.h"
+#include "support/WorkspaceRender.h"
 
 #include "document/ActiveLayers.h"
 #include "document/LayerGroup.h"
@@ -570,11 +571,7 @@ TEST(PsdLayerPeers, NormalLayersCompositeAsGimpExportsThem)
     loadDoc(f.readAll(), o);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
 
-    Orvik::Document::Detail::cSceneGraph graph(0, false);
-    graph.UpdateFromDocument(Orvik::Document::DocumentData::ptr_t(o.list.current()), 0,
-                             Orvik::Document::ActiveLayers(), 1);
-    graph.Validate(Orvik::Document::Detail::SGValidateFullSync);
-    const PixelPlane& ours = graph.Composite().level(0).plane;
+    const PixelPlane ours = Orvik::TestSupport::renderAsWorkspace(o.list.current());
     ASSERT_EQ(ours.size(), (ISize{16, 12}));
     const std::vector<std::uint8_t> channels[4] = {samples(ours, 2), samples(ours, 3), samples(ours, 4),
                                                    samples(ours, 13)};

@@ -3,6 +3,7 @@
 // saved as PSD and PSB and read back by our own reader.
 
 #include "PsdTestSupport.h"
+#include "support/WorkspaceRender.h"
 
 #include "document/ActiveLayers.h"
 #include "document/LayerGroup.h"
@@ -21,6 +22,10 @@
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/psd/PsdDescriptor.h"
 #include "fileformats/psd/PsdLayerVisitor.h"
+#include "color/ColorXForm.h"
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
+#include "storage/ColorHandles.h"
 #include "storage/VPath.h"
 #include "storage/VPaths.h"
 
@@ -727,10 +732,7 @@ TEST(PsdLayerSavePeers, PeersCompositeOurNormalLayersAsWeDo)
     add(*doc, masked);
     const Orvik::Document::DocumentList list = listOf(doc);
 
-    Orvik::Document::Detail::cSceneGraph graph(0, false);
-    graph.UpdateFromDocument(Orvik::Document::DocumentData::ptr_t(doc), 0, Orvik::Document::ActiveLayers(), 1);
-    graph.Validate(Orvik::Document::Detail::SGValidateFullSync);
-    const PixelPlane& ours = graph.Composite().level(0).plane;
+    const PixelPlane ours = Orvik::TestSupport::renderAsWorkspace(doc);
     ASSERT_EQ(ours.size(), (ISize{16, 12}));
 
     const QString psd = dir.filePath("ours.psd");
@@ -926,6 +928,122 @@ TEST(PsdLayerSave, OnlyGroupsTheReaderRebuildsAreUnwrapped)
         ASSERT_LT(adjust, r.size());
         EXPECT_EQ(int(r[adjust].blendClipped), row.records == 3 ? 1 : 0);
         delete doc;
+    }
+}
+
+// Grey, CMYK and Lab documents in profiles other than sRGB, one opaque layer
+// off the tile grid whose pixels come from another model: loaded and shown
+// as the workspace shows them, the composite holds the layer's pixels
+// converted to the document's channels and profile one pixel at a time, and
+// nothing outside the layer.
+TEST(PsdLayerSave, OtherModelsCompositeTheirLayerConverted)
+{
+    struct Model {
+        const char* name;
+        std::uint32_t colour;
+        const char* document;        // the document's profile
+        std::uint32_t pixelsColour;  // the model and profile of the pixels
+        const char* pixels;          // the layer takes after loading
+    };
+    const Model models[] = {{"grey", 0x2, "*Gray_1.8", 0x1C, "*sRGB"},
+                            {"CMYK", 0x1E0, "*CMYK", 0x2, "*Gray_2.2"},
+                            {"Lab", 0xE00, "*Lab", 0x2, "*Gray_2.2"}};
+    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(profiles);
+    auto profileOf = [&](const char* name) {
+        const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
+        return DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get()));
+    };
+    const ISize docSize{320, 240}, layerSize{268, 208};
+    const IPoint at{26, 16};
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.name);
+        const ChannelSet colour(m.colour), withAlpha(m.colour | 0x2000);
+        auto* doc = new DocumentData;
+        doc->SetChannels(withAlpha);
+        doc->SetElementType(-1);
+        doc->SetSize(docSize.width, docSize.height);
+        doc->SetProfile(profileOf(m.document));
+        ASSERT_TRUE(doc->GetProfile());
+        auto patterned = [&](ChannelSet set) {
+            PlanePtr plane(new PixelPlane(set, -1, layerSize));
+            for (int id : set) {
+                std::vector<std::uint8_t> v(std::size_t(layerSize.width * layerSize.height));
+                for (int i = 0; i < layerSize.width * layerSize.height; ++i)
+                    v[std::size_t(i)] = std::uint8_t(
+                        id == 13 ? 255 : (i % layerSize.width * 3 + i / layerSize.width * 5 + id * 29) % 256);
+                fillChannel(*plane.data(), id, v);
+            }
+            return plane;
+        };
+        add(*doc, raster(QStringLiteral("only"), patterned(withAlpha), at));
+        QString error;
+        const Orvik::Document::DocumentList list = listOf(doc);
+        const QByteArray bytes = saveDocument(list, 0, 1, &error);
+        ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+        Doc o;
+        loadDoc(bytes, o);
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        DocumentData* loaded = o.list.current();
+        auto& layers = static_cast<LayerGroup*>(loaded->RootForEdit().detach())->ChildrenForEdit();
+        ASSERT_EQ(layers.size(), 1u);
+        // The loaded layer takes pixels of another model and profile (as a
+        // layer brought in from another document has): showing the document
+        // converts them to its own.
+        PlanePtr* slot = layers.front().detach()->ContentForEdit();
+        ASSERT_TRUE(slot && *slot);
+        *slot = patterned(ChannelSet(m.pixelsColour | 0x2000));
+        slot->detach()->setProfile(profileOf(m.pixels));
+        const PlanePtr pixels = *slot;
+        const IPoint off{int(layers.front()->GetOffset().x), int(layers.front()->GetOffset().y)};
+        ASSERT_EQ(pixels->size(), layerSize);
+        ASSERT_EQ(off.x, at.x);
+        ASSERT_EQ(off.y, at.y);
+
+        // The reference: every pixel of the layer as read, converted alone.
+        const DataStorage::PixelFormat inFormat = pixels->getPixelFormat(DataStorage::kColorGroupMask);
+        const DataStorage::PixelFormat outFormat(colour, -1);
+        DataStorage::registerColorServices();
+        const DataStorage::TransformRef xform = DataStorage::getColorXForm(
+            inFormat, pixels->profile().get(), outFormat, loaded->GetProfile().get());
+        std::vector<std::uint8_t> in(std::size_t(layerSize.width * layerSize.height) * std::size_t(inFormat.pixelSize()));
+        DataStorage::tGetData(*pixels, pixels->rect(), in.data(), 0, inFormat);
+        const int n = outFormat.pixelSize();
+        std::vector<std::uint8_t> want(std::size_t(layerSize.width * layerSize.height) * std::size_t(n));
+        for (int i = 0; i < layerSize.width * layerSize.height; ++i) {
+            const std::uint8_t* src = in.data() + std::size_t(i) * std::size_t(inFormat.pixelSize());
+            if (xform)
+                xform->convert(src, want.data() + std::size_t(i) * std::size_t(n), 1);
+            else
+                std::memcpy(want.data() + std::size_t(i) * std::size_t(n), src, std::size_t(n));
+        }
+
+        ASSERT_TRUE(xform);
+        const PixelPlane ours = Orvik::TestSupport::renderAsWorkspace(loaded);
+        ASSERT_EQ(ours.size(), docSize);
+        std::vector<std::uint8_t> got(std::size_t(docSize.width * docSize.height) * std::size_t(n));
+        DataStorage::tGetData(ours, ours.rect(), got.data(), 0, outFormat);
+        const std::vector<std::uint8_t> alpha = samples(ours, 13);
+        int wrong = 0, worst = 0;
+        for (int y = 0; y < docSize.height; ++y)
+            for (int x = 0; x < docSize.width; ++x) {
+                const int lx = x - at.x, ly = y - at.y;
+                const bool inside = lx >= 0 && ly >= 0 && lx < layerSize.width && ly < layerSize.height;
+                const int a = alpha[std::size_t(y * docSize.width + x)];
+                if (a != (inside ? 255 : 0)) {
+                    ++wrong;
+                    continue;
+                }
+                if (!inside)
+                    continue;
+                for (int c = 0; c < n; ++c) {
+                    const int d = std::abs(int(got[std::size_t((y * docSize.width + x) * n + c)]) -
+                                           int(want[std::size_t((ly * layerSize.width + lx) * n + c)]));
+                    worst = std::max(worst, d);
+                    wrong += d > 1;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "worst " << worst;
     }
 }
 

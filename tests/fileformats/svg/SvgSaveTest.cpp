@@ -2,6 +2,7 @@
 // conversion of pictures, escaping, failures; rsvg-convert's renders of the
 // files against our composites, and round trips through our reader.
 
+#include "support/WorkspaceRender.h"
 #include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
 
@@ -181,10 +182,7 @@ PixelPlane compositeOf(const DocumentData::ptr_t& doc)
     // Nothing to draw: a transparent plane of the document's format.
     if (static_cast<const LayerGroup&>(*doc->Root()).Children().empty())
         return PixelPlane(doc->GetChannels(), doc->GetElementType(), doc->GetSize());
-    Orvik::Document::Detail::cSceneGraph graph(0, false);
-    graph.UpdateFromDocument(doc, 0, doc->GetActiveLayers(), 1);
-    graph.Validate(Orvik::Document::Detail::SGValidateFullSync);
-    return graph.Composite().level(0).plane;
+    return Orvik::TestSupport::renderAsWorkspace(doc.data(), doc->GetActiveLayers());
 }
 
 DocumentList listOf(const DocumentData::ptr_t& doc)

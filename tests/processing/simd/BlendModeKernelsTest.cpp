@@ -532,7 +532,7 @@ TEST(BlendModeKernels, GoldenRows)
         {&kMultiply, member(1, 2, 0, 0), kNaN, 0, 0, 0, 1.0f, 1, 65535, "float NaN to 16 flag"},
         {&kMultiply, member(0, 2, 0, 0), 2.0, 0, 0, 0, 1.0f, 0, 255, "float 2 to 8"},
         {&kMultiply, member(0, 2, 0, 0), -1.0, 0, 0, 0, 1.0f, 0, 0, "float -1 to 8"},
-        {&kDarken, member(2, 2, 2, 2), -kInf, 0.5, 0, 0, 1.0f, 0, 1.0, "darken: NaN backdrop product gives 1"},
+        {&kDarken, member(2, 2, 2, 2), -kInf, 0.5, 0, 0, 1.0f, 0, -kInf, "darken: NaN backdrop product takes the layer's"},
         {&kColourBurn, member(2, 2, 2, 2), -0.5, 1, 0.5, 0.5, 1.0f, 0, -0.25, "colour burn below 0"},
         {&kColourBurn, member(2, 2, 2, 2), 0.3, 0, 0.3, 1, 1.0f, 0, 0.3f, "colour burn over nothing"},
         {&kColourBurn, member(2, 2, 2, 2), 0.5, 1, kNaN, 1, 1.0f, 1, 0.0, "colour burn NaN layer, flag"},
@@ -1036,6 +1036,138 @@ TEST(BlendModeKernels, MembersOutsideTheTableAreEmpty)
             EXPECT_EQ(mode.member(i).kernel, nullptr);
             EXPECT_EQ(mode.member(i).plain, nullptr);
         }
+}
+
+namespace {
+
+// The kernels' lane arithmetic written out from the formulas, one rounding
+// per operation, apart from the rules the kernels share: darken, hard light,
+// overlay and soft light at opacity 1 with the flag clear.
+enum class Term { Darken, HardLight, Overlay, SoftLight };
+
+float unitOf(int code, double v)
+{
+    return code == 0 ? float(v) * 0.0039215689f : code == 1 ? float(v) * 1.5259022e-05f : float(v);
+}
+
+float composedColour(Term term, float b, float s, float ab, float as)
+{
+    switch (term) {
+    case Term::Darken: {
+        const float bab = b * ab, sa = s * as;
+        const float u = (1.0f - ab) * sa, t = (1.0f - as) * bab;
+        const float p = as * bab, q = ab * sa;
+        const float m = p < q ? p : q;
+        return (u + t) + m;
+    }
+    case Term::HardLight:
+    case Term::Overlay: {
+        const float S = as * s, V = ab * b, P = as * ab;
+        const bool hard = term == Term::HardLight;
+        const float T = (hard ? S : V) * 2.0f;
+        const float x1 = T * (hard ? V : S);
+        const float x = T < (hard ? as : ab) ? x1 : P - ((ab - V) * (as - S)) * 2.0f;
+        return ((1.0f - ab) * S + (1.0f - as) * V) + x;
+    }
+    case Term::SoftLight: {
+        const float P = b * ab, Q = as * s;
+        const float M = (2.0f * Q) - as, E = M * ab, F = E * b;
+        float T;
+        if (M < 0.0f)
+            T = (1.0f - b) * F;
+        else if ((4.0f * P) < ab)
+            T = ((((16.0f * b) + 4.0f) * (b - 1.0f)) + 7.0f) * F;
+        else
+            T = (std::sqrt(b) - b) * E;
+        return (T + (as * P)) + (((1.0f - as) * P) + ((1.0f - ab) * Q));
+    }
+    }
+    return 0.0f;
+}
+
+// The stored result of one lane: the ratio limited to 1, then 8 bits to
+// nearest (ties to even, saturated, NaN 0) or the float itself.
+double laneResult(Term term, Codes c, double b, double ab, double s, double la)
+{
+    const float fab = unitOf(c.b, ab), fas = unitOf(c.l, la);
+    const float ar = (fas + fab) - fas * fab;
+    const float co = composedColour(term, unitOf(c.b, b), unitOf(c.c, s), fab, fas);
+    const float v = co < ar ? co / ar : 1.0f;
+    if (c.d == 2)
+        return v;
+    const float scaled = v * 255.0f;
+    if (!(scaled > 0.0f))
+        return 0;
+    return scaled >= 255.0f ? 255 : double(std::nearbyint(scaled));
+}
+
+} // namespace
+
+// Rows where the kernels' tests and groupings decide: a NaN backdrop product
+// in darken, the strict arm tests of soft light, the doubled side of hard
+// light and overlay among the subnormals, beside ordinary values. Both the
+// SSE2 kernel and the portable form give the formulas' value.
+TEST(BlendModeKernels, FormulaRowsOfDarkenLightAndSoftLight)
+{
+    const Mode& darken = kModes[1];
+    const Mode& hardLight = kModes[5];
+    const Mode& overlay = kModes[6];
+    const Mode& softLight = kModes[13];
+    const double tiny = std::ldexp(1.0, -74), tiny3 = 3 * std::ldexp(1.0, -76);
+    struct Row {
+        const Mode* mode;
+        Term term;
+        int member;
+        double b, ab, s, la;
+        double part; // the value the formulas give, worked by hand; NaN: not worked
+        const char* what;
+    };
+    const Row rows[] = {
+        {&darken, Term::Darken, 80, -kInf, 0.5, 0, 0, -kInf, "darken: NaN backdrop product takes the layer's"},
+        {&darken, Term::Darken, member(0, 2, 2, 2), -kInf, 0.5, 0, 0, 0, "darken: the same into 8 bits"},
+        {&darken, Term::Darken, 0, 200, 255, 100, 255, 100, "darken: the darker"},
+        {&darken, Term::Darken, 0, 249, 1, 120, 128, 120, "darken: partial cover"},
+        {&softLight, Term::SoftLight, member(0, 2, 0, 0), -0.5, 0, 200, 255, 255,
+         "soft light: 4P < ab is strict (root of a negative backdrop)"},
+        {&softLight, Term::SoftLight, member(0, 2, 2, 0), -0.5, 0, 0.5, 255, 255,
+         "soft light: M < 0 is strict (M = 0 takes the root)"},
+        {&softLight, Term::SoftLight, 0, 100, 255, 200, 255, kNaN, "soft light: root arm"},
+        {&softLight, Term::SoftLight, 0, 30, 255, 200, 255, kNaN, "soft light: cubic arm"},
+        {&softLight, Term::SoftLight, 0, 100, 255, 60, 255, kNaN, "soft light: linear arm"},
+        {&softLight, Term::SoftLight, 80, 0.25, 1, 0.75, 1, kNaN, "soft light: quarter backdrop"},
+        {&hardLight, Term::HardLight, 80, tiny, 1, tiny3, 1, 3 * std::ldexp(1.0, -149),
+         "hard light: (2S)·V among the subnormals"},
+        {&overlay, Term::Overlay, 80, tiny3, 1, tiny, 1, 3 * std::ldexp(1.0, -149),
+         "overlay: (2V)·S among the subnormals"},
+        {&hardLight, Term::HardLight, member(0, 1, 0, 0), 10000, 65535, 200, 255, 162, "hard light 10000/200"},
+        {&hardLight, Term::HardLight, member(0, 1, 0, 0), 50000, 65535, 60, 255, 92, "hard light 50000/60"},
+        {&hardLight, Term::HardLight, member(0, 1, 0, 0), 20000, 65535, 127, 255, 78, "hard light below half"},
+        {&hardLight, Term::HardLight, member(0, 1, 0, 0), 20000, 65535, 128, 255, 79, "hard light at half"},
+        {&hardLight, Term::HardLight, member(0, 1, 0, 0), 10000, 65535, 200, 128, 101, "hard light partial"},
+        {&overlay, Term::Overlay, member(0, 1, 0, 0), 10000, 65535, 200, 255, 61, "overlay 10000/200"},
+        {&overlay, Term::Overlay, member(0, 1, 0, 0), 50000, 65535, 60, 255, 163, "overlay 50000/60"},
+        {&overlay, Term::Overlay, member(0, 1, 0, 0), 32767, 65535, 100, 255, 100, "overlay below half"},
+        {&overlay, Term::Overlay, member(0, 1, 0, 0), 50000, 65535, 60, 128, 178, "overlay partial"},
+    };
+    for (const Row& row : rows) {
+        const Codes c = codesOf(row.member);
+        const double want = laneResult(row.term, c, row.b, row.ab, row.s, row.la);
+        if (!std::isnan(row.part))
+            EXPECT_EQ(float(want), float(row.part)) << row.what << ": the formulas, worked apart";
+        const BlendModeMember m = row.mode->member(row.member);
+        for (const ErasedBlendKernel fn : {m.kernel, m.plain}) {
+            Planes p(c, 64);
+            for (int k = 0; k < 16; ++k) {
+                p.b.set(k, row.b);
+                p.ab.set(k, row.ab);
+                p.s.set(k, row.s);
+                p.la.set(k, row.la);
+            }
+            const BlockSize size{16, 1};
+            fn(&size, 16, 1.0f, 0, p.r.data(), p.b.data(), p.ab.data(), p.s.data(), p.la.data());
+            EXPECT_EQ(float(p.r.get(0)), float(want)) << row.what << (fn == m.kernel ? " (SSE2)" : " (portable)");
+        }
+    }
 }
 
 } // namespace BlendModeKernelTests

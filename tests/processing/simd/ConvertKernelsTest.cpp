@@ -11,16 +11,16 @@ using namespace Orvik::DataStorage::Simd;
 
 namespace {
 
-// The kernel rules written plainly: float to integer rounds ties to even
-// after saturating to the range, NaN gives 0.
+// The kernel rules written plainly: float to integer truncates x * max + 0.5
+// (a half goes up) after saturating to the range, NaN gives 0.
 template <int Max> int roundSaturated(float x, float scale)
 {
-    const float v = x * scale;
+    const float v = x * scale + 0.5f;
     if (!(v > 0.0f))
         return 0;
     if (v >= float(Max))
         return Max;
-    return int(std::nearbyint(v));
+    return int(v);
 }
 
 // Offsets 0 and 1 exercise the aligned (streaming) and unaligned stores.
@@ -58,7 +58,7 @@ TEST(ConvertKernels, IntegerInputsExhaustively)
     checkAll<float>(u16, [](std::uint16_t v) { return float(v) * kInv65535f; });
 }
 
-TEST(ConvertKernels, FloatInputsRoundTiesToEvenAndSaturate)
+TEST(ConvertKernels, FloatInputsRoundHalvesUpAndSaturate)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -89,6 +89,6 @@ TEST(ConvertKernels, FloatInputsRoundTiesToEvenAndSaturate)
     std::uint8_t out8[16];
     std::vector<float> ties(16, 2.5f / 255.0f);
     convertKernel(16, out8, ties.data());
-    EXPECT_EQ(out8[0], 2);
+    EXPECT_EQ(out8[0], 3);
     EXPECT_EQ(convertKernel(15, out8, ties.data()), 0);
 }
