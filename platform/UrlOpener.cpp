@@ -1,14 +1,22 @@
 #include "platform/UrlOpener.h"
 
 #include <QDesktopServices>
-#include <QProcess>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <climits>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace Orvik::Platform {
 
@@ -17,32 +25,55 @@ std::mutex g_mutex;
 UrlHandler g_handler;
 QString g_opener;
 std::chrono::milliseconds g_openerWait{3000};
+// Openers still running when their call returned; reaped when they end.
+std::vector<pid_t> g_running;
+
+void reapEnded()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_running.erase(std::remove_if(g_running.begin(), g_running.end(),
+                                   [](pid_t pid) {
+                                       int status = 0;
+                                       return waitpid(pid, &status, WNOHANG) != 0;
+                                   }),
+                    g_running.end());
+}
 
 // True when the opener took the address: it ended with 0, or still runs
-// after the wait (it is then left to end on its own).
+// after the wait. A running opener is left alone, never killed: it may be
+// the browser itself, which must outlive the worker. It holds none of our
+// descriptors.
 bool runOpener(const QString& program, const QUrl& url, std::chrono::milliseconds wait)
 {
-    auto* process = new QProcess;
-    // It may outlive the call (and the browser it starts with it): it holds
-    // none of our pipes.
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->start(program, {url.toString(QUrl::FullyEncoded)});
-    if (!process->waitForStarted()) {
-        delete process;
+    reapEnded();
+    const QByteArray file = QFile::encodeName(program);
+    const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
+    char* argv[] = {const_cast<char*>(file.constData()), const_cast<char*>(address.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, file.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::max(wait, std::chrono::milliseconds(1));
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const int ms = int(std::min<std::chrono::milliseconds::rep>(std::max<std::chrono::milliseconds::rep>(wait.count(), 1),
-                                                                INT_MAX));
-    if (process->waitForFinished(ms)) {
-        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        delete process;
-        return ok;
-    }
-    // Deleting it would kill the browser's starter; it goes once it ends.
-    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
-                     &QObject::deleteLater);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_running.push_back(pid);
     return true;
 }
 } // namespace
