@@ -130,6 +130,12 @@ int cSceneGraph::setDocument(DocumentData* d, std::uint32_t c, int mode)
         if (built.empty() && nodes_.empty()) {
             state_ = std::uint32_t(d->GetChannels()) & kChannelBits;
             runState_ = NoNodes;
+            // A document without nodes (no layers, or only empty groups) still composites, transparent.
+            if (!d->GetSize().isEmpty() && composite_.compare(format, d->GetSize(), d->GetProfile()) != 0) {
+                DataStorage::PlaneRegionList fresh(format, d->GetSize(), d->GetProfile(), kNodeMinLevelSide);
+                composite_.swap(fresh);
+                lastBounds_.assign(std::size_t(composite_.levelCount()), IRect());
+            }
             if (compositePyramid_.levelCount() == 0 || compositePyramid_.level(0).size() != d->GetSize()) {
                 DataStorage::DataPyramid blank(format, d->GetSize(), d->GetProfile());
                 compositePyramid_.swap(blank);

@@ -1,8 +1,9 @@
 // Layer-effect settings: an XML settings document is loaded by every
 // layer-effect kind, which then renders over a small 8-bit alpha at scales
-// 1 and 0.5. Whatever the values (huge sizes and distances, odd contour
-// points, any noise), loading and rendering finish without fault and in
-// bounded time.
+// 1 and 0.5, and into float samples at scale 1. Whatever the values (huge
+// sizes and distances, odd contour points, any noise, numbers that are not
+// finite), loading and rendering finish without fault and in bounded time,
+// and the float render holds finite numbers only.
 #include "FuzzSupport.h"
 #include "app/SettingsGroup.h"
 #include "app/SettingsValueCodec.h"
@@ -11,11 +12,16 @@
 #include "storage/BufferMgr.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
 #include "storage/Region.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -57,6 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)e->GetBounds(area, scale);
             ChannelRegion grown = dirty;
             e->ExtendRegion(IRect{0, 0, s.width, s.height}, ChannelSet(0x201Cu), grown);
+        }
+        PixelPlane target(ChannelSet(0x201Cu), kTypeFloat, alpha.size());
+        IRect area = alpha.rect();
+        e->Render(ChannelRegion(Region(area), ChannelSet(0x201Cu)), alpha, 1.0f, target, area, &cancel, buffers);
+        std::vector<float> samples(std::size_t(alpha.width()) * std::size_t(alpha.height()));
+        for (int id : {2, 3, 4, 13}) {
+            getData(*target.getChannel(id), target.rect(), samples.data(), unsigned(alpha.width()) * 4u);
+            OrvikFuzz::check(std::all_of(samples.begin(), samples.end(), [](float v) { return std::isfinite(v); }),
+                             "a float render of effect " + std::to_string(type) + " holds a number that is not finite");
         }
     }
     return 0;

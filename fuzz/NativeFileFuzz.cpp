@@ -10,7 +10,6 @@
 
 #include "FuzzSupport.h"
 
-#include "document/layers/RenderSupport.h"
 #include "color/GradientData.h"
 #include "document/DocPath.h"
 #include "document/DocumentData.h"
@@ -208,8 +207,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Styled layers of older files are rendered pixel by pixel: keep them small.
-    static const bool limited = (setImageSizeLimits({4096, std::uint64_t(1) << 22}),
-                                 Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22)), true);
+    static const bool limited = (setImageSizeLimits({4096, std::uint64_t(1) << 22}), true);
     (void)limited;
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     QBuffer device(&bytes);

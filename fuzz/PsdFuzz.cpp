@@ -9,7 +9,6 @@
 
 #include "FuzzSupport.h"
 
-#include "document/layers/RenderSupport.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "fileformats/BaseBehaviours.h"
@@ -41,7 +40,6 @@ struct Harness : OrvikFuzz::OffscreenQtApp<QGuiApplication> {
     {
         OrvikFuzz::quietQtMessages();
         setImageSizeLimits({4096, std::uint64_t(1) << 22});
-        Orvik::Document::Detail::SetRenderSizeLimits(16384, double(1 << 22));
     }
 };
 

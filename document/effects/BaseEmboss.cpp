@@ -1,6 +1,7 @@
 #include "document/effects/BaseEmboss.h"
 
 #include "app/SettingsGroup.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectMath.h"
 #include "document/effects/EffectSteps.h"
 #include "storage/Region.h"
@@ -179,6 +180,7 @@ void BaseEmboss::Load(const SettingsGroupRO& group)
     params.position = g.value(QStringLiteral("Position"), d.position).toInt();
     params.gradient = g.value(QStringLiteral("Gradient"), d.gradient).toInt();
     params.contour.Load(g);
+    replaceNonFinite(*this);
 }
 
 IRect BaseEmboss::GetBounds(const IRect& rect, float scale) const

@@ -2,6 +2,7 @@
 
 #include "app/SettingsGroup.h"
 #include "color/Profile.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectSteps.h"
 #include "storage/PixelPlane.h"
 #include "storage/Region.h"
@@ -47,6 +48,7 @@ void ColorOverlay::Load(const SettingsGroupRO& group)
         params.combiner.reset(new LayerCombiner);
     params.combiner.detach()->Load(g);
     params.colour = DataStorage::ColorExchange::read(g, "OverlayColor", EffectParams().colour);
+    replaceNonFinite(*this);
 }
 
 void ColorOverlay::Render(const DataStorage::ChannelRegion& dirty, const DataStorage::DataChannel&, float,

@@ -1,6 +1,7 @@
 #include "document/effects/ColorStroke.h"
 
 #include "app/SettingsGroup.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectMath.h"
 #include "document/effects/EffectSteps.h"
 #include "document/effects/StrokeKernel.h"
@@ -74,6 +75,7 @@ void ColorStroke::Load(const SettingsGroupRO& group)
     params.size = std::clamp(g.value(QStringLiteral("Size"), d.size).toInt(), 1, 250);
     params.smooth = std::clamp(g.value(QStringLiteral("Smooth"), d.smooth).toInt(), 0, 50);
     params.position = g.value(QStringLiteral("Position"), d.position).toInt();
+    replaceNonFinite(*this);
 }
 
 IRect ColorStroke::GetBounds(const IRect& rect, float scale) const

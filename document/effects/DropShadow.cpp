@@ -1,6 +1,7 @@
 #include "document/effects/DropShadow.h"
 
 #include "app/SettingsGroup.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectMath.h"
 #include "document/effects/EffectSteps.h"
 #include "storage/DataChannel.h"
@@ -74,6 +75,7 @@ void DropShadow::Load(const SettingsGroupRO& group)
     params.size = std::clamp(g.value(QStringLiteral("Size"), d.size).toInt(), 0, 250);
     params.layerKnocks = g.value(QStringLiteral("LayerKnocks"), d.layerKnocks).toBool();
     params.contour.Load(g);
+    replaceNonFinite(*this);
 }
 
 IRect DropShadow::GetBounds(const IRect& rect, float scale) const

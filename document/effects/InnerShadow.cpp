@@ -1,6 +1,7 @@
 #include "document/effects/InnerShadow.h"
 
 #include "app/SettingsGroup.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectMath.h"
 #include "document/effects/EffectSteps.h"
 #include "storage/DataChannel.h"
@@ -69,6 +70,7 @@ void InnerShadow::Load(const SettingsGroupRO& group)
     params.choke = std::clamp(g.value(QStringLiteral("Choke"), d.choke).toInt(), 0, 100);
     params.size = std::clamp(g.value(QStringLiteral("Size"), d.size).toInt(), 0, 250);
     params.contour.Load(g);
+    replaceNonFinite(*this);
 }
 
 IRect InnerShadow::GetBounds(const IRect& rect, float scale) const

@@ -1,6 +1,7 @@
 #include "document/effects/OuterGlow.h"
 
 #include "app/SettingsGroup.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectMath.h"
 #include "document/effects/EffectSteps.h"
 #include "storage/DataChannel.h"
@@ -67,6 +68,7 @@ void OuterGlow::Load(const SettingsGroupRO& group)
     params.contour.Load(g);
     if (params.range < 1 || params.range > 100)
         params.range = 100;
+    replaceNonFinite(*this);
 }
 
 IRect OuterGlow::GetBounds(const IRect& rect, float scale) const

@@ -1,6 +1,7 @@
 #include "document/effects/Satin.h"
 
 #include "app/SettingsGroup.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectMath.h"
 #include "document/effects/EffectSteps.h"
 #include "processing/PlaneBlur.h"
@@ -102,6 +103,7 @@ void Satin::Load(const SettingsGroupRO& group)
     params.size = std::clamp(g.value(QStringLiteral("Size"), d.size).toInt(), 0, 250);
     params.invert = g.value(QStringLiteral("Invert"), d.invert).toBool();
     params.contour.Load(g);
+    replaceNonFinite(*this);
 }
 
 IRect Satin::GetBounds(const IRect& rect, float scale) const

@@ -401,7 +401,8 @@ void readLUT3D(BaseReadWrite& s, Adjustment& a)
 
 int writeLUT3D(BaseReadWrite& s, const Adjustment& a)
 {
-    const Adjustment_LUT3D::sParams& p = static_cast<const Adjustment_LUT3D&>(a).params;
+    // A render may be filling the record from the library on another thread.
+    const Adjustment_LUT3D::sParams p = static_cast<const Adjustment_LUT3D&>(a).lockedParams();
     int n = writeString(s, p.name);
     const cLUT_1D3_3D* lut = !p.name.isEmpty() && p.hasData() ? p.lut.get() : nullptr;
     // Stages the LUT does not run are not stored: they read back as none.

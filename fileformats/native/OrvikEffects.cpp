@@ -7,6 +7,7 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/EffectsContour.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
@@ -17,6 +18,8 @@
 #include "fileformats/native/RecordIO.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Orvik::Document::FileFormat {
 
@@ -50,7 +53,8 @@ LayerCombiner::ptr_t readCombiner(BaseReadWrite& s)
     const std::uint32_t mode = s.readU32();
     const float opacity = s.readFloat();
     c.detach()->SetMode(int(mode));
-    c.detach()->SetOpacity(opacity);
+    // Any number that is not finite is kept as NaN, which the effect's check replaces by its kind's default.
+    c.detach()->SetOpacity(std::isfinite(opacity) ? opacity : std::numeric_limits<float>::quiet_NaN());
     return c;
 }
 
@@ -270,7 +274,9 @@ std::uint32_t effectRecordTag(int type)
     }
 }
 
-LayerEffect::ptr_t readEffect(std::uint32_t tag, BaseReadWrite& s)
+namespace {
+
+LayerEffect::ptr_t readEffectOfTag(std::uint32_t tag, BaseReadWrite& s)
 {
     switch (tag) {
     case kTagColorOverlay:
@@ -305,6 +311,16 @@ LayerEffect::ptr_t readEffect(std::uint32_t tag, BaseReadWrite& s)
     }
 }
 
+} // namespace
+
+LayerEffect::ptr_t readEffect(std::uint32_t tag, BaseReadWrite& s)
+{
+    LayerEffect::ptr_t effect = readEffectOfTag(tag, s);
+    if (effect)
+        replaceNonFinite(*effect.detach());
+    return effect;
+}
+
 void readContour(BaseReadWrite& s, EffectsContour& c)
 {
     QString name = readString(s);
@@ -318,10 +334,16 @@ void readContour(BaseReadWrite& s, EffectsContour& c)
         throwFileFormatError("Read beyond of file!");
     std::vector<std::pair<float, float>> points;
     points.reserve(n);
+    // A double beyond the float range would not convert; one that is not finite stays NaN for the
+    // effect's check.
+    const auto single = [](double v) {
+        constexpr double top = std::numeric_limits<float>::max();
+        return std::isfinite(v) ? float(std::clamp(v, -top, top)) : std::numeric_limits<float>::quiet_NaN();
+    };
     for (std::uint32_t i = 0; i < n; ++i) {
         const double x = s.readDouble();
         const double y = s.readDouble();
-        points.emplace_back(float(x), float(y));
+        points.emplace_back(single(x), single(y));
     }
     std::vector<std::uint8_t> flags(n);
     if (n > 0 && s.readBytes(flags.data(), int(n)) != int(n))

@@ -123,6 +123,34 @@ int writeCString(BaseReadWrite& stream, const QByteArray& bytes)
     return stream.writeCString(bytes.constData());
 }
 
+namespace {
+
+// A vector path's name is a byte string, which its 0 byte ends: the name is
+// UTF-8 with U+0000 written as C0 80, a pair UTF-8 never holds, so names of
+// older files read as they did.
+const QByteArray kNulInName("\xC0\x80", 2);
+
+QString pathNameFromBytes(const QByteArray& bytes)
+{
+    QString name;
+    int from = 0;
+    for (int at = bytes.indexOf(kNulInName); at >= 0; at = bytes.indexOf(kNulInName, from)) {
+        name += QString::fromUtf8(bytes.mid(from, at - from));
+        name += QChar(0);
+        from = at + kNulInName.size();
+    }
+    return name + QString::fromUtf8(bytes.mid(from));
+}
+
+QByteArray pathNameBytes(const QString& name)
+{
+    QByteArray bytes = name.toUtf8();
+    bytes.replace(QByteArray(1, '\0'), kNulInName);
+    return bytes;
+}
+
+} // namespace
+
 std::uint32_t readChannelSet(BaseReadWrite& stream)
 {
     return stream.readU32() & kChannelSetBits;
@@ -293,7 +321,7 @@ SharedPtr<VPath> readVPath(BaseReadWrite& stream)
             break;
         }
     }
-    p->setName(QString::fromUtf8(readCString(stream)));
+    p->setName(pathNameFromBytes(readCString(stream)));
     if (mode <= VPath::Intersect)
         p->setMode(mode);
     p->setConvex(convex != 0);
@@ -317,7 +345,7 @@ int writeVPath(BaseReadWrite& stream, const VPath& path)
         written += stream.writeDouble(n.y);
         written += stream.writeU8(std::uint8_t(n.type));
     }
-    return written + writeCString(stream, path.name().toUtf8());
+    return written + writeCString(stream, pathNameBytes(path.name()));
 }
 
 void readVPaths(BaseReadWrite& stream, VPaths& paths)

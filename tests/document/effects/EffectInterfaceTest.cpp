@@ -14,6 +14,9 @@
 
 #include <QColor>
 
+#include <atomic>
+#include <cmath>
+#include <limits>
 #include <tuple>
 
 using namespace Orvik::Document;
@@ -362,4 +365,67 @@ TEST(LayerEffect, EmbossCombinersStayApart)
     sc.Load(old.root);
     EXPECT_EQ(sc.params.size, 250);
     EXPECT_EQ(sc.params.smooth, 0);
+}
+
+TEST(LayerEffect, NonFiniteColoursLoadAsTheKindsDefaults)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Field {
+        const char* name;
+        int component;
+        float value;
+        bool second; // the emboss family's shadow colour
+    };
+    const Field fields[] = {{"colour nan", 0, nan, false},
+                            {"colour inf", 2, inf, false},
+                            {"colour alpha -inf", 3, -inf, false},
+                            {"shadow colour nan", 1, nan, true}};
+    for (int type = 0; type <= 9; ++type)
+        for (const Field& f : fields) {
+            LayerEffect::ptr_t spoilt = createLayerEffect(type);
+            auto* emboss = qobject_cast<BaseEmboss*>(spoilt.data());
+            if (f.second && !emboss)
+                continue;
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << f.name);
+            DataStorage::ColorExchange* colour = nullptr;
+            if (emboss)
+                colour = f.second ? &emboss->params.shadowColor : &emboss->params.highlightColor;
+            else if (auto* o = qobject_cast<ColorOverlay*>(spoilt.data()))
+                colour = &o->params.colour;
+            else if (auto* k = qobject_cast<ColorStroke*>(spoilt.data()))
+                colour = &k->params.colour;
+            else if (auto* d = qobject_cast<DropShadow*>(spoilt.data()))
+                colour = &d->params.colour;
+            else if (auto* i = qobject_cast<InnerShadow*>(spoilt.data()))
+                colour = &i->params.colour;
+            else if (auto* t = qobject_cast<Satin*>(spoilt.data()))
+                colour = &t->params.colour;
+            else if (auto* g = qobject_cast<OuterGlow*>(spoilt.data()))
+                colour = &g->params.colour;
+            else
+                colour = &qobject_cast<InnerGlow*>(spoilt.data())->params.colour;
+            colour->values[f.component] = f.value;
+            Store s;
+            spoilt->Save(s.root);
+            LayerEffect::ptr_t back = createLayerEffect(type);
+            back.data()->Load(s.root);
+            EXPECT_TRUE(back->IsEqual(createLayerEffect(type).get()));
+
+            // The render stays finite.
+            DataChannel alpha(ISize{24, 16}, kTypeUInt8);
+            const std::uint8_t full = 255, half = 128;
+            alpha.fillRect({6, 4, 18, 12}, &full);
+            alpha.fillRect({9, 6, 14, 9}, &half);
+            PixelPlane target(ChannelSet(0x201Cu), kTypeFloat, alpha.size());
+            IRect area = alpha.rect();
+            BufferMgr buffers;
+            const std::atomic<int> cancel{0};
+            back->Render(ChannelRegion(Region(area), ChannelSet(0x201Cu)), alpha, 1.0f, target, area, &cancel,
+                         buffers);
+            bool finite = true;
+            for (int id : {2, 3, 4, 13})
+                for (double v : samples(*target.getChannel(id), target.rect()))
+                    finite = finite && std::isfinite(v);
+            EXPECT_TRUE(finite);
+        }
 }

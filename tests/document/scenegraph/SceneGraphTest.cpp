@@ -123,6 +123,24 @@ TEST(SceneGraphObject, EmptyDocumentsAndRemovedLayers)
     EXPECT_EQ(pixelAt(*g.GetCompositePlane(), 50, 50).a, 0);
 }
 
+TEST(SceneGraphObject, DocumentsOfEmptyGroupsCompositeTransparent)
+{
+    const DocumentData::ptr_t docs[] = {
+        documentOf(kGraphDoc, {groupOf(5, 0, {})}),
+        documentOf(kGraphDoc, {groupOf(5, 1, {groupOf(6, 0, {})})}),
+        documentOf(kGraphDoc, {groupOf(5, 0, {}), groupOf(6, 1, {})}),
+    };
+    for (const DocumentData::ptr_t& doc : docs) {
+        cSceneGraph g(0, false);
+        showDocument(g, doc);
+        g.Validate(sg::SGValidateFullSync);
+        ASSERT_FALSE(g.Composite().isEmpty());
+        const PixelPlane& composite = g.Composite().level(0).plane;
+        EXPECT_EQ(composite.size(), kGraphDoc);
+        EXPECT_EQ(pixelAt(composite, 50, 50).a, 0);
+    }
+}
+
 TEST(SceneGraphObject, MarksReachTheNodeAndTwoInOneTurnValidateOnce)
 {
     cSceneGraph g(0, false);

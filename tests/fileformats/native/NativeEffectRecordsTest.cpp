@@ -16,6 +16,7 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/EffectFactory.h"
 #include "document/effects/InnerGlow.h"
 #include "document/effects/InnerShadow.h"
 #include "document/effects/OuterGlow.h"
@@ -159,6 +160,90 @@ LayerEffect::ptr_t readOne(std::uint32_t tag, const QByteArray& bytes)
     LayerEffect::ptr_t e;
     overWindow(bytes, [&](BaseReadWrite& w) { e = readEffect(tag, w); });
     return e;
+}
+
+// The first colour, the contour a record stores and the second combiner of an effect; null where the kind has none.
+ColorExchange* colourOf(LayerEffect& e)
+{
+    if (auto* b = qobject_cast<BaseEmboss*>(&e))
+        return &b->params.highlightColor;
+    if (auto* o = qobject_cast<ColorOverlay*>(&e))
+        return &o->params.colour;
+    if (auto* k = qobject_cast<ColorStroke*>(&e))
+        return &k->params.colour;
+    if (auto* d = qobject_cast<DropShadow*>(&e))
+        return &d->params.colour;
+    if (auto* i = qobject_cast<InnerShadow*>(&e))
+        return &i->params.colour;
+    if (auto* t = qobject_cast<Satin*>(&e))
+        return &t->params.colour;
+    if (auto* g = qobject_cast<OuterGlow*>(&e))
+        return &g->params.colour;
+    return &qobject_cast<InnerGlow*>(&e)->params.colour;
+}
+
+EffectsContour* storedContourOf(LayerEffect& e)
+{
+    if (auto* d = qobject_cast<DropShadow*>(&e))
+        return &d->params.contour;
+    if (auto* i = qobject_cast<InnerShadow*>(&e))
+        return &i->params.contour;
+    if (auto* t = qobject_cast<Satin*>(&e))
+        return &t->params.contour;
+    if (auto* g = qobject_cast<OuterGlow*>(&e))
+        return &g->params.contour;
+    if (auto* g = qobject_cast<InnerGlow*>(&e))
+        return &g->params.contour;
+    return nullptr;
+}
+
+TEST(NativeEffectRecords, NonFiniteNumbersReadAsTheKindsDefaults)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Field {
+        const char* name;
+        // False when the kind has no such field.
+        std::function<bool(LayerEffect&)> spoil;
+    };
+    const Field fields[] = {
+        {"opacity nan", [&](LayerEffect& e) { return e.CombinerRef()->detach()->opacity = nan, true; }},
+        {"opacity inf", [&](LayerEffect& e) { return e.CombinerRef()->detach()->opacity = inf, true; }},
+        {"opacity -inf", [&](LayerEffect& e) { return e.CombinerRef()->detach()->opacity = -inf, true; }},
+        {"colour nan", [&](LayerEffect& e) { return colourOf(e)->values[0] = nan, true; }},
+        {"colour inf", [&](LayerEffect& e) { return colourOf(e)->values[2] = inf, true; }},
+        {"colour alpha nan", [&](LayerEffect& e) { return colourOf(e)->values[3] = nan, true; }},
+        {"contour nan",
+         [&](LayerEffect& e) {
+             EffectsContour* c = storedContourOf(e);
+             return c && (c->Points.back().second = nan, true);
+         }},
+        {"contour -inf",
+         [&](LayerEffect& e) {
+             EffectsContour* c = storedContourOf(e);
+             return c && (c->Points.back().second = -inf, true);
+         }},
+        {"shadow opacity nan",
+         [&](LayerEffect& e) {
+             auto* b = qobject_cast<BaseEmboss*>(&e);
+             return b && (b->params.shadowCombiner.detach()->opacity = nan, true);
+         }},
+        {"shadow colour inf",
+         [&](LayerEffect& e) {
+             auto* b = qobject_cast<BaseEmboss*>(&e);
+             return b && (b->params.shadowColor.values[1] = -inf, true);
+         }},
+    };
+    for (int type = 0; type <= 9; ++type)
+        for (const Field& f : fields) {
+            LayerEffect::ptr_t spoilt = createLayerEffect(type);
+            if (!f.spoil(*spoilt.data()))
+                continue;
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << f.name);
+            const QByteArray bytes = written([&](BaseReadWrite& s) { return writeEffect(s, *spoilt); });
+            const LayerEffect::ptr_t back = readOne(effectRecordTag(type), bytes);
+            ASSERT_TRUE(back);
+            EXPECT_TRUE(back->IsEqual(createLayerEffect(type).get()));
+        }
 }
 
 TEST(NativeEffectRecords, EveryKindWritesItsTagAndReadsBackEqualInOrder)

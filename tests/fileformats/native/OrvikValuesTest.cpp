@@ -328,6 +328,34 @@ TEST(OrvikValues, VPathRoundTrip)
     readAll(bytes, [&](BlockFileStruct& w) { expectSamePath(*readVPath(w), *path); });
 }
 
+TEST(OrvikValues, VPathNamesReadBackWhole)
+{
+    const QString names[] = {
+        QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+        QString(QChar(0)),
+        QStringLiteral("z") + QChar(0xFFFF),
+        QStringLiteral("Pfad \u00e4\u4e2d ") + QString::fromUcs4(U"\U0001F600"),
+    };
+    for (const QString& name : names) {
+        auto path = samplePath();
+        path.data()->setName(name);
+        const QByteArray bytes = written([&](BaseReadWrite& s) { return writeVPath(s, *path); });
+        // The record keeps its layout: one 0 byte ends the name and the record.
+        EXPECT_EQ(bytes.indexOf('\0', 27 + 4 + int(path->nodes().size()) * 17), bytes.size() - 1);
+        readAll(bytes + QByteArray(4, '\x7f'), [&](BlockFileStruct& w) {
+            EXPECT_EQ(readVPath(w)->name().toUcs4(), name.toUcs4());
+            EXPECT_EQ(w.readU32(), 0x7F7F7F7Fu);
+        });
+    }
+    // Names of older files: UTF-8 bytes up to the 0 byte.
+    auto path = samplePath();
+    path.data()->setName(QString());
+    QByteArray older = written([&](BaseReadWrite& s) { return writeVPath(s, *path); });
+    older.chop(1);
+    older.append("Ebene \xc3\xa4\xe4\xb8\xad\0", 12);
+    readAll(older, [](BlockFileStruct& w) { EXPECT_EQ(readVPath(w)->name(), QStringLiteral("Ebene \u00e4\u4e2d")); });
+}
+
 TEST(OrvikValues, VPathOddValues)
 {
     auto path = SharedPtr<DataStorage::VPath>::make();
