@@ -75,8 +75,8 @@ Loaded load(const QByteArray& bytes, bool withPreview = false)
     return l;
 }
 
-// The samples as stored, before the correction.
-std::vector<float> decoded(const QByteArray& bytes, ISize* size = nullptr)
+// The samples as stored, before the correction, read at 1/step.
+std::vector<float> decoded(const QByteArray& bytes, ISize* size = nullptr, int step = 1)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -87,7 +87,7 @@ std::vector<float> decoded(const QByteArray& bytes, ISize* size = nullptr)
     EXPECT_TRUE(hdr.readResolution());
     hdr.selectCodec();
     PixelPlane plane;
-    hdr.decodePlane(plane, 1, nullptr);
+    hdr.decodePlane(plane, step, nullptr);
     if (size)
         *size = plane.size();
     return rgbOf(plane);
@@ -227,19 +227,9 @@ TEST(Hdr, HalfSizeReadTakesEverySecondPixel)
     std::vector<Px> px;
     for (int i = 0; i < 3 * 5; ++i)
         px.push_back({std::uint8_t(10 + 15 * i), std::uint8_t(200 - 9 * i), std::uint8_t(7 * i + 1), 129});
-    const QByteArray file = hdrFile("-Y 3 +X 5", px);
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    HdrFileStruct hdr(&buffer);
-    ContainerNode root;
-    hdr.readHeader(root);
-    ASSERT_TRUE(hdr.readResolution());
-    hdr.selectCodec();
-    PixelPlane half;
-    ASSERT_NO_THROW(hdr.decodePlane(half, 2, nullptr));
-    ASSERT_EQ(half.size(), (ISize{3, 2}));
-    const std::vector<float> got = rgbOf(half);
+    ISize size;
+    const std::vector<float> got = decoded(hdrFile("-Y 3 +X 5", px), &size, 2);
+    ASSERT_EQ(size, (ISize{3, 2}));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             for (int c = 0; c < 3; ++c) {

@@ -2,6 +2,7 @@
 // saved as a project, loaded again and saved as a JPEG carries what exiftool
 // showed on the original.
 #include "NativeDocumentSupport.h"
+#include "support/ToolOutput.h"
 
 #include "fileformats/jpeg/FileFormatJpeg.h"
 
@@ -16,23 +17,6 @@ using namespace NativeTest;
 using namespace Orvik::Document::FileFormat;
 
 namespace {
-
-QByteArray runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
-}
-
-QJsonObject exiftoolTags(const QString& path)
-{
-    const QJsonArray all = QJsonDocument::fromJson(runTool("exiftool", {"-j", "-n", "-G1", path})).array();
-    return all.isEmpty() ? QJsonObject() : all.first().toObject();
-}
 
 // What our JPEG writer sets itself, and what describes the file and its
 // compressed data (which the writer encodes anew) rather than the photo.
@@ -57,15 +41,16 @@ TEST(NativeJpegMetadata, ExifAndIptcOfAJpegSurviveAProject)
 {
     QTemporaryDir dir;
     const QString original = dir.filePath("original.jpg");
-    runTool("convert", {"-size", "32x16", "gradient:red-blue", "-quality", "90", original});
-    runTool("exiftool", {"-q", "-overwrite_original", "-Make=Cam Maker", "-Artist=Ann Example",
-                         "-DateTimeOriginal=2021:04:05 06:07:08", "-CreateDate=2021:04:05 06:07:09",
-                         "-ExposureCompensation=-1/3", "-FNumber=5.6", "-UserComment=Grüße am See",
-                         "-GPSAltitudeRef#=0", "-GPSAltitude=12.5", "-GPSLatitude=48.5", "-GPSLatitudeRef=N",
-                         "-IPTC:DateCreated=2024:03:05", "-IPTC:TimeCreated=14:30:00+02:00",
-                         "-IPTC:DigitalCreationDate=2024:03:06", "-IPTC:Keywords=one", "-IPTC:Keywords=two",
-                         original});
-    const QJsonObject before = exiftoolTags(original);
+    OrvikTest::toolOutput("convert", {"-size", "32x16", "gradient:red-blue", "-quality", "90", original});
+    OrvikTest::toolOutput("exiftool",
+                          {"-q", "-overwrite_original", "-Make=Cam Maker", "-Artist=Ann Example",
+                           "-DateTimeOriginal=2021:04:05 06:07:08", "-CreateDate=2021:04:05 06:07:09",
+                           "-ExposureCompensation=-1/3", "-FNumber=5.6", "-UserComment=Grüße am See",
+                           "-GPSAltitudeRef#=0", "-GPSAltitude=12.5", "-GPSLatitude=48.5",
+                           "-GPSLatitudeRef=N", "-IPTC:DateCreated=2024:03:05",
+                           "-IPTC:TimeCreated=14:30:00+02:00", "-IPTC:DigitalCreationDate=2024:03:06",
+                           "-IPTC:Keywords=one", "-IPTC:Keywords=two", original});
+    const QJsonObject before = OrvikTest::exiftoolTags(original);
     ASSERT_EQ(before.value("IPTC:TimeCreated").toString(), "14:30:00+02:00");
     ASSERT_EQ(before.value("GPS:GPSAltitudeRef").toInt(-1), 0);
 
@@ -104,7 +89,7 @@ TEST(NativeJpegMetadata, ExifAndIptcOfAJpegSurviveAProject)
     ASSERT_TRUE(jpeg.Save(options.data(), nullptr)) << jpeg.m_LastError.toStdString();
     out.close();
 
-    const QJsonObject after = exiftoolTags(again);
+    const QJsonObject after = OrvikTest::exiftoolTags(again);
     int compared = 0;
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (writerOwned(it.key()))

@@ -150,6 +150,17 @@ psd.save(sys.argv[1] + '/RGB-psb.psd')
 np.asarray(rgba.convert('RGB')).tofile(sys.argv[1] + '/RGB-psb.raw')
 )";
 
+// psd-tools' merged image as little-endian 16-bit samples, interleaved, at
+// the file's own scale.
+const char* const kMergedSamples = R"(
+import sys
+import numpy as np
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+m = 255.0 if psd.depth == 8 else 65535.0
+np.round(psd.numpy() * m).astype('<u2').tofile(sys.argv[2])
+)";
+
 } // namespace
 
 TEST(PsdPeers, PsdToolsReadsOurFiles)
@@ -412,14 +423,6 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const char* const script = R"(
-import sys
-import numpy as np
-from psd_tools import PSDImage
-psd = PSDImage.open(sys.argv[1])
-m = 255.0 if psd.depth == 8 else 65535.0
-np.round(psd.numpy() * m).astype('<u2').tofile(sys.argv[2])
-)";
     QByteArray versionInfo;
     be32(versionInfo, 1);
     versionInfo.append(char(1));
@@ -478,7 +481,7 @@ np.round(psd.numpy() * m).astype('<u2').tofile(sys.argv[2])
             const QByteArray file = buildPsd(s);
             const QString path = dir.filePath("merged.psd");
             writeFile(path, file);
-            runTool(kPython, {"-c", script, path, path + ".raw"});
+            runTool(kPython, {"-c", kMergedSamples, path, path + ".raw"});
             const QByteArray theirs = readFile(path + ".raw");
             ASSERT_EQ(theirs.size(), int(w * h * 4 * 2));
             const Loaded l = loadPlane(file);
@@ -509,14 +512,6 @@ TEST(PsdPeers, TranslucentEdgesOpenInPeersWithTheirColour)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const char* const script = R"(
-import sys
-import numpy as np
-from psd_tools import PSDImage
-psd = PSDImage.open(sys.argv[1])
-m = 255.0 if psd.depth == 8 else 65535.0
-np.round(psd.numpy() * m).astype('<u2').tofile(sys.argv[2])
-)";
     for (int type : {-1, -2}) {
         SCOPED_TRACE(type);
         const int max = type == -1 ? 255 : 65535;
@@ -579,7 +574,7 @@ np.round(psd.numpy() * m).astype('<u2').tofile(sys.argv[2])
         const int depth = type == -1 ? 8 : 16;
         runTool("convert", {path + "[0]", "-depth", QString::number(depth), "-endian", "LSB", "rgba:" + path + ".im"});
         compare(readFile(path + ".im"), depth, "ImageMagick");
-        runTool(kPython, {"-c", script, path, path + ".pt"});
+        runTool(kPython, {"-c", kMergedSamples, path, path + ".pt"});
         QByteArray pt = readFile(path + ".pt");
         if (depth == 8) {
             QByteArray narrow;

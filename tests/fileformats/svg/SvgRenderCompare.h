@@ -5,6 +5,10 @@
 // except next to an edge in either image. Colours are compared weighted by
 // coverage, so fully transparent pixels compare equal.
 
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/PixelTransfer.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,6 +29,27 @@ struct Rgba {
     std::vector<int> px; // r, g, b, a per pixel, straight alpha
     const int* at(int x, int y) const { return &px[std::size_t(y * w + x) * 4]; }
 };
+
+// The red, green, blue and alpha bytes of an 8-bit plane; a channel it
+// lacks reads as 0.
+inline Rgba rgbaOf(const Orvik::DataStorage::PixelPlane& plane)
+{
+    Rgba out;
+    out.w = plane.width();
+    out.h = plane.height();
+    out.px.assign(std::size_t(out.w * out.h * 4), 0);
+    const int ids[4] = {2, 3, 4, 13};
+    std::vector<std::uint8_t> bytes(std::size_t(out.w * out.h));
+    for (int c = 0; c < 4; ++c) {
+        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(ids[c]);
+        if (!ch)
+            continue;
+        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out.px[i * 4 + std::size_t(c)] = bytes[i];
+    }
+    return out;
+}
 
 inline Rgba librsvg(const QByteArray& svg, int w, int h)
 {

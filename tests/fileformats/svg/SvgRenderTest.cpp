@@ -28,26 +28,6 @@ namespace {
 using namespace Orvik::Document::FileFormat;
 using SvgTest::Rgba;
 
-Rgba composite(const QByteArray& svg)
-{
-    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(svg);
-    Rgba out;
-    out.w = plane.width();
-    out.h = plane.height();
-    out.px.assign(std::size_t(out.w * out.h * 4), 0);
-    const int ids[4] = {2, 3, 4, 13};
-    std::vector<std::uint8_t> bytes(std::size_t(out.w * out.h));
-    for (int c = 0; c < 4; ++c) {
-        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(ids[c]);
-        if (!ch)
-            continue;
-        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out.px[i * 4 + std::size_t(c)] = bytes[i];
-    }
-    return out;
-}
-
 TEST(SvgRender, CompositesMatchLibrsvg)
 {
     struct Fixture {
@@ -130,7 +110,7 @@ TEST(SvgRender, CompositesMatchLibrsvg)
     fixtures.push_back({"potrace", potrace});
 
     for (const auto& f : fixtures) {
-        const Rgba ours = composite(f.svg);
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(f.svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(f.svg, ours.w, ours.h), f.tolerance, f.name);
     }
 }

@@ -46,46 +46,14 @@ PixelPlane compositeOf(const DocumentData::ptr_t& doc)
     return graph.Composite().level(0).plane;
 }
 
-Rgba rgbaOf(const PixelPlane& plane)
-{
-    Rgba out;
-    out.w = plane.width();
-    out.h = plane.height();
-    out.px.assign(std::size_t(out.w * out.h * 4), 0);
-    const int ids[4] = {2, 3, 4, 13};
-    std::vector<std::uint8_t> bytes(std::size_t(out.w * out.h));
-    for (int c = 0; c < 4; ++c) {
-        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(ids[c]);
-        if (!ch)
-            continue;
-        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out.px[i * 4 + std::size_t(c)] = bytes[i];
-    }
-    return out;
-}
-
 // The file the registry's save would write.
 QByteArray saved(const DocumentData::ptr_t& doc)
 {
     DocumentList list;
     list.snapshots.documents.push_back({UndoTreeDocument::ptr_t(doc.data()), QString()});
-    const PixelPlane composite = compositeOf(doc);
     FileFormatSVG format;
-    std::uint32_t source = 0, lost = 0;
-    format.GetLostDataForDocument(list, composite, source, lost);
-    SaveOptionsRef request =
-        format.CreateSaveOptionsWithPage(colorModelOfSet(composite.getChannels(ChannelSet(0x3FFFE))),
-                                         composite.getColorType(), composite.size(), source, lost, QString());
-    request.data()->m_LostFeatures = std::int32_t(lost);
-    format.PrepareSaveFromDocument(request.data(), list, composite);
-    EXPECT_TRUE(format.ConvertForSave(request.data())) << format.m_LastError.toStdString();
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    request.data()->m_pDevice = &out;
-    EXPECT_TRUE(format.Save(request.data(), nullptr)) << format.m_LastError.toStdString();
-    request.data()->m_pDevice = nullptr;
-    const QByteArray text = out.data();
+    SaveOptionsRef request = SvgTest::preparedRequest(format, list, compositeOf(doc));
+    const QByteArray text = SvgTest::savedText(format, request.data());
     bool ok = false;
     const QByteArray lint = SvgTest::runTool("xmllint", {"--noout", "-"}, &ok, text);
     EXPECT_TRUE(ok) << "xmllint refused: " << lint.toStdString() << text.toStdString();
@@ -155,7 +123,8 @@ TEST(SvgRoundTrip, EvenOddRingKeepsItsHoleAndCurves)
     EXPECT_LT(path.count('L'), 4) << text.toStdString();
     EXPECT_TRUE(text.contains("fill-rule=\"evenodd\"")) << text.toStdString();
     SvgTest::expectRendersAlike(SvgTest::librsvg(text, 100, 100), SvgTest::librsvg(svg, 100, 100), 3, "saved ring");
-    SvgTest::expectRendersAlike(rgbaOf(compositeOf(doc)), SvgTest::librsvg(svg, 100, 100), 3, "loaded ring");
+    SvgTest::expectRendersAlike(SvgTest::rgbaOf(compositeOf(doc)), SvgTest::librsvg(svg, 100, 100), 3,
+                                "loaded ring");
     DocumentList second;
     const DocumentData::ptr_t again = loaded(text, second);
     ASSERT_TRUE(again);
@@ -194,7 +163,7 @@ TEST(SvgRoundTrip, TransformedShapesAreSavedWhereTheyShow)
         layer->SetOffset(d->position.x - d->StrokeExtent(), d->position.y - d->StrokeExtent());
         layer->CalcBounds(nullptr);
         const QByteArray text = saved(doc);
-        SvgTest::expectRendersAlike(rgbaOf(compositeOf(doc)), SvgTest::librsvg(text, 200, 200), 3,
+        SvgTest::expectRendersAlike(SvgTest::rgbaOf(compositeOf(doc)), SvgTest::librsvg(text, 200, 200), 3,
                                     std::string(row.name) + "\n" + text.toStdString());
         DocumentList second;
         const DocumentData::ptr_t again = loaded(text, second);

@@ -195,29 +195,10 @@ DocumentList listOf(const DocumentData::ptr_t& doc)
 // The request after preparation and conversion, as the registry makes it.
 SaveOptionsRef preparedRequest(FileFormatSVG& format, const DocumentData::ptr_t& doc)
 {
-    const DocumentList list = listOf(doc);
-    const PixelPlane composite = compositeOf(doc);
-    std::uint32_t source = 0, lost = 0;
-    format.GetLostDataForDocument(list, composite, source, lost);
-    SaveOptionsRef request =
-        format.CreateSaveOptionsWithPage(colorModelOfSet(composite.getChannels(ChannelSet(0x3FFFE))),
-                                         composite.getColorType(), composite.size(), source, lost, QString());
-    request.data()->m_LostFeatures = std::int32_t(lost);
-    format.PrepareSaveFromDocument(request.data(), list, composite);
-    EXPECT_TRUE(format.ConvertForSave(request.data())) << format.m_LastError.toStdString();
-    return request;
+    return SvgTest::preparedRequest(format, listOf(doc), compositeOf(doc));
 }
 
-QByteArray savedText(FileFormatSVG& format, FileSaveOptionsBase* request,
-                     Orvik::DataStorage::ProgressData* progress = nullptr)
-{
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    request->m_pDevice = &out;
-    EXPECT_TRUE(format.Save(request, progress)) << format.m_LastError.toStdString();
-    request->m_pDevice = nullptr;
-    return out.data();
-}
+using SvgTest::savedText;
 
 QByteArray saveDocument(const DocumentData::ptr_t& doc)
 {

@@ -21,26 +21,6 @@ namespace SvgStandardRead {
 
 using SvgTest::Rgba;
 
-Rgba compositeRgba(const QByteArray& svg)
-{
-    const Orvik::DataStorage::PixelPlane plane = SvgTest::loadedComposite(svg);
-    Rgba out;
-    out.w = plane.width();
-    out.h = plane.height();
-    out.px.assign(std::size_t(out.w * out.h * 4), 0);
-    const int ids[4] = {2, 3, 4, 13};
-    std::vector<std::uint8_t> bytes(std::size_t(out.w * out.h));
-    for (int c = 0; c < 4; ++c) {
-        const Orvik::DataStorage::DataChannel* ch = plane.getChannel(ids[c]);
-        if (!ch)
-            continue;
-        Orvik::DataStorage::getData(*ch, ch->rect(), bytes.data(), 0);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out.px[i * 4 + std::size_t(c)] = bytes[i];
-    }
-    return out;
-}
-
 TEST(SvgStandardRead, RendersAsLibrsvgDoes)
 {
     const struct {
@@ -71,7 +51,7 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
     for (const auto& row : rows) {
         const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
                                row.body + "</svg>";
-        const Rgba ours = compositeRgba(svg);
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
     }
 }
@@ -91,7 +71,7 @@ TEST(SvgStandardRead, FarPathsRenderNearThePage)
         ASSERT_TRUE(layer.GetPixels()) << body;
         EXPECT_LE(layer.GetPixels()->width(), 64) << body;
         EXPECT_LE(layer.GetPixels()->height(), 64) << body;
-        const Rgba ours = compositeRgba(svg);
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, body);
     }
 }

@@ -7,9 +7,11 @@
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/FileFormatManager.h"
+#include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgFileStruct.h"
 #include "storage/PixelPlane.h"
+#include "storage/ProgressData.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,33 @@ inline Orvik::DataStorage::PixelPlane loadedComposite(const QByteArray& svg)
     if (!format.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr))
         ADD_FAILURE() << format.m_LastError.toStdString();
     return plane;
+}
+
+// The request after preparation and conversion, as the registry makes it.
+inline SaveOptionsRef preparedRequest(FileFormatSVG& format, const Orvik::Document::DocumentList& list,
+                                      const Orvik::DataStorage::PixelPlane& composite)
+{
+    std::uint32_t source = 0, lost = 0;
+    format.GetLostDataForDocument(list, composite, source, lost);
+    SaveOptionsRef request = format.CreateSaveOptionsWithPage(
+        colorModelOfSet(composite.getChannels(Orvik::DataStorage::ChannelSet(0x3FFFE))),
+        composite.getColorType(), composite.size(), source, lost, QString());
+    request.data()->m_LostFeatures = std::int32_t(lost);
+    format.PrepareSaveFromDocument(request.data(), list, composite);
+    EXPECT_TRUE(format.ConvertForSave(request.data())) << format.m_LastError.toStdString();
+    return request;
+}
+
+// The bytes Save writes for the request.
+inline QByteArray savedText(FileFormatSVG& format, FileSaveOptionsBase* request,
+                            Orvik::DataStorage::ProgressData* progress = nullptr)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    request->m_pDevice = &out;
+    EXPECT_TRUE(format.Save(request, progress)) << format.m_LastError.toStdString();
+    request->m_pDevice = nullptr;
+    return out.data();
 }
 
 inline std::shared_ptr<XmlNodeData> asNode(const std::shared_ptr<XmlData>& d)

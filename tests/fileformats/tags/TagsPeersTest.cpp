@@ -1,6 +1,7 @@
 // What we write, wrapped into a TIFF here, as exiftool, exiv2 and tiffdump
 // see it; and what exiftool writes, as we read it and write it again.
 #include "TagTestSupport.h"
+#include "support/ToolOutput.h"
 
 #include "document/MetaData.h"
 
@@ -19,23 +20,6 @@ using namespace TagTest;
 using Orvik::Document::MetaData;
 
 namespace {
-
-QByteArray run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return QByteArray();
-    }
-    return p.readAllStandardOutput();
-}
-
-QJsonObject exiftool(const QString& path)
-{
-    const QJsonArray all = QJsonDocument::fromJson(run("exiftool", {"-j", "-n", "-G1", path})).array();
-    return all.isEmpty() ? QJsonObject() : all.first().toObject();
-}
 
 // A one-pixel gray TIFF around the directory tree (IFD0 with its children)
 // and an IPTC block.
@@ -127,7 +111,7 @@ TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
         SCOPED_TRACE(big ? "MM" : "II");
         const QString path = dir.filePath(big ? "mm.tif" : "ii.tif");
         writeTiff(path, sampleTree(), sampleIptc(), big);
-        const QJsonObject e = exiftool(path);
+        const QJsonObject e = OrvikTest::exiftoolTags(path);
         EXPECT_FALSE(e.contains("ExifTool:Warning")) << e.value("ExifTool:Warning").toString().toStdString();
         EXPECT_EQ(e.value("IFD0:Make").toString(), "Maker");
         EXPECT_EQ(e.value("IFD0:Model").toString(), "Model 7");
@@ -150,7 +134,8 @@ TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
 
         // exiv2's keys and plain values, a key's repeats in order.
         QMap<QString, QStringList> exiv2;
-        for (const QString& line : QString::fromUtf8(run("exiv2", {"-Pkv", "-pa", path})).split('\n')) {
+        for (const QString& line :
+             QString::fromUtf8(OrvikTest::toolOutput("exiv2", {"-Pkv", "-pa", path})).split('\n')) {
             const QString key = line.section(' ', 0, 0);
             if (!key.isEmpty())
                 exiv2[key].append(line.mid(key.size()).trimmed());
@@ -171,7 +156,7 @@ TEST(TagPeers, ExiftoolAndExiv2ReadWhatWeWrite)
         for (const auto& [key, values] : expected)
             EXPECT_EQ(exiv2.value(QLatin1String(key)), values) << key;
 
-        const QString dump = QString::fromUtf8(run("tiffdump", {path}));
+        const QString dump = QString::fromUtf8(OrvikTest::toolOutput("tiffdump", {path}));
         EXPECT_TRUE(dump.contains("Directory 0: offset 8 (0x8) next 0 (0)")) << dump.toStdString();
         EXPECT_TRUE(dump.contains(big ? "Magic: 0x4d4d <big-endian>" : "Magic: 0x4949 <little-endian>"))
             << dump.toStdString();
@@ -184,7 +169,8 @@ TEST(TagPeers, WhatExiftoolWritesReadsBackAndWritesAgain)
     QTemporaryDir dir;
     const QString path = dir.filePath("tool.tif");
     writeTiff(path, makeContainerNode(QByteArrayLiteral("IFD0")), QByteArray(), false);
-    run("exiftool", {"-overwrite_original", "-Artist=Ann Example", "-Copyright=(c) Ann", "-ExposureTime=1/60",
+    OrvikTest::toolOutput(
+        "exiftool", {"-overwrite_original", "-Artist=Ann Example", "-Copyright=(c) Ann", "-ExposureTime=1/60",
                      "-FNumber=5.6", "-ISO=400", "-DateTimeOriginal=2020:01:02 03:04:05", "-GPSLatitude=10.5",
                      "-GPSLatitudeRef=S", "-GPSAltitude=12.5", "-GPSVersionID=2.2.0.0", "-Keywords=one",
                      "-Keywords=two", "-Caption-Abstract=Hello", "-Province-State=Tyrol", path});
@@ -219,7 +205,7 @@ TEST(TagPeers, WhatExiftoolWritesReadsBackAndWritesAgain)
     Orvik::Document::FileFormat::mergeIntoRoot(md, *root);
     const QString second = dir.filePath("again.tif");
     writeTiff(second, again, TagsFileStruct::writeIptc(md), false);
-    QJsonObject first = exiftool(path), written = exiftool(second);
+    QJsonObject first = OrvikTest::exiftoolTags(path), written = OrvikTest::exiftoolTags(second);
     for (const char* key :
          {"IFD0:Artist", "IFD0:Copyright", "ExifIFD:ExposureTime", "ExifIFD:FNumber", "ExifIFD:ISO",
           "ExifIFD:DateTimeOriginal", "GPS:GPSLatitude", "GPS:GPSLatitudeRef", "GPS:GPSAltitude", "GPS:GPSVersionID",
@@ -248,7 +234,7 @@ TEST(TagPeers, UserCommentKeepsItsCharacterCode)
         SCOPED_TRACE(std::string(c.big ? "MM " : "II ") + c.charset);
         const QString path = dir.filePath("tool.tif");
         writeTiff(path, makeContainerNode(QByteArrayLiteral("IFD0")), QByteArray(), c.big);
-        run("exiftool", {"-q", "-overwrite_original", "-UserComment=" + c.text, path});
+        OrvikTest::toolOutput("exiftool", {"-q", "-overwrite_original", "-UserComment=" + c.text, path});
         const auto root = readFile(path);
         const auto exif = root->getChild(QByteArray("EXIF"));
         ASSERT_TRUE(exif && exif->getData(QByteArray("UserComment")));
@@ -258,10 +244,12 @@ TEST(TagPeers, UserCommentKeepsItsCharacterCode)
         again->addChild(exif);
         const QString second = dir.filePath("again.tif");
         writeTiff(second, again, QByteArray(), c.big);
-        const QJsonObject written = exiftool(second);
+        const QJsonObject written = OrvikTest::exiftoolTags(second);
         EXPECT_EQ(written.value("ExifIFD:UserComment").toString().toStdString(), c.text.toStdString());
         EXPECT_FALSE(written.contains("ExifTool:Warning")) << written.value("ExifTool:Warning").toString().toStdString();
-        const QString exiv2 = QString::fromUtf8(run("exiv2", {"-Pv", "-K", "Exif.Photo.UserComment", second})).trimmed();
+        const QString exiv2 =
+            QString::fromUtf8(OrvikTest::toolOutput("exiv2", {"-Pv", "-K", "Exif.Photo.UserComment", second}))
+                .trimmed();
         EXPECT_EQ(exiv2.toStdString(), QStringLiteral("charset=%1 %2").arg(c.charset, c.text).toStdString());
     }
 }
