@@ -1,5 +1,6 @@
-// The product's nine catalogues: every text the English catalogue holds
-// exists in each other language, so no language shows a raw hint key.
+// The nine catalogues of the product and of the widget library: each
+// language holds exactly the English key set, every entry finished, so no
+// language shows a raw hint key or an English stand-in.
 #include <QFile>
 #include <QSet>
 #include <QTranslator>
@@ -52,9 +53,9 @@ std::vector<Entry> entriesOf(const QString& path)
     return entries;
 }
 
-QString cataloguePath(const QString& code)
+QString cataloguePath(const QString& code, const char* file = "app/translations/quillmere_%1.ts")
 {
-    return qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/app/translations/quillmere_%1.ts").arg(code);
+    return qEnvironmentVariable("ORVIK_SOURCE_DIR") + QLatin1Char('/') + QString::fromLatin1(file).arg(code);
 }
 
 TEST(Catalogues, EveryLanguageHoldsEveryEnglishText)
@@ -78,6 +79,29 @@ TEST(Catalogues, EveryLanguageHoldsEveryEnglishText)
                                             e.comment.isEmpty() ? nullptr : e.comment.toUtf8().constData())
                                  .isEmpty())
                     << e.key().toStdString();
+        }
+    }
+}
+
+TEST(Catalogues, EveryLanguageHoldsTheEnglishKeysAllTranslated)
+{
+    for (const char* file : {"app/translations/quillmere_%1.ts", "gui/translations/orviklib_%1.ts"}) {
+        SCOPED_TRACE(file);
+        QSet<QString> englishKeys;
+        for (const Entry& e : entriesOf(cataloguePath(QStringLiteral("en"), file)))
+            englishKeys.insert(e.key());
+        ASSERT_FALSE(englishKeys.isEmpty());
+        for (const char* code : {"en", "de", "fr", "es", "it", "pt", "jp", "cn", "ru"}) {
+            SCOPED_TRACE(code);
+            QSet<QString> keys;
+            for (const Entry& e : entriesOf(cataloguePath(QLatin1String(code), file))) {
+                keys.insert(e.key());
+                EXPECT_TRUE(e.translated) << e.key().toStdString();
+            }
+            for (const QString& key : keys - englishKeys)
+                ADD_FAILURE() << "not in English: " << key.toStdString();
+            for (const QString& key : englishKeys - keys)
+                ADD_FAILURE() << "missing: " << key.toStdString();
         }
     }
 }
