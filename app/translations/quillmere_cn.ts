@@ -42,6 +42,16 @@
         <source>Tool params</source>
         <translation>工具设置</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Error opening %1:
+%2</source>
+        <translation>打开 %1 时出错：
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Orvik::DataView::Navigator</name>
@@ -311,6 +321,11 @@
         <source>DesaturBrush_HINT_Strength</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;强度&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;每一笔去除颜色的程度。</translation>
     </message>
+    <message>
+        <source>A</source>
+        <comment>angle</comment>
+        <translation>角</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -579,6 +594,10 @@
         <source>NAVIGATOR_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;导航器&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;显示整张图像；拖动框以移动视图。</translation>
     </message>
+    <message>
+        <source>The number of colors is limited by 5</source>
+        <translation>列表最多容纳 5 种颜色</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>
@@ -653,6 +672,38 @@
     <message>
         <source>Save result image into file</source>
         <translation>将结果图像保存到文件</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Cancel the result</source>
+        <translation>取消结果</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>批处理</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>分享</translation>
+    </message>
+    <message>
+        <source>Run_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;运行&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;计算结果。</translation>
+    </message>
+    <message>
+        <source>Cancel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;取消&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;关闭而不应用结果。</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;批处理&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;使用相同设置处理多个文件。</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;分享&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;将结果发送到社交网络或通过电子邮件发送。</translation>
     </message>
 </context>
 <context>
@@ -877,6 +928,10 @@
     <message>
         <source>Rectangle Selection</source>
         <translation>矩形选择</translation>
+    </message>
+    <message>
+        <source>End %1</source>
+        <translation>结束 %1</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1315,70 @@
         <translation>显卡 &lt;%1&gt; 不支持所需功能:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> 纹理尺寸太小：%1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> 混合阶段不足：%1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> 不支持的纹理格式：%1
+</translation>
+    </message>
+    <message>
+        <source>Your video card &apos;%1&apos; does not support line texture-mapping features.
+Not all visualization features of this program will work</source>
+        <translation>您的显卡“%1”不支持线条纹理映射。
+本程序的部分显示功能将无法使用</translation>
+    </message>
+    <message>
+        <source> Line texture-mapping is not supported
+</source>
+        <translation> 不支持线条纹理映射
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>无法初始化硬件加速：
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>未找到 3D 图形加速器。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Either the appropriate video card driver was not installed,
+or your system was booted into Safe Mode (only limited services and drivers).
+</source>
+        <translation>
+
+可能未安装相应的显卡驱动程序，
+或系统以安全模式启动（仅加载有限的服务和驱动程序）。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please send the log file "ORVIK.log" to %1.
+</source>
+        <translation>
+
+请将日志文件“ORVIK.log”发送至 %1。
+</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1386,6 +1505,214 @@
     <message>
         <source>Selection_MODE_Intersect_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;与选区交叉&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;只保留新形状与当前选区的重叠区域。</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>图层为空</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>默认</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>Image types</source>
+        <translation>图像类型</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>选择要打开的文件</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>已被用户取消</translation>
+    </message>
+    <message>
+        <source>Bad File Format</source>
+        <translation>文件格式错误</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>Lost data</source>
+        <comment>Attention</comment>
+        <translation>数据丢失</translation>
+    </message>
+    <message>
+        <source>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
+Change the format to &apos;%3&apos;</source>
+        <comment>Attention</comment>
+        <translation>写入扩展名为“%1”的文件将丢失：%2。
+是否将格式改为“%3”？</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>EXIF/IPTC</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>图层</translation>
+    </message>
+    <message>
+        <source>Not Raster Layers</source>
+        <comment>Attention</comment>
+        <translation>非栅格图层</translation>
+    </message>
+    <message>
+        <source>Smart Objects</source>
+        <comment>Attention</comment>
+        <translation>智能对象</translation>
+    </message>
+    <message>
+        <source>Paths</source>
+        <comment>Attention</comment>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>选区</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>色彩空间</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>位深度</translation>
+    </message>
+    <message>
+        <source>Orvik Info</source>
+        <comment>Attention</comment>
+        <translation>Orvik 信息</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The current work is unchanged.</source>
+        <translation>当前工作未更改。</translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere preset</source>
+        <translation>Quillmere 预设</translation>
+    </message>
+    <message>
+        <source>Load preset from</source>
+        <translation>载入预设自</translation>
+    </message>
+    <message>
+        <source>Save current preset as</source>
+        <translation>当前预设另存为</translation>
+    </message>
+</context>
+<context>
+    <name>Guidelines</name>
+    <message>
+        <source>Guidelines is locked</source>
+        <translation>参考线已锁定</translation>
+    </message>
+</context>
+<context>
+    <name>GuidelinesUIClass</name>
+    <message>
+        <source>Guidelines</source>
+        <translation>参考线</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSpace</name>
+    <message>
+        <source>Guidelines Dialog...</source>
+        <translation>参考线...</translation>
+    </message>
+    <message>
+        <source>Guideline Delete</source>
+        <translation>删除参考线</translation>
+    </message>
+    <message>
+        <source>Lock Guidelines</source>
+        <translation>锁定参考线</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>清除参考线</translation>
+    </message>
+    <message>
+        <source>GuidelinesDlg_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;参考线&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;打开按角度和位置放置参考线的对话框。</translation>
+    </message>
+    <message>
+        <source>GuidelineDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;删除参考线&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;删除指针下方的参考线。</translation>
+    </message>
+    <message>
+        <source>LockGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;锁定参考线&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;防止参考线被移动或删除。</translation>
+    </message>
+    <message>
+        <source>ClearGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;清除参考线&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;删除所有参考线。</translation>
+    </message>
+</context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;颜色滑块&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;拖动滑块或输入数值以更改颜色的某一分量。</translation>
     </message>
 </context>
 </TS>

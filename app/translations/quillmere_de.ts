@@ -42,6 +42,16 @@
         <source>Tool params</source>
         <translation>Werkzeugeinstellungen</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Error opening %1:
+%2</source>
+        <translation>Fehler beim Öffnen von %1:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Orvik::DataView::Navigator</name>
@@ -311,6 +321,11 @@
         <source>DesaturBrush_HINT_Strength</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Stärke&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Wie stark jeder Strich die Farbe entfernt.</translation>
     </message>
+    <message>
+        <source>A</source>
+        <comment>angle</comment>
+        <translation>W</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -579,6 +594,10 @@
         <source>NAVIGATOR_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigator&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Zeigt das ganze Bild; ziehen Sie den Rahmen, um die Ansicht zu verschieben.</translation>
     </message>
+    <message>
+        <source>The number of colors is limited by 5</source>
+        <translation>Eine Liste fasst höchstens 5 Farben</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>
@@ -653,6 +672,38 @@
     <message>
         <source>Save result image into file</source>
         <translation>Ergebnisbild in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Cancel the result</source>
+        <translation>Ergebnis verwerfen</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Stapelverarbeitung</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>Run_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ausführen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Berechnet das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>Cancel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Abbrechen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Schließt, ohne das Ergebnis anzuwenden.</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Stapelverarbeitung&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Verarbeitet viele Dateien mit denselben Einstellungen.</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Teilen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Sendet das Ergebnis an ein soziales Netzwerk oder per E-Mail.</translation>
     </message>
 </context>
 <context>
@@ -877,6 +928,10 @@
     <message>
         <source>Rectangle Selection</source>
         <translation>Rechteckauswahl</translation>
+    </message>
+    <message>
+        <source>End %1</source>
+        <translation>%1 beenden</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1315,70 @@
         <translation>Der Grafikkarte &lt;%1&gt; fehlen erforderliche Fähigkeiten:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Texturgröße zu klein: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Zu wenige Mischstufen: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Texturformat nicht unterstützt: %1
+</translation>
+    </message>
+    <message>
+        <source>Your video card &apos;%1&apos; does not support line texture-mapping features.
+Not all visualization features of this program will work</source>
+        <translation>Ihre Grafikkarte „%1“ unterstützt keine Texturierung von Linien.
+Nicht alle Darstellungsfunktionen dieses Programms werden funktionieren</translation>
+    </message>
+    <message>
+        <source> Line texture-mapping is not supported
+</source>
+        <translation> Texturierung von Linien wird nicht unterstützt
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>Hardwarebeschleunigung kann nicht initialisiert werden:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>Es wurde kein 3D-Grafikbeschleuniger gefunden.
+</translation>
+    </message>
+    <message>
+        <source>
+
+Either the appropriate video card driver was not installed,
+or your system was booted into Safe Mode (only limited services and drivers).
+</source>
+        <translation>
+
+Entweder ist kein passender Grafikkartentreiber installiert,
+oder das System wurde im abgesicherten Modus gestartet (nur eingeschränkte Dienste und Treiber).
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please send the log file "ORVIK.log" to %1.
+</source>
+        <translation>
+
+Bitte senden Sie die Protokolldatei „ORVIK.log“ an %1.
+</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1386,6 +1505,214 @@
     <message>
         <source>Selection_MODE_Intersect_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Schnittmenge mit Auswahl&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Nur der gemeinsame Bereich von neuer Form und aktueller Auswahl bleibt ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Die Ebene ist leer</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>Image types</source>
+        <translation>Bildtypen</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Zu öffnende Datei auswählen</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Bad File Format</source>
+        <translation>Ungültiges Dateiformat</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Lost data</source>
+        <comment>Attention</comment>
+        <translation>Datenverlust</translation>
+    </message>
+    <message>
+        <source>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
+Change the format to &apos;%3&apos;</source>
+        <comment>Attention</comment>
+        <translation>Beim Schreiben in eine Datei mit der Endung „%1“ gehen verloren: %2.
+Format in „%3“ ändern?</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>EXIF/IPTC</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Ebenen</translation>
+    </message>
+    <message>
+        <source>Not Raster Layers</source>
+        <comment>Attention</comment>
+        <translation>Nicht-Rasterebenen</translation>
+    </message>
+    <message>
+        <source>Smart Objects</source>
+        <comment>Attention</comment>
+        <translation>Smartobjekte</translation>
+    </message>
+    <message>
+        <source>Paths</source>
+        <comment>Attention</comment>
+        <translation>Pfade</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Auswahlen</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Farbraum</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Farbtiefe</translation>
+    </message>
+    <message>
+        <source>Orvik Info</source>
+        <comment>Attention</comment>
+        <translation>Orvik-Informationen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The current work is unchanged.</source>
+        <translation>Die aktuelle Arbeit bleibt unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere preset</source>
+        <translation>Quillmere-Vorgabe</translation>
+    </message>
+    <message>
+        <source>Load preset from</source>
+        <translation>Vorgabe laden aus</translation>
+    </message>
+    <message>
+        <source>Save current preset as</source>
+        <translation>Aktuelle Vorgabe speichern unter</translation>
+    </message>
+</context>
+<context>
+    <name>Guidelines</name>
+    <message>
+        <source>Guidelines is locked</source>
+        <translation>Die Hilfslinien sind fixiert</translation>
+    </message>
+</context>
+<context>
+    <name>GuidelinesUIClass</name>
+    <message>
+        <source>Guidelines</source>
+        <translation>Hilfslinien</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Winkel</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSpace</name>
+    <message>
+        <source>Guidelines Dialog...</source>
+        <translation>Hilfslinien...</translation>
+    </message>
+    <message>
+        <source>Guideline Delete</source>
+        <translation>Hilfslinie löschen</translation>
+    </message>
+    <message>
+        <source>Lock Guidelines</source>
+        <translation>Hilfslinien fixieren</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Hilfslinien entfernen</translation>
+    </message>
+    <message>
+        <source>GuidelinesDlg_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hilfslinien&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Öffnet den Dialog zum Setzen von Hilfslinien nach Winkel und Position.</translation>
+    </message>
+    <message>
+        <source>GuidelineDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hilfslinie löschen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Entfernt die Hilfslinie unter dem Zeiger.</translation>
+    </message>
+    <message>
+        <source>LockGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hilfslinien fixieren&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Verhindert, dass Hilfslinien verschoben oder gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>ClearGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hilfslinien entfernen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Entfernt alle Hilfslinien.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Farbregler&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ziehen Sie einen Regler oder geben Sie einen Wert ein, um eine Komponente der Farbe zu ändern.</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,16 @@
         <source>Tool params</source>
         <translation>Impostazioni strumento</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
+        <source>Error opening %1:
+%2</source>
+        <translation>Errore durante l’apertura di %1:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Orvik::DataView::Navigator</name>
@@ -311,6 +321,11 @@
         <source>DesaturBrush_HINT_Strength</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensità&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Quanto colore toglie ogni tratto.</translation>
     </message>
+    <message>
+        <source>A</source>
+        <comment>angle</comment>
+        <translation>A</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -579,6 +594,10 @@
         <source>NAVIGATOR_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navigatore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mostra l&apos;intera immagine; trascina il riquadro per spostare la vista.</translation>
     </message>
+    <message>
+        <source>The number of colors is limited by 5</source>
+        <translation>Un elenco contiene al massimo 5 colori</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>
@@ -653,6 +672,38 @@
     <message>
         <source>Save result image into file</source>
         <translation>Salva l’immagine risultante in un file</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Esegui</translation>
+    </message>
+    <message>
+        <source>Cancel the result</source>
+        <translation>Annulla il risultato</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Elaborazione in batch</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Condividi</translation>
+    </message>
+    <message>
+        <source>Run_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Esegui&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Calcola il risultato.</translation>
+    </message>
+    <message>
+        <source>Cancel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Annulla&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Chiude senza applicare il risultato.</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Elaborazione in batch&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Elabora molti file con le stesse impostazioni.</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Condividi&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Invia il risultato a un social network o per e-mail.</translation>
     </message>
 </context>
 <context>
@@ -877,6 +928,10 @@
     <message>
         <source>Rectangle Selection</source>
         <translation>Selezione rettangolare</translation>
+    </message>
+    <message>
+        <source>End %1</source>
+        <translation>Termina %1</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1315,70 @@
         <translation>La scheda video &lt;%1&gt; non supporta le funzioni richieste:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Dimensione texture troppo piccola: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Fasi di fusione insufficienti: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Formato texture non supportato: %1
+</translation>
+    </message>
+    <message>
+        <source>Your video card &apos;%1&apos; does not support line texture-mapping features.
+Not all visualization features of this program will work</source>
+        <translation>La scheda video «%1» non supporta la mappatura delle texture sulle linee.
+Non tutte le funzioni di visualizzazione di questo programma funzioneranno</translation>
+    </message>
+    <message>
+        <source> Line texture-mapping is not supported
+</source>
+        <translation> Mappatura texture sulle linee non supportata
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>Impossibile inizializzare l’accelerazione hardware:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>Non è stato trovato alcun acceleratore grafico 3D.
+</translation>
+    </message>
+    <message>
+        <source>
+
+Either the appropriate video card driver was not installed,
+or your system was booted into Safe Mode (only limited services and drivers).
+</source>
+        <translation>
+
+Il driver adatto della scheda video non è installato,
+oppure il sistema è stato avviato in modalità provvisoria (servizi e driver limitati).
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please send the log file "ORVIK.log" to %1.
+</source>
+        <translation>
+
+Inviate il file di registro «ORVIK.log» a %1.
+</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1386,6 +1505,214 @@
     <message>
         <source>Selection_MODE_Intersect_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Interseca con la selezione&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Resta selezionata solo l’area comune alla nuova forma e alla selezione attuale.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Il livello è vuoto</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Predefiniti</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>Image types</source>
+        <translation>Tipi di immagine</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Selezionate il file da aprire</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Salva con nome</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Annullato dall’utente</translation>
+    </message>
+    <message>
+        <source>Bad File Format</source>
+        <translation>Formato di file non valido</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>Lost data</source>
+        <comment>Attention</comment>
+        <translation>Perdita di dati</translation>
+    </message>
+    <message>
+        <source>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
+Change the format to &apos;%3&apos;</source>
+        <comment>Attention</comment>
+        <translation>Scrivendo un file con estensione «%1» si perderà: %2.
+Cambiare il formato in «%3»?</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>EXIF/IPTC</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Livelli</translation>
+    </message>
+    <message>
+        <source>Not Raster Layers</source>
+        <comment>Attention</comment>
+        <translation>Livelli non raster</translation>
+    </message>
+    <message>
+        <source>Smart Objects</source>
+        <comment>Attention</comment>
+        <translation>Oggetti avanzati</translation>
+    </message>
+    <message>
+        <source>Paths</source>
+        <comment>Attention</comment>
+        <translation>Tracciati</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Selezioni</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Spazio colore</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Profondità di bit</translation>
+    </message>
+    <message>
+        <source>Orvik Info</source>
+        <comment>Attention</comment>
+        <translation>Informazioni Orvik</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>The current work is unchanged.</source>
+        <translation>Il lavoro attuale resta invariato.</translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere preset</source>
+        <translation>Predefinito Quillmere</translation>
+    </message>
+    <message>
+        <source>Load preset from</source>
+        <translation>Carica predefinito da</translation>
+    </message>
+    <message>
+        <source>Save current preset as</source>
+        <translation>Salva il predefinito attuale come</translation>
+    </message>
+</context>
+<context>
+    <name>Guidelines</name>
+    <message>
+        <source>Guidelines is locked</source>
+        <translation>Le guide sono bloccate</translation>
+    </message>
+</context>
+<context>
+    <name>GuidelinesUIClass</name>
+    <message>
+        <source>Guidelines</source>
+        <translation>Guide</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angolo</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSpace</name>
+    <message>
+        <source>Guidelines Dialog...</source>
+        <translation>Guide...</translation>
+    </message>
+    <message>
+        <source>Guideline Delete</source>
+        <translation>Elimina guida</translation>
+    </message>
+    <message>
+        <source>Lock Guidelines</source>
+        <translation>Blocca guide</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Cancella guide</translation>
+    </message>
+    <message>
+        <source>GuidelinesDlg_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Guide&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Apre la finestra per posizionare le guide per angolo e posizione.</translation>
+    </message>
+    <message>
+        <source>GuidelineDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Elimina guida&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Rimuove la guida sotto il puntatore.</translation>
+    </message>
+    <message>
+        <source>LockGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Blocca guide&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Impedisce di spostare o eliminare le guide.</translation>
+    </message>
+    <message>
+        <source>ClearGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cancella guide&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Rimuove tutte le guide.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cursori colore&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Trascinate un cursore o digitate un valore per cambiare una componente del colore.</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,16 @@
         <source>Tool params</source>
         <translation>ツール設定</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Error opening %1:
+%2</source>
+        <translation>%1 を開くときにエラーが発生しました:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Orvik::DataView::Navigator</name>
@@ -311,6 +321,11 @@
         <source>DesaturBrush_HINT_Strength</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;強さ&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;1 回のストロークで色をどれだけ抜くかです。</translation>
     </message>
+    <message>
+        <source>A</source>
+        <comment>angle</comment>
+        <translation>角度</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -579,6 +594,10 @@
         <source>NAVIGATOR_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ナビゲーター&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;画像全体を表示します。枠をドラッグして表示位置を移動します。</translation>
     </message>
+    <message>
+        <source>The number of colors is limited by 5</source>
+        <translation>リストに登録できる色は 5 色までです</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>
@@ -653,6 +672,38 @@
     <message>
         <source>Save result image into file</source>
         <translation>結果の画像をファイルに保存</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>Cancel the result</source>
+        <translation>結果を取り消す</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>バッチ処理</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message>
+        <source>Run_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;実行&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;結果を計算します。</translation>
+    </message>
+    <message>
+        <source>Cancel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;キャンセル&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;結果を適用せずに閉じます。</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;バッチ処理&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;多数のファイルを同じ設定で処理します。</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;共有&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;結果を SNS またはメールで送ります。</translation>
     </message>
 </context>
 <context>
@@ -877,6 +928,10 @@
     <message>
         <source>Rectangle Selection</source>
         <translation>長方形選択</translation>
+    </message>
+    <message>
+        <source>End %1</source>
+        <translation>%1 を終了</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1315,70 @@
         <translation>ビデオカード &lt;%1&gt; は必要な機能に対応していません:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> テクスチャサイズが小さすぎます: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> ブレンドステージが不足しています: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> 未対応のテクスチャ形式: %1
+</translation>
+    </message>
+    <message>
+        <source>Your video card &apos;%1&apos; does not support line texture-mapping features.
+Not all visualization features of this program will work</source>
+        <translation>ビデオカード「%1」は線のテクスチャマッピングに対応していません。
+このプログラムの表示機能の一部が動作しません</translation>
+    </message>
+    <message>
+        <source> Line texture-mapping is not supported
+</source>
+        <translation> 線のテクスチャマッピングに対応していません
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>ハードウェアアクセラレーターを初期化できません:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>3D グラフィックアクセラレーターが見つかりません。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Either the appropriate video card driver was not installed,
+or your system was booted into Safe Mode (only limited services and drivers).
+</source>
+        <translation>
+
+適切なビデオカードドライバーがインストールされていないか、
+システムがセーフモード（限られたサービスとドライバーのみ）で起動されています。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please send the log file "ORVIK.log" to %1.
+</source>
+        <translation>
+
+ログファイル「ORVIK.log」を %1 まで送ってください。
+</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1386,6 +1505,214 @@
     <message>
         <source>Selection_MODE_Intersect_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;選択範囲との共通部分&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;新しい図形と現在の選択範囲が重なる部分だけが選択されます。</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>レイヤーが空です</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>デフォルト</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>Image types</source>
+        <translation>画像の種類</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>開くファイルを選択</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>ユーザーによって取り消されました</translation>
+    </message>
+    <message>
+        <source>Bad File Format</source>
+        <translation>ファイル形式が正しくありません</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>Lost data</source>
+        <comment>Attention</comment>
+        <translation>データの損失</translation>
+    </message>
+    <message>
+        <source>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
+Change the format to &apos;%3&apos;</source>
+        <comment>Attention</comment>
+        <translation>拡張子「%1」のファイルに書き込むと、次の情報が失われます: %2。
+形式を「%3」に変更しますか?</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>透明部分</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>EXIF/IPTC</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Not Raster Layers</source>
+        <comment>Attention</comment>
+        <translation>ラスター以外のレイヤー</translation>
+    </message>
+    <message>
+        <source>Smart Objects</source>
+        <comment>Attention</comment>
+        <translation>スマートオブジェクト</translation>
+    </message>
+    <message>
+        <source>Paths</source>
+        <comment>Attention</comment>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>色空間</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>ビット深度</translation>
+    </message>
+    <message>
+        <source>Orvik Info</source>
+        <comment>Attention</comment>
+        <translation>Orvik 情報</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The current work is unchanged.</source>
+        <translation>現在の作業は変更されていません。</translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere preset</source>
+        <translation>Quillmere プリセット</translation>
+    </message>
+    <message>
+        <source>Load preset from</source>
+        <translation>プリセットの読み込み元</translation>
+    </message>
+    <message>
+        <source>Save current preset as</source>
+        <translation>現在のプリセットを保存</translation>
+    </message>
+</context>
+<context>
+    <name>Guidelines</name>
+    <message>
+        <source>Guidelines is locked</source>
+        <translation>ガイドはロックされています</translation>
+    </message>
+</context>
+<context>
+    <name>GuidelinesUIClass</name>
+    <message>
+        <source>Guidelines</source>
+        <translation>ガイド</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>変更</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSpace</name>
+    <message>
+        <source>Guidelines Dialog...</source>
+        <translation>ガイド...</translation>
+    </message>
+    <message>
+        <source>Guideline Delete</source>
+        <translation>ガイドを削除</translation>
+    </message>
+    <message>
+        <source>Lock Guidelines</source>
+        <translation>ガイドをロック</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>ガイドを消去</translation>
+    </message>
+    <message>
+        <source>GuidelinesDlg_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ガイド&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;角度と位置を指定してガイドを配置するダイアログを開きます。</translation>
+    </message>
+    <message>
+        <source>GuidelineDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ガイドを削除&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ポインターの下のガイドを削除します。</translation>
+    </message>
+    <message>
+        <source>LockGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ガイドをロック&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;ガイドを移動・削除できないようにします。</translation>
+    </message>
+    <message>
+        <source>ClearGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;ガイドを消去&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;すべてのガイドを削除します。</translation>
+    </message>
+</context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;カラースライダー&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;スライダーをドラッグするか値を入力して、色の成分を変更します。</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,16 @@
         <source>Tool params</source>
         <translation>Configurações da ferramenta</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Error opening %1:
+%2</source>
+        <translation>Erro ao abrir %1:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Orvik::DataView::Navigator</name>
@@ -311,6 +321,11 @@
         <source>DesaturBrush_HINT_Strength</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Intensidade&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;O quanto cada traço remove a cor.</translation>
     </message>
+    <message>
+        <source>A</source>
+        <comment>angle</comment>
+        <translation>A</translation>
+    </message>
 </context>
 <context>
     <name>DocumentTools</name>
@@ -579,6 +594,10 @@
         <source>NAVIGATOR_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Navegador&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Mostra a imagem inteira; arraste o quadro para mover a vista.</translation>
     </message>
+    <message>
+        <source>The number of colors is limited by 5</source>
+        <translation>Uma lista comporta no máximo 5 cores</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>
@@ -653,6 +672,38 @@
     <message>
         <source>Save result image into file</source>
         <translation>Salvar a imagem resultante em arquivo</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Executar</translation>
+    </message>
+    <message>
+        <source>Cancel the result</source>
+        <translation>Cancelar o resultado</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Processamento em lote</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartilhar</translation>
+    </message>
+    <message>
+        <source>Run_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Executar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Calcula o resultado.</translation>
+    </message>
+    <message>
+        <source>Cancel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cancelar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Fecha sem aplicar o resultado.</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Processamento em lote&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Processa muitos arquivos com as mesmas configurações.</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Compartilhar&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Envia o resultado para uma rede social ou por e-mail.</translation>
     </message>
 </context>
 <context>
@@ -877,6 +928,10 @@
     <message>
         <source>Rectangle Selection</source>
         <translation>Seleção retangular</translation>
+    </message>
+    <message>
+        <source>End %1</source>
+        <translation>Encerrar %1</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1315,70 @@
         <translation>A placa de vídeo &lt;%1&gt; não oferece os recursos necessários:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Tamanho de textura pequeno demais: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Estágios de mesclagem insuficientes: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Formato de textura não suportado: %1
+</translation>
+    </message>
+    <message>
+        <source>Your video card &apos;%1&apos; does not support line texture-mapping features.
+Not all visualization features of this program will work</source>
+        <translation>Sua placa de vídeo “%1” não oferece mapeamento de textura em linhas.
+Nem todos os recursos de visualização deste programa funcionarão</translation>
+    </message>
+    <message>
+        <source> Line texture-mapping is not supported
+</source>
+        <translation> Mapeamento de textura em linhas não suportado
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>Não é possível inicializar a aceleração de hardware:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>Nenhum acelerador gráfico 3D foi encontrado.
+</translation>
+    </message>
+    <message>
+        <source>
+
+Either the appropriate video card driver was not installed,
+or your system was booted into Safe Mode (only limited services and drivers).
+</source>
+        <translation>
+
+O driver adequado da placa de vídeo não está instalado,
+ou o sistema foi iniciado no modo de segurança (serviços e drivers limitados).
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please send the log file "ORVIK.log" to %1.
+</source>
+        <translation>
+
+Envie o arquivo de log “ORVIK.log” para %1.
+</translation>
+    </message>
 </context>
 <context>
     <name>Brushes</name>
@@ -1386,6 +1505,214 @@
     <message>
         <source>Selection_MODE_Intersect_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Interseção com a seleção&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Só a área comum à nova forma e à seleção atual permanece selecionada.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>A camada está vazia</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Padrões</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>Image types</source>
+        <translation>Tipos de imagem</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Selecione o arquivo a abrir</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Salvar como</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Cancelado pelo usuário</translation>
+    </message>
+    <message>
+        <source>Bad File Format</source>
+        <translation>Formato de arquivo inválido</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Lost data</source>
+        <comment>Attention</comment>
+        <translation>Perda de dados</translation>
+    </message>
+    <message>
+        <source>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
+Change the format to &apos;%3&apos;</source>
+        <comment>Attention</comment>
+        <translation>Ao gravar um arquivo com a extensão “%1” será perdido: %2.
+Mudar o formato para “%3”?</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparência</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>EXIF/IPTC</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Camadas</translation>
+    </message>
+    <message>
+        <source>Not Raster Layers</source>
+        <comment>Attention</comment>
+        <translation>Camadas não rasterizadas</translation>
+    </message>
+    <message>
+        <source>Smart Objects</source>
+        <comment>Attention</comment>
+        <translation>Objetos inteligentes</translation>
+    </message>
+    <message>
+        <source>Paths</source>
+        <comment>Attention</comment>
+        <translation>Demarcadores</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Seleções</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Espaço de cor</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Profundidade de bits</translation>
+    </message>
+    <message>
+        <source>Orvik Info</source>
+        <comment>Attention</comment>
+        <translation>Informações da Orvik</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>The current work is unchanged.</source>
+        <translation>O trabalho atual não foi alterado.</translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere preset</source>
+        <translation>Predefinição do Quillmere</translation>
+    </message>
+    <message>
+        <source>Load preset from</source>
+        <translation>Carregar predefinição de</translation>
+    </message>
+    <message>
+        <source>Save current preset as</source>
+        <translation>Salvar a predefinição atual como</translation>
+    </message>
+</context>
+<context>
+    <name>Guidelines</name>
+    <message>
+        <source>Guidelines is locked</source>
+        <translation>As guias estão bloqueadas</translation>
+    </message>
+</context>
+<context>
+    <name>GuidelinesUIClass</name>
+    <message>
+        <source>Guidelines</source>
+        <translation>Guias</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Ângulo</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Alterar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSpace</name>
+    <message>
+        <source>Guidelines Dialog...</source>
+        <translation>Guias...</translation>
+    </message>
+    <message>
+        <source>Guideline Delete</source>
+        <translation>Excluir guia</translation>
+    </message>
+    <message>
+        <source>Lock Guidelines</source>
+        <translation>Bloquear guias</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Limpar guias</translation>
+    </message>
+    <message>
+        <source>GuidelinesDlg_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Guias&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Abre a caixa de diálogo para posicionar guias por ângulo e posição.</translation>
+    </message>
+    <message>
+        <source>GuidelineDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Excluir guia&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Remove a guia sob o ponteiro.</translation>
+    </message>
+    <message>
+        <source>LockGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Bloquear guias&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Impede que as guias sejam movidas ou excluídas.</translation>
+    </message>
+    <message>
+        <source>ClearGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Limpar guias&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Remove todas as guias.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Controles de cor&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Arraste um controle ou digite um valor para alterar um componente da cor.</translation>
     </message>
 </context>
 </TS>

@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>自动</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>没有蒙版，结果将为空。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>源图像没有 Alpha 通道</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>源图像的 Alpha 通道为只读</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>无法载入源图像</translation>
+    </message>
 </context>
 </TS>

@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>Automatisch</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>Es gibt keine Maske, das Ergebnis wird leer sein.
+Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>Das Quellbild hat keinen Alphakanal</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>Der Alphakanal des Quellbilds ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>Das Quellbild konnte nicht geladen werden</translation>
+    </message>
 </context>
 </TS>

@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>There is no mask, so the result will be empty.
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>The source image has no alpha channel</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>The source image has a read-only alpha channel</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>The source image could not be loaded</translation>
+    </message>
 </context>
 </TS>

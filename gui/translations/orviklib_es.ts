@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>Automática</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>No hay máscara, el resultado estará vacío.
+¿Desea continuar?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>La imagen de origen no tiene canal alfa</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>El canal alfa de la imagen de origen es de solo lectura</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>No se pudo cargar la imagen de origen</translation>
+    </message>
 </context>
 </TS>

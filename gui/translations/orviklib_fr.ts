@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>Automatique</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>Il n’y a pas de masque : le résultat sera vide.
+Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>L’image source n’a pas de couche alpha</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>La couche alpha de l’image source est en lecture seule</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>Impossible de charger l’image source</translation>
+    </message>
 </context>
 </TS>

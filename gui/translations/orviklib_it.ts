@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>Automatica</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>Non c’è alcuna maschera: il risultato sarà vuoto.
+Continuare?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>L’immagine di origine non ha un canale alfa</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>Il canale alfa dell’immagine di origine è di sola lettura</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>Impossibile caricare l’immagine di origine</translation>
+    </message>
 </context>
 </TS>

@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>自動</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>マスクがないため、結果は空になります。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>元の画像にアルファチャンネルがありません</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>元の画像のアルファチャンネルは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>元の画像を読み込めませんでした</translation>
+    </message>
 </context>
 </TS>

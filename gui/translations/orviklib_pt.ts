@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>Automática</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>Não há máscara, o resultado ficará vazio.
+Deseja continuar?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>A imagem de origem não tem canal alfa</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>O canal alfa da imagem de origem é somente leitura</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>Não foi possível carregar a imagem de origem</translation>
+    </message>
 </context>
 </TS>

@@ -153,5 +153,27 @@
         <source>Auto</source>
         <translation>Авто</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>There is no mask, the result will be empty.
+Do you want to continue ?</source>
+        <translation>Маски нет, результат будет пустым.
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Source image has no alpha channel</source>
+        <translation>У исходного изображения нет альфа-канала</translation>
+    </message>
+    <message>
+        <source>Source image has read-only alpha channel</source>
+        <translation>Альфа-канал исходного изображения доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>Source image load error</source>
+        <translation>Не удалось загрузить исходное изображение</translation>
+    </message>
 </context>
 </TS>
