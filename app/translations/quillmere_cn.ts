@@ -1087,7 +1087,7 @@
     </message>
     <message>
         <source>Erase Brush</source>
-        <translation>橡皮擦画笔</translation>
+        <translation>擦除画笔</translation>
     </message>
     <message>
         <source>Hand Tool</source>

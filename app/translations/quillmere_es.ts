@@ -907,7 +907,7 @@
     </message>
     <message>
         <source>Refine</source>
-        <translation>Perfeccionar bordes</translation>
+        <translation>Refinar bordes</translation>
     </message>
     <message>
         <source>Ellipse Selection</source>

@@ -907,7 +907,7 @@
     </message>
     <message>
         <source>Refine</source>
-        <translation>Migliora bordi</translation>
+        <translation>Rifinisci bordi</translation>
     </message>
     <message>
         <source>Ellipse Selection</source>

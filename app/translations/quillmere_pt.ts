@@ -907,7 +907,7 @@
     </message>
     <message>
         <source>Refine</source>
-        <translation>Refinar bordas</translation>
+        <translation>Refinar contornos</translation>
     </message>
     <message>
         <source>Ellipse Selection</source>
@@ -1143,7 +1143,7 @@
     </message>
     <message>
         <source>Restore Brush</source>
-        <translation>Pincel de restauração</translation>
+        <translation>Pincel de restauro</translation>
     </message>
     <message>
         <source>Save Project</source>

@@ -106,4 +106,34 @@ TEST(Catalogues, EveryLanguageHoldsTheEnglishKeysAllTranslated)
     }
 }
 
+// The help page of each language is written in that language: its declared
+// language matches and none of the English page's headings is left.
+TEST(Catalogues, EveryLanguageHasItsOwnHelpPage)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_BIN_DIR") + QStringLiteral("/Help/index_%1.html");
+    auto read = [&](const char* code) {
+        QFile page(folder.arg(QLatin1String(code)));
+        EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        return QString::fromUtf8(page.readAll());
+    };
+    const QString english = read("en");
+    QStringList headings;
+    for (const QString& part : english.split(QStringLiteral("<h")).mid(1))
+        if (part.startsWith(QLatin1Char('1')) || part.startsWith(QLatin1Char('2')))
+            headings << part.mid(2, part.indexOf(QLatin1String("</h")) - 2);
+    ASSERT_FALSE(headings.isEmpty());
+    struct Case {
+        const char* code;
+        const char* html;
+    };
+    for (const Case& c : {Case{"de", "de"}, Case{"fr", "fr"}, Case{"es", "es"}, Case{"it", "it"}, Case{"pt", "pt"},
+                          Case{"jp", "ja"}, Case{"cn", "zh-CN"}, Case{"ru", "ru"}}) {
+        SCOPED_TRACE(c.code);
+        const QString page = read(c.code);
+        EXPECT_TRUE(page.contains(QStringLiteral("<html lang=\"%1\">").arg(QLatin1String(c.html))));
+        for (const QString& heading : headings)
+            EXPECT_FALSE(page.contains(heading)) << heading.toStdString();
+    }
+}
+
 } // namespace CataloguesTest
