@@ -235,11 +235,11 @@
     </message>
     <message>
         <source>Use Lab</source>
-        <translation>Lab verwenden</translation>
+        <translation>Lab nutzen</translation>
     </message>
     <message>
         <source>Use Weights</source>
-        <translation>Prioritäten verwenden</translation>
+        <translation>Prioritäten</translation>
     </message>
     <message>
         <source>PEN_SIZE_PARAM_HINT</source>
@@ -311,11 +311,11 @@
     </message>
     <message>
         <source>COMPLEX_UseLab_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Lab verwenden&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Vergleicht Farben im Lab-Farbraum, der dem Sehen des Auges näher kommt.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Lab nutzen&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Vergleicht Farben im Lab-Farbraum, der dem Sehen des Auges näher kommt.</translation>
     </message>
     <message>
         <source>COMPLEX_UseWeights_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Prioritäten verwenden&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Berücksichtigt die Priorität jeder Farbe in den Listen.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Prioritäten&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Berücksichtigt die Priorität jeder Farbe in den Listen.</translation>
     </message>
     <message>
         <source>DesaturBrush_HINT_Strength</source>

@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>Use Weights</source>
-        <translation>Utiliser les priorités</translation>
+        <translation>Priorités</translation>
     </message>
     <message>
         <source>PEN_SIZE_PARAM_HINT</source>
@@ -315,7 +315,7 @@
     </message>
     <message>
         <source>COMPLEX_UseWeights_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Utiliser les priorités&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Tient compte de la priorité de chaque couleur des listes.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Priorités&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Tient compte de la priorité de chaque couleur des listes.</translation>
     </message>
     <message>
         <source>DesaturBrush_HINT_Strength</source>

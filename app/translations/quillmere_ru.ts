@@ -235,11 +235,11 @@
     </message>
     <message>
         <source>Use Lab</source>
-        <translation>Использовать Lab</translation>
+        <translation>Режим Lab</translation>
     </message>
     <message>
         <source>Use Weights</source>
-        <translation>Учитывать приоритет</translation>
+        <translation>Приоритет</translation>
     </message>
     <message>
         <source>PEN_SIZE_PARAM_HINT</source>
@@ -311,11 +311,11 @@
     </message>
     <message>
         <source>COMPLEX_UseLab_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Использовать Lab&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Сравнивает цвета в пространстве Lab, близком к восприятию глаза.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Режим Lab&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Сравнивает цвета в пространстве Lab, близком к восприятию глаза.</translation>
     </message>
     <message>
         <source>COMPLEX_UseWeights_HINT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Учитывать приоритет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Учитывает приоритет каждого цвета в списках.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Приоритет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Учитывает приоритет каждого цвета в списках.</translation>
     </message>
     <message>
         <source>DesaturBrush_HINT_Strength</source>

@@ -6,6 +6,7 @@
 #include "masking/chromakey/ChromaKeyUI.h"
 #include "masking/refine/RefineEdgeUI.h"
 #include "mainwindow/OptionsUI.h"
+#include "gui/style/StyleServices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -13,10 +14,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -251,6 +254,82 @@ TEST(WindowTexts, NoTextStaysEnglishInAnotherLanguage)
             const auto it = english.find(where);
             if (it != english.end() && it->second == text)
                 EXPECT_TRUE(same.match(text).hasMatch()) << where.toStdString() << " = " << text.toStdString();
+        }
+    }
+}
+
+// Labels and buttons narrower than their text, keyed by where they are.
+std::map<QString, QString> clipped(QObject* object, const QString& path)
+{
+    std::map<QString, QString> found;
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w && !w->isVisible())
+        return found;
+    const auto* label = qobject_cast<QLabel*>(object);
+    const auto* button = qobject_cast<QAbstractButton*>(object);
+    const QString text = label ? label->text() : button ? button->text() : QString();
+    bool cut = false;
+    if (label && !label->wordWrap() && !text.isEmpty() && !Qt::mightBeRichText(text))
+        cut = w->width() < w->minimumSizeHint().width();
+    else if (qobject_cast<const QPushButton*>(object) && !text.isEmpty())
+        // A push button's hint adds the style's padding; the text itself must fit.
+        cut = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) > w->width() - 2;
+    else if (button && !qobject_cast<const QToolButton*>(object) && !text.isEmpty())
+        cut = w->width() < w->minimumSizeHint().width();
+    if (cut)
+        found[path] = QStringLiteral("\"%1\" %2 < %3").arg(text).arg(w->width()).arg(w->minimumSizeHint().width());
+    std::map<QString, int> seen;
+    for (QObject* child : object->children()) {
+        const QString name = QLatin1String(child->metaObject()->className()) + QLatin1Char(':') + child->objectName();
+        found.merge(clipped(child, path + QLatin1Char('/') + name + QLatin1Char('#') + QString::number(seen[name]++)));
+    }
+    return found;
+}
+
+// What the user sees first: the window with each tool's panel, the chroma
+// key and refine panels inside it, and the options dialog.
+std::map<QString, QString> clippedUnder(const QString& code)
+{
+    Catalogues catalogues(code);
+    std::map<QString, QString> found;
+    for (const char* panel : {"tools", "chroma", "refine"}) {
+        FakeHost host;
+        std::uint16_t status = 0;
+        std::unique_ptr<PluginUI> window = host.openShown(&status);
+        EXPECT_TRUE(window);
+        if (!window)
+            return found;
+        window->setLang(code);
+        if (panel == std::string("tools")) {
+            for (int id = 0; id < 40; ++id) {
+                window->selectToolById(id);
+                QCoreApplication::processEvents();
+                found.merge(clipped(window.get(), QStringLiteral("main")));
+            }
+            OptionsUI options(window.get());
+            options.show();
+            QCoreApplication::processEvents();
+            found.merge(clipped(&options, QStringLiteral("options")));
+        } else {
+            (panel == std::string("chroma") ? window->btnChroma : window->btnRefine)->click();
+            QCoreApplication::processEvents();
+            found.merge(clipped(window.get(), QString::fromLatin1(panel)));
+        }
+    }
+    return found;
+}
+
+TEST(WindowTexts, LongerTranslationsStillFitAtEachScale)
+{
+    initWindowTextResources();
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        ScopedStyle style(Orvik::Style::defaultStyleName(), scale);
+        const std::map<QString, QString> english = clippedUnder(QStringLiteral("en"));
+        for (const QString& code : shippedLanguages()) {
+            SCOPED_TRACE(code.toStdString());
+            for (const auto& [where, what] : clippedUnder(code))
+                EXPECT_TRUE(english.count(where)) << where.toStdString() << ": " << what.toStdString();
         }
     }
 }
