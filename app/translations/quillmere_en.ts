@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Source for HistoryBrush</source>
-        <translation>Source for History Brush</translation>
+        <translation>Source for HistoryBrush</translation>
     </message>
     <message>
         <source>Delete</source>

@@ -32,7 +32,7 @@
     <name>ColorDialog</name>
     <message>
         <source>ColorDialog</source>
-        <translation>Color</translation>
+        <translation>ColorDialog</translation>
     </message>
     <message>
         <source>Web Colors #</source>
