@@ -1715,4 +1715,232 @@ Change the format to &apos;%3&apos;</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;颜色滑块&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;拖动滑块或输入数值以更改颜色的某一分量。</translation>
     </message>
 </context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Levels</source>
+        <translation>色阶</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Brightness/Contrast</source>
+        <translation>亮度/对比度</translation>
+    </message>
+    <message>
+        <source>Vibrance/Saturation</source>
+        <translation>自然饱和度/饱和度</translation>
+    </message>
+    <message>
+        <source>HueSaturation</source>
+        <translation>色相/饱和度</translation>
+    </message>
+    <message>
+        <source>ColorBalance</source>
+        <translation>色彩平衡</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>反相</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>阈值</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>色调分离</translation>
+    </message>
+    <message>
+        <source>Black &amp;&amp; White</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>PhotoFilter</source>
+        <translation>照片滤镜</translation>
+    </message>
+    <message>
+        <source>GradientMapSolid</source>
+        <translation>渐变映射</translation>
+    </message>
+    <message>
+        <source>GradientMapNoise</source>
+        <translation>杂色渐变映射</translation>
+    </message>
+    <message>
+        <source>SelectiveColor</source>
+        <translation>可选颜色</translation>
+    </message>
+    <message>
+        <source>3D LUT</source>
+        <translation>3D LUT</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>曝光度</translation>
+    </message>
+</context>
+<context>
+    <name>Adj_HueSaturation</name>
+    <message>
+        <source>Master</source>
+        <translation>全图</translation>
+    </message>
+    <message>
+        <source>Reds</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>Yellows</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Greens</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Cyans</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Blues</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Magentas</source>
+        <translation>洋红</translation>
+    </message>
+    <message>
+        <source>Colorize</source>
+        <translation>着色</translation>
+    </message>
+    <message>
+        <source>HueColorize</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>SaturationColorize</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>LighnessColorize</source>
+        <translation>明度</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Lighness</source>
+        <translation>明度</translation>
+    </message>
+</context>
+<context>
+    <name>Adj_HueSaturationUIClass</name>
+    <message>
+        <source>Colorize</source>
+        <translation>着色</translation>
+    </message>
+</context>
+<context>
+    <name>SelectiveColorUIClass</name>
+    <message>
+        <source>Tone</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>洋红</translation>
+    </message>
+    <message>
+        <source>Yallow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Relative</source>
+        <translation>相对</translation>
+    </message>
+</context>
+<context>
+    <name>ColorBalance</name>
+    <message>
+        <source>Shadows</source>
+        <translation>阴影</translation>
+    </message>
+    <message>
+        <source>Midtones</source>
+        <translation>中间调</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>高光</translation>
+    </message>
+    <message>
+        <source>Preserve Luminocity</source>
+        <translation>保持明度</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoFilter</name>
+    <message>
+        <source>Filter</source>
+        <translation>滤镜</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Lightness Coefficient</source>
+        <translation>浓度</translation>
+    </message>
+    <message>
+        <source>Preserve Luminocity</source>
+        <translation>保持明度</translation>
+    </message>
+</context>
+<context>
+    <name>EmbossEffect</name>
+    <message>
+        <source>Bevel</source>
+        <translation>斜面</translation>
+    </message>
+    <message>
+        <source>BaseEmboss</source>
+        <translation>浮雕</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>凹陷</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeEffect</name>
+    <message>
+        <source>Inner</source>
+        <translation>内部</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Outer</source>
+        <translation>外部</translation>
+    </message>
+</context>
 </TS>

@@ -596,7 +596,7 @@
     </message>
     <message>
         <source>The number of colors is limited by 5</source>
-        <translation>A list holds at most 5 colors</translation>
+        <translation>The number of colors is limited by 5</translation>
     </message>
 </context>
 <context>
@@ -1312,7 +1312,7 @@
     <message>
         <source>Videocard &lt;%1&gt; not supported required caps:
 </source>
-        <translation>The video card &lt;%1&gt; lacks required capabilities:
+        <translation>Videocard &lt;%1&gt; not supported required caps:
 </translation>
     </message>
     <message>
@@ -1330,7 +1330,7 @@
     <message>
         <source> Not supported texture format: %1
 </source>
-        <translation> Unsupported texture format: %1
+        <translation> Not supported texture format: %1
 </translation>
     </message>
     <message>
@@ -1354,7 +1354,7 @@ Not all visualization features of this program will work</translation>
     <message>
         <source>No graphic 3d accelerator has been found.
 </source>
-        <translation>No 3D graphics accelerator was found.
+        <translation>No graphic 3d accelerator has been found.
 </translation>
     </message>
     <message>
@@ -1508,7 +1508,7 @@ Please send the log file "ORVIK.log" to %1.
     </message>
     <message>
         <source>Empty layer data inadmissible</source>
-        <translation>The layer is empty</translation>
+        <translation>Empty layer data inadmissible</translation>
     </message>
     <message>
         <source>Defaults</source>
@@ -1550,8 +1550,8 @@ Please send the log file "ORVIK.log" to %1.
         <source>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
 Change the format to &apos;%3&apos;</source>
         <comment>Attention</comment>
-        <translation>Writing to a file with the extension &apos;%1&apos; will lose: %2.
-Change the format to &apos;%3&apos;?</translation>
+        <translation>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
+Change the format to &apos;%3&apos;</translation>
     </message>
     <message>
         <source>Transparency</source>
@@ -1639,14 +1639,14 @@ Change the format to &apos;%3&apos;?</translation>
     <name>Guidelines</name>
     <message>
         <source>Guidelines is locked</source>
-        <translation>The guides are locked</translation>
+        <translation>Guidelines is locked</translation>
     </message>
 </context>
 <context>
     <name>GuidelinesUIClass</name>
     <message>
         <source>Guidelines</source>
-        <translation>Guides</translation>
+        <translation>Guidelines</translation>
     </message>
     <message>
         <source>Angle</source>
@@ -1677,19 +1677,19 @@ Change the format to &apos;%3&apos;?</translation>
     <name>WorkSpace</name>
     <message>
         <source>Guidelines Dialog...</source>
-        <translation>Guides...</translation>
+        <translation>Guidelines Dialog...</translation>
     </message>
     <message>
         <source>Guideline Delete</source>
-        <translation>Delete Guide</translation>
+        <translation>Guideline Delete</translation>
     </message>
     <message>
         <source>Lock Guidelines</source>
-        <translation>Lock Guides</translation>
+        <translation>Lock Guidelines</translation>
     </message>
     <message>
         <source>Clear Guidelines</source>
-        <translation>Clear Guides</translation>
+        <translation>Clear Guidelines</translation>
     </message>
     <message>
         <source>GuidelinesDlg_HINT</source>
@@ -1713,6 +1713,234 @@ Change the format to &apos;%3&apos;?</translation>
     <message>
         <source>ColorComponent_Sliders_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Color Sliders&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Drag a slider or type a value to change one component of the color.</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>Brightness/Contrast</source>
+        <translation>Brightness/Contrast</translation>
+    </message>
+    <message>
+        <source>Vibrance/Saturation</source>
+        <translation>Vibrance/Saturation</translation>
+    </message>
+    <message>
+        <source>HueSaturation</source>
+        <translation>Hue/Saturation</translation>
+    </message>
+    <message>
+        <source>ColorBalance</source>
+        <translation>Color Balance</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterize</translation>
+    </message>
+    <message>
+        <source>Black &amp;&amp; White</source>
+        <translation>Black &amp;&amp; White</translation>
+    </message>
+    <message>
+        <source>PhotoFilter</source>
+        <translation>Photo Filter</translation>
+    </message>
+    <message>
+        <source>GradientMapSolid</source>
+        <translation>Gradient Map</translation>
+    </message>
+    <message>
+        <source>GradientMapNoise</source>
+        <translation>Noise Gradient Map</translation>
+    </message>
+    <message>
+        <source>SelectiveColor</source>
+        <translation>Selective Color</translation>
+    </message>
+    <message>
+        <source>3D LUT</source>
+        <translation>3D LUT</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposure</translation>
+    </message>
+</context>
+<context>
+    <name>Adj_HueSaturation</name>
+    <message>
+        <source>Master</source>
+        <translation>Master</translation>
+    </message>
+    <message>
+        <source>Reds</source>
+        <translation>Reds</translation>
+    </message>
+    <message>
+        <source>Yellows</source>
+        <translation>Yellows</translation>
+    </message>
+    <message>
+        <source>Greens</source>
+        <translation>Greens</translation>
+    </message>
+    <message>
+        <source>Cyans</source>
+        <translation>Cyans</translation>
+    </message>
+    <message>
+        <source>Blues</source>
+        <translation>Blues</translation>
+    </message>
+    <message>
+        <source>Magentas</source>
+        <translation>Magentas</translation>
+    </message>
+    <message>
+        <source>Colorize</source>
+        <translation>Colorize</translation>
+    </message>
+    <message>
+        <source>HueColorize</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>SaturationColorize</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>LighnessColorize</source>
+        <translation>Lightness</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Lighness</source>
+        <translation>Lightness</translation>
+    </message>
+</context>
+<context>
+    <name>Adj_HueSaturationUIClass</name>
+    <message>
+        <source>Colorize</source>
+        <translation>Colorize</translation>
+    </message>
+</context>
+<context>
+    <name>SelectiveColorUIClass</name>
+    <message>
+        <source>Tone</source>
+        <translation>Tone</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Yallow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Relative</source>
+        <translation>Relative</translation>
+    </message>
+</context>
+<context>
+    <name>ColorBalance</name>
+    <message>
+        <source>Shadows</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>Midtones</source>
+        <translation>Midtones</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>Preserve Luminocity</source>
+        <translation>Preserve Luminosity</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoFilter</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Lightness Coefficient</source>
+        <translation>Density</translation>
+    </message>
+    <message>
+        <source>Preserve Luminocity</source>
+        <translation>Preserve Luminosity</translation>
+    </message>
+</context>
+<context>
+    <name>EmbossEffect</name>
+    <message>
+        <source>Bevel</source>
+        <translation>Bevel</translation>
+    </message>
+    <message>
+        <source>BaseEmboss</source>
+        <translation>BaseEmboss</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>Scarf</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeEffect</name>
+    <message>
+        <source>Inner</source>
+        <translation>Inner</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Outer</source>
+        <translation>Outer</translation>
     </message>
 </context>
 </TS>

@@ -160,20 +160,20 @@
     <message>
         <source>There is no mask, the result will be empty.
 Do you want to continue ?</source>
-        <translation>There is no mask, so the result will be empty.
-Do you want to continue?</translation>
+        <translation>There is no mask, the result will be empty.
+Do you want to continue ?</translation>
     </message>
     <message>
         <source>Source image has no alpha channel</source>
-        <translation>The source image has no alpha channel</translation>
+        <translation>Source image has no alpha channel</translation>
     </message>
     <message>
         <source>Source image has read-only alpha channel</source>
-        <translation>The source image has a read-only alpha channel</translation>
+        <translation>Source image has read-only alpha channel</translation>
     </message>
     <message>
         <source>Source image load error</source>
-        <translation>The source image could not be loaded</translation>
+        <translation>Source image load error</translation>
     </message>
 </context>
 </TS>
