@@ -186,8 +186,9 @@ void PluginUI::zoomInit()
         m_zoomInitDone = true;
         mainView->SetSplitMode(1, mainView->GetSplitDirection());
         mainView->SetSplitTabbedIndex(0, true);
-        mainView->SetPaneTitle(1, tr("Original"));
-        mainView->SetPaneTitle(0, tr("Masking"));
+        // Untranslated: the view translates its pane titles on every language change.
+        mainView->SetPaneTitle(1, QLatin1String(QT_TRANSLATE_NOOP("ImageWindow", "Original")));
+        mainView->SetPaneTitle(0, QLatin1String(QT_TRANSLATE_NOOP("ImageWindow", "Masking")));
         if (GPU::FastViewport* original = mainView->SlaveViewport())
             original->ConnectSource(&m_data->source(), DPoint{0, 0}, 0, 1.0f);
         if (m_splitPanel)

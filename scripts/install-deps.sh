@@ -20,7 +20,7 @@ packages=(
   # the text layers' benchmark shapes and rasterises beside HarfBuzz and FreeType
   libharfbuzz-dev
   clang libclang-rt-dev
-  xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted
+  xvfb xauth fonts-liberation fonts-dejavu-core fonts-roboto-unhinted fonts-wqy-microhei
   # screenshots of the worker under Xvfb (import -window root), and clicks
   # into its window there (xdotool) to look at it as a user would
   imagemagick xdotool

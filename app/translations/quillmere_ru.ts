@@ -5,11 +5,11 @@
     <name>ProductName</name>
     <message>
         <source>Quillmere</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillmere</translation>
     </message>
     <message>
         <source>ORVIK</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVIK</translation>
     </message>
 </context>
 <context>
@@ -26,12 +26,58 @@
         <source>Error saving image data back to host application</source>
         <translation>Ошибка при сохранении данных изображения обратно в основное приложение</translation>
     </message>
+    <message>
+        <source>startTEXT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Добро пожаловать&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Наведите указатель на элемент, чтобы прочитать здесь его описание. Отметьте, что оставить и что убрать, и нажмите «Применить».</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Очистить всё</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Tool params</source>
+        <translation>Параметры инструмента</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Error opening %1:
+%2</source>
+        <translation>Ошибка при открытии %1:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Orvik::DataView::Navigator</name>
     <message>
         <source>NAVIGATOR_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Навигатор&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Показывает всё изображение; перетащите рамку, чтобы сдвинуть вид.</translation>
+    </message>
+    <message>
+        <source>Fit image</source>
+        <translation>По размеру</translation>
+    </message>
+    <message>
+        <source>Increase Scale</source>
+        <translation>Увеличить масштаб</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Навигатор</translation>
+    </message>
+    <message>
+        <source>Reduce Scale</source>
+        <translation>Уменьшить масштаб</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>Масштаб</translation>
     </message>
 </context>
 <context>
@@ -118,6 +164,167 @@
     <message>
         <source>SMART_COMMAND_MENU_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Правка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Команды для выделения и маски.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>Вычесть</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>Допуск</translation>
+    </message>
+    <message>
+        <source>Brush hardness</source>
+        <translation>Жёсткость кисти</translation>
+    </message>
+    <message>
+        <source>Brush size</source>
+        <translation>Размер кисти</translation>
+    </message>
+    <message>
+        <source>Set Defaults</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Bluring</source>
+        <translation>Размытие</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Вычислить</translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Drop Colors</source>
+        <translation>Убрать цвета</translation>
+    </message>
+    <message>
+        <source>Keep Colors</source>
+        <translation>Оставить цвета</translation>
+    </message>
+    <message>
+        <source>Fine Tuning</source>
+        <translation>Точная настройка</translation>
+    </message>
+    <message>
+        <source>Foreground Recovery</source>
+        <translation>Восстановление переднего плана</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Чувствительность</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Сила</translation>
+    </message>
+    <message>
+        <source>Use Lab</source>
+        <translation>Режим Lab</translation>
+    </message>
+    <message>
+        <source>Use Weights</source>
+        <translation>Приоритет</translation>
+    </message>
+    <message>
+        <source>PEN_SIZE_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Размер кисти&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Диаметр кисти в пикселях.</translation>
+    </message>
+    <message>
+        <source>BRUSH_HARD_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Жёсткость кисти&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Насколько резок край кисти; меньшие значения дают более мягкий край.</translation>
+    </message>
+    <message>
+        <source>SET_DEFAULTS_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;По умолчанию&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Возвращает параметрам инструмента значения по умолчанию.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_REPLACE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Заменить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Каждый мазок начинает новое выделение.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_ADD_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Добавить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Мазки добавляются к выделению.</translation>
+    </message>
+    <message>
+        <source>SMART_MODE_SUBTRACT_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Вычесть&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Мазки убирают области из выделения.</translation>
+    </message>
+    <message>
+        <source>SMART_TOLERANCE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Допуск&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Насколько выделение может распространяться на похожие цвета.</translation>
+    </message>
+    <message>
+        <source>BLURING_PARAM_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Размытие&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Насколько сильно кисть смягчает край маски.</translation>
+    </message>
+    <message>
+        <source>ERASE_SAMPLING_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Выборка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Если включено, кисть стирает только цвета, близкие к цвету под указателем в начале мазка.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_BRUSHMODECALCULATE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Вычислить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Кисть по спискам цветов определяет, какие пиксели оставить.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_BRUSHMODECLEAN_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Очистить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Кисть убирает всё, что закрашивает.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_BRUSHMODEREPAIR_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Восстановить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Кисть оставляет всё, что закрашивает.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_FG_STRENGTH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сила&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Насколько цвет восстановления заменяет фон в пикселях края.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_FINETUNING_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Точная настройка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Параметры обработки частично оставляемых пикселей.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_FOREGROUNDRECOVERY_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Восстановление переднего плана&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Восстанавливает цвет объекта в пикселях края, смешанных с фоном (только в режиме «Вычислить»).</translation>
+    </message>
+    <message>
+        <source>COMPLEX_SENS_BRUSH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Чувствительность&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Смещает баланс между оставляемыми и удаляемыми пикселями.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_SENS_KEEPDROP_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Оставить/убрать цвета&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Диапазон между двумя значениями определяет, какие пиксели станут полупрозрачными.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_UseLab_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Режим Lab&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Сравнивает цвета в пространстве Lab, близком к восприятию глаза.</translation>
+    </message>
+    <message>
+        <source>COMPLEX_UseWeights_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Приоритет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Учитывает приоритет каждого цвета в списках.</translation>
+    </message>
+    <message>
+        <source>DesaturBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сила&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Насколько сильно каждый мазок убирает цвет.</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <comment>angle</comment>
+        <translation>У</translation>
     </message>
 </context>
 <context>
@@ -261,16 +468,6 @@
         <source>VIEWMODE_TRIMAP_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Найти невыделенные области&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Каждый частично оставленный пиксель показан одним серым.</translation>
     </message>
-</context>
-<context>
-    <name>PluginUI</name>
-    <message>
-        <source>startTEXT</source>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Добро пожаловать&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Наведите указатель на элемент, чтобы прочитать здесь его описание. Отметьте, что оставить и что убрать, и нажмите «Применить».</translation>
-    </message>
-</context>
-<context>
-    <name>PluginUIClass</name>
     <message>
         <source>Load Project</source>
         <translation>Загрузить проект</translation>
@@ -288,7 +485,7 @@
         <translation>Уточнить края</translation>
     </message>
     <message>
-        <source>User's Background</source>
+        <source>User&apos;s Background</source>
         <translation>Свой фон</translation>
     </message>
     <message>
@@ -389,21 +586,17 @@
         <source>Show tricolor mask map</source>
         <translation>Показать трёхцветную маску</translation>
     </message>
-</context>
-<context>
-    <name>UndoRedo</name>
     <message>
-        <source>Hand Tool</source>
-        <translation>Инструмент «Рука»</translation>
+        <source>1</source>
+        <translation>1</translation>
     </message>
     <message>
-        <source>Zoom Tool</source>
-        <translation>Инструмент «Масштаб»</translation>
+        <source>NAVIGATOR_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Навигатор&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Показывает всё изображение; перетащите рамку, чтобы сдвинуть вид.</translation>
     </message>
     <message>
-        <source>Refine</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Refine Edges</translation>
+        <source>The number of colors is limited by 5</source>
+        <translation>В списке может быть не больше 5 цветов</translation>
     </message>
 </context>
 <context>
@@ -446,340 +639,1308 @@
     </message>
     <message>
         <source>Undo</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Undo</translation>
+        <translation>Отменить</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Redo</translation>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>About the program</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Apply the result to the image</source>
+        <translation>Применить результат к изображению</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Load image from file</source>
+        <translation>Загрузить изображение из файла</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Print result image on printer</source>
+        <translation>Напечатать результат</translation>
+    </message>
+    <message>
+        <source>Save result image into file</source>
+        <translation>Сохранить результат в файл</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Выполнить</translation>
+    </message>
+    <message>
+        <source>Cancel the result</source>
+        <translation>Отменить результат</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Пакетная обработка</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Поделиться</translation>
+    </message>
+    <message>
+        <source>Run_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Выполнить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Вычисляет результат.</translation>
+    </message>
+    <message>
+        <source>Cancel_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Отмена&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Закрывает окно без применения результата.</translation>
+    </message>
+    <message>
+        <source>BTN_BATCH_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Пакетная обработка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Обрабатывает много файлов с одинаковыми параметрами.</translation>
+    </message>
+    <message>
+        <source>BTN_SHARE_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Поделиться&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Отправляет результат в соцсеть или по почте.</translation>
     </message>
 </context>
 <context>
     <name>RefineEdgeUIClass</name>
     <message>
         <source>Data</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Adjust:</translation>
+        <translation>Изменить:</translation>
     </message>
     <message>
         <source>Selection</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Selection</translation>
+        <translation>Выделение</translation>
     </message>
     <message>
         <source>Mask</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Cutout</translation>
+        <translation>Вырезка</translation>
     </message>
     <message>
         <source>Stroke Visibility</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Show Selection</translation>
+        <translation>Показывать выделение</translation>
     </message>
     <message>
         <source>Edge Radius</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Radius</translation>
+        <translation>Радиус</translation>
     </message>
     <message>
         <source>Decontamination</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Edges Recovery</translation>
+        <translation>Восстановление краёв</translation>
     </message>
     <message>
         <source>Desaturation</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Desaturation</translation>
+        <translation>Обесцвечивание</translation>
     </message>
     <message>
         <source>Reset All</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Reset</translation>
+        <translation>Сбросить</translation>
     </message>
     <message>
         <source>SelectionOrMask_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Area to Adjust&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Specify the type of an area to change. Choose &lt;strong&gt;Selection&lt;/strong&gt; to change the selection outline, or &lt;strong&gt;Cutout&lt;/strong&gt; to tweak the edges of the extracted object.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Изменяемая область&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Укажите, что менять: &lt;strong&gt;Выделение&lt;/strong&gt; изменяет контур выделения, &lt;strong&gt;Вырезка&lt;/strong&gt; уточняет края вырезанного объекта.</translation>
     </message>
     <message>
         <source>ViewMode_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;View Mode&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose how to display the selection/object.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Режим просмотра&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Выберите, как показывать выделение или объект.</translation>
     </message>
     <message>
         <source>ToolSize_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Size&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The maximum width of a line made by the brush (in pixels).</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Размер&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Наибольшая ширина мазка кисти (в пикселях).</translation>
     </message>
     <message>
         <source>Tool Hardness_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Hardness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The degree of blurriness of the outer edge of the brush.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Жёсткость&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Степень размытия внешнего края кисти.</translation>
     </message>
     <message>
         <source>StrokeVisibility_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Show Selection&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;If the check-box is enabled, the selection is always displayed. If it is disabled, the selection is displayed only when editing and remains hidden for the rest of the time.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Показывать выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Если флажок установлен, выделение показывается всегда. Если снят — только во время правки, в остальное время оно скрыто.</translation>
     </message>
     <message>
         <source>EdgeRadius_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Radius&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter specifies the width of the area around the selection/cutout, where the edge refinement is applied.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Радиус&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ширина области вокруг выделения или вырезки, в которой уточняются края.</translation>
     </message>
     <message>
         <source>Threshold_Transition_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Threshold&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;The parameter specifies the brightness/color range of pixels that will be deleted when increasing the parameter.&lt;br&gt;&lt;br&gt;  &lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Transition&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;The parameter increases the smoothness of the transition within the specified area.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Порог&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;Диапазон яркости или цвета пикселей, удаляемых при увеличении значения.&lt;br&gt;&lt;br&gt;  &lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Переход&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;Делает переход внутри заданной области более плавным.</translation>
     </message>
     <message>
         <source>Smooth_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Smoothness&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter smoothes the corners of the area, makes the selection/mask contour smoother.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сглаживание&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Скругляет углы области и делает контур выделения или маски более гладким.</translation>
     </message>
     <message>
         <source>Feather_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Feather&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter softens the transition between the selection/object and the surrounding background creating a semi-transparent area.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Растушёвка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Смягчает переход между выделением или объектом и фоном, создавая полупрозрачную область.</translation>
     </message>
     <message>
         <source>Contrast_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Contrast&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter sharpens the edges of the selection/object.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Контраст&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Делает края выделения или объекта чётче.</translation>
     </message>
     <message>
         <source>Shift_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Shift&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter reduces or enlarges the selection/object within the transition area changing the transparency of the semi-transparent pixels.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сдвиг&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Уменьшает или увеличивает выделение или объект в области перехода, меняя прозрачность полупрозрачных пикселей.</translation>
     </message>
     <message>
         <source>Decontame_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Edges Recovery&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter replaces the colors of semi-transparent pixels on the fragment&apos;s edges with the colors of neighboring opaque pixels.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Восстановление краёв&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Заменяет цвета полупрозрачных пикселей на краях цветами соседних непрозрачных пикселей.</translation>
     </message>
     <message>
         <source>Desaturate_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Desaturation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter (only for &lt;b&gt;Cutout&lt;/b&gt;) decreases the color saturation of the semi-transparent pixels on the edges of the extracted object.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Обесцвечивание&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Снижает (только для &lt;b&gt;Вырезки&lt;/b&gt;) насыщенность полупрозрачных пикселей по краям объекта.</translation>
     </message>
     <message>
         <source>ResetAll_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Reset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;All changes made in this mode will be canceled and the parameters will be set to default values.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сбросить&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Все изменения в этом режиме отменяются, параметрам возвращаются значения по умолчанию.</translation>
     </message>
 </context>
 <context>
     <name>Refine</name>
     <message>
         <source>Tool Size</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Size</translation>
+        <translation>Размер</translation>
     </message>
     <message>
         <source>Tool Hardness</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Hardness</translation>
+        <translation>Жёсткость</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Threshold</translation>
+        <translation>Порог</translation>
     </message>
     <message>
         <source>Transition</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Transition</translation>
+        <translation>Переход</translation>
     </message>
     <message>
         <source>Smooth</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Smoothness</translation>
+        <translation>Сглаживание</translation>
     </message>
     <message>
         <source>Feather</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Feather</translation>
+        <translation>Растушёвка</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Contrast</translation>
+        <translation>Контраст</translation>
     </message>
     <message>
         <source>Shift</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Shift</translation>
+        <translation>Сдвиг</translation>
     </message>
     <message>
         <source>View Mode:</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>View Mode:</translation>
+        <translation>Просмотр:</translation>
     </message>
     <message>
         <source>Plus Refine Tool</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Refine Radius</translation>
+        <translation>Уточнить радиус</translation>
     </message>
     <message>
         <source>Minus Refine Tool</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Restore Edge</translation>
+        <translation>Восстановить край</translation>
     </message>
     <message>
         <source>Erase Refine Tool</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Eraser</translation>
+        <translation>Ластик</translation>
     </message>
     <message>
         <source>Plus Refine Tool_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Refine Radius&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool allows you to more accurately define the area of &#x200B;&#x200B;edge refinement for the selection or mask (blue zone).</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Уточнить радиус&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Инструмент позволяет точнее задать область уточнения краёв выделения или маски (синяя зона).</translation>
     </message>
     <message>
         <source>Minus Refine Tool_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Restore Edge&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool restores the original selection/mask (red zone).</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Восстановить край&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Инструмент восстанавливает исходное выделение или маску (красная зона).</translation>
     </message>
     <message>
         <source>Erase Refine Tool_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Eraser&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The tool allows you to remove strokes, both blue and red.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ластик&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Инструмент стирает мазки — и синие, и красные.</translation>
     </message>
 </context>
 <context>
     <name>DocumentFilters</name>
     <message>
         <source>Original</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Original</translation>
+        <translation>Оригинал</translation>
     </message>
     <message>
         <source>Direct</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Grayscale</translation>
+        <translation>Оттенки серого</translation>
     </message>
     <message>
         <source>Direct 3 Map</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Trimap</translation>
+        <translation>Тримап</translation>
     </message>
     <message>
         <source>Mask</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Mask</translation>
+        <translation>Маска</translation>
     </message>
     <message>
         <source>Inverted Mask</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Inverted Mask</translation>
+        <translation>Инвертированная маска</translation>
     </message>
     <message>
         <source>On Black</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>On Black</translation>
+        <translation>На чёрном</translation>
     </message>
     <message>
         <source>On White</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>On White</translation>
+        <translation>На белом</translation>
     </message>
     <message>
         <source>On Background</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>On Custom Background</translation>
+        <translation>На своём фоне</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Инструмент «Рука»</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Инструмент «Масштаб»</translation>
+    </message>
+    <message>
+        <source>Refine</source>
+        <translation>Уточнить края</translation>
+    </message>
+    <message>
+        <source>Ellipse Selection</source>
+        <translation>Эллиптическое выделение</translation>
+    </message>
+    <message>
+        <source>Freelines Selection</source>
+        <translation>Произвольное выделение</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>Polylines Selection</source>
+        <translation>Многоугольное выделение</translation>
+    </message>
+    <message>
+        <source>Rectangle Selection</source>
+        <translation>Прямоугольное выделение</translation>
+    </message>
+    <message>
+        <source>End %1</source>
+        <translation>Завершить %1</translation>
     </message>
 </context>
 <context>
     <name>ChromaKeyUIClass</name>
     <message>
         <source>Chroma Keys</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Colors</translation>
+        <translation>Цвета</translation>
     </message>
     <message>
         <source>Background</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Background</translation>
+        <translation>Фон</translation>
     </message>
     <message>
         <source>Uniform</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Uniform</translation>
+        <translation>Однородный</translation>
     </message>
     <message>
         <source>Non-Uniform</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Non-Uniform</translation>
+        <translation>Неоднородный</translation>
     </message>
     <message>
         <source>Gradient</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Gradient</translation>
+        <translation>Градиент</translation>
     </message>
     <message>
         <source>Remove Less</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Drop Colors</translation>
+        <translation>Убрать цвета</translation>
     </message>
     <message>
         <source>Leave Over</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Keep Colors</translation>
+        <translation>Оставить цвета</translation>
     </message>
     <message>
         <source>Decontamination</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Edges Recovery</translation>
+        <translation>Восстановление краёв</translation>
     </message>
     <message>
         <source>Desaturation</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Desaturation</translation>
+        <translation>Обесцвечивание</translation>
     </message>
     <message>
         <source>Smart Blur</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Blur</translation>
+        <translation>Размытие</translation>
     </message>
     <message>
         <source>Default</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>Default</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>ChromaKeyColor_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Color&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Using three color plates, determine the colors that should be deleted. Click on a plate to activate the eyedropper tool and sample a color from the image. Double-click on a plate to call the color selection dialog. Right-click on a color plate to clear it.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Цвет&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Тремя образцами задайте удаляемые цвета. Щелчок по образцу включает пипетку для выбора цвета на изображении. Двойной щелчок открывает выбор цвета, правый щелчок очищает образец.</translation>
     </message>
     <message>
         <source>UseLuminance_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Background&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Select a type of your image&apos;s background. Depending on the chosen option, the program will use different pixel removing methods.&lt;br&gt;Use the &lt;b&gt;Uniform&lt;/b&gt; option for removing monochrome backgrounds as in blue screen or green screen images.&lt;br&gt;Use the &lt;b&gt;Non-Uniform&lt;/b&gt; option for images with an uneven background.&lt;br&gt;The &lt;b&gt;Gradient&lt;/b&gt; option is intended for removing gradient backgrounds.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Фон&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Выберите тип фона изображения: от него зависит способ удаления пикселей.&lt;br&gt;&lt;b&gt;Однородный&lt;/b&gt; — для однотонного фона, например синего или зелёного экрана.&lt;br&gt;&lt;b&gt;Неоднородный&lt;/b&gt; — для неровного фона.&lt;br&gt;&lt;b&gt;Градиент&lt;/b&gt; — для удаления градиентного фона.</translation>
     </message>
     <message>
         <source>RemoveLeave_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Drop Colors/Keep Colors&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The higher the &lt;b&gt;Drop Colors&lt;/b&gt; value, the more shades of the specified color will be removed from the image.&lt;br&gt;The higher the &lt;b&gt;Keep Colors&lt;/b&gt; value, the more shades of the specified color remain in the image.&lt;br&gt;The range between these two parameters determines the number of pixels that become translucent.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Убрать/оставить цвета&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Чем больше &lt;b&gt;Убрать цвета&lt;/b&gt;, тем больше оттенков заданного цвета удаляется.&lt;br&gt;Чем больше &lt;b&gt;Оставить цвета&lt;/b&gt;, тем больше оттенков остаётся на изображении.&lt;br&gt;Диапазон между значениями определяет, сколько пикселей станут полупрозрачными.</translation>
     </message>
     <message>
         <source>Decontame_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Edges Recovery&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter replaces the colors of semi-transparent pixels on the fragment&apos;s edges with the colors of neighboring opaque pixels.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Восстановление краёв&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Заменяет цвета полупрозрачных пикселей на краях цветами соседних непрозрачных пикселей.</translation>
     </message>
     <message>
         <source>Desaturate_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Desaturation&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt; The parameter decreases the color saturation of the semi-transparent pixels on the edges of the extracted object.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Обесцвечивание&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Снижает насыщенность полупрозрачных пикселей по краям объекта.</translation>
     </message>
     <message>
         <source>SmartBlur_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Blur&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;The parameter blurs the fragment&apos;s edges.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Размытие&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Размывает края объекта.</translation>
     </message>
     <message>
         <source>ViewMode_HINT</source>
-        <translatorcomment>English text: not translated yet</translatorcomment>
-        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;View Mode&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Choose how to display the selection/object in the Image Window.</translation>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Режим просмотра&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Выберите, как показывать выделение или объект в окне изображения.</translation>
+    </message>
+    <message>
+        <source>Blur Radius</source>
+        <translation>Радиус размытия</translation>
+    </message>
+    <message>
+        <source>BlurRadius_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Радиус размытия&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ширина размываемой области края в пикселях.</translation>
+    </message>
+</context>
+<context>
+    <name>EvalProgressBar</name>
+    <message>
+        <source>???</source>
+        <comment>progress bar button</comment>
+        <translation>???</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>progress bar button</comment>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>progress bar button</comment>
+        <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysUI</name>
+    <message>
+        <source>All select</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Apply Image</source>
+        <translation>Применить изображение</translation>
+    </message>
+    <message>
+        <source>Blur Brush</source>
+        <translation>Кисть размытия</translation>
+    </message>
+    <message>
+        <source>Brush Size Decrement</source>
+        <translation>Уменьшить размер кисти</translation>
+    </message>
+    <message>
+        <source>Brush Size Increment</source>
+        <translation>Увеличить размер кисти</translation>
+    </message>
+    <message>
+        <source>Clear out of select</source>
+        <translation>Очистить вне выделения</translation>
+    </message>
+    <message>
+        <source>Clear select</source>
+        <translation>Очистить выделение</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Команды</translation>
+    </message>
+    <message>
+        <source>Control Panel</source>
+        <translation>Панель управления</translation>
+    </message>
+    <message>
+        <source>Desaturate Brush</source>
+        <translation>Кисть обесцвечивания</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Снять выделение</translation>
+    </message>
+    <message>
+        <source>Drop Eyedropper</source>
+        <translation>Пипетка: убрать</translation>
+    </message>
+    <message>
+        <source>Erase Brush</source>
+        <translation>Кисть-ластик</translation>
+    </message>
+    <message>
+        <source>Hand Tool</source>
+        <translation>Инструмент «Рука»</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Inverse select</source>
+        <translation>Инвертировать выделение</translation>
+    </message>
+    <message>
+        <source>Keep Eyedropper</source>
+        <translation>Пипетка: оставить</translation>
+    </message>
+    <message>
+        <source>Magic Brush</source>
+        <translation>Волшебная кисть</translation>
+    </message>
+    <message>
+        <source>Manual Mode</source>
+        <translation>Ручной режим</translation>
+    </message>
+    <message>
+        <source>Next Selection Tool</source>
+        <translation>Следующий инструмент выделения</translation>
+    </message>
+    <message>
+        <source>Object Selection</source>
+        <translation>Выделение объекта</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Открыть проект</translation>
+    </message>
+    <message>
+        <source>Other Tools</source>
+        <translation>Другие инструменты</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Quick Selection</source>
+        <translation>Быстрое выделение</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Restore Brush</source>
+        <translation>Кисть восстановления</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Сохранить проект</translation>
+    </message>
+    <message>
+        <source>Switch Eyedropper</source>
+        <translation>Переключить пипетку</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Zoom Tool</source>
+        <translation>Инструмент «Масштаб»</translation>
+    </message>
+</context>
+<context>
+    <name>ImageWindow</name>
+    <message>
+        <source>After</source>
+        <translation>После</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>Masking</source>
+        <translation>Маскирование</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Оригинал</translation>
+    </message>
+</context>
+<context>
+    <name>MacMenu</name>
+    <message>
+        <source>%1 home page...</source>
+        <translation>Домашняя страница %1...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Выполнить</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;help...</source>
+        <translation>&amp;справка...</translation>
+    </message>
+    <message>
+        <source>About ORVIK</source>
+        <translation>О программе ORVIK</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>ORVIK web-site</source>
+        <translation>Сайт ORVIK</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Настройки...</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsUIClass</name>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>По размеру окна</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>Hints Panel</source>
+        <translation>Панель подсказок</translation>
+    </message>
+    <message>
+        <source>Hot Keys</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Initial Scale</source>
+        <translation>Начальный масштаб</translation>
+    </message>
+    <message>
+        <source>Interface Scale</source>
+        <translation>Масштаб интерфейса</translation>
+    </message>
+    <message>
+        <source>Interface Theme</source>
+        <translation>Тема интерфейса</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Lock the Control Panel</source>
+        <translation>Закрепить панель управления</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Under Image Window</source>
+        <translation>Под окном изображения</translation>
+    </message>
+    <message>
+        <source>Under Settings Panel</source>
+        <translation>Под панелью параметров</translation>
+    </message>
+    <message>
+        <source>Use double pressing by the mouse to change a hotkey</source>
+        <translation>Дважды щёлкните, чтобы изменить клавишу</translation>
+    </message>
+</context>
+<context>
+    <name>Orvik::GPU::GPUWidget</name>
+    <message>
+        <source>Videocard &lt;%1&gt; not supported required caps:
+</source>
+        <translation>Видеокарта &lt;%1&gt; не поддерживает нужные возможности:
+</translation>
+    </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Слишком малый размер текстуры: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Недостаточно стадий смешивания: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Формат текстуры не поддерживается: %1
+</translation>
+    </message>
+    <message>
+        <source>Your video card &apos;%1&apos; does not support line texture-mapping features.
+Not all visualization features of this program will work</source>
+        <translation>Видеокарта «%1» не поддерживает текстурирование линий.
+Не все функции отображения программы будут работать</translation>
+    </message>
+    <message>
+        <source> Line texture-mapping is not supported
+</source>
+        <translation> Текстурирование линий не поддерживается
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>Не удаётся инициализировать аппаратное ускорение:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>3D-ускоритель не найден.
+</translation>
+    </message>
+    <message>
+        <source>
+
+Either the appropriate video card driver was not installed,
+or your system was booted into Safe Mode (only limited services and drivers).
+</source>
+        <translation>
+
+Либо не установлен подходящий драйвер видеокарты,
+либо система загружена в безопасном режиме (с ограниченным набором служб и драйверов).
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please send the log file "ORVIK.log" to %1.
+</source>
+        <translation>
+
+Отправьте файл журнала «ORVIK.log» по адресу %1.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Brushes</name>
+    <message>
+        <source>Antialias</source>
+        <comment>SelectionTool</comment>
+        <translation>Сглаживание</translation>
+    </message>
+    <message>
+        <source>Exclude from selection</source>
+        <comment>SelectionTool</comment>
+        <translation>Вычесть из выделения</translation>
+    </message>
+    <message>
+        <source>Feather</source>
+        <comment>SelectionTool</comment>
+        <translation>Растушёвка</translation>
+    </message>
+    <message>
+        <source>Fixed ratio</source>
+        <comment>SelectionTool</comment>
+        <translation>Заданные пропорции</translation>
+    </message>
+    <message>
+        <source>Fixed size</source>
+        <comment>SelectionTool</comment>
+        <translation>Заданный размер</translation>
+    </message>
+    <message>
+        <source>From center</source>
+        <comment>SelectionTool</comment>
+        <translation>От центра</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <comment>SelectionTool</comment>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Include to selection</source>
+        <comment>SelectionTool</comment>
+        <translation>Добавить к выделению</translation>
+    </message>
+    <message>
+        <source>Intersect with selection</source>
+        <comment>SelectionTool</comment>
+        <translation>Пересечь с выделением</translation>
+    </message>
+    <message>
+        <source>New selection</source>
+        <comment>SelectionTool</comment>
+        <translation>Новое выделение</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <comment>SelectionTool</comment>
+        <translation>Обычный</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <comment>SelectionTool</comment>
+        <translation>Стиль</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <comment>SelectionTool</comment>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Strength, %</source>
+        <comment>Common</comment>
+        <translation>Сила, %</translation>
+    </message>
+    <message>
+        <source>Eraser_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сила&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Насколько прозрачной каждый мазок делает закрашенную область.</translation>
+    </message>
+    <message>
+        <source>HistoryBrush_HINT_Strength</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сила&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Какую долю исходного изображения возвращает каждый мазок.</translation>
+    </message>
+    <message>
+        <source>All_HINT_Feather</source>
+        <comment>SelectionTool</comment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Растушёвка&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Смягчает край выделения на заданное число пикселей.</translation>
+    </message>
+    <message>
+        <source>Antialias_HINT</source>
+        <comment>SelectionTool</comment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Сглаживание&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Сглаживает зубчатые края выделения.</translation>
+    </message>
+    <message>
+        <source>From center_HINT</source>
+        <comment>SelectionTool</comment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;От центра&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Фигура растёт от точки, где начато перетаскивание.</translation>
+    </message>
+    <message>
+        <source>Height_HINT</source>
+        <comment>SelectionTool</comment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Высота&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Высота фигуры в пикселях.</translation>
+    </message>
+    <message>
+        <source>Width_HINT</source>
+        <comment>SelectionTool</comment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ширина&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ширина фигуры в пикселях.</translation>
+    </message>
+    <message>
+        <source>StyleBounds_HINT</source>
+        <comment>SelectionTool</comment>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Стиль&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Обычный: свободное перетаскивание. Заданные пропорции: сохраняет отношение ширины к высоте. Заданный размер: рисует указанный размер.</translation>
+    </message>
+    <message>
+        <source>Selection_MODE_New_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Новое выделение&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Новая область заменяет текущее выделение.</translation>
+    </message>
+    <message>
+        <source>Selection_MODE_Include_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Добавить к выделению&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Новая область добавляется к текущему выделению.</translation>
+    </message>
+    <message>
+        <source>Selection_MODE_Exclude_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Вычесть из выделения&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Новая область вычитается из текущего выделения.</translation>
+    </message>
+    <message>
+        <source>Selection_MODE_Intersect_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Пересечь с выделением&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Выделенной остаётся только общая часть новой фигуры и текущего выделения.</translation>
+    </message>
+    <message>
+        <source>Empty layer data inadmissible</source>
+        <translation>Слой пуст</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>По умолчанию</translation>
+    </message>
+</context>
+<context>
+    <name>FileFormat</name>
+    <message>
+        <source>Image types</source>
+        <translation>Типы изображений</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Выберите файл для открытия</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Отменено пользователем</translation>
+    </message>
+    <message>
+        <source>Bad File Format</source>
+        <translation>Неверный формат файла</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>Lost data</source>
+        <comment>Attention</comment>
+        <translation>Потеря данных</translation>
+    </message>
+    <message>
+        <source>Writing to a file with the extension &apos;%1&apos; will lose the: %2,
+Change the format to &apos;%3&apos;</source>
+        <comment>Attention</comment>
+        <translation>При записи в файл с расширением «%1» будет потеряно: %2.
+Изменить формат на «%3»?</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>EXIF/IPTC</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Слои</translation>
+    </message>
+    <message>
+        <source>Not Raster Layers</source>
+        <comment>Attention</comment>
+        <translation>Нерастровые слои</translation>
+    </message>
+    <message>
+        <source>Smart Objects</source>
+        <comment>Attention</comment>
+        <translation>Смарт-объекты</translation>
+    </message>
+    <message>
+        <source>Paths</source>
+        <comment>Attention</comment>
+        <translation>Контуры</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Выделения</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Цветовое пространство</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Глубина цвета</translation>
+    </message>
+    <message>
+        <source>Orvik Info</source>
+        <comment>Attention</comment>
+        <translation>Сведения Orvik</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>The current work is unchanged.</source>
+        <translation>Текущая работа не изменена.</translation>
+    </message>
+</context>
+<context>
+    <name>Quillmere</name>
+    <message>
+        <source>Quillmere preset</source>
+        <translation>Набор Quillmere</translation>
+    </message>
+    <message>
+        <source>Load preset from</source>
+        <translation>Загрузить набор из</translation>
+    </message>
+    <message>
+        <source>Save current preset as</source>
+        <translation>Сохранить текущий набор как</translation>
+    </message>
+</context>
+<context>
+    <name>Guidelines</name>
+    <message>
+        <source>Guidelines is locked</source>
+        <translation>Направляющие закреплены</translation>
+    </message>
+</context>
+<context>
+    <name>GuidelinesUIClass</name>
+    <message>
+        <source>Guidelines</source>
+        <translation>Направляющие</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Угол</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSpace</name>
+    <message>
+        <source>Guidelines Dialog...</source>
+        <translation>Направляющие...</translation>
+    </message>
+    <message>
+        <source>Guideline Delete</source>
+        <translation>Удалить направляющую</translation>
+    </message>
+    <message>
+        <source>Lock Guidelines</source>
+        <translation>Закрепить направляющие</translation>
+    </message>
+    <message>
+        <source>Clear Guidelines</source>
+        <translation>Удалить все направляющие</translation>
+    </message>
+    <message>
+        <source>GuidelinesDlg_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Направляющие&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Открывает окно для установки направляющих по углу и положению.</translation>
+    </message>
+    <message>
+        <source>GuidelineDelete_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Удалить направляющую&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Удаляет направляющую под указателем.</translation>
+    </message>
+    <message>
+        <source>LockGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Закрепить направляющие&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Запрещает перемещать и удалять направляющие.</translation>
+    </message>
+    <message>
+        <source>ClearGuidelines_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Удалить все направляющие&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Удаляет все направляющие.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorComponentClass</name>
+    <message>
+        <source>ColorComponent_Sliders_HINT</source>
+        <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Ползунки цвета&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Перетащите ползунок или введите значение, чтобы изменить составляющую цвета.</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Кривые</translation>
+    </message>
+    <message>
+        <source>Brightness/Contrast</source>
+        <translation>Яркость/Контраст</translation>
+    </message>
+    <message>
+        <source>Vibrance/Saturation</source>
+        <translation>Вибрация/Насыщенность</translation>
+    </message>
+    <message>
+        <source>HueSaturation</source>
+        <translation>Цветовой тон/Насыщенность</translation>
+    </message>
+    <message>
+        <source>ColorBalance</source>
+        <translation>Цветовой баланс</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Инверсия</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Изогелия</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Постеризация</translation>
+    </message>
+    <message>
+        <source>Black &amp;&amp; White</source>
+        <translation>Чёрно-белое</translation>
+    </message>
+    <message>
+        <source>PhotoFilter</source>
+        <translation>Фотофильтр</translation>
+    </message>
+    <message>
+        <source>GradientMapSolid</source>
+        <translation>Карта градиента</translation>
+    </message>
+    <message>
+        <source>GradientMapNoise</source>
+        <translation>Карта шумового градиента</translation>
+    </message>
+    <message>
+        <source>SelectiveColor</source>
+        <translation>Выборочная коррекция цвета</translation>
+    </message>
+    <message>
+        <source>3D LUT</source>
+        <translation>3D LUT</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Экспозиция</translation>
+    </message>
+</context>
+<context>
+    <name>Adj_HueSaturation</name>
+    <message>
+        <source>Master</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Reds</source>
+        <translation>Красные</translation>
+    </message>
+    <message>
+        <source>Yellows</source>
+        <translation>Жёлтые</translation>
+    </message>
+    <message>
+        <source>Greens</source>
+        <translation>Зелёные</translation>
+    </message>
+    <message>
+        <source>Cyans</source>
+        <translation>Голубые</translation>
+    </message>
+    <message>
+        <source>Blues</source>
+        <translation>Синие</translation>
+    </message>
+    <message>
+        <source>Magentas</source>
+        <translation>Пурпурные</translation>
+    </message>
+    <message>
+        <source>Colorize</source>
+        <translation>Тонирование</translation>
+    </message>
+    <message>
+        <source>HueColorize</source>
+        <translation>Цветовой тон</translation>
+    </message>
+    <message>
+        <source>SaturationColorize</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>LighnessColorize</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Цветовой тон</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Lighness</source>
+        <translation>Яркость</translation>
+    </message>
+</context>
+<context>
+    <name>Adj_HueSaturationUIClass</name>
+    <message>
+        <source>Colorize</source>
+        <translation>Тонирование</translation>
+    </message>
+</context>
+<context>
+    <name>SelectiveColorUIClass</name>
+    <message>
+        <source>Tone</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Голубой</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Пурпурный</translation>
+    </message>
+    <message>
+        <source>Yallow</source>
+        <translation>Жёлтый</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Чёрный</translation>
+    </message>
+    <message>
+        <source>Relative</source>
+        <translation>Относительно</translation>
+    </message>
+</context>
+<context>
+    <name>ColorBalance</name>
+    <message>
+        <source>Shadows</source>
+        <translation>Тени</translation>
+    </message>
+    <message>
+        <source>Midtones</source>
+        <translation>Средние тона</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>Света</translation>
+    </message>
+    <message>
+        <source>Preserve Luminocity</source>
+        <translation>Сохранять яркость</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoFilter</name>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Lightness Coefficient</source>
+        <translation>Плотность</translation>
+    </message>
+    <message>
+        <source>Preserve Luminocity</source>
+        <translation>Сохранять яркость</translation>
+    </message>
+</context>
+<context>
+    <name>EmbossEffect</name>
+    <message>
+        <source>Bevel</source>
+        <translation>Скос</translation>
+    </message>
+    <message>
+        <source>BaseEmboss</source>
+        <translation>Тиснение</translation>
+    </message>
+    <message>
+        <source>Scarf</source>
+        <translation>Вдавливание</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeEffect</name>
+    <message>
+        <source>Inner</source>
+        <translation>Внутри</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>По центру</translation>
+    </message>
+    <message>
+        <source>Outer</source>
+        <translation>Снаружи</translation>
     </message>
 </context>
 </TS>

@@ -53,7 +53,8 @@ namespace {
 
 constexpr int kThumbnailSide = 64;
 
-QString tr(const char* text)
+// A member function would take the class's own tr() and its namespaced context.
+QString historyText(const char* text)
 {
     return QCoreApplication::translate("HistoryComponent", text);
 }
@@ -409,25 +410,25 @@ HistoryComponent::sNode* HistoryComponent::NodeOf(const QTreeWidgetItem* item)
 void HistoryComponent::Retranslate()
 {
     Form& f = *m_form;
-    setStatusTip(tr("HistoryComponent_HINT"));
-    f.bnFlipState->setStatusTip(tr("HistoryComponent_btnFlipState_HINT"));
-    f.bnEndGroup->setStatusTip(tr("HistoryComponent_btnEndGroup_HINT"));
-    f.bnNewDocument->setToolTip(tr("Create New Document"));
-    f.bnNewDocument->setStatusTip(tr("HistoryComponent_btnNewDoc_HINT"));
-    f.bnCreateSnapshot->setToolTip(tr("Create Checkpoint"));
-    f.bnCreateSnapshot->setStatusTip(tr("HistoryComponent_btnCheckpoint_HINT"));
-    f.bnDelete->setToolTip(tr("Delete states"));
-    f.bnDelete->setStatusTip(tr("HistoryComponent_btnDelete_HINT"));
-    f.bnCollapse->setToolTip(tr("Collapse Group"));
-    f.bnCollapse->setStatusTip(tr("HistoryComponent_btnCollapse_HINT"));
-    f.imgThumbnail->setStatusTip(tr("HistoryComponent_Thumbnail_HINT"));
-    f.lInfo->setStatusTip(tr("HistoryComponent_InfoLabel_HINT"));
-    m_tree->setStatusTip(tr("HistoryComponent_Tree_HINT"));
-    m_actNewDocument->setText(tr("New Document"));
-    m_actCreateSnapshot->setText(tr("Create Snapshot"));
-    m_actBrushSource->setText(tr("Source for HistoryBrush"));
-    m_actDelete->setText(tr("Delete"));
-    m_actCollapse->setText(tr("Collapse"));
+    setStatusTip(historyText("HistoryComponent_HINT"));
+    f.bnFlipState->setStatusTip(historyText("HistoryComponent_btnFlipState_HINT"));
+    f.bnEndGroup->setStatusTip(historyText("HistoryComponent_btnEndGroup_HINT"));
+    f.bnNewDocument->setToolTip(historyText("Create New Document"));
+    f.bnNewDocument->setStatusTip(historyText("HistoryComponent_btnNewDoc_HINT"));
+    f.bnCreateSnapshot->setToolTip(historyText("Create Checkpoint"));
+    f.bnCreateSnapshot->setStatusTip(historyText("HistoryComponent_btnCheckpoint_HINT"));
+    f.bnDelete->setToolTip(historyText("Delete states"));
+    f.bnDelete->setStatusTip(historyText("HistoryComponent_btnDelete_HINT"));
+    f.bnCollapse->setToolTip(historyText("Collapse Group"));
+    f.bnCollapse->setStatusTip(historyText("HistoryComponent_btnCollapse_HINT"));
+    f.imgThumbnail->setStatusTip(historyText("HistoryComponent_Thumbnail_HINT"));
+    f.lInfo->setStatusTip(historyText("HistoryComponent_InfoLabel_HINT"));
+    m_tree->setStatusTip(historyText("HistoryComponent_Tree_HINT"));
+    m_actNewDocument->setText(historyText("New Document"));
+    m_actCreateSnapshot->setText(historyText("Create Snapshot"));
+    m_actBrushSource->setText(historyText("Source for HistoryBrush"));
+    m_actDelete->setText(historyText("Delete"));
+    m_actCollapse->setText(historyText("Collapse"));
     // Captions; checkpoints keep their stored names, their subtrees too.
     walkItems(*m_tree, [](QTreeWidgetItem* item) {
         const sNode* n = NodeOf(item);

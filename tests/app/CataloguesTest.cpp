@@ -1,5 +1,6 @@
-// The product's nine catalogues: every text the English catalogue holds
-// exists in each other language, so no language shows a raw hint key.
+// The nine catalogues of the product and of the widget library: each
+// language holds exactly the English key set, every entry finished, so no
+// language shows a raw hint key or an English stand-in.
 #include <QFile>
 #include <QSet>
 #include <QTranslator>
@@ -52,9 +53,9 @@ std::vector<Entry> entriesOf(const QString& path)
     return entries;
 }
 
-QString cataloguePath(const QString& code)
+QString cataloguePath(const QString& code, const char* file = "app/translations/quillmere_%1.ts")
 {
-    return qEnvironmentVariable("ORVIK_SOURCE_DIR") + QStringLiteral("/app/translations/quillmere_%1.ts").arg(code);
+    return qEnvironmentVariable("ORVIK_SOURCE_DIR") + QLatin1Char('/') + QString::fromLatin1(file).arg(code);
 }
 
 TEST(Catalogues, EveryLanguageHoldsEveryEnglishText)
@@ -79,6 +80,59 @@ TEST(Catalogues, EveryLanguageHoldsEveryEnglishText)
                                  .isEmpty())
                     << e.key().toStdString();
         }
+    }
+}
+
+TEST(Catalogues, EveryLanguageHoldsTheEnglishKeysAllTranslated)
+{
+    for (const char* file : {"app/translations/quillmere_%1.ts", "gui/translations/orviklib_%1.ts"}) {
+        SCOPED_TRACE(file);
+        QSet<QString> englishKeys;
+        for (const Entry& e : entriesOf(cataloguePath(QStringLiteral("en"), file)))
+            englishKeys.insert(e.key());
+        ASSERT_FALSE(englishKeys.isEmpty());
+        for (const char* code : {"en", "de", "fr", "es", "it", "pt", "jp", "cn", "ru"}) {
+            SCOPED_TRACE(code);
+            QSet<QString> keys;
+            for (const Entry& e : entriesOf(cataloguePath(QLatin1String(code), file))) {
+                keys.insert(e.key());
+                EXPECT_TRUE(e.translated) << e.key().toStdString();
+            }
+            for (const QString& key : keys - englishKeys)
+                ADD_FAILURE() << "not in English: " << key.toStdString();
+            for (const QString& key : englishKeys - keys)
+                ADD_FAILURE() << "missing: " << key.toStdString();
+        }
+    }
+}
+
+// The help page of each language is written in that language: its declared
+// language matches and none of the English page's headings is left.
+TEST(Catalogues, EveryLanguageHasItsOwnHelpPage)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_BIN_DIR") + QStringLiteral("/Help/index_%1.html");
+    auto read = [&](const char* code) {
+        QFile page(folder.arg(QLatin1String(code)));
+        EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        return QString::fromUtf8(page.readAll());
+    };
+    const QString english = read("en");
+    QStringList headings;
+    for (const QString& part : english.split(QStringLiteral("<h")).mid(1))
+        if (part.startsWith(QLatin1Char('1')) || part.startsWith(QLatin1Char('2')))
+            headings << part.mid(2, part.indexOf(QLatin1String("</h")) - 2);
+    ASSERT_FALSE(headings.isEmpty());
+    struct Case {
+        const char* code;
+        const char* html;
+    };
+    for (const Case& c : {Case{"de", "de"}, Case{"fr", "fr"}, Case{"es", "es"}, Case{"it", "it"}, Case{"pt", "pt"},
+                          Case{"jp", "ja"}, Case{"cn", "zh-CN"}, Case{"ru", "ru"}}) {
+        SCOPED_TRACE(c.code);
+        const QString page = read(c.code);
+        EXPECT_TRUE(page.contains(QStringLiteral("<html lang=\"%1\">").arg(QLatin1String(c.html))));
+        for (const QString& heading : headings)
+            EXPECT_FALSE(page.contains(heading)) << heading.toStdString();
     }
 }
 

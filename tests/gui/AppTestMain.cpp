@@ -13,9 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 QStringList g_log;
 Orvik::ApplicationHooks g_real;
+
+// The catalogues are translated: each test starts in English, but the
+// application's own tests in the start-up language (the stored number 3).
+class LanguagePerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        const bool startup = std::string(test.test_suite_name()).rfind("OrvikApplication", 0) == 0;
+        OrvikApplication::instance()->switchLanguage(startup ? QStringLiteral("es") : QStringLiteral("en"));
+    }
+};
 
 [[maybe_unused]] void record(const QString& what)
 {
@@ -75,5 +87,6 @@ int main(int argc, char** argv)
 
     OrvikApplication app(argc, argv, QStringLiteral("Merrowlight"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LanguagePerTest);
     return RUN_ALL_TESTS();
 }

@@ -139,13 +139,30 @@ TEST(HelpActions, AboutBoxNamesTheProductAndVersion)
 
 TEST(HelpActions, EveryLanguageHasItsOfflinePage)
 {
-    for (const char* code : {"en", "de", "fr", "es", "it", "pt", "jp", "cn", "ru"}) {
+    // Each page in its language, under the names its interface gives the tools and buttons.
+    const std::pair<const char*, std::vector<const char*>> pages[] = {
+        {"en", {"Quick Selection", "Magic Brush", "Keep and drop colours", "Chroma Key", "Refine Edges", "<b>Apply</b>"}},
+        {"de", {"Schnellauswahl", "Zauberpinsel", "Behaltene und entfernte Farben", "Chroma Key", "Kanten verfeinern",
+                "<b>Anwenden</b>"}},
+        {"fr", {"Sélection rapide", "Pinceau magique", "Couleurs à garder et à retirer", "Incrustation",
+                "Affiner les bords", "<b>Appliquer</b>"}},
+        {"es", {"Selección rápida", "Pincel mágico", "Colores a conservar y a eliminar", "Croma", "Refinar bordes",
+                "<b>Aplicar</b>"}},
+        {"it", {"Selezione rapida", "Pennello magico", "Colori da mantenere e da rimuovere", "Chroma Key",
+                "Rifinisci bordi", "<b>Applica</b>"}},
+        {"pt", {"Seleção rápida", "Pincel mágico", "Cores a manter e a remover", "Chroma Key", "Refinar contornos",
+                "<b>Aplicar</b>"}},
+        {"jp", {"クイック選択", "マジックブラシ", "残す色と消す色", "クロマキー", "境界線を調整", "<b>適用</b>"}},
+        {"cn", {"快速选择", "魔术画笔", "保留颜色和删除颜色", "色度键", "调整边缘", "<b>应用</b>"}},
+        {"ru", {"Быстрое выделение", "Волшебная кисть", "Оставляемые и удаляемые цвета", "Хромакей", "Уточнить края",
+                "<b>Применить</b>"}},
+    };
+    for (const auto& [code, topics] : pages) {
         QFile page(HelpTestFolder::shippedHelp() + QStringLiteral("index_%1.html").arg(QLatin1String(code)));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
         const QString text = QString::fromUtf8(page.readAll());
-        for (const char* topic : {"Quick Selection", "Magic Brush", "Keep and drop colours", "Chroma Key",
-                                  "Refine Edges", "<b>Apply</b>"})
-            EXPECT_TRUE(text.contains(QLatin1String(topic))) << code << ": " << topic;
+        for (const char* topic : topics)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << code << ": " << topic;
     }
 }
 

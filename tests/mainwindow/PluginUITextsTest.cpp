@@ -58,6 +58,7 @@ const std::pair<const char*, const char*> kTextsHintKeys[] = {
     {"CommonText", "BTN_UNDO_HINT"},
     {"CommonText", "BTN_REDO_HINT"},
     {"Orvik::DataView::Navigator", "NAVIGATOR_HINT"},
+    {"PluginUIClass", "NAVIGATOR_HINT"},
     {"HistoryComponent", "HistoryComponent_Tree_HINT"},
     {"HistoryComponent", "HistoryComponent_HINT"},
     {"HistoryComponent", "HistoryComponent_btnFlipState_HINT"},
