@@ -1576,7 +1576,7 @@ Change the format to &apos;%3&apos;</translation>
     <message>
         <source>Not Raster Layers</source>
         <comment>Attention</comment>
-        <translation>Non-Raster Layers</translation>
+        <translation>Not Raster Layers</translation>
     </message>
     <message>
         <source>Smart Objects</source>
