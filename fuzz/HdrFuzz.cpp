@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         device.setData(file);
         MetaData::ptr_t meta(new MetaData);
         if (!format.LoadPlane(&device, &plane, &profile, &meta, nullptr, nullptr)) {
-            OrvikFuzz::check(!format.m_LastError.isEmpty() || !format.GetImageInfo(&device, &info, nullptr),
-                             "a failed load left no message");
+            OrvikFuzz::check(!format.m_LastError.isEmpty(), "a failed load left no message");
             return 0;
         }
     }

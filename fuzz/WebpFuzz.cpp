@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* webp = dynamic_cast<FileSaveOptionsWebp*>(options.data());
     webp->m_Plane = plane;
     webp->m_Lossless = true;
+    webp->m_LeastEffort = true; // the seconds go to the reader
     webp->m_MetaData = meta;
     webp->setUsedProfile(true);
     webp->setUsedExif(true);

@@ -215,22 +215,36 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
         m_LastError = QCoreApplication::translate("FileFormat", "Unsupported color space!");
         return false;
     }
-    const int bits = options->m_BitsPerPixel;
+    int bits = options->m_BitsPerPixel;
     if (bits != 8 && bits != 24 && bits != 32) {
         m_LastError = QCoreApplication::translate("FileFormat", "Unsupported bit depth!");
         return false;
     }
     const bool gray = colours == 0x2u;
+    // Alpha only when the plane has it: the feature alone would promise
+    // samples the plane cannot give.
+    if (bits == 32 && !plane.hasChannel(DataStorage::kChAlpha))
+        bits = gray ? 8 : 24;
+    const bool alpha = bits == 32;
     return runGuarded("FileFormatBMP::Save()", true, [&] {
         const int w = plane.width();
         const int h = plane.height();
         BmpFileStruct bmp(options->m_pDevice);
-        bmp.headerSize = 40;
+        // With alpha, a version 4 header whose bit fields name the alpha
+        // byte: readers take a 40-byte header's fourth byte as padding.
+        bmp.headerSize = alpha ? 108 : 40;
         bmp.width = w;
         bmp.planes = 1;
         bmp.bitCount = std::uint16_t(bits);
         const bool rle = options->m_Compress && bits == 8;
-        bmp.compression = rle ? 1 : 0;
+        bmp.compression = rle ? 1 : alpha ? 3 : 0;
+        if (alpha) {
+            bmp.masks[0] = 0x00FF0000u;
+            bmp.masks[1] = 0x0000FF00u;
+            bmp.masks[2] = 0x000000FFu;
+            bmp.masks[3] = 0xFF000000u;
+            bmp.colorSpaceType = BmpFileStruct::kSrgbSpace;
+        }
         if (rle)
             bmp.setCodec(std::make_shared<Codecs::RLE8>(&bmp));
 
@@ -254,7 +268,7 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
         // The gray palette only for index rows: 32-bit gray stores its
         // gray in blue, green and red.
         const std::uint32_t paletteBytes = gray && bits == 8 ? 1024u : 0u;
-        bmp.dataOffset = 54 + paletteBytes;
+        bmp.dataOffset = 14 + bmp.headerSize + paletteBytes;
         bmp.seek(0);
         bmp.writeHeaders();
         if (paletteBytes) {
@@ -312,12 +326,20 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     }
                     row = expanded.data();
                 }
-                const int written = bmp.codecWriteBytes(row, int(stride));
+                // Run-length rows code the pixels only, not the row padding.
+                const int written = bmp.codecWriteBytes(row, int(rle ? W : stride));
                 if (written < 0)
                     throwFileFormatError("Write error!");
                 total += std::uint64_t(written);
                 stepOrThrowIfCanceled(progress);
             }
+        }
+        if (rle) {
+            const std::uint8_t endOfBitmap[2] = {0, 1};
+            if (bmp.writeBytes(endOfBitmap, 2) != 2)
+                throwFileFormatError("Write error!");
+            total += 2;
+            bmp.imageSize = std::uint32_t(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
         }
         bmp.fileSize = std::uint32_t(std::min<std::uint64_t>(bmp.dataOffset + total, 0xFFFFFFFFu));
         bmp.seek(0);

@@ -68,7 +68,7 @@ bool FileFormatHDR::GetImageInfo(QIODevice* device, ImageInfo* info, ProfileRef*
         ContainerNode root;
         hdr.readHeader(root);
         if (!hdr.readResolution())
-            return false;
+            throwFileFormatError("Bad File Format");
         if (info) {
             info->width = std::uint32_t(hdr.width);
             info->height = hdr.height;
@@ -107,7 +107,7 @@ bool FileFormatHDR::LoadMetaInfo(QIODevice* device, MetaData::ptr_t* metadata)
         ContainerNode root;
         hdr.readHeader(root);
         if (!hdr.readResolution())
-            return false;
+            throwFileFormatError("Bad File Format");
         hdr.fillMetadata(root);
         mergeIntoRoot(*metadata, root);
         return true;
@@ -126,7 +126,7 @@ bool FileFormatHDR::LoadPlane(QIODevice* device, PixelPlane* plane, ProfileRef* 
         ProfileRef fileProfile = hdrWorkingProfile();
         hdr.profileFromPrimaries(fileProfile);
         if (!hdr.readResolution())
-            return false;
+            throwFileFormatError("Bad File Format");
         hdr.selectCodec();
         PixelPlane scratch;
         PixelPlane& target = plane ? *plane : scratch;
@@ -158,7 +158,7 @@ bool FileFormatHDR::LoadThumbnail(QIODevice* device, QImage* image, int largestS
         ContainerNode root;
         hdr.readHeader(root);
         if (!hdr.readResolution())
-            return false;
+            throwFileFormatError("Bad File Format");
         hdr.selectCodec();
         const std::uint32_t side = largestSide > 0 ? std::uint32_t(largestSide) : 0u;
         PixelPlane plane;

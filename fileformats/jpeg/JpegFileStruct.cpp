@@ -513,32 +513,46 @@ void JpegFileStruct::readImage(PixelPlane& plane, int scaleDenominator, bool add
     std::vector<JSAMPROW> rows(kBand);
     for (int i = 0; i < kBand; ++i)
         rows[std::size_t(i)] = band.data() + std::size_t(i) * stride;
-    while (d->output_scanline < d->output_height) {
+    const bool multiScan = jpeg_has_multiple_scans(d);
+    // One scan: once the data end, the library only makes up stand-in rows,
+    // so decoding stops there and the rows not reached stay black. Several
+    // scans: every row holds what the scans that arrived gave.
+    auto cut = [&] { return m_ShortData && !multiScan; };
+    bool stopped = false;
+    while (!stopped && d->output_scanline < d->output_height) {
         const int top = int(d->output_scanline);
         const int n = std::min(kBand, h - top);
         int got = 0;
-        while (got < n) {
+        while (got < n && !cut()) {
             const int k = int(jpeg_read_scanlines(d, rows.data() + got, JDIMENSION(n - got)));
             got += k;
             for (int i = 0; i < k; ++i)
                 stepOrThrowIfCanceled(progress);
         }
+        int kept = n;
+        if (cut()) {
+            stopped = true;
+            kept = int(std::clamp<std::int64_t>(std::int64_t(m_ShortRow) - top, 0, got));
+        }
         if (model == 3)
-            for (std::size_t i = 0, e = stride * std::size_t(n); i < e; ++i)
+            for (std::size_t i = 0, e = stride * std::size_t(kept); i < e; ++i)
                 band[i] = JSAMPLE(255 - band[i]);
-        tSetData(out, IRect{0, top, w, top + n}, band.data(), unsigned(stride), format);
+        if (kept > 0)
+            tSetData(out, IRect{0, top, w, top + kept}, band.data(), unsigned(stride), format);
     }
     if (addAlpha) {
         const std::uint8_t opaque = 255;
         out.getWritableChannel(kChAlpha)->fillRect(out.rect(), &opaque);
     }
-    const bool multiScan = jpeg_has_multiple_scans(d);
-    jpeg_finish_decompress(d);
-    // One scan: the library fills what the data did not reach with its
-    // stand-in; those rows are left blank. Several scans: every row holds
-    // what the scans that arrived gave.
-    if (m_ShortData && !multiScan && m_ShortRow < JDIMENSION(h))
-        out.fillRect(IRect{0, int(m_ShortRow), w, h}, nullptr, out.getPixelFormat(ChannelSet(0x7FFFFFFEu)));
+    if (stopped) {
+        jpeg_abort_decompress(d);
+        if (model == 3 && m_ShortRow < JDIMENSION(h)) {
+            const std::uint8_t ink = 255;
+            out.getWritableChannel(kChBlack)->fillRect(IRect{0, int(m_ShortRow), w, h}, &ink);
+        }
+    } else {
+        jpeg_finish_decompress(d);
+    }
     if (m_ShortData || (multiScan && sourceManager->endInserted)) {
         m_Truncated = true;
         qCWarning(fileFormatLog()) << "JPEG: the data end early; rows it did not reach are left blank";

@@ -318,8 +318,9 @@ bool FileFormatODI::CheckFile(QIODevice* device)
 
 namespace {
 
-// Runs op on the picture member through a PNG format; false when the
-// package names no picture or the member is missing.
+// Runs op on the picture member through a PNG format. A package that names
+// no picture, a missing member or a picture the PNG format refuses throws,
+// the PNG format's own message kept.
 template <class Op> bool withPicture(QIODevice* device, Op&& op)
 {
     ZipReader zip(device);
@@ -329,12 +330,16 @@ template <class Op> bool withPicture(QIODevice* device, Op&& op)
     if (const auto content = zip.openMember("content.xml"))
         name = FileFormatODI::readImageHref(content->readAll());
     if (name.isEmpty())
-        return false;
+        throwFileFormatError("Bad File Format");
     const auto picture = zip.openMember(name);
     if (!picture)
-        return false;
+        throwFileFormatError("Read error!");
     FileFormatPNG png;
-    return op(png, picture.get());
+    if (op(png, picture.get()))
+        return true;
+    if (png.m_LastError.isEmpty())
+        throwFileFormatError("Bad File Format");
+    throw FileFormatError(png.m_LastError);
 }
 
 } // namespace

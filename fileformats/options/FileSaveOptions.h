@@ -161,6 +161,10 @@ public:
 
     std::int32_t m_Quality = 75;
     bool m_Lossless = false;
+    // The encoder's least effort instead of its most: the same pixels when
+    // lossless, a larger file. Never stored; for callers that save often
+    // (fuzzing), not offered in the window.
+    bool m_LeastEffort = false;
 };
 
 class FileSaveOptionsTGA : public FileSaveOptionsBase {

@@ -9,6 +9,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QIODevice>
@@ -209,11 +210,14 @@ bool FileFormatPNG::Save(FileSaveOptionsBase* request, DataStorage::ProgressData
         model = 2;
         colorType = 2;
     } else {
+        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported color space!");
         return false;
     }
     const int depth = options->m_BitDepth == 16 ? 16 : 8;
-    if ((depth == 16) != (plane.defaultType() == DataStorage::kTypeUInt16))
+    if ((depth == 16) != (plane.defaultType() == DataStorage::kTypeUInt16)) {
+        m_LastError = QCoreApplication::translate("FileFormat", "Unsupported bit depth!");
         return false;
+    }
     return runGuarded("FileFormatPNG::Save()", true, [&] {
         PngFileStruct png(options->m_pDevice);
         png.width = std::uint32_t(plane.width());

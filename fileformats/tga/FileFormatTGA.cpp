@@ -150,7 +150,9 @@ bool FileFormatTGA::Save(FileSaveOptionsBase* request, ProgressData* progress)
         const PixelPlane& plane = options->m_Plane;
         if (plane.width() > 0xFFFF || plane.height() > 0xFFFF)
             throwFileFormatError("Image is too large!");
-        const bool alpha = options->keeps(FeatureAlpha);
+        // Alpha only when the plane has it: the feature alone would promise
+        // samples the plane cannot give.
+        const bool alpha = options->keeps(FeatureAlpha) && plane.hasChannel(DataStorage::kChAlpha);
         const int model = colorModelOfSet(plane.getChannels(ChannelSet(0x1FFEu)));
         TgaFileStruct tga(options->m_pDevice);
         tga.width = std::uint32_t(plane.width());

@@ -376,6 +376,11 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
         config.lossless = options->m_Lossless ? 1 : 0;
         config.quality = options->m_Lossless ? 100.f : float(std::min<std::int32_t>(options->m_Quality, 100));
         config.method = 6;
+        if (options->m_LeastEffort) {
+            config.method = 0;
+            if (options->m_Lossless)
+                config.quality = 0;
+        }
         config.exact = 1;
         config.sns_strength = 0;
         config.filter_sharpness = 7;
@@ -405,8 +410,20 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
             DataStorage::tGetData(plane, plane.rect(), rgba.data(), unsigned(stride), format);
         } else {
             qCDebug(fileFormatLog()) << "colorSpace convert to RGB";
+            // Through the colour engine: a plain copy would find no RGB
+            // channels to move and leave the picture black.
             PixelPlane rgb(kRgba, DataStorage::kTypeUInt8, plane.size(), ProfileRef());
-            DataStorage::copyData(rgb, plane, plane.rect(), IPoint{0, 0});
+            const ChannelSet colour(DataStorage::kColorGroupMask);
+            const DataStorage::TransformRef xform = DataStorage::getColorXForm(
+                plane.getPixelFormat(colour), plane.profile().get(), rgb.getPixelFormat(colour), nullptr);
+            if (!xform)
+                throwFileFormatError("The image cannot be converted to the colour model of this format");
+            DataStorage::copyData(rgb, plane, *xform, plane.rect(), IPoint{0, 0});
+            if (plane.hasChannel(DataStorage::kChAlpha))
+                DataStorage::copyChannels(rgb, plane, ChannelSet::of(DataStorage::kChAlpha), plane.rect(),
+                                          IPoint{0, 0});
+            else
+                rgb.getWritableChannel(DataStorage::kChAlpha)->fillRectMax(rgb.rect());
             DataStorage::tGetData(rgb, rgb.rect(), rgba.data(), unsigned(stride), format);
         }
         step();

@@ -6,6 +6,7 @@
 #include "app/OrvikApplication.h"
 #include "fileformats/ui/FileDialogs.h"
 #include "fileformats/ui/SaveOptionsPages.h"
+#include "gui/widgets/Param.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -121,6 +122,75 @@ TEST_F(SaveOptionsPages, BmpCompressionAndFlippedRowsExcludeEachOther)
     EXPECT_TRUE(bmp->m_Flipped);
     EXPECT_FALSE(bmp->m_Compress);
     EXPECT_EQ(bmp->m_BitsPerPixel, 8);
+}
+
+// The TGA page: Packed only for RGB, and only while Transparency is off,
+// the stored choice surviving a tick of Transparency; the other boxes
+// store their value.
+TEST_F(SaveOptionsPages, TgaPackedFollowsTheModelAndTransparency)
+{
+    struct Case {
+        int model;
+        bool enabled;
+    } cases[] = {{2, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        optionsGroup(QStringLiteral("FileOptions/TGA")).remove(QString());
+        optionsGroup(QStringLiteral("FileOptions/TGA")).setValue(QStringLiteral("Packed"), true);
+        optionsGroup(QStringLiteral("FileOptions/TGA")).setValue(QStringLiteral("UsedAlpha"), false);
+        // Source with transparency, so its box is live.
+        SaveOptionsRef options(new FileSaveOptionsTGA(&png, c.model, -1, FeatureAlpha, 0, QString(), true));
+        auto* tga = static_cast<FileSaveOptionsTGA*>(options.data());
+        auto* page = dynamic_cast<SaveOptionsTGA*>(options->page());
+        ASSERT_NE(page, nullptr);
+        const auto& form = page->form();
+        ASSERT_TRUE(tga->m_Packed);
+        EXPECT_EQ(form.chPacked->isEnabled(), c.enabled);
+        EXPECT_EQ(form.chPacked->isChecked(), c.enabled);
+        ASSERT_TRUE(form.chAlpha->isEnabled());
+        ASSERT_FALSE(form.chAlpha->isChecked());
+        form.chAlpha->click(); // transparency on: no room for it in packed pixels
+        EXPECT_TRUE(tga->keeps(FeatureAlpha));
+        EXPECT_FALSE(form.chPacked->isEnabled());
+        EXPECT_FALSE(form.chPacked->isChecked());
+        EXPECT_TRUE(tga->m_Packed);
+        form.chAlpha->click(); // off again: the box comes back as stored, for grey too
+        EXPECT_TRUE(form.chPacked->isEnabled());
+        EXPECT_TRUE(form.chPacked->isChecked());
+        form.chPacked->click();
+        EXPECT_FALSE(tga->m_Packed);
+        form.chAlpha->click();
+        form.chAlpha->click(); // back as stored: unticked now
+        EXPECT_TRUE(form.chPacked->isEnabled());
+        EXPECT_FALSE(form.chPacked->isChecked());
+        form.chCompress->click();
+        form.chFlip->click();
+        EXPECT_TRUE(tga->m_Compress);
+        EXPECT_TRUE(tga->m_Flipped); // independent of compression, unlike BMP
+    }
+}
+
+// The WebP page: the quality row is off while Lossless is ticked; quality
+// changes are stored, at most 100.
+TEST_F(SaveOptionsPages, WebpQualityRowFollowsLossless)
+{
+    optionsGroup(QStringLiteral("FileOptions/Webp")).setValue(QStringLiteral("Lostless"), true);
+    SaveOptionsRef options(new FileSaveOptionsWebp(&png, 2, -1, 0, 0, QString(), true));
+    auto* webp = static_cast<FileSaveOptionsWebp*>(options.data());
+    auto* page = dynamic_cast<SaveOptionsWebp*>(options->page());
+    ASSERT_NE(page, nullptr);
+    const auto& form = page->form();
+    ASSERT_TRUE(webp->m_Lossless);
+    EXPECT_TRUE(form.cbLossless->isChecked());
+    EXPECT_FALSE(form.quality->isEnabled());
+    form.cbLossless->click();
+    EXPECT_FALSE(webp->m_Lossless);
+    EXPECT_TRUE(form.quality->isEnabled());
+    form.quality->setValue(40);
+    EXPECT_EQ(webp->m_Quality, 40);
+    form.cbLossless->click();
+    EXPECT_TRUE(webp->m_Lossless);
+    EXPECT_FALSE(form.quality->isEnabled());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "fileformats/bmp/RasterTestSupport.h"
 
+#include "color/ColorXForm.h"
+
 #include "fileformats/BaseBehaviours.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -192,6 +194,14 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
             v[i] = std::uint8_t((i / 5) * 7);
         setData(*banded.getWritableChannel(kChGray), banded.rect(), v.data(), 0);
     }
+    // An odd width: the row padding must not be coded as pixels.
+    PixelPlane banded131(ChannelSet(0x2), kTypeUInt8, {131, 7});
+    {
+        std::vector<std::uint8_t> v(131 * 7);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = std::uint8_t((i / 9) * 11);
+        setData(*banded131.getWritableChannel(kChGray), banded131.rect(), v.data(), 0);
+    }
     struct Case {
         const char* name;
         const PixelPlane* plane;
@@ -199,11 +209,15 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
         bool netpbm;
     } cases[] = {
         {"g8.bmp", &grey, {8, false, false, false, {}}, true},
-        {"g8rle.bmp", &banded, {8, false, true, false, {}}, false},
+        {"g8rle.bmp", &banded, {8, false, true, false, {}}, true},
+        {"g8rle131.bmp", &banded131, {8, false, true, false, {}}, true},
         {"g8top.bmp", &grey, {8, false, false, true, {}}, true},
         {"rgb24.bmp", &rgb, {24, false, false, false, {}}, true},
         {"rgb24top.bmp", &rgb, {24, false, false, true, {}}, true},
-        {"rgba32.bmp", &rgba, {32, true, false, false, {}}, false},
+        {"rgba32.bmp", &rgba, {32, true, false, false, {}}, true},
+        // Asked for alpha the plane lacks: 24-bit and 8-bit rows.
+        {"rgb-alpha.bmp", &rgb, {32, true, false, false, {}}, true},
+        {"g-alpha.bmp", &grey, {32, true, false, false, {}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,14 +226,40 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
         const QString path = dir.filePath(c.name);
         ASSERT_TRUE(writeFile(path, bytes));
         Rgba expected = planeRgba(*c.plane);
+        if (!c.plane->hasChannel(kChAlpha))
+            for (std::size_t i = 3; i < expected.px.size(); i += 4)
+                expected.px[i] = 255;
         const Rgba magick = magickDecode(path, dir.path());
-        EXPECT_EQ(firstDifference(magick, expected, c.setup.alpha), "");
+        EXPECT_EQ(firstDifference(magick, expected), "");
         if (c.netpbm)
             EXPECT_EQ(firstDifference(netpbmDecode("bmptopnm", path), expected, false), "");
+        EXPECT_EQ(u32At(bytes, 14), c.plane->hasChannel(kChAlpha) && c.setup.alpha ? 108u : 40u);
         const Loaded back = loadWith<FileFormatBMP>(bytes);
         ASSERT_TRUE(back.ok);
-        EXPECT_EQ(firstDifference(planeRgba(back.plane), expected, c.setup.alpha), "");
+        EXPECT_EQ(firstDifference(planeRgba(back.plane), expected), "");
     }
+}
+
+// Colours compared where some alpha leaves them seen.
+std::string visibleDifference(const Rgba& a, const Rgba& b)
+{
+    if (a.width != b.width || a.height != b.height || a.px.size() != b.px.size())
+        return "size " + std::to_string(a.width) + "x" + std::to_string(a.height);
+    for (std::size_t i = 0; i < a.px.size(); ++i)
+        if ((i % 4 == 3 || b.px[i - i % 4 + 3] != 0) && a.px[i] != b.px[i])
+            return "pixel " + std::to_string(i / 4) + " sample " + std::to_string(i % 4) + ": " +
+                   std::to_string(a.px[i]) + " vs " + std::to_string(b.px[i]);
+    return {};
+}
+
+// GIMP takes a 40-byte header's fourth byte as padding: alpha must be named.
+TEST(BmpWrite, AlphaReachesGimp)
+{
+    QTemporaryDir dir;
+    const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {13, 5});
+    const QString path = dir.filePath("alpha.bmp");
+    ASSERT_TRUE(writeFile(path, saveBmp(rgba, {32, true, false, false, {}})));
+    EXPECT_EQ(visibleDifference(gimpDecode(path, dir.path()), planeRgba(rgba)), "");
 }
 
 TEST(BmpWrite, ExactLayoutAndResolution)
@@ -259,8 +299,11 @@ TEST(BmpWrite, ExactLayoutAndResolution)
     setData(*ga.getWritableChannel(kChGray), ga.rect(), g, 0);
     setData(*ga.getWritableChannel(kChAlpha), ga.rect(), a, 0);
     const QByteArray f = saveBmp(ga, {32, true, false, false, {}});
-    ASSERT_EQ(f.size(), 54 + 8);
-    EXPECT_EQ(f.mid(54), QByteArray("\x0A\x0A\x0A\xFF\xC8\xC8\xC8\x07", 8));
+    ASSERT_EQ(f.size(), 122 + 8);
+    EXPECT_EQ(u32At(f, 10), 122u);
+    EXPECT_EQ(u32At(f, 30), 3u); // bit fields
+    EXPECT_EQ(f.mid(54, 16), QByteArray("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0\0\0\0\xFF", 16));
+    EXPECT_EQ(f.mid(122), QByteArray("\x0A\x0A\x0A\xFF\xC8\xC8\xC8\x07", 8));
 }
 
 TEST(BmpRead, ResolutionAndHints)
@@ -424,6 +467,22 @@ TEST(BmpRead, PreviewAndSampledRows)
     // Side 2: factor 4 keeps file rows 0, 4 and 8 (bottom up).
     ASSERT_TRUE(format.LoadThumbnail(&buffer, &thumb, 2, nullptr));
     ASSERT_EQ(thumb.height(), 2);
+
+    // Eight rows cut three before the end, at 1/4: rows 0 and 4 are all a
+    // reduced read needs, so the missing ones do not matter. (Grey reaches
+    // the picture through the colour engine, as in the window.)
+    Orvik::DataStorage::registerColorServices();
+    s.height = 8;
+    s.pixels.clear();
+    for (int y = 0; y < 5; ++y)
+        s.pixels.append(char(y * 30)).append(QByteArray(3, '\0'));
+    QBuffer cut;
+    cut.setData(bmpFile(s));
+    QImage small;
+    ASSERT_TRUE(format.LoadThumbnail(&cut, &small, 2, nullptr)) << format.m_LastError.toStdString();
+    ASSERT_EQ(small.height(), 2);
+    EXPECT_NEAR(qGray(small.pixel(0, 0)), 120, 12); // top: file row 4, not 3 (90)
+    EXPECT_NEAR(qGray(small.pixel(0, 1)), 0, 12);
 }
 
 // 8-bit rows through every palette kind: grey tables (identity or not) give

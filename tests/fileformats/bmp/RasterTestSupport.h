@@ -137,6 +137,29 @@ inline bool netpbmEncode(const QString& tool, const QStringList& args, const QSt
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// GIMP's decode of a file as RGBA: loaded in a batch run, exported as PNG
+// with the colours under transparent pixels, read back through ImageMagick.
+inline Rgba gimpDecode(const QString& path, const QString& work)
+{
+    const QString png = work + "/gimp.png";
+    QFile::remove(png);
+    const QString script =
+        QStringLiteral("(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"%1\" \"%1\")))"
+                       " (layer (car (gimp-image-merge-visible-layers image CLIP-TO-IMAGE))))"
+                       " (file-png-save2 RUN-NONINTERACTIVE image layer \"%2\" \"%2\" 0 9 0 0 0 0 0 0 1))")
+            .arg(path, png);
+    QProcess gimp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", work);
+    gimp.setProcessEnvironment(env);
+    gimp.start("gimp-console", {"-i", "-d", "-f", "-b", script, "-b", "(gimp-quit 0)"});
+    if (!gimp.waitForFinished(300000) || gimp.exitCode() != 0) {
+        ADD_FAILURE() << "gimp-console: " << gimp.readAllStandardError().toStdString();
+        return {};
+    }
+    return magickDecode(png, work);
+}
+
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

@@ -192,9 +192,14 @@ TEST(Hdr, AxisTableGivesSizeAndOrientation)
                 if (c.order[j] == c.order[i] + 1)
                     EXPECT_LT(rgb[std::size_t(i) * 3], rgb[std::size_t(j) * 3]) << c.axes << " " << i;
     }
+    // 2^64 + 10 lines: wrapped, it would read as 10.
     const char* invalid[] = {"-Y 3 +Y 2", "-Y x +X 2", "-Y 0 +X 2", "-Y 3 +X -2", "-Y 3\n+X 2", "-Z 3 +X 2",
-                             "-Y 3 +X 2.5"};
+                             "-Y 3 +X 2.5", "-Y 18446744073709551626 +X 4"};
     for (const char* axes : invalid) {
+        // A refused load says why.
+        const Loaded l = load(hdrFile(axes, std::vector<Px>(40, Px{1, 2, 3, 128})));
+        EXPECT_FALSE(l.ok) << axes;
+        EXPECT_EQ(l.error, "Bad File Format") << axes;
         FileFormatHDR format;
         QBuffer buffer;
         buffer.setData(hdrFile(axes, px));
@@ -213,6 +218,37 @@ TEST(Hdr, HugeCountsAreRefusedBeforeAllocating)
     EXPECT_EQ(l.error, "Image is too large!");
     const Loaded digits = load(hdrFile("-Y 99999999999999999999 +X 2", {{1, 1, 1, 128}}));
     EXPECT_FALSE(digits.ok);
+}
+
+// A read at 1/2 takes source pixel (2x, 2y) for (x, y), and a last output
+// row with no source row after it still loads.
+TEST(Hdr, HalfSizeReadTakesEverySecondPixel)
+{
+    std::vector<Px> px;
+    for (int i = 0; i < 3 * 5; ++i)
+        px.push_back({std::uint8_t(10 + 15 * i), std::uint8_t(200 - 9 * i), std::uint8_t(7 * i + 1), 129});
+    const QByteArray file = hdrFile("-Y 3 +X 5", px);
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    HdrFileStruct hdr(&buffer);
+    ContainerNode root;
+    hdr.readHeader(root);
+    ASSERT_TRUE(hdr.readResolution());
+    hdr.selectCodec();
+    PixelPlane half;
+    ASSERT_NO_THROW(hdr.decodePlane(half, 2, nullptr));
+    ASSERT_EQ(half.size(), (ISize{3, 2}));
+    const std::vector<float> got = rgbOf(half);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const Px& p = px[std::size_t(2 * y * 5 + 2 * x)];
+                const std::uint8_t m = c == 0 ? p.r : c == 1 ? p.g : p.b;
+                // Radiance's rule: (mantissa + 0.5) * 2^(exponent - 136).
+                const float expected = (float(m) + 0.5f) * std::ldexp(1.0f, int(p.e) - 136);
+                EXPECT_FLOAT_EQ(got[std::size_t((y * 3 + x) * 3 + c)], expected) << x << "," << y << " " << c;
+            }
 }
 
 TEST(Hdr, TruncatedAndCorruptInput)

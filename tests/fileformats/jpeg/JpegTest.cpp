@@ -546,7 +546,8 @@ TEST(JpegRead, SignatureTablesOnlyAndHugeOrShortFiles)
     EXPECT_EQ(l.error, "Image is too large!");
 
     // Cut in the middle of the data: the rows before the cut are kept,
-    // those after left blank, and the file is flagged.
+    // decoding stops there (no row past it is made up), the rows after are
+    // opaque black as a cut PNG's are, and the file is flagged.
     Make tall;
     tall.width = 64;
     tall.height = 256;
@@ -554,22 +555,55 @@ TEST(JpegRead, SignatureTablesOnlyAndHugeOrShortFiles)
     const QByteArray whole = makeJpeg(tall);
     const Loaded full = loadJpeg(whole);
     ASSERT_TRUE(full.ok);
-    const Loaded cut = loadJpeg(whole.left(whole.size() / 2));
+    struct CountingProgress : ProgressData {
+        int steps = 0;
+        void step() override
+        {
+            ++steps;
+            ProgressData::step();
+        }
+    } counted;
+    Loaded cut;
+    {
+        QBuffer buffer;
+        buffer.setData(whole.left(whole.size() / 2));
+        FileFormatJpeg reader;
+        cut.meta = Orvik::Document::MetaData::ptr_t(new Orvik::Document::MetaData);
+        cut.ok = reader.LoadPlane(&buffer, &cut.plane, &cut.profile, &cut.meta, nullptr, &counted);
+        cut.error = reader.m_LastError;
+    }
     ASSERT_TRUE(cut.ok) << cut.error.toStdString();
+    EXPECT_LT(counted.steps, 200);
     EXPECT_TRUE(metaValue(cut, "/TMP/FileHints", "Truncated").toBool());
     EXPECT_FALSE(metaValue(full, "/TMP/FileHints", "Truncated").toBool());
     const std::vector<std::uint8_t> a = samples(full.plane, {kChRed, kChGreen, kChBlue, kChAlpha});
     const std::vector<std::uint8_t> b = samples(cut.plane, {kChRed, kChGreen, kChBlue, kChAlpha});
     const std::size_t rowBytes = 64 * 4;
     EXPECT_TRUE(std::equal(b.begin(), b.begin() + std::ptrdiff_t(rowBytes * 32), a.begin()));
-    EXPECT_TRUE(std::all_of(b.end() - std::ptrdiff_t(rowBytes * 32), b.end(), [](std::uint8_t v) { return v == 0; }));
+    for (std::size_t i = b.size() - rowBytes * 32; i < b.size(); ++i)
+        ASSERT_EQ(b[i], i % 4 == 3 ? 255 : 0) << i;
 
-    // A progressive file cut short keeps what its scans gave, flagged.
+    // A progressive file cut in its last scan keeps what the earlier scans
+    // gave, as djpeg shows it, flagged.
     tall.progressive = true;
     const QByteArray progressive = makeJpeg(tall);
-    const Loaded partial = loadJpeg(progressive.left(progressive.size() * 2 / 3));
+    const int lastScan = progressive.lastIndexOf("\xFF\xDA");
+    ASSERT_GT(lastScan, 0);
+    const QByteArray inLastScan = progressive.left((lastScan + progressive.size()) / 2);
+    const Loaded partial = loadJpeg(inLastScan);
     ASSERT_TRUE(partial.ok);
     EXPECT_TRUE(metaValue(partial, "/TMP/FileHints", "Truncated").toBool());
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("cut.jpg"), inLastScan));
+    QProcess djpeg; // it warns of the cut data and exits with 2
+    djpeg.start("djpeg", {"-pnm", dir.filePath("cut.jpg")});
+    ASSERT_TRUE(djpeg.waitForFinished(60000));
+    EXPECT_EQ(djpeg.exitCode(), 2);
+    const QByteArray pnm = djpeg.readAllStandardOutput();
+    int pw = 0, ph = 0, pc = 0;
+    const QByteArray expected = pnmPixels(pnm, &pw, &ph, &pc);
+    const std::vector<std::uint8_t> got = samples(partial.plane, {kChRed, kChGreen, kChBlue});
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(got.data()), int(got.size())), expected);
 
     // Anything shorter still is an error or a flagged load, never a crash.
     for (int n : {0, 1, 2, 3, 20, 200, 600}) {

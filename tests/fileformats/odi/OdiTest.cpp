@@ -4,7 +4,10 @@
 #include "fileformats/bmp/RasterTestSupport.h"
 
 #include "fileformats/odi/FileFormatODI.h"
+#include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/options/FileSaveOptions.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,74 @@ TEST(OdiRead, PackageMadeByZipLoads)
     EXPECT_EQ(format.GetThumbnailSizes(&file), QList<QSize>{QSize(9, 7)});
     QImage thumb;
     EXPECT_TRUE(format.LoadThumbnail(&file, &thumb, 4, nullptr));
+}
+
+// A zip-made package of content.xml and one picture member; empty on failure.
+QByteArray odiZipPackage(const QTemporaryDir& dir, const QByteArray& content, const char* member,
+                      const QByteArray& picture)
+{
+    const QString root = dir.filePath("z");
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    const QString path = dir.filePath("z.odi");
+    QFile::remove(path);
+    if (!writeFile(root + "/mimetype", "application/vnd.oasis.opendocument.image") ||
+        !writeFile(root + "/content.xml", content) || !writeFile(root + "/" + member, picture))
+        return {};
+    QProcess zip;
+    zip.setWorkingDirectory(root);
+    zip.start("zip", {"-q", "-X", "-0", path, "mimetype"});
+    if (!zip.waitForFinished() || zip.exitCode() != 0)
+        return {};
+    zip.start("zip", {"-q", "-X", path, "content.xml", member});
+    if (!zip.waitForFinished() || zip.exitCode() != 0)
+        return {};
+    return readFile(path);
+}
+
+// A package without a picture href, one whose href names no member, and one
+// whose picture the PNG reader refuses: each load says why, the last in the
+// PNG reader's own words.
+TEST(OdiRead, RefusedPicturesLeaveAMessage)
+{
+    QTemporaryDir dir;
+    const QByteArray png = saveToBytes(patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {6, 5}), {});
+    QByteArray badPng = png;
+    badPng[29] = char(badPng[29] ^ 0x40); // the header's check sum
+    QString pngError;
+    {
+        const Loaded direct = loadWith<FileFormatPNG>(badPng);
+        ASSERT_FALSE(direct.ok);
+        pngError = direct.error;
+        ASSERT_FALSE(pngError.isEmpty());
+    }
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QByteArray picture;
+        QString error; // empty: any
+    } cases[] = {
+        {"no href", odiContent("<draw:image/>"), png, {}},
+        {"missing member", odiContent("<draw:image xlink:href=\"Other.png\"/>"), png, {}},
+        {"bad picture", odiContent("<draw:image xlink:href=\"Pic.png\"/>"), badPng, pngError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray package = odiZipPackage(dir, c.content, "Pic.png", c.picture);
+        ASSERT_FALSE(package.isEmpty());
+        QBuffer buffer;
+        buffer.setData(package);
+        FileFormatODI format;
+        PixelPlane plane;
+        ProfileRef profile;
+        EXPECT_FALSE(format.LoadPlane(&buffer, &plane, &profile, nullptr, nullptr, nullptr));
+        EXPECT_FALSE(format.m_LastError.isEmpty());
+        if (!c.error.isEmpty())
+            EXPECT_EQ(format.m_LastError, c.error);
+        ImageInfo info;
+        EXPECT_FALSE(format.GetImageInfo(&buffer, &info, nullptr));
+        EXPECT_FALSE(format.m_LastError.isEmpty());
+    }
 }
 
 TEST(OdiRead, BrokenPackagesAreRefused)

@@ -1,5 +1,6 @@
 #include "PngTestSupport.h"
 
+#include "color/ColorXForm.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/png/PngAdam7.h"
 #include "fileformats/png/PngFileStruct.h"
@@ -7,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 using namespace PngTest;
 
@@ -145,12 +149,14 @@ TEST(PngDecode, HeaderMessages)
     };
     QByteArray shortHeader = ihdr(1, 1, 8, 0);
     shortHeader.chop(1);
+    const QByteArray longHeader = ihdr(1, 1, 8, 0) + QByteArray(1, '\0');
     QByteArray compression = ihdr(1, 1, 8, 0);
     compression[10] = 1;
     QByteArray filter = ihdr(1, 1, 8, 0);
     filter[11] = 1;
     const Case cases[] = {
         {shortHeader, "Damaged file!"},
+        {longHeader, "Damaged file!"},
         {ihdr(0, 1, 8, 0), "Image width is zero!"},
         {ihdr(1, 0, 8, 0), "Image height is zero!"},
         {ihdr(1, 1, 3, 0), "Invalid bit depth!"},
@@ -193,8 +199,111 @@ TEST(PngDecode, ChunkStreamFaults)
     const QByteArray noData = signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + chunk("IEND", {});
     EXPECT_EQ(loadPng(noData).error.toStdString(), "Missing 'IDAT' chunk!");
     EXPECT_EQ(loadPng(signature() + chunk("tEXt", "a")).error.toStdString(), "Read error!");
+    // A length near 2^32 after the header points past the end: refused, not
+    // read as a step back. The device stops answering after many reads, so
+    // a scan that went round in circles ends too and shows by its count.
+    struct CountedBuffer : QBuffer {
+        int reads = 0;
+        qint64 readData(char* d, qint64 n) override { return ++reads > 10000 ? -1 : QBuffer::readData(d, n); }
+    } counted;
+    QByteArray huge;
+    put32(huge, 0xFFFFFFF4u);
+    huge.append("tEXt").append(QByteArray(16, 'a'));
+    counted.setData(signature() + chunk("IHDR", ihdr(3, 2, 8, 0)) + huge + chunk("IDAT", data) + chunk("IEND", {}));
+    ASSERT_TRUE(counted.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    FileFormatPNG format;
+    PixelPlane plane;
+    ProfileRef profile;
+    EXPECT_FALSE(format.LoadPlane(&counted, &plane, &profile, nullptr, nullptr, nullptr));
+    EXPECT_EQ(format.m_LastError.toStdString(), "Read error!");
+    EXPECT_LT(counted.reads, 100);
     EXPECT_EQ(loadPng(pngFile(ihdr(3, 2, 8, 3), chunk("PLTE", QByteArray(769, 'a')), rows)).error.toStdString(),
               "Invalid palette size!");
+}
+
+// Chromaticities (and gamma) without an embedded profile build the file's
+// RGB profile; the engine's Lab of a red and a grey pixel is compared with
+// the CIE formulas (primaries to XYZ, Bradford to D50, XYZ to Lab).
+TEST(PngDecode, ChromaticitiesAndGammaBuildTheProfile)
+{
+    Orvik::DataStorage::registerColorServices();
+    const double white[2] = {0.3127, 0.3290};
+    const double adobe[6] = {0.64, 0.33, 0.21, 0.71, 0.15, 0.06};
+    const double srgb[6] = {0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
+    auto chrm = [&](const double* p) {
+        QByteArray d;
+        put32(d, std::uint32_t(std::lround(white[0] * 100000)));
+        put32(d, std::uint32_t(std::lround(white[1] * 100000)));
+        for (int i = 0; i < 6; ++i)
+            put32(d, std::uint32_t(std::lround(p[i] * 100000)));
+        return chunk("cHRM", d);
+    };
+    auto xyzOf = [](double x, double y) { return std::array<double, 3>{x / y, 1.0, (1 - x - y) / y}; };
+    // Lab (D50) of a linear RGB triple under primaries p and a D65 white.
+    auto labOf = [&](const double* p, const double rgb[3]) {
+        std::array<double, 3> c[3] = {xyzOf(p[0], p[1]), xyzOf(p[2], p[3]), xyzOf(p[4], p[5])};
+        const std::array<double, 3> w = xyzOf(white[0], white[1]);
+        // Solve sum_i S_i c_i = w (Cramer).
+        auto det = [](const std::array<double, 3>& a, const std::array<double, 3>& b, const std::array<double, 3>& d) {
+            return a[0] * (b[1] * d[2] - b[2] * d[1]) - b[0] * (a[1] * d[2] - a[2] * d[1]) +
+                   d[0] * (a[1] * b[2] - a[2] * b[1]);
+        };
+        const double D = det(c[0], c[1], c[2]);
+        const double S[3] = {det(w, c[1], c[2]) / D, det(c[0], w, c[2]) / D, det(c[0], c[1], w) / D};
+        double xyz[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                xyz[k] += S[i] * c[i][std::size_t(k)] * rgb[i];
+        // Bradford D65 -> D50.
+        const double M[3][3] = {{1.0478112, 0.0228866, -0.0501270},
+                                {0.0295424, 0.9904844, -0.0170491},
+                                {-0.0092345, 0.0150436, 0.7521316}};
+        double a[3];
+        for (int k = 0; k < 3; ++k)
+            a[k] = M[k][0] * xyz[0] + M[k][1] * xyz[1] + M[k][2] * xyz[2];
+        const double d50[3] = {0.9642, 1.0, 0.8249};
+        auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+        const double fx = f(a[0] / d50[0]), fy = f(a[1] / d50[1]), fz = f(a[2] / d50[2]);
+        return std::array<double, 3>{116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+    };
+    auto srgbCurve = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    QByteArray linear;
+    put32(linear, 100000); // gamma 1
+    struct Case {
+        const char* name;
+        QByteArray chunks;
+        const double* primaries;
+        double (*decode)(double);
+    } cases[] = {
+        {"wide primaries, gamma 1", chrm(adobe) + chunk("gAMA", linear), adobe, [](double v) { return v; }},
+        {"wide primaries, no gamma", chrm(adobe), adobe, +srgbCurve},
+        {"sRGB primaries", chrm(srgb) + chunk("gAMA", linear), srgb, +srgbCurve},
+    };
+    // Two pixels: red and a mid grey.
+    const QByteArray rows = QByteArray::fromHex("00" "ff0000" "808080");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded l = loadPng(pngFile(ihdr(2, 1, 8, 2), c.chunks, rows));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        ASSERT_TRUE(l.profile);
+        PixelPlane lab(ChannelSet(0xE00u), kTypeUInt16, {2, 1});
+        const ChannelSet colour(0x1FFEu);
+        const auto xform = Orvik::DataStorage::getColorXForm(l.plane.getPixelFormat(colour), l.profile.get(),
+                                                             lab.getPixelFormat(colour), nullptr);
+        ASSERT_TRUE(xform);
+        Orvik::DataStorage::copyData(lab, l.plane, *xform, l.plane.rect(), {0, 0});
+        std::vector<std::uint16_t> got(6);
+        tGetData(lab, lab.rect(), got.data(), 0, PixelFormat(ChannelSet(0xE00u), kTypeUInt16));
+        const double red[3] = {1, 0, 0};
+        const double g = c.decode(128 / 255.0);
+        const double grey[3] = {g, g, g};
+        const std::array<double, 3> want[2] = {labOf(c.primaries, red), labOf(c.primaries, grey)};
+        for (int px = 0; px < 2; ++px) {
+            EXPECT_NEAR(got[std::size_t(px) * 3] * 100.0 / 65535.0, want[px][0], 1.5) << px;
+            EXPECT_NEAR(got[std::size_t(px) * 3 + 1] / 257.0 - 128, want[px][1], 3.0) << px;
+            EXPECT_NEAR(got[std::size_t(px) * 3 + 2] / 257.0 - 128, want[px][2], 3.0) << px;
+        }
+    }
 }
 
 TEST(PngDecode, ColourKeysPalettesAndBackground)

@@ -152,6 +152,37 @@ TEST(PngSave, AlphaOnlyWhenThePlaneHasIt)
     EXPECT_TRUE(saveToBytes(cmyk, s).isEmpty());
 }
 
+// A plane the request cannot store fails with a message, not silently:
+// the registry shows the format's message as the reason.
+TEST(PngSave, RefusedPlanesSayWhy)
+{
+    struct Case {
+        const char* name;
+        PixelPlane plane;
+        int requestType;
+        const char* error;
+    } cases[] = {
+        {"cmyk", PixelPlane(ChannelSet(0x1E0), kTypeUInt8, {2, 2}), kTypeUInt8, "Unsupported color space!"},
+        {"8-bit plane, 16-bit request", patternPlane(ChannelSet(0x1C), kTypeUInt8, {2, 2}), kTypeUInt16,
+         "Unsupported bit depth!"},
+        {"16-bit plane, 8-bit request", patternPlane(ChannelSet(0x2), kTypeUInt16, {2, 2}), kTypeUInt8,
+         "Unsupported bit depth!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFormatPNG format;
+        SaveOptionsRef o = format.CreateSaveOptions(c.plane.hasChannel(kChGray) ? 1 : 2, c.requestType,
+                                                    c.plane.size(), FeatureAlpha, 0, QStringLiteral("PngSaveTest"));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        o.data()->m_Plane = c.plane;
+        o.data()->m_pDevice = &buffer;
+        EXPECT_FALSE(format.Save(o.data(), nullptr));
+        EXPECT_EQ(format.m_LastError, c.error);
+        EXPECT_TRUE(buffer.data().isEmpty());
+    }
+}
+
 TEST(PngSave, ResolutionValues)
 {
     EXPECT_EQ(FileFormatPNG::pixelsPerMetre(72 / 0.0254, 1), 2835u);

@@ -317,6 +317,7 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
     // 140 rows: the writer fetches bands of 64, whole and in part.
     const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {23, 140});
     const PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {23, 140});
+    const PixelPlane rgb = patternPlane(ChannelSet(0x1C), kTypeUInt8, {23, 140});
     struct Out {
         const char* name;
         const PixelPlane* plane;
@@ -325,12 +326,17 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
         {"o24.tga", &rgba, {false, false, false, false}},  {"o24rle.tga", &rgba, {false, true, false, false}},
         {"o32top.tga", &rgba, {true, false, true, false}}, {"o32rle.tga", &rgba, {true, true, false, false}},
         {"og8.tga", &grey, {false, false, false, false}},  {"og8rle.tga", &grey, {false, true, true, false}},
+        // Asked for alpha the plane lacks: no alpha samples are promised.
+        {"og8a.tga", &grey, {true, false, false, false}},  {"o24a.tga", &rgb, {true, true, false, false}},
     };
     for (const Out& o : outputs) {
         SCOPED_TRACE(o.name);
         const QString out = path(o.name);
         ASSERT_TRUE(writeFile(out, saveTga(*o.plane, o.save)));
-        const Rgba expected = planeRgba(*o.plane);
+        Rgba expected = planeRgba(*o.plane);
+        if (!o.plane->hasChannel(kChAlpha))
+            for (std::size_t i = 3; i < expected.px.size(); i += 4)
+                expected.px[i] = 255;
         EXPECT_EQ(firstDifference(magickTga(out, dir.path()), expected, o.save.alpha), "");
         EXPECT_EQ(firstDifference(netpbmDecode("tgatoppm", out), expected, false), "");
     }

@@ -3,6 +3,7 @@
 
 #include "fileformats/bmp/RasterTestSupport.h"
 
+#include "color/ColorXForm.h"
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "document/DocumentData.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +30,7 @@ struct WebpSave {
     bool profile = true;
     bool exif = true;
     MetaData::ptr_t meta;
+    bool leastEffort = false;
 };
 
 QByteArray webpSaveTo(QIODevice* device, const PixelPlane& plane, const WebpSave& s, bool* ok = nullptr,
@@ -46,6 +49,7 @@ QByteArray webpSaveTo(QIODevice* device, const PixelPlane& plane, const WebpSave
     w->setUsedProfile(s.profile);
     w->setUsedExif(s.exif);
     w->m_MetaData = s.meta;
+    w->m_LeastEffort = s.leastEffort;
     const bool done = format.Save(w, nullptr);
     if (ok)
         *ok = done;
@@ -218,6 +222,9 @@ TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
     const Loaded back = loadWith<FileFormatWebp>(file);
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(firstDifference(planeRgba(back.plane), planeRgba(plane)), "");
+    // The least effort loses nothing either, colours under transparency included.
+    const QString quick = webpTemp(dir, "quick.webp", webpSave(plane, WebpSave{75, true, true, true, {}, true}));
+    EXPECT_EQ(firstDifference(dwebpDecode(quick, dir), planeRgba(plane)), "");
 
     const PixelPlane second = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {29, 17});
     PixelPlane other(ChannelSet(0x201Cu), kTypeUInt8, {29, 17});
@@ -244,6 +251,27 @@ TEST(WebpRead, BrokenFilesAreRefused)
     const Loaded l = loadWith<FileFormatWebp>(noWebp);
     EXPECT_FALSE(l.ok);
     EXPECT_EQ(l.error, "Bad File Format");
+    {
+        // A RIFF file of another kind is not ours, by its signature alone.
+        FileFormatWebp format;
+        QBuffer wave;
+        wave.setData(noWebp);
+        EXPECT_FALSE(format.CheckFile(&wave));
+        EXPECT_EQ(format.m_LastError, "Bad File Format");
+    }
+    {
+        // Sides past the readers' limits (as the fuzz targets lower them)
+        // are refused before decoding.
+        const QByteArray wide = webpSave(PixelPlane(ChannelSet(0x201Cu), kTypeUInt8, {5000, 10}));
+        ASSERT_FALSE(wide.isEmpty());
+        const ImageSizeLimits saved = imageSizeLimits();
+        setImageSizeLimits({4096, std::uint64_t(1) << 22});
+        const Loaded big = loadWith<FileFormatWebp>(wide);
+        setImageSizeLimits(saved);
+        EXPECT_FALSE(big.ok);
+        EXPECT_EQ(big.error, "Image is too large!");
+        EXPECT_TRUE(loadWith<FileFormatWebp>(wide).ok);
+    }
     for (int cut : {12, 20, 40, good.size() / 2, good.size() - 1}) {
         SCOPED_TRACE(cut);
         EXPECT_FALSE(loadWith<FileFormatWebp>(good.left(cut)).ok);
@@ -265,6 +293,7 @@ TEST(WebpRead, BrokenFilesAreRefused)
 // EXIF and XMP reach webpmux and exiftool.
 TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
 {
+    Orvik::DataStorage::registerColorServices(); // as the window's main does
     QTemporaryDir dir;
     PixelPlane grey = patternPlane(ChannelSet(0x2u), kTypeUInt8, {20, 10});
     auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
@@ -276,7 +305,14 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     EXPECT_TRUE(info.contains("EXIF")) << info.toStdString();
     const Rgba g = dwebpDecode(greyPath, dir);
     ASSERT_EQ(g.width, 20);
-    EXPECT_EQ(g.px[0], g.px[1]);
+    const Rgba source = planeRgba(grey);
+    for (std::size_t i = 0; i < g.px.size(); i += 4) {
+        ASSERT_NEAR(g.px[i], g.px[i + 1], 3) << i / 4;
+        ASSERT_NEAR(g.px[i], g.px[i + 2], 3) << i / 4;
+        // Lossy coding and the grey-to-sRGB curve move a sample a little, never far.
+        ASSERT_NEAR(g.px[i], source.px[i], 24) << i / 4;
+        ASSERT_EQ(g.px[i + 3], 255) << i / 4;
+    }
 
     PixelPlane rgb = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {20, 10}); // no alpha: written opaque
     rgb.setProfile(Orvik::CMM::toProfileRef(manager->getProfile(manager->workingProfileName(2))));
@@ -318,6 +354,55 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
     EXPECT_TRUE(metaValue(l, "/XMP", "XMLPacket").toString().endsWith("</x:xmpmeta>"));
 }
 
+// Grey, CMYK and Lab documents, with and without a profile or alpha, reach
+// dwebp in their sRGB colours (known values of the standard conversions).
+TEST(WebpWrite, OtherColourModelsAreConvertedToRgb)
+{
+    Orvik::DataStorage::registerColorServices();
+    QTemporaryDir dir;
+    auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    struct Case {
+        const char* name;
+        std::uint32_t channels;
+        std::vector<std::uint8_t> samples; // per colour channel, lowest id first
+        bool profile;
+        int alpha; // -1 none
+        std::array<int, 3> rgb;
+        int tolerance;
+    } cases[] = {
+        {"grey", 0x2u, {128}, false, -1, {128, 128, 128}, 4},
+        {"grey profile alpha", 0x2002u, {200}, true, 77, {200, 200, 200}, 4},
+        {"cmyk no ink", 0x1E0u, {0, 0, 0, 0}, false, -1, {255, 255, 255}, 8},
+        {"cmyk full black", 0x21E0u, {0, 0, 0, 255}, true, 255, {35, 31, 32}, 40},
+        {"lab mid grey", 0xE00u, {128, 128, 128}, false, -1, {119, 119, 119}, 6},
+        {"lab red", 0x2E00u, {136, 208, 195}, false, 140, {255, 0, 0}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelPlane plane(ChannelSet(c.channels), kTypeUInt8, {6, 4});
+        std::size_t k = 0;
+        for (int id : plane.getChannels(ChannelSet(0x1FFEu))) {
+            const std::uint8_t v[] = {c.samples[k++]};
+            plane.getWritableChannel(id)->fillRect(plane.rect(), v);
+        }
+        if (c.alpha >= 0) {
+            const std::uint8_t a[] = {std::uint8_t(c.alpha)};
+            plane.getWritableChannel(kChAlpha)->fillRect(plane.rect(), a);
+        }
+        const int model = c.channels & 0x2u ? 1 : c.channels & 0x1E0u ? 3 : 4;
+        if (c.profile)
+            plane.setProfile(Orvik::CMM::toProfileRef(manager->getProfile(manager->workingProfileName(model))));
+        const QString path = webpTemp(dir, "model.webp", webpSave(plane, WebpSave{100, true, true, true, {}}));
+        const Rgba d = dwebpDecode(path, dir);
+        ASSERT_EQ(d.width, 6);
+        for (std::size_t i = 0; i < d.px.size(); i += 4) {
+            for (int ch = 0; ch < 3; ++ch)
+                ASSERT_NEAR(d.px[i + std::size_t(ch)], c.rgb[std::size_t(ch)], c.tolerance) << i / 4 << " " << ch;
+            ASSERT_EQ(d.px[i + 3], c.alpha >= 0 ? c.alpha : 255) << i / 4;
+        }
+    }
+}
+
 // A device that takes nothing, or only part, makes Save fail; sides past
 // libwebp's limit fail with a message; a failed encode leaves one too.
 TEST(WebpWrite, FailuresAreReported)
@@ -330,6 +415,13 @@ TEST(WebpWrite, FailuresAreReported)
     webpSaveTo(&readOnly, plane, {}, &ok, &error);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());
+    struct HalfBuffer : QBuffer {
+        qint64 writeData(const char* data, qint64 n) override { return QBuffer::writeData(data, n / 2); }
+    } half;
+    half.open(QIODevice::WriteOnly);
+    webpSaveTo(&half, plane, {}, &ok, &error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "Write error!");
 
     FileFormatWebp format;
     EXPECT_EQ(format.GetMaxDimension(), 16383u);
@@ -339,6 +431,12 @@ TEST(WebpWrite, FailuresAreReported)
     webpSaveTo(&buffer, wide, {}, &ok, &error);
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, "Image is too large!");
+    // The largest side libwebp takes is still saved.
+    const PixelPlane widest(ChannelSet(0x201Cu), kTypeUInt8, {16383, 1});
+    QBuffer fits;
+    fits.open(QIODevice::WriteOnly);
+    webpSaveTo(&fits, widest, {}, &ok, &error);
+    EXPECT_TRUE(ok) << error.toStdString();
 }
 
 TEST(WebpMetadata, Rationals)
