@@ -544,7 +544,8 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
                 lanes[std::size_t(4 * k + 3)] = spare + std::size_t(s) * kTileSize;
             }
             if (kept > 0)
-                DataStorage::Detail::deinterleave4Across(1, band.get(), stride, lanes.data(), widths.data(), cols, kept);
+                DataStorage::Detail::deinterleave4Across(1, band.get(), stride, lanes.data(), widths.data(), cols,
+                                                         kept);
             if (stop) {
                 // The rows not reached in this tile row are black.
                 for (Access& a : runs)

@@ -243,7 +243,13 @@ BENCHMARK(BM_JpegMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegLoadOurs)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(5);
 // Run alone (one process each) for the first-load figure.
 BENCHMARK(BM_JpegLoadOurs)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_JpegLoadLibjpeg)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JpegLoadLibjpeg)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_JpegPreviewOurs)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JpegSaveOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JpegSaveLibjpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
