@@ -3,7 +3,9 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
+#include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
+#include "storage/InterleaveKernels.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <jerror.h>
 
@@ -470,9 +474,88 @@ int JpegFileStruct::colorModel() const
     switch (decompressInfo->out_color_space) {
     case JCS_GRAYSCALE: return 1;
     case JCS_RGB: return 2;
+#ifdef JCS_EXTENSIONS
+    case JCS_EXT_RGBX: return 2;
+#endif
     case JCS_CMYK: return 3;
     default: return 0;
     }
+}
+
+bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool multiScan)
+{
+    using namespace DataStorage;
+    using Access = DataChannel::TileReadWrite;
+    j_decompress_ptr d = decompressInfo.get();
+    const int w = int(d->output_width);
+    const int h = int(d->output_height);
+    DataChannel* const channels[3] = {out.getWritableChannel(kChRed), out.getWritableChannel(kChGreen),
+                                      out.getWritableChannel(kChBlue)};
+    const int cols = channels[0]->tilesX();
+    const std::size_t stride = std::size_t(w) * 4;
+    // A few rows at a time, so the decoded rows are still in the cache when
+    // they are spread into the tiles: up to 16 rows, within 512 KiB.
+    int sub = kTileSize;
+    while (sub > 1 && (sub > 16 || std::size_t(sub) * stride > (std::size_t(512) << 10)))
+        sub /= 2;
+    std::unique_ptr<JSAMPLE[]> band(new JSAMPLE[stride * std::size_t(sub)]);
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(sub));
+    for (int i = 0; i < sub; ++i)
+        rows[std::size_t(i)] = band.get() + std::size_t(i) * stride;
+    // The X samples land in one throw-away tile.
+    alignas(64) std::uint8_t spare[kTileElements];
+    std::vector<Access> runs(std::size_t(3 * cols));
+    std::vector<std::uint8_t*> lanes(std::size_t(4 * cols));
+    std::vector<int> widths(static_cast<std::size_t>(cols));
+    for (int k = 0; k < cols; ++k)
+        widths[std::size_t(k)] = std::min(kTileSize, w - k * kTileSize);
+    const int wholeCols = w / kTileSize;
+    auto cut = [&] { return m_ShortData && !multiScan; };
+    for (int row = 0; row * kTileSize < h; ++row) {
+        const int top = row * kTileSize;
+        const int n = std::min(kTileSize, h - top);
+        // Tiles the rows fill wholly start uninitialised rather than as
+        // copies of the new plane's zero tile.
+        const int whole = n == kTileSize ? wholeCols : 0;
+        for (int c = 0; c < 3; ++c) {
+            Access* run = runs.data() + std::size_t(c * cols);
+            DataChannel* ch = channels[c];
+            if (whole > 0)
+                Access::attachRun(run, ch, ch->tileNumber(0, row), whole, true);
+            if (cols > whole)
+                Access::attachRun(run + whole, ch, ch->tileNumber(whole, row), cols - whole);
+        }
+        for (int s = 0; s < n; s += sub) {
+            const int m = std::min(sub, n - s);
+            int got = 0;
+            while (got < m && !cut()) {
+                const int k = int(jpeg_read_scanlines(d, rows.data() + got, JDIMENSION(m - got)));
+                got += k;
+                for (int i = 0; i < k; ++i)
+                    stepOrThrowIfCanceled(progress);
+            }
+            const bool stop = cut();
+            const int kept =
+                stop ? int(std::clamp<std::int64_t>(std::int64_t(m_ShortRow) - (top + s), 0, got)) : m;
+            for (int k = 0; k < cols; ++k) {
+                for (int c = 0; c < 3; ++c)
+                    lanes[std::size_t(4 * k + c)] =
+                        runs[std::size_t(c * cols + k)].data() + std::size_t(s) * kTileSize;
+                lanes[std::size_t(4 * k + 3)] = spare + std::size_t(s) * kTileSize;
+            }
+            if (kept > 0)
+                DataStorage::Detail::deinterleave4Across(1, band.get(), stride, lanes.data(), widths.data(), cols,
+                                                         kept);
+            if (stop) {
+                // The rows not reached in this tile row are black.
+                for (Access& a : runs)
+                    std::memset(a.data() + std::size_t(s + kept) * kTileSize, 0,
+                                std::size_t(kTileSize - s - kept) * kTileSize);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void JpegFileStruct::readImage(PixelPlane& plane, int scaleDenominator, bool addAlpha, std::uint16_t turn,
@@ -496,6 +579,15 @@ void JpegFileStruct::readImage(PixelPlane& plane, int scaleDenominator, bool add
         ~Watch() { slot = nullptr; }
     } watch{m_Progress};
     m_Progress = progress;
+#ifdef JCS_EXTENSIONS
+    // RGB comes as RGBX, four bytes a pixel, which the vector scatter takes
+    // straight into the tiles; the library's values are those of plain RGB.
+    const bool rgbx = model == 2;
+    if (rgbx)
+        d->out_color_space = JCS_EXT_RGBX;
+#else
+    const bool rgbx = false;
+#endif
     jpeg_start_decompress(d);
     auto stage = ProgressData::scopedStage(progress);
     if (progress)
@@ -505,40 +597,42 @@ void JpegFileStruct::readImage(PixelPlane& plane, int scaleDenominator, bool add
     const int w = int(d->output_width);
     const int h = int(d->output_height);
     PixelPlane out(addAlpha ? ChannelSet(colours.bits() | (1u << kChAlpha)) : colours, kTypeUInt8, ISize{w, h});
-    const PixelFormat format = out.getPixelFormat(ChannelSet(0x1FFEu));
-    const std::size_t stride = std::size_t(w) * std::size_t(d->output_components);
-    // Rows reach the plane a tile row at a time.
-    constexpr int kBand = 64;
-    std::vector<JSAMPLE> band(stride * kBand);
-    std::vector<JSAMPROW> rows(kBand);
-    for (int i = 0; i < kBand; ++i)
-        rows[std::size_t(i)] = band.data() + std::size_t(i) * stride;
     const bool multiScan = jpeg_has_multiple_scans(d);
     // One scan: once the data end, the library only makes up stand-in rows,
     // so decoding stops there and the rows not reached stay black. Several
     // scans: every row holds what the scans that arrived gave.
     auto cut = [&] { return m_ShortData && !multiScan; };
-    bool stopped = false;
-    while (!stopped && d->output_scanline < d->output_height) {
-        const int top = int(d->output_scanline);
-        const int n = std::min(kBand, h - top);
-        int got = 0;
-        while (got < n && !cut()) {
-            const int k = int(jpeg_read_scanlines(d, rows.data() + got, JDIMENSION(n - got)));
-            got += k;
-            for (int i = 0; i < k; ++i)
-                stepOrThrowIfCanceled(progress);
+    bool stopped = rgbx ? readRgbxTiles(out, progress, multiScan) : false;
+    if (!rgbx) {
+        const PixelFormat format = out.getPixelFormat(ChannelSet(0x1FFEu));
+        const std::size_t stride = std::size_t(w) * std::size_t(d->output_components);
+        // Rows reach the plane a tile row at a time.
+        constexpr int kBand = 64;
+        std::vector<JSAMPLE> band(stride * kBand);
+        std::vector<JSAMPROW> rows(kBand);
+        for (int i = 0; i < kBand; ++i)
+            rows[std::size_t(i)] = band.data() + std::size_t(i) * stride;
+        while (!stopped && d->output_scanline < d->output_height) {
+            const int top = int(d->output_scanline);
+            const int n = std::min(kBand, h - top);
+            int got = 0;
+            while (got < n && !cut()) {
+                const int k = int(jpeg_read_scanlines(d, rows.data() + got, JDIMENSION(n - got)));
+                got += k;
+                for (int i = 0; i < k; ++i)
+                    stepOrThrowIfCanceled(progress);
+            }
+            int kept = n;
+            if (cut()) {
+                stopped = true;
+                kept = int(std::clamp<std::int64_t>(std::int64_t(m_ShortRow) - top, 0, got));
+            }
+            if (model == 3)
+                for (std::size_t i = 0, e = stride * std::size_t(kept); i < e; ++i)
+                    band[i] = JSAMPLE(255 - band[i]);
+            if (kept > 0)
+                tSetData(out, IRect{0, top, w, top + kept}, band.data(), unsigned(stride), format);
         }
-        int kept = n;
-        if (cut()) {
-            stopped = true;
-            kept = int(std::clamp<std::int64_t>(std::int64_t(m_ShortRow) - top, 0, got));
-        }
-        if (model == 3)
-            for (std::size_t i = 0, e = stride * std::size_t(kept); i < e; ++i)
-                band[i] = JSAMPLE(255 - band[i]);
-        if (kept > 0)
-            tSetData(out, IRect{0, top, w, top + kept}, band.data(), unsigned(stride), format);
     }
     if (addAlpha) {
         const std::uint8_t opaque = 255;

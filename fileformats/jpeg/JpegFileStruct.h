@@ -190,6 +190,9 @@ private:
     // Lets a cancellation stop the library while it reads every scan of a
     // multi-scan file before the first row.
     static void monitor(j_common_ptr cinfo);
+    // readImage's RGBX rows into out's colour tiles, after the decoder has
+    // started; true when a single-scan file ended early and decoding stopped.
+    bool readRgbxTiles(DataStorage::PixelPlane& out, DataStorage::ProgressData* progress, bool multiScan);
     jpeg_progress_mgr m_Monitor{};
     DataStorage::ProgressData* m_Progress = nullptr;
     bool m_Truncated = false;

@@ -139,21 +139,33 @@ void BM_JpegMemcpy(benchmark::State& state)
     Orvik::Bench::memcpyBaseline(state, kDecoded);
 }
 
+bool loadOurs(const QByteArray& file)
+{
+    QBuffer in;
+    in.setData(file);
+    PixelPlane p;
+    ProfileRef profile;
+    const bool ok = FileFormatJpeg().LoadPlane(&in, &p, &profile, nullptr, nullptr, nullptr);
+    benchmark::DoNotOptimize(p);
+    return ok;
+}
+
+// range(1) 0: after one untimed load, so the tiles come from the memory
+// the last plane gave back, as the libjpeg loop reuses its buffer; 1: the
+// process's first load alone, its tiles fresh from the system, as
+// libjpeg's new-buffer figure.
 void BM_JpegLoadOurs(benchmark::State& state)
 {
     OneThread one;
     const int kind = int(state.range(0));
+    const bool first = state.range(1) != 0;
     const QByteArray& file = fileFor(kind);
-    for (auto _ : state) {
-        QBuffer in;
-        in.setData(file);
-        PixelPlane p;
-        ProfileRef profile;
-        if (!FileFormatJpeg().LoadPlane(&in, &p, &profile, nullptr, nullptr, nullptr))
+    if (!first && !loadOurs(file))
+        state.SkipWithError("load failed");
+    for (auto _ : state)
+        if (!loadOurs(file))
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(p);
-    }
-    state.SetLabel(kKinds[kind]);
+    state.SetLabel(first ? (kind == 0 ? "420_first_load" : "444_first_load") : kKinds[kind]);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kDecoded));
 }
 
@@ -228,8 +240,16 @@ void BM_JpegSaveLibjpeg(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_JpegMemcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegLoadOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_JpegLoadLibjpeg)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JpegLoadOurs)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond)->Iterations(5);
+// Run alone (one process each) for the first-load figure.
+BENCHMARK(BM_JpegLoadOurs)->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JpegLoadLibjpeg)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_JpegPreviewOurs)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JpegSaveOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JpegSaveLibjpeg)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -270,6 +270,78 @@ TEST(JpegDecode, EqualsDjpegAtEveryScale)
     }
 }
 
+// RGB files spanning several tiles with partial edge tiles, 4:2:0 and
+// 4:4:4, whole and reduced, decode as djpeg decodes them.
+TEST(JpegDecode, RgbAcrossTilesEqualsDjpeg)
+{
+    QTemporaryDir dir;
+    for (bool subsample : {true, false}) {
+        Make m;
+        m.width = 203;
+        m.height = 141;
+        m.subsample = subsample;
+        const QByteArray file = makeJpeg(m);
+        const QString path = dir.filePath(subsample ? "420.jpg" : "444.jpg");
+        ASSERT_TRUE(writeFile(path, file));
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(subsample ? "420" : "444") + " 1/" + std::to_string(scale));
+            QByteArray pnm;
+            ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path}, &pnm));
+            int w = 0, h = 0, channels = 0;
+            const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
+            QBuffer device;
+            device.setData(file);
+            device.open(QIODevice::ReadOnly);
+            JpegFileStruct jpeg(&device);
+            ASSERT_EQ(jpeg.readHeader(true, false), 1);
+            PixelPlane plane;
+            jpeg.readImage(plane, scale, false, 1, nullptr);
+            ASSERT_EQ(plane.width(), w);
+            ASSERT_EQ(plane.height(), h);
+            const std::vector<std::uint8_t> ours = samples(plane, {kChRed, kChGreen, kChBlue});
+            ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
+        }
+    }
+}
+
+// A file several tiles wide cut inside a tile row: the rows before the cut
+// are the whole file's, every row from it on is opaque black, even where
+// the plane's memory last held other pixels.
+TEST(JpegRead, CutInsideATileRowLeavesTheRestBlack)
+{
+    Make m;
+    m.width = 150;
+    m.height = 256;
+    m.subsample = false;
+    const QByteArray whole = makeJpeg(m);
+    const std::size_t rowBytes = 150 * 4;
+    const Loaded full = loadJpeg(whole);
+    ASSERT_TRUE(full.ok);
+    const std::vector<std::uint8_t> a = samples(full.plane, {kChRed, kChGreen, kChBlue, kChAlpha});
+    bool inside = false;
+    for (int percent = 30; percent < 90 && !inside; percent += 3) {
+        SCOPED_TRACE(percent);
+        // Freed just before the cut file's load takes its tiles.
+        ASSERT_TRUE(loadJpeg(whole).ok);
+        const Loaded cut = loadJpeg(whole.left(whole.size() * percent / 100));
+        ASSERT_TRUE(cut.ok) << cut.error.toStdString();
+        EXPECT_TRUE(metaValue(cut, "/TMP/FileHints", "Truncated").toBool());
+        const std::vector<std::uint8_t> b = samples(cut.plane, {kChRed, kChGreen, kChBlue, kChAlpha});
+        ASSERT_EQ(a.size(), b.size());
+        std::size_t first = 0;
+        while (first < 256 && std::equal(b.begin() + std::ptrdiff_t(first * rowBytes),
+                                         b.begin() + std::ptrdiff_t((first + 1) * rowBytes),
+                                         a.begin() + std::ptrdiff_t(first * rowBytes)))
+            ++first;
+        ASSERT_GT(first, 0u);
+        ASSERT_LT(first, 256u);
+        inside = inside || first % 64 != 0;
+        for (std::size_t i = first * rowBytes; i < b.size(); ++i)
+            ASSERT_EQ(b[i], i % 4 == 3 ? 255 : 0) << "row " << i / rowBytes;
+    }
+    EXPECT_TRUE(inside);
+}
+
 TEST(JpegMarkers, ProfileChunksExifXmpIptcAndComments)
 {
     const QByteArray xmpId("http://ns.adobe.com/xap/1.0/\0", 29);
