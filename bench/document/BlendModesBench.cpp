@@ -2,7 +2,7 @@
 // Burn 13, Lighten 20, Screen 21, Color Dodge 22, Linear Dodge 23, the
 // light and mix modes 30 to 36, Difference 40, Exclusion 41, Subtract 42
 // and Divide 43 (8-bit, 16-bit and float planes; opacity 0.5; uniform
-// layer tiles; the layer at (1, 0); the vector path off), Darken on a Lab
+// layer tiles; the layer at (1, 0); the vector path off; the kernels held to SSE2), Darken on a Lab
 // pair (a and b by the Lab plus rule, which has no vector path), the
 // component blend
 // modes (Darker Color 14, Lighter Color 24, Hue 51,
@@ -159,7 +159,8 @@ TypedScene& typedScene(int type)
     return *s;
 }
 
-enum SeparableCase { kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath };
+// kSse2: the kernels held to their SSE2 forms (their AVX2 forms off).
+enum SeparableCase { kPlain, kHalfOpacity, kUniformTiles, kOffset, kScalarPath, kSse2 };
 
 // Args: mode code, element type, case. Composites in place on a fresh copy
 // of the backdrop with tiles of its own (made untimed), as the scene graph
@@ -175,6 +176,8 @@ void BM_Separable(benchmark::State& state)
     const IPoint at = kase == kOffset ? IPoint{1, 0} : IPoint{0, 0};
     if (kase == kScalarPath)
         DataStorage::Simd::setCpuLevelOverride(0);
+    if (kase == kSse2)
+        DataStorage::Simd::setAvx2Override(0);
     // Outside the loop, so the last copy is freed untimed with the next one
     // (the scene graph keeps what it composited).
     PixelPlane work;
@@ -191,6 +194,7 @@ void BM_Separable(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     DataStorage::Simd::setCpuLevelOverride(-1);
+    DataStorage::Simd::setAvx2Override(-1);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * s.side * s.side);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * s.side * s.side * 12 * (s.type == -1 ? 1 : s.type == -2 ? 2 : 4));
 }
@@ -214,6 +218,9 @@ void separableArgs(benchmark::internal::Benchmark* b)
     for (int code : {21, 23})
         for (int type : {-2, -3})
             b->Args({code, type, kScalarPath});
+    // The kernel modes, 8-bit, with their AVX2 forms held off.
+    for (int code : {11, 10, 12, 20, 21, 22, 40, 41, 42, 43})
+        b->Args({code, -1, kSse2});
 }
 
 // The light and mix modes: Overlay 30, Soft Light 31, Hard Light 32, Linear
@@ -233,6 +240,8 @@ void lightArgs(benchmark::internal::Benchmark* b)
     // Soft light's kernels likewise.
     for (int type : {-2, -3})
         b->Args({31, type, kScalarPath});
+    for (int code : {30, 31, 32})
+        b->Args({code, -1, kSse2});
 }
 
 // Darken on an 8-bit Lab pair: L by darken, a and b by the Lab plus rule.

@@ -11,6 +11,8 @@
 namespace Orvik::DataStorage::Simd {
 
 struct DifferenceLanes {
+    using Term = Rules::DifferenceTerm;
+
     static inline __m128 compose(__m128 b, __m128 s, __m128 ab, __m128 as, __m128)
     {
         const __m128 sas = _mm_mul_ps(s, as), bab = _mm_mul_ps(b, ab);

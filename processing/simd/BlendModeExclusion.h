@@ -11,6 +11,8 @@
 namespace Orvik::DataStorage::Simd {
 
 struct ExclusionLanes {
+    using Term = Rules::ExclusionTerm;
+
     static inline __m128 compose(__m128 b, __m128 s, __m128 ab, __m128 as, __m128)
     {
         const __m128 one = _mm_set1_ps(1.0f);

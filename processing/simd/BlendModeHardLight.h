@@ -37,6 +37,8 @@ inline __m128 lightTerm(__m128 b, __m128 s, __m128 ab, __m128 as, __m128 p)
 } // namespace BlendModeDetail
 
 struct HardLightLanes {
+    using Term = Rules::HardLightTerm;
+
     static inline __m128 compose(__m128 b, __m128 s, __m128 ab, __m128 as, __m128 p)
     {
         return BlendModeDetail::lightTerm<false>(b, s, ab, as, p);
@@ -51,6 +53,8 @@ struct HardLightLanes {
 };
 
 struct OverlayLanes {
+    using Term = Rules::OverlayTerm;
+
     static inline __m128 compose(__m128 b, __m128 s, __m128 ab, __m128 as, __m128 p)
     {
         return BlendModeDetail::lightTerm<true>(b, s, ab, as, p);

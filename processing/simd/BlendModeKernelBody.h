@@ -13,15 +13,22 @@
 // complemented in the result type. Stores clamp in float first (NaN gives
 // 0), as the portable forms do.
 //
+// Where avx2Available() the kernel hands the block to the mode's AVX2 form
+// (WideBlendKernels.h), which gives the same bytes.
+//
 // A mode is a type with
 //   static __m128 compose(__m128 b, __m128 s, __m128 ab, __m128 as, __m128 p)
 // (p = as * ab, the same product ar is made from), the vector grouping of
 // its rule in SeparableRules.h, and
 //   template <class D, class B, class C, class L> static void plain(...)
-// calling its portable form, which the kernel must equal.
+// calling its portable form, which the kernel must equal, and Term, the
+// rule in SeparableRules.h that form follows.
 
 #include "processing/simd/BlendModeKernels.h"
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/KernelFrame.h"
+#include "processing/simd/SeparableRules.h"
+#include "processing/simd/WideBlendKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -200,6 +207,11 @@ void BlendModeKernel<Mode>::kernel(const BlockSize* size, int step, float opacit
                                    const B* backdrop, const B* backdropAlpha, const C* layer, const L* layerAlpha)
 {
     using namespace BlendModeDetail;
+    if (avx2Available()) {
+        Wide::separable<typename Mode::Term>(size->width, size->height, opacity, (complement & 0xFF) != 0, result,
+                                             backdrop, backdropAlpha, layer, layerAlpha);
+        return;
+    }
     const __m128 o = _mm_set1_ps(opacity);
     if (complement & 0xFF)
         Frame::run(size->width, size->height, step, Step<Mode, D, B, C, L, true>{o}, result, backdrop, backdropAlpha,

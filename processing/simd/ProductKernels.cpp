@@ -3,6 +3,8 @@
 // types stay in integer lanes; floats are widened only where a source or
 // the result is float.
 
+#include "processing/simd/CpuLevel.h"
+#include "processing/simd/ProductKernelsAvx2.h"
 #include "processing/simd/WorkingLanes.h"
 
 namespace Orvik::DataStorage::Simd {
@@ -94,6 +96,14 @@ template <class D, class S1, class S2> struct LerpConstFn {
 template <class D, class S1, class S2>
 void mulKernel(int width, int height, int step, D* dst, const S1* src1, const S2* src2)
 {
+    // All 8-bit: the AVX2 form where there is one (same bytes; it has no
+    // streaming stores).
+    if constexpr (kAllBytes<D, S1, S2>) {
+        if (step == 16 && !streamingStores() && avx2Available()) {
+            mulU8Avx2(width, height, dst, src1, src2);
+            return;
+        }
+    }
     Frame::run(width, height, step, ProductFn<D, S1, S2, false>{}, dst, src1, src2);
 }
 

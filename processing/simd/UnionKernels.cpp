@@ -125,6 +125,12 @@ UnionOpacityU8WordsFn unionOpacityU8(float opacity)
 template <class D, class S1, class S2>
 void alphaBlendKernel(int width, int height, int step, D* dst, const S1* src1, const S2* src2)
 {
+    if constexpr (std::is_same_v<D, Rules::u8> && std::is_same_v<S1, Rules::u8> && std::is_same_v<S2, Rules::u8>) {
+        if (step == 16 && !streamingStores() && avx2Available()) {
+            alphaBlendU8Avx2(width, height, dst, src1, src2);
+            return;
+        }
+    }
     Frame::run(width, height, step, UnionFn<D, S1, S2>{}, dst, src1, src2);
 }
 

@@ -1,8 +1,9 @@
-// The all-8-bit alpha union with opacity in AVX2: the integer steps of the
+// The all-8-bit alpha union in AVX2. At full opacity the SSE2 form's
+// integer steps on 32 elements a step. With opacity: the integer steps of the
 // SSE2 form on sixteen 16-bit lanes, and where a lane lies near a half, the
 // float steps on eight lanes where the SSE2 form has four, in the same
 // order (no fused multiply-add), so every byte equals the SSE2 form's. Only
-// this function is built for AVX2; callers take it when avx2Available().
+// these functions are built for AVX2; callers take it when avx2Available().
 
 #include "processing/simd/UnionKernelsAvx2.h"
 
@@ -53,7 +54,47 @@ __attribute__((target("avx2"))) inline __m256i uniteWords(__m256i a, __m256i b, 
     return _mm256_add_epi16(_mm256_add_epi16(a, h), _mm256_srli_epi16(g, 14));
 }
 
+// a + b - round(a * b / 255) on 16-bit lanes of a, b in 0..255: the SSE2
+// form's UnionFn steps.
+__attribute__((target("avx2"))) inline __m256i uniteFull(__m256i u, __m256i v)
+{
+    const __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(u, v), _mm256_set1_epi16(127));
+    return _mm256_sub_epi16(_mm256_add_epi16(u, v),
+                            _mm256_srli_epi16(_mm256_mulhi_epu16(p, _mm256_set1_epi16(short(32897))), 7));
+}
+
+__attribute__((target("avx2"))) inline __m256i uniteFullBytes(__m256i x, __m256i y)
+{
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i even = uniteFull(_mm256_and_si256(x, low), _mm256_and_si256(y, low));
+    const __m256i odd = uniteFull(_mm256_srli_epi16(x, 8), _mm256_srli_epi16(y, 8));
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
 } // namespace
+
+__attribute__((target("avx2"))) void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst,
+                                                      const std::uint8_t* src1, const std::uint8_t* src2)
+{
+    for (int r = 0; r < height; ++r) {
+        const long row = long(r) * 64;
+        int x = 0;
+        // Both sources are read before the store: dst may be one of them.
+        for (; x + 32 <= width; x += 32) {
+            const long i = row + x;
+            const __m256i u = uniteFullBytes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src1 + i)),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src2 + i)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), u);
+        }
+        if (x < width) {
+            const long i = row + x;
+            const __m256i u = uniteFullBytes(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i))),
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(u));
+        }
+    }
+}
 
 __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity,
                                                              std::uint8_t* dst, const std::uint8_t* src1,

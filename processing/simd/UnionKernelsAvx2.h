@@ -1,6 +1,7 @@
 #pragma once
-// Private to the union kernels: the AVX2 form of the all-8-bit alpha union
-// with 0 <= opacity <= 1 (the frame's block shape, step 16), and the
+// Private to the union kernels: the AVX2 forms of the all-8-bit alpha union
+// at full opacity and with 0 <= opacity <= 1 (the frame's block shape, step
+// 16), and the
 // opacity's constant for the integer steps both forms share.
 
 #include <cstdint>
@@ -27,6 +28,10 @@ inline UnionOpacityWords unionOpacityWords(float opacity)
 // fixed point within 1.5 / 65536 and the test's quantisation within 3, so
 // outside the window both round the same way.
 constexpr int kUnionTieWindow = 32;
+
+// The all-8-bit union at full opacity, 32 elements a step on the SSE2
+// form's integer steps (width a multiple of 16, no streaming stores).
+void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* src1, const std::uint8_t* src2);
 
 void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity, std::uint8_t* dst,
                              const std::uint8_t* src1, const std::uint8_t* src2);

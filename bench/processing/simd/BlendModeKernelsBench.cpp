@@ -1,4 +1,4 @@
-// The SSE2 blend-mode kernels (multiply, darken, colour burn, colour
+// The blend-mode kernels, SSE2 and AVX2 (multiply, darken, colour burn, colour
 // dodge, lighten, hard light, overlay, difference, divide, exclusion,
 // subtract, plus, screen) on one cache-resident 64x64 tile, one thread
 // (multiply is the yardstick of plus: within 1.1x of its time): members
@@ -6,10 +6,12 @@
 // result over a 16-bit backdrop, float layer, 8-bit layer alpha). Variants: 0 the portable form, 1 the kernel with
 // aligned planes and streaming stores, 2 the same with plain stores (the
 // default), 3 every plane shifted by one element, 4 a memcpy of the bytes
-// the member reads and writes. Items are elements: items_per_second / 1e9
+// the member reads and writes, 5 the kernel held to its SSE2 form (the
+// default takes the AVX2 form where the processor has it). Items are elements: items_per_second / 1e9
 // is elements/ns.
 
 #include "processing/simd/BlendModeKernels.h"
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/VectorKernels.h"
 
 #include <benchmark/benchmark.h>
@@ -105,6 +107,7 @@ void BM_blendModeKernel(benchmark::State& state)
     const BlendModeMember m = memberOf(mode, i);
     const BlockSize size{64, 64};
     setStreamingStores(variant == 1);
+    setAvx2Override(variant == 5 ? 0 : -1);
     std::vector<std::uint8_t> from(moved / 2, 1), to(moved / 2, 0);
     for (auto _ : state) {
         if (variant == 4)
@@ -114,6 +117,7 @@ void BM_blendModeKernel(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     setStreamingStores(false);
+    setAvx2Override(-1);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kTile);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(variant == 4 ? 2 * to.size() : moved));
 }
@@ -122,7 +126,7 @@ void blendModeArgs(benchmark::internal::Benchmark* b)
 {
     for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
         for (int member : {0, 40, 80, 15})
-            for (int variant : {0, 1, 2, 3, 4})
+            for (int variant : {0, 1, 2, 3, 4, 5})
                 b->Args({mode, member, variant});
 }
 

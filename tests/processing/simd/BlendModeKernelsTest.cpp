@@ -1,10 +1,11 @@
-// The SSE2 blend-mode kernels against their portable
-// forms, reached through the member tables: exhaustive 8-bit sweeps, random
+// The blend-mode kernels, in their SSE2 and their AVX2 forms, against their
+// portable forms, reached through the member tables: exhaustive 8-bit sweeps, random
 // tiles and long runs with 16-bit edges and float specials for every other
 // member, the frame (shapes, runs, offsets, alignment, canaries, in place,
 // transparent steps that never read the layer) and golden rows.
 
 #include "processing/simd/BlendModeKernels.h"
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/VectorKernels.h"
 #include "platform/Sanitizers.h"
 #include "support/UnitDraw.h"
@@ -269,9 +270,17 @@ std::string memberName(const Mode& mode, int i)
            nameOf(c.c) + "," + nameOf(c.l) + ">";
 }
 
+// Every test runs with the SSE2 forms kept and with the AVX2 forms taken
+// where the processor has them.
+class BlendModeKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { setAvx2Override(GetParam() ? -1 : 0); }
+    void TearDown() override { setAvx2Override(-1); }
+};
+
 } // namespace
 
-TEST(BlendModeKernels, AllEightBitMemberEveryColourPairOverAlphaTable)
+TEST_P(BlendModeKernels, AllEightBitMemberEveryColourPairOverAlphaTable)
 {
     const double alphas[] = {0, 1, 64, 128, 254, 255};
     for (const Mode& mode : kModes) {
@@ -300,7 +309,7 @@ TEST(BlendModeKernels, AllEightBitMemberEveryColourPairOverAlphaTable)
     }
 }
 
-TEST(BlendModeKernels, EveryMemberMatchesItsPortableFormOnRandomTilesAndALongRun)
+TEST_P(BlendModeKernels, EveryMemberMatchesItsPortableFormOnRandomTilesAndALongRun)
 {
     const float opacities[] = {1.0f, 0.5f, 0.0f, 0.75f, 1e-30f};
     Filler filler;
@@ -322,7 +331,7 @@ TEST(BlendModeKernels, EveryMemberMatchesItsPortableFormOnRandomTilesAndALongRun
 
 // Every member through the frame's shapes: exactly the elements the
 // portable form writes, nothing around them, aligned or shifted by one.
-TEST(BlendModeKernels, FrameShapesRunsOffsetsAndAlignment)
+TEST_P(BlendModeKernels, FrameShapesRunsOffsetsAndAlignment)
 {
     struct Shape {
         int column, width, height;
@@ -352,7 +361,7 @@ TEST(BlendModeKernels, FrameShapesRunsOffsetsAndAlignment)
             }
 }
 
-TEST(BlendModeKernels, InPlaceOverTheBackdropEqualsSeparatePlanes)
+TEST_P(BlendModeKernels, InPlaceOverTheBackdropEqualsSeparatePlanes)
 {
     Filler filler;
     for (const Mode& mode : kModes)
@@ -380,7 +389,7 @@ TEST(BlendModeKernels, InPlaceOverTheBackdropEqualsSeparatePlanes)
 
 // A step whose 16 unions are all 0 writes the converted backdrop and never
 // touches the layer colour: it sits on a page that cannot be read.
-TEST(BlendModeKernels, TransparentStepsNeverReadTheLayerColour)
+TEST_P(BlendModeKernels, TransparentStepsNeverReadTheLayerColour)
 {
     const long page = sysconf(_SC_PAGESIZE);
     void* guard = mmap(nullptr, std::size_t(page) * 16, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -408,7 +417,7 @@ TEST(BlendModeKernels, TransparentStepsNeverReadTheLayerColour)
 
 // Only lanes 0 and 15 of a step transparent: those two take the converted
 // backdrop, the other 14 the composed colour.
-TEST(BlendModeKernels, OnlyTheTransparentLanesOfAStepTakeTheBackdrop)
+TEST_P(BlendModeKernels, OnlyTheTransparentLanesOfAStepTakeTheBackdrop)
 {
     for (const Mode& mode : kModes)
         for (int flag : {0, 1}) {
@@ -477,7 +486,7 @@ constexpr int member(int d, int b, int c, int l)
 
 } // namespace
 
-TEST(BlendModeKernels, GoldenRows)
+TEST_P(BlendModeKernels, GoldenRows)
 {
     struct Row {
         const Mode* mode;
@@ -550,7 +559,7 @@ TEST(BlendModeKernels, GoldenRows)
             << row.what;
 }
 
-TEST(BlendModeKernels, GoldenRowsOfTheLighterModes)
+TEST_P(BlendModeKernels, GoldenRowsOfTheLighterModes)
 {
     const Mode& dodge = kModes[3];
     const Mode& lighten = kModes[4];
@@ -649,7 +658,7 @@ TEST(BlendModeKernels, GoldenRowsOfTheLighterModes)
 // and subtract give their exact integer rules, and for the four modes the
 // flag gives the complement of the unflagged result on the complemented
 // colours (at partial alphas too).
-TEST(BlendModeKernels, DifferenceSubtractIdentitiesAndTheFlagDualityOverEveryPair)
+TEST_P(BlendModeKernels, DifferenceSubtractIdentitiesAndTheFlagDualityOverEveryPair)
 {
     const Mode* difference = &kModes[7];
     const Mode* subtract = &kModes[10];
@@ -699,7 +708,7 @@ TEST(BlendModeKernels, DifferenceSubtractIdentitiesAndTheFlagDualityOverEveryPai
     }
 }
 
-TEST(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
+TEST_P(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
 {
     const Mode* difference = &kModes[7];
     const Mode* divide = &kModes[8];
@@ -820,7 +829,7 @@ TEST(BlendModeKernels, GoldenRowsOfDifferenceDivideExclusionAndSubtract)
 
 // Plus and screen at full alphas and opacity 1 over every pair of bytes,
 // against the arithmetic of the modes themselves.
-TEST(BlendModeKernels, PlusAndScreenIdentitiesOverEveryBytePair)
+TEST_P(BlendModeKernels, PlusAndScreenIdentitiesOverEveryBytePair)
 {
     const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
     const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
@@ -864,7 +873,7 @@ TEST(BlendModeKernels, PlusAndScreenIdentitiesOverEveryBytePair)
 // Rows the modes' own arithmetic decides: rounding at halves, the groupings
 // that move a byte, the kept backdrop, values outside 0..1 (saturated where
 // a packing once kept the low bits) and NaN.
-TEST(BlendModeKernels, GoldenRowsOfPlusAndScreen)
+TEST_P(BlendModeKernels, GoldenRowsOfPlusAndScreen)
 {
     const Mode plus{"plus", &BlendModeKernel<PlusLanes>::member};
     const Mode screen{"screen", &BlendModeKernel<ScreenLanes>::member};
@@ -991,7 +1000,7 @@ TEST(BlendModeKernels, GoldenRowsOfPlusAndScreen)
             << row.what;
 }
 
-TEST(BlendModeKernels, FloatResultsKeepTheBitsTheyMust)
+TEST_P(BlendModeKernels, FloatResultsKeepTheBitsTheyMust)
 {
     const int all = member(2, 2, 2, 2);
     // The quotient -inf / inf is the processor's default NaN.
@@ -1010,7 +1019,7 @@ TEST(BlendModeKernels, FloatResultsKeepTheBitsTheyMust)
     EXPECT_EQ(one(kMultiply, member(2, 1, 0, 0), 1, 0, 0, 0), double(bitsToFloat(0x37800080u)));
 }
 
-TEST(BlendModeKernels, StreamingAndPlainStoresGiveTheSameValues)
+TEST_P(BlendModeKernels, StreamingAndPlainStoresGiveTheSameValues)
 {
     Filler filler;
     for (const Mode& mode : kModes)
@@ -1029,7 +1038,7 @@ TEST(BlendModeKernels, StreamingAndPlainStoresGiveTheSameValues)
         }
 }
 
-TEST(BlendModeKernels, MembersOutsideTheTableAreEmpty)
+TEST_P(BlendModeKernels, MembersOutsideTheTableAreEmpty)
 {
     for (const Mode& mode : kModes)
         for (int i : {-1, 81}) {
@@ -1107,7 +1116,7 @@ double laneResult(Term term, Codes c, double b, double ab, double s, double la)
 // in darken, the strict arm tests of soft light, the doubled side of hard
 // light and overlay among the subnormals, beside ordinary values. Both the
 // SSE2 kernel and the portable form give the formulas' value.
-TEST(BlendModeKernels, FormulaRowsOfDarkenLightAndSoftLight)
+TEST_P(BlendModeKernels, FormulaRowsOfDarkenLightAndSoftLight)
 {
     const Mode& darken = kModes[1];
     const Mode& hardLight = kModes[5];
@@ -1165,9 +1174,14 @@ TEST(BlendModeKernels, FormulaRowsOfDarkenLightAndSoftLight)
             }
             const BlockSize size{16, 1};
             fn(&size, 16, 1.0f, 0, p.r.data(), p.b.data(), p.ab.data(), p.s.data(), p.la.data());
-            EXPECT_EQ(float(p.r.get(0)), float(want)) << row.what << (fn == m.kernel ? " (SSE2)" : " (portable)");
+            EXPECT_EQ(float(p.r.get(0)), float(want)) << row.what << (fn == m.kernel ? " (kernel)" : " (portable)");
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, BlendModeKernels, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Avx2" : "Sse2");
+                         });
 
 } // namespace BlendModeKernelTests

@@ -3,6 +3,7 @@
 // 16-bit value alone, float specials, random tiles for every member, and
 // the frame (shapes, runs, alignment, in place, streaming stores).
 
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/OperationKernels.h"
 #include "processing/simd/VectorKernels.h"
 #include "platform/Sanitizers.h"
@@ -93,8 +94,13 @@ TEST(ProductKernels, AllEightBitPairsIntoEveryResultType)
         Plane<D> expected(65536), actual(65536);
         const std::string into = std::string(" into ") + typeName<D>();
         Plain::mul(65536, 1, 16, expected.data(), a.data(), b.data());
-        mulKernel(65536, 1, 16, actual.data(), a.data(), b.data());
-        expectSame(expected, actual, "mul" + into);
+        // The all-8-bit multiply has an AVX2 form: both forms.
+        for (int avx2 : {0, -1}) {
+            setAvx2Override(avx2);
+            mulKernel(65536, 1, 16, actual.data(), a.data(), b.data());
+            expectSame(expected, actual, "mul" + into + (avx2 ? "" : " held to SSE2"));
+        }
+        setAvx2Override(-1);
         Plain::invertMul(65536, 1, 16, expected.data(), a.data(), b.data());
         invertMulKernel(65536, 1, 16, actual.data(), a.data(), b.data());
         expectSame(expected, actual, "invertMul" + into);
@@ -314,12 +320,17 @@ template <class D, class X, class Y> void checkShapes(std::mt19937& rng)
                 invertMulKernel(sh.width, sh.height, 16, actual.data() + c, a.data() + c, b.data() + c);
                 expectSame(expected, actual, "invertMul " + what);
                 Plain::mul(sh.width, sh.height, 16, expected.data() + c, a.data() + c, b.data() + c);
-                mulKernel(sh.width, sh.height, 16, actual.data() + c, a.data() + c, b.data() + c);
+                for (int avx2 : {0, -1}) {
+                    setAvx2Override(avx2);
+                    Plane<D> out(4096, shift);
+                    mulKernel(sh.width, sh.height, 16, out.data() + c, a.data() + c, b.data() + c);
+                    // The canaries stay: the portable form writes only the block.
+                    expectSame(expected, out, "mul " + what + (avx2 ? "" : " held to SSE2"));
+                    for (long i = out.first(); i < 0; ++i)
+                        ASSERT_TRUE(sameValue(out[i], Plane<D>::canary())) << what;
+                }
+                setAvx2Override(-1);
                 setStreamingStores(false);
-                // The canaries stay: the portable form writes only the block.
-                expectSame(expected, actual, "mul " + what);
-                for (long i = actual.first(); i < 0; ++i)
-                    ASSERT_TRUE(sameValue(actual[i], Plane<D>::canary())) << what;
             }
 }
 

@@ -176,8 +176,18 @@ TEST(VectorKernels, AlphaUnionAllEightBitPairs)
             b[i] = u8(i >> 8);
         }
         Plain::alphaBlend(65536, 1, 16, expected.data(), a.data(), b.data());
-        alphaBlendKernel(65536, 1, 16, actual.data(), a.data(), b.data());
-        expectSamePlanes(expected, actual, std::string("union into ") + typeName<D>());
+        // All 8-bit has an AVX2 form at full opacity: both forms, and a run
+        // whose last 16 fall outside its 32-wide steps.
+        for (int avx2 : {0, -1})
+            for (int n : {65536, 65520}) {
+                setAvx2Override(avx2);
+                Plane<D> out(65536);
+                std::copy(expected.data() + n, expected.data() + 65536, out.data() + n);
+                alphaBlendKernel(n, 1, 16, out.data(), a.data(), b.data());
+                expectSamePlanes(expected, out, std::string("union into ") + typeName<D>() + " over " +
+                                                    std::to_string(n) + (avx2 ? "" : " held to SSE2"));
+            }
+        setAvx2Override(-1);
         for (float o : kUnionOpacities) {
             Plain::alphaBlend(65536, 1, 16, o, expected.data(), a.data(), b.data());
             alphaBlendKernel(65536, 1, 16, o, actual.data(), a.data(), b.data());
