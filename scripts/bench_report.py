@@ -114,6 +114,10 @@ ROWS = [
      "BM_TiffRead_Orvik/file:8", "ours without preview", 0.91, ">= 0.91 (preview ≤ +10 %)"),
     ("TIFF JPEG encode, 24 MP RGB q90", "bench_fileformats_codecs", "BM_TiffJpegEncode_Orvik",
      "BM_TiffJpegEncode_LibjpegTurbo", "libjpeg-turbo baseline", 0.25, ">= 0.25 (≤ 4× libjpeg-turbo)"),
+    ("JPEG load, 24 MP 4:2:0, one core", "bench_fileformats_jpeg", "BM_JpegLoadOurs/0/0",
+     "BM_JpegLoadLibjpeg/0/0", "libjpeg-turbo scanlines into a reused buffer (djpeg's loop)", 0.8, ">= 0.8"),
+    ("JPEG load, 24 MP 4:4:4, one core", "bench_fileformats_jpeg", "BM_JpegLoadOurs/1/0",
+     "BM_JpegLoadLibjpeg/1/0", "libjpeg-turbo scanlines into a reused buffer (djpeg's loop)", 0.8, ">= 0.8"),
     ("PDF save, 24 MP RGB 8-bit", "bench_fileformats_pdf", "BM_PdfSaveOurs/0", "BM_PdfZlibCompress2/0",
      "zlib compress2 level 6", 0.91, ">= 0.91 (≤ 1.1× the bare deflate)"),
     ("PDF save, 24 MP RGB 16-bit", "bench_fileformats_pdf", "BM_PdfSaveOurs/1", "BM_PdfZlibCompress2/1",
@@ -130,27 +134,27 @@ ROWS = [
      "pixman SCREEN", 1.2, ">= 1.2"),
     ("Linear Dodge combine, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/23/-1/0",
      "BM_Separable/11/-1/0", "ours, Multiply", 1 / 1.1, ">= 0.91 (≤ 1.1× Multiply's time)"),
-    ("SSE2 plus kernel, all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/11/0/2",
+    ("Vector plus kernel (AVX2 where there), all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/11/0/2",
      "BM_blendModeKernel/0/0/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
-    ("SSE2 plus kernel, all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/11/40/2",
+    ("Vector plus kernel (AVX2 where there), all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/11/40/2",
      "BM_blendModeKernel/0/40/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
-    ("SSE2 plus kernel, all float, one tile", "bench_simd", "BM_blendModeKernel/11/80/2",
+    ("Vector plus kernel (AVX2 where there), all float, one tile", "bench_simd", "BM_blendModeKernel/11/80/2",
      "BM_blendModeKernel/0/80/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
     ("Subtract combine, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/42/-1/0",
      "BM_Separable/11/-1/0", "ours, Multiply", 1 / 1.1, ">= 0.91 (≤ 1.1× Multiply's time)"),
-    ("SSE2 subtract kernel, all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/10/0/2",
+    ("Vector subtract kernel (AVX2 where there), all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/10/0/2",
      "BM_blendModeKernel/0/0/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
-    ("SSE2 subtract kernel, all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/10/40/2",
+    ("Vector subtract kernel (AVX2 where there), all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/10/40/2",
      "BM_blendModeKernel/0/40/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
-    ("SSE2 subtract kernel, all float, one tile", "bench_simd", "BM_blendModeKernel/10/80/2",
+    ("Vector subtract kernel (AVX2 where there), all float, one tile", "bench_simd", "BM_blendModeKernel/10/80/2",
      "BM_blendModeKernel/0/80/2", "multiply kernel", 1 / 1.1, ">= 0.91 (≤ 1.1× multiply's time)"),
     ("Divide combine, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/43/-1/0",
      "BM_Separable/11/-1/0", "ours, Multiply", 1 / 1.3, ">= 0.77 (≤ 1.3× Multiply's time)"),
-    ("SSE2 divide kernel, all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/8/0/2",
+    ("Vector divide kernel (AVX2 where there), all 8-bit, one tile", "bench_simd", "BM_blendModeKernel/8/0/2",
      "BM_blendModeKernel/0/0/2", "multiply kernel", 1 / 1.3, ">= 0.77 (≤ 1.3× multiply's time)"),
-    ("SSE2 divide kernel, all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/8/40/2",
+    ("Vector divide kernel (AVX2 where there), all 16-bit, one tile", "bench_simd", "BM_blendModeKernel/8/40/2",
      "BM_blendModeKernel/0/40/2", "multiply kernel", 1 / 1.3, ">= 0.77 (≤ 1.3× multiply's time)"),
-    ("SSE2 divide kernel, all float, one tile", "bench_simd", "BM_blendModeKernel/8/80/2",
+    ("Vector divide kernel (AVX2 where there), all float, one tile", "bench_simd", "BM_blendModeKernel/8/80/2",
      "BM_blendModeKernel/0/80/2", "multiply kernel", 1 / 1.3, ">= 0.77 (≤ 1.3× multiply's time)"),
     ('SSE2 8-bit multiply, 8192²', 'bench_simd',
      'BM_product<Op::Mul, u8, u8, u8>/67108864/2', 'BM_memcpy/67108864/3', 'memcpy', 0.7, '>= 0.7'),
@@ -263,6 +267,22 @@ ROWS = [
     ('SSE2 conversion, 16-bit to float, 8192²', "bench_simd",
      'BM_kernel<float, std::uint16_t>/67108864', 'BM_opencvConvert<CV_32F, CV_16U>/67108864', "OpenCV convertTo, one thread", 1.0, ">= 1.0"),
 ]
+
+# Each blend-mode kernel beside its portable loop in one tile: the vector
+# form the processor takes (variant 2) at least 1.3x the loop at 8 bits and
+# never slower at any depth; the SSE2 form held to itself (variant 5) as a
+# figure beside it.
+KERNEL_MODES = ["multiply", "darken", "colour burn", "colour dodge", "lighten", "hard light", "overlay",
+                "difference", "divide", "exclusion", "subtract", "plus", "screen"]
+for _code, _name in enumerate(KERNEL_MODES):
+    for _member, _depth, _aim, _text in ((0, "8-bit", 1.3, ">= 1.3"), (40, "16-bit", 1.0, ">= 1.0"),
+                                         (80, "float", 1.0, ">= 1.0")):
+        ROWS.append(("%s kernel, all %s, one tile" % (_name.capitalize(), _depth), "bench_simd",
+                     "BM_blendModeKernel/%d/%d/2" % (_code, _member), "BM_blendModeKernel/%d/%d/0" % (_code, _member),
+                     "portable loop", _aim, _text))
+        ROWS.append(("%s kernel, all %s, one tile, SSE2 form" % (_name.capitalize(), _depth), "bench_simd",
+                     "BM_blendModeKernel/%d/%d/5" % (_code, _member), "BM_blendModeKernel/%d/%d/0" % (_code, _member),
+                     "portable loop", None, "— (the AVX2 form serves where there)"))
 
 # Figures with an aim of their own and no peer: (path, binary, benchmark,
 # measure, aim, aim text). The measure is "M/s" (items per second, in
