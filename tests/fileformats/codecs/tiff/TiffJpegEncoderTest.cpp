@@ -362,6 +362,19 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
         EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString(), c.md5)
             << c.kind << " " << c.width << "x" << c.height << "x" << c.samples << " q" << c.quality;
     }
+    // A photograph at the finest quantisation and at 90, where the least
+    // change in the arithmetic shows; and with 1 x 1 chroma (Lab).
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> photo = samplePhoto(width, height);
+    ASSERT_FALSE(photo.empty());
+    const std::pair<int, int> photoCases[] = {{2, 100}, {2, 90}, {4, 100}};
+    const char* photoMd5[] = {"a5f7a4de9c4939f3a21849c13c8cac48", "080f2f7e91d3821d505df315409d7eba",
+                              "a2130ff00e251cdd9ef9faaca690cc4c"};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray bytes = encodeStrips(photo, width, height, 3, photoCases[i].first, photoCases[i].second, 64,
+                                              false);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString(), photoMd5[i]) << i;
+    }
 }
 
 TEST(TiffJpegEncoder, RefusesFramesBeyond16Bits)
