@@ -67,6 +67,8 @@ constexpr std::uint8_t kNatural[64] = {
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
 
+constexpr std::uint32_t kMaxMcuWidth = 32;
+
 int bitLength(std::uint32_t v)
 {
     return v ? 32 - __builtin_clz(v) : 0;
@@ -185,6 +187,9 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
     }
     m_HMax = m_HSampling[0];
     m_VMax = m_VSampling[0];
+    // The writer samples luma 2 x 2 or 1 x 1; an MCU row fits kMaxMcuWidth.
+    if (8 * m_HMax > kMaxMcuWidth)
+        fail("Unsupported JPEG samples");
     m_LastBandRow = 8 * std::int64_t(m_VMax) - 1;
     sizeBuffers();
 }
@@ -391,7 +396,7 @@ void TiffJpegEncoder::encodeMcu(std::size_t column)
     // A row at a time: its pixels' three values side by side, then luma into
     // its blocks and the chroma sums in the pixels' order.
     const int h = int(m_HMax), v = int(m_VMax);
-    float ys[32], cbs[32], crs[32];
+    float ys[kMaxMcuWidth], cbs[kMaxMcuWidth], crs[kMaxMcuWidth];
     for (int y = 0; y < mcuH; ++y) {
         const std::uint8_t* p = m_BandRows[std::size_t(y)] + x0;
         for (int x = 0; x < mcuW; ++x) {
