@@ -135,6 +135,21 @@ bool isMainImage(const ContainerNode& dir)
     return present(n) && (std::int32_t(n->valueAt(0).toInt()) & 5) == 0;
 }
 
+// DNGs and other sensor data are the raw format's: refused as another
+// format's file, a registry goes on to that one.
+bool isCameraRaw(const ContainerNode::ptr_t& root, const ContainerNode& main)
+{
+    const ContainerNode::ptr_t tmp = root->getChild(QByteArrayLiteral("TMP"));
+    const ContainerNode::ptr_t first = tmp ? tmp->getChild(QByteArrayLiteral("IFD0")) : nullptr;
+    if (first && present(first->getData(QByteArrayLiteral("DNGVersion"))))
+        return true;
+    const DataNode::ptr_t pi = main.getData(QByteArrayLiteral("PhotometricInterpretation"));
+    if (!present(pi))
+        return false;
+    const std::uint32_t value = valueU32(*pi, 0);
+    return value == 32803 || value == 34892;
+}
+
 } // namespace
 
 TiffFileStruct::TiffFileStruct(QIODevice* device, std::uint16_t byteOrder) : TagsFileStruct(device, byteOrder)
@@ -194,6 +209,8 @@ bool TiffFileStruct::readDirectories(const ContainerNode::ptr_t& root)
     }
     if (!main)
         main = makeContainerNode(QByteArrayLiteral("IFD0"));
+    if (isCameraRaw(root, *main))
+        throwFileFormatError("Bad File Format");
     if (!readLayout(main, 1))
         return false;
     nextStripIndex = 0;

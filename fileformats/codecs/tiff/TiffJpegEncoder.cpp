@@ -67,10 +67,55 @@ constexpr std::uint8_t kNatural[64] = {
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
 
+constexpr std::uint32_t kMaxMcuWidth = 32;
+
 int bitLength(std::uint32_t v)
 {
     return v ? 32 - __builtin_clz(v) : 0;
 }
+
+// The bits queue up in a 64-bit word behind those not yet written (fewer
+// than 32); 32 at a time leave first-in first-out, each 0xFF byte followed
+// by a 0x00.
+struct JpegBitSink {
+    std::uint64_t acc;
+    int bits;
+    std::uint8_t* out;
+
+    // value holds size bits, size at most 32 - 5.
+    void put(std::uint32_t value, int size)
+    {
+        acc = (acc << size) | value;
+        bits += size;
+        if (bits < 32)
+            return;
+        bits -= 32;
+        const std::uint32_t word = std::uint32_t(acc >> bits);
+        const std::uint32_t inverse = ~word;
+        if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {
+            out[0] = std::uint8_t(word >> 24);
+            out[1] = std::uint8_t(word >> 16);
+            out[2] = std::uint8_t(word >> 8);
+            out[3] = std::uint8_t(word);
+            out += 4;
+            return;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            const std::uint8_t byte = std::uint8_t(word >> shift);
+            *out++ = byte;
+            if (byte == 0xFF)
+                *out++ = 0;
+        }
+    }
+    // The symbol's code, then the low extraSize bits of extra.
+    void putCoded(const TiffJpegEncoder::CodeTable& table, int symbol, std::uint32_t extra, int extraSize)
+    {
+        const int size = table.size[std::size_t(symbol)];
+        if (size == 0)
+            fail("Invalid Huffman table entry");
+        put((table.code[std::size_t(symbol)] << extraSize) | (extra & ((1u << extraSize) - 1)), size + extraSize);
+    }
+};
 
 void put16(std::vector<std::uint8_t>& out, int v)
 {
@@ -142,6 +187,9 @@ TiffJpegEncoder::TiffJpegEncoder(TiffFileStruct* tiff, std::uint32_t quality)
     }
     m_HMax = m_HSampling[0];
     m_VMax = m_VSampling[0];
+    // The writer samples luma 2 x 2 or 1 x 1; an MCU row fits kMaxMcuWidth.
+    if (8 * m_HMax > kMaxMcuWidth)
+        fail("Unsupported JPEG samples");
     m_LastBandRow = 8 * std::int64_t(m_VMax) - 1;
     sizeBuffers();
 }
@@ -162,16 +210,6 @@ void TiffJpegEncoder::sizeBuffers()
     for (int c = 0; c < m_Samples; ++c)
         blocks += std::size_t(m_HSampling[std::size_t(c)]) * m_VSampling[std::size_t(c)];
     m_Blocks.assign(blocks * 64, 0.0f);
-    // Per pixel of an MCU: its sample in component 0's blocks and in the
-    // single chroma block.
-    const int width = int(mcuWidth);
-    m_LumaAt.resize(std::size_t(width * bandRows));
-    m_ChromaAt.resize(m_LumaAt.size());
-    for (int y = 0; y < bandRows; ++y)
-        for (int x = 0; x < width; ++x) {
-            m_LumaAt[std::size_t(y * width + x)] = (x / 8 + int(m_HMax) * (y / 8)) * 64 + (y % 8) * 8 + x % 8;
-            m_ChromaAt[std::size_t(y * width + x)] = (y / int(m_VMax)) * 8 + x / int(m_HMax);
-        }
 }
 
 std::vector<std::uint8_t> TiffJpegEncoder::makeJpegTables() const
@@ -281,9 +319,10 @@ int TiffJpegEncoder::finish()
     if (m_BandPending)
         encodeBand();
     m_BandPending = false;
-    if (m_Coded.size() < m_CodedLength + 4)
-        m_Coded.resize(m_CodedLength + 4);
+    if (m_Coded.size() < m_CodedLength + 16)
+        m_Coded.resize(m_CodedLength + 16);
     putBits(0x7F, 7);
+    flushBits();
     flushOutput();
     // Each strip is a whole interchange stream: readers built on libjpeg
     // warn of a premature end without the end-of-image marker.
@@ -354,15 +393,33 @@ void TiffJpegEncoder::encodeMcu(std::size_t column)
         return;
     }
     std::fill(cb, cb + 128, 0.0f);
-    const int* lumaAt = m_LumaAt.data();
-    const int* chromaAt = m_ChromaAt.data();
+    // A row at a time: its pixels' three values side by side, then luma into
+    // its blocks and the chroma sums in the pixels' order.
+    const int h = int(m_HMax), v = int(m_VMax);
+    float ys[kMaxMcuWidth], cbs[kMaxMcuWidth], crs[kMaxMcuWidth];
     for (int y = 0; y < mcuH; ++y) {
         const std::uint8_t* p = m_BandRows[std::size_t(y)] + x0;
-        for (int x = 0; x < mcuW; ++x, p += m_Samples, ++lumaAt, ++chromaAt) {
-            const float r = p[0], g = p[1], b = p[2];
-            luma[*lumaAt] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-            cb[*chromaAt] += -0.16874f * r - 0.33126f * g + 0.5f * b;
-            cr[*chromaAt] += 0.5f * r - 0.41869f * g - 0.08131f * b;
+        for (int x = 0; x < mcuW; ++x) {
+            const float r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+            ys[x] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
+            cbs[x] = -0.16874f * r - 0.33126f * g + 0.5f * b;
+            crs[x] = 0.5f * r - 0.41869f * g - 0.08131f * b;
+        }
+        float* lumaRow = luma + 64 * h * (y / 8) + (y % 8) * 8;
+        for (int bx = 0; bx < h; ++bx)
+            std::copy(ys + 8 * bx, ys + 8 * bx + 8, lumaRow + 64 * bx);
+        float* cbRow = cb + (y / v) * 8;
+        float* crRow = cr + (y / v) * 8;
+        if (h == 2) {
+            for (int cx = 0; cx < 8; ++cx) {
+                cbRow[cx] = cbRow[cx] + cbs[2 * cx] + cbs[2 * cx + 1];
+                crRow[cx] = crRow[cx] + crs[2 * cx] + crs[2 * cx + 1];
+            }
+        } else {
+            for (int x = 0; x < mcuW; ++x) {
+                cbRow[x / h] += cbs[x];
+                crRow[x / h] += crs[x];
+            }
         }
     }
     const float mean = 1.0f / float(m_HMax * m_VMax);
@@ -406,51 +463,60 @@ void TiffJpegEncoder::encodeBlock(const float* f, int component)
     for (int i = 0; i < 64; ++i)
         natural[i] = int(g[i] / q[std::size_t(i)]);
     int coefficients[64];
-    for (int z = 0; z < 64; ++z)
+    std::uint64_t nonzero = 0;
+    for (int z = 0; z < 64; ++z) {
         coefficients[z] = natural[kNatural[z]];
+        nonzero |= std::uint64_t(coefficients[z] != 0) << z;
+    }
 
     const CodeTable& dc = m_EncoderTables[std::size_t(m_DcIndex[std::size_t(component)])];
     const CodeTable& ac = m_EncoderTables[std::size_t(2 + m_AcIndex[std::size_t(component)])];
+    JpegBitSink sink{m_BitBuffer, m_BitCount, m_Coded.data() + m_CodedLength};
     int& prediction = m_DcPredictors[std::size_t(component)];
     const int diff = coefficients[0] - prediction;
     prediction = coefficients[0];
     const int s = bitLength(std::uint32_t(diff < 0 ? -diff : diff));
     if (s > 11)
         fail("Bad DCT coefficient");
-    putBits(dc.code[std::size_t(s)], dc.size[std::size_t(s)]);
-    if (s > 0)
-        putBits(std::uint32_t(diff < 0 ? diff - 1 : diff), s);
-    int run = 0;
-    for (int z = 1; z < 64; ++z) {
-        const int c = coefficients[z];
-        if (c == 0) {
-            ++run;
-            continue;
-        }
+    sink.putCoded(dc, s, std::uint32_t(diff < 0 ? diff - 1 : diff), s);
+    // The nonzero coefficients one after the other; the zeros between them
+    // are the runs.
+    int last = 0;
+    for (std::uint64_t rest = nonzero & ~std::uint64_t(1); rest != 0; rest &= rest - 1) {
+        const int z = __builtin_ctzll(rest);
+        int run = z - last - 1;
+        last = z;
         while (run > 15) {
-            putBits(ac.code[0xF0], ac.size[0xF0]);
+            sink.putCoded(ac, 0xF0, 0, 0);
             run -= 16;
         }
+        const int c = coefficients[z];
         const int size = bitLength(std::uint32_t(c < 0 ? -c : c));
         if (size > 10)
             fail("Bad DCT coefficient");
-        const int symbol = (run << 4) + size;
-        putBits(ac.code[std::size_t(symbol)], ac.size[std::size_t(symbol)]);
-        putBits(std::uint32_t(c < 0 ? c - 1 : c), size);
-        run = 0;
+        sink.putCoded(ac, (run << 4) + size, std::uint32_t(c < 0 ? c - 1 : c), size);
     }
-    if (run > 0)
-        putBits(ac.code[0], ac.size[0]);
+    if (last != 63)
+        sink.putCoded(ac, 0, 0, 0);
+    m_BitBuffer = sink.acc;
+    m_BitCount = sink.bits;
+    m_CodedLength = std::size_t(sink.out - m_Coded.data());
 }
 
 void TiffJpegEncoder::putBits(std::uint32_t code, int size)
 {
     if (size == 0)
         fail("Invalid Huffman table entry");
-    // The bits queue up behind those not yet written; whole bytes leave
-    // first-in first-out, each 0xFF followed by a 0x00.
-    m_BitBuffer = (m_BitBuffer << size) | (code & ((1u << size) - 1));
-    m_BitCount += size;
+    JpegBitSink sink{m_BitBuffer, m_BitCount, m_Coded.data() + m_CodedLength};
+    sink.put(code & ((1u << size) - 1), size);
+    m_BitBuffer = sink.acc;
+    m_BitCount = sink.bits;
+    m_CodedLength = std::size_t(sink.out - m_Coded.data());
+}
+
+void TiffJpegEncoder::flushBits()
+{
+    // Whole bytes only: the bits of a last partial byte stay behind.
     while (m_BitCount >= 8) {
         m_BitCount -= 8;
         const std::uint8_t byte = std::uint8_t(m_BitBuffer >> m_BitCount);

@@ -44,6 +44,7 @@ private:
     void encodeMcu(std::size_t column);
     void encodeBlock(const float* block, int component);
     void putBits(std::uint32_t code, int size);
+    void flushBits();
     void flushOutput();
 
     std::array<std::array<std::uint16_t, 64>, 2> m_QuantTables{};
@@ -61,7 +62,8 @@ private:
     std::int64_t m_RowsDone = 0;
     std::int64_t m_LastBandRow = 7;
     bool m_BandPending = false;
-    std::uint32_t m_BitBuffer = 0;
+    // Bits not yet written, fewer than 32 after each code.
+    std::uint64_t m_BitBuffer = 0;
     int m_BitCount = 0;
     std::size_t m_BandRowBytes = 0;
     std::size_t m_McusAcross = 0;
@@ -69,8 +71,6 @@ private:
     std::vector<std::uint8_t*> m_BandRows;
     // Blocks of one MCU: component 0's, then 1, 2, 3.
     std::vector<float> m_Blocks;
-    std::vector<int> m_LumaAt;
-    std::vector<int> m_ChromaAt;
     // Header bytes, then the entropy-coded bytes of the bands so far.
     std::vector<std::uint8_t> m_Output;
     std::vector<std::uint8_t> m_Coded;

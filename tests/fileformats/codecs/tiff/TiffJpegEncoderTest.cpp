@@ -6,6 +6,7 @@
 #include "fileformats/codecs/tiff/TiffJpegCodec.h"
 #include "fileformats/codecs/tiff/TiffJpegEncoder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -288,6 +289,92 @@ TEST(TiffJpegEncoder, PhotographReadsBackAbove34dB)
                   int(rows * width * 3));
     }
     EXPECT_GT(psnr(photo, ours), 34.0);
+}
+
+// Several strips (or tiles of the image's width) of one image, one after
+// the other.
+QByteArray encodeStrips(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height, int samples,
+                        int colorModel, int quality, std::uint32_t rowsPerStrip, bool tiles)
+{
+    MemoryTiff m;
+    setImage(*m.tiff, width, height, samples, colorModel);
+    m->rowsPerStrip = rowsPerStrip;
+    m->jpegQuality = std::uint32_t(quality);
+    m->createWriteCodec(7);
+    auto codec = std::static_pointer_cast<TiffJpegEncoder>(m->getCodec());
+    const std::size_t rowBytes = std::size_t(width) * std::size_t(samples);
+    for (std::uint32_t y = 0; y < height; y += rowsPerStrip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, height - y);
+        if (tiles)
+            codec->beginTile(width, rows);
+        else
+            codec->beginStrip(rows);
+        m->codecWriteBytes(pixels.data() + y * rowBytes, int(rows * rowBytes));
+        codec->finish();
+    }
+    return m.data;
+}
+
+TEST(TiffJpegEncoder, StreamsStayByteForByte)
+{
+    // Digests of the streams as the encoder first wrote them: noise (every
+    // code length, stuffed bytes, no end of block), sparse spikes on a flat
+    // ground (runs of 16 zeros and more), blocks of black and white (the
+    // largest DC differences), several strips and tiles.
+    auto image = [](int kind, std::uint32_t w, std::uint32_t h, int samples) {
+        std::vector<std::uint8_t> v(std::size_t(w) * h * std::size_t(samples));
+        std::uint32_t seed = 5;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const std::size_t p = i / std::size_t(samples);
+            const std::uint32_t x = std::uint32_t(p % w), y = std::uint32_t(p / w);
+            seed = seed * 1103515245u + 12345u;
+            if (kind == 0)
+                v[i] = std::uint8_t(seed >> 24);
+            else if (kind == 1)
+                v[i] = (seed >> 20) % 97 == 0 ? 250 : std::uint8_t(90 + (x + y) / 16);
+            else
+                v[i] = ((x / 8 + y / 8) & 1) ? 255 : 0;
+        }
+        return v;
+    };
+    struct Case {
+        int kind;
+        std::uint32_t width, height;
+        int samples, colorModel, quality;
+        std::uint32_t rowsPerStrip;
+        bool tiles;
+        const char* md5;
+    };
+    const Case cases[] = {
+        {0, 37, 29, 3, 2, 100, 16, false, "9bb673a0d021d7ce71709fe28fdc4c82"},
+        {0, 64, 48, 3, 2, 90, 48, false, "fb596962d12449bafa1e610f4c4dfbf3"},
+        {1, 70, 40, 3, 2, 95, 16, false, "754192b02dad7a2c82ac7e4777ac6fcd"},
+        {1, 70, 40, 1, 1, 100, 24, false, "000c9b7d7245a6cbef8f11a5ee7db36e"},
+        {2, 40, 40, 1, 1, 100, 40, false, "0b3bb126dacb4e9c2dde614488033feb"},
+        {2, 41, 33, 3, 2, 100, 32, true, "e0a6b03a296b29ade616a467919cca85"},
+        {0, 24, 24, 4, 3, 50, 8, false, "a9383ecdeb7aa5d0210fb6b431b53112"},
+        {1, 33, 17, 4, 3, 1, 17, true, "bb0cb2864ccf19e97b3a6ce989de5240"},
+        {0, 50, 30, 1, 1, 10, 8, false, "87258c10c9fb07e7ccd08af70992df1b"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = encodeStrips(image(c.kind, c.width, c.height, c.samples), c.width, c.height,
+                                              c.samples, c.colorModel, c.quality, c.rowsPerStrip, c.tiles);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString(), c.md5)
+            << c.kind << " " << c.width << "x" << c.height << "x" << c.samples << " q" << c.quality;
+    }
+    // A photograph at the finest quantisation and at 90, where the least
+    // change in the arithmetic shows; and with 1 x 1 chroma (Lab).
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> photo = samplePhoto(width, height);
+    ASSERT_FALSE(photo.empty());
+    const std::pair<int, int> photoCases[] = {{2, 100}, {2, 90}, {4, 100}};
+    const char* photoMd5[] = {"a5f7a4de9c4939f3a21849c13c8cac48", "080f2f7e91d3821d505df315409d7eba",
+                              "a2130ff00e251cdd9ef9faaca690cc4c"};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray bytes = encodeStrips(photo, width, height, 3, photoCases[i].first, photoCases[i].second, 64,
+                                              false);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString(), photoMd5[i]) << i;
+    }
 }
 
 TEST(TiffJpegEncoder, RefusesFramesBeyond16Bits)

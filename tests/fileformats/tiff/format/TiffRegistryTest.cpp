@@ -1,11 +1,14 @@
 // The TIFF format in a registry made with its flag: an image saved through
 // the registry (LZW, planar, MM, the registry's temporary file) is read by
-// libtiff as written, and the registry loads it back at its size.
+// libtiff as written, and the registry loads it back at its size; DNGs are
+// left to the raw format.
 #include "TiffFormatTestSupport.h"
+#include "../../raw/DngWriter.h"
 
 #include "document/DocumentData.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
+#include "fileformats/raw/FileFormatLibRaw.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,47 @@ TEST(TiffRegistry, AFailedSaveLeavesTheTargetAsItWas)
     EXPECT_EQ(manager.lastError(), QStringLiteral("Canceled by user"));
     EXPECT_EQ(readAll(path), QByteArray("the earlier file"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.tif")});
+}
+
+TEST(TiffRegistry, DngsGoOnToTheRawFormat)
+{
+    registerFileFormatTiff();
+    registerFileFormatLibRaw();
+    for (DngTest::Layout layout : {DngTest::Layout::LinearRaw, DngTest::Layout::Bayer2x2}) {
+        DngTest::DngContent content;
+        content.layout = layout;
+        content.width = 36;
+        content.height = 24;
+        content.samples = DngTest::rampSamples(content);
+        const QByteArray bytes = DngTest::dngFile(content);
+
+        FileFormatTiff tiff;
+        QBuffer device;
+        device.setData(bytes);
+        PixelPlane plane;
+        EXPECT_FALSE(tiff.LoadPlane(&device, &plane, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(tiff.m_LastError, QStringLiteral("Bad File Format"));
+
+        // Under a .tif name the TIFF format is tried first, and raster formats
+        // come before camera raw in the registry's order.
+        FileFormatManager::Flags flags;
+        flags.raster = true;
+        flags.cameraRaw = true;
+        FileFormatManager manager(flags);
+        QTemporaryDir dir;
+        for (const char* name : {"raw.dng", "raw.tif"}) {
+            const QString path = QDir(dir.path()).filePath(QLatin1String(name));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            Orvik::Document::DocumentList documents;
+            ASSERT_TRUE(manager.loadFile(path, documents, nullptr)) << name << ": " << manager.lastError().toStdString();
+            ASSERT_TRUE(documents.current());
+            EXPECT_EQ(documents.current()->GetWidth(), 36) << name;
+            EXPECT_EQ(documents.current()->GetHeight(), 24) << name;
+        }
+    }
 }
 
 } // namespace
