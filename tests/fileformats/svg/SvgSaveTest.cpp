@@ -6,6 +6,8 @@
 #include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
 
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
 #include "document/DocPath.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -21,6 +23,7 @@
 #include "fileformats/png/FileFormatPNG.h"
 #include "fileformats/svg/FileFormatSVG.h"
 #include "fileformats/svg/SvgSave.h"
+#include "storage/ColorHandles.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelPlane.h"
@@ -576,6 +579,81 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
         const QByteArray svg = saveDocument(doc);
         expectWellFormed(svg);
         expectRendersLike(svg, compositeOf(doc), f.tolerance, f.what);
+    }
+}
+
+// Grey, CMYK and Lab documents in profiles other than sRGB, a layer off the
+// tile grid whose pixels come from another model (the workspace converts
+// them to the document's on the way) under a shape: the file renders as our
+// composite does once each of its pixels is taken to sRGB alone.
+TEST(SvgSave, OtherModelsRenderLikeOurCompositeInSrgb)
+{
+    struct Model {
+        const char* what;
+        std::uint32_t colour;
+        const char* document;       // the document's profile
+        std::uint32_t pixelsColour; // the model and profile of the layer's pixels
+        const char* pixels;
+        QColor fill; // of a shape above, where there is one
+        int tolerance; // 8-bit steps of gamma 1.8 shadows; greys and the fill through the press profile
+    };
+    const Model models[] = {{"grey", 0x2, "*Gray_1.8", 0x1C, "*sRGB", QColor(), 8},
+                            {"CMYK", 0x1E0, "*CMYK", 0x2, "*Gray_2.2", QColor(40, 110, 170), 10},
+                            {"Lab", 0xE00, "*Lab", 0x2, "*Gray_2.2", QColor(200, 60, 30), 1}};
+    auto* profiles = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(profiles);
+    auto profileOf = [&](const char* name) {
+        const Orvik::CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
+        return Orvik::DataStorage::ProfileRef(const_cast<Orvik::CMM::cProfile*>(p.get()));
+    };
+    const int w = 320, h = 240;
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.what);
+        DocumentData::ptr_t doc = newDocument(w, h, m.colour | 0x2000, -1);
+        DocumentData& d = *doc.data();
+        d.SetProfile(profileOf(m.document));
+        ASSERT_TRUE(d.GetProfile());
+        // Neutral, so the file's direct conversion and the workspace's by way
+        // of the document's model agree.
+        const int lw = 268, lh = 208;
+        PixelPlane pixels{ChannelSet(m.pixelsColour | 0x2000), -1, {lw, lh}};
+        for (int id : pixels.getChannels(ChannelSet(0x7FFFFFFE))) {
+            std::vector<std::uint8_t> v(std::size_t(lw * lh));
+            for (int i = 0; i < lw * lh; ++i)
+                v[std::size_t(i)] =
+                    std::uint8_t(id == 13 ? 60 + i % lw * 190 / (lw - 1) : (i % lw * 3 + i / lw * 5) % 256);
+            Orvik::DataStorage::setData(*pixels.getWritableChannel(id), pixels.rect(), v.data(), 0);
+        }
+        pixels.setProfile(profileOf(m.pixels));
+        ASSERT_TRUE(pixels.profile());
+        addLayer(d, rasterLayer(pixels, 26, 16), 0, "pixels");
+        if (m.fill.isValid())
+            addLayer(d, shapesLayer(ellipseShape(200, 120, 70, 50), [&](ShapesLayer::sDataHolder& s) {
+                         s.fill.color = Orvik::DataStorage::ColorExchange(m.fill);
+                     }),
+                     0, "ellipse");
+        const QByteArray svg = saveDocument(doc);
+        expectWellFormed(svg);
+
+        const PixelPlane ours = compositeOf(doc);
+        ASSERT_EQ(ours.size(), (Orvik::ISize{w, h}));
+        const Orvik::DataStorage::PixelFormat inFormat(ChannelSet(m.colour), -1), outFormat(ChannelSet(0x1C), -1);
+        const Orvik::DataStorage::TransformRef xform =
+            Orvik::DataStorage::getColorXForm(inFormat, d.GetProfile().get(), outFormat, profileOf("*sRGB").get());
+        ASSERT_TRUE(xform);
+        const int n = inFormat.pixelSize();
+        std::vector<std::uint8_t> in(std::size_t(w * h * n)), alpha(std::size_t(w * h));
+        Orvik::DataStorage::tGetData(ours, ours.rect(), in.data(), 0, inFormat);
+        Orvik::DataStorage::getData(*ours.getChannel(13), ours.rect(), alpha.data(), 0);
+        SvgTest::Rgba want;
+        want.w = w;
+        want.h = h;
+        for (int i = 0; i < w * h; ++i) {
+            std::uint8_t rgb[3];
+            xform->convert(in.data() + std::size_t(i * n), rgb, 1);
+            want.px.insert(want.px.end(), {rgb[0], rgb[1], rgb[2], alpha[std::size_t(i)]});
+        }
+        SvgTest::expectRendersAlike(want, SvgTest::librsvg(svg, w, h), m.tolerance, m.what);
     }
 }
 
