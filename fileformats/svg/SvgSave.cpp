@@ -80,10 +80,15 @@ void SvgLayerVisitor::VisitRasterLayer(RasterLayer* layer)
         auto* image = new PixelPlane(set, pixels->defaultType(), size);
         r->image = PlanePtr(image);
         DataStorage::copyChannels(*image, *pixels, set, r->bounds, {0, 0});
+        // The picture's colours mean what the layer's mean: its conversion
+        // for the file and the profile the file names start from there.
+        image->setProfile(pixels->profile().get() ? pixels->profile() : documentProfile);
     } else {
         // A layer without pixels is a transparent picture of the document's format.
         const ChannelSet set((m_DocumentChannels & DataStorage::kColorGroupMask) | (1u << DataStorage::kChAlpha));
-        r->image = PlanePtr(new PixelPlane(set, m_DocumentType, size));
+        auto* image = new PixelPlane(set, m_DocumentType, size);
+        image->setProfile(documentProfile);
+        r->image = PlanePtr(image);
     }
 }
 
@@ -115,6 +120,7 @@ void collectSvgSaveState(SvgSaveState& state, const DocumentData& document)
     for (const DocPath::ptr_t& p : document.Paths())
         state.paths.push_back(p);
     SvgLayerVisitor visitor(document.GetSize(), document.GetChannels(), document.GetElementType());
+    visitor.documentProfile = document.GetProfile();
     if (Layer* root = document.Root().data())
         root->Accept(visitor);
     state.layers = visitor.root ? visitor.root : std::make_shared<SVGLayerStruct>();

@@ -58,6 +58,8 @@ public:
 
     std::shared_ptr<SVGLayerStruct> root;
     std::map<int, DocPath::ptr_t> textPaths;
+    // The profile of layer pixels that carry none: they are in the document's.
+    DataStorage::ProfileRef documentProfile;
 
 private:
     std::shared_ptr<SVGLayerStruct> record(Layer* layer, int kind);

@@ -908,3 +908,61 @@ TEST(SvgSave, EmbeddedPicturesKeepTheirPixels)
 }
 
 } // namespace
+
+namespace {
+
+using namespace SvgSaveTest;
+
+// A picture's samples mean what its layer's mean: pixels without a profile
+// of their own are in the document's. The file's picture, read under the
+// profile it carries (the model's default when it carries none), shows the
+// colours of the layer read under its profile.
+TEST(SvgSave, PicturesKeepTheColoursOfTheirLayersProfile)
+{
+    auto* profiles = Orvik::DataStorage::cManagerCMM_Profile::instance();
+    ASSERT_TRUE(profiles);
+    auto profileOf = [&](const char* name) {
+        const Orvik::CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(name));
+        return Orvik::DataStorage::ProfileRef(const_cast<Orvik::CMM::cProfile*>(p.get()));
+    };
+    // Grey samples of a plane as sRGB through the given profile.
+    auto inSrgb = [&](const PixelPlane& p, const Orvik::DataStorage::ProfileRef& profile) {
+        const Orvik::DataStorage::PixelFormat in(ChannelSet(0x2), -1), out(ChannelSet(0x1C), -1);
+        const Orvik::DataStorage::TransformRef xform =
+            Orvik::DataStorage::getColorXForm(in, profile.get(), out, profileOf("*sRGB").get());
+        std::vector<std::uint8_t> grey(std::size_t(p.width() * p.height())), rgb(grey.size() * 3);
+        if (!xform)
+            return rgb;
+        Orvik::DataStorage::tGetData(p, p.rect(), grey.data(), 0, in);
+        xform->convert(grey.data(), rgb.data(), int(grey.size()));
+        return rgb;
+    };
+    for (const char* own : {"", "*Gray_1.8"}) {
+        DocumentData::ptr_t doc = newDocument(40, 30, 0x2002, -1);
+        doc.data()->SetProfile(profileOf("*Gray_1.8"));
+        PixelPlane plane = patternPlane(0x2002, -1, 40, 30);
+        if (*own)
+            plane.setProfile(profileOf(own));
+        addLayer(*doc.data(), rasterLayer(plane, 0, 0), 0, "pixels");
+        const QByteArray text = saveDocument(doc);
+        const QByteArray href = attributesOf(tagLines(text, "image").value(0))["xlink:href"];
+        ASSERT_TRUE(href.startsWith("data:image/png;base64,")) << own;
+        QBuffer png;
+        png.setData(QByteArray::fromBase64(href.mid(22)));
+        FileFormatPNG reader;
+        PixelPlane back;
+        Orvik::DataStorage::ProfileRef profile;
+        ASSERT_TRUE(reader.LoadPlane(&png, &back, &profile, nullptr, nullptr, nullptr)) << own;
+        ASSERT_EQ(back.size(), plane.size()) << own;
+        ASSERT_TRUE(back.hasChannel(1)) << own;
+        const std::vector<std::uint8_t> want = inSrgb(plane, profileOf("*Gray_1.8"));
+        const std::vector<std::uint8_t> got = inSrgb(back, profile ? profile : profileOf("*Gray_2.2"));
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+        EXPECT_LE(worst, 2) << "own profile '" << own << "'";
+    }
+}
+
+} // namespace
