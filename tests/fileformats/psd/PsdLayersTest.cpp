@@ -192,8 +192,8 @@ TEST(PsdLayerRecords, RecordRowsAsATable)
         // Some writers end names with a NUL: read without it, in either form.
         Rec r;
         r.name = QByteArray("K\0", 2);
-        r.blocks = tagged("luni", luni(QStringLiteral("Krita") + QChar(0)));
-        cases.push_back({"luni with a trailing NUL", r, [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, "Krita"); }});
+        r.blocks = tagged("luni", luni(QStringLiteral("Layer 1") + QChar(0)));
+        cases.push_back({"luni with a trailing NUL", r, [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, "Layer 1"); }});
         Rec p;
         p.name = QByteArray("Paint\0\0", 7);
         cases.push_back({"name with trailing NULs", p, [](const PsdLayerRecord& x) { EXPECT_EQ(x.name, "Paint"); }});
@@ -586,7 +586,7 @@ TEST(PsdLayerPeers, TrailingNulsOfLayerNamesGoAsInGimp)
     ASSERT_TRUE(dir.isValid());
     std::vector<Rec> recs(3);
     recs[0].name = "K";
-    recs[0].blocks = tagged("luni", luni(QStringLiteral("Krita") + QChar(0)));
+    recs[0].blocks = tagged("luni", luni(QStringLiteral("Layer 1") + QChar(0)));
     recs[1].name = "M";
     recs[1].blocks = tagged("luni", luni(QStringLiteral("Mid") + QChar(0) + QChar(0)));
     recs[2].name = "Plain";
