@@ -56,8 +56,8 @@ enum ValueCode : int {
     CodeLast = CodeSizedBytes,
 };
 
-// Time specs of a stored date and time; a time zone is kept as its offset.
-enum StoredSpec : std::uint8_t { SpecLocal = 0, SpecUtc = 1, SpecOffset = 2 };
+// Zone kinds of a stored date and time; a named time zone is kept as its offset.
+enum StoredZone : std::uint8_t { ZoneLocal = 0, ZoneUtc = 1, ZoneOffset = 2 };
 
 int codeOf(const QVariant& value)
 {
@@ -131,30 +131,30 @@ QTime readTime(BaseReadWrite& stream)
     return ms >= 0 && ms < 86400000 ? QTime::fromMSecsSinceStartOfDay(ms) : QTime();
 }
 
-// Julian day, then the clock time, spec and offset from UTC in seconds.
+// Julian day, then the clock time, the zone kind and the offset from UTC in seconds.
 int writeDateTime(BaseReadWrite& stream, const QDateTime& when)
 {
-    std::uint8_t spec = SpecLocal;
+    std::uint8_t zone = ZoneLocal;
     std::int32_t offset = 0;
     if (when.timeSpec() == Qt::UTC) {
-        spec = SpecUtc;
+        zone = ZoneUtc;
     } else if (when.timeSpec() != Qt::LocalTime) {
-        spec = SpecOffset;
+        zone = ZoneOffset;
         offset = when.isValid() ? when.offsetFromUtc() : 0;
     }
     return stream.writeU64(std::uint64_t(when.date().toJulianDay())) + writeTime(stream, when.time()) +
-           stream.writeU8(spec) + stream.writeU32(std::uint32_t(offset));
+           stream.writeU8(zone) + stream.writeU32(std::uint32_t(offset));
 }
 
 QDateTime readDateTime(BaseReadWrite& stream)
 {
     const QDate date = QDate::fromJulianDay(qint64(stream.readU64()));
     const QTime time = readTime(stream);
-    const std::uint8_t spec = stream.readU8();
+    const std::uint8_t zone = stream.readU8();
     const std::int32_t offset = std::int32_t(stream.readU32());
-    if (spec == SpecUtc)
+    if (zone == ZoneUtc)
         return QDateTime(date, time, Qt::UTC);
-    if (spec == SpecOffset)
+    if (zone == ZoneOffset)
         return QDateTime(date, time, Qt::OffsetFromUTC, offset);
     return QDateTime(date, time, Qt::LocalTime);
 }

@@ -572,7 +572,7 @@ void SvgFileStruct::buildTextRuns(std::vector<SvgTextRun>& runs, const SvgNodeDa
         runs.push_back(*current);
     }
     // A chunk split into several layers (by fill or dy) is anchored as a
-    // whole: each piece moves by the share of the chunk's advance and is
+    // whole: each fragment moves by the share of the chunk's advance and is
     // laid out from its start.
     for (std::size_t i = 0; i < runs.size();) {
         std::size_t j = i + 1;

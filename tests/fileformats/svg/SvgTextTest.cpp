@@ -304,7 +304,7 @@ TEST(SvgTextRender, InkMatchesLibrsvg)
          "<text x='20' y='80'" + font + " font-size='36' font-weight='bold'>Big<tspan font-size='18'>small</tspan>"
          "</text>"},
         {"two fills", "<text x='20' y='80'" + font + " font-size='30'>red <tspan fill='#0000ff'>blue</tspan></text>"},
-        // Pieces of one anchored chunk move together.
+        // Fragments of one anchored chunk move together.
         {"middle chunk in two fills", "<text x='200' y='60'" + font + " font-size='28' text-anchor='middle'>Left "
                                       "<tspan fill='#0000ff'>and right</tspan></text>"},
         {"end chunk lowered by dy", "<text x='380' y='60'" + font + " font-size='28' text-anchor='end'>Up "
