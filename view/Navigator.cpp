@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Orvik::DataView {
 
 namespace {
@@ -149,7 +151,10 @@ void Navigator::buildControls()
                                                            : zoomBox_->view(),
                           true, true);
     zoomBox_->setInsertPolicy(QComboBox::NoInsert);
-    zoomBox_->setFixedWidth(80);
+    // Wide enough for a zoom such as "100.0%" in the interface's font, which
+    // grows with the interface scale.
+    const QFontMetrics zoomFont(zoomBox_->font());
+    zoomBox_->setFixedWidth(std::max(80, zoomFont.horizontalAdvance(QStringLiteral("100.0%")) + 2 * zoomFont.height()));
     zoomBox_->setMaxVisibleItems(zoomBox_->count());
 
     auto makeButton = [&](const char* name, const char* shape) {
