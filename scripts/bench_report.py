@@ -4,6 +4,9 @@
     bench_report.py BIN_DIR CORES [PAIRS]
     bench_report.py --binaries   the binaries the rows need, for the build
 
+ORVIK_BENCH_ROWS, when set, is a regular expression: only the rows whose
+path it finds run (for working on a few rows; the table is every row).
+
 Each row is one of our figures beside its peer (an outside library, a
 memcpy of the same bytes, or our own one-thread figure) from the same
 binary. A row runs as PAIRS interleaved pairs (ours, peer, ours, peer...):
@@ -394,6 +397,7 @@ def main():
     pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
     # Each run's own measuring time; Google Benchmark's default when empty.
     min_time = os.environ.get("ORVIK_BENCH_MIN_TIME", "")
+    only = re.compile(os.environ.get("ORVIK_BENCH_ROWS", ""))
 
     print("Cores %s, %d interleaved pairs a row; ratio = our speed / peer's speed on the same bytes, "
           "the median pair's (lowest–highest pair in brackets)." % (cores, pairs))
@@ -403,6 +407,8 @@ def main():
     missing = 0
     done = {}
     for path, binary, ours, peer, peer_label, aim, aim_text in ROWS:
+        if not only.search(path):
+            continue
         key = (binary, ours, peer)
         if key not in done:
             print("running %s: %s vs %s ..." % (binary, ours, peer), file=sys.stderr, flush=True)
@@ -422,6 +428,8 @@ def main():
             path, figure(a), peer_label, figure(b), ratio, min(ratios), max(ratios), aim_text, met))
     # The ratio of a figure is to its aim: 1 or more meets it.
     for path, binary, ours, measure, aim, aim_text in FIGURES:
+        if not only.search(path):
+            continue
         print("running %s: %s ..." % (binary, ours), file=sys.stderr, flush=True)
         runs = [run_once(os.path.join(bin_dir, binary), {ours}, cores, min_time).get(ours) for _ in range(pairs)]
         values = [measured(a, measure) for a in runs
