@@ -30,9 +30,9 @@ import tempfile
 # an aim of None shows the peer as the bound, with nothing to meet.
 ROWS = [
     ("Normal composite, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/2/-1/0", "BM_Pixman/2",
-     "pixman OVER", 1.0, ">= 1.0"),
+     "pixman OVER", 1.15, ">= 1.15"),
     ("Normal composite, 4096² 8-bit RGBA, one thread", "bench_document", "BM_Separable/2/-1/0",
-     "BM_BlendModesMemcpy", "memcpy", None, "— (the bound)"),
+     "BM_BlendModesMemcpy", "memcpy", 0.8, ">= 0.8 (the bound)"),
     ("8-bit blur σ5, pool vs one thread", "bench_processing",
      "BM_blur/type:-1/radius:5/single:0", "BM_blur/type:-1/radius:5/single:1", "ours, one thread", 1.0,
      ">= 1.0"),
