@@ -53,14 +53,15 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         bool projectWritten;
         int limitMs;
         int pressAtSeconds; // the user waits until the box shows this many seconds; 0: at once
+        const char* name;   // of the image, and so of the project
     };
     // Answered boxes never reach their limit; the unanswered ones do at once.
     const Case cases[] = {
-        {"saved on request", true, "Save Project", true, 60000, 0},
-        {"dropped on request", true, "Close without saving", false, 60000, 0},
-        {"unanswered", true, nullptr, true, 200, 0},
-        {"nothing unsaved", false, nullptr, false, 200, 0},
-        {"counted down, then saved", true, "Save Project", true, 5000, 4},
+        {"saved on request", true, "Save Project", true, 60000, 0, "chelsea"},
+        {"dropped on request", true, "Close without saving", false, 60000, 0, "chelsea"},
+        {"unanswered", true, nullptr, true, 200, 0, "chelsea"},
+        {"nothing unsaved", false, nullptr, false, 200, 0, "chelsea"},
+        {"counted down, then saved", true, "Save Project", true, 5000, 4, "chelsea 50%1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,8 +69,8 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         QSettings qsettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         TSettings<QSettings> settings(&qsettings);
         MainWindow::setSettingsStore(&settings, QStringLiteral("Filters/OXB/Quillmere"));
-        const QString image = dir.filePath(QStringLiteral("chelsea.png"));
-        const QString project = dir.filePath(QStringLiteral("chelsea.orvik"));
+        const QString image = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".png"));
+        const QString project = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".orvik"));
 
         QString question;
         QString lastShown;
