@@ -19,6 +19,17 @@ const QString kTranslations = QStringLiteral(":/translate/Translations/");
 
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The system names languages by their ISO codes; two of ours differ. Only the
+// language counts: every Chinese locale gets the one Chinese on offer.
+QString ownCode(const QString& isoLanguage)
+{
+    if (isoLanguage == QLatin1String("ja"))
+        return QStringLiteral("jp");
+    if (isoLanguage == QLatin1String("zh"))
+        return QStringLiteral("cn");
+    return isoLanguage;
+}
 } // namespace
 
 const LanguageEntry* languages(int* count)
@@ -62,12 +73,12 @@ QString resolveLanguage(const QString& arg, const QString& forced, const QString
 QString systemLanguage(const QString& preferredUiLanguage, const EnvironmentReader& env)
 {
     if (preferredUiLanguage.size() > 2)
-        return preferredUiLanguage.left(2).toLower();
+        return ownCode(preferredUiLanguage.left(2).toLower());
     if (env) {
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
             const QByteArray v = env(name);
             if (v.size() >= 5 && isLower(v[0]) && isLower(v[1]) && v[2] == '_' && isUpper(v[3]) && isUpper(v[4]))
-                return QString::fromLatin1(v.left(2));
+                return ownCode(QString::fromLatin1(v.left(2)));
         }
     }
     return QStringLiteral("en");

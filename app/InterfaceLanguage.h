@@ -33,6 +33,7 @@ QString resolveLanguage(const QString& arg, const QString& forced, const QString
 // The system's interface language: the first two letters, lower-cased, of the
 // preferred UI language when it is longer than two characters; else the first
 // of LANGUAGE, LC_ALL, LC_MESSAGES, LANG shaped "ll_CC..."; else "en".
+// Given in our own codes: Japanese is "jp", Chinese "cn".
 // Both sources are injectable for tests.
 using EnvironmentReader = std::function<QByteArray(const char*)>;
 QString systemLanguage(const QString& preferredUiLanguage, const EnvironmentReader& env);

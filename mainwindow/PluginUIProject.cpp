@@ -38,6 +38,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -511,20 +512,24 @@ void PluginUI::hostHasGone(std::chrono::milliseconds limit)
     const QString path =
         freePath(folder + QLatin1Char('/') + MainWindow::documentBaseName(m_fileName) + QStringLiteral(".orvik"));
 
-    const qint64 seconds = std::max<qint64>(1, qint64(limit.count() + 999) / 1000);
-    const QString text = QString::fromLatin1(kHostGone) + QStringLiteral("\n\n") +
-                         trWindow("The window has to close, and its changes have not been saved. "
-                                  "Save them as the project\n%1\nfirst?\n\nUnanswered, they are saved there "
-                                  "in %2 seconds.")
-                             .arg(QDir::toNativeSeparators(path))
-                             .arg(seconds);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Save | QMessageBox::Discard,
-                    this);
+    // Whole seconds left, rounded up: the box says 1 until it closes.
+    const auto secondsLeft = [](qint64 ms) { return std::max<qint64>(1, (ms + 999) / 1000); };
+    const auto question = [&path](qint64 seconds) {
+        return QString::fromLatin1(kHostGone) + QStringLiteral("\n\n") +
+               trWindow("The window has to close, and its changes have not been saved. "
+                        "Save them as the project\n%1\nfirst?\n\nUnanswered, they are saved there "
+                        "in %2 seconds.")
+                   .arg(QDir::toNativeSeparators(path), QString::number(seconds));
+    };
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), question(secondsLeft(limit.count())),
+                    QMessageBox::Save | QMessageBox::Discard, this);
     box.button(QMessageBox::Save)->setText(trWindow("Save Project"));
     box.button(QMessageBox::Discard)->setText(trWindow("Close without saving"));
     box.setDefaultButton(QMessageBox::Save);
     bool unanswered = false;
     QTimer limitTimer;
+    QTimer countdown;
+    QElapsedTimer sinceShown;
     if (limit.count() > 0) {
         limitTimer.setSingleShot(true);
         limitTimer.setInterval(int(std::min<std::chrono::milliseconds::rep>(limit.count(), INT_MAX)));
@@ -532,9 +537,26 @@ void PluginUI::hostHasGone(std::chrono::milliseconds limit)
             unanswered = true;
             box.done(QMessageBox::Save);
         });
+        // Each tick falls where the shown number drops; the time is read again
+        // every time, so a late or early tick only delays or repeats a number.
+        countdown.setSingleShot(true);
+        countdown.setTimerType(Qt::PreciseTimer);
+        const auto schedule = [&countdown, &secondsLeft](qint64 remaining) {
+            const qint64 seconds = secondsLeft(remaining);
+            if (seconds > 1)
+                countdown.start(int(std::max<qint64>(1, remaining - (seconds - 1) * 1000)));
+        };
+        connect(&countdown, &QTimer::timeout, &box, [&] {
+            const qint64 remaining = limit.count() - sinceShown.elapsed();
+            box.setText(question(secondsLeft(remaining)));
+            schedule(remaining);
+        });
+        sinceShown.start();
         limitTimer.start();
+        schedule(limit.count());
     }
     const int answer = box.exec();
+    countdown.stop();
     limitTimer.stop();
     if (answer != QMessageBox::Save && !unanswered) {
         OXB::rpc_error("The unsaved work was dropped\n");

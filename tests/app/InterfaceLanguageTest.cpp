@@ -68,7 +68,9 @@ TEST(InterfaceLanguage, SystemLanguageFromPreferredThenEnvironment)
         {"", {{"LANG", "C.UTF-8"}}, "en"},
         {"", {{"LANGUAGE", "it_IT"}, {"LANG", "de_DE.UTF-8"}}, "it"},
         {"", {{"LANGUAGE", "es"}, {"LC_ALL", "ru_RU.UTF-8"}}, "ru"},  // too short, next one
-        {"", {{"LC_MESSAGES", "ja_JP"}, {"LANG", "de_DE"}}, "ja"},
+        {"", {{"LC_MESSAGES", "ja_JP"}, {"LANG", "de_DE"}}, "jp"},
+        {"ja-JP", {}, "jp"},
+        {"zh-CN", {}, "cn"},
         {"", {{"LANG", "De_DE.UTF-8"}}, "en"},                       // shape is checked
         {"", {{"LANG", "de-DE.UTF-8"}}, "en"},
         {"", {}, "en"},
@@ -80,6 +82,27 @@ TEST(InterfaceLanguage, SystemLanguageFromPreferredThenEnvironment)
         };
         EXPECT_EQ(systemLanguage(QString::fromUtf8(c.preferred), env), QString::fromUtf8(c.expected))
             << "preferred=" << c.preferred;
+    }
+}
+
+// The first start, nothing stored: the system's locale picks the language the
+// translation files offer, whatever the locale calls it.
+TEST(InterfaceLanguage, FirstStartFollowsTheSystemLocale)
+{
+    struct Case {
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", "jp"}, {"zh_CN.UTF-8", "cn"}, {"zh_TW.UTF-8", "cn"}, {"de_DE.UTF-8", "de"},
+        {"ru_RU.UTF-8", "ru"}, {"nl_NL.UTF-8", "en"}, {"C", "en"},
+    };
+    for (const Case& c : cases) {
+        const auto env = [&c](const char* name) {
+            return qstrcmp(name, "LANG") == 0 ? QByteArray(c.lang) : QByteArray();
+        };
+        const QString first = startupLanguage(QString(), systemLanguage(QString(), env));
+        EXPECT_EQ(resolveLanguage(first, QString(), kFullList), QString::fromUtf8(c.expected)) << c.lang;
     }
 }
 

@@ -1,5 +1,6 @@
 // The host dies while the run's window is open: unsaved work is offered to
-// be kept as a project before the worker ends, and kept when nobody answers.
+// be kept as a project before the worker ends, and kept when nobody answers;
+// the box counts the seconds down to its time-out.
 #include "EndToEndSupport.h"
 #include "MainWindowFixture.h"
 
@@ -50,12 +51,17 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         bool strokes;
         const char* press; // null: nobody answers
         bool projectWritten;
+        int limitMs;
+        int pressAtSeconds; // the user waits until the box shows this many seconds; 0: at once
+        const char* name;   // of the image, and so of the project
     };
+    // Answered boxes never reach their limit; the unanswered ones do at once.
     const Case cases[] = {
-        {"saved on request", true, "Save Project", true},
-        {"dropped on request", true, "Close without saving", false},
-        {"unanswered", true, nullptr, true},
-        {"nothing unsaved", false, nullptr, false},
+        {"saved on request", true, "Save Project", true, 60000, 0, "chelsea"},
+        {"dropped on request", true, "Close without saving", false, 60000, 0, "chelsea"},
+        {"unanswered", true, nullptr, true, 200, 0, "chelsea"},
+        {"nothing unsaved", false, nullptr, false, 200, 0, "chelsea"},
+        {"counted down, then saved", true, "Save Project", true, 5000, 4, "chelsea 50%1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,10 +69,11 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         QSettings qsettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         TSettings<QSettings> settings(&qsettings);
         MainWindow::setSettingsStore(&settings, QStringLiteral("Filters/OXB/Quillmere"));
-        const QString image = dir.filePath(QStringLiteral("chelsea.png"));
-        const QString project = dir.filePath(QStringLiteral("chelsea.orvik"));
+        const QString image = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".png"));
+        const QString project = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".orvik"));
 
         QString question;
+        QString lastShown;
         bool killed = false;
         QTimer user;
         user.setInterval(5);
@@ -74,7 +81,9 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 if (question.isEmpty())
                     question = box->text();
-                if (c.press)
+                lastShown = box->text();
+                const QString waitFor = QStringLiteral(" in %1 seconds.").arg(c.pressAtSeconds);
+                if (c.press && (c.pressAtSeconds == 0 || lastShown.endsWith(waitFor)))
                     for (QAbstractButton* b : box->buttons())
                         if (b->text() == QLatin1String(c.press))
                             b->click();
@@ -97,8 +106,7 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         options.image = smallRgba();
         options.inPath = image.toStdString(); // only its name travels: the image is given
         OXB::BrokerOptions worker = fastOptions();
-        // Answered boxes never reach their limit; the unanswered one does at once.
-        worker.hostGoneBoxLimit = c.press ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(200);
+        worker.hostGoneBoxLimit = std::chrono::milliseconds(c.limitMs);
         int exitCode = -1;
         run(options, MainWindow::pluginHooks(), &exitCode, worker);
         user.stop();
@@ -107,12 +115,19 @@ TEST(HostGone, UnsavedWorkIsOfferedAsAProjectAndKeptWhenNobodyAnswers)
         EXPECT_TRUE(killed);
         EXPECT_EQ(exitCode, 1);
         EXPECT_EQ(QFileInfo::exists(project), c.projectWritten);
+        const QString firstSeconds = QStringLiteral(" in %1 seconds.").arg((c.limitMs + 999) / 1000);
         if (c.strokes)
             EXPECT_TRUE(question.startsWith(QStringLiteral("Slave: host is not running anymore")) &&
-                        question.contains(QDir::toNativeSeparators(project)))
+                        question.contains(QDir::toNativeSeparators(project)) &&
+                        question.endsWith(firstSeconds))
                 << question.toStdString();
         else
             EXPECT_TRUE(question.isEmpty()) << question.toStdString(); // the bridge's own box, no offer
+        if (c.pressAtSeconds != 0) // only the number changed
+            EXPECT_EQ(lastShown.toStdString(),
+                      QString(question)
+                          .replace(firstSeconds, QStringLiteral(" in %1 seconds.").arg(c.pressAtSeconds))
+                          .toStdString());
         if (!c.projectWritten)
             continue;
         // A project of this image that the window opens again.
