@@ -13,6 +13,8 @@
 #include "processing/OperationFactories.h"
 #include "storage/BufferMgr.h"
 #include "storage/ColorHandles.h"
+#include "storage/ElementConvert.h"
+#include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -132,18 +134,20 @@ PlanePtr blankLike(const PixelPlane* old, ISize size)
     return PlanePtr::make(old->getChannels(), old->defaultType(), size, old->profile());
 }
 
-// Writes the alpha bytes of the image's top-left R-sized area into channel over R.
+// Writes the alpha bytes of the image's top-left R-sized area into channel
+// over R, as coverage in the channel's own element type: full cover is
+// 65535 or 1.0 there, not 255.
 void setFromImageBytes(DataChannel& channel, const QImage& image, const IRect& r)
 {
     const int w = r.width(), h = r.height();
-    std::uint8_t* row = DataStorage::threadConvertBuffer(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = image.constScanLine(y) + 3;
-        std::uint8_t* dst = row + std::size_t(y) * std::size_t(w);
-        for (int x = 0; x < w; ++x)
-            dst[x] = src[4 * x];
-    }
-    DataStorage::setData(channel, r, row, unsigned(w));
+    const int type = channel.type();
+    const std::size_t size = std::size_t(DataStorage::elementSize(type));
+    std::uint8_t* rows = DataStorage::threadConvertBuffer(std::size_t(w) * std::size_t(h) * size);
+    if (!DataStorage::convertElements(rows, image.constBits() + 3, type, DataStorage::kTypeUInt8, w, h,
+                                      std::ptrdiff_t(size), 4, std::ptrdiff_t(size * std::size_t(w)),
+                                      image.bytesPerLine()))
+        return;
+    DataStorage::setData(channel, r, rows, unsigned(std::size_t(w) * size));
 }
 
 // The stroke plane (colour channels filled with the stroke colour) and the

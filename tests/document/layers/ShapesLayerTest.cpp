@@ -1,7 +1,13 @@
 #include "document/layers/ShapesLayer.h"
 
+#include "support/WorkspaceRender.h"
+
 #include "color/ColorXForm.h"
+#include "color/Profile.h"
+#include "color/ProfileManager.h"
 #include "document/DocumentData.h"
+#include "document/RasterLayer.h"
+#include "document/blending/LayerCombiner.h"
 #include "document/layers/RenderSupport.h"
 #include "storage/BufferMgr.h"
 #include "storage/PixelFormat.h"
@@ -13,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -358,4 +365,139 @@ TEST(ShapesLayer, FarReachingShapesRenderWhatTheDocumentShows)
             EXPECT_EQ(alphaAt(int(std::min(right - 2, 390.0)), int(inside.y)), 255) << row.w;
         EXPECT_LE(layer->GetPixels()->width(), 3 * kDoc.width + 64) << row.w;
     }
+}
+
+namespace {
+
+// A channel's sample at (x, y) in 8-bit units, whatever its element type.
+double sampleAt(const DataStorage::PixelPlane& plane, int id, int x, int y)
+{
+    const DataStorage::DataChannel* c = plane.getChannel(id);
+    if (!c)
+        return -1;
+    unsigned char b[4] = {};
+    DataStorage::getData(*c, IRect{x, y, x + 1, y + 1}, b, 0);
+    if (c->type() == DataStorage::kTypeUInt8)
+        return b[0];
+    if (c->type() == DataStorage::kTypeUInt16) {
+        std::uint16_t u;
+        std::memcpy(&u, b, 2);
+        return u / 257.0;
+    }
+    float f;
+    std::memcpy(&f, b, 4);
+    return f * 255.0;
+}
+
+// A one-layer document of the given model, depth and profile; its layer
+// the paint over the rectangle (20, 20) to (80, 60): 0 a solid fill, 1 a
+// stroke of width 12 alone, 2 a two-stop gradient fill with that stroke,
+// 3 a raster of sRGB pixels of the colour over the whole canvas.
+Document::DocumentData::ptr_t paintedDocument(std::uint32_t colour, int type, const char* profile, int paint,
+                                              QColor c)
+{
+    Document::DocumentData::ptr_t doc(new Document::DocumentData);
+    Document::DocumentData& d = *doc.data();
+    d.SetChannels(DataStorage::ChannelSet(colour | (1u << DataStorage::kChAlpha)));
+    d.SetElementType(type);
+    d.SetSize(100, 80);
+    auto* profiles = DataStorage::cManagerCMM_Profile::instance();
+    const CMM::cProfile::ptr_t p = profiles->getProfile(QString::fromLatin1(profile));
+    d.SetProfile(DataStorage::ProfileRef(const_cast<CMM::cProfile*>(p.get())));
+    Document::Layer::ptr_t layer;
+    if (paint == 3) {
+        const DataStorage::ChannelSet rgba(0x201C);
+        DataStorage::PixelPlane pixels(rgba, DataStorage::kTypeUInt8, ISize{100, 80});
+        const std::uint8_t v[4] = {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()),
+                                   255};
+        pixels.fillRect(pixels.rect(), v, pixels.getPixelFormat(rgba));
+        pixels.setProfile(Document::WorkSpace::WorkingProfile(2));
+        auto* raster = new Document::RasterLayer;
+        raster->SetPixels(PlanePtr(new DataStorage::PixelPlane(pixels)));
+        layer = Document::Layer::ptr_t(raster);
+    } else {
+        ShapesLayer::ptr_t s = ShapesLayer::ptr_t::make();
+        ShapesLayer::sDataHolder* h = s.data()->shapeData.detach();
+        auto paths = SharedPtr<DataStorage::VPaths>::make();
+        PathPtr rect = PathPtr::make();
+        rect.data()->setRect(DRect{20, 20, 80, 60});
+        paths.data()->paths().push_back(rect);
+        h->paths = paths;
+        // As a reader leaves it: a plane of the document's format.
+        h->plane = PlanePtr::make(d.GetChannels(), type, ISize{0, 0}, d.GetProfile());
+        h->fill.color = DataStorage::ColorExchange(c);
+        if (paint == 1)
+            h->fill.mode = ShapeFill::None;
+        if (paint == 2) {
+            h->fill.mode = ShapeFill::Gradient;
+            h->fill.gradient.smoothness = 0;
+            h->fill.gradient.stops.resize(2);
+            h->fill.gradient.stops[0].position = 0;
+            h->fill.gradient.stops[1].position = 1;
+            for (auto& stop : h->fill.gradient.stops)
+                stop.color = DataStorage::ColorExchange(c);
+        }
+        if (paint != 0) {
+            h->stroke.mode = 1;
+            h->stroke.width = 12;
+            h->stroke.color = DataStorage::ColorExchange(c);
+        }
+        h->Normalize(*s.data(), XForm::sXForm());
+        h->Render(d.GetSize(), nullptr, nullptr);
+        s.data()->SetOffset(h->planeOffset.x, h->planeOffset.y);
+        s.data()->CalcBounds(nullptr);
+        layer = Document::Layer::ptr_t(const_cast<ShapesLayer*>(s.get()));
+    }
+    layer.data()->SetBlendChannels(d.GetChannels());
+    layer.data()->SetCombiner(Document::LayerCombiner::ptr_t(new Document::LayerCombiner));
+    d.AddLayer(layer, 0, 0, 1);
+    return doc;
+}
+
+} // namespace
+
+// Fills, strokes and gradient fills composite, in every model and depth, to
+// the colour a raster of their sRGB colour composites to; in grey, to the
+// profile's curve over the colour's luminance.
+TEST(ShapesLayer, PaintCompositesToItsColourInEveryModelAndDepth)
+{
+    DataStorage::registerColorServices();
+    const QColor colour(90, 90, 90);
+    const double linear = std::pow((90 / 255.0 + 0.055) / 1.055, 2.4);
+    struct Model {
+        const char* what;
+        std::uint32_t colour;
+        const char* profile;
+        double grey; // the expected grey, or none
+    };
+    const Model models[] = {{"grey 1.8", 0x2, "*Gray_1.8", 255 * std::pow(linear, 1 / 1.8)},
+                            {"CMYK", 0x1E0, "*CMYK", -1},
+                            {"Lab", 0xE00, "*Lab", -1}};
+    const IPoint inside{50, 40}, onEdge{50, 20};
+    for (const Model& m : models)
+        for (int type : {DataStorage::kTypeUInt8, DataStorage::kTypeUInt16, DataStorage::kTypeFloat}) {
+            const Document::DocumentData::ptr_t raster =
+                paintedDocument(m.colour, type, m.profile, 3, colour);
+            const DataStorage::PixelPlane reference = Orvik::TestSupport::renderAsWorkspace(raster.data());
+            for (int paint : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << m.what << ", type " << type << ", paint " << paint);
+                const DataStorage::PixelPlane out = Orvik::TestSupport::renderAsWorkspace(
+                    paintedDocument(m.colour, type, m.profile, paint, colour).data());
+                std::vector<IPoint> painted;
+                if (paint != 1)
+                    painted.push_back(inside);
+                else
+                    EXPECT_EQ(sampleAt(out, DataStorage::kChAlpha, inside.x, inside.y), 0);
+                if (paint != 0)
+                    painted.push_back(onEdge);
+                for (IPoint q : painted) {
+                    EXPECT_NEAR(sampleAt(out, DataStorage::kChAlpha, q.x, q.y), 255, 0.01) << q.y;
+                    for (int id : DataStorage::ChannelSet(m.colour))
+                        EXPECT_NEAR(sampleAt(out, id, q.x, q.y), sampleAt(reference, id, q.x, q.y), 1.0)
+                            << "channel " << id << " at y " << q.y;
+                    if (m.grey >= 0)
+                        EXPECT_NEAR(sampleAt(out, 1, q.x, q.y), m.grey, 0.6) << q.y;
+                }
+            }
+        }
 }

@@ -6,6 +6,7 @@
 #include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
 
+#include "color/ColorXForm.h"
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "document/DocPath.h"
@@ -74,8 +75,11 @@ std::uint32_t addLayer(DocumentData& doc, Layer* layer, std::uint32_t parent, co
     LayerCombiner::ptr_t combiner(new LayerCombiner);
     combiner.data()->SetOpacity(float(opacity));
     layer->SetCombiner(combiner);
-    // Shapes are placed and rendered as a reader leaves them.
+    // Shapes are placed and rendered as a reader leaves them, with the
+    // colour engine's plane transforms registered as the worker's are before
+    // it reads a file (or a shape in another model than RGB gets no colour).
     if (auto* shapes = dynamic_cast<ShapesLayer*>(layer)) {
+        Orvik::DataStorage::registerColorServices();
         ShapesLayer::sDataHolder* d = shapes->shapeData.detach();
         d->plane = PlanePtr::make(doc.GetChannels(), doc.GetElementType(), Orvik::ISize{0, 0}, doc.GetProfile());
         d->Normalize(*shapes, XFormUtils::sXForm());
@@ -597,7 +601,7 @@ TEST(SvgSave, OtherModelsRenderLikeOurCompositeInSrgb)
         QColor fill; // of a shape above, where there is one
         int tolerance; // 8-bit steps of gamma 1.8 shadows; greys and the fill through the press profile
     };
-    const Model models[] = {{"grey", 0x2, "*Gray_1.8", 0x1C, "*sRGB", QColor(), 8},
+    const Model models[] = {{"grey", 0x2, "*Gray_1.8", 0x1C, "*sRGB", QColor(90, 90, 90), 8},
                             {"CMYK", 0x1E0, "*CMYK", 0x2, "*Gray_2.2", QColor(40, 110, 170), 10},
                             {"Lab", 0xE00, "*Lab", 0x2, "*Gray_2.2", QColor(200, 60, 30), 1}};
     auto* profiles = Orvik::DataStorage::cManagerCMM_Profile::instance();
