@@ -45,7 +45,7 @@ public:
     std::uint32_t samplesPerPixel = 1;
     std::uint32_t photometric = 0;
     std::uint32_t sampleFormat = 1;        // 1 to 6
-    std::uint32_t predictor = 1;           // 1 to 3
+    std::uint32_t predictor = 1;           // 1 to 3; 1 unless LZW or Deflate
     std::uint32_t tileWidth = 0;
     std::uint32_t tileLength = 0;
     std::uint32_t nextStripIndex = 0;      // next entry of stripOffsets
