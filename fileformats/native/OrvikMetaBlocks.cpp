@@ -452,7 +452,8 @@ std::uint64_t writeMetaValue(BaseReadWrite& stream, const QByteArray& name, cons
     }
     std::uint64_t written = 0;
     if (metaValueTag(name) == kTagMetaValueSizedName)
-        written = stream.writeU32(std::uint32_t(name.size())) + stream.writeBytes(name.constData(), name.size());
+        written =
+            stream.writeU32(std::uint32_t(name.size())) + stream.writeBytes(name.constData(), name.size());
     else
         written = writeCString(stream, name);
     written += stream.writeU16(std::uint16_t(code | (isList ? kListBit : 0)));
@@ -499,7 +500,8 @@ bool readMetaContainer(BlockFileStruct& window, ContainerNode& parent, ChannelRe
     return read;
 }
 
-bool readMetaValue(BlockFileStruct& window, ContainerNode& container, ChannelRecordIO* channels, bool sizedName)
+bool readMetaValue(BlockFileStruct& window, ContainerNode& container, ChannelRecordIO* channels,
+                   bool sizedName)
 {
     window.seek(0);
     const DataNode::ptr_t node = makeDataNode(sizedName ? readLengthAndBytes(window) : readCString(window));

@@ -205,7 +205,8 @@ private:
     // Writing: where the last directory written keeps its SubIFDs value
     // (0 without one).
     qint64 m_SubIfdValueAt = 0;
-    void dropPlaceholderSubIfd(QByteArray& bytes, qint64 start, const std::vector<std::uint32_t>& relocations) const;
+    void dropPlaceholderSubIfd(QByteArray& bytes, qint64 start,
+                               const std::vector<std::uint32_t>& relocations) const;
     template <class Sample, bool Lab>
     void writeStripSamplesOf(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
                              std::uint32_t rows, DataStorage::ProgressData* progress);
