@@ -215,6 +215,18 @@ int writeValue(BaseReadWrite& stream, int code, const QVariant& v, ChannelRecord
     }
 }
 
+// A u32 length and that many bytes.
+QByteArray readLengthAndBytes(BlockFileStruct& window)
+{
+    const std::uint32_t n = window.readU32();
+    if (n > window.remaining())
+        throwFileFormatError("Read beyond of file!");
+    QByteArray bytes(int(n), '\0');
+    if (window.readBytes(bytes.data(), int(n)) != int(n))
+        throwFileFormatError("Read beyond of file!");
+    return bytes;
+}
+
 // One value of the code; invalid when a channel cannot be read here.
 QVariant readValue(BlockFileStruct& window, int code, ChannelRecordIO* channels)
 {
@@ -268,15 +280,8 @@ QVariant readValue(BlockFileStruct& window, int code, ChannelRecordIO* channels)
             texts.append(readString(window));
         return QVariant(texts);
     }
-    case CodeSizedBytes: {
-        const std::uint32_t n = window.readU32();
-        if (n > window.remaining())
-            throwFileFormatError("Read beyond of file!");
-        QByteArray bytes(int(n), '\0');
-        if (window.readBytes(bytes.data(), int(n)) != int(n))
-            throwFileFormatError("Read beyond of file!");
-        return QVariant(bytes);
-    }
+    case CodeSizedBytes:
+        return QVariant(readLengthAndBytes(window));
     default:
         return QVariant();
     }
@@ -304,9 +309,9 @@ bool readEntries(BlockFileStruct& window, const Directory& directory, qint64 bas
     for (const DirectoryEntry& entry : directory) {
         if (entry.length == 0)
             continue;
-        if (entry.tag == kTagMetaValue) {
+        if (entry.tag == kTagMetaValue || entry.tag == kTagMetaValueSizedName) {
             BlockFileStruct block(window, base, entry);
-            read = readMetaValue(block, container, channels) || read;
+            read = readMetaValue(block, container, channels, entry.tag == kTagMetaValueSizedName) || read;
         } else if (entry.tag == kTagMetaContainer) {
             BlockFileStruct block(window, base, entry);
             read = readMetaContainer(block, container, channels, depth + 1) || read;
@@ -419,7 +424,7 @@ std::uint64_t writeMetaSection(BaseReadWrite& stream, const MetaDataSection& sec
         const std::uint64_t length = writeMetaValue(stream, entry.first, entry.second, channels);
         written += length;
         if (length)
-            blocks.push_back({kTagMetaValue, length});
+            blocks.push_back({metaValueTag(entry.first), length});
     }
     return written + OrvikFileStruct::writeDirectory(stream, blocks);
 }
@@ -445,13 +450,23 @@ std::uint64_t writeMetaValue(BaseReadWrite& stream, const QByteArray& name, cons
         if (!writable(code, v, channels))
             return 0;
     }
-    std::uint64_t written = writeCString(stream, name);
+    std::uint64_t written = 0;
+    if (metaValueTag(name) == kTagMetaValueSizedName)
+        written =
+            stream.writeU32(std::uint32_t(name.size())) + stream.writeBytes(name.constData(), name.size());
+    else
+        written = writeCString(stream, name);
     written += stream.writeU16(std::uint16_t(code | (isList ? kListBit : 0)));
     if (isList)
         written += stream.writeU16(std::uint16_t(list.size()));
     for (const QVariant& v : list)
         written += std::uint64_t(writeValue(stream, code, v, channels));
     return written;
+}
+
+std::uint32_t metaValueTag(const QByteArray& name)
+{
+    return name.contains('\0') ? kTagMetaValueSizedName : kTagMetaValue;
 }
 
 bool readMetaBlock(BlockFileStruct& window, MetaData::ptr_t& holder, ChannelRecordIO* channels)
@@ -485,10 +500,11 @@ bool readMetaContainer(BlockFileStruct& window, ContainerNode& parent, ChannelRe
     return read;
 }
 
-bool readMetaValue(BlockFileStruct& window, ContainerNode& container, ChannelRecordIO* channels)
+bool readMetaValue(BlockFileStruct& window, ContainerNode& container, ChannelRecordIO* channels,
+                   bool sizedName)
 {
     window.seek(0);
-    const DataNode::ptr_t node = makeDataNode(readCString(window));
+    const DataNode::ptr_t node = makeDataNode(sizedName ? readLengthAndBytes(window) : readCString(window));
     const std::uint16_t type = window.readU16();
     const int count = type & kListBit ? window.readU16() : 1;
     const int code = type & ~kListBit;

@@ -44,6 +44,10 @@ inline constexpr int kMaxMetaDepth = 64;
 // Tags of the metadata records.
 inline constexpr std::uint32_t kTagMetaContainer = 0x800005;
 inline constexpr std::uint32_t kTagMetaValue = 4;
+// A data node whose name holds a 0 byte: the name is a u32 length and its
+// bytes, the rest as in kTagMetaValue. Readers that do not know the tag skip
+// the node instead of reading a cut name.
+inline constexpr std::uint32_t kTagMetaValueSizedName = 6;
 
 // The block of the root's sections: "TMP" never, "EXIF", "IPTC", "GPS" and
 // "XMP" only when keepExif; 0 (nothing written) when no section is left.
@@ -54,17 +58,19 @@ std::uint64_t writeMetaData(BaseReadWrite& stream, const MetaData* metadata, boo
 std::uint64_t writeMetaSection(BaseReadWrite& stream, const MetaDataSection& section,
                                ChannelRecordIO* channels = nullptr, int depth = 1);
 // One data node record; 0 for a value without a type code, an empty list
-// or a list whose elements differ in type.
+// or a list whose elements differ in type. Its tag is metaValueTag(name).
 std::uint64_t writeMetaValue(BaseReadWrite& stream, const QByteArray& name, const QVariant& value,
                              ChannelRecordIO* channels = nullptr);
+std::uint32_t metaValueTag(const QByteArray& name);
 
 // Merges the block into holder (made when null); whether anything was read.
 bool readMetaBlock(BlockFileStruct& window, MetaData::ptr_t& holder, ChannelRecordIO* channels = nullptr);
 bool readMetaContainer(BlockFileStruct& window, ContainerNode& parent, ChannelRecordIO* channels = nullptr,
                        int depth = 1);
 // False (the node dropped) for an unknown type code, or a channel value
-// without channels to read it.
-bool readMetaValue(BlockFileStruct& window, ContainerNode& container, ChannelRecordIO* channels = nullptr);
+// without channels to read it. sizedName reads a kTagMetaValueSizedName node.
+bool readMetaValue(BlockFileStruct& window, ContainerNode& container, ChannelRecordIO* channels = nullptr,
+                   bool sizedName = false);
 
 // The serialised profile deflated (the tile form's mode byte in front when
 // it is 4096 bytes long); null writes nothing.

@@ -45,7 +45,7 @@ public:
     std::uint32_t samplesPerPixel = 1;
     std::uint32_t photometric = 0;
     std::uint32_t sampleFormat = 1;        // 1 to 6
-    std::uint32_t predictor = 1;           // 1 to 3
+    std::uint32_t predictor = 1;           // 1 to 3; 1 unless LZW or Deflate
     std::uint32_t tileWidth = 0;
     std::uint32_t tileLength = 0;
     std::uint32_t nextStripIndex = 0;      // next entry of stripOffsets
@@ -205,6 +205,8 @@ private:
     // Writing: where the last directory written keeps its SubIFDs value
     // (0 without one).
     qint64 m_SubIfdValueAt = 0;
+    void dropPlaceholderSubIfd(QByteArray& bytes, qint64 start,
+                               const std::vector<std::uint32_t>& relocations) const;
     template <class Sample, bool Lab>
     void writeStripSamplesOf(const DataStorage::PixelPlane& plane, bool alpha, std::uint32_t planar,
                              std::uint32_t rows, DataStorage::ProgressData* progress);

@@ -111,6 +111,11 @@ bool compressionAccepted(std::uint32_t value)
            value == 34676 || value == 34677;
 }
 
+bool predictingCompression(std::uint32_t value)
+{
+    return value == 5 || value == 8 || value == 32946;
+}
+
 bool photometricAccepted(std::uint32_t value)
 {
     return value <= 5 || value == 8 || value == 9 || value == 10 || value == 32803 || value == 32844 ||
@@ -266,7 +271,6 @@ bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint
                                   .arg(name ? QString::fromLatin1(name) : QString::number(comp)));
     }
     compression = comp;
-    acceptRange(tags, "Predictor", 1, 3, predictor);
     bitsPerSample = tags.firstOr("BitsPerSample", 1);
     if (bitsPerSample < 1 || bitsPerSample > 64)
         throwFileFormatError("Invalid bit depth!");
@@ -277,6 +281,19 @@ bool TiffFileStruct::readLayout(const ContainerNode::ptr_t& directory, std::uint
         if (v <= 2)
             extraSamples.push_back(v);
     acceptRange(tags, "SampleFormat", 1, 6, sampleFormat);
+    // Only the LZW and Deflate codecs carry a predictor: with any other the
+    // tag is unused, as libtiff reads it. With them, a predictor that cannot
+    // be undone on these samples is refused rather than read as wrong pixels.
+    predictor = 1;
+    if (predictingCompression(compression)) {
+        const std::uint32_t p = tags.firstOr("Predictor", 1);
+        const bool floats = sampleFormat == 3 && (bitsPerSample == 16 || bitsPerSample == 24 ||
+                                                  bitsPerSample == 32 || bitsPerSample == 64);
+        if (p < 1 || p > 3 || (p == 3 && !floats))
+            throw FileFormatError(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+                                      .arg(QStringLiteral("Predictor %1").arg(p)));
+        predictor = p;
+    }
 
     // Sizes are claimed by the file: refused before anything is made for them.
     const std::uint64_t pixels = std::uint64_t(imageWidth) * imageLength;

@@ -184,10 +184,44 @@ void TiffFileStruct::writeDataDirectory(const ContainerNode::ptr_t& directory, c
     for (std::size_t i = 0; i < entryCount; ++i)
         if (tags[i] == 330)
             m_SubIfdValueAt = start + 2 + qint64(12 * newIndex[i]) + 8;
+    dropPlaceholderSubIfd(bytes, start, relocations);
     linkPosition = start + next;
     seek(start);
     if (writeBytes(bytes.constData(), bytes.size()) != bytes.size())
         throwFileFormatError("Write error!");
+}
+
+// The tag writer makes a SubIFDs entry only with a directory for it to point
+// at; the preview's offset replaces that pointer once the preview is written.
+// The directory is the last child, so the block's last bytes: when they are
+// exactly that one directory (no values out of line), they are dropped
+// instead of staying behind unreferenced.
+void TiffFileStruct::dropPlaceholderSubIfd(QByteArray& bytes, qint64 start,
+                                           const std::vector<std::uint32_t>& relocations) const
+{
+    if (!m_SubIfdValueAt)
+        return;
+    const auto read = [&](qint64 at, int width) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < width; ++i) {
+            const std::uint32_t b = std::uint8_t(bytes[int(at) + (bigEndian() ? i : width - 1 - i)]);
+            v = v << 8 | b;
+        }
+        return v;
+    };
+    const qint64 valueAt = m_SubIfdValueAt - start;
+    if (valueAt < 0 || valueAt + 4 > bytes.size())
+        return;
+    const qint64 child = qint64(read(valueAt, 4)) - start;
+    if (child <= valueAt || child + 2 > bytes.size())
+        return;
+    if (child + 2 + 12 * qint64(read(child, 2)) + 4 != bytes.size())
+        return;
+    for (std::uint32_t r : relocations)
+        if (r >= child)
+            return;
+    bytes.truncate(int(child));
+    std::memset(bytes.data() + valueAt, 0, 4);
 }
 
 void TiffFileStruct::patchOffsets(qint64 offsetsAt, qint64 countsAt)

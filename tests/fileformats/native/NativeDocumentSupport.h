@@ -177,6 +177,7 @@ inline DocumentData* generatedDocument(const DocShape& shape, unsigned seed)
     dates->SetValue("Bytes", QByteArray("\0\x01\0", 3));
     dates->SetValue("Byte lists", QVariantList{QByteArray("x"), QByteArray("\0", 1)});
     dates->SetValue("Title", QStringLiteral("one\u0000two"));
+    dates->SetValue(QByteArray("Title\0 2", 8), QStringLiteral("second"));
     doc->SetMetaData(meta);
     ActiveLayers active = doc->GetActiveLayers();
     active.ids = {g2};

@@ -18,6 +18,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace OrvikMetaBlocksTest {
@@ -188,6 +189,49 @@ TEST(OrvikMetaBlocks, UnknownCodesAreDropped)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetSection("STD")->GetValue("Good"), QVariant(9));
     EXPECT_FALSE(back->GetSection("STD")->HasValue("X"));
+}
+
+TEST(OrvikMetaBlocks, EntryNamesKeepTheirZeroBytes)
+{
+    const QByteArray cut("A");
+    const QByteArray names[] = {QByteArray("A\0B", 3), QByteArray("\0", 1), QByteArray("A\0", 2)};
+    MetaData md;
+    MetaDataSection* s = section(md, "STD");
+    s->SetValue(cut, 1);
+    s->SetValue(names[0], QByteArray("v\0w", 3));
+    s->SetValue(names[1], QStringLiteral("x"));
+    s->SetValue(names[2], QVariantList{2, 3});
+    const QByteArray block = written([&](BaseReadWrite& st) { return writeMetaData(st, &md, false); });
+    const MetaData::ptr_t back = readBack(block);
+    ASSERT_TRUE(back);
+    const MetaDataSection& got = *back->GetSection("STD");
+    ASSERT_EQ(got.Entries().size(), 4u);
+    for (const MetaDataSection::Entry& entry : s->Entries()) {
+        const auto at = std::find_if(got.Entries().begin(), got.Entries().end(),
+                                     [&](const MetaDataSection::Entry& e) { return e.first == entry.first; });
+        ASSERT_NE(at, got.Entries().end()) << entry.first.toHex().constData();
+        EXPECT_EQ(at->second, entry.second) << entry.first.toHex().constData();
+    }
+
+    // A reader that knows only the data node tag 4 sees "A" alone, not a cut
+    // name overwriting it.
+    MemoryFile file(block);
+    OrvikFileStruct st(&file.buffer);
+    BlockFileStruct root(st, 0, block.size());
+    const Directory top = OrvikFileStruct::readDirectory(root);
+    ASSERT_EQ(top.size(), 1u);
+    BlockFileStruct container(root, 2, top[0]);
+    const Directory entries = OrvikFileStruct::readDirectory(container);
+    ContainerNode older;
+    for (const DirectoryEntry& e : entries) {
+        if (e.tag != 4)
+            continue;
+        BlockFileStruct w(container, 4, e);
+        readMetaValue(w, older);
+    }
+    ASSERT_EQ(older.dataNodes().size(), 1u);
+    EXPECT_EQ(older.dataNodes()[0]->name(), cut);
+    EXPECT_EQ(older.dataNodes()[0]->values(), std::vector<QVariant>{1});
 }
 
 TEST(OrvikMetaBlocks, EmptySubsectionsWriteAnEmptyContainer)

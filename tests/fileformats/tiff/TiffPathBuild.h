@@ -55,8 +55,10 @@ inline TiffBuild build(const Image& image, const Geometry& g)
     const bool tiled = g.layout == Layout::Tiles || g.layout == Layout::PlanarTiles;
     if (planar)
         b.tag(284, {2}, kShort);
-    if (g.predictor)
+    if (g.predictor) {
         b.tag(317, {2}, kShort);
+        b.deflate = true;
+    }
     const std::uint64_t mask = image.bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << image.bits) - 1;
     const std::uint32_t samples = planar ? 1 : image.spp;
     const std::uint32_t planes = planar ? image.spp : 1;

@@ -68,6 +68,8 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
         {"tiffcp_rgb8_separate_tiles", 3, false, 0}, {"im_rgb16_tiles", 3, false, 0}, {"im_rgb8_plane", 3, false, 0},
         {"im_rgba16_plane_tiles", 3, true, 0}, {"tiffcp_rgb8_lzw2_separate_tiles", 3, false, 0},
         {"tiffcp_rgb8_zip2_tiles", 3, false, 0},
+        // Predictor tags that libtiff does not use.
+        {"lt_rgb8_none_p2", 3, false, 0}, {"lt_rgb8_packbits_p2", 3, false, 0},
     };
     static const char* const grays[] = {"im_gray1", "im_gray2",  "im_gray3",  "im_gray4",  "im_gray5",  "im_gray6",
                                         "im_gray7", "im_gray8",  "im_gray9",  "im_gray10", "im_gray11", "im_gray12",
@@ -95,6 +97,20 @@ TEST_F(TiffPeerFiles, ReadAsThePeersDecodeThem)
             worst = std::max(worst, std::abs(peer - int(ours[i])));
         }
         EXPECT_LE(worst, row.tolerance);
+    }
+}
+
+// The floating-point predictor on samples that are not read as floats:
+// libtiff refuses these files, and so do we.
+TEST_F(TiffPeerFiles, PredictorsThatDoNotFitAreRefused)
+{
+    ASSERT_TRUE(s_Made) << s_Error.toStdString();
+    for (const char* name : {"lt_gray8_zip_p3", "lt_gray16_zip_p3", "lt_gray32_zip_p3", "lt_float8_zip_p3"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = file(QString::fromLatin1(name) + ".tif");
+        ASSERT_FALSE(bytes.isEmpty());
+        PixelPlane plane;
+        EXPECT_EQ(readFile(bytes, plane).toStdString(), "Unsupported compression: Predictor 3");
     }
 }
 

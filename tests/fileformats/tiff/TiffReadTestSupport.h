@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -61,6 +63,8 @@ struct TiffBuild {
     bool asTiles = false;
     // Strips after the directory, so that a cut file ends inside them.
     bool stripsLast = false;
+    // Every block deflated (Compression 8), as a predictor needs.
+    bool deflate = false;
 
     TiffBuild& tag(std::uint16_t id, std::vector<std::uint32_t> values, std::uint16_t type = kLong)
     {
@@ -88,12 +92,28 @@ struct TiffBuild {
             return layout(0);
         const QByteArray head = layout(0);
         QByteArray out = layout(std::uint32_t(head.size()));
-        for (const QByteArray& s : strips)
+        for (const QByteArray& s : blocks())
             out.append(s);
         return out;
     }
 
 private:
+    std::vector<QByteArray> blocks() const
+    {
+        if (!deflate)
+            return strips;
+        std::vector<QByteArray> out;
+        for (const QByteArray& s : strips) {
+            uLongf size = compressBound(uLong(s.size()));
+            QByteArray packed(int(size), '\0');
+            compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(s.constData()),
+                     uLong(s.size()));
+            packed.resize(int(size));
+            out.push_back(packed);
+        }
+        return out;
+    }
+
     // Strips at the front, or (stripsBase not 0) only their offsets from there.
     QByteArray layout(std::uint32_t stripsBase) const
     {
@@ -120,10 +140,12 @@ private:
         u16(out, 42);
         u32(out, 0);
         auto all = tags;
+        if (deflate)
+            all[259] = {kShort, {8}};
         if (writeStripTags && !strips.empty()) {
             std::vector<std::uint32_t> offsets, counts;
             std::uint32_t at = stripsBase;
-            for (const QByteArray& s : strips) {
+            for (const QByteArray& s : blocks()) {
                 offsets.push_back(stripsLast ? at : std::uint32_t(out.size()));
                 counts.push_back(std::uint32_t(s.size()));
                 at += std::uint32_t(s.size());

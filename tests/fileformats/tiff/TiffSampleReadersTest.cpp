@@ -108,9 +108,17 @@ TiffBuild oneRow(unsigned bits, std::uint32_t spp, std::uint32_t photometric, st
                  std::vector<std::pair<std::uint16_t, std::vector<std::uint32_t>>> extra = {})
 {
     TiffBuild b = TiffBuild::image(std::uint32_t(stored.size() / spp), 1, bits, spp, photometric);
-    for (auto& [tag, values] : extra)
+    for (auto& [tag, values] : extra) {
         b.tag(tag, values, tag == 320 ? kShort : kLong);
+        b.deflate = b.deflate || tag == 317;
+    }
     b.strips = {packRows(bits, stored.size(), stored)};
+    return b;
+}
+
+TiffBuild uncompressed(TiffBuild b)
+{
+    b.deflate = false;
     return b;
 }
 
@@ -142,7 +150,10 @@ TEST(TiffIntegerSamples, InterpretationSteps)
          {255, 255, 0, 255, 0, 255, 255, 255}},
         {"predictor 2 per sample position", oneRow(8, 3, 2, {10, 20, 30, 1, 2, 3}, {{317, {2}}}),
          {10, 20, 30, 255, 11, 22, 33, 255}},
-        {"predictor 3 on integers is none", oneRow(8, 1, 1, {250, 10}, {{317, {3}}}), {250, 255, 10, 255}},
+        // Without LZW or Deflate the tag is not used.
+        {"predictor 2, uncompressed", uncompressed(oneRow(8, 1, 1, {250, 10}, {{317, {2}}})), {250, 255, 10, 255}},
+        {"predictor 3, uncompressed integers", uncompressed(oneRow(8, 1, 1, {250, 10}, {{317, {3}}})),
+         {250, 255, 10, 255}},
         {"palette, 12 bits, predictor 2", oneRow(12, 1, 3, {5, 4095}, {{317, {2}}, {320, map4096}}),
          {0x1234, 0xABCD, 0xFFFF, 65535, 4, 8, 65531, 65535}},
         {"palette alpha, 12 bits", oneRow(12, 2, 3, {5, 4095}, {{338, {2}}, {320, map4096}}),

@@ -186,13 +186,13 @@ for name, dtype, kind in [("raw2tiff_float", "<f4", "float"), ("raw2tiff_double"
     expect_floats(name, unit(decoded_as_plane(name)))
 
 
-def hand_tiff(name, strips, w, h, spp, bits, order, rows, compression=1, predictor=1, planar=1):
+def hand_tiff(name, strips, w, h, spp, bits, order, rows, compression=1, predictor=1, planar=1, sample_format=3):
     # A floating-point image in strips written by hand: tifffile cannot
     # write 24-bit floats nor the floating-point predictor without codecs.
     e = "little" if order == "<" else "big"
     entries = [(256, 4, 1, w), (257, 4, 1, h), (258, 3, 1, bits), (259, 3, 1, compression),
                (262, 3, 1, 2 if spp == 3 else 1), (273, 4, len(strips), 0), (277, 3, 1, spp), (278, 4, 1, rows),
-               (279, 4, len(strips), 0), (284, 3, 1, planar), (317, 3, 1, predictor), (339, 3, 1, 3)]
+               (279, 4, len(strips), 0), (284, 3, 1, planar), (317, 3, 1, predictor), (339, 3, 1, sample_format)]
     values = 8 + 2 + 12 * len(entries) + 4
     data = values + 8 * len(strips)
     offsets, at = [], data
@@ -310,3 +310,25 @@ for name, args in [("im_rgb16_tiles", ["-depth", "16", "-define", "tiff:tile-geo
     raw = subprocess.run(["convert", path(name, "tif"), "-depth", str(depth), "-endian", "LSB", channels + ":-"],
                          check=True, capture_output=True).stdout
     expect(name, np.frombuffer(raw, dtype="<u2" if depth == 16 else "u1"))
+
+# Predictor tags as libtiff reads them: unused without LZW or Deflate (the
+# pixels as vips decodes them through libtiff), and the floating-point
+# predictor on samples it does not fit refused.
+pixels = np.fromfile(path("im_rgb8", "raw"), dtype="<u2").astype(np.uint8).reshape(H, W * 3)
+
+
+def packbits(row):
+    return b"".join(bytes([len(row[i:i + 128]) - 1]) + row[i:i + 128].tobytes() for i in range(0, len(row), 128))
+
+
+for name, compression, code in [("lt_rgb8_none_p2", 1, lambda r: r.tobytes()),
+                                ("lt_rgb8_packbits_p2", 32773, packbits)]:
+    hand_tiff(name, [b"".join(code(pixels[y]) for y in range(y0, y0 + 2)) for y0 in range(0, H, 2)], W, H, 3, 8,
+              "<", 2, compression=compression, predictor=2, sample_format=1)
+    subprocess.run(["vips", "rawsave", path(name, "tif"), path(name, "vips")], check=True, capture_output=True)
+    expect(name, np.fromfile(path(name, "vips"), dtype="u1"))
+for name, bits, sample_format in [("lt_gray8_zip_p3", 8, 1), ("lt_gray16_zip_p3", 16, 1),
+                                  ("lt_gray32_zip_p3", 32, 2), ("lt_float8_zip_p3", 8, 3)]:
+    hand_tiff(name, [zlib.compress(bytes(range(W * H * bits // 8)))], W, H, 1, bits, "<", H, compression=8,
+              predictor=3, sample_format=sample_format)
+    assert subprocess.run(["tiffinfo", "-D", path(name, "tif")], capture_output=True).returncode != 0, name

@@ -632,6 +632,82 @@ namespace {
 
 using namespace TiffFormatTest;
 
+// Every byte of the file after the header belongs to a directory, a value
+// stored out of line or a strip or tile; only single bytes that bring the
+// next item to a word boundary are left between them.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> usedRanges(const QByteArray& file)
+{
+    const bool mm = file.startsWith("MM");
+    const auto read = [&](std::uint64_t at, int width) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < width; ++i)
+            v = v << 8 | std::uint8_t(file.at(int(at) + (mm ? i : width - 1 - i)));
+        return std::uint32_t(v);
+    };
+    static const int kTypeSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> used = {{0, 8}};
+    std::vector<std::uint32_t> pending = {read(4, 4)};
+    while (!pending.empty()) {
+        const std::uint32_t ifd = pending.back();
+        pending.pop_back();
+        const std::uint32_t n = read(ifd, 2);
+        used.push_back({ifd, ifd + 2 + 12 * n + 4});
+        std::vector<std::uint32_t> offsets, counts;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t e = ifd + 2 + 12 * i;
+            const std::uint32_t tag = read(e, 2), type = read(e + 2, 2), count = read(e + 4, 4);
+            const std::uint64_t size = std::uint64_t(count) * kTypeSizes[type < 14 ? type : 0];
+            const std::uint32_t at = size > 4 ? read(e + 8, 4) : e + 8;
+            if (size > 4)
+                used.push_back({at, at + size});
+            std::vector<std::uint32_t> values;
+            if (type == 3 || type == 4 || type == 13)
+                for (std::uint32_t k = 0; k < count; ++k)
+                    values.push_back(read(at + k * (type == 3 ? 2 : 4), type == 3 ? 2 : 4));
+            if (tag == 273 || tag == 324)
+                offsets = values;
+            else if (tag == 279 || tag == 325)
+                counts = values;
+            else if (tag == 330 || tag == 34665 || tag == 34853 || tag == 40965)
+                pending.insert(pending.end(), values.begin(), values.end());
+        }
+        for (std::size_t k = 0; k < offsets.size() && k < counts.size(); ++k)
+            used.push_back({offsets[k], std::uint64_t(offsets[k]) + counts[k]});
+        if (const std::uint32_t link = read(ifd + 2 + 12 * n, 4))
+            pending.push_back(link);
+    }
+    std::sort(used.begin(), used.end());
+    return used;
+}
+
+TEST(TiffSave, NoBytesAreLeftUnreferenced)
+{
+    using Orvik::Document::MetaData;
+    MetaData::ptr_t meta(new MetaData);
+    meta.detach()->SectionForEdit("/STD").detach()->SetValue("Make", QStringLiteral("Maker"));
+    meta.detach()->SectionForEdit("/EXIF").detach()->SetValue("ExposureTime", 0.01);
+    meta.detach()->SectionForEdit("/GPS").detach()->SetValue("GPSVersionID", QByteArrayLiteral("2.2.0.0"));
+    for (const int division : {1, 2})
+        for (const std::uint16_t order : {std::uint16_t(0x4949), std::uint16_t(0x4D4D)})
+            for (const bool withMetadata : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "division " << division << ", order " << order
+                                                  << (withMetadata ? ", metadata" : ""));
+                SaveSetup s;
+                s.division = division;
+                s.order = order;
+                if (withMetadata)
+                    s.metadata = meta;
+                const Saved saved = saveTiff(patternPlane(kRgb | kAlpha, -1, 33, 21), s);
+                ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+                std::uint64_t reached = 0;
+                for (const auto& [from, to] : usedRanges(saved.bytes)) {
+                    EXPECT_LE(from, reached + (reached % 2)) << "unused bytes from " << reached;
+                    reached = std::max(reached, to);
+                }
+                EXPECT_EQ(reached, std::uint64_t(saved.bytes.size()));
+            }
+}
+
 TEST(TiffSave, ColorSpaceFollowsTheProfileDescription)
 {
     auto* manager = Orvik::DataStorage::cManagerCMM_Profile::instance();
