@@ -47,7 +47,9 @@ std::uint32_t exifTagOrder(const QByteArray& directory, const QByteArray& name)
     return row == end ? 0x10000u : row->tag;
 }
 
-ContainerNode::ptr_t inTagOrder(const ContainerNode::ptr_t& source)
+} // namespace
+
+ContainerNode::ptr_t exifInTagOrder(const ContainerNode::ptr_t& source)
 {
     if (!source)
         return source;
@@ -61,9 +63,11 @@ ContainerNode::ptr_t inTagOrder(const ContainerNode::ptr_t& source)
     for (const DataNode::ptr_t& node : nodes)
         sorted->addData(node);
     for (const ContainerNode::ptr_t& child : source->children())
-        sorted->addChild(inTagOrder(child));
+        sorted->addChild(exifInTagOrder(child));
     return sorted;
 }
+
+namespace {
 
 QByteArray exifSegment(JpegFileStruct& self, const ContainerNode::ptr_t& ifd0, const ContainerNode::ptr_t& ifd1)
 {
@@ -71,7 +75,7 @@ QByteArray exifSegment(JpegFileStruct& self, const ContainerNode::ptr_t& ifd0, c
     QBuffer device(&tiff);
     device.open(QIODevice::ReadWrite);
     TagsFileStruct writer(&device, self.byteOrder());
-    self.writeTiffStructure(inTagOrder(ifd0), inTagOrder(ifd1), writer);
+    self.writeTiffStructure(exifInTagOrder(ifd0), exifInTagOrder(ifd1), writer);
     device.close();
     QByteArray segment("Exif\0\0", 6);
     segment.append(tiff);
