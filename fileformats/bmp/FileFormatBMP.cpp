@@ -225,6 +225,10 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
     // samples the plane cannot give.
     if (bits == 32 && !plane.hasChannel(DataStorage::kChAlpha))
         bits = gray ? 8 : 24;
+    // Index rows hold gray and 24-bit rows colour: a depth that does not
+    // fit the plane would write rows without samples.
+    if (bits != 32)
+        bits = gray ? 8 : 24;
     const bool alpha = bits == 32;
     return runGuarded("FileFormatBMP::Save()", true, [&] {
         const int w = plane.width();

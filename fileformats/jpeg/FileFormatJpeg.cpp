@@ -346,6 +346,9 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 if (const MetaDataSection::ptr_t& section = meta->GetSection("/EXIF"))
                     fromSection(*exif, *section);
                 setEntry(exif, "ExifVersion", QStringLiteral("0230"));
+                // Required by the Exif standard; readers warn without them.
+                if (exif->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
+                    setEntry(exif, "FlashpixVersion", QStringLiteral("0100"));
                 setEntry(exif, "PixelXDimension", w);
                 setEntry(exif, "PixelYDimension", h);
                 bool srgb = space == JCS_RGB;
@@ -360,6 +363,8 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 if (const MetaDataSection::ptr_t& section = meta->GetSection("/GPS")) {
                     const ContainerNode::ptr_t gps = makeContainerNode(QByteArrayLiteral("GPS"));
                     fromSection(*gps, *section);
+                    if (gps->getData(QByteArrayLiteral("GPSVersionID"))->name().isEmpty())
+                        setEntry(gps, "GPSVersionID", QStringLiteral("2.3.0.0"));
                     ifd0->addChild(gps);
                 }
             }

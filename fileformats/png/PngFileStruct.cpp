@@ -509,9 +509,16 @@ void PngFileStruct::writeColorProfile(const DataStorage::ProfileRef& profile)
         return;
     QByteArray name = p->getDescription().toLatin1();
     name = name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
+    // A keyword: printable Latin-1 without leading, trailing or doubled
+    // spaces, else readers refuse the chunk.
+    for (char& c : name) {
+        const auto u = std::uint8_t(c);
+        if (u < 32 || (u > 126 && u < 161))
+            c = ' ';
+    }
+    name = name.simplified().left(79).trimmed();
     if (name.isEmpty())
         name = "P";
-    name = name.left(79);
     const auto [ok, compressed] = zlibCompress(buffer.data());
     if (!ok)
         return;

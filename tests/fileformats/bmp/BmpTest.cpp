@@ -218,6 +218,9 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
         // Asked for alpha the plane lacks: 24-bit and 8-bit rows.
         {"rgb-alpha.bmp", &rgb, {32, true, false, false, {}}, true},
         {"g-alpha.bmp", &grey, {32, true, false, false, {}}, true},
+        // A depth that does not fit the plane: the plane's own.
+        {"rgb8.bmp", &rgb, {8, false, false, false, {}}, true},
+        {"g24.bmp", &grey, {24, false, false, false, {}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -864,6 +864,16 @@ TEST(JpegWrite, ExiftoolReadsOurMetadata)
     EXPECT_TRUE(has("[JFIF] ResolutionUnit: 2"));
     EXPECT_TRUE(has("[JFIF] XResolution: 118"));
     EXPECT_TRUE(has("[IFD1] ThumbnailLength:"));
+    // Every directory in ascending tag order, though the entries came in
+    // another, and the entries the Exif standard requires where we can write
+    // them.
+    const QString validation = exiftool(path, {"-validate", "-warning", "-a"});
+    EXPECT_FALSE(validation.contains("out of order")) << validation.toStdString();
+    EXPECT_FALSE(validation.contains("out of sequence")) << validation.toStdString();
+    for (const char* required : {"FlashpixVersion", "GPSVersionID"})
+        EXPECT_FALSE(validation.contains(required)) << validation.toStdString();
+    EXPECT_TRUE(has("[ExifIFD] FlashpixVersion: 0100"));
+    EXPECT_TRUE(has("[GPS] GPSVersionID: 2 3 0 0"));
 
     // Without the full-metadata feature: Exif with orientation and
     // thumbnail, no XMP or IPTC.

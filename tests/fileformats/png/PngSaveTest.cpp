@@ -280,6 +280,32 @@ TEST(PngSave, ProfilesRoundTripAndStayUnshared)
     EXPECT_EQ(bytes.size(), 65536u);
 }
 
+// The profile's name is the iCCP keyword: pngcheck refuses spaces at its
+// ends or doubled, and control characters.
+TEST(PngSave, ProfileNamesBecomeValidKeywords)
+{
+    auto* manager = cManagerCMM_Profile::instance();
+    const auto working = manager->getProfile(manager->workingProfileName(2));
+    ASSERT_TRUE(working);
+    const QString descriptions[] = {QStringLiteral(" lead"), QStringLiteral("trail "), QStringLiteral("a  b"),
+                                    QString::fromUtf8("x\u00A0y"), QStringLiteral("line\nbreak"),
+                                    QStringLiteral("   ")};
+    for (const QString& description : descriptions) {
+        SCOPED_TRACE(description.toStdString());
+        auto* copy = new Orvik::CMM::cProfile(*working);
+        const Orvik::CMM::cProfile::ptr_t keep(copy);
+        copy->setTag(Orvik::CMM::makeSignature("desc"), description);
+        PixelPlane plane = patternPlane(ChannelSet(0x1C), kTypeUInt8, {4, 4});
+        plane.setProfile(Orvik::CMM::toProfileRef(keep));
+        const QByteArray file = saveToBytes(plane, {});
+        QByteArray report;
+        EXPECT_TRUE(pngcheckPasses(file, &report)) << report.toStdString();
+        const Loaded back = loadPng(file);
+        ASSERT_TRUE(back.ok);
+        EXPECT_TRUE(back.profile);
+    }
+}
+
 namespace {
 // A device that cannot seek, as the vector writer's.
 class SequentialSink : public QIODevice {

@@ -11,7 +11,9 @@
 #include "fileformats/psd/PsdBlendKeys.h"
 #include "storage/MatrixDynamic.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,21 @@ TEST(PsdSave, ResolutionAndTheWorkingProfile)
     EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
     EXPECT_EQ(l.meta->GetSection("/STD")->GetValue("Author").toString(), "Ann");
     EXPECT_TRUE(l.meta->GetSection("/TMP/IFD0"));
+
+    // exiftool finds the Exif directories in ascending tag order.
+    meta.detach()->SectionForEdit("/EXIF").detach()->SetValue("ExposureTime", 0.01);
+    std->SetValue("Make", QStringLiteral("Maker"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath("m.psd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(savePlane(plane, SaveChoices(), meta));
+    file.close();
+    const QString tags = QString::fromUtf8(runPeer(
+        "exiftool", {"-s", "-s", "-G1", "-a", "-validate", "-warning", "-Make", "-ExposureTime", file.fileName()}));
+    EXPECT_TRUE(tags.contains("[IFD0] Make: Maker")) << tags.toStdString();
+    EXPECT_TRUE(tags.contains("[ExifIFD] ExposureTime: 1/100")) << tags.toStdString();
+    EXPECT_FALSE(tags.contains("out of order")) << tags.toStdString();
+    EXPECT_FALSE(tags.contains("out of sequence")) << tags.toStdString();
 }
 
 TEST(PsdSave, UnsupportedPlanesWriteNothing)
