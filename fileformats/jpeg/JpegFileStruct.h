@@ -204,8 +204,5 @@ private:
 bool readExifIccProfile(const ContainerNode::ptr_t& root, DataStorage::ProfileRef& profile);
 // A JPEG of the plane at most 256 pixels on its longer side, over white.
 QByteArray encodeExifThumbnail(const DataStorage::PixelPlane& plane);
-// A copy of a directory tree whose entries stand in ascending tag order, as
-// readers of Exif blocks expect; the directory writer keeps node order.
-ContainerNode::ptr_t exifInTagOrder(const ContainerNode::ptr_t& directory);
 
 } // namespace Orvik::Document::FileFormat

@@ -6,7 +6,6 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
-#include "fileformats/tags/TagTables.h"
 #include "fileformats/tags/TagsFileStruct.h"
 #include "storage/ElementTypes.h"
 #include "storage/PixelFormat.h"
@@ -17,55 +16,9 @@
 #include <QBuffer>
 #include <QImage>
 
-#include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace Orvik::Document::FileFormat {
-
-namespace {
-
-// Where a directory entry goes: readers expect the entries of a directory in
-// ascending tag order, whatever order the metadata came in.
-std::uint32_t exifTagOrder(const QByteArray& directory, const QByteArray& name)
-{
-    if (name == "JPEGInterchangeFormatArray")
-        return 513;
-    const TagTableEntry* begin = tiffTagTable;
-    const TagTableEntry* end = std::end(tiffTagTable);
-    if (directory == "EXIF") {
-        begin = exifTagTable;
-        end = std::end(exifTagTable);
-    } else if (directory == "GPS") {
-        begin = gpsTagTable;
-        end = std::end(gpsTagTable);
-    } else if (directory == "Interoperability") {
-        begin = interopTagTable;
-        end = std::end(interopTagTable);
-    }
-    const auto* row = std::find_if(begin, end, [&](const TagTableEntry& e) { return e.name == name; });
-    return row == end ? 0x10000u : row->tag;
-}
-
-} // namespace
-
-ContainerNode::ptr_t exifInTagOrder(const ContainerNode::ptr_t& source)
-{
-    if (!source)
-        return source;
-    ContainerNode::ptr_t sorted = makeContainerNode(source->name());
-    for (const auto& [key, value] : source->attributes())
-        sorted->setAttribute(key, value);
-    std::vector<DataNode::ptr_t> nodes = source->dataNodes();
-    std::stable_sort(nodes.begin(), nodes.end(), [&](const DataNode::ptr_t& a, const DataNode::ptr_t& b) {
-        return exifTagOrder(source->name(), a->name()) < exifTagOrder(source->name(), b->name());
-    });
-    for (const DataNode::ptr_t& node : nodes)
-        sorted->addData(node);
-    for (const ContainerNode::ptr_t& child : source->children())
-        sorted->addChild(exifInTagOrder(child));
-    return sorted;
-}
 
 namespace {
 
@@ -75,7 +28,7 @@ QByteArray exifSegment(JpegFileStruct& self, const ContainerNode::ptr_t& ifd0, c
     QBuffer device(&tiff);
     device.open(QIODevice::ReadWrite);
     TagsFileStruct writer(&device, self.byteOrder());
-    self.writeTiffStructure(exifInTagOrder(ifd0), exifInTagOrder(ifd1), writer);
+    self.writeTiffStructure(ifd0, ifd1, writer);
     device.close();
     QByteArray segment("Exif\0\0", 6);
     segment.append(tiff);

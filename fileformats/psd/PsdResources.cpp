@@ -527,7 +527,7 @@ qint64 PsdFileStruct::writeImageResources(const MetaData::ptr_t& metadata, const
         tags.writeU32(8);
         std::vector<std::uint32_t> relocations;
         std::uint32_t next = 0;
-        if (TagsFileStruct::writeExifIfds(exifInTagOrder(exif), tags, relocations, next) > 0) {
+        if (TagsFileStruct::writeExifIfds(exif, tags, relocations, next) > 0) {
             device.close();
             writeResourceBlock(*this, 1058, bytes);
         }

@@ -113,6 +113,46 @@ QByteArray userCommentBytes(const QString& text, std::uint16_t order)
     return bytes;
 }
 
+// Readers look entries up in ascending tag order (TIFF 6.0 asks it; libtiff
+// and exiftool call a directory out of order otherwise), while they are
+// written in the container's order, the sub-directory pointers last. The n
+// entries after the count are sorted here; each relocation and the strip
+// positions move with their entry.
+void sortEntries(MemoryStream& e, std::uint32_t n, std::vector<std::uint32_t>& relocations,
+                 std::initializer_list<std::uint32_t*> positions)
+{
+    BaseReadWrite& entries = e.stream;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> order(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        qint64 at = 2 + 12 * qint64(i);
+        order[i] = {entries.readU16At(at), i};
+    }
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::uint32_t> newIndex(n);
+    QByteArray sorted = e.bytes.left(2);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        newIndex[order[k].second] = k;
+        sorted += e.bytes.mid(2 + 12 * int(order[k].second), 12);
+    }
+    sorted += e.bytes.mid(2 + 12 * int(n));
+    auto moved = [&](std::uint32_t at) {
+        if (at < 2 || at >= 2 + 12 * n)
+            return at;
+        const std::uint32_t i = (at - 2) / 12;
+        return at + 12 * newIndex[i] - 12 * i;
+    };
+    for (std::uint32_t& r : relocations)
+        r = moved(r);
+    for (std::uint32_t* p : positions)
+        *p = moved(*p);
+    entries.seek(0);
+    entries.writeBytes(sorted.constData(), sorted.size());
+    toEnd(entries);
+}
+
 int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, std::vector<std::uint32_t>& relocations,
                    std::uint32_t& next, std::uint32_t* offsetsPosition, std::uint32_t* byteCountsPosition)
 {
@@ -196,6 +236,7 @@ int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, st
     // directory.
     if (n == 0 || n > 0xFFFF)
         return 0;
+    sortEntries(e, n, entryRelocations, {&offsetsAt, &countsAt});
     const std::uint32_t b = sizeOf(out);
     entries.seek(0);
     entries.writeU16(std::uint16_t(n));
