@@ -52,7 +52,8 @@ bool FileFormatHDR::CheckFile(QIODevice* device)
     }
     device->seek(0);
     const QByteArray head = device->peek(11);
-    if (head.size() != 11 || std::memcmp(head.constData(), HdrFileStruct::kSignature, 11) != 0) {
+    const bool radiance = head.size() == 11 && std::memcmp(head.constData(), HdrFileStruct::kSignature, 11) == 0;
+    if (!radiance && !head.startsWith(HdrFileStruct::kRgbeSignature)) {
         m_LastError = textBadFileFormat();
         return false;
     }

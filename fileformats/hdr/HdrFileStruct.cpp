@@ -229,7 +229,7 @@ void HdrFileStruct::readHeader(ContainerNode& root)
     ContainerNode::ptr_t ifd0 = root.getChild("IFD0");
     if (ifd0->name() != "IFD0")
         ifd0 = makeContainerNode("IFD0");
-    seek(11);
+    seek(std::memcmp(device()->peek(7).constData(), kRgbeSignature, 7) == 0 ? 7 : 11);
     for (;;) {
         QByteArray line;
         for (std::uint8_t c = readU8(); c != '\n'; c = readU8())

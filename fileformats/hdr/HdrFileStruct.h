@@ -30,8 +30,10 @@ public:
     ~HdrFileStruct() override;
 
     static constexpr char kSignature[12] = "#?RADIANCE\n";
+    // The signature of files from the widespread RGBE sample code; read alike.
+    static constexpr char kRgbeSignature[8] = "#?RGBE\n";
 
-    // From offset 11; the keys go into "IFD0" of root.
+    // After the signature line; the keys go into "IFD0" of root.
     void readHeader(ContainerNode& root);
     // False for an unknown axis pair, a count that does not convert or is
     // not positive; "Image is too large!" beyond the readers' limit.

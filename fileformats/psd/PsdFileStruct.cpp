@@ -195,7 +195,8 @@ void PsdFileStruct::writeColorModeData()
 
 bool PsdFileStruct::mergedHasTransparency() const
 {
-    return transparencyIndex >= 0 || (!alphaIdentifiers.empty() && *alphaIdentifiers.begin() == 0);
+    return transparencyIndex >= 0 || (!alphaIdentifiers.empty() && *alphaIdentifiers.begin() == 0) ||
+           layerCountNegative;
 }
 
 bool PsdFileStruct::mergedOverWhite() const

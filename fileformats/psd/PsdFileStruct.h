@@ -191,6 +191,9 @@ public:
     std::vector<std::uint16_t> layerGroupIds;
     std::set<std::uint32_t> selectedLayerIds;
     bool mergedTransparency = false;
+    // A negative layer count: the merged image's first extra channel is its
+    // transparency (set only when the merged image has such a channel).
+    bool layerCountNegative = false;
     // Resource 1035 names this program; resource 1057 is present.
     bool writtenByUs = false;
     bool hasVersionInfo = false;

@@ -123,9 +123,20 @@ void PsdFileStruct::readLayerAndMaskInfo(qint64 offset, bool records)
     layerSectionEnd = offset + qint64(length) + lengthSize;
     mergedImageOffset = layerSectionEnd;
     m_Progress->update();
+    const auto left = [&] { return std::max<qint64>(0, layerSectionEnd - pos()); };
+    // Other writers mark merged transparency by the sign of the layer count
+    // alone; it is looked at for the flat reads as well.
+    if (left() >= lengthSize + 2) {
+        const qint64 at = pos();
+        const std::uint64_t info = isLarge() ? readU64() : readU32();
+        const std::size_t colours = colorModel == 1 ? 1 : colorModel == 3 ? 4 : 3;
+        layerCountNegative = info >= 2 && std::int16_t(readU16()) < 0 && colorMode != 2 && channelCount > colours;
+        mergedTransparency = mergedHasTransparency();
+        if (!seek(at))
+            throwFileFormatError("Seek error!");
+    }
     if (!records || length == 0)
         return;
-    const auto left = [&] { return std::max<qint64>(0, layerSectionEnd - pos()); };
     if (left() < lengthSize)
         throwPsdDamaged();
     const std::uint64_t info = isLarge() ? readU64() : readU32();

@@ -197,9 +197,11 @@ void TgaFileStruct::readRows(PixelPlane* full, PixelPlane& reduced, std::uint32_
     bool alpha = false;
     auto lut = std::make_shared<std::array<std::uint32_t, 256>>();
     if (colorMapped()) {
-        // Indices without an entry are opaque black.
+        // Indices without an entry are opaque black. The map's first entry
+        // belongs to index colorMapFirst, not to index 0.
         lut->fill(0xFF000000u);
-        std::copy_n(palette.begin(), std::min<std::size_t>(palette.size(), 256), lut->begin());
+        const std::size_t first = std::min<std::size_t>(colorMapFirst, 256);
+        std::copy_n(palette.begin(), std::min<std::size_t>(palette.size(), 256 - first), lut->begin() + first);
         alpha = true;
         source.format = formatOf({kChRed, kChGreen, kChBlue, kChAlpha});
         source.convert = [lut](const std::uint8_t* row, std::uint32_t step, std::uint32_t count, std::uint8_t* out) {

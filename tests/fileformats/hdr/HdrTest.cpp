@@ -135,10 +135,20 @@ std::vector<float> sequence(int w, int h)
 TEST(Hdr, SignatureAndSequentialDevice)
 {
     FileFormatHDR format;
-    QBuffer old;
-    old.setData("#?RGBE\n\n-Y 1 +X 1\n\0\0\0\0", 22);
-    EXPECT_FALSE(format.CheckFile(&old));
+    QBuffer other;
+    other.setData("#?RGBX\n\n-Y 1 +X 1\n\0\0\0\0", 22);
+    EXPECT_FALSE(format.CheckFile(&other));
     EXPECT_EQ(format.m_LastError, "Bad File Format");
+    // The RGBE sample code's signature: read as ImageMagick reads it, the
+    // same picture as under the Radiance signature.
+    const QByteArray radiance = hdrFile("-Y 1 +X 2", {{128, 64, 32, 129}, {16, 32, 48, 128}}, "EXPOSURE=2\n");
+    const QByteArray rgbe = "#?RGBE\n" + radiance.mid(11);
+    const Loaded a = load(radiance), b = load(rgbe);
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_EQ(rgbOf(b.plane), rgbOf(a.plane));
+    EXPECT_EQ(decoded(rgbe), (std::vector<float>{128.5f / 128, 64.5f / 128, 32.5f / 128, 16.5f / 256, 32.5f / 256,
+                                                 48.5f / 256}));
+    EXPECT_EQ(b.meta->GetSection("/IFD0")->GetValue("Exposure").toDouble(), 2.0);
     QBuffer good;
     good.setData(hdrFile("-Y 1 +X 1", {{1, 2, 3, 128}}));
     EXPECT_TRUE(format.CheckFile(&good));

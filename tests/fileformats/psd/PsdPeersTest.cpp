@@ -436,11 +436,23 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
         const char* name;
         QByteArray resources;
         bool straight;
+        bool negativeCount = false; // transparency told by the layer count, not by resource 1053
     };
     const Case cases[] = {{"no writer", {}, false},
                           {"another writer", resource(1035, "http://example.org"), false},
                           {"ours before 1057", resource(1035, "ORVIK Test"), true},
-                          {"ours with 1057", resource(1035, "ORVIK Test") + resource(1057, versionInfo), false}};
+                          {"ours with 1057", resource(1035, "ORVIK Test") + resource(1057, versionInfo), false},
+                          {"negative layer count", {}, false, true}};
+    // One empty layer record under the count -1, as GIMP marks its merged alpha.
+    QByteArray negative;
+    be16(negative, 0xFFFF);
+    negative.append(QByteArray(18, '\0')).append("8BIMnorm").append(char(255)).append(QByteArray(3, '\0'));
+    be32(negative, 12);
+    negative.append(QByteArray(12, '\0'));
+    QByteArray negativeSection;
+    be32(negativeSection, std::uint32_t(negative.size()));
+    negativeSection.append(negative);
+    be32(negativeSection, 0);
     const std::uint32_t w = 16, h = 3;
     for (int depth : {8, 16})
         for (const Case& c : cases) {
@@ -454,7 +466,9 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
             s.compression = 1;
             QByteArray ids;
             be32(ids, 0);
-            s.resources = resource(1053, ids) + c.resources;
+            s.resources = c.negativeCount ? c.resources : resource(1053, ids) + c.resources;
+            if (c.negativeCount)
+                s.layerSection = negativeSection;
             // Alpha from 0 up to opaque along x; stored colour at least the white it holds.
             std::vector<std::vector<int>> stored(4, std::vector<int>(w * h));
             for (std::uint32_t y = 0; y < h; ++y)

@@ -16,6 +16,7 @@ namespace {
 struct TgaSpec {
     int imageType = 2;
     int mapType = 0;
+    int mapFirst = 0;
     int mapLength = 0;
     int entrySize = 0;
     int width = 1;
@@ -32,7 +33,7 @@ QByteArray tgaFile(const TgaSpec& s)
 {
     QByteArray f;
     f.append(char(s.id.size())).append(char(s.mapType)).append(char(s.imageType));
-    le16(f, 0);
+    le16(f, std::uint32_t(s.mapFirst));
     le16(f, std::uint32_t(s.mapLength));
     f.append(char(s.entrySize));
     le16(f, 0);
@@ -129,6 +130,11 @@ TEST(TgaRead, OriginsMapsAndPackets)
     s.width = 3;
     s.map = QByteArray("\x00\x7E\x1F\x00", 4);
     s.pixels = QByteArray("\x00\x01\x07", 3); // index 7 has no entry: opaque black
+    EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{255, 132, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255}));
+    // A map starting at index 5: its first entry is index 5's colour, and
+    // indices below 5 have none (ImageMagick and netpbm read it so).
+    s.mapFirst = 5;
+    s.pixels = QByteArray("\x05\x06\x00", 3);
     EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{255, 132, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255}));
     s = TgaSpec();
     s.depth = 16;
