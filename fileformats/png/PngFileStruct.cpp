@@ -248,7 +248,8 @@ bool PngFileStruct::readModificationTime()
     const QTime time{int(std::uint8_t(d[4])), int(std::uint8_t(d[5])), int(std::uint8_t(d[6]))};
     if (!date.isValid() || !time.isValid())
         return false;
-    modificationTime = QDateTime(date, time, Qt::LocalTime);
+    // The chunk holds universal time; the rest of the system speaks local.
+    modificationTime = QDateTime(date, time, Qt::UTC).toLocalTime();
     return true;
 }
 
@@ -472,8 +473,9 @@ void PngFileStruct::writeImageHeader()
 
 void PngFileStruct::writeModificationTime()
 {
-    const QDate date = modificationTime.date();
-    const QTime time = modificationTime.time();
+    const QDateTime utc = modificationTime.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
     QByteArray d;
     d.append(char(date.year() >> 8)).append(char(date.year()));
     d.append(char(date.month())).append(char(date.day()));

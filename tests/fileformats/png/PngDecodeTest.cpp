@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <time.h>
 
 using namespace PngTest;
 
@@ -492,9 +493,32 @@ TEST(PngDecode, ResolutionAndTime)
     QByteArray time;
     put16(time, 2024), time.append(char(2)).append(char(29)).append(char(13)).append(char(5)).append(char(9));
     const QByteArray row = QByteArray::fromHex("0000");
+    // tIME is universal time: read in a zone two hours east of it, it is
+    // 15:05:09 there.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "UTC-02");
+    tzset();
     const Loaded a = loadPng(pngFile(ihdr(1, 1, 8, 0), chunk("pHYs", phys) + chunk("tIME", time), row));
     EXPECT_NEAR(hint(a, "/STD", "XResolution").toDouble(), 72.009, 1e-9);
-    EXPECT_EQ(hint(a, "/TMP/IFD0", "DateTime").toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9)));
+    const QDateTime read = hint(a, "/TMP/IFD0", "DateTime").toDateTime();
+    EXPECT_EQ(read, QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9), Qt::UTC));
+    EXPECT_EQ(read.toLocalTime().time(), QTime(15, 5, 9));
+    // And a save writes the universal time of now.
+    PixelPlane plane = a.plane;
+    const QByteArray saved = saveToBytes(plane, {});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    const int at = saved.indexOf("tIME");
+    ASSERT_GT(at, 0);
+    const QByteArray stamp = saved.mid(at + 4, 7);
+    ASSERT_EQ(stamp.size(), 7);
+    const QDateTime written(QDate((std::uint8_t(stamp[0]) << 8) | std::uint8_t(stamp[1]), stamp[2], stamp[3]),
+                            QTime(stamp[4], stamp[5], stamp[6]), Qt::UTC);
+    EXPECT_LE(std::abs(written.secsTo(now)), 120) << written.toString(Qt::ISODate).toStdString();
     const Loaded b = loadPng(pngFile(ihdr(1, 1, 8, 0), chunk("pHYs", unit0), row));
     EXPECT_EQ(hint(b, "/STD", "XResolution").toDouble(), 72.0);
     EXPECT_TRUE(hint(b, "/TMP/FileHints", "MissingProfile").toBool());
