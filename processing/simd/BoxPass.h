@@ -78,6 +78,12 @@ void extendedBoxPassWindowSSE(const float* in, int mask, float* out, float* sums
                               int begin, int end, int count, int lanes, int outBase, int outStride,
                               bool transposed);
 
+// Whether the AVX2 window pass takes its AVX-512 form for full bands (the
+// processor has AVX-512F and no test holds it off); same values.
+bool boxPassAvx512Available();
+// 0 holds the AVX-512 form off; negative lets it run where it can. For tests.
+void setBoxPassAvx512Override(int on);
+
 // True when the processor reports SSE (identification leaf 1).
 bool hasSSE();
 // Forces hasSSE() to answer on (1) or off (0); negative removes the override. For tests.

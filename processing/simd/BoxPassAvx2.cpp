@@ -1,13 +1,16 @@
 // The box pass in AVX2: eight lanes where the SSE form has four, with the
 // same float steps in the same order (no fused multiply-add), so every
-// value equals the SSE form's. Only these functions are built for AVX2;
-// the SSE entry points take them when avx2Available().
+// value equals the SSE form's. Only these functions are built for AVX2
+// (the window pass's full-band forms for AVX-512F, taken where the
+// processor has it); the SSE entry points take them when avx2Available().
 
 #include "processing/simd/BoxPassAvx2.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
+#include <cpuinfo.h>
 #include <immintrin.h>
 
 namespace Orvik::DataStorage {
@@ -351,6 +354,178 @@ static __attribute__((target("avx2"))) void contiguousTransposedPass(const float
         contiguousTransposedBlock(add, out, sums, k, r, outStride);
 }
 
+// AVX-512F forms of a full band's window pass: sixteen lanes a step, the
+// same float steps per lane in the same order, so the same values. With 32
+// registers the plain pass carries each group's rows too (two loads a
+// step where the AVX2 form has four); measured on one band in cache, about
+// twice as fast plain and a quarter faster transposed.
+static std::atomic<int> avx512Override{-1};
+
+bool boxPassAvx512Available()
+{
+    static const bool has = cpuinfo_initialize() && cpuinfo_has_x86_avx512f();
+    return has && avx512Override.load(std::memory_order_relaxed) != 0;
+}
+
+void setBoxPassAvx512Override(int on)
+{
+    avx512Override.store(on < 0 ? -1 : on, std::memory_order_relaxed);
+}
+
+struct Carried16 {
+    __m512 s, addInner, drop;
+};
+
+__attribute__((target("avx512f"))) inline void carriedStep16(Carried16& c, const float* add,
+                                                             const float* dropInner, __m512 outer,
+                                                             __m512 innerOnly)
+{
+    const __m512 a0 = _mm512_loadu_ps(add), d0 = _mm512_loadu_ps(dropInner);
+    const __m512 a = _mm512_sub_ps(a0, c.drop);
+    const __m512 b = _mm512_sub_ps(c.addInner, d0);
+    c.s = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(a, outer), c.s), _mm512_mul_ps(b, innerOnly));
+    c.addInner = a0;
+    c.drop = d0;
+}
+
+// v[i]: sixteen lanes at position i; lane l's eight positions go to o + l * stride.
+__attribute__((target("avx512f"))) inline void transposeStore16x8(const __m512* v, float* o, std::size_t stride)
+{
+    __m256 h[8];
+    for (int i = 0; i < 8; ++i)
+        h[i] = _mm512_castps512_ps256(v[i]);
+    transposeStore8(h, o, stride);
+    for (int i = 0; i < 8; ++i)
+        h[i] = _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(v[i]), 1));
+    transposeStore8(h, o + 8 * stride, stride);
+}
+
+static __attribute__((target("avx512f"))) void contiguousPass512(const float* add, float* out, float* sums,
+                                                                 const ExtendedBoxKernel& k, int n, int r,
+                                                                 int outStride)
+{
+    const __m512 outer = _mm512_set1_ps(k.outer), innerOnly = _mm512_set1_ps(k.innerOnly);
+    const std::ptrdiff_t drop = -std::ptrdiff_t(2 * r + 1) * 64, dropInner = -std::ptrdiff_t(2 * r) * 64;
+    Carried16 c[4];
+    for (int g = 0; g < 4; ++g)
+        c[g] = {_mm512_loadu_ps(sums + 16 * g), _mm512_loadu_ps(add - 64 + 16 * g),
+                _mm512_loadu_ps(add + drop + 16 * g)};
+    for (int i = 0; i < n; ++i, add += 64, out += outStride)
+        for (int g = 0; g < 4; ++g) {
+            carriedStep16(c[g], add + 16 * g, add + dropInner + 16 * g, outer, innerOnly);
+            _mm512_storeu_ps(out + 16 * g, c[g].s);
+        }
+    for (int g = 0; g < 4; ++g)
+        _mm512_storeu_ps(sums + 16 * g, c[g].s);
+}
+
+static __attribute__((target("avx512f"))) void contiguousTransposedPass512(const float* add, float* out,
+                                                                           float* sums,
+                                                                           const ExtendedBoxKernel& k, int n,
+                                                                           int r, int outStride)
+{
+    const __m512 outer = _mm512_set1_ps(k.outer), innerOnly = _mm512_set1_ps(k.innerOnly);
+    const std::ptrdiff_t dropInner = -std::ptrdiff_t(2 * r) * 64;
+    const std::size_t stride = std::size_t(outStride);
+    for (int b = 0; b < n; b += 8, add += 8 * 64, out += 8)
+        for (int lane = 0; lane < 64; lane += 16) {
+            Carried16 c{_mm512_loadu_ps(sums + lane), _mm512_loadu_ps(add - 64 + lane),
+                        _mm512_loadu_ps(add + dropInner - 64 + lane)};
+            __m512 v[8];
+            for (int i = 0; i < 8; ++i) {
+                carriedStep16(c, add + 64 * i + lane, add + dropInner + 64 * i + lane, outer, innerOnly);
+                v[i] = c.s;
+            }
+            _mm512_storeu_ps(sums + lane, v[7]);
+            transposeStore16x8(v, out + std::size_t(lane) * stride, stride);
+        }
+}
+
+// Sixteen positions of a full band (rows 64 floats apart in v) to each
+// lane's sixteen positions at o + lane * stride.
+__attribute__((target("avx512f"))) inline void transposeStore16(const float* v, float* o, std::size_t stride)
+{
+    for (int lane = 0; lane < 64; lane += 16) {
+        __m512 t[16], u[16];
+        for (int i = 0; i < 16; i += 2) {
+            const __m512 a = _mm512_loadu_ps(v + 64 * i + lane), b = _mm512_loadu_ps(v + 64 * (i + 1) + lane);
+            t[i] = _mm512_unpacklo_ps(a, b);
+            t[i + 1] = _mm512_unpackhi_ps(a, b);
+        }
+        // u[4j + k]: in each 128-bit part m, lane 4m + k of positions 4j .. 4j + 3.
+        for (int j = 0; j < 16; j += 4) {
+            u[j] = _mm512_shuffle_ps(t[j], t[j + 2], _MM_SHUFFLE(1, 0, 1, 0));
+            u[j + 1] = _mm512_shuffle_ps(t[j], t[j + 2], _MM_SHUFFLE(3, 2, 3, 2));
+            u[j + 2] = _mm512_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(1, 0, 1, 0));
+            u[j + 3] = _mm512_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(3, 2, 3, 2));
+        }
+        for (int k = 0; k < 4; ++k) {
+            const __m512 x0 = _mm512_shuffle_f32x4(u[k], u[4 + k], _MM_SHUFFLE(2, 0, 2, 0));
+            const __m512 y0 = _mm512_shuffle_f32x4(u[k], u[4 + k], _MM_SHUFFLE(3, 1, 3, 1));
+            const __m512 x1 = _mm512_shuffle_f32x4(u[8 + k], u[12 + k], _MM_SHUFFLE(2, 0, 2, 0));
+            const __m512 y1 = _mm512_shuffle_f32x4(u[8 + k], u[12 + k], _MM_SHUFFLE(3, 1, 3, 1));
+            float* d = o + std::size_t(lane + k) * stride;
+            _mm512_storeu_ps(d, _mm512_shuffle_f32x4(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm512_storeu_ps(d + 4 * stride, _mm512_shuffle_f32x4(y0, y1, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm512_storeu_ps(d + 8 * stride, _mm512_shuffle_f32x4(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)));
+            _mm512_storeu_ps(d + 12 * stride, _mm512_shuffle_f32x4(y0, y1, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+    }
+}
+
+// A full band's window pass whose rows are looked up per position (clamped
+// or wrapped), carried within a call as in the in-order forms; transposed,
+// whole blocks of eight positions.
+template <class RowsAt>
+static __attribute__((target("avx512f"))) inline void windowPass512(RowsAt rowsAt, float* out, float* sums,
+                                                                    const ExtendedBoxKernel& k, int begin,
+                                                                    int end, int outBase, int outStride,
+                                                                    bool transposed)
+{
+    const __m512 outer = _mm512_set1_ps(k.outer), innerOnly = _mm512_set1_ps(k.innerOnly);
+    const std::size_t stride = std::size_t(outStride);
+    if (!transposed) {
+        const BoxRows first = rowsAt(begin);
+        const float *adds[64], *dropInners[64];
+        for (int p = begin; p < end; ++p) {
+            const BoxRows q = rowsAt(p);
+            adds[p - begin] = q.add;
+            dropInners[p - begin] = q.dropInner;
+        }
+        Carried16 c[4];
+        for (int g = 0; g < 4; ++g)
+            c[g] = {_mm512_loadu_ps(sums + 16 * g), _mm512_loadu_ps(first.addInner + 16 * g),
+                    _mm512_loadu_ps(first.drop + 16 * g)};
+        for (int i = 0; i < end - begin; ++i) {
+            float* o = out + std::size_t(begin + i - outBase) * stride;
+            for (int g = 0; g < 4; ++g) {
+                carriedStep16(c[g], adds[i] + 16 * g, dropInners[i] + 16 * g, outer, innerOnly);
+                _mm512_storeu_ps(o + 16 * g, c[g].s);
+            }
+        }
+        for (int g = 0; g < 4; ++g)
+            _mm512_storeu_ps(sums + 16 * g, c[g].s);
+        return;
+    }
+    for (int p = begin; p < end; p += 8) {
+        BoxRows q[8];
+        for (int i = 0; i < 8; ++i)
+            q[i] = rowsAt(p + i);
+        float* o = out + std::size_t(p - outBase);
+        for (int lane = 0; lane < 64; lane += 16) {
+            Carried16 c{_mm512_loadu_ps(sums + lane), _mm512_loadu_ps(q[0].addInner + lane),
+                        _mm512_loadu_ps(q[0].drop + lane)};
+            __m512 v[8];
+            for (int i = 0; i < 8; ++i) {
+                carriedStep16(c, q[i].add + lane, q[i].dropInner + lane, outer, innerOnly);
+                v[i] = c.s;
+            }
+            _mm512_storeu_ps(sums + lane, v[7]);
+            transposeStore16x8(v, o + std::size_t(lane) * stride, stride);
+        }
+    }
+}
+
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,
                                                                float* sums, const ExtendedBoxKernel& k,
                                                                int begin, int end, int count, int lanes,
@@ -360,6 +535,33 @@ __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, 
     const int lo = begin - r - 1, hi = end - 1 + r;
     const bool inOrder = ((lanes + 3) & ~3) == 64 && begin < end && lo >= 0 && hi < count &&
                          (lo & ~mask) == (hi & ~mask);
+    if (((lanes + 3) & ~3) == 64 && begin < end && (!transposed || (end - begin) % 8 == 0) &&
+        boxPassAvx512Available()) {
+        const float* add = in + std::size_t((begin + r) & mask) * 64;
+        auto rowsAt = [&](int p) {
+            auto row = [&](int q) { return in + std::size_t(std::clamp(q, 0, count - 1) & mask) * 64; };
+            return BoxRows{row(p + r), row(p - r - 1), row(p + r - 1), row(p - r)};
+        };
+        if (transposed && (end - begin) % 16 == 0) {
+            // Sixteen positions at a time through the plain pass, then
+            // transposed whole: fewer shuffles than blocks of eight.
+            alignas(64) float block[16 * 64];
+            for (int b = begin; b < end; b += 16, add += 16 * 64) {
+                if (inOrder)
+                    contiguousPass512(add, block, sums, k, 16, r, 64);
+                else
+                    windowPass512(rowsAt, block, sums, k, b, b + 16, b, 64, false);
+                transposeStore16(block, out + std::size_t(b - outBase), std::size_t(outStride));
+            }
+        } else if (inOrder && transposed)
+            contiguousTransposedPass512(add, out + std::size_t(begin - outBase), sums, k, end - begin, r, outStride);
+        else if (inOrder)
+            contiguousPass512(add, out + std::size_t(begin - outBase) * outStride, sums, k, end - begin, r,
+                              outStride);
+        else
+            windowPass512(rowsAt, out, sums, k, begin, end, outBase, outStride, transposed);
+        return;
+    }
     if (inOrder && transposed && (end - begin) % 8 == 0) {
         contiguousTransposedPass(in + std::size_t((begin + r) & mask) * 64, out + std::size_t(begin - outBase), sums,
                                  k, end - begin, r, outStride);

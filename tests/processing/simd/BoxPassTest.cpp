@@ -152,7 +152,8 @@ TEST(BoxPass, Avx2PassIsBitIdenticalToSse)
 // The window form, called 8 or 16 positions at a time as the one-sweep
 // bands call it, against the plain rows pass over the same band, portable,
 // SSE2 and AVX2, both layouts: every lane below the lane count, every
-// position.
+// position. AVX2 runs with the AVX-512 form held off, then that form where the
+// processor has it.
 TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
 {
     std::mt19937 rng(23);
@@ -161,9 +162,9 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
         for (int count : {1, 7, 64, 67, 255})
             for (int lanes : {1, 5, 8, 37, 64})
                 for (bool transposed : {false, true})
-                    for (int mode : {0, 1, 2})
+                    for (int mode : {0, 1, 2, 3})
                         for (int chunk : {8, 16}) {
-                            if (mode == 2 && !Simd::avx2Available())
+                            if ((mode >= 2 && !Simd::avx2Available()) || (mode == 3 && !boxPassAvx512Available()))
                                 continue;
                             const ExtendedBoxKernel k(sigma, 3);
                             int span = 1;
@@ -185,6 +186,7 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                                                     64, outStride, transposed);
                             setSSEOverride(mode > 0 ? 1 : 0);
                             Simd::setAvx2Override(mode == 1 ? 0 : -1);
+                            setBoxPassAvx512Override(mode == 3 ? -1 : 0);
                             for (int begin = 0; begin < count; begin += chunk) {
                                 const auto pass =
                                     hasSSE() ? &extendedBoxPassWindowSSE : &extendedBoxPassWindow;
@@ -193,6 +195,7 @@ TEST(BoxPass, WindowPassInChunksEqualsRowsPass)
                             }
                             setSSEOverride(-1);
                             Simd::setAvx2Override(-1);
+                            setBoxPassAvx512Override(-1);
                             int differing = 0;
                             for (int p = 0; p < count; ++p)
                                 for (int l = 0; l < lanes; ++l) {
@@ -222,10 +225,11 @@ TEST(BoxPass, WindowPassInWrappingWindowEqualsRowsPass)
     for (float sigma : {0.7f, 2.0f, 5.0f, 11.0f})
         for (int count : {9, 67, 255})
             for (int lanes : {37, 64})
-                for (int mode : {0, 1, 2})
+                for (int mode : {0, 1, 2, 3})
                     for (int chunk : {8, 16})
                         for (bool transposed : {false, true}) {
-                            if (mode == 2 && !Simd::avx2Available())
+                            if ((mode >= 2 && !Simd::avx2Available()) ||
+                                (mode == 3 && !boxPassAvx512Available()))
                                 continue;
                             const ExtendedBoxKernel k(sigma, 3);
                             const int r = k.radius;
@@ -248,6 +252,7 @@ TEST(BoxPass, WindowPassInWrappingWindowEqualsRowsPass)
                                                         lanes, 64, outStride, transposed);
                                 setSSEOverride(mode > 0 ? 1 : 0);
                                 Simd::setAvx2Override(mode == 1 ? 0 : -1);
+                                setBoxPassAvx512Override(mode == 3 ? -1 : 0);
                                 for (int begin = 0; begin < count; begin += chunk) {
                                     const int end = std::min(begin + chunk, count);
                                     for (int q = std::max(begin - r - 1, 0);
@@ -261,6 +266,7 @@ TEST(BoxPass, WindowPassInWrappingWindowEqualsRowsPass)
                                 }
                                 setSSEOverride(-1);
                                 Simd::setAvx2Override(-1);
+                                setBoxPassAvx512Override(-1);
                                 int differing = 0;
                                 for (int p = 0; p < count; ++p)
                                     for (int l = 0; l < lanes; ++l) {
