@@ -2,6 +2,7 @@
 
 #include "storage/DataChannel.h"
 
+#include "processing/simd/TileAhead.h"
 #include "storage/RunBuffer.h"
 #include "storage/StorageLog.h"
 #include "storage/TileCache.h"
@@ -135,8 +136,17 @@ void DataChannel::TileReadOnly::attachRun(TileReadOnly* run, const DataChannel* 
     }
     SpinLockGuard g(channel->lock_);
     prefetchRecords(*channel, first, count);
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < count; ++k) {
+        // A candidate's test reads it whole: the next candidate's lines
+        // are fetched meanwhile.
+        Simd::TileAheadScope ahead;
+        if (k + 1 < count && channel->tiles_[std::size_t(first + k)]->state() == Tile::Candidate) {
+            const Tile* next = channel->tiles_[std::size_t(first + k + 1)].get();
+            if (next->state() == Tile::Candidate)
+                ahead.add(next->data());
+        }
         run[k].attachLocked(first + k);
+    }
 }
 
 void DataChannel::TileReadOnly::attachLocked(int n)
