@@ -71,7 +71,8 @@ void pinSourceTiles(DataChannel::TileReadOnly* pins, const SrcArg* const* srcs, 
         const int cx = tx + (plan.translations[j].x >> 6), cy = ty + (plan.translations[j].y >> 6);
         if (pins[j].channel() != ch)
             pins[j] = DataChannel::TileReadOnly(ch, -1);
-        pins[j].switchTo(cx >= 0 && cy >= 0 && cx < ch->tilesX() && cy < ch->tilesY() ? ch->tileNumber(cx, cy) : -1);
+        const bool inside = cx >= 0 && cy >= 0 && cx < ch->tilesX() && cy < ch->tilesY();
+        pins[j].switchTo(inside ? ch->tileNumber(cx, cy) : -1);
     }
 }
 
@@ -207,7 +208,8 @@ bool planProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg* con
 }
 
 void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* srcs, int count,
-                 const ProcessingPlan& plan, const IRect& q, int tx, int ty, DataChannel::TileReadOnly* pinned)
+                 const ProcessingPlan& plan, const IRect& q, int tx, int ty,
+                 DataChannel::TileReadOnly* pinned)
 {
     const int dstSize = out.elementSize();
     const int dstType = out.type();
