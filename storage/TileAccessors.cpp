@@ -139,13 +139,15 @@ void DataChannel::TileReadOnly::attachRun(TileReadOnly* run, const DataChannel* 
     for (int k = 0; k < count; ++k) {
         // A candidate's test reads it whole: the next candidate's lines
         // are fetched meanwhile.
-        Simd::TileAheadScope ahead;
-        if (k + 1 < count && channel->tiles_[std::size_t(first + k)]->state() == Tile::Candidate) {
-            const Tile* next = channel->tiles_[std::size_t(first + k + 1)].get();
-            if (next->state() == Tile::Candidate)
-                ahead.add(next->data());
+        const Tile* next = k + 1 < count ? channel->tiles_[std::size_t(first + k + 1)].get() : nullptr;
+        if (next && next->state() == Tile::Candidate &&
+            channel->tiles_[std::size_t(first + k)]->state() == Tile::Candidate) {
+            Simd::TileAheadScope ahead;
+            ahead.add(next->data());
+            run[k].attachLocked(first + k);
+        } else {
+            run[k].attachLocked(first + k);
         }
-        run[k].attachLocked(first + k);
     }
 }
 
