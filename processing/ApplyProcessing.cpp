@@ -1,5 +1,6 @@
 #include "processing/ApplyProcessing.h"
 
+#include "processing/simd/TileAhead.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementConvert.h"
 #include "storage/FillElements.h"
@@ -58,6 +59,21 @@ void fillPiece(DataChannel& dst, int n, const IRect& p, const void* value, bool 
     const int es = dst.elementSize();
     std::uint8_t* at = pin.data() + (std::size_t((p.top & 63) * 64 + (p.left & 63))) * std::size_t(es);
     fillElements(at, value, es, p.width(), p.height(), std::ptrdiff_t(64) * es);
+}
+
+// Read pins on the source tiles of destination tile (tx, ty) in an aligned
+// plan; one outside its channel's grid is left detached.
+void pinSourceTiles(DataChannel::TileReadOnly* pins, const SrcArg* const* srcs, int count,
+                    const Detail::ProcessingPlan& plan, int tx, int ty)
+{
+    for (int j = 0; j < count; ++j) {
+        const DataChannel* ch = srcs[j]->channel;
+        const int cx = tx + (plan.translations[j].x >> 6), cy = ty + (plan.translations[j].y >> 6);
+        if (pins[j].channel() != ch)
+            pins[j] = DataChannel::TileReadOnly(ch, -1);
+        const bool inside = cx >= 0 && cy >= 0 && cx < ch->tilesX() && cy < ch->tilesY();
+        pins[j].switchTo(inside ? ch->tileNumber(cx, cy) : -1);
+    }
 }
 
 std::int64_t clampedEnd(int offset, int size)
@@ -192,7 +208,8 @@ bool planProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg* con
 }
 
 void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* srcs, int count,
-                 const ProcessingPlan& plan, const IRect& q, int tx, int ty)
+                 const ProcessingPlan& plan, const IRect& q, int tx, int ty,
+                 DataChannel::TileReadOnly* pinned)
 {
     const int dstSize = out.elementSize();
     const int dstType = out.type();
@@ -205,8 +222,13 @@ void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* 
 
     const int n = out.tileNumber(tx, ty);
     DataChannel::TileReadOnly pins[kMaxSources];
-    for (int j = 0; j < count; ++j)
+    for (int j = 0; j < count; ++j) {
         pins[j] = DataChannel::TileReadOnly(srcs[j]->channel, -1);
+        if (pinned && pinned[j].channel() == srcs[j]->channel) {
+            pins[j].swap(pinned[j]);
+            uniform[j] = pins[j].isUniform();
+        }
+    }
 
     const IRect block = IRect::intersected(IRect(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64), plan.bounds);
     int pieceCount = 0;
@@ -301,12 +323,33 @@ void applyProcessingN(BaseDataProcessing& op, const DstArg& dst, const SrcArg* c
     if (progress)
         progress->setStepCount(progressSteps(plan.region));
 
+    // On the tile grid, the next tile's source tiles are pinned before
+    // this one computes and named to its kernel, which fetches them as it
+    // goes (Simd::TileAhead); the next step takes those pins over.
+    DataChannel::TileReadOnly held[kMaxSources], ahead[kMaxSources];
     for (const IRect& q : plan.region.rects()) {
         const int ty0 = q.top >> 6, ty1 = std::max((q.bottom + 63) >> 6, ty0 + 1);
         const int tx0 = q.left >> 6, tx1 = std::max((q.right + 63) >> 6, tx0 + 1);
+        bool pinnedAhead = false;
         for (int ty = ty0; ty < ty1; ++ty) {
             for (int tx = tx0; tx < tx1; ++tx) {
-                processTile(op, out, srcs, count, plan, q, tx, ty);
+                Simd::TileAheadScope scope;
+                if (plan.aligned) {
+                    if (!pinnedAhead)
+                        pinSourceTiles(held, srcs, count, plan, tx, ty);
+                    const bool last = tx + 1 == tx1;
+                    pinnedAhead = !last || ty + 1 < ty1;
+                    if (pinnedAhead) {
+                        pinSourceTiles(ahead, srcs, count, plan, last ? tx0 : tx + 1, last ? ty + 1 : ty);
+                        for (int j = 0; j < count; ++j)
+                            if (!ahead[j].isUniform())
+                                scope.add(ahead[j].data());
+                    }
+                }
+                processTile(op, out, srcs, count, plan, q, tx, ty, plan.aligned ? held : nullptr);
+                if (pinnedAhead)
+                    for (int j = 0; j < count; ++j)
+                        held[j].swap(ahead[j]);
                 if (progress) {
                     progress->step();
                     if (progress->isCancelled())

@@ -12,6 +12,7 @@
 // destination tile and stops after the tile on which it sees a cancel.
 
 #include "processing/BaseDataProcessing.h"
+#include "storage/DataChannel.h"
 
 namespace Orvik::DataStorage {
 
@@ -73,8 +74,12 @@ bool planProcessing(BaseDataProcessing& op, const DstArg& dst, const SrcArg* con
 // The pieces of destination tile (tx, ty) inside rectangle q of the plan's
 // region: constant check, then keep, fill, take a source or compute. Runs
 // of several operations tile by tile use it with their own plans.
+// pinned, when given, holds a read pin per source for the tile's own source
+// tiles (aligned plans), which the step takes over; any it does not need
+// it lets go.
 void processTile(BaseDataProcessing& op, DataChannel& out, const SrcArg* const* srcs, int count,
-                 const ProcessingPlan& plan, const IRect& q, int tx, int ty);
+                 const ProcessingPlan& plan, const IRect& q, int tx, int ty,
+                 DataChannel::TileReadOnly* pinned = nullptr);
 
 // Appends to out (advancing count) pieces covering block of which each lies
 // in one tile of every source. sourceRects[j]: the readable area of source j

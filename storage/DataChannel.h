@@ -150,6 +150,14 @@ public:
     ~TileReadOnly();
 
     void switchTo(int tileNum);
+    // Exchanges what the two hold, pins and all, with no pin taken or dropped.
+    void swap(TileReadOnly& o) noexcept
+    {
+        std::swap(channel_, o.channel_);
+        std::swap(tileNum_, o.tileNum_);
+        std::swap(data_, o.data_);
+        std::swap(tile_, o.tile_);
+    }
     // Attaches run[k] to tile first + k of channel, k < count, under one
     // hold of the channel's lock: bulk transfers take a row of tiles at once
     // rather than the lock per tile. Each accessor lets go of its tile first.

@@ -2,6 +2,7 @@
 #include "storage/TileChunks.h"
 
 #include "platform/Sanitizers.h"
+#include "processing/simd/TileAhead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,7 +29,11 @@ bool equalWords(const std::uint8_t* data, std::size_t words, std::uint32_t first
 #if defined(__SSE2__)
     // 64 bytes a step: a uniform tile is read whole on every probe.
     const __m128i f = _mm_set1_epi32(int(first));
+    // A run of candidates is tested in turn: the next one's lines come in
+    // meanwhile (Simd::TileAhead).
+    const Simd::TileAhead& ahead = Simd::tileAhead();
     for (; i + 16 <= words; i += 16) {
+        Simd::fetchAhead(ahead, long(4 * i));
         const auto* p = reinterpret_cast<const __m128i*>(data + 4 * i);
         const __m128i e = _mm_and_si128(
             _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), f), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), f)),

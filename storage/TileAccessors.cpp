@@ -2,6 +2,7 @@
 
 #include "storage/DataChannel.h"
 
+#include "processing/simd/TileAhead.h"
 #include "storage/RunBuffer.h"
 #include "storage/StorageLog.h"
 #include "storage/TileCache.h"
@@ -135,8 +136,22 @@ void DataChannel::TileReadOnly::attachRun(TileReadOnly* run, const DataChannel* 
     }
     SpinLockGuard g(channel->lock_);
     prefetchRecords(*channel, first, count);
-    for (int k = 0; k < count; ++k)
-        run[k].attachLocked(first + k);
+    for (int k = 0; k < count; ++k) {
+        // A candidate's test reads it whole: the next two candidates' lines
+        // are fetched meanwhile.
+        const Tile* next = k + 1 < count ? channel->tiles_[std::size_t(first + k + 1)].get() : nullptr;
+        if (next && next->state() == Tile::Candidate &&
+            channel->tiles_[std::size_t(first + k)]->state() == Tile::Candidate) {
+            Simd::TileAheadScope ahead;
+            ahead.add(next->data());
+            const Tile* after = k + 2 < count ? channel->tiles_[std::size_t(first + k + 2)].get() : nullptr;
+            if (after && after->state() == Tile::Candidate)
+                ahead.add(after->data());
+            run[k].attachLocked(first + k);
+        } else {
+            run[k].attachLocked(first + k);
+        }
+    }
 }
 
 void DataChannel::TileReadOnly::attachLocked(int n)

@@ -5,6 +5,7 @@
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/LerpPlanes.h"
 #include "processing/simd/PixelRules.h"
+#include "processing/simd/TileAhead.h"
 #include "storage/DataChannel.h"
 #include "storage/Region.h"
 
@@ -257,6 +258,17 @@ private:
                     b[k] = source(first + k, 2, tx0_ + x).data();
                 }
                 const std::uint8_t* w = source(first, 3, tx0_ + x).data();
+                // The kernel fetches the next tile's planes as it goes.
+                Simd::TileAheadScope ahead;
+                if (x + 1 < width_) {
+                    for (int k = 0; k < n; ++k) {
+                        if (x + 1 < x1)
+                            ahead.add(outs_[std::size_t(k)][std::size_t(x + 1)].data());
+                        for (int j : {0, 2})
+                            addAhead(ahead, source(first + k, j, tx0_ + x + 1));
+                    }
+                    addAhead(ahead, source(first, 3, tx0_ + x + 1));
+                }
                 if (kase[x] == kBlendOpaqueFull)
                     Simd::lerpPlanesU8(n, dst, a, b, w);
                 else
@@ -267,6 +279,12 @@ private:
         for (auto& plane : outs_)
             for (auto& pin : plane)
                 pin.release();
+    }
+
+    static void addAhead(Simd::TileAheadScope& ahead, const DataChannel::TileReadOnly& pin)
+    {
+        if (pin.isAttached() && !pin.isUniform())
+            ahead.add(pin.data());
     }
 
     const DataChannel::TileReadOnly& source(int pass, int j, int tx) const

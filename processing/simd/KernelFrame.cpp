@@ -1,4 +1,5 @@
 #include "processing/simd/VectorKernels.h"
+#include "processing/simd/TileAhead.h"
 
 #include <atomic>
 
@@ -9,6 +10,12 @@ namespace {
 // read again soon (the tile's uniformity check, the next operation), and
 // streaming stores push it out of the cache first.
 std::atomic<bool> streaming{false};
+}
+
+TileAhead& tileAhead()
+{
+    thread_local TileAhead t;
+    return t;
 }
 
 bool streamingStores()

@@ -11,6 +11,7 @@
 // sees them.
 
 #include "processing/simd/PixelRules.h"
+#include "processing/simd/TileAhead.h"
 #include "processing/simd/VectorKernels.h"
 
 #include <cstdint>
@@ -213,10 +214,20 @@ template <class... P> inline bool aligned16(const P*... p)
 template <bool Stream, class Fn, class D, class... S>
 inline void walk(int width, int height, int step, const Fn& fn, D* dst, const S*... src)
 {
+    // All-8-bit whole tiles fetch the next tile's lines (TileAhead.h).
+    constexpr bool bytes = sizeof(D) == 1 && ((sizeof(S) == 1) && ...);
+    const TileAhead* ahead = nullptr;
+    if constexpr (bytes) {
+        const TileAhead& t = tileAhead();
+        if (t.count > 0 && long(width) * height == 64 * 64)
+            ahead = &t;
+    }
     for (int r = 0; r < height; ++r) {
         const long row = long(r) * kRowStep;
         for (int x = 0; x < width; x += step) {
             const long i = row + x;
+            if (bytes && ahead && (i & 63) == 0)
+                fetchAhead(*ahead, i);
             fn.template step<Stream>(dst + i, (src + i)...);
         }
     }

@@ -78,7 +78,10 @@ struct Mix5Fn {
 template <class Scale>
 void planes(int count, u8* const* dst, const u8* const* a, const u8* const* b, const u8* w, const Scale& scale)
 {
+    const TileAhead& ahead = tileAhead();
     for (long i = 0; i < 64 * 64; i += 16) {
+        if ((i & 63) == 0)
+            fetchAhead(ahead, i);
         const Halves t = scale(Frame::evenOddBytes(w + i));
         for (int k = 0; k < count; ++k) {
             const Halves x = Frame::evenOddBytes(a[k] + i), y = Frame::evenOddBytes(b[k] + i);

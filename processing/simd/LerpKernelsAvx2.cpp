@@ -4,6 +4,7 @@
 // these functions are built for AVX2; callers take them when avx2Available().
 
 #include "processing/simd/LerpKernelsAvx2.h"
+#include "processing/simd/TileAhead.h"
 
 #include <immintrin.h>
 
@@ -92,7 +93,9 @@ __attribute__((target("avx2"))) inline void planes(int count, std::uint8_t* cons
                                                    const std::uint8_t* const* b, const std::uint8_t* w,
                                                    const Weight& weight)
 {
+    const TileAhead& ahead = tileAhead();
     for (long i = 0; i < 64 * 64; i += 64) {
+        fetchAhead(ahead, i);
         const __m256i t0 = weight(load32(w + i)), t1 = weight(load32(w + i + 32));
         for (int k = 0; k < count; ++k) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst[k] + i),

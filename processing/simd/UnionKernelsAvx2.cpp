@@ -8,6 +8,7 @@
 #include "processing/simd/UnionKernelsAvx2.h"
 
 #include "processing/simd/PixelRules.h"
+#include "processing/simd/TileAhead.h"
 #include "processing/simd/VectorKernels.h"
 
 #include <immintrin.h>
@@ -76,12 +77,16 @@ __attribute__((target("avx2"))) inline __m256i uniteFullBytes(__m256i x, __m256i
 __attribute__((target("avx2"))) void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst,
                                                       const std::uint8_t* src1, const std::uint8_t* src2)
 {
+    const TileAhead& ahead = tileAhead();
+    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
     for (int r = 0; r < height; ++r) {
         const long row = long(r) * 64;
         int x = 0;
         // Both sources are read before the store: dst may be one of them.
         for (; x + 32 <= width; x += 32) {
             const long i = row + x;
+            if (fetch && (i & 63) == 0)
+                fetchAhead(ahead, i);
             const __m256i u = uniteFullBytes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src1 + i)),
                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src2 + i)));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), u);
@@ -104,10 +109,14 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
     const UnionOpacityWords w = unionOpacityWords(opacity);
     const __m256i high = _mm256_set1_epi16(short(w.high)), low = _mm256_set1_epi16(short(w.low));
     const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
+    const TileAhead& ahead = tileAhead();
+    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
     for (int r = 0; r < height; ++r) {
         const long row = long(r) * 64;
         for (int x = 0; x < width; x += step) {
             const long i = row + x;
+            if (fetch && (i & 63) == 0)
+                fetchAhead(ahead, i);
             // Every input is read before the store: dst may be a source.
             const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i)));
             const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i)));

@@ -425,3 +425,32 @@ TEST(ApplyProcessing, SourceCountsOutsideOneToFiveAreRefused)
                      std::logic_error)
             << count;
 }
+
+// On the tile grid each tile's source tiles are pinned while the tile before
+// computes and handed on: across rows, with a source at a tile offset, in
+// place and with uniform source tiles, every tile reads its own sources and
+// the constant check still sees the uniform ones.
+TEST(ApplyProcessing, AlignedTilesTakeTheirOwnSourcesPinnedAhead)
+{
+    DataChannel dst({256, 192}, -1), before({256, 192}, -1), s1({320, 192}, -1);
+    fillAll(dst, pattern);
+    fillAll(before, pattern);
+    fillAll(s1, [](int x, int y) { return (x * 5 + y * 11) % 97; });
+    const std::uint8_t v = 9;
+    for (int t : {1, 7, 9}) // under destination tiles (0, 0), (1, 1) and (3, 1), the last at a row's end
+        s1.fillTile(t, &v);
+    Recorder op;
+    const IRect r{5, 3, 250, 180};
+    applyProcessing(op, dstArg(dst, r), {&s1, -64, 0}, {&dst, 0, 0});
+    int uniformChecks = 0;
+    for (const auto& c : op.checks)
+        uniformChecks += c.first && !c.second;
+    EXPECT_EQ(uniformChecks, 3);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const double old = elementAt(before, x, y);
+            const double expected =
+                r.contains(x, y) ? std::uint8_t(int(elementAt(s1, x + 64, y)) + int(old)) : old;
+            ASSERT_EQ(elementAt(dst, x, y), expected) << x << "," << y;
+        }
+}
