@@ -54,6 +54,10 @@ void BmpFileStruct::readHeaders()
     reserved2 = readU16();
     dataOffset = readU32();
     readInfoHeader();
+    // Pixel data that would start inside the headers (an offset of 0 among
+    // them) is a broken file, not an image to show.
+    if (std::uint64_t(dataOffset) < std::uint64_t(kInfoOffset) + headerSize)
+        throwFileFormatError("Bad File Format");
 }
 
 void BmpFileStruct::readInfoHeader()

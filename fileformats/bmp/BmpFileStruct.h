@@ -24,7 +24,8 @@ public:
     static constexpr std::uint32_t kEmbeddedProfile = 0x4D424544u; // "MBED"
     static constexpr std::uint32_t kSrgbSpace = 0x73524742u;       // "sRGB"
 
-    // Seeks to 0, reads the file header, then readInfoHeader.
+    // Seeks to 0, reads the file header, then readInfoHeader; pixel data
+    // placed inside the headers is refused.
     void readHeaders();
     // Info header and palette; sets colorModel. Sizes and sides are checked
     // here, before anything is made for them.

@@ -21,25 +21,42 @@ TgaRleCodec::TgaRleCodec(BaseReadWrite* stream, int bitsPerPixel)
 {
 }
 
+void TgaRleCodec::reset()
+{
+    m_RunLeft = 0;
+    m_RawLeft = 0;
+}
+
 void TgaRleCodec::decode(std::uint8_t* out, int pixels, int size)
 {
     int produced = 0;
     while (produced < pixels) {
-        const int header = m_pStream->readU8();
         std::uint8_t* at = out + size_t(produced) * size_t(size);
-        if (header >= 128) {
-            // Bytes of a pixel cut short by the end of the data are 0.
-            std::uint8_t pixel[4] = {};
-            m_pStream->readBytes(pixel, size);
-            const int k = std::min(header - 127, pixels - produced);
+        if (m_RunLeft == 0 && m_RawLeft == 0) {
+            const int header = m_pStream->readU8();
+            if (header >= 128) {
+                // Bytes of a pixel cut short by the end of the data are 0.
+                std::memset(m_RunPixel, 0, sizeof m_RunPixel);
+                m_pStream->readBytes(m_RunPixel, size);
+                m_RunLeft = header - 127;
+            } else {
+                m_RawLeft = header + 1;
+            }
+        }
+        // Older writers let a packet run on into the next row: what the
+        // request has no room for is kept for the next one.
+        if (m_RunLeft > 0) {
+            const int k = std::min(m_RunLeft, pixels - produced);
             for (int i = 0; i < k; ++i, at += size)
-                std::memcpy(at, pixel, size_t(size));
+                std::memcpy(at, m_RunPixel, size_t(size));
+            m_RunLeft -= k;
             produced += k;
         } else {
-            const int k = std::min(header + 1, pixels - produced);
+            const int k = std::min(m_RawLeft, pixels - produced);
             const int want = k * size;
             const int got = std::max(0, m_pStream->readBytes(at, want));
             std::memset(at + got, 0, size_t(want - got));
+            m_RawLeft -= k;
             produced += k;
         }
     }

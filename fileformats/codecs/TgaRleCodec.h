@@ -1,7 +1,8 @@
 #pragma once
 // TGA run-length packets (image types 9 to 11), one pixel row per request.
-// A packet never continues into the next request: the tail of a run that
-// does not fit is dropped, the tail of a raw packet is left unread.
+// The encoder ends its packets with each request; the decoder carries the
+// rest of a packet that reaches past a request into the next one, as files
+// of older writers need.
 
 #include "fileformats/codecs/BaseCodec.h"
 
@@ -18,6 +19,7 @@ public:
     using BaseCodec::readArray;
     using BaseCodec::writeArray;
 
+    void reset() override;
     // Each pixel one 16-bit number in the stream's byte order.
     int readArray(std::int16_t* items, int count) override;
     int readBytes(void* buffer, int length) override;
@@ -31,6 +33,10 @@ private:
     int encode(const std::uint8_t* in, int pixels, int size);
 
     int m_PixelSize;
+    // What is left of the packet the last request stopped in.
+    int m_RunLeft = 0;
+    int m_RawLeft = 0;
+    std::uint8_t m_RunPixel[4] = {};
     std::vector<std::uint8_t> m_Scratch;
 };
 

@@ -50,21 +50,28 @@ TEST(TgaRunLengths, EncodesPacketsOfThePixelSize)
     }
 }
 
-TEST(TgaRunLengths, PacketsDoNotCrossARequest)
+TEST(TgaRunLengths, PacketsCarryIntoTheNextRequest)
 {
-    MemoryStream in(bytes({0x82, 10, 20, 30, 0x81, 7, 0x01, 8, 9}));
-    Codecs::TgaRleCodec reader(in.get(), 24);
-    QByteArray row(9, 0);
-    EXPECT_EQ(reader.readBytes(row.data(), 9), 9);
-    EXPECT_EQ(row, bytes({10, 20, 30, 10, 20, 30, 10, 20, 30}));
-
-    Codecs::TgaRleCodec bytesReader(in.get(), 8);
+    // A run of two and a raw packet of two, read one pixel at a time.
+    MemoryStream in(bytes({0x81, 7, 0x01, 8, 9, 0x00, 5}));
+    Codecs::TgaRleCodec reader(in.get(), 8);
     QByteArray one(1, 0);
-    EXPECT_EQ(bytesReader.readBytes(one.data(), 1), 1);
-    EXPECT_EQ(one.at(0), 7); // the second repeat is dropped
-    EXPECT_EQ(bytesReader.readBytes(one.data(), 1), 1);
-    EXPECT_EQ(one.at(0), 8); // a new header; 9 stays unread
-    EXPECT_EQ(in->pos(), 8);
+    QByteArray got;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(reader.readBytes(one.data(), 1), 1);
+        got += one;
+    }
+    EXPECT_EQ(got, bytes({7, 7, 8, 9, 5}));
+    EXPECT_EQ(in->pos(), 7);
+
+    // Reset drops what is left of a packet.
+    MemoryStream again(bytes({0x82, 1, 2, 0x00, 3, 4}));
+    Codecs::TgaRleCodec wide(again.get(), 16);
+    QByteArray pixel(2, 0);
+    wide.readBytes(pixel.data(), 2);
+    wide.reset();
+    wide.readBytes(pixel.data(), 2);
+    EXPECT_EQ(pixel, bytes({3, 4}));
 }
 
 TEST(TgaRunLengths, SixteenBitItemsTakeTheStreamOrder)

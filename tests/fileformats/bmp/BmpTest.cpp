@@ -37,6 +37,7 @@ struct BmpSpec {
     std::uint32_t yPpm = 0;
     QByteArray palette;
     QByteArray pixels;
+    qint64 dataOffset = -1; // -1: right after the palette
 };
 
 QByteArray bmpFile(const BmpSpec& s)
@@ -66,7 +67,7 @@ QByteArray bmpFile(const BmpSpec& s)
     const std::uint32_t offset = 14 + std::uint32_t(info.size() + s.palette.size());
     le32(f, offset + std::uint32_t(s.pixels.size()));
     le32(f, 0);
-    le32(f, offset);
+    le32(f, s.dataOffset < 0 ? offset : std::uint32_t(s.dataOffset));
     return f + info + s.palette + s.pixels;
 }
 
@@ -416,6 +417,18 @@ TEST(BmpRead, LyingHeadersAreRefused)
         EXPECT_EQ(l.error.toStdString(), c.error);
     }
     setImageSizeLimits(saved);
+
+    // Pixel data said to start at 0 or inside the info header: ImageMagick
+    // and netpbm refuse such files.
+    for (const qint64 offset : {0, 20, 53}) {
+        SCOPED_TRACE(offset);
+        BmpSpec s;
+        s.pixels = QByteArray("\x01\x02\x03\x00", 4);
+        s.dataOffset = offset;
+        const Loaded l = loadWith<FileFormatBMP>(bmpFile(s));
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.error.toStdString(), "Bad File Format");
+    }
 
     // Colours used beyond 2^bits reads only what the bits can index.
     BmpSpec s;

@@ -150,7 +150,7 @@ TEST(TgaRead, OriginsMapsAndPackets)
     s.pixels = QByteArray("\x01\x02\x03", 3);
     EXPECT_EQ(pixels(tgaFile(s)), (std::vector<std::uint16_t>{3, 2, 1, 255}));
 
-    // Packet 0x83 gives four pixels; a run past the row's end is cut there.
+    // Packet 0x83 gives four pixels; a run past the image's end is unused.
     s = TgaSpec();
     s.imageType = 10;
     s.width = 4;
@@ -314,6 +314,23 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
             ASSERT_TRUE(netpbmEncode("ppmtotga", in.pnmtotga, path(in.source), out));
         else
             ASSERT_TRUE(runTool("convert", QStringList{path(in.source)} + in.convert + QStringList{out}));
+        const Loaded ours = loadWith<FileFormatTGA>(readFile(out));
+        ASSERT_TRUE(ours.ok) << ours.error.toStdString();
+        EXPECT_EQ(firstDifference(planeRgba(ours.plane), magickTga(out, dir.path())), "");
+        EXPECT_EQ(firstDifference(planeRgba(ours.plane), netpbmDecode("tgatoppm", out), false), "");
+    }
+    {
+        // Older writers let packets run on across rows: a raw packet and a
+        // run each reaching into the next row.
+        TgaSpec s;
+        s.imageType = 10;
+        s.width = 3;
+        s.height = 3;
+        s.pixels = QByteArray("\x00\x01\x02\x03\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+                              "\x83\x10\x11\x12",
+                              21);
+        const QString out = path("across.tga");
+        ASSERT_TRUE(writeFile(out, tgaFile(s)));
         const Loaded ours = loadWith<FileFormatTGA>(readFile(out));
         ASSERT_TRUE(ours.ok) << ours.error.toStdString();
         EXPECT_EQ(firstDifference(planeRgba(ours.plane), magickTga(out, dir.path())), "");
