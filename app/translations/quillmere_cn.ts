@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>无法保存项目 %1：
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>关闭而不保存</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>窗口必须关闭，其更改尚未保存。先将其保存为项目
+%1
+吗？
+
+如无应答，将在 %2 秒后保存到该位置。</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;载入项目&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;打开已保存的项目及其蒙版和颜色列表。</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>无法打开该页面。请将其地址复制到网页浏览器中：
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>%1 主页...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Change the format to &apos;%3&apos;</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>无法保存 %1：</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>无法打开 %1：</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>警告</translation>

@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>Das Projekt %1 konnte nicht gespeichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Schließen ohne Speichern</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>Das Fenster muss geschlossen werden, und seine Änderungen sind nicht gespeichert. Zuerst als Projekt
+%1
+speichern?
+
+Ohne Antwort werden sie in %2 Sekunden dort gespeichert.</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Projekt laden&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Öffnet ein gespeichertes Projekt mit Maske und Farblisten.</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>Die Seite konnte nicht geöffnet werden. Kopieren Sie ihre Adresse in einen Webbrowser:
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>%1-Startseite...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Format in „%3“ ändern?</translation>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>%1 konnte nicht gespeichert werden:</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>%1 konnte nicht geöffnet werden:</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Warnung</translation>

@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>The project %1 could not be saved:
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Close without saving</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Load Project&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Opens a saved project with its mask and colour lists.</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>The page could not be opened. Copy its address into a web browser:
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>%1 home page...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Change the format to &apos;%3&apos;</translation>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>Could not save %1:</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>Could not open %1:</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Warning</translation>

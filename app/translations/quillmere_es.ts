@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>No se pudo guardar el proyecto %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Cerrar sin guardar</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>La ventana tiene que cerrarse y sus cambios no se han guardado. ¿Guardarlos antes como el proyecto
+%1
+?
+
+Sin respuesta, se guardarán allí en %2 segundos.</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Cargar proyecto&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Abre un proyecto guardado con su máscara y sus listas de colores.</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>No se pudo abrir la página. Copie su dirección en un navegador web:
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Página de inicio de %1...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Change the format to &apos;%3&apos;</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>No se pudo guardar %1:</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>No se pudo abrir %1:</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Advertencia</translation>

@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>Le projet %1 n&apos;a pas pu être enregistré :
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Fermer sans enregistrer</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>La fenêtre doit se fermer et ses modifications n&apos;ont pas été enregistrées. Les enregistrer d&apos;abord comme projet
+%1
+?
+
+Sans réponse, elles y seront enregistrées dans %2 secondes.</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Charger un projet&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Ouvre un projet enregistré avec son masque et ses listes de couleurs.</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>La page n&apos;a pas pu être ouverte. Copiez son adresse dans un navigateur web :
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Page d’accueil de %1...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Changer le format en « %3 » ?</translation>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>Impossible d&apos;enregistrer %1 :</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>Impossible d&apos;ouvrir %1 :</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Avertissement</translation>

@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>Impossibile salvare il progetto %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Chiudi senza salvare</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>La finestra deve chiudersi e le sue modifiche non sono state salvate. Salvarle prima come progetto
+%1
+?
+
+Senza risposta, verranno salvate lì tra %2 secondi.</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Carica progetto&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Apre un progetto salvato con maschera ed elenchi di colori.</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>Impossibile aprire la pagina. Copiare il suo indirizzo in un browser web:
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Pagina iniziale di %1...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Cambiare il formato in «%3»?</translation>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>Impossibile salvare %1:</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>Impossibile aprire %1:</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Avviso</translation>

@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>プロジェクト %1 を保存できませんでした:
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>保存せずに閉じる</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>ウィンドウを閉じる必要がありますが、変更は保存されていません。先にプロジェクト
+%1
+として保存しますか？
+
+応答がない場合、%2 秒後にそこへ保存されます。</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;プロジェクトを開く&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;保存したプロジェクトをマスクと色リストと共に開きます。</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>ページを開けませんでした。アドレスを Web ブラウザーにコピーしてください:
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>%1 ホームページ...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Change the format to &apos;%3&apos;</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>%1 を保存できませんでした:</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>%1 を開けませんでした:</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>警告</translation>

@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>Não foi possível guardar o projeto %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Fechar sem guardar</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>A janela tem de fechar e as suas alterações não foram guardadas. Guardá-las primeiro como o projeto
+%1
+?
+
+Sem resposta, serão guardadas aí dentro de %2 segundos.</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Carregar projeto&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Abre um projeto guardado com a máscara e as listas de cores.</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>Não foi possível abrir a página. Copie o endereço para um navegador web:
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Página inicial do %1...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Mudar o formato para “%3”?</translation>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>Não foi possível guardar %1:</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>Não foi possível abrir %1:</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Aviso</translation>

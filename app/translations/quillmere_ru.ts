@@ -357,6 +357,28 @@
 <context>
     <name>PluginUIClass</name>
     <message>
+        <source>The project %1 could not be saved:
+%2</source>
+        <translation>Не удалось сохранить проект %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Закрыть без сохранения</translation>
+    </message>
+    <message>
+        <source>The window has to close, and its changes have not been saved. Save them as the project
+%1
+first?
+
+Unanswered, they are saved there in %2 seconds.</source>
+        <translation>Окно должно закрыться, а его изменения не сохранены. Сначала сохранить их как проект
+%1
+?
+
+Без ответа они будут сохранены там через %2 сек.</translation>
+    </message>
+    <message>
         <source>BTN_LOADPROJECT_HINT</source>
         <translation>&lt;FONT COLOR="#18115A"&gt;&lt;b&gt;Загрузить проект&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Открывает сохранённый проект с маской и списками цветов.</translation>
     </message>
@@ -1192,6 +1214,14 @@
 <context>
     <name>MacMenu</name>
     <message>
+        <source>The page could not be opened. Copy its address into a web browser:
+
+%1</source>
+        <translation>Не удалось открыть страницу. Скопируйте её адрес в веб-браузер:
+
+%1</translation>
+    </message>
+    <message>
         <source>%1 home page...</source>
         <translation>Домашняя страница %1...</translation>
     </message>
@@ -1611,6 +1641,14 @@ Change the format to &apos;%3&apos;</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Could not save %1:</source>
+        <translation>Не удалось сохранить %1:</translation>
+    </message>
+    <message>
+        <source>Could not open %1:</source>
+        <translation>Не удалось открыть %1:</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>

@@ -11,7 +11,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -224,6 +226,63 @@ TEST(WindowTexts, EveryTextTheWindowsAskForIsInTheCatalogues)
                 EXPECT_TRUE(catalogues.holds(context, source, disambiguation))
                     << context.toStdString() << " | " << source.toStdString() << " | " << disambiguation.toStdString();
         }
+    }
+}
+
+// The texts of boxes the walk above never opens (a failed save, a host that
+// is gone, an apply without a mask, a missing browser), taken from the
+// window's sources: each literal handed to a translating call, under the
+// context that call uses, is in every language's catalogues. The Q contexts
+// count here: the toolkit's catalogue holds none of these texts.
+TEST(WindowTexts, EveryTranslatedLiteralOfTheWindowIsInTheCatalogues)
+{
+    initWindowTextResources();
+    const QByteArray root = qgetenv("ORVIK_SOURCE_DIR");
+    ASSERT_FALSE(root.isEmpty());
+    const QString literal = QStringLiteral(R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    // The window's own helpers and the context each one passes on.
+    const std::pair<const char*, const char*> helpers[] = {
+        {"trWindow", "PluginUIClass"}, {"menuText", "MacMenu"}, {"failureText", "QObject"}};
+    const QRegularExpression translate(QStringLiteral(R"re(translate\(\s*"([^"]+)"\s*,\s*)re") + literal +
+                                       QStringLiteral(R"re((?:,\s*"([^"]*)")?)re"));
+    const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    auto unquote = [&](const QString& pieces) {
+        QString text;
+        for (auto it = piece.globalMatch(pieces); it.hasNext();)
+            text += it.next().captured(1);
+        return text.replace(QLatin1String("\\n"), QLatin1String("\n"))
+            .replace(QLatin1String("\\\""), QLatin1String("\""))
+            .replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    };
+    std::set<std::tuple<QString, QString, QString>> asked;
+    for (const QFileInfo& file : QDir(QString::fromUtf8(root) + QStringLiteral("/mainwindow"))
+                                     .entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
+        QFile f(file.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(f.readAll());
+        for (auto it = translate.globalMatch(source); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            asked.insert({m.captured(1), unquote(m.captured(2)), m.captured(3)});
+        }
+        for (const auto& [name, context] : helpers) {
+            const QRegularExpression call(QStringLiteral("\\b") + QLatin1String(name) + QStringLiteral(R"re(\(\s*)re") +
+                                          literal);
+            for (auto it = call.globalMatch(source); it.hasNext();)
+                asked.insert({QLatin1String(context), unquote(it.next().captured(1)), QString()});
+        }
+    }
+    // The scan finds the box texts it is here for.
+    ASSERT_TRUE(asked.count({QStringLiteral("PluginUIClass"), QStringLiteral("Close without saving"), QString()}));
+    ASSERT_TRUE(asked.count({QStringLiteral("QObject"), QStringLiteral("Could not open %1:"), QString()}));
+    ASSERT_TRUE(asked.count({QStringLiteral("QApplication"),
+                             QStringLiteral("There is no mask, the result will be empty.\nDo you want to continue ?"),
+                             QString()}));
+    for (const QString& code : shippedLanguages()) {
+        SCOPED_TRACE(code.toStdString());
+        Catalogues catalogues(code);
+        for (const auto& [context, text, disambiguation] : asked)
+            EXPECT_TRUE(catalogues.holds(context, text, disambiguation))
+                << context.toStdString() << " | " << text.toStdString() << " | " << disambiguation.toStdString();
     }
 }
 
