@@ -6,6 +6,8 @@
 
 ORVIK_BENCH_ROWS, when set, is a regular expression: only the rows whose
 path it finds run (for working on a few rows; the table is every row).
+ORVIK_BENCH_SHARD=K/N runs only every N-th row from the K-th (K from 0),
+so N processes pinned to N cores make one table between them.
 
 Each row is one of our figures beside its peer (an outside library, a
 memcpy of the same bytes, or our own one-thread figure) from the same
@@ -398,6 +400,9 @@ def main():
     # Each run's own measuring time; Google Benchmark's default when empty.
     min_time = os.environ.get("ORVIK_BENCH_MIN_TIME", "")
     only = re.compile(os.environ.get("ORVIK_BENCH_ROWS", ""))
+    shard, shards = (int(v) for v in os.environ.get("ORVIK_BENCH_SHARD", "0/1").split("/"))
+    rows = [r for i, r in enumerate(ROWS) if i % shards == shard]
+    figures = [f for i, f in enumerate(FIGURES) if (len(ROWS) + i) % shards == shard]
 
     print("Cores %s, %d interleaved pairs a row; ratio = our speed / peer's speed on the same bytes, "
           "the median pair's (lowest–highest pair in brackets)." % (cores, pairs))
@@ -406,7 +411,7 @@ def main():
     print("|---|---|---|---|---|---|---|")
     missing = 0
     done = {}
-    for path, binary, ours, peer, peer_label, aim, aim_text in ROWS:
+    for path, binary, ours, peer, peer_label, aim, aim_text in rows:
         if not only.search(path):
             continue
         key = (binary, ours, peer)
@@ -427,7 +432,7 @@ def main():
         print("| %s | %s | %s | %s | %.2f (%.2f–%.2f) | %s | %s |" % (
             path, figure(a), peer_label, figure(b), ratio, min(ratios), max(ratios), aim_text, met))
     # The ratio of a figure is to its aim: 1 or more meets it.
-    for path, binary, ours, measure, aim, aim_text in FIGURES:
+    for path, binary, ours, measure, aim, aim_text in figures:
         if not only.search(path):
             continue
         print("running %s: %s ..." % (binary, ours), file=sys.stderr, flush=True)
