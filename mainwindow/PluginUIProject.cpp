@@ -530,6 +530,12 @@ void PluginUI::hostHasGone(std::chrono::milliseconds limit)
     QTimer limitTimer;
     QTimer countdown;
     QElapsedTimer sinceShown;
+    // Outside the block below: the ticks call it while the box runs.
+    const auto schedule = [&countdown, &secondsLeft](qint64 remaining) {
+        const qint64 seconds = secondsLeft(remaining);
+        if (seconds > 1)
+            countdown.start(int(std::max<qint64>(1, remaining - (seconds - 1) * 1000)));
+    };
     if (limit.count() > 0) {
         limitTimer.setSingleShot(true);
         limitTimer.setInterval(int(std::min<std::chrono::milliseconds::rep>(limit.count(), INT_MAX)));
@@ -541,11 +547,6 @@ void PluginUI::hostHasGone(std::chrono::milliseconds limit)
         // every time, so a late or early tick only delays or repeats a number.
         countdown.setSingleShot(true);
         countdown.setTimerType(Qt::PreciseTimer);
-        const auto schedule = [&countdown, &secondsLeft](qint64 remaining) {
-            const qint64 seconds = secondsLeft(remaining);
-            if (seconds > 1)
-                countdown.start(int(std::max<qint64>(1, remaining - (seconds - 1) * 1000)));
-        };
         connect(&countdown, &QTimer::timeout, &box, [&] {
             const qint64 remaining = limit.count() - sinceShown.elapsed();
             box.setText(question(secondsLeft(remaining)));
