@@ -115,6 +115,12 @@ public:
     bool readStripRow(float* buffer, std::uint32_t n);
     bool readStripRow(std::uint64_t* buffer, std::uint32_t n);
     bool readStripRow(double* buffer, std::uint32_t n);
+    // Up to rows consecutive rows of n items of the current strip in one
+    // read (never past the strip's end; one device call per row costs more
+    // than narrow rows themselves). rows becomes the rows read whole; false
+    // as readStripRow for any row short. Not for float-predicted samples.
+    bool readStripRows(std::uint8_t* buffer, std::uint32_t n, std::uint32_t& rows);
+    bool readStripRows(std::uint16_t* buffer, std::uint32_t n, std::uint32_t& rows);
     // The next strip or tile from its start: n bytes or items, items least
     // significant byte first.
     bool readNextBlock(std::uint8_t* buffer, std::uint32_t n);

@@ -477,6 +477,44 @@ bool TiffFileStruct::readStripRow(std::uint8_t* buffer, std::uint32_t n)
     return got == int(n);
 }
 
+namespace {
+
+// Rows of the current strip a multi-row read may take: the strip's rest,
+// and no more items than one read call counts.
+std::uint32_t rowsToTake(std::uint32_t wanted, std::uint32_t left, std::uint32_t n)
+{
+    const std::uint32_t most = n == 0 ? wanted : std::max<std::uint32_t>(1, std::uint32_t(INT_MAX) / n);
+    return std::max<std::uint32_t>(1, std::min({wanted, left, most}));
+}
+
+} // namespace
+
+bool TiffFileStruct::readStripRows(std::uint8_t* buffer, std::uint32_t n, std::uint32_t& rows)
+{
+    if (!startRow()) {
+        rows = 0;
+        return false;
+    }
+    const std::uint32_t take = rowsToTake(rows, rowsPerStrip - rowsReadInStrip, n);
+    const int got = codecReadBytes(buffer, int(n * take));
+    rowsReadInStrip += take;
+    rows = n == 0 ? take : std::uint32_t(std::max(got, 0)) / n;
+    return rows == take;
+}
+
+bool TiffFileStruct::readStripRows(std::uint16_t* buffer, std::uint32_t n, std::uint32_t& rows)
+{
+    if (!startRow()) {
+        rows = 0;
+        return false;
+    }
+    const std::uint32_t take = rowsToTake(rows, rowsPerStrip - rowsReadInStrip, n);
+    const int got = codecReadArray(reinterpret_cast<std::int16_t*>(buffer), int(n * take));
+    rowsReadInStrip += take;
+    rows = n == 0 ? take : std::uint32_t(std::max(got, 0)) / n;
+    return rows == take;
+}
+
 bool TiffFileStruct::floatPredicted() const
 {
     return predictor == 3 && sampleFormat == 3 && bitsPerSample % 8 == 0;

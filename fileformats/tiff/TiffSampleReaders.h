@@ -475,22 +475,43 @@ private:
         t.rowsReadInStrip = t.rowsPerStrip;
         if (m_Progress)
             m_Progress->setStepCount(stepCount(outH));
+        // Rows as stored come straight into the band, as many of a strip
+        // at a time as the band has room for.
+        const bool runs = asStored && f == 1 && !t.floatPredicted();
         try {
-            for (std::uint32_t y = 0; y < outH; ++y) {
-                Out* line = pixels.data() + std::size_t(y - from) * lineOut;
-                Item* src = asStored ? reinterpret_cast<Item*>(line) : row.data();
-                if (!t.readStripRow(src, rowItems))
+            for (std::uint32_t y = 0; y < outH;) {
+                Item* first = asStored ? reinterpret_cast<Item*>(pixels.data() + std::size_t(y - from) * lineOut)
+                                       : row.data();
+                std::uint32_t got = 1;
+                bool ok;
+                if constexpr (Depth::kAsStored) {
+                    if (runs) {
+                        got = std::min(band - (y - from), outH - y);
+                        ok = t.readStripRows(first, rowItems, got);
+                    } else {
+                        ok = t.readStripRow(first, rowItems);
+                    }
+                } else {
+                    ok = t.readStripRow(first, rowItems);
+                }
+                if (!ok && !runs)
                     readError();
-                sumLine(src, rowItems, spp);
-                if (!asStored)
-                    interleavedLine(src, 0, outW, line);
-                done = y + 1;
-                if (m_Preview && y % G == 0)
-                    previewRow(line, n, 0, prevW, preview.row(y / G));
-                if (done - from == band)
-                    flush();
-                dropRows(y, row.data(), rowItems);
-                stepOrThrowIfCanceled(m_Progress);
+                for (std::uint32_t i = 0; i < got; ++i, ++y) {
+                    Out* line = pixels.data() + std::size_t(y - from) * lineOut;
+                    Item* src = asStored ? reinterpret_cast<Item*>(line) : row.data();
+                    sumLine(src, rowItems, spp);
+                    if (!asStored)
+                        interleavedLine(src, 0, outW, line);
+                    done = y + 1;
+                    if (m_Preview && y % G == 0)
+                        previewRow(line, n, 0, prevW, preview.row(y / G));
+                    if (done - from == band)
+                        flush();
+                    dropRows(y, row.data(), rowItems);
+                    stepOrThrowIfCanceled(m_Progress);
+                }
+                if (!ok)
+                    readError();
             }
         } catch (...) {
             flush();

@@ -290,12 +290,16 @@ private:
 
 TEST(TiffSampleFrame, CancelAfterARowKeepsTheRowsWritten)
 {
-    CancelAfter progress(2);
-    PixelPlane plane;
-    EXPECT_EQ(readFile(grayStrips(2, 5, 1).bytes(), plane, {}, &progress), QStringLiteral("Canceled by user"));
-    // Rows 0 and 1 counted their steps; row 2 was written before its step threw.
-    const std::vector<std::uint32_t> expected = {0, 1, 10, 11, 20, 21, 0, 0, 0, 0};
-    EXPECT_EQ(grayOf(plane), expected);
+    // One row a strip, and all five in one strip (read in one go).
+    for (std::uint32_t rowsPerStrip : {1u, 5u}) {
+        CancelAfter progress(2);
+        PixelPlane plane;
+        EXPECT_EQ(readFile(grayStrips(2, 5, rowsPerStrip).bytes(), plane, {}, &progress),
+                  QStringLiteral("Canceled by user"));
+        // Rows 0 and 1 counted their steps; row 2 was written before its step threw.
+        const std::vector<std::uint32_t> expected = {0, 1, 10, 11, 20, 21, 0, 0, 0, 0};
+        EXPECT_EQ(grayOf(plane), expected) << rowsPerStrip;
+    }
 }
 
 TEST(TiffSampleFrame, CallersPlaneContentIsReplaced)
