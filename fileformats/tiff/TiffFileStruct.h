@@ -224,6 +224,8 @@ private:
     void patchOffsets(qint64 offsetsAt, qint64 countsAt);
     void seekToNextBlock(bool& ok);
     bool startRow();
+    // startRow, then counts the rows a multi-row read takes (0: no strip).
+    std::uint32_t startStripRows(std::uint32_t n, std::uint32_t wanted);
 };
 
 // Sample i of a row of n-bit samples packed most significant bit first;

@@ -477,42 +477,31 @@ bool TiffFileStruct::readStripRow(std::uint8_t* buffer, std::uint32_t n)
     return got == int(n);
 }
 
-namespace {
-
-// Rows of the current strip a multi-row read may take: the strip's rest,
-// and no more items than one read call counts.
-std::uint32_t rowsToTake(std::uint32_t wanted, std::uint32_t left, std::uint32_t n)
+std::uint32_t TiffFileStruct::startStripRows(std::uint32_t n, std::uint32_t wanted)
 {
+    if (!startRow())
+        return 0;
+    // The strip's rest, and no more items than one read call counts.
     const std::uint32_t most = n == 0 ? wanted : std::max<std::uint32_t>(1, std::uint32_t(INT_MAX) / n);
-    return std::max<std::uint32_t>(1, std::min({wanted, left, most}));
+    const std::uint32_t take = std::max<std::uint32_t>(1, std::min({wanted, rowsPerStrip - rowsReadInStrip, most}));
+    rowsReadInStrip += take;
+    return take;
 }
-
-} // namespace
 
 bool TiffFileStruct::readStripRows(std::uint8_t* buffer, std::uint32_t n, std::uint32_t& rows)
 {
-    if (!startRow()) {
-        rows = 0;
-        return false;
-    }
-    const std::uint32_t take = rowsToTake(rows, rowsPerStrip - rowsReadInStrip, n);
-    const int got = codecReadBytes(buffer, int(n * take));
-    rowsReadInStrip += take;
+    const std::uint32_t take = startStripRows(n, rows);
+    const int got = take == 0 ? 0 : codecReadBytes(buffer, int(n * take));
     rows = n == 0 ? take : std::uint32_t(std::max(got, 0)) / n;
-    return rows == take;
+    return take != 0 && rows == take;
 }
 
 bool TiffFileStruct::readStripRows(std::uint16_t* buffer, std::uint32_t n, std::uint32_t& rows)
 {
-    if (!startRow()) {
-        rows = 0;
-        return false;
-    }
-    const std::uint32_t take = rowsToTake(rows, rowsPerStrip - rowsReadInStrip, n);
-    const int got = codecReadArray(reinterpret_cast<std::int16_t*>(buffer), int(n * take));
-    rowsReadInStrip += take;
+    const std::uint32_t take = startStripRows(n, rows);
+    const int got = take == 0 ? 0 : codecReadArray(reinterpret_cast<std::int16_t*>(buffer), int(n * take));
     rows = n == 0 ? take : std::uint32_t(std::max(got, 0)) / n;
-    return rows == take;
+    return take != 0 && rows == take;
 }
 
 bool TiffFileStruct::floatPredicted() const
