@@ -6,6 +6,7 @@
 // that our transforms carry, so absolute intent undoes the adaptation of
 // both ends as ours does.
 
+#include "color/CLut.h"
 #include "color/ColorFormat.h"
 #include "color/Profile.h"
 #include "color/XForm.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Orvik::CMM;
@@ -107,4 +109,114 @@ TEST(ReferenceCmm, GrayToRgbAbsoluteKeepsTheLevelsPastAClippedChannel)
             }
         }
     }
+}
+
+namespace {
+
+// An affine grid function: trilinear and tetrahedral interpolation are both
+// exact on it, so what differs is what was read.
+cmsInt32Number affineNodes(const cmsUInt16Number in[], cmsUInt16Number out[], void*)
+{
+    const double r = in[0] / 65535.0, g = in[1] / 65535.0, b = in[2] / 65535.0;
+    out[0] = cmsUInt16Number(std::lround(65535.0 * (0.6 * r + 0.3 * g + 0.1 * b)));
+    out[1] = cmsUInt16Number(std::lround(65535.0 * (0.2 * r + 0.5 * g + 0.3 * b)));
+    out[2] = cmsUInt16Number(std::lround(65535.0 * (0.1 * r + 0.2 * g + 0.7 * b)));
+    return 1;
+}
+
+// A version 4 output profile written by lcms2 whose A2B0 (lutAtoB) or B2A0
+// (lutBtoA) holds every element: curves of all five parametric kinds and a
+// table, a grid with the given points per input, a matrix with offsets.
+QByteArray lcmsLutProfile(bool aToB, bool labPcs, const cmsUInt32Number points[3])
+{
+    cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(h, 4.3);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    cmsSetColorSpace(h, cmsSigRgbData);
+    cmsSetPCS(h, labPcs ? cmsSigLabData : cmsSigXYZData);
+    const double p1[] = {2.2}, p2[] = {2.0, 0.9, 0.1}, p3[] = {1.8, 0.95, 0.05, 0.02},
+                 p4[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045},
+                 p5[] = {2.1, 0.9, 0.05, 0.061, 0.1, 0.01, 0.02};
+    const cmsUInt16Number sampled[] = {0, 5000, 20000, 36000, 50000, 60000, 65535};
+    cmsToneCurve* a[3] = {cmsBuildParametricToneCurve(nullptr, 1, p1), cmsBuildParametricToneCurve(nullptr, 2, p2),
+                          cmsBuildParametricToneCurve(nullptr, 3, p3)};
+    cmsToneCurve* m[3] = {cmsBuildParametricToneCurve(nullptr, 4, p4), cmsBuildParametricToneCurve(nullptr, 5, p5),
+                          cmsBuildGamma(nullptr, 0.8)};
+    cmsToneCurve* b[3] = {cmsBuildTabulatedToneCurve16(nullptr, 7, sampled), cmsBuildGamma(nullptr, 1.3),
+                          cmsBuildGamma(nullptr, 1.0)};
+    const double matrix[9] = {0.8, 0.1, 0.05, 0.1, 0.7, 0.1, 0.05, 0.1, 0.75}, offset[3] = {0.02, 0.05, 0.01};
+    cmsStage* grid = cmsStageAllocCLut16bitGranular(nullptr, points, 3, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, affineNodes, nullptr, 0);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsStage* stages[5] = {cmsStageAllocToneCurves(nullptr, 3, a), grid, cmsStageAllocToneCurves(nullptr, 3, m),
+                           cmsStageAllocMatrix(nullptr, 3, 3, matrix, offset), cmsStageAllocToneCurves(nullptr, 3, b)};
+    // lutAtoB runs A, grid, M, matrix, B; lutBtoA the reverse order.
+    for (int i = 0; i < 5; ++i)
+        cmsPipelineInsertStage(lut, cmsAT_END, stages[aToB ? i : 4 - i]);
+    cmsWriteTag(h, aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag, lut);
+    cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(h, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(h, bytes.data(), &size);
+    cmsPipelineFree(lut);
+    for (int i = 0; i < 3; ++i) {
+        cmsFreeToneCurve(a[i]);
+        cmsFreeToneCurve(m[i]);
+        cmsFreeToneCurve(b[i]);
+    }
+    cmsCloseProfile(h);
+    return bytes;
+}
+
+} // namespace
+
+// lutAtoB and lutBtoA tags with a grid of its own point count per input
+// (the format allows it) read and evaluate as the reference reads them.
+TEST(ReferenceCmm, LutTagsWithGridPointsPerInputEvaluateAsTheReference)
+{
+    const cmsUInt32Number grids[][3] = {{5, 9, 3}, {2, 17, 33}, {9, 9, 9}};
+    for (const auto& points : grids)
+        for (const bool aToB : {true, false})
+            for (const bool labPcs : {true, false}) {
+                const QByteArray bytes = lcmsLutProfile(aToB, labPcs, points);
+                const std::string name = std::string(aToB ? "A2B0" : "B2A0") + (labPcs ? " Lab" : " XYZ") + " grid " +
+                                         std::to_string(points[0]) + "x" + std::to_string(points[1]) + "x" +
+                                         std::to_string(points[2]);
+                auto* p = new cProfile;
+                const cProfile::ptr_t held(p);
+                ASSERT_TRUE(p->loadFromMemory(bytes.constData(), bytes.size())) << name;
+                const cmsTagSignature sig = aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag;
+                const cLUT* ours = p->tag<cLUT>(std::uint32_t(sig));
+                ASSERT_TRUE(ours && ours->isValid()) << name;
+                cmsHPROFILE h = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+                ASSERT_TRUE(h) << name;
+                const auto* theirs = static_cast<const cmsPipeline*>(cmsReadTag(h, sig));
+                ASSERT_TRUE(theirs) << name;
+                // Our Lab samples are the version 2 encoding (white L* at 0xFF00).
+                const double toOurLab = 65280.0 / 65535.0;
+                const bool labIn = (ours->flags & cLUT::InputFromLabV2) != 0;
+                const bool labOut = (ours->flags & cLUT::OutputToLabV2) != 0;
+                EXPECT_EQ(labIn, labPcs && !aToB) << name;
+                EXPECT_EQ(labOut, labPcs) << name;
+                int worst = 0;
+                for (int i = 0; i < 17 * 17 * 17; ++i) {
+                    const int node[3] = {i / 289, i / 17 % 17, i % 17};
+                    cmsUInt16Number in[3], want[3];
+                    std::uint16_t mine[kMaxChannels] = {}, got[kMaxChannels] = {};
+                    for (int c = 0; c < 3; ++c) {
+                        in[c] = cmsUInt16Number(std::min(65535, node[c] * 4096));
+                        mine[c] = labIn ? std::uint16_t(std::lround(in[c] * toOurLab)) : in[c];
+                    }
+                    ours->Eval(mine, got);
+                    cmsPipelineEval16(in, want, theirs);
+                    for (int c = 0; c < 3; ++c) {
+                        const double w = labOut ? want[c] * toOurLab : want[c];
+                        worst = std::max(worst, int(std::lround(std::abs(got[c] - w))));
+                    }
+                }
+                // Five 16-bit stages round on their own.
+                EXPECT_LE(worst, 6) << name;
+                cmsCloseProfile(h);
+            }
 }
