@@ -6,12 +6,18 @@
 // that our transforms carry, so absolute intent undoes the adaptation of
 // both ends as ours does.
 
+#include "color/BuiltinProfiles.h"
 #include "color/CLut.h"
 #include "color/ColorFormat.h"
+#include "color/ColorMath.h"
 #include "color/Profile.h"
+#include "color/ToneCurve.h"
 #include "color/XForm.h"
+#include "color/raw/RawColorSpaces.h"
 
 #include <lcms2.h>
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -219,4 +225,115 @@ TEST(ReferenceCmm, LutTagsWithGridPointsPerInputEvaluateAsTheReference)
                 EXPECT_LE(worst, 6) << name;
                 cmsCloseProfile(h);
             }
+}
+
+namespace {
+
+struct Built {
+    const char* name;
+    cProfile::ptr_t profile;
+    QByteArray bytes; // as the profile is embedded in saved files
+};
+
+QByteArray savedBytes(const cProfile::ptr_t& p)
+{
+    cProfile copy(*p);
+    QBuffer buffer;
+    return copy.saveToDevice(&buffer) ? buffer.data() : QByteArray();
+}
+
+} // namespace
+
+// The profiles we build and embed open in the reference, every tag reads,
+// and device values convert to Lab as ours convert them.
+TEST(ReferenceCmm, ProfilesWeBuildReadAndConvertAsOurs)
+{
+    registerColorResources();
+    sCIExyY d65;
+    ASSERT_TRUE(WhitePointFromTemp(6504, d65));
+    d65.Y = 1.0f;
+    const sCIExyY primaries[3] = {{0.64f, 0.33f, 1.0f}, {0.30f, 0.60f, 1.0f}, {0.15f, 0.06f, 1.0f}};
+    cToneCurve gray22, pngGamma;
+    const float g22[1] = {2.2f}, fileGamma[1] = {0.45455f};
+    gray22.BuildParametric(256, 1, g22);
+    pngGamma.BuildParametric(1024, -1, fileGamma);
+    const cToneCurve pngCurves[3] = {pngGamma, pngGamma, pngGamma};
+    std::vector<Built> built = {
+        {"built-in sRGB", BuildSRGBProfile(), {}},
+        {"built-in CMYK", BuildCMYKProfile(), {}},
+        {"gray gamma 2.2", BuildGrayProfile(&d65, &gray22), {}},
+        {"RGB from file gamma and primaries", BuildRGBProfile(&d65, primaries, pngCurves), {}},
+        {"Lab identity", BuildLabIdentityProfile(&d65), {}},
+        {"XYZ identity", BuildXYZIdentityProfile(), {}},
+    };
+    for (Built& b : built) {
+        ASSERT_TRUE(b.profile) << b.name;
+        b.bytes = savedBytes(b.profile);
+    }
+    const Orvik::DataStorage::RawColorSpace* raw[] = {&Orvik::DataStorage::ColorSpace_ProPhoto::Instance(),
+                                                      &Orvik::DataStorage::ColorSpace_sRGB::Instance()};
+    for (const auto* space : raw) {
+        std::uint32_t size = 0;
+        const std::uint8_t* data = nullptr;
+        ASSERT_TRUE(space->ProfileBytes(size, data));
+        auto* p = new cProfile;
+        const cProfile::ptr_t held(p);
+        ASSERT_TRUE(p->loadFromMemory(data, size));
+        built.push_back({"raw working space", held, QByteArray(reinterpret_cast<const char*>(data), int(size))});
+    }
+
+    sCIExyY d50 = xyzToChromaticity(kD50);
+    const cProfile::ptr_t ourLab = BuildLabIdentityProfile(&d50);
+    cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+    for (const Built& b : built) {
+        ASSERT_FALSE(b.bytes.isEmpty()) << b.name;
+        cmsHPROFILE h = cmsOpenProfileFromMem(b.bytes.constData(), cmsUInt32Number(b.bytes.size()));
+        ASSERT_TRUE(h) << b.name;
+        for (cmsInt32Number i = 0; i < cmsGetTagCount(h); ++i)
+            EXPECT_TRUE(cmsReadTag(h, cmsGetTagSignature(h, cmsUInt32Number(i)))) << b.name << " tag " << i;
+        const cProfile& p = *b.profile;
+        const int channels = channelCountOfSpace(p.colorSpace);
+        const bool labIn = p.colorSpace == makeSignature("Lab ");
+        // 16-bit samples: device values, XYZ as 1.15, Lab as the version 2 encoding.
+        const cmsUInt32Number lcmsIn = labIn ? TYPE_LabV2_16
+                                             : COLORSPACE_SH(_cmsLCMScolorSpace(cmsGetColorSpace(h))) |
+                                                   CHANNELS_SH(cmsUInt32Number(channels)) | BYTES_SH(2);
+        const std::uint32_t oursIn =
+            (std::uint32_t(colorSpaceFromSignature(p.colorSpace)) << 16) | std::uint32_t(channels << 3) | 2u;
+        const int steps = channels == 4 ? 6 : channels == 1 ? 65 : 9;
+        int n = 1;
+        for (int c = 0; c < channels; ++c)
+            n *= steps;
+        std::vector<std::uint16_t> src(std::size_t(n) * channels);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0, q = i; c < channels; ++c, q /= steps) {
+                // Lab and XYZ stay inside their real ranges (L* to 100, a* and b* to 127, XYZ to 1).
+                const int top = labIn ? 0xFF00 : p.colorSpace == makeSignature("XYZ ") ? 0x8000 : 0xFFFF;
+                src[std::size_t(i) * channels + c] = std::uint16_t(q % steps * top / (steps - 1));
+            }
+        cmsHTRANSFORM t = cmsCreateTransform(h, lcmsIn, lab, TYPE_Lab_FLT, INTENT_RELATIVE_COLORIMETRIC,
+                                             cmsFLAGS_NOOPTIMIZE);
+        ASSERT_TRUE(t) << b.name;
+        std::vector<float> want(std::size_t(n) * 3), got(want.size());
+        cmsDoTransform(t, src.data(), want.data(), cmsUInt32Number(n));
+        cmsDeleteTransform(t);
+        const cXForm::ptr_t x(new cXForm(b.profile.data(), oursIn, ourLab.data(), kLabFloat.code(), 1,
+                                         cXForm::StageByStage));
+        ASSERT_TRUE(x->isValid()) << b.name;
+        x->convert(src.data(), got.data(), n);
+        double worst = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const float* w = &want[std::size_t(i) * 3];
+            const float* o = &got[std::size_t(i) * 3];
+            // Our Lab samples hold a* and b* from -128 to 128 only.
+            if (std::abs(w[1]) > 127.0f || std::abs(w[2]) > 127.0f)
+                continue;
+            worst = std::max(worst, std::sqrt(double(w[0] - o[0]) * (w[0] - o[0]) + double(w[1] - o[1]) * (w[1] - o[1]) +
+                                              double(w[2] - o[2]) * (w[2] - o[2])));
+        }
+        // Our stages work in 16 bits.
+        EXPECT_LE(worst, 0.25) << b.name;
+        cmsCloseProfile(h);
+    }
+    cmsCloseProfile(lab);
 }
