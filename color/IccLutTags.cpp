@@ -8,7 +8,9 @@
 #include "color/ColorMath.h"
 #include "color/IccTagIO.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orvik::CMM::Icc {
 
@@ -47,6 +49,54 @@ bool isIdentityTable(const cToneCurve& c)
 
 // Reads `count` tables of `entries` values (8-bit: scaled by 257) and
 // stores them unless every one is the identity within 3.
+// A grid stored with counts[k] points along input k (the first input
+// slowest), multilinearly interpolated at the nodes of a grid of `points`
+// per input: the interpolators know one point count for every input.
+void resampleGrid(const std::vector<std::uint16_t>& src, const int* counts, int inputs, int outputs, int points,
+                  std::uint16_t* dst)
+{
+    std::int64_t stride[kMaxGridInputs] = {};
+    stride[inputs - 1] = outputs;
+    for (int k = inputs - 2; k >= 0; --k)
+        stride[k] = stride[k + 1] * counts[k + 1];
+    std::int64_t nodes = 1;
+    for (int k = 0; k < inputs; ++k)
+        nodes *= points;
+    int digit[kMaxGridInputs] = {};
+    for (std::int64_t node = 0; node < nodes; ++node) {
+        int lo[kMaxGridInputs];
+        double frac[kMaxGridInputs];
+        for (int k = 0; k < inputs; ++k) {
+            if (counts[k] < 2) {
+                lo[k] = 0;
+                frac[k] = 0.0;
+                continue;
+            }
+            const double t = double(digit[k]) * double(counts[k] - 1) / double(points - 1);
+            lo[k] = std::min(int(t), counts[k] - 2);
+            frac[k] = t - lo[k];
+        }
+        double acc[kMaxChannels] = {};
+        for (int corner = 0; corner < (1 << inputs); ++corner) {
+            double w = 1.0;
+            std::int64_t at = 0;
+            for (int k = 0; k < inputs && w != 0.0; ++k) {
+                const int up = (corner >> k) & 1;
+                w *= up ? frac[k] : 1.0 - frac[k];
+                at += (lo[k] + up) * stride[k];
+            }
+            if (w == 0.0)
+                continue;
+            for (int o = 0; o < outputs; ++o)
+                acc[o] += w * src[std::size_t(at + o)];
+        }
+        for (int o = 0; o < outputs; ++o)
+            dst[std::size_t(node) * outputs + o] = std::uint16_t(std::lround(std::clamp(acc[o], 0.0, 65535.0)));
+        for (int k = inputs - 1; k >= 0 && ++digit[k] == points; --k)
+            digit[k] = 0;
+    }
+}
+
 void readTables(QDataStream& s, cLUT& lut, int kind, int count, int entries, bool eightBit)
 {
     cToneCurve curves[kMaxChannels];
@@ -238,14 +288,15 @@ bool readClutElement(const sTagContext& ctx, std::uint32_t size, std::uint32_t o
         return false;
     }
     const int inputs = lut.inputChannels, outputs = lut.outputChannels;
-    const int points = head[0];
-    // One point count for every input: the interpolators know no other grid.
-    for (int i = 1; i < inputs && i < 16; ++i)
-        if (head[i] != points) {
-            qCCritical(cmmLog, "Invalid CLUT structure: grid points differ per input\n");
-            corrupt(s);
-            return false;
-        }
+    // Each input has its own point count; the grid takes the largest.
+    int counts[16] = {};
+    int points = 0;
+    bool uniform = true;
+    for (int i = 0; i < inputs && i < 16; ++i) {
+        counts[i] = head[i];
+        points = std::max(points, counts[i]);
+        uniform = uniform && counts[i] == head[0];
+    }
     const int precision = head[16];
     if (precision != 1 && precision != 2) {
         qCCritical(cmmLog) << "Unknow CLUT precission of" << precision;
@@ -253,19 +304,32 @@ bool readClutElement(const sTagContext& ctx, std::uint32_t size, std::uint32_t o
         return false;
     }
     const std::int64_t samples = cLUT::tableSize(points, inputs, outputs);
-    if (points < 2 || inputs > kMaxGridInputs || samples < 0) {
+    std::int64_t stored = inputs <= kMaxGridInputs ? outputs : -1;
+    for (int i = 0; i < inputs && stored >= 0; ++i)
+        stored = counts[i] < 1 || stored * counts[i] > cLUT::kMaxTableSamples ? -1 : stored * counts[i];
+    // A few stored samples must not make a huge resampled grid.
+    constexpr std::int64_t kMaxResampled = std::int64_t(1) << 20;
+    if (points < 2 || inputs > kMaxGridInputs || samples < 0 || stored < 0 || (!uniform && samples > kMaxResampled)) {
         badDimensions(s, inputs, outputs, points);
         return false;
     }
-    const qint64 needed = qint64(offset) + 20 + samples * precision;
+    const qint64 needed = qint64(offset) + 20 + stored * precision;
     if (needed > qint64(size)) {
         pastTagEnd(s, "CLUT samples", needed, size);
         return false;
     }
     lut.precision = precision;
     lut.Resize(points, inputs, outputs);
-    readSamples(s, lut.table.data(), lut.table.size(), precision == 1);
-    return ok(s);
+    if (uniform) {
+        readSamples(s, lut.table.data(), lut.table.size(), precision == 1);
+        return ok(s);
+    }
+    std::vector<std::uint16_t> grid(static_cast<std::size_t>(stored));
+    readSamples(s, grid.data(), grid.size(), precision == 1);
+    if (!ok(s))
+        return false;
+    resampleGrid(grid, counts, inputs, outputs, points, lut.table.data());
+    return true;
 }
 
 std::optional<cLUT> readLutAB(const sTagContext& ctx, std::uint32_t size, std::uint32_t type)

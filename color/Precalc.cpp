@@ -39,6 +39,28 @@ bool nearlyLinear(const std::vector<std::uint16_t>& t)
     return true;
 }
 
+// A channel that clips along the gray axis (absolute intent into a space
+// of another white) reaches full scale before the curve's end. Such a curve
+// has no inverse past the clip: the grid's last node would be sampled where
+// the clip starts and every lighter input would take that node's colour.
+// The rising part is scaled down and the clipped inputs run on in a line
+// to full scale, so the curve rises throughout and spreads the nodes alike.
+void straightenClippedEnd(std::vector<std::uint16_t>& t)
+{
+    const std::size_t n = t.size();
+    std::size_t p = 0;
+    while (p < n && t[p] != 0xFFFF)
+        ++p;
+    if (n < 2 || p + 1 >= n)
+        return;
+    const double last = double(n - 1);
+    const double s = double(p) / last;
+    for (std::size_t i = 0; i <= p; ++i)
+        t[i] = std::uint16_t(roundHalfAway(double(t[i]) * s));
+    for (std::size_t i = p + 1; i < n; ++i)
+        t[i] = std::uint16_t(roundHalfAway(65535.0 * double(i) / last));
+}
+
 } // namespace
 
 int gridPointsFor(std::uint32_t colorSpace, std::uint32_t flags)
@@ -88,8 +110,10 @@ void deriveGridInputCurves(cLUT& grid, const cInternalProcessing* const* convert
         if (nearlyLinear(k.table) || !k.IsMonotonic() || !k.HasFullRange())
             return;
     }
-    for (int c = 0; c < n; ++c)
+    for (int c = 0; c < n; ++c) {
+        straightenClippedEnd(curves[c].table);
         curves[c].LimitSlope();
+    }
     grid.SetCurves(cLUT::InputCurves, curves);
 }
 

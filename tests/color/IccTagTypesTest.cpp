@@ -519,8 +519,9 @@ TEST(IccTagTypes, ClutElementChecks)
     } cases[] = {
         {"short head", mab([](QDataStream& s) { s << std::uint32_t(0); }), "Invalid CLUT structure\n"},
         {"precision 3", mab([&](QDataStream& s) { gridHead(s, 2, 2, 2, 3); }), "Unknow CLUT precission of 3"},
+        // Each input's own point count sizes the stored samples: 2 x 3 x 2 nodes of 3.
         {"points per input differ", mab([&](QDataStream& s) { gridHead(s, 2, 3, 2, 2); }),
-         "Invalid CLUT structure: grid points differ per input\n"},
+         "CLUT samples past the tag's end: 124 bytes needed, 52 held\n"},
         {"grid past the tag", mab([&](QDataStream& s) { gridHead(s, 200, 200, 200, 2); }),
          "CLUT samples past the tag's end: 48000052 bytes needed, 52 held\n"},
     };

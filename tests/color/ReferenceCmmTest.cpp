@@ -1,0 +1,339 @@
+// Conversions of standard profiles against an independent colour engine
+// (lcms2, linked by these tests only). Profiles come from the Debian
+// packages scripts/install-deps.sh installs: icc-profiles-free
+// (/usr/share/color/icc), colord-data (.../icc/colord) and libgs-common
+// (.../icc/ghostscript). lcms2 runs with the observer adaptation state 0
+// that our transforms carry, so absolute intent undoes the adaptation of
+// both ends as ours does.
+
+#include "color/BuiltinProfiles.h"
+#include "color/CLut.h"
+#include "color/ColorFormat.h"
+#include "color/ColorMath.h"
+#include "color/Profile.h"
+#include "color/ToneCurve.h"
+#include "color/XForm.h"
+#include "color/raw/RawColorSpaces.h"
+
+#include <lcms2.h>
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Orvik::CMM;
+
+namespace {
+
+constexpr const char* kSRGB = "/usr/share/color/icc/colord/sRGB.icc";
+
+cProfile::ptr_t loadOurs(const char* path)
+{
+    auto* p = new cProfile;
+    const cProfile::ptr_t held(p);
+    if (!p->loadFromFile(QString::fromLatin1(path)))
+        return cProfile::ptr_t();
+    return held;
+}
+
+struct LcmsProfile {
+    explicit LcmsProfile(const char* path) : h(cmsOpenProfileFromFile(path, "r")) {}
+    ~LcmsProfile()
+    {
+        if (h)
+            cmsCloseProfile(h);
+    }
+    LcmsProfile(const LcmsProfile&) = delete;
+    LcmsProfile& operator=(const LcmsProfile&) = delete;
+    cmsHPROFILE h;
+};
+
+// lcms2's figures for 8-bit pixels, converted in float (no grid of its own)
+// and rounded to 8 bits.
+std::vector<std::uint8_t> lcmsConvert(const char* from, cmsUInt32Number inFormat, int inChannels, const char* to,
+                                      cmsUInt32Number outFormat, int outChannels, int intent,
+                                      const std::vector<std::uint8_t>& src)
+{
+    cmsSetAdaptationState(0.0);
+    const LcmsProfile a(from), b(to);
+    if (!a.h || !b.h)
+        return {};
+    cmsHTRANSFORM t = cmsCreateTransform(a.h, inFormat, b.h, outFormat, cmsUInt32Number(intent), 0);
+    if (!t)
+        return {};
+    const std::size_t pixels = src.size() / std::size_t(inChannels);
+    std::vector<float> in(src.size()), out(pixels * std::size_t(outChannels));
+    for (std::size_t i = 0; i < src.size(); ++i)
+        in[i] = float(src[i]) / 255.0f;
+    cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(pixels));
+    cmsDeleteTransform(t);
+    std::vector<std::uint8_t> bytes(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        bytes[i] = std::uint8_t(std::lround(std::min(1.0f, std::max(0.0f, out[i])) * 255.0f));
+    return bytes;
+}
+
+} // namespace
+
+// Gray to RGB in absolute intent clips the red channel of a D50 gray below
+// its white in a D65 space: every level, including those past the clip,
+// converts as the reference does, precalculated or stage by stage.
+TEST(ReferenceCmm, GrayToRgbAbsoluteKeepsTheLevelsPastAClippedChannel)
+{
+    const char* grays[] = {"/usr/share/color/icc/Gray.icc", "/usr/share/color/icc/ghostscript/ps_gray.icc"};
+    std::vector<std::uint8_t> levels(256);
+    for (int i = 0; i < 256; ++i)
+        levels[std::size_t(i)] = std::uint8_t(i);
+    const cProfile::ptr_t srgb = loadOurs(kSRGB);
+    ASSERT_TRUE(srgb);
+    for (const char* path : grays) {
+        const cProfile::ptr_t gray = loadOurs(path);
+        ASSERT_TRUE(gray) << path;
+        for (const int intent : {1, 3}) {
+            const std::vector<std::uint8_t> want =
+                lcmsConvert(path, TYPE_GRAY_FLT, 1, kSRGB, TYPE_RGB_FLT, 3, intent, levels);
+            ASSERT_EQ(want.size(), 256u * 3) << path;
+            for (const std::uint32_t flags : {0u, std::uint32_t(cXForm::StageByStage)}) {
+                const cXForm::ptr_t t(new cXForm(gray.data(), kGray8.code(), srgb.data(), kRgb8.code(), intent, flags));
+                ASSERT_TRUE(t->isValid()) << path;
+                std::vector<std::uint8_t> got(want.size());
+                t->convert(levels.data(), got.data(), 256);
+                // The grid's interpolation across the clip's kink may add one.
+                const int tolerance = flags ? 1 : 2;
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    ASSERT_LE(std::abs(int(got[i]) - int(want[i])), tolerance)
+                        << path << " intent " << intent << " flags " << flags << " level " << i / 3 << " channel "
+                        << i % 3;
+            }
+        }
+    }
+}
+
+namespace {
+
+// An affine grid function: trilinear and tetrahedral interpolation are both
+// exact on it, so what differs is what was read.
+cmsInt32Number affineNodes(const cmsUInt16Number in[], cmsUInt16Number out[], void*)
+{
+    const double r = in[0] / 65535.0, g = in[1] / 65535.0, b = in[2] / 65535.0;
+    out[0] = cmsUInt16Number(std::lround(65535.0 * (0.6 * r + 0.3 * g + 0.1 * b)));
+    out[1] = cmsUInt16Number(std::lround(65535.0 * (0.2 * r + 0.5 * g + 0.3 * b)));
+    out[2] = cmsUInt16Number(std::lround(65535.0 * (0.1 * r + 0.2 * g + 0.7 * b)));
+    return 1;
+}
+
+// A version 4 output profile written by lcms2 whose A2B0 (lutAtoB) or B2A0
+// (lutBtoA) holds every element: curves of all five parametric kinds and a
+// table, a grid with the given points per input, a matrix with offsets.
+QByteArray lcmsLutProfile(bool aToB, bool labPcs, const cmsUInt32Number points[3])
+{
+    cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(h, 4.3);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    cmsSetColorSpace(h, cmsSigRgbData);
+    cmsSetPCS(h, labPcs ? cmsSigLabData : cmsSigXYZData);
+    const double p1[] = {2.2}, p2[] = {2.0, 0.9, 0.1}, p3[] = {1.8, 0.95, 0.05, 0.02},
+                 p4[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045},
+                 p5[] = {2.1, 0.9, 0.05, 0.061, 0.1, 0.01, 0.02};
+    const cmsUInt16Number sampled[] = {0, 5000, 20000, 36000, 50000, 60000, 65535};
+    cmsToneCurve* a[3] = {cmsBuildParametricToneCurve(nullptr, 1, p1), cmsBuildParametricToneCurve(nullptr, 2, p2),
+                          cmsBuildParametricToneCurve(nullptr, 3, p3)};
+    cmsToneCurve* m[3] = {cmsBuildParametricToneCurve(nullptr, 4, p4), cmsBuildParametricToneCurve(nullptr, 5, p5),
+                          cmsBuildGamma(nullptr, 0.8)};
+    cmsToneCurve* b[3] = {cmsBuildTabulatedToneCurve16(nullptr, 7, sampled), cmsBuildGamma(nullptr, 1.3),
+                          cmsBuildGamma(nullptr, 1.0)};
+    const double matrix[9] = {0.8, 0.1, 0.05, 0.1, 0.7, 0.1, 0.05, 0.1, 0.75}, offset[3] = {0.02, 0.05, 0.01};
+    cmsStage* grid = cmsStageAllocCLut16bitGranular(nullptr, points, 3, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, affineNodes, nullptr, 0);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsStage* stages[5] = {cmsStageAllocToneCurves(nullptr, 3, a), grid, cmsStageAllocToneCurves(nullptr, 3, m),
+                           cmsStageAllocMatrix(nullptr, 3, 3, matrix, offset), cmsStageAllocToneCurves(nullptr, 3, b)};
+    // lutAtoB runs A, grid, M, matrix, B; lutBtoA the reverse order.
+    for (int i = 0; i < 5; ++i)
+        cmsPipelineInsertStage(lut, cmsAT_END, stages[aToB ? i : 4 - i]);
+    cmsWriteTag(h, aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag, lut);
+    cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(h, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(h, bytes.data(), &size);
+    cmsPipelineFree(lut);
+    for (int i = 0; i < 3; ++i) {
+        cmsFreeToneCurve(a[i]);
+        cmsFreeToneCurve(m[i]);
+        cmsFreeToneCurve(b[i]);
+    }
+    cmsCloseProfile(h);
+    return bytes;
+}
+
+} // namespace
+
+// lutAtoB and lutBtoA tags with a grid of its own point count per input
+// (the format allows it) read and evaluate as the reference reads them.
+TEST(ReferenceCmm, LutTagsWithGridPointsPerInputEvaluateAsTheReference)
+{
+    const cmsUInt32Number grids[][3] = {{5, 9, 3}, {2, 17, 33}, {9, 9, 9}};
+    for (const auto& points : grids)
+        for (const bool aToB : {true, false})
+            for (const bool labPcs : {true, false}) {
+                const QByteArray bytes = lcmsLutProfile(aToB, labPcs, points);
+                const std::string name = std::string(aToB ? "A2B0" : "B2A0") + (labPcs ? " Lab" : " XYZ") + " grid " +
+                                         std::to_string(points[0]) + "x" + std::to_string(points[1]) + "x" +
+                                         std::to_string(points[2]);
+                auto* p = new cProfile;
+                const cProfile::ptr_t held(p);
+                ASSERT_TRUE(p->loadFromMemory(bytes.constData(), bytes.size())) << name;
+                const cmsTagSignature sig = aToB ? cmsSigAToB0Tag : cmsSigBToA0Tag;
+                const cLUT* ours = p->tag<cLUT>(std::uint32_t(sig));
+                ASSERT_TRUE(ours && ours->isValid()) << name;
+                cmsHPROFILE h = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+                ASSERT_TRUE(h) << name;
+                const auto* theirs = static_cast<const cmsPipeline*>(cmsReadTag(h, sig));
+                ASSERT_TRUE(theirs) << name;
+                // Our Lab samples are the version 2 encoding (white L* at 0xFF00).
+                const double toOurLab = 65280.0 / 65535.0;
+                const bool labIn = (ours->flags & cLUT::InputFromLabV2) != 0;
+                const bool labOut = (ours->flags & cLUT::OutputToLabV2) != 0;
+                EXPECT_EQ(labIn, labPcs && !aToB) << name;
+                EXPECT_EQ(labOut, labPcs) << name;
+                int worst = 0;
+                for (int i = 0; i < 17 * 17 * 17; ++i) {
+                    const int node[3] = {i / 289, i / 17 % 17, i % 17};
+                    cmsUInt16Number in[3], want[3];
+                    std::uint16_t mine[kMaxChannels] = {}, got[kMaxChannels] = {};
+                    for (int c = 0; c < 3; ++c) {
+                        in[c] = cmsUInt16Number(std::min(65535, node[c] * 4096));
+                        mine[c] = labIn ? std::uint16_t(std::lround(in[c] * toOurLab)) : in[c];
+                    }
+                    ours->Eval(mine, got);
+                    cmsPipelineEval16(in, want, theirs);
+                    for (int c = 0; c < 3; ++c) {
+                        const double w = labOut ? want[c] * toOurLab : want[c];
+                        worst = std::max(worst, int(std::lround(std::abs(got[c] - w))));
+                    }
+                }
+                // Five 16-bit stages round on their own.
+                EXPECT_LE(worst, 6) << name;
+                cmsCloseProfile(h);
+            }
+}
+
+namespace {
+
+struct Built {
+    const char* name;
+    cProfile::ptr_t profile;
+    QByteArray bytes; // as the profile is embedded in saved files
+};
+
+QByteArray savedBytes(const cProfile::ptr_t& p)
+{
+    cProfile copy(*p);
+    QBuffer buffer;
+    return copy.saveToDevice(&buffer) ? buffer.data() : QByteArray();
+}
+
+} // namespace
+
+// The profiles we build and embed open in the reference, every tag reads,
+// and device values convert to Lab as ours convert them.
+TEST(ReferenceCmm, ProfilesWeBuildReadAndConvertAsOurs)
+{
+    registerColorResources();
+    sCIExyY d65;
+    ASSERT_TRUE(WhitePointFromTemp(6504, d65));
+    d65.Y = 1.0f;
+    const sCIExyY primaries[3] = {{0.64f, 0.33f, 1.0f}, {0.30f, 0.60f, 1.0f}, {0.15f, 0.06f, 1.0f}};
+    cToneCurve gray22, pngGamma;
+    const float g22[1] = {2.2f}, fileGamma[1] = {0.45455f};
+    gray22.BuildParametric(256, 1, g22);
+    pngGamma.BuildParametric(1024, -1, fileGamma);
+    const cToneCurve pngCurves[3] = {pngGamma, pngGamma, pngGamma};
+    std::vector<Built> built = {
+        {"built-in sRGB", BuildSRGBProfile(), {}},
+        {"built-in CMYK", BuildCMYKProfile(), {}},
+        {"gray gamma 2.2", BuildGrayProfile(&d65, &gray22), {}},
+        {"RGB from file gamma and primaries", BuildRGBProfile(&d65, primaries, pngCurves), {}},
+        {"Lab identity", BuildLabIdentityProfile(&d65), {}},
+        {"XYZ identity", BuildXYZIdentityProfile(), {}},
+    };
+    for (Built& b : built) {
+        ASSERT_TRUE(b.profile) << b.name;
+        b.bytes = savedBytes(b.profile);
+    }
+    const Orvik::DataStorage::RawColorSpace* raw[] = {&Orvik::DataStorage::ColorSpace_ProPhoto::Instance(),
+                                                      &Orvik::DataStorage::ColorSpace_sRGB::Instance()};
+    for (const auto* space : raw) {
+        std::uint32_t size = 0;
+        const std::uint8_t* data = nullptr;
+        ASSERT_TRUE(space->ProfileBytes(size, data));
+        auto* p = new cProfile;
+        const cProfile::ptr_t held(p);
+        ASSERT_TRUE(p->loadFromMemory(data, size));
+        built.push_back({"raw working space", held, QByteArray(reinterpret_cast<const char*>(data), int(size))});
+    }
+
+    sCIExyY d50 = xyzToChromaticity(kD50);
+    const cProfile::ptr_t ourLab = BuildLabIdentityProfile(&d50);
+    cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+    for (const Built& b : built) {
+        ASSERT_FALSE(b.bytes.isEmpty()) << b.name;
+        cmsHPROFILE h = cmsOpenProfileFromMem(b.bytes.constData(), cmsUInt32Number(b.bytes.size()));
+        ASSERT_TRUE(h) << b.name;
+        for (cmsInt32Number i = 0; i < cmsGetTagCount(h); ++i)
+            EXPECT_TRUE(cmsReadTag(h, cmsGetTagSignature(h, cmsUInt32Number(i)))) << b.name << " tag " << i;
+        const cProfile& p = *b.profile;
+        const int channels = channelCountOfSpace(p.colorSpace);
+        const bool labIn = p.colorSpace == makeSignature("Lab ");
+        // 16-bit samples: device values, XYZ as 1.15, Lab as the version 2 encoding.
+        const cmsUInt32Number lcmsIn = labIn ? TYPE_LabV2_16
+                                             : COLORSPACE_SH(_cmsLCMScolorSpace(cmsGetColorSpace(h))) |
+                                                   CHANNELS_SH(cmsUInt32Number(channels)) | BYTES_SH(2);
+        const std::uint32_t oursIn =
+            (std::uint32_t(colorSpaceFromSignature(p.colorSpace)) << 16) | std::uint32_t(channels << 3) | 2u;
+        const int steps = channels == 4 ? 6 : channels == 1 ? 65 : 9;
+        int n = 1;
+        for (int c = 0; c < channels; ++c)
+            n *= steps;
+        std::vector<std::uint16_t> src(std::size_t(n) * channels);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0, q = i; c < channels; ++c, q /= steps) {
+                // Lab and XYZ stay inside their real ranges (L* to 100, a* and b* to 127, XYZ to 1).
+                const int top = labIn ? 0xFF00 : p.colorSpace == makeSignature("XYZ ") ? 0x8000 : 0xFFFF;
+                src[std::size_t(i) * channels + c] = std::uint16_t(q % steps * top / (steps - 1));
+            }
+        cmsHTRANSFORM t = cmsCreateTransform(h, lcmsIn, lab, TYPE_Lab_FLT, INTENT_RELATIVE_COLORIMETRIC,
+                                             cmsFLAGS_NOOPTIMIZE);
+        ASSERT_TRUE(t) << b.name;
+        std::vector<float> want(std::size_t(n) * 3), got(want.size());
+        cmsDoTransform(t, src.data(), want.data(), cmsUInt32Number(n));
+        cmsDeleteTransform(t);
+        const cXForm::ptr_t x(new cXForm(b.profile.data(), oursIn, ourLab.data(), kLabFloat.code(), 1,
+                                         cXForm::StageByStage));
+        ASSERT_TRUE(x->isValid()) << b.name;
+        x->convert(src.data(), got.data(), n);
+        double worst = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const float* w = &want[std::size_t(i) * 3];
+            const float* o = &got[std::size_t(i) * 3];
+            // Our Lab samples hold a* and b* from -128 to 128 only.
+            if (std::abs(w[1]) > 127.0f || std::abs(w[2]) > 127.0f)
+                continue;
+            worst = std::max(worst, std::sqrt(double(w[0] - o[0]) * (w[0] - o[0]) + double(w[1] - o[1]) * (w[1] - o[1]) +
+                                              double(w[2] - o[2]) * (w[2] - o[2])));
+        }
+        // Our stages work in 16 bits.
+        EXPECT_LE(worst, 0.25) << b.name;
+        cmsCloseProfile(h);
+    }
+    cmsCloseProfile(lab);
+}
