@@ -558,10 +558,14 @@ threePassStep(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, floa
     q.x[add] = _mm512_loadu_ps(in0 + std::size_t((b + 3 * R + I) & mask0) * 64 + lane);
     q.s1 = ringStep<R, I>(q.x, q.s1, outer, innerOnly);
     q.h1[add] = q.s1;
-    _mm512_storeu_ps(w1 + std::size_t((b + 2 * R + I) & mask) * 64 + lane, q.s1);
+    // Only the positions the next chunk's passes read back are stored.
+    constexpr bool kept = I >= 16 - (2 * R + 1);
+    if constexpr (kept)
+        _mm512_storeu_ps(w1 + std::size_t((b + 2 * R + I) & mask) * 64 + lane, q.s1);
     q.s2 = ringStep<R, I>(q.h1, q.s2, outer, innerOnly);
     q.h2[add] = q.s2;
-    _mm512_storeu_ps(w2 + std::size_t((b + R + I) & mask) * 64 + lane, q.s2);
+    if constexpr (kept)
+        _mm512_storeu_ps(w2 + std::size_t((b + R + I) & mask) * 64 + lane, q.s2);
     q.s3 = ringStep<R, I>(q.h2, q.s3, outer, innerOnly);
     _mm512_storeu_ps(block + 64 * I + lane, q.s3);
 }

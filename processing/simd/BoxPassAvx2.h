@@ -25,8 +25,10 @@ void extendedBoxPassWindowAvx2(const float* in, int mask, float* out, float* sum
 // in0 + (q & mask0) * 64, of w1 and w2 at (q & mask) * 64, 64 lanes each,
 // all of them computed; no position read may lie outside the band (none
 // clamped). sums holds the three passes' 64 sums one after another. The
-// same values as three window passes over those positions. False (nothing
-// done) where the kernel or the processor does not allow it.
+// same values as three window passes over those positions, of which only
+// the last 2r + 1 of w1 and w2 are stored (the next chunk's passes read
+// back no further). False (nothing done) where the kernel or the processor
+// does not allow it.
 bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
                                int outStride, float* sums, const ExtendedBoxKernel& k, int b);
 

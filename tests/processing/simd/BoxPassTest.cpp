@@ -342,7 +342,8 @@ TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
 // The three passes of sixteen positions at once against three scalar rows
 // passes over the whole band: the sums entering a position are the values
 // of the position before, and the rings of the later passes hold what the
-// passes before wrote (rings of 64 positions, some chunks wrapping).
+// passes before wrote (rings of 64 positions, some chunks wrapping); the
+// positions the next chunk reads back are stored in them.
 TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
 {
     if (!boxPassAvx512Available())
@@ -380,14 +381,14 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
                                                   outStride, sums.data(), k, b));
             for (int j = 0; j < 3; ++j) {
                 const int start = b + (2 - j) * r;
-                for (int i = 0; i < 16; ++i)
+                for (int i = j < 2 ? 16 - (2 * r + 1) : 0; i < 16; ++i)
                     for (int l = 0; l < 64; ++l) {
                         const float want = row(j + 1, start + i)[l];
                         const float got = j < 2 ? w[j + 1][std::size_t((start + i) & 63) * 64 + l]
                                                 : out[std::size_t(l) * outStride + std::size_t(i)];
                         ASSERT_EQ(std::memcmp(&want, &got, sizeof(float)), 0)
-                            << "sigma " << sigma << " b " << b << " pass " << j << " position " << start + i
-                            << " lane " << l;
+                            << "sigma " << sigma << " b " << b << " pass " << j
+                            << " position " << start + i << " lane " << l;
                     }
                 ASSERT_EQ(std::memcmp(sums.data() + 64 * j, row(j + 1, start + 15), 64 * sizeof(float)), 0)
                     << "sigma " << sigma << " b " << b << " pass " << j;
