@@ -449,13 +449,15 @@ public:
                 // A chunk inside the band whose tiles are all computed: the
                 // three passes at once, then the tiles they finished.
                 const int c = st - lag_, b = c * kSweepChunk, reach = b + kSweepChunk + 3 * k_.radius;
-                if (c >= 1 && reach <= count_ && s_.initialised[0] && s_.initialised[1] && s_.initialised[2] &&
-                    !f_.settled[std::size_t(b >> 6)] && !f_.settled[std::size_t((reach - k_.radius - 1) >> 6)] &&
+                if (c >= 1 && reach <= count_ && s_.initialised[0] && s_.initialised[1] &&
+                    s_.initialised[2] && !f_.settled[std::size_t(b >> 6)] &&
+                    !f_.settled[std::size_t((reach - k_.radius - 1) >> 6)] &&
                     extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2), span_ - 1,
                                               lastOut(b >> 6) + (b & 63), 64, s_.sums.data(), k_, b)) {
                     for (int j = 0; j < passes; ++j) {
                         const int end = b + kSweepChunk + (passes - 1 - j) * k_.radius;
-                        if ((end & ~63) > end - kSweepChunk && !finishTile(progress, j == passes - 1, (end >> 6) - 1, done))
+                        if ((end & ~63) > end - kSweepChunk &&
+                            !finishTile(progress, j == passes - 1, (end >> 6) - 1, done))
                             return false;
                     }
                     continue;
@@ -487,8 +489,8 @@ public:
                     if (!f_.settled[std::size_t(t)]) {
                         float* sums = s_.sums.data() + 64 * j;
                         if (!s_.initialised[std::size_t(j)]) {
-                            initialiseSums([&](int q) { return in + std::size_t(q & mask) * 64; }, sums, k_, b,
-                                           count_, lanes);
+                            initialiseSums([&](int q) { return in + std::size_t(q & mask) * 64; }, sums, k_,
+                                           b, count_, lanes);
                             s_.initialised[std::size_t(j)] = 1;
                         }
                         if (last)

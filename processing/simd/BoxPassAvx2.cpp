@@ -541,8 +541,8 @@ template <int R> struct ThreePassLanes {
 // Step I of one pass: the rows p + R, p - R - 1, p + R - 1 and p - R of
 // position p = base + I sit in slots (I + 2R + 1), I, (I + 2R) and (I + 1), mod 8.
 template <int R, int I>
-__attribute__((target("avx512f"), always_inline)) inline __m512 ringStep(const __m512* ring, __m512 s, __m512 outer,
-                                                                        __m512 innerOnly)
+__attribute__((target("avx512f"), always_inline)) inline __m512 ringStep(const __m512* ring, __m512 s,
+                                                                         __m512 outer, __m512 innerOnly)
 {
     const __m512 a = _mm512_sub_ps(ring[(I + 2 * R + 1) & 7], ring[I & 7]);
     const __m512 c = _mm512_sub_ps(ring[(I + 2 * R) & 7], ring[(I + 1) & 7]);
@@ -572,16 +572,16 @@ threePassStep(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, floa
 
 template <int R, std::size_t... I>
 __attribute__((target("avx512f"), always_inline)) inline void
-threePassSteps(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask, float* block,
-               int b, int lane, __m512 outer, __m512 innerOnly, std::index_sequence<I...>)
+threePassSteps(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask,
+               float* block, int b, int lane, __m512 outer, __m512 innerOnly, std::index_sequence<I...>)
 {
     (threePassStep<R, int(I)>(q, in0, mask0, w1, w2, mask, block, b, lane, outer, innerOnly), ...);
 }
 
 template <int R>
-static __attribute__((target("avx512f"))) void threePasses512(const float* in0, int mask0, float* w1, float* w2,
-                                                              int mask, float* out, int outStride, float* sums,
-                                                              const ExtendedBoxKernel& k, int b)
+static __attribute__((target("avx512f"))) void threePasses512(const float* in0, int mask0, float* w1,
+                                                              float* w2, int mask, float* out, int outStride,
+                                                              float* sums, const ExtendedBoxKernel& k, int b)
 {
     const __m512 outer = _mm512_set1_ps(k.outer), innerOnly = _mm512_set1_ps(k.innerOnly);
     alignas(64) float block[16 * 64];

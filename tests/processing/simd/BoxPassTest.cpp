@@ -362,8 +362,8 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
             for (int j = 0; j < 3; ++j) {
                 std::vector<float> sums(64, 0.25f);
                 for (int band = 0; band < 2; ++band)
-                    extendedBoxPassRows(ref[j].data(), ref[j + 1].data(), sums.data(), k, band, count, 64, 64, 64,
-                                        false);
+                    extendedBoxPassRows(ref[j].data(), ref[j + 1].data(), sums.data(), k, band, count, 64, 64,
+                                        64, false);
             }
             auto row = [&](int j, int q) { return ref[j].data() + std::size_t(q) * 64; };
             // Pass j starts at b + (2 - j) * r; its ring holds the 64 positions before.
@@ -374,11 +374,12 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
                 std::memcpy(sums.data() + 64 * j, row(j + 1, start - 1), 64 * sizeof(float));
                 if (j < 2)
                     for (int q = std::max(0, start + r - 64); q < start + r; ++q)
-                        std::memcpy(w[j + 1].data() + std::size_t(q & 63) * 64, row(j + 1, q), 64 * sizeof(float));
+                        std::memcpy(w[j + 1].data() + std::size_t(q & 63) * 64, row(j + 1, q),
+                                    64 * sizeof(float));
             }
             std::vector<float> out(std::size_t(64) * outStride, -1.0f);
-            ASSERT_TRUE(extendedBoxThreePasses512(w[0].data(), count - 1, w[1].data(), w[2].data(), 63, out.data(),
-                                                  outStride, sums.data(), k, b));
+            ASSERT_TRUE(extendedBoxThreePasses512(w[0].data(), count - 1, w[1].data(), w[2].data(), 63,
+                                                  out.data(), outStride, sums.data(), k, b));
             for (int j = 0; j < 3; ++j) {
                 const int start = b + (2 - j) * r;
                 for (int i = j < 2 ? 16 - (2 * r + 1) : 0; i < 16; ++i)
@@ -387,8 +388,8 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
                         const float got = j < 2 ? w[j + 1][std::size_t((start + i) & 63) * 64 + l]
                                                 : out[std::size_t(l) * outStride + std::size_t(i)];
                         ASSERT_EQ(std::memcmp(&want, &got, sizeof(float)), 0)
-                            << "sigma " << sigma << " b " << b << " pass " << j
-                            << " position " << start + i << " lane " << l;
+                            << "sigma " << sigma << " b " << b << " pass " << j << " position " << start + i
+                            << " lane " << l;
                     }
                 ASSERT_EQ(std::memcmp(sums.data() + 64 * j, row(j + 1, start + 15), 64 * sizeof(float)), 0)
                     << "sigma " << sigma << " b " << b << " pass " << j;
@@ -396,8 +397,8 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
         }
     // Wider kernels and other pass counts are left to the window passes.
     std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
-    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16, sums.data(),
-                                           ExtendedBoxKernel(3.6f, 3), 16));
-    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16, sums.data(),
-                                           ExtendedBoxKernel(2.0f, 4), 16));
+    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                           sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
+    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                           sums.data(), ExtendedBoxKernel(2.0f, 4), 16));
 }
