@@ -375,7 +375,8 @@ int powerOfTwoAtLeast(int n)
 
 // One band through every pass in one sweep: pass j runs (j + 1) * lag
 // chunks of kSweepChunk positions behind the loading (lag covers the
-// radius), so each pass reads positions the one before has just written,
+// radius; three passes of a small radius run staggered on one chunk
+// instead), so each pass reads positions the one before has just written,
 // and the passes' windows hold a few dozen positions instead of rings of
 // whole tiles: a band's state stays a few kilobytes wherever it pauses.
 // Tiles are loaded whole into a window of two tiles. The uniform tiles are
@@ -416,12 +417,12 @@ public:
         s.step = 0;
     }
 
-    int lastStep() const { return chunks() - 1 + k_.passes * lag_; }
+    int lastStep() const { return chunks() - 1 + tail(); }
     // The step after which the last pass has finished tile t.
     int stepFinishing(int t) const
     {
-        return std::min(lastStep(), (std::min(64 * t + 64, count_) + kSweepChunk - 1) / kSweepChunk - 1 +
-                                        k_.passes * lag_);
+        return std::min(lastStep(),
+                        (std::min(64 * t + 64, count_) + kSweepChunk - 1) / kSweepChunk - 1 + tail());
     }
 
     // As BandRun::advance, for a band that loads its own input.
@@ -444,34 +445,66 @@ public:
                 else if (!f_.unread[std::size_t(t)])
                     fillPositions(to, std::min(64, count_ - first), lanes_, f_.values[std::size_t(t)]);
             }
-            for (int j = 0; j < passes; ++j) {
-                const int c = st - (j + 1) * lag_;
-                if (c < 0 || c >= n)
-                    continue;
-                const int b = c * kSweepChunk, e = std::min(b + kSweepChunk, count_);
-                const int t = b >> 6;
-                const bool last = j == passes - 1;
-                const float* in = window(j);
-                const int mask = (j == 0 ? loadSpan_ : span_) - 1;
-                float* out = last ? nullptr : window(j + 1) + std::size_t(b & (span_ - 1)) * 64;
-                if (!f_.settled[std::size_t(t)]) {
-                    float* sums = s_.sums.data() + 64 * j;
-                    if (!s_.initialised[std::size_t(j)]) {
-                        initialiseSums([&](int q) { return in + std::size_t(q & mask) * 64; }, sums, k_, b,
-                                       count_, lanes);
-                        s_.initialised[std::size_t(j)] = 1;
+            if (staggered() && pass == &extendedBoxPassWindowAvx2 && lanes == 64) {
+                // A chunk inside the band whose tiles are all computed: the
+                // three passes at once, then the tiles they finished.
+                const int c = st - lag_, b = c * kSweepChunk, reach = b + kSweepChunk + 3 * k_.radius;
+                if (c >= 1 && reach <= count_ && s_.initialised[0] && s_.initialised[1] &&
+                    s_.initialised[2] && !f_.settled[std::size_t(b >> 6)] &&
+                    !f_.settled[std::size_t((reach - k_.radius - 1) >> 6)] &&
+                    extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2), span_ - 1,
+                                              lastOut(b >> 6) + (b & 63), 64, s_.sums.data(), k_, b)) {
+                    for (int j = 0; j < passes; ++j) {
+                        const int end = b + kSweepChunk + (passes - 1 - j) * k_.radius;
+                        if ((end & ~63) > end - kSweepChunk &&
+                            !finishTile(progress, j == passes - 1, (end >> 6) - 1, done))
+                            return false;
                     }
-                    if (last)
-                        pass(in, mask, lastOut(t), sums, k_, b, e, count_, lanes, 64 * t, 64, true);
-                    else
-                        pass(in, mask, out, sums, k_, b, e, count_, lanes, b, 64, false);
-                } else if (!last && !f_.unread[std::size_t(t)]) {
-                    fillPositions(out, e - b, 64, f_.values[std::size_t(t)]);
-                }
-                if (e != std::min(64 * t + 64, count_))
                     continue;
-                if (!finishTile(progress, last, t, done))
-                    return false;
+                }
+            }
+            for (int j = 0; j < passes; ++j) {
+                // Pass j's positions this step, split where tiles end.
+                int from, to;
+                if (staggered()) {
+                    const int c = st - lag_, ahead = (passes - 1 - j) * k_.radius;
+                    if (c < 0 || c >= n)
+                        continue;
+                    from = c == 0 ? 0 : std::min(c * kSweepChunk + ahead, count_);
+                    to = c == n - 1 ? count_ : std::min(c * kSweepChunk + kSweepChunk + ahead, count_);
+                } else {
+                    const int c = st - (j + 1) * lag_;
+                    if (c < 0 || c >= n)
+                        continue;
+                    from = c * kSweepChunk;
+                    to = std::min(from + kSweepChunk, count_);
+                }
+                for (int b = from, e; b < to; b = e) {
+                    const int t = b >> 6;
+                    e = std::min(to, 64 * t + 64);
+                    const bool last = j == passes - 1;
+                    const float* in = window(j);
+                    const int mask = (j == 0 ? loadSpan_ : span_) - 1;
+                    float* out = last ? nullptr : window(j + 1) + std::size_t(b & (span_ - 1)) * 64;
+                    if (!f_.settled[std::size_t(t)]) {
+                        float* sums = s_.sums.data() + 64 * j;
+                        if (!s_.initialised[std::size_t(j)]) {
+                            initialiseSums([&](int q) { return in + std::size_t(q & mask) * 64; }, sums, k_,
+                                           b, count_, lanes);
+                            s_.initialised[std::size_t(j)] = 1;
+                        }
+                        if (last)
+                            pass(in, mask, lastOut(t), sums, k_, b, e, count_, lanes, 64 * t, 64, true);
+                        else
+                            pass(in, mask, out, sums, k_, b, e, count_, lanes, b, 64, false);
+                    } else if (!last && !f_.unread[std::size_t(t)]) {
+                        fillPositions(out, e - b, 64, f_.values[std::size_t(t)]);
+                    }
+                    if (e != std::min(64 * t + 64, count_))
+                        continue;
+                    if (!finishTile(progress, last, t, done))
+                        return false;
+                }
             }
         }
         return true;
@@ -479,6 +512,13 @@ public:
 
 private:
     static int lagOf(const ExtendedBoxKernel& k) { return (k.radius + kSweepChunk - 1) / kSweepChunk; }
+    // Three passes of a radius up to 3 run on one chunk a step, pass j
+    // (2 - j) * radius positions ahead of the last (the loading, a chunk
+    // ahead, covers the 3 * radius the first reads beyond it, and the
+    // windows the 2 * radius + 17 positions a pass spans), so they can run
+    // at once; else pass j runs (j + 1) * lag chunks behind the loading.
+    bool staggered() const { return k_.passes == 3 && k_.radius <= 3; }
+    int tail() const { return staggered() ? lag_ : k_.passes * lag_; }
     // A pass reads back radius + 1 positions from the chunk it computes and
     // the pass before runs lag chunks ahead of it; the loading runs a tile
     // at a time.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 #include <cpuinfo.h>
 #include <immintrin.h>
@@ -524,6 +525,99 @@ static __attribute__((target("avx512f"))) inline void windowPass512(RowsAt rowsA
             transposeStore16x8(v, o + std::size_t(lane) * stride, stride);
         }
     }
+}
+
+// The three passes of a radius of at most 3 over sixteen positions, pass
+// j + 1 radius positions behind pass j, so each pass takes the values the
+// one before has just computed from registers: rings of eight registers per
+// pass hold the positions a step reads (slot of relative position d:
+// (d + R + 1) & 7; 2R + 2 <= 8 live). Each step is the window pass's carried
+// step, so the values are the same.
+template <int R> struct ThreePassLanes {
+    __m512 x[8], h1[8], h2[8];
+    __m512 s1, s2, s3;
+};
+
+// Step I of one pass: the rows p + R, p - R - 1, p + R - 1 and p - R of
+// position p = base + I sit in slots (I + 2R + 1), I, (I + 2R) and (I + 1), mod 8.
+template <int R, int I>
+__attribute__((target("avx512f"), always_inline)) inline __m512 ringStep(const __m512* ring, __m512 s,
+                                                                         __m512 outer, __m512 innerOnly)
+{
+    const __m512 a = _mm512_sub_ps(ring[(I + 2 * R + 1) & 7], ring[I & 7]);
+    const __m512 c = _mm512_sub_ps(ring[(I + 2 * R) & 7], ring[(I + 1) & 7]);
+    return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(a, outer), s), _mm512_mul_ps(c, innerOnly));
+}
+
+template <int R, int I>
+__attribute__((target("avx512f"), always_inline)) inline void
+threePassStep(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask, float* block,
+              int b, int lane, __m512 outer, __m512 innerOnly)
+{
+    constexpr int add = (I + 2 * R + 1) & 7;
+    q.x[add] = _mm512_loadu_ps(in0 + std::size_t((b + 3 * R + I) & mask0) * 64 + lane);
+    q.s1 = ringStep<R, I>(q.x, q.s1, outer, innerOnly);
+    q.h1[add] = q.s1;
+    // Only the positions the next chunk's passes read back are stored.
+    constexpr bool kept = I >= 16 - (2 * R + 1);
+    if constexpr (kept)
+        _mm512_storeu_ps(w1 + std::size_t((b + 2 * R + I) & mask) * 64 + lane, q.s1);
+    q.s2 = ringStep<R, I>(q.h1, q.s2, outer, innerOnly);
+    q.h2[add] = q.s2;
+    if constexpr (kept)
+        _mm512_storeu_ps(w2 + std::size_t((b + R + I) & mask) * 64 + lane, q.s2);
+    q.s3 = ringStep<R, I>(q.h2, q.s3, outer, innerOnly);
+    _mm512_storeu_ps(block + 64 * I + lane, q.s3);
+}
+
+template <int R, std::size_t... I>
+__attribute__((target("avx512f"), always_inline)) inline void
+threePassSteps(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask,
+               float* block, int b, int lane, __m512 outer, __m512 innerOnly, std::index_sequence<I...>)
+{
+    (threePassStep<R, int(I)>(q, in0, mask0, w1, w2, mask, block, b, lane, outer, innerOnly), ...);
+}
+
+template <int R>
+static __attribute__((target("avx512f"))) void threePasses512(const float* in0, int mask0, float* w1,
+                                                              float* w2, int mask, float* out, int outStride,
+                                                              float* sums, const ExtendedBoxKernel& k, int b)
+{
+    const __m512 outer = _mm512_set1_ps(k.outer), innerOnly = _mm512_set1_ps(k.innerOnly);
+    alignas(64) float block[16 * 64];
+    for (int lane = 0; lane < 64; lane += 16) {
+        ThreePassLanes<R> q;
+        // The positions before the first step: relative d = -R - 1 .. R - 1 in slots 0 .. 2R.
+        for (int d = -R - 1; d < R; ++d) {
+            const int slot = d + R + 1;
+            q.x[slot] = _mm512_loadu_ps(in0 + std::size_t((b + 2 * R + d) & mask0) * 64 + lane);
+            q.h1[slot] = _mm512_loadu_ps(w1 + std::size_t((b + R + d) & mask) * 64 + lane);
+            q.h2[slot] = _mm512_loadu_ps(w2 + std::size_t((b + d) & mask) * 64 + lane);
+        }
+        q.s1 = _mm512_loadu_ps(sums + lane);
+        q.s2 = _mm512_loadu_ps(sums + 64 + lane);
+        q.s3 = _mm512_loadu_ps(sums + 128 + lane);
+        threePassSteps<R>(q, in0, mask0, w1, w2, mask, block, b, lane, outer, innerOnly,
+                          std::make_index_sequence<16>());
+        _mm512_storeu_ps(sums + lane, q.s1);
+        _mm512_storeu_ps(sums + 64 + lane, q.s2);
+        _mm512_storeu_ps(sums + 128 + lane, q.s3);
+    }
+    transposeStore16(block, out, std::size_t(outStride));
+}
+
+bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+{
+    if (k.passes != 3 || k.radius < 1 || k.radius > 3 || !boxPassAvx512Available())
+        return false;
+    if (k.radius == 1)
+        threePasses512<1>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+    else if (k.radius == 2)
+        threePasses512<2>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+    else
+        threePasses512<3>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+    return true;
 }
 
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,

@@ -17,6 +17,21 @@ void extendedBoxPassWindowAvx2(const float* in, int mask, float* out, float* sum
                                int begin, int end, int count, int lanes, int outBase, int outStride,
                                bool transposed);
 
+// The three passes of a kernel of radius 1 to 3 over sixteen positions in
+// AVX-512F, each pass radius positions behind the one before: pass 0 takes
+// in0 to w1 at positions b + 2r .. b + 2r + 15, pass 1 w1 to w2 at b + r ..
+// b + r + 15, pass 2 w2 at b .. b + 15 to out, transposed (lane l's
+// positions at out + l * outStride). Position q of in0 lives at
+// in0 + (q & mask0) * 64, of w1 and w2 at (q & mask) * 64, 64 lanes each,
+// all of them computed; no position read may lie outside the band (none
+// clamped). sums holds the three passes' 64 sums one after another. The
+// same values as three window passes over those positions, of which only
+// the last 2r + 1 of w1 and w2 are stored (the next chunk's passes read
+// back no further). False (nothing done) where the kernel or the processor
+// does not allow it.
+bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b);
+
 // The loaded values of 8-bit elements: dst[i] = float(src[i]), i < n.
 void widenBytesAvx2(const std::uint8_t* src, float* dst, int n);
 // Results back to 8 bits as the blur stores them: 0 for non-positive and

@@ -9,6 +9,7 @@
 
 #include "processing/ChannelBlur.h"
 #include "processing/PlaneBlur.h"
+#include "processing/simd/BoxPass.h"
 #include "processing/simd/CpuLevel.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
@@ -109,32 +110,51 @@ const BlurCase kCases[] = {
     {-3, {300, 260}, false, 1.5f, 1.5f, {}, {}, false, true, 0x5129384584a1cf92ull},
 };
 
+namespace {
+
+// Every case's digest with the AVX2 passes held off (avx2 0) or not, and
+// their AVX-512 forms held off (avx512 0) or not.
+void expectDigests(int avx2, int avx512)
+{
+    setBoxPassAvx512Override(avx512);
+    for (const BlurCase& c : kCases) {
+        Simd::setAvx2Override(avx2);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " size " << c.size.width << "x" << c.size.height << " radii "
+                     << c.rx << "," << c.ry << " avx2 " << avx2 << " avx512 " << avx512);
+        DataChannel src(c.size, c.type);
+        structure(src, 7u + unsigned(c.size.width), c.uniformRuns);
+        if (c.clamp)
+            fillAll(src, [](int x, int y) { return ((x * 13 + y * 7) % 200) / 100.0; });
+        DataChannel separate(c.size, c.type);
+        DataChannel& dst = c.inPlace ? src : separate;
+        const IRect rect = c.rect.isEmpty() ? dst.rect() : c.rect;
+        const IRect bounds = c.bounds.isEmpty() ? dst.rect() : c.bounds;
+        if (c.type == -1)
+            blurChannel<std::uint8_t>(src, dst, c.rx, c.ry, rect, bounds, nullptr, c.clamp);
+        else if (c.type == -2)
+            blurChannel<std::uint16_t>(src, dst, c.rx, c.ry, rect, bounds, nullptr, c.clamp);
+        else
+            blurChannel<float>(src, dst, c.rx, c.ry, rect, bounds, nullptr, c.clamp);
+        EXPECT_EQ(digestOf(dst), c.digest) << std::hex << "0x" << digestOf(dst);
+        Simd::setAvx2Override(-1);
+    }
+    setBoxPassAvx512Override(-1);
+}
+
+} // namespace
+
 // With the SSE2 passes and, where the processor has them, the AVX2 ones.
 TEST(BlurDigest, ResultsStayBitIdentical)
 {
     for (int avx2 : {0, -1})
-        for (const BlurCase& c : kCases) {
-            Simd::setAvx2Override(avx2);
-            SCOPED_TRACE(testing::Message()
-                         << "type " << c.type << " size " << c.size.width << "x" << c.size.height << " radii "
-                         << c.rx << "," << c.ry << " avx2 " << avx2);
-            DataChannel src(c.size, c.type);
-            structure(src, 7u + unsigned(c.size.width), c.uniformRuns);
-            if (c.clamp)
-                fillAll(src, [](int x, int y) { return ((x * 13 + y * 7) % 200) / 100.0; });
-            DataChannel separate(c.size, c.type);
-            DataChannel& dst = c.inPlace ? src : separate;
-            const IRect rect = c.rect.isEmpty() ? dst.rect() : c.rect;
-            const IRect bounds = c.bounds.isEmpty() ? dst.rect() : c.bounds;
-            if (c.type == -1)
-                blurChannel<std::uint8_t>(src, dst, c.rx, c.ry, rect, bounds, nullptr, c.clamp);
-            else if (c.type == -2)
-                blurChannel<std::uint16_t>(src, dst, c.rx, c.ry, rect, bounds, nullptr, c.clamp);
-            else
-                blurChannel<float>(src, dst, c.rx, c.ry, rect, bounds, nullptr, c.clamp);
-            EXPECT_EQ(digestOf(dst), c.digest) << std::hex << "0x" << digestOf(dst);
-            Simd::setAvx2Override(-1);
-        }
+        expectDigests(avx2, -1);
+}
+
+// The AVX2 passes with their AVX-512 forms held off.
+TEST(BlurDigest, ResultsStayBitIdenticalWithoutAvx512)
+{
+    expectDigests(-1, 0);
 }
 
 // Alpha weighting: colour loaded times alpha and divided by the blurred

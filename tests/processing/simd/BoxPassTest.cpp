@@ -338,3 +338,67 @@ TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
                     }
             }
 }
+
+// The three passes of sixteen positions at once against three scalar rows
+// passes over the whole band: the sums entering a position are the values
+// of the position before, and the rings of the later passes hold what the
+// passes before wrote (rings of 64 positions, some chunks wrapping); the
+// positions the next chunk reads back are stored in them.
+TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
+{
+    if (!boxPassAvx512Available())
+        GTEST_SKIP() << "no AVX-512F on this processor";
+    std::mt19937 rng(41);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
+    constexpr int count = 128, outStride = 20;
+    std::vector<float> x(std::size_t(count) * 64);
+    for (float& v : x)
+        v = value(rng);
+    for (float sigma : {0.7f, 2.0f, 3.0f})
+        for (int b : {16, 40, 48, 60, 96}) {
+            const ExtendedBoxKernel k(sigma, 3);
+            const int r = k.radius;
+            std::vector<float> ref[4] = {x, x, x, x};
+            for (int j = 0; j < 3; ++j) {
+                std::vector<float> sums(64, 0.25f);
+                for (int band = 0; band < 2; ++band)
+                    extendedBoxPassRows(ref[j].data(), ref[j + 1].data(), sums.data(), k, band, count, 64, 64,
+                                        64, false);
+            }
+            auto row = [&](int j, int q) { return ref[j].data() + std::size_t(q) * 64; };
+            // Pass j starts at b + (2 - j) * r; its ring holds the 64 positions before.
+            std::vector<float> w[3] = {x, std::vector<float>(64 * 64, NAN), std::vector<float>(64 * 64, NAN)};
+            std::vector<float> sums(3 * 64);
+            for (int j = 0; j < 3; ++j) {
+                const int start = b + (2 - j) * r;
+                std::memcpy(sums.data() + 64 * j, row(j + 1, start - 1), 64 * sizeof(float));
+                if (j < 2)
+                    for (int q = std::max(0, start + r - 64); q < start + r; ++q)
+                        std::memcpy(w[j + 1].data() + std::size_t(q & 63) * 64, row(j + 1, q),
+                                    64 * sizeof(float));
+            }
+            std::vector<float> out(std::size_t(64) * outStride, -1.0f);
+            ASSERT_TRUE(extendedBoxThreePasses512(w[0].data(), count - 1, w[1].data(), w[2].data(), 63,
+                                                  out.data(), outStride, sums.data(), k, b));
+            for (int j = 0; j < 3; ++j) {
+                const int start = b + (2 - j) * r;
+                for (int i = j < 2 ? 16 - (2 * r + 1) : 0; i < 16; ++i)
+                    for (int l = 0; l < 64; ++l) {
+                        const float want = row(j + 1, start + i)[l];
+                        const float got = j < 2 ? w[j + 1][std::size_t((start + i) & 63) * 64 + l]
+                                                : out[std::size_t(l) * outStride + std::size_t(i)];
+                        ASSERT_EQ(std::memcmp(&want, &got, sizeof(float)), 0)
+                            << "sigma " << sigma << " b " << b << " pass " << j << " position " << start + i
+                            << " lane " << l;
+                    }
+                ASSERT_EQ(std::memcmp(sums.data() + 64 * j, row(j + 1, start + 15), 64 * sizeof(float)), 0)
+                    << "sigma " << sigma << " b " << b << " pass " << j;
+            }
+        }
+    // Wider kernels and other pass counts are left to the window passes.
+    std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
+    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                           sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
+    EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                           sums.data(), ExtendedBoxKernel(2.0f, 4), 16));
+}
