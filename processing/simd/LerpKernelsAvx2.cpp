@@ -87,7 +87,9 @@ __attribute__((target("avx2"))) inline void walk(int width, int height, std::uin
 
 // Every plane of a whole tile, a cache line of each a step (two steps of
 // 32 were faster than one): the weight is loaded and scaled once for all
-// the planes.
+// the planes. The tile ahead's line is the one the step before finished
+// with: tiles are page aligned, so line i of every plane of both tiles
+// falls in one L1 set, more than its ways hold.
 template <class Weight>
 __attribute__((target("avx2"))) inline void planes(int count, std::uint8_t* const* dst, const std::uint8_t* const* a,
                                                    const std::uint8_t* const* b, const std::uint8_t* w,
@@ -95,7 +97,8 @@ __attribute__((target("avx2"))) inline void planes(int count, std::uint8_t* cons
 {
     const TileAhead& ahead = tileAhead();
     for (long i = 0; i < 64 * 64; i += 64) {
-        fetchAhead(ahead, i);
+        if (i > 0)
+            fetchAhead(ahead, i - 64);
         const __m256i t0 = weight(load32(w + i)), t1 = weight(load32(w + i + 32));
         for (int k = 0; k < count; ++k) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst[k] + i),
@@ -104,6 +107,7 @@ __attribute__((target("avx2"))) inline void planes(int count, std::uint8_t* cons
                                 mixBytes32(load32(a[k] + i + 32), load32(b[k] + i + 32), t1));
         }
     }
+    fetchAhead(ahead, 64 * 64 - 64);
 }
 
 } // namespace
