@@ -300,7 +300,8 @@ boolean readPhotoshopMarker(j_decompress_ptr cinfo)
         const int nameLength = r.next();
         r.skip(nameLength | 1);
         const std::uint32_t size = be(4);
-        const long even = long(std::min<std::uint64_t>((std::uint64_t(size) + 1) & ~std::uint64_t(1), 0x7FFFFFFF));
+        const long even =
+            long(std::min<std::uint64_t>((std::uint64_t(size) + 1) & ~std::uint64_t(1), 0x7FFFFFFF));
         if (resource != 0x0404u) {
             r.skip(even);
             continue;
