@@ -193,6 +193,13 @@ struct MarkerReader {
             left -= k;
         }
     }
+    void skip(long n)
+    {
+        n = std::min(n, left);
+        if (n > 0)
+            (*m->source.skip_input_data)(cinfo, n);
+        left -= std::max(0L, n);
+    }
     void skipRest()
     {
         // Through the library's skip: it refills as needed.
@@ -282,18 +289,28 @@ boolean readPhotoshopMarker(j_decompress_ptr cinfo)
             v = (v << 8) | r.next();
         return v;
     };
-    if (std::memcmp(id, "Photoshop", 9) != 0 || be(4) != 0x3842494Du || be(2) != 0x0404u) {
+    if (std::memcmp(id, "Photoshop", 9) != 0) {
         r.skipRest();
         return TRUE;
     }
-    const int nameLength = r.next();
-    for (int i = 0; i < (nameLength | 1); ++i)
-        r.next();
-    const std::uint32_t size = be(4);
-    if (size != 0) {
-        const long even = long((std::uint64_t(size) + 1) & ~std::uint64_t(1));
-        m->iptcData.clear();
-        r.take(m->iptcData, std::min(even, r.left));
+    // The IPTC record need not come first: Photoshop and programs that copy
+    // its resources put the resolution, the profile and others before it.
+    while (r.left >= 12 && be(4) == 0x3842494Du) {
+        const std::uint32_t resource = be(2);
+        const int nameLength = r.next();
+        r.skip(nameLength | 1);
+        const std::uint32_t size = be(4);
+        const long even =
+            long(std::min<std::uint64_t>((std::uint64_t(size) + 1) & ~std::uint64_t(1), 0x7FFFFFFF));
+        if (resource != 0x0404u) {
+            r.skip(even);
+            continue;
+        }
+        if (size != 0) {
+            m->iptcData.clear();
+            r.take(m->iptcData, std::min(even, r.left));
+        }
+        break;
     }
     r.skipRest();
     return TRUE;

@@ -404,8 +404,11 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
     if (!found)
         return root;
     const ExifReader r(bytes, length, h, bytes[h] == 'M');
-    if (!r.fits(h, 8) || r.u16(h + 2) != 42 || r.u32(h + 4) != 8)
+    // The first directory may lie anywhere after the header, as TIFF allows:
+    // exiftool, for one, puts it at 16.
+    if (!r.fits(h, 8) || r.u16(h + 2) != 42 || r.u32(h + 4) < 8)
         return root;
+    const std::uint64_t first = h + std::uint64_t(r.u32(h + 4));
 
     std::uint64_t exifAt = 0, gpsAt = 0, interopAt = 0;
     auto walk = [&](std::uint64_t at, bool exifDirectory) {
@@ -436,9 +439,9 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
         return r.fits(at, 2) && r.fits(at + 2, 12 * std::uint64_t(r.u16(std::size_t(at))));
     };
 
-    if (!fitsDirectory(h + 8))
+    if (!fitsDirectory(first))
         return root;
-    walk(h + 8, false);
+    walk(first, false);
     if (exifAt >= 1) {
         if (!fitsDirectory(exifAt))
             return root;
@@ -500,6 +503,35 @@ struct Entry {
     QByteArray bytes;
 };
 
+// ISO and Flash as our reader keeps them, in their parts: without the
+// value back from them a file read and saved again would lose both.
+QVariant splitExifValue(const MetaData& meta, std::uint16_t tag)
+{
+    if (tag == 34855) {
+        const MetaDataSection::ptr_t& iso = meta.GetSection("/EXIF/PhotographicSensitivity");
+        if (!iso || !iso->HasValue("ISO Speed"))
+            return QVariant();
+        QVariantList parts{iso->GetValue("ISO Speed")};
+        if (iso->HasValue("ISO Latitude"))
+            parts.append(iso->GetValue("ISO Latitude"));
+        return parts;
+    }
+    if (tag == 37385) {
+        const MetaDataSection::ptr_t& flash = meta.GetSection("/EXIF/Flash");
+        if (!flash || !flash->HasValue("Fired: "))
+            return QVariant();
+        auto yes = [&](const char* key) { return flash->GetValue(key).toString() == QLatin1String("True"); };
+        static const char* const modes[] = {"Unknown", "On", "Off", "Auto"};
+        int mode = 0;
+        for (int i = 0; i < 4; ++i)
+            if (flash->GetValue("Mode: ").toString() == QLatin1String(modes[i]))
+                mode = i;
+        return (yes("Fired: ") ? 0x01 : 0) | (flash->GetValue("Return: ").toInt() & 0x06) | mode << 3 |
+               (yes("Function: ") ? 0x20 : 0) | (yes("RedEyeMode: ") ? 0x40 : 0);
+    }
+    return QVariant();
+}
+
 QVariant findValue(const MetaData& meta, const char* section, const ExifTag& row, bool exifSection)
 {
     const MetaDataSection::ptr_t& s = meta.GetSection(section);
@@ -510,6 +542,8 @@ QVariant findValue(const MetaData& meta, const char* section, const ExifTag& row
     const char* alias = exifSection ? (row.tag == 34855 ? "ISOSpeedRatings" : nullptr) : writerAlias(row.tag);
     if (alias && s->HasValue(alias))
         return s->GetValue(alias);
+    if (exifSection)
+        return splitExifValue(meta, row.tag);
     return QVariant();
 }
 

@@ -384,8 +384,8 @@ TEST(JpegMarkers, ProfileChunksExifXmpIptcAndComments)
     EXPECT_EQ(s.iccChunks[1], "BB");
     EXPECT_EQ(s.exifData, "second");
     EXPECT_EQ(s.xmpData, "<packet/>");
-    // The second segment's first resource is not IPTC: the first one stays.
-    EXPECT_EQ(s.iptcData, QByteArray("\x1C\x02\x78\x00\x03" "abc", 8));
+    // The second segment holds IPTC after another resource: it replaces the first.
+    EXPECT_EQ(s.iptcData, QByteArray("\x1C\x02\x78\x00\x03" "xyz", 8));
     ASSERT_EQ(s.comments.size(), 2u);
     EXPECT_EQ(s.comments[0], "x");
     EXPECT_EQ(s.comments[1], "");
@@ -399,6 +399,65 @@ TEST(JpegMarkers, ProfileChunksExifXmpIptcAndComments)
     PixelPlane again;
     jpeg.readImage(again, 1, false, 1, nullptr);
     EXPECT_EQ(samples(again, {kChRed, kChGreen, kChBlue}), samples(plane, {kChRed, kChGreen, kChBlue}));
+}
+
+// Photoshop, and programs that copy its resources into JPEG files, put
+// the IPTC record after others (resolution, profile, ...): the caption we
+// load, and the one exiftool reads from our save, is the one exiftool reads
+// from the file.
+TEST(JpegMarkers, IptcAmongOtherPhotoshopResources)
+{
+    struct Resource {
+        std::uint16_t id;
+        QByteArray name;
+        QByteArray data;
+    };
+    auto iptc = [](const QByteArray& caption) {
+        return QByteArray("\x1C\x02\x78\x00", 4) + char(caption.size()) + caption;
+    };
+    const QByteArray resolution("\x00\x48\x00\x00\x00\x01\x00\x01\x00\x48\x00\x00\x00\x01\x00\x01", 16);
+    const struct {
+        const char* name;
+        std::vector<Resource> resources;
+    } cases[] = {
+        {"iptc alone", {{0x0404, "", iptc("alone")}}},
+        {"after resolution", {{0x03ED, "", resolution}, {0x0404, "", iptc("after resolution")}}},
+        {"after odd data and names", {{0x0406, "ab", QByteArray(33, 'q')}, {0x040F, "abc", QByteArray(7, 'p')},
+                                      {0x0404, "x", iptc("padded")}}},
+        {"no iptc", {{0x03ED, "", resolution}, {0x0425, "", QByteArray(16, 'd')}}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray payload("Photoshop 3.0\0", 14);
+        for (const Resource& r : c.resources) {
+            payload.append("8BIM").append(char(r.id >> 8)).append(char(r.id & 0xFF));
+            payload.append(char(r.name.size())).append(r.name);
+            if (r.name.size() % 2 == 0)
+                payload.append('\0');
+            const int n = r.data.size();
+            payload.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+            payload.append(r.data);
+            if (n % 2)
+                payload.append('\0');
+        }
+        Make m;
+        m.markers = {{JPEG_APP0 + 13, payload}};
+        const QString path = dir.filePath("in.jpg");
+        ASSERT_TRUE(writeFile(path, makeJpeg(m)));
+        const QString expected = exiftool(path, {"-s3", "-IPTC:Caption-Abstract"}).trimmed();
+        ASSERT_EQ(expected.isEmpty(), c.resources.back().id != 0x0404);
+        const Loaded l = loadJpeg(readFile(path));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(metaValue(l, "/IPTC", "Caption").toString(), expected);
+        SaveWith with;
+        with.meta = l.meta;
+        const Saved saved = saveJpeg(l.plane, with);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        const QString out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(out, saved.bytes));
+        EXPECT_EQ(exiftool(out, {"-s3", "-IPTC:Caption-Abstract"}).trimmed(), expected);
+    }
 }
 
 TEST(JpegMarkers, WindowedDecodeLeavesParentAfterEndOfImage)

@@ -356,6 +356,34 @@ TEST(WebpWrite, ChunksSeenByWebpmuxAndExiftool)
 
 // Grey, CMYK and Lab documents, with and without a profile or alpha, reach
 // dwebp in their sRGB colours (known values of the standard conversions).
+// exiftool's EXIF chunk (its first directory at 16, not 8) is read, and
+// ISO and Flash, which the reader keeps in their parts, are written again:
+// exiftool reads the same values from our file as from its own.
+TEST(WebpWrite, IsoAndFlashSurviveReadAndSave)
+{
+    const struct {
+        const char* iso;
+        int flash;
+    } cases[] = {{"100", 0x00}, {"400", 0x19}, {"3200", 0x5F}, {"800", 0x20}};
+    QTemporaryDir dir;
+    const PixelPlane plane = patternPlane(ChannelSet(0x1Cu), kTypeUInt8, {12, 8});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iso);
+        const QString in = webpTemp(dir, "in.webp", webpSave(plane, WebpSave{75, false, false, false, {}}));
+        ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", QStringLiteral("-EXIF:ISO=%1").arg(c.iso),
+                                         QStringLiteral("-EXIF:Flash#=%1").arg(c.flash), in}));
+        QByteArray wanted;
+        ASSERT_TRUE(runTool("exiftool", {"-n", "-s3", "-EXIF:ISO", "-EXIF:Flash", in}, &wanted));
+        ASSERT_EQ(wanted, QByteArray(c.iso) + "\n" + QByteArray::number(c.flash) + "\n");
+        const Loaded l = loadWith<FileFormatWebp>(readFile(in));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const QString out = webpTemp(dir, "out.webp", webpSave(l.plane, WebpSave{75, false, false, true, l.meta}));
+        QByteArray got;
+        ASSERT_TRUE(runTool("exiftool", {"-n", "-s3", "-EXIF:ISO", "-EXIF:Flash", out}, &got));
+        EXPECT_EQ(got, wanted);
+    }
+}
+
 TEST(WebpWrite, OtherColourModelsAreConvertedToRgb)
 {
     Orvik::DataStorage::registerColorServices();
@@ -515,10 +543,15 @@ TEST(WebpMetadata, ReadingBlocks)
     EXPECT_EQ(nodeValue(*root, "/EXIF/Flash", "RedEyeMode: ").toString(), "False");
     EXPECT_EQ(nodeValue(*root, "/EXIF/PhotographicSensitivity", "ISO Speed").toInt(), 400);
 
-    // A first offset of 10 reads nothing.
+    // The first directory is read where the header says, after the header;
+    // an offset into the header reads nothing.
     const ContainerNode::ptr_t ten = read(webpExifMM({{271, 2, 3, 0x41420000}}, 10));
-    EXPECT_TRUE(ten->getChild(QByteArray("EXIF"))->dataNodes().empty());
-    EXPECT_TRUE(ten->getChild(QByteArray("STD"))->dataNodes().empty());
+    EXPECT_EQ(nodeValue(*ten, "/STD", "Make").toString(), "AB");
+    QByteArray inHeader = webpExifMM({{271, 2, 3, 0x41420000}});
+    inHeader[7] = 4;
+    const ContainerNode::ptr_t four = read(inHeader);
+    EXPECT_TRUE(four->getChild(QByteArray("EXIF"))->dataNodes().empty());
+    EXPECT_TRUE(four->getChild(QByteArray("STD"))->dataNodes().empty());
 
     // Hostile offsets and counts: values outside the block are skipped,
     // the entries around them kept.
