@@ -304,6 +304,67 @@ TEST(JpegDecode, RgbAcrossTilesEqualsDjpeg)
     }
 }
 
+// cjpeg's 4:2:2, 4:4:0 and 4:1:1 sampling, progressive, arithmetic-coded,
+// restart-interval, grey and RGB files, a pixel wide or high or several
+// tiles large, decode as djpeg decodes them at every scale.
+TEST(JpegDecode, CjpegVariantsEqualDjpegAtEveryScale)
+{
+    QTemporaryDir dir;
+    const QStringList variants[] = {
+        {"-sample", "2x1"},
+        {"-sample", "1x2"},
+        {"-sample", "4x1"},
+        {"-progressive", "-sample", "2x2"},
+        {"-arithmetic"},
+        {"-arithmetic", "-progressive", "-sample", "2x1"},
+        {"-restart", "1"},
+        {"-grayscale", "-progressive", "-restart", "1"},
+        {"-rgb"},
+    };
+    for (const char* size : {"1x17", "17x1", "203x141"}) {
+        const QString src = dir.filePath("src.ppm"), path = dir.filePath("v.jpg");
+        ASSERT_TRUE(runTool("convert", {"-seed", "5", "-size", size, "plasma:", "-depth", "8", src}));
+        for (const QStringList& args : variants) {
+            QByteArray file;
+            ASSERT_TRUE(runTool("cjpeg", args + QStringList{src}, &file));
+            ASSERT_TRUE(writeFile(path, file));
+            for (int scale : {1, 2, 4, 8}) {
+                SCOPED_TRACE(args.join(' ').toStdString() + " " + size + " 1/" + std::to_string(scale));
+                QByteArray pnm;
+                ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path}, &pnm));
+                int w = 0, h = 0, channels = 0;
+                const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
+                QBuffer device;
+                device.setData(file);
+                device.open(QIODevice::ReadOnly);
+                JpegFileStruct jpeg(&device);
+                ASSERT_EQ(jpeg.readHeader(true, false), 1);
+                PixelPlane plane;
+                jpeg.readImage(plane, scale, false, 1, nullptr);
+                ASSERT_EQ(plane.width(), w);
+                ASSERT_EQ(plane.height(), h);
+                const std::vector<std::uint8_t> ours =
+                    samples(plane, channels == 1 ? std::vector<int>{kChGray} : std::vector<int>{kChRed, kChGreen, kChBlue});
+                ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
+            }
+        }
+    }
+    // 12-bit and lossless frames fail with the library's message.
+    QByteArray base;
+    ASSERT_TRUE(runTool("cjpeg", {dir.filePath("src.ppm")}, &base));
+    const int sof = base.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    QByteArray twelve = base, lossless = base;
+    twelve[sof + 1] = char(0xC1);
+    twelve[sof + 4] = char(12);
+    lossless[sof + 1] = char(0xC3);
+    for (const auto& [file, text] : {std::pair{twelve, "precision 12"}, std::pair{lossless, "SOF type 0xc3"}}) {
+        const Loaded l = loadJpeg(file);
+        EXPECT_FALSE(l.ok);
+        EXPECT_TRUE(l.error.contains(text)) << l.error.toStdString();
+    }
+}
+
 // A file several tiles wide cut inside a tile row: the rows before the cut
 // are the whole file's, every row from it on is opaque black, even where
 // the plane's memory last held other pixels.

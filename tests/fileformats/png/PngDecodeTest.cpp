@@ -523,3 +523,103 @@ TEST(PngDecode, ResolutionAndTime)
     EXPECT_EQ(hint(b, "/STD", "XResolution").toDouble(), 72.0);
     EXPECT_TRUE(hint(b, "/TMP/FileHints", "MissingProfile").toBool());
 }
+
+namespace {
+
+// The first pixel of a plain netpbm file as a colour pnmtopng takes.
+QString firstPixelColour(const QByteArray& plain)
+{
+    const QList<QByteArray> t = plain.simplified().split(' ');
+    const bool grey = t.value(0) == "P2";
+    const double scale = 65535.0 / t.value(3).toDouble();
+    QString c = "rgb:";
+    for (int k = 0; k < 3; ++k)
+        c += QString("%1%2").arg(k ? "/" : "").arg(int(t.value(grey ? 4 : 4 + k).toDouble() * scale + 0.5), 4, 16,
+                                                   QChar('0'));
+    return c;
+}
+
+// The same file with its image data cut into chunks of one byte, an empty
+// IDAT before, between and after them.
+QByteArray splitImageData(const QByteArray& file)
+{
+    QByteArray out = file.left(8), data;
+    bool written = false;
+    for (int at = 8; at + 12 <= file.size();) {
+        const int n = int(std::uint32_t(std::uint8_t(file[at])) << 24 | std::uint8_t(file[at + 1]) << 16 |
+                          std::uint8_t(file[at + 2]) << 8 | std::uint8_t(file[at + 3]));
+        const QByteArray type = file.mid(at + 4, 4);
+        if (type == "IDAT") {
+            data += file.mid(at + 8, n);
+        } else {
+            if (!data.isEmpty() && !written) {
+                out += chunk("IDAT", {});
+                for (char b : data)
+                    out += chunk("IDAT", QByteArray(1, b)) + chunk("IDAT", {});
+                written = true;
+            }
+            out += file.mid(at, n + 12);
+        }
+        at += n + 12;
+    }
+    return out;
+}
+
+} // namespace
+
+// netpbm's colour keys (grey 2, 4, 8, 16 bits, RGB 8 and 16), palettes with
+// one or several alpha entries and significant-bit files, each also with its
+// image data in one-byte and empty IDAT chunks, at sizes down to one pixel,
+// decode as libpng decodes them.
+TEST(PngDecode, NetpbmKeysPalettesAndSplitDataMatchLibpng)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src.ppm"), img = dir.filePath("img.pnm"), mask = dir.filePath("mask.pgm");
+    struct Case {
+        const char* name;
+        const char* pipeline; // src.ppm to the image
+        bool key;
+    };
+    const Case cases[] = {
+        {"rgb8-key", "cat", true},
+        {"rgb16-key", "pnmdepth 65535", true},
+        {"grey2-key", "ppmtopgm | pnmdepth 3", true},
+        {"grey4-key", "ppmtopgm | pnmdepth 15", true},
+        {"grey8-key", "ppmtopgm", true},
+        {"grey16-key", "ppmtopgm | pnmdepth 65535", true},
+        {"palette-key", "pnmquant 7", true},
+        {"palette-alpha", "pnmquant 9", false},
+        {"rgb10-sbit", "pnmdepth 1023", false},
+    };
+    for (const char* size : {"37x23", "1x1", "1x17", "17x1"}) {
+        ASSERT_TRUE(runTool("convert", {"-seed", "3", "-size", size, "plasma:", "-depth", "8", src}));
+        ASSERT_TRUE(runTool("sh", {"-c", QString("ppmtopgm %1 | pnmdepth 3 | pnmdepth 255 > %2").arg(src, mask)}));
+        for (const Case& c : cases) {
+            ASSERT_TRUE(runTool("sh", {"-c", QString("(%1) < %2 > %3").arg(c.pipeline, src, img)})) << c.name;
+            QByteArray plain;
+            ASSERT_TRUE(runTool("pnmtoplainpnm", {img}, &plain));
+            for (bool interlaced : {false, true}) {
+                QStringList args;
+                if (interlaced)
+                    args << "-interlace";
+                if (c.key)
+                    args << "-transparent" << firstPixelColour(plain);
+                else if (QByteArray(c.name) == "palette-alpha")
+                    args << "-alpha" << mask;
+                QByteArray png;
+                ASSERT_TRUE(runTool("sh", {"-c", "pnmtopng " + args.join(' ') + " " + img}, &png)) << c.name;
+                for (const QByteArray& file : {png, splitImageData(png)}) {
+                    SCOPED_TRACE(std::string(c.name) + " " + size + (interlaced ? " interlaced" : "") +
+                                 (file.size() > png.size() ? " split" : ""));
+                    const Rgba expected = libpngDecode(file);
+                    ASSERT_GT(expected.width, 0);
+                    const Loaded l = loadPng(file);
+                    ASSERT_TRUE(l.ok) << l.error.toStdString();
+                    EXPECT_EQ(planeRgba(l.plane).px, expected.px);
+                    if (c.key)
+                        EXPECT_EQ(expected.px[3], 0u);
+                }
+            }
+        }
+    }
+}

@@ -208,6 +208,44 @@ TEST(WebpRead, LossyFileMatchesDwebp)
     EXPECT_EQ(thumb.width(), 10);
 }
 
+// cwebp's lossy files with alpha (each alpha filter and method, quantised
+// alpha, exact colours under transparent pixels), lossless ones, a VP8X file
+// without the alpha flag, a pixel wide or high, load as dwebp decodes them.
+TEST(WebpRead, CwebpVariantsMatchDwebp)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src.png"), path = dir.filePath("v.webp");
+    const QStringList variants[] = {
+        {"-q", "80"},
+        {"-q", "80", "-alpha_filter", "best", "-alpha_method", "1"},
+        {"-q", "80", "-alpha_filter", "fast", "-alpha_q", "50"},
+        {"-q", "80", "-alpha_method", "0", "-exact"},
+        {"-lossless"},
+        {"-lossless", "-exact"},
+        {"-q", "80", "-noalpha", "-sharp_yuv"},
+    };
+    for (const char* size : {"1x1", "1x17", "17x1", "37x23"}) {
+        ASSERT_TRUE(runTool("convert", {"-seed", "3", "-size", size, "plasma:", "-alpha", "set", "-channel", "A", "-fx",
+                                        "(i+j)/(w+h)", "+channel", src}));
+        for (const QStringList& args : variants) {
+            SCOPED_TRACE(args.join(' ').toStdString() + " " + size);
+            ASSERT_TRUE(runTool("cwebp", QStringList{"-quiet"} + args + QStringList{src, "-o", path}));
+            QStringList files{path};
+            if (args.contains("-noalpha")) {
+                // An Exif chunk makes the container VP8X, its alpha flag clear.
+                const QString exif = webpTemp(dir, "exif.bin", QByteArray("MM\0*\0\0\0\x08\0\0\0\0\0\0", 14));
+                files << dir.filePath("vp8x.webp");
+                ASSERT_TRUE(runTool("webpmux", {"-set", "exif", exif, path, "-o", files.last()}));
+            }
+            for (const QString& f : files) {
+                const Loaded l = loadWith<FileFormatWebp>(readFile(f));
+                ASSERT_TRUE(l.ok) << l.error.toStdString();
+                EXPECT_EQ(firstDifference(planeRgba(l.plane), dwebpDecode(f, dir)), "") << f.toStdString();
+            }
+        }
+    }
+}
+
 // Our lossless file with alpha goes through dwebp unchanged; a webpmux
 // animation loads its first frame only.
 TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
