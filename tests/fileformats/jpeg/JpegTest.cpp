@@ -272,6 +272,31 @@ TEST(JpegDecode, EqualsDjpegAtEveryScale)
 
 // RGB files spanning several tiles with partial edge tiles, 4:2:0 and
 // 4:4:4, whole and reduced, decode as djpeg decodes them.
+namespace {
+
+// Our decode of file (also at path) at 1/scale equals djpeg's, grey or RGB.
+void expectDjpegsDecode(const QByteArray& file, const QString& path, int scale)
+{
+    QByteArray pnm;
+    ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path}, &pnm));
+    int w = 0, h = 0, channels = 0;
+    const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
+    QBuffer device;
+    device.setData(file);
+    device.open(QIODevice::ReadOnly);
+    JpegFileStruct jpeg(&device);
+    ASSERT_EQ(jpeg.readHeader(true, false), 1);
+    PixelPlane plane;
+    jpeg.readImage(plane, scale, false, 1, nullptr);
+    ASSERT_EQ(plane.width(), w);
+    ASSERT_EQ(plane.height(), h);
+    const std::vector<std::uint8_t> ours =
+        samples(plane, channels == 1 ? std::vector<int>{kChGray} : std::vector<int>{kChRed, kChGreen, kChBlue});
+    ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
+}
+
+} // namespace
+
 TEST(JpegDecode, RgbAcrossTilesEqualsDjpeg)
 {
     QTemporaryDir dir;
@@ -285,21 +310,7 @@ TEST(JpegDecode, RgbAcrossTilesEqualsDjpeg)
         ASSERT_TRUE(writeFile(path, file));
         for (int scale : {1, 2}) {
             SCOPED_TRACE(std::string(subsample ? "420" : "444") + " 1/" + std::to_string(scale));
-            QByteArray pnm;
-            ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path}, &pnm));
-            int w = 0, h = 0, channels = 0;
-            const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
-            QBuffer device;
-            device.setData(file);
-            device.open(QIODevice::ReadOnly);
-            JpegFileStruct jpeg(&device);
-            ASSERT_EQ(jpeg.readHeader(true, false), 1);
-            PixelPlane plane;
-            jpeg.readImage(plane, scale, false, 1, nullptr);
-            ASSERT_EQ(plane.width(), w);
-            ASSERT_EQ(plane.height(), h);
-            const std::vector<std::uint8_t> ours = samples(plane, {kChRed, kChGreen, kChBlue});
-            ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
+            expectDjpegsDecode(file, path, scale);
         }
     }
 }
@@ -330,22 +341,7 @@ TEST(JpegDecode, CjpegVariantsEqualDjpegAtEveryScale)
             ASSERT_TRUE(writeFile(path, file));
             for (int scale : {1, 2, 4, 8}) {
                 SCOPED_TRACE(args.join(' ').toStdString() + " " + size + " 1/" + std::to_string(scale));
-                QByteArray pnm;
-                ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path}, &pnm));
-                int w = 0, h = 0, channels = 0;
-                const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
-                QBuffer device;
-                device.setData(file);
-                device.open(QIODevice::ReadOnly);
-                JpegFileStruct jpeg(&device);
-                ASSERT_EQ(jpeg.readHeader(true, false), 1);
-                PixelPlane plane;
-                jpeg.readImage(plane, scale, false, 1, nullptr);
-                ASSERT_EQ(plane.width(), w);
-                ASSERT_EQ(plane.height(), h);
-                const std::vector<std::uint8_t> ours =
-                    samples(plane, channels == 1 ? std::vector<int>{kChGray} : std::vector<int>{kChRed, kChGreen, kChBlue});
-                ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
+                expectDjpegsDecode(file, path, scale);
             }
         }
     }
