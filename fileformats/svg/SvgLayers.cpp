@@ -225,8 +225,12 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& 
         return buildPolyline(node, definition);
     if (n == "polygon")
         return buildPolygon(node, definition);
-    if (n == "image")
-        return buildImage(node);
+    if (n == "image") {
+        LayerPtr r = buildImage(node);
+        if (r)
+            r->opacity = ownOpacity(*node);
+        return r;
+    }
     return {};
 }
 
@@ -846,7 +850,7 @@ void SvgFileStruct::buildImageLayer(DocumentData& document, const LayerPtr& reco
     }
     Layer::ptr_t layer(new RasterLayer);
     auto* raster = static_cast<RasterLayer*>(layer.detach());
-    prepareLayer(*raster, *record, document, 1.0);
+    prepareLayer(*raster, *record, document, record->opacity);
     raster->SetPixels(record->image);
     raster->SetOffset(record->position);
     XFormUtils::sXForm x;

@@ -476,7 +476,7 @@ void countImageWarnings(QtMsgType type, const QMessageLogContext&, const QString
 }
 
 // Image records into raster layers: the pixels resampled through the
-// record's transform, opacity always 1, and a transform that cannot place
+// record's transform, with the record's opacity, and a transform that cannot place
 // them (singular, not finite, too large) leaving the layer out with one
 // warning while the other records still get their layers and ids in order.
 TEST(SvgImageLayers, PlacedByTheirTransformOrLeftOut)
@@ -538,7 +538,7 @@ TEST(SvgImageLayers, PlacedByTheirTransformOrLeftOut)
                 layer = c.get();
         ASSERT_TRUE(layer);
         EXPECT_EQ(layer->GetKind(), Orvik::Document::Layer::KindRaster);
-        EXPECT_EQ(layer->GetCombiner()->opacity, 1.0f);
+        EXPECT_EQ(layer->GetCombiner()->opacity, 0.5f);
         EXPECT_EQ(layer->GetCombiner()->mode, 2);
         const auto& pixels = layer->GetPixels();
         ASSERT_TRUE(pixels);

@@ -1,7 +1,8 @@
 // Standard SVG that every renderer reads alike: even-odd rings, opacity of
 // nested groups, hidden elements, the cascade of own attributes over
 // inherited declarations, strokes under transforms, nested view boxes and
-// compact arc flags. Our composite against rsvg-convert's render.
+// compact arc flags, and pictures placed in their boxes. Our composite
+// against rsvg-convert's render.
 
 #include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
@@ -10,6 +11,9 @@
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,47 @@ TEST(SvgStandardRead, FarPathsRenderNearThePage)
         EXPECT_LE(layer.GetPixels()->height(), 64) << body;
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, body);
+    }
+}
+
+// Pictures in boxes of another aspect: placed by the alignment (centred by
+// default), with their own opacity, named by either form of the reference.
+TEST(SvgStandardRead, PicturesPlaceAsLibrsvgDoes)
+{
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(qRgb(200, 30, 30));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            picture.setPixel(x, y, qRgb(30, 30, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray data = "data:image/png;base64," + png.toBase64();
+    const struct {
+        const char* name;
+        const char* attributes;
+        const char* href;
+    } rows[] = {
+        {"wide box, centred", "x='10' y='5' width='60' height='50'", "xlink:href"},
+        {"tall box, centred", "x='5' y='5' width='40' height='50'", "xlink:href"},
+        {"xMinYMin", "x='5' y='5' width='60' height='50' preserveAspectRatio='xMinYMin meet'", "xlink:href"},
+        {"xMaxYMax", "x='5' y='5' width='60' height='50' preserveAspectRatio='xMaxYMax'", "xlink:href"},
+        {"xMidYMax", "x='5' y='5' width='40' height='50' preserveAspectRatio=' xMidYMax meet '", "xlink:href"},
+        {"none fills the box", "x='5' y='5' width='60' height='50' preserveAspectRatio='none'", "xlink:href"},
+        {"centred under a transform", "width='40' height='40' transform='translate(30 10) rotate(90)'", "xlink:href"},
+        // At their own size, so that no resampling blurs the faded colours.
+        {"own opacity", "x='10' y='5' width='20' height='30' opacity='0.5'", "xlink:href"},
+        {"opacity in a style", "x='30' y='5' width='40' height='10' style='opacity:0.25'", "xlink:href"},
+        {"plain href", "x='10' y='5' width='60' height='50'", "href"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                                          "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>"
+                                          "<rect width='4' height='4' fill='#000'/><image ") +
+                               row.attributes + " " + row.href + "='" + data + "'/></svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
     }
 }
 
