@@ -572,12 +572,16 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         return {};
 
     SVG::Gradient g;
+    // Offsets lie within 0 to 1, and a stop before an earlier one's offset
+    // sits at that offset: the colours keep their document order.
+    float reached = 0.0f;
     for (const SvgNodeData::Ptr& c : G->children) {
         if (!c || c->name != "stop")
             continue;
         DataStorage::GradientData::Stop stop;
         const double at = toUserUnits(SvgNodeData::attribute(c, "offset"), 1, em);
-        stop.position = std::isfinite(at) ? float(at) : 0.0f;
+        reached = std::max(reached, std::isfinite(at) ? float(std::clamp(at, 0.0, 1.0)) : 0.0f);
+        stop.position = reached;
         const QColor colour = svgParseColor(c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray());
         stop.color = DataStorage::ColorExchange(colour.isValid() ? colour : QColor(Qt::black));
         stop.colorEnabled = true;

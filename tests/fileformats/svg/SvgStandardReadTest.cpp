@@ -80,6 +80,31 @@ TEST(SvgStandardRead, FarPathsRenderNearThePage)
     }
 }
 
+// Stop offsets out of order or outside 0 to 1: each is held within 0 to 1
+// and at least at the offsets before it, so every colour keeps its place.
+TEST(SvgStandardRead, GradientStopsAsLibrsvgDoes)
+{
+    const struct {
+        const char* name;
+        const char* stops;
+    } rows[] = {
+        {"a stop before an earlier one", "<stop offset='0.6' stop-color='#ff0000'/><stop offset='0.3' "
+                                         "stop-color='#00ff00'/><stop offset='1' stop-color='#0000ff'/>"},
+        {"an offset past 1", "<stop offset='0' stop-color='#ff0000'/><stop offset='1.5' stop-color='#0000ff'/>"},
+        {"a percentage past 100", "<stop offset='20%' stop-color='#ff0000'/><stop offset='150%' stop-color='#00ff00'/>"},
+        {"a negative offset", "<stop offset='-0.5' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"},
+        {"a hard step", "<stop offset='0.5' stop-color='#ff0000'/><stop offset='0.5' stop-color='#0000ff'/>"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>"
+                                          "<defs><linearGradient id='g'>") +
+                               row.stops + "</linearGradient></defs><rect width='80' height='60' fill='url(#g)'/></svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+        // The gradient fill quantises its ramp a few levels off librsvg's.
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
+    }
+}
+
 // Pictures in boxes of another aspect: placed by the alignment (centred by
 // default), with their own opacity, named by either form of the reference.
 TEST(SvgStandardRead, PicturesPlaceAsLibrsvgDoes)
