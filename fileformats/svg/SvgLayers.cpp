@@ -207,7 +207,8 @@ void SvgFileStruct::contentBounds(const SvgNodeData::Ptr& node, ::Orvik::Detail:
 SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& node, bool definition)
 {
     const QByteArray& n = node->name;
-    if (n == "svg" || n == "g" || n == "switch" || n == "use")
+    // A link is a group whose content is drawn like any other.
+    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "a")
         return buildGroup(node);
     if (n == "defs")
         return buildDefinitionsGroup(node);
@@ -237,7 +238,7 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& 
 void SvgFileStruct::registerDefinitionPaths(const SvgNodeData::Ptr& node, bool definition)
 {
     const QByteArray& n = node->name;
-    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "defs") {
+    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "a" || n == "defs") {
         for (const SvgNodeData::Ptr& c : node->children)
             if (c && !c->name.isEmpty() && c->name != "text")
                 registerDefinitionPaths(c, false);

@@ -51,9 +51,13 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
         {"nested svg, aspect kept", "<svg x='0' y='0' width='80' height='40' viewBox='0 0 10 10'>"
                                     "<rect width='10' height='10' fill='#006060'/></svg>"},
         {"compact arc flags", "<path fill='#308030' d='M20 10 a10 10 0 100 20 a10 10 0 100 -20z'/>"},
+        {"shapes inside links", "<a href='#x'><rect x='5' y='5' width='30' height='30' fill='#008080'/>"
+                                "<a xlink:href='#y' transform='translate(40 20)'><circle cx='15' cy='15' r='12'"
+                                " fill='#800080'/></a></a>"},
     };
     for (const auto& row : rows) {
-        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                                          "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>") +
                                row.body + "</svg>";
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
