@@ -21,6 +21,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvik::Document::FileFormat {
@@ -270,6 +271,13 @@ SVG::Gradient svgGradientOf(const ShapeFill& fill, const DRect& box)
     SVG::Gradient gradient;
     gradient.angle = layout.angle;
     gradient.stops = QVector<DataStorage::GradientData::Stop>(fill.gradient.stops.begin(), fill.gradient.stops.end());
+    // A reversed fill runs its ramp from the far end: SVG has no such flag,
+    // so the stops are mirrored instead.
+    if (layout.reverse) {
+        std::reverse(gradient.stops.begin(), gradient.stops.end());
+        for (auto& stop : gradient.stops)
+            stop.position = 1.0f - stop.position;
+    }
     if (layout.shape == GradientLayout::Linear) {
         const double length = layout.scale * w / m;
         gradient.kind = 0;

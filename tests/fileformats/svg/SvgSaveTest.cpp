@@ -563,6 +563,31 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
              return doc;
          },
          6},
+        // Reversed ramps, one with a stop off the middle and a fading end.
+        {"reversed gradients",
+         [] {
+             DocumentData::ptr_t doc = newDocument(120, 70);
+             DocumentData& d = *doc.data();
+             addLayer(d, shapesLayer(box(4, 4, 60, 40), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.mode = ShapeFill::Gradient;
+                          s.fill.gradient = twoColours(Qt::red, Qt::blue, 30);
+                          s.fill.gradient.stops.insert(s.fill.gradient.stops.begin() + 1, s.fill.gradient.stops[0]);
+                          s.fill.gradient.stops[1].position = 0.25f;
+                          s.fill.gradient.stops[1].color = Orvik::DataStorage::ColorExchange(QColor(0, 200, 0));
+                          s.fill.layout.angle = 20;
+                          s.fill.layout.reverse = true;
+                      }),
+                      0, "linear");
+             addLayer(d, shapesLayer(box(70, 10, 44, 56), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.mode = ShapeFill::Gradient;
+                          s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
+                          s.fill.layout.shape = GradientLayout::Radial;
+                          s.fill.layout.reverse = true;
+                      }),
+                      0, "radial");
+             return doc;
+         },
+         6},
         {"16-bit pictures",
          [] {
              DocumentData::ptr_t doc = newDocument(50, 40, 0x201C, -2);
