@@ -330,7 +330,7 @@ void SvgWriter::writeLayer(const SVGLayerStruct& record, const SvgSaveState& sta
         writeGroup(record, state);
         break;
     case SVGLayerStruct::Shapes:
-        writeShapes(record);
+        writeShapes(record, state);
         break;
     case SVGLayerStruct::Image:
         writeImage(record);
@@ -370,7 +370,7 @@ void SvgWriter::writeImage(const SVGLayerStruct& record)
     e->setAttribute("opacity", record.opacity);
 }
 
-void SvgWriter::writeShapes(const SVGLayerStruct& record)
+void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& state)
 {
     if (!record.shapesData || !record.shapesData->paths)
         return;
@@ -407,6 +407,9 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
         box.right += origin.x - g;
         box.top += origin.y + g;
         box.bottom += origin.y - g;
+        // A gradient not aligned with the layer spans the whole document.
+        if (!data.fill.alignWithLayer)
+            box = DRect{0, 0, double(state.documentSize.width), double(state.documentSize.height)};
         SVG::Gradient gradient = svgGradientOf(data.fill, box);
         if (gradient.kind == 1) {
             // The centre goes into a translation of the element.

@@ -588,6 +588,28 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
              return doc;
          },
          6},
+        // Ramps laid over the whole document, not over each shape.
+        {"gradients over the document",
+         [] {
+             DocumentData::ptr_t doc = newDocument(120, 70);
+             DocumentData& d = *doc.data();
+             addLayer(d, shapesLayer(box(4, 4, 50, 30), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.mode = ShapeFill::Gradient;
+                          s.fill.gradient = twoColours(Qt::red, Qt::blue);
+                          s.fill.layout.angle = 30;
+                          s.fill.alignWithLayer = false;
+                      }),
+                      0, "linear");
+             addLayer(d, shapesLayer(box(64, 20, 50, 44), [](ShapesLayer::sDataHolder& s) {
+                          s.fill.mode = ShapeFill::Gradient;
+                          s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
+                          s.fill.layout.shape = GradientLayout::Radial;
+                          s.fill.alignWithLayer = false;
+                      }),
+                      0, "radial");
+             return doc;
+         },
+         6},
         {"16-bit pictures",
          [] {
              DocumentData::ptr_t doc = newDocument(50, 40, 0x201C, -2);
