@@ -610,6 +610,42 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
              return doc;
          },
          6},
+        // Each of the toolkit's dash patterns, an odd custom one, round and
+        // square caps on the dashes of open and closed outlines.
+        {"dashed strokes",
+         [] {
+             DocumentData::ptr_t doc = newDocument(160, 130);
+             DocumentData& d = *doc.data();
+             // Wide enough that every dash has pixels away from its edges; the
+             // outlines end, and turn their corners, inside gaps: there the
+             // toolkit neither draws a dash of no length nor joins dashes.
+             const auto dashed = [](Qt::PenStyle style, Qt::PenCapStyle cap, std::vector<float> dashes) {
+                 return [=](ShapesLayer::sDataHolder& s) {
+                     s.fill.mode = ShapeFill::None;
+                     s.stroke.mode = 1;
+                     s.stroke.width = 6;
+                     s.stroke.cap = cap;
+                     s.stroke.style = style;
+                     s.stroke.dashes = dashes;
+                     s.stroke.color = Orvik::DataStorage::ColorExchange(QColor(20, 40, 200));
+                 };
+             };
+             const auto line = [](double y) {
+                 return [=](Orvik::DataStorage::VPath& p) {
+                     p.moveTo(8, y);
+                     p.lineTo(150, y);
+                 };
+             };
+             addLayer(d, shapesLayer(line(10), dashed(Qt::DotLine, Qt::FlatCap, {})), 0, "dot");
+             addLayer(d, shapesLayer(line(28), dashed(Qt::DashDotLine, Qt::FlatCap, {})), 0, "dash dot");
+             addLayer(d, shapesLayer(line(46), dashed(Qt::DashDotDotLine, Qt::FlatCap, {})), 0, "dash dot dot");
+             addLayer(d, shapesLayer(line(64), dashed(Qt::DashLine, Qt::SquareCap, {})), 0, "square caps");
+             addLayer(d, shapesLayer(box(8, 78, 62, 45), dashed(Qt::DashLine, Qt::FlatCap, {})), 0, "dash");
+             addLayer(d, shapesLayer(ellipseShape(115, 100, 35, 20), dashed(Qt::CustomDashLine, Qt::FlatCap, {3, 1, 1})),
+                      0, "custom");
+             return doc;
+         },
+         3},
         {"16-bit pictures",
          [] {
              DocumentData::ptr_t doc = newDocument(50, 40, 0x201C, -2);
