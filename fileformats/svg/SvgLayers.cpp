@@ -323,6 +323,20 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     return r;
 }
 
+QColor SvgFileStruct::currentColour(const SvgNodeData& node) const
+{
+    for (const SvgNodeData* n = &node; n; n = n->parent)
+        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
+            const auto it = values->find("color");
+            if (it == values->end() || !it->second.isValid())
+                continue;
+            const QColor c = svgParseColor(valueBytes(it->second).trimmed());
+            if (c.isValid())
+                return c;
+        }
+    return QColor(Qt::black);
+}
+
 QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
 {
     const QVariant v = node->styleProperty(QByteArrayLiteral("stroke"));
@@ -331,6 +345,8 @@ QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
     if (v.type() != QVariant::ByteArray)
         return {};
     const QByteArray text = v.toByteArray();
+    if (text == "currentColor")
+        return currentColour(*node);
     if (!text.startsWith('#'))
         return {};
     const QByteArray id = text.mid(1);
@@ -563,6 +579,8 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     const double em = toUserUnits(node->fontSize(), height, 0);
     if (v.type() == QVariant::Color)
         return v;
+    if (v.type() == QVariant::ByteArray && v.toByteArray() == "currentColor")
+        return currentColour(*node);
     if (v.type() != QVariant::ByteArray || !v.toByteArray().startsWith('#'))
         return {};
     const QByteArray id = v.toByteArray().mid(1);

@@ -51,6 +51,11 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
         {"nested svg, aspect kept", "<svg x='0' y='0' width='80' height='40' viewBox='0 0 10 10'>"
                                     "<rect width='10' height='10' fill='#006060'/></svg>"},
         {"compact arc flags", "<path fill='#308030' d='M20 10 a10 10 0 100 20 a10 10 0 100 -20z'/>"},
+        {"currentColor from the nearest color", "<g color='#30a060'><rect x='5' y='5' width='30' height='30'"
+                                                " fill='currentColor'/><g style='color: #a03060'><circle cx='55'"
+                                                " cy='30' r='15' fill='none' stroke='currentColor' stroke-width='6'/>"
+                                                "</g></g>"},
+        {"currentColor without a color", "<rect x='5' y='5' width='30' height='30' style='fill:currentColor'/>"},
         {"shapes inside links", "<a href='#x'><rect x='5' y='5' width='30' height='30' fill='#008080'/>"
                                 "<a xlink:href='#y' transform='translate(40 20)'><circle cx='15' cy='15' r='12'"
                                 " fill='#800080'/></a></a>"},
