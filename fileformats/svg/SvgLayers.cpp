@@ -80,6 +80,24 @@ double ownOpacity(const SvgNodeData& node)
     return toDouble(it->second);
 }
 
+// "visibility" inherits: the nearest value up the chain decides, and a
+// hidden element draws nothing (its descendants may show again).
+bool hiddenByVisibility(const SvgNodeData& node)
+{
+    for (const SvgNodeData* n = &node; n; n = n->parent)
+        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
+            const auto it = values->find("visibility");
+            if (it == values->end())
+                continue;
+            const QByteArray v = it->second.toByteArray().trimmed();
+            if (v == "hidden" || v == "collapse")
+                return true;
+            if (v == "visible")
+                return false;
+        }
+    return false;
+}
+
 VPaths::PathPtr newPath(bool winding)
 {
     auto p = VPaths::PathPtr::make();
@@ -212,6 +230,9 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& 
         return buildGroup(node);
     if (n == "defs")
         return buildDefinitionsGroup(node);
+    // Definitions are still built: their outlines may be named by text paths.
+    if (!definition && hiddenByVisibility(*node))
+        return {};
     if (n == "path")
         return buildPath(node, definition);
     if (n == "rect")
@@ -275,6 +296,8 @@ void SvgFileStruct::addChildLayers(const LayerPtr& parent, const SvgNodeData::Pt
         if (!c || c->name.isEmpty())
             continue;
         if (c->name == "text") {
+            if (hiddenByVisibility(*c))
+                continue;
             for (LayerPtr& r : readText(c))
                 parent->children.push_back(std::move(r));
             continue;

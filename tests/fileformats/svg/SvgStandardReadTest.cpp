@@ -56,6 +56,11 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
                                                 " cy='30' r='15' fill='none' stroke='currentColor' stroke-width='6'/>"
                                                 "</g></g>"},
         {"currentColor without a color", "<rect x='5' y='5' width='30' height='30' style='fill:currentColor'/>"},
+        {"visibility", "<rect x='5' y='5' width='20' height='20' fill='red' visibility='hidden'/>"
+                       "<g style='visibility:hidden'><rect x='30' y='5' width='20' height='20' fill='red'/>"
+                       "<circle cx='65' cy='15' r='10' fill='#0000ff' visibility='visible'/>"
+                       "<text x='40' y='58' font-family='DejaVu Sans' font-size='36' font-weight='bold'>H</text></g>"
+                       "<rect x='5' y='30' width='70' height='5' fill='#008000' visibility='collapse '/>"},
         {"shapes inside links", "<a href='#x'><rect x='5' y='5' width='30' height='30' fill='#008080'/>"
                                 "<a xlink:href='#y' transform='translate(40 20)'><circle cx='15' cy='15' r='12'"
                                 " fill='#800080'/></a></a>"},
