@@ -108,6 +108,8 @@ TEST(SvgStandardRead, GradientStopsAsLibrsvgDoes)
         {"a percentage past 100", "<stop offset='20%' stop-color='#ff0000'/><stop offset='150%' stop-color='#00ff00'/>"},
         {"a negative offset", "<stop offset='-0.5' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"},
         {"a hard step", "<stop offset='0.5' stop-color='#ff0000'/><stop offset='0.5' stop-color='#0000ff'/>"},
+        {"currentColor stops", "<stop offset='0' color='#00a0a0' stop-color='currentColor'/><stop offset='1'"
+                               " style='stop-color:currentColor' color='#c0c000'/>"},
     };
     for (const auto& row : rows) {
         const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>"
