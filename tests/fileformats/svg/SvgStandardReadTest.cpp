@@ -61,6 +61,15 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
                        "<circle cx='65' cy='15' r='10' fill='#0000ff' visibility='visible'/>"
                        "<text x='40' y='58' font-family='DejaVu Sans' font-size='36' font-weight='bold'>H</text></g>"
                        "<rect x='5' y='30' width='70' height='5' fill='#008000' visibility='collapse '/>"},
+        {"symbols through use", "<defs><symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='5'"
+                                " fill='#804000'/></symbol><symbol id='m' viewBox='5 5 10 10'"
+                                " preserveAspectRatio='xMaxYMin'><rect x='5' y='5' width='10' height='10'"
+                                " fill='#004080'/></symbol><symbol id='p'><rect width='8' height='8' fill='#408000'/>"
+                                "</symbol></defs><symbol id='never'><rect width='80' height='60' fill='red'/></symbol>"
+                                "<use xlink:href='#s' x='2' y='2' width='40' height='20'/>"
+                                "<use xlink:href='#m' x='44' y='2' width='34' height='20'/>"
+                                "<use href='#s' transform='translate(10 30) rotate(10)' width='20' height='20'/>"
+                                "<use xlink:href='#p' x='60' y='40'/>"},
         {"shapes inside links", "<a href='#x'><rect x='5' y='5' width='30' height='30' fill='#008080'/>"
                                 "<a xlink:href='#y' transform='translate(40 20)'><circle cx='15' cy='15' r='12'"
                                 " fill='#800080'/></a></a>"},
