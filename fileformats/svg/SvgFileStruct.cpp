@@ -937,16 +937,18 @@ SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& e
     // into the use's width and height (its own size when the use gives none).
     if (copy->name == "symbol") {
         copy->name = "g";
-        const SvgViewBox box = copy->hasAttribute(kNameViewBox)
-                                   ? parseViewBox(QString::fromUtf8(valueBytes(SvgNodeData::attribute(copy, kNameViewBox))))
-                                   : SvgViewBox{};
+        const SvgViewBox box =
+            copy->hasAttribute(kNameViewBox)
+                ? parseViewBox(QString::fromUtf8(valueBytes(SvgNodeData::attribute(copy, kNameViewBox))))
+                : SvgViewBox{};
         if (box.valid) {
             const double w = element->findAttribute("width") ? length("width", width) : box.width;
             const double h = element->findAttribute("height") ? length("height", height) : box.height;
             double sx = w / box.width, sy = h / box.height, ax = 0, ay = 0;
-            const QByteArray aspect = copy->hasAttribute("preserveAspectRatio")
-                                          ? valueBytes(SvgNodeData::attribute(copy, "preserveAspectRatio")).simplified()
-                                          : QByteArray();
+            const QByteArray aspect =
+                copy->hasAttribute("preserveAspectRatio")
+                    ? valueBytes(SvgNodeData::attribute(copy, "preserveAspectRatio")).simplified()
+                    : QByteArray();
             if (!aspect.startsWith("none")) {
                 sx = sy = aspect.contains("slice") ? std::max(sx, sy) : std::min(sx, sy);
                 ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;

@@ -459,9 +459,10 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildImage(const SvgNodeData::Ptr& node)
     const double x = geometry(node, "x", true, em), y = geometry(node, "y", false, em);
     const double w = node->hasAttribute("width") ? geometry(node, "width", true, em) : iw;
     const double h = node->hasAttribute("height") ? geometry(node, "height", false, em) : ih;
-    const QByteArray aspect = node->hasAttribute("preserveAspectRatio")
-                                  ? valueBytes(SvgNodeData::attribute(node, "preserveAspectRatio")).simplified()
-                                  : QByteArray();
+    const QByteArray aspect =
+        node->hasAttribute("preserveAspectRatio")
+            ? valueBytes(SvgNodeData::attribute(node, "preserveAspectRatio")).simplified()
+            : QByteArray();
     double sx = w / iw, sy = h / ih, ax = 0, ay = 0;
     // A kept aspect leaves room along one side, shared out as the alignment
     // says (centred by default). A slice would need the picture clipped to
@@ -472,8 +473,8 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildImage(const SvgNodeData::Ptr& node)
         ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
     }
     const double left = x + (w - iw * sx) * ax, top = y + (h - ih * sy) * ay;
-    r->transform = ::Orvik::Detail::Matrix3x3::scaling(sx, sy) * ::Orvik::Detail::Matrix3x3::translation(left, top) *
-                   node->accumulatedTransform();
+    r->transform = ::Orvik::Detail::Matrix3x3::scaling(sx, sy) *
+                   ::Orvik::Detail::Matrix3x3::translation(left, top) * node->accumulatedTransform();
     return r;
 }
 

@@ -448,18 +448,28 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& st
     if (data.stroke.mode == 1) {
         std::vector<double> pattern;
         switch (data.stroke.style) {
-        case Qt::DashLine: pattern = {4, 2}; break;
-        case Qt::DotLine: pattern = {1, 2}; break;
-        case Qt::DashDotLine: pattern = {4, 2, 1, 2}; break;
-        case Qt::DashDotDotLine: pattern = {4, 2, 1, 2, 1, 2}; break;
+        case Qt::DashLine:
+            pattern = {4, 2};
+            break;
+        case Qt::DotLine:
+            pattern = {1, 2};
+            break;
+        case Qt::DashDotLine:
+            pattern = {4, 2, 1, 2};
+            break;
+        case Qt::DashDotDotLine:
+            pattern = {4, 2, 1, 2, 1, 2};
+            break;
         case Qt::CustomDashLine:
             pattern.assign(data.stroke.dashes.begin(), data.stroke.dashes.end());
             if (pattern.size() % 2)
                 pattern.push_back(pattern.back());
             break;
-        default: break;
+        default:
+            break;
         }
-        const double pen = std::max<std::uint32_t>(data.stroke.width, 1) * (std::isfinite(strokeScale) ? strokeScale : 1.0);
+        const double pen =
+            std::max<std::uint32_t>(data.stroke.width, 1) * (std::isfinite(strokeScale) ? strokeScale : 1.0);
         QByteArray dashes;
         for (double length : pattern)
             dashes += (dashes.isEmpty() ? "" : ",") + SVG::numberText(length * pen);

@@ -568,22 +568,28 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
          [] {
              DocumentData::ptr_t doc = newDocument(120, 70);
              DocumentData& d = *doc.data();
-             addLayer(d, shapesLayer(box(4, 4, 60, 40), [](ShapesLayer::sDataHolder& s) {
-                          s.fill.mode = ShapeFill::Gradient;
-                          s.fill.gradient = twoColours(Qt::red, Qt::blue, 30);
-                          s.fill.gradient.stops.insert(s.fill.gradient.stops.begin() + 1, s.fill.gradient.stops[0]);
-                          s.fill.gradient.stops[1].position = 0.25f;
-                          s.fill.gradient.stops[1].color = Orvik::DataStorage::ColorExchange(QColor(0, 200, 0));
-                          s.fill.layout.angle = 20;
-                          s.fill.layout.reverse = true;
-                      }),
+             addLayer(d,
+                      shapesLayer(box(4, 4, 60, 40),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::red, Qt::blue, 30);
+                                      s.fill.gradient.stops.insert(s.fill.gradient.stops.begin() + 1,
+                                                                   s.fill.gradient.stops[0]);
+                                      s.fill.gradient.stops[1].position = 0.25f;
+                                      s.fill.gradient.stops[1].color =
+                                          Orvik::DataStorage::ColorExchange(QColor(0, 200, 0));
+                                      s.fill.layout.angle = 20;
+                                      s.fill.layout.reverse = true;
+                                  }),
                       0, "linear");
-             addLayer(d, shapesLayer(box(70, 10, 44, 56), [](ShapesLayer::sDataHolder& s) {
-                          s.fill.mode = ShapeFill::Gradient;
-                          s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
-                          s.fill.layout.shape = GradientLayout::Radial;
-                          s.fill.layout.reverse = true;
-                      }),
+             addLayer(d,
+                      shapesLayer(box(70, 10, 44, 56),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
+                                      s.fill.layout.shape = GradientLayout::Radial;
+                                      s.fill.layout.reverse = true;
+                                  }),
                       0, "radial");
              return doc;
          },
@@ -593,19 +599,23 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
          [] {
              DocumentData::ptr_t doc = newDocument(120, 70);
              DocumentData& d = *doc.data();
-             addLayer(d, shapesLayer(box(4, 4, 50, 30), [](ShapesLayer::sDataHolder& s) {
-                          s.fill.mode = ShapeFill::Gradient;
-                          s.fill.gradient = twoColours(Qt::red, Qt::blue);
-                          s.fill.layout.angle = 30;
-                          s.fill.alignWithLayer = false;
-                      }),
+             addLayer(d,
+                      shapesLayer(box(4, 4, 50, 30),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::red, Qt::blue);
+                                      s.fill.layout.angle = 30;
+                                      s.fill.alignWithLayer = false;
+                                  }),
                       0, "linear");
-             addLayer(d, shapesLayer(box(64, 20, 50, 44), [](ShapesLayer::sDataHolder& s) {
-                          s.fill.mode = ShapeFill::Gradient;
-                          s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
-                          s.fill.layout.shape = GradientLayout::Radial;
-                          s.fill.alignWithLayer = false;
-                      }),
+             addLayer(d,
+                      shapesLayer(box(64, 20, 50, 44),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
+                                      s.fill.layout.shape = GradientLayout::Radial;
+                                      s.fill.alignWithLayer = false;
+                                  }),
                       0, "radial");
              return doc;
          },
@@ -638,10 +648,13 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
              };
              addLayer(d, shapesLayer(line(10), dashed(Qt::DotLine, Qt::FlatCap, {})), 0, "dot");
              addLayer(d, shapesLayer(line(28), dashed(Qt::DashDotLine, Qt::FlatCap, {})), 0, "dash dot");
-             addLayer(d, shapesLayer(line(46), dashed(Qt::DashDotDotLine, Qt::FlatCap, {})), 0, "dash dot dot");
+             addLayer(d, shapesLayer(line(46), dashed(Qt::DashDotDotLine, Qt::FlatCap, {})), 0,
+                      "dash dot dot");
              addLayer(d, shapesLayer(line(64), dashed(Qt::DashLine, Qt::SquareCap, {})), 0, "square caps");
              addLayer(d, shapesLayer(box(8, 78, 62, 45), dashed(Qt::DashLine, Qt::FlatCap, {})), 0, "dash");
-             addLayer(d, shapesLayer(ellipseShape(115, 100, 35, 20), dashed(Qt::CustomDashLine, Qt::FlatCap, {3, 1, 1})),
+             addLayer(d,
+                      shapesLayer(ellipseShape(115, 100, 35, 20),
+                                  dashed(Qt::CustomDashLine, Qt::FlatCap, {3, 1, 1})),
                       0, "custom");
              return doc;
          },
