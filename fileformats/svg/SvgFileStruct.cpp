@@ -933,6 +933,35 @@ SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& e
         return v ? toUserUnits(svgParseLengthList(valueBytes(*v)), base, em) : 0.0;
     };
     const double x = length("x", width), y = length("y", height);
+    // A symbol shows only through a use, as a group whose view box is fitted
+    // into the use's width and height (its own size when the use gives none).
+    if (copy->name == "symbol") {
+        copy->name = "g";
+        const SvgViewBox box =
+            copy->hasAttribute(kNameViewBox)
+                ? parseViewBox(QString::fromUtf8(valueBytes(SvgNodeData::attribute(copy, kNameViewBox))))
+                : SvgViewBox{};
+        if (box.valid) {
+            const double w = element->findAttribute("width") ? length("width", width) : box.width;
+            const double h = element->findAttribute("height") ? length("height", height) : box.height;
+            double sx = w / box.width, sy = h / box.height, ax = 0, ay = 0;
+            const QByteArray aspect =
+                copy->hasAttribute("preserveAspectRatio")
+                    ? valueBytes(SvgNodeData::attribute(copy, "preserveAspectRatio")).simplified()
+                    : QByteArray();
+            if (!aspect.startsWith("none")) {
+                sx = sy = aspect.contains("slice") ? std::max(sx, sy) : std::min(sx, sy);
+                ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
+                ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
+            }
+            if (std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)
+                copy->transform = ::Orvik::Detail::Matrix3x3::translation(-box.x, -box.y) *
+                                  ::Orvik::Detail::Matrix3x3::scaling(sx, sy) *
+                                  ::Orvik::Detail::Matrix3x3::translation((w - box.width * sx) * ax,
+                                                                          (h - box.height * sy) * ay) *
+                                  copy->transform;
+        }
+    }
     for (const auto& [name, value] : element->attributes()) {
         if (name == "id" || name == "x" || name == "y" || name == "class" || name == "style" ||
             name == "transform" || name == kNameXlinkHref || name == kNameHref || name == "display")

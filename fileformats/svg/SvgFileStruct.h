@@ -158,6 +158,9 @@ public:
     // Shapes.
     LayerPtr newShapeLayerStruct(const SvgNodeData::Ptr& node);
     QVariant strokeColor(const SvgNodeData::Ptr& node);
+    // What "currentColor" paints on the node: the nearest "color" up its
+    // chain, black without one.
+    QColor currentColour(const SvgNodeData& node) const;
     QVariant fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::Detail::RectT<int>& bounds);
     LayerPtr buildPath(const SvgNodeData::Ptr& node, bool definition);
     LayerPtr buildRect(const SvgNodeData::Ptr& node, bool definition);

@@ -365,7 +365,11 @@ QString resolveImageFile(const QString& name, const QString& svgFolder)
 
 void SvgFileStruct::loadImagePlane(PlanePtr& slot, const SvgNodeData::Ptr& node)
 {
-    const QVariant value = SvgNodeData::attribute(node, QByteArrayLiteral("xlink:href"));
+    // As with every other reference, the plain "href" of newer files counts
+    // when "xlink:href" is absent.
+    QVariant value = SvgNodeData::attribute(node, QByteArrayLiteral("xlink:href"));
+    if (!value.isValid())
+        value = SvgNodeData::attribute(node, QByteArrayLiteral("href"));
     if (!value.isValid())
         return;
     std::unique_ptr<QIODevice> device;
@@ -455,13 +459,22 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildImage(const SvgNodeData::Ptr& node)
     const double x = geometry(node, "x", true, em), y = geometry(node, "y", false, em);
     const double w = node->hasAttribute("width") ? geometry(node, "width", true, em) : iw;
     const double h = node->hasAttribute("height") ? geometry(node, "height", false, em) : ih;
-    const bool preserve = !(node->hasAttribute("preserveAspectRatio") &&
-                            valueBytes(SvgNodeData::attribute(node, "preserveAspectRatio")) == "none");
-    double sx = w / iw, sy = h / ih;
-    if (preserve)
+    const QByteArray aspect =
+        node->hasAttribute("preserveAspectRatio")
+            ? valueBytes(SvgNodeData::attribute(node, "preserveAspectRatio")).simplified()
+            : QByteArray();
+    double sx = w / iw, sy = h / ih, ax = 0, ay = 0;
+    // A kept aspect leaves room along one side, shared out as the alignment
+    // says (centred by default). A slice would need the picture clipped to
+    // its box, so it is fitted like a meet.
+    if (!aspect.startsWith("none")) {
         sx = sy = std::min(sx, sy);
-    r->transform = ::Orvik::Detail::Matrix3x3::scaling(sx, sy) * ::Orvik::Detail::Matrix3x3::translation(x, y) *
-                   node->accumulatedTransform();
+        ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
+        ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
+    }
+    const double left = x + (w - iw * sx) * ax, top = y + (h - ih * sy) * ay;
+    r->transform = ::Orvik::Detail::Matrix3x3::scaling(sx, sy) *
+                   ::Orvik::Detail::Matrix3x3::translation(left, top) * node->accumulatedTransform();
     return r;
 }
 

@@ -80,6 +80,24 @@ double ownOpacity(const SvgNodeData& node)
     return toDouble(it->second);
 }
 
+// "visibility" inherits: the nearest value up the chain decides, and a
+// hidden element draws nothing (its descendants may show again).
+bool hiddenByVisibility(const SvgNodeData& node)
+{
+    for (const SvgNodeData* n = &node; n; n = n->parent)
+        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
+            const auto it = values->find("visibility");
+            if (it == values->end())
+                continue;
+            const QByteArray v = it->second.toByteArray().trimmed();
+            if (v == "hidden" || v == "collapse")
+                return true;
+            if (v == "visible")
+                return false;
+        }
+    return false;
+}
+
 VPaths::PathPtr newPath(bool winding)
 {
     auto p = VPaths::PathPtr::make();
@@ -207,10 +225,14 @@ void SvgFileStruct::contentBounds(const SvgNodeData::Ptr& node, ::Orvik::Detail:
 SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& node, bool definition)
 {
     const QByteArray& n = node->name;
-    if (n == "svg" || n == "g" || n == "switch" || n == "use")
+    // A link is a group whose content is drawn like any other.
+    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "a")
         return buildGroup(node);
     if (n == "defs")
         return buildDefinitionsGroup(node);
+    // Definitions are still built: their outlines may be named by text paths.
+    if (!definition && hiddenByVisibility(*node))
+        return {};
     if (n == "path")
         return buildPath(node, definition);
     if (n == "rect")
@@ -225,15 +247,19 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildLayerStruct(const SvgNodeData::Ptr& 
         return buildPolyline(node, definition);
     if (n == "polygon")
         return buildPolygon(node, definition);
-    if (n == "image")
-        return buildImage(node);
+    if (n == "image") {
+        LayerPtr r = buildImage(node);
+        if (r)
+            r->opacity = ownOpacity(*node);
+        return r;
+    }
     return {};
 }
 
 void SvgFileStruct::registerDefinitionPaths(const SvgNodeData::Ptr& node, bool definition)
 {
     const QByteArray& n = node->name;
-    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "defs") {
+    if (n == "svg" || n == "g" || n == "switch" || n == "use" || n == "a" || n == "defs") {
         for (const SvgNodeData::Ptr& c : node->children)
             if (c && !c->name.isEmpty() && c->name != "text")
                 registerDefinitionPaths(c, false);
@@ -270,6 +296,8 @@ void SvgFileStruct::addChildLayers(const LayerPtr& parent, const SvgNodeData::Pt
         if (!c || c->name.isEmpty())
             continue;
         if (c->name == "text") {
+            if (hiddenByVisibility(*c))
+                continue;
             for (LayerPtr& r : readText(c))
                 parent->children.push_back(std::move(r));
             continue;
@@ -318,6 +346,20 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     return r;
 }
 
+QColor SvgFileStruct::currentColour(const SvgNodeData& node) const
+{
+    for (const SvgNodeData* n = &node; n; n = n->parent)
+        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes}) {
+            const auto it = values->find("color");
+            if (it == values->end() || !it->second.isValid())
+                continue;
+            const QColor c = svgParseColor(valueBytes(it->second).trimmed());
+            if (c.isValid())
+                return c;
+        }
+    return QColor(Qt::black);
+}
+
 QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
 {
     const QVariant v = node->styleProperty(QByteArrayLiteral("stroke"));
@@ -326,6 +368,8 @@ QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
     if (v.type() != QVariant::ByteArray)
         return {};
     const QByteArray text = v.toByteArray();
+    if (text == "currentColor")
+        return currentColour(*node);
     if (!text.startsWith('#'))
         return {};
     const QByteArray id = text.mid(1);
@@ -558,6 +602,8 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     const double em = toUserUnits(node->fontSize(), height, 0);
     if (v.type() == QVariant::Color)
         return v;
+    if (v.type() == QVariant::ByteArray && v.toByteArray() == "currentColor")
+        return currentColour(*node);
     if (v.type() != QVariant::ByteArray || !v.toByteArray().startsWith('#'))
         return {};
     const QByteArray id = v.toByteArray().mid(1);
@@ -568,13 +614,18 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         return {};
 
     SVG::Gradient g;
+    // Offsets lie within 0 to 1, and a stop before an earlier one's offset
+    // sits at that offset: the colours keep their document order.
+    float reached = 0.0f;
     for (const SvgNodeData::Ptr& c : G->children) {
         if (!c || c->name != "stop")
             continue;
         DataStorage::GradientData::Stop stop;
         const double at = toUserUnits(SvgNodeData::attribute(c, "offset"), 1, em);
-        stop.position = std::isfinite(at) ? float(at) : 0.0f;
-        const QColor colour = svgParseColor(c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray());
+        reached = std::max(reached, std::isfinite(at) ? float(std::clamp(at, 0.0, 1.0)) : 0.0f);
+        stop.position = reached;
+        const QByteArray stopColour = c->styleProperty(QByteArrayLiteral("stop-color")).toByteArray();
+        const QColor colour = stopColour == "currentColor" ? currentColour(*c) : svgParseColor(stopColour);
         stop.color = DataStorage::ColorExchange(colour.isValid() ? colour : QColor(Qt::black));
         stop.colorEnabled = true;
         stop.opacity = percent(toDouble(c->styleProperty(QByteArrayLiteral("stop-opacity"))));
@@ -846,7 +897,7 @@ void SvgFileStruct::buildImageLayer(DocumentData& document, const LayerPtr& reco
     }
     Layer::ptr_t layer(new RasterLayer);
     auto* raster = static_cast<RasterLayer*>(layer.detach());
-    prepareLayer(*raster, *record, document, 1.0);
+    prepareLayer(*raster, *record, document, record->opacity);
     raster->SetPixels(record->image);
     raster->SetOffset(record->position);
     XFormUtils::sXForm x;

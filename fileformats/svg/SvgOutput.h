@@ -244,7 +244,7 @@ public:
     void writeLayer(const SVGLayerStruct& record, const SvgSaveState& state);
     void writeGroup(const SVGLayerStruct& record, const SvgSaveState& state);
     void writeImage(const SVGLayerStruct& record);
-    void writeShapes(const SVGLayerStruct& record);
+    void writeShapes(const SVGLayerStruct& record, const SvgSaveState& state);
     void writeText(const SVGLayerStruct& record);
     void writeTextOnPath(const SVGLayerStruct& record, const SvgSaveState& state);
 

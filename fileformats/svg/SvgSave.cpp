@@ -21,6 +21,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvik::Document::FileFormat {
@@ -270,6 +271,13 @@ SVG::Gradient svgGradientOf(const ShapeFill& fill, const DRect& box)
     SVG::Gradient gradient;
     gradient.angle = layout.angle;
     gradient.stops = QVector<DataStorage::GradientData::Stop>(fill.gradient.stops.begin(), fill.gradient.stops.end());
+    // A reversed fill runs its ramp from the far end: SVG has no such flag,
+    // so the stops are mirrored instead.
+    if (layout.reverse) {
+        std::reverse(gradient.stops.begin(), gradient.stops.end());
+        for (auto& stop : gradient.stops)
+            stop.position = 1.0f - stop.position;
+    }
     if (layout.shape == GradientLayout::Linear) {
         const double length = layout.scale * w / m;
         gradient.kind = 0;
@@ -322,7 +330,7 @@ void SvgWriter::writeLayer(const SVGLayerStruct& record, const SvgSaveState& sta
         writeGroup(record, state);
         break;
     case SVGLayerStruct::Shapes:
-        writeShapes(record);
+        writeShapes(record, state);
         break;
     case SVGLayerStruct::Image:
         writeImage(record);
@@ -362,7 +370,7 @@ void SvgWriter::writeImage(const SVGLayerStruct& record)
     e->setAttribute("opacity", record.opacity);
 }
 
-void SvgWriter::writeShapes(const SVGLayerStruct& record)
+void SvgWriter::writeShapes(const SVGLayerStruct& record, const SvgSaveState& state)
 {
     if (!record.shapesData || !record.shapesData->paths)
         return;
@@ -399,6 +407,9 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
         box.right += origin.x - g;
         box.top += origin.y + g;
         box.bottom += origin.y - g;
+        // A gradient not aligned with the layer spans the whole document.
+        if (!data.fill.alignWithLayer)
+            box = DRect{0, 0, double(state.documentSize.width), double(state.documentSize.height)};
         SVG::Gradient gradient = svgGradientOf(data.fill, box);
         if (gradient.kind == 1) {
             // The centre goes into a translation of the element.
@@ -432,6 +443,39 @@ void SvgWriter::writeShapes(const SVGLayerStruct& record)
         e->setAttribute("stroke-width", data.stroke.width * strokeScale);
     else if (data.stroke.width != 0 && data.stroke.width != 1)
         e->setAttribute("stroke-width", int(data.stroke.width));
+    // The layer dashes its stroke with the toolkit's patterns, whose lengths
+    // count in pen widths.
+    if (data.stroke.mode == 1) {
+        std::vector<double> pattern;
+        switch (data.stroke.style) {
+        case Qt::DashLine:
+            pattern = {4, 2};
+            break;
+        case Qt::DotLine:
+            pattern = {1, 2};
+            break;
+        case Qt::DashDotLine:
+            pattern = {4, 2, 1, 2};
+            break;
+        case Qt::DashDotDotLine:
+            pattern = {4, 2, 1, 2, 1, 2};
+            break;
+        case Qt::CustomDashLine:
+            pattern.assign(data.stroke.dashes.begin(), data.stroke.dashes.end());
+            if (pattern.size() % 2)
+                pattern.push_back(pattern.back());
+            break;
+        default:
+            break;
+        }
+        const double pen =
+            std::max<std::uint32_t>(data.stroke.width, 1) * (std::isfinite(strokeScale) ? strokeScale : 1.0);
+        QByteArray dashes;
+        for (double length : pattern)
+            dashes += (dashes.isEmpty() ? "" : ",") + SVG::numberText(length * pen);
+        if (!dashes.isEmpty())
+            e->setAttribute("stroke-dasharray", dashes);
+    }
     const int strokeOpacity = int(std::min<std::uint32_t>(data.stroke.opacity, 100u));
     if (strokeOpacity < 100)
         e->setAttribute("stroke-opacity", strokeOpacity / 100.0);

@@ -444,6 +444,9 @@ QVariant svgParsePaint(const QByteArray& text)
 {
     if (text.startsWith("url(") && text.endsWith(')'))
         return QVariant(text.mid(4, text.indexOf(')') - 4));
+    // Kept as text: the element's "color" decides when the paint is used.
+    if (text == "currentColor")
+        return QVariant(text);
     return QVariant(svgParseColor(text));
 }
 

@@ -188,12 +188,14 @@ TEST(SvgPictures, ReferencesTable)
         const QImage* expected; // null: no picture
     } rows[] = {
         {"PNG data URL, wrapped", imageElement("data:image/png;base64," + wrapped(bluePng)), &blue},
-        {"JPEG after the PNG refusal", imageElement("data:image/jpeg;base64," + jpeg.toBase64()), &jpegPixels},
+        {"JPEG after the PNG refusal", imageElement("data:image/jpeg;base64," + jpeg.toBase64()),
+         &jpegPixels},
         {"GIF", imageElement("data:image/gif;base64," + gif.toBase64()), nullptr},
-        {"SVG payload", imageElement("data:image/svg+xml;base64," + QByteArray("<svg/>").toBase64()), nullptr},
-        {"plain SVG text", imageElement("data:image/svg+xml;utf8,&lt;svg/&gt;"), nullptr},
-        {"truncated payload", imageElement("data:image/png;base64," + bluePng.left(bluePng.size() / 2).toBase64()),
+        {"SVG payload", imageElement("data:image/svg+xml;base64," + QByteArray("<svg/>").toBase64()),
          nullptr},
+        {"plain SVG text", imageElement("data:image/svg+xml;utf8,&lt;svg/&gt;"), nullptr},
+        {"truncated payload",
+         imageElement("data:image/png;base64," + bluePng.left(bluePng.size() / 2).toBase64()), nullptr},
         {"sub-folder beside the SVG", imageElement("images/photo.png"), &blue},
         {"last-section fallback", imageElement("elsewhere/photo.png"), &other},
         {"backslash path", imageElement("images\\photo.png"), &blue},
@@ -203,7 +205,8 @@ TEST(SvgPictures, ReferencesTable)
         {"missing file", imageElement("nothing.png"), nullptr},
         {"FIFO", imageElement("pipe.png"), nullptr},
         {"name with a comma", imageElement("a,b.png"), &blue},
-        {"href without prefix", "<image href='images/photo.png'/>", nullptr},
+        {"href without prefix", "<image href='images/photo.png'/>", &blue},
+        {"xlink:href before href", "<image href='nothing.png' xlink:href='images/photo.png'/>", &blue},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -300,17 +303,31 @@ TEST(SvgPictures, PlacementRows)
         DPoint scale;
         DPoint origin;
     } rows[] = {
-        {"aspect kept, anchored at x, y", imageElement("sq.png", "x='10' y='5' width='200' height='100'"), {1, 1},
-         {10, 5}},
-        {"none fills the box", imageElement("sq.png", "width='200' height='100' preserveAspectRatio='none'"), {2, 1},
+        {"aspect kept, centred in the box",
+         imageElement("sq.png", "x='10' y='5' width='200' height='100'"),
+         {1, 1},
+         {60, 5}},
+        {"aspect kept, at the end",
+         imageElement("sq.png", "y='5' width='100' height='300' preserveAspectRatio='xMinYMax'"),
+         {1, 1},
+         {0, 205}},
+        {"none fills the box",
+         imageElement("sq.png", "width='200' height='100' preserveAspectRatio='none'"),
+         {2, 1},
          {0, 0}},
-        {"slice acts like the default",
-         imageElement("sq.png", "width='200' height='100' preserveAspectRatio='xMidYMid slice'"), {1, 1}, {0, 0}},
+        {"slice fitted like a meet",
+         imageElement("sq.png", "width='200' height='100' preserveAspectRatio='xMidYMid slice'"),
+         {1, 1},
+         {50, 0}},
         {"own size without a box", imageElement("sq.png", "x='3'"), {1, 1}, {3, 0}},
-        {"50% of the drawing's width", imageElement("sq.png", "width='50%' height='100' preserveAspectRatio='none'"),
-         {2, 1}, {0, 0}},
-        {"under a transform", "<g transform='translate(7 9)'>" + imageElement("sq.png", "width='50' height='50'") + "</g>",
-         {0.5, 0.5}, {7, 9}},
+        {"50% of the drawing's width",
+         imageElement("sq.png", "width='50%' height='100' preserveAspectRatio='none'"),
+         {2, 1},
+         {0, 0}},
+        {"under a transform",
+         "<g transform='translate(7 9)'>" + imageElement("sq.png", "width='50' height='50'") + "</g>",
+         {0.5, 0.5},
+         {7, 9}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -324,10 +341,10 @@ TEST(SvgPictures, PlacementRows)
         EXPECT_NEAR((e.x - o.x) / 100, row.scale.x, 1e-9);
         EXPECT_NEAR((e.y - o.y) / 100, row.scale.y, 1e-9);
     }
-    // Opacity is not the picture's: the structure keeps 1.
-    FileRead faded(dir, "<g opacity='0.5'>" + imageElement("sq.png", "opacity='0.5'") + "</g>");
+    // The picture's own opacity, not the group's on top of it.
+    FileRead faded(dir, "<g opacity='0.5'>" + imageElement("sq.png", "opacity='0.25'") + "</g>");
     ASSERT_TRUE(faded.image());
-    EXPECT_EQ(faded.image()->opacity, 1.0);
+    EXPECT_EQ(faded.image()->opacity, 0.25);
 }
 
 // Through LoadData and LoadPlane: the picture's own pixels at scale 1, and

@@ -282,14 +282,18 @@ TEST(SvgLayerStructures, WalkRows)
              "<switch><rect width='5' height='5'/><circle r='3'/></switch>"
              "<a><rect width='5' height='5'/></a><svg><rect width='1' height='1'/></svg>"
              "<text>t</text><image width='5' height='5'/>");
-    // The text gives its structure; the image without a picture none.
-    ASSERT_EQ(a->root->children.size(), 4u);
-    EXPECT_EQ(a.layer(3)->kind, SVGLayerStruct::Text);
+    // The link is a group, the text gives its structure; the image without
+    // a picture none.
+    ASSERT_EQ(a->root->children.size(), 5u);
+    EXPECT_EQ(a.layer(4)->kind, SVGLayerStruct::Text);
     EXPECT_EQ(a.layer(0)->name, "Layer 1");
     EXPECT_EQ(a.layer(0)->children.size(), 1u);
     EXPECT_EQ(a.layer(0)->children[0]->kind, SVGLayerStruct::Shapes);
     EXPECT_EQ(a.layer(1)->children.size(), 2u);
     EXPECT_EQ(a.layer(2)->kind, SVGLayerStruct::Group);
+    ASSERT_EQ(a.layer(2)->children.size(), 1u);
+    EXPECT_EQ(a.layer(2)->children[0]->kind, SVGLayerStruct::Shapes);
+    EXPECT_EQ(a.layer(3)->kind, SVGLayerStruct::Group);
 }
 
 TEST(SvgContentBounds, Rows)
@@ -476,7 +480,7 @@ void countImageWarnings(QtMsgType type, const QMessageLogContext&, const QString
 }
 
 // Image records into raster layers: the pixels resampled through the
-// record's transform, opacity always 1, and a transform that cannot place
+// record's transform, with the record's opacity, and a transform that cannot place
 // them (singular, not finite, too large) leaving the layer out with one
 // warning while the other records still get their layers and ids in order.
 TEST(SvgImageLayers, PlacedByTheirTransformOrLeftOut)
@@ -538,7 +542,7 @@ TEST(SvgImageLayers, PlacedByTheirTransformOrLeftOut)
                 layer = c.get();
         ASSERT_TRUE(layer);
         EXPECT_EQ(layer->GetKind(), Orvik::Document::Layer::KindRaster);
-        EXPECT_EQ(layer->GetCombiner()->opacity, 1.0f);
+        EXPECT_EQ(layer->GetCombiner()->opacity, 0.5f);
         EXPECT_EQ(layer->GetCombiner()->mode, 2);
         const auto& pixels = layer->GetPixels();
         ASSERT_TRUE(pixels);

@@ -563,6 +563,102 @@ TEST(SvgSave, FilesRenderLikeOurComposites)
              return doc;
          },
          6},
+        // Reversed ramps, one with a stop off the middle and a fading end.
+        {"reversed gradients",
+         [] {
+             DocumentData::ptr_t doc = newDocument(120, 70);
+             DocumentData& d = *doc.data();
+             addLayer(d,
+                      shapesLayer(box(4, 4, 60, 40),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::red, Qt::blue, 30);
+                                      s.fill.gradient.stops.insert(s.fill.gradient.stops.begin() + 1,
+                                                                   s.fill.gradient.stops[0]);
+                                      s.fill.gradient.stops[1].position = 0.25f;
+                                      s.fill.gradient.stops[1].color =
+                                          Orvik::DataStorage::ColorExchange(QColor(0, 200, 0));
+                                      s.fill.layout.angle = 20;
+                                      s.fill.layout.reverse = true;
+                                  }),
+                      0, "linear");
+             addLayer(d,
+                      shapesLayer(box(70, 10, 44, 56),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
+                                      s.fill.layout.shape = GradientLayout::Radial;
+                                      s.fill.layout.reverse = true;
+                                  }),
+                      0, "radial");
+             return doc;
+         },
+         6},
+        // Ramps laid over the whole document, not over each shape.
+        {"gradients over the document",
+         [] {
+             DocumentData::ptr_t doc = newDocument(120, 70);
+             DocumentData& d = *doc.data();
+             addLayer(d,
+                      shapesLayer(box(4, 4, 50, 30),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::red, Qt::blue);
+                                      s.fill.layout.angle = 30;
+                                      s.fill.alignWithLayer = false;
+                                  }),
+                      0, "linear");
+             addLayer(d,
+                      shapesLayer(box(64, 20, 50, 44),
+                                  [](ShapesLayer::sDataHolder& s) {
+                                      s.fill.mode = ShapeFill::Gradient;
+                                      s.fill.gradient = twoColours(Qt::yellow, QColor(0, 128, 0));
+                                      s.fill.layout.shape = GradientLayout::Radial;
+                                      s.fill.alignWithLayer = false;
+                                  }),
+                      0, "radial");
+             return doc;
+         },
+         6},
+        // Each of the toolkit's dash patterns, an odd custom one, round and
+        // square caps on the dashes of open and closed outlines.
+        {"dashed strokes",
+         [] {
+             DocumentData::ptr_t doc = newDocument(160, 130);
+             DocumentData& d = *doc.data();
+             // Wide enough that every dash has pixels away from its edges; the
+             // outlines end, and turn their corners, inside gaps: there the
+             // toolkit neither draws a dash of no length nor joins dashes.
+             const auto dashed = [](Qt::PenStyle style, Qt::PenCapStyle cap, std::vector<float> dashes) {
+                 return [=](ShapesLayer::sDataHolder& s) {
+                     s.fill.mode = ShapeFill::None;
+                     s.stroke.mode = 1;
+                     s.stroke.width = 6;
+                     s.stroke.cap = cap;
+                     s.stroke.style = style;
+                     s.stroke.dashes = dashes;
+                     s.stroke.color = Orvik::DataStorage::ColorExchange(QColor(20, 40, 200));
+                 };
+             };
+             const auto line = [](double y) {
+                 return [=](Orvik::DataStorage::VPath& p) {
+                     p.moveTo(8, y);
+                     p.lineTo(150, y);
+                 };
+             };
+             addLayer(d, shapesLayer(line(10), dashed(Qt::DotLine, Qt::FlatCap, {})), 0, "dot");
+             addLayer(d, shapesLayer(line(28), dashed(Qt::DashDotLine, Qt::FlatCap, {})), 0, "dash dot");
+             addLayer(d, shapesLayer(line(46), dashed(Qt::DashDotDotLine, Qt::FlatCap, {})), 0,
+                      "dash dot dot");
+             addLayer(d, shapesLayer(line(64), dashed(Qt::DashLine, Qt::SquareCap, {})), 0, "square caps");
+             addLayer(d, shapesLayer(box(8, 78, 62, 45), dashed(Qt::DashLine, Qt::FlatCap, {})), 0, "dash");
+             addLayer(d,
+                      shapesLayer(ellipseShape(115, 100, 35, 20),
+                                  dashed(Qt::CustomDashLine, Qt::FlatCap, {3, 1, 1})),
+                      0, "custom");
+             return doc;
+         },
+         3},
         {"16-bit pictures",
          [] {
              DocumentData::ptr_t doc = newDocument(50, 40, 0x201C, -2);

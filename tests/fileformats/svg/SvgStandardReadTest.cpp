@@ -1,7 +1,8 @@
 // Standard SVG that every renderer reads alike: even-odd rings, opacity of
 // nested groups, hidden elements, the cascade of own attributes over
 // inherited declarations, strokes under transforms, nested view boxes and
-// compact arc flags. Our composite against rsvg-convert's render.
+// compact arc flags, and pictures placed in their boxes. Our composite
+// against rsvg-convert's render.
 
 #include "SvgRenderCompare.h"
 #include "SvgTestSupport.h"
@@ -10,6 +11,9 @@
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -31,15 +35,19 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
                           "M40 20 A10 10 0 1 1 39.99 20 Z'/>"},
         {"even-odd overlapping squares", "<path fill='#a02020' fill-rule='evenodd' d='M5 5 H45 V45 H5 Z "
                                          "M25 15 H70 V55 H25 Z'/>"},
-        {"nested group opacity", "<g opacity='0.5'><g><rect x='10' y='10' width='40' height='40' fill='#000'/>"
-                                 "</g></g>"},
-        {"group inside a translucent group", "<g opacity='0.5'><g opacity='0.5'><rect x='10' y='10' width='40'"
-                                             " height='40' fill='#008000'/></g></g>"},
-        {"display none in a style", "<rect x='5' y='5' width='30' height='30' fill='red' style='display:none'/>"
-                                    "<g style='display: none'><circle cx='50' cy='30' r='10'/></g>"
-                                    "<rect x='40' y='5' width='10' height='10' fill='#00f'/>"},
-        {"own fill over an ancestor's style", "<g style='fill:red'><rect x='5' y='5' width='30' height='30'"
-                                              " fill='#0000ff'/><rect x='40' y='5' width='30' height='30'/></g>"},
+        {"nested group opacity",
+         "<g opacity='0.5'><g><rect x='10' y='10' width='40' height='40' fill='#000'/>"
+         "</g></g>"},
+        {"group inside a translucent group",
+         "<g opacity='0.5'><g opacity='0.5'><rect x='10' y='10' width='40'"
+         " height='40' fill='#008000'/></g></g>"},
+        {"display none in a style",
+         "<rect x='5' y='5' width='30' height='30' fill='red' style='display:none'/>"
+         "<g style='display: none'><circle cx='50' cy='30' r='10'/></g>"
+         "<rect x='40' y='5' width='10' height='10' fill='#00f'/>"},
+        {"own fill over an ancestor's style",
+         "<g style='fill:red'><rect x='5' y='5' width='30' height='30'"
+         " fill='#0000ff'/><rect x='40' y='5' width='30' height='30'/></g>"},
         {"transform scales the stroke", "<rect x='2' y='2' width='8' height='6' fill='none' stroke='#000'"
                                         " stroke-width='1' transform='scale(6)'/>"},
         {"nested svg with a view box", "<svg x='10' y='10' width='40' height='40' viewBox='0 0 10 10'>"
@@ -47,10 +55,39 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
         {"nested svg, aspect kept", "<svg x='0' y='0' width='80' height='40' viewBox='0 0 10 10'>"
                                     "<rect width='10' height='10' fill='#006060'/></svg>"},
         {"compact arc flags", "<path fill='#308030' d='M20 10 a10 10 0 100 20 a10 10 0 100 -20z'/>"},
+        {"currentColor from the nearest color",
+         "<g color='#30a060'><rect x='5' y='5' width='30' height='30'"
+         " fill='currentColor'/><g style='color: #a03060'><circle cx='55'"
+         " cy='30' r='15' fill='none' stroke='currentColor' stroke-width='6'/>"
+         "</g></g>"},
+        {"currentColor without a color",
+         "<rect x='5' y='5' width='30' height='30' style='fill:currentColor'/>"},
+        {"visibility",
+         "<rect x='5' y='5' width='20' height='20' fill='red' visibility='hidden'/>"
+         "<g style='visibility:hidden'><rect x='30' y='5' width='20' height='20' fill='red'/>"
+         "<circle cx='65' cy='15' r='10' fill='#0000ff' visibility='visible'/>"
+         "<text x='40' y='58' font-family='DejaVu Sans' font-size='36' font-weight='bold'>H</text></g>"
+         "<rect x='5' y='30' width='70' height='5' fill='#008000' visibility='collapse '/>"},
+        {"symbols through use",
+         "<defs><symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='5'"
+         " fill='#804000'/></symbol><symbol id='m' viewBox='5 5 10 10'"
+         " preserveAspectRatio='xMaxYMin'><rect x='5' y='5' width='10' height='10'"
+         " fill='#004080'/></symbol><symbol id='p'><rect width='8' height='8' fill='#408000'/>"
+         "</symbol></defs><symbol id='never'><rect width='80' height='60' fill='red'/></symbol>"
+         "<use xlink:href='#s' x='2' y='2' width='40' height='20'/>"
+         "<use xlink:href='#m' x='44' y='2' width='34' height='20'/>"
+         "<use href='#s' transform='translate(10 30) rotate(10)' width='20' height='20'/>"
+         "<use xlink:href='#p' x='60' y='40'/>"},
+        {"shapes inside links",
+         "<a href='#x'><rect x='5' y='5' width='30' height='30' fill='#008080'/>"
+         "<a xlink:href='#y' transform='translate(40 20)'><circle cx='15' cy='15' r='12'"
+         " fill='#800080'/></a></a>"},
     };
     for (const auto& row : rows) {
-        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
-                               row.body + "</svg>";
+        const QByteArray svg =
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                       "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>") +
+            row.body + "</svg>";
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
     }
@@ -73,6 +110,80 @@ TEST(SvgStandardRead, FarPathsRenderNearThePage)
         EXPECT_LE(layer.GetPixels()->height(), 64) << body;
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, body);
+    }
+}
+
+// Stop offsets out of order or outside 0 to 1: each is held within 0 to 1
+// and at least at the offsets before it, so every colour keeps its place.
+TEST(SvgStandardRead, GradientStopsAsLibrsvgDoes)
+{
+    const struct {
+        const char* name;
+        const char* stops;
+    } rows[] = {
+        {"a stop before an earlier one", "<stop offset='0.6' stop-color='#ff0000'/><stop offset='0.3' "
+                                         "stop-color='#00ff00'/><stop offset='1' stop-color='#0000ff'/>"},
+        {"an offset past 1",
+         "<stop offset='0' stop-color='#ff0000'/><stop offset='1.5' stop-color='#0000ff'/>"},
+        {"a percentage past 100",
+         "<stop offset='20%' stop-color='#ff0000'/><stop offset='150%' stop-color='#00ff00'/>"},
+        {"a negative offset",
+         "<stop offset='-0.5' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"},
+        {"a hard step", "<stop offset='0.5' stop-color='#ff0000'/><stop offset='0.5' stop-color='#0000ff'/>"},
+        {"currentColor stops", "<stop offset='0' color='#00a0a0' stop-color='currentColor'/><stop offset='1'"
+                               " style='stop-color:currentColor' color='#c0c000'/>"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>"
+                                          "<defs><linearGradient id='g'>") +
+                               row.stops +
+                               "</linearGradient></defs><rect width='80' height='60' fill='url(#g)'/></svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+        // The gradient fill quantises its ramp a few levels off librsvg's.
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
+    }
+}
+
+// Pictures in boxes of another aspect: placed by the alignment (centred by
+// default), with their own opacity, named by either form of the reference.
+TEST(SvgStandardRead, PicturesPlaceAsLibrsvgDoes)
+{
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(qRgb(200, 30, 30));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            picture.setPixel(x, y, qRgb(30, 30, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray data = "data:image/png;base64," + png.toBase64();
+    const struct {
+        const char* name;
+        const char* attributes;
+        const char* href;
+    } rows[] = {
+        {"wide box, centred", "x='10' y='5' width='60' height='50'", "xlink:href"},
+        {"tall box, centred", "x='5' y='5' width='40' height='50'", "xlink:href"},
+        {"xMinYMin", "x='5' y='5' width='60' height='50' preserveAspectRatio='xMinYMin meet'", "xlink:href"},
+        {"xMaxYMax", "x='5' y='5' width='60' height='50' preserveAspectRatio='xMaxYMax'", "xlink:href"},
+        {"xMidYMax", "x='5' y='5' width='40' height='50' preserveAspectRatio=' xMidYMax meet '",
+         "xlink:href"},
+        {"none fills the box", "x='5' y='5' width='60' height='50' preserveAspectRatio='none'", "xlink:href"},
+        {"centred under a transform", "width='40' height='40' transform='translate(30 10) rotate(90)'",
+         "xlink:href"},
+        // At their own size, so that no resampling blurs the faded colours.
+        {"own opacity", "x='10' y='5' width='20' height='30' opacity='0.5'", "xlink:href"},
+        {"opacity in a style", "x='30' y='5' width='40' height='10' style='opacity:0.25'", "xlink:href"},
+        {"plain href", "x='10' y='5' width='60' height='50'", "href"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                                          "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>"
+                                          "<rect width='4' height='4' fill='#000'/><image ") +
+                               row.attributes + " " + row.href + "='" + data + "'/></svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
     }
 }
 
