@@ -136,6 +136,8 @@ const Case kCases[] = {
     {Op::Bilinear, {1, 1}, {5, 3}},      {Op::Bilinear, {7, 1}, {3, 4}},      {Op::Bilinear, {130, 70}, {129, 71}},
     {Op::Bicubic, {100, 90}, {37, 41}},  {Op::Bicubic, {31, 17}, {70, 50}},   {Op::Bicubic, {33, 33}, {33, 33}},
     {Op::Bicubic, {80, 40}, {20, 10}},   {Op::Bicubic, {20, 10}, {80, 40}},   {Op::Bicubic, {130, 70}, {129, 71}},
+    {Op::Bicubic, {7, 1}, {3, 4}},       {Op::Bicubic, {2, 3}, {9, 1}},       {Op::Nearest, {7, 1}, {3, 4}},
+    {Op::Reduce, {50, 1}, {1, 1}},
     {Op::Reduce, {90, 60}, {30, 20}},    {Op::Reduce, {128, 128}, {32, 64}},  {Op::Reduce, {200, 70}, {40, 70}},
 };
 
