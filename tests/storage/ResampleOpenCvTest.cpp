@@ -108,9 +108,12 @@ template <class T> void compareWithOpenCv(const Case& c)
     cv::resize(src, want, cv::Size(c.to.width, c.to.height), 0, 0, cvFlag(c.op));
     // OpenCV filters 8-bit data in fixed point and rounds halves to even;
     // its cubic floats are not limited to the unit range, and its positions
-    // are in double precision where ours are single.
-    const double tolerance =
-        c.op == Op::Nearest ? 0.0 : std::is_floating_point_v<T> ? 1e-5 : 1.0;
+    // are in double precision where ours are single (a few 1e-5 of a step
+    // at positions in the hundreds).
+    const double tolerance = c.op == Op::Nearest                ? 0.0
+                             : std::is_floating_point_v<T>      ? 5e-5
+                             : std::is_same_v<T, std::uint16_t> ? 4.0
+                                                                : 1.0;
     for (int y = 0; y < c.to.height; ++y)
         for (int x = 0; x < c.to.width; ++x) {
             if (c.op == Op::Bicubic && (leadingCubicElement(x, c.from.width, c.to.width) ||
@@ -137,7 +140,8 @@ const Case kCases[] = {
     {Op::Bicubic, {100, 90}, {37, 41}},  {Op::Bicubic, {31, 17}, {70, 50}},   {Op::Bicubic, {33, 33}, {33, 33}},
     {Op::Bicubic, {80, 40}, {20, 10}},   {Op::Bicubic, {20, 10}, {80, 40}},   {Op::Bicubic, {130, 70}, {129, 71}},
     {Op::Bicubic, {7, 1}, {3, 4}},       {Op::Bicubic, {2, 3}, {9, 1}},       {Op::Nearest, {7, 1}, {3, 4}},
-    {Op::Reduce, {50, 1}, {1, 1}},
+    {Op::Reduce, {50, 1}, {1, 1}},       {Op::Bilinear, {10, 9}, {150, 140}}, {Op::Bicubic, {10, 9}, {150, 140}},
+    {Op::Bicubic, {300, 260}, {70, 130}},
     {Op::Reduce, {90, 60}, {30, 20}},    {Op::Reduce, {128, 128}, {32, 64}},  {Op::Reduce, {200, 70}, {40, 70}},
 };
 
