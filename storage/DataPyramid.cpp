@@ -621,8 +621,11 @@ void DataPyramid::rebuildTiles(int index, const std::vector<IRect>& rects, int i
         Orvik::parallel_for(
             0, std::uint32_t(tiles.size()),
             [&](std::uint32_t first, std::uint32_t last) {
+                // The destination is twice the source, cut by the level's
+                // edge when clipped: an odd edge tile is one short of that,
+                // and scaling into it as it is would stretch the source.
                 for (std::uint32_t i = first; i < last; ++i)
-                    dst->resampleNearest(*src, tiles[i], sources[i]);
+                    dst->resampleNearest(*src, doubled(sources[i]), sources[i]);
             },
             64);
         return;

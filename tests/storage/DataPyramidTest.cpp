@@ -172,6 +172,26 @@ TEST(DataPyramid, IndexedSamplesAndFinerLevelsEnlarge)
             ASSERT_EQ(l0[std::size_t(y * 128 + x)], pattern(x / 2, y / 2, 3));
 }
 
+// Enlarging a coarser level repeats each of its elements over the 2x2 block
+// it stands for, also in an edge tile of odd width or height, where the
+// finer tile is one element short of twice the coarse one.
+TEST(DataPyramid, FinerLevelsRepeatEachCoarseElementAtOddEdges)
+{
+    for (const ISize size : {ISize{99, 70}, ISize{129, 65}, ISize{200, 131}, ISize{65, 255}}) {
+        DataPyramid p(ChannelSet(1u << kChGray), kTypeUInt8, size, {});
+        p.setCurrentLevel(1, false);
+        const ISize half = p.level(1).size();
+        DataChannel small(half, kTypeUInt8);
+        fillPattern(small, 5);
+        p.copyData(small, kChGray, small.rect(), {0, 0});
+        const auto l0 = read<std::uint8_t>(*planeFromLevel(p.level(0)).getChannel(kChGray));
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                ASSERT_EQ(l0[std::size_t(y * size.width + x)], pattern(x / 2, y / 2, 5))
+                    << size.width << "x" << size.height << " at " << x << "," << y;
+    }
+}
+
 TEST(DataPyramid, ReadDataFillsMissingAlphaOpaque)
 {
     PixelPlane plane = patternPlane(ChannelSet(1u << kChGray), {100, 70});
