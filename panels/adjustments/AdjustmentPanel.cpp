@@ -105,22 +105,24 @@ void AdjustmentPanel::OnLayerInvalidate()
         const WorkSpace::DocPtr& current = workspace_->GetDocument();
         if (!current || !qobject_cast<const AdjustLayer*>(current->FindLayer(layer_->GetId()).get()))
             return;
-        WorkSpace::DocPtr& document = workspace_->EditDocument();
-        Layer::ptr_t& slot = workspace_->EditAdjustLayer(document, layer_->GetId(), 2);
-        if (!slot)
-            return; // the layer is gone or no longer an adjustment layer
-        auto* edited = qobject_cast<AdjustLayer*>(slot.detach());
-        if (!edited)
-            return;
-        Adjustment::ptr_t adjustment = edited->GetAdjustment();
-        if (!adjustment)
-            return;
-        adjustment.detach();
-        edited->SetAdjustment(adjustment);
-        edited_ = adjustment.data();
     } else if (recordEquals(*edited_)) {
         return;
     }
+    // Every change goes into a copy of its own: the render that the last
+    // change started may still be reading the adjustment and its layer.
+    WorkSpace::DocPtr& document = workspace_->EditDocument();
+    Layer::ptr_t& slot = workspace_->EditAdjustLayer(document, layer_->GetId(), 2);
+    if (!slot)
+        return; // the layer is gone or no longer an adjustment layer
+    auto* edited = qobject_cast<AdjustLayer*>(slot.detach());
+    if (!edited)
+        return;
+    Adjustment::ptr_t adjustment = edited->GetAdjustment();
+    if (!adjustment)
+        return;
+    adjustment.detach();
+    edited->SetAdjustment(adjustment);
+    edited_ = adjustment.data();
     writeRecord(*edited_);
     const DataStorage::ChannelSet channels =
         workspace_->GetDocument() ? workspace_->GetDocument()->GetChannels() : DataStorage::ChannelSet();

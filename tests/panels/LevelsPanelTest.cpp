@@ -338,3 +338,26 @@ TEST(LevelsPanel, PresetsOfAnotherColourSpaceAreGreyedInTheRow)
     list->remove(QStringLiteral("Inks"));
     list->remove(QStringLiteral("Reds"));
 }
+
+// The adjustment a render holds (as its scene-graph node does) stays as it
+// was while the panel goes on changing the layer's: each change goes into a
+// copy of its own, never into the one the last render may still be reading.
+TEST(LevelsPanel, ChangesLeaveTheAdjustmentARenderHoldsAlone)
+{
+    Scene s(new Adjustment_Levels);
+    LevelsShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    const auto& form = shown.panel->form();
+    auto levelsOf = [](const Adjustment::ptr_t& a) { return qobject_cast<const Adjustment_Levels*>(a.get())->channels; };
+    form.sliderOut->setHandle(0, 0.3f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.composite(0), 77);
+    const Adjustment::ptr_t held = s.layer()->GetAdjustment();
+    const Adjustment_Levels::ChannelMap first = levelsOf(held);
+    form.sliderOut->setHandle(0, 0.5f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.composite(0), 128);
+    EXPECT_EQ(levelsOf(held), first);
+    EXPECT_NE(levelsOf(s.layer()->GetAdjustment()), first);
+    shown.host->cancelButton()->click();
+}
