@@ -270,8 +270,6 @@ TEST(JpegDecode, EqualsDjpegAtEveryScale)
     }
 }
 
-// RGB files spanning several tiles with partial edge tiles, 4:2:0 and
-// 4:4:4, whole and reduced, decode as djpeg decodes them.
 namespace {
 
 // Our decode of file (also at path) at 1/scale equals djpeg's, grey or RGB.
@@ -297,6 +295,8 @@ void expectDjpegsDecode(const QByteArray& file, const QString& path, int scale)
 
 } // namespace
 
+// RGB files spanning several tiles with partial edge tiles, 4:2:0 and
+// 4:4:4, whole and reduced, decode as djpeg decodes them.
 TEST(JpegDecode, RgbAcrossTilesEqualsDjpeg)
 {
     QTemporaryDir dir;
