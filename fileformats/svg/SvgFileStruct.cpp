@@ -726,21 +726,13 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
             const double w = m_ElementDepth > 1 ? length("width", width) : 0.0;
             const double h = m_ElementDepth > 1 ? length("height", height) : 0.0;
             if (box.valid && w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) {
-                double sx = w / box.width, sy = h / box.height, ax = 0.5, ay = 0.5;
                 QByteArray aspect;
                 if (const QVariant* a = element->findAttribute("preserveAspectRatio"))
                     aspect = valueBytes(*a).simplified();
-                if (!aspect.startsWith("none")) {
-                    const double k = aspect.contains("slice") ? std::max(sx, sy) : std::min(sx, sy);
-                    sx = sy = k;
-                    ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
-                    ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
-                } else {
-                    ax = ay = 0;
-                }
-                m.multiply(::Orvik::Detail::Matrix3x3::translation((w - box.width * sx) * ax,
-                                                                   (h - box.height * sy) * ay));
-                m.multiply(::Orvik::Detail::Matrix3x3::scaling(sx, sy));
+                const SvgFit f = fitAspect(aspect, box.width, box.height, w, h);
+                m.multiply(::Orvik::Detail::Matrix3x3::translation((w - box.width * f.sx) * f.ax,
+                                                                   (h - box.height * f.sy) * f.ay));
+                m.multiply(::Orvik::Detail::Matrix3x3::scaling(f.sx, f.sy));
             }
             if (box.valid)
                 m.multiply(::Orvik::Detail::Matrix3x3::translation(-box.x, -box.y));
@@ -944,21 +936,16 @@ SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& e
         if (box.valid) {
             const double w = element->findAttribute("width") ? length("width", width) : box.width;
             const double h = element->findAttribute("height") ? length("height", height) : box.height;
-            double sx = w / box.width, sy = h / box.height, ax = 0, ay = 0;
             const QByteArray aspect =
                 copy->hasAttribute("preserveAspectRatio")
                     ? valueBytes(SvgNodeData::attribute(copy, "preserveAspectRatio")).simplified()
                     : QByteArray();
-            if (!aspect.startsWith("none")) {
-                sx = sy = aspect.contains("slice") ? std::max(sx, sy) : std::min(sx, sy);
-                ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
-                ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
-            }
-            if (std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)
+            const SvgFit f = fitAspect(aspect, box.width, box.height, w, h);
+            if (std::isfinite(f.sx) && std::isfinite(f.sy) && f.sx > 0 && f.sy > 0)
                 copy->transform = ::Orvik::Detail::Matrix3x3::translation(-box.x, -box.y) *
-                                  ::Orvik::Detail::Matrix3x3::scaling(sx, sy) *
-                                  ::Orvik::Detail::Matrix3x3::translation((w - box.width * sx) * ax,
-                                                                          (h - box.height * sy) * ay) *
+                                  ::Orvik::Detail::Matrix3x3::scaling(f.sx, f.sy) *
+                                  ::Orvik::Detail::Matrix3x3::translation((w - box.width * f.sx) * f.ax,
+                                                                          (h - box.height * f.sy) * f.ay) *
                                   copy->transform;
         }
     }
@@ -1057,6 +1044,17 @@ void SvgFileStruct::readDocument()
     checkImageSize(std::uint64_t(fw), std::uint64_t(fh));
     width = std::uint32_t(fw);
     height = std::uint32_t(fh);
+}
+
+SvgFit fitAspect(const QByteArray& aspect, double bw, double bh, double w, double h, bool slice)
+{
+    SvgFit f{w / bw, h / bh, 0, 0};
+    if (aspect.startsWith("none"))
+        return f;
+    f.sx = f.sy = slice && aspect.contains("slice") ? std::max(f.sx, f.sy) : std::min(f.sx, f.sy);
+    f.ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
+    f.ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
+    return f;
 }
 
 SvgViewBox parseViewBox(const QString& text)

@@ -294,6 +294,14 @@ struct SvgViewBox {
 };
 SvgViewBox parseViewBox(const QString& text);
 
+// A box of bw x bh fitted into w x h as a preserveAspectRatio value says:
+// the scales, and the share of the room left on each axis that comes before
+// the box (0, 0.5 or 1; 0 for "none"). Without slice, a slice fits like a meet.
+struct SvgFit {
+    double sx = 1, sy = 1, ax = 0, ay = 0;
+};
+SvgFit fitAspect(const QByteArray& aspect, double bw, double bh, double w, double h, bool slice = true);
+
 // The five predefined entities and character references decoded; anything
 // else stays as written.
 QString decodeXmlText(const QString& text);

@@ -463,17 +463,12 @@ SvgFileStruct::LayerPtr SvgFileStruct::buildImage(const SvgNodeData::Ptr& node)
         node->hasAttribute("preserveAspectRatio")
             ? valueBytes(SvgNodeData::attribute(node, "preserveAspectRatio")).simplified()
             : QByteArray();
-    double sx = w / iw, sy = h / ih, ax = 0, ay = 0;
     // A kept aspect leaves room along one side, shared out as the alignment
     // says (centred by default). A slice would need the picture clipped to
     // its box, so it is fitted like a meet.
-    if (!aspect.startsWith("none")) {
-        sx = sy = std::min(sx, sy);
-        ax = aspect.contains("xMin") ? 0 : aspect.contains("xMax") ? 1 : 0.5;
-        ay = aspect.contains("YMin") ? 0 : aspect.contains("YMax") ? 1 : 0.5;
-    }
-    const double left = x + (w - iw * sx) * ax, top = y + (h - ih * sy) * ay;
-    r->transform = ::Orvik::Detail::Matrix3x3::scaling(sx, sy) *
+    const SvgFit f = fitAspect(aspect, iw, ih, w, h, false);
+    const double left = x + (w - iw * f.sx) * f.ax, top = y + (h - ih * f.sy) * f.ay;
+    r->transform = ::Orvik::Detail::Matrix3x3::scaling(f.sx, f.sy) *
                    ::Orvik::Detail::Matrix3x3::translation(left, top) * node->accumulatedTransform();
     return r;
 }
