@@ -206,6 +206,48 @@ inline void setMetaValue(Orvik::Document::MetaData::ptr_t& meta, const char* sec
 
 using namespace JpegTesting;
 
+namespace {
+
+// Our decode of file (also at path) at 1/scale, and djpeg's samples of it.
+struct BesideDjpeg {
+    PixelPlane plane;
+    QByteArray expected;
+    int w = 0, h = 0, channels = 0;
+};
+
+void decodeBesideDjpeg(const QByteArray& file, const QString& path, int scale, BesideDjpeg& d)
+{
+    QByteArray pnm;
+    ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path}, &pnm));
+    d.expected = pnmPixels(pnm, &d.w, &d.h, &d.channels);
+    QBuffer device;
+    device.setData(file);
+    device.open(QIODevice::ReadOnly);
+    JpegFileStruct jpeg(&device);
+    ASSERT_EQ(jpeg.readHeader(true, false), 1);
+    jpeg.readImage(d.plane, scale, false, 1, nullptr);
+    ASSERT_EQ(d.plane.width(), d.w);
+    ASSERT_EQ(d.plane.height(), d.h);
+}
+
+// The grey or RGB samples of our decode equal djpeg's.
+void expectDjpegSamples(const BesideDjpeg& d)
+{
+    const std::vector<std::uint8_t> ours =
+        samples(d.plane, d.channels == 1 ? std::vector<int>{kChGray} : std::vector<int>{kChRed, kChGreen, kChBlue});
+    ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), d.expected);
+}
+
+void expectDjpegsDecode(const QByteArray& file, const QString& path, int scale)
+{
+    BesideDjpeg d;
+    decodeBesideDjpeg(file, path, scale, d);
+    if (!::testing::Test::HasFatalFailure())
+        expectDjpegSamples(d);
+}
+
+} // namespace
+
 // ImageMagick's files and our YCCK file decode as djpeg decodes them, at
 // every scale; CMYK samples are the inverse of the stored ones (djpeg
 // shows CMYK as RGB = stored C x stored K / 255).
@@ -236,28 +278,16 @@ TEST(JpegDecode, EqualsDjpegAtEveryScale)
         const QByteArray file = readFile(path(name));
         for (int scale : {1, 2, 4, 8}) {
             SCOPED_TRACE(std::string(name) + " 1/" + std::to_string(scale));
-            QByteArray pnm;
-            ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path(name)}, &pnm));
-            int w = 0, h = 0, channels = 0;
-            const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
-            QBuffer device;
-            device.setData(file);
-            device.open(QIODevice::ReadOnly);
-            JpegFileStruct jpeg(&device);
-            ASSERT_EQ(jpeg.readHeader(true, false), 1);
-            PixelPlane plane;
-            jpeg.readImage(plane, scale, false, 1, nullptr);
-            ASSERT_EQ(plane.width(), w);
-            ASSERT_EQ(plane.height(), h);
-            const bool cmyk = plane.hasChannel(kChCyan);
-            if (!cmyk) {
-                const std::vector<int> ids = channels == 1 ? std::vector<int>{kChGray}
-                                                           : std::vector<int>{kChRed, kChGreen, kChBlue};
-                const std::vector<std::uint8_t> ours = samples(plane, ids);
-                ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
+            BesideDjpeg d;
+            decodeBesideDjpeg(file, path(name), scale, d);
+            ASSERT_FALSE(HasFatalFailure());
+            if (!d.plane.hasChannel(kChCyan)) {
+                expectDjpegSamples(d);
                 continue;
             }
-            const std::vector<std::uint8_t> ink = samples(plane, {kChCyan, kChMagenta, kChYellow, kChBlack});
+            const QByteArray& expected = d.expected;
+            const int w = d.w, h = d.h;
+            const std::vector<std::uint8_t> ink = samples(d.plane, {kChCyan, kChMagenta, kChYellow, kChBlack});
             for (std::size_t i = 0; i < std::size_t(w * h); ++i) {
                 const int k = 255 - ink[4 * i + 3];
                 for (int c = 0; c < 3; ++c) {
@@ -269,31 +299,6 @@ TEST(JpegDecode, EqualsDjpegAtEveryScale)
         }
     }
 }
-
-namespace {
-
-// Our decode of file (also at path) at 1/scale equals djpeg's, grey or RGB.
-void expectDjpegsDecode(const QByteArray& file, const QString& path, int scale)
-{
-    QByteArray pnm;
-    ASSERT_TRUE(runTool("djpeg", {"-pnm", "-scale", QString("1/%1").arg(scale), path}, &pnm));
-    int w = 0, h = 0, channels = 0;
-    const QByteArray expected = pnmPixels(pnm, &w, &h, &channels);
-    QBuffer device;
-    device.setData(file);
-    device.open(QIODevice::ReadOnly);
-    JpegFileStruct jpeg(&device);
-    ASSERT_EQ(jpeg.readHeader(true, false), 1);
-    PixelPlane plane;
-    jpeg.readImage(plane, scale, false, 1, nullptr);
-    ASSERT_EQ(plane.width(), w);
-    ASSERT_EQ(plane.height(), h);
-    const std::vector<std::uint8_t> ours =
-        samples(plane, channels == 1 ? std::vector<int>{kChGray} : std::vector<int>{kChRed, kChGreen, kChBlue});
-    ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(ours.data()), int(ours.size())), expected);
-}
-
-} // namespace
 
 // RGB files spanning several tiles with partial edge tiles, 4:2:0 and
 // 4:4:4, whole and reduced, decode as djpeg decodes them.
