@@ -73,13 +73,23 @@ std::vector<std::uint16_t> coherentSamples(std::size_t n, int channels)
 template <typename Runs>
 void runs(benchmark::State& state, const sGridParams& p, Runs f)
 {
-    const std::vector<std::uint16_t> table = smoothGrid(p);
-    const std::vector<std::uint16_t> in = state.range(0) ? coherentSamples(std::size_t(kEvaluations), p.inputs)
-                                                         : randomSamples(std::size_t(kEvaluations) * p.inputs, 5);
-    std::vector<std::uint16_t> out(std::size_t(kEvaluations) * p.outputs);
+    const std::vector<std::uint16_t> grid = smoothGrid(p);
+    const std::vector<std::uint16_t> samples = state.range(0)
+                                                   ? coherentSamples(std::size_t(kEvaluations), p.inputs)
+                                                   : randomSamples(std::size_t(kEvaluations) * p.inputs, 5);
+    // Table, inputs and outputs in one block, the outputs half a page off
+    // the inputs: in three fresh mappings of their own the same binary
+    // measured either ~70 or ~130 M/s from one run to the next.
+    constexpr std::size_t kApart = 1024;
+    const std::size_t outputs = std::size_t(kEvaluations) * std::size_t(p.outputs);
+    std::vector<std::uint16_t> block(grid.size() + samples.size() + outputs + kApart);
+    std::uint16_t* const table = block.data();
+    std::uint16_t* const in = std::copy(grid.begin(), grid.end(), table);
+    std::copy(samples.begin(), samples.end(), in);
+    std::uint16_t* const out = in + samples.size() + kApart;
     for (auto _ : state) {
-        f(p, in.data(), out.data(), table.data(), kEvaluations);
-        benchmark::DoNotOptimize(out.data());
+        f(p, in, out, table, kEvaluations);
+        benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kEvaluations);
