@@ -1,8 +1,8 @@
 #pragma once
 // The shapes layer panel and its two pages. Each page edits one working
 // record (fill or stroke) in place and emits DefferedUpdate after every
-// change that reaches it; the panel applies the records to a detached copy
-// of the layer at once. One transaction "Shapes Layer Property" per panel;
+// change that reaches it; the panel applies the records at once, each
+// change to a fresh copy of the layer and its shape. One transaction "Shapes Layer Property" per panel;
 // nothing is recorded as a command.
 
 #include "document/layers/ShapesLayer.h"
