@@ -291,3 +291,54 @@ TEST(BlendingPanel, ModeChangeCodesAndChannelSetText)
     EXPECT_EQ(CombinerUI::rangeText(0, 0), "0");
     EXPECT_EQ(CombinerUI::rangeText(0, 20), "0 / 20");
 }
+
+// The render holds the combiner and the blend ranges it started with (as a
+// scene-graph node does): the next change goes into copies of their own, so
+// what it holds stays as it was while the composite follows every change.
+TEST(BlendingPanel, ChangesLeaveTheCombinerAndRangesARenderHoldsAlone)
+{
+    using Read = std::function<std::vector<float>(const LayerCombiner*, const LayerCombinerFilter*)>;
+    struct Case {
+        const char* name;
+        std::function<void(BlendShown&, int)> change;
+        // The white square's red over the grey backdrop after each change.
+        int first, second;
+        Read read;
+    };
+    const Case cases[] = {
+        {"opacity",
+         [](BlendShown& shown, int step) { BlendShown::type(shown.panel->form().slOpacity, step == 0 ? 50 : 25); },
+         // 128 + opacity × 127
+         192, 160,
+         [](const LayerCombiner* c, const LayerCombinerFilter*) {
+             return c ? std::vector<float>{c->opacity} : std::vector<float>{};
+         }},
+        {"this layer's range",
+         [](BlendShown& shown, int step) {
+             // White lies above 200, so the square is hidden; the full range shows it again.
+             shown.moveRange(shown.panel->form().slThisLayer,
+                             step == 0 ? std::vector<int>{0, 0, 200, 200} : std::vector<int>{0, 0, 255, 255});
+         },
+         128, 255,
+         [](const LayerCombiner*, const LayerCombinerFilter* f) {
+             return f ? std::vector<float>(f->thisLayer, f->thisLayer + 4) : std::vector<float>{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlendScene s;
+        BlendShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        c.change(shown, 0);
+        EXPECT_NEAR(s.red(30, 30), c.first, 1);
+        const LayerCombiner::ptr_t heldCombiner = s.square()->GetCombiner();
+        const LayerCombinerFilter::ptr_t heldFilter = s.square()->GetCombinerFilter();
+        const std::vector<float> held = c.read(heldCombiner.get(), heldFilter.get());
+        ASSERT_FALSE(held.empty());
+        c.change(shown, 1);
+        EXPECT_NEAR(s.red(30, 30), c.second, 1);
+        EXPECT_EQ(c.read(heldCombiner.get(), heldFilter.get()), held);
+        EXPECT_NE(c.read(s.square()->GetCombiner().get(), s.square()->GetCombinerFilter().get()), held);
+        shown.host->okButton()->click();
+    }
+}
