@@ -9,6 +9,7 @@
 #include "document/LayerGroup.h"
 #include "document/PanelFactories.h"
 #include "document/WorkSpace.h"
+#include "document/scenegraph/SceneNode.h"
 #include "gui/PopupDialog.h"
 #include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/Param.h"
@@ -292,9 +293,9 @@ TEST(BlendingPanel, ModeChangeCodesAndChannelSetText)
     EXPECT_EQ(CombinerUI::rangeText(0, 20), "0 / 20");
 }
 
-// The render holds the combiner and the blend ranges it started with (as a
-// scene-graph node does): the next change goes into copies of their own, so
-// what it holds stays as it was while the composite follows every change.
+// The square's scene-graph node holds the combiner and the blend ranges the
+// render of a change reads: the next change goes into copies of their own,
+// so what the node holds stays as it was while the composite follows.
 TEST(BlendingPanel, ChangesLeaveTheCombinerAndRangesARenderHoldsAlone)
 {
     using Read = std::function<std::vector<float>(const LayerCombiner*, const LayerCombinerFilter*)>;
@@ -331,8 +332,14 @@ TEST(BlendingPanel, ChangesLeaveTheCombinerAndRangesARenderHoldsAlone)
         ASSERT_TRUE(shown.panel);
         c.change(shown, 0);
         EXPECT_NEAR(s.red(30, 30), c.first, 1);
-        const LayerCombiner::ptr_t heldCombiner = s.square()->GetCombiner();
-        const LayerCombinerFilter::ptr_t heldFilter = s.square()->GetCombinerFilter();
+        // What the square's node took for the render of that change.
+        const Document::Detail::cBaseNodeSG* node = nullptr;
+        for (const auto& n : s.ws.SceneGraph()->Nodes())
+            if (n->layerId == kBlendSquareId)
+                node = n.data();
+        ASSERT_TRUE(node);
+        const LayerCombiner::ptr_t heldCombiner = node->combiner;
+        const LayerCombinerFilter::ptr_t heldFilter = node->combinerFilter;
         const std::vector<float> held = c.read(heldCombiner.get(), heldFilter.get());
         ASSERT_FALSE(held.empty());
         c.change(shown, 1);
