@@ -988,8 +988,8 @@ void ShapesLayerUI::OnLayerInvalidateFS()
     const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, pages_.stroke);
     if (!strokeChanged && !fillChanged)
         return;
-    // Every change goes into a copy of its own: the render that the last
-    // change started may still be reading the layer and its shape.
+    // Every change detaches again: whatever took the document since the
+    // last change keeps the layer and shape it took.
     ShapesLayer* edited = workspace_->EditShapesLayer(workspace_->EditDocument(), layer_->GetId(), 4);
     if (!edited || !edited->shapeData)
         return; // the layer is gone or no longer a shapes layer

@@ -2,8 +2,9 @@
 // The shapes layer panel and its two pages. Each page edits one working
 // record (fill or stroke) in place and emits DefferedUpdate after every
 // change that reaches it; the panel applies the records at once, each
-// change to a fresh copy of the layer and its shape. One transaction "Shapes Layer Property" per panel;
-// nothing is recorded as a command.
+// change through its own detach of the layer and its shape. One
+// transaction "Shapes Layer Property" per panel; nothing is recorded as a
+// command.
 
 #include "document/layers/ShapesLayer.h"
 #include "storage/Region.h"

@@ -56,8 +56,8 @@ void TextOnPathLayerUI::OnLayerInvalidateFS()
     const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, pages_.stroke);
     if (!fillChanged && !strokeChanged)
         return;
-    // Every change goes into a copy of its own: the render that the last
-    // change started may still be reading the layer and its text.
+    // Every change detaches again: whatever took the document since the
+    // last change keeps the layer and text it took.
     TextOnPathLayer* edited = workspace_->EditTextOnPathLayer(workspace_->EditDocument(), layer_->GetId(), 4);
     if (!edited || !edited->textData)
         return; // the layer is gone or no longer a text-on-path layer

@@ -364,10 +364,10 @@ struct RenderedTextOnPathScene : TextOnPathScene {
     }
 };
 
-// A render holds the layer it started from (as its scene-graph node does):
-// the next change goes into a copy of its own, so the held layer, its text
-// and the plane rendered for it stay as they were while the composite
-// follows every change.
+// The layer taken after one change (as a snapshot of the document holds it)
+// stays as it was: the next change goes into a copy of its own, so the held
+// layer, its text and the plane rendered for it are untouched while the
+// composite follows every change.
 TEST(TextOnPathPanel, ChangesLeaveTheLayerARenderHoldsAlone)
 {
     using RedGreen = std::pair<int, int>;

@@ -312,9 +312,10 @@ TEST(ShapesPanel, RecentColoursAreStoredOnHideAndOnlyWhenChanged)
     EXPECT_EQ(settings.value(count).toInt(), 0);
 }
 
-// A render holds the layer it started from (as its scene-graph node does):
-// the next change goes into a copy of its own, so the held layer, its shape
-// and the plane rendered for it stay as they were.
+// The layer taken after one change (as a snapshot of the document holds it)
+// stays as it was: the next change goes into a copy of its own, so the held
+// layer, its shape and the plane rendered for it are untouched while the
+// composite follows.
 TEST(ShapesPanel, ChangesLeaveTheLayerARenderHoldsAlone)
 {
     ShapesScene s;
