@@ -231,10 +231,11 @@ bool CombinerUI::editable() const
     return workspace_ && workspace_->IsInTransaction() && layer_;
 }
 
+// Every change goes into copies of its own of the layer, its combiner and
+// its ranges, made only where something else still holds them: the render
+// that the last change started reads the combiner and ranges it took then.
 bool CombinerUI::PrepareLayerEdit()
 {
-    if (editedLayer_)
-        return true;
     // A layer that is gone: the document stays exactly as it is.
     const WorkSpace::DocPtr& current = workspace_->GetDocument();
     if (!current || !current->FindLayer(layer_->GetId()))
@@ -250,11 +251,11 @@ bool CombinerUI::PrepareLayerEdit()
 
 bool CombinerUI::PrepareCombinerEdit()
 {
-    if (editedCombiner_)
-        return true;
     if (!PrepareLayerEdit())
         return false;
+    // Taken out of the layer, so that only another holder makes it copy.
     LayerCombiner::ptr_t combiner = editedLayer_->GetCombiner();
+    editedLayer_->SetCombiner(LayerCombiner::ptr_t());
     if (combiner)
         combiner.detach();
     else
@@ -267,11 +268,10 @@ bool CombinerUI::PrepareCombinerEdit()
 
 bool CombinerUI::PrepareFilterEdit()
 {
-    if (editedFilter_)
-        return true;
     if (!PrepareCombinerEdit())
         return false;
     LayerCombinerFilter::ptr_t filter = editedLayer_->GetCombinerFilter();
+    editedLayer_->SetCombinerFilter(LayerCombinerFilter::ptr_t());
     if (filter)
         filter.detach();
     else

@@ -3,7 +3,8 @@
 // the colour channels it blends into and its blend-if ranges. One edit
 // cycle per panel: `start` opens "Blend Property"; `accept(true)` with a
 // change records "SetLayerBlendParams" with only the parts that changed,
-// then commits; anything else rolls back.
+// then commits; anything else rolls back. Each change writes into a copy of
+// the combiner or ranges whenever a render still holds the last ones.
 
 #include "gui/BaseAutomationUI.h"
 

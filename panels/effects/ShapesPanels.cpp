@@ -984,20 +984,25 @@ void ShapesLayerUI::OnLayerInvalidateFS()
 {
     if (!workspace_ || accepted_ || !workspace_->IsInTransaction() || !edited_ || !holder_)
         return;
-    bool fillChanged = false;
-    bool extentChanged = false;
-    if (!shapeFillEqual(holder_->fill, pages_.fill)) {
-        holder_->fill = pages_.fill;
-        fillChanged = true;
-    }
+    const bool fillChanged = !shapeFillEqual(holder_->fill, pages_.fill);
     const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, pages_.stroke);
+    if (!strokeChanged && !fillChanged)
+        return;
+    // Every change detaches again: whatever took the document since the
+    // last change keeps the layer and shape it took.
+    ShapesLayer* edited = workspace_->EditShapesLayer(workspace_->EditDocument(), layer_->GetId(), 4);
+    if (!edited || !edited->shapeData)
+        return; // the layer is gone or no longer a shapes layer
+    edited_ = edited;
+    holder_ = edited->shapeData.detach();
+    bool extentChanged = false;
+    if (fillChanged)
+        holder_->fill = pages_.fill;
     if (strokeChanged) {
         const float before = holder_->StrokeExtent();
         holder_->stroke = pages_.stroke;
         extentChanged = int(before) != int(holder_->StrokeExtent());
     }
-    if (!strokeChanged && !fillChanged)
-        return;
 
     DataStorage::Region dirty;
     edited_->CalcBounds(nullptr);

@@ -1,9 +1,10 @@
 #pragma once
 // The shapes layer panel and its two pages. Each page edits one working
 // record (fill or stroke) in place and emits DefferedUpdate after every
-// change that reaches it; the panel applies the records to a detached copy
-// of the layer at once. One transaction "Shapes Layer Property" per panel;
-// nothing is recorded as a command.
+// change that reaches it; the panel applies the records at once, each
+// change through its own detach of the layer and its shape. One
+// transaction "Shapes Layer Property" per panel; nothing is recorded as a
+// command.
 
 #include "document/layers/ShapesLayer.h"
 #include "storage/Region.h"

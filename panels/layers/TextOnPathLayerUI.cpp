@@ -53,13 +53,20 @@ void TextOnPathLayerUI::OnLayerInvalidateFS()
     if (!workspace_ || accepted_ || !workspace_->IsInTransaction() || !edited_ || !holder_)
         return;
     const bool fillChanged = !shapeFillEqual(holder_->fill, pages_.fill);
-    if (fillChanged)
-        holder_->fill = pages_.fill;
     const bool strokeChanged = !shapeStrokeEqual(holder_->stroke, pages_.stroke);
-    if (strokeChanged)
-        holder_->stroke = pages_.stroke;
     if (!fillChanged && !strokeChanged)
         return;
+    // Every change detaches again: whatever took the document since the
+    // last change keeps the layer and text it took.
+    TextOnPathLayer* edited = workspace_->EditTextOnPathLayer(workspace_->EditDocument(), layer_->GetId(), 4);
+    if (!edited || !edited->textData)
+        return; // the layer is gone or no longer a text-on-path layer
+    edited_ = edited;
+    holder_ = edited->textData.detach();
+    if (fillChanged)
+        holder_->fill = pages_.fill;
+    if (strokeChanged)
+        holder_->stroke = pages_.stroke;
 
     edited_->CalcBounds(nullptr);
     const IRect before = edited_->GetBounds();

@@ -1,7 +1,8 @@
 #pragma once
 // The fill and stroke of a text-on-path layer: the shapes layer panel's
 // form and pages over the layer's text holder. Every change lays the text
-// out again in place (the layer is never moved) and repaints the old
+// out again through its own detach of the layer and its holder (the layer
+// is never moved) and repaints the old
 // bounds and the new text area; OK commits one "Shapes Layer Property"
 // state only when fill or stroke changed.
 

@@ -9,6 +9,7 @@
 #include "document/LayerGroup.h"
 #include "document/PanelFactories.h"
 #include "document/WorkSpace.h"
+#include "document/scenegraph/SceneNode.h"
 #include "gui/PopupDialog.h"
 #include "gui/widgets/OrvikSpinBox.h"
 #include "gui/widgets/Param.h"
@@ -290,4 +291,61 @@ TEST(BlendingPanel, ModeChangeCodesAndChannelSetText)
     }
     EXPECT_EQ(CombinerUI::rangeText(0, 0), "0");
     EXPECT_EQ(CombinerUI::rangeText(0, 20), "0 / 20");
+}
+
+// The square's scene-graph node holds the combiner and the blend ranges the
+// render of a change reads: the next change goes into copies of their own,
+// so what the node holds stays as it was while the composite follows.
+TEST(BlendingPanel, ChangesLeaveTheCombinerAndRangesARenderHoldsAlone)
+{
+    using Read = std::function<std::vector<float>(const LayerCombiner*, const LayerCombinerFilter*)>;
+    struct Case {
+        const char* name;
+        std::function<void(BlendShown&, int)> change;
+        // The white square's red over the grey backdrop after each change.
+        int first, second;
+        Read read;
+    };
+    const Case cases[] = {
+        {"opacity",
+         [](BlendShown& shown, int step) { BlendShown::type(shown.panel->form().slOpacity, step == 0 ? 50 : 25); },
+         // 128 + opacity × 127
+         192, 160,
+         [](const LayerCombiner* c, const LayerCombinerFilter*) {
+             return c ? std::vector<float>{c->opacity} : std::vector<float>{};
+         }},
+        {"this layer's range",
+         [](BlendShown& shown, int step) {
+             // White lies above 200, so the square is hidden; the full range shows it again.
+             shown.moveRange(shown.panel->form().slThisLayer,
+                             step == 0 ? std::vector<int>{0, 0, 200, 200} : std::vector<int>{0, 0, 255, 255});
+         },
+         128, 255,
+         [](const LayerCombiner*, const LayerCombinerFilter* f) {
+             return f ? std::vector<float>(f->thisLayer, f->thisLayer + 4) : std::vector<float>{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlendScene s;
+        BlendShown shown(s);
+        ASSERT_TRUE(shown.panel);
+        c.change(shown, 0);
+        EXPECT_NEAR(s.red(30, 30), c.first, 1);
+        // What the square's node took for the render of that change.
+        const Document::Detail::cBaseNodeSG* node = nullptr;
+        for (const auto& n : s.ws.SceneGraph()->Nodes())
+            if (n->layerId == kBlendSquareId)
+                node = n.data();
+        ASSERT_TRUE(node);
+        const LayerCombiner::ptr_t heldCombiner = node->combiner;
+        const LayerCombinerFilter::ptr_t heldFilter = node->combinerFilter;
+        const std::vector<float> held = c.read(heldCombiner.get(), heldFilter.get());
+        ASSERT_FALSE(held.empty());
+        c.change(shown, 1);
+        EXPECT_NEAR(s.red(30, 30), c.second, 1);
+        EXPECT_EQ(c.read(heldCombiner.get(), heldFilter.get()), held);
+        EXPECT_NE(c.read(s.square()->GetCombiner().get(), s.square()->GetCombinerFilter().get()), held);
+        shown.host->okButton()->click();
+    }
 }

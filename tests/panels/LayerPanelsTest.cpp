@@ -2,6 +2,7 @@
 // them hide the host first) and the text-on-path panel (rollback when
 // untouched, repaint area, one undo state), opened through their layers.
 #include "document/scenegraph/GraphHarness.h"
+#include "PanelSceneSupport.h"
 
 #include "document/ActiveLayers.h"
 #include "document/LayerKinds.h"
@@ -242,6 +243,7 @@ struct TextOnPathScene {
     {
         TextOnPathLayer::ptr_t layer = TextOnPathLayer::ptr_t::make();
         layer.data()->SetId(kTextId);
+        layer.data()->SetBlendChannels(DataStorage::ChannelSet(TestSupport::kRgba));
         layer.data()->SetCombiner(LayerCombiner::ptr_t(new LayerCombiner));
         TextOnPathLayer::sDataHolder* d = layer.data()->textData.detach();
         d->text = QStringLiteral("Hello");
@@ -324,6 +326,71 @@ TEST(TextOnPathPanel, AStrokeColourRepaintsOldBoundsAndTheNewTextAreaAndOkKeepsO
     EXPECT_EQ(s.layer()->textData->stroke.color.toQColor(), QColor(0, 255, 0));
     s.ws.Undo();
     EXPECT_EQ(s.layer()->textData->stroke.color.toQColor(), QColor(0, 0, 0));
+}
+
+// The strongest pure red and pure green in a plane: 255 where a pixel of
+// that colour is fully covered.
+std::pair<int, int> strongestRedAndGreen(const DataStorage::PixelPlane& p)
+{
+    int red = 0, green = 0;
+    for (int y = 0; y < p.size().height; ++y)
+        for (int x = 0; x < p.size().width; ++x) {
+            const TestSupport::Pixel px = TestSupport::pixelAt(p, x, y);
+            red = std::max(red, px.r - px.g - px.b);
+            green = std::max(green, px.g - px.r - px.b);
+        }
+    return {red, green};
+}
+
+// The text-on-path scene shown in an image window, so a render reads it.
+struct RenderedTextOnPathScene : TextOnPathScene {
+    Orvik::Test::ImageWindowFixture f{0, 0, 400, 300};
+    DataView::ImageWindowLink link{f.window.get()};
+
+    RenderedTextOnPathScene()
+    {
+        ws.ConnectImageWindow(&link);
+        PanelScene::settleGraph(*ws.SceneGraph());
+    }
+    ~RenderedTextOnPathScene()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ws.ConnectImageWindow(nullptr);
+    }
+    std::pair<int, int> compositeRedAndGreen()
+    {
+        PanelScene::settleGraph(*ws.SceneGraph());
+        return strongestRedAndGreen(*ws.GetCompositePlane(2));
+    }
+};
+
+// The layer taken after one change (as a snapshot of the document holds it)
+// stays as it was: the next change goes into a copy of its own, so the held
+// layer, its text and the plane rendered for it are untouched while the
+// composite follows every change.
+TEST(TextOnPathPanel, ChangesLeaveTheLayerARenderHoldsAlone)
+{
+    using RedGreen = std::pair<int, int>;
+    RenderedTextOnPathScene s;
+    TextOnPathShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    QLineEdit* hex = shown.panel->strokePage()->colourForm().solidEditHex;
+    hex->setText(QStringLiteral("00FF00"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.compositeRedAndGreen(), RedGreen(0, 255));
+    const Layer::ptr_t held = s.ws.GetDocument()->FindLayer(kTextId);
+    const TextOnPathLayer::sDataHolder* heldText = qobject_cast<const TextOnPathLayer*>(held.get())->textData.get();
+    ASSERT_TRUE(heldText && heldText->plane);
+    ASSERT_EQ(strongestRedAndGreen(*heldText->plane), RedGreen(0, 255));
+
+    hex->setText(QStringLiteral("FF0000"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.compositeRedAndGreen(), RedGreen(255, 0));
+    EXPECT_EQ(heldText->stroke.color.toQColor(), QColor(0, 255, 0));
+    EXPECT_EQ(strongestRedAndGreen(*heldText->plane), RedGreen(0, 255));
+    EXPECT_EQ(s.layer()->textData->stroke.color.toQColor(), QColor(255, 0, 0));
+    shown.host->okButton()->click();
+    EXPECT_EQ(s.layer()->textData->stroke.color.toQColor(), QColor(255, 0, 0));
 }
 
 } // namespace

@@ -311,3 +311,42 @@ TEST(ShapesPanel, RecentColoursAreStoredOnHideAndOnlyWhenChanged)
     page.hide();
     EXPECT_EQ(settings.value(count).toInt(), 0);
 }
+
+// The layer taken after one change (as a snapshot of the document holds it)
+// stays as it was: the next change goes into a copy of its own, so the held
+// layer, its shape and the plane rendered for it are untouched while the
+// composite follows.
+TEST(ShapesPanel, ChangesLeaveTheLayerARenderHoldsAlone)
+{
+    ShapesScene s;
+    ShapesShown shown(s);
+    ASSERT_TRUE(shown.panel);
+    QLineEdit* hex = shown.panel->fillPage()->colourForm().solidEditHex;
+    auto colourAt = [&s](int x, int y) {
+        s.composite();
+        const TestSupport::Pixel p = TestSupport::pixelAt(*s.ws.GetCompositePlane(2), x, y);
+        return QColor(p.r, p.g, p.b, p.a);
+    };
+    hex->setText(QStringLiteral("00FF00"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colourAt(30, 30), QColor(0, 255, 0));
+    const Layer::ptr_t held = s.ws.GetDocument()->FindLayer(kShapesId);
+    const ShapesLayer::sDataHolder* heldShape = qobject_cast<const ShapesLayer*>(held.get())->shapeData.get();
+    ASSERT_TRUE(heldShape && heldShape->plane);
+    // The square starts at plane pixel (0, 0): its middle is (12, 12).
+    auto heldColour = [heldShape] {
+        const TestSupport::Pixel p = TestSupport::pixelAt(*heldShape->plane, 12, 12);
+        return QColor(p.r, p.g, p.b, p.a);
+    };
+    ASSERT_EQ(heldColour(), QColor(0, 255, 0));
+
+    hex->setText(QStringLiteral("0000FF"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colourAt(30, 30), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(10, 10), QColor(128, 128, 128));
+    EXPECT_EQ(heldShape->fill.color.toQColor(), QColor(0, 255, 0));
+    EXPECT_EQ(heldColour(), QColor(0, 255, 0));
+    EXPECT_EQ(s.layer()->shapeData->fill.color.toQColor(), QColor(0, 0, 255));
+    shown.host->okButton()->click();
+    EXPECT_EQ(s.layer()->shapeData->fill.color.toQColor(), QColor(0, 0, 255));
+}
