@@ -372,6 +372,31 @@ QByteArray lcmsNamedColourProfile()
     return bytes;
 }
 
+// The largest difference between two of the reference's pipelines over a
+// regular grid of inputs in [0, 1] (1 when the second is missing).
+double lcmsLutDistance(cmsPipeline* a, cmsPipeline* b)
+{
+    if (!b || cmsPipelineInputChannels(a) != cmsPipelineInputChannels(b) ||
+        cmsPipelineOutputChannels(a) != cmsPipelineOutputChannels(b))
+        return 1.0;
+    const int inputs = int(cmsPipelineInputChannels(a)), outputs = int(cmsPipelineOutputChannels(a));
+    const int steps = inputs > 4 ? 5 : inputs == 4 ? 9 : 17;
+    int n = 1;
+    for (int i = 0; i < inputs; ++i)
+        n *= steps;
+    double worst = 0.0;
+    for (int k = 0; k < n; ++k) {
+        float in[cmsMAXCHANNELS] = {}, x[cmsMAXCHANNELS] = {}, y[cmsMAXCHANNELS] = {};
+        for (int i = 0, q = k; i < inputs; ++i, q /= steps)
+            in[i] = float(q % steps) / float(steps - 1);
+        cmsPipelineEvalFloat(in, x, a);
+        cmsPipelineEvalFloat(in, y, b);
+        for (int o = 0; o < outputs; ++o)
+            worst = std::max(worst, double(std::abs(x[o] - y[o])));
+    }
+    return worst;
+}
+
 std::wstring lcmsDescription(cmsHPROFILE h)
 {
     wchar_t text[512] = {};
@@ -383,8 +408,9 @@ std::wstring lcmsDescription(cmsHPROFILE h)
 
 // Every profile of the machine, and a named-colour one, saved by us opens in
 // the reference: each tag it reads in the original it reads in our copy, the
-// English description and the white read the same, and tags we keep as
-// bytes (named colours, dictionaries, other arrays) come back byte for byte.
+// English description and the white read the same, tables and curves
+// evaluate the same, and tags we keep as bytes (named colours,
+// dictionaries, other arrays) come back byte for byte.
 TEST(ReferenceCmm, SavedProfilesReadInTheReferenceAsTheOriginals)
 {
     std::vector<std::pair<std::string, QByteArray>> originals = {{"named colours", lcmsNamedColourProfile()}};
@@ -417,6 +443,23 @@ TEST(ReferenceCmm, SavedProfilesReadInTheReferenceAsTheOriginals)
                 const auto* y = static_cast<const cmsCIEXYZ*>(cmsReadTag(b, sig));
                 if (y)
                     EXPECT_LT(std::abs(x->X - y->X) + std::abs(x->Y - y->Y) + std::abs(x->Z - y->Z), 1e-4) << name;
+            }
+            if (p->tag<cLUT>(std::uint32_t(sig))) {
+                EXPECT_LE(lcmsLutDistance(static_cast<cmsPipeline*>(cmsReadTag(a, sig)),
+                                          static_cast<cmsPipeline*>(cmsReadTag(b, sig))),
+                          1.0 / 65535)
+                    << name << " tag " << std::hex << sig;
+                continue;
+            }
+            if (p->tag<cToneCurve>(std::uint32_t(sig))) {
+                const auto* x = static_cast<const cmsToneCurve*>(cmsReadTag(a, sig));
+                const auto* y = static_cast<const cmsToneCurve*>(cmsReadTag(b, sig));
+                double worst = y ? 0.0 : 1.0;
+                for (int i = 0; y && i <= 4096; ++i)
+                    worst = std::max(worst, double(std::abs(cmsEvalToneCurveFloat(x, float(i) / 4096.0f) -
+                                                            cmsEvalToneCurveFloat(y, float(i) / 4096.0f))));
+                EXPECT_LE(worst, 1.0 / 65535) << name << " tag " << std::hex << sig;
+                continue;
             }
             if (!p->tag<sRawTag>(std::uint32_t(sig)))
                 continue;
