@@ -15,9 +15,12 @@
 #include "color/XForm.h"
 #include "color/raw/RawColorSpaces.h"
 
+#include "TestProfiles.h"
+
 #include <lcms2.h>
 
 #include <QBuffer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -336,4 +339,139 @@ TEST(ReferenceCmm, ProfilesWeBuildReadAndConvertAsOurs)
         cmsCloseProfile(h);
     }
     cmsCloseProfile(lab);
+}
+
+namespace {
+
+// A named-colour profile as the reference writes one: two colours with
+// their Lab and RGB device values.
+QByteArray lcmsNamedColourProfile()
+{
+    cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(h, 4.3);
+    cmsSetDeviceClass(h, cmsSigNamedColorClass);
+    cmsSetColorSpace(h, cmsSigRgbData);
+    cmsSetPCS(h, cmsSigLabData);
+    cmsNAMEDCOLORLIST* list = cmsAllocNamedColorList(nullptr, 2, 3, "Pre", "Suf");
+    cmsUInt16Number lab[3] = {0x8000, 0x8000, 0x8000}, device[cmsMAXCHANNELS] = {0x1000, 0x2000, 0x3000};
+    cmsAppendNamedColor(list, "One", lab, device);
+    lab[0] = 0xFFFF;
+    device[2] = 0xFFFF;
+    cmsAppendNamedColor(list, "Two", lab, device);
+    cmsWriteTag(h, cmsSigNamedColor2Tag, list);
+    cmsFreeNamedColorList(list);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", "Two named colours");
+    cmsWriteTag(h, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(h, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(h, bytes.data(), &size);
+    cmsCloseProfile(h);
+    return bytes;
+}
+
+// The largest difference between two of the reference's pipelines over a
+// regular grid of inputs in [0, 1] (1 when the second is missing).
+double lcmsLutDistance(cmsPipeline* a, cmsPipeline* b)
+{
+    if (!b || cmsPipelineInputChannels(a) != cmsPipelineInputChannels(b) ||
+        cmsPipelineOutputChannels(a) != cmsPipelineOutputChannels(b))
+        return 1.0;
+    const int inputs = int(cmsPipelineInputChannels(a)), outputs = int(cmsPipelineOutputChannels(a));
+    const int steps = inputs > 4 ? 5 : inputs == 4 ? 9 : 17;
+    int n = 1;
+    for (int i = 0; i < inputs; ++i)
+        n *= steps;
+    double worst = 0.0;
+    for (int k = 0; k < n; ++k) {
+        float in[cmsMAXCHANNELS] = {}, x[cmsMAXCHANNELS] = {}, y[cmsMAXCHANNELS] = {};
+        for (int i = 0, q = k; i < inputs; ++i, q /= steps)
+            in[i] = float(q % steps) / float(steps - 1);
+        cmsPipelineEvalFloat(in, x, a);
+        cmsPipelineEvalFloat(in, y, b);
+        for (int o = 0; o < outputs; ++o)
+            worst = std::max(worst, double(std::abs(x[o] - y[o])));
+    }
+    return worst;
+}
+
+std::wstring lcmsDescription(cmsHPROFILE h)
+{
+    wchar_t text[512] = {};
+    cmsGetProfileInfo(h, cmsInfoDescription, "en", "US", text, 512);
+    return text;
+}
+
+} // namespace
+
+// Every profile of the machine, and a named-colour one, saved by us opens in
+// the reference: each tag it reads in the original it reads in our copy, the
+// English description and the white read the same, tables and curves
+// evaluate the same, and tags we keep as bytes (named colours,
+// dictionaries, other arrays) come back byte for byte.
+TEST(ReferenceCmm, SavedProfilesReadInTheReferenceAsTheOriginals)
+{
+    std::vector<std::pair<std::string, QByteArray>> originals = {{"named colours", lcmsNamedColourProfile()}};
+    for (const QString& path : Orvik::Test::debianTestProfiles()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        originals.emplace_back(path.toStdString(), f.readAll());
+    }
+    ASSERT_GE(originals.size(), 60u);
+    int rawTags = 0;
+    for (const auto& [name, bytes] : originals) {
+        auto* p = new cProfile;
+        const cProfile::ptr_t held(p);
+        if (!p->loadFromMemory(bytes.constData(), bytes.size()))
+            continue; // the refused ones have their own test
+        QBuffer out;
+        ASSERT_TRUE(p->saveToDevice(&out)) << name;
+        cmsHPROFILE a = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+        cmsHPROFILE b = cmsOpenProfileFromMem(out.data().constData(), cmsUInt32Number(out.data().size()));
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(cmsGetDeviceClass(b), cmsGetDeviceClass(a)) << name;
+        EXPECT_TRUE(lcmsDescription(b) == lcmsDescription(a)) << name;
+        for (cmsInt32Number i = 0; i < cmsGetTagCount(a); ++i) {
+            const cmsTagSignature sig = cmsGetTagSignature(a, cmsUInt32Number(i));
+            if (!cmsReadTag(a, sig))
+                continue;
+            EXPECT_TRUE(cmsReadTag(b, sig)) << name << " tag " << std::hex << sig;
+            if (sig == cmsSigMediaWhitePointTag) {
+                const auto* x = static_cast<const cmsCIEXYZ*>(cmsReadTag(a, sig));
+                const auto* y = static_cast<const cmsCIEXYZ*>(cmsReadTag(b, sig));
+                if (y)
+                    EXPECT_LT(std::abs(x->X - y->X) + std::abs(x->Y - y->Y) + std::abs(x->Z - y->Z), 1e-4) << name;
+            }
+            if (p->tag<cLUT>(std::uint32_t(sig))) {
+                EXPECT_LE(lcmsLutDistance(static_cast<cmsPipeline*>(cmsReadTag(a, sig)),
+                                          static_cast<cmsPipeline*>(cmsReadTag(b, sig))),
+                          1.0 / 65535)
+                    << name << " tag " << std::hex << sig;
+                continue;
+            }
+            if (p->tag<cToneCurve>(std::uint32_t(sig))) {
+                const auto* x = static_cast<const cmsToneCurve*>(cmsReadTag(a, sig));
+                const auto* y = static_cast<const cmsToneCurve*>(cmsReadTag(b, sig));
+                double worst = y ? 0.0 : 1.0;
+                for (int i = 0; y && i <= 4096; ++i)
+                    worst = std::max(worst, double(std::abs(cmsEvalToneCurveFloat(x, float(i) / 4096.0f) -
+                                                            cmsEvalToneCurveFloat(y, float(i) / 4096.0f))));
+                EXPECT_LE(worst, 1.0 / 65535) << name << " tag " << std::hex << sig;
+                continue;
+            }
+            if (!p->tag<sRawTag>(std::uint32_t(sig)))
+                continue;
+            ++rawTags;
+            std::vector<char> x(std::size_t(cmsReadRawTag(a, sig, nullptr, 0))),
+                y(std::size_t(cmsReadRawTag(b, sig, nullptr, 0)));
+            cmsReadRawTag(a, sig, x.data(), cmsUInt32Number(x.size()));
+            cmsReadRawTag(b, sig, y.data(), cmsUInt32Number(y.size()));
+            EXPECT_TRUE(x == y) << name << " tag " << std::hex << sig;
+        }
+        cmsCloseProfile(a);
+        cmsCloseProfile(b);
+    }
+    EXPECT_GT(rawTags, 0);
 }
