@@ -644,10 +644,10 @@ public:
             b_.background.assign(handed, 0.0f);
         b_.handedUniform.assign(handed, 0);
         b_.handedValue.assign(handed, 0.0f);
-        Orvik::parallel_for(0, std::uint32_t(cols), [this](std::uint32_t a, std::uint32_t e) {
-            for (std::uint32_t c = a; c < e; ++c)
-                classifyColumn(int(c));
-        });
+        // On one thread: every query takes the source's lock, and threads
+        // contending for it took longer than one alone.
+        for (int c = 0; c < cols; ++c)
+            classifyColumn(c);
         if (keep) {
             b_.columns.resize(std::size_t(cols));
             for (int c = 0; c < cols; ++c)
@@ -930,9 +930,11 @@ private:
         return run.advance(until, nullptr, progress, load, block, done);
     }
 
+    // Row by row: the threads hand different tile rows, so they write apart
+    // (column by column they shared cache lines), and a stripe reads its row in order.
     std::size_t handOff(int c, int i) const
     {
-        return std::size_t(c) * std::size_t(tiles_.height()) + std::size_t(i);
+        return std::size_t(i) * std::size_t(tiles_.width()) + std::size_t(c);
     }
 
     void hand(int c, int i, bool uniform, float v)
