@@ -644,10 +644,10 @@ public:
             b_.background.assign(handed, 0.0f);
         b_.handedUniform.assign(handed, 0);
         b_.handedValue.assign(handed, 0.0f);
-        Orvik::parallel_for(0, std::uint32_t(cols), [this](std::uint32_t a, std::uint32_t e) {
-            for (std::uint32_t c = a; c < e; ++c)
-                classifyColumn(int(c));
-        });
+        // On one thread: every query takes the source's lock, and threads
+        // contending for it took longer than one alone.
+        for (int c = 0; c < cols; ++c)
+            classifyColumn(c);
         if (keep) {
             b_.columns.resize(std::size_t(cols));
             for (int c = 0; c < cols; ++c)
@@ -757,11 +757,27 @@ private:
                     return false;
             }
             handed[g].store(c1, std::memory_order_release);
+            prefetchRecords(c1, g0, g1, h0, h1);
             for (int i = h0; i < h1; ++i)
                 if (!horizontalBand(i, slot0 + i - g0, c0 == 0, c1, progress))
                     return false;
         }
         return !cancelled(progress);
+    }
+
+    // The tile records the next column step attaches first (each a miss of
+    // its own otherwise): the source tiles of column c1 and the destination
+    // tiles the horizontal bands store next.
+    void prefetchRecords(int c1, int g0, int g1, int h0, int h1) const
+    {
+        const int cols = tiles_.width(), rows = tiles_.height();
+        if (c1 < cols)
+            for (int r = g0; r < std::min(rows, g1 + 1); ++r)
+                __builtin_prefetch(src_.tileRecord(src_.tileNumber(tiles_.left + c1, tiles_.top + r)), 1, 3);
+        const int m = c1 - kx_.allPassTileReach - kx_.tileReach;
+        if (m >= 0 && m < cols)
+            for (int i = h0; i < h1; ++i)
+                __builtin_prefetch(dst_.tileRecord(dst_.tileNumber(tiles_.left + m, tiles_.top + i)), 1, 3);
     }
 
     // A state lent from the stock for the scope, when asked.
@@ -930,9 +946,11 @@ private:
         return run.advance(until, nullptr, progress, load, block, done);
     }
 
+    // Row by row: the threads hand different tile rows, so they write apart
+    // (column by column they shared cache lines), and a stripe reads its row in order.
     std::size_t handOff(int c, int i) const
     {
-        return std::size_t(c) * std::size_t(tiles_.height()) + std::size_t(i);
+        return std::size_t(i) * std::size_t(tiles_.width()) + std::size_t(c);
     }
 
     void hand(int c, int i, bool uniform, float v)
