@@ -55,7 +55,7 @@ struct DecodedFrame {
     int width() const { return config.output.width; }
     int height() const { return config.output.height; }
     const std::uint8_t* rgba() const { return config.output.u.RGBA.rgba; }
-    ISize canvas{0, 0}; // an animation's frame sits on a canvas of its own size
+    ISize canvas{0, 0}; // the picture's size: an animation's canvas, else the frame's
 };
 
 // The canvas an animation's first frame is placed on; a still picture's is
