@@ -246,6 +246,41 @@ int NewRleCodec::readBytes(void* buffer, int length)
     return n;
 }
 
+int OldRleCodec::readBytes(void* buffer, int length)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const int n = std::max(length, 0) / 4 * 4;
+    int produced = 0;
+    int shift = 0;
+    ReadAhead in(m_pStream, n);
+    try {
+        while (produced < n) {
+            std::uint8_t p[4];
+            in.copy(p, 4);
+            in.consumedOutput(4);
+            if (p[0] == 1 && p[1] == 1 && p[2] == 1) {
+                // No scanline holds 2^32 pixels: a fifth marker in a row is a fault.
+                if (shift > 24)
+                    return produced;
+                const std::uint64_t count = std::uint64_t(p[3]) << shift;
+                if (count > std::uint64_t(n - produced) / 4)
+                    return produced;
+                for (std::uint64_t k = 0; k < count; ++k, produced += 4)
+                    std::memcpy(out + produced, m_Last, 4);
+                shift += 8;
+            } else {
+                std::memcpy(out + produced, p, 4);
+                std::memcpy(m_Last, p, 4);
+                produced += 4;
+                shift = 0;
+            }
+        }
+    } catch (const FileFormatError&) {
+        return produced;
+    }
+    return produced;
+}
+
 int NewRleCodec::writeBytes(const void* buffer, int length)
 {
     const auto* in = static_cast<const std::uint8_t*>(buffer);

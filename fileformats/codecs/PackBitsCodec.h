@@ -51,10 +51,19 @@ private:
     std::vector<std::uint8_t> m_Packets;
 };
 
-// The flat Radiance data that is neither raw-sized nor in the new form.
+// Radiance pixels in the old form: flat RGBE, where a pixel 1, 1, 1, c
+// repeats the pixel before it c times, and each such marker right after
+// another counts 256 times as much. The pixel repeated may be the last one
+// of the scanline before. Never throws: a scanline that ends early or a run
+// past its end gives the bytes produced so far.
 class OldRleCodec : public BaseCodec {
 public:
     using BaseCodec::BaseCodec;
+
+    int readBytes(void* buffer, int length) override;
+
+private:
+    std::uint8_t m_Last[4] = {0, 0, 0, 0};
 };
 
 } // namespace Orvik::Document::FileFormat::Codecs

@@ -109,6 +109,9 @@ public:
     // Records up to end (bottom first); returns the bytes they declare.
     qint64 readLayerRecords(qint64 end);
     qint64 readGlobalTaggedBlocks(qint64 length);
+    // From just after an empty layer information: the layer count of the
+    // section's "Lr16" or "Lr32" block, 0 when there is none.
+    int extraLayerCount();
     // Wraps an adjustment layer that clips with the plain layer below it
     // (or sits on a group) into a closed group with it.
     void groupAdjustmentLayers();

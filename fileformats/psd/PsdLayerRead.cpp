@@ -130,7 +130,10 @@ void PsdFileStruct::readLayerAndMaskInfo(qint64 offset, bool records)
         const qint64 at = pos();
         const std::uint64_t info = isLarge() ? readU64() : readU32();
         const std::size_t colours = colorModel == 1 ? 1 : colorModel == 3 ? 4 : 3;
-        layerCountNegative = info >= 2 && std::int16_t(readU16()) < 0 && colorMode != 2 && channelCount > colours;
+        // 16- and 32-bit files leave the layer information empty and keep
+        // the count, sign included, in their "Lr16" or "Lr32" block.
+        const int count = info >= 2 ? std::int16_t(readU16()) : info == 0 ? extraLayerCount() : 0;
+        layerCountNegative = count < 0 && colorMode != 2 && channelCount > colours;
         mergedTransparency = mergedHasTransparency();
         if (!seek(at))
             throwFileFormatError("Seek error!");
@@ -160,6 +163,32 @@ void PsdFileStruct::readLayerAndMaskInfo(qint64 offset, bool records)
         groupAdjustmentLayers();
     if (!seek(layerSectionEnd))
         throwFileFormatError("Seek error!");
+}
+
+int PsdFileStruct::extraLayerCount()
+{
+    if (layerSectionEnd - pos() < 4)
+        return 0;
+    const std::uint32_t mask = readU32();
+    if (mask > std::uint64_t(layerSectionEnd - pos()) || !seek(pos() + qint64(mask)))
+        return 0;
+    while (pos() + 12 <= layerSectionEnd) {
+        const std::uint32_t signature = readU32();
+        if (signature != psdCode("8BIM") && signature != psdCode("8B64"))
+            return 0;
+        const std::uint32_t key = readU32();
+        const bool wide = isLarge() && psdLongKey(key);
+        if (wide && pos() + 8 > layerSectionEnd)
+            return 0;
+        const std::uint64_t size = wide ? readU64() : readU32();
+        if (size > std::uint64_t(layerSectionEnd - pos()))
+            return 0;
+        if (key == psdCode("Lr16") || key == psdCode("Lr32"))
+            return size >= 2 ? std::int16_t(readU16()) : 0;
+        if (!seek(std::min(layerSectionEnd, pos() + qint64((size + 3) / 4 * 4))))
+            return 0;
+    }
+    return 0;
 }
 
 qint64 PsdFileStruct::readLayerRecords(qint64 end)

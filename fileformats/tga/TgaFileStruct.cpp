@@ -232,13 +232,19 @@ void TgaFileStruct::readRows(PixelPlane* full, PixelPlane& reduced, std::uint32_
             }
         };
     } else {
-        source.format = formatOf({kChRed, kChGreen, kChBlue});
-        source.convert = [](const std::uint8_t* row, std::uint32_t step, std::uint32_t count, std::uint8_t* out) {
-            for (std::uint32_t j = 0; j < count; ++j, row += 2 * step, out += 3) {
+        // Bit 15 is an attribute bit; it is alpha only when the descriptor
+        // says the pixel carries one, as other readers take it.
+        alpha = pixelDepth == 16 && (descriptor & 0x0F) != 0;
+        source.format = alpha ? formatOf({kChRed, kChGreen, kChBlue, kChAlpha}) : formatOf({kChRed, kChGreen, kChBlue});
+        const std::size_t n = alpha ? 4 : 3;
+        source.convert = [n](const std::uint8_t* row, std::uint32_t step, std::uint32_t count, std::uint8_t* out) {
+            for (std::uint32_t j = 0; j < count; ++j, row += 2 * step, out += n) {
                 const unsigned v = unsigned(row[0]) | unsigned(row[1]) << 8;
                 out[0] = expand5((v >> 10) & 31);
                 out[1] = expand5((v >> 5) & 31);
                 out[2] = expand5(v & 31);
+                if (n == 4)
+                    out[3] = (v & 0x8000u) ? 255 : 0;
             }
         };
     }

@@ -19,6 +19,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Orvik::Document::FileFormat {
@@ -54,7 +55,24 @@ struct DecodedFrame {
     int width() const { return config.output.width; }
     int height() const { return config.output.height; }
     const std::uint8_t* rgba() const { return config.output.u.RGBA.rgba; }
+    ISize canvas{0, 0}; // the picture's size: an animation's canvas, else the frame's
 };
+
+// The canvas an animation's first frame is placed on; a still picture's is
+// its own size.
+ISize canvasOf(const WebPMux* mux, const WebPMuxFrameInfo& info, int frameWidth, int frameHeight)
+{
+    int width = 0, height = 0;
+    if (info.id == WEBP_CHUNK_ANMF && WebPMuxGetCanvasSize(mux, &width, &height) == WEBP_MUX_OK &&
+        width >= frameWidth && height >= frameHeight)
+        return ISize{width, height};
+    return ISize{frameWidth, frameHeight};
+}
+
+bool coversCanvas(const WebPMuxFrameInfo& info, int frameWidth, int frameHeight, ISize canvas)
+{
+    return info.x_offset == 0 && info.y_offset == 0 && frameWidth == canvas.width && frameHeight == canvas.height;
+}
 
 QByteArray readAll(QIODevice* device, bool inPlace)
 {
@@ -81,7 +99,8 @@ bool decodeFirstFrame(const QByteArray& bytes, DecodedFrame& frame, ProgressData
         return false;
     if (progress)
         progress->step();
-    checkImageSize(std::uint64_t(frame.config.input.width), std::uint64_t(frame.config.input.height));
+    frame.canvas = canvasOf(frame.mux.get(), info, frame.config.input.width, frame.config.input.height);
+    checkImageSize(std::uint64_t(frame.canvas.width), std::uint64_t(frame.canvas.height));
     frame.config.output.colorspace = MODE_RGBA;
     frame.config.output.is_external_memory = 0;
     frame.decoded = true;
@@ -100,11 +119,14 @@ QByteArray chunkBytes(const WebPMux* mux, const char* fourcc)
     return QByteArray(reinterpret_cast<const char*>(d.bytes), int(d.size));
 }
 
+// The first frame on a transparent canvas, where a player shows it first.
 PixelPlane planeOf(const DecodedFrame& frame)
 {
-    PixelPlane plane(kRgba, DataStorage::kTypeUInt8, ISize{frame.width(), frame.height()});
-    DataStorage::tSetData(plane, plane.rect(), frame.rgba(), unsigned(frame.config.output.u.RGBA.stride),
-                          PixelFormat(kRgba, DataStorage::kTypeUInt8));
+    PixelPlane plane(kRgba, DataStorage::kTypeUInt8, frame.canvas);
+    const int x = std::min(frame.info.x_offset, frame.canvas.width - frame.width());
+    const int y = std::min(frame.info.y_offset, frame.canvas.height - frame.height());
+    DataStorage::tSetData(plane, IRect{x, y, x + frame.width(), y + frame.height()}, frame.rgba(),
+                          unsigned(frame.config.output.u.RGBA.stride), PixelFormat(kRgba, DataStorage::kTypeUInt8));
     return plane;
 }
 
@@ -153,10 +175,11 @@ void FileFormatWebp::readFeatures(QIODevice* device, QSize* size, bool* alpha)
     WebPDecoderConfig config;
     if (WebPInitDecoderConfig(&config) &&
         WebPGetFeatures(info.bitstream.bytes, info.bitstream.size, &config.input) == VP8_STATUS_OK) {
+        const ISize canvas = canvasOf(mux.get(), info, config.input.width, config.input.height);
         if (size)
-            *size = QSize(config.input.width, config.input.height);
+            *size = QSize(canvas.width, canvas.height);
         if (alpha)
-            *alpha = config.input.has_alpha != 0;
+            *alpha = config.input.has_alpha != 0 || !coversCanvas(info, config.input.width, config.input.height, canvas);
     }
     WebPDataClear(&info.bitstream);
 }

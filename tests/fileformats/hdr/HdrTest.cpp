@@ -550,4 +550,64 @@ TEST(Hdr, PeersAgreeWithOurReadsAndReadOurFiles)
     EXPECT_EQ(floatsOf(dir.filePath("t.raw")), read);
 }
 
+// Old-form scanlines: flat pixels where 1, 1, 1, c repeats the pixel
+// before, consecutive markers counting 256 times more; vips reads them
+// to the same floats.
+TEST(Hdr, OldRunLengthScanlinesMatchVips)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr int kRun = -1000; // kRun - c: the marker 1, 1, 1, c
+    auto marker = [](int c) { return kRun - c; };
+    auto pixels = [](int from, int to) {
+        std::vector<int> v;
+        for (int i = from; i < to; ++i)
+            v.push_back(i);
+        return v;
+    };
+    auto join = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        const char* resolution;
+        std::vector<int> items; // pixel numbers and markers, all scanlines
+        QByteArray trailer;
+    } cases[] = {
+        {"runs", "-Y 2 +X 10", {0, 1, marker(3), 2, 3, marker(2), 5, 6, marker(9)}, {}},
+        {"run from the scanline before", "-Y 2 +X 10", join(pixels(0, 10), join({marker(2)}, pixels(20, 28))), {}},
+        {"markers in a row", "-Y 1 +X 300", join({0, marker(4), marker(1)}, pixels(1, 40)), {}},
+        {"narrow", "-Y 2 +X 4", {0, marker(2), 1, 2, 3, 4, 5}, {}},
+        {"flat with bytes after it", "-Y 2 +X 10", pixels(0, 20), "\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n") + c.resolution + "\n";
+        for (int i : c.items) {
+            if (i <= kRun)
+                file.append("\x01\x01\x01", 3).append(char(kRun - i));
+            else
+                file.append(char((i * 37) % 200 + 20)).append(char((i * 11) % 200 + 30)).append(char((i * 5) % 200 + 40))
+                    .append(char(128 + i % 3));
+        }
+        file += c.trailer;
+        const QString path = dir.filePath("old.hdr");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        ASSERT_TRUE(run("vips", {"rad2float", path, dir.filePath("old.v")}));
+        ASSERT_TRUE(run("vips", {"rawsave", dir.filePath("old.v"), dir.filePath("old.raw")}));
+        std::vector<float> ours;
+        EXPECT_NO_THROW(ours = decoded(file));
+        EXPECT_EQ(ours, floatsOf(dir.filePath("old.raw")));
+    }
+    // A run past its scanline's end is refused, as vips refuses it.
+    const QByteArray over = hdrFile("-Y 2 +X 10", std::vector<Px>(8, Px{9, 9, 9, 128})) +
+                            QByteArray("\x01\x01\x01\x05", 4) + QByteArray(28, '\x30');
+    EXPECT_EQ(load(over).error, "Read error!");
+}
+
 } // namespace

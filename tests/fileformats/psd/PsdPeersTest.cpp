@@ -437,12 +437,14 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
         QByteArray resources;
         bool straight;
         bool negativeCount = false; // transparency told by the layer count, not by resource 1053
+        bool inBlock = false;       // that count in the 16-bit layer block, the layer information empty
     };
     const Case cases[] = {{"no writer", {}, false},
                           {"another writer", resource(1035, "http://example.org"), false},
                           {"ours before 1057", resource(1035, "ORVIK Test"), true},
                           {"ours with 1057", resource(1035, "ORVIK Test") + resource(1057, versionInfo), false},
-                          {"negative layer count", {}, false, true}};
+                          {"negative layer count", {}, false, true},
+                          {"negative count in the 16-bit layer block", {}, false, true, true}};
     // One empty layer record under the count -1, as GIMP marks its merged alpha.
     QByteArray negative;
     be16(negative, 0xFFFF);
@@ -453,9 +455,17 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
     be32(negativeSection, std::uint32_t(negative.size()));
     negativeSection.append(negative);
     be32(negativeSection, 0);
+    QByteArray blockSection;
+    be32(blockSection, 0);
+    be32(blockSection, 0);
+    blockSection.append("8BIMLr16");
+    be32(blockSection, std::uint32_t(negative.size()));
+    blockSection.append(negative);
     const std::uint32_t w = 16, h = 3;
     for (int depth : {8, 16})
         for (const Case& c : cases) {
+            if (c.inBlock && depth != 16)
+                continue;
             SCOPED_TRACE(testing::Message() << depth << " " << c.name);
             const int max = depth == 8 ? 255 : 65535;
             PsdContent s;
@@ -468,7 +478,7 @@ TEST(PsdPeers, TranslucentMergedColourReadsAsPsdToolsTakesIt)
             be32(ids, 0);
             s.resources = c.negativeCount ? c.resources : resource(1053, ids) + c.resources;
             if (c.negativeCount)
-                s.layerSection = negativeSection;
+                s.layerSection = c.inBlock ? blockSection : negativeSection;
             // Alpha from 0 up to opaque along x; stored colour at least the white it holds.
             std::vector<std::vector<int>> stored(4, std::vector<int>(w * h));
             for (std::uint32_t y = 0; y < h; ++y)

@@ -337,6 +337,38 @@ TEST(TgaOutside, BothWaysWithImageMagickAndNetpbm)
         EXPECT_EQ(firstDifference(planeRgba(ours.plane), netpbmDecode("tgatoppm", out), false), "");
     }
 
+    {
+        // 16-bit pixels: bit 15 is alpha only when the descriptor counts an
+        // attribute bit, plain and run-length coded alike. Components are 0
+        // or 31, which every reader widens alike.
+        const QByteArray px("\x00\x7C\x00\xFC\x1F\x80\xE0\x03\xFF\xFF\x00\x00", 12);
+        struct Case {
+            const char* name;
+            int imageType, descriptor;
+            QByteArray pixels;
+        } cases[] = {
+            {"a16none.tga", 2, 0x00, px},
+            {"a16bit.tga", 2, 0x01, px},
+            {"a16top.tga", 2, 0x21, px},
+            {"a16rle.tga", 10, 0x01, QByteArray("\x02", 1) + px.left(6) + QByteArray("\x82\xE0\x03", 3)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TgaSpec s;
+            s.imageType = c.imageType;
+            s.width = 3;
+            s.height = 2;
+            s.depth = 16;
+            s.descriptor = c.descriptor;
+            s.pixels = c.pixels;
+            const QString out = path(c.name);
+            ASSERT_TRUE(writeFile(out, tgaFile(s)));
+            const Loaded ours = loadWith<FileFormatTGA>(readFile(out));
+            ASSERT_TRUE(ours.ok) << ours.error.toStdString();
+            EXPECT_EQ(firstDifference(planeRgba(ours.plane), magickTga(out, dir.path())), "");
+        }
+    }
+
     // 140 rows: the writer fetches bands of 64, whole and in part.
     const PixelPlane rgba = patternPlane(ChannelSet(0x201C), kTypeUInt8, {23, 140});
     const PixelPlane grey = patternPlane(ChannelSet(0x2), kTypeUInt8, {23, 140});

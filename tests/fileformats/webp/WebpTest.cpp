@@ -279,6 +279,50 @@ TEST(WebpRead, LosslessRoundTripAndFirstFrameOfAnimation)
     EXPECT_EQ(firstDifference(planeRgba(a.plane), planeRgba(second)), "");
 }
 
+// An animation's first frame lands on the canvas at its offset, the rest
+// of the canvas transparent, as vips composes it.
+TEST(WebpRead, FirstFrameSitsOnTheCanvas)
+{
+    QTemporaryDir dir;
+    const PixelPlane small = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {9, 5});
+    const PixelPlane large = patternPlane(ChannelSet(0x201Cu), kTypeUInt8, {24, 17});
+    const QString first = webpTemp(dir, "small.webp", webpSave(small, WebpSave{5, true}));
+    const QString second = webpTemp(dir, "large.webp", webpSave(large, WebpSave{5, true}));
+    struct Case {
+        const char* name;
+        const char* placement; // webpmux's +duration+x+y+dispose then blend
+    } cases[] = {
+        {"offset", "+100+6+4+0-b"},
+        {"blended", "+100+14+12+1+b"},
+        {"corner", "+100+0+0+0-b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString anim = dir.filePath(QString(c.name) + ".webp");
+        QByteArray out;
+        ASSERT_TRUE(runTool("webpmux", {"-frame", first, c.placement, "-frame", second, "+100", "-loop", "0", "-o",
+                                        anim},
+                            &out))
+            << out.toStdString();
+        const QString png = dir.filePath(QString(c.name) + ".png");
+        ASSERT_TRUE(runTool("vips", {"copy", anim, png}, &out)) << out.toStdString();
+        const Rgba expected = magickDecode(png, dir.path());
+        ASSERT_EQ(expected.width, 24);
+        const Loaded l = loadWith<FileFormatWebp>(readFile(anim));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(firstDifference(planeRgba(l.plane), expected), "");
+
+        FileFormatWebp format;
+        QBuffer buffer;
+        buffer.setData(readFile(anim));
+        ImageInfo info;
+        ASSERT_TRUE(format.GetImageInfo(&buffer, &info, nullptr));
+        EXPECT_EQ(info.width, 24u);
+        EXPECT_EQ(info.height, 17);
+        EXPECT_EQ(info.channelCount, 4u);
+    }
+}
+
 // Bad signatures, cut files and garbage answer false with a message, never crash.
 TEST(WebpRead, BrokenFilesAreRefused)
 {
