@@ -13,7 +13,8 @@ namespace Orvik::GPU {
 void gatherTexelRowsSse2(std::uint8_t* dst, std::ptrdiff_t pitch, const std::uint8_t* const src[4], int rows)
 {
     const std::uint8_t *s0 = src[0], *s1 = src[1], *s2 = src[2], *s3 = src[3];
-    for (int r = 0; r < rows; ++r, dst += pitch, s0 += 64, s1 += 64, s2 += 64, s3 += 64)
+    for (int r = 0; r < rows; ++r, dst += pitch, s0 += 64, s1 += 64, s2 += 64, s3 += 64) {
+        #pragma GCC unroll 4
         for (int x = 0; x < 64; x += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s0 + x));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + x));
@@ -27,6 +28,7 @@ void gatherTexelRowsSse2(std::uint8_t* dst, std::ptrdiff_t pitch, const std::uin
             _mm_storeu_si128(d + 2, _mm_unpacklo_epi16(abHi, ceHi));
             _mm_storeu_si128(d + 3, _mm_unpackhi_epi16(abHi, ceHi));
         }
+    }
 }
 
 void gatherTexelRows(std::uint8_t* dst, std::ptrdiff_t pitch, const std::uint8_t* const src[4], int rows)

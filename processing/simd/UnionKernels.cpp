@@ -53,17 +53,19 @@ template <class D, class S1, class S2> struct UnionOpacityFn {
     }
 };
 
-// All 8-bit with 0 <= opacity <= 1, the same steps: x, v in 0..1 keep
-// (v + x) - v * x at least 0 (the sum is at least the product) and at most
-// a rounding above 1, so the clamps before the rounding change nothing and
-// are left out.
-struct UnionOpacityU8Fn {
+// Integer sources and result with 0 <= opacity <= 1, the same steps: x
+// and v lie in 0..1 (the reciprocals times the full scale never round above
+// 1), so (v + x) - v * x is at least 0 (the rounded sum is at least the
+// larger term, the rounded product at most it) and at most 2^-23 above 1,
+// which still rounds to the full scale; the clamps before the rounding change
+// nothing and are left out.
+template <class D, class S1, class S2> struct UnionOpacityInRangeFn {
     __m128 opacity;
 
-    template <bool Stream> void step(Rules::u8* d, const Rules::u8* a, const Rules::u8* b) const
+    template <bool Stream> void step(D* d, const S1* a, const S2* b) const
     {
         const Frame::Quad x = Frame::loadUnit(a), y = Frame::loadUnit(b);
-        const __m128 full = _mm_set1_ps(255.0f);
+        const __m128 full = _mm_set1_ps(float(Rules::Limits<D>::max));
         __m128i r[4];
         #pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
@@ -71,8 +73,43 @@ struct UnionOpacityU8Fn {
             const __m128 u = _mm_sub_ps(_mm_add_ps(v, x.g[g]), _mm_mul_ps(v, x.g[g]));
             r[g] = _mm_cvtps_epi32(_mm_mul_ps(u, full));
         }
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
-        Frame::store<Stream>(d, Frame::Lanes<Rules::u8>{{bytes}});
+        if constexpr (std::is_same_v<D, Rules::u8>) {
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
+            Frame::store<Stream>(d, Frame::Lanes<D>{{bytes}});
+        } else {
+            Frame::store<Stream>(d, Frame::Lanes<D>{{Frame::packWords(r[0], r[1]), Frame::packWords(r[2], r[3])}});
+        }
+    }
+};
+
+// All 16-bit, the same steps and the same argument for leaving out the
+// clamps, on the even and the odd words of each register apart: the
+// element-wise steps do not mind the order, and the odd results shifted
+// over the even ones are the words in place without the signed pack's bias.
+struct UnionOpacityU16Fn {
+    __m128 opacity;
+
+    __m128 unit(__m128i words) const { return _mm_mul_ps(_mm_cvtepi32_ps(words), _mm_set1_ps(Rules::Limits<Rules::u16>::recip)); }
+
+    __m128i unite(__m128 x, __m128 y) const
+    {
+        const __m128 v = _mm_mul_ps(y, opacity);
+        const __m128 u = _mm_sub_ps(_mm_add_ps(v, x), _mm_mul_ps(v, x));
+        return _mm_cvtps_epi32(_mm_mul_ps(u, _mm_set1_ps(65535.0f)));
+    }
+
+    template <bool Stream> void step(Rules::u16* d, const Rules::u16* a, const Rules::u16* b) const
+    {
+        const __m128i low = _mm_set1_epi32(0xFFFF);
+        Frame::Lanes<Rules::u16> out;
+        #pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const __m128i x = Frame::loadRaw(a + 8 * h), y = Frame::loadRaw(b + 8 * h);
+            const __m128i even = unite(unit(_mm_and_si128(x, low)), unit(_mm_and_si128(y, low)));
+            const __m128i odd = unite(unit(_mm_srli_epi32(x, 16)), unit(_mm_srli_epi32(y, 16)));
+            out.v[h] = _mm_or_si128(even, _mm_slli_epi32(odd, 16));
+        }
+        Frame::store<Stream>(d, out);
     }
 };
 
@@ -80,7 +117,7 @@ struct UnionOpacityU8Fn {
 // q = b * (255 - a), in 16-bit lanes (see unionOpacityWords). A step with
 // a lane near a half goes through the float steps, which decide it.
 struct UnionOpacityU8WordsFn {
-    UnionOpacityU8Fn exact;
+    UnionOpacityInRangeFn<Rules::u8, Rules::u8, Rules::u8> exact;
     __m128i high, low;
 
     // a, b in 0..255 per lane: the result, and in near a value that is
@@ -143,6 +180,17 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
                 alphaBlendOpacityU8Avx2(width, height, step, opacity, dst, src1, src2);
             else
                 Frame::run(width, height, step, unionOpacityU8(opacity), dst, src1, src2);
+            return;
+        }
+    }
+    constexpr bool integers = !std::is_same_v<D, float> && !std::is_same_v<S1, float> && !std::is_same_v<S2, float>;
+    if constexpr (integers) {
+        if (opacity >= 0.0f && opacity <= 1.0f) {
+            if constexpr (std::is_same_v<D, Rules::u16> && std::is_same_v<S1, Rules::u16> && std::is_same_v<S2, Rules::u16>) {
+                Frame::run(width, height, step, UnionOpacityU16Fn{_mm_set1_ps(opacity)}, dst, src1, src2);
+                return;
+            }
+            Frame::run(width, height, step, UnionOpacityInRangeFn<D, S1, S2>{_mm_set1_ps(opacity)}, dst, src1, src2);
             return;
         }
     }

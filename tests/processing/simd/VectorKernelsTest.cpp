@@ -226,6 +226,59 @@ TEST(VectorKernels, AlphaUnionEightBitEveryOpacityBothForms)
     setAvx2Override(-1);
 }
 
+// The union with opacity in 0..1 into integer results from integer sources
+// leaves out the clamps: every 16-bit first source (or every byte, 256
+// times) against second sources scrambled, full and complementary, for each
+// mix of 8 and 16 bits, at the edge opacities, one 16-bit step and random
+// ones, and at opacities outside 0..1 that keep the clamps.
+TEST(VectorKernels, AlphaUnionIntegerTypesWithOpacityWideSweep)
+{
+    std::vector<float> opacities(std::begin(kUnionOpacities), std::end(kUnionOpacities));
+    std::mt19937 rng(61);
+    Orvik::TestSupport::Uniform<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 8; ++i)
+        opacities.push_back(unit(rng));
+    for (float o : {1.0f / 65535.0f, -0.25f, 1.5f, kNaN, 1.0f + 1e-7f})
+        opacities.push_back(o);
+    // Second sources for the 16-bit index i.
+    const auto scrambled = [](unsigned i) { return (i * 40503u) & 0xFFFFu; };
+    const auto full = [](unsigned) { return 0xFFFFu; };
+    const auto complement = [](unsigned i) { return 0xFFFFu - i; };
+    const std::pair<const char*, unsigned (*)(unsigned)> patterns[] = {
+        {"scrambled", scrambled}, {"full", full}, {"complement", complement}};
+    const auto integerTypes = [](auto f) {
+        f(u8{});
+        f(u16{});
+    };
+    integerTypes([&](auto d) {
+        using D = decltype(d);
+        integerTypes([&](auto x) {
+            using X = decltype(x);
+            integerTypes([&](auto y) {
+                using Y = decltype(y);
+                const std::string types = std::string(typeName<D>()) + typeName<X>() + typeName<Y>();
+                Plane<X> a(65536);
+                Plane<Y> b(65536);
+                Plane<D> expected(65536), actual(65536);
+                for (const auto& [name, pattern] : patterns) {
+                    // 8-bit sources take a's low byte and b's high byte.
+                    for (unsigned i = 0; i < 65536; ++i) {
+                        a[long(i)] = std::is_same_v<X, u8> ? X(i & 0xFFu) : X(i);
+                        const unsigned w = pattern(i);
+                        b[long(i)] = std::is_same_v<Y, u8> ? Y(w >> 8) : Y(w);
+                    }
+                    for (float o : opacities) {
+                        Plain::alphaBlend(65536, 1, 16, o, expected.data(), a.data(), b.data());
+                        alphaBlendKernel(65536, 1, 16, o, actual.data(), a.data(), b.data());
+                        expectSamePlanes(expected, actual,
+                                         "union " + types + " " + name + " at " + std::to_string(o));
+                    }
+                }
+            });
+        });
+    });
+}
+
 TEST(VectorKernels, SourceOverAllEightBitColourPairsOverAlphaTable)
 {
     const u8 alphas[] = {0, 1, 64, 128, 254, 255};
