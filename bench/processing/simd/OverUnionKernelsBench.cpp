@@ -37,17 +37,19 @@ using u16 = std::uint16_t;
 constexpr int kTile = 4096;
 
 // A plane of `tiles` blocks on a 64-byte boundary, plus `shift` elements:
-// smooth values with noise; alphas mostly in use, one in seven 0.
+// smooth values with noise; alphas mostly in use, one in seven 0. Planes of
+// one kind in one figure take their own `salt`: two equal alphas would never
+// take the paths where they differ.
 template <class T> struct Plane {
-    Plane(int tiles, int shift, bool alpha) : buffer(std::size_t(tiles) * kTile + 64)
+    Plane(int tiles, int shift, bool alpha, unsigned salt = 0) : buffer(std::size_t(tiles) * kTile + 64)
     {
         const auto addr = reinterpret_cast<std::uintptr_t>(buffer.data());
         data = buffer.data() + (64 - addr % 64) % 64 / sizeof(T) + shift;
         for (std::size_t i = 0; i < std::size_t(tiles) * kTile; ++i) {
-            unsigned h = unsigned(i) * 2654435761u;
+            unsigned h = (unsigned(i) + salt * 0x9E3779B9u) * 2654435761u;
             h ^= h >> 13;
-            const unsigned v =
-                alpha ? (i % 7 == 0 ? 0u : (h & 255)) : ((unsigned(i % 64) * 3 + (h & 15)) & 255);
+            const unsigned v = alpha ? ((i + salt) % 7 == 0 ? 0u : (h & 255))
+                                     : ((unsigned(i % 64) * 3 + (h & 15) + salt * 85) & 255);
             if constexpr (std::is_same_v<T, u8>)
                 data[i] = T(v);
             else if constexpr (std::is_same_v<T, u16>)
@@ -87,8 +89,8 @@ template <class D, class B, class C, class L> void BM_overOpacity(benchmark::Sta
 {
     const int tiles = int(state.range(0)), shift = shiftOf(state);
     Plane<B> b(tiles, shift, false), ab(tiles, shift, true);
-    Plane<C> s(tiles, shift, false);
-    Plane<L> la(tiles, shift, true);
+    Plane<C> s(tiles, shift, false, 1);
+    Plane<L> la(tiles, shift, true, 1);
     Plane<D> d(tiles, shift, false);
     runTiles(state, sizeof(D) + 2 * sizeof(B) + sizeof(C) + sizeof(L), [&](long o, int mode) {
         if (mode == 0)
@@ -102,7 +104,7 @@ template <class D, class B, class C> void BM_overUniform(benchmark::State& state
 {
     const int tiles = int(state.range(0)), shift = shiftOf(state);
     Plane<B> b(tiles, shift, false), ab(tiles, shift, true);
-    Plane<C> s(tiles, shift, false);
+    Plane<C> s(tiles, shift, false, 1);
     Plane<D> d(tiles, shift, false);
     runTiles(state, sizeof(D) + 2 * sizeof(B) + sizeof(C), [&](long o, int mode) {
         if (mode == 0)
@@ -118,7 +120,7 @@ template <class D, class S1, class S2> void BM_unionHalf(benchmark::State& state
 {
     const int tiles = int(state.range(0)), shift = shiftOf(state);
     Plane<S1> a(tiles, shift, true);
-    Plane<S2> b(tiles, shift, true);
+    Plane<S2> b(tiles, shift, true, 1);
     Plane<D> d(tiles, shift, false);
     runTiles(state, sizeof(D) + sizeof(S1) + sizeof(S2), [&](long o, int mode) {
         if (mode == 0)
@@ -158,8 +160,8 @@ template <class D> void BM_lerpConstFloat(benchmark::State& state)
 template <class T> void BM_softLight(benchmark::State& state)
 {
     const int tiles = int(state.range(0)), shift = shiftOf(state);
-    Plane<T> b(tiles, shift, false), ab(tiles, shift, true), s(tiles, shift, false), la(tiles, shift, true),
-        d(tiles, shift, false);
+    Plane<T> b(tiles, shift, false), ab(tiles, shift, true), s(tiles, shift, false, 1),
+        la(tiles, shift, true, 1), d(tiles, shift, false);
     constexpr int code = std::is_same_v<T, u8> ? 0 : std::is_same_v<T, u16> ? 1 : 2;
     const BlendModeMember m = BlendModeKernel<SoftLightLanes>::member(40 * code);
     const BlockSize size{64, 64};
