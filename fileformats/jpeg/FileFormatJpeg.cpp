@@ -320,7 +320,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     created = std->GetValue("CreationDate").toDateTime();
                     for (int i = 0; i < 4; ++i)
                         if (std->HasValue(kStdTexts[i]))
-                            texts[i] = std->GetValue(kStdTexts[i]).toString().toLocal8Bit();
+                            texts[i] = std->GetValue(kStdTexts[i]).toString().toUtf8();
                 }
             }
         }

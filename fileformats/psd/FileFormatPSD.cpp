@@ -506,7 +506,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
             }
             created = std->GetValue("CreationDate").toDateTime();
             for (int i = 0; i < 4; ++i)
-                texts[i] = Platform::toAnsiCodePage(std->GetValue(kStdTexts[i]).toString());
+                texts[i] = std->GetValue(kStdTexts[i]).toString().toUtf8();
         }
 
         ContainerNode::ptr_t ifd0 = makeContainerNode(QByteArrayLiteral("IFD0"));

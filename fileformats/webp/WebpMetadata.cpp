@@ -263,7 +263,11 @@ public:
                 while (n < count && s[n])
                     ++n;
             }
-            return QString::fromLatin1(s, int(n));
+            // exiftool and exiv2 write texts as UTF-8; bytes that are no
+            // UTF-8 (older writers, our own before) are Latin-1.
+            const QByteArray bytes(s, int(n));
+            const QString utf8 = QString::fromUtf8(bytes);
+            return utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);
         }
         if (type == tUNDEFINED)
             return QByteArray(reinterpret_cast<const char*>(m_Bytes + p), int(count));
@@ -578,7 +582,7 @@ bool encodeExifRationals(const QVariantList& items, bool isSigned, QByteArray& o
 bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
 {
     if (row.type == tASCII) {
-        out = value.toString().toLatin1();
+        out = value.toString().toUtf8();
         out.append('\0');
         return true;
     }
