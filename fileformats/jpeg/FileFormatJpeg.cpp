@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
 #include <QIODevice>
@@ -384,6 +385,22 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                         payload.append(packet);
                         jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(payload.constData()),
                                           unsigned(payload.size()));
+                        // The rest of a long packet goes only with the packet
+                        // that names it.
+                        if (xmp->HasValue("ExtendedXMP")) {
+                            const QByteArray extension = xmp->GetValue("ExtendedXMP").toByteArray();
+                            const QByteArray guid = extendedXmpGuid(packet);
+                            const QByteArray md5 = QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex();
+                            if (!guid.isEmpty() && md5.compare(guid, Qt::CaseInsensitive) == 0) {
+                                for (const QByteArray& part : extendedXmpSegments(extension, guid))
+                                    jpeg_write_marker(&c, JPEG_APP0 + 1,
+                                                      reinterpret_cast<const JOCTET*>(part.constData()),
+                                                      unsigned(part.size()));
+                            } else {
+                                qCWarning(fileFormatLog())
+                                    << "JPEG: the extended XMP is not the one the packet names; it is left out";
+                            }
+                        }
                     } else if (!packet.isEmpty()) {
                         qCWarning(fileFormatLog()) << "JPEG: the XMP packet is too long (" << packet.size()
                                                    << "bytes ); it is left out";

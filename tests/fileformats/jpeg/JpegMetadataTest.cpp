@@ -94,3 +94,98 @@ TEST(JpegMetadata, NonAsciiTextTagsKeepTheirCharacters)
         }
     }
 }
+
+namespace {
+
+// The segments of a JPEG file before its first scan, and the rest.
+struct JpegMetaSplit {
+    QByteArray start;
+    std::vector<QByteArray> segments;
+    QByteArray rest;
+};
+
+JpegMetaSplit jpegMetaSplit(const QByteArray& file)
+{
+    JpegMetaSplit s{file.left(2), {}, {}};
+    int at = 2;
+    while (at + 4 <= file.size() && std::uint8_t(file[at]) == 0xFF && std::uint8_t(file[at + 1]) != 0xDA) {
+        const int length = std::uint8_t(file[at + 2]) << 8 | std::uint8_t(file[at + 3]);
+        s.segments.push_back(file.mid(at, 2 + length));
+        at += 2 + length;
+    }
+    s.rest = file.mid(at);
+    return s;
+}
+
+bool isExtendedXmpSegment(const QByteArray& segment)
+{
+    return std::uint8_t(segment[1]) == 0xE1 && segment.mid(4, 35) == QByteArray("http://ns.adobe.com/xmp/extension/", 35);
+}
+
+} // namespace
+
+// A packet longer than one segment (exiftool moves its longest properties
+// into the extension): the extension is kept and written back so exiftool
+// reads the whole packet again, whatever the order of its segments; an
+// extension that is incomplete or does not hash to its GUID is dropped.
+TEST(JpegMetadata, ExtendedXmpKeptWhole)
+{
+    QTemporaryDir dir;
+    QString words;
+    for (int i = 0; i < 30000; ++i)
+        words += QString("w%1 ").arg(i);
+    ASSERT_TRUE(writeFile(dir.filePath("long.txt"), words.toUtf8()));
+    const QString made = jpegMetaBase(dir, "made.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"),
+                                                        "-XMP-dc:Title=Short"});
+    ASSERT_FALSE(made.isEmpty());
+    const JpegMetaSplit split = jpegMetaSplit(readFile(made));
+    std::vector<QByteArray> main, extension;
+    for (const QByteArray& s : split.segments)
+        (isExtendedXmpSegment(s) ? extension : main).push_back(s);
+    ASSERT_GE(extension.size(), 2u);
+    const auto join = [&](const std::vector<QByteArray>& ext) {
+        QByteArray file = split.start;
+        for (const QByteArray& s : main)
+            file += s;
+        for (const QByteArray& s : ext)
+            file += s;
+        return file + split.rest;
+    };
+    std::vector<QByteArray> reversed(extension.rbegin(), extension.rend());
+    std::vector<QByteArray> changed = extension;
+    changed.back()[changed.back().size() / 2] = changed.back()[changed.back().size() / 2] ^ 1;
+    std::vector<QByteArray> repeated = extension;
+    repeated.push_back(extension.front());
+    const struct {
+        const char* name;
+        std::vector<QByteArray> extension;
+        bool kept;
+    } cases[] = {
+        {"as exiftool writes it", extension, true},
+        {"segments in reverse", reversed, true},
+        {"a segment twice", repeated, true},
+        {"a byte changed", changed, false},
+        {"the last segment missing", std::vector<QByteArray>(extension.begin(), extension.end() - 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(in, join(c.extension)));
+        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(metaValue(l, "/XMP", "ExtendedXMP").isValid(), c.kept);
+        QString error;
+        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, l.meta, &error)));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(jpegMetaExiftool(out, {"-s3", "-XMP-dc:Title"}), "Short");
+        const QString description = jpegMetaExiftool(out, {"-s3", "-XMP-dc:Description"});
+        if (c.kept) {
+            EXPECT_EQ(description, jpegMetaExiftool(made, {"-s3", "-XMP-dc:Description"}));
+            EXPECT_EQ(description, words.trimmed());
+        } else {
+            EXPECT_TRUE(description.isEmpty());
+        }
+        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+    }
+}
