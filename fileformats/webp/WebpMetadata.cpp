@@ -155,6 +155,14 @@ const char* const gpsTagTable[] = {
     "GPSDateStamp", "GPSDifferential",
 };
 
+// The field types of the GPS tags, by tag, as the EXIF standard gives them.
+const std::uint16_t gpsTagTypes[] = {
+    tBYTE, tASCII, tRATIONAL, tASCII, tRATIONAL, tBYTE, tRATIONAL, tRATIONAL, tASCII, tASCII, tASCII,
+    tRATIONAL, tASCII, tRATIONAL, tASCII, tRATIONAL, tASCII, tRATIONAL, tASCII, tASCII, tRATIONAL, tASCII,
+    tRATIONAL, tASCII, tRATIONAL, tASCII, tRATIONAL, tUNDEFINED, tUNDEFINED, tASCII, tSHORT,
+};
+static_assert(std::size(gpsTagTypes) == std::size(gpsTagTable), "one type for each GPS tag");
+
 struct XmpRow {
     const char* standard;
     const char* properties[3];
@@ -582,7 +590,10 @@ bool encodeExifRationals(const QVariantList& items, bool isSigned, QByteArray& o
 bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
 {
     if (row.type == tASCII) {
-        out = value.toString().toUtf8();
+        // Bytes as read from a file are kept; up to their own NUL.
+        out = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
+        if (const int nul = out.indexOf('\0'); nul >= 0)
+            out.truncate(nul);
         out.append('\0');
         return true;
     }
@@ -642,6 +653,9 @@ void layDirectory(QByteArray& block, const std::vector<Entry>& entries)
         } else {
             put32(block, valueAt + std::uint32_t(values.size()));
             values.append(e.bytes);
+            // TIFF puts every value at an even offset; exiftool warns otherwise.
+            if (values.size() % 2)
+                values.append('\0');
         }
     }
     put32(block, 0);
@@ -680,22 +694,55 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
         Entry e{row.tag, row.type, std::uint32_t(bytes.size() / size), bytes};
         (row.imageDirectory ? image : exif).push_back(e);
     }
-    const std::uint32_t p = 14 + 12 * std::uint32_t(image.size() + 1) +
-                            [&] {
-                                std::uint32_t d = 0;
-                                for (const Entry& e : image)
-                                    if (e.bytes.size() > 4)
-                                        d += std::uint32_t(e.bytes.size());
-                                return d;
-                            }();
-    QByteArray pointer;
-    put32(pointer, p);
-    image.push_back(Entry{34665, tLONG, 1, pointer});
+    // The GPS directory, as the WebP reader leaves it below "EXIF" or the
+    // tag reader of other formats at the top.
+    std::vector<Entry> gps;
+    if (metadata) {
+        const MetaDataSection::ptr_t* sections[] = {&metadata->GetSection("/EXIF/GPS"), &metadata->GetSection("/GPS")};
+        for (std::uint16_t tag = 0; tag < std::size(gpsTagTable); ++tag) {
+            QVariant value;
+            for (const MetaDataSection::ptr_t* section : sections)
+                if (!value.isValid() && *section && (*section)->HasValue(gpsTagTable[tag]))
+                    value = (*section)->GetValue(gpsTagTable[tag]);
+            if (!value.isValid() || value.isNull())
+                continue;
+            const ExifTag row{tag, gpsTagTypes[tag], gpsTagTable[tag], E, X};
+            QByteArray bytes;
+            if (row.type == tBYTE && value.type() == QVariant::ByteArray)
+                bytes = value.toByteArray();
+            else if (row.type == tBYTE && value.type() == QVariant::String) // "2.2.0.0"
+                for (const QString& part : value.toString().split(QLatin1Char('.')))
+                    bytes.append(char(part.toUInt()));
+            else if (!encodeValue(row, value, bytes)) {
+                problems += QStringLiteral("Error tag data.\n");
+                qCCritical(fileFormatLog()) << "Error tag data." << row.name;
+                continue;
+            }
+            if (!bytes.isEmpty())
+                gps.push_back(Entry{tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
+        }
+    }
+    // Pointers last, in tag order; their values are known once the
+    // directories before them are laid.
+    const std::size_t exifPointer = image.size();
+    image.push_back(Entry{34665, tLONG, 1, QByteArray(4, '\0')});
+    if (!gps.empty())
+        image.push_back(Entry{34853, tLONG, 1, QByteArray(4, '\0')});
     QByteArray block("II");
     put16(block, 42);
     put32(block, 8);
     layDirectory(block, image);
+    auto pointTo = [&](std::size_t entry) {
+        QByteArray at;
+        put32(at, std::uint32_t(block.size()));
+        block.replace(int(8 + 2 + 12 * entry + 8), 4, at);
+    };
+    pointTo(exifPointer);
     layDirectory(block, exif);
+    if (!gps.empty()) {
+        pointTo(exifPointer + 1);
+        layDirectory(block, gps);
+    }
     if (out)
         *out = block;
     if (errors)

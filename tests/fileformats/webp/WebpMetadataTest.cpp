@@ -4,6 +4,7 @@
 #include "fileformats/bmp/RasterTestSupport.h"
 
 #include "document/DocumentData.h"
+#include "fileformats/jpeg/FileFormatJpeg.h"
 #include "fileformats/options/FileSaveOptions.h"
 #include "fileformats/webp/FileFormatWebp.h"
 
@@ -36,10 +37,11 @@ QString webpMetaBase(const QTemporaryDir& dir, const QString& name, const QStrin
     return path;
 }
 
-// Loads the file at in and saves what was loaded to out.
+// Loads the file at in (WebP, or JPEG by its name) and saves what was loaded
+// to out as WebP.
 void webpMetaRoundTrip(const QString& in, const QString& out)
 {
-    const Loaded l = loadWith<FileFormatWebp>(readFile(in));
+    const Loaded l = in.endsWith(".jpg") ? loadWith<FileFormatJpeg>(readFile(in)) : loadWith<FileFormatWebp>(readFile(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     FileFormatWebp format;
     SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif, 0,
@@ -91,5 +93,39 @@ TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
             EXPECT_EQ(metaValue(l, "/STD", t.std).toString().toStdString(), value);
             EXPECT_EQ(webpMetaExiftool(out, {"-s3", QString("-IFD0:") + t.tag}).toStdString(), value);
         }
+    }
+}
+
+// The GPS directory of a WebP file, or of a JPEG file saved as WebP, is
+// written again: exiftool reads the same GPS tags from our file as from the
+// source.
+TEST(WebpMetadata, GpsDirectoryKept)
+{
+    const QStringList gps{"-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N", "-GPSLatitude=48.8584",
+                          "-GPSLongitudeRef=W", "-GPSLongitude=2.2945", "-GPSAltitudeRef#=1",
+                          "-GPSAltitude=35.5", "-GPSTimeStamp=12:34:56", "-GPSDateStamp=2024:03:05",
+                          "-GPSMapDatum=WGS-84", "-GPSProcessingMethod=GPS", "-GPSDifferential#=1"};
+    const struct {
+        const char* name;
+        const char* source;
+        QStringList more;
+    } cases[] = {
+        {"webp", "in.webp", {}},
+        {"webp with exif values", "in.webp", {"-ExposureTime=0.01", "-Artist=Someone"}},
+        {"jpeg", "in.jpg", {"-ExposureTime=0.01"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = webpMetaBase(dir, c.source, QStringList(gps) << c.more);
+        ASSERT_FALSE(in.isEmpty());
+        const QString out = dir.filePath("out.webp");
+        webpMetaRoundTrip(in, out);
+        const QStringList report{"-a", "-G1", "-n", "-s", "-GPS:all", "-ExifIFD:all", "-IFD0:Artist"};
+        const QString expected = webpMetaExiftool(in, report);
+        ASSERT_TRUE(expected.contains("GPSLatitude")) << expected.toStdString();
+        EXPECT_EQ(webpMetaExiftool(out, report).toStdString(), expected.toStdString());
+        const QString warnings = webpMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_EQ(warnings.toStdString(), "OK");
     }
 }
