@@ -481,11 +481,7 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
     if (interopAt >= 1) {
         if (!fitsDirectory(interopAt))
             return root;
-        ContainerNode::ptr_t interop = side(interopAt, "Interoperability", false);
-        if (gpsAt >= 1)
-            root->setChild(interop);
-        else
-            exif->setChild(interop);
+        exif->setChild(side(interopAt, "Interoperability", false));
     }
     if (gpsAt >= 1) {
         if (!fitsDirectory(gpsAt))
@@ -722,25 +718,49 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
                 gps.push_back(Entry{tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
         }
     }
-    // Pointers last, in tag order; their values are known once the
-    // directories before them are laid.
+    // The Interoperability directory below "EXIF": its index and version.
+    std::vector<Entry> interop;
+    if (metadata) {
+        if (const MetaDataSection::ptr_t& section = metadata->GetSection("/EXIF/Interoperability")) {
+            for (const ExifTag& row : exifTagTable) {
+                if (row.tag > 2 || !section->HasValue(row.name))
+                    continue;
+                QByteArray bytes;
+                if (encodeValue(row, section->GetValue(row.name), bytes) && !bytes.isEmpty())
+                    interop.push_back(Entry{row.tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
+            }
+        }
+    }
+    // Pointers in tag order; their values are known once the directories
+    // before them are laid.
     const std::size_t exifPointer = image.size();
     image.push_back(Entry{34665, tLONG, 1, QByteArray(4, '\0')});
     if (!gps.empty())
         image.push_back(Entry{34853, tLONG, 1, QByteArray(4, '\0')});
+    std::size_t interopPointer = 0;
+    if (!interop.empty()) {
+        const auto at = std::find_if(exif.begin(), exif.end(), [](const Entry& e) { return e.tag > 40965; });
+        interopPointer = std::size_t(at - exif.begin());
+        exif.insert(at, Entry{40965, tLONG, 1, QByteArray(4, '\0')});
+    }
     QByteArray block("II");
     put16(block, 42);
     put32(block, 8);
     layDirectory(block, image);
-    auto pointTo = [&](std::size_t entry) {
+    auto pointTo = [&](std::size_t directory, std::size_t entry) {
         QByteArray at;
         put32(at, std::uint32_t(block.size()));
-        block.replace(int(8 + 2 + 12 * entry + 8), 4, at);
+        block.replace(int(directory + 2 + 12 * entry + 8), 4, at);
     };
-    pointTo(exifPointer);
+    pointTo(8, exifPointer);
+    const std::size_t exifAt = std::size_t(block.size());
     layDirectory(block, exif);
+    if (!interop.empty()) {
+        pointTo(exifAt, interopPointer);
+        layDirectory(block, interop);
+    }
     if (!gps.empty()) {
-        pointTo(exifPointer + 1);
+        pointTo(8, exifPointer + 1);
         layDirectory(block, gps);
     }
     if (out)

@@ -96,23 +96,24 @@ TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
     }
 }
 
-// The GPS directory of a WebP file, or of a JPEG file saved as WebP, is
-// written again: exiftool reads the same GPS tags from our file as from the
-// source.
-TEST(WebpMetadata, GpsDirectoryKept)
+// The GPS and Interoperability directories of a WebP file, or of a JPEG
+// file saved as WebP, are written again: exiftool reads the same tags from
+// our file as from the source.
+TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
 {
     const QStringList gps{"-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N", "-GPSLatitude=48.8584",
                           "-GPSLongitudeRef=W", "-GPSLongitude=2.2945", "-GPSAltitudeRef#=1",
                           "-GPSAltitude=35.5", "-GPSTimeStamp=12:34:56", "-GPSDateStamp=2024:03:05",
-                          "-GPSMapDatum=WGS-84", "-GPSProcessingMethod=GPS", "-GPSDifferential#=1"};
+                          "-GPSMapDatum=WGS-84", "-GPSProcessingMethod=GPS", "-GPSDifferential#=1",
+                          "-InteropIndex=R98", "-InteropVersion=0100"};
     const struct {
         const char* name;
         const char* source;
         QStringList more;
     } cases[] = {
         {"webp", "in.webp", {}},
-        {"webp with exif values", "in.webp", {"-ExposureTime=0.01", "-Artist=Someone"}},
-        {"jpeg", "in.jpg", {"-ExposureTime=0.01"}},
+        {"webp with exif values", "in.webp", {"-ExposureTime=0.01", "-Artist=Someone", "-LensModel=Zoom"}},
+        {"jpeg", "in.jpg", {"-ExposureTime=0.01", "-LensModel=Zoom"}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -121,9 +122,9 @@ TEST(WebpMetadata, GpsDirectoryKept)
         ASSERT_FALSE(in.isEmpty());
         const QString out = dir.filePath("out.webp");
         webpMetaRoundTrip(in, out);
-        const QStringList report{"-a", "-G1", "-n", "-s", "-GPS:all", "-ExifIFD:all", "-IFD0:Artist"};
+        const QStringList report{"-a", "-G1", "-n", "-s", "-GPS:all", "-ExifIFD:all", "-InteropIFD:all", "-IFD0:Artist"};
         const QString expected = webpMetaExiftool(in, report);
-        ASSERT_TRUE(expected.contains("GPSLatitude")) << expected.toStdString();
+        ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("InteropIndex")) << expected.toStdString();
         EXPECT_EQ(webpMetaExiftool(out, report).toStdString(), expected.toStdString());
         const QString warnings = webpMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_EQ(warnings.toStdString(), "OK");
