@@ -660,6 +660,11 @@ void layDirectory(QByteArray& block, const std::vector<Entry>& entries)
 
 } // namespace
 
+QVariant exifValueFromParts(const MetaData& metadata, std::uint16_t tag)
+{
+    return splitExifValue(metadata, tag);
+}
+
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources)
 {
     QString problems;

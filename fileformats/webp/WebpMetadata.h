@@ -30,6 +30,11 @@ enum ExifSource : std::uint32_t { ExifFromStd = 0x1, ExifFromIptc = 0x2, ExifFro
 // skipped; a directory that does not fit ends the reading.
 ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length);
 
+// Flash (37385) or ISO (34855) whole again from the parts the reader keeps
+// below "/EXIF" ("Flash", "PhotographicSensitivity"), for the writers of
+// other formats; invalid without them.
+QVariant exifValueFromParts(const MetaData& metadata, std::uint16_t tag);
+
 // The little-endian EXIF block of the document's values, GPS values from
 // "/EXIF/GPS" or else "/GPS"; problems are collected in errors (emptied
 // first), the block is written regardless.

@@ -5,6 +5,7 @@
 
 #include "document/DocumentData.h"
 #include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/webp/FileFormatWebp.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -188,4 +189,32 @@ TEST(JpegMetadata, ExtendedXmpKeptWhole)
         const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
     }
+}
+
+// Exif read from a WebP file (its GPS directory, flash and ISO kept below
+// "EXIF" in parts) reaches a JPEG save: exiftool reads the same tags from
+// our file as from the source.
+TEST(JpegMetadata, ExifOfAWebpSaved)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.webp");
+    ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
+    QByteArray log;
+    ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N",
+                                     "-GPSLatitude=48.8584", "-GPSAltitude=35.5", "-GPSMapDatum=WGS-84",
+                                     "-InteropIndex=R98", "-ExposureTime=0.01", "-ExifIFD:Flash#=25", "-ExifIFD:ISO=400", in},
+                        &log))
+        << log.constData();
+    const Loaded l = loadWith<FileFormatWebp>(readFile(in));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    QString error;
+    const QString out = dir.filePath("out.jpg");
+    ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, l.meta, &error)));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QStringList report{"-a", "-G1", "-n", "-s", "-GPS:all", "-InteropIFD:all", "-ExifIFD:ExposureTime", "-ExifIFD:Flash", "-ExifIFD:ISO"};
+    const QString expected = jpegMetaExiftool(in, report);
+    ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("Flash")) << expected.toStdString();
+    EXPECT_EQ(jpegMetaExiftool(out, report).toStdString(), expected.toStdString());
+    const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+    EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
 }
