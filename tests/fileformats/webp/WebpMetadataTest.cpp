@@ -128,5 +128,7 @@ TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
         EXPECT_EQ(webpMetaExiftool(out, report).toStdString(), expected.toStdString());
         const QString warnings = webpMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_EQ(warnings.toStdString(), "OK");
+        QByteArray info;
+        EXPECT_TRUE(runTool("webpinfo", {out}, &info)) << info.constData();
     }
 }
