@@ -344,34 +344,8 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 for (int i = 0; i < 4; ++i)
                     if (!texts[i].isEmpty())
                         setEntry(ifd0, kTags[i], texts[i]);
-                const ContainerNode::ptr_t exif = makeContainerNode(QByteArrayLiteral("EXIF"));
-                // The WebP reader keeps GPS below "EXIF"; its pointer belongs
-                // in IFD0, where "/GPS" goes.
-                ContainerNode::ptr_t gpsBelowExif;
-                if (const MetaDataSection::ptr_t& section = meta->GetSection("/EXIF")) {
-                    ContainerNode copy;
-                    fromSection(copy, *section);
-                    for (const DataNode::ptr_t& node : copy.dataNodes())
-                        exif->setData(node);
-                    for (const ContainerNode::ptr_t& child : copy.children())
-                        if (child->name() == "GPS")
-                            gpsBelowExif = child;
-                        else
-                            exif->setChild(child);
-                }
-                // Flash and ISO as the WebP reader keeps them, in parts.
-                for (const auto& [tag, name] : {std::pair<std::uint16_t, const char*>{37385, "Flash"},
-                                                 std::pair<std::uint16_t, const char*>{34855, "ISOSpeedRatings"}}) {
-                    const QVariant whole = exif->getData(QByteArray(name))->name().isEmpty()
-                                               ? exifValueFromParts(*meta, tag)
-                                               : QVariant();
-                    if (!whole.isValid())
-                        continue;
-                    DataNode::ptr_t node = makeDataNode(QByteArray(name));
-                    for (const QVariant& v : whole.type() == QVariant::List ? whole.toList() : QVariantList{whole})
-                        node->append(v);
-                    exif->setData(node);
-                }
+                ContainerNode::ptr_t gps;
+                const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
                 setEntry(exif, "ExifVersion", QStringLiteral("0230"));
                 // Required by the Exif standard; readers warn without them.
                 if (exif->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
@@ -387,13 +361,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 if (created.isValid())
                     setEntry(exif, "DateTimeOriginal", created);
                 ifd0->addChild(exif);
-                const MetaDataSection::ptr_t& gpsSection = meta->GetSection("/GPS");
-                if (gpsSection || gpsBelowExif) {
-                    ContainerNode::ptr_t gps = gpsBelowExif;
-                    if (gpsSection) {
-                        gps = makeContainerNode(QByteArrayLiteral("GPS"));
-                        fromSection(*gps, *gpsSection);
-                    }
+                if (gps) {
                     if (gps->getData(QByteArrayLiteral("GPSVersionID"))->name().isEmpty())
                         setEntry(gps, "GPSVersionID", QStringLiteral("2.3.0.0"));
                     ifd0->addChild(gps);

@@ -660,9 +660,41 @@ void layDirectory(QByteArray& block, const std::vector<Entry>& entries)
 
 } // namespace
 
-QVariant exifValueFromParts(const MetaData& metadata, std::uint16_t tag)
+ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::ptr_t* gps)
 {
-    return splitExifValue(metadata, tag);
+    const ContainerNode::ptr_t exif = makeContainerNode(QByteArrayLiteral("EXIF"));
+    ContainerNode::ptr_t gpsBelowExif;
+    if (const MetaDataSection::ptr_t& section = metadata.GetSection("/EXIF")) {
+        ContainerNode copy;
+        fromSection(copy, *section);
+        for (const DataNode::ptr_t& node : copy.dataNodes())
+            exif->setData(node);
+        for (const ContainerNode::ptr_t& child : copy.children()) {
+            if (child->name() == "GPS")
+                gpsBelowExif = child;
+            else
+                exif->setChild(child);
+        }
+    }
+    for (const auto& [tag, name] : {std::pair<std::uint16_t, const char*>{37385, "Flash"},
+                                     std::pair<std::uint16_t, const char*>{34855, "ISOSpeedRatings"}}) {
+        const QVariant whole =
+            exif->getData(QByteArray(name))->name().isEmpty() ? splitExifValue(metadata, tag) : QVariant();
+        if (!whole.isValid())
+            continue;
+        DataNode::ptr_t node = makeDataNode(QByteArray(name));
+        for (const QVariant& v : whole.type() == QVariant::List ? whole.toList() : QVariantList{whole})
+            node->append(v);
+        exif->setData(node);
+    }
+    if (gps) {
+        *gps = gpsBelowExif;
+        if (const MetaDataSection::ptr_t& section = metadata.GetSection("/GPS")) {
+            *gps = makeContainerNode(QByteArrayLiteral("GPS"));
+            fromSection(**gps, *section);
+        }
+    }
+    return exif;
 }
 
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources)

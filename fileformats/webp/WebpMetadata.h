@@ -30,10 +30,12 @@ enum ExifSource : std::uint32_t { ExifFromStd = 0x1, ExifFromIptc = 0x2, ExifFro
 // skipped; a directory that does not fit ends the reading.
 ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length);
 
-// Flash (37385) or ISO (34855) whole again from the parts the reader keeps
-// below "/EXIF" ("Flash", "PhotographicSensitivity"), for the writers of
-// other formats; invalid without them.
-QVariant exifValueFromParts(const MetaData& metadata, std::uint16_t tag);
+// For the tag writer of other formats: the document's "/EXIF" as a container
+// named "EXIF", with flash and ISO whole again from the parts the reader
+// keeps ("Flash", "PhotographicSensitivity"), and its GPS directory: "/GPS",
+// else the one the reader keeps below "/EXIF" (whose pointer belongs in the
+// first directory, not the EXIF one); null without either.
+ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::ptr_t* gps);
 
 // The little-endian EXIF block of the document's values, GPS values from
 // "/EXIF/GPS" or else "/GPS"; problems are collected in errors (emptied

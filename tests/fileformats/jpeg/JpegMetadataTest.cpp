@@ -5,6 +5,8 @@
 
 #include "document/DocumentData.h"
 #include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/psd/FileFormatPSD.h"
+#include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
 
 #include <QBuffer>
@@ -192,9 +194,10 @@ TEST(JpegMetadata, ExtendedXmpKeptWhole)
 }
 
 // Exif read from a WebP file (its GPS directory, flash and ISO kept below
-// "EXIF" in parts) reaches a JPEG save: exiftool reads the same tags from
-// our file as from the source.
-TEST(JpegMetadata, ExifOfAWebpSaved)
+// "EXIF" in parts) reaches a JPEG, PSD or TIFF save: exiftool reads the same
+// tags from our file as from the source, with the GPS directory where it
+// belongs.
+TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath("in.webp");
@@ -202,19 +205,39 @@ TEST(JpegMetadata, ExifOfAWebpSaved)
     QByteArray log;
     ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N",
                                      "-GPSLatitude=48.8584", "-GPSAltitude=35.5", "-GPSMapDatum=WGS-84",
-                                     "-InteropIndex=R98", "-ExposureTime=0.01", "-ExifIFD:Flash#=25", "-ExifIFD:ISO=400", in},
+                                     "-InteropIndex=R98", "-ExposureTime=0.01", "-ExifIFD:Flash#=25",
+                                     "-ExifIFD:ISO=400", in},
                         &log))
         << log.constData();
     const Loaded l = loadWith<FileFormatWebp>(readFile(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
-    QString error;
-    const QString out = dir.filePath("out.jpg");
-    ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, l.meta, &error)));
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const QStringList report{"-a", "-G1", "-n", "-s", "-GPS:all", "-InteropIFD:all", "-ExifIFD:ExposureTime", "-ExifIFD:Flash", "-ExifIFD:ISO"};
+    const QStringList report{"-a",           "-G1", "-n", "-s", "-GPS:all", "-InteropIFD:all", "-ExifIFD:ExposureTime",
+                             "-ExifIFD:Flash", "-ExifIFD:ISO"};
     const QString expected = jpegMetaExiftool(in, report);
     ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("Flash")) << expected.toStdString();
-    EXPECT_EQ(jpegMetaExiftool(out, report).toStdString(), expected.toStdString());
-    const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
-    EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif, 0,
+                                                       QStringLiteral("t"));
+        FileSaveOptionsBase* request = o.data();
+        request->setUsedExif(true);
+        c.format->PrepareSaveFromPlane(request, l.plane, l.plane.profile(), l.meta);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        request->m_pDevice = &buffer;
+        ASSERT_TRUE(c.format->Save(request, nullptr)) << c.format->m_LastError.toStdString();
+        request->m_pDevice = nullptr;
+        const QString out = dir.filePath(c.name);
+        ASSERT_TRUE(writeFile(out, buffer.data()));
+        EXPECT_EQ(jpegMetaExiftool(out, report).toStdString(), expected.toStdString());
+        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
+    }
 }
