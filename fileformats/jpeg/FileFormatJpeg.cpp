@@ -388,15 +388,16 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                         if (xmp->HasValue("ExtendedXMP")) {
                             const QByteArray extension = xmp->GetValue("ExtendedXMP").toByteArray();
                             const QByteArray guid = extendedXmpGuid(packet);
-                            const QByteArray md5 = QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex();
+                            const QByteArray md5 =
+                                QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex();
                             if (!guid.isEmpty() && md5.compare(guid, Qt::CaseInsensitive) == 0) {
                                 for (const QByteArray& part : extendedXmpSegments(extension, guid))
                                     jpeg_write_marker(&c, JPEG_APP0 + 1,
                                                       reinterpret_cast<const JOCTET*>(part.constData()),
                                                       unsigned(part.size()));
                             } else {
-                                qCWarning(fileFormatLog())
-                                    << "JPEG: the extended XMP is not the one the packet names; it is left out";
+                                qCWarning(fileFormatLog()) << "JPEG: the extended XMP is not the one the "
+                                                              "packet names; it is left out";
                             }
                         }
                     } else if (!packet.isEmpty()) {

@@ -36,7 +36,8 @@ QByteArray extendedXmpGuid(const QByteArray& packet)
     static const QByteArray kProperty("HasExtendedXMP");
     for (int at = packet.indexOf(kProperty); at >= 0; at = packet.indexOf(kProperty, at + 1)) {
         int i = at + kProperty.size();
-        while (i < packet.size() && (packet[i] == ' ' || packet[i] == '\t' || packet[i] == '\r' || packet[i] == '\n'))
+        while (i < packet.size() &&
+               (packet[i] == ' ' || packet[i] == '\t' || packet[i] == '\r' || packet[i] == '\n'))
             ++i;
         if (i < packet.size() && packet[i] == '=') {
             ++i;
@@ -68,8 +69,9 @@ QByteArray joinExtendedXmp(const std::vector<ExtendedXmpPortion>& portions, cons
     if (mine.empty())
         return {};
     const std::uint32_t full = mine.front()->fullLength;
-    std::stable_sort(mine.begin(), mine.end(),
-                     [](const ExtendedXmpPortion* a, const ExtendedXmpPortion* b) { return a->offset < b->offset; });
+    std::stable_sort(mine.begin(), mine.end(), [](const ExtendedXmpPortion* a, const ExtendedXmpPortion* b) {
+        return a->offset < b->offset;
+    });
     QByteArray joined;
     for (const ExtendedXmpPortion* p : mine) {
         if (p->fullLength != full)

@@ -120,7 +120,8 @@ bool JpegFileStruct::readMetaData(const ContainerNode::ptr_t& root)
             if (!extension.isEmpty())
                 setValue(xmp, "ExtendedXMP", extension);
             else
-                qCWarning(fileFormatLog()) << "JPEG: the extended XMP of" << guid << "is incomplete or damaged";
+                qCWarning(fileFormatLog())
+                    << "JPEG: the extended XMP of" << guid << "is incomplete or damaged";
         }
         found = true;
     }

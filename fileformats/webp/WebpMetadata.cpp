@@ -157,9 +157,10 @@ const char* const gpsTagTable[] = {
 
 // The field types of the GPS tags, by tag, as the EXIF standard gives them.
 const std::uint16_t gpsTagTypes[] = {
-    tBYTE, tASCII, tRATIONAL, tASCII, tRATIONAL, tBYTE, tRATIONAL, tRATIONAL, tASCII, tASCII, tASCII,
-    tRATIONAL, tASCII, tRATIONAL, tASCII, tRATIONAL, tASCII, tRATIONAL, tASCII, tASCII, tRATIONAL, tASCII,
-    tRATIONAL, tASCII, tRATIONAL, tASCII, tRATIONAL, tUNDEFINED, tUNDEFINED, tASCII, tSHORT,
+    tBYTE,     tASCII,    tRATIONAL, tASCII,     tRATIONAL,  tBYTE,     tRATIONAL, tRATIONAL,
+    tASCII,    tASCII,    tASCII,    tRATIONAL,  tASCII,     tRATIONAL, tASCII,    tRATIONAL,
+    tASCII,    tRATIONAL, tASCII,    tASCII,     tRATIONAL,  tASCII,    tRATIONAL, tASCII,
+    tRATIONAL, tASCII,    tRATIONAL, tUNDEFINED, tUNDEFINED, tASCII,    tSHORT,
 };
 static_assert(std::size(gpsTagTypes) == std::size(gpsTagTable), "one type for each GPS tag");
 
@@ -677,7 +678,7 @@ ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::p
         }
     }
     for (const auto& [tag, name] : {std::pair<std::uint16_t, const char*>{37385, "Flash"},
-                                     std::pair<std::uint16_t, const char*>{34855, "ISOSpeedRatings"}}) {
+                                    std::pair<std::uint16_t, const char*>{34855, "ISOSpeedRatings"}}) {
         const QVariant whole =
             exif->getData(QByteArray(name))->name().isEmpty() ? splitExifValue(metadata, tag) : QVariant();
         if (!whole.isValid())
@@ -731,7 +732,8 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
     // tag reader of other formats at the top.
     std::vector<Entry> gps;
     if (metadata) {
-        const MetaDataSection::ptr_t* sections[] = {&metadata->GetSection("/EXIF/GPS"), &metadata->GetSection("/GPS")};
+        const MetaDataSection::ptr_t* sections[] = {&metadata->GetSection("/EXIF/GPS"),
+                                                    &metadata->GetSection("/GPS")};
         for (std::uint16_t tag = 0; tag < std::size(gpsTagTable); ++tag) {
             QVariant value;
             for (const MetaDataSection::ptr_t* section : sections)
@@ -752,7 +754,8 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
                 continue;
             }
             if (!bytes.isEmpty())
-                gps.push_back(Entry{tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
+                gps.push_back(
+                    Entry{tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
         }
     }
     // The Interoperability directory below "EXIF": its index and version.
@@ -764,7 +767,8 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
                     continue;
                 QByteArray bytes;
                 if (encodeValue(row, section->GetValue(row.name), bytes) && !bytes.isEmpty())
-                    interop.push_back(Entry{row.tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
+                    interop.push_back(Entry{row.tag, row.type,
+                                            std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
             }
         }
     }

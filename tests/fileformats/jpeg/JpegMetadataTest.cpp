@@ -28,11 +28,12 @@ QString jpegMetaExiftool(const QString& path, const QStringList& args)
     return QString::fromUtf8(out).trimmed();
 }
 
-QByteArray saveJpegWithMeta(const PixelPlane& plane, const Orvik::Document::MetaData::ptr_t& meta, QString* error)
+QByteArray saveJpegWithMeta(const PixelPlane& plane, const Orvik::Document::MetaData::ptr_t& meta,
+                            QString* error)
 {
     FileFormatJpeg format;
-    SaveOptionsRef o =
-        format.CreateSaveOptions(2, kTypeUInt8, plane.size(), FeatureProfile | FeatureExif, 0, QStringLiteral("t"));
+    SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, plane.size(), FeatureProfile | FeatureExif, 0,
+                                                QStringLiteral("t"));
     auto* jpeg = dynamic_cast<FileSaveOptionsJpeg*>(o.data());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -51,7 +52,8 @@ QString jpegMetaBase(const QTemporaryDir& dir, const QString& name, const QStrin
     if (!runTool("convert", {"-size", "32x24", "xc:orange", path}))
         return {};
     QByteArray out;
-    if (!exiftoolArgs.isEmpty() && !runTool("exiftool", QStringList{"-q", "-overwrite_original"} << exiftoolArgs << path, &out))
+    if (!exiftoolArgs.isEmpty() &&
+        !runTool("exiftool", QStringList{"-q", "-overwrite_original"} << exiftoolArgs << path, &out))
         return {};
     return path;
 }
@@ -122,7 +124,8 @@ JpegMetaSplit jpegMetaSplit(const QByteArray& file)
 
 bool isExtendedXmpSegment(const QByteArray& segment)
 {
-    return std::uint8_t(segment[1]) == 0xE1 && segment.mid(4, 35) == QByteArray("http://ns.adobe.com/xmp/extension/", 35);
+    return std::uint8_t(segment[1]) == 0xE1 &&
+           segment.mid(4, 35) == QByteArray("http://ns.adobe.com/xmp/extension/", 35);
 }
 
 } // namespace
@@ -138,8 +141,8 @@ TEST(JpegMetadata, ExtendedXmpKeptWhole)
     for (int i = 0; i < 30000; ++i)
         words += QString("w%1 ").arg(i);
     ASSERT_TRUE(writeFile(dir.filePath("long.txt"), words.toUtf8()));
-    const QString made = jpegMetaBase(dir, "made.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"),
-                                                        "-XMP-dc:Title=Short"});
+    const QString made = jpegMetaBase(
+        dir, "made.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"), "-XMP-dc:Title=Short"});
     ASSERT_FALSE(made.isEmpty());
     const JpegMetaSplit split = jpegMetaSplit(readFile(made));
     std::vector<QByteArray> main, extension;
@@ -203,16 +206,24 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
     const QString in = dir.filePath("in.webp");
     ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
     QByteArray log;
-    ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N",
-                                     "-GPSLatitude=48.8584", "-GPSAltitude=35.5", "-GPSMapDatum=WGS-84",
-                                     "-InteropIndex=R98", "-ExposureTime=0.01", "-ExifIFD:Flash#=25",
-                                     "-ExifIFD:ISO=400", in},
-                        &log))
+    ASSERT_TRUE(
+        runTool("exiftool",
+                {"-q", "-overwrite_original", "-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N",
+                 "-GPSLatitude=48.8584", "-GPSAltitude=35.5", "-GPSMapDatum=WGS-84", "-InteropIndex=R98",
+                 "-ExposureTime=0.01", "-ExifIFD:Flash#=25", "-ExifIFD:ISO=400", in},
+                &log))
         << log.constData();
     const Loaded l = loadWith<FileFormatWebp>(readFile(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
-    const QStringList report{"-a",           "-G1", "-n", "-s", "-GPS:all", "-InteropIFD:all", "-ExifIFD:ExposureTime",
-                             "-ExifIFD:Flash", "-ExifIFD:ISO"};
+    const QStringList report{"-a",
+                             "-G1",
+                             "-n",
+                             "-s",
+                             "-GPS:all",
+                             "-InteropIFD:all",
+                             "-ExifIFD:ExposureTime",
+                             "-ExifIFD:Flash",
+                             "-ExifIFD:ISO"};
     const QString expected = jpegMetaExiftool(in, report);
     ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("Flash")) << expected.toStdString();
     FileFormatJpeg jpeg;
@@ -224,8 +235,8 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
     } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif, 0,
-                                                       QStringLiteral("t"));
+        SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(),
+                                                       FeatureProfile | FeatureExif, 0, QStringLiteral("t"));
         FileSaveOptionsBase* request = o.data();
         request->setUsedExif(true);
         c.format->PrepareSaveFromPlane(request, l.plane, l.plane.profile(), l.meta);

@@ -425,9 +425,11 @@ TEST(PsdSave, NonAsciiExifTextsKeepTheirCharacters)
         for (const auto& t : tags) {
             SCOPED_TRACE(t.tag);
             const QString tag = QString("-IFD0:") + t.tag;
-            ASSERT_EQ(QString::fromUtf8(runPeer("exiftool", {"-s3", tag, in})).trimmed().toStdString(), value);
+            ASSERT_EQ(QString::fromUtf8(runPeer("exiftool", {"-s3", tag, in})).trimmed().toStdString(),
+                      value);
             EXPECT_EQ(l.meta->GetSection("/STD")->GetValue(t.std).toString().toStdString(), value);
-            EXPECT_EQ(QString::fromUtf8(runPeer("exiftool", {"-s3", tag, out})).trimmed().toStdString(), value);
+            EXPECT_EQ(QString::fromUtf8(runPeer("exiftool", {"-s3", tag, out})).trimmed().toStdString(),
+                      value);
         }
     }
 }

@@ -41,11 +41,12 @@ QString webpMetaBase(const QTemporaryDir& dir, const QString& name, const QStrin
 // to out as WebP.
 void webpMetaRoundTrip(const QString& in, const QString& out)
 {
-    const Loaded l = in.endsWith(".jpg") ? loadWith<FileFormatJpeg>(readFile(in)) : loadWith<FileFormatWebp>(readFile(in));
+    const Loaded l =
+        in.endsWith(".jpg") ? loadWith<FileFormatJpeg>(readFile(in)) : loadWith<FileFormatWebp>(readFile(in));
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     FileFormatWebp format;
-    SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif, 0,
-                                                QStringLiteral("t"));
+    SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif,
+                                                0, QStringLiteral("t"));
     auto* w = dynamic_cast<FileSaveOptionsWebp*>(o.data());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -66,11 +67,15 @@ TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
     const struct {
         const char* value;
         const char* charset;
-    } cases[] = {{"plain", "UTF8"}, {"Jürgen Ødegård", "UTF8"}, {"東京 café", "UTF8"}, {"Jürgen Ødegård", "Latin"}};
+    } cases[] = {
+        {"plain", "UTF8"}, {"Jürgen Ødegård", "UTF8"}, {"東京 café", "UTF8"}, {"Jürgen Ødegård", "Latin"}};
     const struct {
         const char* tag;
         const char* std;
-    } tags[] = {{"Artist", "Author"}, {"Copyright", "Copyright"}, {"Make", "Make"}, {"Model", "Model"},
+    } tags[] = {{"Artist", "Author"},
+                {"Copyright", "Copyright"},
+                {"Make", "Make"},
+                {"Model", "Model"},
                 {"ImageDescription", "ImageDescription"}};
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -87,8 +92,8 @@ TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
         webpMetaRoundTrip(in, out);
         for (const auto& t : tags) {
             SCOPED_TRACE(t.tag);
-            const QString expected =
-                webpMetaExiftool(in, {"-charset", QString("exif=") + c.charset, "-s3", QString("-IFD0:") + t.tag});
+            const QString expected = webpMetaExiftool(
+                in, {"-charset", QString("exif=") + c.charset, "-s3", QString("-IFD0:") + t.tag});
             ASSERT_EQ(expected.toStdString(), value);
             EXPECT_EQ(metaValue(l, "/STD", t.std).toString().toStdString(), value);
             EXPECT_EQ(webpMetaExiftool(out, {"-s3", QString("-IFD0:") + t.tag}).toStdString(), value);
@@ -101,11 +106,11 @@ TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
 // our file as from the source.
 TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
 {
-    const QStringList gps{"-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N", "-GPSLatitude=48.8584",
-                          "-GPSLongitudeRef=W", "-GPSLongitude=2.2945", "-GPSAltitudeRef#=1",
-                          "-GPSAltitude=35.5", "-GPSTimeStamp=12:34:56", "-GPSDateStamp=2024:03:05",
-                          "-GPSMapDatum=WGS-84", "-GPSProcessingMethod=GPS", "-GPSDifferential#=1",
-                          "-InteropIndex=R98", "-InteropVersion=0100"};
+    const QStringList gps{"-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N",        "-GPSLatitude=48.8584",
+                          "-GPSLongitudeRef=W",    "-GPSLongitude=2.2945",     "-GPSAltitudeRef#=1",
+                          "-GPSAltitude=35.5",     "-GPSTimeStamp=12:34:56",   "-GPSDateStamp=2024:03:05",
+                          "-GPSMapDatum=WGS-84",   "-GPSProcessingMethod=GPS", "-GPSDifferential#=1",
+                          "-InteropIndex=R98",     "-InteropVersion=0100"};
     const struct {
         const char* name;
         const char* source;
@@ -122,9 +127,11 @@ TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
         ASSERT_FALSE(in.isEmpty());
         const QString out = dir.filePath("out.webp");
         webpMetaRoundTrip(in, out);
-        const QStringList report{"-a", "-G1", "-n", "-s", "-GPS:all", "-ExifIFD:all", "-InteropIFD:all", "-IFD0:Artist"};
+        const QStringList report{
+            "-a", "-G1", "-n", "-s", "-GPS:all", "-ExifIFD:all", "-InteropIFD:all", "-IFD0:Artist"};
         const QString expected = webpMetaExiftool(in, report);
-        ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("InteropIndex")) << expected.toStdString();
+        ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("InteropIndex"))
+            << expected.toStdString();
         EXPECT_EQ(webpMetaExiftool(out, report).toStdString(), expected.toStdString());
         const QString warnings = webpMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_EQ(warnings.toStdString(), "OK");
