@@ -6,6 +6,7 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
 #include <QIODevice>
@@ -320,7 +322,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     created = std->GetValue("CreationDate").toDateTime();
                     for (int i = 0; i < 4; ++i)
                         if (std->HasValue(kStdTexts[i]))
-                            texts[i] = std->GetValue(kStdTexts[i]).toString().toLocal8Bit();
+                            texts[i] = std->GetValue(kStdTexts[i]).toString().toUtf8();
                 }
             }
         }
@@ -342,9 +344,8 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 for (int i = 0; i < 4; ++i)
                     if (!texts[i].isEmpty())
                         setEntry(ifd0, kTags[i], texts[i]);
-                const ContainerNode::ptr_t exif = makeContainerNode(QByteArrayLiteral("EXIF"));
-                if (const MetaDataSection::ptr_t& section = meta->GetSection("/EXIF"))
-                    fromSection(*exif, *section);
+                ContainerNode::ptr_t gps;
+                const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
                 setEntry(exif, "ExifVersion", QStringLiteral("0230"));
                 // Required by the Exif standard; readers warn without them.
                 if (exif->getData(QByteArrayLiteral("FlashpixVersion"))->name().isEmpty())
@@ -360,9 +361,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 if (created.isValid())
                     setEntry(exif, "DateTimeOriginal", created);
                 ifd0->addChild(exif);
-                if (const MetaDataSection::ptr_t& section = meta->GetSection("/GPS")) {
-                    const ContainerNode::ptr_t gps = makeContainerNode(QByteArrayLiteral("GPS"));
-                    fromSection(*gps, *section);
+                if (gps) {
                     if (gps->getData(QByteArrayLiteral("GPSVersionID"))->name().isEmpty())
                         setEntry(gps, "GPSVersionID", QStringLiteral("2.3.0.0"));
                     ifd0->addChild(gps);
@@ -384,6 +383,23 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                         payload.append(packet);
                         jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(payload.constData()),
                                           unsigned(payload.size()));
+                        // The rest of a long packet goes only with the packet
+                        // that names it.
+                        if (xmp->HasValue("ExtendedXMP")) {
+                            const QByteArray extension = xmp->GetValue("ExtendedXMP").toByteArray();
+                            const QByteArray guid = extendedXmpGuid(packet);
+                            const QByteArray md5 =
+                                QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex();
+                            if (!guid.isEmpty() && md5.compare(guid, Qt::CaseInsensitive) == 0) {
+                                for (const QByteArray& part : extendedXmpSegments(extension, guid))
+                                    jpeg_write_marker(&c, JPEG_APP0 + 1,
+                                                      reinterpret_cast<const JOCTET*>(part.constData()),
+                                                      unsigned(part.size()));
+                            } else {
+                                qCWarning(fileFormatLog()) << "JPEG: the extended XMP is not the one the "
+                                                              "packet names; it is left out";
+                            }
+                        }
                     } else if (!packet.isEmpty()) {
                         qCWarning(fileFormatLog()) << "JPEG: the XMP packet is too long (" << packet.size()
                                                    << "bytes ); it is left out";

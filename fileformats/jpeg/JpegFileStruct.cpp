@@ -30,6 +30,8 @@ namespace {
 
 constexpr char kXmpId[] = "http://ns.adobe.com/xap/1.0/";
 static_assert(sizeof(kXmpId) == 29, "the XMP namespace identifier has 28 characters");
+constexpr char kXmpExtensionId[] = "http://ns.adobe.com/xmp/extension/";
+static_assert(sizeof(kXmpExtensionId) == 35, "the extended XMP identifier has 34 characters");
 
 MyJpegSourceMgr* managerOf(j_decompress_ptr cinfo)
 {
@@ -97,6 +99,7 @@ void initSource(j_decompress_ptr cinfo)
     m->comments.clear();
     m->iptcData.clear();
     m->xmpData.clear();
+    m->xmpExtension.clear();
 }
 
 void skipInputData(j_decompress_ptr cinfo, long n)
@@ -233,6 +236,28 @@ boolean readApp1Marker(j_decompress_ptr cinfo)
     }
     for (int i = 4; i < 28; ++i)
         head[i] = char(r.next());
+    if (std::memcmp(head, kXmpExtensionId, 28) == 0) {
+        // Identifier, GUID, full length and offset before the portion.
+        if (r.left < 7 + 32 + 8) {
+            r.skipRest();
+            return TRUE;
+        }
+        char tail[7];
+        for (char& c : tail)
+            c = char(r.next());
+        if (std::memcmp(tail, kXmpExtensionId + 28, 7) != 0) {
+            r.skipRest();
+            return TRUE;
+        }
+        ExtendedXmpPortion portion;
+        r.take(portion.guid, 32);
+        for (std::uint32_t* field : {&portion.fullLength, &portion.offset})
+            for (int i = 0; i < 4; ++i)
+                *field = *field << 8 | r.next();
+        r.take(portion.data, r.left);
+        m->xmpExtension.push_back(std::move(portion));
+        return TRUE;
+    }
     if (std::memcmp(head, kXmpId, 28) != 0) {
         r.skipRest();
         return TRUE;

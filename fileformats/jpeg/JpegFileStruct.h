@@ -37,6 +37,24 @@ struct JpegSourceRecord : jpeg_source_mgr {
     MyJpegSourceMgr* owner = nullptr;
 };
 
+// One APP1 segment of an XMP packet too long for the main one: its
+// extension's GUID (32 hex digits, the MD5 of the whole extension), the
+// extension's full length and this portion's offset in it.
+struct ExtendedXmpPortion {
+    QByteArray guid;
+    std::uint32_t fullLength = 0;
+    std::uint32_t offset = 0;
+    QByteArray data;
+};
+
+// The GUID a main XMP packet names in xmpNote:HasExtendedXMP; empty without.
+QByteArray extendedXmpGuid(const QByteArray& packet);
+// The portions of guid joined in offset order; empty unless they cover the
+// extension exactly once and its MD5 is the GUID.
+QByteArray joinExtendedXmp(const std::vector<ExtendedXmpPortion>& portions, const QByteArray& guid);
+// The APP1 payloads that carry extension, named by guid, in offset order.
+std::vector<QByteArray> extendedXmpSegments(const QByteArray& extension, const QByteArray& guid);
+
 // The input of a reader and what its marker readers kept.
 class MyJpegSourceMgr {
 public:
@@ -61,6 +79,8 @@ public:
     std::vector<QString> comments;
     QByteArray iptcData;
     QByteArray xmpData;
+    // The portions of extended XMP segments, in file order.
+    std::vector<ExtendedXmpPortion> xmpExtension;
     // Set once the input ran out and an end marker stood in for it.
     bool endInserted = false;
 };

@@ -5,6 +5,7 @@
 
 #include "app/OrvikApplication.h"
 #include "color/Profile.h"
+#include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
 #include "fileformats/tags/TagsFileStruct.h"
 #include "storage/PixelPlane.h"
@@ -109,7 +110,19 @@ bool JpegFileStruct::readMetaData(const ContainerNode::ptr_t& root)
     if (!m.iptcData.isEmpty() && TagsFileStruct::readIptc(root, m.iptcData))
         found = true;
     if (!m.xmpData.isEmpty()) {
-        setValue(takeChild(root, "XMP"), "XMLPacket", m.xmpData);
+        const ContainerNode::ptr_t xmp = takeChild(root, "XMP");
+        setValue(xmp, "XMLPacket", m.xmpData);
+        // The rest of a long packet, kept beside it for the save; a rest
+        // that is incomplete or whose MD5 is not the GUID is dropped, as
+        // readers of the standard drop it.
+        if (const QByteArray guid = extendedXmpGuid(m.xmpData); !guid.isEmpty() && !m.xmpExtension.empty()) {
+            const QByteArray extension = joinExtendedXmp(m.xmpExtension, guid);
+            if (!extension.isEmpty())
+                setValue(xmp, "ExtendedXMP", extension);
+            else
+                qCWarning(fileFormatLog())
+                    << "JPEG: the extended XMP of" << guid << "is incomplete or damaged";
+        }
         found = true;
     }
     return found;

@@ -12,6 +12,7 @@
 #include "fileformats/MetaDataTree.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "fileformats/psd/PsdLayerVisitor.h"
+#include "fileformats/webp/WebpMetadata.h"
 #include "platform/CodePage.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -506,7 +507,7 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
             }
             created = std->GetValue("CreationDate").toDateTime();
             for (int i = 0; i < 4; ++i)
-                texts[i] = Platform::toAnsiCodePage(std->GetValue(kStdTexts[i]).toString());
+                texts[i] = std->GetValue(kStdTexts[i]).toString().toUtf8();
         }
 
         ContainerNode::ptr_t ifd0 = makeContainerNode(QByteArrayLiteral("IFD0"));
@@ -527,9 +528,8 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 psdSetEntry(ifd0, "Artist", texts[2]);
             if (!texts[3].isEmpty())
                 psdSetEntry(ifd0, "Copyright", texts[3]);
-            const ContainerNode::ptr_t exif = makeContainerNode(QByteArrayLiteral("EXIF"));
-            if (const MetaDataSection::ptr_t& section = meta->GetSection("/EXIF"))
-                fromSection(*exif, *section);
+            ContainerNode::ptr_t gps;
+            const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
             psdSetEntry(exif, "ExifVersion", QStringLiteral("0230"));
             psdSetEntry(exif, "PixelXDimension", plane.width());
             psdSetEntry(exif, "PixelYDimension", plane.height());
@@ -540,10 +540,8 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
             if (created.isValid())
                 psdSetEntry(exif, "DateTimeOriginal", created);
             ifd0->addChild(exif);
-            const ContainerNode::ptr_t gps = makeContainerNode(QByteArrayLiteral("GPS"));
-            if (const MetaDataSection::ptr_t& section = meta->GetSection("/GPS"))
-                fromSection(*gps, *section);
-            ifd0->addChild(gps);
+            if (gps)
+                ifd0->addChild(gps);
         }
 
         ProfileRef profile = plane.profile();

@@ -83,10 +83,16 @@ std::pair<const TagTableEntry*, int> tableOf(DirectoryKind kind)
 }
 
 // "2.2.0.0" to 02 02 00 00; a part that is missing or no number gives 0.
-QByteArray gpsVersionBytes(const QVariant& value)
+// Four numbers (as the WebP reader keeps the bytes) are the bytes.
+QByteArray gpsVersionBytes(const DataNode& node)
 {
-    const QList<QByteArray> parts = value.toByteArray().split('.');
     QByteArray bytes(4, '\0');
+    if (node.values().size() > 1) {
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(std::uint8_t(node.valueAt(i).toUInt()));
+        return bytes;
+    }
+    const QList<QByteArray> parts = node.valueAt(0).toByteArray().split('.');
     for (int i = 0; i < 4 && i < parts.size(); ++i) {
         bool ok = false;
         const uint v = parts[i].trimmed().toUInt(&ok);
@@ -175,7 +181,7 @@ int writeDirectory(const ContainerNode::ptr_t& container, BaseReadWrite& out, st
             tag.setAttribute("Id", std::int32_t(0));
             tag.setAttribute("Type", std::int32_t(1));
             tag.setAttribute("Length", std::uint32_t(4));
-            tag.setValue(gpsVersionBytes(source->valueAt(0)));
+            tag.setValue(gpsVersionBytes(*source));
         } else if (!TagsFileStruct::prepareTagNode(*source, tag, table.first, table.second)) {
             if (kind == DirectoryKind::Tiff && source->name() == "JPEGInterchangeFormatArray") {
                 const QByteArray thumb = source->valueAt(0).toByteArray();

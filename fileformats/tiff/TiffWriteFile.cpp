@@ -11,6 +11,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
 #include "fileformats/tags/TagTables.h"
+#include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
 
@@ -274,9 +275,8 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         putEntry(ifd0, "InterColorProfile", icc);
 
     if (withMetadata) {
-        const ContainerNode::ptr_t exifDir = makeContainerNode(QByteArrayLiteral("EXIF"));
-        if (const MetaDataSection::ptr_t& section = meta->GetSection("/EXIF"))
-            fromSection(*exifDir, *section);
+        ContainerNode::ptr_t gps;
+        const ContainerNode::ptr_t exifDir = exifForTagWriter(*meta, &gps);
         const auto replace = [&](const char* name, const QVariant& value) {
             DataNode::ptr_t node = makeDataNode(QByteArray(name));
             node->setValue(value);
@@ -297,11 +297,8 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         if (created.isValid())
             replace("DateTimeOriginal", created);
         ifd0->addChild(sortedByTag(exifDir));
-        if (const MetaDataSection::ptr_t& section = meta->GetSection("/GPS")) {
-            const ContainerNode::ptr_t gps = makeContainerNode(QByteArrayLiteral("GPS"));
-            fromSection(*gps, *section);
+        if (gps)
             ifd0->addChild(sortedByTag(gps));
-        }
     }
 
     // The preview is a reduced image of this one (a SubIFDs entry, pointed

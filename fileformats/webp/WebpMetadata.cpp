@@ -155,6 +155,15 @@ const char* const gpsTagTable[] = {
     "GPSDateStamp", "GPSDifferential",
 };
 
+// The field types of the GPS tags, by tag, as the EXIF standard gives them.
+const std::uint16_t gpsTagTypes[] = {
+    tBYTE,     tASCII,    tRATIONAL, tASCII,     tRATIONAL,  tBYTE,     tRATIONAL, tRATIONAL,
+    tASCII,    tASCII,    tASCII,    tRATIONAL,  tASCII,     tRATIONAL, tASCII,    tRATIONAL,
+    tASCII,    tRATIONAL, tASCII,    tASCII,     tRATIONAL,  tASCII,    tRATIONAL, tASCII,
+    tRATIONAL, tASCII,    tRATIONAL, tUNDEFINED, tUNDEFINED, tASCII,    tSHORT,
+};
+static_assert(std::size(gpsTagTypes) == std::size(gpsTagTable), "one type for each GPS tag");
+
 struct XmpRow {
     const char* standard;
     const char* properties[3];
@@ -263,7 +272,11 @@ public:
                 while (n < count && s[n])
                     ++n;
             }
-            return QString::fromLatin1(s, int(n));
+            // exiftool and exiv2 write texts as UTF-8; bytes that are no
+            // UTF-8 (older writers, our own before) are Latin-1.
+            const QByteArray bytes(s, int(n));
+            const QString utf8 = QString::fromUtf8(bytes);
+            return utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);
         }
         if (type == tUNDEFINED)
             return QByteArray(reinterpret_cast<const char*>(m_Bytes + p), int(count));
@@ -469,11 +482,7 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
     if (interopAt >= 1) {
         if (!fitsDirectory(interopAt))
             return root;
-        ContainerNode::ptr_t interop = side(interopAt, "Interoperability", false);
-        if (gpsAt >= 1)
-            root->setChild(interop);
-        else
-            exif->setChild(interop);
+        exif->setChild(side(interopAt, "Interoperability", false));
     }
     if (gpsAt >= 1) {
         if (!fitsDirectory(gpsAt))
@@ -578,7 +587,10 @@ bool encodeExifRationals(const QVariantList& items, bool isSigned, QByteArray& o
 bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
 {
     if (row.type == tASCII) {
-        out = value.toString().toLatin1();
+        // Bytes as read from a file are kept; up to their own NUL.
+        out = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
+        if (const int nul = out.indexOf('\0'); nul >= 0)
+            out.truncate(nul);
         out.append('\0');
         return true;
     }
@@ -638,6 +650,9 @@ void layDirectory(QByteArray& block, const std::vector<Entry>& entries)
         } else {
             put32(block, valueAt + std::uint32_t(values.size()));
             values.append(e.bytes);
+            // TIFF puts every value at an even offset; exiftool warns otherwise.
+            if (values.size() % 2)
+                values.append('\0');
         }
     }
     put32(block, 0);
@@ -645,6 +660,43 @@ void layDirectory(QByteArray& block, const std::vector<Entry>& entries)
 }
 
 } // namespace
+
+ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::ptr_t* gps)
+{
+    const ContainerNode::ptr_t exif = makeContainerNode(QByteArrayLiteral("EXIF"));
+    ContainerNode::ptr_t gpsBelowExif;
+    if (const MetaDataSection::ptr_t& section = metadata.GetSection("/EXIF")) {
+        ContainerNode copy;
+        fromSection(copy, *section);
+        for (const DataNode::ptr_t& node : copy.dataNodes())
+            exif->setData(node);
+        for (const ContainerNode::ptr_t& child : copy.children()) {
+            if (child->name() == "GPS")
+                gpsBelowExif = child;
+            else
+                exif->setChild(child);
+        }
+    }
+    for (const auto& [tag, name] : {std::pair<std::uint16_t, const char*>{37385, "Flash"},
+                                    std::pair<std::uint16_t, const char*>{34855, "ISOSpeedRatings"}}) {
+        const QVariant whole =
+            exif->getData(QByteArray(name))->name().isEmpty() ? splitExifValue(metadata, tag) : QVariant();
+        if (!whole.isValid())
+            continue;
+        DataNode::ptr_t node = makeDataNode(QByteArray(name));
+        for (const QVariant& v : whole.type() == QVariant::List ? whole.toList() : QVariantList{whole})
+            node->append(v);
+        exif->setData(node);
+    }
+    if (gps) {
+        *gps = gpsBelowExif;
+        if (const MetaDataSection::ptr_t& section = metadata.GetSection("/GPS")) {
+            *gps = makeContainerNode(QByteArrayLiteral("GPS"));
+            fromSection(**gps, *section);
+        }
+    }
+    return exif;
+}
 
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources)
 {
@@ -676,22 +728,82 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
         Entry e{row.tag, row.type, std::uint32_t(bytes.size() / size), bytes};
         (row.imageDirectory ? image : exif).push_back(e);
     }
-    const std::uint32_t p = 14 + 12 * std::uint32_t(image.size() + 1) +
-                            [&] {
-                                std::uint32_t d = 0;
-                                for (const Entry& e : image)
-                                    if (e.bytes.size() > 4)
-                                        d += std::uint32_t(e.bytes.size());
-                                return d;
-                            }();
-    QByteArray pointer;
-    put32(pointer, p);
-    image.push_back(Entry{34665, tLONG, 1, pointer});
+    // The GPS directory, as the WebP reader leaves it below "EXIF" or the
+    // tag reader of other formats at the top.
+    std::vector<Entry> gps;
+    if (metadata) {
+        const MetaDataSection::ptr_t* sections[] = {&metadata->GetSection("/EXIF/GPS"),
+                                                    &metadata->GetSection("/GPS")};
+        for (std::uint16_t tag = 0; tag < std::size(gpsTagTable); ++tag) {
+            QVariant value;
+            for (const MetaDataSection::ptr_t* section : sections)
+                if (!value.isValid() && *section && (*section)->HasValue(gpsTagTable[tag]))
+                    value = (*section)->GetValue(gpsTagTable[tag]);
+            if (!value.isValid() || value.isNull())
+                continue;
+            const ExifTag row{tag, gpsTagTypes[tag], gpsTagTable[tag], E, X};
+            QByteArray bytes;
+            if (row.type == tBYTE && value.type() == QVariant::ByteArray)
+                bytes = value.toByteArray();
+            else if (row.type == tBYTE && value.type() == QVariant::String) // "2.2.0.0"
+                for (const QString& part : value.toString().split(QLatin1Char('.')))
+                    bytes.append(char(part.toUInt()));
+            else if (!encodeValue(row, value, bytes)) {
+                problems += QStringLiteral("Error tag data.\n");
+                qCCritical(fileFormatLog()) << "Error tag data." << row.name;
+                continue;
+            }
+            if (!bytes.isEmpty())
+                gps.push_back(
+                    Entry{tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
+        }
+    }
+    // The Interoperability directory below "EXIF": its index and version.
+    std::vector<Entry> interop;
+    if (metadata) {
+        if (const MetaDataSection::ptr_t& section = metadata->GetSection("/EXIF/Interoperability")) {
+            for (const ExifTag& row : exifTagTable) {
+                if (row.tag > 2 || !section->HasValue(row.name))
+                    continue;
+                QByteArray bytes;
+                if (encodeValue(row, section->GetValue(row.name), bytes) && !bytes.isEmpty())
+                    interop.push_back(Entry{row.tag, row.type,
+                                            std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
+            }
+        }
+    }
+    // Pointers in tag order; their values are known once the directories
+    // before them are laid.
+    const std::size_t exifPointer = image.size();
+    image.push_back(Entry{34665, tLONG, 1, QByteArray(4, '\0')});
+    if (!gps.empty())
+        image.push_back(Entry{34853, tLONG, 1, QByteArray(4, '\0')});
+    std::size_t interopPointer = 0;
+    if (!interop.empty()) {
+        const auto at = std::find_if(exif.begin(), exif.end(), [](const Entry& e) { return e.tag > 40965; });
+        interopPointer = std::size_t(at - exif.begin());
+        exif.insert(at, Entry{40965, tLONG, 1, QByteArray(4, '\0')});
+    }
     QByteArray block("II");
     put16(block, 42);
     put32(block, 8);
     layDirectory(block, image);
+    auto pointTo = [&](std::size_t directory, std::size_t entry) {
+        QByteArray at;
+        put32(at, std::uint32_t(block.size()));
+        block.replace(int(directory + 2 + 12 * entry + 8), 4, at);
+    };
+    pointTo(8, exifPointer);
+    const std::size_t exifAt = std::size_t(block.size());
     layDirectory(block, exif);
+    if (!interop.empty()) {
+        pointTo(exifAt, interopPointer);
+        layDirectory(block, interop);
+    }
+    if (!gps.empty()) {
+        pointTo(8, exifPointer + 1);
+        layDirectory(block, gps);
+    }
     if (out)
         *out = block;
     if (errors)

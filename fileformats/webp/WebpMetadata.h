@@ -1,8 +1,9 @@
 #pragma once
 // The EXIF and XMP chunks of WebP files: an EXIF block (TIFF header, the
-// first and the EXIF directory, and the GPS and Interoperability ones when
-// reading) to and from the metadata tree, and the few XMP properties that
-// have a standard name.
+// first and the EXIF directory, the GPS and Interoperability ones when the
+// values are there) to and from the metadata tree, and the few XMP
+// properties that have a standard name. Texts are UTF-8, as exiftool and
+// exiv2 write them; read ones that are no UTF-8 are taken as Latin-1.
 
 #include "fileformats/MetaDataTree.h"
 
@@ -24,13 +25,21 @@ namespace Orvik::Document::FileFormat {
 
 enum ExifSource : std::uint32_t { ExifFromStd = 0x1, ExifFromIptc = 0x2, ExifFromXmp = 0x4 };
 
-// A root holding "STD" and "EXIF" (and "Interoperability" when a GPS
-// directory follows it). Entries whose values lie outside the block are
+// A root holding "STD" and "EXIF" ("GPS" and "Interoperability" inside
+// "EXIF"). Entries whose values lie outside the block are
 // skipped; a directory that does not fit ends the reading.
 ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length);
 
-// The little-endian EXIF block of the document's values; problems are
-// collected in errors (emptied first), the block is written regardless.
+// For the tag writer of other formats: the document's "/EXIF" as a container
+// named "EXIF", with flash and ISO whole again from the parts the reader
+// keeps ("Flash", "PhotographicSensitivity"), and its GPS directory: "/GPS",
+// else the one the reader keeps below "/EXIF" (whose pointer belongs in the
+// first directory, not the EXIF one); null without either.
+ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::ptr_t* gps);
+
+// The little-endian EXIF block of the document's values, GPS values from
+// "/EXIF/GPS" or else "/GPS"; problems are collected in errors (emptied
+// first), the block is written regardless.
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources);
 
 // The packet cut to its x:xmpmeta element, a leading byte-order mark skipped.

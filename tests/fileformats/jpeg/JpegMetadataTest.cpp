@@ -1,0 +1,254 @@
+// JPEG metadata carried through a load and a save, with exiftool's report
+// of the file before and after as the reference.
+
+#include "fileformats/bmp/RasterTestSupport.h"
+
+#include "document/DocumentData.h"
+#include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/psd/FileFormatPSD.h"
+#include "fileformats/tiff/FileFormatTiff.h"
+#include "fileformats/webp/FileFormatWebp.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <gtest/gtest.h>
+
+using namespace RasterTest;
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+QString jpegMetaExiftool(const QString& path, const QStringList& args)
+{
+    QByteArray out;
+    runTool("exiftool", QStringList(args) << path, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+QByteArray saveJpegWithMeta(const PixelPlane& plane, const Orvik::Document::MetaData::ptr_t& meta,
+                            QString* error)
+{
+    FileFormatJpeg format;
+    SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, plane.size(), FeatureProfile | FeatureExif, 0,
+                                                QStringLiteral("t"));
+    auto* jpeg = dynamic_cast<FileSaveOptionsJpeg*>(o.data());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    jpeg->m_Plane = plane;
+    jpeg->m_pDevice = &buffer;
+    jpeg->m_MetaData = meta;
+    if (!format.Save(jpeg, nullptr))
+        *error = format.m_LastError;
+    return buffer.data();
+}
+
+// A plain JPEG of ImageMagick's to which exiftool adds what a case needs.
+QString jpegMetaBase(const QTemporaryDir& dir, const QString& name, const QStringList& exiftoolArgs)
+{
+    const QString path = dir.filePath(name);
+    if (!runTool("convert", {"-size", "32x24", "xc:orange", path}))
+        return {};
+    QByteArray out;
+    if (!exiftoolArgs.isEmpty() &&
+        !runTool("exiftool", QStringList{"-q", "-overwrite_original"} << exiftoolArgs << path, &out))
+        return {};
+    return path;
+}
+
+} // namespace
+
+// exiftool reads and writes the text tags as UTF-8: what it wrote is what we
+// load, and what we save is what it reads back, whatever the system's own
+// 8-bit encoding (a Western Windows one here).
+TEST(JpegMetadata, NonAsciiTextTagsKeepTheirCharacters)
+{
+    const char* const values[] = {"plain", "Jürgen Ødegård", "東京 café"};
+    const struct {
+        const char* tag;
+        const char* std;
+    } tags[] = {{"Artist", "Author"}, {"Copyright", "Copyright"}, {"Make", "Make"}, {"Model", "Model"}};
+    QTemporaryDir dir;
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        QStringList args;
+        for (const auto& t : tags)
+            args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(value));
+        const QString in = jpegMetaBase(dir, "in.jpg", args);
+        ASSERT_FALSE(in.isEmpty());
+        // Only around our load and save: the tools take their arguments in
+        // the system's encoding.
+        QTextCodec* const system = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("windows-1252"));
+        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        QString error;
+        const QByteArray saved = saveJpegWithMeta(l.plane, l.meta, &error);
+        QTextCodec::setCodecForLocale(system);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const QString out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(out, saved));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (const auto& t : tags) {
+            SCOPED_TRACE(t.tag);
+            const QString expected = jpegMetaExiftool(in, {"-s3", QString("-IFD0:") + t.tag});
+            ASSERT_EQ(expected, QString::fromUtf8(value));
+            EXPECT_EQ(metaValue(l, "/STD", t.std).toString(), expected);
+            EXPECT_EQ(jpegMetaExiftool(out, {"-s3", QString("-IFD0:") + t.tag}), expected);
+        }
+    }
+}
+
+namespace {
+
+// The segments of a JPEG file before its first scan, and the rest.
+struct JpegMetaSplit {
+    QByteArray start;
+    std::vector<QByteArray> segments;
+    QByteArray rest;
+};
+
+JpegMetaSplit jpegMetaSplit(const QByteArray& file)
+{
+    JpegMetaSplit s{file.left(2), {}, {}};
+    int at = 2;
+    while (at + 4 <= file.size() && std::uint8_t(file[at]) == 0xFF && std::uint8_t(file[at + 1]) != 0xDA) {
+        const int length = std::uint8_t(file[at + 2]) << 8 | std::uint8_t(file[at + 3]);
+        s.segments.push_back(file.mid(at, 2 + length));
+        at += 2 + length;
+    }
+    s.rest = file.mid(at);
+    return s;
+}
+
+bool isExtendedXmpSegment(const QByteArray& segment)
+{
+    return std::uint8_t(segment[1]) == 0xE1 &&
+           segment.mid(4, 35) == QByteArray("http://ns.adobe.com/xmp/extension/", 35);
+}
+
+} // namespace
+
+// A packet longer than one segment (exiftool moves its longest properties
+// into the extension): the extension is kept and written back so exiftool
+// reads the whole packet again, whatever the order of its segments; an
+// extension that is incomplete or does not hash to its GUID is dropped.
+TEST(JpegMetadata, ExtendedXmpKeptWhole)
+{
+    QTemporaryDir dir;
+    QString words;
+    for (int i = 0; i < 30000; ++i)
+        words += QString("w%1 ").arg(i);
+    ASSERT_TRUE(writeFile(dir.filePath("long.txt"), words.toUtf8()));
+    const QString made = jpegMetaBase(
+        dir, "made.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"), "-XMP-dc:Title=Short"});
+    ASSERT_FALSE(made.isEmpty());
+    const JpegMetaSplit split = jpegMetaSplit(readFile(made));
+    std::vector<QByteArray> main, extension;
+    for (const QByteArray& s : split.segments)
+        (isExtendedXmpSegment(s) ? extension : main).push_back(s);
+    ASSERT_GE(extension.size(), 2u);
+    const auto join = [&](const std::vector<QByteArray>& ext) {
+        QByteArray file = split.start;
+        for (const QByteArray& s : main)
+            file += s;
+        for (const QByteArray& s : ext)
+            file += s;
+        return file + split.rest;
+    };
+    std::vector<QByteArray> reversed(extension.rbegin(), extension.rend());
+    std::vector<QByteArray> changed = extension;
+    changed.back()[changed.back().size() / 2] = changed.back()[changed.back().size() / 2] ^ 1;
+    std::vector<QByteArray> repeated = extension;
+    repeated.push_back(extension.front());
+    const struct {
+        const char* name;
+        std::vector<QByteArray> extension;
+        bool kept;
+    } cases[] = {
+        {"as exiftool writes it", extension, true},
+        {"segments in reverse", reversed, true},
+        {"a segment twice", repeated, true},
+        {"a byte changed", changed, false},
+        {"the last segment missing", std::vector<QByteArray>(extension.begin(), extension.end() - 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(in, join(c.extension)));
+        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(metaValue(l, "/XMP", "ExtendedXMP").isValid(), c.kept);
+        QString error;
+        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, l.meta, &error)));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(jpegMetaExiftool(out, {"-s3", "-XMP-dc:Title"}), "Short");
+        const QString description = jpegMetaExiftool(out, {"-s3", "-XMP-dc:Description"});
+        if (c.kept) {
+            EXPECT_EQ(description, jpegMetaExiftool(made, {"-s3", "-XMP-dc:Description"}));
+            EXPECT_EQ(description, words.trimmed());
+        } else {
+            EXPECT_TRUE(description.isEmpty());
+        }
+        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+    }
+}
+
+// Exif read from a WebP file (its GPS directory, flash and ISO kept below
+// "EXIF" in parts) reaches a JPEG, PSD or TIFF save: exiftool reads the same
+// tags from our file as from the source, with the GPS directory where it
+// belongs.
+TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.webp");
+    ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
+    QByteArray log;
+    ASSERT_TRUE(
+        runTool("exiftool",
+                {"-q", "-overwrite_original", "-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N",
+                 "-GPSLatitude=48.8584", "-GPSAltitude=35.5", "-GPSMapDatum=WGS-84", "-InteropIndex=R98",
+                 "-ExposureTime=0.01", "-ExifIFD:Flash#=25", "-ExifIFD:ISO=400", in},
+                &log))
+        << log.constData();
+    const Loaded l = loadWith<FileFormatWebp>(readFile(in));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const QStringList report{"-a",
+                             "-G1",
+                             "-n",
+                             "-s",
+                             "-GPS:all",
+                             "-InteropIFD:all",
+                             "-ExifIFD:ExposureTime",
+                             "-ExifIFD:Flash",
+                             "-ExifIFD:ISO"};
+    const QString expected = jpegMetaExiftool(in, report);
+    ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("Flash")) << expected.toStdString();
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(),
+                                                       FeatureProfile | FeatureExif, 0, QStringLiteral("t"));
+        FileSaveOptionsBase* request = o.data();
+        request->setUsedExif(true);
+        c.format->PrepareSaveFromPlane(request, l.plane, l.plane.profile(), l.meta);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        request->m_pDevice = &buffer;
+        ASSERT_TRUE(c.format->Save(request, nullptr)) << c.format->m_LastError.toStdString();
+        request->m_pDevice = nullptr;
+        const QString out = dir.filePath(c.name);
+        ASSERT_TRUE(writeFile(out, buffer.data()));
+        EXPECT_EQ(jpegMetaExiftool(out, report).toStdString(), expected.toStdString());
+        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
+    }
+}

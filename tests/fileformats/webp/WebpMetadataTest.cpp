@@ -1,0 +1,141 @@
+// WebP EXIF carried through a load and a save, with exiftool's report of
+// the file before and after as the reference.
+
+#include "fileformats/bmp/RasterTestSupport.h"
+
+#include "document/DocumentData.h"
+#include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/webp/FileFormatWebp.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace RasterTest;
+using namespace Orvik::Document::FileFormat;
+
+namespace {
+
+QString webpMetaExiftool(const QString& path, const QStringList& args)
+{
+    QByteArray out;
+    runTool("exiftool", QStringList(args) << path, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+// A plain WebP of ImageMagick's to which exiftool adds what a case needs.
+QString webpMetaBase(const QTemporaryDir& dir, const QString& name, const QStringList& exiftoolArgs)
+{
+    const QString path = dir.filePath(name);
+    if (!runTool("convert", {"-size", "32x24", "xc:orange", path}))
+        return {};
+    QByteArray out;
+    if (!runTool("exiftool", QStringList{"-q", "-overwrite_original"} << exiftoolArgs << path, &out))
+        return {};
+    return path;
+}
+
+// Loads the file at in (WebP, or JPEG by its name) and saves what was loaded
+// to out as WebP.
+void webpMetaRoundTrip(const QString& in, const QString& out)
+{
+    const Loaded l =
+        in.endsWith(".jpg") ? loadWith<FileFormatJpeg>(readFile(in)) : loadWith<FileFormatWebp>(readFile(in));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    FileFormatWebp format;
+    SaveOptionsRef o = format.CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif,
+                                                0, QStringLiteral("t"));
+    auto* w = dynamic_cast<FileSaveOptionsWebp*>(o.data());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    w->m_Plane = l.plane;
+    w->m_pDevice = &buffer;
+    w->m_MetaData = l.meta;
+    ASSERT_TRUE(format.Save(w, nullptr)) << format.m_LastError.toStdString();
+    ASSERT_TRUE(writeFile(out, buffer.data()));
+}
+
+} // namespace
+
+// exiftool reads and writes the text tags as UTF-8: what it wrote is what we
+// load, and what we save is what it reads back. Texts that older writers
+// (and we, before) put down as Latin-1 read as Latin-1.
+TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
+{
+    const struct {
+        const char* value;
+        const char* charset;
+    } cases[] = {
+        {"plain", "UTF8"}, {"Jürgen Ødegård", "UTF8"}, {"東京 café", "UTF8"}, {"Jürgen Ødegård", "Latin"}};
+    const struct {
+        const char* tag;
+        const char* std;
+    } tags[] = {{"Artist", "Author"},
+                {"Copyright", "Copyright"},
+                {"Make", "Make"},
+                {"Model", "Model"},
+                {"ImageDescription", "ImageDescription"}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const char* const value = c.value;
+        SCOPED_TRACE(std::string(value) + " " + c.charset);
+        QStringList args{"-charset", QString("exif=") + c.charset};
+        for (const auto& t : tags)
+            args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(value));
+        const QString in = webpMetaBase(dir, "in.webp", args);
+        ASSERT_FALSE(in.isEmpty());
+        const Loaded l = loadWith<FileFormatWebp>(readFile(in));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const QString out = dir.filePath("out.webp");
+        webpMetaRoundTrip(in, out);
+        for (const auto& t : tags) {
+            SCOPED_TRACE(t.tag);
+            const QString expected = webpMetaExiftool(
+                in, {"-charset", QString("exif=") + c.charset, "-s3", QString("-IFD0:") + t.tag});
+            ASSERT_EQ(expected.toStdString(), value);
+            EXPECT_EQ(metaValue(l, "/STD", t.std).toString().toStdString(), value);
+            EXPECT_EQ(webpMetaExiftool(out, {"-s3", QString("-IFD0:") + t.tag}).toStdString(), value);
+        }
+    }
+}
+
+// The GPS and Interoperability directories of a WebP file, or of a JPEG
+// file saved as WebP, are written again: exiftool reads the same tags from
+// our file as from the source.
+TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
+{
+    const QStringList gps{"-GPSVersionID=2.3.0.0", "-GPSLatitudeRef=N",        "-GPSLatitude=48.8584",
+                          "-GPSLongitudeRef=W",    "-GPSLongitude=2.2945",     "-GPSAltitudeRef#=1",
+                          "-GPSAltitude=35.5",     "-GPSTimeStamp=12:34:56",   "-GPSDateStamp=2024:03:05",
+                          "-GPSMapDatum=WGS-84",   "-GPSProcessingMethod=GPS", "-GPSDifferential#=1",
+                          "-InteropIndex=R98",     "-InteropVersion=0100"};
+    const struct {
+        const char* name;
+        const char* source;
+        QStringList more;
+    } cases[] = {
+        {"webp", "in.webp", {}},
+        {"webp with exif values", "in.webp", {"-ExposureTime=0.01", "-Artist=Someone", "-LensModel=Zoom"}},
+        {"jpeg", "in.jpg", {"-ExposureTime=0.01", "-LensModel=Zoom"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = webpMetaBase(dir, c.source, QStringList(gps) << c.more);
+        ASSERT_FALSE(in.isEmpty());
+        const QString out = dir.filePath("out.webp");
+        webpMetaRoundTrip(in, out);
+        const QStringList report{
+            "-a", "-G1", "-n", "-s", "-GPS:all", "-ExifIFD:all", "-InteropIFD:all", "-IFD0:Artist"};
+        const QString expected = webpMetaExiftool(in, report);
+        ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("InteropIndex"))
+            << expected.toStdString();
+        EXPECT_EQ(webpMetaExiftool(out, report).toStdString(), expected.toStdString());
+        const QString warnings = webpMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_EQ(warnings.toStdString(), "OK");
+        QByteArray info;
+        EXPECT_TRUE(runTool("webpinfo", {out}, &info)) << info.constData();
+    }
+}
