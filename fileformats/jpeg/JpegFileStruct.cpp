@@ -3,9 +3,9 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/FileFormatBase.h"
 #include "fileformats/FileFormatError.h"
+#include "fileformats/jpeg/RgbxScatter.h"
 #include "storage/DataChannel.h"
 #include "storage/ElementTypes.h"
-#include "storage/InterleaveKernels.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -552,6 +552,11 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
     for (int k = 0; k < cols; ++k)
         widths[std::size_t(k)] = std::min(kTileSize, w - k * kTileSize);
     const int wholeCols = w / kTileSize;
+    // A plane far beyond the core's caches is written past them: the tile
+    // lines are not read first, and the band and the library's own buffers
+    // stay cached.
+    constexpr std::size_t kStreamAbove = std::size_t(8) << 20;
+    const bool stream = std::size_t(w) * std::size_t(h) * 3 > kStreamAbove;
     auto cut = [&] { return m_ShortData && !multiScan; };
     for (int row = 0; row * kTileSize < h; ++row) {
         const int top = row * kTileSize;
@@ -586,8 +591,7 @@ bool JpegFileStruct::readRgbxTiles(PixelPlane& out, ProgressData* progress, bool
                 lanes[std::size_t(4 * k + 3)] = spare + std::size_t(s) * kTileSize;
             }
             if (kept > 0)
-                DataStorage::Detail::deinterleave4Across(1, band.get(), stride, lanes.data(), widths.data(), cols,
-                                                         kept);
+                scatterRgbxRows(band.get(), stride, lanes.data(), widths.data(), cols, kept, stream);
             if (stop) {
                 // The rows not reached in this tile row are black.
                 for (Access& a : runs)
