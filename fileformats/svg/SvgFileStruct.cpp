@@ -949,11 +949,48 @@ SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& e
                                   copy->transform;
         }
     }
+    // The use's own values reach the copy as an enclosing group's would:
+    // whatever the copy gives itself wins, and both opacities apply.
+    auto use = std::make_shared<SvgNodeData>(QByteArrayLiteral("use"));
+    use->setId(id);
+    if (const QVariant* c = element->findAttribute(kNameClass))
+        use->addClasses(valueBytes(*c));
     for (const auto& [name, value] : element->attributes()) {
-        if (name == "id" || name == "x" || name == "y" || name == "class" || name == "style" ||
-            name == "transform" || name == kNameXlinkHref || name == kNameHref || name == "display")
+        if (name == "id" || name == "x" || name == "y" || name == "width" || name == "height" ||
+            name == "class" || name == "style" || name == "transform" || name == kNameXlinkHref ||
+            name == kNameHref || name == "display")
             continue;
-        parseAttribute(copy, name, value);
+        parseAttribute(use, name, value);
+    }
+    SvgDeclarations declarations;
+    if (const QVariant* s = element->findAttribute(kNameStyle))
+        declarations = parseStyleAttribute(valueBytes(*s));
+    applyStyleRules(use, rules, declarations);
+    const auto opacityOf = [](const SvgNodeData& n) {
+        for (const SvgNodeData::ValueMap* values : {&n.declaredStyle, &n.styleAttributes})
+            if (const auto it = values->find("opacity"); it != values->end())
+                return it->second.toDouble();
+        return 1.0;
+    };
+    const double opacity = opacityOf(*use) * opacityOf(*copy);
+    const auto ownStyle = [&](const QByteArray& name) {
+        return copy->declaredStyle.count(name) || copy->styleAttributes.count(name);
+    };
+    for (const auto& [name, value] : use->declaredStyle)
+        if (!ownStyle(name))
+            copy->declaredStyle[name] = value;
+    for (const auto& [name, value] : use->styleAttributes)
+        if (!ownStyle(name))
+            copy->styleAttributes[name] = value;
+    for (const auto& [name, value] : use->declaredAttributes)
+        if (!copy->declaredAttributes.count(name) && !copy->attributes.count(name))
+            copy->declaredAttributes[name] = value;
+    for (const auto& [name, value] : use->attributes)
+        if (!copy->declaredAttributes.count(name) && !copy->attributes.count(name))
+            copy->attributes[name] = value;
+    if (opacity != 1.0) {
+        copy->declaredStyle.erase("opacity");
+        copy->styleAttributes["opacity"] = opacity;
     }
     m.multiply(::Orvik::Detail::Matrix3x3::translation(x, y));
     if (!m.isIdentity())

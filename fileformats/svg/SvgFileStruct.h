@@ -161,6 +161,9 @@ public:
     // What "currentColor" paints on the node: the nearest "color" up its
     // chain, black without one.
     QColor currentColour(const SvgNodeData& node) const;
+    // The element's dash pattern and offset (lengths times factor) into
+    // the stroke; a solid stroke stays solid.
+    void readDashes(const SvgNodeData& node, double factor, double em, ShapeStroke& stroke) const;
     QVariant fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::Detail::RectT<int>& bounds);
     LayerPtr buildPath(const SvgNodeData::Ptr& node, bool definition);
     LayerPtr buildRect(const SvgNodeData::Ptr& node, bool definition);

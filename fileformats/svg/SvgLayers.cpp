@@ -110,6 +110,18 @@ bool windingRule(const SvgNodeData::Ptr& node)
     return SvgNodeData::styleProperty(node, QByteArrayLiteral("fill-rule")).toByteArray() != "evenodd";
 }
 
+// The nearest value of a property that inherits but has no default: the
+// element's own declaration or attribute, else its ancestors'; empty when
+// none gives one.
+QVariant inheritedValue(const SvgNodeData& node, const char* name)
+{
+    for (const SvgNodeData* n = &node; n; n = n->parent)
+        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes})
+            if (const auto it = values->find(name); it != values->end())
+                return it->second;
+    return {};
+}
+
 QVariantList lengthList(const QVariant& v)
 {
     if (v.type() == QVariant::List)
@@ -339,11 +351,82 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     d->stroke.opacity =
         std::uint32_t(percent(toDouble(node->styleProperty(QByteArrayLiteral("stroke-opacity")))));
     d->stroke.style = Qt::SolidLine;
+    if (d->stroke.mode == 1)
+        readDashes(*node, std::isfinite(factor) ? factor : scale, em, d->stroke);
     const QByteArray cap = node->styleProperty(QByteArrayLiteral("stroke-linecap")).toByteArray();
     d->stroke.cap = cap == "round" ? Qt::RoundCap : cap == "square" ? Qt::SquareCap : Qt::FlatCap;
     const QByteArray join = node->styleProperty(QByteArrayLiteral("stroke-linejoin")).toByteArray();
     d->stroke.join = join == "round" ? Qt::RoundJoin : join == "bevel" ? Qt::BevelJoin : Qt::MiterJoin;
     return r;
+}
+
+void SvgFileStruct::readDashes(const SvgNodeData& node, double factor, double em, ShapeStroke& stroke) const
+{
+    const QVariant array = inheritedValue(node, "stroke-dasharray");
+    if (!array.isValid())
+        return;
+    QByteArray text = valueBytes(array);
+    text.replace(',', ' ');
+    text = text.simplified();
+    if (text.isEmpty() || text == "none")
+        return;
+    // Percentages count against the viewport's diagonal over the root of two.
+    const double diagonal = std::sqrt((width * width + height * height) / 2);
+    std::vector<double> lengths;
+    double total = 0;
+    for (const QByteArray& part : text.split(' ')) {
+        const SVG::Length l = svgParseLength(part, SVG::UnitUser);
+        const double v = toUserUnits(QVariant::fromValue(l), diagonal, em) * factor;
+        // A length that does not read or lies below zero voids the pattern.
+        if (l.unit == SVG::UnitNone || !(v >= 0) || !std::isfinite(v))
+            return;
+        lengths.push_back(v);
+        total += v;
+    }
+    if (!(total > 0) || !std::isfinite(total))
+        return;
+    // An odd count is repeated to make the pattern.
+    if (lengths.size() % 2) {
+        lengths.insert(lengths.end(), lengths.begin(), lengths.end());
+        total *= 2;
+    }
+    // The pattern starts the offset's way into itself: it is turned so, and
+    // a dash or gap cut in two is closed by an empty gap or dash.
+    const QVariant offsetValue = inheritedValue(node, "stroke-dashoffset");
+    double offset = 0;
+    if (offsetValue.isValid()) {
+        const SVG::Length l = svgParseLength(valueBytes(offsetValue), SVG::UnitUser);
+        offset = toUserUnits(QVariant::fromValue(l), diagonal, em) * factor;
+        offset = std::isfinite(offset) ? std::fmod(offset, total) : 0;
+        if (offset < 0)
+            offset += total;
+    }
+    if (offset > 0) {
+        std::size_t i = 0;
+        while (i < lengths.size() && offset >= lengths[i]) {
+            offset -= lengths[i];
+            ++i;
+        }
+        std::vector<double> turned(lengths.begin() + std::ptrdiff_t(i % lengths.size()), lengths.end());
+        turned.insert(turned.end(), lengths.begin(), lengths.begin() + std::ptrdiff_t(i % lengths.size()));
+        if (offset > 0) {
+            const double cut = turned.front();
+            turned.front() = cut - offset;
+            turned.push_back(offset);
+        }
+        // Starting in a gap: an empty dash comes first; a dash cut in two
+        // needs an empty gap before its first part comes round again.
+        if (i % 2)
+            turned.insert(turned.begin(), 0.0);
+        if (turned.size() % 2)
+            turned.push_back(0.0);
+        lengths = std::move(turned);
+    }
+    const double pen = std::max<std::uint32_t>(stroke.width, 1);
+    stroke.style = Qt::CustomDashLine;
+    stroke.dashes.clear();
+    for (const double v : lengths)
+        stroke.dashes.push_back(float(v / pen));
 }
 
 QColor SvgFileStruct::currentColour(const SvgNodeData& node) const

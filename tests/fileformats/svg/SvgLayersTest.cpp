@@ -72,7 +72,8 @@ TEST(SvgReferences, UseAndItsPlacement)
     const DPoint p = first->transform.map({1, 1});
     EXPECT_EQ(p.x, 12);
     EXPECT_EQ(p.y, 7);
-    EXPECT_EQ(first->styleAttributes.at("fill").value<QColor>(), QColor(Qt::red));
+    // The referenced element's own fill beats the use's.
+    EXPECT_EQ(first->styleAttributes.at("fill").value<QColor>(), QColor(Qt::blue));
     // "xlink:href" wins over "href"; a use without placement keeps the transform.
     EXPECT_EQ(a->rootNode->children[1]->transform.map({1, 1}).x, 3);
     EXPECT_EQ(a->rootNode->children[2]->transform.map({1, 1}).x, 2);

@@ -82,12 +82,49 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
          "<a href='#x'><rect x='5' y='5' width='30' height='30' fill='#008080'/>"
          "<a xlink:href='#y' transform='translate(40 20)'><circle cx='15' cy='15' r='12'"
          " fill='#800080'/></a></a>"},
+        {"dashes inherited and scaled with the shape",
+         "<g stroke-dasharray='3 2' stroke-dashoffset='1'><path d='M5 10 H35 V25' fill='none' stroke='#000'"
+         " stroke-width='2' transform='scale(2)'/></g>"},
+        {"a use's values reach what sets none of its own",
+         "<defs><g id='u'><rect width='30' height='20'/><circle cx='50' cy='30' r='10' fill='#f0f'/></g>"
+         "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"
+         "<use xlink:href='#u' style='fill:#0a0' stroke='#a00' stroke-width='3' x='5' y='5'/>"
+         "<use xlink:href='#v' fill='#0a0' opacity='0.5' x='50' y='35'/>"},
     };
     for (const auto& row : rows) {
         const QByteArray svg =
             QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
                        "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>") +
             row.body + "</svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
+    }
+}
+
+// Dash patterns as the stroke reads them: pairs, odd counts repeated,
+// percentages, offsets into a dash or a gap under each cap, patterns that
+// void themselves, inherited ones and ones scaled with their shape.
+TEST(SvgStandardRead, DashesAsLibrsvgDoes)
+{
+    const char* path = "<path d='M5 10 H75 V50 H20' fill='none' stroke='#000' stroke-width='4' ";
+    const struct {
+        const char* name;
+        const char* body;
+    } rows[] = {
+        {"pairs", "stroke-dasharray='10 5'/>"},
+        {"odd count repeated", "stroke-dasharray='10,5,3'/>"},
+        {"percentages", "stroke-dasharray='10% 5%'/>"},
+        {"offset into a dash, square caps",
+         "stroke-dasharray='10 6' stroke-dashoffset='3' stroke-linecap='square'/>"},
+        {"offset into a gap, round caps",
+         "stroke-dasharray='10 6' stroke-dashoffset='13' stroke-linecap='round'/>"},
+        {"negative offset", "stroke-dasharray='10 6' stroke-dashoffset='-5' stroke-linecap='round'/>"},
+        {"in a style", "style='stroke-dasharray: 12 4 2 4; stroke-dashoffset: 30'/>"},
+        {"a negative length draws solid", "stroke-dasharray='10 -5'/>"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
+                               path + row.body + "</svg>";
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
     }
