@@ -864,32 +864,64 @@ SvgNodeData::Ptr SvgFileStruct::resolveReference(const QByteArray& id)
     // The copy is counted before it is made: nested references multiply.
     countNodes(it->second->subtreeSize());
     auto copy = std::make_shared<SvgNodeData>(*it->second);
+    completeFromReference(copy, id);
+    return copy;
+}
+
+void SvgFileStruct::completeFromReference(const SvgNodeData::Ptr& copy, const QByteArray& id)
+{
     const QByteArray ref = referenceOf(*copy);
-    if (ref.isEmpty())
-        return copy;
+    // A chain longer than any nesting ends unresolved, before the stack does.
+    if (ref.isEmpty() || resolving(ref) || m_Resolving.size() >= std::size_t(kSvgMaxNesting))
+        return;
+    const bool gradient = copy->name.endsWith("Gradient");
     m_Resolving.push_back(id);
     SvgNodeData::Ptr r;
     try {
         r = resolveReference(ref);
+        // A gradient may name one outside the definitions.
+        if (!r && gradient) {
+            const auto found = elementsById.find(ref);
+            if (const auto target = found != elementsById.end()
+                                        ? std::dynamic_pointer_cast<XmlNodeData>(found->second)
+                                        : nullptr) {
+                SvgStyleRules none;
+                r = readElement(target, none);
+                if (r)
+                    completeFromReference(r, ref);
+            }
+        }
     } catch (...) {
         m_Resolving.pop_back();
         throw;
     }
     m_Resolving.pop_back();
     if (!r)
-        return copy;
+        return;
+    const auto take = [&](const QByteArray& name, const QVariant& value) {
+        if (name == kNameXlinkHref || name == kNameHref || copy->attributes.count(name))
+            return;
+        const QVariant declared = r->declaredAttribute(name);
+        copy->attributes[name] = declared.isValid() ? declared : value;
+    };
+    const bool gradients = gradient && r->name.endsWith("Gradient");
     if (r->name == copy->name) {
-        for (const auto& [name, value] : r->attributes) {
-            if (name == kNameXlinkHref || name == kNameHref || copy->attributes.count(name))
-                continue;
-            const QVariant declared = r->declaredAttribute(name);
-            copy->attributes[name] = declared.isValid() ? declared : value;
-        }
+        for (const auto& [name, value] : r->attributes)
+            take(name, value);
+    } else if (gradients) {
+        // Gradients of the other kind share their units, transform and spread.
+        for (const char* name : {"gradientUnits", "gradientTransform", "spreadMethod"})
+            if (const auto a = r->attributes.find(name); a != r->attributes.end())
+                take(a->first, a->second);
     }
-    if (r->children.size() > 1)
+    // A gradient takes the stops it names only when it has none of its own.
+    const auto hasStops = [](const SvgNodeData& n) {
+        return std::any_of(n.children.begin(), n.children.end(),
+                           [](const SvgNodeData::Ptr& c) { return c && c->name == "stop"; });
+    };
+    if (gradients ? !hasStops(*copy) && hasStops(*r) : r->children.size() > 1)
         for (const SvgNodeData::Ptr& c : r->children)
             copy->appendChild(c);
-    return copy;
 }
 
 SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& element, const QByteArray& id,

@@ -139,6 +139,9 @@ public:
     // References: a new copy of a definition completed through its href
     // chain, null when there is none or the chain comes back to itself.
     SvgNodeData::Ptr resolveReference(const QByteArray& id);
+    // Completes a node (read under id) from the element its reference
+    // names, as resolveReference completes its copies.
+    void completeFromReference(const SvgNodeData::Ptr& copy, const QByteArray& id);
     // "xlink:href", else "href", without its first character.
     QByteArray referenceOf(const SvgNodeData& node) const;
 

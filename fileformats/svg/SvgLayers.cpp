@@ -457,7 +457,9 @@ QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
         return {};
     const QByteArray id = text.mid(1);
     SvgNodeData::Ptr found = node->findNearById(id);
-    if (!found)
+    if (found)
+        completeFromReference(found, id);
+    else
         found = resolveReference(id);
     if (!found || !found->name.endsWith("Gradient"))
         return {};
@@ -691,7 +693,9 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         return {};
     const QByteArray id = v.toByteArray().mid(1);
     SvgNodeData::Ptr G = node->findNearById(id);
-    if (!G)
+    if (G)
+        completeFromReference(G, id);
+    else
         G = resolveReference(id);
     if (!G || (G->name != "linearGradient" && G->name != "radialGradient"))
         return {};
@@ -752,6 +756,39 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
             g.stops.append(s);
         }
     };
+    // Repeated or reflected gradients are laid out as padded ones over
+    // every period that reaches the bounds, with their stops copied into
+    // each; t0 and t1 are the gradient's fractions at the bounds' corners.
+    const QByteArray spreadMethod = G->hasAttribute("spreadMethod")
+                                        ? valueBytes(SvgNodeData::attribute(G, "spreadMethod")).trimmed()
+                                        : QByteArray();
+    const auto spread = [&](double t0, double t1, DPoint& A, DPoint& E) {
+        if (spreadMethod != "repeat" && spreadMethod != "reflect")
+            return;
+        const double first = std::min(0.0, std::floor(t0)), last = std::max(1.0, std::ceil(t1));
+        const int periods =
+            std::isfinite(first) && std::isfinite(last) ? int(std::min(last - first, 1e6)) : 0;
+        if (periods <= 1 || periods * g.stops.size() > DataStorage::GradientData::kMaxStops)
+            return;
+        decltype(g.stops) stops;
+        for (int k = 0; k < periods; ++k) {
+            const bool mirrored = spreadMethod == "reflect" && (int(first) + k) % 2 != 0;
+            for (int i = 0; i < g.stops.size(); ++i) {
+                auto s = g.stops[mirrored ? g.stops.size() - 1 - i : i];
+                s.position = float((k + (mirrored ? 1 - s.position : s.position)) / periods);
+                stops.append(s);
+            }
+        }
+        g.stops = stops;
+        const DPoint d{E.x - A.x, E.y - A.y};
+        E = {A.x + last * d.x, A.y + last * d.y};
+        A = {A.x + first * d.x, A.y + first * d.y};
+    };
+    const Matrix3x3 inverse = M.inverted();
+    const DPoint corners[4] = {inverse.map(DPoint{double(bounds.left), double(bounds.top)}),
+                               inverse.map(DPoint{double(bounds.right), double(bounds.top)}),
+                               inverse.map(DPoint{double(bounds.left), double(bounds.bottom)}),
+                               inverse.map(DPoint{double(bounds.right), double(bounds.bottom)})};
     if (G->name == "linearGradient") {
         const double x1 = attr("x1", true, B.left, 0), y1 = attr("y1", false, B.top, 0);
         const double x2 = attr("x2", true, B.right, 1), y2 = attr("y2", false, B.top, 0);
@@ -761,7 +798,16 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
             return lastColour;
         g.kind = 0;
         pad();
-        linearGradientGeometry(g, M, {x1, y1}, {x2, y2}, bounds);
+        DPoint A{x1, y1}, E{x2, y2};
+        double t0 = kNaN, t1 = kNaN;
+        const double lengthSquared = (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
+        for (const DPoint& c : corners) {
+            const double t = ((c.x - x1) * (x2 - x1) + (c.y - y1) * (y2 - y1)) / lengthSquared;
+            t0 = minDefined(t0, t);
+            t1 = maxDefined(t1, t);
+        }
+        spread(t0, t1, A, E);
+        linearGradientGeometry(g, M, A, E, bounds);
     } else {
         const double cx = attr("cx", true, (B.left + B.right) / 2, 0.5);
         const double cy = attr("cy", false, (B.top + B.bottom) / 2, 0.5);
@@ -772,7 +818,12 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
             return lastColour;
         g.kind = 1;
         pad();
-        radialGradientGeometry(g, M, {cx, cy}, {cx + r, cy}, bounds);
+        DPoint A{cx, cy}, E{cx + r, cy};
+        double t1 = kNaN;
+        for (const DPoint& c : corners)
+            t1 = maxDefined(t1, std::hypot(c.x - cx, c.y - cy) / r);
+        spread(0, t1, A, E);
+        radialGradientGeometry(g, M, A, E, bounds);
     }
     // A degenerate bounds or a singular transform leaves nothing to lay out.
     if (!std::isfinite(g.angle) || !std::isfinite(g.r) || !std::isfinite(g.x) || !std::isfinite(g.y))

@@ -181,6 +181,59 @@ TEST(SvgStandardRead, GradientStopsAsLibrsvgDoes)
     }
 }
 
+// Gradients that repeat or reflect past their ends, and gradients that take
+// their stops, units, transform and spread from the gradient they name.
+// Gentle slopes: the fill samples pixels half a pixel off librsvg.
+TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
+{
+    const char* stops = "<stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/>";
+    const struct {
+        const char* name;
+        const char* open;
+        const char* rest;
+    } rows[] = {
+        {"linear, repeated", "<linearGradient id='g' x2='0.4' spreadMethod='repeat'>", "</linearGradient>"},
+        {"linear, reflected", "<linearGradient id='g' x1='0.2' x2='0.55' spreadMethod='reflect'>",
+         "</linearGradient>"},
+        {"repeated under a transform",
+         "<linearGradient id='g' x1='0.3' x2='0.7' spreadMethod='repeat' gradientTransform='rotate(20)'>",
+         "</linearGradient>"},
+        {"radial in user space, repeated",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='150' cy='100' r='90' "
+         "spreadMethod='repeat'>",
+         "</radialGradient>"},
+        {"radial, reflected",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='120' cy='90' r='70' "
+         "spreadMethod='reflect'>",
+         "</radialGradient>"},
+        {"spread and units through a reference",
+         "<linearGradient id='a' gradientUnits='userSpaceOnUse' x1='0' x2='120' spreadMethod='repeat'>",
+         "</linearGradient><linearGradient id='g' xlink:href='#a'/>"},
+        {"units and transform from a radial one",
+         "<radialGradient id='a' gradientUnits='userSpaceOnUse' gradientTransform='translate(60 0)'>",
+         "</radialGradient><linearGradient id='g' xlink:href='#a' x1='0' x2='200'/>"},
+        {"own stops over the named ones", "<linearGradient id='a' x1='0.5'>",
+         "</linearGradient><linearGradient id='g' xlink:href='#a'><stop offset='0' stop-color='#0f0'/>"
+         "<stop offset='0.6' stop-color='#000'/></linearGradient>"},
+        {"a named gradient outside the definitions",
+         "<linearGradient id='g' xlink:href='#a'/></defs><linearGradient id='a' x1='0.4'>",
+         "</linearGradient><defs>"},
+        {"a named gradient's single stop", "<linearGradient id='a'><stop offset='0' stop-color='#0a0'/>",
+         "</linearGradient><linearGradient id='g' xlink:href='#a'/>"},
+    };
+    for (const auto& row : rows) {
+        const bool single = std::string(row.name) == "a named gradient's single stop";
+        const QByteArray svg =
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                       "xmlns:xlink='http://www.w3.org/1999/xlink' width='300' height='200'>"
+                       "<defs>") +
+            row.open + (single ? "" : stops) + row.rest +
+            "</defs><rect width='300' height='200' fill='url(#g)'/></svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
+    }
+}
+
 // Pictures in boxes of another aspect: placed by the alignment (centred by
 // default), with their own opacity, named by either form of the reference.
 TEST(SvgStandardRead, PicturesPlaceAsLibrsvgDoes)
