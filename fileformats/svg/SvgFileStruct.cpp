@@ -747,8 +747,11 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     if (const QVariant* s = element->findAttribute(kNameStyle))
         declarations = parseStyleAttribute(valueBytes(*s));
 
-    if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(element->child(kNameDefs)))
-        readDefinitions(defs, rules);
+    // Every defs element counts, not only the first.
+    for (const auto& child : element->children())
+        if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(child);
+            defs && defs->nameRef() == kNameDefs)
+            readDefinitions(defs, rules);
     SvgStyleRules own = rules;
     if (const auto style = element->child(kNameStyle))
         readStyleElement(own, style);

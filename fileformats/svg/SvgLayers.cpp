@@ -732,10 +732,13 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     const bool userSpace = G->hasAttribute("gradientUnits") &&
                            valueBytes(SvgNodeData::attribute(G, "gradientUnits")) == "userSpaceOnUse";
     const double bw = B.right - B.left, bh = B.bottom - B.top;
+    // A radius in user space counts its percentages against the viewport's
+    // diagonal over the root of two.
+    const double diagonal = std::sqrt((width * width + height * height) / 2);
     const auto attr = [&](const char* name, bool horizontal, double fallback, double boxFallback) {
         if (!G->hasAttribute(name))
             return userSpace ? fallback : boxFallback;
-        const double base = userSpace ? (horizontal ? width : height) : 1;
+        const double base = !userSpace ? 1 : name[0] == 'r' ? diagonal : horizontal ? width : height;
         const double d = toUserUnits(SvgNodeData::attribute(G, name), base, userSpace ? em : 0);
         return std::isfinite(d) ? d : userSpace ? fallback : boxFallback;
     };
@@ -790,8 +793,9 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
                                inverse.map(DPoint{double(bounds.left), double(bounds.bottom)}),
                                inverse.map(DPoint{double(bounds.right), double(bounds.bottom)})};
     if (G->name == "linearGradient") {
-        const double x1 = attr("x1", true, B.left, 0), y1 = attr("y1", false, B.top, 0);
-        const double x2 = attr("x2", true, B.right, 1), y2 = attr("y2", false, B.top, 0);
+        // In user space the defaults span the viewport's width.
+        const double x1 = attr("x1", true, 0, 0), y1 = attr("y1", false, 0, 0);
+        const double x2 = attr("x2", true, width, 1), y2 = attr("y2", false, 0, 0);
         if (std::abs(x2 - x1) * ux < 0.5 && std::abs(y2 - y1) * uy < 0.5)
             return lastColour;
         if (g.stops.size() == 1)
@@ -809,9 +813,10 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         spread(t0, t1, A, E);
         linearGradientGeometry(g, M, A, E, bounds);
     } else {
-        const double cx = attr("cx", true, (B.left + B.right) / 2, 0.5);
-        const double cy = attr("cy", false, (B.top + B.bottom) / 2, 0.5);
-        const double r = attr("r", true, (B.right - B.left) / 2, 0.5);
+        // In user space the defaults centre the gradient in the viewport.
+        const double cx = attr("cx", true, width / 2, 0.5);
+        const double cy = attr("cy", false, height / 2, 0.5);
+        const double r = attr("r", true, diagonal / 2, 0.5);
         if (!(r * std::max(ux, uy) >= 0.1))
             return lastColour;
         if (g.stops.size() == 1)

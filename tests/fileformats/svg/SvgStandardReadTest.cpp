@@ -181,8 +181,10 @@ TEST(SvgStandardRead, GradientStopsAsLibrsvgDoes)
     }
 }
 
-// Gradients that repeat or reflect past their ends, and gradients that take
-// their stops, units, transform and spread from the gradient they name.
+// Gradients that repeat or reflect past their ends, gradients that take
+// their stops, units, transform and spread from the gradient they name,
+// user-space gradients laid over the viewport by default, and definitions
+// in a second defs element.
 // Gentle slopes: the fill samples pixels half a pixel off librsvg.
 TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
 {
@@ -191,6 +193,7 @@ TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
         const char* name;
         const char* open;
         const char* rest;
+        const char* shape = "<rect width='300' height='200' fill='url(#g)'/>";
     } rows[] = {
         {"linear, repeated", "<linearGradient id='g' x2='0.4' spreadMethod='repeat'>", "</linearGradient>"},
         {"linear, reflected", "<linearGradient id='g' x1='0.2' x2='0.55' spreadMethod='reflect'>",
@@ -220,6 +223,16 @@ TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
          "</linearGradient><defs>"},
         {"a named gradient's single stop", "<linearGradient id='a'><stop offset='0' stop-color='#0a0'/>",
          "</linearGradient><linearGradient id='g' xlink:href='#a'/>"},
+        {"linear in user space, across the viewport",
+         "<linearGradient id='g' gradientUnits='userSpaceOnUse'>", "</linearGradient>",
+         "<rect x='50' y='20' width='150' height='100' fill='url(#g)'/>"},
+        {"radial in user space, centred in the viewport",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse'>", "</radialGradient>",
+         "<rect x='20' y='20' width='250' height='160' fill='url(#g)'/>"},
+        {"a radius's percentage of the diagonal",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' r='40%'>", "</radialGradient>",
+         "<rect x='20' y='20' width='250' height='160' fill='url(#g)'/>"},
+        {"a second defs element", "</defs><defs><linearGradient id='g'>", "</linearGradient>"},
     };
     for (const auto& row : rows) {
         const bool single = std::string(row.name) == "a named gradient's single stop";
@@ -227,8 +240,7 @@ TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
             QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
                        "xmlns:xlink='http://www.w3.org/1999/xlink' width='300' height='200'>"
                        "<defs>") +
-            row.open + (single ? "" : stops) + row.rest +
-            "</defs><rect width='300' height='200' fill='url(#g)'/></svg>";
+            row.open + (single ? "" : stops) + row.rest + "</defs>" + row.shape + "</svg>";
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
     }
