@@ -351,12 +351,12 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     d->stroke.opacity =
         std::uint32_t(percent(toDouble(node->styleProperty(QByteArrayLiteral("stroke-opacity")))));
     d->stroke.style = Qt::SolidLine;
-    if (d->stroke.mode == 1)
-        readDashes(*node, std::isfinite(factor) ? factor : scale, em, d->stroke);
     const QByteArray cap = node->styleProperty(QByteArrayLiteral("stroke-linecap")).toByteArray();
     d->stroke.cap = cap == "round" ? Qt::RoundCap : cap == "square" ? Qt::SquareCap : Qt::FlatCap;
     const QByteArray join = node->styleProperty(QByteArrayLiteral("stroke-linejoin")).toByteArray();
     d->stroke.join = join == "round" ? Qt::RoundJoin : join == "bevel" ? Qt::BevelJoin : Qt::MiterJoin;
+    if (d->stroke.mode == 1)
+        readDashes(*node, std::isfinite(factor) ? factor : scale, em, d->stroke);
     return r;
 }
 
@@ -383,6 +383,13 @@ void SvgFileStruct::readDashes(const SvgNodeData& node, double factor, double em
         lengths.push_back(v);
         total += v;
     }
+    // An empty dash still shows its caps as a dot; the toolkit draws
+    // nothing for it, so it is given a hair's length. The empty dashes
+    // and gaps that turning the pattern adds below stay empty.
+    if (stroke.cap != Qt::FlatCap)
+        for (std::size_t i = 0; i < lengths.size(); i += 2)
+            if (lengths[i] == 0)
+                lengths[i] = 1e-3 * std::max<std::uint32_t>(stroke.width, 1);
     if (!(total > 0) || !std::isfinite(total))
         return;
     // An odd count is repeated to make the pattern.

@@ -106,7 +106,7 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
 // void themselves, inherited ones and ones scaled with their shape.
 TEST(SvgStandardRead, DashesAsLibrsvgDoes)
 {
-    const char* path = "<path d='M5 10 H75 V50 H20' fill='none' stroke='#000' stroke-width='4' ";
+    const char* path = "<path d='M5 10 H75 V50 H20' fill='none' stroke='#000' ";
     const struct {
         const char* name;
         const char* body;
@@ -121,10 +121,16 @@ TEST(SvgStandardRead, DashesAsLibrsvgDoes)
         {"negative offset", "stroke-dasharray='10 6' stroke-dashoffset='-5' stroke-linecap='round'/>"},
         {"in a style", "style='stroke-dasharray: 12 4 2 4; stroke-dashoffset: 30'/>"},
         {"a negative length draws solid", "stroke-dasharray='10 -5'/>"},
+        // Dots wide enough to have pixels away from their edges.
+        {"dots of round caps on empty dashes",
+         "stroke-dasharray='0 14' stroke-linecap='round' stroke-width='8'/>"},
+        {"dots of square caps on empty dashes",
+         "stroke-dasharray='0 14' stroke-dashoffset='8' stroke-linecap='square' stroke-width='8'/>"},
     };
     for (const auto& row : rows) {
+        const QByteArray width = QByteArray(row.body).contains("stroke-width") ? "" : "stroke-width='4' ";
         const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
-                               path + row.body + "</svg>";
+                               path + width + row.body + "</svg>";
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
     }
