@@ -111,13 +111,14 @@ bool windingRule(const SvgNodeData::Ptr& node)
 }
 
 // The nearest value of a property that inherits but has no default: the
-// element's own declaration or attribute, else its ancestors'; empty when
-// none gives one.
+// element's own declaration or attribute, else its ancestors' ("inherit"
+// passes the question on); empty when none gives one.
 QVariant inheritedValue(const SvgNodeData& node, const char* name)
 {
     for (const SvgNodeData* n = &node; n; n = n->parent)
         for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes})
-            if (const auto it = values->find(name); it != values->end())
+            if (const auto it = values->find(name);
+                it != values->end() && it->second.toByteArray().trimmed() != "inherit")
                 return it->second;
     return {};
 }

@@ -84,7 +84,8 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
          " fill='#800080'/></a></a>"},
         {"dashes inherited and scaled with the shape",
          "<g stroke-dasharray='3 2' stroke-dashoffset='1'><path d='M5 10 H35 V25' fill='none' stroke='#000'"
-         " stroke-width='2' transform='scale(2)'/></g>"},
+         " stroke-width='2' transform='scale(2)'/></g><g stroke-dasharray='10 5'><path d='M5 45 H75'"
+         " stroke='#000' stroke-width='4' style='stroke-dasharray: inherit'/></g>"},
         {"a use's values reach what sets none of its own",
          "<defs><g id='u'><rect width='30' height='20'/><circle cx='50' cy='30' r='10' fill='#f0f'/></g>"
          "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"
