@@ -747,8 +747,11 @@ SvgNodeData::Ptr SvgFileStruct::readElement(const std::shared_ptr<XmlNodeData>& 
     if (const QVariant* s = element->findAttribute(kNameStyle))
         declarations = parseStyleAttribute(valueBytes(*s));
 
-    if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(element->child(kNameDefs)))
-        readDefinitions(defs, rules);
+    // Every defs element counts, not only the first.
+    for (const auto& child : element->children())
+        if (const auto defs = std::dynamic_pointer_cast<XmlNodeData>(child);
+            defs && defs->nameRef() == kNameDefs)
+            readDefinitions(defs, rules);
     SvgStyleRules own = rules;
     if (const auto style = element->child(kNameStyle))
         readStyleElement(own, style);
@@ -864,32 +867,64 @@ SvgNodeData::Ptr SvgFileStruct::resolveReference(const QByteArray& id)
     // The copy is counted before it is made: nested references multiply.
     countNodes(it->second->subtreeSize());
     auto copy = std::make_shared<SvgNodeData>(*it->second);
+    completeFromReference(copy, id);
+    return copy;
+}
+
+void SvgFileStruct::completeFromReference(const SvgNodeData::Ptr& copy, const QByteArray& id)
+{
     const QByteArray ref = referenceOf(*copy);
-    if (ref.isEmpty())
-        return copy;
+    // A chain longer than any nesting ends unresolved, before the stack does.
+    if (ref.isEmpty() || resolving(ref) || m_Resolving.size() >= std::size_t(kSvgMaxNesting))
+        return;
+    const bool gradient = copy->name.endsWith("Gradient");
     m_Resolving.push_back(id);
     SvgNodeData::Ptr r;
     try {
         r = resolveReference(ref);
+        // A gradient may name one outside the definitions.
+        if (!r && gradient) {
+            const auto found = elementsById.find(ref);
+            if (const auto target = found != elementsById.end()
+                                        ? std::dynamic_pointer_cast<XmlNodeData>(found->second)
+                                        : nullptr) {
+                SvgStyleRules none;
+                r = readElement(target, none);
+                if (r)
+                    completeFromReference(r, ref);
+            }
+        }
     } catch (...) {
         m_Resolving.pop_back();
         throw;
     }
     m_Resolving.pop_back();
     if (!r)
-        return copy;
+        return;
+    const auto take = [&](const QByteArray& name, const QVariant& value) {
+        if (name == kNameXlinkHref || name == kNameHref || copy->attributes.count(name))
+            return;
+        const QVariant declared = r->declaredAttribute(name);
+        copy->attributes[name] = declared.isValid() ? declared : value;
+    };
+    const bool gradients = gradient && r->name.endsWith("Gradient");
     if (r->name == copy->name) {
-        for (const auto& [name, value] : r->attributes) {
-            if (name == kNameXlinkHref || name == kNameHref || copy->attributes.count(name))
-                continue;
-            const QVariant declared = r->declaredAttribute(name);
-            copy->attributes[name] = declared.isValid() ? declared : value;
-        }
+        for (const auto& [name, value] : r->attributes)
+            take(name, value);
+    } else if (gradients) {
+        // Gradients of the other kind share their units, transform and spread.
+        for (const char* name : {"gradientUnits", "gradientTransform", "spreadMethod"})
+            if (const auto a = r->attributes.find(name); a != r->attributes.end())
+                take(a->first, a->second);
     }
-    if (r->children.size() > 1)
+    // A gradient takes the stops it names only when it has none of its own.
+    const auto hasStops = [](const SvgNodeData& n) {
+        return std::any_of(n.children.begin(), n.children.end(),
+                           [](const SvgNodeData::Ptr& c) { return c && c->name == "stop"; });
+    };
+    if (gradients ? !hasStops(*copy) && hasStops(*r) : r->children.size() > 1)
         for (const SvgNodeData::Ptr& c : r->children)
             copy->appendChild(c);
-    return copy;
 }
 
 SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& element, const QByteArray& id,
@@ -949,11 +984,48 @@ SvgNodeData::Ptr SvgFileStruct::resolveUse(const std::shared_ptr<XmlNodeData>& e
                                   copy->transform;
         }
     }
+    // The use's own values reach the copy as an enclosing group's would:
+    // whatever the copy gives itself wins, and both opacities apply.
+    auto use = std::make_shared<SvgNodeData>(QByteArrayLiteral("use"));
+    use->setId(id);
+    if (const QVariant* c = element->findAttribute(kNameClass))
+        use->addClasses(valueBytes(*c));
     for (const auto& [name, value] : element->attributes()) {
-        if (name == "id" || name == "x" || name == "y" || name == "class" || name == "style" ||
-            name == "transform" || name == kNameXlinkHref || name == kNameHref || name == "display")
+        if (name == "id" || name == "x" || name == "y" || name == "width" || name == "height" ||
+            name == "class" || name == "style" || name == "transform" || name == kNameXlinkHref ||
+            name == kNameHref || name == "display")
             continue;
-        parseAttribute(copy, name, value);
+        parseAttribute(use, name, value);
+    }
+    SvgDeclarations declarations;
+    if (const QVariant* s = element->findAttribute(kNameStyle))
+        declarations = parseStyleAttribute(valueBytes(*s));
+    applyStyleRules(use, rules, declarations);
+    const auto opacityOf = [](const SvgNodeData& n) {
+        for (const SvgNodeData::ValueMap* values : {&n.declaredStyle, &n.styleAttributes})
+            if (const auto it = values->find("opacity"); it != values->end())
+                return it->second.toDouble();
+        return 1.0;
+    };
+    const double opacity = opacityOf(*use) * opacityOf(*copy);
+    const auto ownStyle = [&](const QByteArray& name) {
+        return copy->declaredStyle.count(name) || copy->styleAttributes.count(name);
+    };
+    for (const auto& [name, value] : use->declaredStyle)
+        if (!ownStyle(name))
+            copy->declaredStyle[name] = value;
+    for (const auto& [name, value] : use->styleAttributes)
+        if (!ownStyle(name))
+            copy->styleAttributes[name] = value;
+    for (const auto& [name, value] : use->declaredAttributes)
+        if (!copy->declaredAttributes.count(name) && !copy->attributes.count(name))
+            copy->declaredAttributes[name] = value;
+    for (const auto& [name, value] : use->attributes)
+        if (!copy->declaredAttributes.count(name) && !copy->attributes.count(name))
+            copy->attributes[name] = value;
+    if (opacity != 1.0) {
+        copy->declaredStyle.erase("opacity");
+        copy->styleAttributes["opacity"] = opacity;
     }
     m.multiply(::Orvik::Detail::Matrix3x3::translation(x, y));
     if (!m.isIdentity())

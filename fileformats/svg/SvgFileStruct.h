@@ -139,6 +139,9 @@ public:
     // References: a new copy of a definition completed through its href
     // chain, null when there is none or the chain comes back to itself.
     SvgNodeData::Ptr resolveReference(const QByteArray& id);
+    // Completes a node (read under id) from the element its reference
+    // names, as resolveReference completes its copies.
+    void completeFromReference(const SvgNodeData::Ptr& copy, const QByteArray& id);
     // "xlink:href", else "href", without its first character.
     QByteArray referenceOf(const SvgNodeData& node) const;
 
@@ -161,6 +164,9 @@ public:
     // What "currentColor" paints on the node: the nearest "color" up its
     // chain, black without one.
     QColor currentColour(const SvgNodeData& node) const;
+    // The element's dash pattern and offset (lengths times factor) into
+    // the stroke; a solid stroke stays solid.
+    void readDashes(const SvgNodeData& node, double factor, double em, ShapeStroke& stroke) const;
     QVariant fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::Detail::RectT<int>& bounds);
     LayerPtr buildPath(const SvgNodeData::Ptr& node, bool definition);
     LayerPtr buildRect(const SvgNodeData::Ptr& node, bool definition);

@@ -110,6 +110,19 @@ bool windingRule(const SvgNodeData::Ptr& node)
     return SvgNodeData::styleProperty(node, QByteArrayLiteral("fill-rule")).toByteArray() != "evenodd";
 }
 
+// The nearest value of a property that inherits but has no default: the
+// element's own declaration or attribute, else its ancestors' ("inherit"
+// passes the question on); empty when none gives one.
+QVariant inheritedValue(const SvgNodeData& node, const char* name)
+{
+    for (const SvgNodeData* n = &node; n; n = n->parent)
+        for (const SvgNodeData::ValueMap* values : {&n->declaredAttributes, &n->attributes})
+            if (const auto it = values->find(name);
+                it != values->end() && it->second.toByteArray().trimmed() != "inherit")
+                return it->second;
+    return {};
+}
+
 QVariantList lengthList(const QVariant& v)
 {
     if (v.type() == QVariant::List)
@@ -343,7 +356,85 @@ SvgFileStruct::LayerPtr SvgFileStruct::newShapeLayerStruct(const SvgNodeData::Pt
     d->stroke.cap = cap == "round" ? Qt::RoundCap : cap == "square" ? Qt::SquareCap : Qt::FlatCap;
     const QByteArray join = node->styleProperty(QByteArrayLiteral("stroke-linejoin")).toByteArray();
     d->stroke.join = join == "round" ? Qt::RoundJoin : join == "bevel" ? Qt::BevelJoin : Qt::MiterJoin;
+    if (d->stroke.mode == 1)
+        readDashes(*node, std::isfinite(factor) ? factor : scale, em, d->stroke);
     return r;
+}
+
+void SvgFileStruct::readDashes(const SvgNodeData& node, double factor, double em, ShapeStroke& stroke) const
+{
+    const QVariant array = inheritedValue(node, "stroke-dasharray");
+    if (!array.isValid())
+        return;
+    QByteArray text = valueBytes(array);
+    text.replace(',', ' ');
+    text = text.simplified();
+    if (text.isEmpty() || text == "none")
+        return;
+    // Percentages count against the viewport's diagonal over the root of two.
+    const double diagonal = std::sqrt((width * width + height * height) / 2);
+    std::vector<double> lengths;
+    double total = 0;
+    for (const QByteArray& part : text.split(' ')) {
+        const SVG::Length l = svgParseLength(part, SVG::UnitUser);
+        const double v = toUserUnits(QVariant::fromValue(l), diagonal, em) * factor;
+        // A length that does not read or lies below zero voids the pattern.
+        if (l.unit == SVG::UnitNone || !(v >= 0) || !std::isfinite(v))
+            return;
+        lengths.push_back(v);
+        total += v;
+    }
+    // An empty dash still shows its caps as a dot; the toolkit draws
+    // nothing for it, so it is given a hair's length. The empty dashes
+    // and gaps that turning the pattern adds below stay empty.
+    if (stroke.cap != Qt::FlatCap)
+        for (std::size_t i = 0; i < lengths.size(); i += 2)
+            if (lengths[i] == 0)
+                lengths[i] = 1e-3 * std::max<std::uint32_t>(stroke.width, 1);
+    if (!(total > 0) || !std::isfinite(total))
+        return;
+    // An odd count is repeated to make the pattern.
+    if (lengths.size() % 2) {
+        lengths.insert(lengths.end(), lengths.begin(), lengths.end());
+        total *= 2;
+    }
+    // The pattern starts the offset's way into itself: it is turned so, and
+    // a dash or gap cut in two is closed by an empty gap or dash.
+    const QVariant offsetValue = inheritedValue(node, "stroke-dashoffset");
+    double offset = 0;
+    if (offsetValue.isValid()) {
+        const SVG::Length l = svgParseLength(valueBytes(offsetValue), SVG::UnitUser);
+        offset = toUserUnits(QVariant::fromValue(l), diagonal, em) * factor;
+        offset = std::isfinite(offset) ? std::fmod(offset, total) : 0;
+        if (offset < 0)
+            offset += total;
+    }
+    if (offset > 0) {
+        std::size_t i = 0;
+        while (i < lengths.size() && offset >= lengths[i]) {
+            offset -= lengths[i];
+            ++i;
+        }
+        std::vector<double> turned(lengths.begin() + std::ptrdiff_t(i % lengths.size()), lengths.end());
+        turned.insert(turned.end(), lengths.begin(), lengths.begin() + std::ptrdiff_t(i % lengths.size()));
+        if (offset > 0) {
+            const double cut = turned.front();
+            turned.front() = cut - offset;
+            turned.push_back(offset);
+        }
+        // Starting in a gap: an empty dash comes first; a dash cut in two
+        // needs an empty gap before its first part comes round again.
+        if (i % 2)
+            turned.insert(turned.begin(), 0.0);
+        if (turned.size() % 2)
+            turned.push_back(0.0);
+        lengths = std::move(turned);
+    }
+    const double pen = std::max<std::uint32_t>(stroke.width, 1);
+    stroke.style = Qt::CustomDashLine;
+    stroke.dashes.clear();
+    for (const double v : lengths)
+        stroke.dashes.push_back(float(v / pen));
 }
 
 QColor SvgFileStruct::currentColour(const SvgNodeData& node) const
@@ -374,7 +465,9 @@ QVariant SvgFileStruct::strokeColor(const SvgNodeData::Ptr& node)
         return {};
     const QByteArray id = text.mid(1);
     SvgNodeData::Ptr found = node->findNearById(id);
-    if (!found)
+    if (found)
+        completeFromReference(found, id);
+    else
         found = resolveReference(id);
     if (!found || !found->name.endsWith("Gradient"))
         return {};
@@ -608,7 +701,9 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
         return {};
     const QByteArray id = v.toByteArray().mid(1);
     SvgNodeData::Ptr G = node->findNearById(id);
-    if (!G)
+    if (G)
+        completeFromReference(G, id);
+    else
         G = resolveReference(id);
     if (!G || (G->name != "linearGradient" && G->name != "radialGradient"))
         return {};
@@ -645,10 +740,13 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
     const bool userSpace = G->hasAttribute("gradientUnits") &&
                            valueBytes(SvgNodeData::attribute(G, "gradientUnits")) == "userSpaceOnUse";
     const double bw = B.right - B.left, bh = B.bottom - B.top;
+    // A radius in user space counts its percentages against the viewport's
+    // diagonal over the root of two.
+    const double diagonal = std::sqrt((width * width + height * height) / 2);
     const auto attr = [&](const char* name, bool horizontal, double fallback, double boxFallback) {
         if (!G->hasAttribute(name))
             return userSpace ? fallback : boxFallback;
-        const double base = userSpace ? (horizontal ? width : height) : 1;
+        const double base = !userSpace ? 1 : name[0] == 'r' ? diagonal : horizontal ? width : height;
         const double d = toUserUnits(SvgNodeData::attribute(G, name), base, userSpace ? em : 0);
         return std::isfinite(d) ? d : userSpace ? fallback : boxFallback;
     };
@@ -669,27 +767,76 @@ QVariant SvgFileStruct::fillPaint(const SvgNodeData::Ptr& node, const ::Orvik::D
             g.stops.append(s);
         }
     };
+    // Repeated or reflected gradients are laid out as padded ones over
+    // every period that reaches the bounds, with their stops copied into
+    // each; t0 and t1 are the gradient's fractions at the bounds' corners.
+    const QByteArray spreadMethod = G->hasAttribute("spreadMethod")
+                                        ? valueBytes(SvgNodeData::attribute(G, "spreadMethod")).trimmed()
+                                        : QByteArray();
+    const auto spread = [&](double t0, double t1, DPoint& A, DPoint& E) {
+        if (spreadMethod != "repeat" && spreadMethod != "reflect")
+            return;
+        const double first = std::min(0.0, std::floor(t0)), last = std::max(1.0, std::ceil(t1));
+        const int periods =
+            std::isfinite(first) && std::isfinite(last) ? int(std::min(last - first, 1e6)) : 0;
+        if (periods <= 1 || periods * g.stops.size() > DataStorage::GradientData::kMaxStops)
+            return;
+        decltype(g.stops) stops;
+        for (int k = 0; k < periods; ++k) {
+            const bool mirrored = spreadMethod == "reflect" && (int(first) + k) % 2 != 0;
+            for (int i = 0; i < g.stops.size(); ++i) {
+                auto s = g.stops[mirrored ? g.stops.size() - 1 - i : i];
+                s.position = float((k + (mirrored ? 1 - s.position : s.position)) / periods);
+                stops.append(s);
+            }
+        }
+        g.stops = stops;
+        const DPoint d{E.x - A.x, E.y - A.y};
+        E = {A.x + last * d.x, A.y + last * d.y};
+        A = {A.x + first * d.x, A.y + first * d.y};
+    };
+    const Matrix3x3 inverse = M.inverted();
+    const DPoint corners[4] = {inverse.map(DPoint{double(bounds.left), double(bounds.top)}),
+                               inverse.map(DPoint{double(bounds.right), double(bounds.top)}),
+                               inverse.map(DPoint{double(bounds.left), double(bounds.bottom)}),
+                               inverse.map(DPoint{double(bounds.right), double(bounds.bottom)})};
     if (G->name == "linearGradient") {
-        const double x1 = attr("x1", true, B.left, 0), y1 = attr("y1", false, B.top, 0);
-        const double x2 = attr("x2", true, B.right, 1), y2 = attr("y2", false, B.top, 0);
+        // In user space the defaults span the viewport's width.
+        const double x1 = attr("x1", true, 0, 0), y1 = attr("y1", false, 0, 0);
+        const double x2 = attr("x2", true, width, 1), y2 = attr("y2", false, 0, 0);
         if (std::abs(x2 - x1) * ux < 0.5 && std::abs(y2 - y1) * uy < 0.5)
             return lastColour;
         if (g.stops.size() == 1)
             return lastColour;
         g.kind = 0;
         pad();
-        linearGradientGeometry(g, M, {x1, y1}, {x2, y2}, bounds);
+        DPoint A{x1, y1}, E{x2, y2};
+        double t0 = kNaN, t1 = kNaN;
+        const double lengthSquared = (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
+        for (const DPoint& c : corners) {
+            const double t = ((c.x - x1) * (x2 - x1) + (c.y - y1) * (y2 - y1)) / lengthSquared;
+            t0 = minDefined(t0, t);
+            t1 = maxDefined(t1, t);
+        }
+        spread(t0, t1, A, E);
+        linearGradientGeometry(g, M, A, E, bounds);
     } else {
-        const double cx = attr("cx", true, (B.left + B.right) / 2, 0.5);
-        const double cy = attr("cy", false, (B.top + B.bottom) / 2, 0.5);
-        const double r = attr("r", true, (B.right - B.left) / 2, 0.5);
+        // In user space the defaults centre the gradient in the viewport.
+        const double cx = attr("cx", true, width / 2, 0.5);
+        const double cy = attr("cy", false, height / 2, 0.5);
+        const double r = attr("r", true, diagonal / 2, 0.5);
         if (!(r * std::max(ux, uy) >= 0.1))
             return lastColour;
         if (g.stops.size() == 1)
             return lastColour;
         g.kind = 1;
         pad();
-        radialGradientGeometry(g, M, {cx, cy}, {cx + r, cy}, bounds);
+        DPoint A{cx, cy}, E{cx + r, cy};
+        double t1 = kNaN;
+        for (const DPoint& c : corners)
+            t1 = maxDefined(t1, std::hypot(c.x - cx, c.y - cy) / r);
+        spread(0, t1, A, E);
+        radialGradientGeometry(g, M, A, E, bounds);
     }
     // A degenerate bounds or a singular transform leaves nothing to lay out.
     if (!std::isfinite(g.angle) || !std::isfinite(g.r) || !std::isfinite(g.x) || !std::isfinite(g.y))

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,7 +73,8 @@ TEST(SvgReferences, UseAndItsPlacement)
     const DPoint p = first->transform.map({1, 1});
     EXPECT_EQ(p.x, 12);
     EXPECT_EQ(p.y, 7);
-    EXPECT_EQ(first->styleAttributes.at("fill").value<QColor>(), QColor(Qt::red));
+    // The referenced element's own fill beats the use's.
+    EXPECT_EQ(first->styleAttributes.at("fill").value<QColor>(), QColor(Qt::blue));
     // "xlink:href" wins over "href"; a use without placement keeps the transform.
     EXPECT_EQ(a->rootNode->children[1]->transform.map({1, 1}).x, 3);
     EXPECT_EQ(a->rootNode->children[2]->transform.map({1, 1}).x, 2);
@@ -111,6 +113,16 @@ TEST(SvgReferences, CyclesEndAndNestingIsBounded)
     }
     setSvgNodeLimit(kSvgMaxNodes);
     EXPECT_EQ(svgNodeLimit(), kSvgMaxNodes);
+
+    // A long chain of gradients, each naming the next, ends unresolved
+    // past the deepest nesting instead of running out of stack.
+    QByteArray chain = "<defs>";
+    for (int i = 0; i < 100000; ++i)
+        chain += "<linearGradient id='c" + QByteArray::number(i) + "' href='#c" + QByteArray::number(i + 1) +
+                 "'/>";
+    chain += "</defs><rect width='5' height='5' fill='url(#c0)'/>";
+    Loaded c(chain);
+    EXPECT_TRUE(c->resolveReference("c0"));
 }
 
 TEST(SvgReferences, GradientCompletion)
@@ -120,14 +132,21 @@ TEST(SvgReferences, GradientCompletion)
              "<linearGradient id='b' xlink:href='#a' x1='5'><stop offset='0.5' stop-color='lime'/>"
              "</linearGradient>"
              "<linearGradient id='one'><stop offset='0' stop-color='red'/></linearGradient>"
-             "<linearGradient id='c' href='#one'><stop offset='0' stop-color='blue'/></linearGradient></defs>"
+             "<linearGradient id='c' href='#one'><stop offset='0' stop-color='blue'/></linearGradient>"
+             "<linearGradient id='d' href='#one'> </linearGradient></defs>"
              "<rect width='5' height='5'/>");
     const auto b = a->resolveReference("b");
     ASSERT_TRUE(b);
     EXPECT_EQ(a->toUserUnits(b->attributes.at("x1"), 0, 0), 5);
     EXPECT_EQ(a->toUserUnits(b->attributes.at("x2"), 0, 0), 9);
-    EXPECT_EQ(b->children.size(), 3u);
+    // Stops come from the named gradient only to one that has none.
+    EXPECT_EQ(b->children.size(), 1u);
     EXPECT_EQ(a->resolveReference("c")->children.size(), 1u);
+    const auto d = a->resolveReference("d");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(std::count_if(d->children.begin(), d->children.end(),
+                            [](const auto& c) { return c->name == "stop"; }),
+              1);
     EXPECT_FALSE(a->resolveReference("nothing"));
 }
 

@@ -158,7 +158,7 @@ TEST(SvgRender, ManySmallLayersCompositeIsPinned)
         for (std::uint8_t b : bytes)
             hash = (hash ^ b) * 1099511628211ull;
     }
-    EXPECT_EQ(hash, 0xdc4ab17a7117a283ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0x5d526b687c139a73ull) << std::hex << hash;
 }
 
 } // namespace

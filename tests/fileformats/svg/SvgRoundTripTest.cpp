@@ -142,11 +142,20 @@ TEST(SvgRoundTrip, TransformedShapesAreSavedWhereTheyShow)
         double scale;
     } rows[] = {
         {"rotated rect", "<rect x='40' y='100' width='120' height='40' fill='#c03020'/>", 30, 0, 1},
-        {"rotated ellipse", "<ellipse cx='100' cy='100' rx='60' ry='25' fill='#2050d0' stroke='#000'"
-                            " stroke-width='4'/>", -50, 0, 1},
-        {"sheared path", "<path d='M40 60 C80 20 120 180 160 100 L160 160 L40 160 Z' fill='#20a040'/>", 0, 0.4, 1},
-        {"scaled stroke", "<rect x='60' y='60' width='40' height='30' fill='none' stroke='#000'"
-                          " stroke-width='4'/>", 0, 0, 2.5},
+        {"rotated ellipse",
+         "<ellipse cx='100' cy='100' rx='60' ry='25' fill='#2050d0' stroke='#000'"
+         " stroke-width='4'/>",
+         -50, 0, 1},
+        {"sheared path", "<path d='M40 60 C80 20 120 180 160 100 L160 160 L40 160 Z' fill='#20a040'/>", 0,
+         0.4, 1},
+        {"scaled stroke",
+         "<rect x='60' y='60' width='40' height='30' fill='none' stroke='#000'"
+         " stroke-width='4'/>",
+         0, 0, 2.5},
+        {"dashed stroke, turned and scaled",
+         "<rect x='60' y='60' width='50' height='30' fill='none' stroke='#000'"
+         " stroke-width='3' stroke-dasharray='12 4 2' stroke-dashoffset='7'/>",
+         20, 0, 2},
     };
     for (const auto& row : rows) {
         DocumentList first;

@@ -82,12 +82,56 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
          "<a href='#x'><rect x='5' y='5' width='30' height='30' fill='#008080'/>"
          "<a xlink:href='#y' transform='translate(40 20)'><circle cx='15' cy='15' r='12'"
          " fill='#800080'/></a></a>"},
+        {"dashes inherited and scaled with the shape",
+         "<g stroke-dasharray='3 2' stroke-dashoffset='1'><path d='M5 10 H35 V25' fill='none' stroke='#000'"
+         " stroke-width='2' transform='scale(2)'/></g><g stroke-dasharray='10 5'><path d='M5 45 H75'"
+         " stroke='#000' stroke-width='4' style='stroke-dasharray: inherit'/></g>"},
+        {"a use's values reach what sets none of its own",
+         "<defs><g id='u'><rect width='30' height='20'/><circle cx='50' cy='30' r='10' fill='#f0f'/></g>"
+         "<rect id='v' width='20' height='20' fill='#00f' opacity='0.5'/></defs>"
+         "<use xlink:href='#u' style='fill:#0a0' stroke='#a00' stroke-width='3' x='5' y='5'/>"
+         "<use xlink:href='#v' fill='#0a0' opacity='0.5' x='50' y='35'/>"},
     };
     for (const auto& row : rows) {
         const QByteArray svg =
             QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
                        "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>") +
             row.body + "</svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
+    }
+}
+
+// Dash patterns as the stroke reads them: pairs, odd counts repeated,
+// percentages, offsets into a dash or a gap under each cap, patterns that
+// void themselves, inherited ones and ones scaled with their shape.
+TEST(SvgStandardRead, DashesAsLibrsvgDoes)
+{
+    const char* path = "<path d='M5 10 H75 V50 H20' fill='none' stroke='#000' ";
+    const struct {
+        const char* name;
+        const char* body;
+    } rows[] = {
+        {"pairs", "stroke-dasharray='10 5'/>"},
+        {"odd count repeated", "stroke-dasharray='10,5,3'/>"},
+        {"percentages", "stroke-dasharray='10% 5%'/>"},
+        {"offset into a dash, square caps",
+         "stroke-dasharray='10 6' stroke-dashoffset='3' stroke-linecap='square'/>"},
+        {"offset into a gap, round caps",
+         "stroke-dasharray='10 6' stroke-dashoffset='13' stroke-linecap='round'/>"},
+        {"negative offset", "stroke-dasharray='10 6' stroke-dashoffset='-5' stroke-linecap='round'/>"},
+        {"in a style", "style='stroke-dasharray: 12 4 2 4; stroke-dashoffset: 30'/>"},
+        {"a negative length draws solid", "stroke-dasharray='10 -5'/>"},
+        // Dots wide enough to have pixels away from their edges.
+        {"dots of round caps on empty dashes",
+         "stroke-dasharray='0 14' stroke-linecap='round' stroke-width='8'/>"},
+        {"dots of square caps on empty dashes",
+         "stroke-dasharray='0 14' stroke-dashoffset='8' stroke-linecap='square' stroke-width='8'/>"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray width = QByteArray(row.body).contains("stroke-width") ? "" : "stroke-width='4' ";
+        const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
+                               path + width + row.body + "</svg>";
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
     }
@@ -140,6 +184,71 @@ TEST(SvgStandardRead, GradientStopsAsLibrsvgDoes)
                                "</linearGradient></defs><rect width='80' height='60' fill='url(#g)'/></svg>";
         const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         // The gradient fill quantises its ramp a few levels off librsvg's.
+        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
+    }
+}
+
+// Gradients that repeat or reflect past their ends, gradients that take
+// their stops, units, transform and spread from the gradient they name,
+// user-space gradients laid over the viewport by default, and definitions
+// in a second defs element.
+// Gentle slopes: the fill samples pixels half a pixel off librsvg.
+TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
+{
+    const char* stops = "<stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/>";
+    const struct {
+        const char* name;
+        const char* open;
+        const char* rest;
+        const char* shape = "<rect width='300' height='200' fill='url(#g)'/>";
+    } rows[] = {
+        {"linear, repeated", "<linearGradient id='g' x2='0.4' spreadMethod='repeat'>", "</linearGradient>"},
+        {"linear, reflected", "<linearGradient id='g' x1='0.2' x2='0.55' spreadMethod='reflect'>",
+         "</linearGradient>"},
+        {"repeated under a transform",
+         "<linearGradient id='g' x1='0.3' x2='0.7' spreadMethod='repeat' gradientTransform='rotate(20)'>",
+         "</linearGradient>"},
+        {"radial in user space, repeated",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='150' cy='100' r='90' "
+         "spreadMethod='repeat'>",
+         "</radialGradient>"},
+        {"radial, reflected",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='120' cy='90' r='70' "
+         "spreadMethod='reflect'>",
+         "</radialGradient>"},
+        {"spread and units through a reference",
+         "<linearGradient id='a' gradientUnits='userSpaceOnUse' x1='0' x2='120' spreadMethod='repeat'>",
+         "</linearGradient><linearGradient id='g' xlink:href='#a'/>"},
+        {"units and transform from a radial one",
+         "<radialGradient id='a' gradientUnits='userSpaceOnUse' gradientTransform='translate(60 0)'>",
+         "</radialGradient><linearGradient id='g' xlink:href='#a' x1='0' x2='200'/>"},
+        {"own stops over the named ones", "<linearGradient id='a' x1='0.5'>",
+         "</linearGradient><linearGradient id='g' xlink:href='#a'><stop offset='0' stop-color='#0f0'/>"
+         "<stop offset='0.6' stop-color='#000'/></linearGradient>"},
+        {"a named gradient outside the definitions",
+         "<linearGradient id='g' xlink:href='#a'/></defs><linearGradient id='a' x1='0.4'>",
+         "</linearGradient><defs>"},
+        {"a named gradient's single stop", "<linearGradient id='a'><stop offset='0' stop-color='#0a0'/>",
+         "</linearGradient><linearGradient id='g' xlink:href='#a'/>"},
+        {"linear in user space, across the viewport",
+         "<linearGradient id='g' gradientUnits='userSpaceOnUse'>", "</linearGradient>",
+         "<rect x='50' y='20' width='150' height='100' fill='url(#g)'/>"},
+        {"radial in user space, centred in the viewport",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse'>", "</radialGradient>",
+         "<rect x='20' y='20' width='250' height='160' fill='url(#g)'/>"},
+        {"a radius's percentage of the diagonal",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' r='40%'>", "</radialGradient>",
+         "<rect x='20' y='20' width='250' height='160' fill='url(#g)'/>"},
+        {"a second defs element", "</defs><defs><linearGradient id='g'>", "</linearGradient>"},
+    };
+    for (const auto& row : rows) {
+        const bool single = std::string(row.name) == "a named gradient's single stop";
+        const QByteArray svg =
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                       "xmlns:xlink='http://www.w3.org/1999/xlink' width='300' height='200'>"
+                       "<defs>") +
+            row.open + (single ? "" : stops) + row.rest + "</defs>" + row.shape + "</svg>";
+        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
     }
 }
