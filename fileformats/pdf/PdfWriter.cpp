@@ -126,6 +126,23 @@ Object pageLengthObject(double value)
     return isWhole(value) ? Object(std::int64_t(value)) : Object(value);
 }
 
+// The zone of a date that knows it ("Z", "+01'00"); readers take a date
+// without one as UTC, so a local time of unknown zone stays without.
+QByteArray zoneOf(const QDateTime& date)
+{
+    if (date.timeSpec() == Qt::UTC)
+        return "Z";
+    if (date.timeSpec() != Qt::OffsetFromUTC && date.timeSpec() != Qt::TimeZone)
+        return QByteArray();
+    const int offset = date.offsetFromUtc();
+    if (offset == 0)
+        return "Z";
+    const int minutes = std::abs(offset) / 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d'%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
 } // namespace
 
 QByteArray formatReal(double value)
@@ -449,8 +466,8 @@ void Writer::setInfo(const MetaData::ptr_t& metadata)
     if (section->HasValue("CreationDate")) {
         const QDateTime date = section->GetValue("CreationDate").toDateTime();
         if (date.isValid())
-            info["CreationDate"] =
-                makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
+            info["CreationDate"] = makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                                              zoneOf(date));
     }
 }
 

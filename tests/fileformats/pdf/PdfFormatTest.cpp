@@ -275,6 +275,37 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
     EXPECT_LE(worst, 2);
 }
 
+// The creation date's instant as poppler reads it back.
+TEST_F(PdfInterop, CreationDateKeepsItsZone)
+{
+    const QDate day(2024, 3, 5);
+    const QTime time(7, 8, 9);
+    struct Case {
+        QDateTime date;
+        const char* iso;
+    } cases[] = {
+        {QDateTime(day, time, Qt::UTC), "2024-03-05T07:08:09Z"},
+        {QDateTime(day, time, Qt::OffsetFromUTC, 3600), "2024-03-05T07:08:09+01"},
+        {QDateTime(day, time, Qt::OffsetFromUTC, -(5 * 3600 + 30 * 60)), "2024-03-05T07:08:09-05:30"},
+        {QDateTime(day, time, Qt::OffsetFromUTC, 0), "2024-03-05T07:08:09Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iso);
+        ASSERT_TRUE(c.date.isValid());
+        MetaData::ptr_t metadata(new MetaData);
+        standardSection(metadata)->SetValue("CreationDate", c.date);
+        const SaveResult r = saveThroughFormat(smallRgb(), metadata);
+        ASSERT_TRUE(r.ok);
+        const QString file = path(QStringLiteral("dated.pdf"));
+        ASSERT_TRUE(writeFile(file, r.bytes));
+        const QString info = QString::fromUtf8(runTool("pdfinfo", {"-isodates", file}, true));
+        const QRegularExpression line(QStringLiteral("CreationDate: +") +
+                                      QRegularExpression::escape(QString::fromLatin1(c.iso)) + '\n');
+        EXPECT_TRUE(info.contains(line)) << info.toStdString();
+        EXPECT_FALSE(info.contains(QStringLiteral("Syntax"))) << info.toStdString();
+    }
+}
+
 // Readers that ignore UserUnit (poppler) must still see the page at the
 // image's size in inches and the image at its resolution.
 TEST_F(PdfInterop, PageSizeAndImageResolutionAsPopplerSeesThem)
