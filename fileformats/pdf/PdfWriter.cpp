@@ -466,8 +466,8 @@ void Writer::setInfo(const MetaData::ptr_t& metadata)
     if (section->HasValue("CreationDate")) {
         const QDateTime date = section->GetValue("CreationDate").toDateTime();
         if (date.isValid())
-            info["CreationDate"] = makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-                                              zoneOf(date));
+            info["CreationDate"] =
+                makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + zoneOf(date));
     }
 }
 
@@ -522,9 +522,9 @@ void Writer::placeImage(const PixelPlane& plane, std::int32_t x, std::int32_t y)
     const std::int32_t w = plane.width(), h = plane.height();
     const QByteArray name = "Img" + number(++m_ImageCounter);
     const double s = m_Page->scale;
-    const QByteArray drawing = "q\n   " + pageLength(w * s) + " 0 0 " + pageLength(h * s) + ' ' +
-                               pageLength(x * s) + ' ' + pageLength(double(qint64(m_Page->height) - h - y) * s) +
-                               " cm\n   /" + name + " Do\nQ";
+    const QByteArray drawing =
+        "q\n   " + pageLength(w * s) + " 0 0 " + pageLength(h * s) + ' ' + pageLength(x * s) + ' ' +
+        pageLength(double(qint64(m_Page->height) - h - y) * s) + " cm\n   /" + name + " Do\nQ";
     StreamData& contents = *m_Pending.at(m_Page->contentsNumber).as<StreamData>();
     QByteArray text = std::holds_alternative<QByteArray>(contents.content)
                           ? std::get<QByteArray>(contents.content)

@@ -335,7 +335,8 @@ TEST_F(PdfInterop, PageSizeAndImageResolutionAsPopplerSeesThem)
         MetaDataSection* section = standardSection(metadata);
         section->SetValue("XResolution", c.xResolution);
         section->SetValue("ResolutionUnit", c.unit);
-        const SaveResult r = saveThroughFormat(makePlane(0x1C, -1, c.width, c.height, samples.data()), metadata);
+        const SaveResult r =
+            saveThroughFormat(makePlane(0x1C, -1, c.width, c.height, samples.data()), metadata);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         const QString file = path(QStringLiteral("page.pdf"));
         ASSERT_TRUE(writeFile(file, r.bytes));
