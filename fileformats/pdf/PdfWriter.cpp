@@ -97,6 +97,52 @@ QString metaText(const QVariant& value)
     return value.toString();
 }
 
+bool isWhole(double value)
+{
+    return std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9e15;
+}
+
+// A page length cut to the six digits a real is written with, rounding down:
+// a page a hair larger than the image gains a pixel row when rendered at the
+// image's resolution. Whole lengths stay exact.
+double cutToSixDigits(double value)
+{
+    if (isWhole(value) || !(value > 0))
+        return value;
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(value)));
+    const double q = value * scale, nearest = std::round(q);
+    return (std::fabs(q - nearest) < 1e-6 ? nearest : std::floor(q)) / scale;
+}
+
+QByteArray pageLength(double value)
+{
+    value = cutToSixDigits(value);
+    return isWhole(value) ? QByteArray::number(qint64(value)) : formatReal(value);
+}
+
+Object pageLengthObject(double value)
+{
+    value = cutToSixDigits(value);
+    return isWhole(value) ? Object(std::int64_t(value)) : Object(value);
+}
+
+// The zone of a date that knows it ("Z", "+01'00"); readers take a date
+// without one as UTC, so a local time of unknown zone stays without.
+QByteArray zoneOf(const QDateTime& date)
+{
+    if (date.timeSpec() == Qt::UTC)
+        return "Z";
+    if (date.timeSpec() != Qt::OffsetFromUTC && date.timeSpec() != Qt::TimeZone)
+        return QByteArray();
+    const int offset = date.offsetFromUtc();
+    if (offset == 0)
+        return "Z";
+    const int minutes = std::abs(offset) / 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d'%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
 } // namespace
 
 QByteArray formatReal(double value)
@@ -421,7 +467,7 @@ void Writer::setInfo(const MetaData::ptr_t& metadata)
         const QDateTime date = section->GetValue("CreationDate").toDateTime();
         if (date.isValid())
             info["CreationDate"] =
-                makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
+                makeString("D:" + date.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + zoneOf(date));
     }
 }
 
@@ -457,7 +503,14 @@ void Writer::setPageResolution(double resolution)
 {
     if (!m_Page || !(resolution > 0.01))
         return;
-    pageDictionary().map["UserUnit"] = Object(72.0 / resolution);
+    // The page is measured in points and the unit stays 1/72 inch: readers
+    // that ignore UserUnit would otherwise show the page at the wrong size.
+    m_Page->scale = 72.0 / resolution;
+    DictionaryMap& page = pageDictionary().map;
+    page["MediaBox"] = makeArray({Object(std::int32_t(0)), Object(std::int32_t(0)),
+                                  pageLengthObject(m_Page->width * m_Page->scale),
+                                  pageLengthObject(m_Page->height * m_Page->scale)});
+    page["UserUnit"] = Object(1.0);
 }
 
 void Writer::placeImage(const PixelPlane& plane, std::int32_t x, std::int32_t y)
@@ -468,8 +521,10 @@ void Writer::placeImage(const PixelPlane& plane, std::int32_t x, std::int32_t y)
     const ChannelSet colors = writableColors(plane, &bits);
     const std::int32_t w = plane.width(), h = plane.height();
     const QByteArray name = "Img" + number(++m_ImageCounter);
-    const QByteArray drawing = "q\n   " + number(w) + " 0 0 " + number(h) + ' ' + number(x) + ' ' +
-                               number(qint64(m_Page->height) - h - y) + " cm\n   /" + name + " Do\nQ";
+    const double s = m_Page->scale;
+    const QByteArray drawing =
+        "q\n   " + pageLength(w * s) + " 0 0 " + pageLength(h * s) + ' ' + pageLength(x * s) + ' ' +
+        pageLength(double(qint64(m_Page->height) - h - y) * s) + " cm\n   /" + name + " Do\nQ";
     StreamData& contents = *m_Pending.at(m_Page->contentsNumber).as<StreamData>();
     QByteArray text = std::holds_alternative<QByteArray>(contents.content)
                           ? std::get<QByteArray>(contents.content)

@@ -41,6 +41,7 @@ public:
         std::int32_t height = 0;
         std::int32_t pageNumber = 0;
         std::int32_t contentsNumber = 0;
+        double scale = 1.0; // points per pixel
     };
 
     // The largest offset the 10-digit field of a table entry holds.
@@ -66,6 +67,7 @@ public:
     // The page operations, in the order a save calls them.
     void setInfo(const MetaData::ptr_t& metadata);
     void beginPage(std::int32_t width, std::int32_t height);
+    // Before placeImage: sizes the page in points for that many pixels per inch.
     void setPageResolution(double resolution);
     void placeImage(const DataStorage::PixelPlane& plane, std::int32_t x, std::int32_t y);
     void endPage();

@@ -47,9 +47,9 @@ PixelPlane smallRgb()
     return makePlane(0x1C, -1, 2, 1, samples);
 }
 
-QByteArray userUnit(const QByteArray& file)
+QByteArray mediaBox(const QByteArray& file)
 {
-    const int at = file.indexOf("/UserUnit ");
+    const int at = file.indexOf("/MediaBox ");
     return at < 0 ? QByteArray("none") : file.mid(at + 10, file.indexOf('\n', at) - at - 10);
 }
 
@@ -91,17 +91,17 @@ TEST(PdfFormat, PageUnitFollowsTheResolution)
         QVariant setting; // invalid: nothing stored
         QVariant xResolution;
         QVariant unit;
-        QByteArray userUnit;
+        QByteArray mediaBox; // of the 2 x 1 image, in points
     } cases[] = {
-        {"pixels per centimetre", 96, 118.11, 3u, "0.24"},
-        {"inches", 96, 300.0, 2u, "0.24"},
-        {"no unit: the setting", 96, 300.0, QVariant(), "0.75"},
-        {"nothing stored", QVariant(), QVariant(), QVariant(), "1"},
-        {"infinite: the setting", 96, inf, 2u, "0.75"},
-        {"negative: the setting", 96, -300.0, 2u, "0.75"},
-        {"zero: the setting", 96, 0.0, 3u, "0.75"},
-        {"not a number: the setting", 96, QStringLiteral("many"), 2u, "0.75"},
-        {"very fine", 96, 1e7, 2u, "0.0000072"},
+        {"pixels per centimetre", 96, 118.11, 3u, "[ 0 0 0.48 0.24 ]"},
+        {"inches", 96, 300.0, 2u, "[ 0 0 0.48 0.24 ]"},
+        {"no unit: the setting", 96, 300.0, QVariant(), "[ 0 0 1.5 0.75 ]"},
+        {"nothing stored", QVariant(), QVariant(), QVariant(), "[ 0 0 2 1 ]"},
+        {"infinite: the setting", 96, inf, 2u, "[ 0 0 1.5 0.75 ]"},
+        {"negative: the setting", 96, -300.0, 2u, "[ 0 0 1.5 0.75 ]"},
+        {"zero: the setting", 96, 0.0, 3u, "[ 0 0 1.5 0.75 ]"},
+        {"not a number: the setting", 96, QStringLiteral("many"), 2u, "[ 0 0 1.5 0.75 ]"},
+        {"very fine", 96, 1e7, 2u, "[ 0 0 0.0000144 0.0000072 ]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +114,7 @@ TEST(PdfFormat, PageUnitFollowsTheResolution)
             section->SetValue("ResolutionUnit", c.unit);
         const SaveResult r = saveThroughFormat(smallRgb(), metadata);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        EXPECT_EQ(userUnit(r.bytes), c.userUnit);
+        EXPECT_EQ(mediaBox(r.bytes), c.mediaBox);
     }
 }
 
@@ -273,6 +273,107 @@ TEST_F(PdfInterop, InformationAndRenderingAsPopplerSeesThem)
             worst = std::max(worst, std::abs(int(page.constScanLine(y)[x]) -
                                              int(samples[std::size_t(y * width * 3 + x)])));
     EXPECT_LE(worst, 2);
+}
+
+// The creation date's instant as poppler reads it back.
+TEST_F(PdfInterop, CreationDateKeepsItsZone)
+{
+    const QDate day(2024, 3, 5);
+    const QTime time(7, 8, 9);
+    struct Case {
+        QDateTime date;
+        const char* iso;
+    } cases[] = {
+        {QDateTime(day, time, Qt::UTC), "2024-03-05T07:08:09Z"},
+        {QDateTime(day, time, Qt::OffsetFromUTC, 3600), "2024-03-05T07:08:09+01"},
+        {QDateTime(day, time, Qt::OffsetFromUTC, -(5 * 3600 + 30 * 60)), "2024-03-05T07:08:09-05:30"},
+        {QDateTime(day, time, Qt::OffsetFromUTC, 0), "2024-03-05T07:08:09Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iso);
+        ASSERT_TRUE(c.date.isValid());
+        MetaData::ptr_t metadata(new MetaData);
+        standardSection(metadata)->SetValue("CreationDate", c.date);
+        const SaveResult r = saveThroughFormat(smallRgb(), metadata);
+        ASSERT_TRUE(r.ok);
+        const QString file = path(QStringLiteral("dated.pdf"));
+        ASSERT_TRUE(writeFile(file, r.bytes));
+        const QString info = QString::fromUtf8(runTool("pdfinfo", {"-isodates", file}, true));
+        const QRegularExpression line(QStringLiteral("CreationDate: +") +
+                                      QRegularExpression::escape(QString::fromLatin1(c.iso)) + '\n');
+        EXPECT_TRUE(info.contains(line)) << info.toStdString();
+        EXPECT_FALSE(info.contains(QStringLiteral("Syntax"))) << info.toStdString();
+    }
+}
+
+// Readers that ignore UserUnit (poppler) must still see the page at the
+// image's size in inches and the image at its resolution.
+TEST_F(PdfInterop, PageSizeAndImageResolutionAsPopplerSeesThem)
+{
+    struct Case {
+        int width, height;
+        double xResolution;
+        unsigned unit;
+        double dpi; // the resolution in pixels per inch
+    } cases[] = {
+        {30, 60, 300.0, 2u, 300.0}, {1, 1, 72.0, 2u, 72.0},      {3, 7, 100.0, 3u, 254.0},
+        {7, 3, 72.5, 2u, 72.5},     {4000, 2, 150.0, 2u, 150.0}, {5, 9, 50.0, 3u, 127.0},
+    };
+    for (const Case& c : cases) {
+        // Ramps across and down: poppler resamples a little even at the image's resolution.
+        std::vector<std::uint8_t> samples(std::size_t(c.width * c.height * 3));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                std::uint8_t* p = &samples[std::size_t((y * c.width + x) * 3)];
+                p[0] = std::uint8_t(20 + 200 * x / std::max(c.width, 30));
+                p[1] = std::uint8_t(230 - 200 * y / std::max(c.height, 30));
+                p[2] = 100;
+            }
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.xResolution));
+        MetaData::ptr_t metadata(new MetaData);
+        MetaDataSection* section = standardSection(metadata);
+        section->SetValue("XResolution", c.xResolution);
+        section->SetValue("ResolutionUnit", c.unit);
+        const SaveResult r =
+            saveThroughFormat(makePlane(0x1C, -1, c.width, c.height, samples.data()), metadata);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const QString file = path(QStringLiteral("page.pdf"));
+        ASSERT_TRUE(writeFile(file, r.bytes));
+        int code = -1;
+        const QByteArray check = runTool("qpdf", {"--check", file}, true, &code);
+        EXPECT_EQ(code, 0) << check.constData();
+        EXPECT_FALSE(check.contains("WARNING")) << check.constData();
+
+        const QString info = QString::fromUtf8(runTool("pdfinfo", {file}, true));
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(info);
+        ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+        const double inchesW = c.width / c.dpi, inchesH = c.height / c.dpi;
+        EXPECT_NEAR(size.captured(1).toDouble(), 72 * inchesW, 1e-3 + 72 * inchesW * 1e-5);
+        EXPECT_NEAR(size.captured(2).toDouble(), 72 * inchesH, 1e-3 + 72 * inchesH * 1e-5);
+
+        const QList<QByteArray> lines = runTool("pdfimages", {"-list", file}).split('\n');
+        ASSERT_GE(lines.size(), 3);
+        const QList<QByteArray> row = lines[2].simplified().split(' ');
+        ASSERT_GE(row.size(), 14) << lines[2].constData();
+        EXPECT_EQ(row[12].toInt(), int(std::lround(c.dpi)));
+        EXPECT_EQ(row[13].toInt(), int(std::lround(c.dpi)));
+
+        // Rendered at the image's resolution, the page is the image, pixel for pixel.
+        QFile::remove(path(QStringLiteral("render-1.png")));
+        runTool("pdftoppm", {"-r", QString::number(c.dpi, 'g', 10), "-png", file, path("render")});
+        QImage page(path(QStringLiteral("render-1.png")));
+        ASSERT_FALSE(page.isNull());
+        ASSERT_EQ(page.size(), QSize(c.width, c.height));
+        page = page.convertToFormat(QImage::Format_RGB888);
+        int worst = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < 3 * c.width; ++x)
+                worst = std::max(worst, std::abs(int(page.constScanLine(y)[x]) -
+                                                 int(samples[std::size_t(y * c.width * 3 + x)])));
+        EXPECT_LE(worst, 8);
+    }
 }
 
 TEST_F(PdfInterop, PdfFilesFromOtherWritersAreRecognisedAndRefused)
