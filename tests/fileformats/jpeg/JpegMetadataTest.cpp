@@ -364,7 +364,7 @@ TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
 // Extended XMP read from a JPEG reaches formats without the segment limit
 // merged into their one packet: exiftool reads the same properties there,
 // and no note names an extension that is not there.
-TEST(JpegMetadata, ExtendedXmpMergedIntoTiffAndPsdPackets)
+TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(writeFile(dir.filePath("long.txt"), jpegMetaWords(30000, "w")));
@@ -378,10 +378,11 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTiffAndPsdPackets)
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     FileFormatPSD psd;
     FileFormatTiff tiff;
+    FileFormatWebp webp;
     const struct {
         const char* name;
         FileFormatBase* format;
-    } cases[] = {{"out.psd", &psd}, {"out.tif", &tiff}};
+    } cases[] = {{"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(),
