@@ -358,6 +358,17 @@ TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
         const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
         ASSERT_TRUE(back.ok);
         EXPECT_TRUE(metaValue(back, "/XMP", "ExtendedXMP").isValid());
+        // A reader without extensions still finds the short title: the long
+        // properties left, not the short ones.
+        const JpegMetaSplit split = jpegMetaSplit(readFile(out));
+        QByteArray mainOnly = split.start;
+        for (const QByteArray& segment : split.segments)
+            if (!isExtendedXmpSegment(segment))
+                mainOnly += segment;
+        const QString stripped = dir.filePath("main-only.jpg");
+        ASSERT_TRUE(writeFile(stripped, mainOnly + split.rest));
+        EXPECT_EQ(jpegMetaExiftool(stripped, {"-s3", "-XMP-dc:Title"}).toStdString(),
+                  jpegMetaExiftool(source, {"-s3", "-XMP-dc:Title"}).toStdString());
     }
 }
 
