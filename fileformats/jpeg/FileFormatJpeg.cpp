@@ -6,6 +6,7 @@
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/tags/XmpPackets.h"
 #include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
@@ -377,32 +378,42 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
             jpeg.writeExifMarker(ifd0, ifd1);
             if (full) {
                 if (const MetaDataSection::ptr_t& xmp = meta->GetSection("/XMP"); xmp && xmp->HasValue("XMLPacket")) {
-                    const QByteArray packet = xmp->GetValue("XMLPacket").toByteArray();
-                    if (packet.size() >= 1 && packet.size() <= JpegFileStruct::kMaxXmpPacket) {
+                    QByteArray packet = xmp->GetValue("XMLPacket").toByteArray();
+                    // The rest of a long packet goes only with the packet
+                    // that names it.
+                    QByteArray extension, guid;
+                    if (xmp->HasValue("ExtendedXMP")) {
+                        extension = xmp->GetValue("ExtendedXMP").toByteArray();
+                        guid = extendedXmpGuid(packet);
+                        const QByteArray md5 = QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex();
+                        if (guid.isEmpty() || md5.compare(guid, Qt::CaseInsensitive) != 0) {
+                            qCWarning(fileFormatLog()) << "JPEG: the extended XMP is not the one the "
+                                                          "packet names; it is left out";
+                            extension.clear();
+                        }
+                    }
+                    // A packet too long for its segment (another format's)
+                    // leaves its longest properties to the extension.
+                    if (packet.size() > JpegFileStruct::kMaxXmpPacket) {
+                        if (!extension.isEmpty())
+                            packet = mergeXmpExtension(packet, extension);
+                        const SplitXmp split = splitXmpPacket(packet, JpegFileStruct::kMaxXmpPacket);
+                        packet = split.main;
+                        extension = split.extension;
+                        guid = split.guid;
+                        if (packet.isEmpty())
+                            qCWarning(fileFormatLog()) << "JPEG: the XMP packet is too long and cannot be split; "
+                                                          "it is left out";
+                    }
+                    if (!packet.isEmpty()) {
                         QByteArray payload("http://ns.adobe.com/xap/1.0/", 29);
                         payload.append(packet);
                         jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(payload.constData()),
                                           unsigned(payload.size()));
-                        // The rest of a long packet goes only with the packet
-                        // that names it.
-                        if (xmp->HasValue("ExtendedXMP")) {
-                            const QByteArray extension = xmp->GetValue("ExtendedXMP").toByteArray();
-                            const QByteArray guid = extendedXmpGuid(packet);
-                            const QByteArray md5 =
-                                QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex();
-                            if (!guid.isEmpty() && md5.compare(guid, Qt::CaseInsensitive) == 0) {
-                                for (const QByteArray& part : extendedXmpSegments(extension, guid))
-                                    jpeg_write_marker(&c, JPEG_APP0 + 1,
-                                                      reinterpret_cast<const JOCTET*>(part.constData()),
-                                                      unsigned(part.size()));
-                            } else {
-                                qCWarning(fileFormatLog()) << "JPEG: the extended XMP is not the one the "
-                                                              "packet names; it is left out";
-                            }
-                        }
-                    } else if (!packet.isEmpty()) {
-                        qCWarning(fileFormatLog()) << "JPEG: the XMP packet is too long (" << packet.size()
-                                                   << "bytes ); it is left out";
+                        if (!extension.isEmpty())
+                            for (const QByteArray& part : extendedXmpSegments(extension, guid))
+                                jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(part.constData()),
+                                                  unsigned(part.size()));
                     }
                 }
                 jpeg.writePhotoshopMarker(meta);

@@ -10,6 +10,7 @@
 #include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/psd/PsdFileStruct.h"
 #include "fileformats/tags/TagsFileStruct.h"
+#include "fileformats/tags/XmpPackets.h"
 #include "platform/CodePage.h"
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
@@ -536,7 +537,7 @@ qint64 PsdFileStruct::writeImageResources(const MetaData::ptr_t& metadata, const
         if (const MetaDataSection::ptr_t& xmp = metadata->GetSection("/XMP")) {
             const QByteArray packet = xmp->GetValue("XMLPacket").toByteArray();
             if (!packet.isEmpty())
-                writeResourceBlock(*this, 1060, packet);
+                writeResourceBlock(*this, 1060, withXmpExtension(packet, xmp->GetValue("ExtendedXMP").toByteArray()));
         }
     if (layersOrAlpha && !selectedLayerIds.empty()) {
         QByteArray d;

@@ -11,6 +11,7 @@
 #include "fileformats/FileFormatError.h"
 #include "fileformats/options/FileSaveOptionsTiff.h"
 #include "fileformats/tags/TagTables.h"
+#include "fileformats/tags/XmpPackets.h"
 #include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelPlane.h"
 #include "storage/PlaneImage.h"
@@ -256,7 +257,7 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     if (withMetadata)
         if (const MetaDataSection::ptr_t& xmp = meta->GetSection("/XMP"); xmp && xmp->HasValue("XMLPacket"))
             if (const QByteArray packet = xmp->GetValue("XMLPacket").toByteArray(); !packet.isEmpty())
-                putEntry(ifd0, "XMLPacket", packet);
+                putEntry(ifd0, "XMLPacket", withXmpExtension(packet, xmp->GetValue("ExtendedXMP").toByteArray()));
     if (exif && !copyright.isEmpty())
         putEntry(ifd0, "Copyright", copyright);
     if (withMetadata)

@@ -3,6 +3,7 @@
 #include "color/Profile.h"
 #include "fileformats/BaseBehaviours.h"
 #include "fileformats/options/FileSaveOptions.h"
+#include "fileformats/tags/XmpPackets.h"
 #include "fileformats/webp/WebpMetadata.h"
 #include "storage/PixelFormat.h"
 #include "storage/PixelPlane.h"
@@ -486,9 +487,9 @@ bool FileFormatWebp::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     if (v.type() == QVariant::String) {
                         xmp = v.toString().toUtf8();
                     } else {
-                        const QByteArray b = v.toByteArray();
-                        if (b.size() >= 1 && b.size() <= 65503)
-                            xmp = b;
+                        // A chunk has no segment's limit: a long packet and
+                        // a JPEG's extension of one go whole.
+                        xmp = withXmpExtension(v.toByteArray(), s->GetValue("ExtendedXMP").toByteArray());
                     }
                 }
             }

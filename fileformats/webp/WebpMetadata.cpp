@@ -758,15 +758,33 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
                     Entry{tag, row.type, std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
         }
     }
-    // The Interoperability directory below "EXIF": its index and version.
+    // The Interoperability directory below "EXIF": its index and version,
+    // and the related image's format and size, by the names the tag readers
+    // give them or by those of tags this reader has no name for.
     std::vector<Entry> interop;
     if (metadata) {
         if (const MetaDataSection::ptr_t& section = metadata->GetSection("/EXIF/Interoperability")) {
-            for (const ExifTag& row : exifTagTable) {
-                if (row.tag > 2 || !section->HasValue(row.name))
+            static const ExifTag kRelatedImageTags[] = {{4096, tASCII, "RelatedImageFileFormat", E, X},
+                                                        {4097, tSHORT, "RelatedImageWidth", E, X},
+                                                        {4098, tSHORT, "RelatedImageLength", E, X}};
+            std::vector<ExifTag> rows;
+            for (const ExifTag& row : exifTagTable)
+                if (row.tag <= 2)
+                    rows.push_back(row);
+            rows.insert(rows.end(), std::begin(kRelatedImageTags), std::end(kRelatedImageTags));
+            for (ExifTag row : rows) {
+                QVariant value;
+                if (section->HasValue(row.name))
+                    value = section->GetValue(row.name);
+                else if (const QByteArray hex = hexTagName(row.tag); section->HasValue(hex.constData()))
+                    value = section->GetValue(hex.constData());
+                else
                     continue;
+                // A size past 16 bits takes the long form the standard allows.
+                if (row.type == tSHORT && value.toULongLong() > 0xFFFF)
+                    row.type = tLONG;
                 QByteArray bytes;
-                if (encodeValue(row, section->GetValue(row.name), bytes) && !bytes.isEmpty())
+                if (encodeValue(row, value, bytes) && !bytes.isEmpty())
                     interop.push_back(Entry{row.tag, row.type,
                                             std::uint32_t(bytes.size() / exifTypeSize(row.type)), bytes});
             }

@@ -5,6 +5,7 @@
 
 #include "document/DocumentData.h"
 #include "fileformats/jpeg/FileFormatJpeg.h"
+#include "fileformats/jpeg/JpegFileStruct.h"
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
@@ -13,6 +14,8 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTextCodec>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -250,5 +253,164 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
         EXPECT_EQ(jpegMetaExiftool(out, report).toStdString(), expected.toStdString());
         const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
+    }
+}
+
+namespace {
+
+// exiftool's XMP tags of a file, sorted and without the note that names an
+// extension: where the properties sit is the writer's choice, what they say
+// is not.
+QStringList jpegMetaXmpReport(const QString& path)
+{
+    QStringList lines = jpegMetaExiftool(path, {"-a", "-G1", "-n", "-s", "-XMP:all"}).split('\n');
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString& line) { return line.contains("HasExtendedXMP"); }),
+                lines.end());
+    lines.sort();
+    return lines;
+}
+
+// The first line two reports differ in, cut short: the long values would
+// flood the log.
+std::string jpegMetaFirstDifference(const QStringList& a, const QStringList& b)
+{
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            return QString("line %1: '%2' against '%3'")
+                .arg(i)
+                .arg(a.value(i).left(120), b.value(i).left(120))
+                .toStdString();
+    return {};
+}
+
+QByteArray jpegMetaWords(int count, const char* stem)
+{
+    QByteArray words;
+    for (int i = 0; i < count; ++i)
+        words += stem + QByteArray::number(i) + ' ';
+    return words.trimmed();
+}
+
+} // namespace
+
+// A packet longer than one segment, as another format keeps it: the longest
+// properties go to the extension, the rest stays in a main packet that fits,
+// and exiftool reads every property back as the packet had it.
+TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("long.txt"), jpegMetaWords(30000, "w")));
+    ASSERT_TRUE(writeFile(dir.filePath("half.txt"), jpegMetaWords(6000, "h")));
+    const auto exiftoolPacket = [&](const QString& name, const QStringList& args) {
+        const QString path = dir.filePath(name);
+        QByteArray log;
+        runTool("exiftool", QStringList{"-q", "-o", path} << args, &log);
+        return readFile(path);
+    };
+    const QByteArray label = jpegMetaWords(12000, "a");
+    // As some writers do: one description a namespace, simple values as attributes.
+    const QByteArray handMade =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n <rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"3\" "
+        "xmp:Label=\"" +
+        label +
+        "\"/>\n"
+        "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+        "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Tom &amp; Jerry</rdf:li></rdf:Alt></dc:title>\n"
+        "   <dc:subject><rdf:Bag><rdf:li>one</rdf:li><rdf:li>two</rdf:li></rdf:Bag></dc:subject>\n"
+        "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    const struct {
+        const char* name;
+        QByteArray packet;
+    } cases[] = {
+        {"one long description", exiftoolPacket("a.xmp", {"-XMP-dc:Description<=" + dir.filePath("long.txt"),
+                                                          "-XMP-dc:Title=Short", "-XMP-xmp:Rating=3"})},
+        {"two properties that fit only apart",
+         exiftoolPacket("b.xmp",
+                        {"-XMP-dc:Description<=" + dir.filePath("half.txt"),
+                         "-XMP-photoshop:Instructions<=" + dir.filePath("half.txt"), "-XMP-dc:Title=Short"})},
+        {"a long attribute among descriptions", handMade},
+    };
+    const QString base = jpegMetaBase(dir, "base.jpg", {});
+    ASSERT_FALSE(base.isEmpty());
+    const Loaded l = loadWith<FileFormatJpeg>(readFile(base));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.packet.size(), JpegFileStruct::kMaxXmpPacket);
+        const QString source = dir.filePath("source.xmp");
+        ASSERT_TRUE(writeFile(source, c.packet));
+        const QStringList expected = jpegMetaXmpReport(source);
+        ASSERT_GE(expected.size(), 3) << expected.join('\n').left(500).toStdString();
+        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+        meta.detach()->SectionForEdit("/XMP").detach()->SetValue("XMLPacket", c.packet);
+        QString error;
+        const QString out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
+        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+        // Read back by ourselves: the packet names the extension we wrote.
+        const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
+        ASSERT_TRUE(back.ok);
+        EXPECT_TRUE(metaValue(back, "/XMP", "ExtendedXMP").isValid());
+        // A reader without extensions still finds the short title: the long
+        // properties left, not the short ones.
+        const JpegMetaSplit split = jpegMetaSplit(readFile(out));
+        QByteArray mainOnly = split.start;
+        for (const QByteArray& segment : split.segments)
+            if (!isExtendedXmpSegment(segment))
+                mainOnly += segment;
+        const QString stripped = dir.filePath("main-only.jpg");
+        ASSERT_TRUE(writeFile(stripped, mainOnly + split.rest));
+        EXPECT_EQ(jpegMetaExiftool(stripped, {"-s3", "-XMP-dc:Title"}).toStdString(),
+                  jpegMetaExiftool(source, {"-s3", "-XMP-dc:Title"}).toStdString());
+    }
+}
+
+// Extended XMP read from a JPEG reaches formats without the segment limit
+// merged into their one packet: exiftool reads the same properties there,
+// and no note names an extension that is not there.
+TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("long.txt"), jpegMetaWords(30000, "w")));
+    const QString in = jpegMetaBase(
+        dir, "in.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"), "-XMP-dc:Title=Short"});
+    ASSERT_FALSE(in.isEmpty());
+    ASSERT_TRUE(jpegMetaExiftool(in, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).size() == 32);
+    const QStringList expected = jpegMetaXmpReport(in);
+    ASSERT_TRUE(expected.join('\n').contains("Description") && expected.join('\n').contains("Short"));
+    const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    FileFormatWebp webp;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+    } cases[] = {{"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(),
+                                                       FeatureProfile | FeatureExif, 0, QStringLiteral("t"));
+        FileSaveOptionsBase* request = o.data();
+        request->setUsedExif(true);
+        c.format->PrepareSaveFromPlane(request, l.plane, l.plane.profile(), l.meta);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        request->m_pDevice = &buffer;
+        ASSERT_TRUE(c.format->Save(request, nullptr)) << c.format->m_LastError.toStdString();
+        request->m_pDevice = nullptr;
+        const QString out = dir.filePath(c.name);
+        ASSERT_TRUE(writeFile(out, buffer.data()));
+        EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
+        EXPECT_TRUE(jpegMetaExiftool(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
+        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
     }
 }

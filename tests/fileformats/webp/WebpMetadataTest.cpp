@@ -119,6 +119,12 @@ TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
         {"webp", "in.webp", {}},
         {"webp with exif values", "in.webp", {"-ExposureTime=0.01", "-Artist=Someone", "-LensModel=Zoom"}},
         {"jpeg", "in.jpg", {"-ExposureTime=0.01", "-LensModel=Zoom"}},
+        {"webp with a related image",
+         "in.webp",
+         {"-RelatedImageFileFormat=JPEG Exif", "-RelatedImageWidth=640", "-RelatedImageHeight=480"}},
+        {"jpeg with a related image",
+         "in.jpg",
+         {"-RelatedImageFileFormat=JPEG Exif", "-RelatedImageWidth=640", "-RelatedImageHeight=480"}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
