@@ -304,7 +304,7 @@ public:
             if (own_ && st < rows_) {
                 const bool u = f_.uniform[std::size_t(st)];
                 if (!u)
-                    load(st, ring(0, st));
+                    load(st, ring(0, st), nullptr);
                 else if (!f_.unread[std::size_t(st)])
                     fillRows(ring(0, st), st, lanes_, f_.values[std::size_t(st)]);
             }
@@ -389,10 +389,16 @@ public:
     // first window: position q at input + (q & (inputSpan - 1)) * 64, all
     // but the uniform tiles written before the sweep loads them (a power of
     // two inputSpan of at least the state's own).
+    // With bytes (8-bit elements loaded unweighted), a full band whose
+    // three passes run at once keeps its loaded tiles as bytes: the passes
+    // widen them as they read, and the positions a pass reads elsewhere are
+    // widened into the first window just before.
     SweepRun(BlurBandState& state, const BlurTileFlags& flags, const ExtendedBoxKernel& k, int count,
-             int lanes, float* input = nullptr, int inputSpan = 0)
+             int lanes, float* input = nullptr, int inputSpan = 0, bool bytes = false)
         : s_(state), f_(flags), k_(k), count_(count), lanes_(lanes), lag_(lagOf(k)),
-          loadSpan_(input ? inputSpan : loadSpanOf(k)), span_(spanOf(k)), input_(input)
+          loadSpan_(input ? inputSpan : loadSpanOf(k)), span_(spanOf(k)), input_(input),
+          bytes_(bytes && !input && lanes == 64 && staggered() && hasSSE() && Simd::avx2Available() &&
+                 boxPassAvx512Available())
     {
     }
 
@@ -404,7 +410,8 @@ public:
 
     static std::size_t stateFloats(const ExtendedBoxKernel& k)
     {
-        return std::size_t(loadSpanOf(k) + (k.passes - 1) * spanOf(k)) * 64 + std::size_t(k.passes) * kSkew;
+        return std::size_t(loadSpanOf(k) + (k.passes - 1) * spanOf(k)) * 64 + std::size_t(k.passes) * kSkew +
+               bytesFloats(k);
     }
 
     static void prepare(BlurBandState& s, const ExtendedBoxKernel& k)
@@ -439,11 +446,17 @@ public:
             const int first = st * kSweepChunk;
             if (first < count_ && (first & 63) == 0) {
                 const int t = first >> 6;
-                float* to = window(0) + std::size_t(first & (loadSpan_ - 1)) * 64;
+                const std::size_t at = std::size_t(first & (loadSpan_ - 1)) * 64;
+                float* to = window(0) + at;
+                std::uint8_t* toBytes = bytes_ ? bytes() + at : nullptr;
+                const int positions = std::min(64, count_ - first);
                 if (!f_.uniform[std::size_t(t)])
-                    load(t, to);
+                    load(t, to, toBytes);
+                else if (!f_.unread[std::size_t(t)] && bytes_)
+                    // A uniform value of loaded bytes is a whole number in 0..255.
+                    std::memset(toBytes, int(f_.values[std::size_t(t)]), std::size_t(positions) * 64);
                 else if (!f_.unread[std::size_t(t)])
-                    fillPositions(to, std::min(64, count_ - first), lanes_, f_.values[std::size_t(t)]);
+                    fillPositions(to, positions, lanes_, f_.values[std::size_t(t)]);
             }
             if (staggered() && pass == &extendedBoxPassWindowAvx2 && lanes == 64) {
                 // A chunk inside the band whose tiles are all computed: the
@@ -452,8 +465,11 @@ public:
                 if (c >= 1 && reach <= count_ && s_.initialised[0] && s_.initialised[1] &&
                     s_.initialised[2] && !f_.settled[std::size_t(b >> 6)] &&
                     !f_.settled[std::size_t((reach - k_.radius - 1) >> 6)] &&
-                    extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2), span_ - 1,
-                                              lastOut(b >> 6) + (b & 63), 64, s_.sums.data(), k_, b)) {
+                    (bytes_ ? extendedBoxThreePasses512(bytes(), loadSpan_ - 1, window(1), window(2), span_ - 1,
+                                                        lastOut(b >> 6) + (b & 63), 64, s_.sums.data(), k_, b)
+                            : extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2),
+                                                        span_ - 1, lastOut(b >> 6) + (b & 63), 64,
+                                                        s_.sums.data(), k_, b))) {
                     for (int j = 0; j < passes; ++j) {
                         const int end = b + kSweepChunk + (passes - 1 - j) * k_.radius;
                         if ((end & ~63) > end - kSweepChunk &&
@@ -488,6 +504,8 @@ public:
                     float* out = last ? nullptr : window(j + 1) + std::size_t(b & (span_ - 1)) * 64;
                     if (!f_.settled[std::size_t(t)]) {
                         float* sums = s_.sums.data() + 64 * j;
+                        if (j == 0 && bytes_)
+                            widenRead(b, e);
                         if (!s_.initialised[std::size_t(j)]) {
                             initialiseSums([&](int q) { return in + std::size_t(q & mask) * 64; }, sums, k_,
                                            b, count_, lanes);
@@ -533,6 +551,25 @@ private:
 
     int chunks() const { return (count_ + kSweepChunk - 1) / kSweepChunk; }
 
+    // Room for a loading window of bytes after the float windows.
+    static std::size_t bytesFloats(const ExtendedBoxKernel& k)
+    {
+        return std::size_t(loadSpanOf(k)) * 64 / sizeof(float) + kSkew;
+    }
+    std::uint8_t* bytes()
+    {
+        return reinterpret_cast<std::uint8_t*>(s_.rings.data() + stateFloats(k_) - bytesFloats(k_) + kSkew);
+    }
+    // The loaded positions the first pass reads for positions b .. e - 1
+    // (and its sums' start at b), from the bytes into the first window.
+    void widenRead(int b, int e)
+    {
+        const int lo = std::max(0, b - k_.radius - 1), hi = std::min(count_ - 1, e + k_.radius - 1);
+        const int mask = loadSpan_ - 1;
+        for (int q = lo; q <= hi; ++q)
+            widenBytesAvx2(bytes() + std::size_t(q & mask) * 64, window(0) + std::size_t(q & mask) * 64, 64);
+    }
+
     float* window(int j)
     {
         if (j == 0 && input_)
@@ -550,6 +587,7 @@ private:
     int loadSpan_;
     int span_;
     float* input_;
+    bool bytes_;
 };
 
 // Stripe groups of tile rows pass from the vertical direction to the
@@ -912,8 +950,11 @@ private:
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
         auto block = [&](int t) { return stripeTile(slot0 + t - g0, c); };
         SourceTiles source(src_, loadWeight_);
-        auto load = [&](int l, float* ring) {
-            loadTile(source, column, tiles_.top + l, lanes, ring);
+        auto load = [&](int l, float* ring, std::uint8_t* bytes) {
+            if (bytes)
+                loadTileBytes(source, column, tiles_.top + l, bytes);
+            else
+                loadTile(source, column, tiles_.top + l, lanes, ring);
             // The band's next loaded tile, fetched while the passes run
             // over this one (the source is read from memory once).
             for (int m = l + 1; m < tiles_.height(); ++m)
@@ -937,7 +978,7 @@ private:
             handComputed(c, t, o, lanes, positions);
         };
         if (sweep) {
-            SweepRun run(s, f, ky_, count, lanes);
+            SweepRun run(s, f, ky_, count, lanes, nullptr, 0, std::is_same_v<T, std::uint8_t> && !loadWeight_);
             const int until = g1 >= tiles_.height() ? run.lastStep() : run.stepFinishing(g1 - 1);
             return run.advance(until, progress, load, block, done);
         }
@@ -1061,6 +1102,15 @@ private:
         }
     }
 
+    // The full-width tile (column, row) of 8-bit elements as they are, rows 64 bytes apart.
+    void loadTileBytes(SourceTiles& source, int column, int row, std::uint8_t* out)
+    {
+        const IRect r =
+            IRect::intersected(IRect(64 * column, 64 * row, 64 * column + 64, 64 * row + 64), bounds_);
+        const T* v = source.values(src_.tileNumber(column, row));
+        std::memcpy(out, v, std::size_t(64) * std::size_t(r.height()) * sizeof(T));
+    }
+
     // Stripe of tile row i (slot) along its length into the destination.
     // With the ring of handed columns, in one sweep up to the last tile whose
     // flags the columns handed so far (known) settle; first starts the band.
@@ -1080,7 +1130,7 @@ private:
             BandRun::prepare(s, kx_, cols, false);
             prepareStripeState(s);
             BandRun run(s, f, kx_, cols, count, lanes, false);
-            return run.advance(run.lastStep(), stripe(slot), progress, [](int, float*) {}, lastOut, done);
+            return run.advance(run.lastStep(), stripe(slot), progress, [](int, float*, std::uint8_t*) {}, lastOut, done);
         }
         if (first) {
             SweepRun::prepare(s, kx_);
@@ -1092,7 +1142,7 @@ private:
         const int until = known >= cols ? run.lastStep() : settledTiles * (64 / kSweepChunk) - 1;
         if (until < s.step)
             return true;
-        return run.advance(until, progress, [](int, float*) {}, lastOut, done);
+        return run.advance(until, progress, [](int, float*, std::uint8_t*) {}, lastOut, done);
     }
 
     void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row)

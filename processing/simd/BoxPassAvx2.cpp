@@ -549,13 +549,24 @@ __attribute__((target("avx512f"), always_inline)) inline __m512 ringStep(const _
     return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(a, outer), s), _mm512_mul_ps(c, innerOnly));
 }
 
-template <int R, int I>
+// Sixteen lanes of a loaded position: floats as they are, bytes widened
+// (exactly, as the widening of a loaded tile does).
+__attribute__((target("avx512f"), always_inline)) inline __m512 loadLanes16(const float* p)
+{
+    return _mm512_loadu_ps(p);
+}
+__attribute__((target("avx512f"), always_inline)) inline __m512 loadLanes16(const std::uint8_t* p)
+{
+    return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+
+template <int R, int I, class In>
 __attribute__((target("avx512f"), always_inline)) inline void
-threePassStep(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask, float* block,
+threePassStep(ThreePassLanes<R>& q, const In* in0, int mask0, float* w1, float* w2, int mask, float* block,
               int b, int lane, __m512 outer, __m512 innerOnly)
 {
     constexpr int add = (I + 2 * R + 1) & 7;
-    q.x[add] = _mm512_loadu_ps(in0 + std::size_t((b + 3 * R + I) & mask0) * 64 + lane);
+    q.x[add] = loadLanes16(in0 + std::size_t((b + 3 * R + I) & mask0) * 64 + lane);
     q.s1 = ringStep<R, I>(q.x, q.s1, outer, innerOnly);
     q.h1[add] = q.s1;
     // Only the positions the next chunk's passes read back are stored.
@@ -570,16 +581,16 @@ threePassStep(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, floa
     _mm512_storeu_ps(block + 64 * I + lane, q.s3);
 }
 
-template <int R, std::size_t... I>
+template <int R, class In, std::size_t... I>
 __attribute__((target("avx512f"), always_inline)) inline void
-threePassSteps(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask,
+threePassSteps(ThreePassLanes<R>& q, const In* in0, int mask0, float* w1, float* w2, int mask,
                float* block, int b, int lane, __m512 outer, __m512 innerOnly, std::index_sequence<I...>)
 {
     (threePassStep<R, int(I)>(q, in0, mask0, w1, w2, mask, block, b, lane, outer, innerOnly), ...);
 }
 
-template <int R>
-static __attribute__((target("avx512f"))) void threePasses512(const float* in0, int mask0, float* w1,
+template <int R, class In>
+static __attribute__((target("avx512f"))) void threePasses512(const In* in0, int mask0, float* w1,
                                                               float* w2, int mask, float* out, int outStride,
                                                               float* sums, const ExtendedBoxKernel& k, int b)
 {
@@ -590,7 +601,7 @@ static __attribute__((target("avx512f"))) void threePasses512(const float* in0, 
         // The positions before the first step: relative d = -R - 1 .. R - 1 in slots 0 .. 2R.
         for (int d = -R - 1; d < R; ++d) {
             const int slot = d + R + 1;
-            q.x[slot] = _mm512_loadu_ps(in0 + std::size_t((b + 2 * R + d) & mask0) * 64 + lane);
+            q.x[slot] = loadLanes16(in0 + std::size_t((b + 2 * R + d) & mask0) * 64 + lane);
             q.h1[slot] = _mm512_loadu_ps(w1 + std::size_t((b + R + d) & mask) * 64 + lane);
             q.h2[slot] = _mm512_loadu_ps(w2 + std::size_t((b + d) & mask) * 64 + lane);
         }
@@ -606,8 +617,9 @@ static __attribute__((target("avx512f"))) void threePasses512(const float* in0, 
     transposeStore16(block, out, std::size_t(outStride));
 }
 
-bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
-                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+template <class In>
+static bool threePassesOf(const In* in0, int mask0, float* w1, float* w2, int mask, float* out, int outStride,
+                          float* sums, const ExtendedBoxKernel& k, int b)
 {
     if (k.passes != 3 || k.radius < 1 || k.radius > 3 || !boxPassAvx512Available())
         return false;
@@ -618,6 +630,18 @@ bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2
     else
         threePasses512<3>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
     return true;
+}
+
+bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+{
+    return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+}
+
+bool extendedBoxThreePasses512(const std::uint8_t* in0, int mask0, float* w1, float* w2, int mask, float* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+{
+    return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
 }
 
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,

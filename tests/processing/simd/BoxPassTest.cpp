@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -344,16 +346,10 @@ TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
 // of the position before, and the rings of the later passes hold what the
 // passes before wrote (rings of 64 positions, some chunks wrapping); the
 // positions the next chunk reads back are stored in them.
-TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
+// run(w1, w2, out, sums, k, b) makes the call over the loaded values x.
+template <class Run> void checkThreePassesAtOnce(const std::vector<float>& x, Run run)
 {
-    if (!boxPassAvx512Available())
-        GTEST_SKIP() << "no AVX-512F on this processor";
-    std::mt19937 rng(41);
-    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
     constexpr int count = 128, outStride = 20;
-    std::vector<float> x(std::size_t(count) * 64);
-    for (float& v : x)
-        v = value(rng);
     for (float sigma : {0.7f, 2.0f, 3.0f})
         for (int b : {16, 40, 48, 60, 96}) {
             const ExtendedBoxKernel k(sigma, 3);
@@ -378,8 +374,7 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
                                     64 * sizeof(float));
             }
             std::vector<float> out(std::size_t(64) * outStride, -1.0f);
-            ASSERT_TRUE(extendedBoxThreePasses512(w[0].data(), count - 1, w[1].data(), w[2].data(), 63,
-                                                  out.data(), outStride, sums.data(), k, b));
+            ASSERT_TRUE(run(w[1].data(), w[2].data(), out.data(), outStride, sums.data(), k, b));
             for (int j = 0; j < 3; ++j) {
                 const int start = b + (2 - j) * r;
                 for (int i = j < 2 ? 16 - (2 * r + 1) : 0; i < 16; ++i)
@@ -395,10 +390,48 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
                     << "sigma " << sigma << " b " << b << " pass " << j;
             }
         }
+}
+
+TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
+{
+    if (!boxPassAvx512Available())
+        GTEST_SKIP() << "no AVX-512F on this processor";
+    std::mt19937 rng(41);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
+    constexpr int count = 128;
+    std::vector<float> x(std::size_t(count) * 64);
+    for (float& v : x)
+        v = value(rng);
+    checkThreePassesAtOnce(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
+                                  const ExtendedBoxKernel& k, int b) {
+        return extendedBoxThreePasses512(x.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    });
     // Wider kernels and other pass counts are left to the window passes.
     std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
     EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
                                            sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
     EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
                                            sums.data(), ExtendedBoxKernel(2.0f, 4), 16));
+}
+
+// The same passes reading 8-bit loaded values, widened as they go, against
+// the rows passes over the bytes' float values; every byte value occurs.
+TEST(BoxPass, ThreePassesAtOnceFromBytesEqualRowsPasses)
+{
+    if (!boxPassAvx512Available())
+        GTEST_SKIP() << "no AVX-512F on this processor";
+    std::mt19937 rng(43);
+    constexpr int count = 128;
+    std::vector<std::uint8_t> bytes(std::size_t(count) * 64);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i < 256 ? i : rng());
+    std::shuffle(bytes.begin(), bytes.end(), rng);
+    const std::vector<float> x(bytes.begin(), bytes.end());
+    checkThreePassesAtOnce(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
+                                  const ExtendedBoxKernel& k, int b) {
+        return extendedBoxThreePasses512(bytes.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    });
+    std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
+    EXPECT_FALSE(extendedBoxThreePasses512(bytes.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                           sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
 }
