@@ -393,12 +393,17 @@ public:
     // three passes run at once keeps its loaded tiles as bytes: the passes
     // widen them as they read, and the positions a pass reads elsewhere are
     // widened into the first window just before.
+    // With narrowed, the last pass's results go on as 8-bit elements the
+    // way storeRow converts them: lane l's positions of the tile at
+    // narrowed + l * 64 (the float tile of lastOut serves as scratch).
     SweepRun(BlurBandState& state, const BlurTileFlags& flags, const ExtendedBoxKernel& k, int count,
-             int lanes, float* input = nullptr, int inputSpan = 0, bool bytes = false)
+             int lanes, float* input = nullptr, int inputSpan = 0, bool bytes = false,
+             std::uint8_t* narrowed = nullptr)
         : s_(state), f_(flags), k_(k), count_(count), lanes_(lanes), lag_(lagOf(k)),
           loadSpan_(input ? inputSpan : loadSpanOf(k)), span_(spanOf(k)), input_(input),
           bytes_(bytes && !input && lanes == 64 && staggered() && hasSSE() && Simd::avx2Available() &&
-                 boxPassAvx512Available())
+                 boxPassAvx512Available()),
+          narrowed_(narrowed)
     {
     }
 
@@ -465,11 +470,15 @@ public:
                 if (c >= 1 && reach <= count_ && s_.initialised[0] && s_.initialised[1] &&
                     s_.initialised[2] && !f_.settled[std::size_t(b >> 6)] &&
                     !f_.settled[std::size_t((reach - k_.radius - 1) >> 6)] &&
-                    (bytes_ ? extendedBoxThreePasses512(bytes(), loadSpan_ - 1, window(1), window(2), span_ - 1,
-                                                        lastOut(b >> 6) + (b & 63), 64, s_.sums.data(), k_, b)
-                            : extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2),
-                                                        span_ - 1, lastOut(b >> 6) + (b & 63), 64,
-                                                        s_.sums.data(), k_, b))) {
+                    (bytes_      ? extendedBoxThreePasses512(bytes(), loadSpan_ - 1, window(1), window(2),
+                                                             span_ - 1, lastOut(b >> 6) + (b & 63), 64,
+                                                             s_.sums.data(), k_, b)
+                     : narrowed_ ? extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2),
+                                                             span_ - 1, narrowed_ + (b & 63), 64, s_.sums.data(),
+                                                             k_, b)
+                                 : extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2),
+                                                             span_ - 1, lastOut(b >> 6) + (b & 63), 64,
+                                                             s_.sums.data(), k_, b))) {
                     for (int j = 0; j < passes; ++j) {
                         const int end = b + kSweepChunk + (passes - 1 - j) * k_.radius;
                         if ((end & ~63) > end - kSweepChunk &&
@@ -511,9 +520,14 @@ public:
                                            b, count_, lanes);
                             s_.initialised[std::size_t(j)] = 1;
                         }
-                        if (last)
-                            pass(in, mask, lastOut(t), sums, k_, b, e, count_, lanes, 64 * t, 64, true);
-                        else
+                        if (last) {
+                            float* o = lastOut(t);
+                            pass(in, mask, o, sums, k_, b, e, count_, lanes, 64 * t, 64, true);
+                            if (narrowed_)
+                                for (int l = 0; l < lanes_; ++l)
+                                    storeRow(narrowed_ + 64 * l + (b - 64 * t), o + 64 * l + (b - 64 * t), e - b,
+                                             false);
+                        } else
                             pass(in, mask, out, sums, k_, b, e, count_, lanes, b, 64, false);
                     } else if (!last && !f_.unread[std::size_t(t)]) {
                         fillPositions(out, e - b, 64, f_.values[std::size_t(t)]);
@@ -588,6 +602,7 @@ private:
     int span_;
     float* input_;
     bool bytes_;
+    std::uint8_t* narrowed_;
 };
 
 // Stripe groups of tile rows pass from the vertical direction to the
@@ -1125,7 +1140,9 @@ private:
         classifyStripe(f, i, known, first ? 0 : int(f.uniform.size()));
         BlurBandState& s = b_.stripes[std::size_t(slot)];
         auto lastOut = [&](int) { return s.tile.data(); };
-        auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row); };
+        // 8-bit results unweighted go on as bytes from the one sweep.
+        const bool narrowed = fused_ && std::is_same_v<T, std::uint8_t> && !divideWeight_;
+        auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row, narrowed); };
         if (!fused_) {
             BandRun::prepare(s, kx_, cols, false);
             prepareStripeState(s);
@@ -1137,7 +1154,8 @@ private:
             prepareStripeState(s);
         }
         // The band reads the ring of handed tiles in place.
-        SweepRun run(s, f, kx_, count, lanes, stripeTile(slot, 0), 64 * ringColumns_);
+        SweepRun run(s, f, kx_, count, lanes, stripeTile(slot, 0), 64 * ringColumns_, false,
+                     narrowed ? reinterpret_cast<std::uint8_t*>(s.elements.data()) : nullptr);
         const int settledTiles = known - kx_.allPassTileReach - kx_.tileReach;
         const int until = known >= cols ? run.lastStep() : settledTiles * (64 / kSweepChunk) - 1;
         if (until < s.step)
@@ -1145,7 +1163,7 @@ private:
         return run.advance(until, progress, [](int, float*, std::uint8_t*) {}, lastOut, done);
     }
 
-    void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row)
+    void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row, bool narrowed = false)
     {
         const int m = column - tiles_.left;
         const IRect r(64 * column, 64 * row, 64 * column + 64, 64 * row + 64);
@@ -1154,7 +1172,10 @@ private:
             return;
         const std::size_t o = std::size_t(rq.top - r.top) * 64 + std::size_t(rq.left - r.left);
         if (!f.settled[std::size_t(m)]) {
-            storeValues(s, rq, o);
+            if (narrowed)
+                storeBytes(s, rq, o);
+            else
+                storeValues(s, rq, o);
             return;
         }
         float v = f.values[std::size_t(m)];
@@ -1176,6 +1197,27 @@ private:
             dst_.fillTile(n, &e);
         else
             dst_.fillRect(rq, &e);
+    }
+
+    // The elements a sweep narrowed into the state's element tile, stored
+    // as storeValues stores them.
+    void storeBytes(BlurBandState& s, const IRect& r, std::size_t o)
+    {
+        const T* e = reinterpret_cast<const T*>(s.elements.data());
+        const int n = dst_.tileNumber(r.left >> 6, r.top >> 6);
+        if (r.width() == 64 && r.height() == 64) {
+            if (allEqual(e, 4096)) {
+                dst_.fillTile(n, e);
+                return;
+            }
+            DataChannel::TileReadWrite out(&dst_, n);
+            std::memcpy(out.data(), e, 4096 * sizeof(T));
+            return;
+        }
+        DataChannel::TileReadWrite out(&dst_, n);
+        T* d = out.template dataAs<T>() + o;
+        for (int y = 0; y < r.height(); ++y)
+            std::memcpy(d + std::size_t(64) * y, e + o + std::size_t(64) * y, std::size_t(r.width()) * sizeof(T));
     }
 
     void storeValues(BlurBandState& s, const IRect& r, std::size_t o)

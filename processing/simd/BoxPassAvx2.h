@@ -36,6 +36,10 @@ bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2
 // float copy of them is written and read back.
 bool extendedBoxThreePasses512(const std::uint8_t* in0, int mask0, float* w1, float* w2, int mask, float* out,
                                int outStride, float* sums, const ExtendedBoxKernel& k, int b);
+// The same with the last pass's results stored as 8-bit elements, as
+// narrowBlurBytesAvx2 converts them (lane l's sixteen at out + l * outStride).
+bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, std::uint8_t* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b);
 
 // The loaded values of 8-bit elements: dst[i] = float(src[i]), i < n.
 void widenBytesAvx2(const std::uint8_t* src, float* dst, int n);
