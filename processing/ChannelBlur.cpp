@@ -470,15 +470,7 @@ public:
                 if (c >= 1 && reach <= count_ && s_.initialised[0] && s_.initialised[1] &&
                     s_.initialised[2] && !f_.settled[std::size_t(b >> 6)] &&
                     !f_.settled[std::size_t((reach - k_.radius - 1) >> 6)] &&
-                    (bytes_      ? extendedBoxThreePasses512(bytes(), loadSpan_ - 1, window(1), window(2),
-                                                             span_ - 1, lastOut(b >> 6) + (b & 63), 64,
-                                                             s_.sums.data(), k_, b)
-                     : narrowed_ ? extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2),
-                                                             span_ - 1, narrowed_ + (b & 63), 64, s_.sums.data(),
-                                                             k_, b)
-                                 : extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2),
-                                                             span_ - 1, lastOut(b >> 6) + (b & 63), 64,
-                                                             s_.sums.data(), k_, b))) {
+                    threePassesAt(b, lastOut(b >> 6) + (b & 63))) {
                     for (int j = 0; j < passes; ++j) {
                         const int end = b + kSweepChunk + (passes - 1 - j) * k_.radius;
                         if ((end & ~63) > end - kSweepChunk &&
@@ -564,6 +556,20 @@ private:
     }
 
     int chunks() const { return (count_ + kSweepChunk - 1) / kSweepChunk; }
+
+    // The three passes at once over the chunk at b, the last one's results
+    // to out (floats) or the narrowed tile.
+    bool threePassesAt(int b, float* out)
+    {
+        const int mask0 = loadSpan_ - 1, mask = span_ - 1;
+        float* sums = s_.sums.data();
+        if (bytes_)
+            return extendedBoxThreePasses512(bytes(), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
+        if (narrowed_)
+            return extendedBoxThreePasses512(window(0), mask0, window(1), window(2), mask, narrowed_ + (b & 63),
+                                             64, sums, k_, b);
+        return extendedBoxThreePasses512(window(0), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
+    }
 
     // Room for a loading window of bytes after the float windows.
     static std::size_t bytesFloats(const ExtendedBoxKernel& k)
