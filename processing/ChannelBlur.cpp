@@ -304,7 +304,7 @@ public:
             if (own_ && st < rows_) {
                 const bool u = f_.uniform[std::size_t(st)];
                 if (!u)
-                    load(st, ring(0, st));
+                    load(st, ring(0, st), nullptr);
                 else if (!f_.unread[std::size_t(st)])
                     fillRows(ring(0, st), st, lanes_, f_.values[std::size_t(st)]);
             }
@@ -389,10 +389,21 @@ public:
     // first window: position q at input + (q & (inputSpan - 1)) * 64, all
     // but the uniform tiles written before the sweep loads them (a power of
     // two inputSpan of at least the state's own).
+    // With bytes (8-bit elements loaded unweighted), a full band whose
+    // three passes run at once keeps its loaded tiles as bytes: the passes
+    // widen them as they read, and the positions a pass reads elsewhere are
+    // widened into the first window just before.
+    // With narrowed, the last pass's results go on as 8-bit elements the
+    // way storeRow converts them: lane l's positions of the tile at
+    // narrowed + l * 64 (the float tile of lastOut serves as scratch).
     SweepRun(BlurBandState& state, const BlurTileFlags& flags, const ExtendedBoxKernel& k, int count,
-             int lanes, float* input = nullptr, int inputSpan = 0)
+             int lanes, float* input = nullptr, int inputSpan = 0, bool bytes = false,
+             std::uint8_t* narrowed = nullptr)
         : s_(state), f_(flags), k_(k), count_(count), lanes_(lanes), lag_(lagOf(k)),
-          loadSpan_(input ? inputSpan : loadSpanOf(k)), span_(spanOf(k)), input_(input)
+          loadSpan_(input ? inputSpan : loadSpanOf(k)), span_(spanOf(k)), input_(input),
+          bytes_(bytes && !input && lanes == 64 && staggered() && hasSSE() && Simd::avx2Available() &&
+                 boxPassAvx512Available()),
+          narrowed_(narrowed)
     {
     }
 
@@ -404,7 +415,8 @@ public:
 
     static std::size_t stateFloats(const ExtendedBoxKernel& k)
     {
-        return std::size_t(loadSpanOf(k) + (k.passes - 1) * spanOf(k)) * 64 + std::size_t(k.passes) * kSkew;
+        return std::size_t(loadSpanOf(k) + (k.passes - 1) * spanOf(k)) * 64 + std::size_t(k.passes) * kSkew +
+               bytesFloats(k);
     }
 
     static void prepare(BlurBandState& s, const ExtendedBoxKernel& k)
@@ -439,11 +451,17 @@ public:
             const int first = st * kSweepChunk;
             if (first < count_ && (first & 63) == 0) {
                 const int t = first >> 6;
-                float* to = window(0) + std::size_t(first & (loadSpan_ - 1)) * 64;
+                const std::size_t at = std::size_t(first & (loadSpan_ - 1)) * 64;
+                float* to = window(0) + at;
+                std::uint8_t* toBytes = bytes_ ? bytes() + at : nullptr;
+                const int positions = std::min(64, count_ - first);
                 if (!f_.uniform[std::size_t(t)])
-                    load(t, to);
+                    load(t, to, toBytes);
+                else if (!f_.unread[std::size_t(t)] && bytes_)
+                    // A uniform value of loaded bytes is a whole number in 0..255.
+                    std::memset(toBytes, int(f_.values[std::size_t(t)]), std::size_t(positions) * 64);
                 else if (!f_.unread[std::size_t(t)])
-                    fillPositions(to, std::min(64, count_ - first), lanes_, f_.values[std::size_t(t)]);
+                    fillPositions(to, positions, lanes_, f_.values[std::size_t(t)]);
             }
             if (staggered() && pass == &extendedBoxPassWindowAvx2 && lanes == 64) {
                 // A chunk inside the band whose tiles are all computed: the
@@ -452,8 +470,7 @@ public:
                 if (c >= 1 && reach <= count_ && s_.initialised[0] && s_.initialised[1] &&
                     s_.initialised[2] && !f_.settled[std::size_t(b >> 6)] &&
                     !f_.settled[std::size_t((reach - k_.radius - 1) >> 6)] &&
-                    extendedBoxThreePasses512(window(0), loadSpan_ - 1, window(1), window(2), span_ - 1,
-                                              lastOut(b >> 6) + (b & 63), 64, s_.sums.data(), k_, b)) {
+                    threePassesAt(b, lastOut(b >> 6) + (b & 63))) {
                     for (int j = 0; j < passes; ++j) {
                         const int end = b + kSweepChunk + (passes - 1 - j) * k_.radius;
                         if ((end & ~63) > end - kSweepChunk &&
@@ -488,14 +505,21 @@ public:
                     float* out = last ? nullptr : window(j + 1) + std::size_t(b & (span_ - 1)) * 64;
                     if (!f_.settled[std::size_t(t)]) {
                         float* sums = s_.sums.data() + 64 * j;
+                        if (j == 0 && bytes_)
+                            widenRead(b, e);
                         if (!s_.initialised[std::size_t(j)]) {
                             initialiseSums([&](int q) { return in + std::size_t(q & mask) * 64; }, sums, k_,
                                            b, count_, lanes);
                             s_.initialised[std::size_t(j)] = 1;
                         }
-                        if (last)
-                            pass(in, mask, lastOut(t), sums, k_, b, e, count_, lanes, 64 * t, 64, true);
-                        else
+                        if (last) {
+                            float* o = lastOut(t);
+                            pass(in, mask, o, sums, k_, b, e, count_, lanes, 64 * t, 64, true);
+                            if (narrowed_)
+                                for (int l = 0; l < lanes_; ++l)
+                                    storeRow(narrowed_ + 64 * l + (b - 64 * t), o + 64 * l + (b - 64 * t), e - b,
+                                             false);
+                        } else
                             pass(in, mask, out, sums, k_, b, e, count_, lanes, b, 64, false);
                     } else if (!last && !f_.unread[std::size_t(t)]) {
                         fillPositions(out, e - b, 64, f_.values[std::size_t(t)]);
@@ -533,6 +557,39 @@ private:
 
     int chunks() const { return (count_ + kSweepChunk - 1) / kSweepChunk; }
 
+    // The three passes at once over the chunk at b, the last one's results
+    // to out (floats) or the narrowed tile.
+    bool threePassesAt(int b, float* out)
+    {
+        const int mask0 = loadSpan_ - 1, mask = span_ - 1;
+        float* sums = s_.sums.data();
+        if (bytes_)
+            return extendedBoxThreePasses512(bytes(), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
+        if (narrowed_)
+            return extendedBoxThreePasses512(window(0), mask0, window(1), window(2), mask, narrowed_ + (b & 63),
+                                             64, sums, k_, b);
+        return extendedBoxThreePasses512(window(0), mask0, window(1), window(2), mask, out, 64, sums, k_, b);
+    }
+
+    // Room for a loading window of bytes after the float windows.
+    static std::size_t bytesFloats(const ExtendedBoxKernel& k)
+    {
+        return std::size_t(loadSpanOf(k)) * 64 / sizeof(float) + kSkew;
+    }
+    std::uint8_t* bytes()
+    {
+        return reinterpret_cast<std::uint8_t*>(s_.rings.data() + stateFloats(k_) - bytesFloats(k_) + kSkew);
+    }
+    // The loaded positions the first pass reads for positions b .. e - 1
+    // (and its sums' start at b), from the bytes into the first window.
+    void widenRead(int b, int e)
+    {
+        const int lo = std::max(0, b - k_.radius - 1), hi = std::min(count_ - 1, e + k_.radius - 1);
+        const int mask = loadSpan_ - 1;
+        for (int q = lo; q <= hi; ++q)
+            widenBytesAvx2(bytes() + std::size_t(q & mask) * 64, window(0) + std::size_t(q & mask) * 64, 64);
+    }
+
     float* window(int j)
     {
         if (j == 0 && input_)
@@ -550,6 +607,8 @@ private:
     int loadSpan_;
     int span_;
     float* input_;
+    bool bytes_;
+    std::uint8_t* narrowed_;
 };
 
 // Stripe groups of tile rows pass from the vertical direction to the
@@ -912,8 +971,11 @@ private:
         const BlurTileFlags& f = b_.columnFlags[std::size_t(c)];
         auto block = [&](int t) { return stripeTile(slot0 + t - g0, c); };
         SourceTiles source(src_, loadWeight_);
-        auto load = [&](int l, float* ring) {
-            loadTile(source, column, tiles_.top + l, lanes, ring);
+        auto load = [&](int l, float* ring, std::uint8_t* bytes) {
+            if (bytes)
+                loadTileBytes(source, column, tiles_.top + l, bytes);
+            else
+                loadTile(source, column, tiles_.top + l, lanes, ring);
             // The band's next loaded tile, fetched while the passes run
             // over this one (the source is read from memory once).
             for (int m = l + 1; m < tiles_.height(); ++m)
@@ -937,7 +999,7 @@ private:
             handComputed(c, t, o, lanes, positions);
         };
         if (sweep) {
-            SweepRun run(s, f, ky_, count, lanes);
+            SweepRun run(s, f, ky_, count, lanes, nullptr, 0, std::is_same_v<T, std::uint8_t> && !loadWeight_);
             const int until = g1 >= tiles_.height() ? run.lastStep() : run.stepFinishing(g1 - 1);
             return run.advance(until, progress, load, block, done);
         }
@@ -1061,6 +1123,15 @@ private:
         }
     }
 
+    // The full-width tile (column, row) of 8-bit elements as they are, rows 64 bytes apart.
+    void loadTileBytes(SourceTiles& source, int column, int row, std::uint8_t* out)
+    {
+        const IRect r =
+            IRect::intersected(IRect(64 * column, 64 * row, 64 * column + 64, 64 * row + 64), bounds_);
+        const T* v = source.values(src_.tileNumber(column, row));
+        std::memcpy(out, v, std::size_t(64) * std::size_t(r.height()) * sizeof(T));
+    }
+
     // Stripe of tile row i (slot) along its length into the destination.
     // With the ring of handed columns, in one sweep up to the last tile whose
     // flags the columns handed so far (known) settle; first starts the band.
@@ -1075,27 +1146,30 @@ private:
         classifyStripe(f, i, known, first ? 0 : int(f.uniform.size()));
         BlurBandState& s = b_.stripes[std::size_t(slot)];
         auto lastOut = [&](int) { return s.tile.data(); };
-        auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row); };
+        // 8-bit results unweighted go on as bytes from the one sweep.
+        const bool narrowed = fused_ && std::is_same_v<T, std::uint8_t> && !divideWeight_;
+        auto done = [&](int m) { storeTile(s, f, tiles_.left + m, row, narrowed); };
         if (!fused_) {
             BandRun::prepare(s, kx_, cols, false);
             prepareStripeState(s);
             BandRun run(s, f, kx_, cols, count, lanes, false);
-            return run.advance(run.lastStep(), stripe(slot), progress, [](int, float*) {}, lastOut, done);
+            return run.advance(run.lastStep(), stripe(slot), progress, [](int, float*, std::uint8_t*) {}, lastOut, done);
         }
         if (first) {
             SweepRun::prepare(s, kx_);
             prepareStripeState(s);
         }
         // The band reads the ring of handed tiles in place.
-        SweepRun run(s, f, kx_, count, lanes, stripeTile(slot, 0), 64 * ringColumns_);
+        SweepRun run(s, f, kx_, count, lanes, stripeTile(slot, 0), 64 * ringColumns_, false,
+                     narrowed ? reinterpret_cast<std::uint8_t*>(s.elements.data()) : nullptr);
         const int settledTiles = known - kx_.allPassTileReach - kx_.tileReach;
         const int until = known >= cols ? run.lastStep() : settledTiles * (64 / kSweepChunk) - 1;
         if (until < s.step)
             return true;
-        return run.advance(until, progress, [](int, float*) {}, lastOut, done);
+        return run.advance(until, progress, [](int, float*, std::uint8_t*) {}, lastOut, done);
     }
 
-    void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row)
+    void storeTile(BlurBandState& s, const BlurTileFlags& f, int column, int row, bool narrowed = false)
     {
         const int m = column - tiles_.left;
         const IRect r(64 * column, 64 * row, 64 * column + 64, 64 * row + 64);
@@ -1104,7 +1178,10 @@ private:
             return;
         const std::size_t o = std::size_t(rq.top - r.top) * 64 + std::size_t(rq.left - r.left);
         if (!f.settled[std::size_t(m)]) {
-            storeValues(s, rq, o);
+            if (narrowed)
+                storeBytes(s, rq, o);
+            else
+                storeValues(s, rq, o);
             return;
         }
         float v = f.values[std::size_t(m)];
@@ -1126,6 +1203,27 @@ private:
             dst_.fillTile(n, &e);
         else
             dst_.fillRect(rq, &e);
+    }
+
+    // The elements a sweep narrowed into the state's element tile, stored
+    // as storeValues stores them.
+    void storeBytes(BlurBandState& s, const IRect& r, std::size_t o)
+    {
+        const T* e = reinterpret_cast<const T*>(s.elements.data());
+        const int n = dst_.tileNumber(r.left >> 6, r.top >> 6);
+        if (r.width() == 64 && r.height() == 64) {
+            if (allEqual(e, 4096)) {
+                dst_.fillTile(n, e);
+                return;
+            }
+            DataChannel::TileReadWrite out(&dst_, n);
+            std::memcpy(out.data(), e, 4096 * sizeof(T));
+            return;
+        }
+        DataChannel::TileReadWrite out(&dst_, n);
+        T* d = out.template dataAs<T>() + o;
+        for (int y = 0; y < r.height(); ++y)
+            std::memcpy(d + std::size_t(64) * y, e + o + std::size_t(64) * y, std::size_t(r.width()) * sizeof(T));
     }
 
     void storeValues(BlurBandState& s, const IRect& r, std::size_t o)

@@ -442,9 +442,25 @@ static __attribute__((target("avx512f"))) void contiguousTransposedPass512(const
         }
 }
 
+// Sixteen results as they are, or as 8-bit elements the way the blur
+// stores them (narrowEight's operations in its order: 0 for non-positive
+// and NaN values, else v + 0.5 limited to 255 and truncated).
+__attribute__((target("avx512f"), always_inline)) inline void storeLanes16(float* d, __m512 v)
+{
+    _mm512_storeu_ps(d, v);
+}
+__attribute__((target("avx512f"), always_inline)) inline void storeLanes16(std::uint8_t* d, __m512 v)
+{
+    const __m512 r = _mm512_min_ps(_mm512_add_ps(v, _mm512_set1_ps(0.5f)), _mm512_set1_ps(255.0f));
+    const __m512i e = _mm512_maskz_mov_epi32(_mm512_cmp_ps_mask(v, _mm512_setzero_ps(), _CMP_GT_OQ),
+                                             _mm512_cvttps_epi32(r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm512_cvtepi32_epi8(e));
+}
+
 // Sixteen positions of a full band (rows 64 floats apart in v) to each
 // lane's sixteen positions at o + lane * stride.
-__attribute__((target("avx512f"))) inline void transposeStore16(const float* v, float* o, std::size_t stride)
+template <class Out>
+__attribute__((target("avx512f"))) inline void transposeStore16(const float* v, Out* o, std::size_t stride)
 {
     for (int lane = 0; lane < 64; lane += 16) {
         __m512 t[16], u[16];
@@ -465,11 +481,11 @@ __attribute__((target("avx512f"))) inline void transposeStore16(const float* v, 
             const __m512 y0 = _mm512_shuffle_f32x4(u[k], u[4 + k], _MM_SHUFFLE(3, 1, 3, 1));
             const __m512 x1 = _mm512_shuffle_f32x4(u[8 + k], u[12 + k], _MM_SHUFFLE(2, 0, 2, 0));
             const __m512 y1 = _mm512_shuffle_f32x4(u[8 + k], u[12 + k], _MM_SHUFFLE(3, 1, 3, 1));
-            float* d = o + std::size_t(lane + k) * stride;
-            _mm512_storeu_ps(d, _mm512_shuffle_f32x4(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)));
-            _mm512_storeu_ps(d + 4 * stride, _mm512_shuffle_f32x4(y0, y1, _MM_SHUFFLE(2, 0, 2, 0)));
-            _mm512_storeu_ps(d + 8 * stride, _mm512_shuffle_f32x4(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)));
-            _mm512_storeu_ps(d + 12 * stride, _mm512_shuffle_f32x4(y0, y1, _MM_SHUFFLE(3, 1, 3, 1)));
+            Out* d = o + std::size_t(lane + k) * stride;
+            storeLanes16(d, _mm512_shuffle_f32x4(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)));
+            storeLanes16(d + 4 * stride, _mm512_shuffle_f32x4(y0, y1, _MM_SHUFFLE(2, 0, 2, 0)));
+            storeLanes16(d + 8 * stride, _mm512_shuffle_f32x4(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)));
+            storeLanes16(d + 12 * stride, _mm512_shuffle_f32x4(y0, y1, _MM_SHUFFLE(3, 1, 3, 1)));
         }
     }
 }
@@ -549,13 +565,24 @@ __attribute__((target("avx512f"), always_inline)) inline __m512 ringStep(const _
     return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(a, outer), s), _mm512_mul_ps(c, innerOnly));
 }
 
-template <int R, int I>
+// Sixteen lanes of a loaded position: floats as they are, bytes widened
+// (exactly, as the widening of a loaded tile does).
+__attribute__((target("avx512f"), always_inline)) inline __m512 loadLanes16(const float* p)
+{
+    return _mm512_loadu_ps(p);
+}
+__attribute__((target("avx512f"), always_inline)) inline __m512 loadLanes16(const std::uint8_t* p)
+{
+    return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+
+template <int R, int I, class In>
 __attribute__((target("avx512f"), always_inline)) inline void
-threePassStep(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask, float* block,
+threePassStep(ThreePassLanes<R>& q, const In* in0, int mask0, float* w1, float* w2, int mask, float* block,
               int b, int lane, __m512 outer, __m512 innerOnly)
 {
     constexpr int add = (I + 2 * R + 1) & 7;
-    q.x[add] = _mm512_loadu_ps(in0 + std::size_t((b + 3 * R + I) & mask0) * 64 + lane);
+    q.x[add] = loadLanes16(in0 + std::size_t((b + 3 * R + I) & mask0) * 64 + lane);
     q.s1 = ringStep<R, I>(q.x, q.s1, outer, innerOnly);
     q.h1[add] = q.s1;
     // Only the positions the next chunk's passes read back are stored.
@@ -570,17 +597,17 @@ threePassStep(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, floa
     _mm512_storeu_ps(block + 64 * I + lane, q.s3);
 }
 
-template <int R, std::size_t... I>
+template <int R, class In, std::size_t... I>
 __attribute__((target("avx512f"), always_inline)) inline void
-threePassSteps(ThreePassLanes<R>& q, const float* in0, int mask0, float* w1, float* w2, int mask,
+threePassSteps(ThreePassLanes<R>& q, const In* in0, int mask0, float* w1, float* w2, int mask,
                float* block, int b, int lane, __m512 outer, __m512 innerOnly, std::index_sequence<I...>)
 {
     (threePassStep<R, int(I)>(q, in0, mask0, w1, w2, mask, block, b, lane, outer, innerOnly), ...);
 }
 
-template <int R>
-static __attribute__((target("avx512f"))) void threePasses512(const float* in0, int mask0, float* w1,
-                                                              float* w2, int mask, float* out, int outStride,
+template <int R, class In, class Out>
+static __attribute__((target("avx512f"))) void threePasses512(const In* in0, int mask0, float* w1,
+                                                              float* w2, int mask, Out* out, int outStride,
                                                               float* sums, const ExtendedBoxKernel& k, int b)
 {
     const __m512 outer = _mm512_set1_ps(k.outer), innerOnly = _mm512_set1_ps(k.innerOnly);
@@ -590,7 +617,7 @@ static __attribute__((target("avx512f"))) void threePasses512(const float* in0, 
         // The positions before the first step: relative d = -R - 1 .. R - 1 in slots 0 .. 2R.
         for (int d = -R - 1; d < R; ++d) {
             const int slot = d + R + 1;
-            q.x[slot] = _mm512_loadu_ps(in0 + std::size_t((b + 2 * R + d) & mask0) * 64 + lane);
+            q.x[slot] = loadLanes16(in0 + std::size_t((b + 2 * R + d) & mask0) * 64 + lane);
             q.h1[slot] = _mm512_loadu_ps(w1 + std::size_t((b + R + d) & mask) * 64 + lane);
             q.h2[slot] = _mm512_loadu_ps(w2 + std::size_t((b + d) & mask) * 64 + lane);
         }
@@ -606,8 +633,9 @@ static __attribute__((target("avx512f"))) void threePasses512(const float* in0, 
     transposeStore16(block, out, std::size_t(outStride));
 }
 
-bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
-                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+template <class In, class Out>
+static bool threePassesOf(const In* in0, int mask0, float* w1, float* w2, int mask, Out* out, int outStride,
+                          float* sums, const ExtendedBoxKernel& k, int b)
 {
     if (k.passes != 3 || k.radius < 1 || k.radius > 3 || !boxPassAvx512Available())
         return false;
@@ -618,6 +646,24 @@ bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2
     else
         threePasses512<3>(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
     return true;
+}
+
+bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+{
+    return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+}
+
+bool extendedBoxThreePasses512(const std::uint8_t* in0, int mask0, float* w1, float* w2, int mask, float* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+{
+    return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
+}
+
+bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, std::uint8_t* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b)
+{
+    return threePassesOf(in0, mask0, w1, w2, mask, out, outStride, sums, k, b);
 }
 
 __attribute__((target("avx2"))) void extendedBoxPassWindowAvx2(const float* in, int mask, float* out,

@@ -31,6 +31,15 @@ void extendedBoxPassWindowAvx2(const float* in, int mask, float* out, float* sum
 // does not allow it.
 bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, float* out,
                                int outStride, float* sums, const ExtendedBoxKernel& k, int b);
+// The same with the loaded values of 8-bit elements read as they are
+// (position q at in0 + (q & mask0) * 64) and widened on the way in, so no
+// float copy of them is written and read back.
+bool extendedBoxThreePasses512(const std::uint8_t* in0, int mask0, float* w1, float* w2, int mask, float* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b);
+// The same with the last pass's results stored as 8-bit elements, as
+// narrowBlurBytesAvx2 converts them (lane l's sixteen at out + l * outStride).
+bool extendedBoxThreePasses512(const float* in0, int mask0, float* w1, float* w2, int mask, std::uint8_t* out,
+                               int outStride, float* sums, const ExtendedBoxKernel& k, int b);
 
 // The loaded values of 8-bit elements: dst[i] = float(src[i]), i < n.
 void widenBytesAvx2(const std::uint8_t* src, float* dst, int n);

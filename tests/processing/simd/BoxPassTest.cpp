@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -344,16 +346,24 @@ TEST(BoxPass, Avx2LaneBlocksEqualSseAndPortable)
 // of the position before, and the rings of the later passes hold what the
 // passes before wrote (rings of 64 positions, some chunks wrapping); the
 // positions the next chunk reads back are stored in them.
-TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
+// A result as the last pass leaves it: floats as they are; 8-bit elements
+// rounded half up and saturated, NaN and non-positive values 0.
+inline float lastResult(float v, float)
 {
-    if (!boxPassAvx512Available())
-        GTEST_SKIP() << "no AVX-512F on this processor";
-    std::mt19937 rng(41);
-    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
+    return v;
+}
+inline std::uint8_t lastResult(float v, std::uint8_t)
+{
+    if (std::isnan(v) || v <= 0.0f)
+        return 0;
+    return std::uint8_t(std::min(std::floor(v + 0.5f), 255.0f));
+}
+
+// run(w1, w2, out, sums, k, b) makes the call over the loaded values x,
+// its last pass's results of type Out.
+template <class Out, class Run> void checkThreePassesAtOnce(const std::vector<float>& x, Run run)
+{
     constexpr int count = 128, outStride = 20;
-    std::vector<float> x(std::size_t(count) * 64);
-    for (float& v : x)
-        v = value(rng);
     for (float sigma : {0.7f, 2.0f, 3.0f})
         for (int b : {16, 40, 48, 60, 96}) {
             const ExtendedBoxKernel k(sigma, 3);
@@ -377,28 +387,98 @@ TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
                         std::memcpy(w[j + 1].data() + std::size_t(q & 63) * 64, row(j + 1, q),
                                     64 * sizeof(float));
             }
-            std::vector<float> out(std::size_t(64) * outStride, -1.0f);
-            ASSERT_TRUE(extendedBoxThreePasses512(w[0].data(), count - 1, w[1].data(), w[2].data(), 63,
-                                                  out.data(), outStride, sums.data(), k, b));
+            std::vector<Out> out(std::size_t(64) * outStride, Out(7));
+            ASSERT_TRUE(run(w[1].data(), w[2].data(), out.data(), outStride, sums.data(), k, b));
             for (int j = 0; j < 3; ++j) {
                 const int start = b + (2 - j) * r;
                 for (int i = j < 2 ? 16 - (2 * r + 1) : 0; i < 16; ++i)
                     for (int l = 0; l < 64; ++l) {
                         const float want = row(j + 1, start + i)[l];
-                        const float got = j < 2 ? w[j + 1][std::size_t((start + i) & 63) * 64 + l]
-                                                : out[std::size_t(l) * outStride + std::size_t(i)];
-                        ASSERT_EQ(std::memcmp(&want, &got, sizeof(float)), 0)
-                            << "sigma " << sigma << " b " << b << " pass " << j << " position " << start + i
-                            << " lane " << l;
+                        if (j < 2) {
+                            const float got = w[j + 1][std::size_t((start + i) & 63) * 64 + l];
+                            ASSERT_EQ(std::memcmp(&want, &got, sizeof(float)), 0)
+                                << "sigma " << sigma << " b " << b << " pass " << j << " position " << start + i
+                                << " lane " << l;
+                            continue;
+                        }
+                        const Out result = lastResult(want, Out());
+                        const Out got = out[std::size_t(l) * outStride + std::size_t(i)];
+                        ASSERT_EQ(std::memcmp(&result, &got, sizeof(Out)), 0)
+                            << "sigma " << sigma << " b " << b << " position " << start + i << " lane " << l
+                            << " value " << want;
                     }
                 ASSERT_EQ(std::memcmp(sums.data() + 64 * j, row(j + 1, start + 15), 64 * sizeof(float)), 0)
                     << "sigma " << sigma << " b " << b << " pass " << j;
             }
         }
+}
+
+TEST(BoxPass, ThreePassesAtOnceEqualRowsPasses)
+{
+    if (!boxPassAvx512Available())
+        GTEST_SKIP() << "no AVX-512F on this processor";
+    std::mt19937 rng(41);
+    Orvik::TestSupport::Uniform<float> value(-2.0f, 300.0f);
+    constexpr int count = 128;
+    std::vector<float> x(std::size_t(count) * 64);
+    for (float& v : x)
+        v = value(rng);
+    checkThreePassesAtOnce<float>(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
+                                         const ExtendedBoxKernel& k, int b) {
+        return extendedBoxThreePasses512(x.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    });
     // Wider kernels and other pass counts are left to the window passes.
     std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
     EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
                                            sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
     EXPECT_FALSE(extendedBoxThreePasses512(w.data(), 127, w.data(), w.data(), 127, out.data(), 16,
                                            sums.data(), ExtendedBoxKernel(2.0f, 4), 16));
+}
+
+// The same passes reading 8-bit loaded values, widened as they go, against
+// the rows passes over the bytes' float values; every byte value occurs.
+TEST(BoxPass, ThreePassesAtOnceFromBytesEqualRowsPasses)
+{
+    if (!boxPassAvx512Available())
+        GTEST_SKIP() << "no AVX-512F on this processor";
+    std::mt19937 rng(43);
+    constexpr int count = 128;
+    std::vector<std::uint8_t> bytes(std::size_t(count) * 64);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i < 256 ? i : rng());
+    std::shuffle(bytes.begin(), bytes.end(), rng);
+    const std::vector<float> x(bytes.begin(), bytes.end());
+    checkThreePassesAtOnce<float>(x, [&](float* w1, float* w2, float* out, int outStride, float* sums,
+                                         const ExtendedBoxKernel& k, int b) {
+        return extendedBoxThreePasses512(bytes.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    });
+    std::vector<float> w(64 * 128), sums(3 * 64), out(64 * 16);
+    EXPECT_FALSE(extendedBoxThreePasses512(bytes.data(), 127, w.data(), w.data(), 127, out.data(), 16,
+                                           sums.data(), ExtendedBoxKernel(3.6f, 3), 16));
+}
+
+// The same passes storing 8-bit results. The reference passes start from
+// sums of 0.25 over the first positions' values, so their results follow
+// the values' blur less the first positions' value: lanes 0 .. 15 come out
+// below 0, 16 .. 31 above 255, 32 .. 47 within, 48 .. 63 around 255; one
+// lane turns NaN part-way.
+TEST(BoxPass, ThreePassesAtOnceToBytesEqualRowsPasses)
+{
+    if (!boxPassAvx512Available())
+        GTEST_SKIP() << "no AVX-512F on this processor";
+    std::mt19937 rng(47);
+    constexpr int count = 128;
+    const float first[4] = {300.0f, 0.0f, 0.0f, 0.0f};
+    const float lows[4] = {-300.0f, 300.0f, -2.0f, 245.0f}, highs[4] = {20.0f, 500.0f, 258.0f, 265.0f};
+    std::vector<float> x(std::size_t(count) * 64);
+    for (int q = 0; q < count; ++q)
+        for (int l = 0; l < 64; ++l) {
+            const Orvik::TestSupport::Uniform<float> value(lows[l / 16], highs[l / 16]);
+            x[std::size_t(q) * 64 + std::size_t(l)] = q < 8 ? first[l / 16] : value(rng);
+        }
+    x[std::size_t(50) * 64 + 20] = NAN;
+    checkThreePassesAtOnce<std::uint8_t>(x, [&](float* w1, float* w2, std::uint8_t* out, int outStride,
+                                                float* sums, const ExtendedBoxKernel& k, int b) {
+        return extendedBoxThreePasses512(x.data(), count - 1, w1, w2, 63, out, outStride, sums, k, b);
+    });
 }
