@@ -118,6 +118,7 @@ public:
         for (int i = 0; i < count; ++i)
             most = std::max(most, passes[i].planes);
         outs_.resize(std::size_t(most));
+        next_.resize(std::size_t(width_ * (2 * most + 1)));
         for (auto& plane : outs_)
             plane.resize(std::size_t(width_));
     }
@@ -229,8 +230,18 @@ private:
         signed char* kase = kase_.data() + std::size_t(first * width_);
         // With the vector kernels off (cpuLevel 0) each plane takes its scalar loop.
         const bool vectors = Simd::cpuLevel() >= 1;
-        for (int x = 0; x < width_; ++x)
+        // The planes each tile fetches for the next, gathered while the tile
+        // records are still in the cache from the attach: by the time a
+        // tile's kernel ends, the records of the row have left it.
+        const int per = 2 * n + 1;
+        for (int x = 0; x < width_; ++x) {
             kase[x] = vectors ? static_cast<signed char>(planesCase(passes, planned, first, tx0_ + x)) : -1;
+            const std::uint8_t** next = next_.data() + std::size_t(x * per);
+            for (int k = 0; k < n; ++k)
+                for (int j : {0, 2})
+                    *next++ = streamed(source(first + k, j, tx0_ + x));
+            *next = streamed(source(first, 3, tx0_ + x));
+        }
         const auto& op = static_cast<const BlendProcessing&>(*passes[first].op);
         const std::uint8_t o = Simd::Rules::floatToIntHalfUp<std::uint8_t>(op.clampedOpacity());
         for (int x0 = 0; x0 < width_;) {
@@ -261,13 +272,14 @@ private:
                 // The kernel fetches the next tile's planes as it goes.
                 Simd::TileAheadScope ahead;
                 if (x + 1 < width_) {
+                    const std::uint8_t* const* next = next_.data() + std::size_t((x + 1) * per);
                     for (int k = 0; k < n; ++k) {
                         if (x + 1 < x1)
                             ahead.add(outs_[std::size_t(k)][std::size_t(x + 1)].data());
-                        for (int j : {0, 2})
-                            addAhead(ahead, source(first + k, j, tx0_ + x + 1));
+                        ahead.add(next[2 * k]);
+                        ahead.add(next[2 * k + 1]);
                     }
-                    addAhead(ahead, source(first, 3, tx0_ + x + 1));
+                    ahead.add(next[2 * n]);
                 }
                 if (kase[x] == kBlendOpaqueFull)
                     Simd::lerpPlanesU8(n, dst, a, b, w);
@@ -281,10 +293,10 @@ private:
                 pin.release();
     }
 
-    static void addAhead(Simd::TileAheadScope& ahead, const DataChannel::TileReadOnly& pin)
+    // A uniform tile is one value: nothing to stream.
+    static const std::uint8_t* streamed(const DataChannel::TileReadOnly& pin)
     {
-        if (pin.isAttached() && !pin.isUniform())
-            ahead.add(pin.data());
+        return pin.isAttached() && !pin.isUniform() ? pin.data() : nullptr;
     }
 
     const DataChannel::TileReadOnly& source(int pass, int j, int tx) const
@@ -338,6 +350,8 @@ private:
     std::vector<signed char> kase_;
     // The write pins of a planes run's row, a plane each.
     std::vector<std::vector<DataChannel::TileReadWrite>> outs_;
+    // Per tile of a planes run's row, the source planes that stream.
+    std::vector<const std::uint8_t*> next_;
 };
 
 } // namespace
