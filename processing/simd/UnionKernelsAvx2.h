@@ -33,6 +33,11 @@ constexpr int kUnionTieWindow = 32;
 // form's integer steps (width a multiple of 16, no streaming stores).
 void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* src1, const std::uint8_t* src2);
 
+// The same in the float steps on sixteen lanes, built for AVX-512F; callers
+// take it when unionAvx512Available().
+void alphaBlendOpacityU8Avx512(int width, int height, int step, float opacity, std::uint8_t* dst,
+                               const std::uint8_t* src1, const std::uint8_t* src2);
+
 void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity, std::uint8_t* dst,
                              const std::uint8_t* src1, const std::uint8_t* src2);
 
