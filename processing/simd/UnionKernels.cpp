@@ -180,6 +180,9 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
                 alphaBlendOpacityU8Avx512(width, height, step, opacity, dst, src1, src2);
             else if (avx2Available())
                 alphaBlendOpacityU8Avx2(width, height, step, opacity, dst, src1, src2);
+            else if (unionOnHalves(opacity))
+                Frame::run(width, height, step, UnionOpacityInRangeFn<D, S1, S2>{_mm_set1_ps(opacity)}, dst, src1,
+                           src2);
             else
                 Frame::run(width, height, step, unionOpacityU8(opacity), dst, src1, src2);
             return;

@@ -2,7 +2,8 @@
 // integer steps on 32 elements a step. With opacity: the integer steps of the
 // SSE2 form on sixteen 16-bit lanes, and where a lane lies near a half, the
 // float steps on eight lanes where the SSE2 form has four, in the same
-// order (no fused multiply-add), so every byte equals the SSE2 form's. Only
+// order (no fused multiply-add), so every byte equals the SSE2 form's; at
+// opacities that put lanes on halves, the float steps alone. Only
 // these functions are built for AVX2; callers take it when avx2Available().
 // Where AVX-512F is there, the opacity form is the float steps alone on
 // sixteen lanes: cheaper than the integer steps once differing sources put
@@ -171,6 +172,7 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
                                                              const std::uint8_t* src2)
 {
     const __m256 o = _mm256_set1_ps(opacity);
+    const bool floatsOnly = unionOnHalves(opacity);
     const UnionOpacityWords w = unionOpacityWords(opacity);
     const __m256i high = _mm256_set1_epi16(short(w.high)), low = _mm256_set1_epi16(short(w.low));
     const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
@@ -183,6 +185,14 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
             if (fetch && (i & 63) == 0)
                 fetchAhead(ahead, i);
             // Every input is read before the store: dst may be a source.
+            if (floatsOnly) {
+                const __m128i bytes = uniteFloats(src1 + i, src2 + i, o);
+                if (stream)
+                    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+                else
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+                continue;
+            }
             const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i)));
             const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i)));
             __m256i tie;
