@@ -4,7 +4,7 @@
 // portable form's float steps for every pair over a dense sweep of
 // opacities (steps of 1/255, 1/510, 1/256 and 1/1000, their neighbouring
 // floats, tiny and random ones), and over the frame's block shapes with
-// random, edge and uniform blocks, in place and unaligned.
+// random, edge and uniform blocks, in place, unaligned and streamed.
 
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/OperationKernels.h"
@@ -168,6 +168,11 @@ TEST(UnionWords, BlockShapesInPlaceUnalignedAndUniformBlocks)
                     Plain::alphaBlend(s.width, s.height, 16, o, expected.data(), a.data(), b.data());
                     alphaBlendKernel(s.width, s.height, 16, o, actual.data(), a.data(), b.data());
                     KernelTest::expectSame(expected, actual, what);
+                    Plane<u8> streamed(n, s.shift);
+                    setStreamingStores(true);
+                    alphaBlendKernel(s.width, s.height, 16, o, streamed.data(), a.data(), b.data());
+                    setStreamingStores(false);
+                    KernelTest::expectSame(expected, streamed, what + " streaming");
                     // In place over either source.
                     Plane<u8> overA(a), overB(b);
                     alphaBlendKernel(s.width, s.height, 16, o, overA.data(), overA.data(), b.data());
