@@ -176,8 +176,13 @@ void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, co
 {
     if constexpr (std::is_same_v<D, Rules::u8> && std::is_same_v<S1, Rules::u8> && std::is_same_v<S2, Rules::u8>) {
         if (opacity >= 0.0f && opacity <= 1.0f) {
-            if (avx2Available())
+            if (unionAvx512Available())
+                alphaBlendOpacityU8Avx512(width, height, step, opacity, dst, src1, src2);
+            else if (avx2Available())
                 alphaBlendOpacityU8Avx2(width, height, step, opacity, dst, src1, src2);
+            else if (unionOnHalves(opacity))
+                Frame::run(width, height, step, UnionOpacityInRangeFn<D, S1, S2>{_mm_set1_ps(opacity)}, dst, src1,
+                           src2);
             else
                 Frame::run(width, height, step, unionOpacityU8(opacity), dst, src1, src2);
             return;

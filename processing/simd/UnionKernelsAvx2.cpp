@@ -2,16 +2,24 @@
 // integer steps on 32 elements a step. With opacity: the integer steps of the
 // SSE2 form on sixteen 16-bit lanes, and where a lane lies near a half, the
 // float steps on eight lanes where the SSE2 form has four, in the same
-// order (no fused multiply-add), so every byte equals the SSE2 form's. Only
+// order (no fused multiply-add), so every byte equals the SSE2 form's; at
+// opacities that put lanes on halves, the float steps alone. Only
 // these functions are built for AVX2; callers take it when avx2Available().
+// Where AVX-512F is there, the opacity form is the float steps alone on
+// sixteen lanes: cheaper than the integer steps once differing sources put
+// lanes on halves in most blocks.
 
 #include "processing/simd/UnionKernelsAvx2.h"
 
+#include "processing/simd/CpuLevel.h"
 #include "processing/simd/PixelRules.h"
 #include "processing/simd/TileAhead.h"
 #include "processing/simd/VectorKernels.h"
 
+#include <cpuinfo.h>
 #include <immintrin.h>
+
+#include <atomic>
 
 namespace Orvik::DataStorage::Simd {
 
@@ -72,7 +80,65 @@ __attribute__((target("avx2"))) inline __m256i uniteFullBytes(__m256i x, __m256i
     return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
+__attribute__((target("avx512f"))) inline __m512 unit16(const std::uint8_t* p, __m512 recip)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes)), recip);
+}
+
+// Sixteen results of the float steps in one register each way: the
+// portable form's operations on every lane, in its order, so no lane needs a
+// tie test. 0 <= opacity <= 1 keeps them in 0..255, so the truncating
+// narrowing keeps every value.
+__attribute__((target("avx512f"))) inline __m128i uniteFloats16(const std::uint8_t* a, const std::uint8_t* b,
+                                                                __m512 o)
+{
+    const __m512 recip = _mm512_set1_ps(Rules::Limits<Rules::u8>::recip);
+    const __m512 x = unit16(a, recip), v = _mm512_mul_ps(unit16(b, recip), o);
+    const __m512 u = _mm512_sub_ps(_mm512_add_ps(v, x), _mm512_mul_ps(v, x));
+    return _mm512_cvtepi32_epi8(_mm512_cvtps_epi32(_mm512_mul_ps(u, _mm512_set1_ps(255.0f))));
+}
+
+std::atomic<int> unionAvx512Override{-1};
+
 } // namespace
+
+bool unionAvx512Available()
+{
+    static const bool has = cpuinfo_initialize() && cpuinfo_has_x86_avx512f();
+    return has && unionAvx512Override.load(std::memory_order_relaxed) != 0 && avx2Available();
+}
+
+void setUnionAvx512Override(int on)
+{
+    unionAvx512Override.store(on < 0 ? -1 : on, std::memory_order_relaxed);
+}
+
+__attribute__((target("avx512f"))) void alphaBlendOpacityU8Avx512(int width, int height, int step, float opacity,
+                                                                  std::uint8_t* dst, const std::uint8_t* src1,
+                                                                  const std::uint8_t* src2)
+{
+    const __m512 o = _mm512_set1_ps(opacity);
+    const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
+    const TileAhead& ahead = tileAhead();
+    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
+    for (int r = 0; r < height; ++r) {
+        const long row = long(r) * 64;
+        for (int x = 0; x < width; x += step) {
+            const long i = row + x;
+            if (fetch && (i & 63) == 0)
+                fetchAhead(ahead, i);
+            // Both sources are read before the store: dst may be one of them.
+            const __m128i bytes = uniteFloats16(src1 + i, src2 + i, o);
+            if (stream)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+        }
+    }
+    if (stream)
+        _mm_sfence();
+}
 
 __attribute__((target("avx2"))) void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst,
                                                       const std::uint8_t* src1, const std::uint8_t* src2)
@@ -106,6 +172,7 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
                                                              const std::uint8_t* src2)
 {
     const __m256 o = _mm256_set1_ps(opacity);
+    const bool floatsOnly = unionOnHalves(opacity);
     const UnionOpacityWords w = unionOpacityWords(opacity);
     const __m256i high = _mm256_set1_epi16(short(w.high)), low = _mm256_set1_epi16(short(w.low));
     const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
@@ -118,6 +185,14 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
             if (fetch && (i & 63) == 0)
                 fetchAhead(ahead, i);
             // Every input is read before the store: dst may be a source.
+            if (floatsOnly) {
+                const __m128i bytes = uniteFloats(src1 + i, src2 + i, o);
+                if (stream)
+                    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+                else
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+                continue;
+            }
             const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i)));
             const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i)));
             __m256i tie;

@@ -29,9 +29,26 @@ inline UnionOpacityWords unionOpacityWords(float opacity)
 // outside the window both round the same way.
 constexpr int kUnionTieWindow = 32;
 
+// Whether pairs can land exactly on a half: q * opacity / 255 = j + 1/2 with
+// opacity = m / 2^s, m odd, needs 2^(s-1) to divide q < 2^16, so only
+// opacities whose 2^16 multiple is whole. Those (0.5, 0.25, ...) put lanes
+// on halves in most blocks of differing sources, so the 8-bit forms take
+// the float steps alone there; elsewhere halves come only within the window
+// and blocks rarely leave the integer steps.
+inline bool unionOnHalves(float opacity)
+{
+    const float s = opacity * 65536.0f;
+    return float(long(s)) == s;
+}
+
 // The all-8-bit union at full opacity, 32 elements a step on the SSE2
 // form's integer steps (width a multiple of 16, no streaming stores).
 void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* src1, const std::uint8_t* src2);
+
+// The same in the float steps on sixteen lanes, built for AVX-512F; callers
+// take it when unionAvx512Available().
+void alphaBlendOpacityU8Avx512(int width, int height, int step, float opacity, std::uint8_t* dst,
+                               const std::uint8_t* src1, const std::uint8_t* src2);
 
 void alphaBlendOpacityU8Avx2(int width, int height, int step, float opacity, std::uint8_t* dst,
                              const std::uint8_t* src1, const std::uint8_t* src2);

@@ -24,6 +24,13 @@ void alphaBlendKernel(int width, int height, int step, D* dst, const S1* src1, c
 template <class D, class S1, class S2>
 void alphaBlendKernel(int width, int height, int step, float opacity, D* dst, const S1* src1, const S2* src2);
 
+// Whether the all-8-bit union with 0 <= opacity <= 1 may take its AVX-512F
+// form (the float steps on sixteen lanes): avx2Available() and cpuinfo
+// reports AVX-512F. setUnionAvx512Override(0) holds it off (for tests and
+// benchmarks); a negative value removes the override.
+bool unionAvx512Available();
+void setUnionAvx512Override(int on);
+
 // dst = src2 scaled by opacity (Plain::alphaBlendScaled): the alpha union
 // over an empty first source, in source 2's depth for integers. All 9.
 template <class D, class S2>

@@ -6,7 +6,8 @@
 // 16384: an 8192² plane). Modes: 0 the portable form, 1 the kernel with
 // aligned planes and streaming stores, 2 the same with plain stores (the
 // default), 3 the kernel with every plane shifted by one element, 4 (the
-// unions) as 2 with AVX2 held off, the SSE2 form. Bytes are
+// unions) as 2 with AVX2 held off, the SSE2 form, 5 (the 8-bit union) as 2
+// with AVX-512 held off, the AVX2 form. Bytes are
 // read plus written; items are elements (items_per_second / 1e9 is
 // elements/ns).
 
@@ -68,6 +69,7 @@ template <class F> void runTiles(benchmark::State& state, std::int64_t bytesPerE
     const int mode = int(state.range(1));
     setStreamingStores(mode == 1);
     setAvx2Override(mode == 4 ? 0 : -1);
+    setUnionAvx512Override(mode == 5 ? 0 : -1);
     for (auto _ : state) {
         for (int t = 0; t < tiles; ++t)
             call(long(t) * kTile, mode);
@@ -75,6 +77,7 @@ template <class F> void runTiles(benchmark::State& state, std::int64_t bytesPerE
     }
     setStreamingStores(false);
     setAvx2Override(-1);
+    setUnionAvx512Override(-1);
     const std::int64_t elements = std::int64_t(state.iterations()) * tiles * kTile;
     state.SetItemsProcessed(elements);
     state.SetBytesProcessed(elements * bytesPerElement);
@@ -179,7 +182,7 @@ void kernelArgs(benchmark::internal::Benchmark* b)
 }
 
 // The 8-bit and 16-bit unions also over whole 8192² planes, and the 8-bit
-// one's SSE2 form beside its AVX2 form.
+// one's SSE2 and AVX2 forms beside the default.
 void planeArgs(benchmark::internal::Benchmark* b)
 {
     kernelArgs(b);
@@ -192,6 +195,7 @@ void unionU8Args(benchmark::internal::Benchmark* b)
     planeArgs(b);
     for (int tiles : {1, 256, 16384})
         b->Args({tiles, 4});
+    b->Args({16384, 5});
 }
 
 // memcpy of the bytes one figure moves (read plus written) per element.

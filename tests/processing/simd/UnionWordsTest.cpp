@@ -1,9 +1,10 @@
 // The all-8-bit alpha union with opacity works in integers and hands steps
-// near a half to the float steps: both forms (SSE2, AVX2) against the
+// near a half to the float steps (SSE2, AVX2), or takes the float steps
+// alone on sixteen lanes (AVX-512F): every form against the
 // portable form's float steps for every pair over a dense sweep of
 // opacities (steps of 1/255, 1/510, 1/256 and 1/1000, their neighbouring
 // floats, tiny and random ones), and over the frame's block shapes with
-// random, edge and uniform blocks, in place and unaligned.
+// random, edge and uniform blocks, in place, unaligned and streamed.
 
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/OperationKernels.h"
@@ -31,9 +32,21 @@ using KernelTest::u8;
 
 struct Form {
     const char* name;
-    int avx2Override;
+    int avx2Override, avx512Override;
+    void take() const
+    {
+        setAvx2Override(avx2Override);
+        setUnionAvx512Override(avx512Override);
+    }
 };
-constexpr Form kForms[] = {{"sse2", 0}, {"avx2", -1}};
+// On a processor without AVX-512F the last form is the AVX2 one again.
+constexpr Form kForms[] = {{"sse2", 0, 0}, {"avx2", -1, 0}, {"avx512", -1, -1}};
+
+void takeDefaultForm()
+{
+    setAvx2Override(-1);
+    setUnionAvx512Override(-1);
+}
 
 #if ORVIK_ASAN || ORVIK_TSAN
 constexpr int kOpacityStride = 23;
@@ -86,9 +99,9 @@ std::string firstDifference(const std::vector<u8>& expected, const std::vector<u
     return {};
 }
 
-TEST(UnionWords, EveryPairAtEveryOpacityEqualsTheFloatStepsInBothForms)
+TEST(UnionWords, EveryPairAtEveryOpacityEqualsTheFloatStepsInEveryForm)
 {
-    std::vector<u8> a(65536), b(65536), expected(65536), sse2(65536), avx2(65536);
+    std::vector<u8> a(65536), b(65536), expected(65536), actual(65536), first(65536);
     for (int i = 0; i < 65536; ++i) {
         a[i] = u8(i & 255);
         b[i] = u8(i >> 8);
@@ -96,16 +109,17 @@ TEST(UnionWords, EveryPairAtEveryOpacityEqualsTheFloatStepsInBothForms)
     for (float o : sweptOpacities()) {
         Plain::alphaBlend(65536, 1, 16, o, expected.data(), a.data(), b.data());
         for (const Form& f : kForms) {
-            setAvx2Override(f.avx2Override);
-            std::vector<u8>& actual = f.avx2Override ? avx2 : sse2;
+            f.take();
             alphaBlendKernel(65536, 1, 16, o, actual.data(), a.data(), b.data());
             const std::string diff = firstDifference(expected, actual, a, b);
             ASSERT_TRUE(diff.empty()) << f.name << " opacity " << o << " (bits " << std::hexfloat << o
                                       << std::defaultfloat << ") at " << diff;
+            if (&f == kForms)
+                first = actual;
+            ASSERT_EQ(first, actual) << f.name << " opacity " << o;
         }
-        ASSERT_EQ(sse2, avx2) << "opacity " << o;
     }
-    setAvx2Override(-1);
+    takeDefaultForm();
 }
 
 TEST(UnionWords, BlockShapesInPlaceUnalignedAndUniformBlocks)
@@ -121,7 +135,7 @@ TEST(UnionWords, BlockShapesInPlaceUnalignedAndUniformBlocks)
     std::mt19937 rng(2059);
     const std::vector<u8> edges = {0, 1, 254, 255};
     for (const Form& f : kForms) {
-        setAvx2Override(f.avx2Override);
+        f.take();
         for (const Shape& s : shapes)
             for (Fill fill : {Random, Edges, UniformZeroOdd, UniformMid})
                 for (float o : opacities) {
@@ -154,6 +168,11 @@ TEST(UnionWords, BlockShapesInPlaceUnalignedAndUniformBlocks)
                     Plain::alphaBlend(s.width, s.height, 16, o, expected.data(), a.data(), b.data());
                     alphaBlendKernel(s.width, s.height, 16, o, actual.data(), a.data(), b.data());
                     KernelTest::expectSame(expected, actual, what);
+                    Plane<u8> streamed(n, s.shift);
+                    setStreamingStores(true);
+                    alphaBlendKernel(s.width, s.height, 16, o, streamed.data(), a.data(), b.data());
+                    setStreamingStores(false);
+                    KernelTest::expectSame(expected, streamed, what + " streaming");
                     // In place over either source.
                     Plane<u8> overA(a), overB(b);
                     alphaBlendKernel(s.width, s.height, 16, o, overA.data(), overA.data(), b.data());
@@ -168,7 +187,7 @@ TEST(UnionWords, BlockShapesInPlaceUnalignedAndUniformBlocks)
                     }
                 }
     }
-    setAvx2Override(-1);
+    takeDefaultForm();
 }
 
 } // namespace UnionWordsTest
