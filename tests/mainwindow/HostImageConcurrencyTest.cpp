@@ -11,6 +11,7 @@
 #include "storage/PixelPlane.h"
 #include "storage/PixelTransfer.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <cmath>
@@ -263,9 +264,23 @@ TEST(HostImage, TheDocumentProfileBelongsToItsRun)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         adobe = file.readAll().toStdString();
     }
+    std::string srgb;
+    {
+        QFile file(QStringLiteral("/usr/share/color/icc/colord/sRGB.icc"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        srgb = file.readAll().toStdString();
+    }
     auto* manager = DataStorage::cManagerCMM_Profile::instance();
     auto working = [manager](DataStorage::ColorSpaceType space) {
         return manager->getProfile(manager->workingProfileName(space)).get();
+    };
+    // The bytes of a working profile under the description of a built-in one.
+    auto named = [](const CMM::cProfile* profile, const char* description) {
+        CMM::cProfile copy(*profile);
+        copy.setTag(CMM::makeSignature("desc"), QString::fromLatin1(description));
+        QBuffer buffer;
+        EXPECT_TRUE(copy.saveToDevice(&buffer));
+        return buffer.data().toStdString();
     };
     enum Kind { None, Host, Working };
     struct Case {
@@ -284,6 +299,17 @@ TEST(HostImage, TheDocumentProfileBelongsToItsRun)
         {HostSim::HostMode::RGB, header("RGB "), kSigRgbData, Working, working(DataStorage::ColorSpace_RGB), true},
         {HostSim::HostMode::CMYK, "short", kSigCmykData, Working, working(DataStorage::ColorSpace_CMYK), true},
         {HostSim::HostMode::Lab, "", kSigLabData, Working, working(DataStorage::ColorSpace_LAB), false},
+        // A profile naming a built-in one is exchanged for the manager's own.
+        {HostSim::HostMode::RGB, srgb, kSigRgbData, Working, working(DataStorage::ColorSpace_RGB), false},
+        {HostSim::HostMode::Gray, named(working(DataStorage::ColorSpace_Gray), "Gray D50 virtual profile"),
+         kSigGrayData, Working, working(DataStorage::ColorSpace_Gray), false},
+        {HostSim::HostMode::CMYK, named(working(DataStorage::ColorSpace_CMYK), "CMYK virtual profile"), kSigCmykData,
+         Working, working(DataStorage::ColorSpace_CMYK), false},
+        {HostSim::HostMode::Lab, named(working(DataStorage::ColorSpace_LAB), "Lab D50 identity"), kSigLabData,
+         Working, working(DataStorage::ColorSpace_LAB), false},
+        // Any other description stays the host's.
+        {HostSim::HostMode::Gray, named(working(DataStorage::ColorSpace_Gray), "Gray D50 virtual profile 2"),
+         kSigGrayData, Host, nullptr, false},
     };
     for (const Case& c : cases) {
         HostImage image = grayImage(4, 4, 1, true);
@@ -301,7 +327,8 @@ TEST(HostImage, TheDocumentProfileBelongsToItsRun)
                 EXPECT_EQ(engine, c.workingOne);
             }
             if (c.kind == Host) {
-                EXPECT_TRUE(engine->getDescription().contains(QLatin1String("Adobe RGB (1998)")));
+                EXPECT_TRUE(engine->getDescription().contains(QLatin1String(
+                    c.mode == HostSim::HostMode::RGB ? "Adobe RGB (1998)" : "Gray D50 virtual profile 2")));
             }
         });
         EXPECT_EQ(warnings.count(QStringLiteral("is not readable")), c.unreadable ? 1 : 0);
