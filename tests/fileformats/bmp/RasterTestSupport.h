@@ -115,6 +115,14 @@ inline Rgba magickDecode(const QString& path, const QString& work)
     return parseNetpbm(readFile(pam));
 }
 
+// exiftool's report on a file with the given options, as UTF-8 text.
+inline QString exiftoolReport(const QString& path, const QStringList& args)
+{
+    QByteArray out;
+    runTool("exiftool", QStringList(args) << path, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
 // A netpbm converter's output (stdout) as RGBA.
 inline Rgba netpbmDecode(const QString& tool, const QString& path)
 {

@@ -24,13 +24,6 @@ using namespace Orvik::Document::FileFormat;
 
 namespace {
 
-QString jpegMetaExiftool(const QString& path, const QStringList& args)
-{
-    QByteArray out;
-    runTool("exiftool", QStringList(args) << path, &out);
-    return QString::fromUtf8(out).trimmed();
-}
-
 QByteArray saveJpegWithMeta(const PixelPlane& plane, const Orvik::Document::MetaData::ptr_t& meta,
                             QString* error)
 {
@@ -95,10 +88,10 @@ TEST(JpegMetadata, NonAsciiTextTagsKeepTheirCharacters)
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         for (const auto& t : tags) {
             SCOPED_TRACE(t.tag);
-            const QString expected = jpegMetaExiftool(in, {"-s3", QString("-IFD0:") + t.tag});
+            const QString expected = exiftoolReport(in, {"-s3", QString("-IFD0:") + t.tag});
             ASSERT_EQ(expected, QString::fromUtf8(value));
             EXPECT_EQ(metaValue(l, "/STD", t.std).toString(), expected);
-            EXPECT_EQ(jpegMetaExiftool(out, {"-s3", QString("-IFD0:") + t.tag}), expected);
+            EXPECT_EQ(exiftoolReport(out, {"-s3", QString("-IFD0:") + t.tag}), expected);
         }
     }
 }
@@ -186,15 +179,15 @@ TEST(JpegMetadata, ExtendedXmpKeptWhole)
         QString error;
         ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, l.meta, &error)));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_EQ(jpegMetaExiftool(out, {"-s3", "-XMP-dc:Title"}), "Short");
-        const QString description = jpegMetaExiftool(out, {"-s3", "-XMP-dc:Description"});
+        EXPECT_EQ(exiftoolReport(out, {"-s3", "-XMP-dc:Title"}), "Short");
+        const QString description = exiftoolReport(out, {"-s3", "-XMP-dc:Description"});
         if (c.kept) {
-            EXPECT_EQ(description, jpegMetaExiftool(made, {"-s3", "-XMP-dc:Description"}));
+            EXPECT_EQ(description, exiftoolReport(made, {"-s3", "-XMP-dc:Description"}));
             EXPECT_EQ(description, words.trimmed());
         } else {
             EXPECT_TRUE(description.isEmpty());
         }
-        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
     }
 }
@@ -227,7 +220,7 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
                              "-ExifIFD:ExposureTime",
                              "-ExifIFD:Flash",
                              "-ExifIFD:ISO"};
-    const QString expected = jpegMetaExiftool(in, report);
+    const QString expected = exiftoolReport(in, report);
     ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("Flash")) << expected.toStdString();
     FileFormatJpeg jpeg;
     FileFormatPSD psd;
@@ -250,8 +243,8 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
         request->m_pDevice = nullptr;
         const QString out = dir.filePath(c.name);
         ASSERT_TRUE(writeFile(out, buffer.data()));
-        EXPECT_EQ(jpegMetaExiftool(out, report).toStdString(), expected.toStdString());
-        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
+        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
     }
 }
@@ -263,7 +256,7 @@ namespace {
 // is not.
 QStringList jpegMetaXmpReport(const QString& path)
 {
-    QStringList lines = jpegMetaExiftool(path, {"-a", "-G1", "-n", "-s", "-XMP:all"}).split('\n');
+    QStringList lines = exiftoolReport(path, {"-a", "-G1", "-n", "-s", "-XMP:all"}).split('\n');
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QString& line) { return line.contains("HasExtendedXMP"); }),
                 lines.end());
@@ -352,7 +345,7 @@ TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
         ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
-        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
         // Read back by ourselves: the packet names the extension we wrote.
         const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
@@ -367,8 +360,8 @@ TEST(JpegMetadata, LongXmpPacketSplitIntoItsExtension)
                 mainOnly += segment;
         const QString stripped = dir.filePath("main-only.jpg");
         ASSERT_TRUE(writeFile(stripped, mainOnly + split.rest));
-        EXPECT_EQ(jpegMetaExiftool(stripped, {"-s3", "-XMP-dc:Title"}).toStdString(),
-                  jpegMetaExiftool(source, {"-s3", "-XMP-dc:Title"}).toStdString());
+        EXPECT_EQ(exiftoolReport(stripped, {"-s3", "-XMP-dc:Title"}).toStdString(),
+                  exiftoolReport(source, {"-s3", "-XMP-dc:Title"}).toStdString());
     }
 }
 
@@ -382,7 +375,7 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
     const QString in = jpegMetaBase(
         dir, "in.jpg", {"-XMP-dc:Description<=" + dir.filePath("long.txt"), "-XMP-dc:Title=Short"});
     ASSERT_FALSE(in.isEmpty());
-    ASSERT_TRUE(jpegMetaExiftool(in, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).size() == 32);
+    ASSERT_TRUE(exiftoolReport(in, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).size() == 32);
     const QStringList expected = jpegMetaXmpReport(in);
     ASSERT_TRUE(expected.join('\n').contains("Description") && expected.join('\n').contains("Short"));
     const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
@@ -409,8 +402,8 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
         const QString out = dir.filePath(c.name);
         ASSERT_TRUE(writeFile(out, buffer.data()));
         EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
-        EXPECT_TRUE(jpegMetaExiftool(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
-        const QString warnings = jpegMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
+        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
     }
 }

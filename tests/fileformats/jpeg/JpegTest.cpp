@@ -189,13 +189,6 @@ inline QByteArray iccChunk(int sequence, int count, const QByteArray& data)
     return segment("ICC_PROFILE\0", 12, QByteArray(1, char(sequence)) + QByteArray(1, char(count)) + data);
 }
 
-inline QString exiftool(const QString& path, const QStringList& args)
-{
-    QByteArray out;
-    runTool("exiftool", QStringList(args) << path, &out);
-    return QString::fromUtf8(out);
-}
-
 inline Orvik::Document::MetaData::ptr_t newMeta()
 {
     return Orvik::Document::MetaData::ptr_t(new Orvik::Document::MetaData);
@@ -558,7 +551,7 @@ TEST(JpegMarkers, IptcAmongOtherPhotoshopResources)
         m.markers = {{JPEG_APP0 + 13, payload}};
         const QString path = dir.filePath("in.jpg");
         ASSERT_TRUE(writeFile(path, makeJpeg(m)));
-        const QString expected = exiftool(path, {"-s3", "-IPTC:Caption-Abstract"}).trimmed();
+        const QString expected = exiftoolReport(path, {"-s3", "-IPTC:Caption-Abstract"});
         ASSERT_EQ(expected.isEmpty(), c.resources.back().id != 0x0404);
         const Loaded l = loadJpeg(readFile(path));
         ASSERT_TRUE(l.ok) << l.error.toStdString();
@@ -569,7 +562,7 @@ TEST(JpegMarkers, IptcAmongOtherPhotoshopResources)
         ASSERT_TRUE(saved.ok) << saved.error.toStdString();
         const QString out = dir.filePath("out.jpg");
         ASSERT_TRUE(writeFile(out, saved.bytes));
-        EXPECT_EQ(exiftool(out, {"-s3", "-IPTC:Caption-Abstract"}).trimmed(), expected);
+        EXPECT_EQ(exiftoolReport(out, {"-s3", "-IPTC:Caption-Abstract"}), expected);
     }
 }
 
@@ -1020,7 +1013,7 @@ TEST(JpegWrite, ExiftoolReadsOurMetadata)
     QTemporaryDir dir;
     const QString path = dir.filePath("m.jpg");
     ASSERT_TRUE(writeFile(path, s.bytes));
-    const QString tags = exiftool(path, {"-s", "-s", "-G1", "-n", "-a"});
+    const QString tags = exiftoolReport(path, {"-s", "-s", "-G1", "-n", "-a"});
     auto has = [&](const char* line) { return tags.contains(QLatin1String(line)); };
     EXPECT_TRUE(has("[IFD0] Orientation: 1")) << tags.toStdString();
     EXPECT_TRUE(has("[IFD0] XResolution: 118.11"));
@@ -1039,7 +1032,7 @@ TEST(JpegWrite, ExiftoolReadsOurMetadata)
     // Every directory in ascending tag order, though the entries came in
     // another, and the entries the Exif standard requires where we can write
     // them.
-    const QString validation = exiftool(path, {"-validate", "-warning", "-a"});
+    const QString validation = exiftoolReport(path, {"-validate", "-warning", "-a"});
     EXPECT_FALSE(validation.contains("out of order")) << validation.toStdString();
     EXPECT_FALSE(validation.contains("out of sequence")) << validation.toStdString();
     for (const char* required : {"FlashpixVersion", "GPSVersionID"})
@@ -1080,7 +1073,7 @@ TEST(JpegWrite, ColorSpaceEntryFollowsTheProfileDescription)
         const Saved s = saveJpeg(plane, with);
         ASSERT_TRUE(s.ok);
         ASSERT_TRUE(writeFile(dir.filePath("c.jpg"), s.bytes));
-        const QString tags = exiftool(dir.filePath("c.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
+        const QString tags = exiftoolReport(dir.filePath("c.jpg"), {"-s", "-s", "-n", "-ColorSpace"});
         EXPECT_EQ(tags.trimmed(), QString("ColorSpace: %1").arg(QString(description).startsWith("sRGB") ? 1 : 65535));
     }
 }

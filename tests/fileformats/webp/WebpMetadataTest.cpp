@@ -18,13 +18,6 @@ using namespace Orvik::Document::FileFormat;
 
 namespace {
 
-QString webpMetaExiftool(const QString& path, const QStringList& args)
-{
-    QByteArray out;
-    runTool("exiftool", QStringList(args) << path, &out);
-    return QString::fromUtf8(out).trimmed();
-}
-
 // A plain WebP of ImageMagick's to which exiftool adds what a case needs.
 QString webpMetaBase(const QTemporaryDir& dir, const QString& name, const QStringList& exiftoolArgs)
 {
@@ -92,11 +85,11 @@ TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
         webpMetaRoundTrip(in, out);
         for (const auto& t : tags) {
             SCOPED_TRACE(t.tag);
-            const QString expected = webpMetaExiftool(
+            const QString expected = exiftoolReport(
                 in, {"-charset", QString("exif=") + c.charset, "-s3", QString("-IFD0:") + t.tag});
             ASSERT_EQ(expected.toStdString(), value);
             EXPECT_EQ(metaValue(l, "/STD", t.std).toString().toStdString(), value);
-            EXPECT_EQ(webpMetaExiftool(out, {"-s3", QString("-IFD0:") + t.tag}).toStdString(), value);
+            EXPECT_EQ(exiftoolReport(out, {"-s3", QString("-IFD0:") + t.tag}).toStdString(), value);
         }
     }
 }
@@ -135,11 +128,11 @@ TEST(WebpMetadata, GpsAndInteroperabilityDirectoriesKept)
         webpMetaRoundTrip(in, out);
         const QStringList report{
             "-a", "-G1", "-n", "-s", "-GPS:all", "-ExifIFD:all", "-InteropIFD:all", "-IFD0:Artist"};
-        const QString expected = webpMetaExiftool(in, report);
+        const QString expected = exiftoolReport(in, report);
         ASSERT_TRUE(expected.contains("GPSLatitude") && expected.contains("InteropIndex"))
             << expected.toStdString();
-        EXPECT_EQ(webpMetaExiftool(out, report).toStdString(), expected.toStdString());
-        const QString warnings = webpMetaExiftool(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
+        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_EQ(warnings.toStdString(), "OK");
         QByteArray info;
         EXPECT_TRUE(runTool("webpinfo", {out}, &info)) << info.constData();
