@@ -24,6 +24,26 @@ using namespace Orvik::Document::FileFormat;
 
 namespace {
 
+// What l loaded, saved by format with its profile and Exif into path.
+::testing::AssertionResult saveLoadedAs(FileFormatBase& format, const Loaded& l, const QString& path)
+{
+    SaveOptionsRef o =
+        format.CreateSaveOptions(2, kTypeUInt8, l.plane.size(), FeatureProfile | FeatureExif, 0, QStringLiteral("t"));
+    FileSaveOptionsBase* request = o.data();
+    request->setUsedExif(true);
+    format.PrepareSaveFromPlane(request, l.plane, l.plane.profile(), l.meta);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    request->m_pDevice = &buffer;
+    const bool saved = format.Save(request, nullptr);
+    request->m_pDevice = nullptr;
+    if (!saved)
+        return ::testing::AssertionFailure() << format.m_LastError.toStdString();
+    if (!writeFile(path, buffer.data()))
+        return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 QByteArray saveJpegWithMeta(const PixelPlane& plane, const Orvik::Document::MetaData::ptr_t& meta,
                             QString* error)
 {
@@ -231,18 +251,8 @@ TEST(JpegMetadata, ExifOfAWebpSavedByTheTagWriters)
     } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(),
-                                                       FeatureProfile | FeatureExif, 0, QStringLiteral("t"));
-        FileSaveOptionsBase* request = o.data();
-        request->setUsedExif(true);
-        c.format->PrepareSaveFromPlane(request, l.plane, l.plane.profile(), l.meta);
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        request->m_pDevice = &buffer;
-        ASSERT_TRUE(c.format->Save(request, nullptr)) << c.format->m_LastError.toStdString();
-        request->m_pDevice = nullptr;
         const QString out = dir.filePath(c.name);
-        ASSERT_TRUE(writeFile(out, buffer.data()));
+        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
         EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
         const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("Wrong IFD")) << warnings.toStdString();
@@ -389,18 +399,8 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
     } cases[] = {{"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SaveOptionsRef o = c.format->CreateSaveOptions(2, kTypeUInt8, l.plane.size(),
-                                                       FeatureProfile | FeatureExif, 0, QStringLiteral("t"));
-        FileSaveOptionsBase* request = o.data();
-        request->setUsedExif(true);
-        c.format->PrepareSaveFromPlane(request, l.plane, l.plane.profile(), l.meta);
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        request->m_pDevice = &buffer;
-        ASSERT_TRUE(c.format->Save(request, nullptr)) << c.format->m_LastError.toStdString();
-        request->m_pDevice = nullptr;
         const QString out = dir.filePath(c.name);
-        ASSERT_TRUE(writeFile(out, buffer.data()));
+        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
         EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
         EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
         const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
