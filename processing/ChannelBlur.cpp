@@ -1205,6 +1205,18 @@ private:
             dst_.fillRect(rq, &e);
     }
 
+    // A whole tile of results: the shared uniform tile where every element is
+    // the same, else a copy.
+    void storeWholeTile(int n, const T* e)
+    {
+        if (allEqual(e, 4096)) {
+            dst_.fillTile(n, e);
+            return;
+        }
+        DataChannel::TileReadWrite out(&dst_, n);
+        std::memcpy(out.data(), e, 4096 * sizeof(T));
+    }
+
     // The elements a sweep narrowed into the state's element tile, stored
     // as storeValues stores them.
     void storeBytes(BlurBandState& s, const IRect& r, std::size_t o)
@@ -1212,12 +1224,7 @@ private:
         const T* e = reinterpret_cast<const T*>(s.elements.data());
         const int n = dst_.tileNumber(r.left >> 6, r.top >> 6);
         if (r.width() == 64 && r.height() == 64) {
-            if (allEqual(e, 4096)) {
-                dst_.fillTile(n, e);
-                return;
-            }
-            DataChannel::TileReadWrite out(&dst_, n);
-            std::memcpy(out.data(), e, 4096 * sizeof(T));
+            storeWholeTile(n, e);
             return;
         }
         DataChannel::TileReadWrite out(&dst_, n);
@@ -1251,12 +1258,7 @@ private:
                 return;
             }
             storeRow(e, result, 4096, clamp_);
-            if (allEqual(e, 4096)) {
-                dst_.fillTile(n, e);
-                return;
-            }
-            DataChannel::TileReadWrite out(&dst_, n);
-            std::memcpy(out.data(), e, 4096 * sizeof(T));
+            storeWholeTile(n, e);
             return;
         }
         DataChannel::TileReadWrite out(&dst_, n);
