@@ -25,6 +25,17 @@ namespace SvgStandardRead {
 
 using SvgTest::Rgba;
 
+namespace {
+
+// Our composite of svg against librsvg's render at its size.
+void expectAsLibrsvg(const QByteArray& svg, int tolerance, const std::string& name)
+{
+    const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
+    SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), tolerance, name);
+}
+
+} // namespace
+
 TEST(SvgStandardRead, RendersAsLibrsvgDoes)
 {
     const struct {
@@ -97,8 +108,7 @@ TEST(SvgStandardRead, RendersAsLibrsvgDoes)
             QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
                        "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>") +
             row.body + "</svg>";
-        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
-        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
+        expectAsLibrsvg(svg, 3, row.name);
     }
 }
 
@@ -132,8 +142,7 @@ TEST(SvgStandardRead, DashesAsLibrsvgDoes)
         const QByteArray width = QByteArray(row.body).contains("stroke-width") ? "" : "stroke-width='4' ";
         const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
                                path + width + row.body + "</svg>";
-        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
-        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
+        expectAsLibrsvg(svg, 3, row.name);
     }
 }
 
@@ -152,8 +161,7 @@ TEST(SvgStandardRead, FarPathsRenderNearThePage)
         ASSERT_TRUE(layer.GetPixels()) << body;
         EXPECT_LE(layer.GetPixels()->width(), 64) << body;
         EXPECT_LE(layer.GetPixels()->height(), 64) << body;
-        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
-        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, body);
+        expectAsLibrsvg(svg, 3, body);
     }
 }
 
@@ -182,9 +190,8 @@ TEST(SvgStandardRead, GradientStopsAsLibrsvgDoes)
                                           "<defs><linearGradient id='g'>") +
                                row.stops +
                                "</linearGradient></defs><rect width='80' height='60' fill='url(#g)'/></svg>";
-        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
         // The gradient fill quantises its ramp a few levels off librsvg's.
-        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
+        expectAsLibrsvg(svg, 6, row.name);
     }
 }
 
@@ -248,8 +255,7 @@ TEST(SvgStandardRead, GradientSpreadsAndReferencesAsLibrsvgDoes)
                        "xmlns:xlink='http://www.w3.org/1999/xlink' width='300' height='200'>"
                        "<defs>") +
             row.open + (single ? "" : stops) + row.rest + "</defs>" + row.shape + "</svg>";
-        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
-        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 6, row.name);
+        expectAsLibrsvg(svg, 6, row.name);
     }
 }
 
@@ -291,8 +297,7 @@ TEST(SvgStandardRead, PicturesPlaceAsLibrsvgDoes)
                                           "xmlns:xlink='http://www.w3.org/1999/xlink' width='80' height='60'>"
                                           "<rect width='4' height='4' fill='#000'/><image ") +
                                row.attributes + " " + row.href + "='" + data + "'/></svg>";
-        const Rgba ours = SvgTest::rgbaOf(SvgTest::loadedComposite(svg));
-        SvgTest::expectRendersAlike(ours, SvgTest::librsvg(svg, ours.w, ours.h), 3, row.name);
+        expectAsLibrsvg(svg, 3, row.name);
     }
 }
 
