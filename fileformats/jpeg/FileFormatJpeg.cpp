@@ -16,7 +16,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
 #include <QIODevice>
@@ -385,8 +384,7 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                     if (xmp->HasValue("ExtendedXMP")) {
                         extension = xmp->GetValue("ExtendedXMP").toByteArray();
                         guid = extendedXmpGuid(packet);
-                        const QByteArray md5 = QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex();
-                        if (guid.isEmpty() || md5.compare(guid, Qt::CaseInsensitive) != 0) {
+                        if (!isXmpExtensionGuid(extension, guid)) {
                             qCWarning(fileFormatLog()) << "JPEG: the extended XMP is not the one the "
                                                           "packet names; it is left out";
                             extension.clear();

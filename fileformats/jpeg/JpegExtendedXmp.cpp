@@ -5,7 +5,7 @@
 // its offset, so a reader can join them in any order.
 #include "fileformats/jpeg/JpegFileStruct.h"
 
-#include <QCryptographicHash>
+#include "fileformats/tags/XmpPackets.h"
 
 namespace Orvik::Document::FileFormat {
 
@@ -87,8 +87,7 @@ QByteArray joinExtendedXmp(const std::vector<ExtendedXmpPortion>& portions, cons
     }
     if (std::uint32_t(joined.size()) != full)
         return {};
-    const QByteArray md5 = QCryptographicHash::hash(joined, QCryptographicHash::Md5).toHex();
-    return md5.compare(guid, Qt::CaseInsensitive) == 0 ? joined : QByteArray();
+    return isXmpExtensionGuid(joined, guid) ? joined : QByteArray();
 }
 
 std::vector<QByteArray> extendedXmpSegments(const QByteArray& extension, const QByteArray& guid)

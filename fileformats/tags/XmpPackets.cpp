@@ -297,6 +297,12 @@ QByteArray mergeXmpExtension(const QByteArray& packet, const QByteArray& extensi
     return applyXmpEdits(text, edits).toUtf8();
 }
 
+bool isXmpExtensionGuid(const QByteArray& extension, const QByteArray& guid)
+{
+    return !guid.isEmpty() &&
+           QCryptographicHash::hash(extension, QCryptographicHash::Md5).toHex().compare(guid, Qt::CaseInsensitive) == 0;
+}
+
 QByteArray withXmpExtension(const QByteArray& packet, const QByteArray& extension)
 {
     if (extension.isEmpty())

@@ -19,6 +19,10 @@ struct SplitXmp {
 // packet is no XML.
 SplitXmp splitXmpPacket(const QByteArray& packet, int limit);
 
+// Whether guid (hex, either case) names extension: its MD5, as the packet
+// that points to it writes it.
+bool isXmpExtensionGuid(const QByteArray& extension, const QByteArray& guid);
+
 // The packet with the properties of `extension` added beside its own and its
 // HasExtendedXMP property removed; the packet unchanged when either is no XML.
 QByteArray mergeXmpExtension(const QByteArray& packet, const QByteArray& extension);
