@@ -123,6 +123,10 @@ void serveImageRuns(OXB::Broker& broker, const HostOptions& options, HostImage& 
             if (id == OXB::S2M_Done) {
                 report.runs.push_back(parseDone(broker.data(), broker.msg_size()));
                 report.done = report.runs.back();
+                if (report.done->resultCode == 0) {
+                    report.appliedRun = run + 1;
+                    report.appliedImage = image;
+                }
                 break;
             }
             if (id == OXB::S2M_GetChannel) {

@@ -129,11 +129,14 @@ HostReport runHost(const HostOptions& options)
         report.error = e.what();
     }
 
-    if (report.error.empty() && !options.outPath.empty() && report.image && !report.runs.empty() &&
-        report.runs.back().resultCode == 0) {
+    // The image of the last applied run, not whatever a later cancelled or
+    // failed run left in the host's copy.
+    if (report.error.empty() && !options.outPath.empty() && report.appliedImage) {
         try {
             QImageWriter writer(QString::fromStdString(options.outPath));
-            if (!writer.write(hostImageToQImage(*report.image)))
+            if (writer.write(hostImageToQImage(*report.appliedImage)))
+                report.written = options.outPath;
+            else
                 report.error = "cannot write " + options.outPath + ": " + writer.errorString().toStdString();
         } catch (const std::exception& e) {
             report.error = "cannot write " + options.outPath + ": " + e.what();
@@ -192,8 +195,9 @@ std::string usage()
            "  --params TEXT           the run's parameter text (INFO format)\n"
            "  --product NAME          the product the request is for (default Quillmere)\n"
            "  --runs N                send N run requests one after the other (default 1)\n"
-           "  --out IMAGE             write the returned image, alpha included, after\n"
-           "                          an applied run\n"
+           "  --out IMAGE             write the image as the last applied run returned\n"
+           "                          it, alpha included, and say which run that was;\n"
+           "                          nothing is written when no run was applied\n"
            "\n"
            "Prints the worker's answers (for each run its S2M_Done: result code, error\n"
            "text, parameter text) and exit code; exits 0 when every run was answered and\n"
@@ -329,6 +333,12 @@ int oxbhostMain(int argc, char** argv)
     }
     if (report.image)
         std::printf("bands sent: %d, bands received: %d\n", report.channelsSent, report.channelsReceived);
+    if (!parsed.options.outPath.empty()) {
+        if (!report.written.empty())
+            std::printf("written: %s (the image after run %d)\n", report.written.c_str(), report.appliedRun);
+        else
+            std::printf("nothing written to %s\n", parsed.options.outPath.c_str());
+    }
     if (report.workerExit) {
         if (report.workerExit->signalled)
             std::printf("worker ended by signal %d%s\n", report.workerExit->code,

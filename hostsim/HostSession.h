@@ -33,7 +33,7 @@ struct HostOptions {
     std::string product = "Quillmere";
     std::string profile; // ICC bytes sent with each run
     int runs = 1;
-    std::string outPath; // the image after the last applied run
+    std::string outPath; // the image after the last applied run (nothing when none was)
     // Tests: the first channel request is answered with a stream of the
     // wrong length.
     bool breakFirstTransfer = false;
@@ -57,6 +57,11 @@ struct HostReport {
     std::optional<DoneMessage> done; // the last one
     std::vector<DoneMessage> runs;   // every run's S2M_Done, in order
     std::optional<HostImage> image;  // the host's image after the runs
+    // The last run answered with result 0 (1-based, 0: none) and the image as
+    // it stood right after that run; a later run that is not applied leaves both.
+    int appliedRun = 0;
+    std::optional<HostImage> appliedImage;
+    std::string written; // the path the image was written to, empty when nothing was written
     int channelsSent = 0;            // bands served to S2M_GetChannel
     int channelsReceived = 0;        // bands taken from S2M_PutChannel
     std::vector<int> bandRows;       // rows of every band served, in order

@@ -98,6 +98,8 @@ constexpr int kEntries = 1024;
 
 struct NoiseFamily {
     const Adjustment_GradientMapNoise::Params& params;
+    // Every other field starts from its default below.
+    explicit NoiseFamily(const Adjustment_GradientMapNoise::Params& p) : params(p) {}
     int stepCount = 57;
     int readSteps = 7;
     int mapSteps = 35;
@@ -220,7 +222,7 @@ template <class T>
 void gradientMapNoiseKernel(const PixelPlane& source, PixelPlane& destination, const Region& region,
                             const Adjustment_GradientMapNoise::Params& params, ProgressData* progress)
 {
-    NoiseFamily family{params};
+    NoiseFamily family(params);
     runGradientMapFrame<T>(source, destination, region, progress, family);
 }
 

@@ -129,6 +129,8 @@ struct GradientKeys {
 
 struct SolidFamily {
     const Adjustment_GradientMapSolid::Params& params;
+    // Every other field starts from its default below.
+    explicit SolidFamily(const Adjustment_GradientMapSolid::Params& p) : params(p) {}
     int stepCount = 34;
     int readSteps = 0;
     int mapSteps = 25;
@@ -233,7 +235,7 @@ template <class T>
 void gradientMapSolidKernel(const PixelPlane& source, PixelPlane& destination, const Region& region,
                             const Adjustment_GradientMapSolid::Params& params, ProgressData* progress)
 {
-    SolidFamily family{params};
+    SolidFamily family(params);
     runGradientMapFrame<T>(source, destination, region, progress, family);
 }
 

@@ -90,9 +90,11 @@ QString nameWithoutBlanks(const char* name)
     return QString::fromLatin1(name).remove(QLatin1Char(' '));
 }
 
+// 0..1, a NaN as 0 (a stored NaN would compare unequal to itself and reach
+// every reader of the opacity).
 float clampOpacity(float x)
 {
-    return x > 1.0f ? 1.0f : x < 0.0f ? 0.0f : x;
+    return x > 1.0f ? 1.0f : x > 0.0f ? x : 0.0f;
 }
 
 // Stored opacities: clamped to 0..1, a NaN or a non-number as full.

@@ -85,6 +85,7 @@ public:
     bool operator!=(const LayerCombiner& o) const { return !(*this == o); }
 
     void SetMode(int code);
+    // Both clamp to 0..1; a NaN gives 0.
     void SetOpacity(float x);
     void SetFillOpacity(float x);
     CmbFn GetCombineFunction() const { return cmbFn; }

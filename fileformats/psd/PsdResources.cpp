@@ -390,7 +390,7 @@ void PsdFileStruct::readPathResource(PsdPathRecord& record, std::uint32_t size)
 QByteArray PsdFileStruct::guideBlock(const QString& guidelines)
 {
     std::vector<std::uint32_t> horizontal, vertical;
-    for (const QString& part : guidelines.split(QLatin1Char(';'), QString::SkipEmptyParts)) {
+    for (const QString& part : guidelines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList numbers = part.split(QLatin1Char(':'));
         if (numbers.size() != 3)
             continue;

@@ -115,8 +115,9 @@ inline __m128i mixWords(__m128i x, __m128i y, __m128i w)
     const __m128i ql = _mm_mullo_epi16(y, w), qh = _mm_mulhi_epu16(y, w);
     const __m128i sum = _mm_add_epi16(pl, ql);
     const __m128i low = _mm_add_epi16(sum, _mm_set1_epi16(32767));
-    // Masks are -1 where a carry leaves the low half.
-    const __m128i carry1 = aboveWords(pl, sum), carry2 = aboveWords(sum, _mm_set1_epi16(32768));
+    // Masks are -1 where a carry leaves the low half: sum + 32767 carries
+    // where sum is above 32768 unsigned (the lane bits 0x8000).
+    const __m128i carry1 = aboveWords(pl, sum), carry2 = aboveWords(sum, _mm_set1_epi16(short(0x8000)));
     const __m128i high = _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(ph, qh), carry1), carry2);
     return quotient65535(high, low);
 }
@@ -126,7 +127,7 @@ inline __m128i productWords(__m128i x, __m128i y)
 {
     const __m128i pl = _mm_mullo_epi16(x, y), ph = _mm_mulhi_epu16(x, y);
     const __m128i low = _mm_add_epi16(pl, _mm_set1_epi16(32767));
-    const __m128i high = _mm_sub_epi16(ph, aboveWords(pl, _mm_set1_epi16(-32768)));
+    const __m128i high = _mm_sub_epi16(ph, aboveWords(pl, _mm_set1_epi16(short(0x8000))));
     return quotient65535(high, low);
 }
 

@@ -2,6 +2,7 @@
 #include "hostsim/HostSession.h"
 
 #include "app/oxb/Broker.h"
+#include "app/oxb/RunRecord.h"
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <csignal>
+#include <cstring>
+#include <future>
 #include <thread>
 #include <unistd.h>
 
@@ -327,4 +331,109 @@ TEST(HostSession, PicturesBecomeHostImagesAndBack)
     HostSim::HostImage image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::Gray, 1, false);
     EXPECT_FALSE(image.hasAlpha());
     EXPECT_THROW(HostSim::setSelectionFromQImage(image, mask), std::runtime_error);
+}
+
+namespace {
+
+// One run of a stand-in worker: the result code it answers with, and the
+// red level it first puts over the whole image (none when 0).
+struct FakeRun {
+    std::uint32_t result;
+    std::uint8_t red;
+};
+
+OXB::BrokerOptions quickLink()
+{
+    OXB::BrokerOptions o;
+    o.livenessStep = std::chrono::milliseconds(20);
+    o.answerLimit = std::chrono::seconds(60);
+    o.quitPause = std::chrono::milliseconds(1);
+    return o;
+}
+
+// The worker's side of the bridge on a thread of this process, playing runs
+// in turn over an image of width x height.
+void fakeWorker(const std::string& link, const std::vector<FakeRun>& runs, int width, int height)
+{
+    OXB::Broker broker(link, false, std::string(), quickLink());
+    for (const FakeRun& run : runs) {
+        if (broker.msg_id() != OXB::M2S_Run)
+            return;
+        if (run.red != 0) {
+            std::uint8_t request[20] = {};
+            const std::int32_t edges[4] = {0, 0, width, height};
+            std::memcpy(request, edges, sizeof edges);
+            request[16] = std::uint8_t(HostSim::kHostRed);
+            const std::vector<std::uint8_t> band(std::size_t(width * height), run.red);
+            if (!broker.send_message(OXB::S2M_PutChannel, request, sizeof request) ||
+                !broker.send_data_block(band.data(), band.size()))
+                return;
+        }
+        const std::uint32_t size = OXB::writeDone(broker.data(), OXB::Broker::capacity(), run.result, "", "");
+        if (!broker.send_final_message(OXB::S2M_Done, size))
+            return;
+    }
+}
+
+} // namespace
+
+TEST(HostSession, OutHoldsTheImageOfTheLastAppliedRun)
+{
+    struct Case {
+        std::vector<FakeRun> runs;
+        int appliedRun; // 0: nothing may be written
+        int red;        // the red level written
+    };
+    // A run that is not applied (1 cancelled, 2 failed) may have put pixels
+    // before it ended: they are not its result.
+    const Case cases[] = {
+        {{{0, 200}, {1, 90}}, 1, 200},
+        {{{1, 0}, {0, 60}, {2, 30}}, 2, 60},
+        {{{0, 200}, {0, 60}}, 2, 60},
+        {{{1, 90}}, 0, 0},
+    };
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 20, 30, 255));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runs.size() * 10 + std::size_t(c.appliedRun));
+        QTemporaryDir dir;
+        const QString out = dir.filePath("out.png");
+        // An earlier session's file stays as it is when nothing is applied.
+        QImage earlier(1, 1, QImage::Format_ARGB32);
+        earlier.fill(qRgba(1, 2, 3, 255));
+        ASSERT_TRUE(earlier.save(out));
+
+        UniqueLink link;
+        HostSim::HostOptions o;
+        o.linkName = link.name;
+        o.broker = quickLink();
+        o.image = HostSim::hostImageFromQImage(picture, HostSim::HostMode::RGB, 1, true);
+        o.runs = int(c.runs.size());
+        o.outPath = out.toStdString();
+        std::promise<void> padReady;
+        o.broker.startChild = [&](const std::string&, const std::string&) -> std::int64_t {
+            padReady.set_value();
+            return ::getpid();
+        };
+        std::thread worker([&] {
+            padReady.get_future().wait();
+            fakeWorker(link.name, c.runs, picture.width(), picture.height());
+        });
+        const HostSim::HostReport report = HostSim::runHost(o);
+        worker.join();
+        ASSERT_TRUE(report.ok) << report.error;
+        ASSERT_EQ(report.runs.size(), c.runs.size());
+        EXPECT_EQ(report.appliedRun, c.appliedRun);
+        const QImage written(out);
+        ASSERT_FALSE(written.isNull());
+        if (c.appliedRun == 0) {
+            EXPECT_EQ(report.written, "");
+            EXPECT_EQ(written.size(), QSize(1, 1));
+            EXPECT_EQ(written.pixel(0, 0), earlier.pixel(0, 0));
+        } else {
+            EXPECT_EQ(report.written, o.outPath);
+            ASSERT_EQ(written.size(), picture.size());
+            EXPECT_EQ(written.pixel(3, 1), qRgba(c.red, 20, 30, 255));
+        }
+    }
 }

@@ -168,3 +168,48 @@ TEST(LayerCombiner, OpacityTravelsWithClonesAndIsAppliedOnce)
         EXPECT_EQ(pin.dataAs<std::uint8_t>()[5], apply ? 100 : 200) << "applyOpacity " << apply;
     }
 }
+
+// Opacities given to the setters clamp to 0..1, a NaN to 0: the value kept
+// is a number, a clone and a saved copy equal the combiner, and Combine
+// blends at the clamped opacity.
+TEST(LayerCombiner, SettersClampOpacitiesAndTakeNaNAsZero)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float given, kept;
+    };
+    const Case cases[] = {{nan, 0.0f},  {-nan, 0.0f}, {-inf, 0.0f}, {-0.5f, 0.0f}, {-0.0f, 0.0f},
+                          {0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {inf, 1.0f}};
+    const ChannelSet set((1u << 1) | (1u << 13));
+    PixelPlane layer(set, -1, {16, 16});
+    const std::uint8_t full = 255, light = 200, dark = 40;
+    layer.getWritableChannel(13)->fillRect({0, 0, 16, 16}, &full);
+    layer.getWritableChannel(1)->fillRect({0, 0, 16, 16}, &light);
+    BufferMgr cache;
+    const Region region(IRect{0, 0, 16, 16});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        LayerCombiner k;
+        k.SetOpacity(c.given);
+        k.SetFillOpacity(c.given);
+        EXPECT_EQ(k.opacity, c.kept);
+        EXPECT_EQ(k.fillOpacity, c.kept);
+        const std::unique_ptr<LayerCombiner> clone(k.Clone());
+        EXPECT_TRUE(*clone == k);
+        SettingsMap store;
+        SettingsGroupRW root(&store, QStringLiteral("Layer"));
+        k.Save(root);
+        LayerCombiner loaded;
+        loaded.Load(root);
+        EXPECT_TRUE(loaded == k) << loaded.opacity;
+
+        // Normal over an opaque backdrop of 40 with an opaque layer of 200.
+        PixelPlane result(set, -1, {16, 16});
+        result.getWritableChannel(13)->fillRect({0, 0, 16, 16}, &full);
+        result.getWritableChannel(1)->fillRect({0, 0, 16, 16}, &dark);
+        k.Combine(result, region, set, layer, layer.getChannel(13), {0, 0}, false, cache, 1.0f, true);
+        DataChannel::TileReadOnly pin(result.getChannel(1), 0);
+        EXPECT_NEAR(pin.dataAs<std::uint8_t>()[5], 40.0 + 160.0 * double(c.kept), c.kept == 0.25f ? 1.0 : 0.0);
+    }
+}

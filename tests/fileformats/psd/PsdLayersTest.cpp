@@ -629,7 +629,7 @@ TEST(PsdLayerPeers, ImageMagickLayersLoadWithTheTreeItReports)
     runPeer("convert", {"-size", "16x12", "xc:#204060", "-page", "+3+2", "(", "-size", "5x4", "xc:#ff8000", ")",
                         "-page", "+8+6", "(", "-size", "7x3", "xc:#00c0ff", ")", path});
     const QStringList lines = QString::fromUtf8(runPeer("identify", {"-format", "%l|%w|%h|%X|%Y\n", path}))
-                                  .split('\n', QString::SkipEmptyParts);
+                                  .split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << lines.join(';').toStdString();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
