@@ -176,7 +176,7 @@ void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint1
         // Inputs at the top of an axis are rare: the common case leaves out
         // their steps' test and reads the low corner in one load.
         if (in[0] != 0xFFFF && in[1] != 0xFFFF && in[2] != 0xFFFF) [[likely]]
-            GridDetail::tetraEvalThree<true>(GridDetail::tetraSetupScaled<true>(p, in, p.positionScale), t, out);
+            GridDetail::tetraEvalThree<true>(GridDetail::tetraSetupScaled<true, true>(p, in, p.positionScale), t, out);
         else
             tetraThreeAtTop(p, in, out, t);
         return;

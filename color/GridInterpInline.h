@@ -114,8 +114,8 @@ constexpr std::uint64_t axisScale(std::uint32_t domain)
 // largest fraction, the third is the far one less the step of the
 // smallest. Where fractions tie the corner between them gets a weight of 0,
 // so any of the tied axes serves. Inner: no input is at the top of its axis
-// (every step is whole).
-template <bool Inner = false>
+// (every step is whole). Three: the grid has three outputs.
+template <bool Inner = false, bool Three = false>
 [[gnu::always_inline]] inline Tetra tetraSetupScaled(const sGridParams& p, const std::uint16_t* in,
                                                      std::uint64_t scale)
 {
@@ -124,7 +124,8 @@ template <bool Inner = false>
     std::int32_t c0 = 0;
     for (int k = 0; k < 3; ++k) {
         const std::uint64_t at = in[k] * scale + kAxisRound;
-        const std::int32_t stride = p.stride[2 - k];
+        // The last axis steps by the outputs (Three: 3).
+        const std::int32_t stride = Three && k == 2 ? 3 : p.stride[2 - k];
         // The top of the range has no upper neighbour.
         const std::uint32_t step = Inner || in[k] != 0xFFFF ? std::uint32_t(stride) : 0;
         key[k] = (at & kFraction) | step;
@@ -188,8 +189,9 @@ template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16
 {
     // The weights 65535 - r1, r1 - r2, r2 - r3, r3 as four 16-bit fields of
     // one subtraction: the fractions fall, so no field borrows.
+    // (r << 16 | 0xFFFF) - r is 65535 (r + 1).
     const std::uint64_t r = std::uint64_t(t.r1) | std::uint64_t(t.r2) << 16 | std::uint64_t(t.r3) << 32;
-    const __m128i w = _mm_set_epi64x(0, std::int64_t((r << 16 | 0xFFFF) - r));
+    const __m128i w = _mm_set_epi64x(0, std::int64_t((r + 1) * 0xFFFF));
     // Lanes 0..3 the first corner's weight, 4..7 the second's.
     const __m128i pairs = _mm_unpacklo_epi16(w, w);
     const __m128i w01 = _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 1, 0, 0));
