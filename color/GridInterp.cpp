@@ -156,11 +156,29 @@ namespace {
 
 } // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// Out of line, so that the common case keeps its registers to itself.
+[[gnu::noinline]] void tetraThreeAtTop(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out,
+                                       const std::uint16_t* t)
+{
+    GridDetail::tetraEvalThree(GridDetail::tetraSetupScaled(p, in, p.positionScale), t, out);
+}
+
+} // namespace
+#endif
+
 void interpTetrahedral(const sGridParams& p, const std::uint16_t* in, std::uint16_t* out, const std::uint16_t* t)
 {
 #if defined(__SSE2__)
     if (p.outputs == 3 && p.positionScale) {
-        GridDetail::tetraEvalThree(GridDetail::tetraSetupScaled(p, in, p.positionScale), t, out);
+        // Inputs at the top of an axis are rare: the common case leaves out
+        // their steps' test and reads the low corner in one load.
+        if (in[0] != 0xFFFF && in[1] != 0xFFFF && in[2] != 0xFFFF) [[likely]]
+            GridDetail::tetraEvalThree<true>(GridDetail::tetraSetupScaled<true, true>(p, in, p.positionScale), t, out);
+        else
+            tetraThreeAtTop(p, in, out, t);
         return;
     }
 #endif

@@ -113,7 +113,9 @@ constexpr std::uint64_t axisScale(std::uint32_t domain)
 // every step whatever the order, the second corner adds the step of the
 // largest fraction, the third is the far one less the step of the
 // smallest. Where fractions tie the corner between them gets a weight of 0,
-// so any of the tied axes serves.
+// so any of the tied axes serves. Inner: no input is at the top of its axis
+// (every step is whole). Three: the grid has three outputs.
+template <bool Inner = false, bool Three = false>
 [[gnu::always_inline]] inline Tetra tetraSetupScaled(const sGridParams& p, const std::uint16_t* in,
                                                      std::uint64_t scale)
 {
@@ -122,9 +124,10 @@ constexpr std::uint64_t axisScale(std::uint32_t domain)
     std::int32_t c0 = 0;
     for (int k = 0; k < 3; ++k) {
         const std::uint64_t at = in[k] * scale + kAxisRound;
-        const std::int32_t stride = p.stride[2 - k];
+        // The last axis steps by the outputs (Three: 3).
+        const std::int32_t stride = Three && k == 2 ? 3 : p.stride[2 - k];
         // The top of the range has no upper neighbour.
-        const std::uint32_t step = in[k] != 0xFFFF ? std::uint32_t(stride) : 0;
+        const std::uint32_t step = Inner || in[k] != 0xFFFF ? std::uint32_t(stride) : 0;
         key[k] = (at & kFraction) | step;
         c0 += std::int32_t(at >> 48) * stride;
     }
@@ -168,9 +171,9 @@ template <int NO>
 // to 65535) the reference is v0 + trunc(S / 65535), S = sum + 32767; with
 // T = w . v + 32767 = 65535 v0 + S that is floor(T / 65535) where S >= 0
 // and ceil(T / 65535) = floor((T + 65534) / 65535) where S < 0, that is
-// where T < 65535 v0. T + 65534 < 2^32, and floor(x / 65535) for such x
-// is q = (x + (x >> 16) + 1) >> 16, the sum staying below 65536 (q + 1)
-// <= 2^32.
+// where T < 65535 v0. T + 65534 < 65535 * 65536, and floor(x / 65535) for
+// such x is q = (y + (y >> 16)) >> 16 with y = x + 1, the sum staying below
+// 65536 (q + 1) <= 2^32.
 template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16_t* p)
 {
     if constexpr (Four)
@@ -184,16 +187,16 @@ template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16
 // by the weights of t, the outputs in the high halves of 32-bit lanes.
 [[gnu::always_inline]] inline __m128i tetraBlend(const Tetra& t, __m128i v0, __m128i v1, __m128i v2, __m128i v3)
 {
-    const std::uint32_t w0 = 0xFFFFu - std::uint32_t(t.r1), w1 = std::uint32_t(t.r1 - t.r2);
-    const std::uint32_t w2 = std::uint32_t(t.r2 - t.r3), w3 = std::uint32_t(t.r3);
+    // The weights 65535 - r1, r1 - r2, r2 - r3, r3 as four 16-bit fields of
+    // one subtraction: the fractions fall, so no field borrows.
+    // (r << 16 | 0xFFFF) - r is 65535 (r + 1).
+    const std::uint64_t r = std::uint64_t(t.r1) | std::uint64_t(t.r2) << 16 | std::uint64_t(t.r3) << 32;
+    const __m128i w = _mm_set_epi64x(0, std::int64_t((r + 1) * 0xFFFF));
     // Lanes 0..3 the first corner's weight, 4..7 the second's.
-    const auto weights = [](std::uint32_t a, std::uint32_t b) {
-        const __m128i w = _mm_cvtsi32_si128(std::int32_t(a | b << 16));
-        const __m128i pairs = _mm_unpacklo_epi16(w, w);
-        return _mm_unpacklo_epi32(pairs, pairs);
-    };
+    const __m128i pairs = _mm_unpacklo_epi16(w, w);
+    const __m128i w01 = _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128i w23 = _mm_shuffle_epi32(pairs, _MM_SHUFFLE(3, 3, 2, 2));
     const __m128i c01 = _mm_unpacklo_epi64(v0, v1), c23 = _mm_unpacklo_epi64(v2, v3);
-    const __m128i w01 = weights(w0, w1), w23 = weights(w2, w3);
     const __m128i lo01 = _mm_mullo_epi16(c01, w01), hi01 = _mm_mulhi_epu16(c01, w01);
     const __m128i lo23 = _mm_mullo_epi16(c23, w23), hi23 = _mm_mulhi_epu16(c23, w23);
     __m128i total = _mm_add_epi32(_mm_unpacklo_epi16(lo01, hi01), _mm_unpackhi_epi16(lo01, hi01));
@@ -204,10 +207,10 @@ template <int NO, bool Four = NO == 4> inline __m128i loadNode(const std::uint16
     const __m128i flipped = _mm_add_epi32(total, _mm_set1_epi32(std::int32_t(0x80007FFFu)));
     const __m128i below = _mm_cmpgt_epi32(_mm_xor_si128(base, _mm_set1_epi32(std::int32_t(0x80000000u))), flipped);
     const __m128i up = _mm_and_si128(below, _mm_set1_epi32(0xFFFE));
-    const __m128i x = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x7FFF)), up);
+    // x1 = x + 1 for the x above: x1 + (x1 >> 16) is floor(x / 65535) in
+    // the high halves (x < 65535 * 65536).
     const __m128i x1 = _mm_add_epi32(_mm_add_epi32(total, _mm_set1_epi32(0x8000)), up);
-    // x + 1 + (x >> 16): floor(x / 65535) in the high halves.
-    return _mm_add_epi32(x1, _mm_srli_epi32(x, 16));
+    return _mm_add_epi32(x1, _mm_srli_epi32(x1, 16));
 }
 
 // The quotients (at most 65535) as 16-bit lanes: sign-extended, the signed
@@ -236,12 +239,15 @@ template <int NO, bool Four = NO == 4>
 // the sample before them, every node in lanes 1..3. Those corners are at
 // least 1 in grids of two or more points: where the low corner is the first
 // node no input is at the top of its axis, so each lies a step past it.
+// Inner: no input is at the top of its axis, so the low corner is not the
+// last node and its node reads as four samples.
+template <bool Inner = false>
 [[gnu::always_inline]] inline void tetraEvalThree(const Tetra& t, const std::uint16_t* table, std::uint16_t* out)
 {
     const auto before = [table](std::int32_t c) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + std::uint32_t(c) - 1));
     };
-    const __m128i v0 = _mm_slli_epi64(loadNode<3>(table + std::uint32_t(t.c0)), 16);
+    const __m128i v0 = _mm_slli_epi64(loadNode<3, Inner>(table + std::uint32_t(t.c0)), 16);
     // The outputs: 16-bit lanes 3, 5 and 7, moved to 0, 2 and 4.
     const __m128i q = _mm_srli_si128(tetraBlend(t, v0, before(t.c1), before(t.c2), before(t.c3)), 6);
     const std::int32_t first = _mm_cvtsi128_si32(_mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0)));

@@ -78,8 +78,10 @@ void runs(benchmark::State& state, const sGridParams& p, Runs f)
                                                    ? coherentSamples(std::size_t(kEvaluations), p.inputs)
                                                    : randomSamples(std::size_t(kEvaluations) * p.inputs, 5);
     // Table, inputs and outputs in one block, the outputs half a page off
-    // the inputs: in three fresh mappings of their own the same binary
-    // measured either ~70 or ~130 M/s from one run to the next.
+    // the inputs. The figures of one call per evaluation still swing by a
+    // third within one run, with the load on the core's hardware sibling:
+    // a chain of dependent multiplies keeps its speed meanwhile, and a
+    // table and inputs held in L1 swing as much, so it is not the mapping.
     constexpr std::size_t kApart = 1024;
     const std::size_t outputs = std::size_t(kEvaluations) * std::size_t(p.outputs);
     std::vector<std::uint16_t> block(grid.size() + samples.size() + outputs + kApart);

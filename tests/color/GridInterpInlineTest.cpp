@@ -305,6 +305,55 @@ TEST(GridInterpInlineTest, ScaledSetupMatchesPlainSetup)
     }
 }
 
+// One call of three outputs against the plain walk on every grid of 2 to 65
+// points and on grids whose strides pass 16 bits: inputs at the ends of the
+// range (0 and 65535, where the call takes its other path), on nodes and
+// beside them, tied, and random.
+TEST(GridInterpInlineTest, OneCallOfThreeOutputsMatchesPlainWalk)
+{
+    std::mt19937 rng(39);
+    std::vector<int> sizes;
+    for (int s = 2; s <= 65; ++s)
+        sizes.push_back(s);
+    sizes.insert(sizes.end(), {150, 160});
+    for (const int samples : sizes) {
+        const sGridParams p(samples, 3, 3, true);
+        ASSERT_NE(p.positionScale, 0u);
+        const std::vector<std::uint16_t> table = runTestTable(p, rng() % 2 == 0, rng);
+        const auto input = [&]() -> std::uint16_t {
+            const int node = int(rng() % std::uint32_t(samples));
+            const std::uint16_t at = std::uint16_t((node * 65535 + p.domain - 1) / p.domain);
+            switch (rng() % 6) {
+            case 0:
+                return rng() % 2 ? 0 : 0xFFFF;
+            case 1:
+                return at;
+            case 2:
+                return std::uint16_t(at + (rng() % 2 ? 1 : -1));
+            case 3:
+                return std::uint16_t(65535 - rng() % 64);
+            default:
+                return std::uint16_t(rng());
+            }
+        };
+        const int rounds = samples > 65 ? 200000 : 40000;
+        for (int round = 0; round < rounds; ++round) {
+            std::uint16_t in[3];
+            for (std::uint16_t& u : in)
+                u = round % 2 ? input() : std::uint16_t(rng());
+            if (round % 5 == 0)
+                in[rng() % 3] = in[rng() % 3];
+            std::uint16_t want[3], got[4] = {0, 0, 0, 0x5A5A};
+            referenceTetrahedral(p, in, table.data(), want);
+            interpTetrahedral(p, in, got, table.data());
+            for (int o = 0; o < 3; ++o)
+                ASSERT_EQ(got[o], want[o]) << samples << " points, in " << in[0] << ' ' << in[1] << ' ' << in[2]
+                                           << " output " << o;
+            ASSERT_EQ(got[3], 0x5A5A) << "three outputs write three";
+        }
+    }
+}
+
 // The scaled form serves 3-input grids of 2 to 65536 points whose table
 // stays below 2^31 samples; the others keep the plain arithmetic, and a
 // one-point grid gives its node.
