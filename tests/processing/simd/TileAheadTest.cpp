@@ -43,7 +43,7 @@ TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
     for (int avx2 : {-1, 0}) {
         setAvx2Override(avx2);
         for (const Shape s : {Shape{kTile, 1}, Shape{64, 64}}) {
-            const std::string where = std::string(avx2 ? "sse2 " : "avx2 ") + std::to_string(s.width);
+            const std::string where = std::string(avx2 < 0 ? "avx2 " : "sse2 ") + std::to_string(s.width);
             std::vector<u8> expected(kTile), actual(kTile);
             TileAheadScope ahead;
             for (const auto& p : next)
@@ -84,7 +84,7 @@ TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
                 lerpPlanesU8(3, dst, pa, pb, w.data());
             else
                 lerpScaledPlanesU8(3, u8(o), dst, pa, pb, w.data());
-            EXPECT_EQ(planes, expected) << (avx2 ? "sse2" : "avx2") << " planes, opacity " << o;
+            EXPECT_EQ(planes, expected) << (avx2 < 0 ? "avx2" : "sse2") << " planes, opacity " << o;
         }
     }
     setAvx2Override(-1);
