@@ -4,6 +4,7 @@
 // function is built for AVX2; callers take it when avx2Available().
 
 #include "processing/simd/ProductKernelsAvx2.h"
+#include "processing/simd/TileAhead.h"
 
 #include <immintrin.h>
 
@@ -31,12 +32,17 @@ __attribute__((target("avx2"))) inline __m256i productBytes(__m256i x, __m256i y
 __attribute__((target("avx2"))) void mulU8Avx2(int width, int height, std::uint8_t* dst, const std::uint8_t* a,
                                                const std::uint8_t* b)
 {
+    // A whole tile fetches the next tile's sources as it goes (TileAhead.h).
+    const TileAhead& ahead = tileAhead();
+    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
     for (int r = 0; r < height; ++r) {
         const long row = long(r) * 64;
         int x = 0;
         // Both sources are read before the store: dst may be one of them.
         for (; x + 32 <= width; x += 32) {
             const long i = row + x;
+            if (fetch && (i & 63) == 0)
+                fetchAhead(ahead, i);
             const __m256i p = productBytes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), p);

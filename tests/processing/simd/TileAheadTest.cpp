@@ -1,6 +1,7 @@
-// The whole-tile 8-bit kernels that fetch the next tile's lines as they go:
-// with a tile ahead named (both forms, a run of 4096 and 64 rows of 64)
-// every byte equals the portable rule and the planes ahead are only read.
+// The whole-tile 8-bit kernels that fetch the next tile's lines as they go
+// (union, multiply, mixes): with a tile ahead named (both forms, a run of
+// 4096 and 64 rows of 64) every byte equals the portable rule and the
+// planes ahead are only read.
 
 #include "processing/simd/CpuLevel.h"
 #include "processing/simd/LerpPlanes.h"
@@ -42,7 +43,7 @@ TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
     for (int avx2 : {-1, 0}) {
         setAvx2Override(avx2);
         for (const Shape s : {Shape{kTile, 1}, Shape{64, 64}}) {
-            const std::string where = std::string(avx2 ? "sse2 " : "avx2 ") + std::to_string(s.width);
+            const std::string where = std::string(avx2 < 0 ? "avx2 " : "sse2 ") + std::to_string(s.width);
             std::vector<u8> expected(kTile), actual(kTile);
             TileAheadScope ahead;
             for (const auto& p : next)
@@ -50,6 +51,10 @@ TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
             Plain::alphaBlend(s.width, s.height, 16, expected.data(), a.data(), b.data());
             alphaBlendKernel(s.width, s.height, 16, actual.data(), a.data(), b.data());
             EXPECT_EQ(actual, expected) << where << " union";
+            for (int i = 0; i < kTile; ++i)
+                expected[std::size_t(i)] = u8((a[std::size_t(i)] * b[std::size_t(i)] + 127) / 255);
+            mulKernel(s.width, s.height, 16, actual.data(), a.data(), b.data());
+            EXPECT_EQ(actual, expected) << where << " multiply";
             for (float o : {0.6f, 0.001f}) {
                 Plain::alphaBlend(s.width, s.height, 16, o, expected.data(), a.data(), b.data());
                 alphaBlendKernel(s.width, s.height, 16, o, actual.data(), a.data(), b.data());
@@ -79,7 +84,7 @@ TEST(TileAhead, KernelsFetchingTheNextTileGiveThePortableBytes)
                 lerpPlanesU8(3, dst, pa, pb, w.data());
             else
                 lerpScaledPlanesU8(3, u8(o), dst, pa, pb, w.data());
-            EXPECT_EQ(planes, expected) << (avx2 ? "sse2" : "avx2") << " planes, opacity " << o;
+            EXPECT_EQ(planes, expected) << (avx2 < 0 ? "avx2" : "sse2") << " planes, opacity " << o;
         }
     }
     setAvx2Override(-1);
