@@ -524,6 +524,12 @@ const DataChannel* DataPyramid::getChannel(int id) const
 
 void DataPyramid::rebuildLevels(int index, const IRect& rect, int id)
 {
+    // The current level has no tiles to make (as in claimTiles): readers of
+    // it, the view's every tile upload among them, skip the lists.
+    if (index == current_) {
+        levels_[std::size_t(index)].dirty_.subtract(alignToTiles(rect));
+        return;
+    }
     rebuildTiles(index, std::vector<IRect>{rect}, id);
 }
 
