@@ -336,16 +336,16 @@ TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
     }
 }
 
-// RGB JPEG strips of odd sides: the pixels of the last column and row share
-// their chroma with the MCU's padding, which must repeat them for libtiff
-// (libjpeg) to decode their colour.
-TEST(TiffInterop, JpegStripEdgesKeepTheirColourInLibtiff)
+// RGB JPEG strips and tiles of odd sides: the last column and row share
+// their chroma with the padding of the MCU and edge tile, which must repeat
+// them for libtiff (libjpeg) to decode their colour.
+TEST(TiffInterop, JpegEdgesKeepTheirColourInLibtiff)
 {
     struct Side {
         int w, h;
-    } sides[] = {{1, 1}, {3, 5}, {65, 1}, {91, 71}};
+    } sides[] = {{1, 1}, {3, 5}, {65, 1}, {91, 71}, {16, 16}};
     for (const Side& side : sides)
-        for (int division : {0, 1}) {
+        for (int division : {0, 1, 2}) {
             SCOPED_TRACE(testing::Message() << side.w << "x" << side.h << " division " << division);
             PixelPlane plane(ChannelSet(kRgb), -1, Orvik::ISize{side.w, side.h});
             std::vector<std::uint8_t> v(std::size_t(side.w) * side.h * 3);
