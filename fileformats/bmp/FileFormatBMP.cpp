@@ -241,6 +241,9 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
         bmp.planes = 1;
         bmp.bitCount = std::uint16_t(bits);
         const bool rle = options->m_Compress && bits == 8;
+        // Run-length rows go bottom-up: readers refuse a compressed file
+        // whose negative height says top-down.
+        const bool flipped = options->m_Flipped && !rle;
         bmp.compression = rle ? 1 : alpha ? 3 : 0;
         if (alpha) {
             bmp.masks[0] = 0x00FF0000u;
@@ -268,7 +271,7 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
         bmp.xPelsPerMeter = pixelsPerMetre(x, unit, fallback);
         bmp.yPelsPerMeter = pixelsPerMetre(y, unit, fallback);
 
-        bmp.height = options->m_Flipped ? -h : h;
+        bmp.height = flipped ? -h : h;
         // The gray palette only for index rows: 32-bit gray stores its
         // gray in blue, green and red.
         const std::uint32_t paletteBytes = gray && bits == 8 ? 1024u : 0u;
@@ -317,10 +320,10 @@ bool FileFormatBMP::Save(FileSaveOptionsBase* request, ProgressData* progress)
         for (int done = 0; done < h; done += kBand) {
             const int n = std::min(kBand, h - done);
             // Plane rows of this band: from the top when flipped, else from the bottom.
-            const int top = options->m_Flipped ? done : h - done - n;
+            const int top = flipped ? done : h - done - n;
             DataStorage::tGetData(plane, IRect{0, top, w, top + n}, band.data(), unsigned(fetchStride), format);
             for (int i = 0; i < n; ++i) {
-                const int slot = options->m_Flipped ? i : n - 1 - i;
+                const int slot = flipped ? i : n - 1 - i;
                 const std::uint8_t* row = band.data() + std::size_t(slot) * fetchStride;
                 if (expandGray) {
                     for (std::size_t x = 0; x < W; ++x) {

@@ -115,6 +115,23 @@ void finishCodec(const BaseReadWrite& s)
         codec->finish();
 }
 
+// The part of an edge tile past the image repeats its last column and row:
+// JPEG samples colour across pixel pairs, and readers upsample it from the
+// neighbours, so zeros there would bleed into the edge pixels.
+template <class Sample>
+void repeatTileEdges(std::vector<Sample>& tile, std::size_t tileW, std::size_t tileH, std::size_t validW,
+                     std::size_t validH, std::size_t n)
+{
+    const std::size_t rowItems = tileW * n;
+    for (std::size_t y = 0; y < validH; ++y) {
+        Sample* row = tile.data() + y * rowItems;
+        for (std::size_t x = validW; x < tileW; ++x)
+            std::copy_n(row + (validW - 1) * n, n, row + x * n);
+    }
+    for (std::size_t y = validH; y < tileH; ++y)
+        std::copy_n(tile.data() + (validH - 1) * rowItems, rowItems, tile.data() + y * rowItems);
+}
+
 } // namespace
 
 std::uint32_t TiffFileStruct::fileOffset(qint64 position) const
@@ -396,11 +413,14 @@ void TiffFileStruct::writeTileSamplesOf(const PixelPlane& plane, bool alpha, std
                     codec->beginTile(tileW, tileH);
                 const int right = int(std::min<std::int64_t>(left + tileW, w));
                 const int bottom = int(std::min<std::int64_t>(top + tileH, h));
-                // Edge tiles are filled with zero, never with the last tile's samples.
+                // Edge tiles are filled with zero (JPEG's repeat their edges), never
+                // with the last tile's samples.
                 if (right - left < std::int64_t(tileW) || bottom - top < std::int64_t(tileH))
                     std::fill(in.begin(), in.end(), Sample(0));
                 DataStorage::tGetData(plane, IRect{int(left), int(top), right, bottom}, in.data(),
                                       unsigned(std::size_t(tileW) * n * sizeof(Sample)), format);
+                if (compression == 7 && (right - left < std::int64_t(tileW) || bottom - top < std::int64_t(tileH)))
+                    repeatTileEdges(in, tileW, tileH, std::size_t(right - left), std::size_t(bottom - top), n);
                 convertWrittenSamples<Sample, Lab>(in.data(), out.data(), tilePixels, n, only);
                 writeCoded(*this, out.data(), out.size());
                 finishCodec(*this);

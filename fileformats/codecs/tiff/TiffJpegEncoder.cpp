@@ -298,7 +298,14 @@ int TiffJpegEncoder::writeBytes(const void* buffer, int length)
     while (remaining > 0) {
         const int n = std::min<int>(remaining, int(m_RowBytes));
         const std::int64_t row = bandRows + m_RowsDone - m_LastBandRow - 1;
-        std::memcpy(m_BandRows[std::size_t(row)], in, std::size_t(n));
+        std::uint8_t* band = m_BandRows[std::size_t(row)];
+        std::memcpy(band, in, std::size_t(n));
+        // The last MCU's columns past the edge repeat the edge pixel, as
+        // libjpeg pads them: chroma sampled across the edge keeps its colour.
+        const std::size_t pixel = m_Samples;
+        if (n == int(m_RowBytes) && std::size_t(n) >= pixel)
+            for (std::size_t at = std::size_t(n); at + pixel <= m_BandRowBytes; at += pixel)
+                std::memcpy(band + at, band + n - pixel, pixel);
         in += n;
         remaining -= n;
         ++m_RowsDone;
@@ -316,8 +323,14 @@ int TiffJpegEncoder::writeBytes(const void* buffer, int length)
 
 int TiffJpegEncoder::finish()
 {
-    if (m_BandPending)
+    if (m_BandPending) {
+        // Band rows below the strip's last row repeat it, for the same reason.
+        const std::int64_t bandRows = 8 * std::int64_t(m_VMax);
+        const std::int64_t last = bandRows + m_RowsDone - m_LastBandRow - 2;
+        for (std::int64_t r = last + 1; last >= 0 && r < bandRows; ++r)
+            std::memcpy(m_BandRows[std::size_t(r)], m_BandRows[std::size_t(last)], m_BandRowBytes);
         encodeBand();
+    }
     m_BandPending = false;
     if (m_Coded.size() < m_CodedLength + 16)
         m_Coded.resize(m_CodedLength + 16);

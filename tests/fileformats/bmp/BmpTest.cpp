@@ -213,6 +213,8 @@ TEST(BmpWrite, OurFilesMatchInOutsideReaders)
         {"g8rle.bmp", &banded, {8, false, true, false, {}}, true},
         {"g8rle131.bmp", &banded131, {8, false, true, false, {}}, true},
         {"g8top.bmp", &grey, {8, false, false, true, {}}, true},
+        // Top-down asked with run lengths: compressed rows stay bottom-up.
+        {"g8rletop.bmp", &banded, {8, false, true, true, {}}, true},
         {"rgb24.bmp", &rgb, {24, false, false, false, {}}, true},
         {"rgb24top.bmp", &rgb, {24, false, false, true, {}}, true},
         {"rgba32.bmp", &rgba, {32, true, false, false, {}}, true},

@@ -199,18 +199,18 @@ TEST(TiffJpegEncoder, StripLayout)
     EXPECT_GT(stuffed, 0);
 }
 
-TEST(TiffJpegEncoder, LastBandKeepsTheRowsOfTheBandBefore)
+TEST(TiffJpegEncoder, EdgeMcusRepeatTheLastColumnAndRow)
 {
     // 20 x 20 RGB in two bands of 16 rows: rows 20 to 31 of the second band
-    // still hold rows 4 to 15 of the first, columns from 20 on hold zeros.
+    // repeat row 19, columns from 20 on repeat column 19, as libjpeg pads.
     std::vector<std::uint8_t> small(20 * 20 * 3);
     for (std::size_t i = 0; i < small.size(); ++i)
         small[i] = std::uint8_t((i * 7) ^ (i >> 5));
     std::vector<std::uint8_t> padded(32 * 32 * 3, 0);
-    for (int y = 0; y < 32; ++y) {
-        const int from = y < 20 ? y : y - 16;
-        std::copy_n(small.begin() + from * 60, 60, padded.begin() + y * 96);
-    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            std::copy_n(small.begin() + (std::min(y, 19) * 20 + std::min(x, 19)) * 3, 3,
+                        padded.begin() + (y * 32 + x) * 3);
     const QByteArray a = encodeStrip(small, 20, 20, 3, 2, 75).second;
     const QByteArray b = encodeStrip(padded, 32, 32, 3, 2, 75).second;
     // Same entropy data; only the frame size differs.
@@ -346,15 +346,15 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
         const char* md5;
     };
     const Case cases[] = {
-        {0, 37, 29, 3, 2, 100, 16, false, "9bb673a0d021d7ce71709fe28fdc4c82"},
+        {0, 37, 29, 3, 2, 100, 16, false, "7f626aba50ff575b4c23c50eb763c250"},
         {0, 64, 48, 3, 2, 90, 48, false, "fb596962d12449bafa1e610f4c4dfbf3"},
-        {1, 70, 40, 3, 2, 95, 16, false, "754192b02dad7a2c82ac7e4777ac6fcd"},
-        {1, 70, 40, 1, 1, 100, 24, false, "000c9b7d7245a6cbef8f11a5ee7db36e"},
+        {1, 70, 40, 3, 2, 95, 16, false, "eebdbee12cfdec03d4b3e9eaf188b9b1"},
+        {1, 70, 40, 1, 1, 100, 24, false, "26130492a301c22eef2f222162692b65"},
         {2, 40, 40, 1, 1, 100, 40, false, "0b3bb126dacb4e9c2dde614488033feb"},
-        {2, 41, 33, 3, 2, 100, 32, true, "e0a6b03a296b29ade616a467919cca85"},
+        {2, 41, 33, 3, 2, 100, 32, true, "600fc07fc21723b6b303940af02ab367"},
         {0, 24, 24, 4, 3, 50, 8, false, "a9383ecdeb7aa5d0210fb6b431b53112"},
-        {1, 33, 17, 4, 3, 1, 17, true, "bb0cb2864ccf19e97b3a6ce989de5240"},
-        {0, 50, 30, 1, 1, 10, 8, false, "87258c10c9fb07e7ccd08af70992df1b"},
+        {1, 33, 17, 4, 3, 1, 17, true, "81665639e459b7b45d69ff5df337e448"},
+        {0, 50, 30, 1, 1, 10, 8, false, "75a81b684f9ca0e543a3b385d869ea06"},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = encodeStrips(image(c.kind, c.width, c.height, c.samples), c.width, c.height,
@@ -368,8 +368,8 @@ TEST(TiffJpegEncoder, StreamsStayByteForByte)
     const std::vector<std::uint8_t> photo = samplePhoto(width, height);
     ASSERT_FALSE(photo.empty());
     const std::pair<int, int> photoCases[] = {{2, 100}, {2, 90}, {4, 100}};
-    const char* photoMd5[] = {"a5f7a4de9c4939f3a21849c13c8cac48", "080f2f7e91d3821d505df315409d7eba",
-                              "a2130ff00e251cdd9ef9faaca690cc4c"};
+    const char* photoMd5[] = {"2b68fa6a9069dab1a87eb1f5d6b30056", "bf88b2165ff43832cc2a625c3df52898",
+                              "a1b77a09fb85f473db8987bdb0933cca"};
     for (int i = 0; i < 3; ++i) {
         const QByteArray bytes = encodeStrips(photo, width, height, 3, photoCases[i].first, photoCases[i].second, 64,
                                               false);

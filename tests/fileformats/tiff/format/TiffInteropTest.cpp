@@ -336,6 +336,39 @@ TEST(TiffInterop, PeerFilesReadAsLibtiffDecodesThem)
     }
 }
 
+// RGB JPEG strips and tiles of odd sides: the last column and row share
+// their chroma with the padding of the MCU and edge tile, which must repeat
+// them for libtiff (libjpeg) to decode their colour.
+TEST(TiffInterop, JpegEdgesKeepTheirColourInLibtiff)
+{
+    struct Side {
+        int w, h;
+    } sides[] = {{1, 1}, {3, 5}, {65, 1}, {91, 71}, {16, 16}};
+    for (const Side& side : sides)
+        for (int division : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << side.w << "x" << side.h << " division " << division);
+            PixelPlane plane(ChannelSet(kRgb), -1, Orvik::ISize{side.w, side.h});
+            std::vector<std::uint8_t> v(std::size_t(side.w) * side.h * 3);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const std::size_t p = i / 3;
+                v[i] = std::uint8_t(40 + (p % side.w) / 2 + (p / side.w) / 2 + 40 * (i % 3));
+            }
+            Orvik::DataStorage::tSetData(plane, plane.rect(), v.data(), 0, PixelFormat(ChannelSet(kRgb), -1));
+            SaveSetup s;
+            s.compression = 7;
+            s.division = division;
+            s.rowsPerStrip = 16;
+            const Saved saved = saveTiff(plane, s);
+            ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+            const std::vector<std::uint8_t> decoded = libtiffImage(saved.bytes);
+            ASSERT_EQ(decoded.size(), v.size());
+            int worst = 0;
+            for (std::size_t i = 0; i < v.size(); ++i)
+                worst = std::max(worst, std::abs(int(decoded[i]) - int(v[i])));
+            EXPECT_LE(worst, 3);
+        }
+}
+
 // libtiff writes the source of a peer: one strip, uncompressed except for
 // the log formats, which have no uncompressed form.
 struct PeerSource {
