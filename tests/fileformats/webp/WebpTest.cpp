@@ -7,6 +7,7 @@
 #include "color/Profile.h"
 #include "color/ProfileManager.h"
 #include "document/DocumentData.h"
+#include "fileformats/BaseBehaviours.h"
 #include "fileformats/DocumentList.h"
 #include "fileformats/FileFormatManager.h"
 #include "fileformats/options/FileSaveOptions.h"
