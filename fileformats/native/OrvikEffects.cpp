@@ -53,8 +53,12 @@ LayerCombiner::ptr_t readCombiner(BaseReadWrite& s)
     const std::uint32_t mode = s.readU32();
     const float opacity = s.readFloat();
     c.detach()->SetMode(int(mode));
-    // Any number that is not finite is kept as NaN, which the effect's check replaces by its kind's default.
-    c.detach()->SetOpacity(std::isfinite(opacity) ? opacity : std::numeric_limits<float>::quiet_NaN());
+    // Any number that is not finite is kept as NaN, past the setter's clamp,
+    // for the effect's check to replace by its kind's default.
+    if (std::isfinite(opacity))
+        c.detach()->SetOpacity(opacity);
+    else
+        c.detach()->opacity = std::numeric_limits<float>::quiet_NaN();
     return c;
 }
 
