@@ -99,6 +99,69 @@ __attribute__((target("avx512f"))) inline __m128i uniteFloats16(const std::uint8
     return _mm512_cvtepi32_epi8(_mm512_cvtps_epi32(_mm512_mul_ps(u, _mm512_set1_ps(255.0f))));
 }
 
+// The walk the opacity forms share: rows 64 elements apart, `step` a step,
+// the next tile's lines fetched ahead on whole tiles, and unite's sixteen
+// bytes a step stored, streamed where streamingStores() asks and dst is
+// aligned, ended by one fence. Both sources are read before the store: dst
+// may be one of them. It is built for the baseline and inlines into each
+// wide form, so unite's own target attribute carries the wide steps.
+template <class Unite>
+inline void walkBytes(int width, int height, int step, std::uint8_t* dst, const std::uint8_t* src1,
+                      const std::uint8_t* src2, const Unite& unite)
+{
+    const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
+    const TileAhead& ahead = tileAhead();
+    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
+    for (int r = 0; r < height; ++r) {
+        const long row = long(r) * 64;
+        for (int x = 0; x < width; x += step) {
+            const long i = row + x;
+            if (fetch && (i & 63) == 0)
+                fetchAhead(ahead, i);
+            const __m128i bytes = unite(src1 + i, src2 + i);
+            if (stream)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+        }
+    }
+    if (stream)
+        _mm_sfence();
+}
+
+// The float steps on sixteen lanes, on eight, and the integer steps.
+struct Floats16 {
+    __m512 o;
+    __attribute__((target("avx512f"))) __m128i operator()(const std::uint8_t* a, const std::uint8_t* b) const
+    {
+        return uniteFloats16(a, b, o);
+    }
+};
+
+struct Floats8 {
+    __m256 o;
+    __attribute__((target("avx2"))) __m128i operator()(const std::uint8_t* a, const std::uint8_t* b) const
+    {
+        return uniteFloats(a, b, o);
+    }
+};
+
+// The float steps take a step with a lane near a half.
+struct Words16 {
+    __m256 o;
+    __m256i high, low;
+    __attribute__((target("avx2"))) __m128i operator()(const std::uint8_t* p, const std::uint8_t* q) const
+    {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+        __m256i tie;
+        const __m256i words = uniteWords(a, b, high, low, tie);
+        if (__builtin_expect(!_mm256_testz_si256(tie, tie), 0))
+            return uniteFloats(p, q, o);
+        return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    }
+};
+
 std::atomic<int> unionAvx512Override{-1};
 
 } // namespace
@@ -118,26 +181,7 @@ __attribute__((target("avx512f"))) void alphaBlendOpacityU8Avx512(int width, int
                                                                   std::uint8_t* dst, const std::uint8_t* src1,
                                                                   const std::uint8_t* src2)
 {
-    const __m512 o = _mm512_set1_ps(opacity);
-    const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
-    const TileAhead& ahead = tileAhead();
-    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
-    for (int r = 0; r < height; ++r) {
-        const long row = long(r) * 64;
-        for (int x = 0; x < width; x += step) {
-            const long i = row + x;
-            if (fetch && (i & 63) == 0)
-                fetchAhead(ahead, i);
-            // Both sources are read before the store: dst may be one of them.
-            const __m128i bytes = uniteFloats16(src1 + i, src2 + i, o);
-            if (stream)
-                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
-            else
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
-        }
-    }
-    if (stream)
-        _mm_sfence();
+    walkBytes(width, height, step, dst, src1, src2, Floats16{_mm512_set1_ps(opacity)});
 }
 
 __attribute__((target("avx2"))) void alphaBlendU8Avx2(int width, int height, std::uint8_t* dst,
@@ -172,44 +216,13 @@ __attribute__((target("avx2"))) void alphaBlendOpacityU8Avx2(int width, int heig
                                                              const std::uint8_t* src2)
 {
     const __m256 o = _mm256_set1_ps(opacity);
-    const bool floatsOnly = unionOnHalves(opacity);
-    const UnionOpacityWords w = unionOpacityWords(opacity);
-    const __m256i high = _mm256_set1_epi16(short(w.high)), low = _mm256_set1_epi16(short(w.low));
-    const bool stream = streamingStores() && ((reinterpret_cast<std::uintptr_t>(dst) & 15u) == 0);
-    const TileAhead& ahead = tileAhead();
-    const bool fetch = ahead.count > 0 && long(width) * height == 64 * 64;
-    for (int r = 0; r < height; ++r) {
-        const long row = long(r) * 64;
-        for (int x = 0; x < width; x += step) {
-            const long i = row + x;
-            if (fetch && (i & 63) == 0)
-                fetchAhead(ahead, i);
-            // Every input is read before the store: dst may be a source.
-            if (floatsOnly) {
-                const __m128i bytes = uniteFloats(src1 + i, src2 + i, o);
-                if (stream)
-                    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
-                else
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
-                continue;
-            }
-            const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i)));
-            const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i)));
-            __m256i tie;
-            const __m256i words = uniteWords(a, b, high, low, tie);
-            __m128i bytes;
-            if (__builtin_expect(!_mm256_testz_si256(tie, tie), 0))
-                bytes = uniteFloats(src1 + i, src2 + i, o);
-            else
-                bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-            if (stream)
-                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
-            else
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
-        }
+    if (unionOnHalves(opacity)) {
+        walkBytes(width, height, step, dst, src1, src2, Floats8{o});
+        return;
     }
-    if (stream)
-        _mm_sfence();
+    const UnionOpacityWords w = unionOpacityWords(opacity);
+    walkBytes(width, height, step, dst, src1, src2,
+              Words16{o, _mm256_set1_epi16(short(w.high)), _mm256_set1_epi16(short(w.low))});
 }
 
 } // namespace Orvik::DataStorage::Simd
