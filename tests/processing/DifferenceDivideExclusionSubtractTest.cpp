@@ -34,7 +34,6 @@ using SeparableFamily::Separable;
 using SeparableFamily::eightBitPairsFrom;
 using SeparableFamily::expectAll81MembersFresh;
 using SeparableFamily::expectEveryTupleMatches;
-using SeparableFamily::fullOf;
 using SeparableFamily::makeWith;
 using SeparableFamily::nearHalf;
 using SeparableFamily::referenceOver;

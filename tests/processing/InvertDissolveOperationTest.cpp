@@ -22,10 +22,6 @@ using namespace Orvik::DataStorage::TestHelpers;
 
 namespace {
 
-double fullOf(int type)
-{
-    return type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
-}
 
 // The complement by the table: full - s in the source's type, then the
 // conversion; float to integer rounds halves up (scalar) or to even

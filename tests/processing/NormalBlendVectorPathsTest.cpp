@@ -41,10 +41,6 @@ BlendProcessing& state(ProcessingPtr& op)
     return static_cast<BlendProcessing&>(*op);
 }
 
-double fullOf(int type)
-{
-    return type == -1 ? 255 : type == -2 ? 65535 : 1;
-}
 
 // The finest scale among integer codes (float only when all are float).
 int workingOf(std::initializer_list<int> codes)

@@ -22,10 +22,6 @@ using namespace Orvik::DataStorage::TestHelpers;
 
 namespace {
 
-double fullOf(int type)
-{
-    return type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
-}
 
 // The rounded product of two values of one type.
 double productOf(int type, double a, double b)

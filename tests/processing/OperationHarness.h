@@ -83,6 +83,12 @@ inline double level(int type, int v)
     return type == -1 ? v : type == -2 ? v * 257.0 : double(float(v) * (1.0f / 255.0f));
 }
 
+// The full value of a type: 255, 65535 or 1.
+inline double fullOf(int type)
+{
+    return type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
+}
+
 constexpr int kCodes[] = {-1, -2, -3};
 
 } // namespace Orvik::DataStorage::TestHelpers

@@ -104,10 +104,6 @@ inline double normalised(int type, double x)
                         : double(float(x));
 }
 
-inline double fullOf(int type)
-{
-    return type == -1 ? 255 : type == -2 ? 65535 : 1;
-}
 
 // The normalised result of one element by the double reference.
 inline double referenceOver(Separable kind, const Codes& c, double opacity, bool complement, const Sample& v)
