@@ -63,7 +63,7 @@ const TagTableEntry tiffTagTable[56] = {
     {34853, 0x10, 1, QByteArrayLiteral("GPSIFD")},
 };
 
-const TagTableEntry exifTagTable[49] = {
+const TagTableEntry exifTagTable[58] = {
     {33434, 0x20, 1, QByteArrayLiteral("ExposureTime")},
     {33437, 0x20, 1, QByteArrayLiteral("FNumber")},
     {34850, 0x8, 1, QByteArrayLiteral("ExposureProgram")},
@@ -73,6 +73,9 @@ const TagTableEntry exifTagTable[49] = {
     {36864, 0x80, 4, QByteArrayLiteral("ExifVersion")},
     {36867, 0x4000, 20, QByteArrayLiteral("DateTimeOriginal")},
     {36868, 0x4000, 20, QByteArrayLiteral("DateTimeDigitized")},
+    {36880, 0x4, 7, QByteArrayLiteral("OffsetTime")},
+    {36881, 0x4, 7, QByteArrayLiteral("OffsetTimeOriginal")},
+    {36882, 0x4, 7, QByteArrayLiteral("OffsetTimeDigitized")},
     {37377, 0x400, 1, QByteArrayLiteral("ShutterSpeedValue")},
     {37378, 0x20, 1, QByteArrayLiteral("ApertureValue")},
     {37379, 0x400, 1, QByteArrayLiteral("BrightnessValue")},
@@ -113,6 +116,13 @@ const TagTableEntry exifTagTable[49] = {
     {41995, 0x80, 0, QByteArrayLiteral("DeviceSettingDescription")},
     {41996, 0x8, 1, QByteArrayLiteral("SubjectDistanceRange")},
     {42016, 0x4, 33, QByteArrayLiteral("ImageUniqueID")},
+    // EXIF 2.3: the owner, body and lens texts readers keep.
+    {42032, 0x4, 0, QByteArrayLiteral("CameraOwnerName")},
+    {42033, 0x4, 0, QByteArrayLiteral("BodySerialNumber")},
+    {42034, 0x20, 4, QByteArrayLiteral("LensSpecification")},
+    {42035, 0x4, 0, QByteArrayLiteral("LensMake")},
+    {42036, 0x4, 0, QByteArrayLiteral("LensModel")},
+    {42037, 0x4, 0, QByteArrayLiteral("LensSerialNumber")},
 };
 
 const TagTableEntry gpsTagTable[32] = {

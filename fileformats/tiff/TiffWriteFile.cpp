@@ -171,10 +171,13 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
 
     const MetaData::ptr_t& meta = options.m_MetaData;
     const bool exif = options.keeps(FeatureExif);
-    QByteArray description, make, model8, artist, copyright;
+    QByteArray description, documentName, hostComputer, make, model8, artist, copyright;
     QDateTime created;
     if (meta) {
-        description = metadataText(meta->GetSection("/TMP/IFD0"), "ImageDescription");
+        const MetaDataSection::ptr_t& read = meta->GetSection("/TMP/IFD0");
+        description = metadataText(read, "ImageDescription");
+        documentName = metadataText(read, "DocumentName");
+        hostComputer = metadataText(read, "HostComputer");
         if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD")) {
             if (std->HasValue("XResolution") && std->HasValue("YResolution") && std->HasValue("ResolutionUnit")) {
                 const int unit = std->GetValue("ResolutionUnit").toInt();
@@ -211,6 +214,8 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     putEntries(ifd0, "BitsPerSample", bitsPerSample, samplesPerPixel);
     putEntry(ifd0, "Compression", compression);
     putEntry(ifd0, "PhotometricInterpretation", photometric);
+    if (exif && !documentName.isEmpty())
+        putEntry(ifd0, "DocumentName", documentName);
     if (exif && !description.isEmpty())
         putEntry(ifd0, "ImageDescription", description);
     if (exif && !make.isEmpty())
@@ -233,6 +238,8 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     }
     if (exif && !artist.isEmpty())
         putEntry(ifd0, "Artist", artist);
+    if (exif && !hostComputer.isEmpty())
+        putEntry(ifd0, "HostComputer", hostComputer);
     if (tiled) {
         putEntry(ifd0, "TileWidth", tileWidth);
         putEntry(ifd0, "TileLength", tileLength);

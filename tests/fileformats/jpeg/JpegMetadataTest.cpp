@@ -407,3 +407,62 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
         EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
     }
 }
+
+// The text tags of a camera's or an editor's file, as exiftool writes them,
+// loaded from a JPEG and saved through each tag writer: exiftool reads from
+// our file what it read from the source (our own Software and DateTime
+// aside, which a save sets).
+TEST(JpegMetadata, TextTagsOfAJpegKeptByTheTagWriters)
+{
+    const struct {
+        const char* tag;
+        const char* value;
+    } tags[] = {
+        {"IFD0:ImageDescription", "Descr ü 東京"},
+        {"IFD0:DocumentName", "Döc name"},
+        {"IFD0:HostComputer", "Höst"},
+        {"IFD0:Artist", "Jürgen Ødegård"},
+        {"IFD0:Copyright", "© 2026 Ødegård"},
+        {"IFD0:Make", "Mäke"},
+        {"IFD0:Model", "Mödel"},
+        {"ExifIFD:UserComment", "Üser comment"},
+        {"ExifIFD:ImageUniqueID", "0123456789abcdef0123456789abcdef"},
+        {"ExifIFD:SubSecTimeOriginal", "123"},
+        {"ExifIFD:OffsetTime", "+01:00"},
+        {"ExifIFD:OffsetTimeOriginal", "-05:30"},
+        {"ExifIFD:OwnerName", "Öwner"},
+        {"ExifIFD:SerialNumber", "SN123"},
+        {"ExifIFD:LensMake", "Lens maker"},
+        {"ExifIFD:LensModel", "Lens 24-70mm"},
+        {"ExifIFD:LensSerialNumber", "L987"},
+        {"ExifIFD:LensInfo", "24 70 2.8 2.8"},
+        {"GPS:GPSMapDatum", "WGS-84"},
+        {"GPS:GPSDateStamp", "2020:01:02"},
+        {"GPS:GPSAreaInformation", "Paris"},
+    };
+    QTemporaryDir dir;
+    QStringList args, report{"-a", "-G1", "-s"};
+    for (const auto& t : tags) {
+        args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(t.value));
+        report << QString("-") + t.tag;
+    }
+    const QString in = jpegMetaBase(dir, "in.jpg", args);
+    ASSERT_FALSE(in.isEmpty());
+    const QString expected = exiftoolReport(in, report);
+    ASSERT_EQ(expected.count('\n') + 1, int(std::size(tags))) << expected.toStdString();
+    const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(c.name);
+        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+        EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
+    }
+}
