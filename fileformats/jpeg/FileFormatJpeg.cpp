@@ -398,10 +398,16 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                         }
                     }
                     // A packet too long for its segment (another format's)
-                    // leaves its longest properties to the extension.
+                    // gives up its padding first, then leaves its longest
+                    // properties to the extension.
                     if (packet.size() > JpegFileStruct::kMaxXmpPacket) {
                         if (!extension.isEmpty())
                             packet = mergeXmpExtension(packet, extension);
+                        packet = fitXmpPadding(packet, JpegFileStruct::kMaxXmpPacket);
+                        extension.clear();
+                        guid.clear();
+                    }
+                    if (packet.size() > JpegFileStruct::kMaxXmpPacket) {
                         const SplitXmp split = splitXmpPacket(packet, JpegFileStruct::kMaxXmpPacket);
                         packet = split.main;
                         extension = split.extension;

@@ -466,3 +466,58 @@ TEST(JpegMetadata, TextTagsOfAJpegKeptByTheTagWriters)
         EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
     }
 }
+
+// Editors leave white space before the packet's trailer to edit it in
+// place, at times more than a segment holds: the padding may go, the
+// properties stay, in one segment when they fit, and exiftool reads them.
+TEST(JpegMetadata, PaddedXmpPacketKept)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.xmp");
+    QByteArray log;
+    ASSERT_TRUE(runTool("exiftool", {"-q", "-o", source, "-XMP-dc:Title=Tïtle 東京", "-XMP-dc:Description=Dëscription",
+                                     "-XMP-dc:Subject=one", "-XMP-dc:Subject=two"},
+                        &log))
+        << log.constData();
+    const QByteArray bare = readFile(source);
+    const int trailer = bare.lastIndexOf("<?xpacket end=");
+    ASSERT_GT(trailer, 0);
+    const auto padded = [&](int lines, const QByteArray& end) {
+        QByteArray packet = bare.left(trailer);
+        for (int i = 0; i < lines; ++i)
+            packet += QByteArray(99, ' ') + '\n';
+        return packet + end;
+    };
+    const struct {
+        const char* name;
+        QByteArray packet;
+    } cases[] = {
+        {"the usual 2 KB, double quotes", padded(20, "<?xpacket end=\"w\"?>")},
+        {"more than a segment holds", padded(700, "<?xpacket end='w'?>")},
+        {"more than a segment holds, read-only", padded(700, "<?xpacket end=\"r\"?>")},
+    };
+    const QString base = jpegMetaBase(dir, "base.jpg", {});
+    ASSERT_FALSE(base.isEmpty());
+    const Loaded l = loadWith<FileFormatJpeg>(readFile(base));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(source, c.packet));
+        const QStringList expected = jpegMetaXmpReport(source);
+        ASSERT_TRUE(expected.join('\n').contains("Tïtle 東京")) << expected.join('\n').toStdString();
+        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+        meta.detach()->SectionForEdit("/XMP").detach()->SetValue("XMLPacket", c.packet);
+        QString error;
+        const QString out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
+        EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
+        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+        // And read back by ourselves with its padding.
+        const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
+        ASSERT_TRUE(back.ok);
+        EXPECT_TRUE(metaValue(back, "/XMP", "XMLPacket").toByteArray().endsWith(c.packet.right(19)));
+    }
+}
