@@ -521,3 +521,32 @@ TEST(JpegMetadata, PaddedXmpPacketKept)
         EXPECT_TRUE(metaValue(back, "/XMP", "XMLPacket").toByteArray().endsWith(c.packet.right(19)));
     }
 }
+
+// A version 4 profile whose description and copyright come in thirty
+// languages (colord's): every writer embeds it with all of them.
+TEST(JpegMetadata, TranslatedProfileTextsKeptByEveryWriter)
+{
+    QTemporaryDir dir;
+    const QString in = jpegMetaBase(dir, "in.jpg", {"-ICC_Profile<=/usr/share/color/icc/colord/AdobeRGB1998.icc"});
+    ASSERT_FALSE(in.isEmpty());
+    const QStringList report{"-a", "-G1", "-s", "-ICC_Profile:ProfileDescription*", "-ICC_Profile:ProfileCopyright*"};
+    const QString expected = exiftoolReport(in, report);
+    ASSERT_GT(expected.count("ProfileDescription"), 20) << expected.toStdString();
+    Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    l.plane.setProfile(l.profile);
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    FileFormatWebp webp;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(c.name);
+        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+        EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
+    }
+}
