@@ -2,6 +2,7 @@
 
 #include "fileformats/FileFormatBase.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -92,12 +93,12 @@ constexpr bool I = true, E = false, S = true, X = false;
 const ExifTag exifTagTable[] = {
     {256, tLONG, "ImageWidth", I, S}, {257, tLONG, "ImageLength", I, S}, {258, tSHORT, "BitsPerSample", I, X},
     {259, tSHORT, "Compression", I, X}, {262, tSHORT, "PhotometricInterpretation", I, X},
-    {270, tASCII, "ImageDescription", I, S}, {271, tASCII, "Make", I, S}, {272, tASCII, "Model", I, S},
+    {269, tASCII, "DocumentName", I, X}, {270, tASCII, "ImageDescription", I, S}, {271, tASCII, "Make", I, S}, {272, tASCII, "Model", I, S},
     {273, tLONG, "StripOffsets", I, X}, {274, tSHORT, "Orientation", I, X}, {277, tSHORT, "SamplesPerPixel", I, X},
     {278, tLONG, "RowsPerStrip", I, X}, {279, tLONG, "StripByteCounts", I, X}, {282, tRATIONAL, "XResolution", I, S},
     {283, tRATIONAL, "YResolution", I, S}, {284, tSHORT, "PlanarConfiguration", I, X},
     {296, tSHORT, "ResolutionUnit", I, S}, {301, tSHORT, "TransferFunction", I, X}, {305, tASCII, "Software", I, S},
-    {306, tASCII, "DateTime", I, S}, {315, tASCII, "Artist", I, S}, {318, tRATIONAL, "WhitePoint", I, X},
+    {306, tASCII, "DateTime", I, S}, {315, tASCII, "Artist", I, S}, {316, tASCII, "HostComputer", I, X}, {318, tRATIONAL, "WhitePoint", I, X},
     {319, tRATIONAL, "PrimaryChromaticities", I, X}, {513, tLONG, "JPEGInterchangeFormat", I, X},
     {514, tLONG, "JPEGInterchangeFormatLength", I, X}, {529, tRATIONAL, "YCbCrCoefficients", I, X},
     {530, tSHORT, "YCbCrSubSampling", I, X}, {531, tSHORT, "YCbCrPositioning", I, X},
@@ -588,7 +589,12 @@ bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
 {
     if (row.type == tASCII) {
         // Bytes as read from a file are kept; up to their own NUL.
-        out = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
+        // Dates as the tag readers of other formats give them, in the
+        // standard's own form.
+        if (value.type() == QVariant::DateTime)
+            out = value.toDateTime().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1();
+        else
+            out = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (const int nul = out.indexOf('\0'); nul >= 0)
             out.truncate(nul);
         out.append('\0');
@@ -713,6 +719,10 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
                 value = findValue(*metadata, "/IPTC", row, false);
             if (!value.isValid() && (sources & ExifFromXmp))
                 value = findValue(*metadata, "/XMP", row, false);
+            // The describing texts of another format's directory, which no
+            // standard entry carries.
+            if (!value.isValid() && (row.tag == 269 || row.tag == 270 || row.tag == 316))
+                value = findValue(*metadata, "/TMP/IFD0", row, false);
         }
         if (!value.isValid() || value.isNull())
             continue;

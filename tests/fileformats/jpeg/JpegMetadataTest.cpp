@@ -427,6 +427,7 @@ TEST(JpegMetadata, TextTagsOfAJpegKeptByTheTagWriters)
         {"IFD0:Model", "Mödel"},
         {"ExifIFD:UserComment", "Üser comment"},
         {"ExifIFD:ImageUniqueID", "0123456789abcdef0123456789abcdef"},
+        {"ExifIFD:DateTimeOriginal", "2020:01:02 03:04:05"},
         {"ExifIFD:SubSecTimeOriginal", "123"},
         {"ExifIFD:OffsetTime", "+01:00"},
         {"ExifIFD:OffsetTimeOriginal", "-05:30"},
@@ -455,10 +456,11 @@ TEST(JpegMetadata, TextTagsOfAJpegKeptByTheTagWriters)
     FileFormatJpeg jpeg;
     FileFormatPSD psd;
     FileFormatTiff tiff;
+    FileFormatWebp webp;
     const struct {
         const char* name;
         FileFormatBase* format;
-    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}};
+    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString out = dir.filePath(c.name);
