@@ -344,13 +344,8 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 for (int i = 0; i < 4; ++i)
                     if (!texts[i].isEmpty())
                         setEntry(ifd0, kTags[i], texts[i]);
-                // The describing texts of the file's own directory, which
-                // no standard entry carries.
-                if (const MetaDataSection::ptr_t& read = meta->GetSection("/TMP/IFD0"))
-                    for (const char* name : {"ImageDescription", "DocumentName", "HostComputer"})
-                        if (read->HasValue(name))
-                            if (const QString text = read->GetValue(name).toString(); !text.isEmpty())
-                                setEntry(ifd0, name, text);
+                for (const auto& [name, text] : describingDirectoryTexts(*meta))
+                    setEntry(ifd0, name.constData(), text);
                 ContainerNode::ptr_t gps;
                 const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
                 setEntry(exif, "ExifVersion", QStringLiteral("0230"));

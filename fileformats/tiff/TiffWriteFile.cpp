@@ -174,10 +174,9 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     QByteArray description, documentName, hostComputer, make, model8, artist, copyright;
     QDateTime created;
     if (meta) {
-        const MetaDataSection::ptr_t& read = meta->GetSection("/TMP/IFD0");
-        description = metadataText(read, "ImageDescription");
-        documentName = metadataText(read, "DocumentName");
-        hostComputer = metadataText(read, "HostComputer");
+        for (const auto& [name, text] : describingDirectoryTexts(*meta))
+            (name == "ImageDescription" ? description : name == "DocumentName" ? documentName : hostComputer) =
+                text.toUtf8();
         if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD")) {
             if (std->HasValue("XResolution") && std->HasValue("YResolution") && std->HasValue("ResolutionUnit")) {
                 const int unit = std->GetValue("ResolutionUnit").toInt();

@@ -704,6 +704,21 @@ ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::p
     return exif;
 }
 
+std::vector<std::pair<QByteArray, QString>> describingDirectoryTexts(const MetaData& metadata)
+{
+    std::vector<std::pair<QByteArray, QString>> texts;
+    for (const char* name : {"ImageDescription", "DocumentName", "HostComputer"})
+        for (const char* section : {"/TMP/IFD0", "/EXIF"}) {
+            const MetaDataSection::ptr_t& s = metadata.GetSection(section);
+            const QString text = s && s->HasValue(name) ? s->GetValue(name).toString() : QString();
+            if (!text.isEmpty()) {
+                texts.emplace_back(name, text);
+                break;
+            }
+        }
+    return texts;
+}
+
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources)
 {
     QString problems;

@@ -409,10 +409,10 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
 }
 
 // The text tags of a camera's or an editor's file, as exiftool writes them,
-// loaded from a JPEG and saved through each tag writer: exiftool reads from
-// our file what it read from the source (our own Software and DateTime
-// aside, which a save sets).
-TEST(JpegMetadata, TextTagsOfAJpegKeptByTheTagWriters)
+// loaded from a JPEG or a WebP file and saved through each writer: exiftool
+// reads from our file what it read from the source (our own Software and
+// DateTime aside, which a save sets).
+TEST(JpegMetadata, TextTagsKeptByEveryWriter)
 {
     const struct {
         const char* tag;
@@ -442,30 +442,40 @@ TEST(JpegMetadata, TextTagsOfAJpegKeptByTheTagWriters)
         {"GPS:GPSAreaInformation", "Paris"},
     };
     QTemporaryDir dir;
-    QStringList args, report{"-a", "-G1", "-s"};
+    QStringList args{"-q", "-overwrite_original"}, report{"-a", "-G1", "-s"};
     for (const auto& t : tags) {
         args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(t.value));
         report << QString("-") + t.tag;
     }
-    const QString in = jpegMetaBase(dir, "in.jpg", args);
-    ASSERT_FALSE(in.isEmpty());
-    const QString expected = exiftoolReport(in, report);
-    ASSERT_EQ(expected.count('\n') + 1, int(std::size(tags))) << expected.toStdString();
-    const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
-    ASSERT_TRUE(l.ok) << l.error.toStdString();
     FileFormatJpeg jpeg;
     FileFormatPSD psd;
     FileFormatTiff tiff;
     FileFormatWebp webp;
+    // A WebP file's reader keeps its directories in its own form.
+    const struct {
+        const char* name;
+        Loaded (*load)(const QByteArray&, bool, QImage*);
+    } sources[] = {{"in.jpg", &loadWith<FileFormatJpeg>}, {"in.webp", &loadWith<FileFormatWebp>}};
     const struct {
         const char* name;
         FileFormatBase* format;
     } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString out = dir.filePath(c.name);
-        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
-        EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const QString in = dir.filePath(s.name);
+        QByteArray log;
+        ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
+        ASSERT_TRUE(runTool("exiftool", QStringList(args) << in, &log)) << log.constData();
+        const QString expected = exiftoolReport(in, report);
+        ASSERT_EQ(expected.count('\n') + 1, int(std::size(tags))) << expected.toStdString();
+        const Loaded l = s.load(readFile(in), false, nullptr);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString out = dir.filePath(c.name);
+            ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+            EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
+        }
     }
 }
 
