@@ -9,9 +9,11 @@
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
+#include "platform/CodePage.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -78,40 +80,90 @@ QString jpegMetaBase(const QTemporaryDir& dir, const QString& name, const QStrin
 
 // exiftool reads and writes the text tags as UTF-8: what it wrote is what we
 // load, and what we save is what it reads back, whatever the system's own
-// 8-bit encoding (a Western Windows one here).
+// 8-bit encoding (a Western Windows one here, as locale and as code page).
+// Texts that older writers put down as Latin-1 read as Latin-1.
 TEST(JpegMetadata, NonAsciiTextTagsKeepTheirCharacters)
 {
-    const char* const values[] = {"plain", "Jürgen Ødegård", "東京 café"};
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatWebp webp;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+        Loaded (*load)(const QByteArray&, bool, QImage*);
+        bool descriptionInStd; // else it stays in the directory read
+    } formats[] = {{"in.jpg", &jpeg, &loadWith<FileFormatJpeg>, false},
+                   {"in.psd", &psd, &loadWith<FileFormatPSD>, false},
+                   {"in.webp", &webp, &loadWith<FileFormatWebp>, true}};
+    const struct {
+        const char* value;
+        const char* charset;
+    } values[] = {{"plain", "UTF8"}, {"Jürgen Ødegård", "UTF8"}, {"東京 café", "UTF8"}, {"Jürgen Ødegård", "Latin"}};
     const struct {
         const char* tag;
         const char* std;
-    } tags[] = {{"Artist", "Author"}, {"Copyright", "Copyright"}, {"Make", "Make"}, {"Model", "Model"}};
-    QTemporaryDir dir;
-    for (const char* value : values) {
-        SCOPED_TRACE(value);
-        QStringList args;
+    } tags[] = {{"Artist", "Author"},
+                {"Copyright", "Copyright"},
+                {"Make", "Make"},
+                {"Model", "Model"},
+                {"ImageDescription", nullptr}};
+    struct EightBit {
+        QTextCodec* locale = QTextCodec::codecForLocale();
+        int codePage = Orvik::Platform::ansiCodePage();
+        void set() const
+        {
+            QTextCodec::setCodecForLocale(QTextCodec::codecForName("windows-1252"));
+            Orvik::Platform::setAnsiCodePage(1252);
+        }
+        void reset() const
+        {
+            QTextCodec::setCodecForLocale(locale);
+            Orvik::Platform::setAnsiCodePage(codePage);
+        }
+        ~EightBit() { reset(); }
+    } eightBit;
+    // exiftool's IFD0 texts of a file, by tag name.
+    const auto ifd0Texts = [&](const QString& path, const char* charset) {
+        QStringList args{"-charset", QString("exif=") + charset, "-s"};
         for (const auto& t : tags)
-            args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(value));
-        const QString in = jpegMetaBase(dir, "in.jpg", args);
-        ASSERT_FALSE(in.isEmpty());
-        // Only around our load and save: the tools take their arguments in
-        // the system's encoding.
-        QTextCodec* const system = QTextCodec::codecForLocale();
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName("windows-1252"));
-        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
-        QString error;
-        const QByteArray saved = saveJpegWithMeta(l.plane, l.meta, &error);
-        QTextCodec::setCodecForLocale(system);
-        ASSERT_TRUE(l.ok) << l.error.toStdString();
-        const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, saved));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const auto& t : tags) {
-            SCOPED_TRACE(t.tag);
-            const QString expected = exiftoolReport(in, {"-s3", QString("-IFD0:") + t.tag});
-            ASSERT_EQ(expected, QString::fromUtf8(value));
-            EXPECT_EQ(metaValue(l, "/STD", t.std).toString(), expected);
-            EXPECT_EQ(exiftoolReport(out, {"-s3", QString("-IFD0:") + t.tag}), expected);
+            args << QString("-IFD0:") + t.tag;
+        QMap<QString, QString> texts;
+        for (const QString& line : exiftoolReport(path, args).split('\n')) {
+            const int colon = line.indexOf(QLatin1String(": "));
+            if (colon > 0)
+                texts[line.left(colon).trimmed()] = line.mid(colon + 2);
+        }
+        return texts;
+    };
+    QTemporaryDir dir;
+    for (const auto& f : formats) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(f.name) + " " + v.value + " " + v.charset);
+            const QString in = dir.filePath(f.name);
+            QFile::remove(in);
+            ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
+            QStringList args{"-q", "-overwrite_original", "-charset", QString("exif=") + v.charset};
+            for (const auto& t : tags)
+                args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(v.value));
+            QByteArray log;
+            ASSERT_TRUE(runTool("exiftool", args << in, &log)) << log.constData();
+            // Only around our load and save: the tools take their arguments in
+            // the system's encoding.
+            eightBit.set();
+            const Loaded l = f.load(readFile(in), false, nullptr);
+            const QString out = dir.filePath("out" + QString(f.name).mid(2));
+            const bool saved = l.ok && saveLoadedAs(*f.format, l, out);
+            eightBit.reset();
+            ASSERT_TRUE(l.ok) << l.error.toStdString();
+            ASSERT_TRUE(saved);
+            const QMap<QString, QString> read = ifd0Texts(in, v.charset), written = ifd0Texts(out, "UTF8");
+            for (const auto& t : tags) {
+                SCOPED_TRACE(t.tag);
+                ASSERT_EQ(read.value(t.tag).toStdString(), v.value);
+                const char* section = t.std || f.descriptionInStd ? "/STD" : "/TMP/IFD0";
+                EXPECT_EQ(metaValue(l, section, t.std ? t.std : t.tag).toString().toStdString(), v.value);
+                EXPECT_EQ(written.value(t.tag).toStdString(), v.value);
+            }
         }
     }
 }
