@@ -346,6 +346,8 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                         setEntry(ifd0, kTags[i], texts[i]);
                 for (const auto& [name, text] : describingDirectoryTexts(*meta))
                     setEntry(ifd0, name.constData(), text);
+                for (const auto& [name, bytes] : windowsDirectoryTexts(*meta))
+                    setEntry(ifd0, name.constData(), bytes);
                 ContainerNode::ptr_t gps;
                 const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
                 setEntry(exif, "ExifVersion", QStringLiteral("0230"));

@@ -516,6 +516,8 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 fromSection(*ifd0, *section);
             for (const auto& [name, text] : describingDirectoryTexts(*meta))
                 psdSetEntry(ifd0, name.constData(), text);
+            for (const auto& [name, bytes] : windowsDirectoryTexts(*meta))
+                psdSetEntry(ifd0, name.constData(), bytes);
             if (!texts[0].isEmpty())
                 psdSetEntry(ifd0, "Make", texts[0]);
             if (!texts[1].isEmpty())

@@ -4,7 +4,7 @@ namespace Orvik::Document::FileFormat {
 
 // Tag numbers and types follow TIFF 6.0 and EXIF 2.3, except GainControl,
 // which older files store as RATIONAL.
-const TagTableEntry tiffTagTable[56] = {
+const TagTableEntry tiffTagTable[61] = {
     {254, 0x10, 1, QByteArrayLiteral("NewSubfileType")},
     {256, 0x10, 1, QByteArrayLiteral("ImageWidth")},
     {257, 0x10, 1, QByteArrayLiteral("ImageLength")},
@@ -61,6 +61,12 @@ const TagTableEntry tiffTagTable[56] = {
     {34665, 0x10, 1, QByteArrayLiteral("Exif IFD Pointer")},
     {34675, 0x80, 0, QByteArrayLiteral("InterColorProfile")},
     {34853, 0x10, 1, QByteArrayLiteral("GPSIFD")},
+    // The Windows shell's texts (UCS-2, little-endian), as bytes.
+    {40091, 0x2, 0, QByteArrayLiteral("XPTitle")},
+    {40092, 0x2, 0, QByteArrayLiteral("XPComment")},
+    {40093, 0x2, 0, QByteArrayLiteral("XPAuthor")},
+    {40094, 0x2, 0, QByteArrayLiteral("XPKeywords")},
+    {40095, 0x2, 0, QByteArrayLiteral("XPSubject")},
 };
 
 const TagTableEntry exifTagTable[58] = {

@@ -239,6 +239,9 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
         putEntry(ifd0, "Artist", artist);
     if (exif && !hostComputer.isEmpty())
         putEntry(ifd0, "HostComputer", hostComputer);
+    if (exif && meta)
+        for (const auto& [name, bytes] : windowsDirectoryTexts(*meta))
+            putEntry(ifd0, name.constData(), bytes);
     if (tiled) {
         putEntry(ifd0, "TileWidth", tileWidth);
         putEntry(ifd0, "TileLength", tileLength);

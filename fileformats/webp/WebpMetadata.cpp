@@ -103,6 +103,8 @@ const ExifTag exifTagTable[] = {
     {514, tLONG, "JPEGInterchangeFormatLength", I, X}, {529, tRATIONAL, "YCbCrCoefficients", I, X},
     {530, tSHORT, "YCbCrSubSampling", I, X}, {531, tSHORT, "YCbCrPositioning", I, X},
     {532, tRATIONAL, "ReferenceBlackWhite", I, X}, {33432, tASCII, "Copyright", I, S},
+    {40091, tBYTE, "XPTitle", I, X}, {40092, tBYTE, "XPComment", I, X}, {40093, tBYTE, "XPAuthor", I, X},
+    {40094, tBYTE, "XPKeywords", I, X}, {40095, tBYTE, "XPSubject", I, X},
 
     {1, tASCII, "InteroperabilityIndex", E, X}, {2, tUNDEFINED, "InteroperabilityVersion", E, X},
     {285, tASCII, "PageName", E, X}, {286, tRATIONAL, "XPosition", E, X}, {287, tRATIONAL, "YPosition", E, X},
@@ -542,6 +544,18 @@ QVariant splitExifValue(const MetaData& meta, std::uint16_t tag)
     return QVariant();
 }
 
+// BYTE values as bytes: the tag reader keeps them so, this one's reader as
+// a list of numbers.
+QByteArray tagBytes(const QVariant& value)
+{
+    if (value.type() == QVariant::ByteArray)
+        return value.toByteArray();
+    QByteArray bytes;
+    for (const QVariant& item : value.type() == QVariant::List ? value.toList() : QVariantList{value})
+        bytes.append(char(item.toUInt()));
+    return bytes;
+}
+
 QVariant findValue(const MetaData& meta, const char* section, const ExifTag& row, bool exifSection)
 {
     const MetaDataSection::ptr_t& s = meta.GetSection(section);
@@ -600,7 +614,7 @@ bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
         out.append('\0');
         return true;
     }
-    if (row.type == tUNDEFINED) {
+    if (row.type == tUNDEFINED || (row.type == tBYTE && value.type() == QVariant::ByteArray)) {
         out = value.toByteArray();
         return true;
     }
@@ -719,6 +733,21 @@ std::vector<std::pair<QByteArray, QString>> describingDirectoryTexts(const MetaD
     return texts;
 }
 
+std::vector<std::pair<QByteArray, QByteArray>> windowsDirectoryTexts(const MetaData& metadata)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> texts;
+    for (const char* name : {"XPTitle", "XPComment", "XPAuthor", "XPKeywords", "XPSubject"})
+        for (const char* section : {"/TMP/IFD0", "/EXIF"}) {
+            const MetaDataSection::ptr_t& s = metadata.GetSection(section);
+            const QByteArray bytes = s && s->HasValue(name) ? tagBytes(s->GetValue(name)) : QByteArray();
+            if (!bytes.isEmpty()) {
+                texts.emplace_back(name, bytes);
+                break;
+            }
+        }
+    return texts;
+}
+
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources)
 {
     QString problems;
@@ -736,7 +765,8 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
                 value = findValue(*metadata, "/XMP", row, false);
             // The describing texts of another format's directory, which no
             // standard entry carries.
-            if (!value.isValid() && (row.tag == 269 || row.tag == 270 || row.tag == 316))
+            if (!value.isValid() && (row.tag == 269 || row.tag == 270 || row.tag == 316 ||
+                                     (row.tag >= 40091 && row.tag <= 40095)))
                 value = findValue(*metadata, "/TMP/IFD0", row, false);
         }
         if (!value.isValid() || value.isNull())

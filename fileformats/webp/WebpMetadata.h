@@ -44,6 +44,10 @@ ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::p
 // "/TMP/IFD0", else "/EXIF" as the WebP reader keeps them.
 std::vector<std::pair<QByteArray, QString>> describingDirectoryTexts(const MetaData& metadata);
 
+// The Windows shell's texts of a first directory (XPTitle, XPComment,
+// XPAuthor, XPKeywords, XPSubject) as their bytes, from the same places.
+std::vector<std::pair<QByteArray, QByteArray>> windowsDirectoryTexts(const MetaData& metadata);
+
 // The little-endian EXIF block of the document's values, GPS values from
 // "/EXIF/GPS" or else "/GPS"; problems are collected in errors (emptied
 // first), the block is written regardless.
