@@ -30,6 +30,38 @@ void markCorrupt(QDataStream& s)
     s.setStatus(QDataStream::ReadCorruptData);
 }
 
+constexpr std::uint32_t kMlucType = makeSignature("mluc");
+constexpr std::uint32_t kDescType = makeSignature("desc");
+constexpr std::uint32_t kTextType = makeSignature("text");
+
+std::uint32_t typeOfTag(const QByteArray& bytes)
+{
+    if (bytes.size() < 4)
+        return 0;
+    const auto b = [&](int i) { return std::uint32_t(std::uint8_t(bytes[i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+bool isMultiLanguageText(const QByteArray& bytes)
+{
+    const std::uint32_t type = typeOfTag(bytes);
+    return type == kMlucType || type == kDescType;
+}
+
+// The bytes a text tag was read from, when it still holds the text read and
+// they are of the type the writer gives the tag in this version.
+const QByteArray* keptTextBytes(const cProfile& p, std::int32_t signature, const TagValue& value)
+{
+    const QString* text = std::get_if<QString>(&value);
+    const auto kept = p.textTagBytes.find(signature);
+    if (!text || kept == p.textTagBytes.end() || kept->second.first != *text)
+        return nullptr;
+    const std::uint32_t sig = std::uint32_t(signature);
+    const bool plain = sig == makeSignature("targ") || (p.majorVersion() < 4 && sig == makeSignature("cprt"));
+    const std::uint32_t written = plain ? kTextType : p.majorVersion() < 4 ? kDescType : kMlucType;
+    return typeOfTag(kept->second.second) == written ? &kept->second.second : nullptr;
+}
+
 } // namespace
 
 sTagContext cProfile::tagContext(QDataStream* stream, std::uint32_t signature, qint64 start) const
@@ -119,6 +151,7 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
     // Tags sharing their bytes (the three curves of a gray-balanced RGB
     // profile) are parsed once; LUTs depend on their signature and are not shared.
     std::map<std::tuple<std::uint32_t, std::uint32_t, int>, TagValue> parsed;
+    std::map<std::tuple<std::uint32_t, std::uint32_t, int>, QByteArray> textBytes;
     for (const sIccTagEntry& e : entries) {
         // A block cut short before a tag's start: the tags before it stay;
         // a tag cut short is a structure error (and no allocation of its
@@ -133,6 +166,8 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
             const auto same = parsed.find(key);
             if (same != parsed.end()) {
                 fresh.tags[std::int32_t(e.signature)] = same->second;
+                if (const auto text = textBytes.find(key); text != textBytes.end())
+                    fresh.textTagBytes[std::int32_t(e.signature)] = {std::get<QString>(same->second), text->second};
                 continue;
             }
         }
@@ -152,6 +187,10 @@ bool cProfile::loadFromStream(QDataStream& stream, const QString& sourceName)
         }
         if (family != TagFamily::Lut)
             parsed.emplace(key, *value);
+        if (const QString* text = std::get_if<QString>(&*value); text && isMultiLanguageText(bytes)) {
+            fresh.textTagBytes[std::int32_t(e.signature)] = {*text, bytes};
+            textBytes.emplace(key, bytes);
+        }
         fresh.tags[std::int32_t(e.signature)] = std::move(*value);
     }
     fresh.updateCachedPoints(0);
@@ -223,8 +262,13 @@ bool cProfile::saveToStream(QDataStream& stream)
     for (const auto& [signature, value] : tags) {
         const qint64 start = device->pos();
         const std::uint32_t sig = std::uint32_t(signature);
-        if (!tagTypeHandler::write(tagContext(&stream, sig, start), value) || stream.status() != QDataStream::Ok)
+        if (const QByteArray* kept = keptTextBytes(*this, signature, value)) {
+            if (stream.writeRawData(kept->constData(), kept->size()) != kept->size())
+                return false;
+        } else if (!tagTypeHandler::write(tagContext(&stream, sig, start), value) ||
+                   stream.status() != QDataStream::Ok) {
             return false;
+        }
         const qint64 end = device->pos();
         const qint64 pad = (4 - (end - origin) % 4) % 4;
         if (pad && stream.writeRawData(zeros, int(pad)) != int(pad))

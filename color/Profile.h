@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 
 class QDataStream;
 class QIODevice;
@@ -42,6 +43,10 @@ public:
     std::uint8_t profileId[16] = {};
     // Ordered by the signature as a signed number: the order tags are written in.
     std::map<std::int32_t, TagValue> tags;
+    // Text tags read in a multi-language form ('mluc', or 'desc' with its
+    // Unicode part): the text taken from them and their bytes, written back
+    // as read while the tag still holds that text, so translations survive.
+    std::map<std::int32_t, std::pair<QString, QByteArray>> textTagBytes;
 
     cProfile() = default;
     cProfile(const cProfile&) = default;

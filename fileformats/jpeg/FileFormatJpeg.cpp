@@ -344,6 +344,10 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                 for (int i = 0; i < 4; ++i)
                     if (!texts[i].isEmpty())
                         setEntry(ifd0, kTags[i], texts[i]);
+                for (const auto& [name, text] : describingDirectoryTexts(*meta))
+                    setEntry(ifd0, name.constData(), text);
+                for (const auto& [name, bytes] : windowsDirectoryTexts(*meta))
+                    setEntry(ifd0, name.constData(), bytes);
                 ContainerNode::ptr_t gps;
                 const ContainerNode::ptr_t exif = exifForTagWriter(*meta, &gps);
                 setEntry(exif, "ExifVersion", QStringLiteral("0230"));
@@ -391,10 +395,16 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                         }
                     }
                     // A packet too long for its segment (another format's)
-                    // leaves its longest properties to the extension.
+                    // gives up its padding first, then leaves its longest
+                    // properties to the extension.
                     if (packet.size() > JpegFileStruct::kMaxXmpPacket) {
                         if (!extension.isEmpty())
                             packet = mergeXmpExtension(packet, extension);
+                        packet = fitXmpPadding(packet, JpegFileStruct::kMaxXmpPacket);
+                        extension.clear();
+                        guid.clear();
+                    }
+                    if (packet.size() > JpegFileStruct::kMaxXmpPacket) {
                         const SplitXmp split = splitXmpPacket(packet, JpegFileStruct::kMaxXmpPacket);
                         packet = split.main;
                         extension = split.extension;

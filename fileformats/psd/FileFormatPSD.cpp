@@ -514,6 +514,10 @@ bool FileFormatPSD::Save(FileSaveOptionsBase* request, ProgressData* progress)
         if (meta && options->keeps(FeatureExif)) {
             if (const MetaDataSection::ptr_t& section = meta->GetSection("/TMP/IFD0"))
                 fromSection(*ifd0, *section);
+            for (const auto& [name, text] : describingDirectoryTexts(*meta))
+                psdSetEntry(ifd0, name.constData(), text);
+            for (const auto& [name, bytes] : windowsDirectoryTexts(*meta))
+                psdSetEntry(ifd0, name.constData(), bytes);
             if (!texts[0].isEmpty())
                 psdSetEntry(ifd0, "Make", texts[0]);
             if (!texts[1].isEmpty())

@@ -460,15 +460,22 @@ void TagsFileStruct::nameEntry(const DataNode::ptr_t& node)
     switch (tag) {
     case 269:
     case 270:
+    case 271:
+    case 272:
     case 285:
     case 305:
     case 315:
     case 316:
     case 333:
     case 337:
-    case 33432:
-        node->setValue(QString::fromUtf8(cutAtNul(node->valueAt(0).toByteArray())));
+    case 33432: {
+        // UTF-8 as exiftool and exiv2 write it; bytes that are no UTF-8
+        // (older writers) are the 8-bit code page's.
+        const QByteArray bytes = cutAtNul(node->valueAt(0).toByteArray());
+        const QString utf8 = QString::fromUtf8(bytes);
+        node->setValue(utf8.toUtf8() == bytes ? utf8 : Platform::fromAnsiCodePage(bytes));
         break;
+    }
     case 306:
         node->setAttribute("Type", std::int32_t(14));
         node->setAttribute("Length", std::uint32_t(1));

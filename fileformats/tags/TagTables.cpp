@@ -4,7 +4,7 @@ namespace Orvik::Document::FileFormat {
 
 // Tag numbers and types follow TIFF 6.0 and EXIF 2.3, except GainControl,
 // which older files store as RATIONAL.
-const TagTableEntry tiffTagTable[56] = {
+const TagTableEntry tiffTagTable[61] = {
     {254, 0x10, 1, QByteArrayLiteral("NewSubfileType")},
     {256, 0x10, 1, QByteArrayLiteral("ImageWidth")},
     {257, 0x10, 1, QByteArrayLiteral("ImageLength")},
@@ -61,9 +61,15 @@ const TagTableEntry tiffTagTable[56] = {
     {34665, 0x10, 1, QByteArrayLiteral("Exif IFD Pointer")},
     {34675, 0x80, 0, QByteArrayLiteral("InterColorProfile")},
     {34853, 0x10, 1, QByteArrayLiteral("GPSIFD")},
+    // The Windows shell's texts (UCS-2, little-endian), as bytes.
+    {40091, 0x2, 0, QByteArrayLiteral("XPTitle")},
+    {40092, 0x2, 0, QByteArrayLiteral("XPComment")},
+    {40093, 0x2, 0, QByteArrayLiteral("XPAuthor")},
+    {40094, 0x2, 0, QByteArrayLiteral("XPKeywords")},
+    {40095, 0x2, 0, QByteArrayLiteral("XPSubject")},
 };
 
-const TagTableEntry exifTagTable[49] = {
+const TagTableEntry exifTagTable[58] = {
     {33434, 0x20, 1, QByteArrayLiteral("ExposureTime")},
     {33437, 0x20, 1, QByteArrayLiteral("FNumber")},
     {34850, 0x8, 1, QByteArrayLiteral("ExposureProgram")},
@@ -73,6 +79,9 @@ const TagTableEntry exifTagTable[49] = {
     {36864, 0x80, 4, QByteArrayLiteral("ExifVersion")},
     {36867, 0x4000, 20, QByteArrayLiteral("DateTimeOriginal")},
     {36868, 0x4000, 20, QByteArrayLiteral("DateTimeDigitized")},
+    {36880, 0x4, 7, QByteArrayLiteral("OffsetTime")},
+    {36881, 0x4, 7, QByteArrayLiteral("OffsetTimeOriginal")},
+    {36882, 0x4, 7, QByteArrayLiteral("OffsetTimeDigitized")},
     {37377, 0x400, 1, QByteArrayLiteral("ShutterSpeedValue")},
     {37378, 0x20, 1, QByteArrayLiteral("ApertureValue")},
     {37379, 0x400, 1, QByteArrayLiteral("BrightnessValue")},
@@ -113,6 +122,13 @@ const TagTableEntry exifTagTable[49] = {
     {41995, 0x80, 0, QByteArrayLiteral("DeviceSettingDescription")},
     {41996, 0x8, 1, QByteArrayLiteral("SubjectDistanceRange")},
     {42016, 0x4, 33, QByteArrayLiteral("ImageUniqueID")},
+    // EXIF 2.3: the owner, body and lens texts readers keep.
+    {42032, 0x4, 0, QByteArrayLiteral("CameraOwnerName")},
+    {42033, 0x4, 0, QByteArrayLiteral("BodySerialNumber")},
+    {42034, 0x20, 4, QByteArrayLiteral("LensSpecification")},
+    {42035, 0x4, 0, QByteArrayLiteral("LensMake")},
+    {42036, 0x4, 0, QByteArrayLiteral("LensModel")},
+    {42037, 0x4, 0, QByteArrayLiteral("LensSerialNumber")},
 };
 
 const TagTableEntry gpsTagTable[32] = {

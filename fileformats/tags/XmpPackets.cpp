@@ -150,6 +150,24 @@ struct XmpCandidate {
 
 } // namespace
 
+QByteArray fitXmpPadding(const QByteArray& packet, int limit)
+{
+    if (packet.size() <= limit)
+        return packet;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const int trailer = packet.lastIndexOf("<?xpacket end=");
+    const int close = trailer < 0 ? -1 : packet.indexOf("?>", trailer);
+    if (close < 0 || !std::all_of(packet.begin() + close + 2, packet.end(), space))
+        return packet;
+    int padding = trailer;
+    while (padding > 0 && space(packet[padding - 1]))
+        --padding;
+    const QByteArray head = packet.left(padding);
+    const QByteArray tail = packet.mid(trailer, close + 2 - trailer);
+    const int room = std::max(0, limit - head.size() - tail.size());
+    return head + packet.mid(padding, std::min(room, trailer - padding)) + tail;
+}
+
 SplitXmp splitXmpPacket(const QByteArray& packet, int limit)
 {
     const QString text = QString::fromUtf8(packet);

@@ -14,6 +14,11 @@ struct SplitXmp {
     QByteArray guid;      // MD5 of the extension, upper-case hex
 };
 
+// The packet with the white space before its trailer cut to what fits in
+// `limit` bytes (none when the properties alone do not fit); the packet
+// unchanged when it fits or ends in no trailer.
+QByteArray fitXmpPadding(const QByteArray& packet, int limit);
+
 // Moves top-level properties, longest first, out of the packet until the
 // rest fits in `limit` bytes. An empty main packet means nothing fits or the
 // packet is no XML.

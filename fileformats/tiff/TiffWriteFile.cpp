@@ -171,10 +171,12 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
 
     const MetaData::ptr_t& meta = options.m_MetaData;
     const bool exif = options.keeps(FeatureExif);
-    QByteArray description, make, model8, artist, copyright;
+    QByteArray description, documentName, hostComputer, make, model8, artist, copyright;
     QDateTime created;
     if (meta) {
-        description = metadataText(meta->GetSection("/TMP/IFD0"), "ImageDescription");
+        for (const auto& [name, text] : describingDirectoryTexts(*meta))
+            (name == "ImageDescription" ? description : name == "DocumentName" ? documentName : hostComputer) =
+                text.toUtf8();
         if (const MetaDataSection::ptr_t& std = meta->GetSection("/STD")) {
             if (std->HasValue("XResolution") && std->HasValue("YResolution") && std->HasValue("ResolutionUnit")) {
                 const int unit = std->GetValue("ResolutionUnit").toInt();
@@ -211,6 +213,8 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     putEntries(ifd0, "BitsPerSample", bitsPerSample, samplesPerPixel);
     putEntry(ifd0, "Compression", compression);
     putEntry(ifd0, "PhotometricInterpretation", photometric);
+    if (exif && !documentName.isEmpty())
+        putEntry(ifd0, "DocumentName", documentName);
     if (exif && !description.isEmpty())
         putEntry(ifd0, "ImageDescription", description);
     if (exif && !make.isEmpty())
@@ -233,6 +237,11 @@ void TiffFileStruct::writeFile(FileSaveOptionsTiff& options, ProgressData* progr
     }
     if (exif && !artist.isEmpty())
         putEntry(ifd0, "Artist", artist);
+    if (exif && !hostComputer.isEmpty())
+        putEntry(ifd0, "HostComputer", hostComputer);
+    if (exif && meta)
+        for (const auto& [name, bytes] : windowsDirectoryTexts(*meta))
+            putEntry(ifd0, name.constData(), bytes);
     if (tiled) {
         putEntry(ifd0, "TileWidth", tileWidth);
         putEntry(ifd0, "TileLength", tileLength);

@@ -2,6 +2,7 @@
 
 #include "fileformats/FileFormatBase.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -92,16 +93,18 @@ constexpr bool I = true, E = false, S = true, X = false;
 const ExifTag exifTagTable[] = {
     {256, tLONG, "ImageWidth", I, S}, {257, tLONG, "ImageLength", I, S}, {258, tSHORT, "BitsPerSample", I, X},
     {259, tSHORT, "Compression", I, X}, {262, tSHORT, "PhotometricInterpretation", I, X},
-    {270, tASCII, "ImageDescription", I, S}, {271, tASCII, "Make", I, S}, {272, tASCII, "Model", I, S},
+    {269, tASCII, "DocumentName", I, X}, {270, tASCII, "ImageDescription", I, S}, {271, tASCII, "Make", I, S}, {272, tASCII, "Model", I, S},
     {273, tLONG, "StripOffsets", I, X}, {274, tSHORT, "Orientation", I, X}, {277, tSHORT, "SamplesPerPixel", I, X},
     {278, tLONG, "RowsPerStrip", I, X}, {279, tLONG, "StripByteCounts", I, X}, {282, tRATIONAL, "XResolution", I, S},
     {283, tRATIONAL, "YResolution", I, S}, {284, tSHORT, "PlanarConfiguration", I, X},
     {296, tSHORT, "ResolutionUnit", I, S}, {301, tSHORT, "TransferFunction", I, X}, {305, tASCII, "Software", I, S},
-    {306, tASCII, "DateTime", I, S}, {315, tASCII, "Artist", I, S}, {318, tRATIONAL, "WhitePoint", I, X},
+    {306, tASCII, "DateTime", I, S}, {315, tASCII, "Artist", I, S}, {316, tASCII, "HostComputer", I, X}, {318, tRATIONAL, "WhitePoint", I, X},
     {319, tRATIONAL, "PrimaryChromaticities", I, X}, {513, tLONG, "JPEGInterchangeFormat", I, X},
     {514, tLONG, "JPEGInterchangeFormatLength", I, X}, {529, tRATIONAL, "YCbCrCoefficients", I, X},
     {530, tSHORT, "YCbCrSubSampling", I, X}, {531, tSHORT, "YCbCrPositioning", I, X},
     {532, tRATIONAL, "ReferenceBlackWhite", I, X}, {33432, tASCII, "Copyright", I, S},
+    {40091, tBYTE, "XPTitle", I, X}, {40092, tBYTE, "XPComment", I, X}, {40093, tBYTE, "XPAuthor", I, X},
+    {40094, tBYTE, "XPKeywords", I, X}, {40095, tBYTE, "XPSubject", I, X},
 
     {1, tASCII, "InteroperabilityIndex", E, X}, {2, tUNDEFINED, "InteroperabilityVersion", E, X},
     {285, tASCII, "PageName", E, X}, {286, tRATIONAL, "XPosition", E, X}, {287, tRATIONAL, "YPosition", E, X},
@@ -541,6 +544,18 @@ QVariant splitExifValue(const MetaData& meta, std::uint16_t tag)
     return QVariant();
 }
 
+// BYTE values as bytes: the tag reader keeps them so, this one's reader as
+// a list of numbers.
+QByteArray tagBytes(const QVariant& value)
+{
+    if (value.type() == QVariant::ByteArray)
+        return value.toByteArray();
+    QByteArray bytes;
+    for (const QVariant& item : value.type() == QVariant::List ? value.toList() : QVariantList{value})
+        bytes.append(char(item.toUInt()));
+    return bytes;
+}
+
 QVariant findValue(const MetaData& meta, const char* section, const ExifTag& row, bool exifSection)
 {
     const MetaDataSection::ptr_t& s = meta.GetSection(section);
@@ -588,13 +603,18 @@ bool encodeValue(const ExifTag& row, const QVariant& value, QByteArray& out)
 {
     if (row.type == tASCII) {
         // Bytes as read from a file are kept; up to their own NUL.
-        out = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
+        // Dates as the tag readers of other formats give them, in the
+        // standard's own form.
+        if (value.type() == QVariant::DateTime)
+            out = value.toDateTime().toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1();
+        else
+            out = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
         if (const int nul = out.indexOf('\0'); nul >= 0)
             out.truncate(nul);
         out.append('\0');
         return true;
     }
-    if (row.type == tUNDEFINED) {
+    if (row.type == tUNDEFINED || (row.type == tBYTE && value.type() == QVariant::ByteArray)) {
         out = value.toByteArray();
         return true;
     }
@@ -698,6 +718,36 @@ ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::p
     return exif;
 }
 
+std::vector<std::pair<QByteArray, QString>> describingDirectoryTexts(const MetaData& metadata)
+{
+    std::vector<std::pair<QByteArray, QString>> texts;
+    for (const char* name : {"ImageDescription", "DocumentName", "HostComputer"})
+        for (const char* section : {"/TMP/IFD0", "/EXIF"}) {
+            const MetaDataSection::ptr_t& s = metadata.GetSection(section);
+            const QString text = s && s->HasValue(name) ? s->GetValue(name).toString() : QString();
+            if (!text.isEmpty()) {
+                texts.emplace_back(name, text);
+                break;
+            }
+        }
+    return texts;
+}
+
+std::vector<std::pair<QByteArray, QByteArray>> windowsDirectoryTexts(const MetaData& metadata)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> texts;
+    for (const char* name : {"XPTitle", "XPComment", "XPAuthor", "XPKeywords", "XPSubject"})
+        for (const char* section : {"/TMP/IFD0", "/EXIF"}) {
+            const MetaDataSection::ptr_t& s = metadata.GetSection(section);
+            const QByteArray bytes = s && s->HasValue(name) ? tagBytes(s->GetValue(name)) : QByteArray();
+            if (!bytes.isEmpty()) {
+                texts.emplace_back(name, bytes);
+                break;
+            }
+        }
+    return texts;
+}
+
 void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, std::uint32_t sources)
 {
     QString problems;
@@ -713,6 +763,11 @@ void writeExifBlock(const MetaData* metadata, QByteArray* out, QString* errors, 
                 value = findValue(*metadata, "/IPTC", row, false);
             if (!value.isValid() && (sources & ExifFromXmp))
                 value = findValue(*metadata, "/XMP", row, false);
+            // The describing texts of another format's directory, which no
+            // standard entry carries.
+            if (!value.isValid() && (row.tag == 269 || row.tag == 270 || row.tag == 316 ||
+                                     (row.tag >= 40091 && row.tag <= 40095)))
+                value = findValue(*metadata, "/TMP/IFD0", row, false);
         }
         if (!value.isValid() || value.isNull())
             continue;

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Orvik {
 
@@ -36,6 +38,15 @@ ContainerNode::ptr_t readExifBlock(const std::uint8_t* bytes, std::size_t length
 // else the one the reader keeps below "/EXIF" (whose pointer belongs in the
 // first directory, not the EXIF one); null without either.
 ContainerNode::ptr_t exifForTagWriter(const MetaData& metadata, ContainerNode::ptr_t* gps);
+
+// The texts of a first directory that no standard entry carries
+// (ImageDescription, DocumentName, HostComputer), not empty: another format's
+// "/TMP/IFD0", else "/EXIF" as the WebP reader keeps them.
+std::vector<std::pair<QByteArray, QString>> describingDirectoryTexts(const MetaData& metadata);
+
+// The Windows shell's texts of a first directory (XPTitle, XPComment,
+// XPAuthor, XPKeywords, XPSubject) as their bytes, from the same places.
+std::vector<std::pair<QByteArray, QByteArray>> windowsDirectoryTexts(const MetaData& metadata);
 
 // The little-endian EXIF block of the document's values, GPS values from
 // "/EXIF/GPS" or else "/GPS"; problems are collected in errors (emptied

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include <lcms2.h>
+
 using namespace Orvik::CMM;
 
 namespace {
@@ -414,4 +416,83 @@ TEST(Profile, EmbeddedVersionFourProfileIsAdapted)
     EXPECT_FLOAT_EQ(embedded.X, display.X);
     EXPECT_FLOAT_EQ(embedded.Y, display.Y);
     EXPECT_FLOAT_EQ(embedded.Z, display.Z);
+}
+
+namespace {
+
+// lcms2's reading of a text tag in one language, empty when it has none.
+std::wstring lcmsText(cmsHPROFILE h, cmsTagSignature tag, const char* language, const char* country)
+{
+    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(h, tag));
+    if (!mlu)
+        return {};
+    wchar_t text[256] = {};
+    cmsMLUgetWide(mlu, language, country, text, sizeof text);
+    return text;
+}
+
+QByteArray lcmsRawTag(cmsHPROFILE h, cmsTagSignature tag)
+{
+    QByteArray bytes(int(cmsReadRawTag(h, tag, nullptr, 0)), '\0');
+    cmsReadRawTag(h, tag, bytes.data(), cmsUInt32Number(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+// Descriptions and copyrights in several languages, as lcms2 writes them in
+// version 4 ('mluc') and 2 ('desc' with its Unicode part): a load and save
+// keeps every translation, byte for byte, while the text is unchanged; a
+// changed text is written as the one text it is.
+TEST(Profile, TranslatedTextTagsSurviveASave)
+{
+    const struct {
+        const char* language;
+        const char* country;
+        const wchar_t* text;
+    } translations[] = {{"en", "US", L"Display"}, {"de", "DE", L"Bildschirm"}, {"ja", "JP", L"\x753B\x9762"}};
+    const cmsTagSignature texts[] = {cmsSigProfileDescriptionTag, cmsSigCopyrightTag};
+    for (const double version : {4.3, 2.1}) {
+        SCOPED_TRACE(version);
+        cmsHPROFILE made = cmsCreate_sRGBProfile();
+        cmsSetProfileVersion(made, version);
+        cmsMLU* mlu = cmsMLUalloc(nullptr, 3);
+        for (const auto& t : translations)
+            cmsMLUsetWide(mlu, t.language, t.country, t.text);
+        for (const cmsTagSignature tag : texts)
+            cmsWriteTag(made, tag, mlu);
+        cmsMLUfree(mlu);
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(made, nullptr, &size);
+        QByteArray source(int(size), '\0');
+        cmsSaveProfileToMem(made, source.data(), &size);
+        cmsCloseProfile(made);
+        cmsHPROFILE reference = cmsOpenProfileFromMem(source.constData(), cmsUInt32Number(source.size()));
+        ASSERT_TRUE(reference);
+
+        cProfile p;
+        ASSERT_TRUE(p.loadFromMemory(source.constData(), source.size()));
+        const QByteArray kept = saved(p);
+        cmsHPROFILE ours = cmsOpenProfileFromMem(kept.constData(), cmsUInt32Number(kept.size()));
+        ASSERT_TRUE(ours);
+        for (const cmsTagSignature tag : texts) {
+            EXPECT_EQ(lcmsRawTag(ours, tag), lcmsRawTag(reference, tag));
+            for (const auto& t : translations)
+                EXPECT_EQ(lcmsText(ours, tag, t.language, t.country),
+                          lcmsText(reference, tag, t.language, t.country));
+        }
+        if (version > 4)
+            EXPECT_EQ(lcmsText(ours, cmsSigProfileDescriptionTag, "de", "DE"), L"Bildschirm");
+        const std::wstring copyright = lcmsText(reference, cmsSigCopyrightTag, "de", "DE");
+        cmsCloseProfile(ours);
+        cmsCloseProfile(reference);
+
+        p.setTag(sig("desc"), QStringLiteral("Renamed"));
+        const QByteArray renamed = saved(p);
+        cmsHPROFILE changed = cmsOpenProfileFromMem(renamed.constData(), cmsUInt32Number(renamed.size()));
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(lcmsText(changed, cmsSigProfileDescriptionTag, "de", "DE"), L"Renamed");
+        EXPECT_EQ(lcmsText(changed, cmsSigCopyrightTag, "de", "DE"), copyright);
+        cmsCloseProfile(changed);
+    }
 }

@@ -9,9 +9,11 @@
 #include "fileformats/psd/FileFormatPSD.h"
 #include "fileformats/tiff/FileFormatTiff.h"
 #include "fileformats/webp/FileFormatWebp.h"
+#include "platform/CodePage.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -78,40 +80,90 @@ QString jpegMetaBase(const QTemporaryDir& dir, const QString& name, const QStrin
 
 // exiftool reads and writes the text tags as UTF-8: what it wrote is what we
 // load, and what we save is what it reads back, whatever the system's own
-// 8-bit encoding (a Western Windows one here).
+// 8-bit encoding (a Western Windows one here, as locale and as code page).
+// Texts that older writers put down as Latin-1 read as Latin-1.
 TEST(JpegMetadata, NonAsciiTextTagsKeepTheirCharacters)
 {
-    const char* const values[] = {"plain", "Jürgen Ødegård", "東京 café"};
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatWebp webp;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+        Loaded (*load)(const QByteArray&, bool, QImage*);
+        bool descriptionInStd; // else it stays in the directory read
+    } formats[] = {{"in.jpg", &jpeg, &loadWith<FileFormatJpeg>, false},
+                   {"in.psd", &psd, &loadWith<FileFormatPSD>, false},
+                   {"in.webp", &webp, &loadWith<FileFormatWebp>, true}};
+    const struct {
+        const char* value;
+        const char* charset;
+    } values[] = {{"plain", "UTF8"}, {"Jürgen Ødegård", "UTF8"}, {"東京 café", "UTF8"}, {"Jürgen Ødegård", "Latin"}};
     const struct {
         const char* tag;
         const char* std;
-    } tags[] = {{"Artist", "Author"}, {"Copyright", "Copyright"}, {"Make", "Make"}, {"Model", "Model"}};
-    QTemporaryDir dir;
-    for (const char* value : values) {
-        SCOPED_TRACE(value);
-        QStringList args;
+    } tags[] = {{"Artist", "Author"},
+                {"Copyright", "Copyright"},
+                {"Make", "Make"},
+                {"Model", "Model"},
+                {"ImageDescription", nullptr}};
+    struct EightBit {
+        QTextCodec* locale = QTextCodec::codecForLocale();
+        int codePage = Orvik::Platform::ansiCodePage();
+        void set() const
+        {
+            QTextCodec::setCodecForLocale(QTextCodec::codecForName("windows-1252"));
+            Orvik::Platform::setAnsiCodePage(1252);
+        }
+        void reset() const
+        {
+            QTextCodec::setCodecForLocale(locale);
+            Orvik::Platform::setAnsiCodePage(codePage);
+        }
+        ~EightBit() { reset(); }
+    } eightBit;
+    // exiftool's IFD0 texts of a file, by tag name.
+    const auto ifd0Texts = [&](const QString& path, const char* charset) {
+        QStringList args{"-charset", QString("exif=") + charset, "-s"};
         for (const auto& t : tags)
-            args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(value));
-        const QString in = jpegMetaBase(dir, "in.jpg", args);
-        ASSERT_FALSE(in.isEmpty());
-        // Only around our load and save: the tools take their arguments in
-        // the system's encoding.
-        QTextCodec* const system = QTextCodec::codecForLocale();
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName("windows-1252"));
-        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
-        QString error;
-        const QByteArray saved = saveJpegWithMeta(l.plane, l.meta, &error);
-        QTextCodec::setCodecForLocale(system);
-        ASSERT_TRUE(l.ok) << l.error.toStdString();
-        const QString out = dir.filePath("out.jpg");
-        ASSERT_TRUE(writeFile(out, saved));
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const auto& t : tags) {
-            SCOPED_TRACE(t.tag);
-            const QString expected = exiftoolReport(in, {"-s3", QString("-IFD0:") + t.tag});
-            ASSERT_EQ(expected, QString::fromUtf8(value));
-            EXPECT_EQ(metaValue(l, "/STD", t.std).toString(), expected);
-            EXPECT_EQ(exiftoolReport(out, {"-s3", QString("-IFD0:") + t.tag}), expected);
+            args << QString("-IFD0:") + t.tag;
+        QMap<QString, QString> texts;
+        for (const QString& line : exiftoolReport(path, args).split('\n')) {
+            const int colon = line.indexOf(QLatin1String(": "));
+            if (colon > 0)
+                texts[line.left(colon).trimmed()] = line.mid(colon + 2);
+        }
+        return texts;
+    };
+    QTemporaryDir dir;
+    for (const auto& f : formats) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(f.name) + " " + v.value + " " + v.charset);
+            const QString in = dir.filePath(f.name);
+            QFile::remove(in);
+            ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
+            QStringList args{"-q", "-overwrite_original", "-charset", QString("exif=") + v.charset};
+            for (const auto& t : tags)
+                args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(v.value));
+            QByteArray log;
+            ASSERT_TRUE(runTool("exiftool", args << in, &log)) << log.constData();
+            // Only around our load and save: the tools take their arguments in
+            // the system's encoding.
+            eightBit.set();
+            const Loaded l = f.load(readFile(in), false, nullptr);
+            const QString out = dir.filePath("out" + QString(f.name).mid(2));
+            const bool saved = l.ok && saveLoadedAs(*f.format, l, out);
+            eightBit.reset();
+            ASSERT_TRUE(l.ok) << l.error.toStdString();
+            ASSERT_TRUE(saved);
+            const QMap<QString, QString> read = ifd0Texts(in, v.charset), written = ifd0Texts(out, "UTF8");
+            for (const auto& t : tags) {
+                SCOPED_TRACE(t.tag);
+                ASSERT_EQ(read.value(t.tag).toStdString(), v.value);
+                const char* section = t.std || f.descriptionInStd ? "/STD" : "/TMP/IFD0";
+                EXPECT_EQ(metaValue(l, section, t.std ? t.std : t.tag).toString().toStdString(), v.value);
+                EXPECT_EQ(written.value(t.tag).toStdString(), v.value);
+            }
         }
     }
 }
@@ -405,5 +457,165 @@ TEST(JpegMetadata, ExtendedXmpMergedIntoTheOnePacketOfOtherFormats)
         EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
         const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
         EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+    }
+}
+
+// The text tags of a camera's or an editor's file, as exiftool writes them,
+// loaded from a JPEG or a WebP file and saved through each writer: exiftool
+// reads from our file what it read from the source (our own Software and
+// DateTime aside, which a save sets).
+TEST(JpegMetadata, TextTagsKeptByEveryWriter)
+{
+    const struct {
+        const char* tag;
+        const char* value;
+    } tags[] = {
+        {"IFD0:ImageDescription", "Descr ü 東京"},
+        {"IFD0:DocumentName", "Döc name"},
+        {"IFD0:HostComputer", "Höst"},
+        {"IFD0:Artist", "Jürgen Ødegård"},
+        {"IFD0:Copyright", "© 2026 Ødegård"},
+        {"IFD0:Make", "Mäke"},
+        {"IFD0:Model", "Mödel"},
+        {"IFD0:XPTitle", "XP Tïtle 東京"},
+        {"IFD0:XPComment", "XP cömment"},
+        {"IFD0:XPAuthor", "XP Äuthor"},
+        {"IFD0:XPKeywords", "k1;kö2"},
+        {"IFD0:XPSubject", "XP sübject"},
+        {"ExifIFD:UserComment", "Üser comment"},
+        {"ExifIFD:ImageUniqueID", "0123456789abcdef0123456789abcdef"},
+        {"ExifIFD:DateTimeOriginal", "2020:01:02 03:04:05"},
+        {"ExifIFD:SubSecTimeOriginal", "123"},
+        {"ExifIFD:OffsetTime", "+01:00"},
+        {"ExifIFD:OffsetTimeOriginal", "-05:30"},
+        {"ExifIFD:OwnerName", "Öwner"},
+        {"ExifIFD:SerialNumber", "SN123"},
+        {"ExifIFD:LensMake", "Lens maker"},
+        {"ExifIFD:LensModel", "Lens 24-70mm"},
+        {"ExifIFD:LensSerialNumber", "L987"},
+        {"ExifIFD:LensInfo", "24 70 2.8 2.8"},
+        {"GPS:GPSMapDatum", "WGS-84"},
+        {"GPS:GPSDateStamp", "2020:01:02"},
+        {"GPS:GPSAreaInformation", "Paris"},
+    };
+    QTemporaryDir dir;
+    QStringList args{"-q", "-overwrite_original"}, report{"-a", "-G1", "-s"};
+    for (const auto& t : tags) {
+        args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(t.value));
+        report << QString("-") + t.tag;
+    }
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    FileFormatWebp webp;
+    // A WebP file's reader keeps its directories in its own form.
+    const struct {
+        const char* name;
+        Loaded (*load)(const QByteArray&, bool, QImage*);
+    } sources[] = {{"in.jpg", &loadWith<FileFormatJpeg>}, {"in.webp", &loadWith<FileFormatWebp>}};
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const QString in = dir.filePath(s.name);
+        QByteArray log;
+        ASSERT_TRUE(runTool("convert", {"-size", "32x24", "xc:orange", in}));
+        ASSERT_TRUE(runTool("exiftool", QStringList(args) << in, &log)) << log.constData();
+        const QString expected = exiftoolReport(in, report);
+        ASSERT_EQ(expected.count('\n') + 1, int(std::size(tags))) << expected.toStdString();
+        const Loaded l = s.load(readFile(in), false, nullptr);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString out = dir.filePath(c.name);
+            ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+            EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
+        }
+    }
+}
+
+// Editors leave white space before the packet's trailer to edit it in
+// place, at times more than a segment holds: the padding may go, the
+// properties stay, in one segment when they fit, and exiftool reads them.
+TEST(JpegMetadata, PaddedXmpPacketKept)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.xmp");
+    QByteArray log;
+    ASSERT_TRUE(runTool("exiftool", {"-q", "-o", source, "-XMP-dc:Title=Tïtle 東京", "-XMP-dc:Description=Dëscription",
+                                     "-XMP-dc:Subject=one", "-XMP-dc:Subject=two"},
+                        &log))
+        << log.constData();
+    const QByteArray bare = readFile(source);
+    const int trailer = bare.lastIndexOf("<?xpacket end=");
+    ASSERT_GT(trailer, 0);
+    const auto padded = [&](int lines, const QByteArray& end) {
+        QByteArray packet = bare.left(trailer);
+        for (int i = 0; i < lines; ++i)
+            packet += QByteArray(99, ' ') + '\n';
+        return packet + end;
+    };
+    const struct {
+        const char* name;
+        QByteArray packet;
+    } cases[] = {
+        {"the usual 2 KB, double quotes", padded(20, "<?xpacket end=\"w\"?>")},
+        {"more than a segment holds", padded(700, "<?xpacket end='w'?>")},
+        {"more than a segment holds, read-only", padded(700, "<?xpacket end=\"r\"?>")},
+    };
+    const QString base = jpegMetaBase(dir, "base.jpg", {});
+    ASSERT_FALSE(base.isEmpty());
+    const Loaded l = loadWith<FileFormatJpeg>(readFile(base));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(source, c.packet));
+        const QStringList expected = jpegMetaXmpReport(source);
+        ASSERT_TRUE(expected.join('\n').contains("Tïtle 東京")) << expected.join('\n').toStdString();
+        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+        meta.detach()->SectionForEdit("/XMP").detach()->SetValue("XMLPacket", c.packet);
+        QString error;
+        const QString out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(jpegMetaFirstDifference(jpegMetaXmpReport(out), expected), "");
+        EXPECT_TRUE(exiftoolReport(out, {"-s3", "-XMP-xmpNote:HasExtendedXMP"}).isEmpty());
+        const QString warnings = exiftoolReport(out, {"-validate", "-warning", "-a", "-s3"});
+        EXPECT_FALSE(warnings.contains("XMP")) << warnings.toStdString();
+        // And read back by ourselves with its padding.
+        const Loaded back = loadWith<FileFormatJpeg>(readFile(out));
+        ASSERT_TRUE(back.ok);
+        EXPECT_TRUE(metaValue(back, "/XMP", "XMLPacket").toByteArray().endsWith(c.packet.right(19)));
+    }
+}
+
+// A version 4 profile whose description and copyright come in thirty
+// languages (colord's): every writer embeds it with all of them.
+TEST(JpegMetadata, TranslatedProfileTextsKeptByEveryWriter)
+{
+    QTemporaryDir dir;
+    const QString in = jpegMetaBase(dir, "in.jpg", {"-ICC_Profile<=/usr/share/color/icc/colord/AdobeRGB1998.icc"});
+    ASSERT_FALSE(in.isEmpty());
+    const QStringList report{"-a", "-G1", "-s", "-ICC_Profile:ProfileDescription*", "-ICC_Profile:ProfileCopyright*"};
+    const QString expected = exiftoolReport(in, report);
+    ASSERT_GT(expected.count("ProfileDescription"), 20) << expected.toStdString();
+    Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    l.plane.setProfile(l.profile);
+    FileFormatJpeg jpeg;
+    FileFormatPSD psd;
+    FileFormatTiff tiff;
+    FileFormatWebp webp;
+    const struct {
+        const char* name;
+        FileFormatBase* format;
+    } cases[] = {{"out.jpg", &jpeg}, {"out.psd", &psd}, {"out.tif", &tiff}, {"out.webp", &webp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(c.name);
+        ASSERT_TRUE(saveLoadedAs(*c.format, l, out));
+        EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
     }
 }

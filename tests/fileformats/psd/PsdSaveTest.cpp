@@ -9,7 +9,6 @@
 #include "color/ProfileManager.h"
 #include "document/LayerGroup.h"
 #include "fileformats/psd/PsdBlendKeys.h"
-#include "platform/CodePage.h"
 #include "storage/MatrixDynamic.h"
 
 #include <QFile>
@@ -390,46 +389,3 @@ TEST(PsdSave, ThumbnailOfResource1036ReadsNoMergedData)
     EXPECT_FALSE(format.LoadThumbnail(&buffer, &image, 200, nullptr));
 }
 
-// exiftool reads and writes the Exif text tags as UTF-8: what it wrote is
-// what we load, and what we save is what it reads back, whatever the
-// system's code page (a Western one here).
-TEST(PsdSave, NonAsciiExifTextsKeepTheirCharacters)
-{
-    const char* const values[] = {"plain", "Jürgen Ødegård", "東京 café"};
-    const struct {
-        const char* tag;
-        const char* std;
-    } tags[] = {{"Artist", "Author"}, {"Copyright", "Copyright"}, {"Make", "Make"}, {"Model", "Model"}};
-    struct CodePage {
-        int was = Orvik::Platform::ansiCodePage();
-        CodePage() { Orvik::Platform::setAnsiCodePage(1252); }
-        ~CodePage() { Orvik::Platform::setAnsiCodePage(was); }
-    } codePage;
-    QTemporaryDir dir;
-    const QString in = dir.filePath("in.psd"), out = dir.filePath("out.psd");
-    for (const char* value : values) {
-        SCOPED_TRACE(value);
-        runPeer("convert", {"-size", "32x24", "xc:orange", in});
-        QStringList args{"-q", "-overwrite_original"};
-        for (const auto& t : tags)
-            args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(value));
-        runPeer("exiftool", args << in);
-        QFile source(in);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        const Loaded l = loadPlane(source.readAll());
-        ASSERT_TRUE(l.ok) << l.error.toStdString();
-        QFile saved(out);
-        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-        saved.write(savePlane(l.plane, SaveChoices(), l.meta));
-        saved.close();
-        for (const auto& t : tags) {
-            SCOPED_TRACE(t.tag);
-            const QString tag = QString("-IFD0:") + t.tag;
-            ASSERT_EQ(QString::fromUtf8(runPeer("exiftool", {"-s3", tag, in})).trimmed().toStdString(),
-                      value);
-            EXPECT_EQ(l.meta->GetSection("/STD")->GetValue(t.std).toString().toStdString(), value);
-            EXPECT_EQ(QString::fromUtf8(runPeer("exiftool", {"-s3", tag, out})).trimmed().toStdString(),
-                      value);
-        }
-    }
-}

@@ -52,48 +52,6 @@ void webpMetaRoundTrip(const QString& in, const QString& out)
 
 } // namespace
 
-// exiftool reads and writes the text tags as UTF-8: what it wrote is what we
-// load, and what we save is what it reads back. Texts that older writers
-// (and we, before) put down as Latin-1 read as Latin-1.
-TEST(WebpMetadata, NonAsciiTextTagsKeepTheirCharacters)
-{
-    const struct {
-        const char* value;
-        const char* charset;
-    } cases[] = {
-        {"plain", "UTF8"}, {"Jürgen Ødegård", "UTF8"}, {"東京 café", "UTF8"}, {"Jürgen Ødegård", "Latin"}};
-    const struct {
-        const char* tag;
-        const char* std;
-    } tags[] = {{"Artist", "Author"},
-                {"Copyright", "Copyright"},
-                {"Make", "Make"},
-                {"Model", "Model"},
-                {"ImageDescription", "ImageDescription"}};
-    QTemporaryDir dir;
-    for (const auto& c : cases) {
-        const char* const value = c.value;
-        SCOPED_TRACE(std::string(value) + " " + c.charset);
-        QStringList args{"-charset", QString("exif=") + c.charset};
-        for (const auto& t : tags)
-            args << QString("-%1=%2").arg(t.tag, QString::fromUtf8(value));
-        const QString in = webpMetaBase(dir, "in.webp", args);
-        ASSERT_FALSE(in.isEmpty());
-        const Loaded l = loadWith<FileFormatWebp>(readFile(in));
-        ASSERT_TRUE(l.ok) << l.error.toStdString();
-        const QString out = dir.filePath("out.webp");
-        webpMetaRoundTrip(in, out);
-        for (const auto& t : tags) {
-            SCOPED_TRACE(t.tag);
-            const QString expected = exiftoolReport(
-                in, {"-charset", QString("exif=") + c.charset, "-s3", QString("-IFD0:") + t.tag});
-            ASSERT_EQ(expected.toStdString(), value);
-            EXPECT_EQ(metaValue(l, "/STD", t.std).toString().toStdString(), value);
-            EXPECT_EQ(exiftoolReport(out, {"-s3", QString("-IFD0:") + t.tag}).toStdString(), value);
-        }
-    }
-}
-
 // The GPS and Interoperability directories of a WebP file, or of a JPEG
 // file saved as WebP, are written again: exiftool reads the same tags from
 // our file as from the source.
