@@ -443,6 +443,9 @@ bool FileFormatJpeg::Save(FileSaveOptionsBase* request, ProgressData* progress)
                                      std::size_t(bytes.size()));
             }
         }
+        // A comment read from the file goes back with it.
+        if (meta && full)
+            jpeg.writeCommentMarkers(meta);
 
         const PixelFormat format(ids, kTypeUInt8);
         const std::size_t stride = std::size_t(w) * std::size_t(components);

@@ -184,12 +184,16 @@ public:
                             BaseReadWrite& target);
     void writePhotoshopMarker(const MetaData::ptr_t& metadata);
     void writeIccMarkers(const std::uint8_t* bytes, std::size_t length);
+    // The comments the file was read with ("/TMP/TEXT"), one COM segment
+    // each, a longer one split over several.
+    void writeCommentMarkers(const MetaData::ptr_t& metadata);
 
     static constexpr int kIccChunkData = 65519;
     static constexpr int kMaxIccChunks = 255;
     static constexpr int kMaxXmpPacket = 65503;
     static constexpr int kMaxIptcBlock = 65533 - 26;
     static constexpr int kMaxExifSegment = 65531;
+    static constexpr int kMaxComment = 65533;
 
     double xResolution = 72.0;
     double yResolution = 72.0;

@@ -1,6 +1,6 @@
 // The writing side of JpegFileStruct: the library's compression steps, the
-// Exif, Photoshop and profile segments this system writes itself, and the
-// EXIF thumbnail.
+// Exif, Photoshop, profile and comment segments this system writes itself,
+// and the EXIF thumbnail.
 #include "fileformats/jpeg/JpegFileStruct.h"
 
 #include "fileformats/BaseBehaviours.h"
@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <vector>
 
 namespace Orvik::Document::FileFormat {
@@ -152,6 +153,29 @@ void JpegFileStruct::writeIccMarkers(const std::uint8_t* bytes, std::size_t leng
         for (std::size_t i = 0; i < d; ++i)
             jpeg_write_m_byte(c, bytes[done + i]);
         done += d;
+    }
+}
+
+void JpegFileStruct::writeCommentMarkers(const MetaData::ptr_t& metadata)
+{
+    if (!metadata)
+        return;
+    const MetaDataSection::ptr_t& text = metadata->GetSection("/TMP/TEXT");
+    if (!text)
+        return;
+    for (const auto& entry : text->Entries()) {
+        // The reader takes each byte as a Latin-1 character, so this gives
+        // back the bytes it read.
+        const QString s = entry.second.toString();
+        const bool latin1 = std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() < 0x100; });
+        const QByteArray bytes = latin1 ? s.toLatin1() : s.toUtf8();
+        int done = 0;
+        do {
+            const int n = std::min(bytes.size() - done, kMaxComment);
+            jpeg_write_marker(compressInfo.get(), JPEG_COM, reinterpret_cast<const JOCTET*>(bytes.constData() + done),
+                              unsigned(n));
+            done += n;
+        } while (done < bytes.size());
     }
 }
 

@@ -619,3 +619,89 @@ TEST(JpegMetadata, TranslatedProfileTextsKeptByEveryWriter)
         EXPECT_EQ(exiftoolReport(out, report).toStdString(), expected.toStdString());
     }
 }
+
+// The comments of a file, as wrjpgcom and exiftool put them down, survive
+// our load and save: rdjpgcom (bytes, one line per segment) and exiftool
+// read the same from both files.
+TEST(JpegMetadata, CommentsKeptThroughASave)
+{
+    QTemporaryDir dir;
+    const QString base = jpegMetaBase(dir, "base.jpg", {});
+    ASSERT_FALSE(base.isEmpty());
+    ASSERT_TRUE(writeFile(dir.filePath("latin1.txt"), QByteArray("caf\xE9\nsecond line")));
+    // Each step adds one comment segment after those already there.
+    const auto wrjpgcom = [&](const QString& in, const QStringList& args, const QString& out) {
+        QByteArray bytes;
+        return runTool("wrjpgcom", QStringList(args) << in, &bytes) && writeFile(out, bytes);
+    };
+    const struct {
+        const char* name;
+        std::vector<QStringList> wrjpgcomSteps;
+        QString exiftoolComment;
+    } cases[] = {
+        {"one comment", {{"-comment", "Made on a Tuesday"}}, {}},
+        {"two comments, Latin-1 bytes and a line break",
+         {{"-comment", "first"}, {"-cfile", dir.filePath("latin1.txt")}},
+         {}},
+        {"UTF-8 of exiftool's", {}, QStringLiteral("Tōkyō 東京 café")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(in, readFile(base)));
+        for (const QStringList& step : c.wrjpgcomSteps) {
+            ASSERT_TRUE(wrjpgcom(in, step, dir.filePath("step.jpg")));
+            ASSERT_TRUE(writeFile(in, readFile(dir.filePath("step.jpg"))));
+        }
+        if (!c.exiftoolComment.isEmpty()) {
+            QByteArray log;
+            ASSERT_TRUE(runTool("exiftool", {"-q", "-overwrite_original", "-Comment=" + c.exiftoolComment, in}, &log))
+                << log.constData();
+        }
+        QByteArray expected, got;
+        ASSERT_TRUE(runTool("rdjpgcom", {"-raw", in}, &expected));
+        ASSERT_FALSE(expected.isEmpty());
+        const Loaded l = loadWith<FileFormatJpeg>(readFile(in));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        FileFormatJpeg jpeg;
+        ASSERT_TRUE(saveLoadedAs(jpeg, l, out));
+        ASSERT_TRUE(runTool("rdjpgcom", {"-raw", out}, &got));
+        EXPECT_EQ(got, expected);
+        const QStringList report{"-a", "-s3", "-Comment"};
+        EXPECT_EQ(exiftoolReport(out, report).toStdString(), exiftoolReport(in, report).toStdString());
+    }
+}
+
+// A comment that no segment can hold goes over several; one that came from
+// elsewhere with characters beyond Latin-1 goes down as UTF-8.
+TEST(JpegMetadata, CommentsSplitAndEncodedOnSave)
+{
+    QTemporaryDir dir;
+    const Loaded l = loadWith<FileFormatJpeg>(readFile(jpegMetaBase(dir, "base.jpg", {})));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    QByteArray longText;
+    for (int i = 0; i < 70000; ++i)
+        longText.append(char('a' + i % 26));
+    const struct {
+        const char* name;
+        QString comment;
+        QByteArray segments; // as rdjpgcom -raw prints them
+    } cases[] = {
+        {"longer than a segment", QString::fromLatin1(longText),
+         longText.left(65533) + '\n' + longText.mid(65533) + '\n'},
+        {"exactly one segment", QString::fromLatin1(longText.left(65533)), longText.left(65533) + '\n'},
+        {"beyond Latin-1", QStringLiteral("Ωmega"), QByteArray("\xCE\xA9mega\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvik::Document::MetaData::ptr_t meta(new Orvik::Document::MetaData);
+        meta.detach()->SectionForEdit("/TMP/TEXT").detach()->SetValue("0", c.comment);
+        QString error;
+        const QString out = dir.filePath("out.jpg");
+        ASSERT_TRUE(writeFile(out, saveJpegWithMeta(l.plane, meta, &error)));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        QByteArray got;
+        ASSERT_TRUE(runTool("rdjpgcom", {"-raw", out}, &got));
+        EXPECT_TRUE(got == c.segments) << got.size() << " bytes in " << got.count('\n') << " segments";
+    }
+}
