@@ -169,8 +169,11 @@ void DataChannel::TileReadOnly::attachLocked(int n)
 {
     tileNum_ = n;
     const DataChannel& ch = *channel_;
-    ch.lazyFoldLocked(n);
     Tile* t = ch.tiles_[std::size_t(n)].get();
+    if (t->state() == Tile::Candidate) { // settled tiles, nearly all, take no call
+        ch.lazyFoldLocked(n);
+        t = ch.tiles_[std::size_t(n)].get();
+    }
     t->pin(Tile::ReadPin);
     tile_ = t;
     data_ = t->data();

@@ -162,8 +162,8 @@ void interleaveBytes(const DS::DataChannel* const ch[4], const IRect& rect, cons
                 if (ch[k])
                     DS::DataChannel::TileReadOnly::attachBlock(tiles[k], ch[k], n0, count, rows);
             for (int i = 0; i < count * rows; ++i) {
-                const int n = n0 + i / count * grid->tilesX() + i % count;
-                const IRect part = IRect::intersected(grid->tileRect(n), r);
+                const int x = (first + i % count) << 6, y = (row + i / count) << 6;
+                const IRect part = IRect::intersected(IRect(x, y, x + 64, y + 64), r);
                 const std::ptrdiff_t at = std::ptrdiff_t((part.top & 63) * 64 + (part.left & 63));
                 const std::uint8_t* src[4];
                 for (int k = 0; k < 4; ++k)
